@@ -1,0 +1,105 @@
+#pragma once
+#include "core/api_exception.h"
+#include "core/http_method.h"
+#include "core/json.h"
+#include <QMap>
+#include <QString>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+class QNetworkAccessManager;
+class QNetworkRequest;
+class HttpMetric;
+
+using HttpHeaders = QMap<QString, QString>;
+
+// What a request gives back: always a 2xx status.
+struct ApiResult
+{
+    int statusCode = 0;
+    HttpHeaders headers;          // names in lower case
+    std::optional<Json> data;     // absent when the body was empty; {"raw": text} when not JSON
+
+    // The envelope's fields, where the body is one.
+    const Json *envelope() const { return data && data->is_object() ? &*data : nullptr; }
+};
+
+// An answer as it came off the wire, before the answer check.
+struct RawAnswer
+{
+    int status = 0;
+    HttpHeaders headers;
+    QByteArray body;
+};
+
+// Values the remote settings would give the configuration cache.
+struct RemoteApiSettings
+{
+    QString baseUrl;
+    QString bareBaseUrl;
+    int timeoutSeconds = 30;
+    bool devMode = false;
+    QString baseUrlDev;
+    QString bareBaseUrlDev;
+};
+
+// The back-end client: static members only.
+class ApiService
+{
+public:
+    ApiService() = delete;
+
+    static QCoro::Task<ApiResult> makeRequest(QString endpoint, std::optional<HttpHeaders> headers, HttpMethod method,
+                                              bool useBearerToken, std::optional<Json> body = std::nullopt);
+    static QCoro::Task<ApiResult> post(QString endpoint, std::optional<Json> body = std::nullopt, bool useBearerToken = false);
+    static QCoro::Task<ApiResult> get(QString endpoint);
+    static QCoro::Task<ApiResult> put(QString endpoint, Json body, std::optional<HttpHeaders> headers = std::nullopt,
+                                      bool useBearerToken = false);
+
+    // Configuration cache.
+    static QCoro::Task<> initializeConfiguration();
+    static void initializeFallback();
+    static QString baseUrl();
+    static QString bareBaseUrl();
+    static std::chrono::milliseconds timeout();
+    static Json getCurrentConfiguration();
+    static void logCurrentConfiguration();
+    static QString createCleanEndpointName(const QString &endpoint, HttpMethod method);
+
+    // The built-in defaults: a build setting that DORMEK_API_BASE_URL overrides.
+    static QString defaultBaseUrl();
+    static QString defaultBareBaseUrl();
+    static constexpr int kDefaultTimeoutSeconds = 30;
+
+    // Shared by the JSON road and the uploads.
+    static QNetworkAccessManager *network();
+    static void prepareRequest(QNetworkRequest &request);
+    // Sends and waits for the whole answer, bounded by the request time-out. Throws NetworkFailure.
+    static QCoro::Task<RawAnswer> send(QNetworkRequest request, QByteArray verb, std::optional<QByteArray> body);
+    static QCoro::Task<RawAnswer> sendBounded(std::function<class QNetworkReply *()> start);
+    static bool isNetworkFailure(std::exception_ptr error);
+    static bool takeDevFallbackIfDue(std::exception_ptr error);
+    static QCoro::Task<std::optional<QString>> storedAccessToken();
+
+    // Source of remote settings; unset on the desktop, where they are never initialised.
+    static void setRemoteSettingsProvider(std::function<std::optional<RemoteApiSettings>()> provider);
+    // Tests: a shorter request bound, and an empty cache.
+    static void setTimeoutOverride(std::optional<std::chrono::milliseconds> timeout);
+    static void resetConfigurationForTests();
+
+    // Sends the same request again after a token refresh.
+    using Replay = std::function<QCoro::Task<ApiResult>()>;
+    // The answer check: a result for 2xx, the token repair for a bearer 401, else an ApiException.
+    static QCoro::Task<ApiResult> handleResponse(RawAnswer answer, QString endpoint, HttpMethod method,
+                                                 bool useBearerToken, HttpMetric &metric, Replay replay);
+
+private:
+    static QCoro::Task<ApiResult> handleUnauthorized(HttpMetric &metric, Replay replay);
+    static QCoro::Task<ApiResult> sendJson(QString endpoint, std::optional<HttpHeaders> headers, HttpMethod method,
+                                           bool useBearerToken, std::optional<Json> body, HttpMetric &metric);
+};
+
+// "HTTP 404: Not Found" and its kin.
+QString httpFailureReason(int status);

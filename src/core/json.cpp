@@ -1,0 +1,90 @@
+#include "core/json.h"
+
+QString jsonText(const Json &value)
+{
+    if (value.is_string())
+        return QString::fromStdString(value.get_ref<const std::string &>());
+    if (value.is_discarded())
+        return QStringLiteral("null");
+    // nlohmann prints floats in shortest round-trip form and keeps ".0" on whole values.
+    return QString::fromStdString(value.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+QByteArray jsonBytes(const Json &value)
+{
+    const std::string text = value.dump();
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+std::optional<Json> parseJson(const QByteArray &text)
+{
+    Json parsed = Json::parse(text.constBegin(), text.constEnd(), nullptr, false);
+    if (parsed.is_discarded())
+        return std::nullopt;
+    return parsed;
+}
+
+QString jsonString(const Json &object, const char *key, const QString &fallback)
+{
+    if (!object.is_object())
+        return fallback;
+    auto it = object.find(key);
+    if (it == object.end() || it->is_null())
+        return fallback;
+    return jsonText(*it);
+}
+
+double jsonDouble(const Json &object, const char *key, double fallback)
+{
+    if (!object.is_object())
+        return fallback;
+    auto it = object.find(key);
+    if (it == object.end())
+        return fallback;
+    if (it->is_number())
+        return it->get<double>();
+    if (it->is_string()) {
+        bool ok = false;
+        const double d = QString::fromStdString(it->get<std::string>()).trimmed().toDouble(&ok);
+        return ok ? d : fallback;
+    }
+    return fallback;
+}
+
+qint64 jsonInt(const Json &object, const char *key, qint64 fallback)
+{
+    if (!object.is_object())
+        return fallback;
+    auto it = object.find(key);
+    if (it == object.end())
+        return fallback;
+    if (it->is_number_integer())
+        return it->get<qint64>();
+    if (it->is_number_float())
+        return qint64(it->get<double>());
+    if (it->is_string()) {
+        bool ok = false;
+        const qint64 v = QString::fromStdString(it->get<std::string>()).trimmed().toLongLong(&ok);
+        return ok ? v : fallback;
+    }
+    return fallback;
+}
+
+bool jsonBool(const Json &object, const char *key, bool fallback)
+{
+    if (!object.is_object())
+        return fallback;
+    auto it = object.find(key);
+    if (it == object.end())
+        return fallback;
+    if (it->is_boolean())
+        return it->get<bool>();
+    if (it->is_string()) {
+        const std::string s = it->get<std::string>();
+        if (s == "true") return true;
+        if (s == "false") return false;
+    }
+    if (it->is_number_integer())
+        return it->get<qint64>() != 0;
+    return fallback;
+}

@@ -1,0 +1,16 @@
+#include "core/log.h"
+
+Q_LOGGING_CATEGORY(lcMain, "Main")
+Q_LOGGING_CATEGORY(lcCrashlytics, "Crashlytics")
+Q_LOGGING_CATEGORY(lcCrashlyticsService, "CrashlyticsService")
+Q_LOGGING_CATEGORY(lcFCM, "FCM")
+Q_LOGGING_CATEGORY(lcNotification, "Notification")
+Q_LOGGING_CATEGORY(lcRemoteConfig, "RemoteConfig")
+Q_LOGGING_CATEGORY(lcRemoteConfigDebug, "RemoteConfigDebug")
+Q_LOGGING_CATEGORY(lcPerformance, "PerformanceService")
+Q_LOGGING_CATEGORY(lcNavigationPerformance, "NavigationPerformance")
+Q_LOGGING_CATEGORY(lcVersionCheck, "WindowsVersionCheck")
+Q_LOGGING_CATEGORY(lcNetworkAnalyzer, "NetworkAnalyzer")
+Q_LOGGING_CATEGORY(lcSplash, "SplashScreen")
+Q_LOGGING_CATEGORY(lcSecureStorage, "SecureStorage")
+Q_LOGGING_CATEGORY(lcConsole, "console")

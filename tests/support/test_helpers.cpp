@@ -1,0 +1,85 @@
+#include "support/test_helpers.h"
+#include <QCoreApplication>
+#include <QMutex>
+
+namespace {
+struct Captured
+{
+    QMutex mutex;
+    QList<QPair<QString, QString>> entries;
+    QList<QStringList *> filters;
+    QtMessageHandler previous = nullptr;
+};
+Captured &captured()
+{
+    static Captured c;
+    return c;
+}
+
+void handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    auto &c = captured();
+    {
+        QMutexLocker lock(&c.mutex);
+        c.entries.append({QString::fromLatin1(context.category ? context.category : "default"), message});
+    }
+    if (c.previous && qEnvironmentVariableIsSet("DORMEK_TEST_VERBOSE"))
+        c.previous(type, context, message);
+}
+} // namespace
+
+void spinEventLoop(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+LogCapture::LogCapture(QStringList categories) : m_categories(std::move(categories))
+{
+    auto &c = captured();
+    QMutexLocker lock(&c.mutex);
+    c.entries.clear();
+    c.previous = qInstallMessageHandler(handler);
+}
+
+LogCapture::~LogCapture()
+{
+    auto &c = captured();
+    qInstallMessageHandler(c.previous);
+}
+
+QList<QPair<QString, QString>> LogCapture::entries() const
+{
+    auto &c = captured();
+    QMutexLocker lock(&c.mutex);
+    QList<QPair<QString, QString>> out;
+    for (const auto &e : c.entries)
+        if (m_categories.isEmpty() || m_categories.contains(e.first))
+            out.append(e);
+    return out;
+}
+
+QStringList LogCapture::lines() const
+{
+    QStringList out;
+    for (const auto &e : entries())
+        out.append(e.second);
+    return out;
+}
+
+QStringList LogCapture::linesOf(const QString &category) const
+{
+    QStringList out;
+    for (const auto &e : entries())
+        if (e.first == category)
+            out.append(e.second);
+    return out;
+}
+
+void LogCapture::clear()
+{
+    auto &c = captured();
+    QMutexLocker lock(&c.mutex);
+    c.entries.clear();
+}

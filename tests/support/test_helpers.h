@@ -1,0 +1,78 @@
+#pragma once
+#include "core/spawn.h"
+#include <QEventLoop>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QTimer>
+#include <exception>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+// What a task ended with: its value, or the text form of its failure.
+template<typename T>
+struct Outcome
+{
+    std::optional<T> value;
+    std::exception_ptr error;
+    bool finished = false;
+    QString errorText() const { return error ? exceptionText(error) : QString(); }
+    bool ok() const { return finished && !error; }
+};
+
+template<>
+struct Outcome<void>
+{
+    std::exception_ptr error;
+    bool finished = false;
+    QString errorText() const { return error ? exceptionText(error) : QString(); }
+    bool ok() const { return finished && !error; }
+};
+
+namespace detail {
+template<typename T>
+QCoro::Task<> capture(QCoro::Task<T> task, Outcome<T> *out, QEventLoop *loop)
+{
+    try {
+        if constexpr (std::is_void_v<T>)
+            co_await std::move(task);
+        else
+            out->value = co_await std::move(task);
+    } catch (...) {
+        out->error = std::current_exception();
+    }
+    out->finished = true;
+    loop->quit();
+}
+} // namespace detail
+
+// Runs the event loop until the task ends (or the safety bound runs out: finished stays false).
+template<typename T>
+Outcome<T> awaitTask(QCoro::Task<T> task, int safetyMs = 20000)
+{
+    Outcome<T> out;
+    QEventLoop loop;
+    QTimer::singleShot(safetyMs, &loop, &QEventLoop::quit);
+    auto runner = detail::capture<T>(std::move(task), &out, &loop);
+    if (!out.finished)
+        loop.exec();
+    return out;
+}
+
+// Spins the event loop for a while without sleeping the thread.
+void spinEventLoop(int ms);
+
+// Collects log lines of chosen categories for exact assertions.
+class LogCapture
+{
+public:
+    explicit LogCapture(QStringList categories = {});
+    ~LogCapture();
+    QStringList lines() const;                     // messages only
+    QList<QPair<QString, QString>> entries() const;   // (category, message)
+    QStringList linesOf(const QString &category) const;
+    void clear();
+
+private:
+    QStringList m_categories;
+};

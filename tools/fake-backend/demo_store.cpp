@@ -1,0 +1,3 @@
+#include "demo_store.h"
+#include "support/fake_backend.h"
+void installDemoStore(FakeBackend &backend) { (void)backend; }
