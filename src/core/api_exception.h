@@ -46,3 +46,19 @@ private:
     QString m_text;
     std::string m_what;
 };
+
+// A plain failure with a message of its own, raised by the typed store calls and
+// screens; its text form is "Exception: " followed by the message.
+class GeneralException : public std::exception
+{
+public:
+    explicit GeneralException(QString message)
+        : m_message(std::move(message)), m_what(toString().toStdString()) {}
+    const QString &message() const { return m_message; }
+    QString toString() const { return QStringLiteral("Exception: ") + m_message; }
+    const char *what() const noexcept override { return m_what.c_str(); }
+
+private:
+    QString m_message;
+    std::string m_what;
+};
