@@ -346,7 +346,8 @@ QCoro::Task<ApiResult> ApiService::put(QString endpoint, Json body, std::optiona
 }
 
 QCoro::Task<ApiResult> ApiService::sendJson(QString endpoint, std::optional<HttpHeaders> headers, HttpMethod method,
-                                            bool useBearerToken, std::optional<Json> body, HttpMetric &metric)
+                                            bool useBearerToken, std::optional<Json> body, bool isReplay,
+                                            HttpMetric &metric)
 {
     QNetworkRequest request(QUrl(baseUrl() + endpoint));
     HttpHeaders all{{QStringLiteral("Content-Type"), QStringLiteral("application/json")},
@@ -377,24 +378,24 @@ QCoro::Task<ApiResult> ApiService::sendJson(QString endpoint, std::optional<Http
         payload = QByteArray();
 
     RawAnswer answer = co_await send(request, httpMethodUpper(method).toLatin1(), payload);
-    Replay replay = [endpoint, headers, method, useBearerToken, body, &metric]() {
-        return sendJson(endpoint, headers, method, useBearerToken, body, metric);
-    };
+    Replay replay;
+    if (!isReplay) {
+        replay = [endpoint, headers, method, useBearerToken, body]() {
+            return replayRequest(endpoint, headers, method, useBearerToken, body);
+        };
+    }
     co_return co_await handleResponse(std::move(answer), endpoint, method, useBearerToken, metric, std::move(replay));
 }
 
-QCoro::Task<ApiResult> ApiService::makeRequest(QString endpoint, std::optional<HttpHeaders> headers, HttpMethod method,
-                                               bool useBearerToken, std::optional<Json> body)
+QCoro::Task<ApiResult> ApiService::attempt(QString endpoint, std::optional<HttpHeaders> headers, HttpMethod method,
+                                           bool useBearerToken, std::optional<Json> body, bool isReplay,
+                                           std::unique_ptr<HttpMetric> &metric)
 {
-    const QString url = baseUrl() + endpoint;
-    const QString cleanName = createCleanEndpointName(endpoint, method);
-    std::unique_ptr<HttpMetric> metric = PerformanceService::instance().createHttpMetric(url, method);
-
-    std::exception_ptr failure;
+    metric = PerformanceService::instance().createHttpMetric(baseUrl() + endpoint, method);
     try {
         metric->start();
         metric->putAttribute(QStringLiteral("endpoint"), endpoint);
-        metric->putAttribute(QStringLiteral("clean_name"), cleanName);
+        metric->putAttribute(QStringLiteral("clean_name"), createCleanEndpointName(endpoint, method));
         metric->putAttribute(QStringLiteral("method"), httpMethodUpper(method));
         metric->putAttribute(QStringLiteral("app"), QStringLiteral("dormek"));
         metric->putAttribute(QStringLiteral("category"), QStringLiteral("api"));
@@ -402,13 +403,39 @@ QCoro::Task<ApiResult> ApiService::makeRequest(QString endpoint, std::optional<H
         metric->putAttribute(QStringLiteral("has_body"), boolText(body.has_value()));
         if (body)
             metric->requestPayloadSize(QString::fromStdString(body->dump()).size());
-        co_return co_await sendJson(endpoint, headers, method, useBearerToken, body, *metric);
+        co_return co_await sendJson(endpoint, headers, method, useBearerToken, body, isReplay, *metric);
+    } catch (...) {
+        const auto failure = std::current_exception();
+        metric->putAttribute(QStringLiteral("error"), exceptionTypeName(failure));
+        metric->putAttribute(QStringLiteral("error_message"), exceptionText(failure));
+        throw;
+    }
+}
+
+QCoro::Task<ApiResult> ApiService::replayRequest(QString endpoint, std::optional<HttpHeaders> headers, HttpMethod method,
+                                                 bool useBearerToken, std::optional<Json> body)
+{
+    // The replay's own failure reaches the caller once wrapped, by the outer road.
+    std::unique_ptr<HttpMetric> metric;
+    try {
+        co_return co_await attempt(endpoint, headers, method, useBearerToken, body, true, metric);
+    } catch (...) {
+        if (metric)
+            metric->stop();
+        throw;
+    }
+}
+
+QCoro::Task<ApiResult> ApiService::makeRequest(QString endpoint, std::optional<HttpHeaders> headers, HttpMethod method,
+                                               bool useBearerToken, std::optional<Json> body)
+{
+    std::unique_ptr<HttpMetric> metric;
+    std::exception_ptr failure;
+    try {
+        co_return co_await attempt(endpoint, headers, method, useBearerToken, body, false, metric);
     } catch (...) {
         failure = std::current_exception();
     }
-
-    metric->putAttribute(QStringLiteral("error"), exceptionTypeName(failure));
-    metric->putAttribute(QStringLiteral("error_message"), exceptionText(failure));
     if (takeDevFallbackIfDue(failure)) {
         metric->putAttribute(QStringLiteral("dev_fallback_activated"), QStringLiteral("true"));
         metric->stop();

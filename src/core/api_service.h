@@ -10,6 +10,7 @@
 #include <qcoro/qcorotask.h>
 
 class QNetworkAccessManager;
+class NavigatorKey;
 class QNetworkRequest;
 class HttpMetric;
 
@@ -83,6 +84,21 @@ public:
     static bool takeDevFallbackIfDue(std::exception_ptr error);
     static QCoro::Task<std::optional<QString>> storedAccessToken();
 
+    // Sign-in repair: tokens, the shared refresh and the redirect to sign-in.
+    static QCoro::Task<std::optional<QString>> getAccessToken();
+    static void setNavigatorKey(NavigatorKey *navigator);
+    static NavigatorKey *navigatorKey();
+    static void setAuthFailureCallback(std::function<void()> callback);
+    static void resetAuthNavigationFlag();
+    static bool isAuthNavigationInProgress();
+    // Sign-out: a refresh under way may no longer store tokens.
+    static void dropRefreshInProgress();
+    static QCoro::Task<std::optional<QString>> getRefreshToken();
+    static QCoro::Task<> updateTokens(QString accessToken, std::optional<QString> refreshToken);
+    static QCoro::Task<> clearTokens();
+    static QCoro::Task<bool> refreshTokens();
+    static QCoro::Task<> navigateToPhoneRegistration();
+
     // Source of remote settings; unset on the desktop, where they are never initialised.
     static void setRemoteSettingsProvider(std::function<std::optional<RemoteApiSettings>()> provider);
     // Tests: a shorter request bound, and an empty cache.
@@ -92,13 +108,20 @@ public:
     // Sends the same request again after a token refresh.
     using Replay = std::function<QCoro::Task<ApiResult>()>;
     // The answer check: a result for 2xx, the token repair for a bearer 401, else an ApiException.
+    // replay is empty for a request that is itself a replay: a second 401 is the authentication failure.
     static QCoro::Task<ApiResult> handleResponse(RawAnswer answer, QString endpoint, HttpMethod method,
                                                  bool useBearerToken, HttpMetric &metric, Replay replay);
 
 private:
     static QCoro::Task<ApiResult> handleUnauthorized(HttpMetric &metric, Replay replay);
+    static QCoro::Task<ApiResult> attempt(QString endpoint, std::optional<HttpHeaders> headers, HttpMethod method,
+                                          bool useBearerToken, std::optional<Json> body, bool isReplay,
+                                          std::unique_ptr<HttpMetric> &metric);
+    static QCoro::Task<ApiResult> replayRequest(QString endpoint, std::optional<HttpHeaders> headers, HttpMethod method,
+                                                bool useBearerToken, std::optional<Json> body);
     static QCoro::Task<ApiResult> sendJson(QString endpoint, std::optional<HttpHeaders> headers, HttpMethod method,
-                                           bool useBearerToken, std::optional<Json> body, HttpMetric &metric);
+                                           bool useBearerToken, std::optional<Json> body, bool isReplay,
+                                           HttpMetric &metric);
 };
 
 // "HTTP 404: Not Found" and its kin.
