@@ -1,0 +1,54 @@
+#include "core/event_bus.h"
+#include "support/test_helpers.h"
+#include <QtTest>
+
+namespace {
+class SpecialPlaced : public OrderPlacedEvent {};
+}
+
+class TestEventBus : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void asynchronousOrderedAndFiltered()
+    {
+        QStringList seen;
+        auto placed = EventBus::instance().on<OrderPlacedEvent>([&](const OrderPlacedEvent &e) {
+            seen << (dynamic_cast<const SpecialPlaced *>(&e) ? "special" : "placed");
+        });
+        auto updated = EventBus::instance().on<OrderStatusUpdatedEvent>([&](const OrderStatusUpdatedEvent &) {
+            seen << "updated";
+        });
+        EventBus::instance().fire(OrderPlacedEvent{});
+        EventBus::instance().fire(OrderStatusUpdatedEvent{});
+        EventBus::instance().fire(SpecialPlaced{});
+        QVERIFY(seen.isEmpty());   // nothing before fire has returned
+        QTRY_COMPARE(seen, (QStringList{"placed", "updated", "special"}));
+    }
+
+    void noReplayAndCancel()
+    {
+        EventBus::instance().fire(OrderPlacedEvent{});
+        int late = 0;
+        auto sub = EventBus::instance().on<OrderPlacedEvent>([&](const OrderPlacedEvent &) { ++late; });
+        spinEventLoop(20);
+        QCOMPARE(late, 0);
+
+        int a = 0, b = 0;
+        auto first = EventBus::instance().on<OrderPlacedEvent>([&](const OrderPlacedEvent &) { ++a; });
+        {
+            auto second = EventBus::instance().on<OrderPlacedEvent>([&](const OrderPlacedEvent &) { ++b; });
+            EventBus::instance().fire(OrderPlacedEvent{});
+        }   // cancelled before delivery
+        QTRY_COMPARE(a, 1);
+        QCOMPARE(b, 0);
+        first.cancel();
+        EventBus::instance().fire(OrderPlacedEvent{});
+        spinEventLoop(20);
+        QCOMPARE(a, 1);
+        QCOMPARE(late, 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEventBus)
+#include "test_event_bus.moc"
