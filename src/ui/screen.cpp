@@ -1,0 +1,196 @@
+#include "ui/screen.h"
+#include "core/api_exception.h"
+#include "core/spawn.h"
+#include "ui/navigator.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace {
+enum Page { ContentPage = 0, LoadingPage = 1, ErrorPage = 2 };
+
+QPushButton *retryButton(QWidget *parent, const QString &objectName)
+{
+    auto *button = new QPushButton(QStringLiteral("Retry"), parent);
+    button->setObjectName(objectName);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+} // namespace
+
+Screen::Screen(QWidget *parent) : QWidget(parent)
+{
+    m_pages = new QStackedLayout(this);
+    m_pages->setContentsMargins(0, 0, 0, 0);
+
+    // Content: progress bar and error strip over the screen's own widgets.
+    m_contentPage = new QWidget(this);
+    auto *contentOuter = new QVBoxLayout(m_contentPage);
+    contentOuter->setContentsMargins(0, 0, 0, 0);
+    contentOuter->setSpacing(0);
+    m_topProgress = new QProgressBar(m_contentPage);
+    m_topProgress->setObjectName(QStringLiteral("screenProgress"));
+    m_topProgress->setRange(0, 0);
+    m_topProgress->setTextVisible(false);
+    m_topProgress->setFixedHeight(3);
+    m_topProgress->hide();
+    contentOuter->addWidget(m_topProgress);
+
+    m_errorStrip = new QWidget(m_contentPage);
+    m_errorStrip->setObjectName(QStringLiteral("errorStrip"));
+    m_errorStrip->setProperty("role", QStringLiteral("errorStrip"));
+    m_errorStrip->setAttribute(Qt::WA_StyledBackground);
+    auto *stripLayout = new QHBoxLayout(m_errorStrip);
+    stripLayout->setContentsMargins(16, 8, 16, 8);
+    m_errorStripText = new QLabel(m_errorStrip);
+    m_errorStripText->setObjectName(QStringLiteral("errorText"));
+    m_errorStripText->setWordWrap(true);
+    stripLayout->addWidget(m_errorStripText, 1);
+    auto *stripRetry = retryButton(m_errorStrip, QStringLiteral("retryButton"));
+    stripLayout->addWidget(stripRetry);
+    m_errorStrip->hide();
+    contentOuter->addWidget(m_errorStrip);
+
+    m_contentLayout = new QVBoxLayout;
+    m_contentLayout->setContentsMargins(0, 0, 0, 0);
+    m_contentLayout->setSpacing(0);
+    contentOuter->addLayout(m_contentLayout, 1);
+    m_pages->addWidget(m_contentPage);
+
+    // Loading before anything was shown.
+    auto *loadingPage = new QWidget(this);
+    loadingPage->setObjectName(QStringLiteral("loadingPanel"));
+    auto *loadingLayout = new QVBoxLayout(loadingPage);
+    loadingLayout->addStretch();
+    auto *spinner = new QProgressBar(loadingPage);
+    spinner->setRange(0, 0);
+    spinner->setTextVisible(false);
+    spinner->setFixedSize(160, 4);
+    loadingLayout->addWidget(spinner, 0, Qt::AlignHCenter);
+    loadingLayout->addStretch();
+    m_pages->addWidget(loadingPage);
+
+    // Error before anything was shown.
+    auto *errorPage = new QWidget(this);
+    errorPage->setObjectName(QStringLiteral("errorPanel"));
+    auto *errorLayout = new QVBoxLayout(errorPage);
+    errorLayout->addStretch();
+    m_errorPanelText = new QLabel(errorPage);
+    m_errorPanelText->setObjectName(QStringLiteral("errorText"));
+    m_errorPanelText->setWordWrap(true);
+    m_errorPanelText->setAlignment(Qt::AlignCenter);
+    errorLayout->addWidget(m_errorPanelText);
+    errorLayout->addSpacing(12);
+    errorLayout->addWidget(retryButton(errorPage, QStringLiteral("retryButton")), 0, Qt::AlignHCenter);
+    errorLayout->addStretch();
+    m_pages->addWidget(errorPage);
+
+    for (auto *button : {stripRetry, errorPage->findChild<QPushButton *>(QStringLiteral("retryButton"))})
+        connect(button, &QPushButton::clicked, this, &Screen::refresh);
+
+    m_pages->setCurrentIndex(ContentPage);
+}
+
+Screen::~Screen() = default;
+
+void Screen::setTitle(const QString &title)
+{
+    if (m_title == title)
+        return;
+    m_title = title;
+    Q_EMIT titleChanged(title);
+}
+
+void Screen::setLoading(bool loading)
+{
+    if (m_loading == loading)
+        return;
+    m_loading = loading;
+    updateState();
+    Q_EMIT loadingChanged(loading);
+}
+
+void Screen::setErrorText(const QString &text)
+{
+    if (m_errorText == text)
+        return;
+    m_errorText = text;
+    m_errorStripText->setText(text);
+    m_errorPanelText->setText(text);
+    updateState();
+    Q_EMIT errorTextChanged(text);
+}
+
+void Screen::setData(Json data)
+{
+    m_data = std::move(data);
+    m_hasData = true;
+    updateState();
+    Q_EMIT dataChanged();
+}
+
+void Screen::markLoaded()
+{
+    m_hasData = true;
+    updateState();
+}
+
+void Screen::setContent(QWidget *content)
+{
+    m_contentLayout->addWidget(content, 1);
+}
+
+void Screen::updateState()
+{
+    if (!m_hasData && !m_errorText.isEmpty()) {
+        m_pages->setCurrentIndex(ErrorPage);
+    } else if (!m_hasData && m_loading) {
+        m_pages->setCurrentIndex(LoadingPage);
+    } else {
+        m_pages->setCurrentIndex(ContentPage);
+    }
+    m_topProgress->setVisible(m_hasData && m_loading);
+    m_errorStrip->setVisible(m_hasData && !m_errorText.isEmpty());
+}
+
+QCoro::Task<> Screen::load() { co_return; }
+
+QCoro::Task<bool> Screen::willPop() { co_return true; }
+
+QString Screen::errorTextFor(std::exception_ptr error) const
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiException &e) {
+        return e.message();
+    } catch (...) {
+        return exceptionText(error);
+    }
+}
+
+QCoro::Task<> Screen::reload()
+{
+    QPointer<Screen> self(this);
+    const int number = ++m_loadNumber;
+    setLoading(true);
+    clearError();
+    std::exception_ptr failure;
+    try {
+        co_await load();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || !self->isLatestLoad(number))
+        co_return;
+    if (failure)
+        self->setErrorText(self->errorTextFor(failure));
+    self->setLoading(false);
+}
+
+void Screen::refresh() { spawn(reload()); }
+
+Navigator *Screen::navigator() const { return Navigator::of(this); }
