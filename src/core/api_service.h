@@ -15,6 +15,9 @@ class QNetworkRequest;
 class HttpMetric;
 
 using HttpHeaders = QMap<QString, QString>;
+// Form text parts and file parts (part name -> local path), in the order given.
+using FormFields = QList<QPair<QString, QString>>;
+using FormFiles = QList<QPair<QString, QString>>;
 
 // What a request gives back: always a 2xx status.
 struct ApiResult
@@ -59,6 +62,18 @@ public:
     static QCoro::Task<ApiResult> put(QString endpoint, Json body, std::optional<HttpHeaders> headers = std::nullopt,
                                       bool useBearerToken = false);
 
+    // Multipart uploads.
+    static QCoro::Task<ApiResult> postMultipart(QString endpoint, FormFields fields, FormFiles files);
+    static QCoro::Task<ApiResult> putMultipart(FormFields fields, FormFiles files);
+    static QCoro::Task<ApiResult> uploadImage(FormFields fields, QString filePath);
+    // The base name of a local path, whichever separator it uses: no local path leaves the machine.
+    static QString uploadFileName(const QString &path);
+
+    // Chat service (its own base URL); no metric, no refresh.
+    static QCoro::Task<ApiResult> createTicket(QString orderId);
+    static QCoro::Task<ApiResult> getOrderChatHistory(QString orderId);
+    static QString chatBaseUrl();
+
     // Configuration cache.
     static QCoro::Task<> initializeConfiguration();
     static void initializeFallback();
@@ -80,6 +95,9 @@ public:
     // Sends and waits for the whole answer, bounded by the request time-out. Throws NetworkFailure.
     static QCoro::Task<RawAnswer> send(QNetworkRequest request, QByteArray verb, std::optional<QByteArray> body);
     static QCoro::Task<RawAnswer> sendBounded(std::function<class QNetworkReply *()> start);
+    // As send, but the bound covers only the wait for the answer's head (uploads).
+    static QCoro::Task<RawAnswer> sendHeadBounded(std::function<class QNetworkReply *()> start,
+                                                  qint64 *headMs = nullptr);
     static bool isNetworkFailure(std::exception_ptr error);
     static bool takeDevFallbackIfDue(std::exception_ptr error);
     static QCoro::Task<std::optional<QString>> storedAccessToken();
@@ -119,6 +137,11 @@ private:
                                           std::unique_ptr<HttpMetric> &metric);
     static QCoro::Task<ApiResult> replayRequest(QString endpoint, std::optional<HttpHeaders> headers, HttpMethod method,
                                                 bool useBearerToken, std::optional<Json> body);
+    static QCoro::Task<ApiResult> sendMultipart(QString endpoint, QByteArray verb, HttpMethod method, FormFields fields,
+                                                FormFiles files, bool isReplay, HttpMetric &metric);
+    static QCoro::Task<ApiResult> multipartRoad(QString endpoint, QByteArray verb, HttpMethod method,
+                                                FormFields fields, FormFiles files);
+    static QCoro::Task<ApiResult> sendInvoice(FormFields fields, QString filePath, bool isReplay, HttpMetric &metric);
     static QCoro::Task<ApiResult> sendJson(QString endpoint, std::optional<HttpHeaders> headers, HttpMethod method,
                                            bool useBearerToken, std::optional<Json> body, bool isReplay,
                                            HttpMetric &metric);

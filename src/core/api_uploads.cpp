@@ -1,0 +1,241 @@
+// Multipart uploads: the general form upload and the supplier-invoice upload.
+#include "core/api_service.h"
+#include "core/performance_service.h"
+#include "core/spawn.h"
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHttpMultiPart>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <qcoro/qcoronetworkreply.h>
+
+namespace {
+const QString kInvoiceEndpoint = QStringLiteral("/purchase-entry-intelligence/");
+
+QString quoted(QString value)
+{
+    value.replace(QLatin1Char('"'), QStringLiteral("%22"));
+    value.replace(QLatin1Char('\r'), QStringLiteral("%0D"));
+    value.replace(QLatin1Char('\n'), QStringLiteral("%0A"));
+    return QLatin1Char('"') + value + QLatin1Char('"');
+}
+
+void appendField(QHttpMultiPart *form, const QString &name, const QString &value)
+{
+    QHttpPart part;
+    part.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=") + quoted(name));
+    part.setBody(value.toUtf8());
+    form->append(part);
+}
+
+// False when the file is not there to read.
+bool appendFile(QHttpMultiPart *form, const QString &name, const QString &path)
+{
+    auto *file = new QFile(path, form);
+    if (!file->exists() || !file->open(QIODevice::ReadOnly)) {
+        delete file;
+        return false;
+    }
+    QHttpPart part;
+    part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                   QStringLiteral("form-data; name=") + quoted(name) + QStringLiteral("; filename=")
+                       + quoted(ApiService::uploadFileName(path)));
+    part.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/octet-stream"));
+    part.setBodyDevice(file);
+    form->append(part);
+    return true;
+}
+
+QCoro::Task<QNetworkRequest> uploadRequest(const QString &endpoint)
+{
+    QNetworkRequest request(QUrl(ApiService::baseUrl() + endpoint));
+    ApiService::prepareRequest(request);
+    request.setRawHeader("Accept", "application/json");
+    if (auto token = co_await ApiService::getAccessToken())
+        request.setRawHeader("Authorization", (QStringLiteral("Bearer ") + *token).toUtf8());
+    co_return request;
+}
+
+QString boolText(bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); }
+} // namespace
+
+QString ApiService::uploadFileName(const QString &path)
+{
+    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return cut < 0 ? path : path.mid(cut + 1);
+}
+
+QCoro::Task<RawAnswer> ApiService::sendHeadBounded(std::function<QNetworkReply *()> start, qint64 *headMs)
+{
+    const auto bound = timeout();
+    QElapsedTimer clock;
+    clock.start();
+    QNetworkReply *reply = start();
+    QTimer timer;
+    timer.setSingleShot(true);
+    bool timedOut = false;
+    QObject::connect(&timer, &QTimer::timeout, reply, [&timedOut, reply] {
+        timedOut = true;
+        reply->abort();
+    });
+    // Once the head is in, the body may take as long as it takes.
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &timer, [&timer, &clock, headMs] {
+        if (timer.isActive() && headMs)
+            *headMs = clock.elapsed();
+        timer.stop();
+    });
+    timer.start(bound);
+    co_await reply;
+    timer.stop();
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owner(reply, [](QNetworkReply *r) { r->deleteLater(); });
+    if (timedOut) {
+        throw NetworkFailure(QStringLiteral("TimeoutException"),
+                             QStringLiteral("TimeoutException: No answer within %1 seconds").arg(bound.count() / 1000.0));
+    }
+    const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!statusAttr.isValid())
+        throw NetworkFailure(QStringLiteral("ClientException"), QStringLiteral("ClientException: ") + reply->errorString());
+    RawAnswer answer;
+    answer.status = statusAttr.toInt();
+    for (const auto &pair : reply->rawHeaderPairs())
+        answer.headers.insert(QString::fromLatin1(pair.first).toLower(), QString::fromUtf8(pair.second));
+    answer.body = reply->readAll();
+    co_return answer;
+}
+
+QCoro::Task<ApiResult> ApiService::sendMultipart(QString endpoint, QByteArray verb, HttpMethod method,
+                                                 FormFields fields, FormFiles files, bool isReplay, HttpMetric &metric)
+{
+    const QNetworkRequest request = co_await uploadRequest(endpoint);
+    RawAnswer answer = co_await sendHeadBounded([&]() -> QNetworkReply * {
+        auto *form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+        for (const auto &[name, value] : fields)
+            appendField(form, name, value);
+        for (const auto &[name, path] : files)
+            appendFile(form, name, path);   // a file that is gone is left out
+        QNetworkReply *reply = network()->sendCustomRequest(request, verb, form);
+        form->setParent(reply);
+        return reply;
+    });
+    Replay replay;
+    if (!isReplay) {
+        // The replay after a token refresh is the same form again, files included.
+        replay = [endpoint, verb, method, fields, files, &metric]() {
+            return sendMultipart(endpoint, verb, method, fields, files, true, metric);
+        };
+    }
+    co_return co_await handleResponse(std::move(answer), endpoint, method, true, metric, std::move(replay));
+}
+
+QCoro::Task<ApiResult> ApiService::multipartRoad(QString endpoint, QByteArray verb, HttpMethod method,
+                                                 FormFields fields, FormFiles files)
+{
+    auto metric = PerformanceService::instance().createHttpMetric(baseUrl() + endpoint, method);
+    std::exception_ptr failure;
+    try {
+        metric->start();
+        co_return co_await sendMultipart(endpoint, verb, method, fields, files, false, *metric);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    metric->putAttribute(QStringLiteral("error"), exceptionTypeName(failure));
+    metric->putAttribute(QStringLiteral("error_message"), exceptionText(failure));
+    metric->stop();
+    throw ApiException(QStringLiteral("Network error: ") + exceptionText(failure));
+}
+
+QCoro::Task<ApiResult> ApiService::postMultipart(QString endpoint, FormFields fields, FormFiles files)
+{
+    return multipartRoad(std::move(endpoint), "POST", HttpMethod::post, std::move(fields), std::move(files));
+}
+
+QCoro::Task<ApiResult> ApiService::putMultipart(FormFields fields, FormFiles files)
+{
+    return multipartRoad(QStringLiteral("/store-registration/"), "PUT", HttpMethod::put, std::move(fields),
+                         std::move(files));
+}
+
+QCoro::Task<ApiResult> ApiService::sendInvoice(FormFields fields, QString filePath, bool isReplay, HttpMetric &metric)
+{
+    QFileInfo info(filePath);
+    if (!info.exists() || !info.isFile())
+        throw NetworkFailure(QStringLiteral("PathNotFoundException"),
+                             QStringLiteral("PathNotFoundException: Cannot open file ") + uploadFileName(filePath));
+    const qint64 size = info.size();
+    const QString fileName = uploadFileName(filePath);
+    metric.requestPayloadSize(size);
+    metric.putAttribute(QStringLiteral("file_size_kb"), QString::number(size / 1024.0, 'f', 2));
+    metric.putAttribute(QStringLiteral("file_name"), fileName);
+
+    const QNetworkRequest request = co_await uploadRequest(kInvoiceEndpoint);
+    QElapsedTimer clock;
+    clock.start();
+    qint64 headMs = -1;
+    bool fileMissing = false;
+    RawAnswer answer = co_await sendHeadBounded(
+        [&]() -> QNetworkReply * {
+            auto *form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+            fileMissing = !appendFile(form, QStringLiteral("file"), filePath);
+            for (const auto &[name, value] : fields)
+                appendField(form, name, value);
+            QNetworkReply *reply = network()->post(request, form);
+            form->setParent(reply);
+            return reply;
+        },
+        &headMs);
+    if (fileMissing)
+        throw NetworkFailure(QStringLiteral("PathNotFoundException"),
+                             QStringLiteral("PathNotFoundException: Cannot open file ") + fileName);
+    const qint64 totalMs = clock.elapsed();
+    if (headMs < 0)
+        headMs = totalMs;
+
+    metric.httpResponseCode(answer.status);
+    const auto type = answer.headers.constFind(QStringLiteral("content-type"));
+    metric.responseContentType(type == answer.headers.constEnd() ? std::nullopt : std::optional<QString>(*type));
+    bool lengthOk = false;
+    const qint64 declared = answer.headers.value(QStringLiteral("content-length")).toLongLong(&lengthOk);
+    metric.responsePayloadSize(lengthOk ? declared : answer.body.size());
+    metric.putAttribute(QStringLiteral("upload_duration_ms"), QString::number(headMs));
+    metric.putAttribute(QStringLiteral("total_duration_ms"), QString::number(totalMs));
+    metric.putAttribute(QStringLiteral("success"), boolText(answer.status < 400));
+
+    Replay replay;
+    if (!isReplay) {
+        replay = [fields, filePath, &metric]() { return sendInvoice(fields, filePath, true, metric); };
+    }
+    co_return co_await handleResponse(std::move(answer), kInvoiceEndpoint, HttpMethod::post, true, metric,
+                                      std::move(replay));
+}
+
+QCoro::Task<ApiResult> ApiService::uploadImage(FormFields fields, QString filePath)
+{
+    auto metric = PerformanceService::instance().createHttpMetric(baseUrl() + kInvoiceEndpoint, HttpMethod::post);
+    std::exception_ptr failure;
+    try {
+        metric->start();
+        metric->putAttribute(QStringLiteral("operation"), QStringLiteral("image_upload"));
+        metric->putAttribute(QStringLiteral("endpoint"), kInvoiceEndpoint);
+        metric->putAttribute(QStringLiteral("clean_name"), createCleanEndpointName(kInvoiceEndpoint, HttpMethod::post));
+        metric->putAttribute(QStringLiteral("method"), QStringLiteral("POST"));
+        metric->putAttribute(QStringLiteral("app"), QStringLiteral("dormek"));
+        metric->putAttribute(QStringLiteral("category"), QStringLiteral("api"));
+        metric->putAttribute(QStringLiteral("field_name"), QStringLiteral("file"));
+        metric->putAttribute(QStringLiteral("use_bearer_token"), QStringLiteral("true"));
+        co_return co_await sendInvoice(fields, filePath, false, *metric);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    metric->putAttribute(QStringLiteral("error"), exceptionTypeName(failure));
+    metric->putAttribute(QStringLiteral("error_message"), exceptionText(failure));
+    if (takeDevFallbackIfDue(failure)) {
+        metric->putAttribute(QStringLiteral("dev_fallback_activated"), QStringLiteral("true"));
+        metric->stop();
+        co_return co_await uploadImage(fields, filePath);
+    }
+    metric->stop();
+    throw ApiException(QStringLiteral("Image upload error: ") + exceptionText(failure));
+}

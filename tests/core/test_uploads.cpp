@@ -1,0 +1,181 @@
+#include "core/api_service.h"
+#include "core/preferences.h"
+#include "core/secure_storage.h"
+#include "support/fake_backend.h"
+#include "support/test_helpers.h"
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestUploads : public QObject
+{
+    Q_OBJECT
+    FakeBackend *backend = nullptr;
+    QTemporaryDir dir;
+
+    QString makeFile(const QString &name, const QByteArray &content)
+    {
+        QFile f(dir.filePath(name));
+        f.open(QIODevice::WriteOnly);
+        f.write(content);
+        return f.fileName();
+    }
+
+private Q_SLOTS:
+    void initTestCase() { Preferences::useInMemoryStore(); }
+
+    void init()
+    {
+        SecureStorage::useMemoryOnly();
+        awaitTask(SecureStorage::write("access_token", "tok"));
+        backend = new FakeBackend(this);
+        QVERIFY(backend->start());
+        qputenv("DORMEK_API_BASE_URL", backend->baseUrl().toUtf8());
+        qputenv("DORMEK_CHAT_BASE_URL", (backend->rootUrl() + "/chat/api/v1").toUtf8());
+        ApiService::resetConfigurationForTests();
+        ApiService::setTimeoutOverride(std::chrono::milliseconds(2000));
+        ApiService::resetAuthNavigationFlag();
+    }
+
+    void cleanup() { delete backend; }
+
+    void multipartFieldsFilesAndHeaders()
+    {
+        const QString present = makeFile("face.mp4", "VIDEO");
+        const QString gone = dir.filePath("deleted.png");
+        backend->on("POST", "/store-staff/face/", FakeResponse::json(201, Json{{"status", 201}}));
+        auto outcome = awaitTask(ApiService::postMultipart("/store-staff/face/", {{"store_id", "7"}, {"name", "A \"B\""}},
+                                                           {{"gone", gone}, {"video", present}}));
+        QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
+        const RecordedRequest r = backend->requests().first();
+        QVERIFY(r.header("content-type").startsWith("multipart/form-data; boundary="));
+        QCOMPARE(r.header("authorization"), QByteArray("Bearer tok"));
+        QCOMPARE(r.header("accept"), QByteArray("application/json"));
+        QVERIFY(r.body.contains("name=\"store_id\"\r\n\r\n7\r\n"));
+        QVERIFY2(r.body.contains("name=\"name\"\r\n\r\nA \"B\"\r\n"), r.body.constData());
+        QVERIFY(r.body.contains("name=\"video\"; filename=\"face.mp4\""));
+        QVERIFY(r.body.contains("VIDEO"));
+        QVERIFY(!r.body.contains("name=\"gone\""));
+        QVERIFY(!r.body.contains(dir.path().toUtf8()));   // no local path leaves the machine
+    }
+
+    void putMultipartFailureText()
+    {
+        backend->on("PUT", "/store-registration/", FakeResponse::json(500, Json::object()));
+        auto outcome = awaitTask(ApiService::putMultipart({{"a", "1"}}, {}));
+        QCOMPARE(outcome.errorText(),
+                 QStringLiteral("ApiException: Network error: ApiException: HTTP 500: Internal Server Error"));
+    }
+
+    void headOnlyTimeout()
+    {
+        ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
+        backend->on("POST", "/slow/", FakeResponse::hang());
+        auto outcome = awaitTask(ApiService::postMultipart("/slow/", {{"a", "1"}}, {}));
+        QVERIFY(outcome.errorText().startsWith(QStringLiteral("ApiException: Network error: TimeoutException")));
+    }
+
+    void replayAfterRefreshIsTheSameForm()
+    {
+        awaitTask(SecureStorage::write("access_token", "old"));
+        awaitTask(SecureStorage::write("refresh_token", "r"));
+        const QString file = makeFile("menu.pdf", "PDFDATA");
+        backend->onHandler("POST", "/sync-menu-intelligence/", [](const RecordedRequest &r) {
+            if (r.header("authorization") == "Bearer old")
+                return FakeResponse::json(401, Json::object());
+            return FakeResponse::json(202, Json{{"status", 202}, {"job_id", "J1"}});
+        });
+        backend->on("POST", "/auth/refresh/", FakeResponse::json(200, Json{{"access", "new"}}));
+        auto outcome = awaitTask(ApiService::postMultipart("/sync-menu-intelligence/", {{"store_id", "7"}},
+                                                           {{"file", file}}));
+        QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
+        const auto sends = backend->requestsTo("POST", "/sync-menu-intelligence/");
+        QCOMPARE(sends.size(), 2);
+        QVERIFY(sends[1].header("content-type").startsWith("multipart/form-data"));
+        QVERIFY(sends[1].body.contains("filename=\"menu.pdf\""));
+        QVERIFY(sends[1].body.contains("PDFDATA"));
+    }
+
+    void invoiceUpload()
+    {
+        const QString file = makeFile("bill.jpg", QByteArray(2048, 'x'));
+        backend->on("POST", "/purchase-entry-intelligence/",
+                    FakeResponse::json(202, Json{{"status", 202}, {"job_id", "abc"}}));
+        LogCapture logs({"PerformanceService"});
+        auto outcome = awaitTask(ApiService::uploadImage({{"store_id", "7"}, {"lat", "0.0"}}, file));
+        QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
+        const RecordedRequest r = backend->requests().first();
+        const int filePart = r.body.indexOf("name=\"file\"; filename=\"bill.jpg\"");
+        QVERIFY(filePart > 0);
+        QVERIFY(filePart < r.body.indexOf("name=\"store_id\""));   // the file part comes first
+        const QString url = backend->baseUrl() + "/purchase-entry-intelligence/";
+        QVERIFY(logs.lines().contains("Dummy HTTP metric attribute: " + url + ".file_size_kb = 2.00"));
+        QVERIFY(logs.lines().contains("Dummy HTTP metric attribute: " + url + ".operation = image_upload"));
+    }
+
+    void invoiceFailureTexts()
+    {
+        const QString file = makeFile("bill.jpg", "x");
+        backend->on("POST", "/purchase-entry-intelligence/", FakeResponse::json(400, Json::object()));
+        auto outcome = awaitTask(ApiService::uploadImage({}, file));
+        QCOMPARE(outcome.errorText(), QStringLiteral("ApiException: Image upload error: ApiException: HTTP 400: Bad Request"));
+        auto missing = awaitTask(ApiService::uploadImage({}, dir.filePath("nope.jpg")));
+        QVERIFY(missing.errorText().startsWith(QStringLiteral("ApiException: Image upload error: PathNotFoundException")));
+    }
+
+    void uploadFileNames_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("unix") << "/home/a/bill.jpg" << "bill.jpg";
+        QTest::newRow("windows") << "C:\\Users\\a\\bill.jpg" << "bill.jpg";
+        QTest::newRow("bare") << "bill.jpg" << "bill.jpg";
+    }
+
+    void uploadFileNames()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, name);
+        QCOMPARE(ApiService::uploadFileName(path), name);
+    }
+
+    void chatCalls()
+    {
+        backend->on("POST", "/chat/api/v1/ticket", FakeResponse::json(201, Json{{"ticket", 1}}));
+        auto ticket = awaitTask(ApiService::createTicket("ORD-1"));
+        QVERIFY2(ticket.ok(), qPrintable(ticket.errorText()));
+        const RecordedRequest t = backend->requests().first();
+        QCOMPARE(t.body, QByteArray(R"({"orderId":"ORD-1","issueCategory":"SUPPORT_REQUESTED"})"));
+        QCOMPARE(t.header("authorization"), QByteArray("Bearer tok"));
+
+        backend->on("GET", "/chat/api/v1/chat/history/order/ORD-1",
+                    FakeResponse::json(200, Json{{"response", {{"messages", {{{"id", 1}}}}}}}));
+        auto history = awaitTask(ApiService::getOrderChatHistory("ORD-1"));
+        QVERIFY(history.ok());
+        QCOMPARE(jsonText(*history.value->data), QStringLiteral(R"([{"id":1}])"));
+        QCOMPARE(backend->requests().last().query, QStringLiteral("page=1&limit=50"));
+
+        backend->on("GET", "/chat/api/v1/chat/history/order/ORD-2", FakeResponse::json(200, Json{{"response", {}}}));
+        auto empty = awaitTask(ApiService::getOrderChatHistory("ORD-2"));
+        QCOMPARE(jsonText(*empty.value->data), QStringLiteral("[]"));
+    }
+
+    void chatFailuresKeepSignIn()
+    {
+        backend->on("POST", "/chat/api/v1/ticket", FakeResponse::text(401, "denied"));
+        auto ticket = awaitTask(ApiService::createTicket("1"));
+        QCOMPARE(ticket.errorText(), QStringLiteral("ApiException: Ticket Error: denied"));
+        backend->on("GET", "/chat/api/v1/chat/history/order/1", FakeResponse::text(500, "boom"));
+        auto history = awaitTask(ApiService::getOrderChatHistory("1"));
+        QCOMPARE(history.errorText(), QStringLiteral("ApiException: Chat Error: boom"));
+        QCOMPARE(*awaitTask(SecureStorage::read("access_token")).value, std::optional<QString>("tok"));
+        QVERIFY(!ApiService::isAuthNavigationInProgress());
+
+        ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
+        backend->on("POST", "/chat/api/v1/ticket", FakeResponse::hang());
+        auto slow = awaitTask(ApiService::createTicket("1"));
+        QVERIFY(slow.errorText().startsWith(QStringLiteral("TimeoutException")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUploads)
+#include "test_uploads.moc"
