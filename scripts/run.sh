@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Builds dormek and starts it. Without DORMEK_API_BASE_URL it starts the bundled
+# fake back-end and points the application at it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/build.sh
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "dormek: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)." >&2
+  echo "        Run it inside a virtual display:  xvfb-run -a bash scripts/run.sh" >&2
+  echo "        or without any window:            QT_QPA_PLATFORM=offscreen bash scripts/run.sh" >&2
+  exit 1
+fi
+
+backend_pid=""
+cleanup() { [ -n "$backend_pid" ] && kill "$backend_pid" 2>/dev/null || true; }
+trap cleanup EXIT
+
+if [ -z "${DORMEK_API_BASE_URL:-}" ]; then
+  port="${DORMEK_FAKE_BACKEND_PORT:-8765}"
+  build/tools/fake-backend/fake-backend "$port" > /tmp/dormek-fake-backend.url &
+  backend_pid=$!
+  for _ in $(seq 50); do
+    [ -s /tmp/dormek-fake-backend.url ] && break
+    sleep 0.1
+  done
+  if ! kill -0 "$backend_pid" 2>/dev/null; then
+    echo "dormek: the fake back-end could not start on port $port (set DORMEK_FAKE_BACKEND_PORT)." >&2
+    exit 1
+  fi
+  export DORMEK_API_BASE_URL="$(head -n1 /tmp/dormek-fake-backend.url)"
+  export DORMEK_CHAT_BASE_URL="${DORMEK_API_BASE_URL%/api/v1}/chat/api/v1"
+  export DORMEK_WEBSITE_URL="${DORMEK_API_BASE_URL%/api/v1}"
+  echo "dormek: using the bundled fake back-end at $DORMEK_API_BASE_URL (sign-in code 1234)"
+fi
+
+build/dormek "$@"

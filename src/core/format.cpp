@@ -1,0 +1,196 @@
+#include "core/format.h"
+#include <QDateTime>
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+
+// A value rounded to a number of decimals, as digit texts.
+struct Rounded
+{
+    bool negative = false;
+    QString whole;      // digits, or "inf" / "nan"
+    QString fraction;   // exactly the asked number of digits
+};
+
+// The one rounding helper. Works on the shortest round-trip decimal digits, so
+// 1.005 is the tie it reads as (binary 1.00499999... would round down), and an
+// exact tie goes away from zero.
+Rounded roundHalfAway(double value, int decimals)
+{
+    decimals = std::max(0, decimals);
+    Rounded out;
+    if (!std::isfinite(value)) {
+        out.negative = std::isinf(value) && value < 0;
+        out.whole = std::isnan(value) ? QStringLiteral("nan") : QStringLiteral("inf");
+        return out;
+    }
+
+    // Shortest round-trip form in scientific notation: "-1.2345e+07".
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    std::string_view text(buffer, size_t(result.ptr - buffer));
+    if (!text.empty() && text.front() == '-') {
+        out.negative = true;
+        text.remove_prefix(1);
+    }
+    const size_t e = text.find('e');
+    std::string digits;
+    for (char c : text.substr(0, e))
+        if (c != '.')
+            digits.push_back(c);
+    std::string_view exponentText = text.substr(e + 1);
+    const bool exponentNegative = exponentText.front() == '-';
+    exponentText.remove_prefix(1);   // the sign is always written
+    int exponent = 0;
+    std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
+    if (exponentNegative)
+        exponent = -exponent;
+
+    // Split at the decimal point: `pointAt` digits stand before it.
+    const int pointAt = exponent + 1;
+    const int digitCount = int(digits.size());
+    std::string whole;
+    std::string fraction;
+    if (pointAt <= 0) {
+        whole = "0";
+        fraction = std::string(size_t(-pointAt), '0') + digits;
+    } else if (pointAt >= digitCount) {
+        whole = digits + std::string(size_t(pointAt - digitCount), '0');
+    } else {
+        whole = digits.substr(0, size_t(pointAt));
+        fraction = digits.substr(size_t(pointAt));
+    }
+
+    const bool roundUp = int(fraction.size()) > decimals && fraction[size_t(decimals)] >= '5';
+    fraction.resize(size_t(decimals), '0');
+    if (roundUp) {
+        std::string all = whole + fraction;
+        int i = int(all.size()) - 1;
+        while (i >= 0 && all[size_t(i)] == '9')
+            all[size_t(i--)] = '0';
+        if (i < 0)
+            all.insert(all.begin(), '1');
+        else
+            ++all[size_t(i)];
+        whole = all.substr(0, all.size() - size_t(decimals));
+        fraction = all.substr(all.size() - size_t(decimals));
+    }
+
+    // No "-0.00": a value that rounds to zero carries no sign.
+    if (whole.find_first_not_of('0') == std::string::npos && fraction.find_first_not_of('0') == std::string::npos)
+        out.negative = false;
+    out.whole = QString::fromLatin1(whole.data(), qsizetype(whole.size()));
+    out.fraction = QString::fromLatin1(fraction.data(), qsizetype(fraction.size()));
+    return out;
+}
+
+QString joined(const QString &whole, const QString &fraction)
+{
+    return fraction.isEmpty() ? whole : whole + QLatin1Char('.') + fraction;
+}
+
+// Indian grouping, as QLocale(English, India) groups: the last three digits,
+// then pairs (1,23,45,678). Done on the digit text so no size is out of range.
+QString indianGrouping(const QString &digits)
+{
+    if (digits.size() <= 3 || !digits.front().isDigit())
+        return digits;
+    QString out = digits.right(3);
+    qsizetype end = digits.size() - 3;
+    while (end > 0) {
+        const qsizetype start = std::max<qsizetype>(0, end - 2);
+        out.prepend(digits.mid(start, end - start) + QLatin1Char(','));
+        end = start;
+    }
+    return out;
+}
+
+QString minusText(Format::Minus minus)
+{
+    return minus == Format::Minus::Sign ? QString(Format::kMinusSign) : QStringLiteral("-");
+}
+
+} // namespace
+
+namespace Format {
+
+QString fixed(double value, int decimals)
+{
+    const Rounded r = roundHalfAway(value, decimals);
+    return (r.negative ? QStringLiteral("-") : QString()) + joined(r.whole, r.fraction);
+}
+
+QString grouped(double value)
+{
+    const Rounded r = roundHalfAway(value, 2);
+    return joined(indianGrouping(r.whole), r.fraction);
+}
+
+QString signedGrouped(double value, Minus minus)
+{
+    const Rounded r = roundHalfAway(value, 2);
+    return (r.negative ? minusText(minus) : QString()) + joined(indianGrouping(r.whole), r.fraction);
+}
+
+QString rupees(double value)
+{
+    return kRupeeSign + fixed(value, 2);
+}
+
+QString rupeesGrouped(double value, Minus minus)
+{
+    const Rounded r = roundHalfAway(value, 2);
+    return (r.negative ? minusText(minus) : QString()) + kRupeeSign + joined(indianGrouping(r.whole), r.fraction);
+}
+
+QString date(const QDate &date)
+{
+    return date.isValid() ? date.toString(kDateFormat) : QString();
+}
+
+QString date(const QDateTime &dateTime)
+{
+    if (!dateTime.isValid())
+        return {};
+    return date(dateTime.toLocalTime().date());
+}
+
+QDate parseDate(const QString &text)
+{
+    return QDate::fromString(text, kDateFormat);
+}
+
+int financialYearStartYear(const QDate &date)
+{
+    return date.month() >= 4 ? date.year() : date.year() - 1;
+}
+
+QDate financialYearStart(const QDate &date)
+{
+    return date.isValid() ? QDate(financialYearStartYear(date), 4, 1) : QDate();
+}
+
+QDate financialYearEnd(const QDate &date)
+{
+    return date.isValid() ? QDate(financialYearStartYear(date) + 1, 3, 31) : QDate();
+}
+
+QString financialYearLabel(int startYear, int endYear)
+{
+    return QStringLiteral("FY %1-%2").arg(startYear).arg(QString::number(endYear).mid(2));
+}
+
+QString financialYearLabel(const QDate &date)
+{
+    if (!date.isValid())
+        return {};
+    const int start = financialYearStartYear(date);
+    return financialYearLabel(start, start + 1);
+}
+
+} // namespace Format

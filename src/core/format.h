@@ -1,0 +1,58 @@
+#pragma once
+#include <QChar>
+#include <QDate>
+#include <QString>
+
+class QDateTime;
+
+// Money, numbers, dates and financial years as every screen writes them.
+// Every fixed-decimal text goes through fixed(): an exact tie rounds away from
+// zero (0.125 -> 0.13), decided on the value's shortest round-trip decimal
+// text, where printf and QString::number round ties to even.
+namespace Format {
+
+inline constexpr QChar kMinusSign{u'\u2212'};   // − as the reports write it
+inline constexpr QChar kRupeeSign{u'\u20B9'};   // ₹
+
+enum class Minus {
+    Hyphen,   // "-"
+    Sign,     // "−" (U+2212)
+};
+
+// Fixed decimals without grouping, "-" before a negative: 1234.5 -> "1234.50",
+// -0.125 -> "-0.13", fixed(12.5, 0) -> "13". A value that rounds to zero has no sign.
+QString fixed(double value, int decimals = 2);
+
+// Indian grouping "#,##,##0.00" of the absolute value: 1234567.5 -> "12,34,567.50".
+QString grouped(double value);
+
+// Indian grouping with the sign before the digits: -1234.5 -> "−1,234.50"
+// (reports), or "-1,234.50" with Minus::Hyphen.
+QString signedGrouped(double value, Minus minus = Minus::Sign);
+
+// "₹" and fixed(value): "₹1234.50", "₹-12.50" (the minus follows the rupee sign).
+QString rupees(double value);
+
+// "₹" with Indian grouping, the sign before the rupee sign: "₹1,23,45,678.90",
+// "-₹12.50", or "−₹1,234.50" with Minus::Sign.
+QString rupeesGrouped(double value, Minus minus = Minus::Hyphen);
+
+// "yyyy-MM-dd"; empty for an invalid date. A date-time that carries a zone
+// (UTC, an offset, a time zone) is turned into local time first.
+QString date(const QDate &date);
+QString date(const QDateTime &dateTime);
+
+// Reads "yyyy-MM-dd" exactly; an invalid QDate when the text is no such date.
+QDate parseDate(const QString &text);
+
+// The financial year runs from 1 April to 31 March.
+int financialYearStartYear(const QDate &date);   // 2026-03-31 -> 2025, 2026-04-01 -> 2026
+QDate financialYearStart(const QDate &date);     // 1 April of date's financial year
+QDate financialYearEnd(const QDate &date);       // 31 March that closes it
+
+// "FY 2024-25": the start year, "-", the end year without its first two digits.
+QString financialYearLabel(int startYear, int endYear);
+// The label of the financial year that holds date.
+QString financialYearLabel(const QDate &date);
+
+} // namespace Format

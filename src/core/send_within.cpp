@@ -1,0 +1,36 @@
+#include "core/send_within.h"
+#include "core/api_service.h"
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <qcoro/qcoronetworkreply.h>
+
+QCoro::Task<RawAnswer> sendWithin(std::function<QNetworkReply *()> start, std::chrono::milliseconds bound)
+{
+    QNetworkReply *reply = start();
+    QTimer timer;
+    timer.setSingleShot(true);
+    bool timedOut = false;
+    QObject::connect(&timer, &QTimer::timeout, reply, [&timedOut, reply] {
+        timedOut = true;
+        reply->abort();
+    });
+    timer.start(bound);
+    co_await reply;
+    timer.stop();
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owner(reply, [](QNetworkReply *r) { r->deleteLater(); });
+
+    if (timedOut) {
+        throw NetworkFailure(QStringLiteral("TimeoutException"),
+                             QStringLiteral("TimeoutException: No answer within %1 seconds").arg(bound.count() / 1000.0));
+    }
+    const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!statusAttr.isValid())
+        throw NetworkFailure(QStringLiteral("ClientException"), QStringLiteral("ClientException: ") + reply->errorString());
+    RawAnswer answer;
+    answer.status = statusAttr.toInt();
+    for (const auto &pair : reply->rawHeaderPairs())
+        answer.headers.insert(QString::fromLatin1(pair.first).toLower(), QString::fromUtf8(pair.second));
+    answer.body = reply->readAll();
+    co_return answer;
+}
