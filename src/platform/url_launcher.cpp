@@ -1,0 +1,25 @@
+#include "platform/url_launcher.h"
+#include "core/web_url.h"
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace {
+UrlLauncher::Opener &testOpener()
+{
+    static UrlLauncher::Opener opener;
+    return opener;
+}
+} // namespace
+
+bool UrlLauncher::canLaunch(const QUrl &url) { return isWebUrl(url); }
+
+bool UrlLauncher::launch(const QUrl &url)
+{
+    if (!canLaunch(url))
+        return false;
+    if (testOpener())
+        return testOpener()(url);
+    return QDesktopServices::openUrl(url);
+}
+
+void UrlLauncher::setOpenerForTests(Opener opener) { testOpener() = std::move(opener); }

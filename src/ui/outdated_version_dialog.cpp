@@ -1,0 +1,135 @@
+#include "ui/outdated_version_dialog.h"
+#include "core/version_check_service.h"
+#include "platform/url_launcher.h"
+#include "ui/app_theme.h"
+#include "ui/navigator.h"   // overlay_host.h needs Navigator complete
+#include "ui/overlay_host.h"
+#include "ui/svg_icon.h"
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+const QColor kRed(0xDC, 0x26, 0x26);
+const QColor kLightRed(0xFE, 0xE2, 0xE2);
+const QColor kGrey(0x6B, 0x72, 0x80);
+const QColor kBlue(0x25, 0x63, 0xEB);
+
+// A red update icon in a light red circle.
+class NoticeIcon : public QWidget
+{
+public:
+    explicit NoticeIcon(QWidget *parent) : QWidget(parent) { setFixedSize(72, 72); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kLightRed);
+        painter.drawEllipse(rect());
+        paintSvgIcon(painter, QRectF(20, 20, 32, 32), IconPaths::systemUpdate, kRed);
+    }
+};
+
+QLabel *plainLabel(const QString &text, const QString &objectName, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+} // namespace
+
+OutdatedVersionDialog::OutdatedVersionDialog(QString currentVersion, QString requiredVersion, QWidget *parent)
+    : QWidget(parent), m_currentVersion(std::move(currentVersion)), m_requiredVersion(std::move(requiredVersion))
+{
+    setObjectName(QStringLiteral("outdatedVersionContent"));
+    setMaximumWidth(420);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(28, 32, 28, 28);
+    layout->setSpacing(16);
+
+    layout->addWidget(new NoticeIcon(this), 0, Qt::AlignHCenter);
+
+    auto *title = plainLabel(QStringLiteral("Update Required"), QStringLiteral("outdatedTitle"), this);
+    QFont titleFont = AppTheme::textStyle(AppTheme::TextStyle::HeadlineSmall);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    layout->addWidget(title);
+
+    auto *message = plainLabel(QStringLiteral("This version is no longer supported. Please update the app to continue "
+                                              "using our services and enjoy the latest features."),
+                               QStringLiteral("outdatedMessage"), this);
+    message->setWordWrap(true);
+    message->setStyleSheet(QStringLiteral("color: %1;").arg(kGrey.name()));
+    layout->addWidget(message);
+
+    auto *panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("outdatedVersionPanel"));
+    panel->setStyleSheet(QStringLiteral("QFrame#outdatedVersionPanel { background: #F3F4F6; border-radius: 12px; }"));
+    auto *columns = new QHBoxLayout(panel);
+    columns->setContentsMargins(16, 12, 16, 12);
+    columns->addWidget(buildVersionInfo(QStringLiteral("Current"), m_currentVersion, kGrey,
+                                        QStringLiteral("outdatedCurrentVersion")), 1);
+    auto *divider = new QFrame(panel);
+    divider->setFixedWidth(1);
+    divider->setStyleSheet(QStringLiteral("background: #D1D5DB;"));
+    columns->addWidget(divider);
+    columns->addWidget(buildVersionInfo(QStringLiteral("Required"), m_requiredVersion, kBlue,
+                                        QStringLiteral("outdatedRequiredVersion")), 1);
+    layout->addWidget(panel);
+
+    auto *download = new QPushButton(QStringLiteral("Download Update"), this);
+    download->setObjectName(QStringLiteral("downloadUpdateButton"));
+    download->setIcon(QIcon(svgIconPixmap(IconPaths::download, 20, Qt::white, devicePixelRatioF())));
+    download->setMinimumHeight(48);
+    download->setStyleSheet(QStringLiteral(
+        "QPushButton { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #2563EB, stop:1 #3B82F6);"
+        " color: white; border: none; border-radius: 12px; padding: 12px 16px; font-weight: 600; }"));
+    layout->addWidget(download);
+    connect(download, &QPushButton::clicked, this, &OutdatedVersionDialog::launchDownloadUrl);
+}
+
+QWidget *OutdatedVersionDialog::buildVersionInfo(const QString &label, const QString &version, const QColor &color,
+                                                 const QString &name)
+{
+    auto *box = new QWidget(this);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto *caption = plainLabel(label, name + QStringLiteral("Label"), box);
+    caption->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(kGrey.name()));
+    auto *value = plainLabel(version, name, box);
+    value->setStyleSheet(QStringLiteral("color: %1; font-size: 16px; font-weight: 600;").arg(color.name()));
+    column->addWidget(caption);
+    column->addWidget(value);
+    return box;
+}
+
+QString OutdatedVersionDialog::storeListingUrl() { return WindowsVersionCheckService::defaultDownloadUrl(); }
+
+void OutdatedVersionDialog::launchDownloadUrl()
+{
+    // Nothing is shown when it cannot be opened; the notice stays either way.
+    UrlLauncher::launch(QUrl(storeListingUrl()));
+}
+
+QCoro::Task<> OutdatedVersionDialog::present(QWidget *context, QString currentVersion, QString requiredVersion)
+{
+    OverlayHost *host = OverlayHost::of(context);
+    if (!host)
+        co_return;
+    DialogOptions options;
+    options.barrierDismissible = false;
+    options.objectName = QStringLiteral("outdatedVersionDialog");
+    co_await host->showDialog(new OutdatedVersionDialog(std::move(currentVersion), std::move(requiredVersion)), options);
+}

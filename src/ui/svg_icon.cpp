@@ -1,0 +1,27 @@
+#include "ui/svg_icon.h"
+#include <QPainter>
+#include <QPixmap>
+#include <QRectF>
+#include <QSvgRenderer>
+
+void paintSvgIcon(QPainter &painter, const QRectF &target, QStringView pathData, const QColor &color)
+{
+    const QString svg = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 24 24\">"
+                                       "<path fill=\"%1\" fill-opacity=\"%2\" d=\"%3\"/></svg>")
+                            .arg(color.name(QColor::HexRgb))
+                            .arg(color.alphaF())
+                            .arg(pathData);
+    QSvgRenderer renderer(svg.toUtf8());
+    renderer.render(&painter, target);
+}
+
+QPixmap svgIconPixmap(QStringView pathData, int size, const QColor &color, qreal devicePixelRatio)
+{
+    QPixmap pixmap(QSize(size, size) * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintSvgIcon(painter, QRectF(0, 0, size, size), pathData, color);
+    return pixmap;
+}
