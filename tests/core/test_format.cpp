@@ -1,0 +1,250 @@
+#include "core/format.h"
+#include "core/preferences.h"
+#include "core/secure_storage.h"
+#include <QDateTime>
+#include <QLocale>
+#include <QTimeZone>
+#include <QtTest>
+#include <limits>
+#include <time.h>
+
+class TestFormat : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        Preferences::useInMemoryStore();
+        SecureStorage::useMemoryOnly();
+        // India Standard Time, written as a POSIX rule so no zone database is needed.
+        qputenv("TZ", "IST-5:30");
+        tzset();
+    }
+
+    void fixedDecimals_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("expected");
+
+        // Ties as their shortest decimal text reads, away from zero.
+        QTest::newRow("tie up") << 0.125 << 2 << "0.13";
+        QTest::newRow("negative tie") << -0.125 << 2 << "-0.13";
+        QTest::newRow("1.005 binary below the tie") << 1.005 << 2 << "1.01";
+        QTest::newRow("2.675 binary below the tie") << 2.675 << 2 << "2.68";
+        QTest::newRow("1.015 binary above the tie") << 1.015 << 2 << "1.02";
+        QTest::newRow("just under a tie") << 1.0049999 << 2 << "1.00";
+        QTest::newRow("0.045") << 0.045 << 2 << "0.05";
+        QTest::newRow("three decimals") << 1.0005 << 3 << "1.001";
+        QTest::newRow("whole rupees half") << 12.5 << 0 << "13";
+        QTest::newRow("whole rupees negative half") << -2.5 << 0 << "-3";
+        QTest::newRow("whole rupees negative") << -3.2 << 0 << "-3";
+        QTest::newRow("half rounds to one") << 0.5 << 0 << "1";
+        // Carries ripple through nines into a new digit.
+        QTest::newRow("carry") << 9.995 << 2 << "10.00";
+        QTest::newRow("carry negative") << -99.995 << 2 << "-100.00";
+        // Zero and whatever rounds to it never carries a sign.
+        QTest::newRow("zero") << 0.0 << 2 << "0.00";
+        QTest::newRow("negative zero") << -0.0 << 2 << "0.00";
+        QTest::newRow("negative rounding to zero") << -0.004 << 2 << "0.00";
+        QTest::newRow("negative rounding to zero, no decimals") << -0.4 << 0 << "0";
+        QTest::newRow("negative tie to a cent") << -0.005 << 2 << "-0.01";
+        // Small and huge magnitudes (the shortest text is in exponent form).
+        QTest::newRow("tiny") << 1e-7 << 2 << "0.00";
+        QTest::newRow("denormal") << 5e-324 << 2 << "0.00";
+        QTest::newRow("pads decimals") << 1234.5 << 2 << "1234.50";
+        QTest::newRow("1e20") << 1e20 << 2 << "100000000000000000000.00";
+        QTest::newRow("largest double digits")
+            << 1.7976931348623157e308 << 0 << QString(QStringLiteral("17976931348623157") + QString(292, QLatin1Char('0')));
+        QTest::newRow("negative decimals count as none") << 2.5 << -1 << "3";
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << 2 << "inf";
+        QTest::newRow("negative infinity") << -std::numeric_limits<double>::infinity() << 2 << "-inf";
+        QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN() << 2 << "nan";
+    }
+
+    void fixedDecimals()
+    {
+        QFETCH(double, value);
+        QFETCH(int, decimals);
+        QFETCH(QString, expected);
+        QCOMPARE(Format::fixed(value, decimals), expected);
+    }
+
+    void amountForms_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("plain");          // fixed(value)
+        QTest::addColumn<QString>("grouped");        // absolute, Indian grouping
+        QTest::addColumn<QString>("report");         // "−" before the grouped value
+        QTest::addColumn<QString>("hyphen");         // "-" before the grouped value
+        QTest::addColumn<QString>("rupees");         // "₹" + plain
+        QTest::addColumn<QString>("rupeesGrouped");  // "-₹" + grouped
+        QTest::addColumn<QString>("rupeesReport");   // "−₹" + grouped
+
+        QTest::newRow("zero") << 0.0 << "0.00" << "0.00" << "0.00" << "0.00" << "₹0.00" << "₹0.00" << "₹0.00";
+        QTest::newRow("negative zero") << -0.0 << "0.00" << "0.00" << "0.00" << "0.00" << "₹0.00" << "₹0.00" << "₹0.00";
+        QTest::newRow("rounds to zero") << -0.001 << "0.00" << "0.00" << "0.00" << "0.00" << "₹0.00" << "₹0.00" << "₹0.00";
+        QTest::newRow("small") << 0.5 << "0.50" << "0.50" << "0.50" << "0.50" << "₹0.50" << "₹0.50" << "₹0.50";
+        QTest::newRow("negative tie") << -0.125 << "-0.13" << "0.13" << "−0.13" << "-0.13" << "₹-0.13" << "-₹0.13" << "−₹0.13";
+        QTest::newRow("hundreds") << 999.0 << "999.00" << "999.00" << "999.00" << "999.00" << "₹999.00" << "₹999.00" << "₹999.00";
+        QTest::newRow("rounds into thousands")
+            << 999.995 << "1000.00" << "1,000.00" << "1,000.00" << "1,000.00" << "₹1000.00" << "₹1,000.00" << "₹1,000.00";
+        QTest::newRow("negative thousands")
+            << -1234.5 << "-1234.50" << "1,234.50" << "−1,234.50" << "-1,234.50" << "₹-1234.50" << "-₹1,234.50" << "−₹1,234.50";
+        QTest::newRow("one lakh")
+            << 100000.0 << "100000.00" << "1,00,000.00" << "1,00,000.00" << "1,00,000.00" << "₹100000.00" << "₹1,00,000.00"
+            << "₹1,00,000.00";
+        QTest::newRow("lakhs")
+            << 123456.5 << "123456.50" << "1,23,456.50" << "1,23,456.50" << "1,23,456.50" << "₹123456.50" << "₹1,23,456.50"
+            << "₹1,23,456.50";
+        QTest::newRow("ten lakhs, rounded down")
+            << 1234567.891 << "1234567.89" << "12,34,567.89" << "12,34,567.89" << "12,34,567.89" << "₹1234567.89"
+            << "₹12,34,567.89" << "₹12,34,567.89";
+        QTest::newRow("negative ten lakhs")
+            << -1234567.891 << "-1234567.89" << "12,34,567.89" << "−12,34,567.89" << "-12,34,567.89" << "₹-1234567.89"
+            << "-₹12,34,567.89" << "−₹12,34,567.89";
+        QTest::newRow("crore")
+            << 12345678.9 << "12345678.90" << "1,23,45,678.90" << "1,23,45,678.90" << "1,23,45,678.90" << "₹12345678.90"
+            << "₹1,23,45,678.90" << "₹1,23,45,678.90";
+        QTest::newRow("crore tie")
+            << 10000000.005 << "10000000.01" << "1,00,00,000.01" << "1,00,00,000.01" << "1,00,00,000.01" << "₹10000000.01"
+            << "₹1,00,00,000.01" << "₹1,00,00,000.01";
+        QTest::newRow("huge")
+            << -1e20 << "-100000000000000000000.00" << "10,00,00,00,00,00,00,00,00,000.00"
+            << "−10,00,00,00,00,00,00,00,00,000.00" << "-10,00,00,00,00,00,00,00,00,000.00"
+            << "₹-100000000000000000000.00" << "-₹10,00,00,00,00,00,00,00,00,000.00"
+            << "−₹10,00,00,00,00,00,00,00,00,000.00";
+    }
+
+    void amountForms()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, plain);
+        QFETCH(QString, grouped);
+        QFETCH(QString, report);
+        QFETCH(QString, hyphen);
+        QFETCH(QString, rupees);
+        QFETCH(QString, rupeesGrouped);
+        QFETCH(QString, rupeesReport);
+
+        QCOMPARE(Format::fixed(value), plain);
+        QCOMPARE(Format::grouped(value), grouped);
+        QCOMPARE(Format::signedGrouped(value), report);
+        QCOMPARE(Format::signedGrouped(value, Format::Minus::Hyphen), hyphen);
+        QCOMPARE(Format::rupees(value), rupees);
+        QCOMPARE(Format::rupeesGrouped(value), rupeesGrouped);
+        QCOMPARE(Format::rupeesGrouped(value, Format::Minus::Sign), rupeesReport);
+    }
+
+    void minusSignIsU2212()
+    {
+        QCOMPARE(Format::kMinusSign.unicode(), char16_t(0x2212));
+        QCOMPARE(Format::signedGrouped(-4500).front(), QChar(0x2212));
+        QCOMPARE(Format::kRupeeSign.unicode(), char16_t(0x20B9));
+    }
+
+    // The grouping is the Indian locale's, at every width a double holds exactly.
+    void groupingMatchesIndianLocale()
+    {
+        const QLocale india(QLocale::English, QLocale::India);
+        qint64 n = 7;
+        for (int width = 1; width <= 15; ++width, n = n * 10 + width % 10) {
+            QCOMPARE(Format::grouped(double(n)), india.toString(n) + QStringLiteral(".00"));
+            QCOMPARE(Format::signedGrouped(double(-n), Format::Minus::Hyphen), india.toString(-n) + QStringLiteral(".00"));
+        }
+    }
+
+    void dates_data()
+    {
+        QTest::addColumn<QDateTime>("dateTime");
+        QTest::addColumn<QString>("expected");
+
+        const QDate lastOfMarch(2025, 3, 31);
+        const QDate firstOfApril(2025, 4, 1);
+        QTest::newRow("local") << QDateTime(firstOfApril, QTime(0, 30)) << "2025-04-01";
+        // 20:00 UTC is 01:30 the next day in India.
+        QTest::newRow("utc crosses midnight") << QDateTime(lastOfMarch, QTime(20, 0), Qt::UTC) << "2025-04-01";
+        QTest::newRow("utc same day") << QDateTime(lastOfMarch, QTime(10, 0), Qt::UTC) << "2025-03-31";
+        // 02:00 at UTC+10 is 21:30 the day before in India.
+        QTest::newRow("zone ahead") << QDateTime(firstOfApril, QTime(2, 0), QTimeZone(10 * 3600)) << "2025-03-31";
+        // 22:00 at UTC-5 is 08:30 the next day in India.
+        QTest::newRow("zone behind") << QDateTime(lastOfMarch, QTime(22, 0), QTimeZone(-5 * 3600)) << "2025-04-01";
+        QTest::newRow("invalid") << QDateTime() << "";
+    }
+
+    void dates()
+    {
+        QFETCH(QDateTime, dateTime);
+        QFETCH(QString, expected);
+        QCOMPARE(Format::date(dateTime), expected);
+    }
+
+    void parseDates_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("expected");   // invalid: refused
+
+        QTest::newRow("date") << "2024-03-09" << QDate(2024, 3, 9);
+        QTest::newRow("leap day") << "2024-02-29" << QDate(2024, 2, 29);
+        QTest::newRow("no leap day") << "2023-02-29" << QDate();
+        QTest::newRow("no such day") << "2024-04-31" << QDate();
+        QTest::newRow("no leading zeros") << "2024-3-9" << QDate();
+        QTest::newRow("with a time") << "2024-03-09T10:00:00" << QDate();
+        QTest::newRow("blank around") << " 2024-03-09" << QDate();
+        QTest::newRow("other order") << "09-03-2024" << QDate();
+        QTest::newRow("empty") << "" << QDate();
+    }
+
+    void parseDates()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDate, expected);
+        const QDate parsed = Format::parseDate(text);
+        QCOMPARE(parsed, expected);
+        QCOMPARE(Format::date(parsed), expected.isValid() ? text : QString());
+    }
+
+    void financialYears_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<int>("startYear");
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<QDate>("end");
+        QTest::addColumn<QString>("label");
+
+        QTest::newRow("last day") << QDate(2026, 3, 31) << 2025 << QDate(2025, 4, 1) << QDate(2026, 3, 31) << "FY 2025-26";
+        QTest::newRow("first day") << QDate(2026, 4, 1) << 2026 << QDate(2026, 4, 1) << QDate(2027, 3, 31) << "FY 2026-27";
+        QTest::newRow("new year's day") << QDate(2026, 1, 1) << 2025 << QDate(2025, 4, 1) << QDate(2026, 3, 31) << "FY 2025-26";
+        QTest::newRow("new year's eve") << QDate(2025, 12, 31) << 2025 << QDate(2025, 4, 1) << QDate(2026, 3, 31) << "FY 2025-26";
+        QTest::newRow("leap day") << QDate(2024, 2, 29) << 2023 << QDate(2023, 4, 1) << QDate(2024, 3, 31) << "FY 2023-24";
+        QTest::newRow("century") << QDate(2099, 4, 1) << 2099 << QDate(2099, 4, 1) << QDate(2100, 3, 31) << "FY 2099-00";
+    }
+
+    void financialYears()
+    {
+        QFETCH(QDate, date);
+        QFETCH(int, startYear);
+        QFETCH(QDate, start);
+        QFETCH(QDate, end);
+        QFETCH(QString, label);
+
+        QCOMPARE(Format::financialYearStartYear(date), startYear);
+        QCOMPARE(Format::financialYearStart(date), start);
+        QCOMPARE(Format::financialYearEnd(date), end);
+        QCOMPARE(Format::financialYearLabel(date), label);
+        QCOMPARE(Format::financialYearLabel(start.year(), end.year()), label);
+    }
+
+    void financialYearOfNoDate()
+    {
+        QVERIFY(!Format::financialYearStart(QDate()).isValid());
+        QVERIFY(!Format::financialYearEnd(QDate()).isValid());
+        QCOMPARE(Format::financialYearLabel(QDate()), QString());
+        // A year that spans more than twelve months keeps both years.
+        QCOMPARE(Format::financialYearLabel(2024, 2026), QStringLiteral("FY 2024-26"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFormat)
+#include "test_format.moc"
