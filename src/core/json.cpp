@@ -1,4 +1,6 @@
 #include "core/json.h"
+#include <cmath>
+#include <limits>
 
 QString jsonText(const Json &value)
 {
@@ -58,10 +60,17 @@ qint64 jsonInt(const Json &object, const char *key, qint64 fallback)
     auto it = object.find(key);
     if (it == object.end())
         return fallback;
+    // Values outside qint64 would wrap or be undefined: they count as unreadable.
+    if (it->is_number_unsigned()) {
+        const auto n = it->get<std::uint64_t>();
+        return n <= std::uint64_t(std::numeric_limits<qint64>::max()) ? qint64(n) : fallback;
+    }
     if (it->is_number_integer())
         return it->get<qint64>();
-    if (it->is_number_float())
-        return qint64(it->get<double>());
+    if (it->is_number_float()) {
+        const double d = std::trunc(it->get<double>());
+        return (d >= -9223372036854775808.0 && d < 9223372036854775808.0) ? qint64(d) : fallback;
+    }
     if (it->is_string()) {
         bool ok = false;
         const qint64 v = QString::fromStdString(it->get<std::string>()).trimmed().toLongLong(&ok);
