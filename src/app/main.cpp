@@ -1,12 +1,35 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "app/guarded_application.h"
+#include "app/my_app.h"
+#include "app/screen_catalog.h"
+#include "app/startup.h"
+#include "app/theme_manager.h"
+#include "core/spawn.h"
+#include "ui/screen_registry.h"
+#include <QPointer>
+#include <memory>
+
+namespace {
+QCoro::Task<> start(std::unique_ptr<MyApp> *frame)
+{
+    co_await Startup::run(Startup::defaultSteps([frame]() {
+        *frame = std::make_unique<MyApp>();
+        (*frame)->resize(1280, 800);
+        (*frame)->show();
+    }));
+}
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("dormek"));
-    window.resize(1280, 800);
-    window.show();
-    return app.exec();
+    GuardedApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("dormek"));
+    QCoreApplication::setApplicationName(QStringLiteral("dormek"));
+    ThemeManager::applyTheme(app);
+    registerAppScreens(ScreenRegistry::instance());
+
+    std::unique_ptr<MyApp> frame;
+    spawn(start(&frame));
+    const int code = app.exec();
+    frame.reset();
+    return code;
 }

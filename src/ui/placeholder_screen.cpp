@@ -1,4 +1,5 @@
 #include "ui/placeholder_screen.h"
+#include "ui/app_theme.h"
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -13,7 +14,7 @@ PlaceholderScreen::PlaceholderScreen(QString screenName, const QString &title, S
     auto *label = new QLabel(title, this);
     label->setObjectName(QStringLiteral("placeholderTitle"));
     label->setAlignment(Qt::AlignCenter);
-    label->setProperty("textStyle", QStringLiteral("headlineSmall"));
+    label->setFont(AppTheme::textStyle(AppTheme::TextStyle::HeadlineSmall));
     contentLayout()->addStretch();
     contentLayout()->addWidget(label);
     contentLayout()->addStretch();

@@ -1,0 +1,20 @@
+#include "app/theme_manager.h"
+#include "ui/app_theme.h"
+#include <QApplication>
+#include <QStyleFactory>
+
+ThemeManager &ThemeManager::instance()
+{
+    static ThemeManager *manager = new ThemeManager;
+    return *manager;
+}
+
+void ThemeManager::applyTheme(QApplication &app)
+{
+    // Fusion draws from the palette on every platform, so the colours hold everywhere.
+    if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+        app.setStyle(fusion);
+    app.setPalette(AppTheme::lightPalette());
+    app.setFont(AppTheme::textStyle(AppTheme::TextStyle::BodyMedium));
+    app.setStyleSheet(AppTheme::styleSheet());
+}

@@ -1,0 +1,140 @@
+#include "ui/app_theme.h"
+#include <QFontDatabase>
+#include <QStringList>
+
+const AppTheme::ColorScheme &AppTheme::colors()
+{
+    static const ColorScheme scheme;
+    return scheme;
+}
+
+QString AppTheme::fontFamily()
+{
+    static const QString family = [] {
+        const QStringList installed = QFontDatabase::families();
+        for (const QString &candidate : {QStringLiteral("Poppins"), QStringLiteral("Inter"), QStringLiteral("Noto Sans"),
+                                         QStringLiteral("Segoe UI"), QStringLiteral("Open Sans"),
+                                         QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"),
+                                         QStringLiteral("Arial")}) {
+            if (installed.contains(candidate, Qt::CaseInsensitive))
+                return candidate;
+        }
+        return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    }();
+    return family;
+}
+
+QFont AppTheme::textStyle(TextStyle style)
+{
+    struct Spec
+    {
+        int size;
+        int weight;
+        double letterSpacing;
+    };
+    static const Spec specs[] = {
+        {57, 400, -0.25}, {45, 400, 0}, {36, 400, 0},    // display
+        {32, 600, 0},     {28, 600, 0}, {24, 600, 0},    // headline
+        {22, 500, 0},     {16, 500, 0.15}, {14, 500, 0.1}, // title
+        {16, 400, 0.5},   {14, 400, 0.25}, {12, 400, 0.4}, // body
+        {14, 500, 0.1},   {12, 500, 0.5}, {11, 500, 0.5},  // label
+    };
+    const Spec &spec = specs[int(style)];
+    QFont font(fontFamily());
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(spec.size);
+    font.setWeight(QFont::Weight(spec.weight));
+    if (spec.letterSpacing != 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, spec.letterSpacing);
+    return font;
+}
+
+QPalette AppTheme::lightPalette()
+{
+    const ColorScheme &c = colors();
+    QPalette p;
+    p.setColor(QPalette::Window, c.background);
+    p.setColor(QPalette::WindowText, c.onBackground);
+    p.setColor(QPalette::Base, c.background);
+    p.setColor(QPalette::AlternateBase, c.surfaceVariant);
+    p.setColor(QPalette::Text, c.onSurface);
+    p.setColor(QPalette::PlaceholderText, c.onSurfaceVariant);
+    p.setColor(QPalette::Button, c.surface);
+    p.setColor(QPalette::ButtonText, c.onSurface);
+    p.setColor(QPalette::BrightText, c.onError);
+    p.setColor(QPalette::Highlight, c.primary);
+    p.setColor(QPalette::HighlightedText, c.onPrimary);
+    p.setColor(QPalette::Link, c.primary);
+    p.setColor(QPalette::LinkVisited, c.primary);
+    p.setColor(QPalette::ToolTipBase, c.inverseSurface);
+    p.setColor(QPalette::ToolTipText, c.onInverseSurface);
+    p.setColor(QPalette::Shadow, c.shadow);
+    p.setColor(QPalette::Light, Qt::white);
+    p.setColor(QPalette::Midlight, c.surfaceVariant);
+    p.setColor(QPalette::Mid, c.outline);
+    p.setColor(QPalette::Dark, c.onSurfaceVariant);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, c.outline);
+    return p;
+}
+
+QString AppTheme::styleSheet()
+{
+    const ColorScheme &c = colors();
+    QString sheet = QStringLiteral(R"(
+QPushButton {
+    background: @primary; color: @onPrimary; border: none; border-radius: 8px;
+    padding: 12px 24px; font-weight: 500;
+}
+QPushButton:hover { background: @primaryHover; }
+QPushButton:pressed { background: @primaryPressed; }
+QPushButton:disabled { background: #E0E0E0; color: #9E9E9E; }
+QPushButton:flat, QPushButton[variant="text"] {
+    background: transparent; color: @primary; padding: 8px 16px; border-radius: 8px;
+}
+QPushButton:flat:hover, QPushButton[variant="text"]:hover { background: rgba(68, 96, 255, 20); }
+QPushButton:flat:disabled, QPushButton[variant="text"]:disabled { background: transparent; color: #9E9E9E; }
+QPushButton[variant="snackAction"] { background: transparent; color: #AEBBFF; padding: 8px 12px; }
+QPushButton[role="fab"] { background: @primary; color: @onPrimary; border-radius: 16px; padding: 16px; }
+QLineEdit, QPlainTextEdit, QTextEdit, QSpinBox, QDoubleSpinBox, QComboBox, QDateEdit, QTimeEdit {
+    background: @surfaceVariant; color: @onSurface; border: 1px solid @outline; border-radius: 8px;
+    padding: 12px 16px; selection-background-color: @primary; selection-color: @onPrimary;
+}
+QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus,
+QComboBox:focus, QDateEdit:focus, QTimeEdit:focus {
+    border: 2px solid @primary; padding: 11px 15px;
+}
+QLineEdit:disabled, QPlainTextEdit:disabled, QTextEdit:disabled { color: #9E9E9E; }
+QComboBox::drop-down { border: none; width: 28px; }
+QFrame[role="card"] { background: @surface; border: 1px solid rgba(0, 0, 0, 26); border-radius: 12px; }
+QWidget[role="appBar"] { background: @surface; color: @onSurface; }
+QLabel[role="appBarTitle"] { color: @onSurface; font-size: 22px; font-weight: 600; }
+QWidget[role="errorStrip"] { background: #FDECEE; }
+QWidget#errorStrip QLabel, QWidget#errorPanel QLabel { color: @error; }
+QProgressBar { border: none; background: #E3E7FF; border-radius: 2px; max-height: 4px; }
+QProgressBar::chunk { background: @primary; border-radius: 2px; }
+QToolTip { background: @inverseSurface; color: @onInverseSurface; border: none; padding: 6px 8px; }
+QScrollBar:vertical { background: transparent; width: 10px; margin: 0; }
+QScrollBar::handle:vertical { background: @outline; border-radius: 4px; min-height: 32px; margin: 2px; }
+QScrollBar:horizontal { background: transparent; height: 10px; margin: 0; }
+QScrollBar::handle:horizontal { background: @outline; border-radius: 4px; min-width: 32px; margin: 2px; }
+QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
+QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
+)");
+    const QList<QPair<QString, QColor>> values = {
+        {QStringLiteral("@primaryHover"), c.primary.darker(108)},
+        {QStringLiteral("@primaryPressed"), c.primary.darker(120)},
+        {QStringLiteral("@primary"), c.primary},
+        {QStringLiteral("@onPrimary"), c.onPrimary},
+        {QStringLiteral("@surfaceVariant"), c.surfaceVariant},
+        {QStringLiteral("@surface"), c.surface},
+        {QStringLiteral("@onSurface"), c.onSurface},
+        {QStringLiteral("@outline"), c.outline},
+        {QStringLiteral("@error"), c.error},
+        {QStringLiteral("@inverseSurface"), c.inverseSurface},
+        {QStringLiteral("@onInverseSurface"), c.onInverseSurface},
+    };
+    for (const auto &[name, color] : values)
+        sheet.replace(name, color.name());
+    return sheet;
+}
