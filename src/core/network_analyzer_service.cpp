@@ -6,6 +6,7 @@
 #include "core/spawn.h"
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QTimer>
@@ -141,7 +142,8 @@ QCoro::Task<NetworkSpeedResult> AdaptiveNetworkAnalyzerService::probe()
             ApiService::prepareRequest(request);
             QElapsedTimer stopwatch;
             stopwatch.start();
-            const RawAnswer answer = co_await sendWithin([&network, request] { return network.get(request); }, bound);
+            QNetworkReply *reply = network.get(request);
+            const RawAnswer answer = co_await sendWithin(reply, bound);
             const qint64 elapsed = stopwatch.elapsed();
             if (answer.status != 200)
                 continue;

@@ -5,9 +5,8 @@
 #include <QTimer>
 #include <qcoro/qcoronetworkreply.h>
 
-QCoro::Task<RawAnswer> sendWithin(std::function<QNetworkReply *()> start, std::chrono::milliseconds bound)
+QCoro::Task<RawAnswer> sendWithin(QNetworkReply *reply, std::chrono::milliseconds bound)
 {
-    QNetworkReply *reply = start();
     QTimer timer;
     timer.setSingleShot(true);
     bool timedOut = false;

@@ -6,6 +6,7 @@
 #include "core/version_utils.h"
 #include "platform/url_launcher.h"
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QRegularExpression>
@@ -92,8 +93,8 @@ QCoro::Task<std::optional<Json>> WindowsVersionCheckService::fetchVersionInfo()
         // A plain GET: none of the back-end's headers, no token.
         QNetworkRequest request{QUrl(versionFileUrl())};
         ApiService::prepareRequest(request);
-        const RawAnswer answer = co_await sendWithin([request] { return ApiService::network()->get(request); },
-                                                     fetchTimeoutOverride().value_or(kFetchTimeout));
+        QNetworkReply *reply = ApiService::network()->get(request);
+        const RawAnswer answer = co_await sendWithin(reply, fetchTimeoutOverride().value_or(kFetchTimeout));
         if (answer.status != 200) {
             qCInfo(lcVersionCheck).noquote() << QStringLiteral("❌ WindowsVersionCheck: Server returned %1").arg(answer.status);
             co_return std::nullopt;

@@ -10,6 +10,7 @@
 #include <QLinearGradient>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
+#include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPainter>
 #include <QPainterPath>
@@ -157,8 +158,8 @@ QCoro::Task<> CustomCachedNetworkImage::load()
         ApiService::prepareRequest(request);
         // The cache decides by its own rules whether a held copy is still good.
         request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferNetwork);
-        const RawAnswer answer = co_await sendWithin([request] { return network()->get(request); },
-                                                     durations().loadTimeout.value_or(kLoadTimeout));
+        QNetworkReply *reply = network()->get(request);
+        const RawAnswer answer = co_await sendWithin(reply, durations().loadTimeout.value_or(kLoadTimeout));
         if (answer.status == 200)
             image = QImage::fromData(answer.body);
     } catch (...) {
