@@ -193,10 +193,9 @@ void OnscreenKeyboard::refreshKeys()
             if (i >= m_keys.size())
                 return;
             QPushButton *button = m_keys.at(i++);
-            if (key.isText() && key.label == key.primary)
-                button->setText(m_controller->textFor(key));
-            else
-                button->setText(key.label);
+            const QString shown = key.isText() && key.label == key.primary ? m_controller->textFor(key) : key.label;
+            // "&" would otherwise mark a mnemonic and vanish.
+            button->setText(QString(shown).replace(QLatin1Char('&'), QLatin1String("&&")));
             if (button->isCheckable())
                 button->setChecked(m_controller->isActionActive(key.action));
         }

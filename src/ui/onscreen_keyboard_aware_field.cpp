@@ -44,3 +44,11 @@ void OnscreenKeyboardAwareField::focusOutEvent(QFocusEvent *event)
     if (host && host->controller()->target() == this)
         host->closeKeyboard();
 }
+
+void OnscreenKeyboardAwareField::changeEvent(QEvent *event)
+{
+    QLineEdit::changeEvent(event);
+    // QLineEdit turns the input method back on when it becomes editable.
+    if (event->type() == QEvent::ReadOnlyChange && m_useOnscreenKeyboard)
+        setAttribute(Qt::WA_InputMethodEnabled, false);
+}

@@ -3,6 +3,7 @@
 #include "ui/onscreen_keyboard_controller.h"
 #include "ui/onscreen_keyboard_layout.h"
 #include <QLineEdit>
+#include <QAccessible>
 #include <QPushButton>
 #include <QtTest>
 
@@ -207,6 +208,13 @@ private Q_SLOTS:
         QCOMPARE(key("backspace")->accessibleName(), QStringLiteral("Backspace"));
         QCOMPARE(key("space")->accessibleName(), QStringLiteral("Space"));
         QCOMPARE(key("enter")->accessibleName(), QStringLiteral("Enter"));
+        click(QStringLiteral("capslock"));
+        click(QStringLiteral("shift"));
+        QAccessibleInterface *ampersand = QAccessible::queryAccessibleInterface(key("7"));
+        QVERIFY(ampersand);
+        QCOMPARE(ampersand->text(QAccessible::Name), QStringLiteral("&"));
+        click(QStringLiteral("7"));
+        QCOMPARE(m_field->text(), QStringLiteral("q&"));
         for (QPushButton *b : m_keyboard->keyButtons())
             QCOMPARE(b->focusPolicy(), Qt::NoFocus);
     }

@@ -311,6 +311,9 @@ private Q_SLOTS:
         QCOMPARE(host->controller()->mode(), mode);
         // The platform is asked for no soft keyboard of its own.
         QVERIFY(!m_field->testAttribute(Qt::WA_InputMethodEnabled));
+        m_field->setReadOnly(true);
+        m_field->setReadOnly(false);
+        QVERIFY(!m_field->testAttribute(Qt::WA_InputMethodEnabled));
 
         focusField(m_plainField);
         QVERIFY(!host->isVisible());
