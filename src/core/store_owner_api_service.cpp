@@ -1,0 +1,683 @@
+#include "core/store_owner_api_service.h"
+#include "core/api_exception.h"
+#include "core/api_service.h"
+#include "core/log.h"
+#include "core/spawn.h"
+#include <QDateTime>
+#include <QRegularExpression>
+#include <functional>
+#include <stdexcept>
+
+namespace {
+
+// A call that creates or changes a record also succeeds on an envelope status 201: a created
+// record must never read as a failure that invites a retry and a duplicate.
+enum class Kind { Read, Write };
+enum class Verb { Post, Put };
+
+Json str(const QString &s) { return Json(s.toStdString()); }
+
+bool given(const std::optional<Json> &value) { return value && !value->is_null(); }
+
+// "When not empty": absent, null, an empty text and an empty list all stay out of the body.
+bool filled(const std::optional<Json> &value)
+{
+    if (!given(value))
+        return false;
+    if (value->is_string())
+        return !value->get_ref<const std::string &>().empty();
+    // Json::empty() is false for every text, so only containers ask it.
+    if (value->is_array() || value->is_object())
+        return !value->empty();
+    return true;
+}
+
+// HTTP 201 counts as 200 wherever an answer is tested for success.
+bool httpOk(const ApiResult &result) { return result.statusCode == 200 || result.statusCode == 201; }
+
+const Json *bodyOf(const ApiResult &result)
+{
+    return result.data && !result.data->is_null() ? &*result.data : nullptr;
+}
+
+[[noreturn]] void malformed(const char *what) { throw std::runtime_error(what); }
+
+const Json &asMap(const Json &value)
+{
+    if (!value.is_object())
+        malformed("FormatException: the answer is not a JSON object");
+    return value;
+}
+
+bool statusIs(const Json &envelope, Kind kind)
+{
+    const Json &map = asMap(envelope);
+    const auto it = map.find("status");
+    if (it == map.end() || !it->is_number())
+        return false;
+    const double status = it->get<double>();
+    return status == 200 || (kind == Kind::Write && status == 201);
+}
+
+// The result rules.
+
+Json dataIfOk(const ApiResult &result, Kind kind)
+{
+    const Json *data = bodyOf(result);
+    if (httpOk(result) && data && statusIs(*data, kind))
+        return *data;
+    return Json::object();
+}
+
+Json dataIf200(const ApiResult &result)
+{
+    const Json *data = bodyOf(result);
+    return httpOk(result) && data ? asMap(*data) : Json::object();
+}
+
+Json anyData(const ApiResult &result)
+{
+    const Json *data = bodyOf(result);
+    return data ? asMap(*data) : Json::object();
+}
+
+const Json *okResponse(const ApiResult &result, Kind kind)
+{
+    const Json *data = bodyOf(result);
+    if (!httpOk(result) || !data || !statusIs(*data, kind))
+        return nullptr;
+    const auto it = data->find("response");
+    return it == data->end() || it->is_null() ? nullptr : &*it;
+}
+
+QList<Json> responseList(const ApiResult &result)
+{
+    QList<Json> list;
+    const Json *response = okResponse(result, Kind::Read);
+    if (!response)
+        return list;
+    if (!response->is_array())
+        malformed("FormatException: the answer's response is not a list");
+    for (const Json &entry : *response) {
+        if (!entry.is_object())
+            malformed("FormatException: an entry of the answer's response is not a JSON object");
+        list.append(entry);
+    }
+    return list;
+}
+
+Json responseMap(const ApiResult &result, Kind kind)
+{
+    const Json *response = okResponse(result, kind);
+    return response ? asMap(*response) : Json::object();
+}
+
+bool flagIfOk(const ApiResult &result)
+{
+    const Json *data = bodyOf(result);
+    return httpOk(result) && data && statusIs(*data, Kind::Write);
+}
+
+bool payoutFlag(const ApiResult &result)
+{
+    if (!httpOk(result))
+        return false;
+    const Json *data = bodyOf(result);
+    if (data && data->is_object() && data->contains("status")) {
+        const Json &status = (*data)["status"];
+        return status.is_number() && (status.get<double>() == 200 || status.get<double>() == 201);
+    }
+    return true;
+}
+
+QCoro::Task<ApiResult> send(Verb verb, const QString &path, Json body)
+{
+    if (verb == Verb::Put)
+        return ApiService::put(path, std::move(body), std::nullopt, true);
+    return ApiService::post(path, std::move(body), true);
+}
+
+QString failureText(const QString &prefix) { return prefix + exceptionText(std::current_exception()); }
+
+// One typed call: send, apply the result rule, and raise every failure under the call's prefix.
+template<typename T>
+QCoro::Task<T> typedCall(Verb verb, QString path, Json body, QString prefix, std::function<T(const ApiResult &)> rule)
+{
+    try {
+        const ApiResult result = co_await send(verb, path, std::move(body));
+        co_return rule(result);
+    } catch (...) {
+        throw GeneralException(failureText(prefix));
+    }
+}
+
+QCoro::Task<Json> postForMap(QString path, Json body, QString prefix, std::function<Json(const ApiResult &)> rule)
+{
+    return typedCall<Json>(Verb::Post, std::move(path), std::move(body), std::move(prefix), std::move(rule));
+}
+
+QCoro::Task<QList<Json>> postForList(QString path, Json body, QString prefix)
+{
+    return typedCall<QList<Json>>(Verb::Post, std::move(path), std::move(body), std::move(prefix), responseList);
+}
+
+const auto readOk = [](const ApiResult &r) { return dataIfOk(r, Kind::Read); };
+const auto writeResponse = [](const ApiResult &r) { return responseMap(r, Kind::Write); };
+
+void appendBankFields(Json &body, const StoreBankDetailsFields &f, const QString &accountTypeCode)
+{
+    body["account_type_choices"] = str(accountTypeCode);
+    body["bank_name"] = str(f.bankName);
+    body["account_number_or_upi_id"] = str(f.accountNumberOrUpiId);
+    body["ifsc_code"] = str(f.ifscCode);
+    body["account_holder_name"] = str(f.holderName);
+    body["account_holder_type"] = str(f.holderType.toLower());
+    body["account_holder_address"] = str(f.address);
+    body["account_holder_city"] = str(f.city);
+    body["account_holder_state"] = str(f.state);
+    body["account_holder_country"] = str(f.country);
+    body["is_default"] = f.isDefault;
+    body["is_active"] = f.isActive;
+}
+
+void appendBankOptionals(Json &body, const StoreBankDetailsFields &f)
+{
+    if (given(f.financialYearId))
+        body["financial_year_id"] = *f.financialYearId;
+    if (f.openingBalance)
+        body["opening_balance"] = *f.openingBalance;
+}
+
+} // namespace
+
+// ---- catalogue and product templates ----
+
+QCoro::Task<Json> StoreOwnerApiService::searchProductCombinationTemplates(QString query, QString storeId, int page)
+{
+    Json body = Json::object({{"query", str(query)}, {"store_id", str(storeId)}, {"store_access", true},
+                              {"page", page}, {"lat", 0}, {"lng", 0}, {"is_store", false},
+                              {"customer_user_id", ""}});
+    return postForMap(QStringLiteral("/product-combinations-templates/"), std::move(body),
+                      QStringLiteral("Failed to search products: "), dataIf200);
+}
+
+QCoro::Task<Json> StoreOwnerApiService::createProductFromTemplate(RecordId templateId, QString storeId)
+{
+    Json body = Json::object({{"store_id", str(storeId)}, {"store_access", true},
+                              {"product_combination_template_id", templateId},
+                              {"is_inventory_management_required", false}});
+    return postForMap(QStringLiteral("/create-from-template/"), std::move(body),
+                      QStringLiteral("Failed to create product from template: "), anyData);
+}
+
+QCoro::Task<Json> StoreOwnerApiService::createProductTemplateFromAi(QString productString, QString storeId)
+{
+    Json body = Json::object({{"product_string", str(productString)}, {"store_access", true}, {"store_id", str(storeId)}});
+    return postForMap(QStringLiteral("/create-product-template-from-ai/"), std::move(body),
+                      QStringLiteral("Failed to generate product from AI: "), writeResponse);
+}
+
+QCoro::Task<Json> StoreOwnerApiService::updateProductTemplate(Json editables, RecordId templateId, QString storeId)
+{
+    Json body = Json::object({{"product_template_id", templateId}, {"store_access", true}, {"store_id", str(storeId)},
+                              {"editables", std::move(editables)}});
+    return typedCall<Json>(Verb::Put, QStringLiteral("/update-product-template/"), std::move(body),
+                           QStringLiteral("Failed to update product template: "), writeResponse);
+}
+
+QCoro::Task<Json> StoreOwnerApiService::searchProductCombinations(QString query, QString storeId)
+{
+    Json body = Json::object({{"query", str(query)}, {"store_access", true}, {"store_id", str(storeId)},
+                              {"page", 1}, {"page_size", 10}});
+    return postForMap(QStringLiteral("/search-product-combinations/"), std::move(body),
+                      QStringLiteral("Failed to search combinations: "), anyData);
+}
+
+QCoro::Task<Json> StoreOwnerApiService::getProductReviews(int page, RecordId productId, QString storeId)
+{
+    Json body = Json::object({{"page", page}, {"query", Json::object({{"product_id", productId}})},
+                              {"store_access", true}, {"store_id", str(storeId)}});
+    return postForMap(QStringLiteral("/product-reviews/"), std::move(body),
+                      QStringLiteral("Failed to fetch product reviews: "), dataIf200);
+}
+
+QCoro::Task<QList<Json>> StoreOwnerApiService::getUnits(QString storeId)
+{
+    Json body = Json::object({{"store_id", str(storeId)}, {"store_access", true}, {"create", false}, {"limit", 100}});
+    return postForList(QStringLiteral("/units/"), std::move(body), QStringLiteral("Failed to fetch units: "));
+}
+
+// ---- bills of materials and production ----
+
+QCoro::Task<Json> StoreOwnerApiService::getBomOperations(RecordId productCombinationId, QString storeId)
+{
+    Json body = Json::object({{"list", true}, {"store_id", str(storeId)}, {"is_active", true},
+                              {"product_combination_id", productCombinationId}});
+    return postForMap(QStringLiteral("/bom-operations/"), std::move(body),
+                      QStringLiteral("Failed to fetch BOM operations: "), dataIf200);
+}
+
+QCoro::Task<Json> StoreOwnerApiService::getBomDetails(RecordId bomId)
+{
+    Json body = Json::object({{"view_details", true}, {"bom_id", bomId}});
+    return postForMap(QStringLiteral("/bom-operations/"), std::move(body),
+                      QStringLiteral("Failed to fetch BOM details: "), dataIf200);
+}
+
+QCoro::Task<Json> StoreOwnerApiService::saveBom(Json components, RecordId finishedCombinationId,
+                                                std::optional<RecordId> orderMethodId, RecordId outputUnitId,
+                                                QString storeId, double outputQuantity)
+{
+    Json body = Json::object({{"create", true}, {"store_id", str(storeId)}, {"store_access", true},
+                              {"finished_combination_id", finishedCombinationId},
+                              {"output_quantity", outputQuantity}, {"output_unit_id", outputUnitId},
+                              {"components", std::move(components)}});
+    if (given(orderMethodId))
+        body["order_method_id"] = *orderMethodId;
+    return postForMap(QStringLiteral("/bom-operations/"), std::move(body), QStringLiteral("Failed to save BOM: "),
+                      anyData);
+}
+
+QCoro::Task<Json> StoreOwnerApiService::validateProductionPossibility(RecordId bomId, std::optional<RecordId> godownId,
+                                                                      QString storeId, double quantityToProduce)
+{
+    Json body = Json::object({{"bom_id", bomId}, {"store_id", str(storeId)}, {"quantity_to_produce", quantityToProduce}});
+    if (given(godownId))
+        body["godown_id"] = *godownId;
+    return postForMap(QStringLiteral("/validate-production-possibility/"), std::move(body),
+                      QStringLiteral("Failed to validate production: "), dataIf200);
+}
+
+QCoro::Task<Json> StoreOwnerApiService::produceFromBom(RecordId bomId, QString date, RecordId godownId,
+                                                       qint64 quantityMultiplier, std::optional<RecordId> rackId,
+                                                       QString storeId)
+{
+    Json body = Json::object({{"produce", true}, {"bom_id", bomId}, {"store_id", str(storeId)}, {"godown_id", godownId},
+                              {"quantity_multiplier", quantityMultiplier}, {"date", str(date)}});
+    if (filled(rackId))
+        body["rack_id"] = *rackId;
+    return postForMap(QStringLiteral("/bom-operations/"), std::move(body),
+                      QStringLiteral("Failed to execute production: "), anyData);
+}
+
+// ---- stock places and stock ----
+
+QCoro::Task<QList<Json>> StoreOwnerApiService::getGodowns(QString storeId)
+{
+    Json body = Json::object({{"store_id", str(storeId)}, {"store_access", true}, {"create", false},
+                              {"order_by", "name"}, {"limit", 50}});
+    return postForList(QStringLiteral("/godowns/"), std::move(body), QStringLiteral("Failed to fetch godowns: "));
+}
+
+QCoro::Task<Json> StoreOwnerApiService::createGodown(QString address, QString description, bool isActive,
+                                                     bool isPrimary, QString name, QString storeId)
+{
+    Json body = Json::object({{"store_id", str(storeId)}, {"store_access", true}, {"create", true}, {"name", str(name)},
+                              {"description", str(description)}, {"address", str(address)},
+                              {"is_active", isActive}, {"is_primary", isPrimary}});
+    return postForMap(QStringLiteral("/godowns/"), std::move(body), QStringLiteral("Failed to create godown: "),
+                      dataIf200);
+}
+
+QCoro::Task<Json> StoreOwnerApiService::updateGodown(QString address, QString description, RecordId godownId,
+                                                     bool isActive, bool isPrimary, QString name, QString storeId)
+{
+    Json body = Json::object({{"store_id", str(storeId)}, {"store_access", true}, {"godown_id", godownId},
+                              {"name", str(name)}, {"description", str(description)}, {"address", str(address)},
+                              {"is_active", isActive}, {"is_primary", isPrimary}});
+    return typedCall<Json>(Verb::Put, QStringLiteral("/godowns/"), std::move(body),
+                           QStringLiteral("Failed to update godown: "), dataIf200);
+}
+
+QCoro::Task<QList<Json>> StoreOwnerApiService::getRacks(QString storeId)
+{
+    Json body = Json::object({{"store_id", str(storeId)}, {"store_access", true}, {"create", false},
+                              {"order_by", "name"}, {"limit", 1000}});
+    return postForList(QStringLiteral("/racks/"), std::move(body), QStringLiteral("Failed to fetch racks: "));
+}
+
+QCoro::Task<QList<Json>> StoreOwnerApiService::getRacksByGodown(RecordId godownId, QString storeId)
+{
+    Json body = Json::object({{"store_id", str(storeId)}, {"store_access", true}, {"create", false},
+                              {"query", Json::object({{"godown", godownId}, {"is_active", true}})}});
+    return postForList(QStringLiteral("/racks/"), std::move(body), QStringLiteral("Failed to fetch racks: "));
+}
+
+QCoro::Task<Json> StoreOwnerApiService::createRack(QString description, RecordId godownId, bool isActive, qint64 level,
+                                                   QString name, QString storeId)
+{
+    Json body = Json::object({{"store_id", str(storeId)}, {"store_access", true}, {"create", true},
+                              {"godown", godownId}, {"name", str(name)}, {"level", level},
+                              {"description", str(description)}, {"is_active", isActive}});
+    return postForMap(QStringLiteral("/racks/"), std::move(body), QStringLiteral("Failed to create rack: "), dataIf200);
+}
+
+QCoro::Task<Json> StoreOwnerApiService::getProductInventory(QString storeId, RecordId rackId, RecordId godownId, int page)
+{
+    Json body = Json::object({{"store_id", str(storeId)}, {"store_access", true},
+                              {"query", Json::object({{"rack_id", rackId}, {"godown_id", godownId}})},
+                              {"filters", Json::object()}, {"order_by", "-purchase_timestamp"},
+                              {"page", page}, {"limit", 25}});
+    return postForMap(QStringLiteral("/product-inventory/"), std::move(body),
+                      QStringLiteral("Failed to fetch product inventory: "), dataIf200);
+}
+
+QCoro::Task<Json> StoreOwnerApiService::searchProductInventory(QString storeId, QString query, int page)
+{
+    Json body = Json::object({{"store_id", str(storeId)}, {"store_access", true}, {"query", str(query)}, {"page", page}});
+    return postForMap(QStringLiteral("/product-inventory-search/"), std::move(body),
+                      QStringLiteral("Failed to search product inventory: "), dataIf200);
+}
+
+// ---- purchases ----
+
+QCoro::Task<Json> StoreOwnerApiService::createPurchaseEntry(QString date, Json items, QString paymentStatus,
+                                                            RecordId purchasedFromStoreId, QString storeId,
+                                                            QString supplierInvoiceId, double amountPaid,
+                                                            std::optional<RecordId> paymentMethodStoreBankId)
+{
+    Json body = Json::object({{"store_id", str(storeId)}, {"store_access", true},
+                              {"purchased_from_store_id", purchasedFromStoreId},
+                              {"supplier_invoice_id", str(supplierInvoiceId)}, {"date", str(date)},
+                              {"items", std::move(items)}, {"auto_post", true},
+                              {"payment_status", str(paymentStatus)}, {"amount_paid", amountPaid},
+                              {"status", "PENDING"}});
+    if (filled(paymentMethodStoreBankId))
+        body["payment_method_store_bank_id"] = *paymentMethodStoreBankId;
+    return postForMap(QStringLiteral("/create-purchase-entry/"), std::move(body),
+                      QStringLiteral("Failed to create purchase entry: "), anyData);
+}
+
+QCoro::Task<Json> StoreOwnerApiService::getPurchaseEntries(QString storeId, Json filters, qint64 offset)
+{
+    Json body = Json::object({{"store_id", str(storeId)}, {"store_access", true}, {"filters", std::move(filters)},
+                              {"sort_by", "date"}, {"sort_order", "desc"}, {"limit", 200}, {"offset", offset}});
+    return postForMap(QStringLiteral("/view-purchase-entry/"), std::move(body),
+                      QStringLiteral("Failed to fetch purchase entries: "),
+                      [](const ApiResult &r) { return responseMap(r, Kind::Read); });
+}
+
+// ---- parties and partner stores ----
+
+QCoro::Task<Json> StoreOwnerApiService::getParties(QString storeId, QString filter, int page,
+                                                   std::optional<QString> search, PartyListOptions options)
+{
+    const auto optionalText = [](const std::optional<QString> &s) { return s ? str(*s) : Json(nullptr); };
+    Json body = Json::object({{"store_id", str(storeId)}, {"store_access", true}, {"page", page},
+                              {"page_size", options.pageSize}, {"sort_by", str(options.sortBy)},
+                              {"sort_order", str(options.sortOrder)}, {"filter", str(filter)}});
+    if (search && !search->isEmpty())
+        body["search"] = str(*search);
+    if (options.includeAgingReport) {
+        body["include_aging_report"] = true;
+        body["as_of_date"] = optionalText(options.asOfDate);
+    }
+    if (options.includeLedgerReport) {
+        body["include_ledger_report"] = true;
+        body["ledger_start_date"] = optionalText(options.ledgerStartDate);
+        body["ledger_end_date"] = optionalText(options.ledgerEndDate);
+    }
+    return postForMap(QStringLiteral("/party-list/"), std::move(body), QStringLiteral("Failed to fetch parties: "),
+                      readOk);
+}
+
+QCoro::Task<QList<Json>> StoreOwnerApiService::searchStore(QString query)
+{
+    return postForList(QStringLiteral("/search-store/"), Json::object({{"query", str(query)}}),
+                       QStringLiteral("Failed to search store: "));
+}
+
+QCoro::Task<Json> StoreOwnerApiService::registerStore(QString area, QString city, QString gstIn,
+                                                      QString gstRegisteredState, QString gstRegistrationType,
+                                                      bool isGstEnabled, QString legalName, qint64 pin, QString state,
+                                                      QString storeId, QString storeName, std::optional<QString> email,
+                                                      std::optional<QString> phoneNumber,
+                                                      std::optional<QString> websiteUrl)
+{
+    Json body = Json::object({{"store_id", str(storeId)}, {"store_access", true}, {"store_name", str(storeName)},
+                              {"legal_name", str(legalName)}, {"city", str(city)}, {"area", str(area)},
+                              {"state", str(state)}, {"pin", pin}, {"is_gst_enabled", isGstEnabled},
+                              {"gst_in", str(gstIn)}, {"gst_registered_state", str(gstRegisteredState)},
+                              {"gst_registration_type", str(gstRegistrationType)}});
+    if (phoneNumber)
+        body["phone_number"] = str(*phoneNumber);
+    if (email)
+        body["email"] = str(*email);
+    if (websiteUrl)
+        body["website_url"] = str(*websiteUrl);
+    return postForMap(QStringLiteral("/store-registration-by-store/"), std::move(body),
+                      QStringLiteral("Failed to register store: "), dataIf200);
+}
+
+// ---- books of account, receipts and GST reports ----
+
+QCoro::Task<Json> StoreOwnerApiService::getVoucherRegister(QString endDate, int page, QString startDate, QString storeId,
+                                                           std::optional<QStringList> voucherTypes)
+{
+    Json body = Json::object({{"store_id", str(storeId)}, {"store_access", true}, {"page", page}, {"page_size", 25},
+                              {"include_lines", false}});
+    if (voucherTypes && !voucherTypes->isEmpty()) {
+        Json types = Json::array();
+        for (const QString &type : *voucherTypes)
+            types.push_back(str(type));
+        body["voucher_types"] = std::move(types);
+    }
+    body["start_date"] = str(startDate);
+    body["end_date"] = str(endDate);
+    body["is_cancelled"] = false;
+    return postForMap(QStringLiteral("/voucher-register/"), std::move(body),
+                      QStringLiteral("Failed to fetch voucher register: "), readOk);
+}
+
+QCoro::Task<Json> StoreOwnerApiService::getFinancialYears(QString storeId, std::optional<Json> query)
+{
+    Json body = Json::object({{"create", false}, {"store_id", str(storeId)}, {"store_access", true},
+                              {"query", query ? std::move(*query) : Json::object()}, {"order_by", "-start_date"},
+                              {"limit", 50}, {"offset", 0}});
+    return postForMap(QStringLiteral("/financial-year-operations/"), std::move(body),
+                      QStringLiteral("Failed to fetch financial years: "), readOk);
+}
+
+QCoro::Task<Json> StoreOwnerApiService::createFinancialYear(QString endDate, bool isActive, bool isLocked,
+                                                            QString startDate, QString storeId)
+{
+    Json body = Json::object({{"create", true}, {"store_id", str(storeId)}, {"store_access", true},
+                              {"start_date", str(startDate)}, {"end_date", str(endDate)}, {"is_active", isActive},
+                              {"is_locked", isLocked}});
+    return postForMap(QStringLiteral("/financial-year-operations/"), std::move(body),
+                      QStringLiteral("Failed to create financial year: "), anyData);
+}
+
+QCoro::Task<Json> StoreOwnerApiService::getReceipts(QString storeId, int page, QString search)
+{
+    Json body = Json::object({{"store_id", str(storeId)}, {"store_access", true}, {"page", page}});
+    if (!search.isEmpty())
+        body["search"] = str(search);
+    return postForMap(QStringLiteral("/list-receipts/"), std::move(body), QStringLiteral("Failed to fetch receipts: "),
+                      readOk);
+}
+
+QCoro::Task<Json> StoreOwnerApiService::generateGstReport(QString endDate, QString fileType, QString reportType,
+                                                          QString startDate, QString storeId)
+{
+    Json body = Json::object({{"store_id", str(storeId)}, {"store_access", true}, {"report_type", str(reportType)},
+                              {"start_date", str(startDate)}, {"end_date", str(endDate)},
+                              {"file_type", str(fileType)}});
+    return postForMap(QStringLiteral("/gst-report/"), std::move(body),
+                      QStringLiteral("Failed to generate GST report: "), readOk);
+}
+
+// ---- staff and roles ----
+
+QCoro::Task<QList<Json>> StoreOwnerApiService::getStoreStaff(QString storeId)
+{
+    Json body = Json::object({{"store_id", str(storeId)}, {"view", true}, {"create", false},
+                              {"staff_data", Json::object()}});
+    return postForList(QStringLiteral("/store-staff/"), std::move(body), QStringLiteral("Failed to fetch store staff: "));
+}
+
+QCoro::Task<StaffOutcome> StoreOwnerApiService::createStoreStaff(QString phoneNumber, RecordId roleId, QString storeId)
+{
+    static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?[0-9]+$"));
+    const QString fallback = QStringLiteral("Failed to add staff");
+    StaffOutcome outcome{false, fallback};
+    try {
+        Json phone = str(phoneNumber);
+        bool ok = false;
+        const qint64 asNumber = phoneNumber.toLongLong(&ok);
+        if (ok && wholeNumber.match(phoneNumber).hasMatch())
+            phone = asNumber;
+        Json body = Json::object({{"store_id", str(storeId)}, {"create", true}, {"view", false},
+                                  {"staff_data", Json::object({{"phone_number", std::move(phone)},
+                                                               {"role_id", std::move(roleId)}})}});
+        const ApiResult result = co_await ApiService::post(QStringLiteral("/store-staff/"), std::move(body), true);
+        const Json *data = bodyOf(result);
+        if (httpOk(result) && data && data->is_object()) {
+            if (statusIs(*data, Kind::Write)) {
+                outcome = {true, QStringLiteral("Staff created")};
+            } else {
+                const auto message = data->find("message");
+                if (message != data->end() && !message->is_null())
+                    outcome.message = jsonText(*message);
+            }
+        }
+    } catch (...) {
+        outcome = {false, exceptionText(std::current_exception())};
+    }
+    co_return outcome;
+}
+
+QCoro::Task<bool> StoreOwnerApiService::updateStoreStaff(Json dataToBeUpdated, RecordId staffId, QString storeId)
+{
+    Json body = Json::object({{"data_to_be_updated", std::move(dataToBeUpdated)}, {"staff_id", std::move(staffId)},
+                              {"store_id", str(storeId)}});
+    return typedCall<bool>(Verb::Put, QStringLiteral("/store-staff/"), std::move(body),
+                           QStringLiteral("Failed to update store staff: "), flagIfOk);
+}
+
+QCoro::Task<QList<Json>> StoreOwnerApiService::viewUserRoles(QString storeId)
+{
+    return postForList(QStringLiteral("/view-user-roles/"), Json::object({{"store_id", str(storeId)}}),
+                       QStringLiteral("Failed to fetch user roles: "));
+}
+
+// ---- coupons ----
+
+QCoro::Task<Json> StoreOwnerApiService::getCoupons(int page, Json query, QString storeId)
+{
+    Json body = Json::object({{"store_id", str(storeId)}, {"query", std::move(query)},
+                              {"order_by", "-expiry_timestamp"}, {"page", page}});
+    return postForMap(QStringLiteral("/coupons/"), std::move(body), QStringLiteral("Failed to fetch coupons: "), readOk);
+}
+
+QCoro::Task<bool> StoreOwnerApiService::createCoupon(Json coupon)
+{
+    if (coupon.is_object() && !coupon.contains("modified_on_timestamp"))
+        coupon["modified_on_timestamp"] = (QDateTime::currentMSecsSinceEpoch() + 500) / 1000;
+    return typedCall<bool>(Verb::Post, QStringLiteral("/add-coupon/"), std::move(coupon),
+                           QStringLiteral("Failed to create coupon: "), flagIfOk);
+}
+
+QCoro::Task<bool> StoreOwnerApiService::updateCoupon(RecordId couponId, Json data)
+{
+    Json body = Json::object({{"coupon_id", std::move(couponId)}, {"data", std::move(data)}});
+    return typedCall<bool>(Verb::Put, QStringLiteral("/coupons/"), std::move(body),
+                           QStringLiteral("Failed to update coupon: "), flagIfOk);
+}
+
+// ---- payout accounts ----
+
+QCoro::Task<QList<Json>> StoreOwnerApiService::getStoreBankDetails(QString storeId,
+                                                                   std::optional<RecordId> financialYearId)
+{
+    Json body = Json::object({{"store_id", str(storeId)}, {"store_access", true}, {"create", false},
+                              {"order_by", "bank_name"}, {"limit", 50}});
+    if (given(financialYearId))
+        body["financial_year_id"] = *financialYearId;
+    // The body holds ids only. Of the answer only counts and ids are printed: account
+    // numbers, UPI ids, IFSC codes, holders and addresses stay out of the log.
+    qCDebug(lcConsole).noquote() << QStringLiteral("Fetching bank details with body: ") + jsonText(body);
+    try {
+        const ApiResult result = co_await ApiService::post(QStringLiteral("/store-bank-details/"), body, true);
+        const Json *data = bodyOf(result);
+        const Json *response = data && data->is_object() && data->contains("response") ? &(*data)["response"] : nullptr;
+        qCDebug(lcConsole).noquote() << QStringLiteral("Bank Details Response: HTTP %1, %2 entries")
+                                            .arg(result.statusCode)
+                                            .arg(response && response->is_array() ? qsizetype(response->size()) : 0);
+        QList<Json> accounts = responseList(result);
+        QStringList ids;
+        for (const Json &account : accounts)
+            ids.append(jsonString(account, "id", QStringLiteral("?")));
+        qCDebug(lcConsole).noquote() << QStringLiteral("Parsed Bank Details List: %1 accounts, ids [%2]")
+                                            .arg(accounts.size())
+                                            .arg(ids.join(QStringLiteral(", ")));
+        co_return accounts;
+    } catch (...) {
+        const QString text = exceptionText(std::current_exception());
+        qCDebug(lcConsole).noquote() << QStringLiteral("Error fetching bank details: ") + text;
+        throw GeneralException(QStringLiteral("Failed to fetch store bank details: ") + text);
+    }
+}
+
+QCoro::Task<bool> StoreOwnerApiService::createStoreBankDetails(StoreBankDetailsFields fields, QString storeId)
+{
+    Json body = Json::object({{"store_id", str(storeId)}, {"store_access", true}, {"create", true}});
+    appendBankFields(body, fields, mapAccountTypeToApi(fields.accountType));
+    appendBankOptionals(body, fields);
+    return typedCall<bool>(Verb::Post, QStringLiteral("/store-bank-details/"), std::move(body),
+                           QStringLiteral("Failed to create store bank details: "), payoutFlag);
+}
+
+QCoro::Task<bool> StoreOwnerApiService::updateStoreBankDetails(StoreBankDetailsFields fields, qint64 bankDetailsId,
+                                                               QString storeId)
+{
+    Json body = Json::object({{"store_id", str(storeId)}, {"store_access", true}, {"create", false}, {"view", false},
+                              {"bank_details_id", bankDetailsId}});
+    appendBankFields(body, fields, mapAccountTypeToApi(fields.accountType));
+    body["is_verified"] = false;
+    appendBankOptionals(body, fields);
+    return typedCall<bool>(Verb::Put, QStringLiteral("/store-bank-details/"), std::move(body),
+                           QStringLiteral("Failed to update store bank details: "), payoutFlag);
+}
+
+QString StoreOwnerApiService::mapAccountTypeToApi(const QString &label)
+{
+    static const std::pair<const char *, const char *> codes[] = {
+        {"savings", "savings"},   {"current", "current"},   {"cash", "cash"},
+        {"bhim", "bhimupi"},      {"paytm", "paytmupi"},    {"phonepe", "phonepeupi"},
+        {"google", "googlepayupi"}, {"amazon", "amazonpayupi"}, {"other", "other"},
+    };
+    const QString lower = label.toLower();
+    for (const auto &[word, code] : codes)
+        if (lower.contains(QLatin1String(word)))
+            return QLatin1String(code);
+    return QStringLiteral("savings");
+}
+
+// ---- order methods ----
+
+QCoro::Task<QList<Json>> StoreOwnerApiService::getOrderMethods(QString storeId)
+{
+    QList<Json> methods;
+    try {
+        Json body = Json::object({{"customer_user_id", ""}, {"store_access", true}, {"store_id", str(storeId)},
+                                  {"query", Json::object()}});
+        const ApiResult result = co_await ApiService::post(QStringLiteral("/order-method/"), std::move(body), true);
+        const Json *data = bodyOf(result);
+        if (httpOk(result) && data && data->is_object() && data->contains("response")
+            && (*data)["response"].is_array()) {
+            for (const Json &entry : (*data)["response"]) {
+                if (!entry.is_object())
+                    continue;
+                const auto id = entry.find("id");
+                const auto name = entry.find("order_method_name");
+                if (id == entry.end() || id->is_null() || name == entry.end() || name->is_null())
+                    continue;
+                methods.append(Json::object({{"id", str(jsonText(*id))}, {"name", str(jsonText(*name))}}));
+            }
+        }
+    } catch (...) {
+        methods.clear();
+    }
+    co_return methods;
+}

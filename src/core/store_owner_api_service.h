@@ -1,0 +1,143 @@
+#pragma once
+#include "core/json.h"
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+// An id of a back-end record, passed on as the back-end gave it (number or text).
+using RecordId = Json;
+
+// What creating a staff member came to; the call never raises.
+struct StaffOutcome
+{
+    bool success = false;
+    QString message;
+};
+
+// Named options of the party list.
+struct PartyListOptions
+{
+    std::optional<QString> asOfDate;
+    bool includeAgingReport = false;
+    bool includeLedgerReport = false;
+    std::optional<QString> ledgerEndDate;
+    std::optional<QString> ledgerStartDate;
+    int pageSize = 25;
+    QString sortBy = QStringLiteral("name");
+    QString sortOrder = QStringLiteral("desc");
+};
+
+// The fields of a payout account (bank, cash or payment-app account) as the owner entered them.
+struct StoreBankDetailsFields
+{
+    QString accountNumberOrUpiId;
+    QString accountType;      // a label such as "Savings Account" or "Google Pay"
+    QString address;
+    QString bankName;
+    QString city;
+    QString country;
+    std::optional<RecordId> financialYearId;
+    QString holderName;
+    QString holderType;
+    QString ifscCode;
+    bool isActive = true;
+    bool isDefault = false;
+    std::optional<double> openingBalance;
+    QString state;
+};
+
+// Typed calls to the store back-end: each builds one body, sends it with the
+// bearer token and hands back a map, a list or a flag. Failures are raised as
+// GeneralException, "Failed to ...: " followed by the inner failure's text.
+// Maps are Json objects, lists are QList<Json> of objects.
+class StoreOwnerApiService
+{
+public:
+    StoreOwnerApiService() = delete;
+
+    // Catalogue and product templates.
+    static QCoro::Task<Json> searchProductCombinationTemplates(QString query, QString storeId, int page = 1);
+    static QCoro::Task<Json> createProductFromTemplate(RecordId templateId, QString storeId);
+    static QCoro::Task<Json> createProductTemplateFromAi(QString productString, QString storeId);
+    static QCoro::Task<Json> updateProductTemplate(Json editables, RecordId templateId, QString storeId);
+    static QCoro::Task<Json> searchProductCombinations(QString query, QString storeId);
+    static QCoro::Task<Json> getProductReviews(int page, RecordId productId, QString storeId);
+    static QCoro::Task<QList<Json>> getUnits(QString storeId);
+
+    // Bills of materials and production.
+    static QCoro::Task<Json> getBomOperations(RecordId productCombinationId, QString storeId);
+    static QCoro::Task<Json> getBomDetails(RecordId bomId);
+    static QCoro::Task<Json> saveBom(Json components, RecordId finishedCombinationId, std::optional<RecordId> orderMethodId,
+                                     RecordId outputUnitId, QString storeId, double outputQuantity);
+    static QCoro::Task<Json> validateProductionPossibility(RecordId bomId, std::optional<RecordId> godownId,
+                                                           QString storeId, double quantityToProduce);
+    static QCoro::Task<Json> produceFromBom(RecordId bomId, QString date, RecordId godownId, qint64 quantityMultiplier,
+                                            std::optional<RecordId> rackId, QString storeId);
+
+    // Stock places and stock.
+    static QCoro::Task<QList<Json>> getGodowns(QString storeId);
+    static QCoro::Task<Json> createGodown(QString address, QString description, bool isActive, bool isPrimary,
+                                          QString name, QString storeId);
+    static QCoro::Task<Json> updateGodown(QString address, QString description, RecordId godownId, bool isActive,
+                                          bool isPrimary, QString name, QString storeId);
+    static QCoro::Task<QList<Json>> getRacks(QString storeId);
+    static QCoro::Task<QList<Json>> getRacksByGodown(RecordId godownId, QString storeId);
+    static QCoro::Task<Json> createRack(QString description, RecordId godownId, bool isActive, qint64 level,
+                                        QString name, QString storeId);
+    static QCoro::Task<Json> getProductInventory(QString storeId, RecordId rackId, RecordId godownId, int page);
+    static QCoro::Task<Json> searchProductInventory(QString storeId, QString query, int page);
+
+    // Purchases.
+    static QCoro::Task<Json> createPurchaseEntry(QString date, Json items, QString paymentStatus,
+                                                 RecordId purchasedFromStoreId, QString storeId,
+                                                 QString supplierInvoiceId, double amountPaid,
+                                                 std::optional<RecordId> paymentMethodStoreBankId = std::nullopt);
+    static QCoro::Task<Json> getPurchaseEntries(QString storeId, Json filters, qint64 offset);
+
+    // Parties and partner stores.
+    static QCoro::Task<Json> getParties(QString storeId, QString filter, int page, std::optional<QString> search,
+                                        PartyListOptions options = {});
+    static QCoro::Task<QList<Json>> searchStore(QString query);
+    static QCoro::Task<Json> registerStore(QString area, QString city, QString gstIn, QString gstRegisteredState,
+                                           QString gstRegistrationType, bool isGstEnabled, QString legalName,
+                                           qint64 pin, QString state, QString storeId, QString storeName,
+                                           std::optional<QString> email = std::nullopt,
+                                           std::optional<QString> phoneNumber = std::nullopt,
+                                           std::optional<QString> websiteUrl = std::nullopt);
+
+    // Books of account, receipts and GST reports.
+    static QCoro::Task<Json> getVoucherRegister(QString endDate, int page, QString startDate, QString storeId,
+                                                std::optional<QStringList> voucherTypes = std::nullopt);
+    static QCoro::Task<Json> getFinancialYears(QString storeId, std::optional<Json> query = std::nullopt);
+    static QCoro::Task<Json> createFinancialYear(QString endDate, bool isActive, bool isLocked, QString startDate,
+                                                 QString storeId);
+    static QCoro::Task<Json> getReceipts(QString storeId, int page, QString search);
+    static QCoro::Task<Json> generateGstReport(QString endDate, QString fileType, QString reportType,
+                                               QString startDate, QString storeId);
+
+    // Staff and roles.
+    static QCoro::Task<QList<Json>> getStoreStaff(QString storeId);
+    static QCoro::Task<StaffOutcome> createStoreStaff(QString phoneNumber, RecordId roleId, QString storeId);
+    static QCoro::Task<bool> updateStoreStaff(Json dataToBeUpdated, RecordId staffId, QString storeId);
+    static QCoro::Task<QList<Json>> viewUserRoles(QString storeId);
+
+    // Coupons. The body is the caller's map; "modified_on_timestamp" is added when it lacks one.
+    static QCoro::Task<Json> getCoupons(int page, Json query, QString storeId);
+    static QCoro::Task<bool> createCoupon(Json coupon);
+    static QCoro::Task<bool> updateCoupon(RecordId couponId, Json data);
+
+    // Payout accounts.
+    static QCoro::Task<QList<Json>> getStoreBankDetails(QString storeId,
+                                                        std::optional<RecordId> financialYearId = std::nullopt);
+    static QCoro::Task<bool> createStoreBankDetails(StoreBankDetailsFields fields, QString storeId);
+    static QCoro::Task<bool> updateStoreBankDetails(StoreBankDetailsFields fields, qint64 bankDetailsId,
+                                                    QString storeId);
+
+    // Order methods: maps of "id" and "name" texts; never raises.
+    static QCoro::Task<QList<Json>> getOrderMethods(QString storeId);
+
+private:
+    static QString mapAccountTypeToApi(const QString &label);
+};

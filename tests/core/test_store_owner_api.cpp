@@ -1,0 +1,643 @@
+#include "core/api_service.h"
+#include "core/preferences.h"
+#include "core/secure_storage.h"
+#include "core/store_owner_api_service.h"
+#include "support/fake_backend.h"
+#include "support/test_helpers.h"
+#include <QtTest>
+
+using S = StoreOwnerApiService;
+using Call = std::function<QCoro::Task<Json>()>;
+Q_DECLARE_METATYPE(Call)
+Q_DECLARE_METATYPE(FakeResponse)
+
+namespace {
+
+Json toJson(const Json &value) { return value; }
+Json toJson(bool flag) { return flag; }
+Json toJson(const QList<Json> &list)
+{
+    Json array = Json::array();
+    for (const Json &entry : list)
+        array.push_back(entry);
+    return array;
+}
+Json toJson(const StaffOutcome &outcome)
+{
+    return Json::object({{"success", outcome.success}, {"message", outcome.message.toStdString()}});
+}
+
+template<typename T>
+QCoro::Task<Json> asJson(QCoro::Task<T> task)
+{
+    co_return toJson(co_await std::move(task));
+}
+
+Json J(const char *text) { return parseJson(QByteArray(text)).value(); }
+
+const char *const kServerErrorChain = "ApiException: Network error: ApiException: HTTP 500: Internal Server Error";
+
+// What the back-end puts under "response" in the scripted envelopes.
+const char *const kList = R"([{"id":1,"name":"First"},{"id":2,"name":"Second"}])";
+const char *const kMap = R"({"id":7,"name":"Made"})";
+const char *const kOrderMethods = R"([{"id":3,"order_method_name":"Dine in"},{"id":"x4","order_method_name":"Parcel"}])";
+
+// Expected results under the four answers, in the order of the situations below.
+// "$env" stands for the whole envelope answered, "$resp" for the response inside it.
+const char *const kEnvelopeAlways = R"(["$env","$env","$env","$env"])";
+const char *const kEnvelopeIfOk = R"(["$env",{},{},"$env"])";
+const char *const kListIfOk = R"(["$resp",[],[],[]])";
+const char *const kMapIfOk = R"(["$resp",{},{},{}])";
+const char *const kMapIfWritten = R"(["$resp",{},"$resp",{}])";
+const char *const kFlagIfWritten = R"([true,false,true,true])";
+
+StoreBankDetailsFields savingsAccount()
+{
+    StoreBankDetailsFields f;
+    f.accountNumberOrUpiId = QStringLiteral("123456789012");
+    f.accountType = QStringLiteral("Savings Account");
+    f.address = QStringLiteral("1 MG Road");
+    f.bankName = QStringLiteral("State Bank");
+    f.city = QStringLiteral("Bengaluru");
+    f.country = QStringLiteral("India");
+    f.financialYearId = Json(5);
+    f.holderName = QStringLiteral("Ram");
+    f.holderType = QStringLiteral("Individual");
+    f.ifscCode = QStringLiteral("SBIN0000001");
+    f.isActive = true;
+    f.isDefault = false;
+    f.openingBalance = 2500.0;
+    f.state = QStringLiteral("Karnataka");
+    return f;
+}
+
+StoreBankDetailsFields walletAccount(const QString &label)
+{
+    StoreBankDetailsFields f;
+    f.accountNumberOrUpiId = QStringLiteral("ram@okbank");
+    f.accountType = label;
+    f.bankName = QStringLiteral("Wallet");
+    f.holderName = QStringLiteral("Ram");
+    f.holderType = QStringLiteral("BUSINESS");
+    f.isDefault = true;
+    return f;
+}
+
+// The body of a wallet account after account_type_choices.
+QByteArray walletTail()
+{
+    return R"("bank_name":"Wallet","account_number_or_upi_id":"ram@okbank","ifsc_code":"","account_holder_name":"Ram",)"
+           R"("account_holder_type":"business","account_holder_address":"","account_holder_city":"",)"
+           R"("account_holder_state":"","account_holder_country":"","is_default":true,"is_active":true)";
+}
+
+} // namespace
+
+class TestStoreOwnerApi : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void everyCall_data();
+    void everyCall();
+    void oddAnswers_data();
+    void oddAnswers();
+    void createCouponStampsModificationTime();
+    void bankDetailsLogShowsNoAccountData();
+
+private:
+    void row(const char *name, Call call, const QByteArray &method, const QString &path, const QByteArray &body,
+             const QByteArray &response, const QByteArray &expected, const QString &failurePrefix,
+             const QByteArray &onFailure = {});
+    Outcome<Json> run(const Call &call);
+
+    FakeBackend m_backend;
+};
+
+void TestStoreOwnerApi::initTestCase()
+{
+    Preferences::useInMemoryStore();
+    SecureStorage::useMemoryOnly();
+    QVERIFY(m_backend.start());
+    qputenv("DORMEK_API_BASE_URL", m_backend.baseUrl().toUtf8());
+    ApiService::resetConfigurationForTests();
+    QVERIFY(awaitTask(SecureStorage::write(QStringLiteral("access_token"), QStringLiteral("tok-1"))).ok());
+}
+
+Outcome<Json> TestStoreOwnerApi::run(const Call &call)
+{
+    m_backend.clearRequests();
+    return awaitTask(call());
+}
+
+void TestStoreOwnerApi::row(const char *name, Call call, const QByteArray &method, const QString &path,
+                            const QByteArray &body, const QByteArray &response, const QByteArray &expected,
+                            const QString &failurePrefix, const QByteArray &onFailure)
+{
+    QTest::newRow(name) << call << method << path << body << response << expected << failurePrefix << onFailure;
+}
+
+void TestStoreOwnerApi::everyCall_data()
+{
+    QTest::addColumn<Call>("call");
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("response");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<QString>("failurePrefix");   // empty: the call never raises
+    QTest::addColumn<QByteArray>("onFailure");    // its result then, under HTTP 500
+
+    // Catalogue and product templates.
+    row("searchProductCombinationTemplates", [] { return asJson(S::searchProductCombinationTemplates("milk", "12")); },
+        "POST", "/product-combinations-templates/",
+        R"({"query":"milk","store_id":"12","store_access":true,"page":1,"lat":0,"lng":0,"is_store":false,"customer_user_id":""})",
+        kList, kEnvelopeAlways, "Failed to search products: ");
+    row("searchProductCombinationTemplates page 3",
+        [] { return asJson(S::searchProductCombinationTemplates("milk", "12", 3)); }, "POST",
+        "/product-combinations-templates/",
+        R"({"query":"milk","store_id":"12","store_access":true,"page":3,"lat":0,"lng":0,"is_store":false,"customer_user_id":""})",
+        kList, kEnvelopeAlways, "Failed to search products: ");
+    row("createProductFromTemplate", [] { return asJson(S::createProductFromTemplate(55, "12")); }, "POST",
+        "/create-from-template/",
+        R"({"store_id":"12","store_access":true,"product_combination_template_id":55,"is_inventory_management_required":false})",
+        kMap, kEnvelopeAlways, "Failed to create product from template: ");
+    row("createProductTemplateFromAi", [] { return asJson(S::createProductTemplateFromAi("Red tea 250 g", "12")); },
+        "POST", "/create-product-template-from-ai/",
+        R"({"product_string":"Red tea 250 g","store_access":true,"store_id":"12"})", kMap, kMapIfWritten,
+        "Failed to generate product from AI: ");
+    row("updateProductTemplate",
+        [] { return asJson(S::updateProductTemplate(J(R"([{"key":"mrp","value":40.0}])"), "t9", "12")); }, "PUT",
+        "/update-product-template/",
+        R"({"product_template_id":"t9","store_access":true,"store_id":"12","editables":[{"key":"mrp","value":40.0}]})",
+        kMap, kMapIfWritten, "Failed to update product template: ");
+    row("searchProductCombinations", [] { return asJson(S::searchProductCombinations("sug", "12")); }, "POST",
+        "/search-product-combinations/",
+        R"({"query":"sug","store_access":true,"store_id":"12","page":1,"page_size":10})", kList, kEnvelopeAlways,
+        "Failed to search combinations: ");
+    row("getProductReviews", [] { return asJson(S::getProductReviews(2, "p5", "12")); }, "POST", "/product-reviews/",
+        R"({"page":2,"query":{"product_id":"p5"},"store_access":true,"store_id":"12"})", kList, kEnvelopeAlways,
+        "Failed to fetch product reviews: ");
+    row("getUnits", [] { return asJson(S::getUnits("12")); }, "POST", "/units/",
+        R"({"store_id":"12","store_access":true,"create":false,"limit":100})", kList, kListIfOk,
+        "Failed to fetch units: ");
+
+    // Bills of materials and production.
+    row("getBomOperations", [] { return asJson(S::getBomOperations(31, "12")); }, "POST", "/bom-operations/",
+        R"({"list":true,"store_id":"12","is_active":true,"product_combination_id":31})", kList, kEnvelopeAlways,
+        "Failed to fetch BOM operations: ");
+    row("getBomDetails", [] { return asJson(S::getBomDetails("b1")); }, "POST", "/bom-operations/",
+        R"({"view_details":true,"bom_id":"b1"})", kMap, kEnvelopeAlways, "Failed to fetch BOM details: ");
+    row("saveBom",
+        [] { return asJson(S::saveBom(J(R"([{"raw_combination_id":8,"quantity":1.5}])"), 31, Json(4), 2, "12", 2.0)); },
+        "POST", "/bom-operations/",
+        R"({"create":true,"store_id":"12","store_access":true,"finished_combination_id":31,"output_quantity":2.0,"output_unit_id":2,"components":[{"raw_combination_id":8,"quantity":1.5}],"order_method_id":4})",
+        kMap, kEnvelopeAlways, "Failed to save BOM: ");
+    row("saveBom without order method",
+        [] { return asJson(S::saveBom(Json::array(), 31, std::nullopt, 2, "12", 0.5)); }, "POST", "/bom-operations/",
+        R"({"create":true,"store_id":"12","store_access":true,"finished_combination_id":31,"output_quantity":0.5,"output_unit_id":2,"components":[]})",
+        kMap, kEnvelopeAlways, "Failed to save BOM: ");
+    row("validateProductionPossibility",
+        [] { return asJson(S::validateProductionPossibility("b1", Json("g1"), "12", 3.0)); }, "POST",
+        "/validate-production-possibility/",
+        R"({"bom_id":"b1","store_id":"12","quantity_to_produce":3.0,"godown_id":"g1"})", kMap, kEnvelopeAlways,
+        "Failed to validate production: ");
+    row("validateProductionPossibility without godown",
+        [] { return asJson(S::validateProductionPossibility("b1", std::nullopt, "12", 3.0)); }, "POST",
+        "/validate-production-possibility/", R"({"bom_id":"b1","store_id":"12","quantity_to_produce":3.0})", kMap,
+        kEnvelopeAlways, "Failed to validate production: ");
+    row("produceFromBom", [] { return asJson(S::produceFromBom("b1", "2024-05-01", "g1", 2, Json("r1"), "12")); },
+        "POST", "/bom-operations/",
+        R"({"produce":true,"bom_id":"b1","store_id":"12","godown_id":"g1","quantity_multiplier":2,"date":"2024-05-01","rack_id":"r1"})",
+        kMap, kEnvelopeAlways, "Failed to execute production: ");
+    row("produceFromBom with empty rack", [] { return asJson(S::produceFromBom("b1", "2024-05-01", "g1", 2, Json(""), "12")); },
+        "POST", "/bom-operations/",
+        R"({"produce":true,"bom_id":"b1","store_id":"12","godown_id":"g1","quantity_multiplier":2,"date":"2024-05-01"})",
+        kMap, kEnvelopeAlways, "Failed to execute production: ");
+
+    // Stock places and stock.
+    row("getGodowns", [] { return asJson(S::getGodowns("12")); }, "POST", "/godowns/",
+        R"({"store_id":"12","store_access":true,"create":false,"order_by":"name","limit":50})", kList, kListIfOk,
+        "Failed to fetch godowns: ");
+    row("createGodown", [] { return asJson(S::createGodown("Main road", "Back room", true, false, "Store A", "12")); },
+        "POST", "/godowns/",
+        R"({"store_id":"12","store_access":true,"create":true,"name":"Store A","description":"Back room","address":"Main road","is_active":true,"is_primary":false})",
+        kMap, kEnvelopeAlways, "Failed to create godown: ");
+    row("updateGodown",
+        [] { return asJson(S::updateGodown("Main road", "Back room", 6, false, true, "Store A", "12")); }, "PUT",
+        "/godowns/",
+        R"({"store_id":"12","store_access":true,"godown_id":6,"name":"Store A","description":"Back room","address":"Main road","is_active":false,"is_primary":true})",
+        kMap, kEnvelopeAlways, "Failed to update godown: ");
+    row("getRacks", [] { return asJson(S::getRacks("12")); }, "POST", "/racks/",
+        R"({"store_id":"12","store_access":true,"create":false,"order_by":"name","limit":1000})", kList, kListIfOk,
+        "Failed to fetch racks: ");
+    row("getRacksByGodown", [] { return asJson(S::getRacksByGodown(6, "12")); }, "POST", "/racks/",
+        R"({"store_id":"12","store_access":true,"create":false,"query":{"godown":6,"is_active":true}})", kList,
+        kListIfOk, "Failed to fetch racks: ");
+    row("createRack", [] { return asJson(S::createRack("Top shelf", 6, true, 3, "R1", "12")); }, "POST", "/racks/",
+        R"({"store_id":"12","store_access":true,"create":true,"godown":6,"name":"R1","level":3,"description":"Top shelf","is_active":true})",
+        kMap, kEnvelopeAlways, "Failed to create rack: ");
+    row("getProductInventory", [] { return asJson(S::getProductInventory("12", "r1", "g1", 2)); }, "POST",
+        "/product-inventory/",
+        R"({"store_id":"12","store_access":true,"query":{"rack_id":"r1","godown_id":"g1"},"filters":{},"order_by":"-purchase_timestamp","page":2,"limit":25})",
+        kList, kEnvelopeAlways, "Failed to fetch product inventory: ");
+    row("searchProductInventory", [] { return asJson(S::searchProductInventory("12", "rice", 1)); }, "POST",
+        "/product-inventory-search/", R"({"store_id":"12","store_access":true,"query":"rice","page":1})", kList,
+        kEnvelopeAlways, "Failed to search product inventory: ");
+
+    // Purchases.
+    row("createPurchaseEntry",
+        [] {
+            return asJson(S::createPurchaseEntry("2024-05-01", J(R"([{"product_id":1,"quantity":2.0}])"), "PAID", "s9",
+                                                 "12", "INV-7", 150.0, Json(3)));
+        },
+        "POST", "/create-purchase-entry/",
+        R"({"store_id":"12","store_access":true,"purchased_from_store_id":"s9","supplier_invoice_id":"INV-7","date":"2024-05-01","items":[{"product_id":1,"quantity":2.0}],"auto_post":true,"payment_status":"PAID","amount_paid":150.0,"status":"PENDING","payment_method_store_bank_id":3})",
+        kMap, kEnvelopeAlways, "Failed to create purchase entry: ");
+    row("createPurchaseEntry with empty bank id",
+        [] {
+            return asJson(S::createPurchaseEntry("2024-05-01", Json::array(), "UNPAID", "s9", "12", "INV-8", 0.0,
+                                                 Json("")));
+        },
+        "POST", "/create-purchase-entry/",
+        R"({"store_id":"12","store_access":true,"purchased_from_store_id":"s9","supplier_invoice_id":"INV-8","date":"2024-05-01","items":[],"auto_post":true,"payment_status":"UNPAID","amount_paid":0.0,"status":"PENDING"})",
+        kMap, kEnvelopeAlways, "Failed to create purchase entry: ");
+    row("getPurchaseEntries", [] { return asJson(S::getPurchaseEntries("12", J(R"({"status":"PENDING"})"), 200)); },
+        "POST", "/view-purchase-entry/",
+        R"({"store_id":"12","store_access":true,"filters":{"status":"PENDING"},"sort_by":"date","sort_order":"desc","limit":200,"offset":200})",
+        kMap, kMapIfOk, "Failed to fetch purchase entries: ");
+
+    // Parties and partner stores.
+    row("getParties with empty search", [] { return asJson(S::getParties("12", "suppliers", 1, QString())); }, "POST",
+        "/party-list/",
+        R"({"store_id":"12","store_access":true,"page":1,"page_size":25,"sort_by":"name","sort_order":"desc","filter":"suppliers"})",
+        kMap, kEnvelopeIfOk, "Failed to fetch parties: ");
+    row("getParties with both reports",
+        [] {
+            PartyListOptions options;
+            options.asOfDate = QStringLiteral("2024-03-31");
+            options.includeAgingReport = true;
+            options.includeLedgerReport = true;
+            options.pageSize = 10;
+            options.sortBy = QStringLiteral("total_outstanding");
+            options.sortOrder = QStringLiteral("asc");
+            return asJson(S::getParties("12", "customers", 2, QStringLiteral("ram"), options));
+        },
+        "POST", "/party-list/",
+        R"({"store_id":"12","store_access":true,"page":2,"page_size":10,"sort_by":"total_outstanding","sort_order":"asc","filter":"customers","search":"ram","include_aging_report":true,"as_of_date":"2024-03-31","include_ledger_report":true,"ledger_start_date":null,"ledger_end_date":null})",
+        kMap, kEnvelopeIfOk, "Failed to fetch parties: ");
+    row("searchStore", [] { return asJson(S::searchStore("29ABCDE1234F1Z5")); }, "POST", "/search-store/",
+        R"({"query":"29ABCDE1234F1Z5"})", kList, kListIfOk, "Failed to search store: ");
+    row("registerStore",
+        [] {
+            return asJson(S::registerStore("MG Road", "Bengaluru", "29ABCDE1234F1Z5", "Karnataka", "Regular", true,
+                                           "Ram Traders Pvt Ltd", 560001, "Karnataka", "12", "Ram Traders",
+                                           QStringLiteral("a@b.in"), QStringLiteral("9876543210"), std::nullopt));
+        },
+        "POST", "/store-registration-by-store/",
+        R"({"store_id":"12","store_access":true,"store_name":"Ram Traders","legal_name":"Ram Traders Pvt Ltd","city":"Bengaluru","area":"MG Road","state":"Karnataka","pin":560001,"is_gst_enabled":true,"gst_in":"29ABCDE1234F1Z5","gst_registered_state":"Karnataka","gst_registration_type":"Regular","phone_number":"9876543210","email":"a@b.in"})",
+        kMap, kEnvelopeAlways, "Failed to register store: ");
+
+    // Books of account, receipts and GST reports.
+    row("getVoucherRegister",
+        [] {
+            return asJson(S::getVoucherRegister("2024-03-31", 1, "2023-04-01", "12", QStringList{"SALES", "PURCHASE"}));
+        },
+        "POST", "/voucher-register/",
+        R"({"store_id":"12","store_access":true,"page":1,"page_size":25,"include_lines":false,"voucher_types":["SALES","PURCHASE"],"start_date":"2023-04-01","end_date":"2024-03-31","is_cancelled":false})",
+        kList, kEnvelopeIfOk, "Failed to fetch voucher register: ");
+    row("getVoucherRegister without types",
+        [] { return asJson(S::getVoucherRegister("2024-03-31", 4, "2023-04-01", "12", QStringList{})); }, "POST",
+        "/voucher-register/",
+        R"({"store_id":"12","store_access":true,"page":4,"page_size":25,"include_lines":false,"start_date":"2023-04-01","end_date":"2024-03-31","is_cancelled":false})",
+        kList, kEnvelopeIfOk, "Failed to fetch voucher register: ");
+    row("getFinancialYears", [] { return asJson(S::getFinancialYears("12")); }, "POST", "/financial-year-operations/",
+        R"({"create":false,"store_id":"12","store_access":true,"query":{},"order_by":"-start_date","limit":50,"offset":0})",
+        kList, kEnvelopeIfOk, "Failed to fetch financial years: ");
+    row("getFinancialYears with query", [] { return asJson(S::getFinancialYears("12", J(R"({"is_active":true})"))); },
+        "POST", "/financial-year-operations/",
+        R"({"create":false,"store_id":"12","store_access":true,"query":{"is_active":true},"order_by":"-start_date","limit":50,"offset":0})",
+        kList, kEnvelopeIfOk, "Failed to fetch financial years: ");
+    row("createFinancialYear", [] { return asJson(S::createFinancialYear("2025-03-31", true, false, "2024-04-01", "12")); },
+        "POST", "/financial-year-operations/",
+        R"({"create":true,"store_id":"12","store_access":true,"start_date":"2024-04-01","end_date":"2025-03-31","is_active":true,"is_locked":false})",
+        kMap, kEnvelopeAlways, "Failed to create financial year: ");
+    row("getReceipts", [] { return asJson(S::getReceipts("12", 2, " ram")); }, "POST", "/list-receipts/",
+        R"({"store_id":"12","store_access":true,"page":2,"search":" ram"})", kList, kEnvelopeIfOk,
+        "Failed to fetch receipts: ");
+    row("getReceipts without search", [] { return asJson(S::getReceipts("12", 1, "")); }, "POST", "/list-receipts/",
+        R"({"store_id":"12","store_access":true,"page":1})", kList, kEnvelopeIfOk, "Failed to fetch receipts: ");
+    row("generateGstReport", [] { return asJson(S::generateGstReport("2024-03-31", "xlsx", "GSTR1", "2024-03-01", "12")); },
+        "POST", "/gst-report/",
+        R"({"store_id":"12","store_access":true,"report_type":"GSTR1","start_date":"2024-03-01","end_date":"2024-03-31","file_type":"xlsx"})",
+        kMap, kEnvelopeIfOk, "Failed to generate GST report: ");
+
+    // Staff and roles.
+    row("getStoreStaff", [] { return asJson(S::getStoreStaff("12")); }, "POST", "/store-staff/",
+        R"({"store_id":"12","view":true,"create":false,"staff_data":{}})", kList, kListIfOk,
+        "Failed to fetch store staff: ");
+    const char *staffResults =
+        R"([{"success":true,"message":"Staff created"},{"success":false,"message":"Not allowed"},)"
+        R"({"success":true,"message":"Staff created"},{"success":true,"message":"Staff created"}])";
+    const char *staffFailure =
+        R"({"success":false,"message":"ApiException: Network error: ApiException: HTTP 500: Internal Server Error"})";
+    row("createStoreStaff numeric phone", [] { return asJson(S::createStoreStaff("9876543210", 2, "12")); }, "POST",
+        "/store-staff/",
+        R"({"store_id":"12","create":true,"view":false,"staff_data":{"phone_number":9876543210,"role_id":2}})", kMap,
+        staffResults, QString(), staffFailure);
+    row("createStoreStaff phone with space", [] { return asJson(S::createStoreStaff("98765 43210", "r2", "12")); },
+        "POST", "/store-staff/",
+        R"({"store_id":"12","create":true,"view":false,"staff_data":{"phone_number":"98765 43210","role_id":"r2"}})",
+        kMap, staffResults, QString(), staffFailure);
+    row("updateStoreStaff", [] { return asJson(S::updateStoreStaff(J(R"({"role_id":3})"), 44, "12")); }, "PUT",
+        "/store-staff/", R"({"data_to_be_updated":{"role_id":3},"staff_id":44,"store_id":"12"})", kMap,
+        kFlagIfWritten, "Failed to update store staff: ");
+    row("viewUserRoles", [] { return asJson(S::viewUserRoles("12")); }, "POST", "/view-user-roles/",
+        R"({"store_id":"12"})", kList, kListIfOk, "Failed to fetch user roles: ");
+
+    // Coupons.
+    row("getCoupons", [] { return asJson(S::getCoupons(1, J(R"({"is_active":true})"), "12")); }, "POST", "/coupons/",
+        R"({"store_id":"12","query":{"is_active":true},"order_by":"-expiry_timestamp","page":1})", kList,
+        kEnvelopeIfOk, "Failed to fetch coupons: ");
+    row("createCoupon with its own timestamp",
+        [] {
+            return asJson(S::createCoupon(
+                J(R"({"store_id":"12","coupon_code":"SAVE10","discount_value":10.0,"modified_on_timestamp":1700000000})")));
+        },
+        "POST", "/add-coupon/",
+        R"({"store_id":"12","coupon_code":"SAVE10","discount_value":10.0,"modified_on_timestamp":1700000000})", kMap,
+        kFlagIfWritten, "Failed to create coupon: ");
+    row("updateCoupon", [] { return asJson(S::updateCoupon("c1", J(R"({"is_active":false})"))); }, "PUT", "/coupons/",
+        R"({"coupon_id":"c1","data":{"is_active":false}})", kMap, kFlagIfWritten, "Failed to update coupon: ");
+
+    // Payout accounts.
+    row("getStoreBankDetails", [] { return asJson(S::getStoreBankDetails("12")); }, "POST", "/store-bank-details/",
+        R"({"store_id":"12","store_access":true,"create":false,"order_by":"bank_name","limit":50})", kList, kListIfOk,
+        "Failed to fetch store bank details: ");
+    row("getStoreBankDetails for a year", [] { return asJson(S::getStoreBankDetails("12", Json(5))); }, "POST",
+        "/store-bank-details/",
+        R"({"store_id":"12","store_access":true,"create":false,"order_by":"bank_name","limit":50,"financial_year_id":5})",
+        kList, kListIfOk, "Failed to fetch store bank details: ");
+    row("createStoreBankDetails", [] { return asJson(S::createStoreBankDetails(savingsAccount(), "12")); }, "POST",
+        "/store-bank-details/",
+        R"({"store_id":"12","store_access":true,"create":true,"account_type_choices":"savings","bank_name":"State Bank","account_number_or_upi_id":"123456789012","ifsc_code":"SBIN0000001","account_holder_name":"Ram","account_holder_type":"individual","account_holder_address":"1 MG Road","account_holder_city":"Bengaluru","account_holder_state":"Karnataka","account_holder_country":"India","is_default":false,"is_active":true,"financial_year_id":5,"opening_balance":2500.0})",
+        kMap, kFlagIfWritten, "Failed to create store bank details: ");
+    struct Label
+    {
+        const char *name;
+        const char *label;
+        const char *code;
+    };
+    static const Label labels[] = {
+        {"account type Google Pay", "Google Pay", "googlepayupi"},
+        {"account type PhonePe UPI", "PhonePe UPI", "phonepeupi"},
+        {"account type cash and savings", "Cash Savings", "savings"},
+        {"account type BHIM", "BHIM UPI", "bhimupi"},
+        {"account type unknown word", "Wallet", "savings"},
+    };
+    for (const Label &l : labels) {
+        const QString label = QString::fromUtf8(l.label);
+        row(l.name, [label] { return asJson(S::createStoreBankDetails(walletAccount(label), "12")); }, "POST",
+            "/store-bank-details/",
+            R"({"store_id":"12","store_access":true,"create":true,"account_type_choices":")" + QByteArray(l.code)
+                + R"(",)" + walletTail() + "}",
+            kMap, kFlagIfWritten, "Failed to create store bank details: ");
+    }
+    row("updateStoreBankDetails", [] { return asJson(S::updateStoreBankDetails(savingsAccount(), 77, "12")); }, "PUT",
+        "/store-bank-details/",
+        R"({"store_id":"12","store_access":true,"create":false,"view":false,"bank_details_id":77,"account_type_choices":"savings","bank_name":"State Bank","account_number_or_upi_id":"123456789012","ifsc_code":"SBIN0000001","account_holder_name":"Ram","account_holder_type":"individual","account_holder_address":"1 MG Road","account_holder_city":"Bengaluru","account_holder_state":"Karnataka","account_holder_country":"India","is_default":false,"is_active":true,"is_verified":false,"financial_year_id":5,"opening_balance":2500.0})",
+        kMap, kFlagIfWritten, "Failed to update store bank details: ");
+    row("updateStoreBankDetails without optionals",
+        [] { return asJson(S::updateStoreBankDetails(walletAccount("Paytm"), 78, "12")); }, "PUT",
+        "/store-bank-details/",
+        R"({"store_id":"12","store_access":true,"create":false,"view":false,"bank_details_id":78,"account_type_choices":"paytmupi",)"
+            + walletTail() + R"(,"is_verified":false})",
+        kMap, kFlagIfWritten, "Failed to update store bank details: ");
+
+    // Order methods: the envelope's status is not looked at.
+    const char *methods = R"([{"id":"3","name":"Dine in"},{"id":"x4","name":"Parcel"}])";
+    const QByteArray methodResults = QByteArray("[") + methods + "," + methods + "," + methods + ",[]]";
+    row("getOrderMethods", [] { return asJson(S::getOrderMethods("12")); }, "POST", "/order-method/",
+        R"({"customer_user_id":"","store_access":true,"store_id":"12","query":{}})", kOrderMethods, methodResults,
+        QString(), "[]");
+}
+
+void TestStoreOwnerApi::everyCall()
+{
+    QFETCH(Call, call);
+    QFETCH(QByteArray, method);
+    QFETCH(QString, path);
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, response);
+    QFETCH(QByteArray, expected);
+    QFETCH(QString, failurePrefix);
+    QFETCH(QByteArray, onFailure);
+
+    QVERIFY2(parseJson(body).has_value(), "expected body is not JSON");
+    const Json payload = parseJson(response).value();
+    const Json results = parseJson(expected).value();
+    QCOMPARE(results.size(), size_t(4));
+
+    struct Situation
+    {
+        const char *name;
+        int http;
+        int status;
+        const char *message;
+        bool withResponse;
+    };
+    static const Situation situations[] = {
+        {"HTTP 200, status 200", 200, 200, "Done", true},
+        {"HTTP 200, status 400", 200, 400, "Not allowed", true},
+        {"HTTP 201, status 201", 201, 201, "Created", true},
+        {"HTTP 200, null response", 200, 200, "Done", false},
+    };
+
+    const auto checkRequest = [&](const char *situation) {
+        const QByteArray where = QByteArray(situation);
+        QVERIFY2(m_backend.requests().size() == 1, where.constData());
+        const RecordedRequest &request = m_backend.requests().first();
+        QVERIFY2(request.method == method, where.constData());
+        QVERIFY2(request.path == path, where.constData());
+        QVERIFY2(request.header("Authorization") == "Bearer tok-1", where.constData());
+        QCOMPARE(request.body, body);
+    };
+
+    for (size_t i = 0; i < std::size(situations); ++i) {
+        const Situation &s = situations[i];
+        const Json envelope = Json::object({{"status", s.status}, {"message", s.message},
+                                            {"response", s.withResponse ? payload : Json(nullptr)}});
+        m_backend.clearScript();
+        m_backend.on(method, path, FakeResponse::json(s.http, envelope));
+
+        const Outcome<Json> outcome = run(call);
+        QVERIFY2(outcome.finished, s.name);
+        QVERIFY2(outcome.ok(), qPrintable(QStringLiteral("%1: %2").arg(s.name, outcome.errorText())));
+        checkRequest(s.name);
+        if (QTest::currentTestFailed())
+            return;
+
+        Json want = results[i];
+        if (want == "$env")
+            want = envelope;
+        else if (want == "$resp")
+            want = payload;
+        if (jsonBytes(*outcome.value) != jsonBytes(want))
+            QFAIL(qPrintable(QStringLiteral("%1: got %2, expected %3")
+                                 .arg(s.name, QString::fromUtf8(jsonBytes(*outcome.value)),
+                                      QString::fromUtf8(jsonBytes(want)))));
+    }
+
+    m_backend.clearScript();
+    m_backend.on(method, path, FakeResponse::json(500, Json::object({{"detail", "boom"}})));
+    const Outcome<Json> failed = run(call);
+    QVERIFY(failed.finished);
+    checkRequest("HTTP 500");
+    if (QTest::currentTestFailed())
+        return;
+    if (failurePrefix.isEmpty()) {
+        QVERIFY2(failed.ok(), qPrintable(failed.errorText()));
+        QCOMPARE(jsonBytes(*failed.value), jsonBytes(parseJson(onFailure).value()));
+    } else {
+        QVERIFY(!failed.ok());
+        QCOMPARE(failed.errorText(), QStringLiteral("Exception: ") + failurePrefix + QLatin1String(kServerErrorChain));
+    }
+}
+
+void TestStoreOwnerApi::oddAnswers_data()
+{
+    QTest::addColumn<Call>("call");
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<FakeResponse>("answer");
+    QTest::addColumn<QByteArray>("expected");   // the result as JSON, or empty when a failure is expected
+    QTest::addColumn<QString>("failure");
+
+    const auto envelope = [](int status, const char *response) {
+        return FakeResponse::json(200, Json::object({{"status", status}, {"response", J(response)}}));
+    };
+
+    QTest::newRow("response that is not a list")
+        << Call([] { return asJson(S::searchStore("x")); }) << QByteArray("POST") << QString("/search-store/")
+        << envelope(200, R"({"id":1})") << QByteArray()
+        << QString("Exception: Failed to search store: FormatException: the answer's response is not a list");
+    QTest::newRow("list entry that is not a map")
+        << Call([] { return asJson(S::getUnits("12")); }) << QByteArray("POST") << QString("/units/")
+        << envelope(200, R"([{"id":1},"kg"])") << QByteArray()
+        << QString("Exception: Failed to fetch units: FormatException: an entry of the answer's response is not a JSON object");
+    QTest::newRow("answer that is a list, not an envelope")
+        << Call([] { return asJson(S::getGodowns("12")); }) << QByteArray("POST") << QString("/godowns/")
+        << FakeResponse::json(200, J("[1,2]")) << QByteArray()
+        << QString("Exception: Failed to fetch godowns: FormatException: the answer is not a JSON object");
+    QTest::newRow("map copied from a list answer")
+        << Call([] { return asJson(S::getProductInventory("12", "r1", "g1", 1)); }) << QByteArray("POST")
+        << QString("/product-inventory/") << FakeResponse::json(200, J("[]")) << QByteArray()
+        << QString("Exception: Failed to fetch product inventory: FormatException: the answer is not a JSON object");
+    QTest::newRow("write answered without a body")
+        << Call([] { return asJson(S::saveBom(Json::array(), 1, std::nullopt, 2, "12", 1.0)); }) << QByteArray("POST")
+        << QString("/bom-operations/") << FakeResponse::text(204, "", "") << QByteArray("{}") << QString();
+    QTest::newRow("plain-text answer kept as raw")
+        << Call([] { return asJson(S::createGodown("a", "d", true, true, "n", "12")); }) << QByteArray("POST")
+        << QString("/godowns/") << FakeResponse::text(200, "OK") << QByteArray(R"({"raw":"OK"})") << QString();
+    QTest::newRow("order methods: incomplete entries skipped")
+        << Call([] { return asJson(S::getOrderMethods("12")); }) << QByteArray("POST") << QString("/order-method/")
+        << envelope(400, R"([{"id":1,"order_method_name":"Dine in"},{"id":2},"junk",{"id":null,"order_method_name":"X"},{"id":3.5,"order_method_name":7}])")
+        << QByteArray(R"([{"id":"1","name":"Dine in"},{"id":"3.5","name":"7"}])") << QString();
+    QTest::newRow("order methods: response not a list")
+        << Call([] { return asJson(S::getOrderMethods("12")); }) << QByteArray("POST") << QString("/order-method/")
+        << envelope(200, R"({"id":1})") << QByteArray("[]") << QString();
+    QTest::newRow("payout update answered 201 with text")
+        << Call([] { return asJson(S::updateStoreBankDetails(walletAccount("Cash"), 9, "12")); }) << QByteArray("PUT")
+        << QString("/store-bank-details/") << FakeResponse::text(201, "Created") << QByteArray("true") << QString();
+    QTest::newRow("payout create answered without status")
+        << Call([] { return asJson(S::createStoreBankDetails(walletAccount("Cash"), "12")); }) << QByteArray("POST")
+        << QString("/store-bank-details/") << FakeResponse::json(200, J(R"({"message":"saved"})"))
+        << QByteArray("true") << QString();
+    QTest::newRow("staff refused without a message")
+        << Call([] { return asJson(S::createStoreStaff("1", 2, "12")); }) << QByteArray("POST")
+        << QString("/store-staff/") << FakeResponse::json(200, J(R"({"status":409})"))
+        << QByteArray(R"({"success":false,"message":"Failed to add staff"})") << QString();
+    QTest::newRow("staff answered without a body")
+        << Call([] { return asJson(S::createStoreStaff("1", 2, "12")); }) << QByteArray("POST")
+        << QString("/store-staff/") << FakeResponse::text(204, "", "")
+        << QByteArray(R"({"success":false,"message":"Failed to add staff"})") << QString();
+}
+
+void TestStoreOwnerApi::oddAnswers()
+{
+    QFETCH(Call, call);
+    QFETCH(QByteArray, method);
+    QFETCH(QString, path);
+    QFETCH(FakeResponse, answer);
+    QFETCH(QByteArray, expected);
+    QFETCH(QString, failure);
+
+    m_backend.clearScript();
+    m_backend.on(method, path, answer);
+    const Outcome<Json> outcome = run(call);
+    QVERIFY(outcome.finished);
+    QCOMPARE(m_backend.countOf(method, path), 1);
+    if (failure.isEmpty()) {
+        QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
+        QCOMPARE(jsonBytes(*outcome.value), jsonBytes(parseJson(expected).value()));
+    } else {
+        QCOMPARE(outcome.errorText(), failure);
+    }
+}
+
+void TestStoreOwnerApi::createCouponStampsModificationTime()
+{
+    m_backend.clearScript();
+    m_backend.on("POST", "/add-coupon/", FakeResponse::envelope(201, nullptr));
+    const qint64 before = QDateTime::currentMSecsSinceEpoch() / 1000;
+    const Outcome<Json> outcome = run([] { return asJson(S::createCoupon(J(R"({"store_id":"12","coupon_code":"A"})"))); });
+    const qint64 after = (QDateTime::currentMSecsSinceEpoch() + 999) / 1000;
+    QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
+    QCOMPARE(*outcome.value, Json(true));
+
+    const Json sent = m_backend.requestsTo("POST", "/add-coupon/").value(0).json();
+    QCOMPARE(sent.size(), size_t(3));
+    const auto last = std::prev(sent.end());
+    QCOMPARE(QString::fromStdString(last.key()), QStringLiteral("modified_on_timestamp"));
+    QVERIFY(last->is_number_integer());
+    QVERIFY(last->get<qint64>() >= before && last->get<qint64>() <= after);
+}
+
+void TestStoreOwnerApi::bankDetailsLogShowsNoAccountData()
+{
+    const Json accounts = J(R"([{"id":5,"bank_name":"State Bank","account_number_or_upi_id":"123456789012",)"
+                            R"("ifsc_code":"SBIN0000001","account_holder_name":"Ram Kumar",)"
+                            R"("account_holder_address":"1 MG Road"},{"id":6,"account_number_or_upi_id":"ram@okbank"}])");
+    m_backend.clearScript();
+    m_backend.on("POST", "/store-bank-details/", FakeResponse::envelope(200, accounts));
+
+    LogCapture log({QStringLiteral("console")});
+    const Outcome<Json> outcome = run([] { return asJson(S::getStoreBankDetails("12", Json(3))); });
+    QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
+    QCOMPARE(*outcome.value, accounts);
+
+    QStringList lines = log.lines();
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0], QStringLiteral(R"(Fetching bank details with body: {"store_id":"12","store_access":true,)"
+                                      R"("create":false,"order_by":"bank_name","limit":50,"financial_year_id":3})"));
+    QVERIFY(lines[1].startsWith(QStringLiteral("Bank Details Response: ")));
+    QVERIFY(lines[1].contains(QStringLiteral("2 entries")));
+    QCOMPARE(lines[2], QStringLiteral("Parsed Bank Details List: 2 accounts, ids [5, 6]"));
+    for (const QString &line : lines)
+        for (const char *secret : {"123456789012", "ram@okbank", "SBIN", "Ram Kumar", "MG Road", "State Bank"})
+            QVERIFY2(!line.contains(QLatin1String(secret)), qPrintable(line));
+
+    log.clear();
+    m_backend.clearScript();
+    m_backend.on("POST", "/store-bank-details/", FakeResponse::json(500, Json::object()));
+    const Outcome<Json> failed = run([] { return asJson(S::getStoreBankDetails("12")); });
+    QCOMPARE(failed.errorText(),
+             QStringLiteral("Exception: Failed to fetch store bank details: ") + QLatin1String(kServerErrorChain));
+    lines = log.lines();
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[1], QStringLiteral("Error fetching bank details: ") + QLatin1String(kServerErrorChain));
+}
+
+QTEST_GUILESS_MAIN(TestStoreOwnerApi)
+#include "test_store_owner_api.moc"
