@@ -134,15 +134,17 @@ QCoro::Task<NetworkSpeedResult> AdaptiveNetworkAnalyzerService::probe()
     for (qsizetype i = 0; i < urls.size(); ++i) {
         const QString &url = urls[i];
         try {
-            // A fresh client per file, so the time includes setting up the connection.
-            QNetworkAccessManager network;
-            network.setCookieJar(nullptr);
-            network.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+            // A fresh client per file, so the time includes setting up the connection. It is
+            // deleted later: this code may run inside the reply's own signal.
+            std::unique_ptr<QNetworkAccessManager, void (*)(QNetworkAccessManager *)> network(
+                new QNetworkAccessManager, [](QNetworkAccessManager *n) { n->deleteLater(); });
+            network->setCookieJar(nullptr);
+            network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
             QNetworkRequest request{QUrl(url)};
             ApiService::prepareRequest(request);
             QElapsedTimer stopwatch;
             stopwatch.start();
-            QNetworkReply *reply = network.get(request);
+            QNetworkReply *reply = network->get(request);
             const RawAnswer answer = co_await sendWithin(reply, bound);
             const qint64 elapsed = stopwatch.elapsed();
             if (answer.status != 200)
