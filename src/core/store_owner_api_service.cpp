@@ -49,6 +49,16 @@ const Json &asMap(const Json &value)
     return value;
 }
 
+// A read that the back-end refuses is a failure carrying the envelope's message, never an empty result
+// that looks like "no records".
+[[noreturn]] void refused(const Json &map, double status)
+{
+    const auto message = map.find("message");
+    if (message != map.end() && message->is_string() && !message->get_ref<const std::string &>().empty())
+        throw std::runtime_error(message->get<std::string>());
+    throw std::runtime_error(QStringLiteral("Request refused (status %1)").arg(status).toStdString());
+}
+
 bool statusIs(const Json &envelope, Kind kind)
 {
     const Json &map = asMap(envelope);
@@ -56,7 +66,11 @@ bool statusIs(const Json &envelope, Kind kind)
     if (it == map.end() || !it->is_number())
         return false;
     const double status = it->get<double>();
-    return status == 200 || (kind == Kind::Write && status == 201);
+    if (status == 200 || status == 201)
+        return true;
+    if (kind == Kind::Read)
+        refused(map, status);
+    return false;
 }
 
 // The result rules.

@@ -57,6 +57,16 @@ class StoreOwnerApiService
 public:
     StoreOwnerApiService() = delete;
 
+    // A staff member's face video, as a multipart upload.
+    static QCoro::Task<bool> registerFace(QString staffId, QString videoPath);
+
+    // The supplier-invoice reading job. Job maps always carry "job_status".
+    static QCoro::Task<Json> submitPurchaseInvoice(QString storeId, QString invoicePath, double latitude,
+                                                   double longitude);
+    static QCoro::Task<Json> pollPurchaseIntelligenceStatus(QString jobId);
+    // Decodes "response", "product_data" and "supplier_details" where they arrive as JSON texts.
+    static void normalizeAiResponse(Json &job);
+
     // Catalogue and product templates.
     static QCoro::Task<Json> searchProductCombinationTemplates(QString query, QString storeId, int page = 1);
     static QCoro::Task<Json> createProductFromTemplate(RecordId templateId, QString storeId);

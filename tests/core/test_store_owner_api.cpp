@@ -45,9 +45,10 @@ const char *const kOrderMethods = R"([{"id":3,"order_method_name":"Dine in"},{"i
 // Expected results under the four answers, in the order of the situations below.
 // "$env" stands for the whole envelope answered, "$resp" for the response inside it.
 const char *const kEnvelopeAlways = R"(["$env","$env","$env","$env"])";
-const char *const kEnvelopeIfOk = R"(["$env",{},{},"$env"])";
-const char *const kListIfOk = R"(["$resp",[],[],[]])";
-const char *const kMapIfOk = R"(["$resp",{},{},{}])";
+const char *const kEnvelopeIfOk = R"(["$env","!refused","$env","$env"])";
+// "!refused": the read fails with the call's prefix and the envelope's message.
+const char *const kListIfOk = R"(["$resp","!refused","$resp",[]])";
+const char *const kMapIfOk = R"(["$resp","!refused","$resp",{}])";
 const char *const kMapIfWritten = R"(["$resp",{},"$resp",{}])";
 const char *const kFlagIfWritten = R"([true,false,true,true])";
 
@@ -473,12 +474,19 @@ void TestStoreOwnerApi::everyCall()
 
         const Outcome<Json> outcome = run(call);
         QVERIFY2(outcome.finished, s.name);
+        Json want = results[i];
+        if (want == "!refused") {
+            QCOMPARE(outcome.errorText(), QStringLiteral("Exception: ") + failurePrefix + QLatin1String(s.message));
+            checkRequest(s.name);
+            if (QTest::currentTestFailed())
+                return;
+            continue;
+        }
         QVERIFY2(outcome.ok(), qPrintable(QStringLiteral("%1: %2").arg(s.name, outcome.errorText())));
         checkRequest(s.name);
         if (QTest::currentTestFailed())
             return;
 
-        Json want = results[i];
         if (want == "$env")
             want = envelope;
         else if (want == "$resp")

@@ -1,6 +1,7 @@
 #include "core/api_service.h"
 #include "core/preferences.h"
 #include "core/secure_storage.h"
+#include "core/store_owner_api_service.h"
 #include "support/fake_backend.h"
 #include "support/test_helpers.h"
 #include <QTemporaryDir>
@@ -174,6 +175,92 @@ private Q_SLOTS:
         backend->on("POST", "/chat/api/v1/ticket", FakeResponse::hang());
         auto slow = awaitTask(ApiService::createTicket("1"));
         QVERIFY(slow.errorText().startsWith(QStringLiteral("TimeoutException")));
+    }
+    void submitInvoice_data()
+    {
+        QTest::addColumn<int>("http");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("job");
+        QTest::newRow("accepted") << 202 << QByteArray(R"({"status":202,"job_id":"J9"})")
+                                  << R"({"status":202,"job_id":"J9"})";
+        QTest::newRow("done with JSON text") << 200
+            << QByteArray("{\"status\":200,\"response\":\"{\\\"product_data\\\":\\\"[1]\\\",\\\"supplier_details\\\":\\\"bad{\\\"}\"}")
+            << R"({"status":200,"job_status":"done","response":{"product_data":[1],"supplier_details":"bad{"}})";
+        QTest::newRow("done without response") << 200 << QByteArray(R"({"status":200,"x":1})")
+                                               << R"({"status":200,"job_status":"done","response":{"status":200,"x":1}})";
+        QTest::newRow("201 is no job") << 201 << QByteArray(R"({"status":201,"response":"dup"})")
+                                       << R"({"status":201,"job_status":"failed","error":"dup"})";
+        QTest::newRow("204 empty") << 204 << QByteArray()
+                                   << R"({"status":204,"job_status":"failed","error":"Upload failed"})";
+    }
+
+    void submitInvoice()
+    {
+        QFETCH(int, http);
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, job);
+        const QString file = makeFile("inv.png", "PNG");
+        backend->on("POST", "/purchase-entry-intelligence/", FakeResponse::text(http, answer, "application/json"));
+        auto outcome = awaitTask(StoreOwnerApiService::submitPurchaseInvoice("12", file, 0.0, 77.5));
+        QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
+        QCOMPARE(jsonText(*outcome.value), job);
+        const QByteArray body = backend->requests().first().body;
+        QVERIFY(body.contains("name=\"lat\"\r\n\r\n0.0\r\n"));
+        QVERIFY(body.contains("name=\"lng\"\r\n\r\n77.5\r\n"));
+        QVERIFY(body.contains("name=\"store_access\"\r\n\r\ntrue\r\n"));
+    }
+
+    void submitInvoiceFailure()
+    {
+        const QString file = makeFile("inv.png", "PNG");
+        backend->on("POST", "/purchase-entry-intelligence/", FakeResponse::json(500, Json::object()));
+        auto outcome = awaitTask(StoreOwnerApiService::submitPurchaseInvoice("12", file, 1, 2));
+        QCOMPARE(outcome.errorText(), QStringLiteral("Exception: Failed to upload purchase invoice: ApiException: Image "
+                                                     "upload error: ApiException: HTTP 500: Internal Server Error"));
+    }
+
+    void pollJob_data()
+    {
+        QTest::addColumn<int>("http");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("job");
+        QTest::newRow("running as sent") << 202 << QByteArray(R"({"job_status":"running","response":"{}"})")
+                                         << R"({"job_status":"running","response":"{}"})";
+        QTest::newRow("done normalised") << 200 << QByteArray("{\"job_status\":\"done\",\"response\":\"{\\\"a\\\":1}\"}")
+                                         << R"({"job_status":"done","response":{"a":1}})";
+        QTest::newRow("204") << 204 << QByteArray()
+                             << R"({"status":204,"job_status":"failed","error":"Unexpected response from server (HTTP 204)"})";
+        QTest::newRow("404") << 404 << QByteArray("{}")
+                             << R"({"status":500,"job_status":"failed","error":"Network error: ApiException: Network error: ApiException: HTTP 404: Not Found"})";
+    }
+
+    void pollJob()
+    {
+        QFETCH(int, http);
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, job);
+        backend->on("GET", "/purchase-entry-intelligence/status/J9/", FakeResponse::text(http, answer, "application/json"));
+        auto outcome = awaitTask(StoreOwnerApiService::pollPurchaseIntelligenceStatus("J9"));
+        QVERIFY(outcome.ok());
+        QCOMPARE(jsonText(*outcome.value), job);
+    }
+
+    void registerFace()
+    {
+        const QString video = makeFile("face.webm", "VID");
+        backend->on("POST", "/register-face/", FakeResponse::json(200, Json{{"status", 201}}));
+        auto outcome = awaitTask(StoreOwnerApiService::registerFace("s-4", video));
+        QVERIFY(outcome.ok());
+        QVERIFY(*outcome.value);
+        const QByteArray body = backend->requests().first().body;
+        QVERIFY(body.contains("name=\"staff_id\"\r\n\r\ns-4\r\n"));
+        QVERIFY(body.contains("name=\"video\"; filename=\"face.webm\""));
+        backend->on("POST", "/register-face/", FakeResponse::json(200, Json{{"status", 400}}));
+        QVERIFY(!*awaitTask(StoreOwnerApiService::registerFace("s-4", video)).value);
+        backend->on("POST", "/register-face/", FakeResponse::json(503, Json::object()));
+        QCOMPARE(awaitTask(StoreOwnerApiService::registerFace("s-4", video)).errorText(),
+                 QStringLiteral("Exception: Failed to register face: ApiException: Network error: ApiException: HTTP "
+                                "503: Service Unavailable"));
     }
 };
 

@@ -1,0 +1,116 @@
+// Uploads of the typed store calls: the face video and the supplier-invoice job.
+#include "core/api_exception.h"
+#include "core/api_service.h"
+#include "core/spawn.h"
+#include "core/store_owner_api_service.h"
+
+namespace {
+// A value that arrived as a JSON text is replaced by what it holds; anything else stays.
+void decodeInPlace(Json &value)
+{
+    if (!value.is_string())
+        return;
+    if (auto decoded = parseJson(QByteArray::fromStdString(value.get<std::string>())))
+        value = std::move(*decoded);
+}
+
+Json failedJob(int status, Json error)
+{
+    Json job = Json::object();
+    job["status"] = status;
+    job["job_status"] = "failed";
+    job["error"] = std::move(error);
+    return job;
+}
+} // namespace
+
+void StoreOwnerApiService::normalizeAiResponse(Json &job)
+{
+    if (!job.is_object())
+        return;
+    auto response = job.find("response");
+    if (response == job.end())
+        return;
+    decodeInPlace(*response);
+    if (!response->is_object())
+        return;
+    for (const char *key : {"product_data", "supplier_details"}) {
+        auto it = response->find(key);
+        if (it != response->end())
+            decodeInPlace(*it);
+    }
+}
+
+QCoro::Task<bool> StoreOwnerApiService::registerFace(QString staffId, QString videoPath)
+{
+    try {
+        // Braced lists straight in a co_await trip GCC 12; name them first.
+        FormFields fields;
+        fields.append({QStringLiteral("staff_id"), staffId});
+        FormFiles files;
+        files.append({QStringLiteral("video"), videoPath});
+        const ApiResult result = co_await ApiService::postMultipart(QStringLiteral("/register-face/"), fields, files);
+        const bool httpOk = result.statusCode == 200 || result.statusCode == 201;
+        const Json *envelope = result.envelope();
+        if (!httpOk || !envelope)
+            co_return false;
+        const auto status = envelope->find("status");
+        co_return status != envelope->end() && status->is_number()
+            && (status->get<double>() == 200 || status->get<double>() == 201);
+    } catch (...) {
+        throw GeneralException(QStringLiteral("Failed to register face: ") + exceptionText(std::current_exception()));
+    }
+}
+
+QCoro::Task<Json> StoreOwnerApiService::submitPurchaseInvoice(QString storeId, QString invoicePath, double latitude,
+                                                              double longitude)
+{
+    try {
+        // Decimal texts keep ".0" on whole numbers, as the back-end reads them.
+        FormFields fields;
+        fields.append({QStringLiteral("store_id"), storeId});
+        fields.append({QStringLiteral("store_access"), QStringLiteral("true")});
+        fields.append({QStringLiteral("lat"), jsonText(Json(latitude))});
+        fields.append({QStringLiteral("lng"), jsonText(Json(longitude))});
+        const ApiResult result = co_await ApiService::uploadImage(fields, invoicePath);
+        if (result.statusCode == 202 && result.data)
+            co_return *result.data;
+        if (result.statusCode == 200 && result.data) {
+            Json copy = *result.data;
+            normalizeAiResponse(copy);
+            Json job = Json::object();
+            job["status"] = 200;
+            job["job_status"] = "done";
+            job["response"] = copy.is_object() && copy.contains("response") ? copy["response"] : copy;
+            co_return job;
+        }
+        Json error = "Upload failed";
+        if (result.data && result.data->is_object() && result.data->contains("response"))
+            error = (*result.data)["response"];
+        co_return failedJob(result.statusCode ? result.statusCode : 500, error);
+    } catch (...) {
+        throw GeneralException(QStringLiteral("Failed to upload purchase invoice: ")
+                               + exceptionText(std::current_exception()));
+    }
+}
+
+QCoro::Task<Json> StoreOwnerApiService::pollPurchaseIntelligenceStatus(QString jobId)
+{
+    std::exception_ptr failure;
+    try {
+        const ApiResult result = co_await ApiService::get(QStringLiteral("/purchase-entry-intelligence/status/")
+                                                          + QString::fromUtf8(QUrl::toPercentEncoding(jobId))
+                                                          + QStringLiteral("/"));
+        if ((result.statusCode == 200 || result.statusCode == 202) && result.data) {
+            Json copy = *result.data;
+            if (copy.is_object() && copy.value("job_status", Json()) == "done" && copy.contains("response"))
+                normalizeAiResponse(copy);
+            co_return copy;
+        }
+        const int status = result.statusCode ? result.statusCode : 500;
+        co_return failedJob(status, QStringLiteral("Unexpected response from server (HTTP %1)").arg(status).toStdString());
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    co_return failedJob(500, (QStringLiteral("Network error: ") + exceptionText(failure)).toStdString());
+}
