@@ -1,0 +1,203 @@
+#include "auth/auth_widgets.h"
+#include "auth/country_code_picker.h"
+#include "core/spawn.h"
+#include "ui/app_theme.h"
+#include "ui/onscreen_keyboard_aware_field.h"
+#include "ui/navigator.h"
+#include "ui/overlay_host.h"
+#include "ui/screen_registry.h"
+#include <QGraphicsOpacityEffect>
+#include <QPropertyAnimation>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QValidator>
+#include <QVariantAnimation>
+
+namespace {
+QVariantAnimation *makeSpin(QWidget *owner)
+{
+    auto *spin = new QVariantAnimation(owner);
+    spin->setStartValue(0.0);
+    spin->setEndValue(360.0);
+    spin->setDuration(900);
+    spin->setLoopCount(-1);
+    QObject::connect(spin, &QVariantAnimation::valueChanged, owner, [owner] { owner->update(); });
+    return spin;
+}
+
+void paintRing(QPainter &painter, const QRectF &box, const QColor &color, qreal angle)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(color, qMax(2.0, box.width() / 9));
+    pen.setCapStyle(Qt::RoundCap);
+    painter.setPen(pen);
+    const QRectF ring = box.adjusted(pen.widthF(), pen.widthF(), -pen.widthF(), -pen.widthF());
+    painter.drawArc(ring, int(-angle * 16), 270 * 16);
+    painter.restore();
+}
+
+class DigitsOnlyValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &pos) const override
+    {
+        QString digits;
+        int removedBeforeCaret = 0;
+        for (int i = 0; i < input.size(); ++i) {
+            const QChar c = input.at(i);
+            if (c >= u'0' && c <= u'9')
+                digits.append(c);
+            else if (i < pos)
+                ++removedBeforeCaret;
+        }
+        if (digits != input) {
+            input = digits;
+            pos = qMax(0, pos - removedBeforeCaret);
+        }
+        return Acceptable;
+    }
+};
+} // namespace
+
+BusyButton::BusyButton(const QString &text, QWidget *parent) : QPushButton(text, parent), m_label(text)
+{
+    setCursor(Qt::PointingHandCursor);
+    setMinimumHeight(48);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_spin = makeSpin(this);
+}
+
+void BusyButton::setBusy(bool busy)
+{
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    setText(busy ? QString() : m_label);
+    setAccessibleDescription(busy ? QStringLiteral("In progress") : QString());
+    if (busy)
+        m_spin->start();
+    else
+        m_spin->stop();
+    update();
+}
+
+void BusyButton::paintEvent(QPaintEvent *event)
+{
+    QPushButton::paintEvent(event);
+    if (!m_busy)
+        return;
+    QPainter painter(this);
+    QRectF box(0, 0, 20, 20);
+    box.moveCenter(QRectF(rect()).center());
+    paintRing(painter, box, m_ringColor, m_spin->currentValue().toReal());
+}
+
+ProgressRing::ProgressRing(int size, const QColor &color, QWidget *parent) : QWidget(parent), m_color(color)
+{
+    setFixedSize(size, size);
+    setAccessibleName(QStringLiteral("In progress"));
+    m_spin = makeSpin(this);
+}
+
+void ProgressRing::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    paintRing(painter, QRectF(rect()), m_color, m_spin->currentValue().toReal());
+}
+
+void ProgressRing::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_spin->start();
+}
+
+void ProgressRing::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_spin->stop();
+}
+
+PhoneNumberRow::PhoneNumberRow(CountryCodePicker *picker, const QString &hint, QWidget *parent)
+    : QFrame(parent), m_picker(picker)
+{
+    setObjectName(QStringLiteral("phoneNumberRow"));
+    setErrorLook(false);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(4, 2, 8, 2);
+    row->setSpacing(4);
+    picker->setParent(this);
+    row->addWidget(picker);
+    auto *divider = new QFrame(this);
+    divider->setObjectName(QStringLiteral("phoneDivider"));
+    divider->setFixedSize(1, 28);
+    divider->setStyleSheet(QStringLiteral("background: #D0D5DD; border: none;"));
+    row->addWidget(divider);
+    m_field = new OnscreenKeyboardAwareField(this);
+    m_field->setObjectName(QStringLiteral("phoneField"));
+    m_field->setAccessibleName(QStringLiteral("Phone number"));
+    m_field->setPlaceholderText(hint);
+    m_field->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    m_field->setStyleSheet(QStringLiteral("QLineEdit { border: none; background: transparent; padding: 10px 6px; font-size: 16px; }"));
+    installDigitsOnlyFilter(m_field);
+    row->addWidget(m_field, 1);
+    setFocusProxy(m_field);
+}
+
+void PhoneNumberRow::setErrorLook(bool error)
+{
+    setStyleSheet(QStringLiteral("QFrame#phoneNumberRow { background: white; border: 1px solid %1; border-radius: 10px; }")
+                      .arg(error ? AppTheme::colors().error.name() : QStringLiteral("#D0D5DD")));
+}
+
+void installDigitsOnlyFilter(QLineEdit *field) { field->setValidator(new DigitsOnlyValidator(field)); }
+
+void showAuthSnackBar(QWidget *context, const QString &text, AuthMessage kind, std::chrono::milliseconds duration)
+{
+    OverlayHost *host = OverlayHost::of(context);
+    if (!host)
+        return;
+    SnackBarOptions options;
+    options.duration = duration;
+    options.foreground = Qt::white;
+    if (kind == AuthMessage::Error)
+        options.background = AppTheme::colors().error;
+    else if (kind == AuthMessage::Success)
+        options.background = QColor(0x2E, 0x7D, 0x32);
+    // A newer message replaces the one on screen rather than queueing behind it.
+    host->clearSnackBars();
+    spawn([](OverlayHost *h, QString t, SnackBarOptions o) -> QCoro::Task<> {
+        co_await h->showSnackBar(t, o);
+    }(host, text, options));
+}
+
+void openAfterSignIn(QWidget *from, bool hasKnownAddress)
+{
+    Navigator *navigator = Navigator::of(from);
+    if (!navigator)
+        return;
+    ScreenArgs args;
+    QString name = QString::fromLatin1(kStoreSelectionScreenName);
+    if (!hasKnownAddress) {
+        name = QString::fromLatin1(kLocationSelectionScreenName);
+        args.forStoreCreation = false;
+    }
+    QWidget *next = ScreenRegistry::instance().build(name, args);
+    (void)navigator->pushAndRemoveUntil(next, Navigator::removeAll());
+}
+
+void fadeIn(QWidget *widget, std::chrono::milliseconds duration)
+{
+    auto *effect = new QGraphicsOpacityEffect(widget);
+    effect->setOpacity(0.0);
+    widget->setGraphicsEffect(effect);
+    auto *animation = new QPropertyAnimation(effect, "opacity", widget);
+    animation->setDuration(int(duration.count()));
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    animation->setEasingCurve(QEasingCurve::InOutQuad);
+    // Drop the effect at the end: it would otherwise repaint the view through an offscreen buffer.
+    QObject::connect(animation, &QPropertyAnimation::finished, widget, [widget] { widget->setGraphicsEffect(nullptr); });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}

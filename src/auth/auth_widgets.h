@@ -1,0 +1,85 @@
+#pragma once
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+#include <chrono>
+
+class CountryCodePicker;
+class OnscreenKeyboardAwareField;
+class QVariantAnimation;
+
+// A full-width button that shows a small turning ring instead of its text while busy.
+class BusyButton : public QPushButton
+{
+    Q_OBJECT
+public:
+    explicit BusyButton(const QString &text, QWidget *parent = nullptr);
+
+    bool isBusy() const { return m_busy; }
+    void setBusy(bool busy);
+    // The text shown when not busy.
+    QString label() const { return m_label; }
+    void setRingColor(const QColor &color) { m_ringColor = color; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_label;
+    bool m_busy = false;
+    QColor m_ringColor{Qt::white};
+    QVariantAnimation *m_spin;
+};
+
+// A small turning ring on its own (the resend row while a resend runs).
+class ProgressRing : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ProgressRing(int size, const QColor &color, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    QColor m_color;
+    QVariantAnimation *m_spin;
+};
+
+// The phone number input: the dial-code picker, a thin divider and a digits-only
+// number field in one bordered row.
+class PhoneNumberRow : public QFrame
+{
+    Q_OBJECT
+public:
+    PhoneNumberRow(CountryCodePicker *picker, const QString &hint, QWidget *parent = nullptr);
+
+    CountryCodePicker *picker() const { return m_picker; }
+    OnscreenKeyboardAwareField *field() const { return m_field; }
+    void setErrorLook(bool error);
+
+private:
+    CountryCodePicker *m_picker;
+    OnscreenKeyboardAwareField *m_field;
+};
+
+// Lets only the digits 0 to 9 into a line edit, whatever is typed or pasted.
+void installDigitsOnlyFilter(class QLineEdit *field);
+
+// Snack bars of the sign-in pages: floating, white text.
+enum class AuthMessage { Error, Success, Plain };
+void showAuthSnackBar(QWidget *context, const QString &text, AuthMessage kind,
+                      std::chrono::milliseconds duration = std::chrono::milliseconds(4000));
+
+// Registry names of the screens sign-in leads to.
+inline constexpr const char *kStoreSelectionScreenName = "StoreSelectionScreen";
+inline constexpr const char *kLocationSelectionScreenName = "LocationSelectionScreen";
+
+// After a sign-in: every route removed, then store selection for a user with a
+// known address, else the location picker (not for store creation).
+void openAfterSignIn(QWidget *from, bool hasKnownAddress);
+
+// Fades a widget in from transparent.
+void fadeIn(QWidget *widget, std::chrono::milliseconds duration);

@@ -1,0 +1,319 @@
+#include "auth/login_screen.h"
+#include "auth/auth_layout.h"
+#include "auth/auth_widgets.h"
+#include "auth/country_code_picker.h"
+#include "auth/otp_input_section.h"
+#include "auth/resend_countdown.h"
+#include "auth/session_record.h"
+#include "auth/sign_in_service.h"
+#include "core/api_service.h"
+#include "core/log.h"
+#include "core/spawn.h"
+#include "ui/app_theme.h"
+#include "ui/onscreen_keyboard_aware_field.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace {
+const QString kHeadline = QStringLiteral("Unlock Your\nStore Business");
+constexpr std::chrono::milliseconds kViewFade{300};
+
+QLabel *fieldLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelLarge);
+    font.setWeight(QFont::DemiBold);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: #344054;"));
+    return label;
+}
+} // namespace
+
+LoginScreen::LoginScreen(QWidget *parent) : Screen(parent)
+{
+    setObjectName(QStringLiteral("LoginScreen"));
+    setProperty("screenName", QStringLiteral("LoginScreen"));
+    setTitle(QStringLiteral("Login"));
+    m_countdown = new ResendCountdown(this);
+    connect(m_countdown, &ResendCountdown::changed, this, &LoginScreen::updateResendRow);
+
+    m_form = new QWidget;
+    m_form->setObjectName(QStringLiteral("loginForm"));
+    m_views = new QStackedLayout(m_form);
+    m_views->setContentsMargins(0, 0, 0, 0);
+    m_phoneView = buildPhoneView();
+    m_views->addWidget(m_phoneView);
+
+    m_layout = new AuthLayout(m_form, QStringLiteral("Welcome Back"), QStringLiteral("Login / Sign up to your account"),
+                              kHeadline, {}, this);
+    setContent(m_layout);
+}
+
+LoginScreen::~LoginScreen() = default;
+
+QWidget *LoginScreen::buildPhoneView()
+{
+    auto *view = new QWidget;
+    view->setObjectName(QStringLiteral("phone_view"));
+    auto *column = new QVBoxLayout(view);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(fieldLabel(QStringLiteral("Mobile Number"), view));
+
+    m_picker = new CountryCodePicker({}, QStringLiteral("Search"));
+    m_phoneRow = new PhoneNumberRow(m_picker, QStringLiteral("00000 00000"), view);
+    column->addWidget(m_phoneRow);
+    column->addSpacing(16);
+
+    m_sendButton = new BusyButton(QStringLiteral("Send OTP"), view);
+    m_sendButton->setObjectName(QStringLiteral("sendOtpButton"));
+    column->addWidget(m_sendButton);
+    column->addStretch();
+
+    connect(m_sendButton, &QPushButton::clicked, this, [this] { spawn(submitPhoneNumber()); });
+    connect(m_phoneRow->field(), &QLineEdit::returnPressed, this, [this] {
+        if (!m_busy)
+            spawn(submitPhoneNumber());
+    });
+    return view;
+}
+
+QWidget *LoginScreen::buildOtpView()
+{
+    auto *view = new QWidget;
+    view->setObjectName(QStringLiteral("otp_view"));
+    auto *column = new QVBoxLayout(view);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+
+    m_otpInput = new OTPInputSection(m_otp, Qt::AlignLeft, view);
+    connect(m_otpInput, &OTPInputSection::otpChanged, this, &LoginScreen::setOtp);
+    connect(m_otpInput, &OTPInputSection::submitted, this, [this] {
+        if (!m_busy && m_otp.size() == OTPInputSection::kLength)
+            spawn(verifyOtp());
+    });
+    column->addWidget(m_otpInput);
+
+    auto *resendRow = new QWidget(view);
+    resendRow->setObjectName(QStringLiteral("resendRow"));
+    auto *row = new QHBoxLayout(resendRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto *prompt = new QLabel(QStringLiteral("Didn't get code? "), resendRow);
+    prompt->setStyleSheet(QStringLiteral("color: #475467;"));
+    row->addWidget(prompt);
+    m_resendRing = new ProgressRing(16, AppTheme::colors().primary, resendRow);
+    row->addWidget(m_resendRing);
+    m_resendLink = new QPushButton(QStringLiteral("Resend"), resendRow);
+    m_resendLink->setObjectName(QStringLiteral("resendLink"));
+    m_resendLink->setFlat(true);
+    m_resendLink->setProperty("variant", QStringLiteral("text"));
+    m_resendLink->setCursor(Qt::PointingHandCursor);
+    m_resendLink->setStyleSheet(QStringLiteral("QPushButton { padding: 0; font-weight: 600; }"));
+    connect(m_resendLink, &QPushButton::clicked, this, [this] { spawn(resendCode()); });
+    row->addWidget(m_resendLink);
+    m_resendCountdownLabel = new QLabel(resendRow);
+    m_resendCountdownLabel->setObjectName(QStringLiteral("resendCountdown"));
+    m_resendCountdownLabel->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+    row->addWidget(m_resendCountdownLabel);
+    row->addStretch();
+    column->addWidget(resendRow);
+
+    m_verifyButton = new BusyButton(QStringLiteral("Verify & Login"), view);
+    m_verifyButton->setObjectName(QStringLiteral("verifyButton"));
+    m_verifyButton->setEnabled(!m_busy);
+    m_verifyButton->setBusy(m_busy);
+    connect(m_verifyButton, &QPushButton::clicked, this, [this] { spawn(verifyOtp()); });
+    column->addWidget(m_verifyButton);
+    column->addStretch();
+    return view;
+}
+
+void LoginScreen::showView(bool codeView)
+{
+    m_codeView = codeView;
+    if (codeView) {
+        // A fresh code entry every time the code view is shown.
+        if (m_otpView)
+            m_otpView->deleteLater();
+        m_otpView = buildOtpView();
+        m_views->addWidget(m_otpView);
+        m_views->setCurrentWidget(m_otpView);
+        updateResendRow();
+        m_layout->setTitle(QStringLiteral("Verify OTP"));
+        m_layout->setSubtitle(QStringLiteral("Enter the OTP sent to your mobile"));
+        m_layout->setOnBack([this] { backToPhoneView(); });
+        fadeIn(m_otpView, kViewFade);
+    } else {
+        m_views->setCurrentWidget(m_phoneView);
+        if (m_otpView) {
+            m_views->removeWidget(m_otpView);
+            m_otpView->deleteLater();
+        }
+        m_layout->setTitle(QStringLiteral("Welcome Back"));
+        m_layout->setSubtitle(QStringLiteral("Login / Sign up to your account"));
+        m_layout->setOnBack({});
+        fadeIn(m_phoneView, kViewFade);
+    }
+}
+
+void LoginScreen::backToPhoneView()
+{
+    m_otp.clear();
+    showView(false);
+}
+
+QCoro::Task<bool> LoginScreen::willPop()
+{
+    if (m_codeView) {
+        backToPhoneView();
+        co_return false;
+    }
+    co_return true;
+}
+
+void LoginScreen::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_sendButton->setBusy(busy);
+    m_sendButton->setEnabled(!busy);
+    if (m_verifyButton) {
+        m_verifyButton->setBusy(busy);
+        m_verifyButton->setEnabled(!busy);
+    }
+}
+
+void LoginScreen::setOtp(const QString &otp)
+{
+    m_otp = otp;
+    if (m_otpInput)
+        m_otpInput->setOtp(otp);
+}
+
+QCoro::Task<> LoginScreen::submitPhoneNumber()
+{
+    const QString typed = m_phoneRow->field()->text();
+    if (typed.size() != 10) {
+        showErrorSnackBar(QStringLiteral("Please enter a valid 10-digit mobile number"));
+        co_return;
+    }
+    if (m_busy)
+        co_return;
+    setBusy(true);
+    m_fullPhoneNumber = SignInService::fullPhoneNumber(m_picker->dialCode(), typed);
+    QPointer<LoginScreen> self(this);
+    try {
+        const ApiResult result = co_await SignInService::sendOtp(m_fullPhoneNumber);
+        if (!self)
+            co_return;
+        setBusy(false);
+        if (SignInService::isStatus200(result)) {
+            m_otp.clear();
+            showView(true);
+            showSuccessSnackBar(QStringLiteral("OTP sent successfully"));
+            startResendTimer();
+        } else {
+            showErrorSnackBar(QStringLiteral("Failed to send OTP. Please try again."));
+        }
+    } catch (...) {
+        if (!self)
+            co_return;
+        setBusy(false);
+        showErrorSnackBar(QStringLiteral("Network error. Please try again."));
+    }
+}
+
+QCoro::Task<> LoginScreen::verifyOtp()
+{
+    if (m_otp.size() != OTPInputSection::kLength) {
+        showErrorSnackBar(QStringLiteral("Please enter a valid 4-digit OTP"));
+        co_return;
+    }
+    // One verification at a time: a second press must not send the code again.
+    if (m_busy)
+        co_return;
+    setBusy(true);
+    QPointer<LoginScreen> self(this);
+    try {
+        const ApiResult result = co_await SignInService::signUp(m_fullPhoneNumber, m_otp);
+        const SignInService::SignUpCheck check = SignInService::checkSignUp(result);
+        // Cookies are kept only from a successful sign-in, whether or not the screen is still shown.
+        if (check.success)
+            co_await SessionRecord::saveCookiesFromHeaders(result.headers);
+        if (!self)
+            co_return;
+        if (!check.hasData) {
+            setBusy(false);
+            showErrorSnackBar(QStringLiteral("Invalid response format."));
+            co_return;
+        }
+        if (!check.success) {
+            setBusy(false);
+            showErrorSnackBar(check.message.value_or(QStringLiteral("Invalid OTP. Please try again.")));
+            co_return;
+        }
+        const Json &data = *result.data;
+        const bool knownAddress = SessionRecord::hasKnownAddress(data);
+        const std::optional<Json> user = SessionRecord::readUserData(data);
+        co_await SessionRecord::storeTokens(data);
+        if (user)
+            co_await SessionRecord::storeUserData(*user);
+        // Signed in: a later authentication failure may redirect to sign-in again.
+        ApiService::resetAuthNavigationFlag();
+        if (!self)
+            co_return;
+        self->m_countdown->stop();
+        openAfterSignIn(self, knownAddress);
+    } catch (...) {
+        if (!self)
+            co_return;
+        setBusy(false);
+        showErrorSnackBar(QStringLiteral("Verification failed. Please try again."));
+    }
+}
+
+QCoro::Task<> LoginScreen::resendCode()
+{
+    if (!m_countdown->canResend() || m_resending)
+        co_return;
+    m_resending = true;
+    updateResendRow();
+    QPointer<LoginScreen> self(this);
+    try {
+        const ApiResult result = co_await SignInService::sendOtp(m_fullPhoneNumber);
+        if (!self)
+            co_return;
+        m_resending = false;
+        if (SignInService::isStatus200(result)) {
+            showSuccessSnackBar(QStringLiteral("OTP resent successfully"));
+            startResendTimer();
+        } else {
+            showErrorSnackBar(QStringLiteral("Failed to resend OTP"));
+        }
+        updateResendRow();
+    } catch (...) {
+        if (!self)
+            co_return;
+        m_resending = false;
+        updateResendRow();
+        showErrorSnackBar(QStringLiteral("Network error"));
+    }
+}
+
+void LoginScreen::startResendTimer() { m_countdown->start(); }
+
+void LoginScreen::updateResendRow()
+{
+    if (!m_resendRing)
+        return;
+    m_resendRing->setVisible(m_resending);
+    m_resendLink->setVisible(!m_resending && m_countdown->canResend());
+    m_resendCountdownLabel->setVisible(!m_resending && !m_countdown->canResend());
+    m_resendCountdownLabel->setText(QStringLiteral("Resend in %1s").arg(m_countdown->secondsLeft()));
+}
+
+void LoginScreen::showErrorSnackBar(const QString &message) { showAuthSnackBar(this, message, AuthMessage::Error); }
+
+void LoginScreen::showSuccessSnackBar(const QString &message) { showAuthSnackBar(this, message, AuthMessage::Success); }

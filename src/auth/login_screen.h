@@ -1,0 +1,75 @@
+#pragma once
+#include "ui/screen.h"
+#include <QPointer>
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+class AuthLayout;
+class BusyButton;
+class CountryCodePicker;
+class OTPInputSection;
+class PhoneNumberRow;
+class ProgressRing;
+class QLabel;
+class QPushButton;
+class QStackedLayout;
+class ResendCountdown;
+
+// Sign-in (and first sign-up) by phone number and one-time password: the
+// phone view asks for a code, the code view signs in and writes the session.
+class LoginScreen : public Screen
+{
+    Q_OBJECT
+public:
+    explicit LoginScreen(QWidget *parent = nullptr);
+    ~LoginScreen() override;
+
+    bool isBusy() const { return m_busy; }
+    bool isCodeView() const { return m_codeView; }
+    bool isResending() const { return m_resending; }
+    QString fullPhoneNumber() const { return m_fullPhoneNumber; }
+    QString otp() const { return m_otp; }
+    ResendCountdown *countdown() const { return m_countdown; }
+    AuthLayout *authLayout() const { return m_layout; }
+
+    // In the code view, Back returns to the phone view instead of leaving.
+    QCoro::Task<bool> willPop() override;
+
+    QCoro::Task<> submitPhoneNumber();
+    QCoro::Task<> verifyOtp();
+    QCoro::Task<> resendCode();
+
+private:
+    QWidget *buildPhoneView();
+    QWidget *buildOtpView();
+    void showView(bool codeView);
+    void backToPhoneView();
+    void setBusy(bool busy);
+    void setOtp(const QString &otp);
+    void startResendTimer();
+    void updateResendRow();
+    void showErrorSnackBar(const QString &message);
+    void showSuccessSnackBar(const QString &message);
+
+    AuthLayout *m_layout = nullptr;
+    QWidget *m_form = nullptr;
+    QStackedLayout *m_views = nullptr;
+    QWidget *m_phoneView = nullptr;
+    QPointer<QWidget> m_otpView;
+
+    PhoneNumberRow *m_phoneRow = nullptr;
+    CountryCodePicker *m_picker = nullptr;
+    BusyButton *m_sendButton = nullptr;
+    QPointer<OTPInputSection> m_otpInput;
+    QPointer<BusyButton> m_verifyButton;
+    QPointer<ProgressRing> m_resendRing;
+    QPointer<QPushButton> m_resendLink;
+    QPointer<QLabel> m_resendCountdownLabel;
+
+    bool m_busy = false;
+    bool m_codeView = false;
+    bool m_resending = false;
+    QString m_fullPhoneNumber;
+    QString m_otp;
+    ResendCountdown *m_countdown = nullptr;
+};

@@ -1,0 +1,70 @@
+#include "auth/sign_in_service.h"
+#include "auth/session_record.h"
+
+QString SignInService::fullPhoneNumber(const QString &dialCode, const QString &typed)
+{
+    QString digits;
+    for (const QChar c : typed) {
+        if (c >= u'0' && c <= u'9')
+            digits.append(c);
+    }
+    QString code = dialCode;
+    code.remove(QLatin1Char('+'));
+    if (code.isEmpty())
+        code = QStringLiteral("91");
+    return code + digits;
+}
+
+Json SignInService::sendOtpBody(const QString &fullPhoneNumber)
+{
+    Json body = Json::object();
+    body["phone_number"] = toStd(fullPhoneNumber);
+    return body;
+}
+
+Json SignInService::signUpBody(const QString &fullPhoneNumber, const QString &otp)
+{
+    Json body = Json::object();
+    body["phone_number"] = toStd(fullPhoneNumber);
+    body["otp"] = toStd(otp);
+    body["signup"] = true;
+    return body;
+}
+
+QCoro::Task<ApiResult> SignInService::sendOtp(QString fullPhoneNumber)
+{
+    co_return co_await ApiService::post(QString::fromLatin1(kSendOtpPath), sendOtpBody(fullPhoneNumber), false);
+}
+
+QCoro::Task<ApiResult> SignInService::signUp(QString fullPhoneNumber, QString otp)
+{
+    co_return co_await ApiService::post(QString::fromLatin1(kSignUpPath), signUpBody(fullPhoneNumber, otp), false);
+}
+
+bool SignInService::isStatus200(const ApiResult &result)
+{
+    const Json *envelope = result.envelope();
+    if (!envelope)
+        return false;
+    const auto it = envelope->find("status");
+    return it != envelope->end() && it->is_number() && *it == 200;
+}
+
+SignInService::SignUpCheck SignInService::checkSignUp(const ApiResult &result)
+{
+    SignUpCheck check;
+    check.hasData = result.data.has_value();
+    if (!check.hasData)
+        return check;
+    const Json *envelope = result.envelope();
+    if (envelope) {
+        const auto it = envelope->find("message");
+        if (it != envelope->end() && !it->is_null()) {
+            if (!it->is_string())
+                throw SessionValueError(QStringLiteral("message"), QStringLiteral("a text"));
+            check.message = fromStd(it->get<std::string>());
+        }
+    }
+    check.success = isStatus200(result) && check.message == QLatin1String(kLoginSuccessMessage);
+    return check;
+}

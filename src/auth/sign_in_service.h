@@ -1,0 +1,41 @@
+#pragma once
+#include "core/api_service.h"
+#include "core/json.h"
+#include <QString>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+// The two sign-in calls and how their answers are read. Signing in and
+// signing up are the same back-end request.
+class SignInService
+{
+public:
+    SignInService() = delete;
+
+    static constexpr const char *kSendOtpPath = "/send-otp/";
+    static constexpr const char *kSignUpPath = "/sign-up/";
+    static constexpr const char *kLoginSuccessMessage = "Login successful";
+
+    // The dial code's digits (India's "91" when it has none) followed by the digits typed.
+    static QString fullPhoneNumber(const QString &dialCode, const QString &typed);
+
+    static Json sendOtpBody(const QString &fullPhoneNumber);
+    static Json signUpBody(const QString &fullPhoneNumber, const QString &otp);
+
+    // Both without the bearer token; failures arrive as ApiException.
+    static QCoro::Task<ApiResult> sendOtp(QString fullPhoneNumber);
+    static QCoro::Task<ApiResult> signUp(QString fullPhoneNumber, QString otp);
+
+    // The envelope's status is 200.
+    static bool isStatus200(const ApiResult &result);
+
+    // How a "/sign-up/" answer reads.
+    struct SignUpCheck
+    {
+        bool hasData = false;
+        bool success = false;                // status 200 and exactly the success message
+        std::optional<QString> message;      // the envelope's message, when it is a text
+    };
+    // Throws SessionValueError when the message is neither a text nor null.
+    static SignUpCheck checkSignUp(const ApiResult &result);
+};
