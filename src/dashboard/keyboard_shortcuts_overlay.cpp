@@ -1,0 +1,167 @@
+#include "dashboard/keyboard_shortcuts_overlay.h"
+#include "ui/app_theme.h"
+#include "ui/store_icons.h"
+#include "ui/svg_icon.h"
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const QColor kBarrier(0, 0, 0, 138);
+
+// The panel swallows clicks so that only clicks beside it close the help.
+class Panel : public QFrame
+{
+public:
+    using QFrame::QFrame;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent *event) override { event->accept(); }
+};
+
+struct Row
+{
+    const char *action;
+    const char *keys;
+};
+} // namespace
+
+KeyboardShortcutsOverlay::KeyboardShortcutsOverlay(std::function<void()> onClose, QWidget *parent)
+    : QWidget(parent), m_onClose(std::move(onClose))
+{
+    setObjectName(QStringLiteral("keyboardShortcutsOverlay"));
+    setAttribute(Qt::WA_NoSystemBackground);
+
+    auto *panel = new Panel(this);
+    m_panel = panel;
+    panel->setObjectName(QStringLiteral("keyboardShortcutsPanel"));
+    panel->setFixedWidth(kPanelWidth);
+    panel->setMaximumHeight(kPanelMaxHeight);
+    panel->setStyleSheet(QStringLiteral("#keyboardShortcutsPanel { background: white; border-radius: 16px; }"
+                                        "QLabel[role=\"section\"] { color: #4460FF; font-weight: 600; }"
+                                        "QLabel[role=\"keyCap\"] { background: #F1F3F6; border: 1px solid #D5D9E0;"
+                                        " border-radius: 6px; padding: 2px 8px; color: #212121; }"));
+    auto *outer = new QVBoxLayout(panel);
+    outer->setContentsMargins(20, 16, 20, 16);
+    outer->setSpacing(8);
+
+    auto *header = new QHBoxLayout;
+    auto *icon = new QLabel(panel);
+    icon->setPixmap(svgIconPixmap(StoreIcons::keyboard, 24, AppTheme::colors().primary, devicePixelRatioF()));
+    header->addWidget(icon);
+    auto *title = new QLabel(QStringLiteral("Keyboard Shortcuts"), panel);
+    title->setObjectName(QStringLiteral("keyboardShortcutsTitle"));
+    title->setFont(AppTheme::textStyle(AppTheme::TextStyle::TitleMedium));
+    header->addWidget(title, 1);
+    auto *closeButton = new QToolButton(panel);
+    closeButton->setObjectName(QStringLiteral("keyboardShortcutsClose"));
+    closeButton->setAccessibleName(QStringLiteral("Close"));
+    closeButton->setAutoRaise(true);
+    closeButton->setCursor(Qt::PointingHandCursor);
+    closeButton->setIcon(QIcon(svgIconPixmap(StoreIcons::close, 20, QColor(0x61, 0x61, 0x61), devicePixelRatioF())));
+    connect(closeButton, &QToolButton::clicked, this, &KeyboardShortcutsOverlay::close);
+    header->addWidget(closeButton);
+    outer->addLayout(header);
+
+    auto *scroll = new QScrollArea(panel);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *listWidget = new QWidget(scroll);
+    listWidget->setObjectName(QStringLiteral("keyboardShortcutsList"));
+    auto *list = new QVBoxLayout(listWidget);
+    list->setContentsMargins(0, 0, 0, 0);
+    list->setSpacing(6);
+
+    // The texts name the four default tabs whatever the dashboard's tab list holds.
+    sectionHeader(list, QStringLiteral("Navigation"));
+    for (const Row &row : {Row{"Switch to POS", "Ctrl + 1"}, Row{"Switch to Orders", "Ctrl + 2"},
+                           Row{"Switch to Purchases", "Ctrl + 3"}, Row{"Switch to Receipts", "Ctrl + 4"},
+                           Row{"Open AI Assistant", "Ctrl + 5"}, Row{"Open Sidebar Menu", "Ctrl + M"}})
+        shortcutRow(list, QString::fromUtf8(row.action), QString::fromUtf8(row.keys));
+    sectionHeader(list, QStringLiteral("Actions"));
+    for (const Row &row : {Row{"Search Products", "Ctrl + S"}, Row{"Find (alias)", "Ctrl + F"},
+                           Row{"Show Orders", "Ctrl + O"}, Row{"Print Receipt", "Ctrl + P"},
+                           Row{"Refresh", "Ctrl + R / F5"}, Row{"New Order", "Ctrl + N"}})
+        shortcutRow(list, QString::fromUtf8(row.action), QString::fromUtf8(row.keys));
+    sectionHeader(list, QStringLiteral("General"));
+    for (const Row &row : {Row{"Settings", "Ctrl + ,"}, Row{"Close / Go Back", "Escape"},
+                           Row{"Show Shortcuts", "Ctrl + /"}})
+        shortcutRow(list, QString::fromUtf8(row.action), QString::fromUtf8(row.keys));
+    list->addStretch();
+    scroll->setWidget(listWidget);
+    outer->addWidget(scroll, 1);
+}
+
+void KeyboardShortcutsOverlay::sectionHeader(QVBoxLayout *list, const QString &title)
+{
+    auto *label = new QLabel(title, list->parentWidget());
+    label->setProperty("role", QStringLiteral("section"));
+    label->setObjectName(QStringLiteral("shortcutSection"));
+    if (list->count() > 0)
+        list->addSpacing(8);
+    list->addWidget(label);
+}
+
+void KeyboardShortcutsOverlay::shortcutRow(QVBoxLayout *list, const QString &action, const QString &keys)
+{
+    auto *row = new QWidget(list->parentWidget());
+    row->setObjectName(QStringLiteral("shortcutRow"));
+    row->setProperty("shortcutAction", action);
+    row->setProperty("shortcutKeys", keys);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 2, 0, 2);
+    layout->addWidget(new QLabel(action, row), 1);
+    auto *cap = new QLabel(keys, row);
+    cap->setProperty("role", QStringLiteral("keyCap"));
+    cap->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    layout->addWidget(cap);
+    list->addWidget(row);
+}
+
+void KeyboardShortcutsOverlay::placePanel()
+{
+    const int height = qMin(kPanelMaxHeight, qMax(0, this->height() - 32));
+    m_panel->setFixedHeight(qMin(height, qMax(m_panel->minimumSizeHint().height(), height)));
+    m_panel->move((width() - m_panel->width()) / 2, (this->height() - m_panel->height()) / 2);
+}
+
+void KeyboardShortcutsOverlay::close()
+{
+    if (m_onClose)
+        m_onClose();
+}
+
+void KeyboardShortcutsOverlay::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), kBarrier);
+}
+
+void KeyboardShortcutsOverlay::mousePressEvent(QMouseEvent *event)
+{
+    m_pressedOnBarrier = true;
+    event->accept();
+}
+
+void KeyboardShortcutsOverlay::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (m_pressedOnBarrier && rect().contains(event->position().toPoint())) {
+        m_pressedOnBarrier = false;
+        close();
+    }
+    m_pressedOnBarrier = false;
+}
+
+void KeyboardShortcutsOverlay::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placePanel();
+}

@@ -1,0 +1,600 @@
+#include "ui/store_main_drawer.h"
+#include "core/api_service.h"
+#include "core/preferences.h"
+#include "core/session_sign_out.h"
+#include "core/spawn.h"
+#include "ui/app_theme.h"
+#include "ui/navigator.h"
+#include "ui/overlay_host.h"
+#include "ui/screen_registry.h"
+#include "ui/store_icons.h"
+#include "ui/svg_icon.h"
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+namespace {
+const QColor kDestructive(0xD3, 0x2F, 0x2F);
+const QColor kText(0x21, 0x21, 0x21);
+const QColor kMuted(0x75, 0x75, 0x75);
+const QColor kBarrier(0, 0, 0, 138);
+
+QIcon icon(QStringView path, int size, const QColor &color) { return QIcon(svgIconPixmap(path, size, color, 2.0)); }
+
+// The dimming layer under the menu; a click on it closes the menu. It follows the host's size.
+class DrawerScrim : public QWidget
+{
+public:
+    DrawerScrim(QWidget *host) : QWidget(host)
+    {
+        setObjectName(QStringLiteral("storeMainDrawerScrim"));
+        setAttribute(Qt::WA_NoSystemBackground);
+        host->installEventFilter(this);
+        setGeometry(host->rect());
+    }
+
+    QPointer<StoreMainDrawer> drawer;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parentWidget() && event->type() == QEvent::Resize) {
+            setGeometry(parentWidget()->rect());
+            placeDrawer();
+        }
+        return false;
+    }
+    void resizeEvent(QResizeEvent *) override { placeDrawer(); }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), kBarrier);
+    }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        event->accept();
+        if (drawer)
+            drawer->closeMenu();
+    }
+
+private:
+    void placeDrawer()
+    {
+        if (!drawer)
+            return;
+        drawer->setGeometry(0, 0, StoreMainDrawer::widthFor(window()->width()), height());
+    }
+};
+
+// The small ring that replaces the "PRO" badge while the financial years load.
+class BusyRing : public QWidget
+{
+public:
+    explicit BusyRing(QWidget *parent) : QWidget(parent)
+    {
+        setFixedSize(18, 18);
+        m_spin = new QVariantAnimation(this);
+        m_spin->setStartValue(0.0);
+        m_spin->setEndValue(360.0);
+        m_spin->setDuration(900);
+        m_spin->setLoopCount(-1);
+        connect(m_spin, &QVariantAnimation::valueChanged, this, [this]() { update(); });
+    }
+
+protected:
+    void showEvent(QShowEvent *) override { m_spin->start(); }
+    void hideEvent(QHideEvent *) override { m_spin->stop(); }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::white, 2.0, Qt::SolidLine, Qt::RoundCap));
+        const int start = int(-m_spin->currentValue().toDouble() * 16);
+        painter.drawArc(QRectF(rect()).adjusted(2, 2, -2, -2), start, 270 * 16);
+    }
+
+private:
+    QVariantAnimation *m_spin;
+};
+
+QCoro::Task<ApiResult> requestFinancialYears(const QString &storeId)
+{
+    Json body = Json::object();
+    body["store_id"] = storeId.toStdString();
+    return ApiService::post(QStringLiteral("/financial-years/"), std::move(body), true);
+}
+
+// The financial years in the answer, or nothing when the back-end refused.
+// Throws when an accepted answer does not hold a list of records.
+Json financialYearsIn(const ApiResult &result)
+{
+    const Json *envelope = result.envelope();
+    if (!envelope)
+        return Json::array();
+    auto status = envelope->find("status");
+    auto response = envelope->find("response");
+    if (status == envelope->end() || *status != 200 || response == envelope->end() || response->is_null())
+        return Json::array();
+    if (!response->is_array())
+        throw GeneralException(QStringLiteral("the financial years are not a list"));
+    for (const Json &entry : *response) {
+        if (!entry.is_object())
+            throw GeneralException(QStringLiteral("a financial year is not a record"));
+    }
+    return *response;
+}
+} // namespace
+
+StoreMainDrawer::StoreMainDrawer(QString storeId, QString storeName, NavigateHandler onNavigate, QWidget *parent)
+    : QWidget(parent), m_storeId(std::move(storeId)), m_storeName(std::move(storeName)),
+      m_onNavigate(std::move(onNavigate))
+{
+    setObjectName(QStringLiteral("storeMainDrawer"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral(
+        "#storeMainDrawer { background: white; }"
+        "QPushButton[menu=\"item\"] { background: transparent; color: #212121; text-align: left;"
+        " padding: 10px 16px; border-radius: 8px; font-weight: 500; }"
+        "QPushButton[menu=\"item\"]:hover { background: #F1F3FF; }"
+        "QPushButton[menu=\"item\"][destructive=\"true\"] { color: #D32F2F; }"
+        "QPushButton[menu=\"item\"][small=\"true\"] { padding: 8px 16px 8px 40px; font-size: 13px; }"
+        "QPushButton[menu=\"group\"] { background: transparent; color: #212121; text-align: left;"
+        " padding: 10px 16px; border-radius: 8px; font-weight: 500; }"
+        "QPushButton[menu=\"group\"]:hover { background: #F1F3FF; }"
+        "QLabel[menu=\"section\"] { color: #9E9E9E; font-size: 11px; font-weight: 600; padding: 12px 16px 4px 16px; }"
+        "QPushButton#accountingProCard { background: qlineargradient(x1:0, y1:0, x2:1, y2:1,"
+        " stop:0 #4F46E5, stop:1 #7C3AED); border-radius: 12px; padding: 0; text-align: left; }"
+        "#storeCard { background: #F5F7FF; border-radius: 12px; }"
+        "#drawerFooter { color: #9E9E9E; font-size: 11px; }"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildHeader());
+    layout->addWidget(buildStoreCard());
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("drawerList"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *listWidget = new QWidget(scroll);
+    auto *list = new QVBoxLayout(listWidget);
+    list->setContentsMargins(8, 4, 8, 8);
+    list->setSpacing(2);
+
+    auto withName = [](ScreenArgs &a, const QString &name) { a.storeName = name; };
+    const QString name = m_storeName;
+
+    list->addWidget(buildDrawerItem(StoreIcons::store, [this]() { spawn(switchStore()); }, QStringLiteral("Switch Store"),
+                                    true));
+    list->addWidget(buildSectionTitle(QStringLiteral("DASHBOARD")));
+    list->addWidget(buildDrawerItem(
+        StoreIcons::dashboard,
+        [this]() {
+            const QString owner = m_ownerName.value_or(kDefaultOwnerName);
+            plain(QStringLiteral("OverviewScreen"), [owner](ScreenArgs &a) { a.ownerName = owner; })();
+        },
+        QStringLiteral("Overview")));
+    list->addWidget(buildDrawerItem(StoreIcons::pointOfSale,
+                                    tab(QStringLiteral("pos"), QStringLiteral("StoreOwnerPOSScreen"),
+                                        [=](ScreenArgs &a) { withName(a, name); }),
+                                    QStringLiteral("Sales Panel (POS)")));
+    list->addWidget(buildSectionTitle(QStringLiteral("INVENTORY & SALES")));
+    list->addWidget(buildDrawerItem(StoreIcons::inventory, plain(QStringLiteral("ProductsScreen")),
+                                    QStringLiteral("Products")));
+    list->addWidget(buildDrawerItem(StoreIcons::truck, tab(QStringLiteral("orders"), QStringLiteral("OrdersListScreen")),
+                                    QStringLiteral("Orders")));
+    list->addWidget(buildDrawerItem(StoreIcons::ticket, plain(QStringLiteral("CouponsScreen")),
+                                    QStringLiteral("Coupons")));
+    list->addWidget(buildDrawerItem(StoreIcons::warehouse, plain(QStringLiteral("InventoryScreen")),
+                                    QStringLiteral("Inventory")));
+    list->addWidget(buildSectionTitle(QStringLiteral("ADMINISTRATION")));
+    list->addWidget(buildAccountingCard());
+    list->addWidget(buildDrawerItem(StoreIcons::tableRestaurant, plain(QStringLiteral("TableManagementScreen")),
+                                    QStringLiteral("Table Management")));
+
+    const QList<QWidget *> accounting{
+        buildDrawerItem(StoreIcons::shoppingBag,
+                        tab(QStringLiteral("purchases"), QStringLiteral("PurchaseScreen"),
+                            [=](ScreenArgs &a) { withName(a, name); }),
+                        QStringLiteral("Purchases"), false, true),
+        buildDrawerItem(StoreIcons::receiptLong, plain(QStringLiteral("SalesScreen")), QStringLiteral("Sales"), false,
+                        true),
+        buildDrawerItem(StoreIcons::paymentCard, plain(QStringLiteral("PaymentScreen")), QStringLiteral("Payments"),
+                        false, true),
+        buildDrawerItem(StoreIcons::receipt,
+                        tab(QStringLiteral("receipts"), QStringLiteral("ReceiptsScreen"),
+                            [=](ScreenArgs &a) { withName(a, name); }),
+                        QStringLiteral("Receipts"), false, true),
+        buildDrawerItem(StoreIcons::storefront, plain(QStringLiteral("SuppliersListScreen")),
+                        QStringLiteral("Suppliers"), false, true),
+        buildDrawerItem(StoreIcons::people, plain(QStringLiteral("CustomersListScreen")), QStringLiteral("Customers"),
+                        false, true),
+        buildDrawerItem(StoreIcons::openBook, plain(QStringLiteral("GstLedgerScreen")), QStringLiteral("Ledger"), false,
+                        true),
+        // No invoice screen exists yet: the entry stays inert and the menu open.
+        buildDrawerItem(StoreIcons::document, {}, QStringLiteral("Invoices"), false, true),
+        buildDrawerItem(
+            StoreIcons::barChart,
+            [this]() { showSnackBar(QStringLiteral("Coming Soon"), kComingSoonDuration); }, QStringLiteral("Reports"),
+            false, true),
+        buildDrawerItem(StoreIcons::calendar, plain(QStringLiteral("FinancialYearsScreen")),
+                        QStringLiteral("Financial Years"), false, true),
+        buildDrawerItem(StoreIcons::percent, plain(QStringLiteral("GstRatesScreen")), QStringLiteral("GST Rates"), false,
+                        true),
+    };
+    list->addWidget(buildExpansionGroup(accounting, StoreIcons::wallet, QStringLiteral("Accounting")));
+    const QList<QWidget *> reports{
+        buildDrawerItem(StoreIcons::barChart, plain(QStringLiteral("GstReportsScreen")), QStringLiteral("GST Report"),
+                        false, true),
+        buildDrawerItem(StoreIcons::openBook, plain(QStringLiteral("DayBookScreen")), QStringLiteral("Day Book"), false,
+                        true),
+    };
+    list->addWidget(buildExpansionGroup(reports, StoreIcons::analytics, QStringLiteral("Reports")));
+    list->addWidget(buildDivider());
+    list->addWidget(buildDrawerItem(StoreIcons::qrCode,
+                                    plain(QStringLiteral("MyStoreQrScreen"),
+                                          [=](ScreenArgs &a) { withName(a, name); }),
+                                    QStringLiteral("My Store QR")));
+    list->addWidget(buildDrawerItem(StoreIcons::manageAccounts, plain(QStringLiteral("StaffManagementScreen")),
+                                    QStringLiteral("Staff Management")));
+    list->addWidget(buildDrawerItem(StoreIcons::settings, plain(QStringLiteral("SettingsScreen")),
+                                    QStringLiteral("Settings")));
+    list->addWidget(buildDrawerItem(StoreIcons::logout, [this]() { spawn(logout()); }, QStringLiteral("Logout"), true));
+    list->addStretch();
+    scroll->setWidget(listWidget);
+    layout->addWidget(scroll, 1);
+
+    auto *footer = new QLabel(QStringLiteral("Dormek Retail POS"), this);
+    footer->setObjectName(QStringLiteral("drawerFooter"));
+    footer->setAlignment(Qt::AlignCenter);
+    footer->setContentsMargins(0, 10, 0, 14);
+    layout->addWidget(footer);
+
+    fetchOwnerName();
+}
+
+StoreMainDrawer::~StoreMainDrawer() = default;
+
+StoreMainDrawer *StoreMainDrawer::open(QWidget *host, QString storeId, QString storeName, NavigateHandler onNavigate)
+{
+    if (!host)
+        return nullptr;
+    auto *scrim = new DrawerScrim(host);
+    auto *drawer = new StoreMainDrawer(std::move(storeId), std::move(storeName), std::move(onNavigate), scrim);
+    scrim->drawer = drawer;
+    drawer->setGeometry(0, 0, widthFor(host->window()->width()), scrim->height());
+    scrim->show();
+    scrim->raise();
+    drawer->show();
+    drawer->setFocus(Qt::PopupFocusReason);
+    return drawer;
+}
+
+int StoreMainDrawer::widthFor(int windowWidth) { return qMin(kMaxWidth, int(windowWidth * kWidthFactor)); }
+
+void StoreMainDrawer::closeMenu()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    // Deleted later: the menu may be closing from inside one of its own click handlers.
+    QWidget *outer = dynamic_cast<DrawerScrim *>(parentWidget()) ? parentWidget() : static_cast<QWidget *>(this);
+    outer->hide();
+    outer->deleteLater();
+    Q_EMIT closed();
+}
+
+void StoreMainDrawer::fetchOwnerName()
+{
+    const QString first = Preferences::getString(QStringLiteral("first_name"));
+    const QString last = Preferences::getString(QStringLiteral("last_name"));
+    const QString joined = (first + QLatin1Char(' ') + last).trimmed();
+    m_ownerName = joined.isEmpty() ? kDefaultOwnerName : joined;
+    if (m_ownerLabel) {
+        m_ownerLabel->setText(*m_ownerName);
+        m_ownerLabel->show();
+    }
+}
+
+QWidget *StoreMainDrawer::buildHeader()
+{
+    auto *header = new QWidget(this);
+    auto *layout = new QHBoxLayout(header);
+    layout->setContentsMargins(20, 16, 8, 8);
+    auto *title = new QLabel(QStringLiteral("Menu"), header);
+    title->setObjectName(QStringLiteral("drawerTitle"));
+    title->setFont(AppTheme::textStyle(AppTheme::TextStyle::TitleLarge));
+    layout->addWidget(title, 1);
+    auto *close = new QPushButton(header);
+    close->setObjectName(QStringLiteral("drawerCloseButton"));
+    close->setAccessibleName(QStringLiteral("Close"));
+    close->setFlat(true);
+    close->setCursor(Qt::PointingHandCursor);
+    close->setIcon(icon(StoreIcons::close, 22, kText));
+    close->setStyleSheet(QStringLiteral("QPushButton { background: transparent; padding: 6px; border-radius: 16px; }"
+                                        "QPushButton:hover { background: #EEEEEE; }"));
+    connect(close, &QPushButton::clicked, this, &StoreMainDrawer::closeMenu);
+    layout->addWidget(close);
+    return header;
+}
+
+QWidget *StoreMainDrawer::buildStoreCard()
+{
+    auto *outer = new QWidget(this);
+    auto *outerLayout = new QVBoxLayout(outer);
+    outerLayout->setContentsMargins(16, 4, 16, 8);
+    auto *card = new QFrame(outer);
+    card->setObjectName(QStringLiteral("storeCard"));
+    auto *layout = new QHBoxLayout(card);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(12);
+    auto *storeIcon = new QLabel(card);
+    storeIcon->setPixmap(svgIconPixmap(StoreIcons::store, 28, AppTheme::colors().primary, devicePixelRatioF()));
+    layout->addWidget(storeIcon);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto *name = new QLabel(card);
+    name->setObjectName(QStringLiteral("drawerStoreName"));
+    name->setFont(AppTheme::textStyle(AppTheme::TextStyle::TitleSmall));
+    name->setText(name->fontMetrics().elidedText(m_storeName, Qt::ElideRight, kMaxWidth - 110));
+    name->setToolTip(m_storeName);
+    name->setAccessibleName(m_storeName);
+    texts->addWidget(name);
+    m_ownerLabel = new QLabel(card);
+    m_ownerLabel->setObjectName(QStringLiteral("drawerOwnerName"));
+    m_ownerLabel->setStyleSheet(QStringLiteral("color: #757575;"));
+    m_ownerLabel->hide();
+    texts->addWidget(m_ownerLabel);
+    layout->addLayout(texts, 1);
+    outerLayout->addWidget(card);
+    return outer;
+}
+
+QWidget *StoreMainDrawer::buildAccountingCard()
+{
+    auto *card = new QPushButton(this);
+    card->setObjectName(QStringLiteral("accountingProCard"));
+    card->setProperty("menuRow", QStringLiteral("Accounting PRO"));
+    card->setAccessibleName(QStringLiteral("Accounting PRO"));
+    card->setCursor(Qt::PointingHandCursor);
+    card->setMinimumHeight(64);
+    auto *layout = new QHBoxLayout(card);
+    layout->setContentsMargins(14, 10, 14, 10);
+    layout->setSpacing(12);
+    auto *bookIcon = new QLabel(card);
+    bookIcon->setPixmap(svgIconPixmap(StoreIcons::book, 24, Qt::white, devicePixelRatioF()));
+    layout->addWidget(bookIcon);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(0);
+    auto *title = new QLabel(QStringLiteral("Accounting PRO"), card);
+    title->setStyleSheet(QStringLiteral("color: white; font-weight: 700;"));
+    auto *subtitle = new QLabel(QStringLiteral("Master Data & Financial Years"), card);
+    subtitle->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 210); font-size: 11px;"));
+    texts->addWidget(title);
+    texts->addWidget(subtitle);
+    layout->addLayout(texts, 1);
+    m_accountingBadge = new QStackedWidget(card);
+    auto *badge = new QLabel(QStringLiteral("PRO"), m_accountingBadge);
+    badge->setObjectName(QStringLiteral("accountingProBadge"));
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setStyleSheet(QStringLiteral("color: #4F46E5; background: white; border-radius: 6px; padding: 2px 6px;"
+                                        " font-size: 10px; font-weight: 700;"));
+    m_accountingBadge->addWidget(badge);
+    auto *ring = new BusyRing(m_accountingBadge);
+    ring->setObjectName(QStringLiteral("accountingProBusy"));
+    m_accountingBadge->addWidget(ring);
+    m_accountingBadge->setFixedSize(36, 20);
+    layout->addWidget(m_accountingBadge);
+    for (QLabel *label : card->findChildren<QLabel *>())
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_accountingBadge->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(card, &QPushButton::clicked, this, [this]() { spawn(openAccountingPro()); });
+
+    auto *outer = new QWidget(this);
+    auto *outerLayout = new QVBoxLayout(outer);
+    outerLayout->setContentsMargins(8, 6, 8, 6);
+    outerLayout->addWidget(card);
+    return outer;
+}
+
+QWidget *StoreMainDrawer::buildDrawerItem(QStringView iconPath, std::function<void()> onTap, const QString &text,
+                                          bool isDestructive, bool isSmall)
+{
+    auto *item = new QPushButton(text, this);
+    item->setObjectName(QStringLiteral("drawerItem"));
+    item->setProperty("menu", QStringLiteral("item"));
+    item->setProperty("menuRow", text);
+    item->setProperty("destructive", isDestructive);
+    item->setProperty("small", isSmall);
+    item->setCursor(Qt::PointingHandCursor);
+    const int size = isSmall ? 18 : 22;
+    item->setIcon(icon(iconPath, size, isDestructive ? kDestructive : QColor(0x61, 0x61, 0x61)));
+    item->setIconSize(QSize(size, size));
+    if (onTap)
+        connect(item, &QPushButton::clicked, this, [onTap = std::move(onTap)]() { onTap(); });
+    return item;
+}
+
+QWidget *StoreMainDrawer::buildSectionTitle(const QString &text)
+{
+    auto *label = new QLabel(text.toUpper(), this);
+    label->setObjectName(QStringLiteral("drawerSection"));
+    label->setProperty("menu", QStringLiteral("section"));
+    label->setProperty("menuRow", text);
+    return label;
+}
+
+QWidget *StoreMainDrawer::buildExpansionGroup(const QList<QWidget *> &entries, QStringView iconPath, const QString &text)
+{
+    auto *group = new QWidget(this);
+    group->setObjectName(QStringLiteral("drawerGroup"));
+    auto *layout = new QVBoxLayout(group);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    auto *header = new QPushButton(text, group);
+    header->setObjectName(QStringLiteral("drawerGroupHeader"));
+    header->setProperty("menu", QStringLiteral("group"));
+    header->setProperty("menuRow", text);
+    header->setCheckable(true);
+    header->setCursor(Qt::PointingHandCursor);
+    header->setIcon(icon(iconPath, 22, QColor(0x61, 0x61, 0x61)));
+    header->setIconSize(QSize(22, 22));
+    auto *chevronLayout = new QHBoxLayout(header);
+    chevronLayout->setContentsMargins(0, 0, 12, 0);
+    chevronLayout->addStretch();
+    auto *chevron = new QLabel(header);
+    chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
+    chevron->setPixmap(svgIconPixmap(StoreIcons::expandMore, 20, kMuted, devicePixelRatioF()));
+    chevronLayout->addWidget(chevron);
+    layout->addWidget(header);
+
+    // Collapsed at first; the entries live on while hidden.
+    auto *body = new QWidget(group);
+    body->setObjectName(QStringLiteral("drawerGroupBody"));
+    auto *bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->setSpacing(2);
+    for (QWidget *entry : entries) {
+        entry->setParent(body);
+        bodyLayout->addWidget(entry);
+    }
+    body->hide();
+    layout->addWidget(body);
+    connect(header, &QPushButton::toggled, group, [body, chevron](bool expanded) {
+        body->setVisible(expanded);
+        chevron->setPixmap(svgIconPixmap(expanded ? StoreIcons::expandLess : StoreIcons::expandMore, 20, kMuted,
+                                         chevron->devicePixelRatioF()));
+    });
+    return group;
+}
+
+QWidget *StoreMainDrawer::buildDivider()
+{
+    auto *line = new QFrame(this);
+    line->setObjectName(QStringLiteral("drawerDivider"));
+    line->setProperty("menuRow", QStringLiteral("---"));
+    line->setFrameShape(QFrame::HLine);
+    line->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
+    return line;
+}
+
+QWidget *StoreMainDrawer::buildScreen(const QString &screenName, const std::function<void(ScreenArgs &)> &fill) const
+{
+    ScreenArgs args;
+    args.storeId = m_storeId;
+    if (fill)
+        fill(args);
+    return ScreenRegistry::instance().build(screenName, args);
+}
+
+std::function<void()> StoreMainDrawer::plain(const QString &screenName, std::function<void(ScreenArgs &)> fill)
+{
+    return [this, screenName, fill]() {
+        Navigator *navigator = Navigator::of(this);
+        closeMenu();
+        if (navigator)
+            (void)navigator->push(buildScreen(screenName, fill));
+    };
+}
+
+std::function<void()> StoreMainDrawer::tab(const QString &tabId, const QString &screenName,
+                                           std::function<void(ScreenArgs &)> fill)
+{
+    return [this, tabId, screenName, fill]() {
+        handleNavigation(tabId, [this, screenName, fill]() { return buildScreen(screenName, fill); });
+    };
+}
+
+void StoreMainDrawer::handleNavigation(const QString &tabId, std::function<QWidget *()> build)
+{
+    Navigator *navigator = Navigator::of(this);
+    const NavigateHandler onNavigate = m_onNavigate;
+    closeMenu();
+    if (onNavigate && onNavigate(tabId))
+        return;
+    if (navigator)
+        (void)navigator->push(build());
+}
+
+void StoreMainDrawer::setOpeningAccounting(bool opening)
+{
+    m_isOpeningAccounting = opening;
+    if (m_accountingBadge)
+        m_accountingBadge->setCurrentIndex(opening ? 1 : 0);
+}
+
+void StoreMainDrawer::showSnackBar(const QString &text, std::chrono::milliseconds duration)
+{
+    if (OverlayHost *host = OverlayHost::of(this)) {
+        SnackBarOptions options;
+        options.duration = duration;
+        (void)host->showSnackBar(text, options);
+    }
+}
+
+QCoro::Task<> StoreMainDrawer::openAccountingPro()
+{
+    // A second tap while the years load is ignored.
+    if (m_isOpeningAccounting)
+        co_return;
+    QPointer<StoreMainDrawer> self(this);
+    setOpeningAccounting(true);
+    Json financialYears = Json::array();
+    try {
+        const ApiResult result = co_await requestFinancialYears(m_storeId);
+        financialYears = financialYearsIn(result);
+    } catch (...) {
+        const QString text = exceptionText(std::current_exception());
+        if (self && !self->m_closed)
+            self->showSnackBar(QStringLiteral("Failed to load data: ") + text, std::chrono::milliseconds(4000));
+    }
+    if (!self || self->m_closed) {
+        if (self)
+            self->setOpeningAccounting(false);
+        co_return;
+    }
+    self->setOpeningAccounting(false);
+    Navigator *navigator = Navigator::of(self);
+    const QString storeId = self->m_storeId;
+    self->closeMenu();
+    if (navigator) {
+        ScreenArgs args;
+        args.storeId = storeId;
+        args.financialYears = financialYears;
+        (void)navigator->push(ScreenRegistry::instance().build(QStringLiteral("AccountingProScreen"), args));
+    }
+}
+
+QCoro::Task<> StoreMainDrawer::switchStore()
+{
+    Preferences::remove(QStringLiteral("selected_store_id"));
+    Preferences::remove(QStringLiteral("selected_store_name"));
+    replaceStackWithStoreSelection();
+    co_return;
+}
+
+QCoro::Task<> StoreMainDrawer::logout()
+{
+    QPointer<StoreMainDrawer> self(this);
+    co_await SessionSignOut::signOut();
+    if (self && !self->m_closed)
+        self->replaceStackWithStoreSelection();
+}
+
+void StoreMainDrawer::replaceStackWithStoreSelection()
+{
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator)
+        return;
+    (void)navigator->pushAndRemoveUntil(ScreenRegistry::instance().build(QStringLiteral("StoreSelectionScreen")),
+                                        Navigator::removeAll());
+}
