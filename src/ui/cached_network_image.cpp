@@ -62,7 +62,6 @@ CustomCachedNetworkImage::CustomCachedNetworkImage(QString imageUrl, std::option
     : QWidget(parent), m_imageUrl(std::move(imageUrl)), m_borderRadius(borderRadius), m_fit(fit)
 {
     setObjectName(QStringLiteral("cachedNetworkImage"));
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
     if (auto h = boxSide(height))
         setFixedHeight(*h);
     if (auto w = boxSide(width))
@@ -90,6 +89,8 @@ CustomCachedNetworkImage::CustomCachedNetworkImage(QString imageUrl, std::option
     m_imageFade->setEndValue(1.0);
     m_imageFade->setEasingCurve(cubic(0.42, 0.0, 1.0, 1.0));
     connect(m_placeholderFade, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    // Once the loading box can no longer be seen, its shimmer need not tick (a grid holds many pictures).
+    connect(m_placeholderFade, &QVariantAnimation::finished, m_shimmerController, &QVariantAnimation::stop);
     connect(m_imageFade, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
 
     spawn(load());
@@ -133,6 +134,8 @@ void CustomCachedNetworkImage::setState(State state)
     if (m_state == state)
         return;
     m_state = state;
+    if (state == State::failed)
+        m_shimmerController->stop();
     if (state == State::loaded) {
         updateGeometry();
         m_placeholderFade->setDuration(int(durations().placeholderFadeOut.value_or(kPlaceholderFadeOut).count()));
