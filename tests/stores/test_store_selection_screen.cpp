@@ -1,0 +1,476 @@
+#include "core/api_service.h"
+#include "core/preferences.h"
+#include "core/secure_storage.h"
+#include "core/session_sign_out.h"
+#include "stores/store_selection_screen.h"
+#include "support/fake_backend.h"
+#include "support/test_helpers.h"
+#include "ui/navigator.h"
+#include "ui/overlay_host.h"
+#include "ui/placeholder_screen.h"
+#include "ui/screen_registry.h"
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QWheelEvent>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(FakeResponse)
+
+namespace {
+Json J(const char *text) { return parseJson(QByteArray(text)).value(); }
+
+const char *const kStores = R"([
+  {"id": "st-1", "name": "Dormek Demo Cafe", "area": "Indiranagar", "city": "Bengaluru", "role_name": "admin"},
+  {"store_id": "st-2", "store_name": "Harbour Mart", "area": "", "city": "Kochi", "role_name": "manager"},
+  {"id": "st-3", "name": "Spice Route", "city": "Mumbai", "store_category_name": "Restaurant"},
+  {"id": "st-4", "name": "Corner Shop", "area": " Old Town"}
+])";
+
+PlaceholderScreen *currentPlaceholder(Navigator *navigator)
+{
+    return qobject_cast<PlaceholderScreen *>(navigator->currentPage());
+}
+
+QStringList visibleCardNames(QWidget *screen)
+{
+    QStringList names;
+    for (auto *card : screen->findChildren<QAbstractButton *>(QStringLiteral("storeCard")))
+        names << card->text();
+    return names;
+}
+} // namespace
+
+class TestStoreSelectionScreen : public QObject
+{
+    Q_OBJECT
+    FakeBackend *backend = nullptr;
+    QWidget *window = nullptr;
+    Navigator *navigator = nullptr;
+
+    StoreSelectionScreen *open(int width = 1000)
+    {
+        window->resize(width, 800);
+        auto *screen = new StoreSelectionScreen;
+        (void)navigator->push(screen);
+        return screen;
+    }
+
+    // The body's visible state: "loading", "error", "empty" or "list".
+    static QString bodyState(StoreSelectionScreen *screen)
+    {
+        if (screen->findChild<QWidget *>(QStringLiteral("errorPanel"))->isVisible())
+            return QStringLiteral("error");
+        if (screen->findChild<QWidget *>(QStringLiteral("loadingPanel"))->isVisible())
+            return QStringLiteral("loading");
+        auto *body = screen->findChild<QStackedWidget *>(QStringLiteral("storeBody"));
+        return body->currentIndex() == 0 ? QStringLiteral("empty") : QStringLiteral("list");
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        Preferences::useInMemoryStore();
+        SecureStorage::useMemoryOnly();
+        backend = new FakeBackend(this);
+        QVERIFY(backend->start());
+        qputenv("DORMEK_API_BASE_URL", backend->baseUrl().toUtf8());
+        ApiService::resetConfigurationForTests();
+        ApiService::setTimeoutOverride(std::chrono::milliseconds(3000));
+    }
+
+    void init()
+    {
+        Preferences::useInMemoryStore();
+        SecureStorage::useMemoryOnly();
+        backend->clearScript();
+        backend->clearRequests();
+        ScreenRegistry::instance().clear();
+        window = new QWidget;
+        auto *layout = new QVBoxLayout(window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        navigator = new Navigator(window);
+        layout->addWidget(navigator);
+        Navigator::setRoot(navigator);
+        new OverlayHost(window);
+        window->resize(1000, 800);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+    }
+
+    void cleanup()
+    {
+        delete window;
+        window = nullptr;
+        Navigator::setRoot(nullptr);
+    }
+
+    void passesThroughWithRememberedStore_data()
+    {
+        QTest::addColumn<bool>("storeIdStored");
+        QTest::addColumn<bool>("storeNameStored");
+        QTest::addColumn<QString>("storeId");
+        QTest::addColumn<bool>("passesThrough");
+        QTest::newRow("both") << true << true << "st-9" << true;
+        QTest::newRow("both, empty id") << true << true << "" << true;
+        QTest::newRow("only id") << true << false << "st-9" << false;
+        QTest::newRow("only name") << false << true << "st-9" << false;
+    }
+
+    void passesThroughWithRememberedStore()
+    {
+        QFETCH(bool, storeIdStored);
+        QFETCH(bool, storeNameStored);
+        QFETCH(QString, storeId);
+        QFETCH(bool, passesThrough);
+        backend->on("POST", "/user-stores/", FakeResponse::envelope(200, J(kStores)));
+        if (storeIdStored)
+            Preferences::setString(QStringLiteral("selected_store_id"), storeId);
+        if (storeNameStored)
+            Preferences::setString(QStringLiteral("selected_store_name"), QStringLiteral("Kept Store"));
+        (void)navigator->push(new PlaceholderScreen(QStringLiteral("Below"), QStringLiteral("Below"), {}));
+        auto *screen = open();
+        QCOMPARE(bodyState(screen), QStringLiteral("loading"));
+
+        if (passesThrough) {
+            QTRY_VERIFY(currentPlaceholder(navigator)
+                        && currentPlaceholder(navigator)->screenName() == "StoreOwnerDashboardScreen");
+            const ScreenArgs &args = currentPlaceholder(navigator)->args();
+            QCOMPARE(args.storeId.value_or("unset"), storeId);
+            QCOMPARE(args.storeName.value_or("unset"), QStringLiteral("Kept Store"));
+            // Replaced: the route below stays.
+            QCOMPARE(navigator->depth(), 2);
+            spinEventLoop(50);
+            QCOMPARE(backend->requests().size(), 0);
+        } else {
+            QTRY_COMPARE(bodyState(screen), QStringLiteral("list"));
+            QCOMPARE(backend->countOf("POST", "/user-stores/"), 1);
+            const RecordedRequest request = backend->requestsTo("POST", "/user-stores/").first();
+            QVERIFY(request.body.isEmpty());
+            QCOMPARE(navigator->currentPage(), screen);
+        }
+    }
+
+    void fetchOutcomes_data()
+    {
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<int>("cards");
+        QTest::newRow("list") << FakeResponse::envelope(200, J(kStores)) << "list" << 4;
+        QTest::newRow("empty list") << FakeResponse::envelope(200, Json::array()) << "empty" << 0;
+        QTest::newRow("response is a map") << FakeResponse::envelope(200, J(R"({"id": "x"})")) << "empty" << 0;
+        QTest::newRow("envelope 201") << FakeResponse::envelope(201, J(kStores)) << "error" << 0;
+        QTest::newRow("no response") << FakeResponse::json(200, J(R"({"status": 200})")) << "error" << 0;
+        QTest::newRow("null response") << FakeResponse::json(200, J(R"({"status": 200, "response": null})")) << "error"
+                                       << 0;
+        QTest::newRow("http 201") << FakeResponse::json(201, J(R"({"status": 200, "response": []})")) << "error" << 0;
+        QTest::newRow("empty body") << FakeResponse::text(200, "") << "error" << 0;
+        QTest::newRow("server error") << FakeResponse::json(500, J(R"({"detail": "boom"})")) << "error" << 0;
+    }
+
+    void fetchOutcomes()
+    {
+        QFETCH(FakeResponse, answer);
+        QFETCH(QString, state);
+        QFETCH(int, cards);
+        backend->on("POST", "/user-stores/", answer);
+        auto *screen = open();
+        QTRY_COMPARE(bodyState(screen), state);
+        QCOMPARE(visibleCardNames(screen).size(), cards);
+        const RecordedRequest request = backend->requestsTo("POST", "/user-stores/").first();
+        QCOMPARE(request.path, QStringLiteral("/user-stores/"));
+        if (state == "error") {
+            auto *panel = screen->findChild<QWidget *>(QStringLiteral("errorPanel"));
+            QCOMPARE(panel->findChild<QLabel *>(QStringLiteral("errorText"))->text(),
+                     QStringLiteral("Unable to load stores"));
+            // Retry fetches again; this time the list arrives.
+            backend->on("POST", "/user-stores/", FakeResponse::envelope(200, J(kStores)));
+            auto *retry = panel->findChild<QPushButton *>(QStringLiteral("retryButton"));
+            QCOMPARE(retry->text(), QStringLiteral("Retry"));
+            QTest::mouseClick(retry, Qt::LeftButton);
+            QTRY_COMPARE(bodyState(screen), QStringLiteral("list"));
+            QCOMPARE(backend->countOf("POST", "/user-stores/"), 2);
+            QCOMPARE(visibleCardNames(screen).size(), 4);
+        }
+        if (state == "empty")
+            QVERIFY(screen->findChild<QLabel *>(QStringLiteral("noStoresText"))->isVisible());
+        // The header stands in every state.
+        QVERIFY(screen->findChild<QToolButton *>(QStringLiteral("logoutButton"))->isVisible());
+        QVERIFY(screen->findChild<QToolButton *>(QStringLiteral("newStoreButton"))->isVisible());
+        QVERIFY(screen->searchField()->isVisible());
+    }
+
+    void failedRefreshKeepsTheList()
+    {
+        backend->onSequence("POST", "/user-stores/",
+                            {FakeResponse::envelope(200, J(kStores)), FakeResponse::json(500, J("{}"))});
+        auto *screen = open();
+        QTRY_COMPARE(bodyState(screen), QStringLiteral("list"));
+        screen->refresh();
+        QTRY_VERIFY(!screen->errorText().isEmpty());
+        QCOMPARE(screen->errorText(), QStringLiteral("Unable to load stores"));
+        // What was shown stays, with the failure and Retry above it.
+        QCOMPARE(bodyState(screen), QStringLiteral("list"));
+        QCOMPARE(visibleCardNames(screen).size(), 4);
+        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("errorStrip"))->isVisible());
+    }
+
+    void pullingDownAtTheTopRefreshes()
+    {
+        backend->on("POST", "/user-stores/", FakeResponse::envelope(200, J(kStores)));
+        auto *screen = open();
+        QTRY_COMPARE(bodyState(screen), QStringLiteral("list"));
+        QWidget *viewport = screen->findChild<QScrollArea *>(QStringLiteral("storeList"))->viewport();
+        auto wheelUp = [viewport]() {
+            QWheelEvent event(QPointF(50, 50), viewport->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, 120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(viewport, &event);
+        };
+        wheelUp();
+        spinEventLoop(50);
+        QCOMPARE(backend->countOf("POST", "/user-stores/"), 1);
+        wheelUp();
+        QTRY_COMPARE(backend->countOf("POST", "/user-stores/"), 2);
+        QTRY_VERIFY(!screen->isLoading());
+        QCOMPARE(visibleCardNames(screen).size(), 4);
+    }
+
+    void searchFilters_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("by name, any case") << "CAFE" << QStringList{"Dormek Demo Cafe"};
+        QTest::newRow("by store_name") << "harbour" << QStringList{"Harbour Mart"};
+        QTest::newRow("by city") << "mumbai" << QStringList{"Spice Route"};
+        QTest::newRow("by area") << "indira" << QStringList{"Dormek Demo Cafe"};
+        QTest::newRow("shared letters") << "o" << QStringList{"Dormek Demo Cafe", "Harbour Mart", "Spice Route", "Corner Shop"};
+        QTest::newRow("leading blank not trimmed") << " old" << QStringList{"Corner Shop"};
+        QTest::newRow("no match") << "zzz" << QStringList{};
+        QTest::newRow("blank before a name's start") << " dormek" << QStringList{};
+    }
+
+    void searchFilters()
+    {
+        QFETCH(QString, query);
+        QFETCH(QStringList, names);
+        backend->on("POST", "/user-stores/", FakeResponse::envelope(200, J(kStores)));
+        auto *screen = open();
+        QTRY_COMPARE(bodyState(screen), QStringLiteral("list"));
+        screen->searchField()->setText(query);
+        QCOMPARE(visibleCardNames(screen), names);
+        QCOMPARE(bodyState(screen), names.isEmpty() ? QStringLiteral("empty") : QStringLiteral("list"));
+        screen->searchField()->clear();
+        QCOMPARE(visibleCardNames(screen).size(), 4);
+        QCOMPARE(backend->countOf("POST", "/user-stores/"), 1);
+    }
+
+    void searchTextStillAppliesAfterRefresh()
+    {
+        backend->on("POST", "/user-stores/", FakeResponse::envelope(200, J(kStores)));
+        auto *screen = open();
+        QTRY_COMPARE(bodyState(screen), QStringLiteral("list"));
+        screen->searchField()->setText(QStringLiteral("kochi"));
+        screen->refresh();
+        QTRY_COMPARE(backend->countOf("POST", "/user-stores/"), 2);
+        QTRY_VERIFY(!screen->isLoading());
+        QCOMPARE(visibleCardNames(screen), QStringList{"Harbour Mart"});
+    }
+
+    void gridOrColumnByWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("grid");
+        QTest::addColumn<int>("cardHeight");
+        QTest::newRow("700: column") << 700 << false << 320;
+        QTest::newRow("701: grid") << 701 << true << 350;
+        QTest::newRow("1400: grid") << 1400 << true << 350;
+    }
+
+    void gridOrColumnByWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, grid);
+        QFETCH(int, cardHeight);
+        backend->on("POST", "/user-stores/", FakeResponse::envelope(200, J(kStores)));
+        auto *screen = open(width);
+        QTRY_COMPARE(bodyState(screen), QStringLiteral("list"));
+        QTRY_COMPARE(screen->width(), width);
+        QCOMPARE(screen->usesGrid(), grid);
+        const auto cards = screen->findChildren<QAbstractButton *>(QStringLiteral("storeCard"));
+        QCOMPARE(cards.size(), 4);
+        for (auto *card : cards) {
+            QCOMPARE(card->height(), cardHeight);
+            if (grid)
+                QVERIFY(card->width() <= StoreSelectionScreen::kGridMaxCellWidth);
+        }
+        if (grid) {
+            // Two cards side by side, 24 apart, 24 from the edge.
+            QCOMPARE(cards[0]->y(), cards[1]->y());
+            QCOMPARE(cards[0]->x(), 24);
+            QCOMPARE(cards[1]->x() - cards[0]->geometry().right() - 1, 24);
+        } else {
+            QCOMPARE(cards[0]->x(), 20);
+            QCOMPARE(cards[0]->width(), cards[0]->parentWidget()->width() - 40);
+            QCOMPARE(cards[1]->y() - cards[0]->geometry().bottom() - 1, 24);
+        }
+    }
+
+    void selectingRemembersTheStore_data()
+    {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<QString>("storeId");
+        QTest::addColumn<QString>("storeName");
+        QTest::newRow("id and name") << R"({"id": "st-1", "name": "Cafe"})" << "st-1" << "Cafe";
+        QTest::newRow("store_id and store_name") << R"({"store_id": "st-2", "store_name": "Mart"})" << "st-2" << "Mart";
+        QTest::newRow("null id falls back") << R"({"id": null, "store_id": "st-3", "name": "Shop"})" << "st-3" << "Shop";
+        QTest::newRow("neither id nor name") << R"({"city": "Pune"})" << "" << "Store";
+        QTest::newRow("whole-number id") << R"({"id": 42, "name": "Numbered"})" << "42" << "Numbered";
+    }
+
+    void selectingRemembersTheStore()
+    {
+        QFETCH(QString, record);
+        QFETCH(QString, storeId);
+        QFETCH(QString, storeName);
+        Json stores = Json::array({J(record.toUtf8().constData())});
+        backend->on("POST", "/user-stores/", FakeResponse::envelope(200, stores));
+        (void)navigator->push(new PlaceholderScreen(QStringLiteral("Below"), QStringLiteral("Below"), {}));
+        auto *screen = open();
+        QTRY_COMPARE(bodyState(screen), QStringLiteral("list"));
+        auto *card = screen->findChild<QAbstractButton *>(QStringLiteral("storeCard"));
+        QTest::mouseClick(card, Qt::LeftButton);
+        QTRY_VERIFY(currentPlaceholder(navigator)
+                    && currentPlaceholder(navigator)->screenName() == "StoreOwnerDashboardScreen");
+        QCOMPARE(Preferences::maybeString(QStringLiteral("selected_store_id")), std::optional<QString>(storeId));
+        QCOMPARE(Preferences::maybeString(QStringLiteral("selected_store_name")), std::optional<QString>(storeName));
+        const ScreenArgs &args = currentPlaceholder(navigator)->args();
+        QCOMPARE(args.storeId.value_or("unset"), storeId);
+        QCOMPARE(args.storeName.value_or("unset"), storeName);
+        QCOMPARE(navigator->depth(), 2);
+    }
+
+    void selectingAStoreWithoutATextIdFails()
+    {
+        backend->on("POST", "/user-stores/", FakeResponse::envelope(200, J(R"([{"id": {"x": 1}, "name": "Odd"}])")));
+        auto *screen = open();
+        QTRY_COMPARE(bodyState(screen), QStringLiteral("list"));
+        QTest::mouseClick(screen->findChild<QAbstractButton *>(QStringLiteral("storeCard")), Qt::LeftButton);
+        OverlayHost *host = OverlayHost::of(screen);
+        QTRY_VERIFY(host->currentSnackBar());
+        QStringList texts;
+        for (auto *label : host->currentSnackBar()->findChildren<QLabel *>())
+            texts << label->text();
+        QVERIFY2(texts.join('|').startsWith(QStringLiteral("Error selecting store: ")), qPrintable(texts.join('|')));
+        QCOMPARE(navigator->currentPage(), screen);
+        QVERIFY(!Preferences::contains(QStringLiteral("selected_store_id")));
+    }
+
+    void logoutLeavesOnlyTheLoginScreen()
+    {
+        backend->on("POST", "/user-stores/", FakeResponse::envelope(200, J(kStores)));
+        for (const QString &key : SessionSignOut::secureKeys())
+            awaitTask(SecureStorage::write(key, QStringLiteral("secret-") + key));
+        Preferences::setString(QStringLiteral("first_name"), QStringLiteral("Asha"));
+        Preferences::setString(QStringLiteral("pos_category_layout"), QStringLiteral("top"));
+        (void)navigator->push(new PlaceholderScreen(QStringLiteral("Below"), QStringLiteral("Below"), {}));
+        auto *screen = open();
+        QTRY_COMPARE(bodyState(screen), QStringLiteral("list"));
+        QTest::mouseClick(screen->findChild<QToolButton *>(QStringLiteral("logoutButton")), Qt::LeftButton);
+        QTRY_VERIFY(currentPlaceholder(navigator) && currentPlaceholder(navigator)->screenName() == "LoginScreen");
+        QCOMPARE(navigator->depth(), 1);
+        for (const QString &key : {QStringLiteral("access_token"), QStringLiteral("csrf_token"),
+                                   QStringLiteral("refresh_token"), QStringLiteral("refresh_token_cookie"),
+                                   QStringLiteral("csrf_token_cookie")}) {
+            const auto value = awaitTask(SecureStorage::read(key));
+            QVERIFY2(value.ok() && !value.value->has_value(), qPrintable(key));
+        }
+        QVERIFY(Preferences::keys().isEmpty());
+        QCOMPARE(backend->countOf("POST", "/user-stores/"), 1);
+    }
+
+    void newStoreOpensRegistrationOnTop()
+    {
+        backend->on("POST", "/user-stores/", FakeResponse::envelope(200, J(kStores)));
+        auto *screen = open();
+        QTRY_COMPARE(bodyState(screen), QStringLiteral("list"));
+        QTest::mouseClick(screen->findChild<QToolButton *>(QStringLiteral("newStoreButton")), Qt::LeftButton);
+        QVERIFY(currentPlaceholder(navigator));
+        QCOMPARE(currentPlaceholder(navigator)->screenName(), QStringLiteral("CreateStoreScreen"));
+        QCOMPARE(navigator->depth(), 2);
+        navigator->pop(QVariant(true));
+        QCOMPARE(navigator->currentPage(), screen);
+        spinEventLoop(50);
+        // Not reloaded when it closes.
+        QCOMPARE(backend->countOf("POST", "/user-stores/"), 1);
+    }
+
+    void cardShowsTheRecord_data()
+    {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("tone");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<bool>("logo");
+        QTest::newRow("full") << R"({"name": "A", "area": "Indiranagar", "city": "Bengaluru", "role_name": "store_owner",
+                                    "store_category_name": "Restaurant", "store_logo_img_url": "https://img.example/a.png"})"
+                              << "Indiranagar, Bengaluru" << "STORE_OWNER" << "indigo" << "RESTAURANT" << true;
+        QTest::newRow("no area") << R"({"name": "B", "city": "Pune", "role_name": "manager"})" << "Area, Pune"
+                                 << "MANAGER" << "fuchsia" << "RETAIL" << false;
+        QTest::newRow("empty area") << R"({"name": "C", "area": "", "city": "Goa"})" << "Goa" << "ADMIN" << "indigo"
+                                    << "RETAIL" << false;
+        QTest::newRow("no city") << R"({"name": "D", "area": "Fort", "store_logo_img_url": "undefined"})"
+                                 << "Fort, City N/A" << "ADMIN" << "indigo" << "RETAIL" << false;
+        QTest::newRow("empty logo, number role") << R"({"name": "E", "store_logo_img_url": "", "role_name": 7})"
+                                                 << "Area, City N/A" << "7" << "fuchsia" << "RETAIL" << false;
+    }
+
+    void cardShowsTheRecord()
+    {
+        QFETCH(QString, record);
+        QFETCH(QString, location);
+        QFETCH(QString, role);
+        QFETCH(QString, tone);
+        QFETCH(QString, category);
+        QFETCH(bool, logo);
+        backend->on("POST", "/user-stores/", FakeResponse::envelope(200, Json::array({J(record.toUtf8().constData())})));
+        auto *screen = open();
+        QTRY_COMPARE(bodyState(screen), QStringLiteral("list"));
+        auto *card = screen->findChild<QAbstractButton *>(QStringLiteral("storeCard"));
+        QCOMPARE(card->findChild<QLabel *>(QStringLiteral("storeLocation"))->accessibleName(), location);
+        auto *roleBadge = card->findChild<QLabel *>(QStringLiteral("storeRole"));
+        QCOMPARE(roleBadge->text(), role);
+        QCOMPARE(roleBadge->property("tone").toString(), tone);
+        QCOMPARE(card->findChild<QLabel *>(QStringLiteral("storeCategory"))->text(), category);
+        QCOMPARE(card->findChild<QWidget *>(QStringLiteral("storeLogo")) != nullptr, logo);
+        QVERIFY(card->findChild<QLabel *>(QStringLiteral("storeActive"))->text().contains("ACTIVE"));
+    }
+
+    void headerTexts_data()
+    {
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QString>("greeting");
+        QTest::newRow("11:59") << QTime(11, 59, 59) << "Good morning,";
+        QTest::newRow("12:00") << QTime(12, 0) << "Good afternoon,";
+        QTest::newRow("16:59") << QTime(16, 59, 59) << "Good afternoon,";
+        QTest::newRow("17:00") << QTime(17, 0) << "Good evening,";
+        QTest::newRow("00:00") << QTime(0, 0) << "Good morning,";
+    }
+
+    void headerTexts()
+    {
+        QFETCH(QTime, time);
+        QFETCH(QString, greeting);
+        QCOMPARE(StoreSelectionScreen::greetingFor(time), greeting);
+        QCOMPARE(StoreSelectionScreen::dateText(QDate(2026, 3, 5)), QStringLiteral("5 Mar, 2026"));
+        QCOMPARE(StoreSelectionScreen::dateText(QDate(2025, 12, 31)), QStringLiteral("31 Dec, 2025"));
+    }
+};
+
+QTEST_MAIN(TestStoreSelectionScreen)
+#include "test_store_selection_screen.moc"
