@@ -9,6 +9,7 @@ QCoro::Task<RawAnswer> sendWithin(QNetworkReply *reply, std::chrono::millisecond
 {
     QTimer timer;
     timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
     bool timedOut = false;
     QObject::connect(&timer, &QTimer::timeout, reply, [&timedOut, reply] {
         timedOut = true;
