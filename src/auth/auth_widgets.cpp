@@ -201,3 +201,9 @@ void fadeIn(QWidget *widget, std::chrono::milliseconds duration)
     QObject::connect(animation, &QPropertyAnimation::finished, widget, [widget] { widget->setGraphicsEffect(nullptr); });
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
+
+QString maskedPhoneNumber(const QString &phoneNumber)
+{
+    const qsizetype shown = qMin<qsizetype>(4, phoneNumber.size());
+    return QString(phoneNumber.size() - shown, QLatin1Char('*')) + phoneNumber.right(shown);
+}

@@ -83,3 +83,6 @@ void openAfterSignIn(QWidget *from, bool hasKnownAddress);
 
 // Fades a widget in from transparent.
 void fadeIn(QWidget *widget, std::chrono::milliseconds duration);
+
+// A phone number as it may appear in a log line: all but the last four digits hidden.
+QString maskedPhoneNumber(const QString &phoneNumber);

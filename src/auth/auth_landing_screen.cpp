@@ -1,0 +1,102 @@
+#include "auth/auth_landing_screen.h"
+#include "auth/auth_icons.h"
+#include "auth/login_screen.h"
+#include "auth/signup_screen.h"
+#include "core/api_service.h"
+#include "ui/app_theme.h"
+#include "ui/navigator.h"
+#include "ui/svg_icon.h"
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+class StoreBadge : public QWidget
+{
+public:
+    explicit StoreBadge(QWidget *parent) : QWidget(parent) { setFixedSize(120, 120); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor tint = AppTheme::colors().primary;
+        tint.setAlphaF(0.12);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(tint);
+        painter.drawEllipse(rect());
+        paintSvgIcon(painter, QRectF(30, 30, 60, 60), AuthIcons::store, AppTheme::colors().primary);
+    }
+};
+} // namespace
+
+AuthLandingScreen::AuthLandingScreen(QWidget *parent) : Screen(parent)
+{
+    setObjectName(QStringLiteral("AuthLandingScreen"));
+    setProperty("screenName", QStringLiteral("AuthLandingScreen"));
+    setTitle(QStringLiteral("Dormek Store"));
+    ApiService::resetAuthNavigationFlag();
+
+    auto *page = new QWidget(this);
+    page->setObjectName(QStringLiteral("landingPage"));
+    page->setAutoFillBackground(true);
+    QPalette pal = page->palette();
+    pal.setColor(QPalette::Window, AppTheme::colors().surface);
+    page->setPalette(pal);
+    auto *outer = new QVBoxLayout(page);
+    outer->setContentsMargins(24, 48, 24, 48);
+    auto *holder = new QWidget(page);
+    holder->setMaximumWidth(440);
+    auto *column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    column->addStretch();
+    column->addWidget(new StoreBadge(holder), 0, Qt::AlignHCenter);
+    column->addSpacing(16);
+    auto *title = new QLabel(QStringLiteral("Dormek Store"), holder);
+    title->setObjectName(QStringLiteral("landingTitle"));
+    QFont titleFont = AppTheme::textStyle(AppTheme::TextStyle::HeadlineMedium);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    title->setAlignment(Qt::AlignCenter);
+    column->addWidget(title);
+    auto *line = new QLabel(QStringLiteral("Manage your store with ease"), holder);
+    line->setAlignment(Qt::AlignCenter);
+    line->setStyleSheet(QStringLiteral("color: #667085;"));
+    column->addWidget(line);
+    column->addStretch();
+
+    auto *create = new QPushButton(QStringLiteral("Create Account"), holder);
+    create->setObjectName(QStringLiteral("createAccountButton"));
+    create->setCursor(Qt::PointingHandCursor);
+    create->setMinimumHeight(48);
+    column->addWidget(create);
+    auto *login = new QPushButton(QStringLiteral("Login"), holder);
+    login->setObjectName(QStringLiteral("loginButton"));
+    login->setCursor(Qt::PointingHandCursor);
+    login->setMinimumHeight(48);
+    login->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %1; }"
+                                        "QPushButton:hover { background: rgba(68, 96, 255, 20); }")
+                             .arg(AppTheme::colors().primary.name()));
+    column->addWidget(login);
+    outer->addWidget(holder, 1, Qt::AlignHCenter);
+    holder->setMinimumWidth(320);
+    setContent(page);
+
+    connect(create, &QPushButton::clicked, this, [this] {
+        if (Navigator *navigator = this->navigator())
+            (void)navigator->push(new SignupScreen);
+    });
+    connect(login, &QPushButton::clicked, this, [this] {
+        if (Navigator *navigator = this->navigator())
+            (void)navigator->push(new LoginScreen);
+    });
+}
+
+void AuthLandingScreen::showEvent(QShowEvent *event)
+{
+    Screen::showEvent(event);
+    ApiService::resetAuthNavigationFlag();
+}

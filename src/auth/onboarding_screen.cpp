@@ -1,0 +1,458 @@
+#include "auth/onboarding_screen.h"
+#include "auth/auth_icons.h"
+#include "auth/auth_widgets.h"
+#include "auth/login_screen.h"
+#include "core/remote_config_service.h"
+#include "core/spawn.h"
+#include "ui/app_theme.h"
+#include "ui/cached_network_image.h"
+#include "ui/navigator.h"
+#include "ui/svg_icon.h"
+#include <QHBoxLayout>
+#include <QLinearGradient>
+#include <QLoggingCategory>
+#include <QMouseEvent>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+#include <qcoro/qcoronetworkreply.h>
+#include <qcoro/qcorotimer.h>
+
+Q_LOGGING_CATEGORY(lcOnboarding, "OnboardingScreen")
+
+namespace {
+const QColor kDarkGrey(0x2C, 0x2C, 0x2C);
+
+std::optional<std::chrono::milliseconds> &navigateDelayOverride()
+{
+    static std::optional<std::chrono::milliseconds> delay;
+    return delay;
+}
+
+bool isWebAddress(const QString &location)
+{
+    return location.startsWith(QLatin1String("http://")) || location.startsWith(QLatin1String("https://"));
+}
+} // namespace
+
+// ---------------------------------------------------------------- page
+
+OnboardingPage::OnboardingPage(OnboardingPageData data, bool isCurrent, QWidget *parent)
+    : QWidget(parent), m_data(std::move(data)), m_current(isCurrent)
+{
+    setObjectName(QStringLiteral("onboardingPage"));
+    setAccessibleName(m_data.title);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_scale = new QVariantAnimation(this);
+    m_scale->setDuration(int(kScaleDuration.count()));
+    m_scale->setEasingCurve(QEasingCurve::InOutCubic);
+    m_scale->setStartValue(isCurrent ? 1.0 : 1.1);
+    m_scale->setEndValue(isCurrent ? 1.0 : 1.1);
+    connect(m_scale, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    m_spin = new QVariantAnimation(this);
+    m_spin->setStartValue(0.0);
+    m_spin->setEndValue(360.0);
+    m_spin->setDuration(1000);
+    m_spin->setLoopCount(-1);
+    connect(m_spin, &QVariantAnimation::valueChanged, this, [this] { update(); });
+
+    if (isWebAddress(m_data.imageLocation)) {
+        m_spin->start();
+        spawn(loadWebImage());
+    } else {
+        m_image = QImage(m_data.imageLocation);
+        m_state = m_image.isNull() ? State::failed : State::loaded;
+    }
+}
+
+OnboardingPage::~OnboardingPage()
+{
+    if (m_reply)
+        m_reply->abort();
+}
+
+QCoro::Task<> OnboardingPage::loadWebImage()
+{
+    QPointer<OnboardingPage> self(this);
+    QNetworkRequest request{QUrl(m_data.imageLocation)};
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
+    QNetworkReply *reply = CustomCachedNetworkImage::network()->get(request);
+    m_reply = reply;
+    connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
+        m_progress = total > 0 ? double(received) / double(total) : -1;
+        update();
+    });
+    QTimer::singleShot(CustomCachedNetworkImage::kLoadTimeout, reply, &QNetworkReply::abort);
+    co_await qCoro(reply).waitForFinished(std::chrono::milliseconds(-1));
+    reply->deleteLater();
+    if (!self)
+        co_return;
+    QImage image;
+    if (reply->error() == QNetworkReply::NoError)
+        image.loadFromData(reply->readAll());
+    m_image = image;
+    m_spin->stop();
+    setState(image.isNull() ? State::failed : State::loaded);
+}
+
+void OnboardingPage::setState(State state)
+{
+    m_state = state;
+    update();
+    Q_EMIT stateChanged(state);
+}
+
+void OnboardingPage::setCurrent(bool current)
+{
+    if (m_current == current)
+        return;
+    m_current = current;
+    m_scale->stop();
+    m_scale->setStartValue(m_scale->currentValue().isValid() ? m_scale->currentValue() : QVariant(current ? 1.1 : 1.0));
+    m_scale->setEndValue(current ? 1.0 : 1.1);
+    m_scale->start();
+}
+
+QStringView OnboardingPage::iconForPage(const QString &title)
+{
+    if (title.contains(QLatin1String("Find")))
+        return AuthIcons::search;
+    if (title.contains(QLatin1String("Book")))
+        return AuthIcons::calendar;
+    if (title.contains(QLatin1String("Track")))
+        return AuthIcons::tracking;
+    return AuthIcons::star;
+}
+
+void OnboardingPage::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF area = rect();
+
+    if (m_state == State::loading) {
+        painter.fillRect(area, QColor(0xE0, 0xE0, 0xE0));
+        QRectF ring(0, 0, 40, 40);
+        ring.moveCenter(area.center());
+        QPen pen(QColor(0x42, 0x42, 0x42), 4);
+        pen.setCapStyle(Qt::RoundCap);
+        painter.setPen(pen);
+        if (m_progress >= 0)
+            painter.drawArc(ring, 90 * 16, -int(m_progress * 360 * 16));
+        else
+            painter.drawArc(ring, int(-m_spin->currentValue().toReal() * 16), 270 * 16);
+        return;
+    }
+
+    const qreal scale = m_scale->currentValue().isValid() ? m_scale->currentValue().toReal() : 1.0;
+    painter.save();
+    painter.translate(area.center());
+    painter.scale(scale, scale);
+    painter.translate(-area.center());
+    if (m_state == State::loaded) {
+        // Cover the page, cropping what does not fit.
+        const QSizeF fitted = QSizeF(m_image.size()).scaled(area.size(), Qt::KeepAspectRatioByExpanding);
+        QRectF target(QPointF(), fitted);
+        target.moveCenter(area.center());
+        painter.drawImage(target, m_image);
+    } else {
+        QLinearGradient gradient(area.topLeft(), area.bottomRight());
+        gradient.setColorAt(0, kDarkGrey.lighter(160));
+        gradient.setColorAt(1, kDarkGrey);
+        painter.fillRect(area, gradient);
+        QRectF icon(0, 0, 120, 120);
+        icon.moveCenter(area.center() - QPointF(0, 60));
+        paintSvgIcon(painter, icon, iconForPage(m_data.title), QColor(255, 255, 255, 150));
+    }
+    painter.restore();
+
+    QRectF shade(0, area.height() - 200, area.width(), 200);
+    QLinearGradient dark(shade.topLeft(), shade.bottomLeft());
+    dark.setColorAt(0, QColor(0, 0, 0, 0));
+    dark.setColorAt(0.5, QColor(0, 0, 0, 77));
+    dark.setColorAt(1, QColor(0, 0, 0, 178));
+    painter.fillRect(shade, dark);
+}
+
+// ---------------------------------------------------------------- indicator
+
+OnboardingPageIndicator::OnboardingPageIndicator(int currentIndex, int pageCount, QColor activeColor,
+                                                 QColor inactiveColor, QWidget *parent)
+    : QWidget(parent), m_current(currentIndex), m_previous(currentIndex), m_count(pageCount),
+      m_active(activeColor), m_inactive(inactiveColor)
+{
+    setObjectName(QStringLiteral("onboardingPageIndicator"));
+    m_animation = new QVariantAnimation(this);
+    m_animation->setDuration(300);
+    m_animation->setStartValue(0.0);
+    m_animation->setEndValue(1.0);
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    setFixedSize(sizeHint());
+    setAccessibleName(QStringLiteral("Page %1 of %2").arg(m_current + 1).arg(m_count));
+}
+
+void OnboardingPageIndicator::setCurrentIndex(int index)
+{
+    if (index == m_current)
+        return;
+    m_previous = m_current;
+    m_current = index;
+    setAccessibleName(QStringLiteral("Page %1 of %2").arg(m_current + 1).arg(m_count));
+    m_animation->stop();
+    m_animation->start();
+}
+
+QSize OnboardingPageIndicator::sizeHint() const { return QSize(24 + (m_count - 1) * 12 + m_count * 8, 8); }
+
+void OnboardingPageIndicator::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    const qreal t = m_animation->state() == QAbstractAnimation::Running ? m_animation->currentValue().toReal() : 1.0;
+    qreal x = 4;
+    for (int i = 0; i < m_count; ++i) {
+        const qreal from = i == m_previous ? 24 : 12;
+        const qreal to = barWidth(i);
+        const qreal width = from + (to - from) * t;
+        painter.setBrush(i == m_current ? m_active : m_inactive);
+        painter.drawRoundedRect(QRectF(x, 0, width, 8), 4, 4);
+        x += width + 8;
+    }
+}
+
+// ---------------------------------------------------------------- screen
+
+void OnboardingScreen::setNavigateDelayForTests(std::optional<std::chrono::milliseconds> delay)
+{
+    navigateDelayOverride() = delay;
+}
+
+OnboardingScreen::OnboardingScreen(QWidget *parent) : Screen(parent)
+{
+    setObjectName(QStringLiteral("OnboardingScreen"));
+    setProperty("screenName", QStringLiteral("OnboardingScreen"));
+    setTitle(QStringLiteral("Onboarding"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    setPalette(pal);
+
+    initializePages();
+
+    m_pager = new QWidget(this);
+    m_pager->setObjectName(QStringLiteral("onboardingPager"));
+    m_pager->installEventFilter(this);
+    for (int i = 0; i < m_pages.size(); ++i) {
+        auto *page = new OnboardingPage(m_pages.at(i), i == m_currentPage, m_pager);
+        page->installEventFilter(this);
+        m_pageWidgets.append(page);
+    }
+    setContent(m_pager);
+
+    m_controls = new QWidget(m_pager);
+    m_controls->setObjectName(QStringLiteral("onboardingControls"));
+    m_controls->setAttribute(Qt::WA_TranslucentBackground);
+    auto *column = new QVBoxLayout(m_controls);
+    column->setContentsMargins(24, 0, 24, 32);
+    column->setSpacing(24);
+    QColor inactive(Qt::white);
+    inactive.setAlphaF(0.4);
+    m_indicator = new OnboardingPageIndicator(m_currentPage, int(m_pages.size()), AppTheme::colors().primary, inactive,
+                                              m_controls);
+    column->addWidget(m_indicator, 0, Qt::AlignHCenter);
+    auto *row = new QHBoxLayout;
+    m_backButton = new QPushButton(m_controls);
+    m_backButton->setObjectName(QStringLiteral("onboardingBackButton"));
+    m_backButton->setAccessibleName(QStringLiteral("Back"));
+    m_backButton->setFixedSize(56, 56);
+    m_backButton->setCursor(Qt::PointingHandCursor);
+    m_backButton->setIcon(QIcon(svgIconPixmap(AuthIcons::chevronLeft, 28, Qt::white)));
+    m_backButton->setIconSize(QSize(28, 28));
+    m_backButton->setStyleSheet(QStringLiteral("QPushButton { background: rgba(255,255,255,51); border-radius: 12px; padding: 0; }"
+                                               "QPushButton:hover { background: rgba(255,255,255,77); }"));
+    QSizePolicy keep = m_backButton->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_backButton->setSizePolicy(keep);
+    row->addWidget(m_backButton);
+    row->addStretch();
+    m_nextButton = new QPushButton(m_controls);
+    m_nextButton->setObjectName(QStringLiteral("onboardingNextButton"));
+    m_nextButton->setCursor(Qt::PointingHandCursor);
+    m_nextButton->setMinimumHeight(56);
+    m_nextButton->setLayoutDirection(Qt::RightToLeft);   // the icon after the text
+    m_nextButton->setIconSize(QSize(20, 20));
+    m_nextButton->setStyleSheet(QStringLiteral("QPushButton { border-radius: 14px; padding: 0 28px; font-size: 16px; font-weight: 600; }"));
+    row->addWidget(m_nextButton);
+    column->addLayout(row);
+
+    m_turn = new QVariantAnimation(this);
+    m_turn->setDuration(int(kPageTurnDuration.count()));
+    m_turn->setEasingCurve(QEasingCurve::InOutCubic);
+    connect(m_turn, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_offset = value.toReal();
+        layoutPages();
+    });
+
+    connect(m_backButton, &QPushButton::clicked, this, &OnboardingScreen::previousPage);
+    connect(m_nextButton, &QPushButton::clicked, this, &OnboardingScreen::nextPage);
+    updateControls();
+}
+
+OnboardingScreen::~OnboardingScreen() = default;
+
+void OnboardingScreen::initializePages()
+{
+    const QColor color = kDarkGrey;
+    m_pages = {
+        {FirebaseRemoteConfigService::getOnboardingImg1Url(), QStringLiteral("Find Local Professionals"), color},
+        {FirebaseRemoteConfigService::getOnboardingImg2Url(), QStringLiteral("Book Services Instantly"), color},
+        {FirebaseRemoteConfigService::getOnboardingImg3Url(), QStringLiteral("Track & Manage"), color},
+    };
+    qCDebug(lcOnboarding).noquote() << "Onboarding pages set up: " + m_pages[0].imageLocation + ", "
+                                           + m_pages[1].imageLocation + ", " + m_pages[2].imageLocation;
+}
+
+void OnboardingScreen::onPageChanged(int index)
+{
+    if (index == m_currentPage)
+        return;
+    const bool leftFirst = m_currentPage == 0 && index != 0;
+    m_currentPage = index;
+    qCDebug(lcOnboarding) << "Page changed to" << index;
+    for (int i = 0; i < m_pageWidgets.size(); ++i)
+        m_pageWidgets[i]->setCurrent(i == index);
+    m_indicator->setCurrentIndex(index);
+    updateControls();
+    if (leftFirst)
+        fadeIn(m_backButton, std::chrono::milliseconds(300));
+}
+
+void OnboardingScreen::updateControls()
+{
+    const bool last = m_currentPage == m_pages.size() - 1;
+    m_backButton->setVisible(m_currentPage != 0);
+    m_nextButton->setText(last ? QStringLiteral("Get Started") : QStringLiteral("Next"));
+    m_nextButton->setIcon(QIcon(svgIconPixmap(last ? AuthIcons::rocket : AuthIcons::chevronRight, 20, Qt::white)));
+}
+
+void OnboardingScreen::animateToPage(int index)
+{
+    index = qBound(0, index, int(m_pages.size()) - 1);
+    onPageChanged(index);
+    m_turn->stop();
+    m_turn->setStartValue(m_offset);
+    m_turn->setEndValue(double(index));
+    m_turn->start();
+}
+
+void OnboardingScreen::nextPage()
+{
+    qCDebug(lcOnboarding) << "Next pressed on page" << m_currentPage << "of" << m_pages.size();
+    if (m_currentPage < m_pages.size() - 1)
+        animateToPage(m_currentPage + 1);
+    else
+        spawn(navigateToHome());
+}
+
+void OnboardingScreen::previousPage()
+{
+    if (m_currentPage > 0)
+        animateToPage(m_currentPage - 1);
+}
+
+QCoro::Task<> OnboardingScreen::navigateToHome()
+{
+    if (m_navigating)
+        co_return;
+    QPointer<OnboardingScreen> self(this);
+    if (!isVisible())
+        co_return;
+    m_navigating = true;
+    qCDebug(lcOnboarding) << "Going to sign-in";
+    co_await QCoro::sleepFor(navigateDelayOverride().value_or(kNavigateDelay));
+    if (!self || !self->isVisible()) {
+        if (self)
+            self->m_navigating = false;
+        co_return;
+    }
+    try {
+        Navigator *navigator = self->navigator();
+        if (!navigator)
+            throw std::runtime_error("no navigator");
+        (void)navigator->pushReplacement(new LoginScreen);
+    } catch (...) {
+        self->m_navigating = false;
+        qCWarning(lcOnboarding).noquote() << "Navigation to sign-in failed: " + exceptionText(std::current_exception());
+    }
+}
+
+void OnboardingScreen::layoutPages()
+{
+    const int w = m_pager->width();
+    const int h = m_pager->height();
+    for (int i = 0; i < m_pageWidgets.size(); ++i)
+        m_pageWidgets[i]->setGeometry(int(std::lround((i - m_offset) * w)), 0, w, h);
+    const int controlsHeight = m_controls->sizeHint().height();
+    m_controls->setGeometry(0, h - controlsHeight, w, controlsHeight);
+    m_controls->raise();
+}
+
+void OnboardingScreen::resizeEvent(QResizeEvent *event)
+{
+    Screen::resizeEvent(event);
+    QTimer::singleShot(0, this, &OnboardingScreen::layoutPages);
+}
+
+bool OnboardingScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_pager && event->type() == QEvent::Resize) {
+        layoutPages();
+        return false;
+    }
+    // Swiping: the pages follow the pointer; a drag past a fifth of the width turns the page.
+    const int w = qMax(1, m_pager->width());
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::LeftButton)
+            break;
+        m_dragging = true;
+        m_dragStart = mouse->globalPosition().toPoint();
+        m_dragStartOffset = m_offset;
+        m_turn->stop();
+        return true;
+    }
+    case QEvent::MouseMove: {
+        if (!m_dragging)
+            break;
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        const double dx = mouse->globalPosition().x() - m_dragStart.x();
+        m_offset = qBound(0.0, m_dragStartOffset - dx / w, double(m_pages.size() - 1));
+        layoutPages();
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        if (!m_dragging)
+            break;
+        m_dragging = false;
+        const double moved = m_offset - m_dragStartOffset;
+        int target = int(std::lround(m_dragStartOffset));
+        if (moved > 0.2)
+            target += 1;
+        else if (moved < -0.2)
+            target -= 1;
+        animateToPage(target);
+        return true;
+    }
+    default:
+        break;
+    }
+    return Screen::eventFilter(watched, event);
+}

@@ -1,0 +1,134 @@
+#include "auth/signup_screen.h"
+#include "auth/auth_layout.h"
+#include "auth/auth_widgets.h"
+#include "auth/country_code_picker.h"
+#include "auth/login_screen.h"
+#include "auth/simple_otp_verification_screen.h"
+#include "auth/sign_in_service.h"
+#include "core/spawn.h"
+#include "ui/app_theme.h"
+#include "ui/navigator.h"
+#include "ui/onscreen_keyboard_aware_field.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+constexpr std::chrono::milliseconds kMessageDuration{3000};
+}
+
+SignupScreen::SignupScreen(QWidget *parent) : Screen(parent)
+{
+    setObjectName(QStringLiteral("SignupScreen"));
+    setProperty("screenName", QStringLiteral("SignupScreen"));
+    setTitle(QStringLiteral("Create Account"));
+
+    auto *form = new QWidget;
+    form->setObjectName(QStringLiteral("signupForm"));
+    auto *column = new QVBoxLayout(form);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    auto *label = new QLabel(QStringLiteral("Mobile Number"), form);
+    QFont labelFont = AppTheme::textStyle(AppTheme::TextStyle::LabelLarge);
+    labelFont.setWeight(QFont::DemiBold);
+    label->setFont(labelFont);
+    label->setStyleSheet(QStringLiteral("color: #344054;"));
+    column->addWidget(label);
+
+    m_picker = new CountryCodePicker({}, QStringLiteral("Search"));
+    m_phoneRow = new PhoneNumberRow(m_picker, QStringLiteral("00000 00000"), form);
+    column->addWidget(m_phoneRow);
+    column->addSpacing(16);
+
+    m_sendButton = new BusyButton(QStringLiteral("Send OTP"), form);
+    m_sendButton->setObjectName(QStringLiteral("sendOtpButton"));
+    m_sendButton->setRingColor(Qt::white);
+    column->addWidget(m_sendButton);
+    column->addSpacing(8);
+
+    auto *loginRow = new QWidget(form);
+    auto *row = new QHBoxLayout(loginRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addStretch();
+    auto *prompt = new QLabel(QStringLiteral("Already have an account? "), loginRow);
+    prompt->setStyleSheet(QStringLiteral("color: #475467;"));
+    row->addWidget(prompt);
+    auto *login = new QPushButton(QStringLiteral("Login"), loginRow);
+    login->setObjectName(QStringLiteral("loginLink"));
+    login->setFlat(true);
+    login->setProperty("variant", QStringLiteral("text"));
+    login->setCursor(Qt::PointingHandCursor);
+    login->setStyleSheet(QStringLiteral("QPushButton { padding: 4px 6px; font-weight: 600; }"));
+    row->addWidget(login);
+    row->addStretch();
+    column->addWidget(loginRow);
+    column->addStretch();
+
+    m_layout = new AuthLayout(form, QStringLiteral("Create Account"), QStringLiteral("Sign up to get started"),
+                              QStringLiteral("Unlock Your\nStore Business"), {}, this);
+    setContent(m_layout);
+
+    connect(m_sendButton, &QPushButton::clicked, this, [this] { spawn(submitPhoneNumber()); });
+    connect(login, &QPushButton::clicked, this, &SignupScreen::goToLogin);
+}
+
+void SignupScreen::goToLogin()
+{
+    Navigator *navigator = this->navigator();
+    if (!navigator)
+        return;
+    // Opened as the only route there is nothing to return to: sign-in takes its place.
+    if (navigator->currentPage() == this && navigator->canPop())
+        navigator->pop();
+    else
+        (void)navigator->pushReplacement(new LoginScreen);
+}
+
+void SignupScreen::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_sendButton->setBusy(busy);
+    m_sendButton->setEnabled(!busy);
+}
+
+QCoro::Task<> SignupScreen::submitPhoneNumber()
+{
+    const QString typed = m_phoneRow->field()->text();
+    if (typed.isEmpty()) {
+        showErrorSnackBar(QStringLiteral("Mobile number is required."));
+        co_return;
+    }
+    if (typed.size() != 10) {
+        showErrorSnackBar(QStringLiteral("Please enter a valid 10-digit mobile number."));
+        co_return;
+    }
+    if (m_busy)
+        co_return;
+    setBusy(true);
+    const QString fullPhoneNumber = SignInService::fullPhoneNumber(m_picker->dialCode(), typed);
+    QPointer<SignupScreen> self(this);
+    try {
+        const ApiResult result = co_await SignInService::sendOtp(fullPhoneNumber);
+        if (!self)
+            co_return;
+        setBusy(false);
+        if (SignInService::isStatus200(result)) {
+            if (Navigator *navigator = this->navigator())
+                (void)navigator->push(new SimpleOTPVerificationScreen(fullPhoneNumber));
+        } else {
+            showErrorSnackBar(QStringLiteral("Failed to send OTP. Please try again."));
+        }
+    } catch (...) {
+        if (!self)
+            co_return;
+        setBusy(false);
+        showErrorSnackBar(QStringLiteral("Network error. Please check your connection and try again."));
+    }
+}
+
+void SignupScreen::showErrorSnackBar(const QString &message)
+{
+    showAuthSnackBar(this, message, AuthMessage::Error, kMessageDuration);
+}

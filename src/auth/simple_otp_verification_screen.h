@@ -1,0 +1,50 @@
+#pragma once
+#include "ui/screen.h"
+#include <QPointer>
+#include <qcoro/qcorotask.h>
+
+class BusyButton;
+class OTPInputSection;
+class ProgressRing;
+class QLabel;
+class QPushButton;
+class ResendCountdown;
+
+// Takes the four-digit code sent to a phone number, signs the user in (or up)
+// and writes the session.
+class SimpleOTPVerificationScreen : public Screen
+{
+    Q_OBJECT
+public:
+    // `phoneNumber`: the dial code's digits followed by the ten digits typed.
+    explicit SimpleOTPVerificationScreen(QString phoneNumber, QWidget *parent = nullptr);
+    ~SimpleOTPVerificationScreen() override;
+
+    QString phoneNumber() const { return m_phoneNumber; }
+    QString code() const { return m_code; }
+    bool isVerifying() const { return m_verifying; }
+    bool isResending() const { return m_resending; }
+    ResendCountdown *countdown() const { return m_countdown; }
+
+    QCoro::Task<> verifyOTP();
+    QCoro::Task<> resendCode();
+
+private:
+    void setCode(const QString &code);
+    void updateState();
+    void startResendTimer();
+    void showErrorSnackBar(const QString &message,
+                           std::chrono::milliseconds duration = std::chrono::milliseconds(3000));
+
+    QString m_phoneNumber;
+    QString m_code;
+    bool m_verifying = false;
+    bool m_resending = false;
+    ResendCountdown *m_countdown = nullptr;
+
+    OTPInputSection *m_otpInput = nullptr;
+    ProgressRing *m_resendRing = nullptr;
+    QPushButton *m_resendLink = nullptr;
+    QLabel *m_resendCountdownLabel = nullptr;
+    BusyButton *m_continueButton = nullptr;
+};

@@ -1,0 +1,178 @@
+#include "auth/simple_phone_registration_screen.h"
+#include "auth/auth_icons.h"
+#include "auth/auth_widgets.h"
+#include "auth/country_code_picker.h"
+#include "auth/sign_in_service.h"
+#include "auth/simple_otp_verification_screen.h"
+#include "core/log.h"
+#include "core/spawn.h"
+#include "ui/app_theme.h"
+#include "ui/navigator.h"
+#include "ui/onscreen_keyboard_aware_field.h"
+#include "ui/svg_icon.h"
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+constexpr std::chrono::milliseconds kMessageDuration{3000};
+
+// A phone icon in a tinted circle.
+class PhoneBadge : public QWidget
+{
+public:
+    explicit PhoneBadge(QWidget *parent) : QWidget(parent) { setFixedSize(80, 80); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor tint = AppTheme::colors().primary;
+        tint.setAlphaF(0.12);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(tint);
+        painter.drawEllipse(rect());
+        paintSvgIcon(painter, QRectF(22, 22, 36, 36), AuthIcons::phone, AppTheme::colors().primary);
+    }
+};
+} // namespace
+
+const QStringList &SimplePhoneRegistrationScreen::offeredCountries()
+{
+    static const QStringList codes{QStringLiteral("IN"), QStringLiteral("US"), QStringLiteral("GB"),
+                                   QStringLiteral("CA"), QStringLiteral("AU")};
+    return codes;
+}
+
+SimplePhoneRegistrationScreen::SimplePhoneRegistrationScreen(QWidget *parent) : Screen(parent)
+{
+    setObjectName(QStringLiteral("SimplePhoneRegistrationScreen"));
+    setProperty("screenName", QStringLiteral("SimplePhoneRegistrationScreen"));
+    setTitle(QStringLiteral("Phone Registration"));
+    qCInfo(lcConsole) << "📱 Phone registration screen created";
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("registrationPage"));
+    page->setStyleSheet(QStringLiteral("QWidget#registrationPage { background: white; }"));
+    auto *outer = new QVBoxLayout(page);
+    outer->setContentsMargins(24, 32, 24, 32);
+    outer->addStretch();
+    auto *column = new QVBoxLayout;
+    column->setSpacing(8);
+
+    column->addWidget(new PhoneBadge(page), 0, Qt::AlignHCenter);
+    column->addSpacing(16);
+    auto *heading = new QLabel(QStringLiteral("Enter your phone number"), page);
+    heading->setObjectName(QStringLiteral("registrationHeading"));
+    heading->setFont(AppTheme::textStyle(AppTheme::TextStyle::HeadlineSmall));
+    heading->setAlignment(Qt::AlignCenter);
+    column->addWidget(heading);
+    auto *explain = new QLabel(QStringLiteral("We'll send you a verification code"), page);
+    explain->setAlignment(Qt::AlignCenter);
+    explain->setStyleSheet(QStringLiteral("color: #667085;"));
+    column->addWidget(explain);
+    column->addSpacing(24);
+
+    auto *label = new QLabel(QStringLiteral("Phone Number"), page);
+    QFont labelFont = AppTheme::textStyle(AppTheme::TextStyle::LabelLarge);
+    labelFont.setWeight(QFont::DemiBold);
+    label->setFont(labelFont);
+    column->addWidget(label);
+    m_picker = new CountryCodePicker(offeredCountries(), QStringLiteral("Search country"));
+    m_phoneRow = new PhoneNumberRow(m_picker, QStringLiteral("9876543210"), page);
+    column->addWidget(m_phoneRow);
+    m_validation = new QLabel(page);
+    m_validation->setObjectName(QStringLiteral("phoneValidationMessage"));
+    m_validation->setStyleSheet(QStringLiteral("color: %1; padding-left: 12px;").arg(AppTheme::colors().error.name()));
+    m_validation->hide();
+    column->addWidget(m_validation);
+    column->addSpacing(16);
+
+    m_continueButton = new BusyButton(QStringLiteral("Continue"), page);
+    m_continueButton->setObjectName(QStringLiteral("continueButton"));
+    column->addWidget(m_continueButton);
+
+    auto *holder = new QWidget(page);
+    holder->setMaximumWidth(440);
+    holder->setLayout(column);
+    outer->addWidget(holder, 0, Qt::AlignHCenter);
+    outer->addStretch();
+    scroll->setWidget(page);
+    setContent(scroll);
+
+    connect(m_continueButton, &QPushButton::clicked, this, [this] { spawn(submitPhoneNumber()); });
+    qCInfo(lcConsole) << "📱 Phone registration screen built";
+}
+
+SimplePhoneRegistrationScreen::~SimplePhoneRegistrationScreen()
+{
+    qCInfo(lcConsole) << "📱 Phone registration screen disposed";
+}
+
+QString SimplePhoneRegistrationScreen::validationMessage() const
+{
+    return m_validation->isVisibleTo(const_cast<SimplePhoneRegistrationScreen *>(this)) ? m_validation->text() : QString();
+}
+
+QString SimplePhoneRegistrationScreen::validatePhone(const QString &text) const
+{
+    if (text.isEmpty())
+        return QStringLiteral("Please enter your phone number");
+    if (text.size() != 10)
+        return QStringLiteral("Please enter a valid 10-digit phone number");
+    return {};
+}
+
+void SimplePhoneRegistrationScreen::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_continueButton->setBusy(busy);
+    m_continueButton->setEnabled(!busy);
+}
+
+QCoro::Task<> SimplePhoneRegistrationScreen::submitPhoneNumber()
+{
+    const QString typed = m_phoneRow->field()->text();
+    const QString message = validatePhone(typed);
+    m_validation->setText(message);
+    m_validation->setVisible(!message.isEmpty());
+    m_phoneRow->setErrorLook(!message.isEmpty());
+    if (!message.isEmpty() || m_busy)
+        co_return;
+    setBusy(true);
+    const QString fullPhoneNumber = SignInService::fullPhoneNumber(m_picker->dialCode(), typed);
+    const QString shown = maskedPhoneNumber(fullPhoneNumber);
+    QPointer<SimplePhoneRegistrationScreen> self(this);
+    try {
+        const ApiResult result = co_await SignInService::sendOtp(fullPhoneNumber);
+        if (!self)
+            co_return;
+        setBusy(false);
+        if (SignInService::isStatus200(result)) {
+            qCInfo(lcConsole).noquote() << "✅ Verification code sent to " + shown;
+            if (Navigator *navigator = this->navigator())
+                (void)navigator->push(new SimpleOTPVerificationScreen(fullPhoneNumber));
+        } else {
+            qCInfo(lcConsole).noquote() << "❌ Sending a verification code to " + shown + " was refused";
+            showErrorSnackBar(QStringLiteral("Failed to send OTP. Please try again."));
+        }
+    } catch (...) {
+        if (!self)
+            co_return;
+        qCInfo(lcConsole).noquote() << "❌ Sending a verification code to " + shown + " failed: "
+                                           + exceptionText(std::current_exception());
+        setBusy(false);
+        showErrorSnackBar(QStringLiteral("Network error. Please check your connection and try again."));
+    }
+}
+
+void SimplePhoneRegistrationScreen::showErrorSnackBar(const QString &message)
+{
+    showAuthSnackBar(this, message, AuthMessage::Error, kMessageDuration);
+}
