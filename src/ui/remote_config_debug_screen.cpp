@@ -1,0 +1,425 @@
+#include "ui/remote_config_debug_screen.h"
+#include "core/log.h"
+#include "core/remote_config_service.h"
+#include "core/spawn.h"
+#include "ui/app_theme.h"
+#include "ui/navigator.h"
+#include "ui/overlay_host.h"
+#include "ui/svg_icon.h"
+#include <QApplication>
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+namespace Icons {
+constexpr QStringView refresh = u"M17.65 6.35C16.2 4.9 14.21 4 12 4c-4.42 0-7.99 3.58-7.99 8s3.57 8 7.99 8c3.73 0 6.84-2.55 7.73-6h-2.08c-.82 2.33-3.04 4-5.65 4-3.31 0-6-2.69-6-6s2.69-6 6-6c1.66 0 3.14.69 4.22 1.78L13 11h7V4l-2.35 2.35z";
+constexpr QStringView replay = u"M12 5V1L7 6l5 5V7c3.31 0 6 2.69 6 6s-2.69 6-6 6-6-2.69-6-6H4c0 4.42 3.58 8 8 8s8-3.58 8-8-3.58-8-8-8z";
+constexpr QStringView checkCircle = u"M12 2C6.48 2 2 6.48 2 12s4.48 10 10 10 10-4.48 10-10S17.52 2 12 2zm-2 15l-5-5 1.41-1.41L10 14.17l7.59-7.59L19 8l-9 9z";
+constexpr QStringView error = u"M12 2C6.48 2 2 6.48 2 12s4.48 10 10 10 10-4.48 10-10S17.52 2 12 2zm1 15h-2v-2h2v2zm0-4h-2V7h2v6z";
+constexpr QStringView copy = u"M16 1H4c-1.1 0-2 .9-2 2v14h2V3h12V1zm3 4H8c-1.1 0-2 .9-2 2v14c0 1.1.9 2 2 2h11c1.1 0 2-.9 2-2V7c0-1.1-.9-2-2-2zm0 16H8V7h11v14z";
+constexpr QStringView arrowBack = u"M20 11H7.83l5.59-5.59L12 4l-8 8 8 8 1.41-1.41L7.83 13H20v-2z";
+constexpr QStringView link = u"M3.9 12c0-1.71 1.39-3.1 3.1-3.1h4V7H7c-2.76 0-5 2.24-5 5s2.24 5 5 5h4v-1.9H7c-1.71 0-3.1-1.39-3.1-3.1zM8 13h8v-2H8v2zm9-6h-4v1.9h4c1.71 0 3.1 1.39 3.1 3.1s-1.39 3.1-3.1 3.1h-4V17h4c2.76 0 5-2.24 5-5s-2.24-5-5-5z";
+constexpr QStringView timer = u"M15 1H9v2h6V1zm-4 13h2V8h-2v6zm8.03-6.61l1.42-1.42c-.43-.51-.9-.99-1.41-1.41l-1.42 1.42C16.07 4.74 14.12 4 12 4c-4.97 0-9 4.03-9 9s4.02 9 9 9 9-4.03 9-9c0-2.12-.74-4.07-1.97-5.61zM12 20c-3.87 0-7-3.13-7-7s3.13-7 7-7 7 3.13 7 7-3.13 7-7 7z";
+constexpr QStringView bug = u"M20 8h-2.81c-.45-.78-1.07-1.45-1.82-1.96L17 4.41 15.59 3l-2.17 2.17C12.96 5.06 12.49 5 12 5c-.49 0-.96.06-1.41.17L8.41 3 7 4.41l1.62 1.63C7.88 6.55 7.26 7.22 6.81 8H4v2h2.09c-.05.33-.09.66-.09 1v1H4v2h2v1c0 .34.04.67.09 1H4v2h2.81c1.04 1.79 2.97 3 5.19 3s4.15-1.21 5.19-3H20v-2h-2.09c.05-.33.09-.66.09-1v-1h2v-2h-2v-1c0-.34-.04-.67-.09-1H20V8zm-6 8h-4v-2h4v2zm0-4h-4v-2h4v2z";
+} // namespace Icons
+
+const QColor kGreen(0x4C, 0xAF, 0x50);
+const QColor kOrange(0xFF, 0x98, 0x00);
+const QColor kRed(0xF4, 0x43, 0x36);
+
+const QString kSuccessStatus = QStringLiteral("Success: New values fetched");
+const QString kNoNewValuesStatus = QStringLiteral("No new values available");
+
+QIcon icon(QStringView path, const QColor &color, int size = 20) { return QIcon(svgIconPixmap(path, size, color)); }
+
+QFrame *card(QWidget *parent, const QString &objectName)
+{
+    auto *frame = new QFrame(parent);
+    frame->setObjectName(objectName);
+    frame->setProperty("role", QStringLiteral("card"));
+    return frame;
+}
+
+QLabel *heading(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont font = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+QFont monospace()
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSizeF(std::max(8.0, font.pointSizeF() - 1));
+    return font;
+}
+
+QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+
+// A ring with a gap, turned by `angle`: the small spinner inside the button.
+QIcon spinnerIcon(int angle, const QColor &color)
+{
+    const int size = 18;
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap));
+    painter.drawArc(QRectF(2, 2, size - 4, size - 4), -angle * 16, 270 * 16);
+    return QIcon(pixmap);
+}
+
+QCoro::Task<> presentSnackBar(QPointer<OverlayHost> host, QString text, SnackBarOptions options)
+{
+    if (host)
+        co_await host->showSnackBar(text, std::move(options));
+}
+
+} // namespace
+
+RemoteConfigDebugScreen::RemoteConfigDebugScreen(QWidget *parent) : Screen(parent)
+{
+    setObjectName(QStringLiteral("RemoteConfigDebugScreen"));
+    setTitle(QStringLiteral("Remote Config Debug"));
+    qCDebug(lcRemoteConfigDebug).noquote() << "🐛 RemoteConfigDebugScreen: Initializing debug screen";
+    const auto &colors = AppTheme::colors();
+
+    // Title bar in the primary colour.
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("appBar"));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet(QStringLiteral("QWidget#appBar { background: %1; } QWidget#appBar QLabel { color: %2; }"
+                                      "QWidget#appBar QToolButton { border: none; padding: 8px; }")
+                           .arg(colors.primary.name(), colors.onPrimary.name()));
+    auto *barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(8, 8, 8, 8);
+    auto *back = new QToolButton(bar);
+    back->setObjectName(QStringLiteral("backButton"));
+    back->setIcon(icon(Icons::arrowBack, colors.onPrimary, 24));
+    back->setToolTip(QStringLiteral("Back"));
+    back->setAccessibleName(QStringLiteral("Back"));
+    connect(back, &QToolButton::clicked, this, &RemoteConfigDebugScreen::leave);
+    barLayout->addWidget(back);
+    auto *barTitle = new QLabel(title(), bar);
+    barTitle->setObjectName(QStringLiteral("appBarTitle"));
+    barTitle->setFont(AppTheme::textStyle(AppTheme::TextStyle::TitleLarge));
+    barLayout->addWidget(barTitle, 1);
+    m_refreshAction = new QToolButton(bar);
+    m_refreshAction->setObjectName(QStringLiteral("forceRefreshAction"));
+    m_refreshAction->setIcon(icon(Icons::refresh, colors.onPrimary, 24));
+    m_refreshAction->setToolTip(QStringLiteral("Force Refresh"));
+    m_refreshAction->setAccessibleName(QStringLiteral("Force Refresh"));
+    connect(m_refreshAction, &QToolButton::clicked, this, [this] { spawn(forceRefresh()); });
+    barLayout->addWidget(m_refreshAction);
+    contentLayout()->addWidget(bar);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("debugScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto *body = new QWidget(scroll);
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(16);
+
+    // 1. Status.
+    auto *status = card(body, QStringLiteral("statusCard"));
+    auto *statusLayout = new QVBoxLayout(status);
+    auto *statusRow = new QHBoxLayout;
+    m_statusIcon = new QLabel(status);
+    m_statusIcon->setObjectName(QStringLiteral("statusIcon"));
+    statusRow->addWidget(m_statusIcon);
+    auto *statusTexts = new QVBoxLayout;
+    statusTexts->addWidget(heading(QStringLiteral("Remote Config Status"), status));
+    m_statusLabel = new QLabel(status);
+    m_statusLabel->setObjectName(QStringLiteral("statusLabel"));
+    statusTexts->addWidget(m_statusLabel);
+    statusRow->addLayout(statusTexts, 1);
+    statusLayout->addLayout(statusRow);
+    m_lastRefreshLabel = new QLabel(status);
+    m_lastRefreshLabel->setObjectName(QStringLiteral("lastRefreshLabel"));
+    m_lastRefreshLabel->setFont(AppTheme::textStyle(AppTheme::TextStyle::BodySmall));
+    m_lastRefreshLabel->setWordWrap(true);
+    statusLayout->addWidget(m_lastRefreshLabel);
+    column->addWidget(status);
+
+    // 2. While refreshing.
+    m_refreshingCard = card(body, QStringLiteral("refreshingCard"));
+    auto *refreshingLayout = new QHBoxLayout(m_refreshingCard);
+    auto *spinner = new QProgressBar(m_refreshingCard);
+    spinner->setRange(0, 0);
+    spinner->setTextVisible(false);
+    spinner->setFixedWidth(48);
+    refreshingLayout->addWidget(spinner);
+    refreshingLayout->addWidget(new QLabel(QStringLiteral("Refreshing configuration..."), m_refreshingCard), 1);
+    column->addWidget(m_refreshingCard);
+
+    // 3. Every value.
+    auto *values = card(body, QStringLiteral("valuesCard"));
+    m_valuesLayout = new QVBoxLayout(values);
+    m_valuesLayout->addWidget(heading(QStringLiteral("Configuration Values"), values));
+    column->addWidget(values);
+
+    // 4. Parameter cards, only while the remote side is initialised.
+    m_parameterLayout = new QVBoxLayout;
+    m_parameterLayout->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(m_parameterLayout);
+
+    // 5. and 6. The buttons.
+    m_forceRefreshButton = new QPushButton(body);
+    m_forceRefreshButton->setObjectName(QStringLiteral("forceRefreshButton"));
+    m_forceRefreshButton->setCursor(Qt::PointingHandCursor);
+    connect(m_forceRefreshButton, &QPushButton::clicked, this, [this] { spawn(forceRefresh()); });
+    column->addWidget(m_forceRefreshButton);
+
+    auto *reload = new QPushButton(icon(Icons::replay, colors.primary), QStringLiteral("Reload Data"), body);
+    reload->setObjectName(QStringLiteral("reloadDataButton"));
+    reload->setCursor(Qt::PointingHandCursor);
+    reload->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2; }"
+                                         "QPushButton:hover { background: rgba(68, 96, 255, 20); }")
+                              .arg(colors.primary.name(), colors.outline.name()));
+    connect(reload, &QPushButton::clicked, this, [this] {
+        qCDebug(lcRemoteConfigDebug).noquote() << "🔄 RemoteConfigDebugScreen: Manual reload requested";
+        loadConfigData();
+    });
+    column->addWidget(reload);
+
+    // 7. Instructions.
+    auto *instructions = card(body, QStringLiteral("instructionsCard"));
+    instructions->setStyleSheet(QStringLiteral("QFrame#instructionsCard { background: %1; }").arg(colors.surfaceVariant.name()));
+    auto *instructionsLayout = new QVBoxLayout(instructions);
+    instructionsLayout->addWidget(heading(QStringLiteral("Instructions"), instructions));
+    auto *steps = new QLabel(QStringList{
+                                 QStringLiteral("1. Set up parameters in Firebase Console > Remote Config"),
+                                 QStringLiteral("2. Use parameter names: base_url, bare_base_url, api_timeout_seconds, enable_debug_mode"),
+                                 QStringLiteral("3. Platform-specific version params: min_app_version_store_android, "
+                                                "min_app_version_store_ios, min_app_version_store_windows"),
+                                 QStringLiteral("4. Publish your changes in the Firebase Console"),
+                                 QStringLiteral("5. Use \"Force Refresh\" to fetch latest values"),
+                                 QStringLiteral("6. Real-time updates will be received automatically")}
+                                 .join(QLatin1Char('\n')),
+                             instructions);
+    steps->setObjectName(QStringLiteral("instructionsText"));
+    steps->setTextFormat(Qt::PlainText);
+    steps->setWordWrap(true);
+    instructionsLayout->addWidget(steps);
+    column->addWidget(instructions);
+    column->addStretch();
+
+    scroll->setWidget(body);
+    contentLayout()->addWidget(scroll, 1);
+
+    m_spinnerTimer = new QTimer(this);
+    m_spinnerTimer->setInterval(kSpinnerFrame);
+    connect(m_spinnerTimer, &QTimer::timeout, this, [this] {
+        m_spinnerAngle = (m_spinnerAngle + 30) % 360;
+        m_forceRefreshButton->setIcon(spinnerIcon(m_spinnerAngle, AppTheme::colors().onPrimary));
+    });
+
+    loadConfigData();
+    rebuild();
+}
+
+void RemoteConfigDebugScreen::loadConfigData()
+{
+    qCDebug(lcRemoteConfigDebug).noquote() << "🔄 RemoteConfigDebugScreen: Loading config data...";
+    try {
+        setData(FirebaseRemoteConfigService::getAllConfig());
+        rebuild();
+        qCDebug(lcRemoteConfigDebug).noquote() << "✅ RemoteConfigDebugScreen: Config data loaded: " + jsonText(data());
+    } catch (...) {
+        qCWarning(lcRemoteConfigDebug).noquote() << "❌ RemoteConfigDebugScreen: Error loading config data: "
+                                                        + exceptionText(std::current_exception());
+    }
+}
+
+QCoro::Task<> RemoteConfigDebugScreen::forceRefresh()
+{
+    QPointer<RemoteConfigDebugScreen> self(this);
+    m_isRefreshing = true;
+    m_statusText.clear();
+    rebuild();
+    qCDebug(lcRemoteConfigDebug).noquote() << "🔄 RemoteConfigDebugScreen: Starting force refresh...";
+    QString failure;
+    try {
+        const bool activated = co_await FirebaseRemoteConfigService::forceRefresh();
+        if (!self)
+            co_return;
+        m_statusText = activated ? kSuccessStatus : kNoNewValuesStatus;
+        m_isRefreshing = false;
+        rebuild();
+        qCDebug(lcRemoteConfigDebug).noquote() << "✅ RemoteConfigDebugScreen: Force refresh completed: " + boolText(activated);
+        loadConfigData();
+        showSnackBar(m_statusText, activated ? kGreen : kOrange);
+        co_return;
+    } catch (...) {
+        failure = exceptionText(std::current_exception());
+    }
+    qCWarning(lcRemoteConfigDebug).noquote() << "❌ RemoteConfigDebugScreen: Force refresh failed: " + failure;
+    if (!self)
+        co_return;
+    m_statusText = QStringLiteral("Error: ") + failure;
+    m_isRefreshing = false;
+    rebuild();
+    showSnackBar(QStringLiteral("Refresh failed: ") + failure, kRed);
+}
+
+void RemoteConfigDebugScreen::rebuild()
+{
+    const bool initialized = FirebaseRemoteConfigService::isInitialized();
+    const QColor statusColor = initialized ? kGreen : kRed;
+    m_statusIcon->setPixmap(svgIconPixmap(initialized ? Icons::checkCircle : Icons::error, 28, statusColor));
+    m_statusLabel->setText(initialized ? QStringLiteral("Initialized and Ready") : QStringLiteral("Not Initialized"));
+    m_statusLabel->setStyleSheet(QStringLiteral("color: %1;").arg(statusColor.name()));
+    m_lastRefreshLabel->setText(QStringLiteral("Last Refresh: ") + m_statusText);
+    m_lastRefreshLabel->setVisible(!m_statusText.isEmpty());
+    m_refreshingCard->setVisible(m_isRefreshing);
+    m_refreshAction->setEnabled(!m_isRefreshing);
+
+    m_forceRefreshButton->setEnabled(!m_isRefreshing);
+    m_forceRefreshButton->setText(m_isRefreshing ? QStringLiteral("Refreshing...") : QStringLiteral("Force Refresh"));
+    if (m_isRefreshing) {
+        m_forceRefreshButton->setIcon(spinnerIcon(m_spinnerAngle, AppTheme::colors().onPrimary));
+        m_spinnerTimer->start();
+    } else {
+        m_spinnerTimer->stop();
+        m_forceRefreshButton->setIcon(icon(Icons::refresh, AppTheme::colors().onPrimary));
+    }
+
+    rebuildValues();
+    rebuildParameterCards();
+}
+
+void RemoteConfigDebugScreen::rebuildValues()
+{
+    delete m_values;
+    m_values = new QWidget(m_valuesLayout->parentWidget());
+    m_values->setObjectName(QStringLiteral("configValues"));
+    const Json &config = data();
+    if (!config.is_object() || config.empty()) {
+        auto *layout = new QVBoxLayout(m_values);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *empty = new QLabel(QStringLiteral("No configuration data available"), m_values);
+        empty->setObjectName(QStringLiteral("noConfigLabel"));
+        layout->addWidget(empty);
+    } else {
+        auto *grid = new QGridLayout(m_values);
+        grid->setContentsMargins(0, 0, 0, 0);
+        grid->setColumnStretch(0, 2);
+        grid->setColumnStretch(1, 3);
+        QFont keyFont = font();
+        keyFont.setWeight(QFont::DemiBold);
+        int row = 0;
+        for (auto it = config.begin(); it != config.end(); ++it, ++row) {
+            const QString key = fromStd(it.key());
+            auto *keyLabel = new QLabel(key, m_values);
+            keyLabel->setObjectName(QStringLiteral("configKey_") + key);
+            keyLabel->setFont(keyFont);
+            keyLabel->setWordWrap(true);
+            keyLabel->setTextFormat(Qt::PlainText);
+            auto *valueLabel = new QLabel(jsonText(it.value()), m_values);
+            valueLabel->setObjectName(QStringLiteral("configValue_") + key);
+            valueLabel->setFont(monospace());
+            valueLabel->setWordWrap(true);
+            valueLabel->setTextFormat(Qt::PlainText);
+            valueLabel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+            grid->addWidget(keyLabel, row, 0, Qt::AlignTop);
+            grid->addWidget(valueLabel, row, 1, Qt::AlignTop);
+        }
+    }
+    m_valuesLayout->addWidget(m_values);
+}
+
+void RemoteConfigDebugScreen::rebuildParameterCards()
+{
+    delete m_parameterCards;
+    m_parameterCards = nullptr;
+    if (!FirebaseRemoteConfigService::isInitialized())
+        return;
+    m_parameterCards = new QWidget(m_parameterLayout->parentWidget());
+    m_parameterCards->setObjectName(QStringLiteral("parameterCards"));
+    auto *layout = new QVBoxLayout(m_parameterCards);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    using S = FirebaseRemoteConfigService;
+    layout->addWidget(buildParameterCard(QStringLiteral("Base URL"), S::getBaseUrl(), Icons::link));
+    layout->addWidget(buildParameterCard(QStringLiteral("Bare Base URL"), S::getBareBaseUrl(), Icons::link));
+    layout->addWidget(buildParameterCard(QStringLiteral("API Timeout"), QString::number(S::getApiTimeout()) + "s", Icons::timer));
+    layout->addWidget(buildParameterCard(QStringLiteral("Debug Mode"), boolText(S::isDebugModeEnabled()), Icons::bug));
+    layout->addWidget(buildParameterCard(QStringLiteral("Min App Version (Platform-Aware)"), S::getMinVersion(),
+                                         IconPaths::systemUpdate));
+    layout->addWidget(buildParameterCard(QStringLiteral("Min Android Version"), S::getMinAppVersionAndroid(),
+                                         IconPaths::systemUpdate));
+    layout->addWidget(buildParameterCard(QStringLiteral("Min iOS Version"), S::getMinAppVersionIos(), IconPaths::systemUpdate));
+    layout->addWidget(buildParameterCard(QStringLiteral("Min Windows Version"), S::getMinAppVersionWindows(),
+                                         IconPaths::systemUpdate));
+    m_parameterLayout->addWidget(m_parameterCards);
+}
+
+QFrame *RemoteConfigDebugScreen::buildParameterCard(const QString &title, const QString &value, QStringView iconPath)
+{
+    auto *frame = card(m_parameterCards, QStringLiteral("parameterCard"));
+    frame->setAccessibleName(title);
+    auto *row = new QHBoxLayout(frame);
+    auto *leading = new QLabel(frame);
+    leading->setPixmap(svgIconPixmap(iconPath, 24, AppTheme::colors().primary));
+    row->addWidget(leading, 0, Qt::AlignTop);
+    auto *texts = new QVBoxLayout;
+    auto *titleLabel = new QLabel(title, frame);
+    titleLabel->setObjectName(QStringLiteral("parameterTitle"));
+    QFont titleFont = font();
+    titleFont.setWeight(QFont::DemiBold);
+    titleLabel->setFont(titleFont);
+    texts->addWidget(titleLabel);
+    auto *valueLabel = new QLabel(value, frame);
+    valueLabel->setObjectName(QStringLiteral("parameterValue"));
+    valueLabel->setFont(monospace());
+    valueLabel->setTextFormat(Qt::PlainText);
+    valueLabel->setWordWrap(true);
+    valueLabel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    texts->addWidget(valueLabel);
+    row->addLayout(texts, 1);
+    auto *copy = new QToolButton(frame);
+    copy->setObjectName(QStringLiteral("copyButton"));
+    copy->setIcon(icon(Icons::copy, AppTheme::colors().onSurfaceVariant));
+    copy->setToolTip(QStringLiteral("Copy"));
+    copy->setAccessibleName(QStringLiteral("Copy ") + title);
+    connect(copy, &QToolButton::clicked, this, [this, title, value] {
+        QApplication::clipboard()->setText(value);
+        showSnackBar(title + QStringLiteral(" copied: ") + value, QColor());
+    });
+    row->addWidget(copy, 0, Qt::AlignVCenter);
+    return frame;
+}
+
+void RemoteConfigDebugScreen::showSnackBar(const QString &text, const QColor &background)
+{
+    SnackBarOptions options;
+    options.background = background;
+    spawn(presentSnackBar(OverlayHost::of(this), text, std::move(options)));
+}
+
+void RemoteConfigDebugScreen::leave()
+{
+    Navigator *navigator = Navigator::of(this);
+    if (navigator && navigator->routeOf(this))
+        navigator->removeRouteOf(this);
+    else
+        close();
+}
