@@ -1,0 +1,433 @@
+#include "core/api_service.h"
+#include "core/preferences.h"
+#include "core/secure_storage.h"
+#include "core/session_sign_out.h"
+#include "support/fake_backend.h"
+#include "support/test_helpers.h"
+#include "ui/navigator.h"
+#include "ui/overlay_host.h"
+#include "ui/placeholder_screen.h"
+#include "ui/screen_registry.h"
+#include "ui/store_main_drawer.h"
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(FakeResponse)
+
+namespace {
+Json J(const char *text) { return parseJson(QByteArray(text)).value(); }
+
+// The menu's rows in the order they stand, groups' entries included.
+void collectRows(QLayout *layout, QStringList &rows)
+{
+    if (!layout)
+        return;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (QWidget *widget = item->widget()) {
+            const QVariant row = widget->property("menuRow");
+            if (row.isValid())
+                rows << row.toString();
+            if (auto *scroll = qobject_cast<QScrollArea *>(widget))
+                collectRows(scroll->widget()->layout(), rows);
+            collectRows(widget->layout(), rows);
+        } else {
+            collectRows(item->layout(), rows);
+        }
+    }
+}
+
+QPushButton *row(StoreMainDrawer *drawer, const QString &text, bool inGroup = false)
+{
+    for (auto *button : drawer->findChildren<QPushButton *>()) {
+        if (button->property("menuRow").toString() == text && button->property("small").toBool() == inGroup)
+            return button;
+    }
+    return nullptr;
+}
+
+// Clicks a row where a person would: scrolled into view first.
+void clickRow(StoreMainDrawer *drawer, QWidget *rowWidget)
+{
+    QVERIFY(rowWidget);
+    // Let an expanded group lay itself out before scrolling to the row.
+    QCoreApplication::processEvents();
+    drawer->findChild<QScrollArea *>(QStringLiteral("drawerList"))->ensureWidgetVisible(rowWidget);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(rowWidget, Qt::LeftButton);
+}
+
+QString snackText(OverlayHost *host)
+{
+    QStringList texts;
+    if (QWidget *snack = host->currentSnackBar()) {
+        for (auto *label : snack->findChildren<QLabel *>())
+            texts << label->text();
+    }
+    return texts.join(QLatin1Char('|'));
+}
+} // namespace
+
+class TestStoreMainDrawer : public QObject
+{
+    Q_OBJECT
+    FakeBackend *backend = nullptr;
+    QWidget *window = nullptr;
+    Navigator *navigator = nullptr;
+    OverlayHost *host = nullptr;
+    QWidget *page = nullptr;
+
+    StoreMainDrawer *openMenu(StoreMainDrawer::NavigateHandler onNavigate = {})
+    {
+        return StoreMainDrawer::open(page, QStringLiteral("st-1"), QStringLiteral("Demo Cafe"), std::move(onNavigate));
+    }
+
+    PlaceholderScreen *top() const { return qobject_cast<PlaceholderScreen *>(navigator->currentPage()); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        Preferences::useInMemoryStore();
+        SecureStorage::useMemoryOnly();
+        backend = new FakeBackend(this);
+        QVERIFY(backend->start());
+        qputenv("DORMEK_API_BASE_URL", backend->baseUrl().toUtf8());
+        ApiService::resetConfigurationForTests();
+        ApiService::setTimeoutOverride(std::chrono::milliseconds(3000));
+    }
+
+    void init()
+    {
+        Preferences::useInMemoryStore();
+        SecureStorage::useMemoryOnly();
+        backend->clearScript();
+        backend->clearRequests();
+        ScreenRegistry::instance().clear();
+        window = new QWidget;
+        auto *layout = new QVBoxLayout(window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        navigator = new Navigator(window);
+        layout->addWidget(navigator);
+        Navigator::setRoot(navigator);
+        host = new OverlayHost(window);
+        window->resize(1000, 800);
+        page = new PlaceholderScreen(QStringLiteral("PurchaseScreen"), QStringLiteral("Purchases"), {});
+        (void)navigator->push(page);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+    }
+
+    void cleanup()
+    {
+        delete window;
+        window = nullptr;
+        Navigator::setRoot(nullptr);
+    }
+
+    void entriesInOrder()
+    {
+        auto *drawer = openMenu();
+        QStringList rows;
+        collectRows(drawer->layout(), rows);
+        const QStringList expected{
+            "Switch Store", "DASHBOARD", "Overview", "Sales Panel (POS)", "INVENTORY & SALES", "Products", "Orders",
+            "Coupons", "Inventory", "ADMINISTRATION", "Accounting PRO", "Table Management", "Accounting", "Purchases",
+            "Sales", "Payments", "Receipts", "Suppliers", "Customers", "Ledger", "Invoices", "Reports",
+            "Financial Years", "GST Rates", "Reports", "GST Report", "Day Book", "---", "My Store QR",
+            "Staff Management", "Settings", "Logout"};
+        QCOMPARE(rows, expected);
+        QVERIFY(row(drawer, "Switch Store")->property("destructive").toBool());
+        QVERIFY(row(drawer, "Logout")->property("destructive").toBool());
+        QVERIFY(!row(drawer, "Products")->property("destructive").toBool());
+        // Groups start collapsed and open on a click.
+        QVERIFY(!row(drawer, "Purchases", true)->isVisible());
+        clickRow(drawer, row(drawer, "Accounting"));
+        QVERIFY(row(drawer, "Purchases", true)->isVisible());
+        QVERIFY(!row(drawer, "Day Book", true)->isVisible());
+        // The frame: title, store name, footer; 85% of the window, at most 340.
+        QCOMPARE(drawer->findChild<QLabel *>(QStringLiteral("drawerTitle"))->text(), QStringLiteral("Menu"));
+        QCOMPARE(drawer->findChild<QLabel *>(QStringLiteral("drawerStoreName"))->accessibleName(),
+                 QStringLiteral("Demo Cafe"));
+        QCOMPARE(drawer->findChild<QLabel *>(QStringLiteral("drawerFooter"))->text(), QStringLiteral("Dormek Retail POS"));
+        QCOMPARE(drawer->width(), 340);
+        QCOMPARE(StoreMainDrawer::widthFor(300), 255);
+    }
+
+    void plainEntriesPushTheirScreen_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("passesStoreName");
+        QTest::newRow("Products") << "Products" << "" << "ProductsScreen" << false;
+        QTest::newRow("Coupons") << "Coupons" << "" << "CouponsScreen" << false;
+        QTest::newRow("Inventory") << "Inventory" << "" << "InventoryScreen" << false;
+        QTest::newRow("Table Management") << "Table Management" << "" << "TableManagementScreen" << false;
+        QTest::newRow("Sales") << "Sales" << "Accounting" << "SalesScreen" << false;
+        QTest::newRow("Payments") << "Payments" << "Accounting" << "PaymentScreen" << false;
+        QTest::newRow("Suppliers") << "Suppliers" << "Accounting" << "SuppliersListScreen" << false;
+        QTest::newRow("Customers") << "Customers" << "Accounting" << "CustomersListScreen" << false;
+        QTest::newRow("Ledger") << "Ledger" << "Accounting" << "GstLedgerScreen" << false;
+        QTest::newRow("Financial Years") << "Financial Years" << "Accounting" << "FinancialYearsScreen" << false;
+        QTest::newRow("GST Rates") << "GST Rates" << "Accounting" << "GstRatesScreen" << false;
+        QTest::newRow("GST Report") << "GST Report" << "Reports" << "GstReportsScreen" << false;
+        QTest::newRow("Day Book") << "Day Book" << "Reports" << "DayBookScreen" << false;
+        QTest::newRow("My Store QR") << "My Store QR" << "" << "MyStoreQrScreen" << true;
+        QTest::newRow("Staff Management") << "Staff Management" << "" << "StaffManagementScreen" << false;
+        QTest::newRow("Settings") << "Settings" << "" << "SettingsScreen" << false;
+    }
+
+    void plainEntriesPushTheirScreen()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, group);
+        QFETCH(QString, screen);
+        QFETCH(bool, passesStoreName);
+        QStringList asked;
+        auto *drawer = openMenu([&asked](const QString &id) {
+            asked << id;
+            return true;
+        });
+        QPointer<StoreMainDrawer> guard(drawer);
+        if (!group.isEmpty())
+            clickRow(drawer, row(drawer, group));
+        clickRow(drawer, row(drawer, text, !group.isEmpty()));
+        QVERIFY(drawer->isClosed());
+        QVERIFY(asked.isEmpty());
+        QVERIFY(top());
+        QCOMPARE(top()->screenName(), screen);
+        QCOMPARE(top()->args().storeId.value_or("unset"), QStringLiteral("st-1"));
+        QCOMPARE(top()->args().storeName.has_value(), passesStoreName);
+        if (passesStoreName)
+            QCOMPARE(*top()->args().storeName, QStringLiteral("Demo Cafe"));
+        QCOMPARE(navigator->depth(), 2);
+        QTRY_VERIFY(!guard);
+    }
+
+    void overviewGetsTheOwnerName_data()
+    {
+        QTest::addColumn<QVariant>("first");
+        QTest::addColumn<QVariant>("last");
+        QTest::addColumn<QString>("owner");
+        QTest::newRow("both") << QVariant("Asha") << QVariant("Rao") << "Asha Rao";
+        QTest::newRow("blanks around first, no last") << QVariant("  Asha  ") << QVariant() << "Asha";
+        QTest::newRow("neither") << QVariant() << QVariant() << "Store Owner";
+        QTest::newRow("last only") << QVariant() << QVariant("Rao") << "Rao";
+    }
+
+    void overviewGetsTheOwnerName()
+    {
+        QFETCH(QVariant, first);
+        QFETCH(QVariant, last);
+        QFETCH(QString, owner);
+        if (first.isValid())
+            Preferences::setString(QStringLiteral("first_name"), first.toString());
+        if (last.isValid())
+            Preferences::setString(QStringLiteral("last_name"), last.toString());
+        auto *drawer = openMenu();
+        QCOMPARE(drawer->ownerName().value_or("unset"), owner);
+        QCOMPARE(drawer->findChild<QLabel *>(QStringLiteral("drawerOwnerName"))->text(), owner);
+        clickRow(drawer, row(drawer, "Overview"));
+        QCOMPARE(top()->screenName(), QStringLiteral("OverviewScreen"));
+        QCOMPARE(top()->args().ownerName.value_or("unset"), owner);
+        QCOMPARE(top()->args().storeId.value_or("unset"), QStringLiteral("st-1"));
+    }
+
+    void tabEntries_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("inGroup");
+        QTest::addColumn<QString>("tabId");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("passesStoreName");
+        QTest::newRow("POS") << "Sales Panel (POS)" << false << "pos" << "StoreOwnerPOSScreen" << true;
+        QTest::newRow("Orders") << "Orders" << false << "orders" << "OrdersListScreen" << false;
+        QTest::newRow("Purchases") << "Purchases" << true << "purchases" << "PurchaseScreen" << true;
+        QTest::newRow("Receipts") << "Receipts" << true << "receipts" << "ReceiptsScreen" << true;
+    }
+
+    void tabEntries()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, inGroup);
+        QFETCH(QString, tabId);
+        QFETCH(QString, screen);
+        QFETCH(bool, passesStoreName);
+        auto click = [&](StoreMainDrawer *drawer) {
+            if (inGroup)
+                clickRow(drawer, row(drawer, "Accounting"));
+            clickRow(drawer, row(drawer, text, inGroup));
+        };
+
+        // The dashboard accepts: it switched tabs, nothing is pushed.
+        QStringList asked;
+        auto *drawer = openMenu([&asked](const QString &id) {
+            asked << id;
+            return true;
+        });
+        click(drawer);
+        QCOMPARE(asked, QStringList{tabId});
+        QVERIFY(drawer->isClosed());
+        QCOMPARE(navigator->depth(), 1);
+
+        // The dashboard has no such tab: a new page.
+        drawer = openMenu([](const QString &) { return false; });
+        click(drawer);
+        QCOMPARE(navigator->depth(), 2);
+        QCOMPARE(top()->screenName(), screen);
+        QCOMPARE(top()->args().storeId.value_or("unset"), QStringLiteral("st-1"));
+        QCOMPARE(top()->args().storeName.has_value(), passesStoreName);
+        QVERIFY(!top()->args().onOpenDrawer);
+        navigator->pop();
+
+        // No dashboard behind the menu: a new page.
+        drawer = openMenu();
+        click(drawer);
+        QCOMPARE(navigator->depth(), 2);
+        QCOMPARE(top()->screenName(), screen);
+    }
+
+    void accountingProLoadsFinancialYearsOnce()
+    {
+        FakeResponse answer = FakeResponse::envelope(200, J(R"([{"id": 3, "label": "2025-26"}, {"id": 2, "label": "2024-25"}])"));
+        answer.delayMs = 200;
+        backend->on("POST", "/financial-years/", answer);
+        awaitTask(SecureStorage::write(QStringLiteral("access_token"), QStringLiteral("tok-1")));
+        auto *drawer = openMenu();
+        auto *card = drawer->findChild<QPushButton *>(QStringLiteral("accountingProCard"));
+        clickRow(drawer, card);
+        QVERIFY(drawer->isOpeningAccounting());
+        QCOMPARE(drawer->findChild<QStackedWidget *>()->currentIndex(), 1);
+        clickRow(drawer, card);
+        QTRY_VERIFY(top() && top()->screenName() == "AccountingProScreen");
+        spinEventLoop(300);
+        QCOMPARE(backend->countOf("POST", "/financial-years/"), 1);
+        QCOMPARE(navigator->depth(), 2);
+        const RecordedRequest request = backend->requestsTo("POST", "/financial-years/").first();
+        QCOMPARE(request.json(), J(R"({"store_id": "st-1"})"));
+        QCOMPARE(request.header("authorization"), QByteArray("Bearer tok-1"));
+        QCOMPARE(top()->args().storeId.value_or("unset"), QStringLiteral("st-1"));
+        QCOMPARE(top()->args().financialYears.value_or(Json()),
+                 J(R"([{"id": 3, "label": "2025-26"}, {"id": 2, "label": "2024-25"}])"));
+        QVERIFY(drawer->isClosed());
+    }
+
+    void accountingProWithoutYears_data()
+    {
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<QString>("snack");
+        QTest::newRow("refused envelope") << FakeResponse::envelope(404, J("[]"), "none") << "";
+        QTest::newRow("no response") << FakeResponse::json(200, J(R"({"status": 200})")) << "";
+        QTest::newRow("server error")
+            << FakeResponse::json(500, J("{}"))
+            << "Failed to load data: ApiException: Network error: ApiException: HTTP 500: Internal Server Error";
+        QTest::newRow("not a list") << FakeResponse::envelope(200, J(R"({"id": 1})"))
+                                    << "Failed to load data: Exception: the financial years are not a list";
+    }
+
+    void accountingProWithoutYears()
+    {
+        QFETCH(FakeResponse, answer);
+        QFETCH(QString, snack);
+        backend->on("POST", "/financial-years/", answer);
+        auto *drawer = openMenu();
+        clickRow(drawer, drawer->findChild<QPushButton *>(QStringLiteral("accountingProCard")));
+        QTRY_VERIFY(top() && top()->screenName() == "AccountingProScreen");
+        QCOMPARE(top()->args().financialYears.value_or(Json()), Json::array());
+        QCOMPARE(snackText(host), snack);
+    }
+
+    void reportsAndInvoicesKeepTheMenuOpen()
+    {
+        auto *drawer = openMenu();
+        clickRow(drawer, row(drawer, "Accounting"));
+        clickRow(drawer, row(drawer, "Invoices", true));
+        QVERIFY(!drawer->isClosed());
+        QVERIFY(!host->currentSnackBar());
+        clickRow(drawer, row(drawer, "Reports", true));
+        QVERIFY(!drawer->isClosed());
+        QTRY_COMPARE(snackText(host), QStringLiteral("Coming Soon"));
+        // The group "Reports" only expands.
+        clickRow(drawer, row(drawer, "Reports", false));
+        QVERIFY(!drawer->isClosed());
+        QVERIFY(row(drawer, "Day Book", true)->isVisible());
+        QCOMPARE(navigator->depth(), 1);
+    }
+
+    void switchStoreForgetsOnlyTheStore()
+    {
+        Preferences::setString(QStringLiteral("selected_store_id"), QStringLiteral("st-1"));
+        Preferences::setString(QStringLiteral("selected_store_name"), QStringLiteral("Demo Cafe"));
+        Preferences::setString(QStringLiteral("first_name"), QStringLiteral("Asha"));
+        awaitTask(SecureStorage::write(QStringLiteral("access_token"), QStringLiteral("kept")));
+        auto *drawer = openMenu();
+        clickRow(drawer, row(drawer, "Switch Store"));
+        QTRY_VERIFY(top() && top()->screenName() == "StoreSelectionScreen");
+        QCOMPARE(navigator->depth(), 1);
+        QVERIFY(!Preferences::contains(QStringLiteral("selected_store_id")));
+        QVERIFY(!Preferences::contains(QStringLiteral("selected_store_name")));
+        QCOMPARE(Preferences::getString(QStringLiteral("first_name")), QStringLiteral("Asha"));
+        QCOMPARE(awaitTask(SecureStorage::read(QStringLiteral("access_token"))).value.value(),
+                 std::optional<QString>(QStringLiteral("kept")));
+    }
+
+    void logoutRemovesTheSession()
+    {
+        for (const QString &key : SessionSignOut::secureKeys())
+            awaitTask(SecureStorage::write(key, QStringLiteral("secret")));
+        Preferences::setString(QStringLiteral("selected_store_id"), QStringLiteral("st-1"));
+        Preferences::setBool(QStringLiteral("pos_text_only_mode"), true);
+        auto *drawer = openMenu();
+        clickRow(drawer, row(drawer, "Logout"));
+        QTRY_VERIFY(top() && top()->screenName() == "StoreSelectionScreen");
+        QCOMPARE(navigator->depth(), 1);
+        QVERIFY(Preferences::keys().isEmpty());
+        for (const char *key : {"access_token", "csrf_token", "refresh_token", "refresh_token_cookie",
+                                "csrf_token_cookie"})
+            QVERIFY2(!awaitTask(SecureStorage::read(QString::fromLatin1(key))).value.value().has_value(), key);
+    }
+
+    void signOutDropsARefreshUnderWay()
+    {
+        // A refresh that answers after the sign-out must not store its token.
+        awaitTask(SecureStorage::write(QStringLiteral("refresh_token"), QStringLiteral("old-refresh")));
+        FakeResponse refreshed = FakeResponse::json(200, J(R"({"access": "new-access", "refresh_token": "new-refresh"})"));
+        refreshed.delayMs = 300;
+        backend->on("POST", "/auth/refresh/", refreshed);
+        auto refresh = [](Outcome<bool> *out) -> QCoro::Task<> {
+            try {
+                out->value = co_await ApiService::refreshTokens();
+            } catch (...) {
+                out->error = std::current_exception();
+            }
+            out->finished = true;
+        };
+        Outcome<bool> outcome;
+        spawn(refresh(&outcome));
+        QTRY_COMPARE(backend->countOf("POST", "/auth/refresh/"), 1);
+        awaitTask(SessionSignOut::signOut());
+        QTRY_VERIFY(outcome.finished);
+        spinEventLoop(400);
+        QVERIFY(!awaitTask(SecureStorage::read(QStringLiteral("access_token"))).value.value().has_value());
+        QVERIFY(!awaitTask(SecureStorage::read(QStringLiteral("refresh_token"))).value.value().has_value());
+    }
+
+    void clickBesideTheMenuClosesIt()
+    {
+        auto *drawer = openMenu();
+        QPointer<StoreMainDrawer> guard(drawer);
+        QWidget *scrim = drawer->parentWidget();
+        QTest::mouseClick(scrim, Qt::LeftButton, {}, QPoint(scrim->width() - 10, 100));
+        QVERIFY(drawer->isClosed());
+        QTRY_VERIFY(!guard);
+        QCOMPARE(navigator->depth(), 1);
+    }
+};
+
+QTEST_MAIN(TestStoreMainDrawer)
+#include "test_store_main_drawer.moc"
