@@ -127,8 +127,8 @@ void KeyboardShortcutsOverlay::shortcutRow(QVBoxLayout *list, const QString &act
 
 void KeyboardShortcutsOverlay::placePanel()
 {
-    const int height = qMin(kPanelMaxHeight, qMax(0, this->height() - 32));
-    m_panel->setFixedHeight(qMin(height, qMax(m_panel->minimumSizeHint().height(), height)));
+    // The list scrolls inside when the panel cannot show it whole.
+    m_panel->setFixedHeight(qMin(kPanelMaxHeight, qMax(0, height() - 32)));
     m_panel->move((width() - m_panel->width()) / 2, (this->height() - m_panel->height()) / 2);
 }
 
