@@ -109,10 +109,8 @@ void AdaptiveNetworkAnalyzerService::stop()
         m_timer->deleteLater();
         m_timer = nullptr;
     }
-    const bool wasRunning = m_isRunning;
     m_isRunning = false;
-    if (wasRunning)
-        qCInfo(lcNetworkAnalyzer).noquote() << "🌐 AdaptiveNetworkAnalyzerService stopped.";
+    qCInfo(lcNetworkAnalyzer).noquote() << "🌐 AdaptiveNetworkAnalyzerService stopped.";
 }
 
 NetworkSpeedResult AdaptiveNetworkAnalyzerService::unknownResult() { return NetworkSpeedResult{}; }
