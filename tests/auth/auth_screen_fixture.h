@@ -1,0 +1,128 @@
+#pragma once
+#include "core/api_service.h"
+#include "core/preferences.h"
+#include "core/secure_storage.h"
+#include "support/fake_backend.h"
+#include "support/test_helpers.h"
+#include "ui/navigator.h"
+#include "ui/overlay_host.h"
+#include "ui/placeholder_screen.h"
+#include "ui/screen_registry.h"
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QtTest>
+#include <memory>
+
+// A window with a navigator and an overlay host, talking to a fake back-end.
+struct AuthScreenFixture
+{
+    std::unique_ptr<FakeBackend> backend;
+    QWidget *window = nullptr;
+    Navigator *navigator = nullptr;
+    OverlayHost *host = nullptr;
+
+    void setUp(QSize size = QSize(1200, 800))
+    {
+        Preferences::useInMemoryStore();
+        SecureStorage::useMemoryOnly();
+        ScreenRegistry::instance().clear();
+        backend = std::make_unique<FakeBackend>();
+        QVERIFY(backend->start());
+        qputenv("DORMEK_API_BASE_URL", backend->baseUrl().toUtf8());
+        ApiService::resetConfigurationForTests();
+        ApiService::setTimeoutOverride(std::chrono::milliseconds(3000));
+        ApiService::resetAuthNavigationFlag();
+        window = new QWidget;
+        auto *layout = new QVBoxLayout(window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        navigator = new Navigator(window);
+        layout->addWidget(navigator);
+        Navigator::setRoot(navigator);
+        host = new OverlayHost(window);
+        host->setNavigator(navigator);
+        OverlayHost::setInstance(host);
+        window->resize(size);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+    }
+
+    void tearDown()
+    {
+        delete window;
+        window = nullptr;
+        backend.reset();
+    }
+
+    template<typename T>
+    T *show(T *screen)
+    {
+        (void)navigator->push(screen);
+        return screen;
+    }
+
+    // The snack bar on screen, or empty.
+    QString snackText() const
+    {
+        QWidget *snack = host->currentSnackBar();
+        if (!snack)
+            return {};
+        auto *label = snack->findChild<QLabel *>(QStringLiteral("snackBarText"));
+        return label ? label->text() : QString();
+    }
+
+    // The registry name of the placeholder on top, or empty when another page is shown.
+    QString topPlaceholder() const
+    {
+        auto *placeholder = qobject_cast<PlaceholderScreen *>(navigator->currentPage());
+        return placeholder ? placeholder->screenName() : QString();
+    }
+
+    // Puts the navigator's redirect guard up, as a redirect to sign-in would.
+    void raiseRedirectGuard();
+
+    static std::optional<QString> secure(const char *key)
+    {
+        return awaitTask(SecureStorage::read(QString::fromLatin1(key))).value.value_or(std::nullopt);
+    }
+};
+
+namespace auth_fixture_detail {
+class SilentNavigatorKey : public NavigatorKey
+{
+public:
+    bool hasNavigatorState() const override { return true; }
+    void pushNamedAndRemoveAll(const QString &) override {}
+};
+} // namespace auth_fixture_detail
+
+inline void AuthScreenFixture::raiseRedirectGuard()
+{
+    static auth_fixture_detail::SilentNavigatorKey key;
+    NavigatorKey *previous = ApiService::navigatorKey();
+    ApiService::setNavigatorKey(&key);
+    awaitTask(ApiService::navigateToPhoneRegistration());
+    ApiService::setNavigatorKey(previous);
+    QVERIFY(ApiService::isAuthNavigationInProgress());
+}
+
+// A "/sign-up/" answer that signs the demo user in.
+inline FakeResponse signInAnswer(const Json &userData, QList<QByteArray> cookies = {})
+{
+    Json body = Json::object();
+    body["status"] = 200;
+    body["message"] = "Login successful";
+    body["access_token"] = "acc-1";
+    body["csrf_token"] = "csrf-1";
+    if (!userData.is_null())
+        body["user_data"] = userData;
+    FakeResponse response = FakeResponse::json(200, body);
+    for (const QByteArray &cookie : cookies)
+        response.headers.append(qMakePair(QByteArray("Set-Cookie"), cookie));
+    return response;
+}
+
+inline Json userWithAddress()
+{
+    return Json{{"id", "u-1"},       {"first_name", "Asha"}, {"last_name", "Verma"}, {"phone_number", "919876543210"},
+                {"city", "Bengaluru"}, {"pincode", 560038}, {"lat", "12.97"}, {"lng", "77.64"}};
+}

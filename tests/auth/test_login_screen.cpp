@@ -1,0 +1,376 @@
+#include "auth/auth_layout.h"
+#include "auth/auth_widgets.h"
+#include "auth/country_code_picker.h"
+#include "auth/login_screen.h"
+#include "auth/otp_input_section.h"
+#include "auth/resend_countdown.h"
+#include "auth_screen_fixture.h"
+#include "ui/onscreen_keyboard_aware_field.h"
+#include <QPushButton>
+
+class TestLoginScreen : public QObject
+{
+    Q_OBJECT
+    AuthScreenFixture f;
+    LoginScreen *screen = nullptr;
+
+    QLineEdit *phoneField() const { return screen->findChild<QLineEdit *>(QStringLiteral("phoneField")); }
+    QPushButton *sendButton() const { return screen->findChild<QPushButton *>(QStringLiteral("sendOtpButton")); }
+    QPushButton *verifyButton() const { return screen->findChild<QPushButton *>(QStringLiteral("verifyButton")); }
+    OTPInputSection *otpInput() const { return screen->findChild<OTPInputSection *>(); }
+    QLabel *countdownLabel() const { return screen->findChild<QLabel *>(QStringLiteral("resendCountdown")); }
+    QPushButton *resendLink() const { return screen->findChild<QPushButton *>(QStringLiteral("resendLink")); }
+
+    // Types a number and reaches the code view.
+    void reachCodeView(const QString &typed = QStringLiteral("9876543210"))
+    {
+        f.backend->on("POST", "/send-otp/", FakeResponse::envelope(200, nullptr, "OTP sent"));
+        QTest::keyClicks(phoneField(), typed);
+        QTest::mouseClick(sendButton(), Qt::LeftButton);
+        QTRY_VERIFY(screen->isCodeView());
+        f.host->clearSnackBars();
+    }
+
+    void typeOtp(const QString &otp) { QTest::keyClicks(otpInput()->hiddenField(), otp); }
+
+private Q_SLOTS:
+    void init()
+    {
+        ResendCountdown::setTickIntervalForTests(std::chrono::milliseconds(1000));
+        f.setUp();
+        screen = f.show(new LoginScreen);
+    }
+
+    void cleanup()
+    {
+        f.tearDown();
+        ResendCountdown::setTickIntervalForTests(ResendCountdown::kTickInterval);
+    }
+
+    void startsOnThePhoneViewInItsFrame()
+    {
+        QVERIFY(!screen->isCodeView());
+        QCOMPARE(screen->authLayout()->title(), QStringLiteral("Welcome Back"));
+        QCOMPARE(screen->authLayout()->subtitle(), QStringLiteral("Login / Sign up to your account"));
+        QVERIFY(!screen->authLayout()->hasBackArrow());
+        QCOMPARE(screen->authLayout()->headline(), QStringLiteral("Unlock Your\nStore Business"));
+        QCOMPARE(phoneField()->placeholderText(), QStringLiteral("00000 00000"));
+        QCOMPARE(screen->findChild<CountryCodePicker *>()->dialCode(), QStringLiteral("+91"));
+    }
+
+    void onlyDigitsReachTheNumberField()
+    {
+        QTest::keyClicks(phoneField(), "98a7-6 5x43210");
+        QCOMPARE(phoneField()->text(), QStringLiteral("9876543210"));
+    }
+
+    void aNumberOfAnotherLengthIsRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("empty") << "";
+        QTest::newRow("nine digits") << "987654321";
+        QTest::newRow("eleven digits") << "98765432101";
+    }
+
+    void aNumberOfAnotherLengthIsRefused()
+    {
+        QFETCH(QString, typed);
+        QTest::keyClicks(phoneField(), typed);
+        QTest::mouseClick(sendButton(), Qt::LeftButton);
+        QTRY_COMPARE(f.snackText(), QStringLiteral("Please enter a valid 10-digit mobile number"));
+        spinEventLoop(50);
+        QCOMPARE(f.backend->requests().size(), 0);
+        QVERIFY(!screen->isBusy());
+    }
+
+    void sendingTheCodeSwitchesToTheCodeView_data()
+    {
+        QTest::addColumn<QString>("country");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("India") << "IN" << QByteArray(R"({"phone_number":"919876543210"})");
+        QTest::newRow("United States") << "US" << QByteArray(R"({"phone_number":"19876543210"})");
+        QTest::newRow("American Samoa") << "AS" << QByteArray(R"({"phone_number":"16849876543210"})");
+    }
+
+    void sendingTheCodeSwitchesToTheCodeView()
+    {
+        QFETCH(QString, country);
+        QFETCH(QByteArray, body);
+        QVERIFY(screen->findChild<CountryCodePicker *>()->selectCountry(country));
+        f.backend->on("POST", "/send-otp/", FakeResponse::envelope(200, nullptr, "sent"));
+        QTest::keyClicks(phoneField(), "9876543210");
+        QTest::keyClick(phoneField(), Qt::Key_Return);   // Enter sends too
+        QTRY_VERIFY(screen->isCodeView());
+        QCOMPARE(f.backend->countOf("POST", "/send-otp/"), 1);
+        const RecordedRequest request = f.backend->requestsTo("POST", "/send-otp/").first();
+        QCOMPARE(request.body, body);
+        QVERIFY(!request.hasHeader("authorization"));
+        QCOMPARE(f.snackText(), QStringLiteral("OTP sent successfully"));
+        QCOMPARE(screen->authLayout()->title(), QStringLiteral("Verify OTP"));
+        QCOMPARE(screen->authLayout()->subtitle(), QStringLiteral("Enter the OTP sent to your mobile"));
+        QVERIFY(screen->authLayout()->hasBackArrow());
+        QVERIFY(screen->countdown()->isRunning());
+        QCOMPARE(countdownLabel()->text(), QStringLiteral("Resend in 60s"));
+        QVERIFY(!screen->isBusy());
+    }
+
+    void sendFailures_data()
+    {
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("refused") << FakeResponse::envelope(400, nullptr, "Bad number") << "Failed to send OTP. Please try again.";
+        QTest::newRow("no body") << FakeResponse::text(200, "", "text/plain") << "Failed to send OTP. Please try again.";
+        QTest::newRow("HTTP 500") << FakeResponse::json(500, Json::object()) << "Network error. Please try again.";
+        QTest::newRow("HTTP 401") << FakeResponse::json(401, Json::object()) << "Network error. Please try again.";
+    }
+
+    void sendFailures()
+    {
+        QFETCH(FakeResponse, answer);
+        QFETCH(QString, message);
+        f.backend->on("POST", "/send-otp/", answer);
+        QTest::keyClicks(phoneField(), "9876543210");
+        QTest::mouseClick(sendButton(), Qt::LeftButton);
+        QTRY_COMPARE(f.snackText(), message);
+        QVERIFY(!screen->isCodeView());
+        QVERIFY(!screen->isBusy());
+        QVERIFY(sendButton()->isEnabled());
+        QCOMPARE(phoneField()->text(), QStringLiteral("9876543210"));
+    }
+
+    void theSendButtonIsDisabledWhileBusy()
+    {
+        FakeResponse slow = FakeResponse::envelope(200, nullptr, "sent");
+        slow.delayMs = 300;
+        f.backend->on("POST", "/send-otp/", slow);
+        QTest::keyClicks(phoneField(), "9876543210");
+        QTest::mouseClick(sendButton(), Qt::LeftButton);
+        QVERIFY(screen->isBusy());
+        QVERIFY(!sendButton()->isEnabled());
+        QTest::keyClick(phoneField(), Qt::Key_Return);
+        QTRY_VERIFY(screen->isCodeView());
+        QCOMPARE(f.backend->countOf("POST", "/send-otp/"), 1);
+    }
+
+    void aShortCodeIsRefused()
+    {
+        reachCodeView();
+        typeOtp("123");
+        QTest::mouseClick(verifyButton(), Qt::LeftButton);
+        QTRY_COMPARE(f.snackText(), QStringLiteral("Please enter a valid 4-digit OTP"));
+        QCOMPARE(f.backend->countOf("POST", "/sign-up/"), 0);
+    }
+
+    void theFourthDigitSendsNothingByItself()
+    {
+        reachCodeView();
+        typeOtp("1234");
+        QCOMPARE(screen->otp(), QStringLiteral("1234"));
+        spinEventLoop(100);
+        QCOMPARE(f.backend->countOf("POST", "/sign-up/"), 0);
+    }
+
+    void signingInWritesTheSessionAndOpensStoreSelection()
+    {
+        f.raiseRedirectGuard();
+        reachCodeView();
+        f.backend->on("POST", "/sign-up/",
+                      signInAnswer(userWithAddress(), {"refresh_token=r-77; HttpOnly; Path=/", "csrftoken=c-5; Path=/"}));
+        typeOtp("1234");
+        QTest::keyClick(otpInput()->hiddenField(), Qt::Key_Return);   // Enter verifies too
+        QTRY_COMPARE(f.topPlaceholder(), QStringLiteral("StoreSelectionScreen"));
+        QCOMPARE(f.navigator->depth(), 1);
+        const RecordedRequest request = f.backend->requestsTo("POST", "/sign-up/").first();
+        QCOMPARE(request.body, QByteArray(R"({"phone_number":"919876543210","otp":"1234","signup":true})"));
+        QVERIFY(!request.hasHeader("authorization"));
+        QCOMPARE(f.secure("access_token"), std::optional<QString>("acc-1"));
+        QCOMPARE(f.secure("csrf_token"), std::optional<QString>("csrf-1"));
+        QCOMPARE(f.secure("refresh_token_cookie"), std::optional<QString>("r-77"));
+        QCOMPARE(f.secure("csrf_token_cookie"), std::optional<QString>("c-5"));
+        QCOMPARE(f.secure("refresh_token"), std::optional<QString>("r-77"));
+        QCOMPARE(Preferences::getString("user_id"), QStringLiteral("u-1"));
+        QCOMPARE(Preferences::value("pincode").typeId(), QMetaType::LongLong);
+        QVERIFY(!Preferences::contains("selected_store_id"));
+        QVERIFY(!ApiService::isAuthNavigationInProgress());
+    }
+
+    void aUserWithoutAddressGoesToTheLocationPicker()
+    {
+        reachCodeView();
+        f.backend->on("POST", "/sign-up/", signInAnswer(Json{{"id", "u-2"}, {"city", ""}, {"lat", nullptr}}));
+        typeOtp("1234");
+        QTest::mouseClick(verifyButton(), Qt::LeftButton);
+        QTRY_COMPARE(f.topPlaceholder(), QStringLiteral("LocationSelectionScreen"));
+        auto *picker = qobject_cast<PlaceholderScreen *>(f.navigator->currentPage());
+        QCOMPARE(picker->args().forStoreCreation, std::optional<bool>(false));
+        QCOMPARE(f.navigator->depth(), 1);
+    }
+
+    void anAnswerWithoutUserOrTokenKeepsWhatWasStored()
+    {
+        Preferences::setString("city", "Pune");
+        Preferences::setString("first_name", "Old");
+        awaitTask(SecureStorage::write("access_token", "old-token"));
+        reachCodeView();
+        f.backend->on("POST", "/sign-up/",
+                      FakeResponse::json(200, Json{{"status", 200}, {"message", "Login successful"}}));
+        typeOtp("1234");
+        QTest::mouseClick(verifyButton(), Qt::LeftButton);
+        QTRY_COMPARE(f.topPlaceholder(), QStringLiteral("StoreSelectionScreen"));   // the stored city counts
+        QCOMPARE(f.secure("access_token"), std::optional<QString>("old-token"));
+        QCOMPARE(Preferences::getString("first_name"), QStringLiteral("Old"));
+    }
+
+    void verifyFailures_data()
+    {
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<QString>("message");
+        auto withCookie = [](FakeResponse r) {
+            r.headers.append(qMakePair(QByteArray("Set-Cookie"), QByteArray("refresh_token=should-not-stay")));
+            return r;
+        };
+        QTest::newRow("refused with message")
+            << withCookie(FakeResponse::json(200, Json{{"status", 400}, {"message", "Invalid OTP entered"}}))
+            << "Invalid OTP entered";
+        QTest::newRow("message in another case")
+            << withCookie(FakeResponse::json(200, Json{{"status", 200}, {"message", "login successful"}}))
+            << "login successful";
+        QTest::newRow("no message") << withCookie(FakeResponse::json(200, Json{{"status", 401}}))
+                                    << "Invalid OTP. Please try again.";
+        QTest::newRow("no body") << withCookie(FakeResponse::text(200, "", "text/plain")) << "Invalid response format.";
+        QTest::newRow("HTTP 400") << FakeResponse::json(400, Json{{"message", "bad"}})
+                                  << "Verification failed. Please try again.";
+        QTest::newRow("message not a text")
+            << FakeResponse::json(200, Json{{"status", 200}, {"message", 7}}) << "Verification failed. Please try again.";
+        QTest::newRow("user id not a text")
+            << FakeResponse::json(200, Json{{"status", 200}, {"message", "Login successful"}, {"user_data", {{"id", 9}}}})
+            << "Verification failed. Please try again.";
+        QTest::newRow("user record not a map")
+            << FakeResponse::json(200, Json{{"status", 200}, {"message", "Login successful"}, {"user_data", "u"}})
+            << "Verification failed. Please try again.";
+    }
+
+    void verifyFailures()
+    {
+        QFETCH(FakeResponse, answer);
+        QFETCH(QString, message);
+        reachCodeView();
+        f.backend->on("POST", "/sign-up/", answer);
+        typeOtp("1234");
+        QTest::mouseClick(verifyButton(), Qt::LeftButton);
+        QTRY_COMPARE(f.snackText(), message);
+        QVERIFY(screen->isCodeView());
+        QVERIFY(!screen->isBusy());
+        QVERIFY(verifyButton()->isEnabled());
+        QCOMPARE(screen->otp(), QStringLiteral("1234"));
+        QCOMPARE(f.navigator->currentPage(), screen);
+        // Cookies are kept only from a successful sign-in.
+        QCOMPARE(f.secure("refresh_token_cookie"), std::nullopt);
+        QCOMPARE(f.secure("refresh_token"), std::nullopt);
+        QVERIFY(!Preferences::contains("user_id"));
+    }
+
+    void verifyCannotSendTheCodeTwice()
+    {
+        reachCodeView();
+        FakeResponse slow = FakeResponse::json(200, Json{{"status", 400}, {"message", "Invalid OTP"}});
+        slow.delayMs = 300;
+        f.backend->on("POST", "/sign-up/", slow);
+        typeOtp("1234");
+        QTest::mouseClick(verifyButton(), Qt::LeftButton);
+        QVERIFY(screen->isBusy());
+        QVERIFY(!verifyButton()->isEnabled());
+        QTest::keyClick(otpInput()->hiddenField(), Qt::Key_Return);
+        QTest::mouseClick(verifyButton(), Qt::LeftButton);
+        QTRY_COMPARE(f.snackText(), QStringLiteral("Invalid OTP"));
+        QCOMPARE(f.backend->countOf("POST", "/sign-up/"), 1);
+    }
+
+    void theCountdownOffersResendOneTickAfterZero()
+    {
+        ResendCountdown::setTickIntervalForTests(std::chrono::milliseconds(2));
+        QList<QPair<int, bool>> seen;
+        reachCodeView();
+        connect(screen->countdown(), &ResendCountdown::changed, this,
+                [&] { seen.append({screen->countdown()->secondsLeft(), screen->countdown()->canResend()}); });
+        screen->countdown()->start();   // from the top, with the recorder attached
+        QVERIFY(!resendLink()->isVisible());
+        QTRY_VERIFY(screen->countdown()->canResend());
+        // 60 on start, one tick per second down to 0, and one more tick that offers the resend.
+        QCOMPARE(seen.size(), 62);
+        for (int i = 0; i <= 60; ++i)
+            QCOMPARE(seen.at(i), qMakePair(60 - i, false));
+        QCOMPARE(seen.last(), qMakePair(0, true));
+        QVERIFY(resendLink()->isVisible());
+        QVERIFY(!countdownLabel()->isVisible());
+        QVERIFY(!screen->countdown()->isRunning());
+    }
+
+    void resendRestartsTheCountdownOrKeepsItOffered_data()
+    {
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("restarted");
+        QTest::newRow("sent") << FakeResponse::envelope(200, nullptr, "sent") << "OTP resent successfully" << true;
+        QTest::newRow("refused") << FakeResponse::envelope(500, nullptr, "no") << "Failed to resend OTP" << false;
+        QTest::newRow("no body") << FakeResponse::text(200, "", "text/plain") << "Failed to resend OTP" << false;
+        QTest::newRow("request fails") << FakeResponse::json(503, Json::object()) << "Network error" << false;
+    }
+
+    void resendRestartsTheCountdownOrKeepsItOffered()
+    {
+        QFETCH(FakeResponse, answer);
+        QFETCH(QString, message);
+        QFETCH(bool, restarted);
+        ResendCountdown::setTickIntervalForTests(std::chrono::milliseconds(2));
+        reachCodeView();
+        QTRY_VERIFY(screen->countdown()->canResend());
+        ResendCountdown::setTickIntervalForTests(std::chrono::milliseconds(1000));
+        f.backend->clearRequests();
+        f.backend->on("POST", "/send-otp/", answer);
+        QTest::mouseClick(resendLink(), Qt::LeftButton);
+        QVERIFY(screen->isResending());
+        QTest::mouseClick(resendLink(), Qt::LeftButton);   // hidden while resending: no second request
+        QTRY_COMPARE(f.snackText(), message);
+        QCOMPARE(f.backend->countOf("POST", "/send-otp/"), 1);
+        QCOMPARE(f.backend->requestsTo("POST", "/send-otp/").first().body,
+                 QByteArray(R"({"phone_number":"919876543210"})"));
+        QVERIFY(!screen->isResending());
+        QCOMPARE(screen->countdown()->canResend(), !restarted);
+        if (restarted)
+            QCOMPARE(countdownLabel()->text(), QStringLiteral("Resend in 60s"));
+        QVERIFY(!screen->isBusy());
+    }
+
+    void backFromTheCodeViewReturnsToThePhoneView()
+    {
+        auto *below = new QWidget;
+        f.navigator->pushAndRemoveUntil(below, Navigator::removeAll());
+        screen = f.show(new LoginScreen);
+        reachCodeView();
+        typeOtp("12");
+        QVERIFY(!awaitTask(f.navigator->maybePop()).value.value_or(true));
+        QCOMPARE(f.navigator->currentPage(), screen);
+        QVERIFY(!screen->isCodeView());
+        QCOMPARE(screen->otp(), QString());
+        QVERIFY(screen->countdown()->isRunning());
+
+        // Sending again to another number keeps the new number and restarts the countdown.
+        phoneField()->clear();
+        QTest::keyClicks(phoneField(), "9123456789");
+        QTest::mouseClick(sendButton(), Qt::LeftButton);
+        QTRY_VERIFY(screen->isCodeView());
+        QCOMPARE(screen->fullPhoneNumber(), QStringLiteral("919123456789"));
+        QCOMPARE(otpInput()->otp(), QString());
+        QCOMPARE(otpInput()->highlightedBox(), 0);
+
+        // The frame's back arrow does the same; from the phone view Back leaves the screen.
+        QTest::mouseClick(screen->authLayout()->backButton(), Qt::LeftButton);
+        QVERIFY(!screen->isCodeView());
+        QVERIFY(awaitTask(f.navigator->maybePop()).value.value_or(false));
+        QCOMPARE(f.navigator->currentPage(), below);
+    }
+};
+
+QTEST_MAIN(TestLoginScreen)
+#include "test_login_screen.moc"
