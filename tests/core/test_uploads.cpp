@@ -185,7 +185,7 @@ private Q_SLOTS:
                                   << R"({"status":202,"job_id":"J9"})";
         QTest::newRow("done with JSON text") << 200
             << QByteArray("{\"status\":200,\"response\":\"{\\\"product_data\\\":\\\"[1]\\\",\\\"supplier_details\\\":\\\"bad{\\\"}\"}")
-            << R"({"status":200,"job_status":"done","response":{"product_data":[1],"supplier_details":"bad{"}})";
+            << "{\"status\":200,\"job_status\":\"done\",\"response\":{\"product_data\":[1],\"supplier_details\":\"bad{\"}}";
         QTest::newRow("done without response") << 200 << QByteArray(R"({"status":200,"x":1})")
                                                << R"({"status":200,"job_status":"done","response":{"status":200,"x":1}})";
         QTest::newRow("201 is no job") << 201 << QByteArray(R"({"status":201,"response":"dup"})")
@@ -229,7 +229,7 @@ private Q_SLOTS:
         QTest::newRow("done normalised") << 200 << QByteArray("{\"job_status\":\"done\",\"response\":\"{\\\"a\\\":1}\"}")
                                          << R"({"job_status":"done","response":{"a":1}})";
         QTest::newRow("204") << 204 << QByteArray()
-                             << R"({"status":204,"job_status":"failed","error":"Unexpected response from server (HTTP 204)"})";
+                             << "{\"status\":204,\"job_status\":\"failed\",\"error\":\"Unexpected response from server (HTTP 204)\"}";
         QTest::newRow("404") << 404 << QByteArray("{}")
                              << R"({"status":500,"job_status":"failed","error":"Network error: ApiException: Network error: ApiException: HTTP 404: Not Found"})";
     }

@@ -4,6 +4,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QScopeGuard>
 
 FakeResponse FakeResponse::json(int status, const Json &body)
 {
@@ -115,8 +116,13 @@ FakeResponse FakeBackend::answerFor(const RecordedRequest &request)
 
 void FakeBackend::onReadyRead(QTcpSocket *socket)
 {
-    QByteArray &buffer = m_buffers[socket];
-    buffer += socket->readAll();
+    // Answering may close the socket and drop its entry, so work on a copy.
+    QPointer<QTcpSocket> alive(socket);
+    QByteArray buffer = m_buffers.take(socket) + socket->readAll();
+    const auto keepRest = qScopeGuard([&] {
+        if (alive && alive->state() == QAbstractSocket::ConnectedState && !buffer.isEmpty())
+            m_buffers.insert(socket, buffer);
+    });
     for (;;) {
         const int headerEnd = buffer.indexOf("\r\n\r\n");
         if (headerEnd < 0)
@@ -176,6 +182,8 @@ void FakeBackend::onReadyRead(QTcpSocket *socket)
         m_requests.append(request);
         Q_EMIT requestReceived(request);
         respond(socket, request);
+        if (!alive)
+            return;
     }
 }
 
