@@ -239,9 +239,6 @@ QCoro::Task<> LoginScreen::verifyOtp()
     try {
         const ApiResult result = co_await SignInService::signUp(m_fullPhoneNumber, m_otp);
         const SignInService::SignUpCheck check = SignInService::checkSignUp(result);
-        // Cookies are kept only from a successful sign-in, whether or not the screen is still shown.
-        if (check.success)
-            co_await SessionRecord::saveCookiesFromHeaders(result.headers);
         if (!self)
             co_return;
         if (!check.hasData) {
@@ -260,6 +257,8 @@ QCoro::Task<> LoginScreen::verifyOtp()
         co_await SessionRecord::storeTokens(data);
         if (user)
             co_await SessionRecord::storeUserData(*user);
+        // The cookies are kept only once the sign-in has succeeded.
+        co_await SessionRecord::saveCookiesFromHeaders(result.headers);
         // Signed in: a later authentication failure may redirect to sign-in again.
         ApiService::resetAuthNavigationFlag();
         if (!self)

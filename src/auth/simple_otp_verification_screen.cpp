@@ -194,9 +194,6 @@ QCoro::Task<> SimpleOTPVerificationScreen::verifyOTP()
                                                     ? jsonText(result.envelope()->at("status"))
                                                     : QStringLiteral("none"),
                                                 check.message.value_or(QStringLiteral("none")));
-        // Cookies are kept only from a successful sign-in, whether or not the screen is still shown.
-        if (check.success)
-            co_await SessionRecord::saveCookiesFromHeaders(result.headers, SessionRecord::OnFailure::LogAndSkip);
         if (!self)
             co_return;
         if (!check.hasData) {
@@ -218,6 +215,8 @@ QCoro::Task<> SimpleOTPVerificationScreen::verifyOTP()
         co_await SessionRecord::storeTokens(data, SessionRecord::OnFailure::LogAndSkip);
         if (user)
             co_await SessionRecord::storeUserData(*user, SessionRecord::OnFailure::LogAndSkip);
+        // The cookies are kept only once the sign-in has succeeded.
+        co_await SessionRecord::saveCookiesFromHeaders(result.headers, SessionRecord::OnFailure::LogAndSkip);
         // Signed in: a later authentication failure may redirect to sign-in again.
         ApiService::resetAuthNavigationFlag();
         if (!self)

@@ -1,0 +1,369 @@
+#include "auth/country_code_picker.h"
+#include "auth/otp_input_section.h"
+#include "auth/resend_countdown.h"
+#include "auth/signup_screen.h"
+#include "auth/simple_otp_verification_screen.h"
+#include "auth/simple_phone_registration_screen.h"
+#include "auth_screen_fixture.h"
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+QLineEdit *phoneFieldOf(QWidget *screen) { return screen->findChild<QLineEdit *>(QStringLiteral("phoneField")); }
+QPushButton *buttonOf(QWidget *screen, const char *name) { return screen->findChild<QPushButton *>(QLatin1String(name)); }
+} // namespace
+
+// The sign-up screen, the phone registration screen and the code verification screen.
+class TestPhoneRegistration : public QObject
+{
+    Q_OBJECT
+    AuthScreenFixture f;
+
+    SimpleOTPVerificationScreen *openVerification(const QString &phone = QStringLiteral("919876543210"))
+    {
+        return f.show(new SimpleOTPVerificationScreen(phone));
+    }
+
+    void typeCode(SimpleOTPVerificationScreen *screen, const QString &code)
+    {
+        QTest::keyClicks(screen->findChild<OTPInputSection *>()->hiddenField(), code);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        ResendCountdown::setTickIntervalForTests(std::chrono::milliseconds(1000));
+        f.setUp();
+    }
+
+    void cleanup()
+    {
+        f.tearDown();
+        ResendCountdown::setTickIntervalForTests(ResendCountdown::kTickInterval);
+    }
+
+    // ---- registration
+
+    void registrationValidatesUnderTheField_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << "" << "Please enter your phone number";
+        QTest::newRow("nine digits") << "987654321" << "Please enter a valid 10-digit phone number";
+        QTest::newRow("letters only") << "abc" << "Please enter your phone number";
+    }
+
+    void registrationValidatesUnderTheField()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        auto *screen = f.show(new SimplePhoneRegistrationScreen);
+        QCOMPARE(screen->validationMessage(), QString());   // only once the form is validated
+        QTest::keyClicks(phoneFieldOf(screen), typed);
+        QTest::mouseClick(buttonOf(screen, "continueButton"), Qt::LeftButton);
+        QCOMPARE(screen->validationMessage(), message);
+        spinEventLoop(50);
+        QCOMPARE(f.backend->requests().size(), 0);
+    }
+
+    void registrationOffersFiveCountriesIndiaFirst()
+    {
+        auto *screen = f.show(new SimplePhoneRegistrationScreen);
+        auto *picker = screen->findChild<CountryCodePicker *>();
+        QCOMPARE(picker->dialCode(), QStringLiteral("+91"));
+        QStringList codes;
+        for (const Country &c : picker->offeredCountries())
+            codes << c.isoCode;
+        QCOMPARE(codes.first(), QStringLiteral("IN"));
+        QCOMPARE(QSet<QString>(codes.begin(), codes.end()), (QSet<QString>{"IN", "US", "GB", "CA", "AU"}));
+        QVERIFY(!picker->selectCountry("AS"));
+
+        // The dialog lists the same, under its heading, and a pick selects the country.
+        QTest::mouseClick(picker, Qt::LeftButton);
+        QTRY_VERIFY(f.host->modalCount() == 1);
+        auto *dialog = f.host->topModalContent()->findChild<CountryPickerDialog *>();
+        if (!dialog)
+            dialog = qobject_cast<CountryPickerDialog *>(f.host->topModalContent());
+        QVERIFY(dialog);
+        QCOMPARE(dialog->searchField()->placeholderText(), QStringLiteral("Search country"));
+        QCOMPARE(dialog->shownCodes(), codes);
+        QTest::keyClicks(dialog->searchField(), "united");
+        QCOMPARE(dialog->shownCodes(), (QStringList{"GB", "US"}));
+        QListWidgetItem *us = dialog->list()->findItems("United States", Qt::MatchContains).first();
+        Q_EMIT dialog->list()->itemClicked(us);
+        QTRY_COMPARE(picker->dialCode(), QStringLiteral("+1"));
+        QTRY_VERIFY(f.host->modalCount() == 0);
+    }
+
+    void registrationSendsTheFullNumberAndPushesVerification_data()
+    {
+        QTest::addColumn<QString>("country");
+        QTest::addColumn<QString>("full");
+        QTest::newRow("India") << "IN" << "919876543210";
+        QTest::newRow("United States") << "US" << "19876543210";
+    }
+
+    void registrationSendsTheFullNumberAndPushesVerification()
+    {
+        QFETCH(QString, country);
+        QFETCH(QString, full);
+        auto *screen = f.show(new SimplePhoneRegistrationScreen);
+        screen->findChild<CountryCodePicker *>()->selectCountry(country);
+        f.backend->on("POST", "/send-otp/", FakeResponse::envelope(200, nullptr, "sent"));
+        QTest::keyClicks(phoneFieldOf(screen), "9876543210");
+        QTest::mouseClick(buttonOf(screen, "continueButton"), Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<SimpleOTPVerificationScreen *>(f.navigator->currentPage()));
+        auto *verification = qobject_cast<SimpleOTPVerificationScreen *>(f.navigator->currentPage());
+        QCOMPARE(verification->phoneNumber(), full);
+        QCOMPARE(f.backend->requestsTo("POST", "/send-otp/").first().json(), Json({{"phone_number", toStd(full)}}));
+        QCOMPARE(f.navigator->depth(), 2);   // the registration stays below, with the number typed
+        QCOMPARE(phoneFieldOf(screen)->text(), QStringLiteral("9876543210"));
+        QVERIFY(!screen->isBusy());
+    }
+
+    void registrationAndSignupSendFailures_data()
+    {
+        QTest::addColumn<bool>("signup");
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<QString>("message");
+        for (bool signup : {false, true}) {
+            const char *screen = signup ? "sign-up: " : "registration: ";
+            QTest::addRow("%srefused", screen) << signup << FakeResponse::envelope(400, nullptr, "no")
+                                               << "Failed to send OTP. Please try again.";
+            QTest::addRow("%sno body", screen) << signup << FakeResponse::text(200, "", "text/plain")
+                                               << "Failed to send OTP. Please try again.";
+            QTest::addRow("%sHTTP 502", screen) << signup << FakeResponse::json(502, Json::object())
+                                                << "Network error. Please check your connection and try again.";
+        }
+    }
+
+    void registrationAndSignupSendFailures()
+    {
+        QFETCH(bool, signup);
+        QFETCH(FakeResponse, answer);
+        QFETCH(QString, message);
+        QWidget *screen = signup ? static_cast<QWidget *>(f.show(new SignupScreen))
+                                 : static_cast<QWidget *>(f.show(new SimplePhoneRegistrationScreen));
+        f.backend->on("POST", "/send-otp/", answer);
+        QTest::keyClicks(phoneFieldOf(screen), "9876543210");
+        QPushButton *button = buttonOf(screen, signup ? "sendOtpButton" : "continueButton");
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_COMPARE(f.snackText(), message);
+        QCOMPARE(f.navigator->currentPage(), screen);
+        QVERIFY(button->isEnabled());
+    }
+
+    // ---- sign-up
+
+    void signupValidatesBeforeSending_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << "" << "Mobile number is required.";
+        QTest::newRow("eleven digits") << "98765432101" << "Please enter a valid 10-digit mobile number.";
+    }
+
+    void signupValidatesBeforeSending()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        auto *screen = f.show(new SignupScreen);
+        QTest::keyClicks(phoneFieldOf(screen), typed);
+        QTest::mouseClick(buttonOf(screen, "sendOtpButton"), Qt::LeftButton);
+        QTRY_COMPARE(f.snackText(), message);
+        QVERIFY(!screen->isBusy());
+        spinEventLoop(50);
+        QCOMPARE(f.backend->requests().size(), 0);
+    }
+
+    void signupSendsAndHandsOverToVerification()
+    {
+        auto *landing = new QWidget;
+        (void)f.navigator->push(landing);
+        auto *screen = f.show(new SignupScreen);
+        QVERIFY(screen->findChild<CountryCodePicker *>()->selectCountry("AS"));
+        f.backend->on("POST", "/send-otp/", FakeResponse::envelope(200, nullptr, "sent"));
+        QTest::keyClicks(phoneFieldOf(screen), "6845550143");
+        QTest::mouseClick(buttonOf(screen, "sendOtpButton"), Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<SimpleOTPVerificationScreen *>(f.navigator->currentPage()));
+        QCOMPARE(qobject_cast<SimpleOTPVerificationScreen *>(f.navigator->currentPage())->phoneNumber(),
+                 QStringLiteral("16846845550143"));
+        QVERIFY(Preferences::keys().isEmpty());
+
+        // Back from verification shows sign-up as it was; "Login" returns to the landing page.
+        f.navigator->pop();
+        QCOMPARE(f.navigator->currentPage(), screen);
+        QVERIFY(!screen->isBusy());
+        QTest::mouseClick(buttonOf(screen, "loginLink"), Qt::LeftButton);
+        QCOMPARE(f.navigator->currentPage(), landing);
+    }
+
+    // ---- code verification
+
+    void continueNeedsFourDigits()
+    {
+        auto *screen = openVerification();
+        QPushButton *button = buttonOf(screen, "continueButton");
+        QVERIFY(!button->isEnabled());
+        typeCode(screen, "123");
+        QVERIFY(!button->isEnabled());
+        typeCode(screen, "4");
+        QVERIFY(button->isEnabled());
+        spinEventLoop(50);
+        QCOMPARE(f.backend->countOf("POST", "/sign-up/"), 0);   // nothing is sent by itself
+        auto *sentTo = screen->findChild<QLabel *>(QStringLiteral("sentToText"));
+        QVERIFY(sentTo->text().contains("919876543210"));
+    }
+
+    void verificationSignsInAndWritesTheSession()
+    {
+        f.raiseRedirectGuard();
+        auto *screen = openVerification();
+        f.backend->on("POST", "/sign-up/", signInAnswer(userWithAddress(), {"RefreshToken=rt-1; Path=/"}));
+        typeCode(screen, "4321");
+        QTest::mouseClick(buttonOf(screen, "continueButton"), Qt::LeftButton);
+        QTRY_COMPARE(f.topPlaceholder(), QStringLiteral("StoreSelectionScreen"));
+        QCOMPARE(f.navigator->depth(), 1);
+        QCOMPARE(f.backend->requestsTo("POST", "/sign-up/").first().body,
+                 QByteArray(R"({"phone_number":"919876543210","otp":"4321","signup":true})"));
+        QCOMPARE(f.secure("access_token"), std::optional<QString>("acc-1"));
+        QCOMPARE(f.secure("csrf_token"), std::optional<QString>("csrf-1"));
+        QCOMPARE(f.secure("refresh_token_cookie"), std::optional<QString>("rt-1"));
+        QCOMPARE(f.secure("refresh_token"), std::optional<QString>("rt-1"));
+        QCOMPARE(Preferences::getString("first_name"), QStringLiteral("Asha"));
+        QCOMPARE(Preferences::getInt("pincode"), 560038);
+        QVERIFY(!ApiService::isAuthNavigationInProgress());
+    }
+
+    void aWrongTypedUserIdStoresNoDetailsButSignsIn()
+    {
+        auto *screen = openVerification();
+        Json user = userWithAddress();
+        user["id"] = 17;
+        f.backend->on("POST", "/sign-up/", signInAnswer(user));
+        LogCapture log;
+        typeCode(screen, "1234");
+        QTest::mouseClick(buttonOf(screen, "continueButton"), Qt::LeftButton);
+        QTRY_COMPARE(f.topPlaceholder(), QStringLiteral("StoreSelectionScreen"));
+        QVERIFY(!Preferences::contains("user_id"));
+        QVERIFY(!Preferences::contains("first_name"));
+        QCOMPARE(f.secure("access_token"), std::optional<QString>("acc-1"));
+        const QStringList lines = log.linesOf("console");
+        QVERIFY(std::any_of(lines.begin(), lines.end(), [](const QString &l) { return l.startsWith("Error storing user data: "); }));
+        for (const QString &line : log.lines()) {
+            QVERIFY2(!line.contains("acc-1") && !line.contains("1234") && !line.contains("919876543210"), qPrintable(line));
+        }
+    }
+
+    void aUserWithoutAddressGoesToTheLocationPicker()
+    {
+        auto *screen = openVerification();
+        f.backend->on("POST", "/sign-up/", signInAnswer(Json{{"id", "u-3"}, {"lat", "12.9"}, {"lng", ""}}));
+        typeCode(screen, "1234");
+        QTest::mouseClick(buttonOf(screen, "continueButton"), Qt::LeftButton);
+        QTRY_COMPARE(f.topPlaceholder(), QStringLiteral("LocationSelectionScreen"));
+        QCOMPARE(qobject_cast<PlaceholderScreen *>(f.navigator->currentPage())->args().forStoreCreation,
+                 std::optional<bool>(false));
+    }
+
+    void verificationFailures_data()
+    {
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("refused with message")
+            << FakeResponse::json(200, Json{{"status", 400}, {"message", "Wrong code"}}) << "Wrong code";
+        QTest::newRow("message in another case")
+            << FakeResponse::json(200, Json{{"status", 200}, {"message", "LOGIN SUCCESSFUL"}}) << "LOGIN SUCCESSFUL";
+        QTest::newRow("no message") << FakeResponse::json(200, Json{{"status", 500}})
+                                    << "Verification failed. Please try again.";
+        QTest::newRow("no body") << FakeResponse::text(200, "", "text/plain") << "Invalid response format.";
+        QTest::newRow("HTTP 401") << FakeResponse::json(401, Json::object()) << "OTP verification failed. Please try again.";
+        QTest::newRow("token not a text")
+            << FakeResponse::json(200, Json{{"status", 200}, {"message", "Login successful"}, {"access_token", 5}})
+            << "OTP verification failed. Please try again.";
+        QTest::newRow("user record a list")
+            << FakeResponse::json(200, Json{{"status", 200}, {"message", "Login successful"}, {"user_data", Json::array()}})
+            << "OTP verification failed. Please try again.";
+    }
+
+    void verificationFailures()
+    {
+        QFETCH(FakeResponse, answer);
+        QFETCH(QString, message);
+        auto *screen = openVerification();
+        answer.headers.append(qMakePair(QByteArray("Set-Cookie"), QByteArray("refresh_token=not-kept")));
+        f.backend->on("POST", "/sign-up/", answer);
+        typeCode(screen, "1234");
+        QTest::mouseClick(buttonOf(screen, "continueButton"), Qt::LeftButton);
+        QTRY_COMPARE(f.snackText(), message);
+        QCOMPARE(f.navigator->currentPage(), screen);
+        QVERIFY(!screen->isVerifying());
+        QCOMPARE(screen->code(), QStringLiteral("1234"));
+        QVERIFY(buttonOf(screen, "continueButton")->isEnabled());
+        QCOMPARE(f.secure("refresh_token_cookie"), std::nullopt);
+    }
+
+    void continueCannotSendTheCodeTwice()
+    {
+        auto *screen = openVerification();
+        FakeResponse slow = FakeResponse::json(200, Json{{"status", 400}, {"message", "Wrong code"}});
+        slow.delayMs = 300;
+        f.backend->on("POST", "/sign-up/", slow);
+        typeCode(screen, "1234");
+        QPushButton *button = buttonOf(screen, "continueButton");
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(screen->isVerifying());
+        QVERIFY(!button->isEnabled());
+        spawn(screen->verifyOTP());   // even a direct second call sends nothing
+        QTRY_COMPARE(f.snackText(), QStringLiteral("Wrong code"));
+        QCOMPARE(f.backend->countOf("POST", "/sign-up/"), 1);
+        QVERIFY(button->isEnabled());
+    }
+
+    void resendAfterTheCountdown_data()
+    {
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("restarted");
+        QTest::newRow("sent") << FakeResponse::envelope(200, nullptr, "ok") << "Verification code sent!" << true;
+        QTest::newRow("refused") << FakeResponse::envelope(429, nullptr, "slow down")
+                                 << "Failed to resend OTP. Please try again." << false;
+        QTest::newRow("request fails") << FakeResponse::json(500, Json::object()) << "Network error. Please try again."
+                                       << false;
+    }
+
+    void resendAfterTheCountdown()
+    {
+        QFETCH(FakeResponse, answer);
+        QFETCH(QString, message);
+        QFETCH(bool, restarted);
+        ResendCountdown::setTickIntervalForTests(std::chrono::milliseconds(2));
+        auto *screen = openVerification(QString());   // as the named route builds it
+        auto *countdown = screen->findChild<QLabel *>(QStringLiteral("resendCountdown"));
+        QCOMPARE(countdown->text(), QStringLiteral("Resend in 60s"));
+        QPushButton *link = buttonOf(screen, "resendLink");
+        QVERIFY(!link->isVisible());
+        QTRY_VERIFY(link->isVisible());
+        QCOMPARE(link->text(), QStringLiteral("Resend it."));
+        ResendCountdown::setTickIntervalForTests(std::chrono::milliseconds(1000));
+        f.backend->on("POST", "/send-otp/", answer);
+        QTest::mouseClick(link, Qt::LeftButton);
+        QVERIFY(screen->isResending());
+        QTRY_COMPARE(f.snackText(), message);
+        QCOMPARE(f.backend->countOf("POST", "/send-otp/"), 1);
+        QCOMPARE(f.backend->requestsTo("POST", "/send-otp/").first().body, QByteArray(R"({"phone_number":""})"));
+        QCOMPARE(screen->countdown()->canResend(), !restarted);
+        QCOMPARE(link->isVisible(), !restarted);
+    }
+
+    void theBackArrowClosesVerification()
+    {
+        auto *below = f.show(new SimplePhoneRegistrationScreen);
+        openVerification();
+        QTest::mouseClick(buttonOf(f.navigator->currentPage(), "backButton"), Qt::LeftButton);
+        QCOMPARE(f.navigator->currentPage(), below);
+    }
+};
+
+QTEST_MAIN(TestPhoneRegistration)
+#include "test_phone_registration.moc"
