@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QTimer>
 #include <QVariantAnimation>
 #include <cmath>
 #include <numbers>
@@ -34,6 +35,16 @@ SplashScreen::VersionCheck &versionCheckOverride()
 {
     static SplashScreen::VersionCheck check;
     return check;
+}
+
+// A wait that never ends early (a coarse timer may fire a little before its time).
+QCoro::Task<> preciseDelay(std::chrono::milliseconds duration)
+{
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setSingleShot(true);
+    timer.start(duration);
+    co_await qCoro(timer).waitForTimeout();
 }
 
 // A cubic Bézier easing from (0,0) to (1,1) through (x1,y1) and (x2,y2).
@@ -269,7 +280,7 @@ QCoro::Task<> SplashScreen::initializeApp()
 {
     QPointer<SplashScreen> self(this);
     // Started together; each is awaited below in its turn.
-    QCoro::Task<> delay = QCoro::sleepFor(minimumOverride().value_or(kMinimumDisplay));
+    QCoro::Task<> delay = preciseDelay(minimumOverride().value_or(kMinimumDisplay));
     QCoro::Task<> config = initRemoteConfig();
     QCoro::Task<bool> session = checkUserSession();
     co_await requestLocationPermission();
