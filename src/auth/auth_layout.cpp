@@ -111,6 +111,17 @@ private:
     QColor m_color;
 };
 
+// The widget takes the row's width up to its own maximum, centred.
+QHBoxLayout *centredRow(QWidget *widget)
+{
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch(1);
+    row->addWidget(widget, 1000);
+    row->addStretch(1);
+    return row;
+}
+
 QScrollArea *transparentScroll(QWidget *content, QWidget *parent)
 {
     auto *scroll = new QScrollArea(parent);
@@ -277,7 +288,7 @@ QWidget *AuthLayout::buildDesktopLayout()
     m_desktopSlot = new QVBoxLayout;
     m_desktopSlot->setContentsMargins(0, 0, 0, 0);
     formColumn->addLayout(m_desktopSlot);
-    rightColumn->addWidget(form, 0, Qt::AlignHCenter);
+    rightColumn->addLayout(centredRow(form));
     rightColumn->addStretch();
     rightColumn->addWidget(buildRightsNotice(rightContent));
     rightOuter->addWidget(transparentScroll(rightContent, right));
@@ -324,7 +335,7 @@ QWidget *AuthLayout::buildMobileLayout()
     m_mobileSlot = new QVBoxLayout;
     m_mobileSlot->setContentsMargins(0, 0, 0, 0);
     cardColumn->addLayout(m_mobileSlot);
-    column->addWidget(card, 0, Qt::AlignHCenter);
+    column->addLayout(centredRow(card));
     column->addStretch(2);
     column->addWidget(buildRightsNotice(content));
     outer->addWidget(transparentScroll(content, page));

@@ -14,7 +14,12 @@ namespace {
 class OtpValidator : public QValidator
 {
 public:
-    OtpValidator(QLineEdit *field) : QValidator(field), m_field(field) {}
+    OtpValidator(QLineEdit *field) : QValidator(field)
+    {
+        // The text before an edit: the line edit already holds the edited text while it asks.
+        m_accepted = field->text();
+        connect(field, &QLineEdit::textChanged, this, [this](const QString &text) { m_accepted = text; });
+    }
 
     State validate(QString &input, int &pos) const override
     {
@@ -24,7 +29,7 @@ public:
                 digits.append(c);
         }
         if (digits.size() > OTPInputSection::kLength) {
-            if (m_field->text().size() >= OTPInputSection::kLength)
+            if (m_accepted.size() >= OTPInputSection::kLength)
                 return Invalid;
             digits.truncate(OTPInputSection::kLength);
         }
@@ -36,7 +41,7 @@ public:
     }
 
 private:
-    QLineEdit *m_field;
+    QString m_accepted;
 };
 } // namespace
 
