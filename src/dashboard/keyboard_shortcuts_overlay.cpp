@@ -76,7 +76,7 @@ KeyboardShortcutsOverlay::KeyboardShortcutsOverlay(std::function<void()> onClose
     auto *listWidget = new QWidget(scroll);
     listWidget->setObjectName(QStringLiteral("keyboardShortcutsList"));
     auto *list = new QVBoxLayout(listWidget);
-    list->setContentsMargins(0, 0, 0, 0);
+    list->setContentsMargins(0, 0, 14, 0);
     list->setSpacing(6);
 
     // The texts name the four default tabs whatever the dashboard's tab list holds.

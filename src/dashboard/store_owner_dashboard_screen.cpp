@@ -388,6 +388,10 @@ QWidget *StoreOwnerDashboardScreen::tabScreen(int index) const
     return index >= 0 && index < m_tabStack->count() ? m_tabStack->widget(index) : nullptr;
 }
 
+KeyboardShortcutsOverlay *StoreOwnerDashboardScreen::shortcutsOverlay() const { return m_shortcutsOverlay; }
+
+StoreMainDrawer *StoreOwnerDashboardScreen::drawer() const { return m_drawer; }
+
 QWidget *StoreOwnerDashboardScreen::buildTabScreen(const Json &entry)
 {
     const QString id = jsonString(entry, "id");
@@ -525,6 +529,8 @@ void StoreOwnerDashboardScreen::showAssistant()
     };
     m_assistant = ScreenRegistry::instance().build(QStringLiteral("AssistantScreen"), args);
     m_assistant->setParent(m_frame);
+    // It covers the whole frame, the bottom bar included.
+    m_assistant->setAutoFillBackground(true);
     m_frameLayout->addWidget(m_assistant, 0, 0);
     m_assistant->show();
     refreshFrame();

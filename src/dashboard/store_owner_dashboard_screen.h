@@ -56,8 +56,8 @@ public:
     DesktopShortcutWrapper *shortcutWrapper() const { return m_wrapper; }
     QWidget *tabScreen(int index) const;
     QWidget *assistantScreen() const { return m_assistant; }
-    KeyboardShortcutsOverlay *shortcutsOverlay() const { return m_shortcutsOverlay; }
-    StoreMainDrawer *drawer() const { return m_drawer; }
+    KeyboardShortcutsOverlay *shortcutsOverlay() const;
+    StoreMainDrawer *drawer() const;
 
     // The side menu's tab selection: false when no tab has that id.
     bool selectTabById(const QString &id);

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -363,6 +364,17 @@ StoreSelectionScreen::StoreSelectionScreen(QWidget *parent) : Screen(parent)
     m_scroll->viewport()->installEventFilter(this);
     m_body->addWidget(m_scroll);
     setContent(m_body);
+    // The error view: an error icon above "Unable to load stores" and a "Retry" text button.
+    if (auto *panel = findChild<QWidget *>(QStringLiteral("errorPanel"))) {
+        if (auto *box = qobject_cast<QVBoxLayout *>(panel->layout())) {
+            auto *icon = new QLabel(panel);
+            icon->setObjectName(QStringLiteral("errorIcon"));
+            icon->setPixmap(svgIconPixmap(StoreIcons::error, 48, AppTheme::colors().error, devicePixelRatioF()));
+            box->insertWidget(1, icon, 0, Qt::AlignHCenter);
+        }
+        if (auto *retry = panel->findChild<QPushButton *>(QStringLiteral("retryButton")))
+            retry->setProperty("variant", QStringLiteral("text"));
+    }
 
     connect(m_searchField, &QLineEdit::textChanged, this, &StoreSelectionScreen::applyFilter);
     connect(this, &Screen::loadingChanged, this, &StoreSelectionScreen::updateHeader);
