@@ -1,6 +1,7 @@
 #include "core/api_service.h"
 #include "core/performance_service.h"
 #include "core/secure_storage.h"
+#include "core/send_within.h"
 #include "core/spawn.h"
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -241,36 +242,7 @@ void ApiService::prepareRequest(QNetworkRequest &request)
 
 QCoro::Task<RawAnswer> ApiService::sendBounded(std::function<QNetworkReply *()> start)
 {
-    const auto bound = timeout();
-    QNetworkReply *reply = start();
-    QTimer timer;
-    timer.setSingleShot(true);
-    bool timedOut = false;
-    QObject::connect(&timer, &QTimer::timeout, reply, [&timedOut, reply] {
-        timedOut = true;
-        reply->abort();
-    });
-    timer.start(bound);
-    co_await reply;
-    timer.stop();
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owner(reply, [](QNetworkReply *r) { r->deleteLater(); });
-
-    if (timedOut) {
-        const double seconds = bound.count() / 1000.0;
-        throw NetworkFailure(QStringLiteral("TimeoutException"),
-                             QStringLiteral("TimeoutException: No answer within %1 seconds").arg(seconds));
-    }
-    const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!statusAttr.isValid()) {
-        throw NetworkFailure(QStringLiteral("ClientException"),
-                             QStringLiteral("ClientException: ") + reply->errorString());
-    }
-    RawAnswer answer;
-    answer.status = statusAttr.toInt();
-    for (const auto &pair : reply->rawHeaderPairs())
-        answer.headers.insert(QString::fromLatin1(pair.first).toLower(), QString::fromUtf8(pair.second));
-    answer.body = reply->readAll();
-    co_return answer;
+    return sendWithin(start(), timeout());
 }
 
 QCoro::Task<RawAnswer> ApiService::send(QNetworkRequest request, QByteArray verb, std::optional<QByteArray> body)

@@ -1,6 +1,7 @@
 // Multipart uploads: the general form upload and the supplier-invoice upload.
 #include "core/api_service.h"
 #include "core/performance_service.h"
+#include "core/send_within.h"
 #include "core/spawn.h"
 #include <QElapsedTimer>
 #include <QFile>
@@ -91,19 +92,9 @@ QCoro::Task<RawAnswer> ApiService::sendHeadBounded(std::function<QNetworkReply *
     co_await reply;
     timer.stop();
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owner(reply, [](QNetworkReply *r) { r->deleteLater(); });
-    if (timedOut) {
-        throw NetworkFailure(QStringLiteral("TimeoutException"),
-                             QStringLiteral("TimeoutException: No answer within %1 seconds").arg(bound.count() / 1000.0));
-    }
-    const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!statusAttr.isValid())
-        throw NetworkFailure(QStringLiteral("ClientException"), QStringLiteral("ClientException: ") + reply->errorString());
-    RawAnswer answer;
-    answer.status = statusAttr.toInt();
-    for (const auto &pair : reply->rawHeaderPairs())
-        answer.headers.insert(QString::fromLatin1(pair.first).toLower(), QString::fromUtf8(pair.second));
-    answer.body = reply->readAll();
-    co_return answer;
+    if (timedOut)
+        throwTimeout(bound);
+    co_return readAnswer(reply);
 }
 
 QCoro::Task<ApiResult> ApiService::sendMultipart(QString endpoint, QByteArray verb, HttpMethod method,

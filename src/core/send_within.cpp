@@ -20,10 +20,19 @@ QCoro::Task<RawAnswer> sendWithin(QNetworkReply *reply, std::chrono::millisecond
     timer.stop();
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owner(reply, [](QNetworkReply *r) { r->deleteLater(); });
 
-    if (timedOut) {
-        throw NetworkFailure(QStringLiteral("TimeoutException"),
-                             QStringLiteral("TimeoutException: No answer within %1 seconds").arg(bound.count() / 1000.0));
-    }
+    if (timedOut)
+        throwTimeout(bound);
+    co_return readAnswer(reply);
+}
+
+void throwTimeout(std::chrono::milliseconds bound)
+{
+    throw NetworkFailure(QStringLiteral("TimeoutException"),
+                         QStringLiteral("TimeoutException: No answer within %1 seconds").arg(bound.count() / 1000.0));
+}
+
+RawAnswer readAnswer(QNetworkReply *reply)
+{
     const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!statusAttr.isValid())
         throw NetworkFailure(QStringLiteral("ClientException"), QStringLiteral("ClientException: ") + reply->errorString());
@@ -32,5 +41,5 @@ QCoro::Task<RawAnswer> sendWithin(QNetworkReply *reply, std::chrono::millisecond
     for (const auto &pair : reply->rawHeaderPairs())
         answer.headers.insert(QString::fromLatin1(pair.first).toLower(), QString::fromUtf8(pair.second));
     answer.body = reply->readAll();
-    co_return answer;
+    return answer;
 }

@@ -11,3 +11,7 @@ struct RawAnswer;
 // "TimeoutException" when the bound ran out. The caller prepares the request
 // (ApiService::prepareRequest).
 QCoro::Task<RawAnswer> sendWithin(QNetworkReply *reply, std::chrono::milliseconds bound);
+
+// The failure of a bound that ran out, and the answer of a finished reply (NetworkFailure when none came).
+[[noreturn]] void throwTimeout(std::chrono::milliseconds bound);
+RawAnswer readAnswer(QNetworkReply *reply);
