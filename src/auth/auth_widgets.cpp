@@ -6,8 +6,6 @@
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
 #include "ui/screen_registry.h"
-#include <QGraphicsOpacityEffect>
-#include <QPropertyAnimation>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QValidator>
@@ -187,19 +185,58 @@ void openAfterSignIn(QWidget *from, bool hasKnownAddress)
     (void)navigator->pushAndRemoveUntil(next, Navigator::removeAll());
 }
 
-void fadeIn(QWidget *widget, std::chrono::milliseconds duration)
+namespace {
+// Paints a snapshot over its parent, fading out, then removes itself.
+class FadeCover : public QWidget
 {
-    auto *effect = new QGraphicsOpacityEffect(widget);
-    effect->setOpacity(0.0);
-    widget->setGraphicsEffect(effect);
-    auto *animation = new QPropertyAnimation(effect, "opacity", widget);
-    animation->setDuration(int(duration.count()));
-    animation->setStartValue(0.0);
-    animation->setEndValue(1.0);
-    animation->setEasingCurve(QEasingCurve::InOutQuad);
-    // Drop the effect at the end: it would otherwise repaint the view through an offscreen buffer.
-    QObject::connect(animation, &QPropertyAnimation::finished, widget, [widget] { widget->setGraphicsEffect(nullptr); });
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+public:
+    FadeCover(QWidget *parent, QPixmap snapshot, std::chrono::milliseconds duration)
+        : QWidget(parent), m_snapshot(std::move(snapshot))
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(parent->rect());
+        parent->installEventFilter(this);
+        auto *animation = new QVariantAnimation(this);
+        animation->setStartValue(1.0);
+        animation->setEndValue(0.0);
+        animation->setDuration(int(duration.count()));
+        animation->setEasingCurve(QEasingCurve::OutCubic);
+        connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+            m_opacity = value.toReal();
+            update();
+        });
+        connect(animation, &QVariantAnimation::finished, this, &QObject::deleteLater);
+        raise();
+        show();
+        animation->start();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parentWidget() && event->type() == QEvent::Resize)
+            setGeometry(parentWidget()->rect());
+        return false;
+    }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setOpacity(m_opacity);
+        painter.drawPixmap(rect(), m_snapshot);
+    }
+
+private:
+    QPixmap m_snapshot;
+    qreal m_opacity = 1.0;
+};
+} // namespace
+
+void fadeIn(QWidget *widget, const QPixmap &before, std::chrono::milliseconds duration)
+{
+    if (!widget || before.isNull() || duration.count() <= 0)
+        return;
+    new FadeCover(widget, before, duration);
 }
 
 QString maskedPhoneNumber(const QString &phoneNumber)

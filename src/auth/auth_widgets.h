@@ -1,4 +1,5 @@
 #pragma once
+#include <QPixmap>
 #include <QPushButton>
 #include <QString>
 #include <QWidget>
@@ -81,8 +82,10 @@ inline constexpr const char *kLocationSelectionScreenName = "LocationSelectionSc
 // known address, else the location picker (not for store creation).
 void openAfterSignIn(QWidget *from, bool hasKnownAddress);
 
-// Fades a widget in from transparent.
-void fadeIn(QWidget *widget, std::chrono::milliseconds duration);
+// Fades a widget in over what was shown before (`before`, a snapshot of it):
+// the snapshot is painted over the widget and fades out. No graphics effect is
+// used, so widgets with effects of their own (shadows) are safe inside.
+void fadeIn(QWidget *widget, const QPixmap &before, std::chrono::milliseconds duration);
 
 // A phone number as it may appear in a log line: all but the last four digits hidden.
 QString maskedPhoneNumber(const QString &phoneNumber);

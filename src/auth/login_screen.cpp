@@ -133,6 +133,7 @@ QWidget *LoginScreen::buildOtpView()
 
 void LoginScreen::showView(bool codeView)
 {
+    const QPixmap before = m_form->isVisible() ? m_form->grab() : QPixmap();
     m_codeView = codeView;
     if (codeView) {
         // A fresh code entry every time the code view is shown.
@@ -145,7 +146,7 @@ void LoginScreen::showView(bool codeView)
         m_layout->setTitle(QStringLiteral("Verify OTP"));
         m_layout->setSubtitle(QStringLiteral("Enter the OTP sent to your mobile"));
         m_layout->setOnBack([this] { backToPhoneView(); });
-        fadeIn(m_otpView, kViewFade);
+        fadeIn(m_form, before, kViewFade);
     } else {
         m_views->setCurrentWidget(m_phoneView);
         if (m_otpView) {
@@ -155,7 +156,7 @@ void LoginScreen::showView(bool codeView)
         m_layout->setTitle(QStringLiteral("Welcome Back"));
         m_layout->setSubtitle(QStringLiteral("Login / Sign up to your account"));
         m_layout->setOnBack({});
-        fadeIn(m_phoneView, kViewFade);
+        fadeIn(m_form, before, kViewFade);
     }
 }
 

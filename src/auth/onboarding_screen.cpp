@@ -8,7 +8,9 @@
 #include "ui/cached_network_image.h"
 #include "ui/navigator.h"
 #include "ui/svg_icon.h"
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QPropertyAnimation>
 #include <QLinearGradient>
 #include <QLoggingCategory>
 #include <QMouseEvent>
@@ -331,7 +333,19 @@ void OnboardingScreen::onPageChanged(int index)
     m_indicator->setCurrentIndex(index);
     updateControls();
     if (leftFirst)
-        fadeIn(m_backButton, std::chrono::milliseconds(300));
+        fadeInBackButton();
+}
+
+void OnboardingScreen::fadeInBackButton()
+{
+    auto *effect = new QGraphicsOpacityEffect(m_backButton);
+    effect->setOpacity(0.0);
+    m_backButton->setGraphicsEffect(effect);
+    auto *animation = new QPropertyAnimation(effect, "opacity", effect);
+    animation->setDuration(int(kBackButtonFade.count()));
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void OnboardingScreen::updateControls()

@@ -94,6 +94,7 @@ class OnboardingScreen : public Screen
 public:
     static constexpr std::chrono::milliseconds kPageTurnDuration{300};
     static constexpr std::chrono::milliseconds kNavigateDelay{100};
+    static constexpr std::chrono::milliseconds kBackButtonFade{300};
     static void setNavigateDelayForTests(std::optional<std::chrono::milliseconds> delay);
 
     explicit OnboardingScreen(QWidget *parent = nullptr);
@@ -121,6 +122,7 @@ private:
     void onPageChanged(int index);
     void layoutPages();
     void updateControls();
+    void fadeInBackButton();
     QCoro::Task<> navigateToHome();
 
     QList<OnboardingPageData> m_pages;

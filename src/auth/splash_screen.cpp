@@ -311,9 +311,10 @@ void SplashScreen::navigate()
         Q_EMIT finished();
         return;
     }
+    const QPixmap before = isVisible() ? grab() : QPixmap();
     QWidget *next = m_isSignedIn ? ScreenRegistry::instance().build(QString::fromLatin1(kStoreSelectionScreenName))
                                  : new OnboardingScreen;
     Q_EMIT finished();
     (void)navigator->pushReplacement(next);
-    fadeIn(next, kEnterTransition);
+    fadeIn(next, before, kEnterTransition);
 }
