@@ -41,10 +41,8 @@ AuthLandingScreen::AuthLandingScreen(QWidget *parent) : Screen(parent)
 
     auto *page = new QWidget(this);
     page->setObjectName(QStringLiteral("landingPage"));
-    page->setAutoFillBackground(true);
-    QPalette pal = page->palette();
-    pal.setColor(QPalette::Window, AppTheme::colors().surface);
-    page->setPalette(pal);
+    page->setAttribute(Qt::WA_StyledBackground);
+    page->setStyleSheet(QStringLiteral("QWidget#landingPage { background: %1; }").arg(AppTheme::colors().surface.name()));
     auto *outer = new QVBoxLayout(page);
     outer->setContentsMargins(24, 48, 24, 48);
     auto *holder = new QWidget(page);

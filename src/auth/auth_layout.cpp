@@ -128,10 +128,10 @@ QScrollArea *transparentScroll(QWidget *content, QWidget *parent)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    // Nothing in the scroll area paints a background: the decorated panel below shows through.
     scroll->viewport()->setAutoFillBackground(false);
-    content->setAttribute(Qt::WA_TranslucentBackground);
-    content->setAutoFillBackground(false);
     scroll->setWidget(content);
+    content->setAutoFillBackground(false);   // setWidget turns it on
     return scroll;
 }
 } // namespace
@@ -142,10 +142,9 @@ AuthLayout::AuthLayout(QWidget *child, const QString &title, const QString &subt
       m_onBack(std::move(onBack))
 {
     setObjectName(QStringLiteral("authLayout"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kPageBackground);
-    setPalette(pal);
+    // Backgrounds come from style sheets: the application's style sheet overrides palettes.
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("QWidget#authLayout { background: %1; }").arg(kPageBackground.name()));
 
     m_stack = new QStackedLayout(this);
     m_stack->setContentsMargins(0, 0, 0, 0);
@@ -268,10 +267,8 @@ QWidget *AuthLayout::buildDesktopLayout()
     // Right half: the form, at most 420 wide, centred.
     auto *right = new QWidget(page);
     right->setObjectName(QStringLiteral("authDesktopRight"));
-    right->setAutoFillBackground(true);
-    QPalette pal = right->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    right->setPalette(pal);
+    right->setAttribute(Qt::WA_StyledBackground);
+    right->setStyleSheet(QStringLiteral("QWidget#authDesktopRight { background: white; }"));
     auto *rightOuter = new QVBoxLayout(right);
     rightOuter->setContentsMargins(0, 0, 0, 0);
     auto *rightContent = new QWidget;

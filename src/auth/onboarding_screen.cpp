@@ -241,10 +241,8 @@ OnboardingScreen::OnboardingScreen(QWidget *parent) : Screen(parent)
     setObjectName(QStringLiteral("OnboardingScreen"));
     setProperty("screenName", QStringLiteral("OnboardingScreen"));
     setTitle(QStringLiteral("Onboarding"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    setPalette(pal);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("QWidget#OnboardingScreen { background: black; }"));
 
     initializePages();
 
@@ -260,7 +258,6 @@ OnboardingScreen::OnboardingScreen(QWidget *parent) : Screen(parent)
 
     m_controls = new QWidget(m_pager);
     m_controls->setObjectName(QStringLiteral("onboardingControls"));
-    m_controls->setAttribute(Qt::WA_TranslucentBackground);
     auto *column = new QVBoxLayout(m_controls);
     column->setContentsMargins(24, 0, 24, 32);
     column->setSpacing(24);
