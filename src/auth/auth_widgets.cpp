@@ -59,8 +59,14 @@ public:
 };
 } // namespace
 
-BusyButton::BusyButton(const QString &text, QWidget *parent) : QPushButton(text, parent), m_label(text)
+namespace {
+// A button shows "&" as a shortcut mark unless it is doubled.
+QString buttonText(const QString &label) { return QString(label).replace(QLatin1Char('&'), QStringLiteral("&&")); }
+} // namespace
+
+BusyButton::BusyButton(const QString &text, QWidget *parent) : QPushButton(buttonText(text), parent), m_label(text)
 {
+    setAccessibleName(text);
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(48);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -72,7 +78,7 @@ void BusyButton::setBusy(bool busy)
     if (m_busy == busy)
         return;
     m_busy = busy;
-    setText(busy ? QString() : m_label);
+    setText(busy ? QString() : buttonText(m_label));
     setAccessibleDescription(busy ? QStringLiteral("In progress") : QString());
     if (busy)
         m_spin->start();

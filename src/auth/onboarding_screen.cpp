@@ -74,6 +74,8 @@ OnboardingPage::OnboardingPage(OnboardingPageData data, bool isCurrent, QWidget 
 
 OnboardingPage::~OnboardingPage()
 {
+    // The load resumes when its reply is aborted: it must find the page gone.
+    *m_alive = false;
     if (m_reply)
         m_reply->abort();
 }
@@ -81,6 +83,7 @@ OnboardingPage::~OnboardingPage()
 QCoro::Task<> OnboardingPage::loadWebImage()
 {
     QPointer<OnboardingPage> self(this);
+    std::shared_ptr<bool> alive = m_alive;
     QNetworkRequest request{QUrl(m_data.imageLocation)};
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
     QNetworkReply *reply = CustomCachedNetworkImage::network()->get(request);
@@ -92,7 +95,7 @@ QCoro::Task<> OnboardingPage::loadWebImage()
     QTimer::singleShot(CustomCachedNetworkImage::kLoadTimeout, reply, &QNetworkReply::abort);
     co_await qCoro(reply).waitForFinished(std::chrono::milliseconds(-1));
     reply->deleteLater();
-    if (!self)
+    if (!*alive || !self)
         co_return;
     QImage image;
     if (reply->error() == QNetworkReply::NoError)

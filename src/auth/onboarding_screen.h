@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 #include <chrono>
+#include <memory>
 #include <qcoro/qcorotask.h>
 
 class QNetworkReply;
@@ -58,6 +59,7 @@ private:
     QVariantAnimation *m_scale;
     QVariantAnimation *m_spin;
     QPointer<QNetworkReply> m_reply;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 // A row of bars, one per page; the current page's bar is long.

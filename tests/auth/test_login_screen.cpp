@@ -112,6 +112,8 @@ private Q_SLOTS:
         QVERIFY(screen->countdown()->isRunning());
         QCOMPARE(countdownLabel()->text(), QStringLiteral("Resend in 60s"));
         QVERIFY(!screen->isBusy());
+        QCOMPARE(verifyButton()->text(), QStringLiteral("Verify && Login"));   // "&" shown, not a shortcut mark
+        QCOMPARE(verifyButton()->accessibleName(), QStringLiteral("Verify & Login"));
     }
 
     void sendFailures_data()
