@@ -35,6 +35,9 @@ CountryPickerDialog::CountryPickerDialog(QList<Country> countries, const QString
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("countryList"));
     m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setTextElideMode(Qt::ElideRight);
+    m_list->setUniformItemSizes(true);
     m_list->setStyleSheet(QStringLiteral("QListWidget::item { padding: 10px 6px; }"
                                          "QListWidget::item:hover { background: #EEF2FF; }"));
     for (const Country &country : m_countries) {
