@@ -1,4 +1,5 @@
 #include "app/screen_catalog.h"
+#include "ui/remote_config_debug_screen.h"
 #include "ui/screen_registry.h"
 
 void registerAppScreens(ScreenRegistry &registry)
@@ -13,7 +14,8 @@ void registerAppScreens(ScreenRegistry &registry)
     registry.registerPlaceholder(QStringLiteral("SimpleOTPVerificationScreen"), QStringLiteral("Verify OTP"));
     registry.registerPlaceholder(QStringLiteral("StoreSelectionScreen"), QStringLiteral("Select Store"));
     registry.registerPlaceholder(QStringLiteral("StoreOwnerDashboardScreen"), QStringLiteral("Dashboard"));
-    registry.registerPlaceholder(QStringLiteral("RemoteConfigDebugScreen"), QStringLiteral("Remote Config Debug"));
+    registry.registerScreen(QStringLiteral("RemoteConfigDebugScreen"), QStringLiteral("Remote Config Debug"),
+                            [](const ScreenArgs &) { return new RemoteConfigDebugScreen; });
 
     // Counter and printing.
     registry.registerPlaceholder(QStringLiteral("StoreOwnerPOSScreen"), QStringLiteral("Sales Panel (POS)"));

@@ -125,8 +125,12 @@ QCoro::Task<> Startup::run(StartupSteps steps, std::chrono::milliseconds nonCrit
 
     try {
         // Whatever has not ended by then goes on in the background.
-        QTimer::singleShot(nonCriticalBound, [join]() { join->allDone.complete(false); });
+        QTimer bound;
+        bound.setSingleShot(true);
+        QObject::connect(&bound, &QTimer::timeout, [join]() { join->allDone.complete(false); });
+        bound.start(nonCriticalBound);
         const std::optional<bool> finished = co_await std::move(allDone);
+        bound.stop();
         if (!finished.value_or(false)) {
             qCWarning(lcMain).noquote()
                 << "⚠️ Non-critical services initialization timed out after 10s - proceeding with app launch";

@@ -181,6 +181,7 @@ struct OverlayHost::Modal
     QPointer<QWidget> card;
     QPointer<QWidget> content;
     QPointer<QWidget> previousFocus;
+    quint64 ownerRouteId = 0;   // the page it was opened over; 0 when there is no navigator
     bool sheet = false;
     int maxWidth = 560;
     double maxHeightFraction = 0.9;
@@ -240,6 +241,37 @@ OverlayHost *OverlayHost::instance()
 
 void OverlayHost::setInstance(OverlayHost *host) { currentInstance() = host; }
 
+void OverlayHost::setNavigator(Navigator *navigator)
+{
+    if (m_navigator)
+        disconnect(m_navigator, nullptr, this, nullptr);
+    m_navigator = navigator;
+    if (navigator)
+        connect(navigator, &Navigator::stackChanged, this, &OverlayHost::followNavigator);
+}
+
+void OverlayHost::followNavigator()
+{
+    if (!m_navigator)
+        return;
+    const QList<Route *> routes = m_navigator->routes();
+    const Route *top = m_navigator->currentRoute();
+    std::vector<Modal *> orphaned;
+    for (auto &modal : m_modals) {
+        if (modal->ownerRouteId == 0)
+            continue;
+        const bool ownerAlive = std::any_of(routes.begin(), routes.end(),
+                                            [&](const Route *r) { return r->id() == modal->ownerRouteId; });
+        if (!ownerAlive) {
+            orphaned.push_back(modal.get());
+        } else if (modal->barrier) {
+            modal->barrier->setVisible(top && top->id() == modal->ownerRouteId);
+        }
+    }
+    for (Modal *modal : orphaned)
+        finishModal(modal, std::nullopt);
+}
+
 void OverlayHost::setTopLayer(QWidget *layer)
 {
     m_topLayer = layer;
@@ -280,6 +312,8 @@ QCoro::Task<std::optional<QVariant>> OverlayHost::openModal(QWidget *content, bo
     modal->maxWidth = maxWidth;
     modal->maxHeightFraction = maxHeightFraction;
     modal->previousFocus = QApplication::focusWidget();
+    if (m_navigator && m_navigator->currentRoute())
+        modal->ownerRouteId = m_navigator->currentRoute()->id();
     modal->route = std::make_unique<Route>(sheet ? Route::Kind::BottomSheet : Route::Kind::Dialog, content,
                                            RouteSettings{});
     auto answer = modal->route->result().wait();
@@ -306,11 +340,13 @@ QCoro::Task<std::optional<QVariant>> OverlayHost::openModal(QWidget *content, bo
     layoutAll();
     barrier->show();
     restack();
-    content->setFocus(Qt::OtherFocusReason);
-    if (!content->hasFocus()) {
-        // Give the first focusable widget of the content the focus.
-        for (QWidget *w : content->findChildren<QWidget *>()) {
-            if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled()) {
+    // The content, or its first widget that takes the focus, gets it.
+    if (content->focusPolicy() & Qt::TabFocus) {
+        content->setFocus(Qt::OtherFocusReason);
+    } else {
+        for (QWidget *w = content->nextInFocusChain(); w && w != content && isInside(w, content);
+             w = w->nextInFocusChain()) {
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(content)) {
                 w->setFocus(Qt::TabFocusReason);
                 break;
             }
@@ -522,7 +558,12 @@ QCoro::Task<> OverlayHost::showTopRightNotification(const QColor &color, const Q
         }
         removed.complete(true);
     };
-    QTimer::singleShot(int(options.duration.count()), box, finish);
+    // The timer goes with the card, so nothing outlives a window closed early.
+    auto *timer = new QTimer(box);
+    timer->setSingleShot(true);
+    timer->setInterval(int(options.duration.count()));
+    connect(timer, &QTimer::timeout, box, finish);
+    timer->start();
     // Gone with the window: the waiter must not hang.
     connect(box, &QObject::destroyed, [removed]() mutable { removed.complete(false); });
     co_await std::move(waiting);

@@ -72,8 +72,10 @@ public:
     QWidget *area() const { return m_area; }
     // The layer that stays above every overlay (the on-screen keyboard host).
     void setTopLayer(QWidget *layer);
-    // Dialogs and sheets are reported to this navigator's observers as routes.
-    void setNavigator(Navigator *navigator) { m_navigator = navigator; }
+    // Dialogs and sheets are reported to this navigator's observers as routes. Each
+    // belongs to the page it was opened over: hidden while a page is pushed above
+    // that page, closed with no result when that page leaves the stack.
+    void setNavigator(Navigator *navigator);
 
     // Dialog: `content` centred on a card. Takes ownership.
     QCoro::Task<std::optional<QVariant>> showDialog(QWidget *content, DialogOptions options = {});
@@ -116,6 +118,7 @@ private:
     void finishSnack(SnackBarClosedReason reason);
     void layoutAll();
     void restack();
+    void followNavigator();
 
     QPointer<QWidget> m_area;
     QPointer<QWidget> m_topLayer;

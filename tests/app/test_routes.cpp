@@ -1,0 +1,154 @@
+#include "app/my_app.h"
+#include "app/screen_catalog.h"
+#include "core/api_service.h"
+#include "core/preferences.h"
+#include "core/secure_storage.h"
+#include "support/test_helpers.h"
+#include "ui/navigation_performance_observer.h"
+#include "ui/navigator.h"
+#include "ui/onscreen_keyboard_host.h"
+#include "ui/onscreen_keyboard_prefs.h"
+#include "ui/overlay_host.h"
+#include "ui/placeholder_screen.h"
+#include "ui/screen_registry.h"
+#include <QtTest>
+
+class TestRoutes : public QObject
+{
+    Q_OBJECT
+
+    // Whatever the areas have registered, each name builds a recording page here,
+    // so the routes' screens and values can be read back.
+    static void recordEveryScreen()
+    {
+        ScreenRegistry &registry = ScreenRegistry::instance();
+        registry.clear();
+        registerAppScreens(registry);
+        for (const QString &name : registry.names()) {
+            const QString title = registry.title(name);
+            registry.registerScreen(name, title, [name, title](const ScreenArgs &args) {
+                return new PlaceholderScreen(name, title, args);
+            });
+        }
+    }
+
+    static PlaceholderScreen *current(MyApp &frame)
+    {
+        return qobject_cast<PlaceholderScreen *>(frame.navigator()->currentPage());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        Preferences::useInMemoryStore();
+        SecureStorage::useMemoryOnly();
+        recordEveryScreen();
+    }
+
+    void init() { Preferences::clear(); }
+
+    void theFrameStartsOnTheSplashScreen()
+    {
+        MyApp frame;
+        QCOMPARE(frame.windowTitle(), QStringLiteral("dormek"));
+        QCOMPARE(frame.navigator()->depth(), 1);
+        QCOMPARE(current(frame)->screenName(), QStringLiteral("SplashScreen"));
+        QCOMPARE(Navigator::root(), frame.navigator());
+        QCOMPARE(ApiService::navigatorKey(), static_cast<NavigatorKey *>(frame.navigator()));
+        QCOMPARE(OverlayHost::instance(), frame.overlayHost());
+        QCOMPARE(frame.navigator()->routeNames().size(), 14);
+        // Two observers: the analytics one, then the navigation traces.
+        const auto observers = frame.navigator()->observers();
+        QCOMPARE(observers.size(), 2);
+        QVERIFY(!dynamic_cast<NavigationPerformanceObserver *>(observers.at(0)));
+        QVERIFY(dynamic_cast<NavigationPerformanceObserver *>(observers.at(1)));
+    }
+
+    void everyRouteBuildsItsScreen_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("onboarding") << "/onboarding" << "OnboardingScreen";
+        QTest::newRow("phone registration") << "/phone_registration" << "SimplePhoneRegistrationScreen";
+        QTest::newRow("otp") << "/otp_verification" << "SimpleOTPVerificationScreen";
+        QTest::newRow("home") << "/home" << "StoreSelectionScreen";
+        QTest::newRow("store selection") << "/store-selection" << "StoreSelectionScreen";
+        QTest::newRow("location") << "/location_selection" << "LocationSelectionScreen";
+        QTest::newRow("saved addresses") << "/saved_addresses" << "SavedAddressesScreen";
+        QTest::newRow("remote config") << "/remote_config_debug" << "RemoteConfigDebugScreen";
+        QTest::newRow("orders") << "/orders" << "OrdersListScreen";
+        QTest::newRow("suppliers") << "/suppliers" << "SuppliersListScreen";
+        QTest::newRow("restart") << "/restart_app" << "SplashScreen";
+        QTest::newRow("auth landing") << "/auth_landing" << "AuthLandingScreen";
+        QTest::newRow("login") << "/login" << "LoginScreen";
+        QTest::newRow("signup") << "/signup" << "SignupScreen";
+    }
+
+    void everyRouteBuildsItsScreen()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, screen);
+        MyApp frame;
+        (void)frame.navigator()->pushNamed(route);
+        PlaceholderScreen *page = current(frame);
+        QVERIFY(page);
+        QCOMPARE(page->screenName(), screen);
+        QCOMPARE(frame.navigator()->currentRoute()->name(), route);
+        const ScreenArgs &args = page->args();
+        // Only two routes pass values; no route gives a store id or a callback.
+        QCOMPARE(args.phoneNumber, route == "/otp_verification" ? std::optional<QString>(QString()) : std::nullopt);
+        QCOMPARE(args.forStoreCreation, route == "/location_selection" ? std::optional<bool>(false) : std::nullopt);
+        QVERIFY(!args.storeId.has_value());
+        QVERIFY(!args.storeName.has_value());
+        QVERIFY(!args.onOpenDrawer);
+        QVERIFY(!args.onClose);
+        QVERIFY(args.extra.isEmpty());
+    }
+
+    void savedKeyboardValuesReachTheHostOnce_data()
+    {
+        QTest::addColumn<QVariant>("width");
+        QTest::addColumn<QVariant>("x");
+        QTest::addColumn<QVariant>("y");
+        QTest::addColumn<double>("expectedWidth");
+        QTest::addColumn<bool>("hasPosition");
+        QTest::newRow("nothing stored") << QVariant() << QVariant() << QVariant() << 600.0 << false;
+        QTest::newRow("width and position") << QVariant(720.0) << QVariant(0.0) << QVariant(0.0) << 720.0 << true;
+        QTest::newRow("one coordinate only") << QVariant(500.0) << QVariant(0.2) << QVariant() << 500.0 << false;
+    }
+
+    void savedKeyboardValuesReachTheHostOnce()
+    {
+        QFETCH(QVariant, width);
+        QFETCH(QVariant, x);
+        QFETCH(QVariant, y);
+        QFETCH(double, expectedWidth);
+        QFETCH(bool, hasPosition);
+        if (width.isValid())
+            Preferences::setDouble(OnscreenKeyboardPrefs::kWidthKey, width.toDouble());
+        if (x.isValid())
+            Preferences::setDouble(OnscreenKeyboardPrefs::kAlignXKey, x.toDouble());
+        if (y.isValid())
+            Preferences::setDouble(OnscreenKeyboardPrefs::kAlignYKey, y.toDouble());
+        MyApp frame;
+        // The first frame is built before the values are read.
+        QCOMPARE(frame.keyboardHost()->keyboardWidth(), OnscreenKeyboardHost::kDefaultWidth);
+        spinEventLoop(10);
+        QCOMPARE(frame.keyboardHost()->keyboardWidth(), expectedWidth);
+        QCOMPARE(frame.savedKeyboardPosition().has_value(), hasPosition);
+        QCOMPARE(frame.savedKeyboardWidth().has_value(), width.isValid());
+    }
+
+    void theKeyboardStaysAboveOverlays()
+    {
+        MyApp frame;
+        frame.resize(1000, 700);
+        frame.show();
+        auto dialog = frame.overlayHost()->showDialog(new QWidget);
+        QCOMPARE(frame.children().last(), frame.keyboardHost());
+        frame.overlayHost()->closeTop();
+    }
+};
+
+QTEST_MAIN(TestRoutes)
+#include "test_routes.moc"

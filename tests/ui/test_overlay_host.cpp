@@ -1,0 +1,346 @@
+#include "core/preferences.h"
+#include "core/secure_storage.h"
+#include "support/test_helpers.h"
+#include "ui/navigator.h"
+#include "ui/overlay_host.h"
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+// A dialog body with two answers.
+QWidget *choiceContent()
+{
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    layout->addWidget(new QLabel(QStringLiteral("Delete this item?")));
+    auto *yes = new QPushButton(QStringLiteral("Yes"));
+    yes->setObjectName(QStringLiteral("yesButton"));
+    QObject::connect(yes, &QPushButton::clicked, yes, [yes] { OverlayHost::close(yes, QVariant(true)); });
+    layout->addWidget(yes);
+    return content;
+}
+
+class RecordingObserver : public NavigatorObserver
+{
+public:
+    QStringList events;
+    void didPush(Route *route, Route *) override { events << "push:" + route->className(); }
+    void didPop(Route *route, Route *) override { events << "pop:" + route->className(); }
+};
+
+template<typename T>
+struct Captured
+{
+    std::optional<T> value;
+    bool done = false;
+};
+
+template<typename T>
+QCoro::Task<> capture(QCoro::Task<std::optional<T>> task, Captured<T> *out)
+{
+    out->value = co_await std::move(task);
+    out->done = true;
+}
+
+QCoro::Task<> captureReason(QCoro::Task<SnackBarClosedReason> task, std::optional<SnackBarClosedReason> *out)
+{
+    *out = co_await std::move(task);
+}
+} // namespace
+
+class TestOverlayHost : public QObject
+{
+    Q_OBJECT
+    QWidget *window = nullptr;
+    OverlayHost *host = nullptr;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        Preferences::useInMemoryStore();
+        SecureStorage::useMemoryOnly();
+    }
+
+    void init()
+    {
+        window = new QWidget;
+        window->resize(1000, 700);
+        host = new OverlayHost(window);
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+    }
+
+    void cleanup()
+    {
+        delete window;
+        window = nullptr;
+    }
+
+    void aDialogAnswersTheValueItIsClosedWith()
+    {
+        Captured<QVariant> captured;
+        auto runner = capture(host->showDialog(choiceContent()), &captured);
+        QCOMPARE(host->modalCount(), 1);
+        auto *yes = window->findChild<QPushButton *>(QStringLiteral("yesButton"));
+        QVERIFY(yes && yes->isVisible());
+        // Centred in the window.
+        QWidget *card = window->findChild<QWidget *>(QStringLiteral("dialog"));
+        QVERIFY(card);
+        QVERIFY(qAbs(card->geometry().center().x() - 500) <= 1);
+
+        QTest::mouseClick(yes, Qt::LeftButton);
+        QCOMPARE(host->modalCount(), 0);
+        QTRY_VERIFY(captured.done);
+        QVERIFY(captured.value.has_value());
+        QCOMPARE(captured.value->toBool(), true);
+    }
+
+    void dismissalGivesNoResult_data()
+    {
+        QTest::addColumn<bool>("byEscape");
+        QTest::newRow("tap outside") << false;
+        QTest::newRow("escape") << true;
+    }
+
+    void dismissalGivesNoResult()
+    {
+        QFETCH(bool, byEscape);
+        Captured<QVariant> captured;
+        auto runner = capture(host->showDialog(choiceContent()), &captured);
+        QWidget *barrier = window->findChild<QWidget *>(QStringLiteral("dialogBarrier"));
+        QVERIFY(barrier);
+        if (byEscape)
+            QTest::keyClick(window->findChild<QPushButton *>(QStringLiteral("yesButton")), Qt::Key_Escape);
+        else
+            QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(5, 5));
+        QTRY_VERIFY(captured.done);
+        QVERIFY(!captured.value.has_value());
+        QCOMPARE(host->modalCount(), 0);
+    }
+
+    void aClickOnTheCardDoesNotDismiss()
+    {
+        Captured<QVariant> captured;
+        auto runner = capture(host->showDialog(choiceContent()), &captured);
+        QWidget *card = window->findChild<QWidget *>(QStringLiteral("dialog"));
+        QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(2, card->height() / 2));
+        spinEventLoop(20);
+        QCOMPARE(host->modalCount(), 1);
+        QVERIFY(!captured.done);
+        host->closeTop();
+        QTRY_VERIFY(captured.done);
+    }
+
+    void aNonDismissibleDialogStaysUntilClosed()
+    {
+        Captured<QVariant> captured;
+        auto runner = capture(host->showDialog(choiceContent(), DialogOptions{false, {}}), &captured);
+        QWidget *barrier = window->findChild<QWidget *>(QStringLiteral("dialogBarrier"));
+        QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::keyClick(window->findChild<QPushButton *>(QStringLiteral("yesButton")), Qt::Key_Escape);
+        spinEventLoop(20);
+        QCOMPARE(host->modalCount(), 1);
+        QVERIFY(host->closeTop(QVariant(3)));
+        QTRY_VERIFY(captured.done);
+        QCOMPARE(captured.value->toInt(), 3);
+    }
+
+    void aTypedDialogConvertsItsValue()
+    {
+        Captured<int> captured;
+        auto *content = new QLabel(QStringLiteral("Copies"));
+        auto runner = capture(host->showDialogFor<int>(content), &captured);
+        OverlayHost::close(content, QVariant(QStringLiteral("2")));
+        QTRY_VERIFY(captured.done);
+        QCOMPARE(*captured.value, 2);
+    }
+
+    void aBottomSheetSitsOnTheBottomEdge()
+    {
+        Captured<QVariant> captured;
+        auto *content = new QLabel(QStringLiteral("Tools"));
+        content->setMinimumHeight(200);
+        auto runner = capture(host->showBottomSheet(content), &captured);
+        QWidget *sheet = window->findChild<QWidget *>(QStringLiteral("bottomSheet"));
+        QVERIFY(sheet);
+        QCOMPARE(sheet->geometry().bottom(), window->height() - 1);
+        QVERIFY(sheet->width() <= 640);
+        QVERIFY(OverlayHost::close(content, QVariant(QStringLiteral("scan"))));
+        QTRY_VERIFY(captured.done);
+        QCOMPARE(captured.value->toString(), QStringLiteral("scan"));
+    }
+
+    void stackedDialogsCloseFromTheTop()
+    {
+        Captured<QVariant> first;
+        Captured<QVariant> second;
+        auto *a = new QLabel(QStringLiteral("a"));
+        auto *b = new QLabel(QStringLiteral("b"));
+        auto r1 = capture(host->showDialog(a), &first);
+        auto r2 = capture(host->showDialog(b), &second);
+        QCOMPARE(host->topModalContent(), b);
+        QWidget *topBarrier = window->findChildren<QWidget *>(QStringLiteral("dialogBarrier")).last();
+        QTest::mouseClick(topBarrier, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(host->modalCount(), 1);
+        QCOMPARE(host->topModalContent(), a);
+        QTRY_VERIFY(second.done);
+        QVERIFY(!first.done);
+        // Closing content that is no longer shown does nothing.
+        QLabel stray;
+        QVERIFY(!OverlayHost::close(&stray));
+        host->closeTop();
+        QTRY_VERIFY(first.done);
+    }
+
+    void tabStaysInsideTheDialog()
+    {
+        auto *behind = new QLineEdit(window);
+        behind->setObjectName(QStringLiteral("behind"));
+        behind->show();
+        auto *content = new QWidget;
+        auto *layout = new QVBoxLayout(content);
+        auto *one = new QLineEdit;
+        auto *two = new QLineEdit;
+        layout->addWidget(one);
+        layout->addWidget(two);
+        auto runner = host->showDialog(content);
+        QTRY_VERIFY(one->hasFocus());
+        QTest::keyClick(one, Qt::Key_Tab);
+        QVERIFY(two->hasFocus());
+        QTest::keyClick(two, Qt::Key_Tab);
+        QVERIFY(!behind->hasFocus());
+        QVERIFY(one->hasFocus());
+        host->closeTop();
+    }
+
+    void dialogsAreReportedToTheNavigatorObservers()
+    {
+        auto *navigator = new Navigator(window);
+        RecordingObserver observer;
+        navigator->addObserver(&observer);
+        host->setNavigator(navigator);
+        auto runner = host->showDialog(new QLabel(QStringLiteral("x")));
+        auto sheet = host->showBottomSheet(new QLabel(QStringLiteral("y")));
+        host->closeTop();
+        host->closeTop();
+        QCOMPARE(observer.events, QStringList({"push:DialogRoute", "push:ModalBottomSheetRoute",
+                                               "pop:ModalBottomSheetRoute", "pop:DialogRoute"}));
+        navigator->removeObserver(&observer);
+    }
+
+    void aDialogBelongsToThePageItWasOpenedOver()
+    {
+        auto *navigator = new Navigator(window);
+        navigator->setGeometry(window->rect());
+        navigator->addRoute(QStringLiteral("/auth_landing"), [] { return new QLabel; });
+        host->setNavigator(navigator);
+        (void)navigator->push(new QLabel(QStringLiteral("counter")));
+        Captured<QVariant> captured;
+        auto runner = capture(host->showDialog(new QLabel(QStringLiteral("Print settings"))), &captured);
+        QWidget *barrier = window->findChild<QWidget *>(QStringLiteral("dialogBarrier"));
+
+        // A page pushed from the dialog shows above it; popping it shows the dialog again.
+        (void)navigator->push(new QLabel(QStringLiteral("layout editor")));
+        QVERIFY(!barrier->isVisible());
+        navigator->pop();
+        QVERIFY(barrier->isVisible());
+        QCOMPARE(host->modalCount(), 1);
+
+        // When its page leaves the stack, the dialog closes with no result.
+        navigator->pushNamedAndRemoveAll(QStringLiteral("/auth_landing"));
+        QCOMPARE(host->modalCount(), 0);
+        QTRY_VERIFY(captured.done);
+        QVERIFY(!captured.value.has_value());
+    }
+
+    void theTopLayerStaysAboveEveryOverlay()
+    {
+        auto *keyboard = new QWidget(window);
+        keyboard->setGeometry(0, 600, 1000, 100);
+        keyboard->show();
+        host->setTopLayer(keyboard);
+        auto runner = host->showDialog(new QLabel(QStringLiteral("x")));
+        auto snack = host->showSnackBar(QStringLiteral("Saved"));
+        auto note = host->showTopRightNotification(Qt::green, QIcon(), QStringLiteral("Printer"));
+        QCOMPARE(window->children().last(), keyboard);
+        QCOMPARE(window->childAt(500, 650), keyboard);
+    }
+
+    void snackBarsShowOneAtATimeAndReportHowTheyClosed()
+    {
+        std::optional<SnackBarClosedReason> first;
+        std::optional<SnackBarClosedReason> second;
+        SnackBarOptions shortLived;
+        shortLived.duration = std::chrono::milliseconds(60);
+        auto r1 = captureReason(host->showSnackBar(QStringLiteral("Saved"), shortLived), &first);
+        auto r2 = captureReason(host->showSnackBar(QStringLiteral("Printed"), shortLived), &second);
+        auto *text = host->currentSnackBar()->findChild<QLabel *>(QStringLiteral("snackBarText"));
+        QCOMPARE(text->text(), QStringLiteral("Saved"));
+        QTRY_COMPARE(first, std::optional(SnackBarClosedReason::Timeout));
+        QTRY_VERIFY(host->currentSnackBar());
+        QCOMPARE(host->currentSnackBar()->findChild<QLabel *>(QStringLiteral("snackBarText"))->text(),
+                 QStringLiteral("Printed"));
+        host->hideCurrentSnackBar();
+        QTRY_COMPARE(second, std::optional(SnackBarClosedReason::Hide));
+        QVERIFY(!host->currentSnackBar());
+    }
+
+    void aSnackBarActionRunsAndClosesIt()
+    {
+        bool ran = false;
+        std::optional<SnackBarClosedReason> reason;
+        SnackBarOptions options;
+        options.actionLabel = QStringLiteral("UNDO");
+        options.onAction = [&ran] { ran = true; };
+        auto runner = captureReason(host->showSnackBar(QStringLiteral("Removed"), options), &reason);
+        QWidget *bar = host->currentSnackBar();
+        QVERIFY(bar->geometry().bottom() < window->height());
+        QTest::mouseClick(bar->findChild<QPushButton *>(QStringLiteral("snackBarAction")), Qt::LeftButton);
+        QVERIFY(ran);
+        QTRY_COMPARE(reason, std::optional(SnackBarClosedReason::Action));
+    }
+
+    void aNotificationRemovesItselfAtTheTopRight()
+    {
+        NotificationOptions options;
+        options.detail = QStringLiteral("Connected to printer");
+        options.duration = std::chrono::milliseconds(80);
+        auto outcome = host->showTopRightNotification(QColor(Qt::green), QIcon(), QStringLiteral("Bluetooth"), options);
+        QCOMPARE(host->notifications().size(), 1);
+        QWidget *card = host->notifications().first();
+        QCOMPARE(card->geometry().right(), window->width() - 1 - 16);
+        QCOMPARE(card->geometry().top(), 16);
+        QCOMPARE(card->findChild<QLabel *>(QStringLiteral("notificationDetail"))->text(),
+                 QStringLiteral("Connected to printer"));
+        QVERIFY(awaitTask(std::move(outcome), 3000).ok());
+        QVERIFY(host->notifications().isEmpty());
+    }
+
+    void aWindowWithoutAHostGetsOne()
+    {
+        QWidget bare;
+        auto *child = new QLabel(&bare);
+        OverlayHost *made = OverlayHost::of(child);
+        QVERIFY(made);
+        QCOMPARE(made->area(), &bare);
+        QCOMPARE(OverlayHost::of(child), made);
+        QCOMPARE(OverlayHost::of(window), host);
+    }
+
+    void closingTheWindowEndsOpenOverlaysWithoutAResult()
+    {
+        Captured<QVariant> captured;
+        auto runner = capture(host->showDialog(choiceContent()), &captured);
+        delete window;
+        window = nullptr;
+        QTRY_VERIFY(captured.done);
+        QVERIFY(!captured.value.has_value());
+    }
+};
+
+QTEST_MAIN(TestOverlayHost)
+#include "test_overlay_host.moc"
