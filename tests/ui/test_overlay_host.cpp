@@ -1,6 +1,7 @@
 #include "core/preferences.h"
 #include "core/secure_storage.h"
 #include "support/test_helpers.h"
+#include "ui/alert_dialog.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
 #include <QLabel>
@@ -318,6 +319,21 @@ private Q_SLOTS:
                  QStringLiteral("Connected to printer"));
         QVERIFY(awaitTask(std::move(outcome), 3000).ok());
         QVERIFY(host->notifications().isEmpty());
+    }
+
+    void anAlertAnswersTheChosenAction()
+    {
+        Captured<QVariant> captured;
+        auto runner = capture(AlertDialog::show(window, QStringLiteral("Logout"), QStringLiteral("Are you sure?"),
+                                                {{QStringLiteral("Cancel"), false, DialogAction::Style::Text,
+                                                  QStringLiteral("cancelButton")},
+                                                 {QStringLiteral("Logout"), true, DialogAction::Style::Destructive,
+                                                  QStringLiteral("confirmButton")}}),
+                              &captured);
+        QCOMPARE(window->findChild<QLabel *>(QStringLiteral("dialogMessage"))->text(), QStringLiteral("Are you sure?"));
+        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("confirmButton")), Qt::LeftButton);
+        QTRY_VERIFY(captured.done);
+        QCOMPARE(captured.value->toBool(), true);
     }
 
     void aWindowWithoutAHostGetsOne()
