@@ -1,4 +1,5 @@
 #include "app/my_app.h"
+#include "ui/update_dialog.h"
 #include "app/app_routes.h"
 #include "app/theme_manager.h"
 #include "core/api_service.h"
@@ -34,6 +35,8 @@ MyApp::MyApp(QWidget *parent) : QWidget(parent)
     m_overlays = new OverlayHost(this);
     m_overlays->setNavigator(m_navigator);
     OverlayHost::setInstance(m_overlays);
+    // The desktop version check lives in core; its dialog is shown through this frame.
+    UpdateDialog::install();
 
     m_keyboardHost = new OnscreenKeyboardHost(this);
     m_overlays->setTopLayer(m_keyboardHost);

@@ -1,19 +1,39 @@
 #include "app/screen_catalog.h"
+#include "auth/auth_landing_screen.h"
+#include "auth/login_screen.h"
+#include "auth/onboarding_screen.h"
+#include "auth/signup_screen.h"
+#include "auth/simple_otp_verification_screen.h"
+#include "auth/simple_phone_registration_screen.h"
+#include "auth/splash_screen.h"
+#include "dashboard/store_owner_dashboard_screen.h"
+#include "stores/store_selection_screen.h"
 #include "ui/remote_config_debug_screen.h"
 #include "ui/screen_registry.h"
 
 void registerAppScreens(ScreenRegistry &registry)
 {
     // Sign-in and main frame.
-    registry.registerPlaceholder(QStringLiteral("SplashScreen"), QStringLiteral("Dormek Store"));
-    registry.registerPlaceholder(QStringLiteral("OnboardingScreen"), QStringLiteral("Welcome"));
-    registry.registerPlaceholder(QStringLiteral("AuthLandingScreen"), QStringLiteral("Dormek Store"));
-    registry.registerPlaceholder(QStringLiteral("LoginScreen"), QStringLiteral("Login"));
-    registry.registerPlaceholder(QStringLiteral("SignupScreen"), QStringLiteral("Create Account"));
-    registry.registerPlaceholder(QStringLiteral("SimplePhoneRegistrationScreen"), QStringLiteral("Phone Registration"));
-    registry.registerPlaceholder(QStringLiteral("SimpleOTPVerificationScreen"), QStringLiteral("Verify OTP"));
-    registry.registerPlaceholder(QStringLiteral("StoreSelectionScreen"), QStringLiteral("Select Store"));
-    registry.registerPlaceholder(QStringLiteral("StoreOwnerDashboardScreen"), QStringLiteral("Dashboard"));
+    registry.registerScreen(QStringLiteral("SplashScreen"), QStringLiteral("Dormek Store"),
+                            [](const ScreenArgs &) { return new SplashScreen; });
+    registry.registerScreen(QStringLiteral("OnboardingScreen"), QStringLiteral("Welcome"),
+                            [](const ScreenArgs &) { return new OnboardingScreen; });
+    registry.registerScreen(QStringLiteral("AuthLandingScreen"), QStringLiteral("Dormek Store"),
+                            [](const ScreenArgs &) { return new AuthLandingScreen; });
+    registry.registerScreen(QStringLiteral("LoginScreen"), QStringLiteral("Login"),
+                            [](const ScreenArgs &) { return new LoginScreen; });
+    registry.registerScreen(QStringLiteral("SignupScreen"), QStringLiteral("Create Account"),
+                            [](const ScreenArgs &) { return new SignupScreen; });
+    registry.registerScreen(QStringLiteral("SimplePhoneRegistrationScreen"), QStringLiteral("Phone Registration"),
+                            [](const ScreenArgs &) { return new SimplePhoneRegistrationScreen; });
+    registry.registerScreen(QStringLiteral("SimpleOTPVerificationScreen"), QStringLiteral("Verify OTP"), [](const ScreenArgs &a) {
+        return new SimpleOTPVerificationScreen(a.phoneNumber.value_or(QString()));
+    });
+    registry.registerScreen(QStringLiteral("StoreSelectionScreen"), QStringLiteral("Select Store"),
+                            [](const ScreenArgs &) { return new StoreSelectionScreen; });
+    registry.registerScreen(QStringLiteral("StoreOwnerDashboardScreen"), QStringLiteral("Dashboard"), [](const ScreenArgs &a) {
+        return new StoreOwnerDashboardScreen(a.storeId.value_or(QString()), a.storeName.value_or(QString()));
+    });
     registry.registerScreen(QStringLiteral("RemoteConfigDebugScreen"), QStringLiteral("Remote Config Debug"),
                             [](const ScreenArgs &) { return new RemoteConfigDebugScreen; });
 

@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "core/remote_config_service.h"
 #include "app/theme_manager.h"
 #include "core/api_service.h"
 #include "core/log.h"
@@ -159,7 +160,11 @@ StartupSteps Startup::defaultSteps(std::function<void()> runApp)
 {
     StartupSteps steps;
     steps.installHttpOverrides = &Startup::installHttpOverrides;
-    steps.initializeConfiguration = []() { return ApiService::initializeConfiguration(); };
+    steps.initializeConfiguration = []() {
+        // Remote settings feed the configuration only once initialised, which never happens on the desktop.
+        ApiService::setRemoteSettingsProvider(&FirebaseRemoteConfigService::apiSettings);
+        return ApiService::initializeConfiguration();
+    };
     steps.logCurrentConfiguration = []() { ApiService::logCurrentConfiguration(); };
     steps.loadEnvironment = &Startup::loadEnvironment;
     steps.createThemeManager = []() { (void)ThemeManager::instance(); };

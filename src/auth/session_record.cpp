@@ -1,4 +1,5 @@
 #include "auth/session_record.h"
+#include "core/session_sign_out.h"
 #include "core/log.h"
 #include "core/preferences.h"
 #include "core/secure_storage.h"
@@ -205,7 +206,6 @@ QCoro::Task<> SessionRecord::saveCookiesFromHeaders(HttpHeaders headers, OnFailu
 
 QCoro::Task<> SessionRecord::clear()
 {
-    Preferences::clear();
-    for (const char *key : {kAccessToken, kCsrfToken, kRefreshTokenCookie, kCsrfTokenCookie, kRefreshToken})
-        co_await SecureStorage::remove(QString::fromLatin1(key));
+    // One sign-out for the whole client: it also drops a refresh under way.
+    return SessionSignOut::signOut();
 }

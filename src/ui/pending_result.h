@@ -45,8 +45,10 @@ public:
     // Resumes when completed; gives the value, or none.
     QCoro::Task<std::optional<T>> wait() const
     {
-        auto state = m_state;
-        co_return co_await Awaiter{state};
+        // A named awaiter: GCC 12 destroys a temporary in a co_await expression twice.
+        Awaiter awaiter{m_state};
+        std::optional<T> value = co_await awaiter;
+        co_return value;
     }
 
 private:
