@@ -298,7 +298,8 @@ private Q_SLOTS:
         answer.delayMs = 200;
         backend->on("POST", "/financial-years/", answer);
         awaitTask(SecureStorage::write(QStringLiteral("access_token"), QStringLiteral("tok-1")));
-        auto *drawer = openMenu();
+        // The menu deletes itself once it has closed.
+        QPointer<StoreMainDrawer> drawer = openMenu();
         auto *card = drawer->findChild<QPushButton *>(QStringLiteral("accountingProCard"));
         clickRow(drawer, card);
         QVERIFY(drawer->isOpeningAccounting());
@@ -314,7 +315,7 @@ private Q_SLOTS:
         QCOMPARE(top()->args().storeId.value_or("unset"), QStringLiteral("st-1"));
         QCOMPARE(top()->args().financialYears.value_or(Json()),
                  J(R"([{"id": 3, "label": "2025-26"}, {"id": 2, "label": "2024-25"}])"));
-        QVERIFY(drawer->isClosed());
+        QVERIFY(!drawer || drawer->isClosed());
     }
 
     void accountingProWithoutYears_data()
