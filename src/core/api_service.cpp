@@ -222,7 +222,7 @@ QNetworkAccessManager *ApiService::network()
 {
     static QPointer<QNetworkAccessManager> nam;
     if (!nam) {
-        nam = new QNetworkAccessManager(qApp);
+        nam = new QNetworkAccessManager(QCoreApplication::instance());
         // No cookie jar: the road sends no cookie.
         nam->setCookieJar(nullptr);
         nam->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);

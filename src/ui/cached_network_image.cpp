@@ -111,7 +111,7 @@ QNetworkAccessManager *CustomCachedNetworkImage::network()
 {
     static QPointer<QNetworkAccessManager> nam;
     if (!nam) {
-        nam = new QNetworkAccessManager(qApp);
+        nam = new QNetworkAccessManager(QCoreApplication::instance());
         nam->setCookieJar(nullptr);
         nam->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
         auto *cache = new QNetworkDiskCache(nam);
