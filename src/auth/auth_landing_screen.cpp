@@ -1,36 +1,14 @@
 #include "auth/auth_landing_screen.h"
 #include "auth/auth_icons.h"
+#include "auth/auth_widgets.h"
 #include "auth/login_screen.h"
 #include "auth/signup_screen.h"
 #include "core/api_service.h"
 #include "ui/app_theme.h"
 #include "ui/navigator.h"
-#include "ui/svg_icon.h"
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-class StoreBadge : public QWidget
-{
-public:
-    explicit StoreBadge(QWidget *parent) : QWidget(parent) { setFixedSize(120, 120); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QColor tint = AppTheme::colors().primary;
-        tint.setAlphaF(0.12);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(tint);
-        painter.drawEllipse(rect());
-        paintSvgIcon(painter, QRectF(30, 30, 60, 60), AuthIcons::store, AppTheme::colors().primary);
-    }
-};
-} // namespace
 
 AuthLandingScreen::AuthLandingScreen(QWidget *parent) : Screen(parent)
 {
@@ -51,7 +29,7 @@ AuthLandingScreen::AuthLandingScreen(QWidget *parent) : Screen(parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     column->addStretch();
-    column->addWidget(new StoreBadge(holder), 0, Qt::AlignHCenter);
+    column->addWidget(new IconBadge(AuthIcons::store, 120, 60, holder), 0, Qt::AlignHCenter);
     column->addSpacing(16);
     auto *title = new QLabel(QStringLiteral("Dormek Store"), holder);
     title->setObjectName(QStringLiteral("landingTitle"));

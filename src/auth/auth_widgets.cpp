@@ -1,13 +1,17 @@
 #include "auth/auth_widgets.h"
 #include "auth/country_code_picker.h"
+#include "auth/resend_countdown.h"
 #include "core/spawn.h"
 #include "ui/app_theme.h"
 #include "ui/onscreen_keyboard_aware_field.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
 #include "ui/screen_registry.h"
+#include "ui/svg_icon.h"
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
+#include <QVBoxLayout>
 #include <QValidator>
 #include <QVariantAnimation>
 
@@ -123,6 +127,62 @@ void ProgressRing::hideEvent(QHideEvent *event)
     m_spin->stop();
 }
 
+ResendRow::ResendRow(const QString &prompt, const QString &linkText, Qt::Alignment alignment, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("resendRow"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    if (alignment & Qt::AlignHCenter)
+        row->addStretch();
+    auto *promptLabel = new QLabel(prompt, this);
+    promptLabel->setStyleSheet(QStringLiteral("color: #475467;"));
+    row->addWidget(promptLabel);
+    m_ring = new ProgressRing(16, AppTheme::colors().primary, this);
+    row->addWidget(m_ring);
+    m_link = new QPushButton(linkText, this);
+    m_link->setObjectName(QStringLiteral("resendLink"));
+    m_link->setFlat(true);
+    m_link->setProperty("variant", QStringLiteral("text"));
+    m_link->setCursor(Qt::PointingHandCursor);
+    m_link->setStyleSheet(QStringLiteral("QPushButton { padding: 0; font-weight: 600; }"));
+    connect(m_link, &QPushButton::clicked, this, &ResendRow::resendClicked);
+    row->addWidget(m_link);
+    m_countdownLabel = new QLabel(this);
+    m_countdownLabel->setObjectName(QStringLiteral("resendCountdown"));
+    m_countdownLabel->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+    row->addWidget(m_countdownLabel);
+    row->addStretch();
+}
+
+void ResendRow::showState(bool resending, const ResendCountdown &countdown)
+{
+    m_ring->setVisible(resending);
+    m_link->setVisible(!resending && countdown.canResend());
+    m_countdownLabel->setVisible(!resending && !countdown.canResend());
+    m_countdownLabel->setText(QStringLiteral("Resend in %1s").arg(countdown.secondsLeft()));
+}
+
+IconBadge::IconBadge(QStringView icon, int size, int iconSize, QWidget *parent)
+    : QWidget(parent), m_icon(icon), m_iconSize(iconSize)
+{
+    setFixedSize(size, size);
+}
+
+void IconBadge::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor tint = AppTheme::colors().primary;
+    tint.setAlphaF(0.12);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(tint);
+    painter.drawEllipse(rect());
+    const qreal inset = (width() - m_iconSize) / 2.0;
+    paintSvgIcon(painter, QRectF(inset, inset, m_iconSize, m_iconSize), m_icon, AppTheme::colors().primary);
+}
+
 PhoneNumberRow::PhoneNumberRow(CountryCodePicker *picker, const QString &hint, QWidget *parent)
     : QFrame(parent), m_picker(picker)
 {
@@ -153,6 +213,35 @@ void PhoneNumberRow::setErrorLook(bool error)
 {
     setStyleSheet(QStringLiteral("QFrame#phoneNumberRow { background: white; border: 1px solid %1; border-radius: 10px; }")
                       .arg(error ? AppTheme::colors().error.name() : QStringLiteral("#D0D5DD")));
+}
+
+QFont fieldLabelFont()
+{
+    QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelLarge);
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+
+QLabel *fieldLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFont(fieldLabelFont());
+    label->setStyleSheet(QStringLiteral("color: #344054;"));
+    return label;
+}
+
+MobileNumberForm addMobileNumberForm(QVBoxLayout *column, QWidget *parent)
+{
+    column->addWidget(fieldLabel(QStringLiteral("Mobile Number"), parent));
+    MobileNumberForm form;
+    form.picker = new CountryCodePicker({}, QStringLiteral("Search"));
+    form.row = new PhoneNumberRow(form.picker, QStringLiteral("00000 00000"), parent);
+    column->addWidget(form.row);
+    column->addSpacing(16);
+    form.sendButton = new BusyButton(QStringLiteral("Send OTP"), parent);
+    form.sendButton->setObjectName(QStringLiteral("sendOtpButton"));
+    column->addWidget(form.sendButton);
+    return form;
 }
 
 void installDigitsOnlyFilter(QLineEdit *field) { field->setValidator(new DigitsOnlyValidator(field)); }

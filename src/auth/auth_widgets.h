@@ -7,7 +7,10 @@
 
 class CountryCodePicker;
 class OnscreenKeyboardAwareField;
+class QLabel;
 class QVariantAnimation;
+class QVBoxLayout;
+class ResendCountdown;
 
 // A full-width button that shows a small turning ring instead of its text while busy.
 class BusyButton : public QPushButton
@@ -49,6 +52,41 @@ private:
     QVariantAnimation *m_spin;
 };
 
+// The row under the code entry that offers a new code: the prompt, then a turning
+// ring while a resend runs, the link once the countdown allows one, else "Resend in Ns".
+class ResendRow : public QWidget
+{
+    Q_OBJECT
+public:
+    // `alignment`: Qt::AlignLeft, or Qt::AlignHCenter for a centred row.
+    ResendRow(const QString &prompt, const QString &linkText, Qt::Alignment alignment, QWidget *parent = nullptr);
+
+    void showState(bool resending, const ResendCountdown &countdown);
+
+Q_SIGNALS:
+    void resendClicked();
+
+private:
+    ProgressRing *m_ring;
+    QPushButton *m_link;
+    QLabel *m_countdownLabel;
+};
+
+// An icon (path data) in a circle tinted with the theme's primary colour.
+class IconBadge : public QWidget
+{
+    Q_OBJECT
+public:
+    IconBadge(QStringView icon, int size, int iconSize, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QStringView m_icon;
+    int m_iconSize;
+};
+
 // The phone number input: the dial-code picker, a thin divider and a digits-only
 // number field in one bordered row.
 class PhoneNumberRow : public QFrame
@@ -66,13 +104,28 @@ private:
     OnscreenKeyboardAwareField *m_field;
 };
 
+// A form field's label: the label font in the form's label colour.
+QFont fieldLabelFont();
+QLabel *fieldLabel(const QString &text, QWidget *parent);
+
+// The "Mobile Number" field and the "Send OTP" button of the sign-in and sign-up
+// forms, added to `column`: label, number row, a gap, the button.
+struct MobileNumberForm
+{
+    CountryCodePicker *picker;
+    PhoneNumberRow *row;
+    BusyButton *sendButton;
+};
+MobileNumberForm addMobileNumberForm(QVBoxLayout *column, QWidget *parent);
+
 // Lets only the digits 0 to 9 into a line edit, whatever is typed or pasted.
 void installDigitsOnlyFilter(class QLineEdit *field);
 
 // Snack bars of the sign-in pages: floating, white text.
 enum class AuthMessage { Error, Success, Plain };
+inline constexpr std::chrono::milliseconds kAuthMessageDuration{4000};
 void showAuthSnackBar(QWidget *context, const QString &text, AuthMessage kind,
-                      std::chrono::milliseconds duration = std::chrono::milliseconds(4000));
+                      std::chrono::milliseconds duration = kAuthMessageDuration);
 
 // Registry names of the screens sign-in leads to.
 inline constexpr const char *kStoreSelectionScreenName = "StoreSelectionScreen";

@@ -3,32 +3,20 @@
 #include "auth/auth_widgets.h"
 #include "auth/country_code_picker.h"
 #include "auth/otp_input_section.h"
+#include "auth/otp_resender.h"
 #include "auth/resend_countdown.h"
 #include "auth/session_record.h"
 #include "auth/sign_in_service.h"
 #include "core/api_service.h"
 #include "core/log.h"
 #include "core/spawn.h"
-#include "ui/app_theme.h"
 #include "ui/onscreen_keyboard_aware_field.h"
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace {
 const QString kHeadline = QStringLiteral("Unlock Your\nStore Business");
 constexpr std::chrono::milliseconds kViewFade{300};
-
-QLabel *fieldLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelLarge);
-    font.setWeight(QFont::DemiBold);
-    label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: #344054;"));
-    return label;
-}
 } // namespace
 
 LoginScreen::LoginScreen(QWidget *parent) : Screen(parent)
@@ -36,8 +24,14 @@ LoginScreen::LoginScreen(QWidget *parent) : Screen(parent)
     setObjectName(QStringLiteral("LoginScreen"));
     setProperty("screenName", QStringLiteral("LoginScreen"));
     setTitle(QStringLiteral("Login"));
-    m_countdown = new ResendCountdown(this);
-    connect(m_countdown, &ResendCountdown::changed, this, &LoginScreen::updateResendRow);
+    m_resender = new OtpResender({.sent = QStringLiteral("OTP resent successfully"),
+                                  .sentKind = AuthMessage::Success,
+                                  .refused = QStringLiteral("Failed to resend OTP"),
+                                  .failed = QStringLiteral("Network error"),
+                                  .duration = kAuthMessageDuration},
+                                 this);
+    m_countdown = m_resender->countdown();
+    connect(m_resender, &OtpResender::changed, this, &LoginScreen::updateResendRow);
 
     m_form = new QWidget;
     m_form->setObjectName(QStringLiteral("loginForm"));
@@ -60,16 +54,10 @@ QWidget *LoginScreen::buildPhoneView()
     auto *column = new QVBoxLayout(view);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->addWidget(fieldLabel(QStringLiteral("Mobile Number"), view));
-
-    m_picker = new CountryCodePicker({}, QStringLiteral("Search"));
-    m_phoneRow = new PhoneNumberRow(m_picker, QStringLiteral("00000 00000"), view);
-    column->addWidget(m_phoneRow);
-    column->addSpacing(16);
-
-    m_sendButton = new BusyButton(QStringLiteral("Send OTP"), view);
-    m_sendButton->setObjectName(QStringLiteral("sendOtpButton"));
-    column->addWidget(m_sendButton);
+    const MobileNumberForm form = addMobileNumberForm(column, view);
+    m_picker = form.picker;
+    m_phoneRow = form.row;
+    m_sendButton = form.sendButton;
     column->addStretch();
 
     connect(m_sendButton, &QPushButton::clicked, this, [this] { spawn(submitPhoneNumber()); });
@@ -96,30 +84,9 @@ QWidget *LoginScreen::buildOtpView()
     });
     column->addWidget(m_otpInput);
 
-    auto *resendRow = new QWidget(view);
-    resendRow->setObjectName(QStringLiteral("resendRow"));
-    auto *row = new QHBoxLayout(resendRow);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    auto *prompt = new QLabel(QStringLiteral("Didn't get code? "), resendRow);
-    prompt->setStyleSheet(QStringLiteral("color: #475467;"));
-    row->addWidget(prompt);
-    m_resendRing = new ProgressRing(16, AppTheme::colors().primary, resendRow);
-    row->addWidget(m_resendRing);
-    m_resendLink = new QPushButton(QStringLiteral("Resend"), resendRow);
-    m_resendLink->setObjectName(QStringLiteral("resendLink"));
-    m_resendLink->setFlat(true);
-    m_resendLink->setProperty("variant", QStringLiteral("text"));
-    m_resendLink->setCursor(Qt::PointingHandCursor);
-    m_resendLink->setStyleSheet(QStringLiteral("QPushButton { padding: 0; font-weight: 600; }"));
-    connect(m_resendLink, &QPushButton::clicked, this, [this] { spawn(resendCode()); });
-    row->addWidget(m_resendLink);
-    m_resendCountdownLabel = new QLabel(resendRow);
-    m_resendCountdownLabel->setObjectName(QStringLiteral("resendCountdown"));
-    m_resendCountdownLabel->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
-    row->addWidget(m_resendCountdownLabel);
-    row->addStretch();
-    column->addWidget(resendRow);
+    m_resendRow = new ResendRow(QStringLiteral("Didn't get code? "), QStringLiteral("Resend"), Qt::AlignLeft, view);
+    connect(m_resendRow, &ResendRow::resendClicked, this, [this] { spawn(resendCode()); });
+    column->addWidget(m_resendRow);
 
     m_verifyButton = new BusyButton(QStringLiteral("Verify & Login"), view);
     m_verifyButton->setObjectName(QStringLiteral("verifyButton"));
@@ -205,23 +172,18 @@ QCoro::Task<> LoginScreen::submitPhoneNumber()
     setBusy(true);
     m_fullPhoneNumber = SignInService::fullPhoneNumber(m_picker->dialCode(), typed);
     QPointer<LoginScreen> self(this);
-    try {
-        const ApiResult result = co_await SignInService::sendOtp(m_fullPhoneNumber);
-        if (!self)
-            co_return;
-        setBusy(false);
-        if (SignInService::isStatus200(result)) {
-            m_otp.clear();
-            showView(true);
-            showSuccessSnackBar(QStringLiteral("OTP sent successfully"));
-            startResendTimer();
-        } else {
-            showErrorSnackBar(QStringLiteral("Failed to send OTP. Please try again."));
-        }
-    } catch (...) {
-        if (!self)
-            co_return;
-        setBusy(false);
+    const SignInService::OtpRequest request = co_await SignInService::requestOtp(m_fullPhoneNumber);
+    if (!self)
+        co_return;
+    setBusy(false);
+    if (request.outcome == SignInService::OtpRequest::Sent) {
+        m_otp.clear();
+        showView(true);
+        showSuccessSnackBar(QStringLiteral("OTP sent successfully"));
+        startResendTimer();
+    } else if (request.outcome == SignInService::OtpRequest::Refused) {
+        showErrorSnackBar(QStringLiteral("Failed to send OTP. Please try again."));
+    } else {
         showErrorSnackBar(QStringLiteral("Network error. Please try again."));
     }
 }
@@ -254,12 +216,7 @@ QCoro::Task<> LoginScreen::verifyOtp()
         }
         const Json &data = *result.data;
         const bool knownAddress = SessionRecord::hasKnownAddress(data);
-        const std::optional<Json> user = SessionRecord::readUserData(data);
-        co_await SessionRecord::storeTokens(data);
-        if (user)
-            co_await SessionRecord::storeUserData(*user);
-        // The cookies are kept only once the sign-in has succeeded.
-        co_await SessionRecord::saveCookiesFromHeaders(result.headers);
+        co_await SessionRecord::storeSignIn(data, result.headers);
         // Signed in: a later authentication failure may redirect to sign-in again.
         ApiService::resetAuthNavigationFlag();
         if (!self)
@@ -274,44 +231,16 @@ QCoro::Task<> LoginScreen::verifyOtp()
     }
 }
 
-QCoro::Task<> LoginScreen::resendCode()
-{
-    if (!m_countdown->canResend() || m_resending)
-        co_return;
-    m_resending = true;
-    updateResendRow();
-    QPointer<LoginScreen> self(this);
-    try {
-        const ApiResult result = co_await SignInService::sendOtp(m_fullPhoneNumber);
-        if (!self)
-            co_return;
-        m_resending = false;
-        if (SignInService::isStatus200(result)) {
-            showSuccessSnackBar(QStringLiteral("OTP resent successfully"));
-            startResendTimer();
-        } else {
-            showErrorSnackBar(QStringLiteral("Failed to resend OTP"));
-        }
-        updateResendRow();
-    } catch (...) {
-        if (!self)
-            co_return;
-        m_resending = false;
-        updateResendRow();
-        showErrorSnackBar(QStringLiteral("Network error"));
-    }
-}
+QCoro::Task<> LoginScreen::resendCode() { return m_resender->resend(m_fullPhoneNumber); }
+
+bool LoginScreen::isResending() const { return m_resender->isResending(); }
 
 void LoginScreen::startResendTimer() { m_countdown->start(); }
 
 void LoginScreen::updateResendRow()
 {
-    if (!m_resendRing)
-        return;
-    m_resendRing->setVisible(m_resending);
-    m_resendLink->setVisible(!m_resending && m_countdown->canResend());
-    m_resendCountdownLabel->setVisible(!m_resending && !m_countdown->canResend());
-    m_resendCountdownLabel->setText(QStringLiteral("Resend in %1s").arg(m_countdown->secondsLeft()));
+    if (m_resendRow)
+        m_resendRow->showState(m_resender->isResending(), *m_countdown);
 }
 
 void LoginScreen::showErrorSnackBar(const QString &message) { showAuthSnackBar(this, message, AuthMessage::Error); }

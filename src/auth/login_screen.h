@@ -8,12 +8,11 @@ class AuthLayout;
 class BusyButton;
 class CountryCodePicker;
 class OTPInputSection;
+class OtpResender;
 class PhoneNumberRow;
-class ProgressRing;
-class QLabel;
-class QPushButton;
 class QStackedLayout;
 class ResendCountdown;
+class ResendRow;
 
 // Sign-in (and first sign-up) by phone number and one-time password: the
 // phone view asks for a code, the code view signs in and writes the session.
@@ -26,7 +25,7 @@ public:
 
     bool isBusy() const { return m_busy; }
     bool isCodeView() const { return m_codeView; }
-    bool isResending() const { return m_resending; }
+    bool isResending() const;
     QString fullPhoneNumber() const { return m_fullPhoneNumber; }
     QString otp() const { return m_otp; }
     ResendCountdown *countdown() const { return m_countdown; }
@@ -62,14 +61,12 @@ private:
     BusyButton *m_sendButton = nullptr;
     QPointer<OTPInputSection> m_otpInput;
     QPointer<BusyButton> m_verifyButton;
-    QPointer<ProgressRing> m_resendRing;
-    QPointer<QPushButton> m_resendLink;
-    QPointer<QLabel> m_resendCountdownLabel;
+    QPointer<ResendRow> m_resendRow;
 
     bool m_busy = false;
     bool m_codeView = false;
-    bool m_resending = false;
     QString m_fullPhoneNumber;
     QString m_otp;
+    OtpResender *m_resender = nullptr;
     ResendCountdown *m_countdown = nullptr;
 };

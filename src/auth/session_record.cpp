@@ -204,6 +204,15 @@ QCoro::Task<> SessionRecord::saveCookiesFromHeaders(HttpHeaders headers, OnFailu
     }
 }
 
+QCoro::Task<> SessionRecord::storeSignIn(Json data, HttpHeaders headers, OnFailure onFailure)
+{
+    const std::optional<Json> user = readUserData(data);
+    co_await storeTokens(data, onFailure);
+    if (user)
+        co_await storeUserData(*user, onFailure);
+    co_await saveCookiesFromHeaders(headers, onFailure);
+}
+
 QCoro::Task<> SessionRecord::clear()
 {
     // One sign-out for the whole client: it also drops a refresh under way.

@@ -67,6 +67,9 @@ public:
     static QCoro::Task<> storeUserData(Json userData, OnFailure onFailure = OnFailure::Raise);
     // The refresh and CSRF cookies of the answer's "set-cookie" headers.
     static QCoro::Task<> saveCookiesFromHeaders(HttpHeaders headers, OnFailure onFailure = OnFailure::Raise);
+    // A successful sign-in answer: the tokens, the user's details when present, then the
+    // cookies (kept only once the sign-in has succeeded), each under the same failure rule.
+    static QCoro::Task<> storeSignIn(Json data, HttpHeaders headers, OnFailure onFailure = OnFailure::Raise);
 
     // Sign-out: every preference and every secure entry of the session.
     static QCoro::Task<> clear();

@@ -1,5 +1,6 @@
 #include "auth/sign_in_service.h"
 #include "auth/session_record.h"
+#include "core/spawn.h"
 
 QString SignInService::fullPhoneNumber(const QString &dialCode, const QString &typed)
 {
@@ -39,6 +40,19 @@ QCoro::Task<ApiResult> SignInService::sendOtp(QString fullPhoneNumber)
 QCoro::Task<ApiResult> SignInService::signUp(QString fullPhoneNumber, QString otp)
 {
     co_return co_await ApiService::post(QString::fromLatin1(kSignUpPath), signUpBody(fullPhoneNumber, otp), false);
+}
+
+QCoro::Task<SignInService::OtpRequest> SignInService::requestOtp(QString fullPhoneNumber)
+{
+    OtpRequest request;
+    try {
+        const ApiResult result = co_await sendOtp(fullPhoneNumber);
+        request.outcome = isStatus200(result) ? OtpRequest::Sent : OtpRequest::Refused;
+    } catch (...) {
+        request.outcome = OtpRequest::Failed;
+        request.failure = exceptionText(std::current_exception());
+    }
+    co_return request;
 }
 
 bool SignInService::isStatus200(const ApiResult &result)

@@ -29,6 +29,17 @@ public:
     // The envelope's status is 200.
     static bool isStatus200(const ApiResult &result);
 
+    // How a request for a code ended.
+    struct OtpRequest
+    {
+        enum Outcome { Sent, Refused, Failed };
+        Outcome outcome = Failed;
+        QString failure;   // Failed: why the request failed
+    };
+    // Asks for a code: Sent when the envelope's status is 200, Refused for any other
+    // answer, Failed when the request itself failed. Never throws.
+    static QCoro::Task<OtpRequest> requestOtp(QString fullPhoneNumber);
+
     // How a "/sign-up/" answer reads.
     struct SignUpCheck
     {

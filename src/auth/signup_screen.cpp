@@ -6,7 +6,6 @@
 #include "auth/simple_otp_verification_screen.h"
 #include "auth/sign_in_service.h"
 #include "core/spawn.h"
-#include "ui/app_theme.h"
 #include "ui/navigator.h"
 #include "ui/onscreen_keyboard_aware_field.h"
 #include <QHBoxLayout>
@@ -29,22 +28,10 @@ SignupScreen::SignupScreen(QWidget *parent) : Screen(parent)
     auto *column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    auto *label = new QLabel(QStringLiteral("Mobile Number"), form);
-    QFont labelFont = AppTheme::textStyle(AppTheme::TextStyle::LabelLarge);
-    labelFont.setWeight(QFont::DemiBold);
-    label->setFont(labelFont);
-    label->setStyleSheet(QStringLiteral("color: #344054;"));
-    column->addWidget(label);
-
-    m_picker = new CountryCodePicker({}, QStringLiteral("Search"));
-    m_phoneRow = new PhoneNumberRow(m_picker, QStringLiteral("00000 00000"), form);
-    column->addWidget(m_phoneRow);
-    column->addSpacing(16);
-
-    m_sendButton = new BusyButton(QStringLiteral("Send OTP"), form);
-    m_sendButton->setObjectName(QStringLiteral("sendOtpButton"));
-    m_sendButton->setRingColor(Qt::white);
-    column->addWidget(m_sendButton);
+    const MobileNumberForm mobileNumber = addMobileNumberForm(column, form);
+    m_picker = mobileNumber.picker;
+    m_phoneRow = mobileNumber.row;
+    m_sendButton = mobileNumber.sendButton;
     column->addSpacing(8);
 
     auto *loginRow = new QWidget(form);
@@ -109,21 +96,16 @@ QCoro::Task<> SignupScreen::submitPhoneNumber()
     setBusy(true);
     const QString fullPhoneNumber = SignInService::fullPhoneNumber(m_picker->dialCode(), typed);
     QPointer<SignupScreen> self(this);
-    try {
-        const ApiResult result = co_await SignInService::sendOtp(fullPhoneNumber);
-        if (!self)
-            co_return;
-        setBusy(false);
-        if (SignInService::isStatus200(result)) {
-            if (Navigator *navigator = this->navigator())
-                (void)navigator->push(new SimpleOTPVerificationScreen(fullPhoneNumber));
-        } else {
-            showErrorSnackBar(QStringLiteral("Failed to send OTP. Please try again."));
-        }
-    } catch (...) {
-        if (!self)
-            co_return;
-        setBusy(false);
+    const SignInService::OtpRequest request = co_await SignInService::requestOtp(fullPhoneNumber);
+    if (!self)
+        co_return;
+    setBusy(false);
+    if (request.outcome == SignInService::OtpRequest::Sent) {
+        if (Navigator *navigator = this->navigator())
+            (void)navigator->push(new SimpleOTPVerificationScreen(fullPhoneNumber));
+    } else if (request.outcome == SignInService::OtpRequest::Refused) {
+        showErrorSnackBar(QStringLiteral("Failed to send OTP. Please try again."));
+    } else {
         showErrorSnackBar(QStringLiteral("Network error. Please check your connection and try again."));
     }
 }

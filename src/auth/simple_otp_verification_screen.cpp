@@ -2,6 +2,7 @@
 #include "auth/auth_icons.h"
 #include "auth/auth_widgets.h"
 #include "auth/otp_input_section.h"
+#include "auth/otp_resender.h"
 #include "auth/resend_countdown.h"
 #include "auth/session_record.h"
 #include "auth/sign_in_service.h"
@@ -26,8 +27,14 @@ SimpleOTPVerificationScreen::SimpleOTPVerificationScreen(QString phoneNumber, QW
     setObjectName(QStringLiteral("SimpleOTPVerificationScreen"));
     setProperty("screenName", QStringLiteral("SimpleOTPVerificationScreen"));
     setTitle(QStringLiteral("Verify"));
-    m_countdown = new ResendCountdown(this);
-    connect(m_countdown, &ResendCountdown::changed, this, &SimpleOTPVerificationScreen::updateState);
+    m_resender = new OtpResender({.sent = QStringLiteral("Verification code sent!"),
+                                  .sentKind = AuthMessage::Plain,
+                                  .refused = QStringLiteral("Failed to resend OTP. Please try again."),
+                                  .failed = QStringLiteral("Network error. Please try again."),
+                                  .duration = kResendMessageDuration},
+                                 this);
+    m_countdown = m_resender->countdown();
+    connect(m_resender, &OtpResender::changed, this, &SimpleOTPVerificationScreen::updateState);
 
     // Top bar with the back arrow.
     auto *bar = new QWidget(this);
@@ -87,31 +94,10 @@ SimpleOTPVerificationScreen::SimpleOTPVerificationScreen(QString phoneNumber, QW
     connect(m_otpInput, &OTPInputSection::otpChanged, this, &SimpleOTPVerificationScreen::setCode);
     column->addWidget(m_otpInput);
 
-    auto *resendRow = new QWidget(holder);
-    resendRow->setObjectName(QStringLiteral("resendRow"));
-    auto *row = new QHBoxLayout(resendRow);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    row->addStretch();
-    auto *prompt = new QLabel(QStringLiteral("Didn't get the code? "), resendRow);
-    prompt->setStyleSheet(QStringLiteral("color: #475467;"));
-    row->addWidget(prompt);
-    m_resendRing = new ProgressRing(16, AppTheme::colors().primary, resendRow);
-    row->addWidget(m_resendRing);
-    m_resendLink = new QPushButton(QStringLiteral("Resend it."), resendRow);
-    m_resendLink->setObjectName(QStringLiteral("resendLink"));
-    m_resendLink->setFlat(true);
-    m_resendLink->setProperty("variant", QStringLiteral("text"));
-    m_resendLink->setCursor(Qt::PointingHandCursor);
-    m_resendLink->setStyleSheet(QStringLiteral("QPushButton { padding: 0; font-weight: 600; }"));
-    connect(m_resendLink, &QPushButton::clicked, this, [this] { spawn(resendCode()); });
-    row->addWidget(m_resendLink);
-    m_resendCountdownLabel = new QLabel(resendRow);
-    m_resendCountdownLabel->setObjectName(QStringLiteral("resendCountdown"));
-    m_resendCountdownLabel->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
-    row->addWidget(m_resendCountdownLabel);
-    row->addStretch();
-    column->addWidget(resendRow);
+    m_resendRow = new ResendRow(QStringLiteral("Didn't get the code? "), QStringLiteral("Resend it."), Qt::AlignHCenter,
+                                holder);
+    connect(m_resendRow, &ResendRow::resendClicked, this, [this] { spawn(resendCode()); });
+    column->addWidget(m_resendRow);
     column->addSpacing(8);
 
     m_continueButton = new BusyButton(QStringLiteral("Continue"), holder);
@@ -143,41 +129,14 @@ void SimpleOTPVerificationScreen::updateState()
     // One verification at a time: "Continue" cannot send the code twice.
     m_continueButton->setEnabled(m_code.size() == OTPInputSection::kLength && !m_verifying);
     m_continueButton->setBusy(m_verifying);
-    m_resendRing->setVisible(m_resending);
-    m_resendLink->setVisible(!m_resending && m_countdown->canResend());
-    m_resendCountdownLabel->setVisible(!m_resending && !m_countdown->canResend());
-    m_resendCountdownLabel->setText(QStringLiteral("Resend in %1s").arg(m_countdown->secondsLeft()));
+    m_resendRow->showState(m_resender->isResending(), *m_countdown);
 }
 
 void SimpleOTPVerificationScreen::startResendTimer() { m_countdown->start(); }
 
-QCoro::Task<> SimpleOTPVerificationScreen::resendCode()
-{
-    if (!m_countdown->canResend() || m_resending)
-        co_return;
-    m_resending = true;
-    updateState();
-    QPointer<SimpleOTPVerificationScreen> self(this);
-    try {
-        const ApiResult result = co_await SignInService::sendOtp(m_phoneNumber);
-        if (!self)
-            co_return;
-        m_resending = false;
-        if (SignInService::isStatus200(result)) {
-            showAuthSnackBar(this, QStringLiteral("Verification code sent!"), AuthMessage::Plain, kResendMessageDuration);
-            startResendTimer();
-        } else {
-            showErrorSnackBar(QStringLiteral("Failed to resend OTP. Please try again."), kResendMessageDuration);
-        }
-        updateState();
-    } catch (...) {
-        if (!self)
-            co_return;
-        m_resending = false;
-        updateState();
-        showErrorSnackBar(QStringLiteral("Network error. Please try again."), kResendMessageDuration);
-    }
-}
+bool SimpleOTPVerificationScreen::isResending() const { return m_resender->isResending(); }
+
+QCoro::Task<> SimpleOTPVerificationScreen::resendCode() { return m_resender->resend(m_phoneNumber); }
 
 QCoro::Task<> SimpleOTPVerificationScreen::verifyOTP()
 {
@@ -211,12 +170,7 @@ QCoro::Task<> SimpleOTPVerificationScreen::verifyOTP()
         const Json &data = *result.data;
         const bool knownAddress = SessionRecord::hasKnownAddress(data);
         qCInfo(lcConsole).noquote() << (knownAddress ? "📍 Address found" : "📍 No address found");
-        const std::optional<Json> user = SessionRecord::readUserData(data);
-        co_await SessionRecord::storeTokens(data, SessionRecord::OnFailure::LogAndSkip);
-        if (user)
-            co_await SessionRecord::storeUserData(*user, SessionRecord::OnFailure::LogAndSkip);
-        // The cookies are kept only once the sign-in has succeeded.
-        co_await SessionRecord::saveCookiesFromHeaders(result.headers, SessionRecord::OnFailure::LogAndSkip);
+        co_await SessionRecord::storeSignIn(data, result.headers, SessionRecord::OnFailure::LogAndSkip);
         // Signed in: a later authentication failure may redirect to sign-in again.
         ApiService::resetAuthNavigationFlag();
         if (!self)

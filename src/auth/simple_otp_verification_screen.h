@@ -5,10 +5,9 @@
 
 class BusyButton;
 class OTPInputSection;
-class ProgressRing;
-class QLabel;
-class QPushButton;
+class OtpResender;
 class ResendCountdown;
+class ResendRow;
 
 // Takes the four-digit code sent to a phone number, signs the user in (or up)
 // and writes the session.
@@ -23,7 +22,7 @@ public:
     QString phoneNumber() const { return m_phoneNumber; }
     QString code() const { return m_code; }
     bool isVerifying() const { return m_verifying; }
-    bool isResending() const { return m_resending; }
+    bool isResending() const;
     ResendCountdown *countdown() const { return m_countdown; }
 
     QCoro::Task<> verifyOTP();
@@ -39,12 +38,10 @@ private:
     QString m_phoneNumber;
     QString m_code;
     bool m_verifying = false;
-    bool m_resending = false;
+    OtpResender *m_resender = nullptr;
     ResendCountdown *m_countdown = nullptr;
 
     OTPInputSection *m_otpInput = nullptr;
-    ProgressRing *m_resendRing = nullptr;
-    QPushButton *m_resendLink = nullptr;
-    QLabel *m_resendCountdownLabel = nullptr;
+    ResendRow *m_resendRow = nullptr;
     BusyButton *m_continueButton = nullptr;
 };

@@ -9,35 +9,13 @@
 #include "ui/app_theme.h"
 #include "ui/navigator.h"
 #include "ui/onscreen_keyboard_aware_field.h"
-#include "ui/svg_icon.h"
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
 constexpr std::chrono::milliseconds kMessageDuration{3000};
-
-// A phone icon in a tinted circle.
-class PhoneBadge : public QWidget
-{
-public:
-    explicit PhoneBadge(QWidget *parent) : QWidget(parent) { setFixedSize(80, 80); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QColor tint = AppTheme::colors().primary;
-        tint.setAlphaF(0.12);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(tint);
-        painter.drawEllipse(rect());
-        paintSvgIcon(painter, QRectF(22, 22, 36, 36), AuthIcons::phone, AppTheme::colors().primary);
-    }
-};
 } // namespace
 
 const QStringList &SimplePhoneRegistrationScreen::offeredCountries()
@@ -66,7 +44,7 @@ SimplePhoneRegistrationScreen::SimplePhoneRegistrationScreen(QWidget *parent) : 
     auto *column = new QVBoxLayout;
     column->setSpacing(8);
 
-    column->addWidget(new PhoneBadge(page), 0, Qt::AlignHCenter);
+    column->addWidget(new IconBadge(AuthIcons::phone, 80, 36, page), 0, Qt::AlignHCenter);
     column->addSpacing(16);
     auto *heading = new QLabel(QStringLiteral("Enter your phone number"), page);
     heading->setObjectName(QStringLiteral("registrationHeading"));
@@ -80,9 +58,7 @@ SimplePhoneRegistrationScreen::SimplePhoneRegistrationScreen(QWidget *parent) : 
     column->addSpacing(24);
 
     auto *label = new QLabel(QStringLiteral("Phone Number"), page);
-    QFont labelFont = AppTheme::textStyle(AppTheme::TextStyle::LabelLarge);
-    labelFont.setWeight(QFont::DemiBold);
-    label->setFont(labelFont);
+    label->setFont(fieldLabelFont());
     column->addWidget(label);
     m_picker = new CountryCodePicker(offeredCountries(), QStringLiteral("Search country"));
     m_phoneRow = new PhoneNumberRow(m_picker, QStringLiteral("9876543210"), page);
@@ -149,25 +125,19 @@ QCoro::Task<> SimplePhoneRegistrationScreen::submitPhoneNumber()
     const QString fullPhoneNumber = SignInService::fullPhoneNumber(m_picker->dialCode(), typed);
     const QString shown = maskedPhoneNumber(fullPhoneNumber);
     QPointer<SimplePhoneRegistrationScreen> self(this);
-    try {
-        const ApiResult result = co_await SignInService::sendOtp(fullPhoneNumber);
-        if (!self)
-            co_return;
-        setBusy(false);
-        if (SignInService::isStatus200(result)) {
-            qCInfo(lcConsole).noquote() << "✅ Verification code sent to " + shown;
-            if (Navigator *navigator = this->navigator())
-                (void)navigator->push(new SimpleOTPVerificationScreen(fullPhoneNumber));
-        } else {
-            qCInfo(lcConsole).noquote() << "❌ Sending a verification code to " + shown + " was refused";
-            showErrorSnackBar(QStringLiteral("Failed to send OTP. Please try again."));
-        }
-    } catch (...) {
-        if (!self)
-            co_return;
-        qCInfo(lcConsole).noquote() << "❌ Sending a verification code to " + shown + " failed: "
-                                           + exceptionText(std::current_exception());
-        setBusy(false);
+    const SignInService::OtpRequest request = co_await SignInService::requestOtp(fullPhoneNumber);
+    if (!self)
+        co_return;
+    setBusy(false);
+    if (request.outcome == SignInService::OtpRequest::Sent) {
+        qCInfo(lcConsole).noquote() << "✅ Verification code sent to " + shown;
+        if (Navigator *navigator = this->navigator())
+            (void)navigator->push(new SimpleOTPVerificationScreen(fullPhoneNumber));
+    } else if (request.outcome == SignInService::OtpRequest::Refused) {
+        qCInfo(lcConsole).noquote() << "❌ Sending a verification code to " + shown + " was refused";
+        showErrorSnackBar(QStringLiteral("Failed to send OTP. Please try again."));
+    } else {
+        qCInfo(lcConsole).noquote() << "❌ Sending a verification code to " + shown + " failed: " + request.failure;
         showErrorSnackBar(QStringLiteral("Network error. Please check your connection and try again."));
     }
 }
