@@ -3,23 +3,18 @@
 #include "core/preferences.h"
 #include "core/secure_storage.h"
 #include "support/fake_backend.h"
+#include "support/screen_fixture.h"
 #include "support/test_helpers.h"
-#include "ui/navigator.h"
-#include "ui/overlay_host.h"
 #include "ui/placeholder_screen.h"
 #include "ui/screen_registry.h"
 #include <QLabel>
-#include <QVBoxLayout>
 #include <QtTest>
 #include <memory>
 
-// A window with a navigator and an overlay host, talking to a fake back-end.
-struct AuthScreenFixture
+// The frame's window, its overlay host following the navigator, talking to a fake back-end.
+struct AuthScreenFixture : ScreenFixture
 {
     std::unique_ptr<FakeBackend> backend;
-    QWidget *window = nullptr;
-    Navigator *navigator = nullptr;
-    OverlayHost *host = nullptr;
 
     void setUp(QSize size = QSize(1200, 800))
     {
@@ -28,28 +23,17 @@ struct AuthScreenFixture
         ScreenRegistry::instance().clear();
         backend = std::make_unique<FakeBackend>();
         QVERIFY(backend->start());
-        qputenv("DORMEK_API_BASE_URL", backend->baseUrl().toUtf8());
-        ApiService::resetConfigurationForTests();
-        ApiService::setTimeoutOverride(std::chrono::milliseconds(3000));
+        useFakeBackend(*backend);
         ApiService::resetAuthNavigationFlag();
-        window = new QWidget;
-        auto *layout = new QVBoxLayout(window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        navigator = new Navigator(window);
-        layout->addWidget(navigator);
-        Navigator::setRoot(navigator);
-        host = new OverlayHost(window);
+        openWindow(size);
         host->setNavigator(navigator);
         OverlayHost::setInstance(host);
-        window->resize(size);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        showWindow();
     }
 
     void tearDown()
     {
-        delete window;
-        window = nullptr;
+        closeWindow();
         backend.reset();
     }
 

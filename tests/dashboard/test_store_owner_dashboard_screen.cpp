@@ -5,6 +5,7 @@
 #include "dashboard/desktop_shortcut_wrapper.h"
 #include "dashboard/keyboard_shortcuts_overlay.h"
 #include "dashboard/store_owner_dashboard_screen.h"
+#include "support/screen_fixture.h"
 #include "support/test_helpers.h"
 #include "ui/desktop_action_controller.h"
 #include "ui/navigator.h"
@@ -90,12 +91,9 @@ QStringList ids(const QList<Json> &tabs)
 }
 } // namespace
 
-class TestStoreOwnerDashboardScreen : public QObject
+class TestStoreOwnerDashboardScreen : public QObject, private ScreenFixture
 {
     Q_OBJECT
-    QWidget *window = nullptr;
-    Navigator *navigator = nullptr;
-    OverlayHost *host = nullptr;
     FakeRemote remote;
 
     StoreOwnerDashboardScreen *open()
@@ -144,23 +142,14 @@ private Q_SLOTS:
                                 [](const ScreenArgs &args) { return new FakeCounter(args); });
         registry.registerScreen(QStringLiteral("AssistantScreen"), QStringLiteral("Assistant"),
                                 [](const ScreenArgs &args) { return new FakeAssistant(args); });
-        window = new QWidget;
-        auto *layout = new QVBoxLayout(window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        navigator = new Navigator(window);
-        layout->addWidget(navigator);
-        Navigator::setRoot(navigator);
-        host = new OverlayHost(window);
-        window->resize(1200, 800);
+        openWindow(QSize(1200, 800));
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window));
     }
 
     void cleanup()
     {
-        delete window;
-        window = nullptr;
-        Navigator::setRoot(nullptr);
+        closeWindow();
         FirebaseRemoteConfigService::setClientForTests(nullptr, false);
         VersionUtils::setCurrentAppVersionForTests(std::nullopt);
     }

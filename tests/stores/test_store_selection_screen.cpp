@@ -4,6 +4,7 @@
 #include "core/session_sign_out.h"
 #include "stores/store_selection_screen.h"
 #include "support/fake_backend.h"
+#include "support/screen_fixture.h"
 #include "support/test_helpers.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
@@ -17,7 +18,6 @@
 #include <QWheelEvent>
 #include <QStackedWidget>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(FakeResponse)
@@ -46,12 +46,10 @@ QStringList visibleCardNames(QWidget *screen)
 }
 } // namespace
 
-class TestStoreSelectionScreen : public QObject
+class TestStoreSelectionScreen : public QObject, private ScreenFixture
 {
     Q_OBJECT
     FakeBackend *backend = nullptr;
-    QWidget *window = nullptr;
-    Navigator *navigator = nullptr;
 
     StoreSelectionScreen *open(int width = 1000)
     {
@@ -79,9 +77,7 @@ private Q_SLOTS:
         SecureStorage::useMemoryOnly();
         backend = new FakeBackend(this);
         QVERIFY(backend->start());
-        qputenv("DORMEK_API_BASE_URL", backend->baseUrl().toUtf8());
-        ApiService::resetConfigurationForTests();
-        ApiService::setTimeoutOverride(std::chrono::milliseconds(3000));
+        useFakeBackend(*backend);
     }
 
     void init()
@@ -91,24 +87,11 @@ private Q_SLOTS:
         backend->clearScript();
         backend->clearRequests();
         ScreenRegistry::instance().clear();
-        window = new QWidget;
-        auto *layout = new QVBoxLayout(window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        navigator = new Navigator(window);
-        layout->addWidget(navigator);
-        Navigator::setRoot(navigator);
-        new OverlayHost(window);
-        window->resize(1000, 800);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        openWindow(QSize(1000, 800));
+        showWindow();
     }
 
-    void cleanup()
-    {
-        delete window;
-        window = nullptr;
-        Navigator::setRoot(nullptr);
-    }
+    void cleanup() { closeWindow(); }
 
     void passesThroughWithRememberedStore_data()
     {

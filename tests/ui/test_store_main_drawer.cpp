@@ -3,6 +3,7 @@
 #include "core/secure_storage.h"
 #include "core/session_sign_out.h"
 #include "support/fake_backend.h"
+#include "support/screen_fixture.h"
 #include "support/test_helpers.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
@@ -14,7 +15,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QVBoxLayout>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(FakeResponse)
@@ -73,13 +73,10 @@ QString snackText(OverlayHost *host)
 }
 } // namespace
 
-class TestStoreMainDrawer : public QObject
+class TestStoreMainDrawer : public QObject, private ScreenFixture
 {
     Q_OBJECT
     FakeBackend *backend = nullptr;
-    QWidget *window = nullptr;
-    Navigator *navigator = nullptr;
-    OverlayHost *host = nullptr;
     QWidget *page = nullptr;
 
     StoreMainDrawer *openMenu(StoreMainDrawer::NavigateHandler onNavigate = {})
@@ -96,9 +93,7 @@ private Q_SLOTS:
         SecureStorage::useMemoryOnly();
         backend = new FakeBackend(this);
         QVERIFY(backend->start());
-        qputenv("DORMEK_API_BASE_URL", backend->baseUrl().toUtf8());
-        ApiService::resetConfigurationForTests();
-        ApiService::setTimeoutOverride(std::chrono::milliseconds(3000));
+        useFakeBackend(*backend);
     }
 
     void init()
@@ -108,26 +103,13 @@ private Q_SLOTS:
         backend->clearScript();
         backend->clearRequests();
         ScreenRegistry::instance().clear();
-        window = new QWidget;
-        auto *layout = new QVBoxLayout(window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        navigator = new Navigator(window);
-        layout->addWidget(navigator);
-        Navigator::setRoot(navigator);
-        host = new OverlayHost(window);
-        window->resize(1000, 800);
+        openWindow(QSize(1000, 800));
         page = new PlaceholderScreen(QStringLiteral("PurchaseScreen"), QStringLiteral("Purchases"), {});
         (void)navigator->push(page);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        showWindow();
     }
 
-    void cleanup()
-    {
-        delete window;
-        window = nullptr;
-        Navigator::setRoot(nullptr);
-    }
+    void cleanup() { closeWindow(); }
 
     void entriesInOrder()
     {
