@@ -1,6 +1,7 @@
 #include "core/network_analyzer_service.h"
 #include "core/api_exception.h"
 #include "core/api_service.h"
+#include "core/format.h"
 #include "core/log.h"
 #include "core/send_within.h"
 #include "core/spawn.h"
@@ -51,7 +52,7 @@ NetworkSpeedResult NetworkSpeedResult::fromDownload(qint64 bytes, qint64 elapsed
 QString NetworkSpeedResult::toString() const
 {
     return QStringLiteral("NetworkSpeedResult(%1 Mbps, %2, reachable: %3)")
-        .arg(QString::number(mbps, 'f', 2), networkQualityText(quality),
+        .arg(Format::fixed(mbps, 2), networkQualityText(quality),
              reachable ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
@@ -121,7 +122,7 @@ QCoro::Task<> AdaptiveNetworkAnalyzerService::runMeasurement()
     m_lastResult = result;
     Q_EMIT stream(result);
     qCInfo(lcNetworkAnalyzer).noquote() << QStringLiteral("📶 Network: %1 Mbps (%2)")
-                                               .arg(QString::number(result.mbps, 'f', 2), networkQualityName(result.quality));
+                                               .arg(Format::fixed(result.mbps, 2), networkQualityName(result.quality));
 }
 
 QCoro::Task<NetworkSpeedResult> AdaptiveNetworkAnalyzerService::probe()

@@ -116,6 +116,9 @@ private Q_SLOTS:
         QCOMPARE(AdaptiveNetworkAnalyzerService::unknownResult().toString(),
                  QStringLiteral("NetworkSpeedResult(0.00 Mbps, NetworkQuality.unknown, reachable: false)"));
         QCOMPARE(networkQualityText(NetworkQuality::veryPoor), QStringLiteral("NetworkQuality.veryPoor"));
+        // A tie (1005 bytes in 8 ms: 1.005) rounds away from zero, as every two-decimal text does.
+        QCOMPARE(NetworkSpeedResult::fromDownload(1005, 8).toString(),
+                 QStringLiteral("NetworkSpeedResult(1.01 Mbps, NetworkQuality.poor, reachable: true)"));
     }
 
     void firstFileAnswers()
