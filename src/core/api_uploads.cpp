@@ -1,5 +1,6 @@
 // Multipart uploads: the general form upload and the supplier-invoice upload.
 #include "core/api_service.h"
+#include "core/format.h"
 #include "core/performance_service.h"
 #include "core/send_within.h"
 #include "core/spawn.h"
@@ -101,7 +102,8 @@ QCoro::Task<ApiResult> ApiService::sendMultipart(QString endpoint, QByteArray ve
                                                  FormFields fields, FormFiles files, bool isReplay, HttpMetric &metric)
 {
     const QNetworkRequest request = co_await uploadRequest(endpoint);
-    RawAnswer answer = co_await sendHeadBounded([&]() -> QNetworkReply * {
+    // Named, not built inside the co_await: GCC 12 destroys such temporaries twice.
+    const std::function<QNetworkReply *()> start = [&]() -> QNetworkReply * {
         auto *form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
         for (const auto &[name, value] : fields)
             appendField(form, name, value);
@@ -110,7 +112,8 @@ QCoro::Task<ApiResult> ApiService::sendMultipart(QString endpoint, QByteArray ve
         QNetworkReply *reply = network()->sendCustomRequest(request, verb, form);
         form->setParent(reply);
         return reply;
-    });
+    };
+    RawAnswer answer = co_await sendHeadBounded(start);
     Replay replay;
     if (!isReplay) {
         // The replay after a token refresh is the same form again, files included.
@@ -158,7 +161,7 @@ QCoro::Task<ApiResult> ApiService::sendInvoice(FormFields fields, QString filePa
     const qint64 size = info.size();
     const QString fileName = uploadFileName(filePath);
     metric.requestPayloadSize(size);
-    metric.putAttribute(QStringLiteral("file_size_kb"), QString::number(size / 1024.0, 'f', 2));
+    metric.putAttribute(QStringLiteral("file_size_kb"), Format::fixed(size / 1024.0));
     metric.putAttribute(QStringLiteral("file_name"), fileName);
 
     const QNetworkRequest request = co_await uploadRequest(kInvoiceEndpoint);
@@ -166,17 +169,16 @@ QCoro::Task<ApiResult> ApiService::sendInvoice(FormFields fields, QString filePa
     clock.start();
     qint64 headMs = -1;
     bool fileMissing = false;
-    RawAnswer answer = co_await sendHeadBounded(
-        [&]() -> QNetworkReply * {
-            auto *form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-            fileMissing = !appendFile(form, QStringLiteral("file"), filePath);
-            for (const auto &[name, value] : fields)
-                appendField(form, name, value);
-            QNetworkReply *reply = network()->post(request, form);
-            form->setParent(reply);
-            return reply;
-        },
-        &headMs);
+    const std::function<QNetworkReply *()> start = [&]() -> QNetworkReply * {
+        auto *form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+        fileMissing = !appendFile(form, QStringLiteral("file"), filePath);
+        for (const auto &[name, value] : fields)
+            appendField(form, name, value);
+        QNetworkReply *reply = network()->post(request, form);
+        form->setParent(reply);
+        return reply;
+    };
+    RawAnswer answer = co_await sendHeadBounded(start, &headMs);
     if (fileMissing)
         throw NetworkFailure(QStringLiteral("PathNotFoundException"),
                              QStringLiteral("PathNotFoundException: Cannot open file ") + fileName);

@@ -98,9 +98,9 @@ QCoro::Task<Json> StoreOwnerApiService::pollPurchaseIntelligenceStatus(QString j
 {
     std::exception_ptr failure;
     try {
-        const ApiResult result = co_await ApiService::get(QStringLiteral("/purchase-entry-intelligence/status/")
-                                                          + QString::fromUtf8(QUrl::toPercentEncoding(jobId))
-                                                          + QStringLiteral("/"));
+        const QString endpoint = QStringLiteral("/purchase-entry-intelligence/status/")
+            + QString::fromUtf8(QUrl::toPercentEncoding(jobId)) + QStringLiteral("/");
+        const ApiResult result = co_await ApiService::get(endpoint);
         if ((result.statusCode == 200 || result.statusCode == 202) && result.data) {
             Json copy = *result.data;
             if (copy.is_object() && copy.value("job_status", Json()) == "done" && copy.contains("response"))

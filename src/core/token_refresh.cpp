@@ -50,9 +50,9 @@ std::optional<QString> jsonTextField(const Json &object, const char *key, bool &
     return QString::fromStdString(it->get<std::string>());
 }
 
-QCoro::Task<bool> postRefresh(QString refreshToken)
+// generation: the session the refresh was started for; a sign-out since then makes it store nothing.
+QCoro::Task<bool> postRefresh(QString refreshToken, quint64 generation)
 {
-    const quint64 generation = auth().generation;
     QNetworkRequest request(QUrl(ApiService::baseUrl() + QStringLiteral("/auth/refresh/")));
     request.setRawHeader("Content-Type", "application/json");
     request.setRawHeader("Accept", "application/json");
@@ -137,11 +137,13 @@ QCoro::Task<bool> ApiService::refreshTokens()
     }
     QPointer<RefreshRun> run = new RefreshRun;
     auth().refresh = run;
+    // Taken before the token is read: a sign-out during that read must drop this refresh too.
+    const quint64 generation = auth().generation;
     bool outcome = false;
     try {
         auto token = co_await getRefreshToken();
-        if (token)
-            outcome = co_await postRefresh(*token);
+        if (token && generation == auth().generation)
+            outcome = co_await postRefresh(*token, generation);
     } catch (...) {
         outcome = false;
     }

@@ -96,9 +96,19 @@ private Q_SLOTS:
         QVERIFY(sends[1].body.contains("PDFDATA"));
     }
 
+    void invoiceUpload_data()
+    {
+        QTest::addColumn<int>("bytes");
+        QTest::addColumn<QString>("kilobytes");
+        QTest::newRow("whole") << 2048 << "2.00";
+        QTest::newRow("tie rounds away from zero") << 128 << "0.13";   // 0.125 KB
+    }
+
     void invoiceUpload()
     {
-        const QString file = makeFile("bill.jpg", QByteArray(2048, 'x'));
+        QFETCH(int, bytes);
+        QFETCH(QString, kilobytes);
+        const QString file = makeFile("bill.jpg", QByteArray(bytes, 'x'));
         backend->on("POST", "/purchase-entry-intelligence/",
                     FakeResponse::json(202, Json{{"status", 202}, {"job_id", "abc"}}));
         LogCapture logs({"PerformanceService"});
@@ -109,7 +119,7 @@ private Q_SLOTS:
         QVERIFY(filePart > 0);
         QVERIFY(filePart < r.body.indexOf("name=\"store_id\""));   // the file part comes first
         const QString url = backend->baseUrl() + "/purchase-entry-intelligence/";
-        QVERIFY(logs.lines().contains("Dummy HTTP metric attribute: " + url + ".file_size_kb = 2.00"));
+        QVERIFY(logs.lines().contains("Dummy HTTP metric attribute: " + url + ".file_size_kb = " + kilobytes));
         QVERIFY(logs.lines().contains("Dummy HTTP metric attribute: " + url + ".operation = image_upload"));
     }
 
