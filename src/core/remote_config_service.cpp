@@ -3,7 +3,9 @@
 #include "core/log.h"
 #include "core/spawn.h"
 #include "core/version_check_service.h"
+#include <limits>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -120,6 +122,9 @@ int intSetting(const Setting &s, const QString &prefix = {}, const QString &suff
     try {
         if (remoteReadable()) {
             const qint64 value = state().client->getInt(QLatin1String(s.key));
+            // A value beyond int would wrap into some other number: refuse it.
+            if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+                throw std::out_of_range("the value " + std::to_string(value) + " is out of range");
             logRetrieved(s, prefix + QString::number(value) + suffix);
             return int(value);
         }

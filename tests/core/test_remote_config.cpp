@@ -350,6 +350,31 @@ private Q_SLOTS:
         QCOMPARE(lines[6], QStringLiteral("❌ FirebaseRemoteConfig: Error getting debug mode: not a bool, returning default"));
     }
 
+    void wholeNumbersBeyondIntFallBackToDefaults_data()
+    {
+        QTest::addColumn<qint64>("remote");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<QString>("line");
+        const QString error = QStringLiteral("❌ FirebaseRemoteConfig: Error getting API timeout: the value %1 is out of range, "
+                                             "returning default");
+        QTest::newRow("above") << qint64(4294967301) << 30 << error.arg(QStringLiteral("4294967301"));
+        QTest::newRow("below") << qint64(-2147483649) << 30 << error.arg(QStringLiteral("-2147483649"));
+        QTest::newRow("largest int") << qint64(2147483647) << 2147483647
+                                     << QStringLiteral("✅ FirebaseRemoteConfig: Retrieved API timeout: 2147483647s");
+    }
+    void wholeNumbersBeyondIntFallBackToDefaults()
+    {
+        QFETCH(qint64, remote);
+        QFETCH(int, expected);
+        QFETCH(QString, line);
+        FakeClient client;
+        client.ints = {{"api_timeout_seconds", remote}};
+        FirebaseRemoteConfigService::setClientForTests(&client, true);
+        LogCapture log({kCategory});
+        QCOMPARE(FirebaseRemoteConfigService::getApiTimeout(), expected);
+        QCOMPARE(log.lines(), QStringList{line});
+    }
+
     void forceRefreshFetchesWithoutMinimumIntervalThenRestoresIt()
     {
         FakeClient client;

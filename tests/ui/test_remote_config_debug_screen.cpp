@@ -130,8 +130,14 @@ private Q_SLOTS:
         auto *screen = open();
         auto *button = screen->findChild<QPushButton *>("forceRefreshButton");
         QCOMPARE(button->text(), QStringLiteral("Force Refresh"));
+        LogCapture log({QStringLiteral("RemoteConfigDebug")});
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(screen->statusText(), QStringLiteral("No new values available"));
+        // The outcome is written before the settings are read again.
+        QCOMPARE(log.lines(), (QStringList{"🔄 RemoteConfigDebugScreen: Starting force refresh...",
+                                           "✅ RemoteConfigDebugScreen: Force refresh completed: false",
+                                           "🔄 RemoteConfigDebugScreen: Loading config data...",
+                                           "✅ RemoteConfigDebugScreen: Config data loaded: " + jsonText(screen->configData())}));
         QVERIFY(!screen->isRefreshing());
         QVERIFY(screen->findChild<QLabel *>("lastRefreshLabel")->isVisible());
         QCOMPARE(labelText(screen, "lastRefreshLabel"), QStringLiteral("Last Refresh: No new values available"));
