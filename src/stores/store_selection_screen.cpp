@@ -50,6 +50,13 @@ const Json *firstPresent(const Json &record, std::initializer_list<const char *>
     return nullptr;
 }
 
+// The back-end refused the store list and said why.
+class StoreListRefused : public GeneralException
+{
+public:
+    using GeneralException::GeneralException;
+};
+
 QString textOr(const Json *value, const QString &fallback) { return value ? jsonText(*value) : fallback; }
 
 // What is remembered must be a text; a whole-number id is taken as its digits.
@@ -458,7 +465,14 @@ QCoro::Task<> StoreSelectionScreen::load()
         throw GeneralException(QStringLiteral("unexpected answer"));
     auto status = envelope->find("status");
     auto response = envelope->find("response");
-    if (status == envelope->end() || *status != 200 || response == envelope->end() || response->is_null())
+    if (status == envelope->end() || *status != 200) {
+        // A refusal shows the back-end's own reason under the error text.
+        const QString reason = jsonString(*envelope, "message");
+        if (!reason.isEmpty())
+            throw StoreListRefused(reason);
+        throw GeneralException(QStringLiteral("the store list was refused"));
+    }
+    if (response == envelope->end() || response->is_null())
         throw GeneralException(QStringLiteral("the store list was refused"));
     m_allStores = response->is_array() ? *response : Json::array();
     // The search text stays in the field; the list it shows follows it.
@@ -467,7 +481,17 @@ QCoro::Task<> StoreSelectionScreen::load()
     rebuildList();
 }
 
-QString StoreSelectionScreen::errorTextFor(std::exception_ptr) const { return QStringLiteral("Unable to load stores"); }
+QString StoreSelectionScreen::errorTextFor(std::exception_ptr error) const
+{
+    const QString text = QStringLiteral("Unable to load stores");
+    try {
+        std::rethrow_exception(error);
+    } catch (const StoreListRefused &refusal) {
+        return text + QLatin1Char('\n') + refusal.message();
+    } catch (...) {
+    }
+    return text;
+}
 
 void StoreSelectionScreen::applyFilter()
 {

@@ -111,8 +111,9 @@ QCoro::Task<ApiResult> requestFinancialYears(const QString &storeId)
     return ApiService::post(QStringLiteral("/financial-years/"), std::move(body), true);
 }
 
-// The financial years in the answer, or nothing when the back-end refused.
-// Throws when an accepted answer does not hold a list of records.
+// The financial years in the answer. A refusal is a failure with the back-end's
+// message, so that the accounting home never passes it off as "no years";
+// the list of an accepted answer must hold records.
 Json financialYearsIn(const ApiResult &result)
 {
     const Json *envelope = result.envelope();
@@ -120,7 +121,14 @@ Json financialYearsIn(const ApiResult &result)
         return Json::array();
     auto status = envelope->find("status");
     auto response = envelope->find("response");
-    if (status == envelope->end() || *status != 200 || response == envelope->end() || response->is_null())
+    if (status == envelope->end() || *status != 200) {
+        const QString message = jsonString(*envelope, "message");
+        throw ApiException(message.isEmpty() ? QStringLiteral("Request refused (status %1)")
+                                                   .arg(status == envelope->end() ? QStringLiteral("none")
+                                                                                  : jsonText(*status))
+                                             : message);
+    }
+    if (response == envelope->end() || response->is_null())
         return Json::array();
     if (!response->is_array())
         throw GeneralException(QStringLiteral("the financial years are not a list"));

@@ -203,6 +203,31 @@ private Q_SLOTS:
         QVERIFY(screen->findChild<QWidget *>(QStringLiteral("errorStrip"))->isVisible());
     }
 
+    void refusalShowsTheBackEndsReason_data()
+    {
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("with a message") << FakeResponse::envelope(403, J("[]"), "Account suspended")
+                                        << "Unable to load stores\nAccount suspended";
+        QTest::newRow("without a message") << FakeResponse::envelope(403, J("[]")) << "Unable to load stores";
+        // The reason belongs to a refusal only.
+        QTest::newRow("accepted, no list") << FakeResponse::json(200, J(R"({"status": 200, "message": "ok"})"))
+                                           << "Unable to load stores";
+    }
+
+    void refusalShowsTheBackEndsReason()
+    {
+        QFETCH(FakeResponse, answer);
+        QFETCH(QString, text);
+        backend->on("POST", "/user-stores/", answer);
+        auto *screen = open();
+        QTRY_COMPARE(bodyState(screen), QStringLiteral("error"));
+        QCOMPARE(screen->errorText(), text);
+        auto *panel = screen->findChild<QWidget *>(QStringLiteral("errorPanel"));
+        QCOMPARE(panel->findChild<QLabel *>(QStringLiteral("errorText"))->text(), text);
+        QCOMPARE(visibleCardNames(screen).size(), 0);
+    }
+
     void pullingDownAtTheTopRefreshes()
     {
         backend->on("POST", "/user-stores/", FakeResponse::envelope(200, J(kStores)));

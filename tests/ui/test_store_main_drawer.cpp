@@ -304,7 +304,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<FakeResponse>("answer");
         QTest::addColumn<QString>("snack");
-        QTest::newRow("refused envelope") << FakeResponse::envelope(404, J("[]"), "none") << "";
+        // A refusal is reported with the back-end's reason; the accounting home still opens.
+        QTest::newRow("refused envelope") << FakeResponse::envelope(404, J("[]"), "none")
+                                          << "Failed to load data: ApiException: none";
+        QTest::newRow("refused, no message") << FakeResponse::envelope(403, J("[]"))
+                                             << "Failed to load data: ApiException: Request refused (status 403)";
+        QTest::newRow("no status") << FakeResponse::json(200, J(R"({"response": [{"id": 1}]})"))
+                                   << "Failed to load data: ApiException: Request refused (status none)";
         QTest::newRow("no response") << FakeResponse::json(200, J(R"({"status": 200})")) << "";
         QTest::newRow("server error")
             << FakeResponse::json(500, J("{}"))
