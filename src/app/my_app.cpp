@@ -13,6 +13,7 @@
 #include "ui/overlay_host.h"
 #include "ui/screen_registry.h"
 #include <QApplication>
+#include <QLocale>
 #include <QPointer>
 #include <QTimer>
 
@@ -21,6 +22,9 @@ MyApp::MyApp(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("appFrame"));
     setWindowTitle(kTitle);
     setAutoFillBackground(true);
+    // English (United States) is the one supported locale, whatever the machine is set to.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
 
     m_navigator = new Navigator(this);
     Navigator::setRoot(m_navigator);

@@ -138,18 +138,23 @@ protected:
         QPainter painter(this);
         painter.fillRect(rect(), kBarrierColor);
     }
+    void dismiss()
+    {
+        // Closing clears onDismiss, so run a copy rather than the closure being destroyed.
+        if (std::function<void()> callback = onDismiss)
+            callback();
+    }
     void mousePressEvent(QMouseEvent *event) override
     {
         event->accept();
-        if (event->button() == Qt::LeftButton && onDismiss)
-            onDismiss();
+        if (event->button() == Qt::LeftButton)
+            dismiss();
     }
     void keyPressEvent(QKeyEvent *event) override
     {
         if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) {
             event->accept();
-            if (onDismiss)
-                onDismiss();
+            dismiss();
             return;
         }
         QWidget::keyPressEvent(event);
@@ -480,6 +485,9 @@ void OverlayHost::finishSnack(SnackBarClosedReason reason)
     if (!m_currentSnack)
         return;
     std::unique_ptr<Snack> done = std::move(m_currentSnack);
+    // Its box goes later; a timer left running would close the next snack bar.
+    if (done->timer)
+        done->timer->stop();
     if (done->widget) {
         done->widget->hide();
         done->widget->deleteLater();

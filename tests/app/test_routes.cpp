@@ -11,6 +11,7 @@
 #include "ui/overlay_host.h"
 #include "ui/placeholder_screen.h"
 #include "ui/screen_registry.h"
+#include <QDoubleSpinBox>
 #include <QtTest>
 
 class TestRoutes : public QObject
@@ -62,6 +63,19 @@ private Q_SLOTS:
         QCOMPARE(observers.size(), 2);
         QVERIFY(!dynamic_cast<NavigationPerformanceObserver *>(observers.at(0)));
         QVERIFY(dynamic_cast<NavigationPerformanceObserver *>(observers.at(1)));
+    }
+
+    void theFrameUsesEnglishUnitedStatesWhateverTheMachineUses()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        MyApp frame;
+        QCOMPARE(QLocale().name(), QStringLiteral("en_US"));
+        QCOMPARE(frame.locale().name(), QStringLiteral("en_US"));
+        // Fields read and show a decimal point, not a comma.
+        QDoubleSpinBox amount;
+        amount.setDecimals(2);
+        QCOMPARE(amount.textFromValue(1234.5), QStringLiteral("1234.50"));
+        QCOMPARE(amount.valueFromText(QStringLiteral("12.50")), 12.5);
     }
 
     void everyRouteBuildsItsScreen_data()

@@ -4,6 +4,7 @@
 #include "ui/alert_dialog.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
+#include <QThread>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -288,6 +289,30 @@ private Q_SLOTS:
         host->hideCurrentSnackBar();
         QTRY_COMPARE(second, std::optional(SnackBarClosedReason::Hide));
         QVERIFY(!host->currentSnackBar());
+    }
+
+    void aSnackBarClosedEarlyLeavesTheNextOneItsFullTime()
+    {
+        std::optional<SnackBarClosedReason> first;
+        std::optional<SnackBarClosedReason> second;
+        SnackBarOptions quick;
+        quick.duration = std::chrono::milliseconds(20);
+        SnackBarOptions lasting;
+        lasting.duration = std::chrono::milliseconds(60000);
+        auto r1 = captureReason(host->showSnackBar(QStringLiteral("Saved"), quick), &first);
+        auto r2 = captureReason(host->showSnackBar(QStringLiteral("Printed"), lasting), &second);
+        host->hideCurrentSnackBar();
+        // The first bar's time runs out before its box is gone.
+        QThread::msleep(40);
+        QCoreApplication::processEvents();
+        QTRY_COMPARE(first, std::optional(SnackBarClosedReason::Hide));
+        spinEventLoop(50);
+        QVERIFY(!second.has_value());
+        QVERIFY(host->currentSnackBar());
+        QCOMPARE(host->currentSnackBar()->findChild<QLabel *>(QStringLiteral("snackBarText"))->text(),
+                 QStringLiteral("Printed"));
+        host->clearSnackBars();
+        QTRY_COMPARE(second, std::optional(SnackBarClosedReason::Remove));
     }
 
     void aSnackBarActionRunsAndClosesIt()
