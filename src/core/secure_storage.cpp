@@ -12,6 +12,7 @@ struct State
 {
     bool memoryOnly = false;
     QMap<QString, QString> memory;
+    std::chrono::milliseconds memoryDelay{0};
 };
 
 State &state()
@@ -59,7 +60,22 @@ void SecureStorage::useMemoryOnly()
 {
     state().memoryOnly = true;
     state().memory.clear();
+    state().memoryDelay = std::chrono::milliseconds(0);
 }
+
+void SecureStorage::setMemoryDelayForTests(std::chrono::milliseconds delay) { state().memoryDelay = delay; }
+
+namespace {
+QCoro::Task<> memoryDelay()
+{
+    if (state().memoryDelay.count() > 0) {
+        QTimer timer;
+        timer.setSingleShot(true);
+        timer.start(state().memoryDelay);
+        co_await qCoro(&timer, &QTimer::timeout);
+    }
+}
+} // namespace
 
 QCoro::Task<std::optional<QString>> SecureStorage::read(QString key)
 {
@@ -84,6 +100,7 @@ QCoro::Task<std::optional<QString>> SecureStorage::read(QString key)
             fallBackToMemory(errorText);
         }
     }
+    co_await memoryDelay();
     auto it = state().memory.constFind(key);
     if (it == state().memory.constEnd())
         co_return std::nullopt;
@@ -104,14 +121,18 @@ QCoro::Task<> SecureStorage::write(QString key, QString value)
             co_return;
         fallBackToMemory(errorText);
     }
+    co_await memoryDelay();
     state().memory.insert(key, value);
 }
 
 QCoro::Task<> SecureStorage::remove(QString key)
 {
-    state().memory.remove(key);
-    if (state().memoryOnly)
+    if (state().memoryOnly) {
+        co_await memoryDelay();
+        state().memory.remove(key);
         co_return;
+    }
+    state().memory.remove(key);
     auto *job = new QKeychain::DeletePasswordJob(kService);
     job->setKey(key);
     const bool finished = co_await runJob(job);

@@ -19,4 +19,6 @@ public:
     static void useMemoryOnly();
     // How long one key-store job may take before the store counts as unreachable.
     static constexpr std::chrono::milliseconds kJobTimeout{3000};
+    // Tests: memory-only operations answer after this delay, as a real key store would.
+    static void setMemoryDelayForTests(std::chrono::milliseconds delay);
 };

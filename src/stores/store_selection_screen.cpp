@@ -553,11 +553,10 @@ void StoreSelectionScreen::openDashboard(const QString &storeId, const QString &
 
 QCoro::Task<> StoreSelectionScreen::logout()
 {
-    QPointer<StoreSelectionScreen> self(this);
+    // Taken first: the sign-in screen must follow the sign-out even if this screen is gone by then.
+    QPointer<Navigator> navigator(Navigator::of(this));
     co_await SessionSignOut::signOut();
-    if (!self)
-        co_return;
-    if (Navigator *navigator = Navigator::of(self))
+    if (navigator)
         (void)navigator->pushAndRemoveUntil(ScreenRegistry::instance().build(QStringLiteral("LoginScreen")),
                                             Navigator::removeAll());
 }

@@ -592,15 +592,20 @@ QCoro::Task<> StoreMainDrawer::switchStore()
 
 QCoro::Task<> StoreMainDrawer::logout()
 {
-    QPointer<StoreMainDrawer> self(this);
+    // The navigator is taken first: a signed-out user must leave the store frame even when
+    // the menu is closed while the sign-out runs.
+    QPointer<Navigator> navigator(Navigator::of(this));
     co_await SessionSignOut::signOut();
-    if (self && !self->m_closed)
-        self->replaceStackWithStoreSelection();
+    replaceStackWithStoreSelection(navigator);
 }
 
 void StoreMainDrawer::replaceStackWithStoreSelection()
 {
-    Navigator *navigator = Navigator::of(this);
+    replaceStackWithStoreSelection(Navigator::of(this));
+}
+
+void StoreMainDrawer::replaceStackWithStoreSelection(Navigator *navigator)
+{
     if (!navigator)
         return;
     (void)navigator->pushAndRemoveUntil(ScreenRegistry::instance().build(QStringLiteral("StoreSelectionScreen")),

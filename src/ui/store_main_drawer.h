@@ -8,6 +8,8 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
+class Navigator;
+
 class QLabel;
 class QVBoxLayout;
 class QStackedWidget;
@@ -73,6 +75,7 @@ private:
     QCoro::Task<> switchStore();
     QCoro::Task<> logout();
     void replaceStackWithStoreSelection();
+    static void replaceStackWithStoreSelection(Navigator *navigator);
     void setOpeningAccounting(bool opening);
     void showSnackBar(const QString &text, std::chrono::milliseconds duration);
 

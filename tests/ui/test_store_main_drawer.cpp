@@ -381,6 +381,20 @@ private Q_SLOTS:
             QVERIFY2(!awaitTask(SecureStorage::read(QString::fromLatin1(key))).value.value().has_value(), key);
     }
 
+    void logoutFinishesWhenTheMenuClosesMeanwhile()
+    {
+        // A slow key store: the menu is closed before the sign-out has finished.
+        awaitTask(SecureStorage::write(QStringLiteral("access_token"), QStringLiteral("secret")));
+        SecureStorage::setMemoryDelayForTests(std::chrono::milliseconds(50));
+        QPointer<StoreMainDrawer> drawer = openMenu();
+        clickRow(drawer, row(drawer, "Logout"));
+        drawer->closeMenu();
+        QTRY_VERIFY(top() && top()->screenName() == "StoreSelectionScreen");
+        SecureStorage::setMemoryDelayForTests(std::chrono::milliseconds(0));
+        QCOMPARE(navigator->depth(), 1);
+        QVERIFY(!awaitTask(SecureStorage::read(QStringLiteral("access_token"))).value.value().has_value());
+    }
+
     void signOutDropsARefreshUnderWay()
     {
         // A refresh that answers after the sign-out must not store its token.
