@@ -175,8 +175,10 @@ QWidget *AuthLayout::buildFormHeader(bool isMobile, Header &header)
     header.back->setCursor(Qt::PointingHandCursor);
     header.back->setStyleSheet(QStringLiteral("QPushButton { padding: 6px; }"));
     connect(header.back, &QPushButton::clicked, this, [this] {
-        if (m_onBack)
-            m_onBack();
+        // A copy runs: the action may replace or clear the layout's own (the code view's back does).
+        const std::function<void()> onBack = m_onBack;
+        if (onBack)
+            onBack();
     });
     layout->addWidget(header.back, 0, Qt::AlignLeft);
 

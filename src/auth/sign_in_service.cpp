@@ -47,7 +47,7 @@ QCoro::Task<SignInService::OtpRequest> SignInService::requestOtp(QString fullPho
     OtpRequest request;
     try {
         const ApiResult result = co_await sendOtp(fullPhoneNumber);
-        request.outcome = isStatus200(result) ? OtpRequest::Sent : OtpRequest::Refused;
+        request.outcome = isSuccessStatus(result) ? OtpRequest::Sent : OtpRequest::Refused;
     } catch (...) {
         request.outcome = OtpRequest::Failed;
         request.failure = exceptionText(std::current_exception());
@@ -55,13 +55,13 @@ QCoro::Task<SignInService::OtpRequest> SignInService::requestOtp(QString fullPho
     co_return request;
 }
 
-bool SignInService::isStatus200(const ApiResult &result)
+bool SignInService::isSuccessStatus(const ApiResult &result)
 {
     const Json *envelope = result.envelope();
     if (!envelope)
         return false;
     const auto it = envelope->find("status");
-    return it != envelope->end() && it->is_number() && *it == 200;
+    return it != envelope->end() && it->is_number() && (*it == 200 || *it == 201);
 }
 
 SignInService::SignUpCheck SignInService::checkSignUp(const ApiResult &result)
@@ -79,6 +79,6 @@ SignInService::SignUpCheck SignInService::checkSignUp(const ApiResult &result)
             check.message = fromStd(it->get<std::string>());
         }
     }
-    check.success = isStatus200(result) && check.message == QLatin1String(kLoginSuccessMessage);
+    check.success = isSuccessStatus(result) && check.message == QLatin1String(kLoginSuccessMessage);
     return check;
 }

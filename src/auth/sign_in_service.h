@@ -26,8 +26,9 @@ public:
     static QCoro::Task<ApiResult> sendOtp(QString fullPhoneNumber);
     static QCoro::Task<ApiResult> signUp(QString fullPhoneNumber, QString otp);
 
-    // The envelope's status is 200.
-    static bool isStatus200(const ApiResult &result);
+    // The envelope's status is 200 or 201: a created account or a code sent is never
+    // reported as a failure that invites a retry.
+    static bool isSuccessStatus(const ApiResult &result);
 
     // How a request for a code ended.
     struct OtpRequest
@@ -36,7 +37,7 @@ public:
         Outcome outcome = Failed;
         QString failure;   // Failed: why the request failed
     };
-    // Asks for a code: Sent when the envelope's status is 200, Refused for any other
+    // Asks for a code: Sent when the envelope's status is 200 or 201, Refused for any other
     // answer, Failed when the request itself failed. Never throws.
     static QCoro::Task<OtpRequest> requestOtp(QString fullPhoneNumber);
 
@@ -44,7 +45,7 @@ public:
     struct SignUpCheck
     {
         bool hasData = false;
-        bool success = false;                // status 200 and exactly the success message
+        bool success = false;                // status 200 or 201 and exactly the success message
         std::optional<QString> message;      // the envelope's message, when it is a text
     };
     // Throws SessionValueError when the message is neither a text nor null.

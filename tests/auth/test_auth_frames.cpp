@@ -9,6 +9,7 @@
 #include "auth_screen_fixture.h"
 #include "core/remote_config_service.h"
 #include <QBuffer>
+#include <array>
 #include <QImage>
 #include <QPushButton>
 
@@ -213,6 +214,29 @@ private Q_SLOTS:
         QTRY_VERIFY(layout.titleLabel()->text().endsWith(QChar(0x2026)));
         QVERIFY(!layout.titleLabel()->text().contains('\n'));
         QVERIFY(layout.subtitleLabel()->wordWrap());
+    }
+
+    void aBackActionMayClearItself()
+    {
+        AuthLayout layout(new QWidget, QStringLiteral("Verify OTP"), QStringLiteral("subtitle"), QStringLiteral("h"));
+        // Captures too large for the function's inline store: clearing the action frees them.
+        const QString seen = QStringLiteral("still here");
+        const std::array<qint64, 8> padding{};
+        int runs = 0;
+        QString afterClear;
+        layout.setOnBack([&layout, &runs, &afterClear, seen, padding] {
+            ++runs;
+            layout.setOnBack({});   // as the code view's back does when it returns to the phone view
+            afterClear = seen + QString::number(padding.size());
+        });
+        layout.resize(500, 700);
+        layout.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&layout));
+        QTest::mouseClick(layout.backButton(), Qt::LeftButton);
+        QCOMPARE(runs, 1);
+        QCOMPARE(afterClear, QStringLiteral("still here8"));
+        QVERIFY(!layout.hasBackArrow());
+        QVERIFY(!layout.backButton()->isVisible());
     }
 
     // ---- the code entry

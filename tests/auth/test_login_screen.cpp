@@ -172,6 +172,25 @@ private Q_SLOTS:
         QCOMPARE(f.backend->countOf("POST", "/sign-up/"), 0);
     }
 
+    void createdAnswersCountAsSuccess()
+    {
+        // A code sent, or an account made on the first sign-in, may answer 201.
+        f.backend->on("POST", "/send-otp/", FakeResponse::envelope(201, nullptr, "OTP created"));
+        QTest::keyClicks(phoneField(), "9876543210");
+        QTest::mouseClick(sendButton(), Qt::LeftButton);
+        QTRY_VERIFY(screen->isCodeView());
+        QCOMPARE(f.snackText(), QStringLiteral("OTP sent successfully"));
+        FakeResponse created = signInAnswer(userWithAddress());
+        Json body = parseJson(created.body).value();
+        body["status"] = 201;
+        created.body = jsonBytes(body);
+        f.backend->on("POST", "/sign-up/", created);
+        typeOtp("1234");
+        QTest::mouseClick(verifyButton(), Qt::LeftButton);
+        QTRY_COMPARE(f.topPlaceholder(), QStringLiteral("StoreSelectionScreen"));
+        QCOMPARE(f.secure("access_token"), std::optional<QString>("acc-1"));
+    }
+
     void signingInWritesTheSessionAndOpensStoreSelection()
     {
         f.raiseRedirectGuard();

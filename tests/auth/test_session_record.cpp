@@ -241,7 +241,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("success") << R"({"status": 200, "message": "Login successful"})" << true << "Login successful";
         QTest::newRow("other case") << R"({"status": 200, "message": "login successful"})" << false << "login successful";
-        QTest::newRow("status 201") << R"({"status": 201, "message": "Login successful"})" << false << "Login successful";
+        QTest::newRow("status 201") << R"({"status": 201, "message": "Login successful"})" << true << "Login successful";
         QTest::newRow("status as text") << R"({"status": "200", "message": "Login successful"})" << false << "Login successful";
         QTest::newRow("refused") << R"({"status": 400, "message": "Invalid OTP"})" << false << "Invalid OTP";
         QTest::newRow("no message") << R"({"status": 400})" << false << "";
