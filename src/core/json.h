@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 #include <QString>
 #include <QByteArray>
+#include <optional>
 
 // Back-end data keeps key order and whole-versus-decimal apart, so it is never
 // routed through QJsonObject.
