@@ -26,26 +26,26 @@ QString AppTheme::fontFamily()
 
 QFont AppTheme::textStyle(TextStyle style)
 {
-    struct Spec
+    struct Metrics
     {
         int size;
         int weight;
         double letterSpacing;
     };
-    static const Spec specs[] = {
+    static const Metrics table[] = {
         {57, 400, -0.25}, {45, 400, 0}, {36, 400, 0},    // display
         {32, 600, 0},     {28, 600, 0}, {24, 600, 0},    // headline
         {22, 500, 0},     {16, 500, 0.15}, {14, 500, 0.1}, // title
         {16, 400, 0.5},   {14, 400, 0.25}, {12, 400, 0.4}, // body
         {14, 500, 0.1},   {12, 500, 0.5}, {11, 500, 0.5},  // label
     };
-    const Spec &spec = specs[int(style)];
+    const Metrics &metrics = table[int(style)];
     QFont font(fontFamily());
     font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(spec.size);
-    font.setWeight(QFont::Weight(spec.weight));
-    if (spec.letterSpacing != 0)
-        font.setLetterSpacing(QFont::AbsoluteSpacing, spec.letterSpacing);
+    font.setPixelSize(metrics.size);
+    font.setWeight(QFont::Weight(metrics.weight));
+    if (metrics.letterSpacing != 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, metrics.letterSpacing);
     return font;
 }
 
