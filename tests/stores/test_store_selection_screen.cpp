@@ -73,20 +73,13 @@ class TestStoreSelectionScreen : public QObject, private ScreenFixture
 private Q_SLOTS:
     void initTestCase()
     {
-        Preferences::useInMemoryStore();
-        SecureStorage::useMemoryOnly();
-        backend = new FakeBackend(this);
-        QVERIFY(backend->start());
-        useFakeBackend(*backend);
+        backend = startSharedBackend(this);
+        QVERIFY(backend);
     }
 
     void init()
     {
-        Preferences::useInMemoryStore();
-        SecureStorage::useMemoryOnly();
-        backend->clearScript();
-        backend->clearRequests();
-        ScreenRegistry::instance().clear();
+        resetForNextTest(*backend);
         openWindow(QSize(1000, 800));
         showWindow();
     }

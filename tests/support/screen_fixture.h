@@ -1,8 +1,11 @@
 #pragma once
 #include "core/api_service.h"
+#include "core/preferences.h"
+#include "core/secure_storage.h"
 #include "support/fake_backend.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
+#include "ui/screen_registry.h"
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QtTest>
@@ -14,6 +17,28 @@ inline void useFakeBackend(const FakeBackend &backend)
     qputenv("DORMEK_API_BASE_URL", backend.baseUrl().toUtf8());
     ApiService::resetConfigurationForTests();
     ApiService::setTimeoutOverride(std::chrono::milliseconds(3000));
+}
+
+// Fresh in-memory stores and one fake back-end for a whole test class; null when it cannot listen.
+inline FakeBackend *startSharedBackend(QObject *owner)
+{
+    Preferences::useInMemoryStore();
+    SecureStorage::useMemoryOnly();
+    auto *backend = new FakeBackend(owner);
+    if (!backend->start())
+        return nullptr;
+    useFakeBackend(*backend);
+    return backend;
+}
+
+// Before each test: empty stores, an unscripted back-end and an empty screen registry.
+inline void resetForNextTest(FakeBackend &backend)
+{
+    Preferences::useInMemoryStore();
+    SecureStorage::useMemoryOnly();
+    backend.clearScript();
+    backend.clearRequests();
+    ScreenRegistry::instance().clear();
 }
 
 // A window laid out as the application's frame: the root navigator filling it and an

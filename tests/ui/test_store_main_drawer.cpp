@@ -89,20 +89,13 @@ class TestStoreMainDrawer : public QObject, private ScreenFixture
 private Q_SLOTS:
     void initTestCase()
     {
-        Preferences::useInMemoryStore();
-        SecureStorage::useMemoryOnly();
-        backend = new FakeBackend(this);
-        QVERIFY(backend->start());
-        useFakeBackend(*backend);
+        backend = startSharedBackend(this);
+        QVERIFY(backend);
     }
 
     void init()
     {
-        Preferences::useInMemoryStore();
-        SecureStorage::useMemoryOnly();
-        backend->clearScript();
-        backend->clearRequests();
-        ScreenRegistry::instance().clear();
+        resetForNextTest(*backend);
         openWindow(QSize(1000, 800));
         page = new PlaceholderScreen(QStringLiteral("PurchaseScreen"), QStringLiteral("Purchases"), {});
         (void)navigator->push(page);
