@@ -1,6 +1,9 @@
 #pragma once
 #include <QString>
 #include <exception>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 
 // The one failure the back-end client raises to callers.
@@ -9,6 +12,12 @@ class ApiException : public std::exception
 public:
     explicit ApiException(QString message) : m_message(std::move(message)), m_what(toString().toStdString()) {}
     const QString &message() const { return m_message; }
+    // The body of the answer outside 2xx that caused the failure, read as a request result's data is
+    // (JSON, or {"raw": text}); none for other failures. A form can show the back-end's own words.
+    const std::optional<nlohmann::ordered_json> &body() const;
+    // This failure with the body of an answer, or with the body that cause carries.
+    ApiException &withBody(std::optional<nlohmann::ordered_json> body);
+    ApiException &withBodyOf(std::exception_ptr cause);
     virtual QString typeName() const { return QStringLiteral("ApiException"); }
     QString toString() const { return typeName() + QStringLiteral(": ") + m_message; }
     const char *what() const noexcept override { return m_what.c_str(); }
@@ -20,6 +29,7 @@ protected:
 private:
     QString m_message;
     std::string m_what;
+    std::shared_ptr<const std::optional<nlohmann::ordered_json>> m_body;
 };
 
 // Raised inside the token repair only; reaches callers wrapped in an ApiException.
