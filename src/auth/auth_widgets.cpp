@@ -1,12 +1,12 @@
 #include "auth/auth_widgets.h"
 #include "auth/country_code_picker.h"
 #include "auth/resend_countdown.h"
-#include "core/spawn.h"
 #include "ui/app_theme.h"
 #include "ui/onscreen_keyboard_aware_field.h"
 #include "ui/navigator.h"
-#include "ui/overlay_host.h"
+#include "ui/screen_names.h"
 #include "ui/screen_registry.h"
+#include "ui/spinner.h"
 #include "ui/svg_icon.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,29 +16,6 @@
 #include <QVariantAnimation>
 
 namespace {
-QVariantAnimation *makeSpin(QWidget *owner)
-{
-    auto *spin = new QVariantAnimation(owner);
-    spin->setStartValue(0.0);
-    spin->setEndValue(360.0);
-    spin->setDuration(900);
-    spin->setLoopCount(-1);
-    QObject::connect(spin, &QVariantAnimation::valueChanged, owner, [owner] { owner->update(); });
-    return spin;
-}
-
-void paintRing(QPainter &painter, const QRectF &box, const QColor &color, qreal angle)
-{
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(color, qMax(2.0, box.width() / 9));
-    pen.setCapStyle(Qt::RoundCap);
-    painter.setPen(pen);
-    const QRectF ring = box.adjusted(pen.widthF(), pen.widthF(), -pen.widthF(), -pen.widthF());
-    painter.drawArc(ring, int(-angle * 16), 270 * 16);
-    painter.restore();
-}
-
 class DigitsOnlyValidator : public QValidator
 {
 public:
@@ -63,70 +40,6 @@ public:
 };
 } // namespace
 
-namespace {
-// A button shows "&" as a shortcut mark unless it is doubled.
-QString buttonText(const QString &label) { return QString(label).replace(QLatin1Char('&'), QStringLiteral("&&")); }
-} // namespace
-
-BusyButton::BusyButton(const QString &text, QWidget *parent) : QPushButton(buttonText(text), parent), m_label(text)
-{
-    setAccessibleName(text);
-    setCursor(Qt::PointingHandCursor);
-    setMinimumHeight(48);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_spin = makeSpin(this);
-}
-
-void BusyButton::setBusy(bool busy)
-{
-    if (m_busy == busy)
-        return;
-    m_busy = busy;
-    setText(busy ? QString() : buttonText(m_label));
-    setAccessibleDescription(busy ? QStringLiteral("In progress") : QString());
-    if (busy)
-        m_spin->start();
-    else
-        m_spin->stop();
-    update();
-}
-
-void BusyButton::paintEvent(QPaintEvent *event)
-{
-    QPushButton::paintEvent(event);
-    if (!m_busy)
-        return;
-    QPainter painter(this);
-    QRectF box(0, 0, 20, 20);
-    box.moveCenter(QRectF(rect()).center());
-    paintRing(painter, box, m_ringColor, m_spin->currentValue().toReal());
-}
-
-ProgressRing::ProgressRing(int size, const QColor &color, QWidget *parent) : QWidget(parent), m_color(color)
-{
-    setFixedSize(size, size);
-    setAccessibleName(QStringLiteral("In progress"));
-    m_spin = makeSpin(this);
-}
-
-void ProgressRing::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    paintRing(painter, QRectF(rect()), m_color, m_spin->currentValue().toReal());
-}
-
-void ProgressRing::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_spin->start();
-}
-
-void ProgressRing::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    m_spin->stop();
-}
-
 ResendRow::ResendRow(const QString &prompt, const QString &linkText, Qt::Alignment alignment, QWidget *parent)
     : QWidget(parent)
 {
@@ -137,9 +50,9 @@ ResendRow::ResendRow(const QString &prompt, const QString &linkText, Qt::Alignme
     if (alignment & Qt::AlignHCenter)
         row->addStretch();
     auto *promptLabel = new QLabel(prompt, this);
-    promptLabel->setStyleSheet(QStringLiteral("color: #475467;"));
+    promptLabel->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::extraColors().bodyText.name()));
     row->addWidget(promptLabel);
-    m_ring = new ProgressRing(16, AppTheme::colors().primary, this);
+    m_ring = new Spinner(16, AppTheme::colors().primary, this);
     row->addWidget(m_ring);
     m_link = new QPushButton(linkText, this);
     m_link->setObjectName(QStringLiteral("resendLink"));
@@ -151,7 +64,7 @@ ResendRow::ResendRow(const QString &prompt, const QString &linkText, Qt::Alignme
     row->addWidget(m_link);
     m_countdownLabel = new QLabel(this);
     m_countdownLabel->setObjectName(QStringLiteral("resendCountdown"));
-    m_countdownLabel->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+    m_countdownLabel->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::extraColors().hintText.name()));
     row->addWidget(m_countdownLabel);
     row->addStretch();
 }
@@ -196,7 +109,7 @@ PhoneNumberRow::PhoneNumberRow(CountryCodePicker *picker, const QString &hint, Q
     auto *divider = new QFrame(this);
     divider->setObjectName(QStringLiteral("phoneDivider"));
     divider->setFixedSize(1, 28);
-    divider->setStyleSheet(QStringLiteral("background: #D0D5DD; border: none;"));
+    divider->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(AppTheme::extraColors().fieldBorder.name()));
     row->addWidget(divider);
     m_field = new OnscreenKeyboardAwareField(this);
     m_field->setObjectName(QStringLiteral("phoneField"));
@@ -211,8 +124,9 @@ PhoneNumberRow::PhoneNumberRow(CountryCodePicker *picker, const QString &hint, Q
 
 void PhoneNumberRow::setErrorLook(bool error)
 {
-    setStyleSheet(QStringLiteral("QFrame#phoneNumberRow { background: white; border: 1px solid %1; border-radius: 10px; }")
-                      .arg(error ? AppTheme::colors().error.name() : QStringLiteral("#D0D5DD")));
+    setStyleSheet(QStringLiteral("QFrame#phoneNumberRow { background: %1; border: 1px solid %2; border-radius: 10px; }")
+                      .arg(AppTheme::colors().background.name(),
+                           (error ? AppTheme::colors().error : AppTheme::extraColors().fieldBorder).name()));
 }
 
 QFont fieldLabelFont()
@@ -226,7 +140,7 @@ QLabel *fieldLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setFont(fieldLabelFont());
-    label->setStyleSheet(QStringLiteral("color: #344054;"));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::extraColors().fieldLabel.name()));
     return label;
 }
 
@@ -246,34 +160,15 @@ MobileNumberForm addMobileNumberForm(QVBoxLayout *column, QWidget *parent)
 
 void installDigitsOnlyFilter(QLineEdit *field) { field->setValidator(new DigitsOnlyValidator(field)); }
 
-void showAuthSnackBar(QWidget *context, const QString &text, AuthMessage kind, std::chrono::milliseconds duration)
-{
-    OverlayHost *host = OverlayHost::of(context);
-    if (!host)
-        return;
-    SnackBarOptions options;
-    options.duration = duration;
-    options.foreground = Qt::white;
-    if (kind == AuthMessage::Error)
-        options.background = AppTheme::colors().error;
-    else if (kind == AuthMessage::Success)
-        options.background = QColor(0x2E, 0x7D, 0x32);
-    // A newer message replaces the one on screen rather than queueing behind it.
-    host->clearSnackBars();
-    spawn([](OverlayHost *h, QString t, SnackBarOptions o) -> QCoro::Task<> {
-        co_await h->showSnackBar(t, o);
-    }(host, text, options));
-}
-
 void openAfterSignIn(QWidget *from, bool hasKnownAddress)
 {
     Navigator *navigator = Navigator::of(from);
     if (!navigator)
         return;
     ScreenArgs args;
-    QString name = QString::fromLatin1(kStoreSelectionScreenName);
+    QString name = QString::fromLatin1(ScreenNames::StoreSelection);
     if (!hasKnownAddress) {
-        name = QString::fromLatin1(kLocationSelectionScreenName);
+        name = QString::fromLatin1(ScreenNames::LocationSelection);
         args.forStoreCreation = false;
     }
     QWidget *next = ScreenRegistry::instance().build(name, args);

@@ -1,4 +1,6 @@
 #pragma once
+#include "ui/busy_button.h"
+#include <QFrame>
 #include <QPixmap>
 #include <QPushButton>
 #include <QString>
@@ -8,49 +10,9 @@
 class CountryCodePicker;
 class OnscreenKeyboardAwareField;
 class QLabel;
-class QVariantAnimation;
 class QVBoxLayout;
 class ResendCountdown;
-
-// A full-width button that shows a small turning ring instead of its text while busy.
-class BusyButton : public QPushButton
-{
-    Q_OBJECT
-public:
-    explicit BusyButton(const QString &text, QWidget *parent = nullptr);
-
-    bool isBusy() const { return m_busy; }
-    void setBusy(bool busy);
-    // The text shown when not busy.
-    QString label() const { return m_label; }
-    void setRingColor(const QColor &color) { m_ringColor = color; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QString m_label;
-    bool m_busy = false;
-    QColor m_ringColor{Qt::white};
-    QVariantAnimation *m_spin;
-};
-
-// A small turning ring on its own (the resend row while a resend runs).
-class ProgressRing : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit ProgressRing(int size, const QColor &color, QWidget *parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-
-private:
-    QColor m_color;
-    QVariantAnimation *m_spin;
-};
+class Spinner;
 
 // The row under the code entry that offers a new code: the prompt, then a turning
 // ring while a resend runs, the link once the countdown allows one, else "Resend in Ns".
@@ -67,7 +29,7 @@ Q_SIGNALS:
     void resendClicked();
 
 private:
-    ProgressRing *m_ring;
+    Spinner *m_ring;
     QPushButton *m_link;
     QLabel *m_countdownLabel;
 };
@@ -120,16 +82,6 @@ MobileNumberForm addMobileNumberForm(QVBoxLayout *column, QWidget *parent);
 
 // Lets only the digits 0 to 9 into a line edit, whatever is typed or pasted.
 void installDigitsOnlyFilter(class QLineEdit *field);
-
-// Snack bars of the sign-in pages: floating, white text.
-enum class AuthMessage { Error, Success, Plain };
-inline constexpr std::chrono::milliseconds kAuthMessageDuration{4000};
-void showAuthSnackBar(QWidget *context, const QString &text, AuthMessage kind,
-                      std::chrono::milliseconds duration = kAuthMessageDuration);
-
-// Registry names of the screens sign-in leads to.
-inline constexpr const char *kStoreSelectionScreenName = "StoreSelectionScreen";
-inline constexpr const char *kLocationSelectionScreenName = "LocationSelectionScreen";
 
 // After a sign-in: every route removed, then store selection for a user with a
 // known address, else the location picker (not for store creation).

@@ -11,6 +11,7 @@
 #include "core/log.h"
 #include "core/spawn.h"
 #include "ui/onscreen_keyboard_aware_field.h"
+#include "ui/snack_bar_helper.h"
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -25,10 +26,10 @@ LoginScreen::LoginScreen(QWidget *parent) : Screen(parent)
     setProperty("screenName", QStringLiteral("LoginScreen"));
     setTitle(QStringLiteral("Login"));
     m_resender = new OtpResender({.sent = QStringLiteral("OTP resent successfully"),
-                                  .sentKind = AuthMessage::Success,
+                                  .sentKind = SnackKind::Success,
                                   .refused = QStringLiteral("Failed to resend OTP"),
                                   .failed = QStringLiteral("Network error"),
-                                  .duration = kAuthMessageDuration},
+                                  .duration = kSnackMessageDuration},
                                  this);
     m_countdown = m_resender->countdown();
     connect(m_resender, &OtpResender::changed, this, &LoginScreen::updateResendRow);
@@ -243,6 +244,6 @@ void LoginScreen::updateResendRow()
         m_resendRow->showState(m_resender->isResending(), *m_countdown);
 }
 
-void LoginScreen::showErrorSnackBar(const QString &message) { showAuthSnackBar(this, message, AuthMessage::Error); }
+void LoginScreen::showErrorSnackBar(const QString &message) { showSnackMessage(this, message, SnackKind::Error); }
 
-void LoginScreen::showSuccessSnackBar(const QString &message) { showAuthSnackBar(this, message, AuthMessage::Success); }
+void LoginScreen::showSuccessSnackBar(const QString &message) { showSnackMessage(this, message, SnackKind::Success); }

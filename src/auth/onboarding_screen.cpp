@@ -7,6 +7,7 @@
 #include "ui/app_theme.h"
 #include "ui/cached_network_image.h"
 #include "ui/navigator.h"
+#include "ui/spinner.h"
 #include "ui/svg_icon.h"
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -56,12 +57,7 @@ OnboardingPage::OnboardingPage(OnboardingPageData data, bool isCurrent, QWidget 
     m_scale->setStartValue(isCurrent ? 1.0 : 1.1);
     m_scale->setEndValue(isCurrent ? 1.0 : 1.1);
     connect(m_scale, &QVariantAnimation::valueChanged, this, [this] { update(); });
-    m_spin = new QVariantAnimation(this);
-    m_spin->setStartValue(0.0);
-    m_spin->setEndValue(360.0);
-    m_spin->setDuration(1000);
-    m_spin->setLoopCount(-1);
-    connect(m_spin, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    m_spin = Spinner::makeTurn(this);
 
     if (isWebAddress(m_data.imageLocation)) {
         m_spin->start();
@@ -142,16 +138,14 @@ void OnboardingPage::paintEvent(QPaintEvent *)
     const QRectF area = rect();
 
     if (m_state == State::loading) {
-        painter.fillRect(area, QColor(0xE0, 0xE0, 0xE0));
+        const AppTheme::ExtraColors &extra = AppTheme::extraColors();
+        painter.fillRect(area, extra.pictureLoading);
         QRectF ring(0, 0, 40, 40);
         ring.moveCenter(area.center());
-        QPen pen(QColor(0x42, 0x42, 0x42), 4);
-        pen.setCapStyle(Qt::RoundCap);
-        painter.setPen(pen);
         if (m_progress >= 0)
-            painter.drawArc(ring, 90 * 16, -int(m_progress * 360 * 16));
+            Spinner::paintFraction(painter, ring, extra.onPictureLoading, m_progress);
         else
-            painter.drawArc(ring, int(-m_spin->currentValue().toReal() * 16), 270 * 16);
+            Spinner::paint(painter, ring, extra.onPictureLoading, m_spin->currentValue().toReal());
         return;
     }
 

@@ -2,6 +2,7 @@
 #include "auth/auth_widgets.h"
 #include "auth/resend_countdown.h"
 #include "auth/sign_in_service.h"
+#include "ui/snack_bar_helper.h"
 #include <QPointer>
 
 OtpResender::OtpResender(Messages messages, QWidget *screen)
@@ -23,14 +24,14 @@ QCoro::Task<> OtpResender::resend(QString phoneNumber)
     m_resending = false;
     if (request.outcome == SignInService::OtpRequest::Failed) {
         Q_EMIT changed();
-        showAuthSnackBar(m_screen, m_messages.failed, AuthMessage::Error, m_messages.duration);
+        showSnackMessage(m_screen, m_messages.failed, SnackKind::Error, m_messages.duration);
         co_return;
     }
     if (request.outcome == SignInService::OtpRequest::Sent) {
-        showAuthSnackBar(m_screen, m_messages.sent, m_messages.sentKind, m_messages.duration);
+        showSnackMessage(m_screen, m_messages.sent, m_messages.sentKind, m_messages.duration);
         m_countdown->start();
     } else {
-        showAuthSnackBar(m_screen, m_messages.refused, AuthMessage::Error, m_messages.duration);
+        showSnackMessage(m_screen, m_messages.refused, SnackKind::Error, m_messages.duration);
     }
     Q_EMIT changed();
 }

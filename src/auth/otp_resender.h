@@ -6,7 +6,7 @@
 
 class QWidget;
 class ResendCountdown;
-enum class AuthMessage;
+enum class SnackKind;
 
 // The offer of a new code: the countdown that makes it, and one resend at a time.
 // How a resend went shows in the snack bar of the screen it belongs to.
@@ -18,7 +18,7 @@ public:
     struct Messages
     {
         QString sent;
-        AuthMessage sentKind;
+        SnackKind sentKind;
         QString refused;
         QString failed;
         std::chrono::milliseconds duration;

@@ -3,11 +3,12 @@
 #include "auth/auth_widgets.h"
 #include "auth/country_code_picker.h"
 #include "auth/login_screen.h"
-#include "auth/simple_otp_verification_screen.h"
 #include "auth/sign_in_service.h"
+#include "auth/simple_otp_verification_screen.h"
 #include "core/spawn.h"
 #include "ui/navigator.h"
 #include "ui/onscreen_keyboard_aware_field.h"
+#include "ui/snack_bar_helper.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -112,5 +113,5 @@ QCoro::Task<> SignupScreen::submitPhoneNumber()
 
 void SignupScreen::showErrorSnackBar(const QString &message)
 {
-    showAuthSnackBar(this, message, AuthMessage::Error, kMessageDuration);
+    showSnackMessage(this, message, SnackKind::Error, kMessageDuration);
 }

@@ -11,6 +11,7 @@
 #include "core/spawn.h"
 #include "ui/app_theme.h"
 #include "ui/navigator.h"
+#include "ui/snack_bar_helper.h"
 #include "ui/svg_icon.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,7 +29,7 @@ SimpleOTPVerificationScreen::SimpleOTPVerificationScreen(QString phoneNumber, QW
     setProperty("screenName", QStringLiteral("SimpleOTPVerificationScreen"));
     setTitle(QStringLiteral("Verify"));
     m_resender = new OtpResender({.sent = QStringLiteral("Verification code sent!"),
-                                  .sentKind = AuthMessage::Plain,
+                                  .sentKind = SnackKind::Plain,
                                   .refused = QStringLiteral("Failed to resend OTP. Please try again."),
                                   .failed = QStringLiteral("Network error. Please try again."),
                                   .duration = kResendMessageDuration},
@@ -188,5 +189,5 @@ QCoro::Task<> SimpleOTPVerificationScreen::verifyOTP()
 
 void SimpleOTPVerificationScreen::showErrorSnackBar(const QString &message, std::chrono::milliseconds duration)
 {
-    showAuthSnackBar(this, message, AuthMessage::Error, duration);
+    showSnackMessage(this, message, SnackKind::Error, duration);
 }

@@ -9,6 +9,7 @@
 #include "ui/app_theme.h"
 #include "ui/navigator.h"
 #include "ui/onscreen_keyboard_aware_field.h"
+#include "ui/snack_bar_helper.h"
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
@@ -144,5 +145,5 @@ QCoro::Task<> SimplePhoneRegistrationScreen::submitPhoneNumber()
 
 void SimplePhoneRegistrationScreen::showErrorSnackBar(const QString &message)
 {
-    showAuthSnackBar(this, message, AuthMessage::Error, kMessageDuration);
+    showSnackMessage(this, message, SnackKind::Error, kMessageDuration);
 }

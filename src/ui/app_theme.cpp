@@ -8,6 +8,12 @@ const AppTheme::ColorScheme &AppTheme::colors()
     return scheme;
 }
 
+const AppTheme::ExtraColors &AppTheme::extraColors()
+{
+    static const ExtraColors extra;
+    return extra;
+}
+
 QString AppTheme::fontFamily()
 {
     static const QString family = [] {

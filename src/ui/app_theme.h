@@ -39,7 +39,26 @@ public:
         LabelLarge, LabelMedium, LabelSmall,
     };
 
+    // Colours beyond the scheme, named for their use: status messages, form
+    // text and lines, pictures not yet shown.
+    struct ExtraColors
+    {
+        QColor success{0x2E, 0x7D, 0x32};          // a message that something worked
+        QColor onSuccess{Qt::white};
+        QColor fieldLabel{0x34, 0x40, 0x54};       // a form field's label
+        QColor bodyText{0x47, 0x54, 0x67};         // prompts beside links and buttons
+        QColor mutedText{0x66, 0x70, 0x85};        // explanations under a heading
+        QColor hintText{0x9E, 0x9E, 0x9E};         // countdowns, fine print
+        QColor fieldBorder{0xD0, 0xD5, 0xDD};      // a form field's frame and dividers
+        QColor pictureLoading{0xE0, 0xE0, 0xE0};   // the box of a picture still loading
+        QColor onPictureLoading{0x42, 0x42, 0x42};
+        QColor showcase{0x2C, 0x2C, 0x2C};         // full-screen picture pages
+        QColor scrim{Qt::black};                   // shade over pictures (painted with alpha)
+        QColor onScrim{Qt::white};
+    };
+
     static const ColorScheme &colors();
+    static const ExtraColors &extraColors();
     // Poppins when installed, else a clean sans-serif that is.
     static QString fontFamily();
     static QFont textStyle(TextStyle style);

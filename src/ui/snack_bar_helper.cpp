@@ -1,0 +1,38 @@
+#include "ui/snack_bar_helper.h"
+#include "core/spawn.h"
+#include "ui/app_theme.h"
+#include "ui/overlay_host.h"
+#include <QPointer>
+
+namespace {
+QCoro::Task<> present(QPointer<OverlayHost> host, QString text, SnackBarOptions options)
+{
+    if (host)
+        co_await host->showSnackBar(text, std::move(options));
+}
+} // namespace
+
+void showSnackMessage(QWidget *context, const QString &text, SnackKind kind, std::chrono::milliseconds duration)
+{
+    OverlayHost *host = OverlayHost::of(context);
+    if (!host)
+        return;
+    SnackBarOptions options;
+    options.duration = duration;
+    switch (kind) {
+    case SnackKind::Error:
+        options.background = AppTheme::colors().error;
+        options.foreground = AppTheme::colors().onError;
+        break;
+    case SnackKind::Success:
+        options.background = AppTheme::extraColors().success;
+        options.foreground = AppTheme::extraColors().onSuccess;
+        break;
+    case SnackKind::Plain:
+        // The theme's inverse surface.
+        options.foreground = AppTheme::colors().onInverseSurface;
+        break;
+    }
+    host->clearSnackBars();
+    spawn(present(host, text, std::move(options)));
+}

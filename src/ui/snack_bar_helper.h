@@ -1,0 +1,14 @@
+#pragma once
+#include <QString>
+#include <chrono>
+
+class QWidget;
+
+// How a message reads: an error, something that worked, or plain news.
+enum class SnackKind { Error, Success, Plain };
+inline constexpr std::chrono::milliseconds kSnackMessageDuration{4000};
+
+// Shows `text` in the snack bar of the frame showing `context` and returns at once.
+// A newer message replaces the one on screen rather than queueing behind it.
+void showSnackMessage(QWidget *context, const QString &text, SnackKind kind,
+                      std::chrono::milliseconds duration = kSnackMessageDuration);
