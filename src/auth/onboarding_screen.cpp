@@ -3,6 +3,7 @@
 #include "auth/auth_widgets.h"
 #include "auth/login_screen.h"
 #include "core/remote_config_service.h"
+#include "core/send_within.h"
 #include "core/spawn.h"
 #include "ui/app_theme.h"
 #include "ui/cached_network_image.h"
@@ -88,7 +89,7 @@ QCoro::Task<> OnboardingPage::loadWebImage()
         m_progress = total > 0 ? double(received) / double(total) : -1;
         update();
     });
-    QTimer::singleShot(CustomCachedNetworkImage::kLoadTimeout, reply, &QNetworkReply::abort);
+    const ReplyDeadline deadline(reply, CustomCachedNetworkImage::kLoadTimeout);
     co_await qCoro(reply).waitForFinished(std::chrono::milliseconds(-1));
     reply->deleteLater();
     if (!*alive || !self)

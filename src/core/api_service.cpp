@@ -50,6 +50,20 @@ QString boolText(bool b) { return b ? QStringLiteral("true") : QStringLiteral("f
 
 Json optText(const std::optional<QString> &s) { return s ? Json(s->toStdString()) : Json(nullptr); }
 Json optBool(const std::optional<bool> &b) { return b ? Json(*b) : Json(nullptr); }
+
+// Header names are case-insensitive: a header from `from` replaces one of `into` whatever its case.
+void mergeHeaders(HttpHeaders &into, const HttpHeaders &from)
+{
+    for (auto it = from.cbegin(); it != from.cend(); ++it) {
+        for (auto existing = into.begin(); existing != into.end();) {
+            if (existing.key().compare(it.key(), Qt::CaseInsensitive) == 0)
+                existing = into.erase(existing);
+            else
+                ++existing;
+        }
+        into.insert(it.key(), it.value());
+    }
+}
 } // namespace
 
 QString httpFailureReason(int status)
@@ -218,15 +232,19 @@ QString ApiService::createCleanEndpointName(const QString &endpoint, HttpMethod 
 
 // ---- transport ----
 
+QNetworkAccessManager *ApiService::createNetwork(QObject *parent)
+{
+    auto *nam = new QNetworkAccessManager(parent);
+    nam->setCookieJar(nullptr);
+    nam->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    return nam;
+}
+
 QNetworkAccessManager *ApiService::network()
 {
     static QPointer<QNetworkAccessManager> nam;
-    if (!nam) {
-        nam = new QNetworkAccessManager(QCoreApplication::instance());
-        // No cookie jar: the road sends no cookie.
-        nam->setCookieJar(nullptr);
-        nam->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    }
+    if (!nam)
+        nam = createNetwork(QCoreApplication::instance());
     return nam;
 }
 
@@ -238,6 +256,21 @@ void ApiService::prepareRequest(QNetworkRequest &request)
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     // Qt's own time-out is an inactivity timer; the whole exchange is bounded by sendBounded.
     request.setTransferTimeout(0);
+}
+
+QCoro::Task<QNetworkRequest> ApiService::authorisedRequest(QString url, HttpHeaders headers, bool useBearerToken)
+{
+    HttpHeaders all;
+    if (useBearerToken) {
+        if (auto token = co_await storedAccessToken())
+            all.insert(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + *token);
+    }
+    mergeHeaders(all, headers);
+    QNetworkRequest request{QUrl(url)};
+    prepareRequest(request);
+    for (auto it = all.cbegin(); it != all.cend(); ++it)
+        request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
+    co_return request;
 }
 
 QCoro::Task<RawAnswer> ApiService::sendBounded(std::function<QNetworkReply *()> start)
@@ -321,27 +354,12 @@ QCoro::Task<ApiResult> ApiService::sendJson(QString endpoint, std::optional<Http
                                             bool useBearerToken, std::optional<Json> body, bool isReplay,
                                             HttpMetric &metric)
 {
-    QNetworkRequest request(QUrl(baseUrl() + endpoint));
+    // A caller's header replaces ours, "authorization" included.
     HttpHeaders all{{QStringLiteral("Content-Type"), QStringLiteral("application/json")},
                     {QStringLiteral("Accept"), QStringLiteral("application/json")}};
-    if (useBearerToken) {
-        if (auto token = co_await storedAccessToken())
-            all.insert(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + *token);
-    }
-    if (headers) {
-        for (auto it = headers->begin(); it != headers->end(); ++it) {
-            // Header names are case-insensitive: a caller's "authorization" replaces ours.
-            for (auto existing = all.begin(); existing != all.end();) {
-                if (existing.key().compare(it.key(), Qt::CaseInsensitive) == 0)
-                    existing = all.erase(existing);
-                else
-                    ++existing;
-            }
-            all.insert(it.key(), it.value());
-        }
-    }
-    for (auto it = all.begin(); it != all.end(); ++it)
-        request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
+    if (headers)
+        mergeHeaders(all, *headers);
+    const QNetworkRequest request = co_await authorisedRequest(baseUrl() + endpoint, all, useBearerToken);
 
     std::optional<QByteArray> payload;
     if (body && method != HttpMethod::get)
@@ -414,7 +432,7 @@ QCoro::Task<ApiResult> ApiService::makeRequest(QString endpoint, std::optional<H
         co_return co_await makeRequest(endpoint, headers, method, useBearerToken, body);
     }
     metric->stop();
-    throw ApiException(QStringLiteral("Network error: ") + exceptionText(failure));
+    throw ApiException(QStringLiteral("Network error: ") + exceptionText(failure)).withBodyOf(failure);
 }
 
 // ---- the answer check ----
@@ -456,5 +474,7 @@ QCoro::Task<ApiResult> ApiService::handleResponse(RawAnswer answer, QString endp
     metric.putAttribute(QStringLiteral("error_type"), QStringLiteral("http_error"));
     metric.putAttribute(QStringLiteral("http_status"), QString::number(answer.status));
     metric.stop();
-    throw ApiException(QStringLiteral("HTTP %1: %2").arg(answer.status).arg(httpFailureReason(answer.status)));
+    // The back-end's own words stay with the failure for a form that shows them.
+    throw ApiException(QStringLiteral("HTTP %1: %2").arg(answer.status).arg(httpFailureReason(answer.status)))
+        .withBody(std::move(result.data));
 }

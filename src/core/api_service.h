@@ -91,7 +91,13 @@ public:
 
     // Shared by the JSON road and the uploads.
     static QNetworkAccessManager *network();
+    // A network manager under the road's security policy: no cookie jar, so no cookie is sent or kept,
+    // and redirects are not followed. Every manager of the application is made here.
+    static QNetworkAccessManager *createNetwork(QObject *parent = nullptr);
     static void prepareRequest(QNetworkRequest &request);
+    // A prepared request to url carrying the bearer token (when asked for and one is stored), then
+    // headers: a header given here replaces ours whatever the case of its name.
+    static QCoro::Task<QNetworkRequest> authorisedRequest(QString url, HttpHeaders headers, bool useBearerToken = true);
     // Sends and waits for the whole answer, bounded by the request time-out. Throws NetworkFailure.
     static QCoro::Task<RawAnswer> send(QNetworkRequest request, QByteArray verb, std::optional<QByteArray> body);
     static QCoro::Task<RawAnswer> sendBounded(std::function<class QNetworkReply *()> start);

@@ -11,7 +11,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QTimer>
 #include <qcoro/qcoronetworkreply.h>
 
 namespace {
@@ -53,12 +52,8 @@ bool appendFile(QHttpMultiPart *form, const QString &name, const QString &path)
 
 QCoro::Task<QNetworkRequest> uploadRequest(const QString &endpoint)
 {
-    QNetworkRequest request(QUrl(ApiService::baseUrl() + endpoint));
-    ApiService::prepareRequest(request);
-    request.setRawHeader("Accept", "application/json");
-    if (auto token = co_await ApiService::getAccessToken())
-        request.setRawHeader("Authorization", (QStringLiteral("Bearer ") + *token).toUtf8());
-    co_return request;
+    return ApiService::authorisedRequest(ApiService::baseUrl() + endpoint,
+                                         {{QStringLiteral("Accept"), QStringLiteral("application/json")}});
 }
 
 QString boolText(bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); }
@@ -76,25 +71,19 @@ QCoro::Task<RawAnswer> ApiService::sendHeadBounded(std::function<QNetworkReply *
     QElapsedTimer clock;
     clock.start();
     QNetworkReply *reply = start();
-    QTimer timer;
-    timer.setSingleShot(true);
-    bool timedOut = false;
-    QObject::connect(&timer, &QTimer::timeout, reply, [&timedOut, reply] {
-        timedOut = true;
-        reply->abort();
-    });
+    ReplyDeadline deadline(reply, bound);
     // Once the head is in, the body may take as long as it takes.
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, &timer, [&timer, &clock, headMs] {
-        if (timer.isActive() && headMs)
-            *headMs = clock.elapsed();
-        timer.stop();
-    });
-    timer.start(bound);
+    const QMetaObject::Connection headIn =
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&deadline, &clock, headMs] {
+            if (deadline.isRunning() && headMs)
+                *headMs = clock.elapsed();
+            deadline.stop();
+        });
     co_await reply;
-    timer.stop();
+    QObject::disconnect(headIn);
+    deadline.stop();
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owner(reply, [](QNetworkReply *r) { r->deleteLater(); });
-    if (timedOut)
-        throwTimeout(bound);
+    deadline.throwIfTimedOut();
     co_return readAnswer(reply);
 }
 
@@ -138,7 +127,7 @@ QCoro::Task<ApiResult> ApiService::multipartRoad(QString endpoint, QByteArray ve
     metric->putAttribute(QStringLiteral("error"), exceptionTypeName(failure));
     metric->putAttribute(QStringLiteral("error_message"), exceptionText(failure));
     metric->stop();
-    throw ApiException(QStringLiteral("Network error: ") + exceptionText(failure));
+    throw ApiException(QStringLiteral("Network error: ") + exceptionText(failure)).withBodyOf(failure);
 }
 
 QCoro::Task<ApiResult> ApiService::postMultipart(QString endpoint, FormFields fields, FormFiles files)
@@ -230,5 +219,5 @@ QCoro::Task<ApiResult> ApiService::uploadImage(FormFields fields, QString filePa
         co_return co_await uploadImage(fields, filePath);
     }
     metric->stop();
-    throw ApiException(QStringLiteral("Image upload error: ") + exceptionText(failure));
+    throw ApiException(QStringLiteral("Image upload error: ") + exceptionText(failure)).withBodyOf(failure);
 }

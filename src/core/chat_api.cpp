@@ -8,12 +8,8 @@
 namespace {
 QCoro::Task<QNetworkRequest> chatRequest(const QString &path)
 {
-    QNetworkRequest request(QUrl(ApiService::chatBaseUrl() + path));
-    ApiService::prepareRequest(request);
-    request.setRawHeader("Content-Type", "application/json");
-    if (auto token = co_await ApiService::getAccessToken())
-        request.setRawHeader("Authorization", (QStringLiteral("Bearer ") + *token).toUtf8());
-    co_return request;
+    return ApiService::authorisedRequest(ApiService::chatBaseUrl() + path,
+                                         {{QStringLiteral("Content-Type"), QStringLiteral("application/json")}});
 }
 
 Json decodeOrThrow(const QByteArray &body)

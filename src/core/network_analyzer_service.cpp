@@ -136,9 +136,7 @@ QCoro::Task<NetworkSpeedResult> AdaptiveNetworkAnalyzerService::probe()
             // A fresh client per file, so the time includes setting up the connection. It is
             // deleted later: this code may run inside the reply's own signal.
             std::unique_ptr<QNetworkAccessManager, void (*)(QNetworkAccessManager *)> network(
-                new QNetworkAccessManager, [](QNetworkAccessManager *n) { n->deleteLater(); });
-            network->setCookieJar(nullptr);
-            network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+                ApiService::createNetwork(), [](QNetworkAccessManager *n) { n->deleteLater(); });
             QNetworkRequest request{QUrl(url)};
             ApiService::prepareRequest(request);
             QElapsedTimer stopwatch;

@@ -5,23 +5,30 @@
 #include <QTimer>
 #include <qcoro/qcoronetworkreply.h>
 
-QCoro::Task<RawAnswer> sendWithin(QNetworkReply *reply, std::chrono::milliseconds bound)
+ReplyDeadline::ReplyDeadline(QNetworkReply *reply, std::chrono::milliseconds bound) : m_bound(bound)
 {
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.setTimerType(Qt::PreciseTimer);
-    bool timedOut = false;
-    QObject::connect(&timer, &QTimer::timeout, reply, [&timedOut, reply] {
-        timedOut = true;
+    m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&m_timer, &QTimer::timeout, reply, [this, reply] {
+        m_timedOut = true;
         reply->abort();
     });
-    timer.start(bound);
-    co_await reply;
-    timer.stop();
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owner(reply, [](QNetworkReply *r) { r->deleteLater(); });
+    m_timer.start(bound);
+}
 
-    if (timedOut)
-        throwTimeout(bound);
+void ReplyDeadline::throwIfTimedOut() const
+{
+    if (m_timedOut)
+        throwTimeout(m_bound);
+}
+
+QCoro::Task<RawAnswer> sendWithin(QNetworkReply *reply, std::chrono::milliseconds bound)
+{
+    ReplyDeadline deadline(reply, bound);
+    co_await reply;
+    deadline.stop();
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owner(reply, [](QNetworkReply *r) { r->deleteLater(); });
+    deadline.throwIfTimedOut();
     co_return readAnswer(reply);
 }
 

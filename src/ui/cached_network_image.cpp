@@ -111,9 +111,7 @@ QNetworkAccessManager *CustomCachedNetworkImage::network()
 {
     static QPointer<QNetworkAccessManager> nam;
     if (!nam) {
-        nam = new QNetworkAccessManager(QCoreApplication::instance());
-        nam->setCookieJar(nullptr);
-        nam->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+        nam = ApiService::createNetwork(QCoreApplication::instance());
         auto *cache = new QNetworkDiskCache(nam);
         cache->setCacheDirectory(QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))
                                      .filePath(QStringLiteral("images")));
@@ -147,15 +145,11 @@ void CustomCachedNetworkImage::setState(State state)
     Q_EMIT stateChanged(state);
 }
 
-QCoro::Task<> CustomCachedNetworkImage::load()
+QCoro::Task<QImage> CustomCachedNetworkImage::fetchImage(QString imageUrl)
 {
-    QPointer<CustomCachedNetworkImage> self(this);
-    const QUrl url(m_imageUrl.trimmed());
-    if (!isWebUrl(url)) {
-        setState(State::failed);
-        co_return;
-    }
-    QImage image;
+    const QUrl url(imageUrl.trimmed());
+    if (!isWebUrl(url))
+        co_return QImage();
     try {
         QNetworkRequest request(url);
         ApiService::prepareRequest(request);
@@ -164,10 +158,18 @@ QCoro::Task<> CustomCachedNetworkImage::load()
         QNetworkReply *reply = network()->get(request);
         const RawAnswer answer = co_await sendWithin(reply, durations().loadTimeout.value_or(kLoadTimeout));
         if (answer.status == 200)
-            image = QImage::fromData(answer.body);
+            co_return QImage::fromData(answer.body);
     } catch (...) {
-        // No message and no retry: the failure box says it.
+        // No message and no retry: the caller shows the failure.
     }
+    co_return QImage();
+}
+
+QCoro::Task<> CustomCachedNetworkImage::load()
+{
+    QPointer<CustomCachedNetworkImage> self(this);
+    QCoro::Task<QImage> fetch = fetchImage(m_imageUrl);
+    QImage image = co_await std::move(fetch);
     if (!self)
         co_return;
     if (image.isNull()) {
