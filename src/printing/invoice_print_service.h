@@ -1,0 +1,56 @@
+#pragma once
+#include "core/json.h"
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <optional>
+
+struct PaperSize
+{
+    QString label;
+    double widthInMm = 0.0;
+};
+
+// The printer's paper width, connection type and chosen system printer, kept in the preference store.
+// Every call reads or writes the store; nothing is cached.
+class InvoicePrintService
+{
+public:
+    InvoicePrintService() = delete;
+
+    static constexpr const char *kPaperSizeKey = "default_pos_paper_size";
+    static constexpr const char *kConnectionTypeKey = "pos_printer_connection_type";
+    static constexpr const char *kDefaultPrinterKey = "default_pos_printer";
+
+    // "2 Inch (50.8mm)", "3 Inch (76.2mm)", "A4 Size", in the order the size pickers list them.
+    static const QList<PaperSize> &paperSizes();
+    // The label of the size of exactly this width, else the width as a decimal followed by "mm" ("80.0mm").
+    static QString getPaperSizeLabel(double widthInMm);
+
+    // Stores the width and sets both stored layouts to 32 characters per line up to 50.8 mm, else 48.
+    static void saveDefaultPaperSize(double widthInMm);
+    static std::optional<double> getSavedPaperSize();
+    static int charsPerLineForWidth(double widthInMm);
+
+    // "bluetooth", "wifi" or "wired"; none while the printer is not set up.
+    static void saveConnectionType(const QString &type);
+    static std::optional<QString> getSavedConnectionType();
+    static QString getConnectionTypeLabel(const std::optional<QString> &type);
+
+    // The system printer as the printing service lists it, stored as {"name", "url"}.
+    static void saveDefaultPrinter(const QString &name, const QString &url);
+    static std::optional<Json> getSavedPrinter();
+    static std::optional<QString> getSavedPrinterName();
+    static void clearDefaultPrinter();
+
+    // A saved printer record under a key: none when absent, not JSON or not a JSON object.
+    static std::optional<Json> savedRecord(const QString &key);
+    // The "name" of a saved record, or none when the record or its name is missing or null.
+    static std::optional<QString> recordName(const std::optional<Json> &record);
+
+    // This is a desktop build: where an operation offers a desktop road, it takes it.
+    static bool isDesktop() { return true; }
+
+    // GS V 66 n: feed to the cutter plus n units, then cut partially.
+    static QByteArray getAutoCutBytes(int feedLines);
+};
