@@ -2,8 +2,10 @@
 #include "core/secure_storage.h"
 #include "support/test_helpers.h"
 #include "ui/alert_dialog.h"
+#include "ui/app_theme.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
+#include "ui/snack_bar_helper.h"
 #include <QThread>
 #include <QLabel>
 #include <QLineEdit>
@@ -328,6 +330,43 @@ private Q_SLOTS:
         QTest::mouseClick(bar->findChild<QPushButton *>(QStringLiteral("snackBarAction")), Qt::LeftButton);
         QVERIFY(ran);
         QTRY_COMPARE(reason, std::optional(SnackBarClosedReason::Action));
+    }
+
+    void aSnackMessageReplacesTheOneOnScreen_data()
+    {
+        QTest::addColumn<SnackKind>("kind");
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<QColor>("foreground");
+        const auto &colors = AppTheme::colors();
+        QTest::newRow("error") << SnackKind::Error << colors.error << colors.onError;
+        QTest::newRow("success") << SnackKind::Success << AppTheme::extraColors().success
+                                 << AppTheme::extraColors().onSuccess;
+        QTest::newRow("plain") << SnackKind::Plain << colors.inverseSurface << colors.onInverseSurface;
+    }
+
+    void aSnackMessageReplacesTheOneOnScreen()
+    {
+        QFETCH(SnackKind, kind);
+        QFETCH(QColor, background);
+        QFETCH(QColor, foreground);
+        std::optional<SnackBarClosedReason> earlier;
+        SnackBarOptions lasting;
+        lasting.duration = std::chrono::milliseconds(60000);
+        auto runner = captureReason(host->showSnackBar(QStringLiteral("Saved"), lasting), &earlier);
+        auto queued = host->showSnackBar(QStringLiteral("Queued"), lasting);
+
+        auto *page = new QWidget(window);
+        showSnackMessage(page, QStringLiteral("Network error"), kind, std::chrono::milliseconds(80));
+        // The earlier bars are gone, queue included: the newest message shows at once.
+        QTRY_COMPARE(earlier, std::optional(SnackBarClosedReason::Remove));
+        QWidget *bar = host->currentSnackBar();
+        QVERIFY(bar);
+        auto *text = bar->findChild<QLabel *>(QStringLiteral("snackBarText"));
+        QCOMPARE(text->text(), QStringLiteral("Network error"));
+        QCOMPARE(text->palette().color(QPalette::WindowText), foreground);
+        QCOMPARE(bar->grab().toImage().pixelColor(4, bar->height() / 2), background);
+        // It keeps the duration it was given.
+        QTRY_VERIFY(!host->currentSnackBar());
     }
 
     void aNotificationRemovesItselfAtTheTopRight()
