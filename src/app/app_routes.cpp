@@ -1,35 +1,58 @@
 #include "app/app_routes.h"
+#include "ui/screen_names.h"
 #include "ui/screen_registry.h"
 
 namespace {
-RouteBuilder screen(const QString &name, ScreenArgs args = {})
+struct RouteEntry
 {
-    return [name, args]() { return ScreenRegistry::instance().build(name, args); };
-}
-} // namespace
+    const char *route;
+    const char *screen;
+    ScreenArgs args;
+};
 
-QMap<QString, RouteBuilder> appRoutes()
+QList<RouteEntry> routeTable()
 {
     ScreenArgs otp;
     otp.phoneNumber = QString();
     ScreenArgs location;
     location.forStoreCreation = false;
 
+    using namespace ScreenNames;
     return {
-        {QStringLiteral("/onboarding"), screen(QStringLiteral("OnboardingScreen"))},
-        {QStringLiteral("/phone_registration"), screen(QStringLiteral("SimplePhoneRegistrationScreen"))},
-        {QStringLiteral("/otp_verification"), screen(QStringLiteral("SimpleOTPVerificationScreen"), otp)},
-        {QStringLiteral("/home"), screen(QStringLiteral("StoreSelectionScreen"))},
-        {QStringLiteral("/store-selection"), screen(QStringLiteral("StoreSelectionScreen"))},
-        {QStringLiteral("/location_selection"), screen(QStringLiteral("LocationSelectionScreen"), location)},
-        {QStringLiteral("/saved_addresses"), screen(QStringLiteral("SavedAddressesScreen"))},
-        {QStringLiteral("/remote_config_debug"), screen(QStringLiteral("RemoteConfigDebugScreen"))},
+        {"/onboarding", Onboarding, {}},
+        {"/phone_registration", SimplePhoneRegistration, {}},
+        {"/otp_verification", SimpleOTPVerification, otp},
+        {"/home", StoreSelection, {}},
+        {"/store-selection", StoreSelection, {}},
+        {"/location_selection", LocationSelection, location},
+        {"/saved_addresses", SavedAddresses, {}},
+        {"/remote_config_debug", RemoteConfigDebug, {}},
         // Neither a store id nor a menu opener: the list's requests then carry no store id.
-        {QStringLiteral("/orders"), screen(QStringLiteral("OrdersListScreen"))},
-        {QStringLiteral("/suppliers"), screen(QStringLiteral("SuppliersListScreen"))},
-        {QStringLiteral("/restart_app"), screen(QStringLiteral("SplashScreen"))},
-        {QStringLiteral("/auth_landing"), screen(QStringLiteral("AuthLandingScreen"))},
-        {QStringLiteral("/login"), screen(QStringLiteral("LoginScreen"))},
-        {QStringLiteral("/signup"), screen(QStringLiteral("SignupScreen"))},
+        {"/orders", OrdersList, {}},
+        {"/suppliers", SuppliersList, {}},
+        {"/restart_app", Splash, {}},
+        {"/auth_landing", AuthLanding, {}},
+        {"/login", Login, {}},
+        {"/signup", Signup, {}},
     };
+}
+} // namespace
+
+QMap<QString, RouteBuilder> appRoutes()
+{
+    QMap<QString, RouteBuilder> routes;
+    for (const RouteEntry &entry : routeTable()) {
+        const QString name = QString::fromLatin1(entry.screen);
+        routes.insert(QString::fromLatin1(entry.route),
+                      [name, args = entry.args]() { return ScreenRegistry::instance().build(name, args); });
+    }
+    return routes;
+}
+
+QList<AppRoute> appRouteScreens()
+{
+    QList<AppRoute> routes;
+    for (const RouteEntry &entry : routeTable())
+        routes.append({QString::fromLatin1(entry.route), QString::fromLatin1(entry.screen)});
+    return routes;
 }

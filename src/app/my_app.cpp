@@ -11,6 +11,7 @@
 #include "ui/onscreen_keyboard_host.h"
 #include "ui/onscreen_keyboard_prefs.h"
 #include "ui/overlay_host.h"
+#include "ui/screen_names.h"
 #include "ui/screen_registry.h"
 #include <QApplication>
 #include <QLocale>
@@ -46,7 +47,7 @@ MyApp::MyApp(QWidget *parent) : QWidget(parent)
     m_overlays->setTopLayer(m_keyboardHost);
 
     // Home: always the splash screen, whatever is stored.
-    (void)m_navigator->push(ScreenRegistry::instance().build(QStringLiteral("SplashScreen")),
+    (void)m_navigator->push(ScreenRegistry::instance().build(ScreenNames::Splash),
                             RouteSettings{QStringLiteral("/"), {}});
 
     connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this, []() {

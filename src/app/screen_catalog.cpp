@@ -9,66 +9,67 @@
 #include "dashboard/store_owner_dashboard_screen.h"
 #include "stores/store_selection_screen.h"
 #include "ui/remote_config_debug_screen.h"
+#include "ui/screen_names.h"
 #include "ui/screen_registry.h"
 
 void registerAppScreens(ScreenRegistry &registry)
 {
     // Sign-in and main frame.
-    registry.registerScreen(QStringLiteral("SplashScreen"), QStringLiteral("Dormek Store"),
+    registry.registerScreen(ScreenNames::Splash, QStringLiteral("Dormek Store"),
                             [](const ScreenArgs &) { return new SplashScreen; });
-    registry.registerScreen(QStringLiteral("OnboardingScreen"), QStringLiteral("Welcome"),
+    registry.registerScreen(ScreenNames::Onboarding, QStringLiteral("Welcome"),
                             [](const ScreenArgs &) { return new OnboardingScreen; });
-    registry.registerScreen(QStringLiteral("AuthLandingScreen"), QStringLiteral("Dormek Store"),
+    registry.registerScreen(ScreenNames::AuthLanding, QStringLiteral("Dormek Store"),
                             [](const ScreenArgs &) { return new AuthLandingScreen; });
-    registry.registerScreen(QStringLiteral("LoginScreen"), QStringLiteral("Login"),
+    registry.registerScreen(ScreenNames::Login, QStringLiteral("Login"),
                             [](const ScreenArgs &) { return new LoginScreen; });
-    registry.registerScreen(QStringLiteral("SignupScreen"), QStringLiteral("Create Account"),
+    registry.registerScreen(ScreenNames::Signup, QStringLiteral("Create Account"),
                             [](const ScreenArgs &) { return new SignupScreen; });
-    registry.registerScreen(QStringLiteral("SimplePhoneRegistrationScreen"), QStringLiteral("Phone Registration"),
+    registry.registerScreen(ScreenNames::SimplePhoneRegistration, QStringLiteral("Phone Registration"),
                             [](const ScreenArgs &) { return new SimplePhoneRegistrationScreen; });
-    registry.registerScreen(QStringLiteral("SimpleOTPVerificationScreen"), QStringLiteral("Verify OTP"), [](const ScreenArgs &a) {
+    registry.registerScreen(ScreenNames::SimpleOTPVerification, QStringLiteral("Verify OTP"), [](const ScreenArgs &a) {
         return new SimpleOTPVerificationScreen(a.phoneNumber.value_or(QString()));
     });
-    registry.registerScreen(QStringLiteral("StoreSelectionScreen"), QStringLiteral("Select Store"),
+    registry.registerScreen(ScreenNames::StoreSelection, QStringLiteral("Select Store"),
                             [](const ScreenArgs &) { return new StoreSelectionScreen; });
-    registry.registerScreen(QStringLiteral("StoreOwnerDashboardScreen"), QStringLiteral("Dashboard"), [](const ScreenArgs &a) {
+    registry.registerScreen(ScreenNames::StoreOwnerDashboard, QStringLiteral("Dashboard"), [](const ScreenArgs &a) {
         return new StoreOwnerDashboardScreen(a.storeId.value_or(QString()), a.storeName.value_or(QString()));
     });
-    registry.registerScreen(QStringLiteral("RemoteConfigDebugScreen"), QStringLiteral("Remote Config Debug"),
+    registry.registerScreen(ScreenNames::RemoteConfigDebug, QStringLiteral("Remote Config Debug"),
                             [](const ScreenArgs &) { return new RemoteConfigDebugScreen; });
 
     // Counter and printing.
-    registry.registerPlaceholder(QStringLiteral("StoreOwnerPOSScreen"), QStringLiteral("Sales Panel (POS)"));
-    registry.registerPlaceholder(QStringLiteral("ReceiptKotEditorScreen"), QStringLiteral("Customize Layout"));
+    registry.registerPlaceholder(ScreenNames::StoreOwnerPOS, QStringLiteral("Sales Panel (POS)"));
+    registry.registerPlaceholder(ScreenNames::ReceiptKotEditor, QStringLiteral("Customize Layout"));
 
     // Orders, tables, addresses and store registration.
-    registry.registerPlaceholder(QStringLiteral("OrdersListScreen"), QStringLiteral("Orders"));
-    registry.registerPlaceholder(QStringLiteral("TableManagementScreen"), QStringLiteral("Table Management"));
-    registry.registerPlaceholder(QStringLiteral("LocationSelectionScreen"), QStringLiteral("Select Location"));
-    registry.registerPlaceholder(QStringLiteral("SavedAddressesScreen"), QStringLiteral("Saved Addresses"));
-    registry.registerPlaceholder(QStringLiteral("CreateStoreScreen"), QStringLiteral("New Store"));
+    registry.registerPlaceholder(ScreenNames::OrdersList, QStringLiteral("Orders"));
+    registry.registerPlaceholder(ScreenNames::TableManagement, QStringLiteral("Table Management"));
+    registry.registerPlaceholder(ScreenNames::LocationSelection, QStringLiteral("Select Location"));
+    registry.registerPlaceholder(ScreenNames::SavedAddresses, QStringLiteral("Saved Addresses"));
+    registry.registerPlaceholder(ScreenNames::CreateStore, QStringLiteral("New Store"));
 
     // Catalogue, stock, purchases, sales, parties.
-    registry.registerPlaceholder(QStringLiteral("ProductsScreen"), QStringLiteral("Products"));
-    registry.registerPlaceholder(QStringLiteral("InventoryScreen"), QStringLiteral("Inventory"));
-    registry.registerPlaceholder(QStringLiteral("PurchaseScreen"), QStringLiteral("Purchases"));
-    registry.registerPlaceholder(QStringLiteral("ReceiptsScreen"), QStringLiteral("Receipts"));
-    registry.registerPlaceholder(QStringLiteral("SalesScreen"), QStringLiteral("Sales"));
-    registry.registerPlaceholder(QStringLiteral("PaymentScreen"), QStringLiteral("Payments"));
-    registry.registerPlaceholder(QStringLiteral("CustomersListScreen"), QStringLiteral("Customers"));
-    registry.registerPlaceholder(QStringLiteral("SuppliersListScreen"), QStringLiteral("Suppliers"));
+    registry.registerPlaceholder(ScreenNames::Products, QStringLiteral("Products"));
+    registry.registerPlaceholder(ScreenNames::Inventory, QStringLiteral("Inventory"));
+    registry.registerPlaceholder(ScreenNames::Purchase, QStringLiteral("Purchases"));
+    registry.registerPlaceholder(ScreenNames::Receipts, QStringLiteral("Receipts"));
+    registry.registerPlaceholder(ScreenNames::Sales, QStringLiteral("Sales"));
+    registry.registerPlaceholder(ScreenNames::Payment, QStringLiteral("Payments"));
+    registry.registerPlaceholder(ScreenNames::CustomersList, QStringLiteral("Customers"));
+    registry.registerPlaceholder(ScreenNames::SuppliersList, QStringLiteral("Suppliers"));
 
     // Books, GST, administration, coupons, analytics, assistant.
-    registry.registerPlaceholder(QStringLiteral("AccountingProScreen"), QStringLiteral("Accounting PRO"));
-    registry.registerPlaceholder(QStringLiteral("FinancialYearsScreen"), QStringLiteral("Financial Years"));
-    registry.registerPlaceholder(QStringLiteral("DayBookScreen"), QStringLiteral("Day Book"));
-    registry.registerPlaceholder(QStringLiteral("GstLedgerScreen"), QStringLiteral("Ledger"));
-    registry.registerPlaceholder(QStringLiteral("GstRatesScreen"), QStringLiteral("GST Rates"));
-    registry.registerPlaceholder(QStringLiteral("GstReportsScreen"), QStringLiteral("GST Report"));
-    registry.registerPlaceholder(QStringLiteral("MyStoreQrScreen"), QStringLiteral("My Store QR"));
-    registry.registerPlaceholder(QStringLiteral("StaffManagementScreen"), QStringLiteral("Staff Management"));
-    registry.registerPlaceholder(QStringLiteral("SettingsScreen"), QStringLiteral("Settings"));
-    registry.registerPlaceholder(QStringLiteral("OverviewScreen"), QStringLiteral("Overview"));
-    registry.registerPlaceholder(QStringLiteral("CouponsScreen"), QStringLiteral("Coupons"));
-    registry.registerPlaceholder(QStringLiteral("AssistantScreen"), QStringLiteral("Assistant"));
+    registry.registerPlaceholder(ScreenNames::AccountingPro, QStringLiteral("Accounting PRO"));
+    registry.registerPlaceholder(ScreenNames::FinancialYears, QStringLiteral("Financial Years"));
+    registry.registerPlaceholder(ScreenNames::DayBook, QStringLiteral("Day Book"));
+    registry.registerPlaceholder(ScreenNames::GstLedger, QStringLiteral("Ledger"));
+    registry.registerPlaceholder(ScreenNames::GstRates, QStringLiteral("GST Rates"));
+    registry.registerPlaceholder(ScreenNames::GstReports, QStringLiteral("GST Report"));
+    registry.registerPlaceholder(ScreenNames::MyStoreQr, QStringLiteral("My Store QR"));
+    registry.registerPlaceholder(ScreenNames::StaffManagement, QStringLiteral("Staff Management"));
+    registry.registerPlaceholder(ScreenNames::Settings, QStringLiteral("Settings"));
+    registry.registerPlaceholder(ScreenNames::Overview, QStringLiteral("Overview"));
+    registry.registerPlaceholder(ScreenNames::Coupons, QStringLiteral("Coupons"));
+    registry.registerPlaceholder(ScreenNames::Assistant, QStringLiteral("Assistant"));
 }

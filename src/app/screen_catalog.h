@@ -4,6 +4,6 @@ class ScreenRegistry;
 
 // Fills the registry with every screen that is opened by name. An area whose
 // screens are built replaces its placeholder lines with factories, e.g.
-//   registry.registerScreen("SalesScreen", "Sales",
+//   registry.registerScreen(ScreenNames::Sales, "Sales",
 //       [](const ScreenArgs &a) { return new SalesScreen(a.storeId.value_or(QString())); });
 void registerAppScreens(ScreenRegistry &registry);

@@ -10,6 +10,7 @@
 #include "core/version_check_service.h"
 #include "platform/geolocation.h"
 #include "ui/navigator.h"
+#include "ui/screen_names.h"
 #include "ui/screen_registry.h"
 #include <QPainter>
 #include <QPainterPath>
@@ -312,7 +313,7 @@ void SplashScreen::navigate()
         return;
     }
     const QPixmap before = isVisible() ? grab() : QPixmap();
-    QWidget *next = m_isSignedIn ? ScreenRegistry::instance().build(QString::fromLatin1(kStoreSelectionScreenName))
+    QWidget *next = m_isSignedIn ? ScreenRegistry::instance().build(QString::fromLatin1(ScreenNames::StoreSelection))
                                  : new OnboardingScreen;
     Q_EMIT finished();
     (void)navigator->pushReplacement(next);

@@ -1,4 +1,4 @@
-#include "ui/store_main_drawer.h"
+#include "dashboard/store_main_drawer.h"
 #include "core/api_service.h"
 #include "core/preferences.h"
 #include "core/session_sign_out.h"
@@ -6,6 +6,7 @@
 #include "ui/app_theme.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
+#include "ui/screen_names.h"
 #include "ui/screen_registry.h"
 #include "ui/store_icons.h"
 #include "ui/svg_icon.h"
@@ -178,6 +179,8 @@ StoreMainDrawer::StoreMainDrawer(QString storeId, QString storeName, NavigateHan
     list->setContentsMargins(8, 4, 8, 8);
     list->setSpacing(2);
 
+    // Opened by the accounting card and by switching stores or signing out.
+    m_screenNames << ScreenNames::AccountingPro << ScreenNames::StoreSelection;
     auto withName = [](ScreenArgs &a, const QString &name) { a.storeName = name; };
     const QString name = m_storeName;
 
@@ -186,47 +189,44 @@ StoreMainDrawer::StoreMainDrawer(QString storeId, QString storeName, NavigateHan
     list->addWidget(buildSectionTitle(QStringLiteral("DASHBOARD")));
     list->addWidget(buildDrawerItem(
         StoreIcons::dashboard,
-        [this]() {
-            const QString owner = m_ownerName.value_or(kDefaultOwnerName);
-            plain(QStringLiteral("OverviewScreen"), [owner](ScreenArgs &a) { a.ownerName = owner; })();
-        },
+        plain(ScreenNames::Overview, [this](ScreenArgs &a) { a.ownerName = m_ownerName.value_or(kDefaultOwnerName); }),
         QStringLiteral("Overview")));
     list->addWidget(buildDrawerItem(StoreIcons::pointOfSale,
-                                    tab(QStringLiteral("pos"), QStringLiteral("StoreOwnerPOSScreen"),
+                                    tab(QStringLiteral("pos"), ScreenNames::StoreOwnerPOS,
                                         [=](ScreenArgs &a) { withName(a, name); }),
                                     QStringLiteral("Sales Panel (POS)")));
     list->addWidget(buildSectionTitle(QStringLiteral("INVENTORY & SALES")));
-    list->addWidget(buildDrawerItem(StoreIcons::inventory, plain(QStringLiteral("ProductsScreen")),
+    list->addWidget(buildDrawerItem(StoreIcons::inventory, plain(ScreenNames::Products),
                                     QStringLiteral("Products")));
-    list->addWidget(buildDrawerItem(StoreIcons::truck, tab(QStringLiteral("orders"), QStringLiteral("OrdersListScreen")),
+    list->addWidget(buildDrawerItem(StoreIcons::truck, tab(QStringLiteral("orders"), ScreenNames::OrdersList),
                                     QStringLiteral("Orders")));
-    list->addWidget(buildDrawerItem(StoreIcons::ticket, plain(QStringLiteral("CouponsScreen")),
+    list->addWidget(buildDrawerItem(StoreIcons::ticket, plain(ScreenNames::Coupons),
                                     QStringLiteral("Coupons")));
-    list->addWidget(buildDrawerItem(StoreIcons::warehouse, plain(QStringLiteral("InventoryScreen")),
+    list->addWidget(buildDrawerItem(StoreIcons::warehouse, plain(ScreenNames::Inventory),
                                     QStringLiteral("Inventory")));
     list->addWidget(buildSectionTitle(QStringLiteral("ADMINISTRATION")));
     list->addWidget(buildAccountingCard());
-    list->addWidget(buildDrawerItem(StoreIcons::tableRestaurant, plain(QStringLiteral("TableManagementScreen")),
+    list->addWidget(buildDrawerItem(StoreIcons::tableRestaurant, plain(ScreenNames::TableManagement),
                                     QStringLiteral("Table Management")));
 
     const QList<QWidget *> accounting{
         buildDrawerItem(StoreIcons::shoppingBag,
-                        tab(QStringLiteral("purchases"), QStringLiteral("PurchaseScreen"),
+                        tab(QStringLiteral("purchases"), ScreenNames::Purchase,
                             [=](ScreenArgs &a) { withName(a, name); }),
                         QStringLiteral("Purchases"), false, true),
-        buildDrawerItem(StoreIcons::receiptLong, plain(QStringLiteral("SalesScreen")), QStringLiteral("Sales"), false,
+        buildDrawerItem(StoreIcons::receiptLong, plain(ScreenNames::Sales), QStringLiteral("Sales"), false,
                         true),
-        buildDrawerItem(StoreIcons::paymentCard, plain(QStringLiteral("PaymentScreen")), QStringLiteral("Payments"),
+        buildDrawerItem(StoreIcons::paymentCard, plain(ScreenNames::Payment), QStringLiteral("Payments"),
                         false, true),
         buildDrawerItem(StoreIcons::receipt,
-                        tab(QStringLiteral("receipts"), QStringLiteral("ReceiptsScreen"),
+                        tab(QStringLiteral("receipts"), ScreenNames::Receipts,
                             [=](ScreenArgs &a) { withName(a, name); }),
                         QStringLiteral("Receipts"), false, true),
-        buildDrawerItem(StoreIcons::storefront, plain(QStringLiteral("SuppliersListScreen")),
+        buildDrawerItem(StoreIcons::storefront, plain(ScreenNames::SuppliersList),
                         QStringLiteral("Suppliers"), false, true),
-        buildDrawerItem(StoreIcons::people, plain(QStringLiteral("CustomersListScreen")), QStringLiteral("Customers"),
+        buildDrawerItem(StoreIcons::people, plain(ScreenNames::CustomersList), QStringLiteral("Customers"),
                         false, true),
-        buildDrawerItem(StoreIcons::openBook, plain(QStringLiteral("GstLedgerScreen")), QStringLiteral("Ledger"), false,
+        buildDrawerItem(StoreIcons::openBook, plain(ScreenNames::GstLedger), QStringLiteral("Ledger"), false,
                         true),
         // No invoice screen exists yet: the entry stays inert and the menu open.
         buildDrawerItem(StoreIcons::document, {}, QStringLiteral("Invoices"), false, true),
@@ -234,27 +234,27 @@ StoreMainDrawer::StoreMainDrawer(QString storeId, QString storeName, NavigateHan
             StoreIcons::barChart,
             [this]() { showSnackBar(QStringLiteral("Coming Soon"), kComingSoonDuration); }, QStringLiteral("Reports"),
             false, true),
-        buildDrawerItem(StoreIcons::calendar, plain(QStringLiteral("FinancialYearsScreen")),
+        buildDrawerItem(StoreIcons::calendar, plain(ScreenNames::FinancialYears),
                         QStringLiteral("Financial Years"), false, true),
-        buildDrawerItem(StoreIcons::percent, plain(QStringLiteral("GstRatesScreen")), QStringLiteral("GST Rates"), false,
+        buildDrawerItem(StoreIcons::percent, plain(ScreenNames::GstRates), QStringLiteral("GST Rates"), false,
                         true),
     };
     list->addWidget(buildExpansionGroup(accounting, StoreIcons::wallet, QStringLiteral("Accounting")));
     const QList<QWidget *> reports{
-        buildDrawerItem(StoreIcons::barChart, plain(QStringLiteral("GstReportsScreen")), QStringLiteral("GST Report"),
+        buildDrawerItem(StoreIcons::barChart, plain(ScreenNames::GstReports), QStringLiteral("GST Report"),
                         false, true),
-        buildDrawerItem(StoreIcons::openBook, plain(QStringLiteral("DayBookScreen")), QStringLiteral("Day Book"), false,
+        buildDrawerItem(StoreIcons::openBook, plain(ScreenNames::DayBook), QStringLiteral("Day Book"), false,
                         true),
     };
     list->addWidget(buildExpansionGroup(reports, StoreIcons::analytics, QStringLiteral("Reports")));
     list->addWidget(buildDivider());
     list->addWidget(buildDrawerItem(StoreIcons::qrCode,
-                                    plain(QStringLiteral("MyStoreQrScreen"),
+                                    plain(ScreenNames::MyStoreQr,
                                           [=](ScreenArgs &a) { withName(a, name); }),
                                     QStringLiteral("My Store QR")));
-    list->addWidget(buildDrawerItem(StoreIcons::manageAccounts, plain(QStringLiteral("StaffManagementScreen")),
+    list->addWidget(buildDrawerItem(StoreIcons::manageAccounts, plain(ScreenNames::StaffManagement),
                                     QStringLiteral("Staff Management")));
-    list->addWidget(buildDrawerItem(StoreIcons::settings, plain(QStringLiteral("SettingsScreen")),
+    list->addWidget(buildDrawerItem(StoreIcons::settings, plain(ScreenNames::Settings),
                                     QStringLiteral("Settings")));
     list->addWidget(buildDrawerItem(StoreIcons::logout, [this]() { spawn(logout()); }, QStringLiteral("Logout"), true));
     list->addStretch();
@@ -506,6 +506,7 @@ QWidget *StoreMainDrawer::buildScreen(const QString &screenName, const std::func
 
 std::function<void()> StoreMainDrawer::plain(const QString &screenName, std::function<void(ScreenArgs &)> fill)
 {
+    m_screenNames.append(screenName);
     return [this, screenName, fill]() {
         Navigator *navigator = Navigator::of(this);
         closeMenu();
@@ -517,6 +518,7 @@ std::function<void()> StoreMainDrawer::plain(const QString &screenName, std::fun
 std::function<void()> StoreMainDrawer::tab(const QString &tabId, const QString &screenName,
                                            std::function<void(ScreenArgs &)> fill)
 {
+    m_screenNames.append(screenName);
     return [this, tabId, screenName, fill]() {
         handleNavigation(tabId, [this, screenName, fill]() { return buildScreen(screenName, fill); });
     };
@@ -578,7 +580,7 @@ QCoro::Task<> StoreMainDrawer::openAccountingPro()
         ScreenArgs args;
         args.storeId = storeId;
         args.financialYears = financialYears;
-        (void)navigator->push(ScreenRegistry::instance().build(QStringLiteral("AccountingProScreen"), args));
+        (void)navigator->push(ScreenRegistry::instance().build(ScreenNames::AccountingPro, args));
     }
 }
 
@@ -608,6 +610,6 @@ void StoreMainDrawer::replaceStackWithStoreSelection(Navigator *navigator)
 {
     if (!navigator)
         return;
-    (void)navigator->pushAndRemoveUntil(ScreenRegistry::instance().build(QStringLiteral("StoreSelectionScreen")),
+    (void)navigator->pushAndRemoveUntil(ScreenRegistry::instance().build(ScreenNames::StoreSelection),
                                         Navigator::removeAll());
 }

@@ -2,6 +2,7 @@
 #include "core/json.h"
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <chrono>
 #include <functional>
@@ -48,6 +49,8 @@ public:
     QString storeName() const { return m_storeName; }
     std::optional<QString> ownerName() const { return m_ownerName; }
     bool isOpeningAccounting() const { return m_isOpeningAccounting; }
+    // Every registered screen the menu opens.
+    QStringList screenNames() const { return m_screenNames; }
 
 Q_SIGNALS:
     void closed();
@@ -87,4 +90,5 @@ private:
     bool m_closed = false;
     QLabel *m_ownerLabel = nullptr;
     QStackedWidget *m_accountingBadge = nullptr;
+    QStringList m_screenNames;
 };

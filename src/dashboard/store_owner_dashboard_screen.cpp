@@ -6,14 +6,15 @@
 #include "dashboard/desktop_shortcut_wrapper.h"
 #include "dashboard/keyboard_shortcuts_overlay.h"
 #include "dashboard/shortcut_callbacks.h"
+#include "dashboard/store_main_drawer.h"
 #include "ui/app_theme.h"
 #include "ui/desktop_action_controller.h"
 #include "ui/navigator.h"
 #include "ui/outdated_version_dialog.h"
 #include "ui/overlay_host.h"
+#include "ui/screen_names.h"
 #include "ui/screen_registry.h"
 #include "ui/store_icons.h"
-#include "ui/store_main_drawer.h"
 #include "ui/svg_icon.h"
 #include "ui/translated_text.h"
 #include <QAbstractButton>
@@ -30,6 +31,7 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <QtMath>
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 
@@ -274,6 +276,20 @@ using dashboard_detail::AssistantIconTicker;
 using dashboard_detail::BottomNavItem;
 
 namespace {
+// The tab ids that show a registered screen; any other id is an empty page.
+struct TabScreen
+{
+    const char *id;
+    const char *screen;
+    bool passesStoreName;
+};
+constexpr TabScreen kTabScreens[] = {
+    {"pos", ScreenNames::StoreOwnerPOS, true},
+    {"orders", ScreenNames::OrdersList, false},
+    {"purchases", ScreenNames::Purchase, true},
+    {"receipts", ScreenNames::Receipts, true},
+};
+
 Json tab(const char *id, const char *label, const char *icon, const char *activeIcon)
 {
     return Json::object({{"id", id}, {"label", label}, {"icon", icon}, {"activeIcon", activeIcon}});
@@ -315,7 +331,7 @@ QWidget *buildExitPrompt()
 StoreOwnerDashboardScreen::StoreOwnerDashboardScreen(QString storeId, QString storeName, QWidget *parent)
     : Screen(parent), m_storeId(std::move(storeId)), m_storeName(std::move(storeName))
 {
-    setObjectName(QStringLiteral("StoreOwnerDashboardScreen"));
+    setObjectName(ScreenNames::StoreOwnerDashboard);
     setTitle(m_storeName);
     m_ticker = new AssistantIconTicker(this);
     m_tabs = loadTabs();
@@ -400,32 +416,31 @@ QWidget *StoreOwnerDashboardScreen::buildTabScreen(const Json &entry)
         if (self)
             self->openDrawer();
     };
-    ScreenArgs args;
-    args.storeId = m_storeId;
-    QString name;
-    if (id == QLatin1String("pos")) {
-        name = QStringLiteral("StoreOwnerPOSScreen");
-        args.storeName = m_storeName;
-        args.onOpenDrawer = menuOpener;
-        args.extra.insert(QLatin1String(DesktopActionController::kArgName),
-                          QVariant::fromValue<QObject *>(m_actionController));
-    } else if (id == QLatin1String("orders")) {
-        name = QStringLiteral("OrdersListScreen");
-        args.onOpenDrawer = menuOpener;
-    } else if (id == QLatin1String("purchases")) {
-        name = QStringLiteral("PurchaseScreen");
-        args.storeName = m_storeName;
-        args.onOpenDrawer = menuOpener;
-    } else if (id == QLatin1String("receipts")) {
-        name = QStringLiteral("ReceiptsScreen");
-        args.storeName = m_storeName;
-        args.onOpenDrawer = menuOpener;
-    } else {
+    const auto known = std::find_if(std::begin(kTabScreens), std::end(kTabScreens),
+                                    [&id](const TabScreen &t) { return id == QLatin1String(t.id); });
+    if (known == std::end(kTabScreens)) {
         auto *empty = new QWidget;
         empty->setObjectName(QStringLiteral("emptyTab"));
         return empty;
     }
-    return ScreenRegistry::instance().build(name, args);
+    ScreenArgs args;
+    args.storeId = m_storeId;
+    if (known->passesStoreName)
+        args.storeName = m_storeName;
+    args.onOpenDrawer = menuOpener;
+    if (id == QLatin1String("pos"))
+        args.extra.insert(QLatin1String(DesktopActionController::kArgName),
+                          QVariant::fromValue<QObject *>(m_actionController));
+    return ScreenRegistry::instance().build(known->screen, args);
+}
+
+QStringList StoreOwnerDashboardScreen::screenNames()
+{
+    QStringList names;
+    for (const TabScreen &t : kTabScreens)
+        names.append(t.screen);
+    names.append(ScreenNames::Assistant);
+    return names;
 }
 
 QWidget *StoreOwnerDashboardScreen::buildBottomNavigationBar()
@@ -527,7 +542,7 @@ void StoreOwnerDashboardScreen::showAssistant()
         if (self)
             self->closeAssistant();
     };
-    m_assistant = ScreenRegistry::instance().build(QStringLiteral("AssistantScreen"), args);
+    m_assistant = ScreenRegistry::instance().build(ScreenNames::Assistant, args);
     m_assistant->setParent(m_frame);
     // It covers the whole frame, the bottom bar included.
     m_assistant->setAutoFillBackground(true);

@@ -45,6 +45,8 @@ public:
     // The remote tab list (the default list when reading fails), every "assistant"
     // entry removed and the fixed one appended: exactly one, always last.
     static QList<Json> loadTabs();
+    // Every registered screen the dashboard builds: the tab screens and the assistant.
+    static QStringList screenNames();
 
     QString storeId() const { return m_storeId; }
     QString storeName() const { return m_storeName; }

@@ -9,6 +9,7 @@
 #include "ui/cached_network_image.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
+#include "ui/screen_names.h"
 #include "ui/screen_registry.h"
 #include "ui/store_icons.h"
 #include "ui/svg_icon.h"
@@ -453,13 +454,9 @@ QCoro::Task<> StoreSelectionScreen::checkExistingStoreSelection()
     co_await reload();
 }
 
-QCoro::Task<> StoreSelectionScreen::load()
+QCoro::Task<Json> StoreSelectionScreen::fetch()
 {
-    QPointer<StoreSelectionScreen> self(this);
-    const int number = currentLoad();
     const ApiResult result = co_await ApiService::post(QStringLiteral("/user-stores/"), std::nullopt, true);
-    if (!self || !self->isLatestLoad(number))
-        co_return;
     const Json *envelope = result.envelope();
     if (result.statusCode != 200 || !envelope)
         throw GeneralException(QStringLiteral("unexpected answer"));
@@ -474,7 +471,12 @@ QCoro::Task<> StoreSelectionScreen::load()
     }
     if (response == envelope->end() || response->is_null())
         throw GeneralException(QStringLiteral("the store list was refused"));
-    m_allStores = response->is_array() ? *response : Json::array();
+    co_return response->is_array() ? *response : Json::array();
+}
+
+void StoreSelectionScreen::apply(Json stores)
+{
+    m_allStores = std::move(stores);
     // The search text stays in the field; the list it shows follows it.
     m_shownStores = filterStores(m_allStores, m_searchField->text());
     setData(m_allStores);
@@ -541,7 +543,7 @@ void StoreSelectionScreen::openDashboard(const QString &storeId, const QString &
     ScreenArgs args;
     args.storeId = storeId;
     args.storeName = storeName;
-    QWidget *dashboard = ScreenRegistry::instance().build(QStringLiteral("StoreOwnerDashboardScreen"), args);
+    QWidget *dashboard = ScreenRegistry::instance().build(ScreenNames::StoreOwnerDashboard, args);
     // This screen's own route is replaced; the routes below it stay.
     if (navigator->currentPage() == this || !navigator->routeOf(this)) {
         (void)navigator->pushReplacement(dashboard);
@@ -557,7 +559,7 @@ QCoro::Task<> StoreSelectionScreen::logout()
     QPointer<Navigator> navigator(Navigator::of(this));
     co_await SessionSignOut::signOut();
     if (navigator)
-        (void)navigator->pushAndRemoveUntil(ScreenRegistry::instance().build(QStringLiteral("LoginScreen")),
+        (void)navigator->pushAndRemoveUntil(ScreenRegistry::instance().build(ScreenNames::Login),
                                             Navigator::removeAll());
 }
 
@@ -565,7 +567,7 @@ void StoreSelectionScreen::openCreateStore()
 {
     // Its result is not read, and the list is not reloaded when it closes.
     if (Navigator *navigator = Navigator::of(this))
-        (void)navigator->push(ScreenRegistry::instance().build(QStringLiteral("CreateStoreScreen")));
+        (void)navigator->push(ScreenRegistry::instance().build(ScreenNames::CreateStore));
 }
 
 QWidget *StoreSelectionScreen::buildActionButton(const QString &label, QStringView icon, bool isPrimary,

@@ -61,7 +61,8 @@ public:
     QCoro::Task<> selectStore(Json store);
 
 protected:
-    QCoro::Task<> load() override;
+    QCoro::Task<Json> fetch() override;
+    void apply(Json stores) override;
     QString errorTextFor(std::exception_ptr error) const override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace {
 enum Page { ContentPage = 0, LoadingPage = 1, ErrorPage = 2 };
@@ -157,20 +158,30 @@ void Screen::updateState()
     m_errorStrip->setVisible(m_hasData && !m_errorText.isEmpty());
 }
 
-QCoro::Task<> Screen::load() { co_return; }
+QCoro::Task<Json> Screen::fetch() { co_return m_data; }
+
+void Screen::apply(Json data) { setData(std::move(data)); }
 
 QCoro::Task<bool> Screen::willPop() { co_return true; }
 
-QString Screen::errorTextFor(std::exception_ptr error) const
+QString Screen::failureMessage(std::exception_ptr error)
 {
     try {
         std::rethrow_exception(error);
     } catch (const ApiException &e) {
         return e.message();
+    } catch (const GeneralException &e) {
+        return e.message();
+    } catch (const NetworkFailure &e) {
+        return e.text();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
     } catch (...) {
-        return exceptionText(error);
+        return QStringLiteral("Unknown error");
     }
 }
+
+QString Screen::errorTextFor(std::exception_ptr error) const { return failureMessage(error); }
 
 QCoro::Task<> Screen::reload()
 {
@@ -178,17 +189,28 @@ QCoro::Task<> Screen::reload()
     const int number = ++m_loadNumber;
     setLoading(true);
     clearError();
+    std::optional<Json> answer;
     std::exception_ptr failure;
     try {
-        co_await load();
+        answer = co_await fetch();
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self || !self->isLatestLoad(number))
+    // A newer load, or the screen's end, makes this one void: neither its answer nor its failure shows.
+    if (!self || self->m_loadNumber != number)
         co_return;
-    if (failure)
+    if (!failure) {
+        try {
+            self->apply(std::move(*answer));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    if (failure && self && self->m_loadNumber == number)
         self->setErrorText(self->errorTextFor(failure));
-    self->setLoading(false);
+    // apply() may have started another load.
+    if (self && self->m_loadNumber == number)
+        self->setLoading(false);
 }
 
 void Screen::refresh() { spawn(reload()); }

@@ -2,6 +2,7 @@
 #include "core/json.h"
 #include <QString>
 #include <QWidget>
+#include <exception>
 #include <qcoro/qcorotask.h>
 
 class QLabel;
@@ -13,7 +14,8 @@ class Navigator;
 
 // Base of every full-page screen: a title, the loading flag, the error text
 // with a "Retry" button, the decoded response, and refresh. A screen puts its
-// own widgets into contentLayout() (or setContent()) and fetches in load().
+// own widgets into contentLayout() (or setContent()), fetches in fetch() and
+// shows the answer in apply().
 //
 // Before anything was loaded, the loading state and the error fill the page;
 // afterwards what was shown stays, under a thin progress bar or an error strip,
@@ -40,8 +42,10 @@ public:
     void setData(Json data);
     bool hasData() const { return m_hasData; }
 
-    // Runs load() again: sets the loading flag and clears the error; a failure
-    // of load() becomes the error text. Answers once load() has ended.
+    // Starts a load: sets the loading flag, clears the error and awaits fetch().
+    // Only the latest load of a living screen takes effect: its answer goes to
+    // apply(), its failure becomes the error text. A load overtaken by a newer
+    // one, or outliving the screen, is dropped whole. Answers once it has ended.
     QCoro::Task<> reload();
     // The same, started and not awaited (the "Retry" button, pull to refresh).
     void refresh();
@@ -59,14 +63,14 @@ Q_SIGNALS:
     void dataChanged();
 
 protected:
-    // The fetch; the default has nothing to load. Throwing sets the error text
-    // (an ApiException gives its message, anything else its text form).
-    virtual QCoro::Task<> load();
-
-    // Each reload gets a number; code that finishes after a newer reload began
-    // checks isLatestLoad() and drops its answer.
-    int currentLoad() const { return m_loadNumber; }
-    bool isLatestLoad(int loadNumber) const { return loadNumber == m_loadNumber; }
+    // One load's request: answers what the screen shows, or throws. It must
+    // not touch the screen after its first co_await: the screen may be gone or
+    // a newer load under way by then, and the base decides whether the answer
+    // is used. The default has nothing to fetch and answers what is shown.
+    virtual QCoro::Task<Json> fetch();
+    // Shows the answer of the latest load; the default keeps it as data().
+    // A screen that shows more than data() overrides it and calls setData().
+    virtual void apply(Json data);
 
     // Where a screen places its widgets.
     QVBoxLayout *contentLayout() const { return m_contentLayout; }
@@ -75,8 +79,13 @@ protected:
     // For screens that keep their data elsewhere (a model): what is shown counts as loaded.
     void markLoaded();
 
-    // The text shown for a failure of load().
+    // The text shown for a failed load: the failure's own message (an
+    // ApiException's message, a general failure's message without its
+    // "Exception: ", a transport failure's text, any other exception's what(),
+    // "Unknown error" for anything else). A screen that shows the whole text
+    // form ("ApiException: ...", "Exception: ...") returns exceptionText().
     virtual QString errorTextFor(std::exception_ptr error) const;
+    static QString failureMessage(std::exception_ptr error);
 
 private:
     void updateState();

@@ -14,7 +14,7 @@
 #include "ui/overlay_host.h"
 #include "ui/placeholder_screen.h"
 #include "ui/screen_registry.h"
-#include "ui/store_main_drawer.h"
+#include "dashboard/store_main_drawer.h"
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QLineEdit>

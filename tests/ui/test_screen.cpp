@@ -26,36 +26,52 @@ public:
     }
 
 protected:
-    QCoro::Task<> load() override
+    QCoro::Task<Json> fetch() override
     {
         const QString failure = loads < failures.size() ? failures.at(loads) : QString();
         ++loads;
         co_await QCoro::sleepFor(std::chrono::milliseconds(5));
         if (!failure.isEmpty())
             throw ApiException(failure);
-        setData(Json::array({1, 2}));
+        co_return Json::array({1, 2});
     }
 };
 
-// A screen whose loads finish in the reverse order of their start.
-class OverlappingScreen : public Screen
+// Loads that end in a scripted order, each answering or failing after its own delay.
+// It checks nothing itself: which answer shows is the base's decision alone.
+struct ScriptedLoad
+{
+    int delayMs;
+    std::function<Json()> answer;   // may throw
+};
+
+class UncheckedScreen : public Screen
 {
 public:
-    QStringList applied;
-    int started = 0;
+    QList<ScriptedLoad> script;
+    QStringList *applied;
+    explicit UncheckedScreen(QStringList *appliedLog) : applied(appliedLog) {}
 
 protected:
-    QCoro::Task<> load() override
+    QCoro::Task<Json> fetch() override
     {
-        const int mine = currentLoad();
-        const int delay = ++started == 1 ? 60 : 5;
-        co_await QCoro::sleepFor(std::chrono::milliseconds(delay));
-        if (!isLatestLoad(mine))
-            co_return;
-        applied << QString::number(mine);
-        setData(Json(mine));
+        const ScriptedLoad load = script.takeFirst();
+        co_await QCoro::sleepFor(std::chrono::milliseconds(load.delayMs));
+        co_return load.answer();
+    }
+    void apply(Json data) override
+    {
+        *applied << QString::fromStdString(data.dump());
+        setData(std::move(data));
     }
 };
+
+ScriptedLoad answers(int delayMs, Json value) { return {delayMs, [value] { return value; }}; }
+template <typename E>
+ScriptedLoad fails(int delayMs, QString text)
+{
+    return {delayMs, [text]() -> Json { throw E(text); }};
+}
 
 QPushButton *visibleRetry(QWidget *screen)
 {
@@ -126,15 +142,108 @@ private Q_SLOTS:
         QVERIFY(visibleRetry(&screen));
     }
 
+    void theLatestLoadWins_data()
+    {
+        QTest::addColumn<int>("olderOutcome");   // 0 answers, 1 fails
+        QTest::addColumn<int>("newerOutcome");
+        QTest::addColumn<QStringList>("applied");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("both answer") << 0 << 0 << QStringList{"2"} << "";
+        QTest::newRow("older fails late") << 1 << 0 << QStringList{"2"} << "";
+        QTest::newRow("newer fails, older answers late") << 0 << 1 << QStringList{} << "newer refused";
+    }
+
     void theLatestLoadWins()
     {
-        OverlappingScreen screen;
+        QFETCH(int, olderOutcome);
+        QFETCH(int, newerOutcome);
+        QFETCH(QStringList, applied);
+        QFETCH(QString, error);
+        QStringList log;
+        UncheckedScreen screen(&log);
+        // The older load is the slower one: its outcome arrives last.
+        screen.script = {olderOutcome ? fails<ApiException>(60, "older refused") : answers(60, Json(1)),
+                         newerOutcome ? fails<ApiException>(5, "newer refused") : answers(5, Json(2))};
         auto older = screen.reload();
         auto newer = screen.reload();
         QVERIFY(awaitTask(std::move(newer)).ok());
+        QCOMPARE(screen.isLoading(), false);
         QVERIFY(awaitTask(std::move(older)).ok());
-        QCOMPARE(screen.applied, QStringList({QStringLiteral("2")}));
-        QCOMPARE(screen.data(), Json(2));
+        QCOMPARE(log, applied);
+        QCOMPARE(screen.errorText(), error);
+        QCOMPARE(screen.hasData(), error.isEmpty());
+        if (error.isEmpty())
+            QCOMPARE(screen.data(), Json(2));
+        QVERIFY(!screen.isLoading());
+    }
+
+    void anOlderLoadEndingFirstLeavesTheSpinner()
+    {
+        QStringList log;
+        UncheckedScreen screen(&log);
+        screen.script = {answers(5, Json(1)), answers(40, Json(2))};
+        auto older = screen.reload();
+        auto newer = screen.reload();
+        QVERIFY(awaitTask(std::move(older)).ok());
+        // The older answer is dropped and the newer load still runs.
+        QVERIFY(log.isEmpty());
+        QVERIFY(screen.isLoading());
+        QVERIFY(awaitTask(std::move(newer)).ok());
+        QCOMPARE(log, QStringList{"2"});
+        QVERIFY(!screen.isLoading());
+    }
+
+    void aScreenDeletedMidLoadIsLeftAlone_data()
+    {
+        QTest::addColumn<bool>("failing");
+        QTest::newRow("answer") << false;
+        QTest::newRow("failure") << true;
+    }
+
+    void aScreenDeletedMidLoadIsLeftAlone()
+    {
+        QFETCH(bool, failing);
+        QStringList log;
+        auto *screen = new UncheckedScreen(&log);
+        screen->script = {failing ? fails<ApiException>(20, "gone") : answers(20, Json(1))};
+        auto load = screen->reload();
+        delete screen;
+        // The load ends without touching the dead screen (the sanitizer run would see it).
+        QVERIFY(awaitTask(std::move(load)).ok());
+        QVERIFY(log.isEmpty());
+    }
+
+    void theErrorTextReadsEveryFailure_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("ApiException: its message") << 0 << "Network error: ApiException: HTTP 404: Not Found";
+        QTest::newRow("ApiAuthException: its message") << 1 << "Authentication required";
+        QTest::newRow("general failure: message without 'Exception: '") << 2 << "Failed to fetch godowns: x";
+        QTest::newRow("transport failure: its text") << 3 << "Connection refused";
+        QTest::newRow("other std::exception: what()") << 4 << "bad thing";
+        QTest::newRow("anything else") << 5 << "Unknown error";
+    }
+
+    void theErrorTextReadsEveryFailure()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, expected);
+        QStringList log;
+        UncheckedScreen screen(&log);
+        std::function<Json()> thrower;
+        switch (kind) {
+        case 0: thrower = []() -> Json { throw ApiException("Network error: ApiException: HTTP 404: Not Found"); }; break;
+        case 1: thrower = []() -> Json { throw ApiAuthException(); }; break;
+        case 2: thrower = []() -> Json { throw GeneralException("Failed to fetch godowns: x"); }; break;
+        case 3: thrower = []() -> Json { throw NetworkFailure("SocketException", "Connection refused"); }; break;
+        case 4: thrower = []() -> Json { throw std::runtime_error("bad thing"); }; break;
+        default: thrower = []() -> Json { throw 42; }; break;
+        }
+        screen.script = {{1, thrower}};
+        QVERIFY(awaitTask(screen.reload()).ok());
+        QCOMPARE(screen.errorText(), expected);
+        QVERIFY(log.isEmpty());
         QVERIFY(!screen.isLoading());
     }
 

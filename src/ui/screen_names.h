@@ -1,0 +1,53 @@
+#pragma once
+
+// The names screens are registered and opened under in the screen registry.
+// Every name used anywhere comes from here: the registry builds a placeholder
+// for a name it does not know, so a misspelt literal would open an empty page.
+namespace ScreenNames {
+// Sign-in and main frame.
+inline constexpr char Splash[] = "SplashScreen";
+inline constexpr char Onboarding[] = "OnboardingScreen";
+inline constexpr char AuthLanding[] = "AuthLandingScreen";
+inline constexpr char Login[] = "LoginScreen";
+inline constexpr char Signup[] = "SignupScreen";
+inline constexpr char SimplePhoneRegistration[] = "SimplePhoneRegistrationScreen";
+inline constexpr char SimpleOTPVerification[] = "SimpleOTPVerificationScreen";
+inline constexpr char StoreSelection[] = "StoreSelectionScreen";
+inline constexpr char StoreOwnerDashboard[] = "StoreOwnerDashboardScreen";
+inline constexpr char RemoteConfigDebug[] = "RemoteConfigDebugScreen";
+
+// Counter and printing.
+inline constexpr char StoreOwnerPOS[] = "StoreOwnerPOSScreen";
+inline constexpr char ReceiptKotEditor[] = "ReceiptKotEditorScreen";
+
+// Orders, tables, addresses and store registration.
+inline constexpr char OrdersList[] = "OrdersListScreen";
+inline constexpr char TableManagement[] = "TableManagementScreen";
+inline constexpr char LocationSelection[] = "LocationSelectionScreen";
+inline constexpr char SavedAddresses[] = "SavedAddressesScreen";
+inline constexpr char CreateStore[] = "CreateStoreScreen";
+
+// Catalogue, stock, purchases, sales, parties.
+inline constexpr char Products[] = "ProductsScreen";
+inline constexpr char Inventory[] = "InventoryScreen";
+inline constexpr char Purchase[] = "PurchaseScreen";
+inline constexpr char Receipts[] = "ReceiptsScreen";
+inline constexpr char Sales[] = "SalesScreen";
+inline constexpr char Payment[] = "PaymentScreen";
+inline constexpr char CustomersList[] = "CustomersListScreen";
+inline constexpr char SuppliersList[] = "SuppliersListScreen";
+
+// Books, GST, administration, coupons, analytics, assistant.
+inline constexpr char AccountingPro[] = "AccountingProScreen";
+inline constexpr char FinancialYears[] = "FinancialYearsScreen";
+inline constexpr char DayBook[] = "DayBookScreen";
+inline constexpr char GstLedger[] = "GstLedgerScreen";
+inline constexpr char GstRates[] = "GstRatesScreen";
+inline constexpr char GstReports[] = "GstReportsScreen";
+inline constexpr char MyStoreQr[] = "MyStoreQrScreen";
+inline constexpr char StaffManagement[] = "StaffManagementScreen";
+inline constexpr char Settings[] = "SettingsScreen";
+inline constexpr char Overview[] = "OverviewScreen";
+inline constexpr char Coupons[] = "CouponsScreen";
+inline constexpr char Assistant[] = "AssistantScreen";
+} // namespace ScreenNames
