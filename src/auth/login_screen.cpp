@@ -27,9 +27,8 @@ LoginScreen::LoginScreen(QWidget *parent) : Screen(parent)
     setTitle(QStringLiteral("Login"));
     m_resender = new OtpResender({.sent = QStringLiteral("OTP resent successfully"),
                                   .sentKind = SnackKind::Success,
-                                  .refused = QStringLiteral("Failed to resend OTP"),
-                                  .failed = QStringLiteral("Network error"),
-                                  .duration = kSnackMessageDuration},
+                                  .notSent = {.refused = QStringLiteral("Failed to resend OTP"),
+                                              .failed = QStringLiteral("Network error")}},
                                  this);
     m_countdown = m_resender->countdown();
     connect(m_resender, &OtpResender::changed, this, &LoginScreen::updateResendRow);
@@ -170,23 +169,17 @@ QCoro::Task<> LoginScreen::submitPhoneNumber()
     }
     if (m_busy)
         co_return;
-    setBusy(true);
     m_fullPhoneNumber = SignInService::fullPhoneNumber(m_picker->dialCode(), typed);
-    QPointer<LoginScreen> self(this);
-    const SignInService::OtpRequest request = co_await SignInService::requestOtp(m_fullPhoneNumber);
-    if (!self)
+    const auto request = co_await requestOtpFor(this, m_fullPhoneNumber,
+                                                {.refused = QStringLiteral("Failed to send OTP. Please try again."),
+                                                 .failed = QStringLiteral("Network error. Please try again.")},
+                                                [this](bool busy) { setBusy(busy); });
+    if (!request || request->outcome != SignInService::OtpRequest::Sent)
         co_return;
-    setBusy(false);
-    if (request.outcome == SignInService::OtpRequest::Sent) {
-        m_otp.clear();
-        showView(true);
-        showSuccessSnackBar(QStringLiteral("OTP sent successfully"));
-        startResendTimer();
-    } else if (request.outcome == SignInService::OtpRequest::Refused) {
-        showErrorSnackBar(QStringLiteral("Failed to send OTP. Please try again."));
-    } else {
-        showErrorSnackBar(QStringLiteral("Network error. Please try again."));
-    }
+    m_otp.clear();
+    showView(true);
+    showSuccessSnackBar(QStringLiteral("OTP sent successfully"));
+    startResendTimer();
 }
 
 QCoro::Task<> LoginScreen::verifyOtp()

@@ -1,9 +1,24 @@
 #include "auth/otp_resender.h"
-#include "auth/auth_widgets.h"
 #include "auth/resend_countdown.h"
-#include "auth/sign_in_service.h"
-#include "ui/snack_bar_helper.h"
 #include <QPointer>
+#include <QWidget>
+
+QCoro::Task<std::optional<SignInService::OtpRequest>> requestOtpFor(QWidget *screen, QString fullPhoneNumber,
+                                                                     OtpRequestMessages messages,
+                                                                     std::function<void(bool)> setBusy)
+{
+    QPointer<QWidget> alive(screen);
+    setBusy(true);
+    const SignInService::OtpRequest request = co_await SignInService::requestOtp(fullPhoneNumber);
+    if (!alive)
+        co_return std::nullopt;
+    setBusy(false);
+    if (request.outcome == SignInService::OtpRequest::Refused)
+        showSnackMessage(screen, messages.refused, SnackKind::Error, messages.duration);
+    else if (request.outcome == SignInService::OtpRequest::Failed)
+        showSnackMessage(screen, messages.failed, SnackKind::Error, messages.duration);
+    co_return request;
+}
 
 OtpResender::OtpResender(Messages messages, QWidget *screen)
     : QObject(screen), m_screen(screen), m_messages(std::move(messages)), m_countdown(new ResendCountdown(this))
@@ -15,23 +30,13 @@ QCoro::Task<> OtpResender::resend(QString phoneNumber)
 {
     if (!m_countdown->canResend() || m_resending)
         co_return;
-    m_resending = true;
-    Q_EMIT changed();
-    QPointer<OtpResender> self(this);
-    const SignInService::OtpRequest request = co_await SignInService::requestOtp(phoneNumber);
-    if (!self)
-        co_return;
-    m_resending = false;
-    if (request.outcome == SignInService::OtpRequest::Failed) {
+    // The resender belongs to the screen: while the screen is there, so is this.
+    const auto request = co_await requestOtpFor(m_screen, phoneNumber, m_messages.notSent, [this](bool busy) {
+        m_resending = busy;
         Q_EMIT changed();
-        showSnackMessage(m_screen, m_messages.failed, SnackKind::Error, m_messages.duration);
+    });
+    if (!request || request->outcome != SignInService::OtpRequest::Sent)
         co_return;
-    }
-    if (request.outcome == SignInService::OtpRequest::Sent) {
-        showSnackMessage(m_screen, m_messages.sent, m_messages.sentKind, m_messages.duration);
-        m_countdown->start();
-    } else {
-        showSnackMessage(m_screen, m_messages.refused, SnackKind::Error, m_messages.duration);
-    }
-    Q_EMIT changed();
+    showSnackMessage(m_screen, m_messages.sent, m_messages.sentKind, m_messages.notSent.duration);
+    m_countdown->start();
 }

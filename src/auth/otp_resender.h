@@ -1,12 +1,31 @@
 #pragma once
+#include "auth/sign_in_service.h"
+#include "ui/snack_bar_helper.h"
 #include <QObject>
 #include <QString>
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <qcoro/qcorotask.h>
 
 class QWidget;
 class ResendCountdown;
-enum class SnackKind;
+
+// What a screen shows when its request for a code gets none.
+struct OtpRequestMessages
+{
+    QString refused;
+    QString failed;
+    std::chrono::milliseconds duration = kSnackMessageDuration;
+};
+
+// Asks for a code for `fullPhoneNumber` on behalf of `screen`: `setBusy(true)` while the
+// request runs and `setBusy(false)` once it ended; a refusal or a failed request then shows
+// its message in the screen's snack bar. Answers how the request ended, or nothing (and
+// touches nothing) when the screen was closed meanwhile.
+QCoro::Task<std::optional<SignInService::OtpRequest>> requestOtpFor(QWidget *screen, QString fullPhoneNumber,
+                                                                     OtpRequestMessages messages,
+                                                                     std::function<void(bool)> setBusy);
 
 // The offer of a new code: the countdown that makes it, and one resend at a time.
 // How a resend went shows in the snack bar of the screen it belongs to.
@@ -19,9 +38,7 @@ public:
     {
         QString sent;
         SnackKind sentKind;
-        QString refused;
-        QString failed;
-        std::chrono::milliseconds duration;
+        OtpRequestMessages notSent;
     };
 
     // `screen` owns the resender and shows its messages.

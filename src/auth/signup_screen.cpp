@@ -3,6 +3,7 @@
 #include "auth/auth_widgets.h"
 #include "auth/country_code_picker.h"
 #include "auth/login_screen.h"
+#include "auth/otp_resender.h"
 #include "auth/sign_in_service.h"
 #include "auth/simple_otp_verification_screen.h"
 #include "core/spawn.h"
@@ -11,12 +12,15 @@
 #include "ui/snack_bar_helper.h"
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
 constexpr std::chrono::milliseconds kMessageDuration{3000};
-}
+const OtpRequestMessages kCodeNotSent{
+    .refused = QStringLiteral("Failed to send OTP. Please try again."),
+    .failed = QStringLiteral("Network error. Please check your connection and try again."),
+    .duration = kMessageDuration};
+} // namespace
 
 SignupScreen::SignupScreen(QWidget *parent) : Screen(parent)
 {
@@ -94,21 +98,12 @@ QCoro::Task<> SignupScreen::submitPhoneNumber()
     }
     if (m_busy)
         co_return;
-    setBusy(true);
     const QString fullPhoneNumber = SignInService::fullPhoneNumber(m_picker->dialCode(), typed);
-    QPointer<SignupScreen> self(this);
-    const SignInService::OtpRequest request = co_await SignInService::requestOtp(fullPhoneNumber);
-    if (!self)
+    const auto request = co_await requestOtpFor(this, fullPhoneNumber, kCodeNotSent, [this](bool busy) { setBusy(busy); });
+    if (!request || request->outcome != SignInService::OtpRequest::Sent)
         co_return;
-    setBusy(false);
-    if (request.outcome == SignInService::OtpRequest::Sent) {
-        if (Navigator *navigator = this->navigator())
-            (void)navigator->push(new SimpleOTPVerificationScreen(fullPhoneNumber));
-    } else if (request.outcome == SignInService::OtpRequest::Refused) {
-        showErrorSnackBar(QStringLiteral("Failed to send OTP. Please try again."));
-    } else {
-        showErrorSnackBar(QStringLiteral("Network error. Please check your connection and try again."));
-    }
+    if (Navigator *navigator = this->navigator())
+        (void)navigator->push(new SimpleOTPVerificationScreen(fullPhoneNumber));
 }
 
 void SignupScreen::showErrorSnackBar(const QString &message)

@@ -30,9 +30,9 @@ SimpleOTPVerificationScreen::SimpleOTPVerificationScreen(QString phoneNumber, QW
     setTitle(QStringLiteral("Verify"));
     m_resender = new OtpResender({.sent = QStringLiteral("Verification code sent!"),
                                   .sentKind = SnackKind::Plain,
-                                  .refused = QStringLiteral("Failed to resend OTP. Please try again."),
-                                  .failed = QStringLiteral("Network error. Please try again."),
-                                  .duration = kResendMessageDuration},
+                                  .notSent = {.refused = QStringLiteral("Failed to resend OTP. Please try again."),
+                                              .failed = QStringLiteral("Network error. Please try again."),
+                                              .duration = kResendMessageDuration}},
                                  this);
     m_countdown = m_resender->countdown();
     connect(m_resender, &OtpResender::changed, this, &SimpleOTPVerificationScreen::updateState);

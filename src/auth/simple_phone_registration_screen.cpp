@@ -2,6 +2,7 @@
 #include "auth/auth_icons.h"
 #include "auth/auth_widgets.h"
 #include "auth/country_code_picker.h"
+#include "auth/otp_resender.h"
 #include "auth/sign_in_service.h"
 #include "auth/simple_otp_verification_screen.h"
 #include "core/log.h"
@@ -9,14 +10,15 @@
 #include "ui/app_theme.h"
 #include "ui/navigator.h"
 #include "ui/onscreen_keyboard_aware_field.h"
-#include "ui/snack_bar_helper.h"
 #include <QLabel>
-#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
-constexpr std::chrono::milliseconds kMessageDuration{3000};
+const OtpRequestMessages kCodeNotSent{
+    .refused = QStringLiteral("Failed to send OTP. Please try again."),
+    .failed = QStringLiteral("Network error. Please check your connection and try again."),
+    .duration = std::chrono::milliseconds(3000)};
 } // namespace
 
 const QStringList &SimplePhoneRegistrationScreen::offeredCountries()
@@ -122,28 +124,18 @@ QCoro::Task<> SimplePhoneRegistrationScreen::submitPhoneNumber()
     m_phoneRow->setErrorLook(!message.isEmpty());
     if (!message.isEmpty() || m_busy)
         co_return;
-    setBusy(true);
     const QString fullPhoneNumber = SignInService::fullPhoneNumber(m_picker->dialCode(), typed);
-    const QString shown = maskedPhoneNumber(fullPhoneNumber);
-    QPointer<SimplePhoneRegistrationScreen> self(this);
-    const SignInService::OtpRequest request = co_await SignInService::requestOtp(fullPhoneNumber);
-    if (!self)
+    const auto request = co_await requestOtpFor(this, fullPhoneNumber, kCodeNotSent, [this](bool busy) { setBusy(busy); });
+    if (!request)
         co_return;
-    setBusy(false);
-    if (request.outcome == SignInService::OtpRequest::Sent) {
+    const QString shown = maskedPhoneNumber(fullPhoneNumber);
+    if (request->outcome == SignInService::OtpRequest::Sent) {
         qCInfo(lcConsole).noquote() << "✅ Verification code sent to " + shown;
         if (Navigator *navigator = this->navigator())
             (void)navigator->push(new SimpleOTPVerificationScreen(fullPhoneNumber));
-    } else if (request.outcome == SignInService::OtpRequest::Refused) {
+    } else if (request->outcome == SignInService::OtpRequest::Refused) {
         qCInfo(lcConsole).noquote() << "❌ Sending a verification code to " + shown + " was refused";
-        showErrorSnackBar(QStringLiteral("Failed to send OTP. Please try again."));
     } else {
-        qCInfo(lcConsole).noquote() << "❌ Sending a verification code to " + shown + " failed: " + request.failure;
-        showErrorSnackBar(QStringLiteral("Network error. Please check your connection and try again."));
+        qCInfo(lcConsole).noquote() << "❌ Sending a verification code to " + shown + " failed: " + request->failure;
     }
-}
-
-void SimplePhoneRegistrationScreen::showErrorSnackBar(const QString &message)
-{
-    showSnackMessage(this, message, SnackKind::Error, kMessageDuration);
 }

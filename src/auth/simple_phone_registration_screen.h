@@ -29,7 +29,6 @@ private:
     // The form's validator: a message, or empty when the number is fine.
     QString validatePhone(const QString &text) const;
     void setBusy(bool busy);
-    void showErrorSnackBar(const QString &message);
 
     CountryCodePicker *m_picker = nullptr;
     PhoneNumberRow *m_phoneRow = nullptr;

@@ -1,4 +1,5 @@
 #include "auth/country_code_picker.h"
+#include "auth/login_screen.h"
 #include "auth/otp_input_section.h"
 #include "auth/resend_countdown.h"
 #include "auth/signup_screen.h"
@@ -151,6 +152,44 @@ private Q_SLOTS:
         QTRY_COMPARE(f.snackText(), message);
         QCOMPARE(f.navigator->currentPage(), screen);
         QVERIFY(button->isEnabled());
+    }
+
+    // The three forms that ask for a code: closed while the request runs, a screen is left alone.
+    void aFormClosedWhileItsCodeIsRequestedIsLeftAlone_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<FakeResponse>("answer");
+        for (const char *form : {"login", "signup", "registration"}) {
+            FakeResponse sent = FakeResponse::envelope(200, nullptr, "sent");
+            FakeResponse failed = FakeResponse::json(502, Json::object());
+            sent.delayMs = failed.delayMs = 150;
+            QTest::addRow("%s: sent", form) << QString::fromLatin1(form) << sent;
+            QTest::addRow("%s: failed", form) << QString::fromLatin1(form) << failed;
+        }
+    }
+
+    void aFormClosedWhileItsCodeIsRequestedIsLeftAlone()
+    {
+        QFETCH(QString, form);
+        QFETCH(FakeResponse, answer);
+        auto *below = new QWidget;
+        (void)f.navigator->push(below);
+        QWidget *screen = form == "login"    ? static_cast<QWidget *>(f.show(new LoginScreen))
+                          : form == "signup" ? static_cast<QWidget *>(f.show(new SignupScreen))
+                                             : static_cast<QWidget *>(f.show(new SimplePhoneRegistrationScreen));
+        f.backend->on("POST", "/send-otp/", answer);
+        QTest::keyClicks(phoneFieldOf(screen), "9876543210");
+        QPushButton *button = buttonOf(screen, form == "registration" ? "continueButton" : "sendOtpButton");
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(!button->isEnabled());
+        QPointer<QWidget> watched(screen);
+        f.navigator->removeRouteOf(screen);
+        QTRY_VERIFY(!watched);
+        QTRY_COMPARE(f.backend->requests().size(), 1);
+        spinEventLoop(300);
+        QCOMPARE(f.navigator->currentPage(), below);
+        QCOMPARE(f.navigator->depth(), 1);
+        QCOMPARE(f.snackText(), QString());
     }
 
     // ---- sign-up
