@@ -1,5 +1,6 @@
 #include "auth/sign_in_service.h"
 #include "auth/session_record.h"
+#include "core/api_call.h"
 #include "core/spawn.h"
 
 QString SignInService::fullPhoneNumber(const QString &dialCode, const QString &typed)
@@ -55,14 +56,7 @@ QCoro::Task<SignInService::OtpRequest> SignInService::requestOtp(QString fullPho
     co_return request;
 }
 
-bool SignInService::isSuccessStatus(const ApiResult &result)
-{
-    const Json *envelope = result.envelope();
-    if (!envelope)
-        return false;
-    const auto it = envelope->find("status");
-    return it != envelope->end() && it->is_number() && (*it == 200 || *it == 201);
-}
+bool SignInService::isSuccessStatus(const ApiResult &result) { return Envelope(result).isSuccess(); }
 
 SignInService::SignUpCheck SignInService::checkSignUp(const ApiResult &result)
 {

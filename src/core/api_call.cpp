@@ -80,7 +80,7 @@ const Envelope &Envelope::requireSuccess() const
 
 namespace {
 
-bool httpOk(const ApiResult &result) { return result.statusCode == 200 || result.statusCode == 201; }
+using ApiCall::httpOk;
 
 const Json *bodyOf(const ApiResult &result)
 {
@@ -124,6 +124,8 @@ Json responseMapOf(const ApiResult &result, ApiCall::Kind kind)
 } // namespace
 
 namespace ApiCall {
+
+bool httpOk(const ApiResult &result) { return result.statusCode == 200 || result.statusCode == 201; }
 
 bool accepted(const ApiResult &result, Kind kind)
 {
@@ -177,17 +179,18 @@ QCoro::Task<ApiResult> send(Verb verb, QString path, Json body, Bearer bearer)
     return ApiService::post(std::move(path), std::move(body), useBearerToken);
 }
 
-void raiseWithPrefix(const QString &prefix)
+QString failureText(std::exception_ptr failure)
 {
-    const std::exception_ptr failure = std::current_exception();
     try {
         std::rethrow_exception(failure);
     } catch (const ApiRefusal &refusal) {
-        throw GeneralException(prefix + refusal.message());
+        return refusal.message();
     } catch (...) {
     }
-    throw GeneralException(prefix + exceptionText(failure));
+    return exceptionText(failure);
 }
+
+void raiseWithPrefix(const QString &prefix) { throw GeneralException(prefix + failureText(std::current_exception())); }
 
 QCoro::Task<Json> postForMap(QString path, Json body, QString prefix, Rule<Json> rule, Bearer bearer)
 {

@@ -88,6 +88,9 @@ Json responseMap(const ApiResult &result);          // read: the map under "resp
 Json writtenResponse(const ApiResult &result);      // write: the map under "response" when accepted
 bool flagIfOk(const ApiResult &result);             // write: whether it was accepted
 
+// HTTP 201 counts as 200 wherever an answer is tested for success.
+bool httpOk(const ApiResult &result);
+
 // The refusal check of the rules above: true when accepted; false without a body or a numeric
 // status, or for a write that was not accepted; a read that was refused raises ApiRefusal.
 enum class Kind { Read, Write };
@@ -96,8 +99,9 @@ bool accepted(const ApiResult &result, Kind kind);
 // One request through the request road (ApiService::post or put).
 QCoro::Task<ApiResult> send(Verb verb, QString path, Json body, Bearer bearer = Bearer::On);
 
-// Inside a catch: raises the caught failure as GeneralException(prefix + its text). A refusal reads as
-// its message alone.
+// The text of a failure after a call's prefix: a refusal's message alone, else the failure's text form.
+QString failureText(std::exception_ptr failure);
+// Inside a catch: raises the caught failure as GeneralException(prefix + failureText).
 [[noreturn]] void raiseWithPrefix(const QString &prefix);
 
 // A typed call: send, apply the rule, raise every failure under the call's prefix.

@@ -1,6 +1,5 @@
 // Uploads of the typed store calls: the face video and the supplier-invoice job.
-#include "core/api_exception.h"
-#include "core/api_service.h"
+#include "core/api_call.h"
 #include "core/spawn.h"
 #include "core/store_owner_api_service.h"
 
@@ -50,15 +49,9 @@ QCoro::Task<bool> StoreOwnerApiService::registerFace(QString staffId, QString vi
         FormFiles files;
         files.append({QStringLiteral("video"), videoPath});
         const ApiResult result = co_await ApiService::postMultipart(QStringLiteral("/register-face/"), fields, files);
-        const bool httpOk = result.statusCode == 200 || result.statusCode == 201;
-        const Json *envelope = result.envelope();
-        if (!httpOk || !envelope)
-            co_return false;
-        const auto status = envelope->find("status");
-        co_return status != envelope->end() && status->is_number()
-            && (status->get<double>() == 200 || status->get<double>() == 201);
+        co_return ApiCall::httpOk(result) && Envelope(result).isSuccess();
     } catch (...) {
-        throw GeneralException(QStringLiteral("Failed to register face: ") + exceptionText(std::current_exception()));
+        ApiCall::raiseWithPrefix(QStringLiteral("Failed to register face: "));
     }
 }
 
@@ -89,8 +82,7 @@ QCoro::Task<Json> StoreOwnerApiService::submitPurchaseInvoice(QString storeId, Q
             error = (*result.data)["response"];
         co_return failedJob(result.statusCode ? result.statusCode : 500, error);
     } catch (...) {
-        throw GeneralException(QStringLiteral("Failed to upload purchase invoice: ")
-                               + exceptionText(std::current_exception()));
+        ApiCall::raiseWithPrefix(QStringLiteral("Failed to upload purchase invoice: "));
     }
 }
 

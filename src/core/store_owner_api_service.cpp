@@ -1,19 +1,24 @@
 #include "core/store_owner_api_service.h"
-#include "core/api_exception.h"
-#include "core/api_service.h"
+#include "core/api_call.h"
 #include "core/log.h"
 #include "core/spawn.h"
 #include <QDateTime>
 #include <QRegularExpression>
-#include <functional>
-#include <stdexcept>
 
 namespace {
 
-// A call that creates or changes a record also succeeds on an envelope status 201: a created
-// record must never read as a failure that invites a retry and a duplicate.
-enum class Kind { Read, Write };
-enum class Verb { Post, Put };
+using ApiCall::anyData;
+using ApiCall::call;
+using ApiCall::dataIfHttpOk;
+using ApiCall::envelopeIfOk;
+using ApiCall::flagIfOk;
+using ApiCall::httpOk;
+using ApiCall::postForList;
+using ApiCall::postForMap;
+using ApiCall::responseList;
+using ApiCall::responseMap;
+using ApiCall::Verb;
+using ApiCall::writtenResponse;
 
 Json str(const QString &s) { return Json(s.toStdString()); }
 
@@ -32,151 +37,16 @@ bool filled(const std::optional<Json> &value)
     return true;
 }
 
-// HTTP 201 counts as 200 wherever an answer is tested for success.
-bool httpOk(const ApiResult &result) { return result.statusCode == 200 || result.statusCode == 201; }
-
-const Json *bodyOf(const ApiResult &result)
-{
-    return result.data && !result.data->is_null() ? &*result.data : nullptr;
-}
-
-[[noreturn]] void malformed(const char *what) { throw std::runtime_error(what); }
-
-const Json &asMap(const Json &value)
-{
-    if (!value.is_object())
-        malformed("FormatException: the answer is not a JSON object");
-    return value;
-}
-
-// A read that the back-end refuses is a failure carrying the envelope's message, never an empty result
-// that looks like "no records".
-[[noreturn]] void refused(const Json &map, double status)
-{
-    const auto message = map.find("message");
-    if (message != map.end() && message->is_string() && !message->get_ref<const std::string &>().empty())
-        throw std::runtime_error(message->get<std::string>());
-    throw std::runtime_error(QStringLiteral("Request refused (status %1)").arg(status).toStdString());
-}
-
-bool statusIs(const Json &envelope, Kind kind)
-{
-    const Json &map = asMap(envelope);
-    const auto it = map.find("status");
-    if (it == map.end() || !it->is_number())
-        return false;
-    const double status = it->get<double>();
-    if (status == 200 || status == 201)
-        return true;
-    if (kind == Kind::Read)
-        refused(map, status);
-    return false;
-}
-
-// The result rules.
-
-Json dataIfOk(const ApiResult &result, Kind kind)
-{
-    const Json *data = bodyOf(result);
-    if (httpOk(result) && data && statusIs(*data, kind))
-        return *data;
-    return Json::object();
-}
-
-Json dataIf200(const ApiResult &result)
-{
-    const Json *data = bodyOf(result);
-    return httpOk(result) && data ? asMap(*data) : Json::object();
-}
-
-Json anyData(const ApiResult &result)
-{
-    const Json *data = bodyOf(result);
-    return data ? asMap(*data) : Json::object();
-}
-
-const Json *okResponse(const ApiResult &result, Kind kind)
-{
-    const Json *data = bodyOf(result);
-    if (!httpOk(result) || !data || !statusIs(*data, kind))
-        return nullptr;
-    const auto it = data->find("response");
-    return it == data->end() || it->is_null() ? nullptr : &*it;
-}
-
-QList<Json> responseList(const ApiResult &result)
-{
-    QList<Json> list;
-    const Json *response = okResponse(result, Kind::Read);
-    if (!response)
-        return list;
-    if (!response->is_array())
-        malformed("FormatException: the answer's response is not a list");
-    for (const Json &entry : *response) {
-        if (!entry.is_object())
-            malformed("FormatException: an entry of the answer's response is not a JSON object");
-        list.append(entry);
-    }
-    return list;
-}
-
-Json responseMap(const ApiResult &result, Kind kind)
-{
-    const Json *response = okResponse(result, kind);
-    return response ? asMap(*response) : Json::object();
-}
-
-bool flagIfOk(const ApiResult &result)
-{
-    const Json *data = bodyOf(result);
-    return httpOk(result) && data && statusIs(*data, Kind::Write);
-}
-
+// A payout account counts as saved unless the answer says otherwise in so many words.
 bool payoutFlag(const ApiResult &result)
 {
     if (!httpOk(result))
         return false;
-    const Json *data = bodyOf(result);
-    if (data && data->is_object() && data->contains("status")) {
-        const Json &status = (*data)["status"];
-        return status.is_number() && (status.get<double>() == 200 || status.get<double>() == 201);
-    }
+    const Json *data = result.envelope();
+    if (data && data->contains("status"))
+        return Envelope(*data).isSuccess();
     return true;
 }
-
-QCoro::Task<ApiResult> send(Verb verb, const QString &path, Json body)
-{
-    if (verb == Verb::Put)
-        return ApiService::put(path, std::move(body), std::nullopt, true);
-    return ApiService::post(path, std::move(body), true);
-}
-
-QString failureText(const QString &prefix) { return prefix + exceptionText(std::current_exception()); }
-
-// One typed call: send, apply the result rule, and raise every failure under the call's prefix.
-template<typename T>
-QCoro::Task<T> typedCall(Verb verb, QString path, Json body, QString prefix, std::function<T(const ApiResult &)> rule)
-{
-    try {
-        const ApiResult result = co_await send(verb, path, std::move(body));
-        co_return rule(result);
-    } catch (...) {
-        throw GeneralException(failureText(prefix));
-    }
-}
-
-QCoro::Task<Json> postForMap(QString path, Json body, QString prefix, std::function<Json(const ApiResult &)> rule)
-{
-    return typedCall<Json>(Verb::Post, std::move(path), std::move(body), std::move(prefix), std::move(rule));
-}
-
-QCoro::Task<QList<Json>> postForList(QString path, Json body, QString prefix)
-{
-    return typedCall<QList<Json>>(Verb::Post, std::move(path), std::move(body), std::move(prefix), responseList);
-}
-
-const auto readOk = [](const ApiResult &r) { return dataIfOk(r, Kind::Read); };
-const auto writeResponse = [](const ApiResult &r) { return responseMap(r, Kind::Write); };
 
 void appendBankFields(Json &body, const StoreBankDetailsFields &f, const QString &accountTypeCode)
 {
@@ -212,7 +82,7 @@ QCoro::Task<Json> StoreOwnerApiService::searchProductCombinationTemplates(QStrin
                               {"page", page}, {"lat", 0}, {"lng", 0}, {"is_store", false},
                               {"customer_user_id", ""}});
     return postForMap(QStringLiteral("/product-combinations-templates/"), std::move(body),
-                      QStringLiteral("Failed to search products: "), dataIf200);
+                      QStringLiteral("Failed to search products: "), dataIfHttpOk);
 }
 
 QCoro::Task<Json> StoreOwnerApiService::createProductFromTemplate(RecordId templateId, QString storeId)
@@ -228,15 +98,15 @@ QCoro::Task<Json> StoreOwnerApiService::createProductTemplateFromAi(QString prod
 {
     Json body = Json::object({{"product_string", str(productString)}, {"store_access", true}, {"store_id", str(storeId)}});
     return postForMap(QStringLiteral("/create-product-template-from-ai/"), std::move(body),
-                      QStringLiteral("Failed to generate product from AI: "), writeResponse);
+                      QStringLiteral("Failed to generate product from AI: "), writtenResponse);
 }
 
 QCoro::Task<Json> StoreOwnerApiService::updateProductTemplate(Json editables, RecordId templateId, QString storeId)
 {
     Json body = Json::object({{"product_template_id", templateId}, {"store_access", true}, {"store_id", str(storeId)},
                               {"editables", std::move(editables)}});
-    return typedCall<Json>(Verb::Put, QStringLiteral("/update-product-template/"), std::move(body),
-                           QStringLiteral("Failed to update product template: "), writeResponse);
+    return call<Json>(Verb::Put, QStringLiteral("/update-product-template/"), std::move(body),
+                           QStringLiteral("Failed to update product template: "), writtenResponse);
 }
 
 QCoro::Task<Json> StoreOwnerApiService::searchProductCombinations(QString query, QString storeId)
@@ -252,7 +122,7 @@ QCoro::Task<Json> StoreOwnerApiService::getProductReviews(int page, RecordId pro
     Json body = Json::object({{"page", page}, {"query", Json::object({{"product_id", productId}})},
                               {"store_access", true}, {"store_id", str(storeId)}});
     return postForMap(QStringLiteral("/product-reviews/"), std::move(body),
-                      QStringLiteral("Failed to fetch product reviews: "), dataIf200);
+                      QStringLiteral("Failed to fetch product reviews: "), dataIfHttpOk);
 }
 
 QCoro::Task<QList<Json>> StoreOwnerApiService::getUnits(QString storeId)
@@ -268,14 +138,14 @@ QCoro::Task<Json> StoreOwnerApiService::getBomOperations(RecordId productCombina
     Json body = Json::object({{"list", true}, {"store_id", str(storeId)}, {"is_active", true},
                               {"product_combination_id", productCombinationId}});
     return postForMap(QStringLiteral("/bom-operations/"), std::move(body),
-                      QStringLiteral("Failed to fetch BOM operations: "), dataIf200);
+                      QStringLiteral("Failed to fetch BOM operations: "), dataIfHttpOk);
 }
 
 QCoro::Task<Json> StoreOwnerApiService::getBomDetails(RecordId bomId)
 {
     Json body = Json::object({{"view_details", true}, {"bom_id", bomId}});
     return postForMap(QStringLiteral("/bom-operations/"), std::move(body),
-                      QStringLiteral("Failed to fetch BOM details: "), dataIf200);
+                      QStringLiteral("Failed to fetch BOM details: "), dataIfHttpOk);
 }
 
 QCoro::Task<Json> StoreOwnerApiService::saveBom(Json components, RecordId finishedCombinationId,
@@ -299,7 +169,7 @@ QCoro::Task<Json> StoreOwnerApiService::validateProductionPossibility(RecordId b
     if (given(godownId))
         body["godown_id"] = *godownId;
     return postForMap(QStringLiteral("/validate-production-possibility/"), std::move(body),
-                      QStringLiteral("Failed to validate production: "), dataIf200);
+                      QStringLiteral("Failed to validate production: "), dataIfHttpOk);
 }
 
 QCoro::Task<Json> StoreOwnerApiService::produceFromBom(RecordId bomId, QString date, RecordId godownId,
@@ -330,7 +200,7 @@ QCoro::Task<Json> StoreOwnerApiService::createGodown(QString address, QString de
                               {"description", str(description)}, {"address", str(address)},
                               {"is_active", isActive}, {"is_primary", isPrimary}});
     return postForMap(QStringLiteral("/godowns/"), std::move(body), QStringLiteral("Failed to create godown: "),
-                      dataIf200);
+                      dataIfHttpOk);
 }
 
 QCoro::Task<Json> StoreOwnerApiService::updateGodown(QString address, QString description, RecordId godownId,
@@ -339,8 +209,8 @@ QCoro::Task<Json> StoreOwnerApiService::updateGodown(QString address, QString de
     Json body = Json::object({{"store_id", str(storeId)}, {"store_access", true}, {"godown_id", godownId},
                               {"name", str(name)}, {"description", str(description)}, {"address", str(address)},
                               {"is_active", isActive}, {"is_primary", isPrimary}});
-    return typedCall<Json>(Verb::Put, QStringLiteral("/godowns/"), std::move(body),
-                           QStringLiteral("Failed to update godown: "), dataIf200);
+    return call<Json>(Verb::Put, QStringLiteral("/godowns/"), std::move(body),
+                           QStringLiteral("Failed to update godown: "), dataIfHttpOk);
 }
 
 QCoro::Task<QList<Json>> StoreOwnerApiService::getRacks(QString storeId)
@@ -363,7 +233,8 @@ QCoro::Task<Json> StoreOwnerApiService::createRack(QString description, RecordId
     Json body = Json::object({{"store_id", str(storeId)}, {"store_access", true}, {"create", true},
                               {"godown", godownId}, {"name", str(name)}, {"level", level},
                               {"description", str(description)}, {"is_active", isActive}});
-    return postForMap(QStringLiteral("/racks/"), std::move(body), QStringLiteral("Failed to create rack: "), dataIf200);
+    return postForMap(QStringLiteral("/racks/"), std::move(body), QStringLiteral("Failed to create rack: "),
+                      dataIfHttpOk);
 }
 
 QCoro::Task<Json> StoreOwnerApiService::getProductInventory(QString storeId, RecordId rackId, RecordId godownId, int page)
@@ -373,14 +244,14 @@ QCoro::Task<Json> StoreOwnerApiService::getProductInventory(QString storeId, Rec
                               {"filters", Json::object()}, {"order_by", "-purchase_timestamp"},
                               {"page", page}, {"limit", 25}});
     return postForMap(QStringLiteral("/product-inventory/"), std::move(body),
-                      QStringLiteral("Failed to fetch product inventory: "), dataIf200);
+                      QStringLiteral("Failed to fetch product inventory: "), dataIfHttpOk);
 }
 
 QCoro::Task<Json> StoreOwnerApiService::searchProductInventory(QString storeId, QString query, int page)
 {
     Json body = Json::object({{"store_id", str(storeId)}, {"store_access", true}, {"query", str(query)}, {"page", page}});
     return postForMap(QStringLiteral("/product-inventory-search/"), std::move(body),
-                      QStringLiteral("Failed to search product inventory: "), dataIf200);
+                      QStringLiteral("Failed to search product inventory: "), dataIfHttpOk);
 }
 
 // ---- purchases ----
@@ -408,7 +279,7 @@ QCoro::Task<Json> StoreOwnerApiService::getPurchaseEntries(QString storeId, Json
                               {"sort_by", "date"}, {"sort_order", "desc"}, {"limit", 200}, {"offset", offset}});
     return postForMap(QStringLiteral("/view-purchase-entry/"), std::move(body),
                       QStringLiteral("Failed to fetch purchase entries: "),
-                      [](const ApiResult &r) { return responseMap(r, Kind::Read); });
+                      responseMap);
 }
 
 // ---- parties and partner stores ----
@@ -432,7 +303,7 @@ QCoro::Task<Json> StoreOwnerApiService::getParties(QString storeId, QString filt
         body["ledger_end_date"] = optionalText(options.ledgerEndDate);
     }
     return postForMap(QStringLiteral("/party-list/"), std::move(body), QStringLiteral("Failed to fetch parties: "),
-                      readOk);
+                      envelopeIfOk);
 }
 
 QCoro::Task<QList<Json>> StoreOwnerApiService::searchStore(QString query)
@@ -460,7 +331,7 @@ QCoro::Task<Json> StoreOwnerApiService::registerStore(QString area, QString city
     if (websiteUrl)
         body["website_url"] = str(*websiteUrl);
     return postForMap(QStringLiteral("/store-registration-by-store/"), std::move(body),
-                      QStringLiteral("Failed to register store: "), dataIf200);
+                      QStringLiteral("Failed to register store: "), dataIfHttpOk);
 }
 
 // ---- books of account, receipts and GST reports ----
@@ -480,7 +351,7 @@ QCoro::Task<Json> StoreOwnerApiService::getVoucherRegister(QString endDate, int 
     body["end_date"] = str(endDate);
     body["is_cancelled"] = false;
     return postForMap(QStringLiteral("/voucher-register/"), std::move(body),
-                      QStringLiteral("Failed to fetch voucher register: "), readOk);
+                      QStringLiteral("Failed to fetch voucher register: "), envelopeIfOk);
 }
 
 QCoro::Task<Json> StoreOwnerApiService::getFinancialYears(QString storeId, std::optional<Json> query)
@@ -489,7 +360,28 @@ QCoro::Task<Json> StoreOwnerApiService::getFinancialYears(QString storeId, std::
                               {"query", query ? std::move(*query) : Json::object()}, {"order_by", "-start_date"},
                               {"limit", 50}, {"offset", 0}});
     return postForMap(QStringLiteral("/financial-year-operations/"), std::move(body),
-                      QStringLiteral("Failed to fetch financial years: "), readOk);
+                      QStringLiteral("Failed to fetch financial years: "), envelopeIfOk);
+}
+
+QCoro::Task<Json> StoreOwnerApiService::getFinancialYearRows(QString storeId)
+{
+    Json body = Json::object({{"store_id", str(storeId)}});
+    const ApiResult result = co_await ApiService::post(QStringLiteral("/financial-years/"), std::move(body), true);
+    const Envelope envelope(result);
+    if (!envelope.isObject())
+        co_return Json::array();
+    // A refusal is a failure with the back-end's message, never "no years".
+    envelope.requireSuccess();
+    const Json *rows = envelope.response();
+    if (!rows)
+        co_return Json::array();
+    if (!rows->is_array())
+        throw GeneralException(QStringLiteral("the financial years are not a list"));
+    for (const Json &row : *rows) {
+        if (!row.is_object())
+            throw GeneralException(QStringLiteral("a financial year is not a record"));
+    }
+    co_return *rows;
 }
 
 QCoro::Task<Json> StoreOwnerApiService::createFinancialYear(QString endDate, bool isActive, bool isLocked,
@@ -508,7 +400,7 @@ QCoro::Task<Json> StoreOwnerApiService::getReceipts(QString storeId, int page, Q
     if (!search.isEmpty())
         body["search"] = str(search);
     return postForMap(QStringLiteral("/list-receipts/"), std::move(body), QStringLiteral("Failed to fetch receipts: "),
-                      readOk);
+                      envelopeIfOk);
 }
 
 QCoro::Task<Json> StoreOwnerApiService::generateGstReport(QString endDate, QString fileType, QString reportType,
@@ -518,7 +410,7 @@ QCoro::Task<Json> StoreOwnerApiService::generateGstReport(QString endDate, QStri
                               {"start_date", str(startDate)}, {"end_date", str(endDate)},
                               {"file_type", str(fileType)}});
     return postForMap(QStringLiteral("/gst-report/"), std::move(body),
-                      QStringLiteral("Failed to generate GST report: "), readOk);
+                      QStringLiteral("Failed to generate GST report: "), envelopeIfOk);
 }
 
 // ---- staff and roles ----
@@ -545,15 +437,13 @@ QCoro::Task<StaffOutcome> StoreOwnerApiService::createStoreStaff(QString phoneNu
                                   {"staff_data", Json::object({{"phone_number", std::move(phone)},
                                                                {"role_id", std::move(roleId)}})}});
         const ApiResult result = co_await ApiService::post(QStringLiteral("/store-staff/"), std::move(body), true);
-        const Json *data = bodyOf(result);
-        if (httpOk(result) && data && data->is_object()) {
-            if (statusIs(*data, Kind::Write)) {
+        const Envelope envelope(result);
+        if (httpOk(result) && envelope.isObject()) {
+            // Only 201 means created: with 200 the back-end says that it made no one.
+            if (envelope.status() == 201.0)
                 outcome = {true, QStringLiteral("Staff created")};
-            } else {
-                const auto message = data->find("message");
-                if (message != data->end() && !message->is_null())
-                    outcome.message = jsonText(*message);
-            }
+            else if (!envelope.message().isEmpty())
+                outcome.message = envelope.message();
         }
     } catch (...) {
         outcome = {false, exceptionText(std::current_exception())};
@@ -565,7 +455,7 @@ QCoro::Task<bool> StoreOwnerApiService::updateStoreStaff(Json dataToBeUpdated, R
 {
     Json body = Json::object({{"data_to_be_updated", std::move(dataToBeUpdated)}, {"staff_id", std::move(staffId)},
                               {"store_id", str(storeId)}});
-    return typedCall<bool>(Verb::Put, QStringLiteral("/store-staff/"), std::move(body),
+    return call<bool>(Verb::Put, QStringLiteral("/store-staff/"), std::move(body),
                            QStringLiteral("Failed to update store staff: "), flagIfOk);
 }
 
@@ -581,21 +471,23 @@ QCoro::Task<Json> StoreOwnerApiService::getCoupons(int page, Json query, QString
 {
     Json body = Json::object({{"store_id", str(storeId)}, {"query", std::move(query)},
                               {"order_by", "-expiry_timestamp"}, {"page", page}});
-    return postForMap(QStringLiteral("/coupons/"), std::move(body), QStringLiteral("Failed to fetch coupons: "), readOk);
+    return postForMap(QStringLiteral("/coupons/"), std::move(body), QStringLiteral("Failed to fetch coupons: "),
+                      envelopeIfOk);
 }
 
-QCoro::Task<bool> StoreOwnerApiService::createCoupon(Json coupon)
+QCoro::Task<bool> StoreOwnerApiService::createCoupon(Json &coupon)
 {
+    // Stamped in the caller's own map, which reads it afterwards; the request sends a copy.
     if (coupon.is_object() && !coupon.contains("modified_on_timestamp"))
         coupon["modified_on_timestamp"] = (QDateTime::currentMSecsSinceEpoch() + 500) / 1000;
-    return typedCall<bool>(Verb::Post, QStringLiteral("/add-coupon/"), std::move(coupon),
+    return call<bool>(Verb::Post, QStringLiteral("/add-coupon/"), coupon,
                            QStringLiteral("Failed to create coupon: "), flagIfOk);
 }
 
 QCoro::Task<bool> StoreOwnerApiService::updateCoupon(RecordId couponId, Json data)
 {
     Json body = Json::object({{"coupon_id", std::move(couponId)}, {"data", std::move(data)}});
-    return typedCall<bool>(Verb::Put, QStringLiteral("/coupons/"), std::move(body),
+    return call<bool>(Verb::Put, QStringLiteral("/coupons/"), std::move(body),
                            QStringLiteral("Failed to update coupon: "), flagIfOk);
 }
 
@@ -613,8 +505,7 @@ QCoro::Task<QList<Json>> StoreOwnerApiService::getStoreBankDetails(QString store
     qCDebug(lcConsole).noquote() << QStringLiteral("Fetching bank details with body: ") + jsonText(body);
     try {
         const ApiResult result = co_await ApiService::post(QStringLiteral("/store-bank-details/"), body, true);
-        const Json *data = bodyOf(result);
-        const Json *response = data && data->is_object() && data->contains("response") ? &(*data)["response"] : nullptr;
+        const Json *response = Envelope(result).response();
         qCDebug(lcConsole).noquote() << QStringLiteral("Bank Details Response: HTTP %1, %2 entries")
                                             .arg(result.statusCode)
                                             .arg(response && response->is_array() ? qsizetype(response->size()) : 0);
@@ -627,7 +518,7 @@ QCoro::Task<QList<Json>> StoreOwnerApiService::getStoreBankDetails(QString store
                                             .arg(ids.join(QStringLiteral(", ")));
         co_return accounts;
     } catch (...) {
-        const QString text = exceptionText(std::current_exception());
+        const QString text = ApiCall::failureText(std::current_exception());
         qCDebug(lcConsole).noquote() << QStringLiteral("Error fetching bank details: ") + text;
         throw GeneralException(QStringLiteral("Failed to fetch store bank details: ") + text);
     }
@@ -638,7 +529,7 @@ QCoro::Task<bool> StoreOwnerApiService::createStoreBankDetails(StoreBankDetailsF
     Json body = Json::object({{"store_id", str(storeId)}, {"store_access", true}, {"create", true}});
     appendBankFields(body, fields, mapAccountTypeToApi(fields.accountType));
     appendBankOptionals(body, fields);
-    return typedCall<bool>(Verb::Post, QStringLiteral("/store-bank-details/"), std::move(body),
+    return call<bool>(Verb::Post, QStringLiteral("/store-bank-details/"), std::move(body),
                            QStringLiteral("Failed to create store bank details: "), payoutFlag);
 }
 
@@ -650,7 +541,7 @@ QCoro::Task<bool> StoreOwnerApiService::updateStoreBankDetails(StoreBankDetailsF
     appendBankFields(body, fields, mapAccountTypeToApi(fields.accountType));
     body["is_verified"] = false;
     appendBankOptionals(body, fields);
-    return typedCall<bool>(Verb::Put, QStringLiteral("/store-bank-details/"), std::move(body),
+    return call<bool>(Verb::Put, QStringLiteral("/store-bank-details/"), std::move(body),
                            QStringLiteral("Failed to update store bank details: "), payoutFlag);
 }
 
@@ -677,10 +568,10 @@ QCoro::Task<QList<Json>> StoreOwnerApiService::getOrderMethods(QString storeId)
         Json body = Json::object({{"customer_user_id", ""}, {"store_access", true}, {"store_id", str(storeId)},
                                   {"query", Json::object()}});
         const ApiResult result = co_await ApiService::post(QStringLiteral("/order-method/"), std::move(body), true);
-        const Json *data = bodyOf(result);
-        if (httpOk(result) && data && data->is_object() && data->contains("response")
-            && (*data)["response"].is_array()) {
-            for (const Json &entry : (*data)["response"]) {
+        const Json *response = Envelope(result).response();
+        // The envelope's status is not looked at.
+        if (httpOk(result) && response && response->is_array()) {
+            for (const Json &entry : *response) {
                 if (!entry.is_object())
                     continue;
                 const auto id = entry.find("id");

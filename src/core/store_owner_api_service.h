@@ -121,6 +121,11 @@ public:
     static QCoro::Task<Json> getVoucherRegister(QString endDate, int page, QString startDate, QString storeId,
                                                 std::optional<QStringList> voucherTypes = std::nullopt);
     static QCoro::Task<Json> getFinancialYears(QString storeId, std::optional<Json> query = std::nullopt);
+    // The plain financial-year rows of "/financial-years/" (a JSON list of maps, in the back-end's
+    // order), as the side menu hands them to the accounting home. Not under a prefix: a failed request
+    // raises the request road's ApiException, a refusal ApiRefusal, a response that is not a list of
+    // records GeneralException; an answer without an envelope gives an empty list.
+    static QCoro::Task<Json> getFinancialYearRows(QString storeId);
     static QCoro::Task<Json> createFinancialYear(QString endDate, bool isActive, bool isLocked, QString startDate,
                                                  QString storeId);
     static QCoro::Task<Json> getReceipts(QString storeId, int page, QString search);
@@ -133,9 +138,10 @@ public:
     static QCoro::Task<bool> updateStoreStaff(Json dataToBeUpdated, RecordId staffId, QString storeId);
     static QCoro::Task<QList<Json>> viewUserRoles(QString storeId);
 
-    // Coupons. The body is the caller's map; "modified_on_timestamp" is added when it lacks one.
+    // Coupons. The body is the caller's map; "modified_on_timestamp" is added to it when it lacks one,
+    // before the call returns, so the caller sees the stamp sent.
     static QCoro::Task<Json> getCoupons(int page, Json query, QString storeId);
-    static QCoro::Task<bool> createCoupon(Json coupon);
+    static QCoro::Task<bool> createCoupon(Json &coupon);
     static QCoro::Task<bool> updateCoupon(RecordId couponId, Json data);
 
     // Payout accounts.

@@ -106,6 +106,8 @@ private Q_SLOTS:
     void oddAnswers();
     void createCouponStampsModificationTime();
     void bankDetailsLogShowsNoAccountData();
+    void financialYearRows_data();
+    void financialYearRows();
 
 private:
     void row(const char *name, Call call, const QByteArray &method, const QString &path, const QByteArray &body,
@@ -338,9 +340,10 @@ void TestStoreOwnerApi::everyCall_data()
     row("getStoreStaff", [] { return asJson(S::getStoreStaff("12")); }, "POST", "/store-staff/",
         R"({"store_id":"12","view":true,"create":false,"staff_data":{}})", kList, kListIfOk,
         "Failed to fetch store staff: ");
+    // Only an envelope status 201 means created: with 200 the back-end made no one and says why.
     const char *staffResults =
-        R"([{"success":true,"message":"Staff created"},{"success":false,"message":"Not allowed"},)"
-        R"({"success":true,"message":"Staff created"},{"success":true,"message":"Staff created"}])";
+        R"([{"success":false,"message":"Done"},{"success":false,"message":"Not allowed"},)"
+        R"({"success":true,"message":"Staff created"},{"success":false,"message":"Done"}])";
     const char *staffFailure =
         R"({"success":false,"message":"ApiException: Network error: ApiException: HTTP 500: Internal Server Error"})";
     row("createStoreStaff numeric phone", [] { return asJson(S::createStoreStaff("9876543210", 2, "12")); }, "POST",
@@ -363,8 +366,9 @@ void TestStoreOwnerApi::everyCall_data()
         kEnvelopeIfOk, "Failed to fetch coupons: ");
     row("createCoupon with its own timestamp",
         [] {
-            return asJson(S::createCoupon(
-                J(R"({"store_id":"12","coupon_code":"SAVE10","discount_value":10.0,"modified_on_timestamp":1700000000})")));
+            Json coupon =
+                J(R"({"store_id":"12","coupon_code":"SAVE10","discount_value":10.0,"modified_on_timestamp":1700000000})");
+            return asJson(S::createCoupon(coupon));
         },
         "POST", "/add-coupon/",
         R"({"store_id":"12","coupon_code":"SAVE10","discount_value":10.0,"modified_on_timestamp":1700000000})", kMap,
@@ -566,6 +570,10 @@ void TestStoreOwnerApi::oddAnswers_data()
         << Call([] { return asJson(S::createStoreStaff("1", 2, "12")); }) << QByteArray("POST")
         << QString("/store-staff/") << FakeResponse::json(200, J(R"({"status":409})"))
         << QByteArray(R"({"success":false,"message":"Failed to add staff"})") << QString();
+    QTest::newRow("staff: envelope 200 without a message creates no one")
+        << Call([] { return asJson(S::createStoreStaff("1", 2, "12")); }) << QByteArray("POST")
+        << QString("/store-staff/") << FakeResponse::json(201, J(R"({"status":200})"))
+        << QByteArray(R"({"success":false,"message":"Failed to add staff"})") << QString();
     QTest::newRow("staff answered without a body")
         << Call([] { return asJson(S::createStoreStaff("1", 2, "12")); }) << QByteArray("POST")
         << QString("/store-staff/") << FakeResponse::text(204, "", "")
@@ -599,12 +607,15 @@ void TestStoreOwnerApi::createCouponStampsModificationTime()
     m_backend.clearScript();
     m_backend.on("POST", "/add-coupon/", FakeResponse::envelope(201, nullptr));
     const qint64 before = QDateTime::currentMSecsSinceEpoch() / 1000;
-    const Outcome<Json> outcome = run([] { return asJson(S::createCoupon(J(R"({"store_id":"12","coupon_code":"A"})"))); });
+    Json coupon = J(R"({"store_id":"12","coupon_code":"A"})");
+    const Outcome<Json> outcome = run([&coupon] { return asJson(S::createCoupon(coupon)); });
     const qint64 after = (QDateTime::currentMSecsSinceEpoch() + 999) / 1000;
     QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
     QCOMPARE(*outcome.value, Json(true));
 
+    // The caller's own map carries the stamp that was sent.
     const Json sent = m_backend.requestsTo("POST", "/add-coupon/").value(0).json();
+    QCOMPARE(coupon, sent);
     QCOMPARE(sent.size(), size_t(3));
     const auto last = std::prev(sent.end());
     QCOMPARE(QString::fromStdString(last.key()), QStringLiteral("modified_on_timestamp"));
@@ -645,6 +656,52 @@ void TestStoreOwnerApi::bankDetailsLogShowsNoAccountData()
     lines = log.lines();
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines[1], QStringLiteral("Error fetching bank details: ") + QLatin1String(kServerErrorChain));
+}
+
+void TestStoreOwnerApi::financialYearRows_data()
+{
+    QTest::addColumn<FakeResponse>("answer");
+    QTest::addColumn<QByteArray>("rows");   // the result as JSON, or empty when a failure is expected
+    QTest::addColumn<QString>("failure");
+
+    const char *rows = R"([{"id":3,"label":"2025-26"},{"id":2,"label":"2024-25"}])";
+    QTest::newRow("accepted") << FakeResponse::envelope(200, J(rows)) << QByteArray(rows) << QString();
+    QTest::newRow("accepted as 201") << FakeResponse::envelope(201, J(rows)) << QByteArray(rows) << QString();
+    QTest::newRow("no response") << FakeResponse::json(200, J(R"({"status":200})")) << QByteArray("[]") << QString();
+    QTest::newRow("not an envelope") << FakeResponse::json(200, J("[1]")) << QByteArray("[]") << QString();
+    // A refusal is the back-end's reason, never "no years".
+    QTest::newRow("refused") << FakeResponse::envelope(404, J("[]"), "none") << QByteArray()
+                             << QString("ApiException: none");
+    QTest::newRow("refused, no message") << FakeResponse::envelope(403, J("[]")) << QByteArray()
+                                         << QString("ApiException: Request refused (status 403)");
+    QTest::newRow("no status") << FakeResponse::json(200, J(R"({"response":[{"id":1}]})")) << QByteArray()
+                               << QString("ApiException: Request refused (status none)");
+    QTest::newRow("server error") << FakeResponse::json(500, J("{}")) << QByteArray() << QString(kServerErrorChain);
+    QTest::newRow("not a list") << FakeResponse::envelope(200, J(R"({"id":1})")) << QByteArray()
+                                << QString("Exception: the financial years are not a list");
+    QTest::newRow("a row that is not a record") << FakeResponse::envelope(200, J(R"([{"id":1},7])")) << QByteArray()
+                                                << QString("Exception: a financial year is not a record");
+}
+
+void TestStoreOwnerApi::financialYearRows()
+{
+    QFETCH(FakeResponse, answer);
+    QFETCH(QByteArray, rows);
+    QFETCH(QString, failure);
+
+    m_backend.clearScript();
+    m_backend.on("POST", "/financial-years/", answer);
+    const Outcome<Json> outcome = run([] { return S::getFinancialYearRows("12"); });
+    QVERIFY(outcome.finished);
+    const RecordedRequest request = m_backend.requestsTo("POST", "/financial-years/").value(0);
+    QCOMPARE(request.body, QByteArray(R"({"store_id":"12"})"));
+    QCOMPARE(request.header("Authorization"), QByteArray("Bearer tok-1"));
+    if (failure.isEmpty()) {
+        QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
+        QCOMPARE(jsonBytes(*outcome.value), jsonBytes(parseJson(rows).value()));
+    } else {
+        QCOMPARE(outcome.errorText(), failure);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestStoreOwnerApi)
