@@ -1,0 +1,104 @@
+#include "core/page_loader.h"
+#include "core/spawn.h"
+#include <QPointer>
+
+PageLoader::PageLoader(Fetch fetch, QObject *parent) : QObject(parent), m_fetch(std::move(fetch)) {}
+
+PageLoader::~PageLoader() = default;
+
+void PageLoader::setNeedsMore(std::function<bool()> needsMore) { m_needsMore = std::move(needsMore); }
+
+QString PageLoader::errorText() const { return m_error ? exceptionText(m_error) : QString(); }
+
+QCoro::Task<> PageLoader::reload()
+{
+    const int generation = ++m_generation;
+    // The old list's further pages are not asked for any more.
+    m_hasNext = false;
+    m_nextPage = kFirstPage;
+    QPointer<PageLoader> self(this);
+    const Outcome outcome = co_await fetchPage(kFirstPage, generation);
+    if (!self)
+        co_return;
+    if (outcome == Outcome::failed)
+        std::rethrow_exception(m_error);
+    if (outcome == Outcome::applied)
+        co_await fillView(generation);
+}
+
+QCoro::Task<> PageLoader::loadMore()
+{
+    if (m_loading || !m_hasNext)
+        co_return;
+    const int generation = m_generation;
+    QPointer<PageLoader> self(this);
+    const Outcome outcome = co_await fetchPage(m_nextPage, generation);
+    if (self && outcome == Outcome::applied)
+        co_await fillView(generation);
+}
+
+QCoro::Task<PageLoader::Outcome> PageLoader::fetchPage(int page, int generation)
+{
+    QPointer<PageLoader> self(this);
+    setLoading(true);
+    // A copy: the lambda's captures must outlive the ask even if the loader goes.
+    Fetch fetch = m_fetch;
+    Page result;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<Page> ask = fetch(page);
+        result = co_await std::move(ask);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || generation != m_generation)
+        co_return Outcome::dropped;
+    if (failure) {
+        setError(failure);
+        setLoading(false);
+        co_return Outcome::failed;
+    }
+    m_nextPage = page + 1;
+    m_hasNext = result.hasNext;
+    m_lastPageEmpty = !result.records.is_array() || result.records.empty();
+    setError(nullptr);
+    // Still loading while the records land, so a view that asks for more meanwhile waits.
+    const Json records = result.records.is_array() ? std::move(result.records) : Json::array();
+    if (page == kFirstPage)
+        Q_EMIT firstPageLoaded(records);
+    else
+        Q_EMIT pageLoaded(records);
+    if (!self)
+        co_return Outcome::dropped;
+    setLoading(false);
+    co_return Outcome::applied;
+}
+
+QCoro::Task<> PageLoader::fillView(int generation)
+{
+    QPointer<PageLoader> self(this);
+    // A page without records ends the run: a back-end that keeps saying "more" and sends
+    // nothing must not be asked in a loop.
+    while (self && generation == m_generation && m_hasNext && !m_loading && !m_lastPageEmpty && m_needsMore
+           && m_needsMore()) {
+        const Outcome outcome = co_await fetchPage(m_nextPage, generation);
+        if (outcome != Outcome::applied)
+            co_return;
+    }
+}
+
+void PageLoader::setLoading(bool loading)
+{
+    if (m_loading == loading)
+        return;
+    m_loading = loading;
+    Q_EMIT loadingChanged(loading);
+}
+
+void PageLoader::setError(std::exception_ptr error)
+{
+    if (m_error == error)
+        return;
+    m_error = error;
+    Q_EMIT errorChanged();
+}

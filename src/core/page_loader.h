@@ -1,0 +1,74 @@
+#pragma once
+#include "core/json.h"
+#include <QObject>
+#include <QString>
+#include <exception>
+#include <functional>
+#include <qcoro/qcorotask.h>
+
+// One page of a back-end list: its records and whether the back-end has more.
+struct Page
+{
+    Json records = Json::array();
+    bool hasNext = false;
+};
+
+// The pages of one back-end list, asked one at a time: the first page on reload(),
+// the next one on loadMore(). The page number advances only when a page arrived, so a
+// failed page is asked again by the next loadMore(). reload() starts a new generation:
+// every answer to an ask made before it is dropped, first page or further page.
+// After each page, while setNeedsMore's callback says the view is not full yet and the
+// back-end reports more, the next page follows by itself.
+//
+// It holds no records and knows no widget: a model follows firstPageLoaded (replace)
+// and pageLoaded (append), see RecordListModel::follow().
+class PageLoader : public QObject
+{
+    Q_OBJECT
+public:
+    // Asks one page. Copied for each ask, so a lambda may capture by value.
+    using Fetch = std::function<QCoro::Task<Page>(int page)>;
+    static constexpr int kFirstPage = 1;
+
+    explicit PageLoader(Fetch fetch, QObject *parent = nullptr);
+    ~PageLoader() override;
+
+    // Asked after each page that arrived: true while the rows do not fill the view.
+    void setNeedsMore(std::function<bool()> needsMore);
+
+    // Starts again from the first page. A failure of the first page is kept in error()
+    // and thrown again (the caller shows it; what was shown stays). An ask overtaken by a
+    // newer reload() ends quietly without applying anything.
+    QCoro::Task<> reload();
+    // Asks the next page when the back-end reported one and nothing is being asked.
+    // Never throws: a failure is kept in error() and the page is asked again next time.
+    QCoro::Task<> loadMore();
+
+    bool isLoading() const { return m_loading; }
+    bool hasNext() const { return m_hasNext; }
+    int nextPage() const { return m_nextPage; }   // the page loadMore() asks
+    std::exception_ptr error() const { return m_error; }
+    QString errorText() const;
+
+Q_SIGNALS:
+    void firstPageLoaded(const Json &records);
+    void pageLoaded(const Json &records);
+    void loadingChanged(bool loading);
+    void errorChanged();
+
+private:
+    enum class Outcome { applied, failed, dropped };
+    QCoro::Task<Outcome> fetchPage(int page, int generation);
+    QCoro::Task<> fillView(int generation);
+    void setLoading(bool loading);
+    void setError(std::exception_ptr error);
+
+    Fetch m_fetch;
+    std::function<bool()> m_needsMore;
+    int m_generation = 0;
+    int m_nextPage = kFirstPage;
+    bool m_hasNext = false;
+    bool m_loading = false;
+    bool m_lastPageEmpty = false;
+    std::exception_ptr m_error;
+};

@@ -1,0 +1,96 @@
+#include "ui/record_list_model.h"
+#include "core/page_loader.h"
+#include "core/spawn.h"
+#include <QAbstractItemView>
+#include <QAbstractProxyModel>
+#include <QPointer>
+#include <QScrollBar>
+
+RecordListModel::RecordListModel(QObject *parent) : QAbstractListModel(parent) {}
+
+RecordListModel::~RecordListModel() = default;
+
+int RecordListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_records.size());
+}
+
+QVariant RecordListModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Json &item = record(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        return displayText(item);
+    case Qt::AccessibleTextRole:
+        return accessibleText(item);
+    default:
+        return recordData(item, role);
+    }
+}
+
+QVariant RecordListModel::recordData(const Json &, int) const { return {}; }
+
+const Json *RecordListModel::recordAt(const QModelIndex &index)
+{
+    QModelIndex source = index;
+    while (source.isValid()) {
+        if (auto *records = qobject_cast<const RecordListModel *>(source.model()))
+            return source.row() < records->rowCount() ? &records->record(source.row()) : nullptr;
+        auto *proxy = qobject_cast<const QAbstractProxyModel *>(source.model());
+        if (!proxy)
+            return nullptr;
+        source = proxy->mapToSource(source);
+    }
+    return nullptr;
+}
+
+void RecordListModel::replaceRecords(Json records)
+{
+    beginResetModel();
+    m_records = records.is_array() ? std::move(records) : Json::array();
+    endResetModel();
+}
+
+void RecordListModel::appendRecords(Json records)
+{
+    if (!records.is_array() || records.empty())
+        return;
+    const int first = int(m_records.size());
+    beginInsertRows({}, first, first + int(records.size()) - 1);
+    for (Json &item : records)
+        m_records.push_back(std::move(item));
+    endInsertRows();
+}
+
+void RecordListModel::follow(PageLoader *loader)
+{
+    connect(loader, &PageLoader::firstPageLoaded, this, [this](const Json &records) { replaceRecords(records); });
+    connect(loader, &PageLoader::pageLoaded, this, [this](const Json &records) { appendRecords(records); });
+}
+
+namespace {
+// The rows reach past the bottom of the view (the list can scroll).
+bool rowsFillView(QAbstractItemView *view)
+{
+    QAbstractItemModel *model = view->model();
+    const int rows = model ? model->rowCount(view->rootIndex()) : 0;
+    if (rows == 0)
+        return false;
+    // visualRect lays out pending rows first, so this holds right after rows arrived.
+    const QRect last = view->visualRect(model->index(rows - 1, 0, view->rootIndex()));
+    return last.isValid() && last.bottom() >= view->viewport()->height();
+}
+} // namespace
+
+void loadPagesOnScroll(QAbstractItemView *view, PageLoader *loader, int distanceFromEnd)
+{
+    QPointer<QAbstractItemView> guard(view);
+    loader->setNeedsMore([guard]() { return guard && !rowsFillView(guard); });
+    QScrollBar *bar = view->verticalScrollBar();
+    QObject::connect(bar, &QScrollBar::valueChanged, loader, [bar, loader, distanceFromEnd](int value) {
+        if (value >= bar->maximum() - distanceFromEnd)
+            spawn(loader->loadMore());
+    });
+}

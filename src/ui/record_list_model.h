@@ -1,0 +1,48 @@
+#pragma once
+#include "core/json.h"
+#include <QAbstractListModel>
+
+class PageLoader;
+class QAbstractItemView;
+
+// Back-end records (JSON values, in the order the back-end sent them) for a list or
+// grid view. A subclass says what a row shows (displayText), what assistive technology
+// reads (accessibleText, the display text unless overridden) and any roles of its own
+// (recordData). Rows are read on demand, so thousands of records cost only their JSON.
+class RecordListModel : public QAbstractListModel
+{
+    Q_OBJECT
+public:
+    explicit RecordListModel(QObject *parent = nullptr);
+    ~RecordListModel() override;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+    // The records as one JSON list.
+    const Json &records() const { return m_records; }
+    const Json &record(int row) const { return m_records[size_t(row)]; }
+    // The record behind an index of this model or of any chain of proxies over it.
+    static const Json *recordAt(const QModelIndex &index);
+
+    // A first page: every record is replaced. Anything but a list counts as no records.
+    void replaceRecords(Json records);
+    // A further page, added at the end.
+    void appendRecords(Json records);
+
+    // Takes the loader's pages: its first page replaces, a further page appends.
+    void follow(PageLoader *loader);
+
+protected:
+    virtual QString displayText(const Json &record) const = 0;
+    virtual QString accessibleText(const Json &record) const { return displayText(record); }
+    // Roles beyond the display and accessible texts.
+    virtual QVariant recordData(const Json &record, int role) const;
+
+private:
+    Json m_records = Json::array();
+};
+
+// Pages a view's list: the next page when the view is scrolled within `distanceFromEnd`
+// pixels of its end, and after each page while the rows do not fill the view.
+void loadPagesOnScroll(QAbstractItemView *view, PageLoader *loader, int distanceFromEnd);

@@ -1,0 +1,207 @@
+#include "core/page_loader.h"
+#include "support/test_helpers.h"
+#include "ui/record_list_model.h"
+#include <QListView>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QSortFilterProxyModel>
+#include <QtTest>
+
+namespace {
+Json J(const char *text) { return parseJson(QByteArray(text)).value(); }
+
+// Names as the title, the city as a role of its own.
+class PlaceModel : public RecordListModel
+{
+public:
+    static constexpr int CityRole = Qt::UserRole + 1;
+    using RecordListModel::RecordListModel;
+
+protected:
+    QString displayText(const Json &record) const override { return jsonString(record, "name", QStringLiteral("?")); }
+    QString accessibleText(const Json &record) const override
+    {
+        return displayText(record) + QStringLiteral(" in ") + jsonString(record, "city");
+    }
+    QVariant recordData(const Json &record, int role) const override
+    {
+        return role == CityRole ? QVariant(jsonString(record, "city")) : QVariant();
+    }
+};
+
+// Only a display text: assistive technology reads the same.
+class NameModel : public RecordListModel
+{
+public:
+    using RecordListModel::RecordListModel;
+
+protected:
+    QString displayText(const Json &record) const override { return jsonString(record, "name"); }
+};
+
+QStringList namesOf(const QAbstractItemModel &model)
+{
+    QStringList names;
+    for (int row = 0; row < model.rowCount(); ++row)
+        names << model.index(row, 0).data().toString();
+    return names;
+}
+
+Json numbered(int first, int count)
+{
+    Json records = Json::array();
+    for (int n = first; n < first + count; ++n)
+        records.push_back(Json{{"name", toStd(QStringLiteral("Row %1").arg(n))}});
+    return records;
+}
+} // namespace
+
+class TestRecordListModel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void appendAddsAtTheEndAndReplaceStartsOver()
+    {
+        PlaceModel model;
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+
+        model.appendRecords(J(R"([{"name": "A"}, {"name": "B"}])"));
+        model.appendRecords(J(R"([{"name": "C"}])"));
+        QCOMPARE(namesOf(model), (QStringList{"A", "B", "C"}));
+        QCOMPARE(inserted.size(), 2);
+        QCOMPARE(inserted[1][1].toInt(), 2);
+        QCOMPARE(inserted[1][2].toInt(), 2);
+        // An empty page or one that is not a list adds nothing and tells no view.
+        model.appendRecords(Json::array());
+        model.appendRecords(J(R"({"name": "D"})"));
+        QCOMPARE(inserted.size(), 2);
+
+        model.replaceRecords(J(R"([{"name": "Z"}])"));
+        QCOMPARE(namesOf(model), QStringList{"Z"});
+        QCOMPARE(reset.size(), 1);
+        QCOMPARE(model.records(), J(R"([{"name": "Z"}])"));
+        model.replaceRecords(J(R"({"response": []})"));
+        QCOMPARE(model.rowCount(), 0);
+        QVERIFY(model.records().is_array());
+    }
+
+    void rolesComeFromTheSubclass_data()
+    {
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QVariant>("place");
+        QTest::addColumn<QVariant>("name");
+        QTest::newRow("display") << int(Qt::DisplayRole) << QVariant("Cafe") << QVariant("Cafe");
+        QTest::newRow("accessible") << int(Qt::AccessibleTextRole) << QVariant("Cafe in Pune") << QVariant("Cafe");
+        QTest::newRow("own role") << PlaceModel::CityRole << QVariant("Pune") << QVariant();
+        QTest::newRow("other role") << int(Qt::DecorationRole) << QVariant() << QVariant();
+    }
+
+    void rolesComeFromTheSubclass()
+    {
+        QFETCH(int, role);
+        QFETCH(QVariant, place);
+        QFETCH(QVariant, name);
+        const Json records = J(R"([{"name": "Cafe", "city": "Pune"}])");
+        PlaceModel places;
+        places.replaceRecords(records);
+        NameModel names;
+        names.replaceRecords(records);
+        QCOMPARE(places.index(0, 0).data(role), place);
+        QCOMPARE(names.index(0, 0).data(role), name);
+        QCOMPARE(places.index(1, 0).data(role), QVariant());
+    }
+
+    void recordAtLooksThroughProxies()
+    {
+        PlaceModel model;
+        model.replaceRecords(J(R"([{"name": "A", "id": 1}, {"name": "B", "id": 2}, {"name": "C", "id": 3}])"));
+        QSortFilterProxyModel filter;
+        filter.setSourceModel(&model);
+        filter.setFilterFixedString(QStringLiteral("C"));
+        QSortFilterProxyModel sorted;
+        sorted.setSourceModel(&filter);
+        sorted.sort(0, Qt::DescendingOrder);
+        QCOMPARE(sorted.rowCount(), 1);
+        const Json *record = RecordListModel::recordAt(sorted.index(0, 0));
+        QVERIFY(record);
+        QCOMPARE(jsonInt(*record, "id"), 3);
+        QCOMPARE(RecordListModel::recordAt(model.index(1, 0)), &model.record(1));
+        QCOMPARE(RecordListModel::recordAt(QModelIndex()), nullptr);
+        QStringListModel other(QStringList{"x"});
+        QCOMPARE(RecordListModel::recordAt(other.index(0, 0)), nullptr);
+    }
+
+    void followsTheLoadersPages()
+    {
+        PageLoader loader([](int page) -> QCoro::Task<Page> { co_return Page{numbered(page * 10, 2), page < 3}; });
+        NameModel model;
+        model.follow(&loader);
+        QVERIFY(awaitTask(loader.reload()).ok());
+        QVERIFY(awaitTask(loader.loadMore()).ok());
+        QCOMPARE(namesOf(model), (QStringList{"Row 10", "Row 11", "Row 20", "Row 21"}));
+        QVERIFY(awaitTask(loader.reload()).ok());
+        QCOMPARE(namesOf(model), (QStringList{"Row 10", "Row 11"}));
+    }
+
+    void viewKeepsPagingUntilFullThenOnScroll()
+    {
+        QList<int> asked;
+        PageLoader loader([&asked](int page) -> QCoro::Task<Page> {
+            asked << page;
+            co_return Page{numbered((page - 1) * 3, 3), page < 40};
+        });
+        NameModel model;
+        model.follow(&loader);
+        QListView view;
+        view.setUniformItemSizes(true);
+        view.setModel(&model);
+        view.resize(240, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        loadPagesOnScroll(&view, &loader, 40);
+
+        QVERIFY(awaitTask(loader.reload()).ok());
+        const int rowHeight = view.visualRect(model.index(0, 0)).height();
+        QVERIFY(rowHeight > 0);
+        // Pages followed one another until the rows reached past the bottom, and no further.
+        const int pages = int(asked.size());
+        QVERIFY2(pages > 1, qPrintable(QString::number(pages)));
+        QVERIFY(view.visualRect(model.index(model.rowCount() - 1, 0)).bottom() >= view.viewport()->height());
+        QVERIFY(view.visualRect(model.index((pages - 1) * 3 - 1, 0)).bottom() < view.viewport()->height());
+        QCOMPARE(model.rowCount(), pages * 3);
+
+        // At the top nothing more is asked; scrolling near the end asks the next page.
+        spinEventLoop(20);
+        QCOMPARE(int(asked.size()), pages);
+        view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+        QTRY_COMPARE(int(asked.size()), pages + 1);
+        QCOMPARE(asked.last(), pages + 1);
+        QCOMPARE(model.rowCount(), (pages + 1) * 3);
+    }
+
+    void fiveThousandRecordsAreCheap()
+    {
+        NameModel model;
+        QListView view;
+        view.setUniformItemSizes(true);
+        view.setModel(&model);
+        view.resize(400, 600);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        Json records = numbered(0, 5000);
+        QElapsedTimer timer;
+        timer.start();
+        model.appendRecords(std::move(records));
+        view.scrollTo(model.index(2500, 0));
+        (void)view.grab();
+        // A generous bound: a model that did per-row work up front would take far longer.
+        QVERIFY2(timer.elapsed() < 500, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(model.rowCount(), 5000);
+        QCOMPARE(model.index(4999, 0).data().toString(), QStringLiteral("Row 4999"));
+    }
+};
+
+QTEST_MAIN(TestRecordListModel)
+#include "test_record_list_model.moc"
