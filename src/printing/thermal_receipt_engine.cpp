@@ -155,9 +155,11 @@ void Renderer::printTabularItem(const QString &name, const QString &quantity, co
     if (quantity.size() >= m_qtyWidth || amount.size() >= m_amountWidth) {
         for (const QString &piece : pieces)
             line(piece, size);
-        line(QString(m_nameWidth, QLatin1Char(' ')) + quantity.rightJustified(m_qtyWidth)
-                 + amount.rightJustified(m_amountWidth),
-             size);
+        // An amount that fills its column would run into the quantity ("3" and "1234567.50" read as
+        // "31234567.50"): one blank always stands between them.
+        const QString amountColumn =
+            amount.size() >= m_amountWidth ? QLatin1Char(' ') + amount : amount.rightJustified(m_amountWidth);
+        line(QString(m_nameWidth, QLatin1Char(' ')) + quantity.rightJustified(m_qtyWidth) + amountColumn, size);
         return;
     }
     line(pieces.first().leftJustified(m_nameWidth) + quantity.rightJustified(m_qtyWidth)
