@@ -40,7 +40,7 @@ public:
     };
 
     // Colours beyond the scheme, named for their use: status messages, form
-    // text and lines, pictures not yet shown.
+    // text and lines, pictures not yet shown, menus and status lights.
     struct ExtraColors
     {
         QColor success{0x2E, 0x7D, 0x32};          // a message that something worked
@@ -55,6 +55,19 @@ public:
         QColor showcase{0x2C, 0x2C, 0x2C};         // full-screen picture pages
         QColor scrim{Qt::black};                   // shade over pictures (painted with alpha)
         QColor onScrim{Qt::white};
+        QColor destructive{0xD3, 0x2F, 0x2F};      // leaving, signing out, deleting
+        QColor hoverFill{0xEE, 0xEE, 0xEE};        // under a plain icon button the pointer is on
+        QColor divider{0xE0, 0xE0, 0xE0};          // lines between groups and bars
+        QColor iconMuted{0x61, 0x61, 0x61};        // icons of menu entries
+        QColor primaryTint{0xF1, 0xF3, 0xFF};      // under a menu entry the pointer is on
+        QColor primaryWash{0xF5, 0xF7, 0xFF};      // a card of the chosen store
+        QColor premiumStart{0x4F, 0x46, 0xE5};     // the paid features' card, its gradient
+        QColor premiumEnd{0x7C, 0x3A, 0xED};
+        QColor assistantStart{0x63, 0x66, 0xF1};   // the assistant's sparkle, its gradient
+        QColor assistantEnd{0xA8, 0x55, 0xF7};
+        QColor statusGood{0x4C, 0xAF, 0x50};       // status lights: ready, nothing new, failed
+        QColor statusNotice{0xFF, 0x98, 0x00};
+        QColor statusBad{0xF4, 0x43, 0x36};
     };
 
     static const ColorScheme &colors();

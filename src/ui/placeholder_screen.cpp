@@ -1,4 +1,5 @@
 #include "ui/placeholder_screen.h"
+#include "ui/app_bar.h"
 #include "ui/app_theme.h"
 #include <QLabel>
 #include <QVBoxLayout>
@@ -10,6 +11,16 @@ PlaceholderScreen::PlaceholderScreen(QString screenName, const QString &title, S
     // Routes and traces name the screen it stands for, not this class.
     setProperty("screenName", m_screenName);
     setTitle(title);
+
+    // The way out a built screen will have: its own close, the menu of the page it sits in, or back.
+    m_appBar = new AppBar(title, AppBar::Tone::Surface, this);
+    if (m_args.onClose)
+        m_appBar->setCloseButton(m_args.onClose);
+    else if (m_args.onOpenDrawer)
+        m_appBar->setMenuButton(m_args.onOpenDrawer);
+    else
+        m_appBar->setBackButton(this);
+    contentLayout()->addWidget(m_appBar);
 
     auto *label = new QLabel(title, this);
     label->setObjectName(QStringLiteral("placeholderTitle"));

@@ -2,8 +2,12 @@
 #include "ui/screen.h"
 #include "ui/screen_registry.h"
 
+class AppBar;
+
 // Stands in for a screen whose area is not built yet: its title on a plain
-// page. Keeps the values it was built with, so routes and menus can be checked.
+// page under a top bar with the way out (back, the menu, or close when the
+// page is given an onClose). Keeps the values it was built with, so routes
+// and menus can be checked.
 class PlaceholderScreen : public Screen
 {
     Q_OBJECT
@@ -12,8 +16,10 @@ public:
 
     QString screenName() const { return m_screenName; }
     const ScreenArgs &args() const { return m_args; }
+    AppBar *appBar() const { return m_appBar; }
 
 private:
     QString m_screenName;
     ScreenArgs m_args;
+    AppBar *m_appBar = nullptr;
 };

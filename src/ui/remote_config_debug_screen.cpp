@@ -2,9 +2,11 @@
 #include "core/log.h"
 #include "core/remote_config_service.h"
 #include "core/spawn.h"
+#include "ui/app_bar.h"
 #include "ui/app_theme.h"
-#include "ui/navigator.h"
 #include "ui/overlay_host.h"
+#include "ui/screen_names.h"
+#include "ui/spinner.h"
 #include "ui/svg_icon.h"
 #include <QApplication>
 #include <QClipboard>
@@ -13,9 +15,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -33,10 +33,6 @@ constexpr QStringView link = u"M3.9 12c0-1.71 1.39-3.1 3.1-3.1h4V7H7c-2.76 0-5 2
 constexpr QStringView timer = u"M15 1H9v2h6V1zm-4 13h2V8h-2v6zm8.03-6.61l1.42-1.42c-.43-.51-.9-.99-1.41-1.41l-1.42 1.42C16.07 4.74 14.12 4 12 4c-4.97 0-9 4.03-9 9s4.02 9 9 9 9-4.03 9-9c0-2.12-.74-4.07-1.97-5.61zM12 20c-3.87 0-7-3.13-7-7s3.13-7 7-7 7 3.13 7 7-3.13 7-7 7z";
 constexpr QStringView bug = u"M20 8h-2.81c-.45-.78-1.07-1.45-1.82-1.96L17 4.41 15.59 3l-2.17 2.17C12.96 5.06 12.49 5 12 5c-.49 0-.96.06-1.41.17L8.41 3 7 4.41l1.62 1.63C7.88 6.55 7.26 7.22 6.81 8H4v2h2.09c-.05.33-.09.66-.09 1v1H4v2h2v1c0 .34.04.67.09 1H4v2h2.81c1.04 1.79 2.97 3 5.19 3s4.15-1.21 5.19-3H20v-2h-2.09c.05-.33.09-.66.09-1v-1h2v-2h-2v-1c0-.34-.04-.67-.09-1H20V8zm-6 8h-4v-2h4v2zm0-4h-4v-2h4v2z";
 } // namespace Icons
-
-const QColor kGreen(0x4C, 0xAF, 0x50);
-const QColor kOrange(0xFF, 0x98, 0x00);
-const QColor kRed(0xF4, 0x43, 0x36);
 
 const QString kSuccessStatus = QStringLiteral("Success: New values fetched");
 const QString kNoNewValuesStatus = QStringLiteral("No new values available");
@@ -69,18 +65,8 @@ QFont monospace()
 
 QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
-// A ring with a gap, turned by `angle`: the small spinner inside the button.
-QIcon spinnerIcon(int angle, const QColor &color)
-{
-    const int size = 18;
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap));
-    painter.drawArc(QRectF(2, 2, size - 4, size - 4), -angle * 16, 270 * 16);
-    return QIcon(pixmap);
-}
+// The small spinner inside the button, turned by `angle`.
+QIcon spinnerIcon(int angle, const QColor &color) { return QIcon(Spinner::pixmap(18, color, angle)); }
 
 QCoro::Task<> presentSnackBar(QPointer<OverlayHost> host, QString text, SnackBarOptions options)
 {
@@ -92,38 +78,16 @@ QCoro::Task<> presentSnackBar(QPointer<OverlayHost> host, QString text, SnackBar
 
 RemoteConfigDebugScreen::RemoteConfigDebugScreen(QWidget *parent) : Screen(parent)
 {
-    setObjectName(QStringLiteral("RemoteConfigDebugScreen"));
+    setObjectName(ScreenNames::RemoteConfigDebug);
     setTitle(QStringLiteral("Remote Config Debug"));
     qCDebug(lcRemoteConfigDebug).noquote() << "🐛 RemoteConfigDebugScreen: Initializing debug screen";
     const auto &colors = AppTheme::colors();
 
     // Title bar in the primary colour.
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("appBar"));
-    bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("QWidget#appBar { background: %1; } QWidget#appBar QLabel { color: %2; }"
-                                      "QWidget#appBar QToolButton { border: none; padding: 8px; }")
-                           .arg(colors.primary.name(), colors.onPrimary.name()));
-    auto *barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(8, 8, 8, 8);
-    auto *back = new QToolButton(bar);
-    back->setObjectName(QStringLiteral("backButton"));
-    back->setIcon(icon(IconPaths::arrowBack, colors.onPrimary, 24));
-    back->setToolTip(QStringLiteral("Back"));
-    back->setAccessibleName(QStringLiteral("Back"));
-    connect(back, &QToolButton::clicked, this, &RemoteConfigDebugScreen::leave);
-    barLayout->addWidget(back);
-    auto *barTitle = new QLabel(title(), bar);
-    barTitle->setObjectName(QStringLiteral("appBarTitle"));
-    barTitle->setFont(AppTheme::textStyle(AppTheme::TextStyle::TitleLarge));
-    barLayout->addWidget(barTitle, 1);
-    m_refreshAction = new QToolButton(bar);
-    m_refreshAction->setObjectName(QStringLiteral("forceRefreshAction"));
-    m_refreshAction->setIcon(icon(Icons::refresh, colors.onPrimary, 24));
-    m_refreshAction->setToolTip(QStringLiteral("Force Refresh"));
-    m_refreshAction->setAccessibleName(QStringLiteral("Force Refresh"));
-    connect(m_refreshAction, &QToolButton::clicked, this, [this] { spawn(forceRefresh()); });
-    barLayout->addWidget(m_refreshAction);
+    auto *bar = new AppBar(title(), AppBar::Tone::Primary, this);
+    bar->setBackButton(this);
+    m_refreshAction = bar->addAction(Icons::refresh, QStringLiteral("Force Refresh"), QStringLiteral("forceRefreshAction"),
+                                     [this] { spawn(forceRefresh()); });
     contentLayout()->addWidget(bar);
 
     auto *scroll = new QScrollArea(this);
@@ -160,11 +124,7 @@ RemoteConfigDebugScreen::RemoteConfigDebugScreen(QWidget *parent) : Screen(paren
     // 2. While refreshing.
     m_refreshingCard = card(body, QStringLiteral("refreshingCard"));
     auto *refreshingLayout = new QHBoxLayout(m_refreshingCard);
-    auto *spinner = new QProgressBar(m_refreshingCard);
-    spinner->setRange(0, 0);
-    spinner->setTextVisible(false);
-    spinner->setFixedWidth(48);
-    refreshingLayout->addWidget(spinner);
+    refreshingLayout->addWidget(new Spinner(24, colors.primary, m_refreshingCard));
     refreshingLayout->addWidget(new QLabel(QStringLiteral("Refreshing configuration..."), m_refreshingCard), 1);
     column->addWidget(m_refreshingCard);
 
@@ -190,8 +150,11 @@ RemoteConfigDebugScreen::RemoteConfigDebugScreen(QWidget *parent) : Screen(paren
     reload->setObjectName(QStringLiteral("reloadDataButton"));
     reload->setCursor(Qt::PointingHandCursor);
     reload->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2; }"
-                                         "QPushButton:hover { background: rgba(68, 96, 255, 20); }")
-                              .arg(colors.primary.name(), colors.outline.name()));
+                                         "QPushButton:hover { background: rgba(%3, %4, %5, 20); }")
+                              .arg(colors.primary.name(), colors.outline.name())
+                              .arg(colors.primary.red())
+                              .arg(colors.primary.green())
+                              .arg(colors.primary.blue()));
     connect(reload, &QPushButton::clicked, this, [this] {
         qCDebug(lcRemoteConfigDebug).noquote() << "🔄 RemoteConfigDebugScreen: Manual reload requested";
         loadConfigData();
@@ -264,7 +227,7 @@ QCoro::Task<> RemoteConfigDebugScreen::forceRefresh()
         rebuild();
         qCDebug(lcRemoteConfigDebug).noquote() << "✅ RemoteConfigDebugScreen: Force refresh completed: " + boolText(activated);
         loadConfigData();
-        showSnackBar(m_statusText, activated ? kGreen : kOrange);
+        showSnackBar(m_statusText, activated ? AppTheme::extraColors().statusGood : AppTheme::extraColors().statusNotice);
         co_return;
     } catch (...) {
         failure = exceptionText(std::current_exception());
@@ -275,13 +238,13 @@ QCoro::Task<> RemoteConfigDebugScreen::forceRefresh()
     m_statusText = QStringLiteral("Error: ") + failure;
     m_isRefreshing = false;
     rebuild();
-    showSnackBar(QStringLiteral("Refresh failed: ") + failure, kRed);
+    showSnackBar(QStringLiteral("Refresh failed: ") + failure, AppTheme::extraColors().statusBad);
 }
 
 void RemoteConfigDebugScreen::rebuild()
 {
     const bool initialized = FirebaseRemoteConfigService::isInitialized();
-    const QColor statusColor = initialized ? kGreen : kRed;
+    const QColor statusColor = initialized ? AppTheme::extraColors().statusGood : AppTheme::extraColors().statusBad;
     m_statusIcon->setPixmap(svgIconPixmap(initialized ? Icons::checkCircle : IconPaths::error, 28, statusColor));
     m_statusLabel->setText(initialized ? QStringLiteral("Initialized and Ready") : QStringLiteral("Not Initialized"));
     m_statusLabel->setStyleSheet(QStringLiteral("color: %1;").arg(statusColor.name()));
@@ -413,11 +376,3 @@ void RemoteConfigDebugScreen::showSnackBar(const QString &text, const QColor &ba
     spawn(presentSnackBar(OverlayHost::of(this), text, std::move(options)));
 }
 
-void RemoteConfigDebugScreen::leave()
-{
-    Navigator *navigator = Navigator::of(this);
-    if (navigator && navigator->routeOf(this))
-        navigator->removeRouteOf(this);
-    else
-        close();
-}

@@ -34,7 +34,6 @@ private:
     void rebuildParameterCards();
     QFrame *buildParameterCard(const QString &title, const QString &value, QStringView iconPath);
     void showSnackBar(const QString &text, const QColor &background);
-    void leave();
 
     bool m_isRefreshing = false;
     QString m_statusText;

@@ -1,7 +1,9 @@
 #include "ui/screen.h"
 #include "core/api_exception.h"
 #include "core/spawn.h"
+#include "ui/app_theme.h"
 #include "ui/navigator.h"
+#include "ui/spinner.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -13,6 +15,7 @@
 
 namespace {
 enum Page { ContentPage = 0, LoadingPage = 1, ErrorPage = 2 };
+constexpr int kLoadingSpinnerSize = 36;
 
 QPushButton *retryButton(QWidget *parent, const QString &objectName)
 {
@@ -67,11 +70,8 @@ Screen::Screen(QWidget *parent) : QWidget(parent)
     loadingPage->setObjectName(QStringLiteral("loadingPanel"));
     auto *loadingLayout = new QVBoxLayout(loadingPage);
     loadingLayout->addStretch();
-    auto *spinner = new QProgressBar(loadingPage);
-    spinner->setRange(0, 0);
-    spinner->setTextVisible(false);
-    spinner->setFixedSize(160, 4);
-    loadingLayout->addWidget(spinner, 0, Qt::AlignHCenter);
+    loadingLayout->addWidget(new Spinner(kLoadingSpinnerSize, AppTheme::colors().primary, loadingPage), 0,
+                             Qt::AlignHCenter);
     loadingLayout->addStretch();
     m_pages->addWidget(loadingPage);
 
