@@ -46,10 +46,6 @@ MyApp::MyApp(QWidget *parent) : QWidget(parent)
     m_keyboardHost = new OnscreenKeyboardHost(this);
     m_overlays->setTopLayer(m_keyboardHost);
 
-    // Home: always the splash screen, whatever is stored.
-    (void)m_navigator->push(ScreenRegistry::instance().build(ScreenNames::Splash),
-                            RouteSettings{QStringLiteral("/"), {}});
-
     connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this, []() {
         if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
             ThemeManager::applyTheme(*app);
@@ -63,6 +59,10 @@ MyApp::MyApp(QWidget *parent) : QWidget(parent)
     });
     NotificationService::initialize(m_navigator);
     qCInfo(lcFCM).noquote() << "⚠️ Push notifications not supported on windows";
+
+    // Home: always the splash screen, whatever is stored; built once the frame's own start has run.
+    (void)m_navigator->push(ScreenRegistry::instance().build(ScreenNames::Splash),
+                            RouteSettings{QStringLiteral("/"), {}});
 }
 
 MyApp::~MyApp()

@@ -36,45 +36,39 @@ struct NonCriticalJoin
     }
 };
 
-QCoro::Task<> translationSetup(std::function<QCoro::Task<>()> step, std::shared_ptr<NonCriticalJoin> join)
-{
-    try {
-        co_await step();
-        qCInfo(lcMain).noquote() << "✅ Translation Service initialized successfully";
-    } catch (...) {
-        qCWarning(lcMain).noquote() << "❌ Translation Service initialization failed: "
-                                           + exceptionText(std::current_exception());
-        qCInfo(lcMain).noquote() << "📝 Will continue with English only";
-    }
-    join->finishedOne();
-}
+// One more turn of the event loop before going on.
+QCoro::Task<> nextTurn() { co_await QCoro::sleepFor(std::chrono::milliseconds(0)); }
 
-QCoro::Task<> adsSetup(std::function<QCoro::Task<>()> step, std::shared_ptr<NonCriticalJoin> join)
+// What one task of the non-critical set writes when it ends.
+struct NonCriticalLines
 {
-    // Follows the translation set-up as the event loop allows.
-    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-    try {
-        co_await step();
-        qCInfo(lcMain).noquote() << "✅ Mobile Ads SDK initialized successfully";
-    } catch (...) {
-        qCWarning(lcMain).noquote() << "❌ Mobile Ads SDK initialization failed: "
-                                           + exceptionText(std::current_exception());
-        qCInfo(lcMain).noquote() << "📝 Will continue without ads";
-    }
-    join->finishedOne();
-}
+    const char *done;
+    const char *failed;
+    const char *goingOn;
+};
 
-QCoro::Task<> analyticsSetup(std::function<QCoro::Task<>()> step, std::shared_ptr<NonCriticalJoin> join)
+// One task of the non-critical set, wrapped so that it neither fails nor returns a value.
+// Started at once, it runs up to its first wait inside start-up's turn; else it follows as the
+// event loop allows. Its report is always written from a later turn than start-up's own.
+QCoro::Task<> nonCriticalTask(std::function<QCoro::Task<>()> step, bool startAtOnce, NonCriticalLines lines,
+                              std::shared_ptr<NonCriticalJoin> join)
 {
-    // Queued as a task of its own: runs once start-up yields.
-    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    if (!startAtOnce)
+        co_await nextTurn();
+    std::exception_ptr failure;
     try {
-        co_await step();
-        qCInfo(lcMain).noquote() << "✅ Analytics Service initialized successfully";
+        if (step)
+            co_await step();
     } catch (...) {
-        qCWarning(lcMain).noquote() << "❌ Analytics Service initialization failed: "
-                                           + exceptionText(std::current_exception());
-        qCInfo(lcMain).noquote() << "📝 Will continue without analytics";
+        failure = std::current_exception();
+    }
+    if (startAtOnce)
+        co_await nextTurn();
+    if (!failure) {
+        qCInfo(lcMain).noquote() << lines.done;
+    } else {
+        qCWarning(lcMain).noquote() << QString::fromUtf8(lines.failed) + exceptionText(failure);
+        qCInfo(lcMain).noquote() << lines.goingOn;
     }
     join->finishedOne();
 }
@@ -117,11 +111,20 @@ QCoro::Task<> Startup::run(StartupSteps steps, std::chrono::milliseconds nonCrit
     // The non-critical set: started in order, none awaited on its own.
     auto join = std::make_shared<NonCriticalJoin>();
     join->remaining = 3;
-    auto noop = []() -> QCoro::Task<> { co_return; };
     auto allDone = join->allDone.wait();
-    spawn(translationSetup(steps.initializeTranslation ? steps.initializeTranslation : noop, join));
-    spawn(adsSetup(steps.initializeMobileAds ? steps.initializeMobileAds : noop, join));
-    spawn(analyticsSetup(steps.initializeAnalytics ? steps.initializeAnalytics : noop, join));
+    spawn(nonCriticalTask(steps.initializeTranslation, true,
+                          {"✅ Translation Service initialized successfully",
+                           "❌ Translation Service initialization failed: ", "📝 Will continue with English only"},
+                          join));
+    spawn(nonCriticalTask(steps.initializeMobileAds, false,
+                          {"✅ Mobile Ads SDK initialized successfully", "❌ Mobile Ads SDK initialization failed: ",
+                           "📝 Will continue without ads"},
+                          join));
+    // Queued as a task of its own: runs once start-up yields.
+    spawn(nonCriticalTask(steps.initializeAnalytics, false,
+                          {"✅ Analytics Service initialized successfully",
+                           "❌ Analytics Service initialization failed: ", "📝 Will continue without analytics"},
+                          join));
     qCInfo(lcMain).noquote() << "🔄 Initializing non-critical services in parallel...";
 
     try {
@@ -206,6 +209,9 @@ QCoro::Task<> Startup::initializeServices()
 {
     try {
         TranslationService &translation = TranslationService::instance();
+        // The saved language is read in a later turn, as an asynchronous preference read
+        // would be: start-up's own turn goes on to its parallel line first.
+        co_await nextTurn();
         co_await translation.initialize();
         EnhancedTranslationService &enhanced = EnhancedTranslationService::instance();
         co_await enhanced.initialize();

@@ -126,9 +126,10 @@ private Q_SLOTS:
                                   "step:authCallback",
                                   "⚠️ Firebase not supported on windows - skipping Firebase initialization",
                                   "📝 Running in desktop mode with API-only services",
+                                  // The translation set-up runs up to its first wait; its report follows the parallel line.
                                   "step:translation",
-                                  "✅ Translation Service initialized successfully",
                                   "🔄 Initializing non-critical services in parallel...",
+                                  "✅ Translation Service initialized successfully",
                                   "step:ads",
                                   "✅ Mobile Ads SDK initialized successfully",
                                   "step:analytics",
@@ -245,6 +246,21 @@ private Q_SLOTS:
                 < lines.indexOf(QStringLiteral("✅ main() completed - starting app")));
     }
 
+    void theRealTranslationSetUpReportsAfterTheParallelLine()
+    {
+        bool started = false;
+        StartupSteps steps = markedSteps(&started);
+        steps.initializeTranslation = &Startup::initializeServices;
+        LogCapture log({QStringLiteral("Main"), QStringLiteral("console")});
+        QVERIFY(awaitTask(Startup::run(steps, std::chrono::milliseconds(5000))).ok());
+        const QStringList lines = log.lines();
+        const qsizetype parallel = lines.indexOf(QStringLiteral("🔄 Initializing non-critical services in parallel..."));
+        const qsizetype all = lines.indexOf(QStringLiteral("✅ All translation services initialized successfully"));
+        const qsizetype reported = lines.indexOf(QStringLiteral("✅ Translation Service initialized successfully"));
+        QVERIFY2(parallel >= 0 && all > parallel && reported > all, qPrintable(lines.join('\n')));
+        QVERIFY(reported < lines.indexOf(QStringLiteral("✅ main() completed - starting app")));
+    }
+
     void theRememberedBluetoothPrinterIsForgotten()
     {
         Preferences::setString(Startup::kDefaultBluetoothPrinterKey,
@@ -353,6 +369,19 @@ private Q_SLOTS:
         QCOMPARE(frame.navigator()->currentRoute()->name(), QStringLiteral("/auth_landing"));
         QCOMPARE(frame.navigator()->currentPage()->property("screenName").toString(),
                  QStringLiteral("AuthLandingScreen"));
+    }
+
+    void theFrameStartsNotificationsBeforeTheSplashIsBuilt()
+    {
+        LogCapture log({QStringLiteral("Notification"), QStringLiteral("FCM"), QStringLiteral("SplashScreen")});
+        MyApp frame;
+        const QStringList lines = log.lines();
+        QVERIFY2(lines.size() >= 3, qPrintable(lines.join('\n')));
+        QCOMPARE(lines.mid(0, 3),
+                 QStringList({"✅ NotificationService: Initialized with navigator key and audio player",
+                              "⚠️ Push notifications not supported on windows",
+                              "🚀 Cinematic Clear Splash: Initializing"}));
+        QCOMPARE(frame.navigator()->currentPage()->property("screenName").toString(), QStringLiteral("SplashScreen"));
     }
 
     void theGuardedZoneLogsEveryEscapingFailure()
