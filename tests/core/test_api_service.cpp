@@ -11,6 +11,7 @@
 Q_DECLARE_METATYPE(HttpMethod)
 Q_DECLARE_METATYPE(std::optional<Json>)
 Q_DECLARE_METATYPE(HttpHeaders)
+Q_DECLARE_METATYPE(FakeResponse)
 
 class TestApiService : public QObject
 {
@@ -187,9 +188,50 @@ private Q_SLOTS:
         } catch (const ApiException &e) {
             QCOMPARE(e.message(), message);
             QCOMPARE(e.toString(), QStringLiteral("ApiException: ") + message);
+            // An informational answer has no body of its own.
+            if (status >= 200)
+                QCOMPARE(e.body().value_or(Json()), Json({{"detail", "x"}}));
         }
         // Not followed, not refreshed, not retried.
         QCOMPARE(backend->requests().size(), 1);
+    }
+
+    // A failed answer's body stays with the failure, read as a result's data would be; the text is unchanged.
+    void failedAnswerKeepsItsBody_data()
+    {
+        QTest::addColumn<bool>("multipart");
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<std::optional<Json>>("body");
+        QTest::addColumn<QString>("text");
+
+        const Json refusal = Json::parse(R"({"status":400,"message":"Phone already added","errors":{"phone":[1]}})");
+        const QString badRequest = QStringLiteral("ApiException: Network error: ApiException: HTTP 400: Bad Request");
+        QTest::newRow("JSON") << false << FakeResponse::json(400, refusal) << std::optional<Json>(refusal) << badRequest;
+        QTest::newRow("plain text") << false << FakeResponse::text(422, "no such store")
+                                    << std::optional<Json>(Json{{"raw", "no such store"}})
+                                    << QStringLiteral("ApiException: Network error: ApiException: HTTP 422: Request Failed");
+        QTest::newRow("empty") << false << FakeResponse::text(404, "", "") << std::optional<Json>()
+                               << QStringLiteral("ApiException: Network error: ApiException: HTTP 404: Not Found");
+        QTest::newRow("upload") << true << FakeResponse::json(400, refusal) << std::optional<Json>(refusal) << badRequest;
+    }
+
+    void failedAnswerKeepsItsBody()
+    {
+        QFETCH(bool, multipart);
+        QFETCH(FakeResponse, answer);
+        QFETCH(std::optional<Json>, body);
+        QFETCH(QString, text);
+        backend->on("POST", "/f/", answer);
+        const FormFields fields{{QStringLiteral("a"), QStringLiteral("1")}};
+        auto outcome = awaitTask(multipart ? ApiService::postMultipart("/f/", fields, {})
+                                           : ApiService::post("/f/", Json::object(), false));
+        QVERIFY(outcome.error);
+        try {
+            std::rethrow_exception(outcome.error);
+        } catch (const ApiException &e) {
+            QCOMPARE(e.toString(), text);
+            QCOMPARE(e.body(), body);
+        }
     }
 
     void timeoutIsBoundedAndNeverResent()

@@ -1,5 +1,6 @@
 #include "core/preferences.h"
 #include "core/secure_storage.h"
+#include "core/selected_store.h"
 #include "support/test_helpers.h"
 #include <QtTest>
 
@@ -164,6 +165,28 @@ private Q_SLOTS:
     {
         QVERIFY(awaitTask(SecureStorage::write(QStringLiteral("refresh_token"), QStringLiteral("r-123"))).ok());
         QVERIFY(Preferences::keys().isEmpty());
+    }
+
+    // The selected store is remembered only as a whole: an id without a name asks for a store again.
+    void selectedStore()
+    {
+        QVERIFY(!SelectedStore::read());
+        SelectedStore::write(QStringLiteral("st-7"), QStringLiteral("Ram Traders"));
+        QCOMPARE(Preferences::getString(QStringLiteral("selected_store_id")), QStringLiteral("st-7"));
+        QCOMPARE(Preferences::getString(QStringLiteral("selected_store_name")), QStringLiteral("Ram Traders"));
+        const auto store = SelectedStore::read();
+        QVERIFY(store);
+        QCOMPARE(store->id, QStringLiteral("st-7"));
+        QCOMPARE(store->name, QStringLiteral("Ram Traders"));
+
+        Preferences::remove(SelectedStore::kNameKey);
+        QVERIFY(!SelectedStore::read());
+
+        SelectedStore::write(QStringLiteral("st-8"), QString());
+        Preferences::setString(QStringLiteral("first_name"), QStringLiteral("Ram"));
+        SelectedStore::clear();
+        QVERIFY(!SelectedStore::read());
+        QCOMPARE(Preferences::keys(), QStringList{QStringLiteral("first_name")});
     }
 };
 
