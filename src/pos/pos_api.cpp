@@ -1,0 +1,47 @@
+#include "pos/pos_api.h"
+
+namespace PosApi {
+
+namespace {
+
+// customer_user_id always ("" without a customer) is written by the caller in its place;
+// guest_session_id only without a customer and with a session.
+void appendGuestSession(Json &body, const ShopperKeys &shopper)
+{
+    if (shopper.customerUserId.isEmpty() && !shopper.guestSessionId.isEmpty())
+        body["guest_session_id"] = toStd(shopper.guestSessionId);
+}
+
+} // namespace
+
+Json productPageBody(const QString &storeId, const QString &categoryId, int page, const ShopperKeys &shopper)
+{
+    const Json query = categoryId == QLatin1String("all")
+                           ? Json::object()
+                           : Json::object({{"parent_category_id", toStd(categoryId)}});
+    Json body = Json::object({{"store_id", toStd(storeId)},
+                              {"query", query},
+                              {"page", page},
+                              {"page_size", kProductPageSize},
+                              {"store_access", true},
+                              {"customer_user_id", toStd(shopper.customerUserId)}});
+    appendGuestSession(body, shopper);
+    return body;
+}
+
+Json storeSearchBody(const QString &storeId, const QString &query, int page, double lat, double lng,
+                     const ShopperKeys &shopper)
+{
+    Json body = Json::object({{"customer_user_id", toStd(shopper.customerUserId)},
+                              {"is_store", false},
+                              {"lat", lat},
+                              {"lng", lng},
+                              {"page", page},
+                              {"query", toStd(query)},
+                              {"store_access", true},
+                              {"store_id", toStd(storeId)}});
+    appendGuestSession(body, shopper);
+    return body;
+}
+
+} // namespace PosApi

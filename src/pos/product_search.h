@@ -1,0 +1,41 @@
+#pragma once
+#include "core/json.h"
+#include <QList>
+#include <QSet>
+#include <QStringList>
+#include <vector>
+
+// The counter's product search over back-end product records.
+namespace ProductSearch {
+
+// product_name; description unless it is the text "undefined"; child_category;
+// product_code; barcode. Each only when present and not null, as text.
+QStringList searchableTexts(const Json &product);
+
+// The store's results in its order (all of them, ids missing or repeated included),
+// then each local match, in score order, whose id is not empty and not among the
+// store's ids.
+QList<Json> mergeSearchResults(const QList<Json> &server, const QList<Json> &local);
+
+} // namespace ProductSearch
+
+// Every product record loaded so far, one per id, searched on each keystroke. Its
+// searchable texts are lower-cased once, when the record is added.
+class ProductCache
+{
+public:
+    // Appends the records whose id (as text) is not empty and not held yet: the first
+    // copy of an id stays, records without an id are never kept.
+    void add(const QList<Json> &records);
+
+    const QList<Json> &records() const { return m_records; }
+    qsizetype size() const { return m_records.size(); }
+
+    // The fuzzy matches, best first; empty when the query is blank after trimming.
+    QList<Json> search(const QString &query) const;
+
+private:
+    QList<Json> m_records;
+    QSet<QString> m_ids;
+    std::vector<QStringList> m_texts;   // prepared, parallel to m_records
+};
