@@ -38,6 +38,9 @@ public:
 
     QSize sizeHint() const override;
 
+    // The picture at an address the back-end gave, through the shared disk cache; a null
+    // image when the address is not http or https, or the answer fails or is no picture.
+    static QCoro::Task<QImage> fetchImage(QString imageUrl);
     // The client shared by every picture; its cache lives in the application's cache folder.
     static QNetworkAccessManager *network();
     // Tests: shorter fades and load bound.
