@@ -1,12 +1,13 @@
 #include "app/startup.h"
-#include "core/remote_config_service.h"
 #include "app/theme_manager.h"
 #include "core/api_service.h"
 #include "core/log.h"
 #include "core/mobile_services.h"
 #include "core/navigator_key.h"
 #include "core/preferences.h"
+#include "core/remote_config_service.h"
 #include "core/spawn.h"
+#include "core/stack_trace.h"
 #include "core/translation_service.h"
 #include "platform/env_file.h"
 #include "ui/pending_result.h"
@@ -17,10 +18,6 @@
 #include <qcoro/qcorotimer.h>
 #if QT_CONFIG(ssl)
 #include <QSslConfiguration>
-#endif
-#if __has_include(<execinfo.h>)
-#include <execinfo.h>
-#define DORMEK_HAS_EXECINFO 1
 #endif
 
 namespace {
@@ -266,22 +263,4 @@ void Startup::zoneError(const QString &errorText)
     qCCritical(lcCrashlytics).noquote() << "💥 Zone Error caught: " + errorText;
     // A failure thrown elsewhere carries no stack of its own here; the crash service only logs anyway.
     spawn(recordZoneError(errorText));
-}
-
-QString Startup::currentStackTrace()
-{
-#ifdef DORMEK_HAS_EXECINFO
-    void *frames[64];
-    const int count = backtrace(frames, 64);
-    char **symbols = backtrace_symbols(frames, count);
-    if (!symbols)
-        return {};
-    QStringList lines;
-    for (int i = 1; i < count; ++i)
-        lines.append(QStringLiteral("#%1 %2").arg(i - 1).arg(QString::fromLocal8Bit(symbols[i])));
-    free(symbols);
-    return lines.join(QLatin1Char('\n'));
-#else
-    return {};
-#endif
 }

@@ -48,7 +48,4 @@ public:
     // The guarded zone: every failure escaping asynchronous work ends here.
     static void installGuardedZone();
     static void zoneError(const QString &errorText);
-
-    // The calling thread's stack, one frame a line (empty where the platform gives none).
-    static QString currentStackTrace();
 };

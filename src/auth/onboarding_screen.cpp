@@ -5,6 +5,7 @@
 #include "core/remote_config_service.h"
 #include "core/send_within.h"
 #include "core/spawn.h"
+#include "core/stack_trace.h"
 #include "ui/app_theme.h"
 #include "ui/cached_network_image.h"
 #include "ui/navigator.h"
@@ -372,6 +373,7 @@ void OnboardingScreen::nextPage()
 
 void OnboardingScreen::previousPage()
 {
+    qCDebug(lcOnboarding) << "Back pressed on page" << m_currentPage << "of" << m_pages.size();
     if (m_currentPage > 0)
         animateToPage(m_currentPage - 1);
 }
@@ -399,6 +401,9 @@ QCoro::Task<> OnboardingScreen::navigateToHome()
     } catch (...) {
         self->m_navigating = false;
         qCWarning(lcOnboarding).noquote() << "Navigation to sign-in failed: " + exceptionText(std::current_exception());
+        const QString trace = currentStackTrace();
+        if (!trace.isEmpty())
+            qCWarning(lcOnboarding).noquote() << "Stack trace: " + trace;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "auth/signup_screen.h"
 #include "auth_screen_fixture.h"
 #include "core/remote_config_service.h"
+#include "ui/navigator.h"
 #include <QBuffer>
 #include <array>
 #include <QImage>
@@ -142,6 +143,45 @@ private Q_SLOTS:
         QCOMPARE(f.navigator->currentPage(), screen);   // after a short pause
         QTRY_VERIFY(qobject_cast<LoginScreen *>(f.navigator->currentPage()));
         QCOMPARE(f.navigator->depth(), 1);
+    }
+
+    void everyStepWritesItsDebugLine()
+    {
+        auto *screen = f.show(new OnboardingScreen);
+        LogCapture log({QStringLiteral("OnboardingScreen")});
+        screen->nextPage();
+        screen->previousPage();
+        screen->previousPage();
+        const QStringList lines = log.lines();
+        QVERIFY2(lines.contains(QStringLiteral("Next pressed on page 0 of 3")), qPrintable(lines.join('\n')));
+        QVERIFY(lines.contains(QStringLiteral("Back pressed on page 1 of 3")));
+        // Back on the first page turns nothing but is still written.
+        QVERIFY(lines.contains(QStringLiteral("Back pressed on page 0 of 3")));
+        QCOMPARE(screen->currentIndex(), 0);
+    }
+
+    void aFailedNavigationIsLoggedWithItsStackTraceAndTheOnboardingStays()
+    {
+        // Shown on its own, with no frame: there is no navigator to go to sign-in with.
+        QPointer<Navigator> root = Navigator::root();
+        Navigator::setRoot(nullptr);
+        const auto restore = qScopeGuard([root] { Navigator::setRoot(root); });
+        OnboardingScreen screen;
+        screen.resize(800, 600);
+        screen.show();
+        screen.nextPage();
+        screen.nextPage();
+        LogCapture log({QStringLiteral("OnboardingScreen")});
+        screen.nextPage();
+        QTRY_VERIFY(log.lines().contains(QStringLiteral("Navigation to sign-in failed: no navigator")));
+        const QStringList traces = log.lines().filter(QRegularExpression(QStringLiteral("^Stack trace: #0 ")));
+        QCOMPARE(traces.size(), 1);
+        QVERIFY(screen.isVisible());
+        QCOMPARE(screen.currentIndex(), 2);
+        // It may be tried again.
+        log.clear();
+        screen.nextPage();
+        QTRY_VERIFY(log.lines().contains(QStringLiteral("Navigation to sign-in failed: no navigator")));
     }
 
     // ---- landing
