@@ -2,7 +2,6 @@
 #include "auth/country_code_picker.h"
 #include "auth/resend_countdown.h"
 #include "ui/app_theme.h"
-#include "ui/onscreen_keyboard_aware_field.h"
 #include "ui/navigator.h"
 #include "ui/screen_names.h"
 #include "ui/screen_registry.h"
@@ -10,6 +9,7 @@
 #include "ui/svg_icon.h"
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QValidator>
@@ -111,7 +111,7 @@ PhoneNumberRow::PhoneNumberRow(CountryCodePicker *picker, const QString &hint, Q
     divider->setFixedSize(1, 28);
     divider->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(AppTheme::extraColors().fieldBorder.name()));
     row->addWidget(divider);
-    m_field = new OnscreenKeyboardAwareField(this);
+    m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("phoneField"));
     m_field->setAccessibleName(QStringLiteral("Phone number"));
     m_field->setPlaceholderText(hint);

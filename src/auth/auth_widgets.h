@@ -8,8 +8,8 @@
 #include <chrono>
 
 class CountryCodePicker;
-class OnscreenKeyboardAwareField;
 class QLabel;
+class QLineEdit;
 class QVBoxLayout;
 class ResendCountdown;
 class Spinner;
@@ -58,12 +58,13 @@ public:
     PhoneNumberRow(CountryCodePicker *picker, const QString &hint, QWidget *parent = nullptr);
 
     CountryCodePicker *picker() const { return m_picker; }
-    OnscreenKeyboardAwareField *field() const { return m_field; }
+    // An ordinary field: the on-screen keyboard belongs to the counter's fields.
+    QLineEdit *field() const { return m_field; }
     void setErrorLook(bool error);
 
 private:
     CountryCodePicker *m_picker;
-    OnscreenKeyboardAwareField *m_field;
+    QLineEdit *m_field;
 };
 
 // A form field's label: the label font in the form's label colour.
@@ -81,7 +82,7 @@ struct MobileNumberForm
 MobileNumberForm addMobileNumberForm(QVBoxLayout *column, QWidget *parent);
 
 // Lets only the digits 0 to 9 into a line edit, whatever is typed or pasted.
-void installDigitsOnlyFilter(class QLineEdit *field);
+void installDigitsOnlyFilter(QLineEdit *field);
 
 // After a sign-in: every route removed, then store selection for a user with a
 // known address, else the location picker (not for store creation).

@@ -10,8 +10,8 @@
 #include "core/api_service.h"
 #include "core/log.h"
 #include "core/spawn.h"
-#include "ui/onscreen_keyboard_aware_field.h"
 #include "ui/snack_bar_helper.h"
+#include <QLineEdit>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 

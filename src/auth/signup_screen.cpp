@@ -8,10 +8,10 @@
 #include "auth/simple_otp_verification_screen.h"
 #include "core/spawn.h"
 #include "ui/navigator.h"
-#include "ui/onscreen_keyboard_aware_field.h"
 #include "ui/snack_bar_helper.h"
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace {

@@ -9,8 +9,8 @@
 #include "core/spawn.h"
 #include "ui/app_theme.h"
 #include "ui/navigator.h"
-#include "ui/onscreen_keyboard_aware_field.h"
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QVBoxLayout>
 

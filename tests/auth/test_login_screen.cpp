@@ -5,7 +5,7 @@
 #include "auth/otp_input_section.h"
 #include "auth/resend_countdown.h"
 #include "auth_screen_fixture.h"
-#include "ui/onscreen_keyboard_aware_field.h"
+#include <QLineEdit>
 #include <QPushButton>
 
 class TestLoginScreen : public QObject

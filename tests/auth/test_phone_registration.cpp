@@ -6,6 +6,9 @@
 #include "auth/simple_otp_verification_screen.h"
 #include "auth/simple_phone_registration_screen.h"
 #include "auth_screen_fixture.h"
+#include "ui/onscreen_keyboard_aware_field.h"
+#include "ui/onscreen_keyboard_host.h"
+#include "ui/onscreen_keyboard_prefs.h"
 #include <QListWidget>
 #include <QPushButton>
 
@@ -190,6 +193,42 @@ private Q_SLOTS:
         QCOMPARE(f.navigator->currentPage(), below);
         QCOMPARE(f.navigator->depth(), 1);
         QCOMPARE(f.snackText(), QString());
+    }
+
+    // The number and code fields of sign-in are ordinary fields: only the counter's fields
+    // follow its on-screen keyboard preference.
+    void signInFieldsIgnoreTheCountersKeyboardPreference_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::newRow("login number") << "login";
+        QTest::newRow("sign-up number") << "signup";
+        QTest::newRow("registration number") << "registration";
+        QTest::newRow("verification code") << "verification";
+    }
+
+    void signInFieldsIgnoreTheCountersKeyboardPreference()
+    {
+        QFETCH(QString, form);
+        OnscreenKeyboardPrefs::setUseOnscreenKeyboard(true);
+        auto *keyboard = new OnscreenKeyboardHost(f.window);
+        QWidget *screen = form == "login"          ? static_cast<QWidget *>(f.show(new LoginScreen))
+                          : form == "signup"       ? static_cast<QWidget *>(f.show(new SignupScreen))
+                          : form == "registration" ? static_cast<QWidget *>(f.show(new SimplePhoneRegistrationScreen))
+                                                   : static_cast<QWidget *>(openVerification());
+        QLineEdit *field = form == "verification" ? screen->findChild<OTPInputSection *>()->hiddenField()
+                                                  : phoneFieldOf(screen);
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        spinEventLoop(30);
+        QVERIFY(!keyboard->isOpen());
+        // The platform's own input (and its soft keyboard) stays on.
+        QVERIFY(field->testAttribute(Qt::WA_InputMethodEnabled));
+
+        // A counter field on the same page, under the same preference, does open the keyboard.
+        auto *counterField = new OnscreenKeyboardAwareField(screen);
+        counterField->show();
+        counterField->setFocus();
+        QTRY_VERIFY(keyboard->isOpen());
     }
 
     // ---- sign-up
