@@ -1,5 +1,6 @@
 #include "platform/printer_channel.h"
 #include <QFile>
+#include <QFileInfo>
 
 FilePrinterChannel::FilePrinterChannel(QString path)
     : m_path(std::move(path))
@@ -16,7 +17,12 @@ bool FilePrinterChannel::writeAll(const QByteArray &bytes)
     m_error.clear();
     QFile file(m_path);
     // Unbuffered, so that a device that refuses bytes says so at the write, not at a later flush.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+    // A capture file grows with each job; a device file (a character device) cannot seek to its end.
+    const QFileInfo info(m_path);
+    QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Unbuffered;
+    if (!info.exists() || info.isFile())
+        mode |= QIODevice::Append;
+    if (!file.open(mode)) {
         m_error = QStringLiteral("Cannot open %1: %2").arg(m_path, file.errorString());
         return false;
     }
