@@ -1,13 +1,15 @@
 #include "dashboard/store_main_drawer.h"
-#include "core/api_service.h"
 #include "core/preferences.h"
+#include "core/selected_store.h"
 #include "core/session_sign_out.h"
 #include "core/spawn.h"
+#include "core/store_owner_api_service.h"
 #include "ui/app_theme.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
 #include "ui/screen_names.h"
 #include "ui/screen_registry.h"
+#include "ui/spinner.h"
 #include "ui/store_icons.h"
 #include "ui/svg_icon.h"
 #include <QEvent>
@@ -19,13 +21,9 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 namespace {
-const QColor kDestructive(0xD3, 0x2F, 0x2F);
-const QColor kText(0x21, 0x21, 0x21);
-const QColor kMuted(0x75, 0x75, 0x75);
-const QColor kBarrier(0, 0, 0, 138);
+constexpr int kBarrierAlpha = 138;
 
 QIcon icon(QStringView path, int size, const QColor &color) { return QIcon(svgIconPixmap(path, size, color, 2.0)); }
 
@@ -56,7 +54,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), kBarrier);
+        painter.fillRect(rect(), AppTheme::withAlpha(AppTheme::extraColors().scrim, kBarrierAlpha));
     }
     void mousePressEvent(QMouseEvent *event) override
     {
@@ -74,71 +72,6 @@ private:
     }
 };
 
-// The small ring that replaces the "PRO" badge while the financial years load.
-class BusyRing : public QWidget
-{
-public:
-    explicit BusyRing(QWidget *parent) : QWidget(parent)
-    {
-        setFixedSize(18, 18);
-        m_spin = new QVariantAnimation(this);
-        m_spin->setStartValue(0.0);
-        m_spin->setEndValue(360.0);
-        m_spin->setDuration(900);
-        m_spin->setLoopCount(-1);
-        connect(m_spin, &QVariantAnimation::valueChanged, this, [this]() { update(); });
-    }
-
-protected:
-    void showEvent(QShowEvent *) override { m_spin->start(); }
-    void hideEvent(QHideEvent *) override { m_spin->stop(); }
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(Qt::white, 2.0, Qt::SolidLine, Qt::RoundCap));
-        const int start = int(-m_spin->currentValue().toDouble() * 16);
-        painter.drawArc(QRectF(rect()).adjusted(2, 2, -2, -2), start, 270 * 16);
-    }
-
-private:
-    QVariantAnimation *m_spin;
-};
-
-QCoro::Task<ApiResult> requestFinancialYears(const QString &storeId)
-{
-    Json body = Json::object();
-    body["store_id"] = storeId.toStdString();
-    return ApiService::post(QStringLiteral("/financial-years/"), std::move(body), true);
-}
-
-// The financial years in the answer. A refusal is a failure with the back-end's
-// message, so that the accounting home never passes it off as "no years";
-// the list of an accepted answer must hold records.
-Json financialYearsIn(const ApiResult &result)
-{
-    const Json *envelope = result.envelope();
-    if (!envelope)
-        return Json::array();
-    auto status = envelope->find("status");
-    auto response = envelope->find("response");
-    if (status == envelope->end() || *status != 200) {
-        const QString message = jsonString(*envelope, "message");
-        throw ApiException(message.isEmpty() ? QStringLiteral("Request refused (status %1)")
-                                                   .arg(status == envelope->end() ? QStringLiteral("none")
-                                                                                  : jsonText(*status))
-                                             : message);
-    }
-    if (response == envelope->end() || response->is_null())
-        return Json::array();
-    if (!response->is_array())
-        throw GeneralException(QStringLiteral("the financial years are not a list"));
-    for (const Json &entry : *response) {
-        if (!entry.is_object())
-            throw GeneralException(QStringLiteral("a financial year is not a record"));
-    }
-    return *response;
-}
 } // namespace
 
 StoreMainDrawer::StoreMainDrawer(QString storeId, QString storeName, NavigateHandler onNavigate, QWidget *parent)
@@ -147,21 +80,26 @@ StoreMainDrawer::StoreMainDrawer(QString storeId, QString storeName, NavigateHan
 {
     setObjectName(QStringLiteral("storeMainDrawer"));
     setAttribute(Qt::WA_StyledBackground);
+    const auto &colors = AppTheme::colors();
+    const auto &extra = AppTheme::extraColors();
     setStyleSheet(QStringLiteral(
-        "#storeMainDrawer { background: white; }"
-        "QPushButton[menu=\"item\"] { background: transparent; color: #212121; text-align: left;"
+        "#storeMainDrawer { background: %1; }"
+        "QPushButton[menu=\"item\"] { background: transparent; color: %2; text-align: left;"
         " padding: 10px 16px; border-radius: 8px; font-weight: 500; }"
-        "QPushButton[menu=\"item\"]:hover { background: #F1F3FF; }"
-        "QPushButton[menu=\"item\"][destructive=\"true\"] { color: #D32F2F; }"
+        "QPushButton[menu=\"item\"]:hover { background: %3; }"
+        "QPushButton[menu=\"item\"][destructive=\"true\"] { color: %4; }"
         "QPushButton[menu=\"item\"][small=\"true\"] { padding: 8px 16px 8px 40px; font-size: 13px; }"
-        "QPushButton[menu=\"group\"] { background: transparent; color: #212121; text-align: left;"
+        "QPushButton[menu=\"group\"] { background: transparent; color: %2; text-align: left;"
         " padding: 10px 16px; border-radius: 8px; font-weight: 500; }"
-        "QPushButton[menu=\"group\"]:hover { background: #F1F3FF; }"
-        "QLabel[menu=\"section\"] { color: #9E9E9E; font-size: 11px; font-weight: 600; padding: 12px 16px 4px 16px; }"
+        "QPushButton[menu=\"group\"]:hover { background: %3; }"
+        "QLabel[menu=\"section\"] { color: %5; font-size: 11px; font-weight: 600; padding: 12px 16px 4px 16px; }"
         "QPushButton#accountingProCard { background: qlineargradient(x1:0, y1:0, x2:1, y2:1,"
-        " stop:0 #4F46E5, stop:1 #7C3AED); border-radius: 12px; padding: 0; text-align: left; }"
-        "#storeCard { background: #F5F7FF; border-radius: 12px; }"
-        "#drawerFooter { color: #9E9E9E; font-size: 11px; }"));
+        " stop:0 %6, stop:1 %7); border-radius: 12px; padding: 0; text-align: left; }"
+        "#storeCard { background: %8; border-radius: 12px; }"
+        "#drawerFooter { color: %5; font-size: 11px; }")
+                      .arg(colors.background.name(), colors.onSurface.name(), extra.primaryTint.name(),
+                           extra.destructive.name(), extra.hintText.name(), extra.premiumStart.name(),
+                           extra.premiumEnd.name(), extra.primaryWash.name()));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -327,9 +265,10 @@ QWidget *StoreMainDrawer::buildHeader()
     close->setAccessibleName(QStringLiteral("Close"));
     close->setFlat(true);
     close->setCursor(Qt::PointingHandCursor);
-    close->setIcon(icon(StoreIcons::close, 22, kText));
+    close->setIcon(icon(StoreIcons::close, 22, AppTheme::colors().onSurface));
     close->setStyleSheet(QStringLiteral("QPushButton { background: transparent; padding: 6px; border-radius: 16px; }"
-                                        "QPushButton:hover { background: #EEEEEE; }"));
+                                        "QPushButton:hover { background: %1; }")
+                             .arg(AppTheme::extraColors().hoverFill.name()));
     connect(close, &QPushButton::clicked, this, &StoreMainDrawer::closeMenu);
     layout->addWidget(close);
     return header;
@@ -359,7 +298,7 @@ QWidget *StoreMainDrawer::buildStoreCard()
     texts->addWidget(name);
     m_ownerLabel = new QLabel(card);
     m_ownerLabel->setObjectName(QStringLiteral("drawerOwnerName"));
-    m_ownerLabel->setStyleSheet(QStringLiteral("color: #757575;"));
+    m_ownerLabel->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().onSurfaceVariant.name()));
     m_ownerLabel->hide();
     texts->addWidget(m_ownerLabel);
     layout->addLayout(texts, 1);
@@ -379,14 +318,18 @@ QWidget *StoreMainDrawer::buildAccountingCard()
     layout->setContentsMargins(14, 10, 14, 10);
     layout->setSpacing(12);
     auto *bookIcon = new QLabel(card);
-    bookIcon->setPixmap(svgIconPixmap(StoreIcons::book, 24, Qt::white, devicePixelRatioF()));
+    const QColor onCard = AppTheme::colors().onPrimary;
+    bookIcon->setPixmap(svgIconPixmap(StoreIcons::book, 24, onCard, devicePixelRatioF()));
     layout->addWidget(bookIcon);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
     auto *title = new QLabel(QStringLiteral("Accounting PRO"), card);
-    title->setStyleSheet(QStringLiteral("color: white; font-weight: 700;"));
+    title->setStyleSheet(QStringLiteral("color: %1; font-weight: 700;").arg(onCard.name()));
     auto *subtitle = new QLabel(QStringLiteral("Master Data & Financial Years"), card);
-    subtitle->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 210); font-size: 11px;"));
+    subtitle->setStyleSheet(QStringLiteral("color: rgba(%1, %2, %3, 210); font-size: 11px;")
+                                .arg(onCard.red())
+                                .arg(onCard.green())
+                                .arg(onCard.blue()));
     texts->addWidget(title);
     texts->addWidget(subtitle);
     layout->addLayout(texts, 1);
@@ -394,10 +337,11 @@ QWidget *StoreMainDrawer::buildAccountingCard()
     auto *badge = new QLabel(QStringLiteral("PRO"), m_accountingBadge);
     badge->setObjectName(QStringLiteral("accountingProBadge"));
     badge->setAlignment(Qt::AlignCenter);
-    badge->setStyleSheet(QStringLiteral("color: #4F46E5; background: white; border-radius: 6px; padding: 2px 6px;"
-                                        " font-size: 10px; font-weight: 700;"));
+    badge->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 6px; padding: 2px 6px;"
+                                        " font-size: 10px; font-weight: 700;")
+                             .arg(AppTheme::extraColors().premiumStart.name(), onCard.name()));
     m_accountingBadge->addWidget(badge);
-    auto *ring = new BusyRing(m_accountingBadge);
+    auto *ring = new Spinner(18, AppTheme::colors().onPrimary, m_accountingBadge);
     ring->setObjectName(QStringLiteral("accountingProBusy"));
     m_accountingBadge->addWidget(ring);
     m_accountingBadge->setFixedSize(36, 20);
@@ -425,7 +369,7 @@ QWidget *StoreMainDrawer::buildDrawerItem(QStringView iconPath, std::function<vo
     item->setProperty("small", isSmall);
     item->setCursor(Qt::PointingHandCursor);
     const int size = isSmall ? 18 : 22;
-    item->setIcon(icon(iconPath, size, isDestructive ? kDestructive : QColor(0x61, 0x61, 0x61)));
+    item->setIcon(icon(iconPath, size, isDestructive ? AppTheme::extraColors().destructive : AppTheme::extraColors().iconMuted));
     item->setIconSize(QSize(size, size));
     if (onTap)
         connect(item, &QPushButton::clicked, this, [onTap = std::move(onTap)]() { onTap(); });
@@ -454,14 +398,14 @@ QWidget *StoreMainDrawer::buildExpansionGroup(const QList<QWidget *> &entries, Q
     header->setProperty("menuRow", text);
     header->setCheckable(true);
     header->setCursor(Qt::PointingHandCursor);
-    header->setIcon(icon(iconPath, 22, QColor(0x61, 0x61, 0x61)));
+    header->setIcon(icon(iconPath, 22, AppTheme::extraColors().iconMuted));
     header->setIconSize(QSize(22, 22));
     auto *chevronLayout = new QHBoxLayout(header);
     chevronLayout->setContentsMargins(0, 0, 12, 0);
     chevronLayout->addStretch();
     auto *chevron = new QLabel(header);
     chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
-    chevron->setPixmap(svgIconPixmap(StoreIcons::expandMore, 20, kMuted, devicePixelRatioF()));
+    chevron->setPixmap(svgIconPixmap(StoreIcons::expandMore, 20, AppTheme::colors().onSurfaceVariant, devicePixelRatioF()));
     chevronLayout->addWidget(chevron);
     layout->addWidget(header);
 
@@ -479,7 +423,8 @@ QWidget *StoreMainDrawer::buildExpansionGroup(const QList<QWidget *> &entries, Q
     layout->addWidget(body);
     connect(header, &QPushButton::toggled, group, [body, chevron](bool expanded) {
         body->setVisible(expanded);
-        chevron->setPixmap(svgIconPixmap(expanded ? StoreIcons::expandLess : StoreIcons::expandMore, 20, kMuted,
+        chevron->setPixmap(svgIconPixmap(expanded ? StoreIcons::expandLess : StoreIcons::expandMore, 20,
+                                         AppTheme::colors().onSurfaceVariant,
                                          chevron->devicePixelRatioF()));
     });
     return group;
@@ -491,7 +436,7 @@ QWidget *StoreMainDrawer::buildDivider()
     line->setObjectName(QStringLiteral("drawerDivider"));
     line->setProperty("menuRow", QStringLiteral("---"));
     line->setFrameShape(QFrame::HLine);
-    line->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
+    line->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::extraColors().divider.name()));
     return line;
 }
 
@@ -560,8 +505,7 @@ QCoro::Task<> StoreMainDrawer::openAccountingPro()
     setOpeningAccounting(true);
     Json financialYears = Json::array();
     try {
-        const ApiResult result = co_await requestFinancialYears(m_storeId);
-        financialYears = financialYearsIn(result);
+        financialYears = co_await StoreOwnerApiService::getFinancialYearRows(m_storeId);
     } catch (...) {
         const QString text = exceptionText(std::current_exception());
         if (self && !self->m_closed)
@@ -586,8 +530,7 @@ QCoro::Task<> StoreMainDrawer::openAccountingPro()
 
 QCoro::Task<> StoreMainDrawer::switchStore()
 {
-    Preferences::remove(QStringLiteral("selected_store_id"));
-    Preferences::remove(QStringLiteral("selected_store_name"));
+    SelectedStore::clear();
     replaceStackWithStoreSelection();
     co_return;
 }

@@ -129,9 +129,10 @@ protected:
         const double rotation = m_ticker->rotation();
         // The glowing circle, 28 times the pulse across.
         const double radius = 14 * pulse;
+        const auto &extra = AppTheme::extraColors();
         QRadialGradient halo(centre, radius);
-        halo.setColorAt(0.0, QColor(0x63, 0x66, 0xF1, int(255 * glow * 0.55)));
-        halo.setColorAt(1.0, QColor(0xA8, 0x55, 0xF7, 0));
+        halo.setColorAt(0.0, AppTheme::withAlpha(extra.assistantStart, int(255 * glow * 0.55)));
+        halo.setColorAt(1.0, AppTheme::withAlpha(extra.assistantEnd, 0));
         painter.setPen(Qt::NoPen);
         painter.setBrush(halo);
         painter.drawEllipse(centre, radius, radius);
@@ -139,7 +140,7 @@ protected:
         for (int i = 0; i < 3; ++i) {
             const double angle = rotation + i * 2 * M_PI / 3;
             const QPointF dot(centre.x() + 12 * pulse * std::cos(angle), centre.y() + 12 * pulse * std::sin(angle));
-            painter.setBrush(QColor(0xA8, 0x55, 0xF7, int(255 * glow)));
+            painter.setBrush(AppTheme::withAlpha(extra.assistantEnd, int(255 * glow)));
             painter.drawEllipse(dot, 1.6, 1.6);
         }
         // The filled sparkle in an indigo-to-purple gradient, scaled by the pulse.
@@ -149,8 +150,8 @@ protected:
             QPainter tint(&sparkle);
             tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
             QLinearGradient gradient(0, 0, size, size);
-            gradient.setColorAt(0, QColor(0x63, 0x66, 0xF1));
-            gradient.setColorAt(1, QColor(0xA8, 0x55, 0xF7));
+            gradient.setColorAt(0, extra.assistantStart);
+            gradient.setColorAt(1, extra.assistantEnd);
             tint.fillRect(QRectF(0, 0, size, size), gradient);
         }
         painter.drawPixmap(QPointF(centre.x() - size / 2.0, centre.y() - size / 2.0), sparkle);
@@ -193,14 +194,14 @@ public:
         m_colorAnimation->setDuration(int(StoreOwnerDashboardScreen::kLabelStyleDuration.count()));
         connect(m_colorAnimation, &QVariantAnimation::valueChanged, this,
                 [this](const QVariant &value) { applyLabelColor(value.value<QColor>()); });
-        m_labelColor = kGrey;
-        applyLabelColor(kGrey);
+        m_labelColor = AppTheme::extraColors().hintText;
+        applyLabelColor(AppTheme::extraColors().hintText);
     }
 
     void setState(bool selected, bool assistantShown)
     {
         const bool isAssistant = jsonString(m_tab, "id") == StoreOwnerDashboardScreen::kAssistantId;
-        const QColor color = selected ? AppTheme::colors().primary : kGrey;
+        const QColor color = selected ? AppTheme::colors().primary : AppTheme::extraColors().hintText;
         const QString iconName = selected && m_tab.contains("activeIcon") && !m_tab["activeIcon"].is_null()
                                      ? jsonString(m_tab, "activeIcon")
                                      : jsonString(m_tab, "icon");
@@ -251,8 +252,6 @@ protected:
     void paintEvent(QPaintEvent *) override {}
 
 private:
-    static inline const QColor kGrey{0x9E, 0x9E, 0x9E};
-
     void applyLabelColor(const QColor &color)
     {
         m_labelColor = color;
@@ -320,7 +319,7 @@ QWidget *buildExitPrompt()
     auto *yes = new QPushButton(QStringLiteral("YES"), content);
     yes->setObjectName(QStringLiteral("exitYesButton"));
     yes->setProperty("variant", QStringLiteral("text"));
-    yes->setStyleSheet(QStringLiteral("color: #D32F2F;"));
+    yes->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::extraColors().destructive.name()));
     QObject::connect(yes, &QPushButton::clicked, yes, [yes]() { OverlayHost::close(yes, QVariant(true)); });
     buttons->addWidget(yes);
     layout->addLayout(buttons);
@@ -448,7 +447,8 @@ QWidget *StoreOwnerDashboardScreen::buildBottomNavigationBar()
     auto *bar = new QWidget(m_scaffold);
     bar->setObjectName(QStringLiteral("bottomNavigationBar"));
     bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#bottomNavigationBar { background: white; border-top: 1px solid #E0E0E0; }"));
+    bar->setStyleSheet(QStringLiteral("#bottomNavigationBar { background: %1; border-top: 1px solid %2; }")
+                           .arg(AppTheme::colors().background.name(), AppTheme::extraColors().divider.name()));
     auto *layout = new QHBoxLayout(bar);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -14,6 +14,12 @@ const AppTheme::ExtraColors &AppTheme::extraColors()
     return extra;
 }
 
+QColor AppTheme::withAlpha(QColor color, int alpha)
+{
+    color.setAlpha(alpha);
+    return color;
+}
+
 QString AppTheme::fontFamily()
 {
     static const QString family = [] {

@@ -53,6 +53,7 @@ public:
         QColor pictureLoading{0xE0, 0xE0, 0xE0};   // the box of a picture still loading
         QColor onPictureLoading{0x42, 0x42, 0x42};
         QColor showcase{0x2C, 0x2C, 0x2C};         // full-screen picture pages
+        QColor showcaseBackdrop{Qt::black};        // behind them
         QColor scrim{Qt::black};                   // shade over pictures (painted with alpha)
         QColor onScrim{Qt::white};
         QColor destructive{0xD3, 0x2F, 0x2F};      // leaving, signing out, deleting
@@ -72,6 +73,8 @@ public:
 
     static const ColorScheme &colors();
     static const ExtraColors &extraColors();
+    // A token's colour with another opacity (0 to 255), for shades and glows.
+    static QColor withAlpha(QColor color, int alpha);
     // Poppins when installed, else a clean sans-serif that is.
     static QString fontFamily();
     static QFont textStyle(TextStyle style);

@@ -1,8 +1,11 @@
+#include "app/app_routes.h"
 #include "app/my_app.h"
 #include "app/screen_catalog.h"
 #include "core/api_service.h"
 #include "core/preferences.h"
 #include "core/secure_storage.h"
+#include "dashboard/store_main_drawer.h"
+#include "dashboard/store_owner_dashboard_screen.h"
 #include "support/test_helpers.h"
 #include "ui/navigation_performance_observer.h"
 #include "ui/navigator.h"
@@ -10,6 +13,7 @@
 #include "ui/onscreen_keyboard_prefs.h"
 #include "ui/overlay_host.h"
 #include "ui/placeholder_screen.h"
+#include "ui/screen_names.h"
 #include "ui/screen_registry.h"
 #include <QDoubleSpinBox>
 #include <QtTest>
@@ -117,6 +121,40 @@ private Q_SLOTS:
         QVERIFY(!args.onOpenDrawer);
         QVERIFY(!args.onClose);
         QVERIFY(args.extra.isEmpty());
+    }
+
+    void everyNameInUseIsRegistered()
+    {
+        // The catalogue as the application fills it: an unknown name would become an empty page.
+        ScreenRegistry &registry = ScreenRegistry::instance();
+        registry.clear();
+        registerAppScreens(registry);
+
+        QMap<QString, QString> used;   // name -> who uses it
+        used.insert(ScreenNames::Splash, QStringLiteral("the frame's home"));
+        QStringList routes;
+        for (const AppRoute &route : appRouteScreens()) {
+            used.insert(route.screenName, route.route);
+            routes << route.route;
+        }
+        // The route list is the frame's route table.
+        QCOMPARE(routes.size(), 14);
+        const QMap<QString, RouteBuilder> table = appRoutes();
+        QCOMPARE(QSet<QString>(routes.begin(), routes.end()), QSet<QString>(table.keyBegin(), table.keyEnd()));
+        for (const QString &name : StoreOwnerDashboardScreen::screenNames())
+            used.insert(name, QStringLiteral("the dashboard"));
+        StoreMainDrawer menu(QStringLiteral("st-1"), QStringLiteral("Demo Cafe"));
+        // Every page entry of the menu, the accounting card, and the store selection it returns to.
+        QCOMPARE(menu.screenNames().size(), 23);
+        for (const QString &name : menu.screenNames())
+            used.insert(name, QStringLiteral("the side menu"));
+
+        for (auto it = used.cbegin(); it != used.cend(); ++it)
+            QVERIFY2(registry.contains(it.key()), qPrintable(it.key() + " (used by " + it.value() + ") is not registered"));
+        // The check bites: a name nobody registered is not taken for one.
+        QVERIFY(!registry.contains(QStringLiteral("ProductScreen")));
+
+        recordEveryScreen();
     }
 
     void savedKeyboardValuesReachTheHostOnce_data()

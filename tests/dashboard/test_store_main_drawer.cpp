@@ -2,19 +2,21 @@
 #include "core/preferences.h"
 #include "core/secure_storage.h"
 #include "core/session_sign_out.h"
+#include "dashboard/store_main_drawer.h"
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "ui/app_bar.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
 #include "ui/placeholder_screen.h"
 #include "ui/screen_registry.h"
-#include "dashboard/store_main_drawer.h"
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(FakeResponse)
@@ -85,6 +87,17 @@ class TestStoreMainDrawer : public QObject, private ScreenFixture
     }
 
     PlaceholderScreen *top() const { return qobject_cast<PlaceholderScreen *>(navigator->currentPage()); }
+
+    // A pushed page is left with the mouse alone: its back arrow returns to the page under the menu.
+    void leaveByBackArrow()
+    {
+        QVERIFY(top() && top() != page);
+        auto *back = top()->appBar()->findChild<QToolButton *>(QStringLiteral("backButton"));
+        QVERIFY(back && back->isVisible());
+        QTest::mouseClick(back, Qt::LeftButton);
+        QCOMPARE(navigator->depth(), 1);
+        QCOMPARE(navigator->currentPage(), page);
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -182,6 +195,7 @@ private Q_SLOTS:
             QCOMPARE(*top()->args().storeName, QStringLiteral("Demo Cafe"));
         QCOMPARE(navigator->depth(), 2);
         QTRY_VERIFY(!guard);
+        leaveByBackArrow();
     }
 
     void overviewGetsTheOwnerName_data()
@@ -211,6 +225,7 @@ private Q_SLOTS:
         QCOMPARE(top()->screenName(), QStringLiteral("OverviewScreen"));
         QCOMPARE(top()->args().ownerName.value_or("unset"), owner);
         QCOMPARE(top()->args().storeId.value_or("unset"), QStringLiteral("st-1"));
+        leaveByBackArrow();
     }
 
     void tabEntries_data()
@@ -258,7 +273,7 @@ private Q_SLOTS:
         QCOMPARE(top()->args().storeId.value_or("unset"), QStringLiteral("st-1"));
         QCOMPARE(top()->args().storeName.has_value(), passesStoreName);
         QVERIFY(!top()->args().onOpenDrawer);
-        navigator->pop();
+        leaveByBackArrow();
 
         // No dashboard behind the menu: a new page.
         drawer = openMenu();
@@ -291,6 +306,7 @@ private Q_SLOTS:
         QCOMPARE(top()->args().financialYears.value_or(Json()),
                  J(R"([{"id": 3, "label": "2025-26"}, {"id": 2, "label": "2024-25"}])"));
         QVERIFY(!drawer || drawer->isClosed());
+        leaveByBackArrow();
     }
 
     void accountingProWithoutYears_data()

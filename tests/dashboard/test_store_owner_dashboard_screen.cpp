@@ -4,22 +4,24 @@
 #include "core/version_utils.h"
 #include "dashboard/desktop_shortcut_wrapper.h"
 #include "dashboard/keyboard_shortcuts_overlay.h"
+#include "dashboard/store_main_drawer.h"
 #include "dashboard/store_owner_dashboard_screen.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "ui/app_bar.h"
 #include "ui/desktop_action_controller.h"
 #include "ui/navigator.h"
 #include "ui/outdated_version_dialog.h"
-#include "ui/translated_text.h"
 #include "ui/overlay_host.h"
 #include "ui/placeholder_screen.h"
 #include "ui/screen_registry.h"
-#include "dashboard/store_main_drawer.h"
+#include "ui/translated_text.h"
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -257,6 +259,49 @@ private Q_SLOTS:
         // Each showing creates it anew.
         QTest::mouseClick(item("assistant"), Qt::LeftButton);
         QCOMPARE(FakeAssistant::created, 2);
+    }
+
+    void aMouseAloneFindsTheWayBack()
+    {
+        // Nothing built: every tab, page and the assistant are stand-ins.
+        ScreenRegistry::instance().clear();
+        auto *dashboard = open();
+        auto item = [dashboard](const char *id) {
+            return dashboard->findChild<QAbstractButton *>(QStringLiteral("bottomNavItem_") + QLatin1String(id));
+        };
+        auto control = [](QWidget *screen, const char *name) {
+            auto *page = qobject_cast<PlaceholderScreen *>(screen);
+            return page ? page->appBar()->findChild<QToolButton *>(QLatin1String(name)) : nullptr;
+        };
+        QTest::mouseClick(item("orders"), Qt::LeftButton);
+        QWidget *orders = dashboard->tabScreen(1);
+        // A tab has no page of its own to leave: it opens the menu instead.
+        QVERIFY(!control(orders, "backButton"));
+        QVERIFY(control(orders, "menuButton")->isVisible());
+        QTest::mouseClick(control(orders, "menuButton"), Qt::LeftButton);
+        QVERIFY(dashboard->drawer() && dashboard->drawer()->isVisible());
+        QPushButton *products = nullptr;
+        for (auto *button : dashboard->drawer()->findChildren<QPushButton *>()) {
+            if (button->property("menuRow").toString() == "Products")
+                products = button;
+        }
+        QTest::mouseClick(products, Qt::LeftButton);
+        QCOMPARE(navigator->depth(), 2);
+        QTest::mouseClick(control(navigator->currentPage(), "backButton"), Qt::LeftButton);
+        QCOMPARE(navigator->depth(), 1);
+        QCOMPARE(navigator->currentPage(), dashboard);
+        QVERIFY(orders->isVisible());
+
+        // The assistant covers the bottom bar; its cross closes it.
+        QTest::mouseClick(item("assistant"), Qt::LeftButton);
+        QVERIFY(dashboard->isAssistantShown());
+        QToolButton *close = control(dashboard->assistantScreen(), "closeButton");
+        QVERIFY(close && close->isVisible());
+        QVERIFY(!control(dashboard->assistantScreen(), "backButton"));
+        QTest::mouseClick(close, Qt::LeftButton);
+        QVERIFY(!dashboard->isAssistantShown());
+        QTest::mouseClick(item("pos"), Qt::LeftButton);
+        QCOMPARE(dashboard->currentIndex(), 0);
     }
 
     void switchingTabsByShortcut_data()
