@@ -6,6 +6,8 @@
 #include "core/log.h"
 #include "core/mobile_services.h"
 #include "core/performance_service.h"
+#include "core/version_check_service.h"
+#include "platform/url_launcher.h"
 #include "ui/navigation_performance_observer.h"
 #include "ui/navigator.h"
 #include "ui/onscreen_keyboard_host.h"
@@ -40,8 +42,9 @@ MyApp::MyApp(QWidget *parent) : QWidget(parent)
     m_overlays = new OverlayHost(this);
     m_overlays->setNavigator(m_navigator);
     OverlayHost::setInstance(m_overlays);
-    // The desktop version check lives in core; its dialog is shown through this frame.
+    // The desktop version check lives in core; its dialog and the browser launcher are installed here.
     UpdateDialog::install();
+    WindowsVersionCheckService::setUrlOpener(&UrlLauncher::launch);
 
     m_keyboardHost = new OnscreenKeyboardHost(this);
     m_overlays->setTopLayer(m_keyboardHost);

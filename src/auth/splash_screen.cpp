@@ -26,10 +26,10 @@ namespace {
 const QColor kAccentBlue(0x29, 0x62, 0xFF);
 constexpr std::chrono::milliseconds kEnterTransition{300};
 
-std::optional<std::chrono::milliseconds> &minimumOverride()
+SplashScreen::MinimumWait &minimumWaitOverride()
 {
-    static std::optional<std::chrono::milliseconds> minimum;
-    return minimum;
+    static SplashScreen::MinimumWait wait;
+    return wait;
 }
 
 SplashScreen::VersionCheck &versionCheckOverride()
@@ -193,10 +193,7 @@ private:
 };
 } // namespace
 
-void SplashScreen::setMinimumDisplayForTests(std::optional<std::chrono::milliseconds> minimum)
-{
-    minimumOverride() = minimum;
-}
+void SplashScreen::setMinimumWaitForTests(MinimumWait wait) { minimumWaitOverride() = std::move(wait); }
 
 void SplashScreen::setVersionCheckForTests(VersionCheck check) { versionCheckOverride() = std::move(check); }
 
@@ -281,7 +278,7 @@ QCoro::Task<> SplashScreen::initializeApp()
 {
     QPointer<SplashScreen> self(this);
     // Started together; each is awaited below in its turn.
-    QCoro::Task<> delay = preciseDelay(minimumOverride().value_or(kMinimumDisplay));
+    QCoro::Task<> delay = minimumWaitOverride() ? minimumWaitOverride()(kMinimumDisplay) : preciseDelay(kMinimumDisplay);
     QCoro::Task<> config = initRemoteConfig();
     QCoro::Task<bool> session = checkUserSession();
     co_await requestLocationPermission();

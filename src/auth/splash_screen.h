@@ -4,7 +4,6 @@
 #include <QList>
 #include <chrono>
 #include <functional>
-#include <optional>
 #include <qcoro/qcorotask.h>
 
 class QVariantAnimation;
@@ -33,8 +32,10 @@ public:
     // The version check the splash waits for; it may show an update dialog and
     // returns once that is closed.
     using VersionCheck = std::function<QCoro::Task<>(QWidget *context)>;
-    // Tests: a shorter minimum and a stand-in version check (empty: the real one).
-    static void setMinimumDisplayForTests(std::optional<std::chrono::milliseconds> minimum);
+    // The wait for the minimum display time.
+    using MinimumWait = std::function<QCoro::Task<>(std::chrono::milliseconds minimum)>;
+    // Tests: stand-ins for the minimum wait and the version check (empty: the real ones).
+    static void setMinimumWaitForTests(MinimumWait wait);
     static void setVersionCheckForTests(VersionCheck check);
 
     explicit SplashScreen(QWidget *parent = nullptr);

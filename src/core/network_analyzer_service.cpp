@@ -99,6 +99,7 @@ void AdaptiveNetworkAnalyzerService::start()
     spawn(runMeasurement());
     // Each tick starts its own measurement, even while an earlier one is still under way.
     m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("networkAnalyzerPeriod"));
     connect(m_timer, &QTimer::timeout, this, [this] { spawn(runMeasurement()); });
     m_timer->start(m_interval);
 }

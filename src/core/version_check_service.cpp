@@ -4,7 +4,7 @@
 #include "core/send_within.h"
 #include "core/spawn.h"
 #include "core/version_utils.h"
-#include "platform/url_launcher.h"
+#include "core/web_url.h"
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -20,6 +20,12 @@ WindowsVersionCheckService::DialogPresenter &presenter()
 {
     static WindowsVersionCheckService::DialogPresenter p;
     return p;
+}
+
+WindowsVersionCheckService::UrlOpener &urlOpener()
+{
+    static WindowsVersionCheckService::UrlOpener opener;
+    return opener;
 }
 
 std::optional<std::chrono::milliseconds> &fetchTimeoutOverride()
@@ -81,6 +87,8 @@ QString WindowsVersionCheckService::versionFileUrl() { return websiteUrl() + QLa
 QString WindowsVersionCheckService::defaultDownloadUrl() { return websiteUrl() + QStringLiteral("/download"); }
 
 void WindowsVersionCheckService::setDialogPresenter(DialogPresenter p) { presenter() = std::move(p); }
+
+void WindowsVersionCheckService::setUrlOpener(UrlOpener opener) { urlOpener() = std::move(opener); }
 
 void WindowsVersionCheckService::setFetchTimeoutForTests(std::optional<std::chrono::milliseconds> timeout)
 {
@@ -188,7 +196,7 @@ void WindowsVersionCheckService::openDownloadUrl(const QString &url)
 {
     try {
         const QUrl address(url);
-        if (UrlLauncher::canLaunch(address) && UrlLauncher::launch(address)) {
+        if (isWebUrl(address) && urlOpener() && urlOpener()(address)) {
             qCInfo(lcVersionCheck).noquote() << "🌐 WindowsVersionCheck: Opened download URL: " + url;
             return;
         }

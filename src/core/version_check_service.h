@@ -6,6 +6,7 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
+class QUrl;
 class QWidget;
 
 // What the update dialog shows.
@@ -36,6 +37,11 @@ public:
     static QCoro::Task<> showUpdateDialog(QWidget *context, UpdateDialogRequest request);
     // Opens the address in the external browser; only http and https are opened.
     static void openDownloadUrl(const QString &url);
+
+    // How an address is opened in the external browser: the application installs the
+    // platform's launcher (core includes no platform code). False: it could not be opened.
+    using UrlOpener = std::function<bool(const QUrl &url)>;
+    static void setUrlOpener(UrlOpener opener);
 
     // The maker's web site: a build setting that DORMEK_WEBSITE_URL overrides.
     static QString websiteUrl();

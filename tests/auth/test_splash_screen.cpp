@@ -2,25 +2,43 @@
 #include "auth/splash_screen.h"
 #include "auth_screen_fixture.h"
 #include "platform/geolocation.h"
-#include <QElapsedTimer>
-#include <qcoro/qcorotimer.h>
+#include "support/test_gate.h"
+#include <QPointer>
 
 class TestSplashScreen : public QObject
 {
     Q_OBJECT
     AuthScreenFixture f;
     std::shared_ptr<FakeGeolocationPlatform> geolocation;
+    // The minimum display time and the version check end when the test releases them.
+    std::unique_ptr<TestGate> minimumWait;
+    std::unique_ptr<TestGate> versionCheckEnds;
+    std::optional<std::chrono::milliseconds> minimumAsked;
     int versionChecks = 0;
-    qint64 versionCheckAt = -1;
-    std::chrono::milliseconds versionCheckTakes{0};
     bool versionCheckThrows = false;
-    QElapsedTimer clock;
 
-    static constexpr int kMinimumMs = 250;
-
-    SplashScreen *start()
+    // Member coroutines, so a suspended wait never refers to a test stand-in that was replaced.
+    QCoro::Task<> waitForMinimum(std::chrono::milliseconds minimum)
     {
-        clock.start();
+        minimumAsked = minimum;
+        co_await minimumWait->wait();
+    }
+
+    QCoro::Task<> checkVersion(QWidget *context)
+    {
+        ++versionChecks;
+        if (!qobject_cast<SplashScreen *>(context))
+            throw std::runtime_error("the version check needs the splash as its context");
+        co_await versionCheckEnds->wait();
+        if (versionCheckThrows)
+            throw std::runtime_error("version file unreachable");
+    }
+
+    enum class Minimum { passes, held };
+    SplashScreen *start(Minimum minimum = Minimum::passes)
+    {
+        if (minimum == Minimum::passes)
+            minimumWait->release();
         return f.show(new SplashScreen);
     }
 
@@ -33,28 +51,21 @@ private Q_SLOTS:
         geolocation = std::make_shared<FakeGeolocationPlatform>();
         geolocation->status = LocationPermission::whileInUse;
         Geolocation::setPlatform(geolocation);
+        minimumWait = std::make_unique<TestGate>();
+        versionCheckEnds = std::make_unique<TestGate>();
+        versionCheckEnds->release();
+        minimumAsked.reset();
         versionChecks = 0;
-        versionCheckAt = -1;
-        versionCheckTakes = std::chrono::milliseconds(0);
         versionCheckThrows = false;
-        SplashScreen::setMinimumDisplayForTests(std::chrono::milliseconds(kMinimumMs));
-        SplashScreen::setVersionCheckForTests([this](QWidget *context) -> QCoro::Task<> {
-            ++versionChecks;
-            versionCheckAt = clock.elapsed();
-            if (!qobject_cast<SplashScreen *>(context))
-                throw std::runtime_error("the version check needs the splash as its context");
-            if (versionCheckTakes.count() > 0)
-                co_await QCoro::sleepFor(versionCheckTakes);
-            if (versionCheckThrows)
-                throw std::runtime_error("version file unreachable");
-        });
+        SplashScreen::setMinimumWaitForTests([this](std::chrono::milliseconds m) { return waitForMinimum(m); });
+        SplashScreen::setVersionCheckForTests([this](QWidget *context) { return checkVersion(context); });
     }
 
     void cleanup()
     {
         f.tearDown();
         Geolocation::setPlatform(nullptr);
-        SplashScreen::setMinimumDisplayForTests(std::nullopt);
+        SplashScreen::setMinimumWaitForTests({});
         SplashScreen::setVersionCheckForTests({});
     }
 
@@ -95,24 +106,29 @@ private Q_SLOTS:
     void neverLeavesBeforeTheMinimum()
     {
         awaitTask(SecureStorage::write("access_token", "t"));
-        start();
-        spinEventLoop(kMinimumMs - 80);
+        LogCapture log({"SplashScreen"});
+        start(Minimum::held);
+        // Everything else has ended: the session was checked while the minimum runs.
+        QTRY_VERIFY(log.lines().contains(QStringLiteral("✅ User session valid - access token verified")));
+        QVERIFY(minimumAsked == SplashScreen::kMinimumDisplay);
+        QCoreApplication::processEvents();
         QVERIFY(splashShown());
+        QCOMPARE(versionChecks, 0);
+
+        minimumWait->release();
         QTRY_VERIFY(!splashShown());
-        QVERIFY2(clock.elapsed() >= kMinimumMs, qPrintable(QString::number(clock.elapsed())));
-        QCOMPARE(versionChecks, 1);
-        QVERIFY(versionCheckAt >= kMinimumMs);   // the check runs after the waits
+        QCOMPARE(versionChecks, 1);   // the check runs after the waits
     }
 
     void waitsForTheVersionCheck()
     {
-        versionCheckTakes = std::chrono::milliseconds(400);
+        versionCheckEnds = std::make_unique<TestGate>();
         start();
         QTRY_COMPARE(versionChecks, 1);
-        spinEventLoop(250);
+        QCoreApplication::processEvents();
         QVERIFY(splashShown());   // an update dialog keeps the splash
+        versionCheckEnds->release();
         QTRY_VERIFY(!splashShown());
-        QVERIFY(clock.elapsed() >= kMinimumMs + 400);
     }
 
     void aFailingVersionCheckIsIgnored()
@@ -154,11 +170,15 @@ private Q_SLOTS:
 
     void nothingHappensWhenTheSplashIsGone()
     {
-        SplashScreen *splash = start();
-        QSignalSpy finished(splash, &SplashScreen::finished);
+        LogCapture log({"SplashScreen"});
+        QPointer<SplashScreen> splash = start(Minimum::held);
         auto *other = new QWidget;
         (void)f.navigator->pushReplacement(other);
-        spinEventLoop(kMinimumMs + 150);
+        // The splash is gone and its other start-up work has ended; only then its minimum ends.
+        QTRY_VERIFY(!splash);
+        QTRY_VERIFY(log.lines().contains(QStringLiteral("❌ No access token found - user not logged in")));
+        minimumWait->release();
+        QCoreApplication::processEvents();
         QCOMPARE(f.navigator->currentPage(), other);
         QCOMPARE(f.navigator->depth(), 1);
         QCOMPARE(versionChecks, 0);

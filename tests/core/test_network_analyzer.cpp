@@ -1,11 +1,12 @@
 #include "core/network_analyzer_service.h"
-#include "core/preferences.h"
-#include "core/secure_storage.h"
 #include "support/fake_backend.h"
 #include "support/test_helpers.h"
+#include "support/test_reset.h"
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTimer>
 #include <QtTest>
 
 using namespace std::chrono_literals;
@@ -29,6 +30,23 @@ class TestNetworkAnalyzer : public QObject
         return QStringLiteral("http://127.0.0.1:%1/gone").arg(port);
     }
 
+    // The running period timers of the service.
+    QList<QTimer *> periods()
+    {
+        QList<QTimer *> running;
+        for (QTimer *timer : service().findChildren<QTimer *>(QStringLiteral("networkAnalyzerPeriod")))
+            if (timer->isActive())
+                running.append(timer);
+        return running;
+    }
+
+    // Ends the timer's current period now, as its own timer event would.
+    static void endPeriod(QTimer *timer)
+    {
+        QTimerEvent event(timer->timerId());
+        QCoreApplication::sendEvent(timer, &event);
+    }
+
     static FakeResponse bytes(qsizetype n, int delayMs = 0)
     {
         FakeResponse r = FakeResponse::text(200, QByteArray(n, 'x'), "application/octet-stream");
@@ -37,17 +55,11 @@ class TestNetworkAnalyzer : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        Preferences::useInMemoryStore();
-        SecureStorage::useMemoryOnly();
-    }
-
     void init()
     {
+        resetAllForTests();
         backend = new FakeBackend(this);
         QVERIFY(backend->start());
-        service().resetForTests();
         service().setProbeUrls({url("/__down?bytes=524288"), url("/bytes/524288"), url("/app.js")});
     }
 
@@ -241,37 +253,45 @@ private Q_SLOTS:
     void repeatedStartKeepsOneTimer()
     {
         backend->on("GET", "/__down?bytes=524288", FakeResponse::text(200, "x"));
-        service().setInterval(250ms);
+        service().setInterval(1h);   // the test ends each period itself
         QSignalSpy spy(&service(), &AdaptiveNetworkAnalyzerService::stream);
         LogCapture log({QStringLiteral("NetworkAnalyzer")});
         service().start();
         service().start();
         QVERIFY(service().isRunning());
         // One measurement at once, before the first tick.
-        QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, 200);
-        spinEventLoop(1100);
+        QTRY_COMPARE(spy.size(), 1);
+        const QList<QTimer *> timers = periods();
+        QCOMPARE(timers.size(), 1);
+        QCOMPARE(timers[0]->intervalAsDuration(), 1h);
+        // Each tick starts one measurement: a second timer would have doubled them.
+        for (int i = 0; i < 3; ++i)
+            endPeriod(timers[0]);
+        QTRY_COMPARE(spy.size(), 4);
         service().stop();
-        // Ticks at 250, 500, 750 and 1000 ms: four more. Two timers would give eight.
-        QVERIFY2(spy.size() >= 3 && spy.size() <= 6, qPrintable(QString::number(spy.size())));
-        QCOMPARE(log.lines().count(QStringLiteral("🌐 AdaptiveNetworkAnalyzerService started (interval: 0s)")), 1);
+        QVERIFY(periods().isEmpty());
+        QCOMPARE(log.lines().count(QStringLiteral("🌐 AdaptiveNetworkAnalyzerService started (interval: 3600s)")), 1);
         QVERIFY(log.lines().contains(QStringLiteral("🌐 AdaptiveNetworkAnalyzerService stopped.")));
     }
 
     void stopEndsThePeriodAndStartBeginsAgain()
     {
         backend->on("GET", "/__down?bytes=524288", FakeResponse::text(200, "x"));
-        service().setInterval(200ms);
+        service().setInterval(1h);
         QSignalSpy spy(&service(), &AdaptiveNetworkAnalyzerService::stream);
         service().start();
         QTRY_COMPARE(spy.size(), 1);
+        QPointer<QTimer> period = periods().value(0);
+        QVERIFY(period);
         service().stop();
         QVERIFY(!service().isRunning());
-        spinEventLoop(500);
+        QVERIFY(periods().isEmpty());
+        QTRY_VERIFY(!period);   // the period is gone, so it can never tick again
         QCOMPARE(spy.size(), 1);
 
-        service().setInterval(10s);
         service().start();
-        QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 2, 1000);
+        QTRY_COMPARE(spy.size(), 2);
+        QCOMPARE(periods().size(), 1);
         QVERIFY(service().lastResult());
     }
 
@@ -284,7 +304,7 @@ private Q_SLOTS:
         service().start();
         service().stop();
         QCOMPARE(spy.size(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, 2000);
+        QTRY_COMPARE(spy.size(), 1);
         QVERIFY(spy.at(0).at(0).value<NetworkSpeedResult>().reachable);
     }
 };

@@ -1,15 +1,12 @@
-#include "core/preferences.h"
-#include "core/secure_storage.h"
 #include "core/version_check_service.h"
 #include "core/version_utils.h"
-#include "platform/url_launcher.h"
 #include "support/fake_backend.h"
+#include "support/test_gate.h"
 #include "support/test_helpers.h"
-#include <QTimer>
+#include "support/test_reset.h"
 #include <QUrl>
 #include <QWidget>
 #include <QtTest>
-#include <qcoro/qcorosignal.h>
 
 class TestVersionCheck : public QObject
 {
@@ -19,26 +16,19 @@ class TestVersionCheck : public QObject
     QList<QUrl> opened;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        Preferences::useInMemoryStore();
-        SecureStorage::useMemoryOnly();
-    }
-
     void init()
     {
+        resetAllForTests();
         backend = new FakeBackend(this);
         QVERIFY(backend->start());
         qputenv("DORMEK_WEBSITE_URL", backend->rootUrl().toUtf8());
-        VersionUtils::setCurrentAppVersionForTests(QStringLiteral("1.0.1"));
-        WindowsVersionCheckService::setFetchTimeoutForTests(std::nullopt);
         shown.clear();
         opened.clear();
         WindowsVersionCheckService::setDialogPresenter([this](QWidget *, UpdateDialogRequest request) -> QCoro::Task<> {
             shown.append(request);
             co_return;
         });
-        UrlLauncher::setOpenerForTests([this](const QUrl &url) {
+        WindowsVersionCheckService::setUrlOpener([this](const QUrl &url) {
             opened.append(url);
             return true;
         });
@@ -49,7 +39,7 @@ private Q_SLOTS:
         delete backend;
         backend = nullptr;
         WindowsVersionCheckService::setDialogPresenter({});
-        UrlLauncher::setOpenerForTests({});
+        WindowsVersionCheckService::setUrlOpener({});
         VersionUtils::setCurrentAppVersionForTests(std::nullopt);
     }
 
@@ -101,8 +91,9 @@ private Q_SLOTS:
 
     void installedVersionComesFromTheBuild()
     {
-        VersionUtils::setCurrentAppVersionForTests(std::nullopt);
         QCOMPARE(VersionUtils::getCurrentAppVersion(), QStringLiteral(DORMEK_VERSION));
+        // The desktop check compares against this built-in value; every row below uses it as it is.
+        QCOMPARE(VersionUtils::getCurrentAppVersion(), QStringLiteral("1.0.1"));
     }
 
     void versionFile_data()
@@ -234,22 +225,19 @@ private Q_SLOTS:
     void answersOnlyAfterTheDialogCloses()
     {
         backend->on("GET", "/api/store-app-version.json", FakeResponse::json(200, Json{{"latest_version", "1.0.2"}}));
-        QTimer closer;   // its timeout stands for the user closing the dialog
-        closer.setSingleShot(true);
+        TestGate closed;   // released when the user closes the dialog
         WindowsVersionCheckService::setDialogPresenter([&](QWidget *, UpdateDialogRequest request) -> QCoro::Task<> {
             shown.append(request);
-            co_await qCoro(&closer, &QTimer::timeout);
+            co_await closed.wait();
         });
         QWidget screen;
-        Outcome<bool> outcome;
-        QEventLoop loop;
-        auto runner = detail::capture<bool>(WindowsVersionCheckService::checkForUpdates(&screen), &outcome, &loop);
+        auto outcome = startTask(WindowsVersionCheckService::checkForUpdates(&screen));
         QTRY_COMPARE(shown.size(), 1);
-        spinEventLoop(50);
-        QVERIFY(!outcome.finished);
-        closer.start(0);
-        QTRY_VERIFY(outcome.finished);
-        QVERIFY(outcome.ok() && *outcome.value);
+        QCoreApplication::processEvents();
+        QVERIFY(!outcome->finished);
+        closed.release();
+        QTRY_VERIFY(outcome->finished);
+        QVERIFY(outcome->ok() && *outcome->value);
     }
 
     void screenGoneBeforeTheDialog()
@@ -258,12 +246,10 @@ private Q_SLOTS:
         slow.delayMs = 150;
         backend->on("GET", "/api/store-app-version.json", slow);
         auto *screen = new QWidget;
-        Outcome<bool> outcome;
-        QEventLoop loop;
-        auto runner = detail::capture<bool>(WindowsVersionCheckService::checkForUpdates(screen), &outcome, &loop);
+        auto outcome = startTask(WindowsVersionCheckService::checkForUpdates(screen));
         delete screen;
-        QTRY_VERIFY(outcome.finished);
-        QVERIFY(outcome.ok() && *outcome.value);
+        QTRY_VERIFY(outcome->finished);
+        QVERIFY(outcome->ok() && *outcome->value);
         QVERIFY(shown.isEmpty());
     }
 
@@ -293,7 +279,7 @@ private Q_SLOTS:
         QFETCH(bool, openerAnswer);
         QFETCH(bool, handedToBrowser);
         QFETCH(QString, logLine);
-        UrlLauncher::setOpenerForTests([&](const QUrl &u) {
+        WindowsVersionCheckService::setUrlOpener([&](const QUrl &u) {
             opened.append(u);
             return openerAnswer;
         });

@@ -3,6 +3,7 @@
 #include "core/preferences.h"
 #include "core/secure_storage.h"
 #include "support/fake_backend.h"
+#include "support/test_reset.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
 #include "ui/screen_registry.h"
@@ -19,11 +20,10 @@ inline void useFakeBackend(const FakeBackend &backend)
     ApiService::setTimeoutOverride(std::chrono::milliseconds(3000));
 }
 
-// Fresh in-memory stores and one fake back-end for a whole test class; null when it cannot listen.
+// Fresh services and one fake back-end for a whole test class; null when it cannot listen.
 inline FakeBackend *startSharedBackend(QObject *owner)
 {
-    Preferences::useInMemoryStore();
-    SecureStorage::useMemoryOnly();
+    resetAllForTests();
     auto *backend = new FakeBackend(owner);
     if (!backend->start())
         return nullptr;
@@ -31,14 +31,14 @@ inline FakeBackend *startSharedBackend(QObject *owner)
     return backend;
 }
 
-// Before each test: empty stores, an unscripted back-end and an empty screen registry.
+// Before each test: fresh services (empty stores, an empty screen registry) pointed at an
+// unscripted back-end.
 inline void resetForNextTest(FakeBackend &backend)
 {
-    Preferences::useInMemoryStore();
-    SecureStorage::useMemoryOnly();
+    resetAllForTests();
+    useFakeBackend(backend);
     backend.clearScript();
     backend.clearRequests();
-    ScreenRegistry::instance().clear();
 }
 
 // A window laid out as the application's frame: the root navigator filling it and an

@@ -3,9 +3,11 @@
 #include <QEventLoop>
 #include <QList>
 #include <QPair>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -30,8 +32,11 @@ struct Outcome<void>
 };
 
 namespace detail {
+// The outcome is shared with the running task and the loop is watched: when the caller
+// stopped waiting (a safety bound, a failed check), a late end writes to live memory and
+// wakes nobody.
 template<typename T>
-QCoro::Task<> capture(QCoro::Task<T> task, Outcome<T> *out, QEventLoop *loop)
+QCoro::Task<> capture(QCoro::Task<T> task, std::shared_ptr<Outcome<T>> out, QPointer<QEventLoop> loop)
 {
     try {
         if constexpr (std::is_void_v<T>)
@@ -42,21 +47,32 @@ QCoro::Task<> capture(QCoro::Task<T> task, Outcome<T> *out, QEventLoop *loop)
         out->error = std::current_exception();
     }
     out->finished = true;
-    loop->quit();
+    if (loop)
+        loop->quit();
 }
 } // namespace detail
+
+// Starts a task that the test watches while it drives the window; the outcome fills in
+// when the task ends, however long after the test has moved on.
+template<typename T>
+std::shared_ptr<const Outcome<T>> startTask(QCoro::Task<T> task)
+{
+    auto out = std::make_shared<Outcome<T>>();
+    auto runner = detail::capture<T>(std::move(task), out, nullptr);
+    return out;
+}
 
 // Runs the event loop until the task ends (or the safety bound runs out: finished stays false).
 template<typename T>
 Outcome<T> awaitTask(QCoro::Task<T> task, int safetyMs = 20000)
 {
-    Outcome<T> out;
+    auto out = std::make_shared<Outcome<T>>();
     QEventLoop loop;
     QTimer::singleShot(safetyMs, &loop, &QEventLoop::quit);
-    auto runner = detail::capture<T>(std::move(task), &out, &loop);
-    if (!out.finished)
+    auto runner = detail::capture<T>(std::move(task), out, &loop);
+    if (!out->finished)
         loop.exec();
-    return out;
+    return std::move(*out);
 }
 
 // Spins the event loop for a while without sleeping the thread.

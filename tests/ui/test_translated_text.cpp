@@ -1,12 +1,14 @@
 #include "core/preferences.h"
 #include "core/secure_storage.h"
 #include "core/translation_service.h"
+#include "support/test_gate.h"
 #include "support/test_helpers.h"
 #include "ui/translated_text.h"
 #include <QLabel>
 #include <QProgressBar>
 #include <QtTest>
-#include <qcoro/qcorotimer.h>
+#include <map>
+#include <memory>
 #include <stdexcept>
 
 using namespace std::chrono_literals;
@@ -21,18 +23,24 @@ class TestTranslatedText : public QObject
         QVERIFY(awaitTask(TranslationService::instance().initialize()).ok());
     }
 
-    // Translations take the delay given per text (20 ms otherwise).
+    // A translation ends when the test releases its text's gate; the others end on the next turn.
     int m_calls = 0;
-    QMap<QString, int> m_delays;
-    void useSlowTranslator()
+    TestGate m_open;
+    std::map<QString, std::unique_ptr<TestGate>> m_held;
+    void hold(const QString &text) { m_held[text] = std::make_unique<TestGate>(); }
+    QCoro::Task<QString> translate(QString text, QString language)
     {
-        TranslationService::instance().setTranslatorForTests([this](QString text, QString language) -> QCoro::Task<QString> {
-            ++m_calls;
-            co_await QCoro::sleepFor(std::chrono::milliseconds(m_delays.value(text, 20)));
-            if (text == QLatin1String("fails"))
-                throw std::runtime_error("translator down");
-            co_return "[" + language + "] " + text;
-        });
+        ++m_calls;
+        auto held = m_held.find(text);
+        co_await (held != m_held.end() ? held->second.get() : &m_open)->wait();
+        if (text == QLatin1String("fails"))
+            throw std::runtime_error("translator down");
+        co_return "[" + language + "] " + text;
+    }
+    void useGatedTranslator()
+    {
+        TranslationService::instance().setTranslatorForTests(
+            [this](QString text, QString language) { return translate(std::move(text), std::move(language)); });
     }
 
     static QLabel *label(TranslatedText &t) { return t.findChild<QLabel *>(QStringLiteral("translatedTextLabel")); }
@@ -51,8 +59,9 @@ private Q_SLOTS:
     void init()
     {
         m_calls = 0;
-        m_delays.clear();
-        useSlowTranslator();
+        m_open.release();
+        m_held.clear();
+        useGatedTranslator();
         setLanguage(QStringLiteral("en"));
     }
 
@@ -65,7 +74,7 @@ private Q_SLOTS:
         QVERIFY(!text.isTranslating());
         QVERIFY(bar(text)->isHidden());
         QCOMPARE(label(text)->text(), QStringLiteral("Add Product"));
-        spinEventLoop(40);
+        QCoreApplication::processEvents();
         QCOMPARE(m_calls, 0);
         QCOMPARE(label(text)->text(), QStringLiteral("Add Product"));
     }
@@ -102,23 +111,46 @@ private Q_SLOTS:
         QVERIFY(!text.isTranslating());
         QVERIFY(bar(text)->isHidden());
         QCOMPARE(label(text)->text(), QStringLiteral("   "));
-        spinEventLoop(40);
+        QCoreApplication::processEvents();
         QCOMPARE(m_calls, 0);
     }
 
     void aNewTextIsTranslatedAndAStaleAnswerDropped()
     {
         setLanguage(QStringLiteral("hi"));
-        m_delays = {{QStringLiteral("First"), 80}, {QStringLiteral("Second"), 10}};
+        hold(QStringLiteral("First"));
+        hold(QStringLiteral("Second"));
         TranslatedText text(QStringLiteral("First"));
         text.setText(QStringLiteral("First"));   // the same text changes nothing
         QCOMPARE(m_calls, 1);
         text.setText(QStringLiteral("Second"));
         QCOMPARE(m_calls, 2);
+
+        m_held[QStringLiteral("Second")]->release();
         QTRY_COMPARE(label(text)->text(), QStringLiteral("[hi] Second"));
-        spinEventLoop(120);
+        QVERIFY(!text.isTranslating());
+        // The older answer arrives last and is dropped.
+        m_held[QStringLiteral("First")]->release();
+        QTRY_COMPARE(m_held[QStringLiteral("First")]->waiting(), 0);
+        QCoreApplication::processEvents();
         QCOMPARE(label(text)->text(), QStringLiteral("[hi] Second"));
         QVERIFY(!text.isTranslating());
+    }
+
+    void aStaleAnswerArrivingFirstIsDropped()
+    {
+        setLanguage(QStringLiteral("hi"));
+        hold(QStringLiteral("First"));
+        hold(QStringLiteral("Second"));
+        TranslatedText text(QStringLiteral("First"));
+        text.setText(QStringLiteral("Second"));
+        m_held[QStringLiteral("First")]->release();
+        QTRY_COMPARE(m_held[QStringLiteral("First")]->waiting(), 0);
+        QCoreApplication::processEvents();
+        QVERIFY(text.isTranslating());   // still waiting for the newer text
+        QVERIFY(label(text)->text() != QStringLiteral("[hi] First"));
+        m_held[QStringLiteral("Second")]->release();
+        QTRY_COMPARE(label(text)->text(), QStringLiteral("[hi] Second"));
     }
 
     void aFailedTranslationShowsTheText()
@@ -132,10 +164,13 @@ private Q_SLOTS:
     void closingWhileTranslatingIsSafe()
     {
         setLanguage(QStringLiteral("hi"));
+        hold(QStringLiteral("Gone soon"));
         auto *text = new TranslatedText(QStringLiteral("Gone soon"));
         QVERIFY(text->isTranslating());
         delete text;
-        spinEventLoop(50);
+        // The answer arrives for a text that is no longer there.
+        m_held[QStringLiteral("Gone soon")]->release();
+        QTRY_COMPARE(m_held[QStringLiteral("Gone soon")]->waiting(), 0);
         QCOMPARE(m_calls, 1);
     }
 

@@ -1,7 +1,6 @@
 #include "core/preferences.h"
 #include "core/secure_storage.h"
 #include "core/version_check_service.h"
-#include "core/version_utils.h"
 #include "platform/url_launcher.h"
 #include "support/fake_backend.h"
 #include "support/test_helpers.h"
@@ -48,7 +47,9 @@ private Q_SLOTS:
     {
         Preferences::useInMemoryStore();
         SecureStorage::useMemoryOnly();
+        // As the application frame installs them.
         UpdateDialog::install();
+        WindowsVersionCheckService::setUrlOpener(&UrlLauncher::launch);
     }
 
     void init()
@@ -56,7 +57,6 @@ private Q_SLOTS:
         backend = new FakeBackend(this);
         QVERIFY(backend->start());
         qputenv("DORMEK_WEBSITE_URL", backend->rootUrl().toUtf8());
-        VersionUtils::setCurrentAppVersionForTests(QStringLiteral("1.0.1"));
         window = new QWidget;
         window->resize(1000, 700);
         host = new OverlayHost(window);
@@ -76,7 +76,6 @@ private Q_SLOTS:
         delete backend;
         backend = nullptr;
         UrlLauncher::setOpenerForTests({});
-        VersionUtils::setCurrentAppVersionForTests(std::nullopt);
     }
 
     void forcedDialogCannotBeDismissed()
@@ -85,9 +84,7 @@ private Q_SLOTS:
                     FakeResponse::json(200, Json{{"min_version", "2.0.0"},
                                                  {"download_url", "https://downloads.example.com/setup.exe"},
                                                  {"release_notes", "Security fixes."}}));
-        Outcome<bool> outcome;
-        QEventLoop loop;
-        auto runner = detail::capture<bool>(WindowsVersionCheckService::checkForUpdates(window), &outcome, &loop);
+        auto outcome = startTask(WindowsVersionCheckService::checkForUpdates(window));
         QTRY_COMPARE(host->modalCount(), 1);
         QCOMPARE(labelText("updateTitle"), QStringLiteral("Update Required"));
         QCOMPARE(labelText("updateCurrentVersion"), QStringLiteral("v1.0.1"));
@@ -99,27 +96,25 @@ private Q_SLOTS:
 
         tryToDismiss();
         QCOMPARE(host->modalCount(), 1);
-        QVERIFY(!outcome.finished);
+        QVERIFY(!outcome->finished);
 
         // Download opens the page and the dialog stays.
         QTest::mouseClick(button("downloadUpdateButton"), Qt::LeftButton);
         QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("https://downloads.example.com/setup.exe"))});
         QCOMPARE(host->modalCount(), 1);
-        QVERIFY(!outcome.finished);
+        QVERIFY(!outcome->finished);
 
         // Only the end of the application removes it.
         host->closeTop();
-        QTRY_VERIFY(outcome.finished);
-        QVERIFY(outcome.ok() && *outcome.value);
+        QTRY_VERIFY(outcome->finished);
+        QVERIFY(outcome->ok() && *outcome->value);
     }
 
     void optionalDialogClosesWithLater()
     {
         backend->on("GET", "/api/store-app-version.json",
                     FakeResponse::json(200, Json{{"latest_version", "1.0.2"}, {"release_notes", "<b>Faster</b> printing"}}));
-        Outcome<bool> outcome;
-        QEventLoop loop;
-        auto runner = detail::capture<bool>(WindowsVersionCheckService::checkForUpdates(window), &outcome, &loop);
+        auto outcome = startTask(WindowsVersionCheckService::checkForUpdates(window));
         QTRY_COMPARE(host->modalCount(), 1);
         QCOMPARE(labelText("updateTitle"), QStringLiteral("Update Available"));
         QCOMPARE(labelText("updateCurrentVersion"), QStringLiteral("v1.0.1"));
@@ -136,21 +131,19 @@ private Q_SLOTS:
         QCOMPARE(host->modalCount(), 1);
 
         QTest::mouseClick(button("laterButton"), Qt::LeftButton);
-        QTRY_VERIFY(outcome.finished);
+        QTRY_VERIFY(outcome->finished);
         QCOMPARE(host->modalCount(), 0);
-        QVERIFY(outcome.ok() && *outcome.value);
+        QVERIFY(outcome->ok() && *outcome->value);
     }
 
     void optionalDialogClosesWithATapOutside()
     {
         backend->on("GET", "/api/store-app-version.json", FakeResponse::json(200, Json{{"latest_version", "1.0.2"}}));
-        Outcome<bool> outcome;
-        QEventLoop loop;
-        auto runner = detail::capture<bool>(WindowsVersionCheckService::checkForUpdates(window), &outcome, &loop);
+        auto outcome = startTask(WindowsVersionCheckService::checkForUpdates(window));
         QTRY_COMPARE(host->modalCount(), 1);
         QTest::mouseClick(window->findChild<QWidget *>(QStringLiteral("dialogBarrier")), Qt::LeftButton, {}, QPoint(3, 3));
-        QTRY_VERIFY(outcome.finished);
-        QVERIFY(outcome.ok() && *outcome.value);
+        QTRY_VERIFY(outcome->finished);
+        QVERIFY(outcome->ok() && *outcome->value);
     }
 
     void downloadAddressThatIsNotAWebPageIsNotOpened()
@@ -158,24 +151,19 @@ private Q_SLOTS:
         backend->on("GET", "/api/store-app-version.json",
                     FakeResponse::json(200, Json{{"force_update", true}, {"download_url", "file:///C:/setup.exe"}}));
         LogCapture log({QStringLiteral("WindowsVersionCheck")});
-        Outcome<bool> outcome;
-        QEventLoop loop;
-        auto runner = detail::capture<bool>(WindowsVersionCheckService::checkForUpdates(window), &outcome, &loop);
+        auto outcome = startTask(WindowsVersionCheckService::checkForUpdates(window));
         QTRY_COMPARE(host->modalCount(), 1);
         QTest::mouseClick(button("downloadUpdateButton"), Qt::LeftButton);
         QVERIFY(opened.isEmpty());
         QVERIFY(log.lines().contains(QStringLiteral("❌ WindowsVersionCheck: Cannot launch URL: file:///C:/setup.exe")));
         QCOMPARE(host->modalCount(), 1);
         host->closeTop();
-        QTRY_VERIFY(outcome.finished);
+        QTRY_VERIFY(outcome->finished);
     }
 
     void outdatedVersionNoticeStays()
     {
-        Outcome<void> outcome;
-        QEventLoop loop;
-        auto runner = detail::capture<void>(
-            OutdatedVersionDialog::present(window, QStringLiteral("1.0.1"), QStringLiteral("1.2.0")), &outcome, &loop);
+        auto outcome = startTask(OutdatedVersionDialog::present(window, QStringLiteral("1.0.1"), QStringLiteral("1.2.0")));
         QTRY_COMPARE(host->modalCount(), 1);
         QVERIFY(qobject_cast<OutdatedVersionDialog *>(host->topModalContent()));
         QCOMPARE(labelText("outdatedTitle"), QStringLiteral("Update Required"));
@@ -193,9 +181,9 @@ private Q_SLOTS:
         QTest::mouseClick(button("downloadUpdateButton"), Qt::LeftButton);
         QCOMPARE(opened, QList<QUrl>{QUrl(OutdatedVersionDialog::storeListingUrl())});
         QCOMPARE(host->modalCount(), 1);
-        QVERIFY(!outcome.finished);
+        QVERIFY(!outcome->finished);
         host->closeTop();
-        QTRY_VERIFY(outcome.finished);
+        QTRY_VERIFY(outcome->finished);
     }
 };
 

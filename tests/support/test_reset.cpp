@@ -1,0 +1,42 @@
+#include "support/test_reset.h"
+#include "core/api_service.h"
+#include "core/network_analyzer_service.h"
+#include "core/performance_service.h"
+#include "core/preferences.h"
+#include "core/remote_config_service.h"
+#include "core/secure_storage.h"
+#include "core/translation_service.h"
+#include "core/version_check_service.h"
+#include "core/version_utils.h"
+#include "platform/geolocation.h"
+#include "platform/url_launcher.h"
+#include "ui/screen_registry.h"
+
+void resetAllForTests()
+{
+    Preferences::useInMemoryStore();
+    SecureStorage::useMemoryOnly();
+
+    ApiService::resetConfigurationForTests();
+    ApiService::setTimeoutOverride(std::nullopt);
+    ApiService::setRemoteSettingsProvider({});
+    ApiService::setAuthFailureCallback({});
+    ApiService::setNavigatorKey(nullptr);
+    ApiService::resetAuthNavigationFlag();
+    ApiService::dropRefreshInProgress();
+
+    FirebaseRemoteConfigService::setClientForTests(nullptr, false);
+    PerformanceService::instance().setClientForTests(nullptr);
+    TranslationService::instance().setTranslatorForTests({});
+    EnhancedTranslationService::instance().resetForTests();
+    AdaptiveNetworkAnalyzerService::instance().resetForTests();
+
+    VersionUtils::setCurrentAppVersionForTests(std::nullopt);
+    WindowsVersionCheckService::setFetchTimeoutForTests(std::nullopt);
+    WindowsVersionCheckService::setDialogPresenter({});
+    WindowsVersionCheckService::setUrlOpener({});
+
+    UrlLauncher::setOpenerForTests({});
+    Geolocation::setPlatform(nullptr);
+    ScreenRegistry::instance().clear();
+}
