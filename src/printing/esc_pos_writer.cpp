@@ -33,6 +33,13 @@ char encodeUnit(char16_t c)
     return it == kCp437High.end() ? '?' : char(0x80 + (it - kCp437High.begin()));
 }
 
+// Writes text.size() bytes at out.
+void encodeInto(const QString &text, char *out)
+{
+    for (const QChar c : text)
+        *out++ = encodeUnit(c.unicode());
+}
+
 void appendQrFunction(QByteArray &out, const QByteArray &parameters)
 {
     const int length = int(parameters.size());
@@ -45,6 +52,9 @@ void appendQrFunction(QByteArray &out, const QByteArray &parameters)
 
 void EscPosWriter::initialise()
 {
+    // A bill of a hundred lines is about 8 KB.
+    if (m_bytes.isEmpty())
+        m_bytes.reserve(8192);
     m_bytes.append("\x1b\x40\x1b\x74\x00", 5);
 }
 
@@ -54,7 +64,9 @@ void EscPosWriter::printText(const QString &message, int sizeStep, int align)
     m_bytes.append(char(align == Center ? 1 : 0));
     m_bytes.append("\x1d\x21", 2);
     m_bytes.append(sizeByte(sizeStep));
-    m_bytes.append(encodeText(message));
+    const qsizetype at = m_bytes.size();
+    m_bytes.resize(at + message.size());
+    encodeInto(message, m_bytes.data() + at);
     m_bytes.append('\n');
 }
 
@@ -86,9 +98,7 @@ void EscPosWriter::printQrCode(const QString &text, int width, int height, int a
 QByteArray EscPosWriter::encodeText(const QString &text)
 {
     QByteArray out(text.size(), Qt::Uninitialized);
-    char *p = out.data();
-    for (const QChar c : text)
-        *p++ = encodeUnit(c.unicode());
+    encodeInto(text, out.data());
     return out;
 }
 

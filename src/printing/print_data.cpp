@@ -1,12 +1,7 @@
 #include "printing/print_data.h"
+#include "printing/present_member.h"
 
 namespace {
-const Json *present(const Json &object, const char *key)
-{
-    const auto it = object.find(key);
-    return (it == object.end() || it->is_null()) ? nullptr : &*it;
-}
-
 PrintData::Extraction failed(PrintData::Outcome outcome, QString failure)
 {
     return {outcome, Json(), std::move(failure)};
@@ -34,16 +29,16 @@ PrintData::Extraction PrintData::extractPayload(const ApiResult &result)
     if (!data.is_object())
         return failed(Outcome::Malformed, QStringLiteral("the print data answer is not an object"));
 
-    if (const Json *body = present(data, "body")) {
+    if (const Json *body = presentMember(data, "body")) {
         if (!body->is_object())
             return failed(Outcome::Malformed, QStringLiteral("the print data answer's \"body\" is not an object"));
-        if (const Json *payload = present(*body, "data")) {
+        if (const Json *payload = presentMember(*body, "data")) {
             if (!payload->is_object())
                 return failed(Outcome::Malformed, QStringLiteral("the print data in \"body\" is not an object"));
             return {Outcome::Payload, *payload, {}};
         }
     }
-    if (const Json *payload = present(data, "data"); payload && payload->is_object())
+    if (const Json *payload = presentMember(data, "data"); payload && payload->is_object())
         return {Outcome::Payload, *payload, {}};
     return failed(Outcome::NoPayload, QStringLiteral("API request failed: ") + resultText(result));
 }

@@ -1,6 +1,7 @@
 #include "printing/receipt_layout_config.h"
 #include "core/log.h"
 #include "core/preferences.h"
+#include "printing/present_member.h"
 #include <algorithm>
 #include <limits>
 
@@ -10,13 +11,6 @@ struct WrongType
     QString message;
 };
 
-// A member that is absent or null: the field keeps its default.
-const Json *member(const Json &object, const char *key)
-{
-    const auto it = object.find(key);
-    return (it == object.end() || it->is_null()) ? nullptr : &*it;
-}
-
 [[noreturn]] void wrongType(const char *key, const char *expected)
 {
     throw WrongType{QStringLiteral("\"%1\" is not %2").arg(QLatin1String(key), QLatin1String(expected))};
@@ -24,7 +18,7 @@ const Json *member(const Json &object, const char *key)
 
 void readText(const Json &object, const char *key, QString &field)
 {
-    if (const Json *v = member(object, key)) {
+    if (const Json *v = presentMember(object, key)) {
         if (!v->is_string())
             wrongType(key, "a text");
         field = fromStd(v->get<std::string>());
@@ -33,7 +27,7 @@ void readText(const Json &object, const char *key, QString &field)
 
 void readBool(const Json &object, const char *key, bool &field)
 {
-    if (const Json *v = member(object, key)) {
+    if (const Json *v = presentMember(object, key)) {
         if (!v->is_boolean())
             wrongType(key, "a boolean");
         field = v->get<bool>();
@@ -42,7 +36,7 @@ void readBool(const Json &object, const char *key, bool &field)
 
 void readInt(const Json &object, const char *key, int &field)
 {
-    if (const Json *v = member(object, key)) {
+    if (const Json *v = presentMember(object, key)) {
         if (v->is_number_unsigned()) {
             if (v->get<std::uint64_t>() > std::uint64_t(std::numeric_limits<int>::max()))
                 wrongType(key, "an integer");
@@ -113,7 +107,7 @@ ReceiptSection sectionFromJson(const Json &json)
     readText(json, "label", s.label);
     readBool(json, "enabled", s.enabled);
     readInt(json, "order", s.order);
-    if (const Json *options = member(json, "options")) {
+    if (const Json *options = presentMember(json, "options")) {
         if (!options->is_object())
             wrongType("options", "an object");
         s.options = *options;
@@ -128,7 +122,7 @@ ReceiptLayoutConfig layoutFromJson(const Json &json)
     QString type = QString::fromLatin1(ReceiptLayoutConfig::kReceiptType);
     readText(json, "type", type);
     ReceiptLayoutConfig layout(type);
-    if (const Json *sections = member(json, "sections")) {
+    if (const Json *sections = presentMember(json, "sections")) {
         if (!sections->is_array())
             wrongType("sections", "a list");
         layout.sections.clear();
@@ -145,7 +139,7 @@ ReceiptLayoutConfig layoutFromJson(const Json &json)
     readText(json, "productDisplayFormat", layout.productDisplayFormat);
     readInt(json, "globalFontSize", layout.globalFontSize);
     readInt(json, "paperWidthChars", layout.paperWidthChars);
-    if (const Json *dpi = member(json, "printerDpi")) {
+    if (const Json *dpi = presentMember(json, "printerDpi")) {
         if (!dpi->is_number())
             wrongType("printerDpi", "a number");
         layout.printerDpi = dpi->get<double>();
@@ -277,11 +271,11 @@ QList<ReceiptSection> ReceiptLayoutConfig::enabledSections() const
 
 bool ReceiptLayoutConfig::isOptionOn(const ReceiptSection &section, const char *option) const
 {
-    if (const Json *stored = member(section.options, option))
+    if (const Json *stored = presentMember(section.options, option))
         return stored->is_boolean() && stored->get<bool>();
     for (const ReceiptSection &d : cachedDefaults(type)) {
         if (d.id == section.id) {
-            const Json *fallback = member(d.options, option);
+            const Json *fallback = presentMember(d.options, option);
             return fallback && fallback->is_boolean() && fallback->get<bool>();
         }
     }

@@ -3,6 +3,7 @@
 #include "platform/printer_channel.h"
 #include "printing/esc_pos_writer.h"
 #include "printing/invoice_print_service.h"
+#include "printing/present_member.h"
 #include <QStringList>
 #include <algorithm>
 #include <exception>
@@ -13,14 +14,6 @@ struct PrintDataError
     QString message;
 };
 
-const Json *present(const Json &object, const char *key)
-{
-    if (!object.is_object())
-        return nullptr;
-    const auto it = object.find(key);
-    return (it == object.end() || it->is_null()) ? nullptr : &*it;
-}
-
 [[noreturn]] void wrongShape(const char *key, const char *expected)
 {
     throw PrintDataError{QStringLiteral("\"%1\" is not %2").arg(QLatin1String(key), QLatin1String(expected))};
@@ -29,7 +22,7 @@ const Json *present(const Json &object, const char *key)
 const Json &objectMember(const Json &parent, const char *key)
 {
     static const Json empty = Json::object();
-    const Json *v = present(parent, key);
+    const Json *v = presentMember(parent, key);
     if (!v)
         return empty;
     if (!v->is_object())
@@ -41,7 +34,7 @@ const Json &objectMember(const Json &parent, const char *key)
 const Json &objectList(const Json &parent, const char *key)
 {
     static const Json empty = Json::array();
-    const Json *v = present(parent, key);
+    const Json *v = presentMember(parent, key);
     if (!v)
         return empty;
     if (!v->is_array())
@@ -56,7 +49,7 @@ const Json &objectList(const Json &parent, const char *key)
 // A member read as text: a value of another type is print data of the wrong shape.
 QString textMember(const Json &parent, const char *key, const QString &fallback = {})
 {
-    const Json *v = present(parent, key);
+    const Json *v = presentMember(parent, key);
     if (!v)
         return fallback;
     if (!v->is_string())
@@ -73,7 +66,7 @@ QString valueText(const Json &parent, const char *key, const QString &fallback =
 // A section's text option, shown as it stands; none when missing or null.
 std::optional<QString> textOption(const ReceiptSection &section, const char *option)
 {
-    if (const Json *v = present(section.options, option))
+    if (const Json *v = presentMember(section.options, option))
         return jsonText(*v);
     return std::nullopt;
 }
@@ -214,11 +207,11 @@ void Renderer::printInvoice(const Json &payload)
         const QString &id = section.id;
         if (id == QLatin1String("store_name")) {
             line(textMember(store, "name"), titleSize, EscPosWriter::Center);
-            if (on(section, "showAddress") && present(store, "address"))
+            if (on(section, "showAddress") && presentMember(store, "address"))
                 printWrappedLine(textMember(store, "address"), m_size, EscPosWriter::Center);
-            if (on(section, "showPhone") && present(store, "phone"))
+            if (on(section, "showPhone") && presentMember(store, "phone"))
                 line(QStringLiteral("Ph: ") + valueText(store, "phone"), m_size, EscPosWriter::Center);
-            if (on(section, "showGST") && present(store, "gst_number"))
+            if (on(section, "showGST") && presentMember(store, "gst_number"))
                 line(QStringLiteral("GSTIN: ") + valueText(store, "gst_number"), m_size, EscPosWriter::Center);
             printBreakLine();
         } else if (id == QLatin1String("bill_info")) {
@@ -232,7 +225,7 @@ void Renderer::printInvoice(const Json &payload)
         } else if (id == QLatin1String("customer_info")) {
             if (on(section, "showName"))
                 printWrappedLine(QStringLiteral("Customer: ") + valueText(user, "name", QStringLiteral("Guest")), m_size);
-            if (on(section, "showPhone") && present(user, "phone"))
+            if (on(section, "showPhone") && presentMember(user, "phone"))
                 line(QStringLiteral("Phone: ") + valueText(user, "phone"), m_size);
             printBreakLine();
         } else if (id == QLatin1String("products_table")) {
@@ -301,11 +294,11 @@ void Renderer::printTicket(const Json &payload)
             if (on(section, "showOrderId"))
                 line(QStringLiteral("Order ID: ") + valueText(store, "order_number"), m_size);
             if (on(section, "showTokenNo")) {
-                const QString token = present(store, "token_number") ? valueText(store, "token_number")
+                const QString token = presentMember(store, "token_number") ? valueText(store, "token_number")
                                                                      : valueText(payload, "token_number");
                 line(QStringLiteral("Token No: ") + token, m_size);
             }
-            if (on(section, "showCustomerName") && present(user, "name")) {
+            if (on(section, "showCustomerName") && presentMember(user, "name")) {
                 const QString name = valueText(user, "name");
                 if (name != QLatin1String("unnamed user"))
                     line(QStringLiteral("Customer: ") + name, m_size);

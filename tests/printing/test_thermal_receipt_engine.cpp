@@ -85,20 +85,29 @@ private Q_SLOTS:
         QTest::addColumn<int>("width");
         QTest::addColumn<QStringList>("expected");
 
-        const QStringList bill48{
-            "INIT",
-            "C01|Dosa Corner",
-            "C00|12 MG Road, Bengaluru",
-            "C00|Ph: 9876543210",
-            "C00|GSTIN: 29ABCDE1234F1Z5",
-            rule(48),
-            "L00|Bill No: B-101",
-            "L00|Token No: 7",
-            "L00|Date: 2024-03-05 14:07",
-            rule(48),
-            "L00|Customer: Asha",
-            "L00|Phone: 9123456780",
-            rule(48),
+        // The same heading and foot at both widths; the dividers and the tables differ.
+        const auto head = [](int width) {
+            return QStringList{
+                "INIT",
+                "C01|Dosa Corner",
+                "C00|12 MG Road, Bengaluru",
+                "C00|Ph: 9876543210",
+                "C00|GSTIN: 29ABCDE1234F1Z5",
+                rule(width),
+                "L00|Bill No: B-101",
+                "L00|Token No: 7",
+                "L00|Date: 2024-03-05 14:07",
+                rule(width),
+                "L00|Customer: Asha",
+                "L00|Phone: 9123456780",
+                rule(width),
+            };
+        };
+        const auto foot = [](int width) {
+            return QStringList{rule(width), "LF", "QR 6 M https://pay.example/q/55", "LF", "C00|Thank you for your visit!"}
+                   + kClose;
+        };
+        const QStringList table48{
             "BOLD ON",
             "L00|Item                             Qty         Amt",
             "BOLD OFF",
@@ -114,28 +123,10 @@ private Q_SLOTS:
             "BOLD ON",
             "L01|GRAND TOTAL                               309.25",
             "BOLD OFF",
-            rule(48),
-            "LF",
-            "QR 6 M https://pay.example/q/55",
-            "LF",
-            "C00|Thank you for your visit!",
         };
-        QTest::newRow("bill at 48") << "invoice" << 48 << bill48 + kClose;
+        QTest::newRow("bill at 48") << "invoice" << 48 << head(48) + table48 + foot(48);
 
-        const QStringList bill32{
-            "INIT",
-            "C01|Dosa Corner",
-            "C00|12 MG Road, Bengaluru",
-            "C00|Ph: 9876543210",
-            "C00|GSTIN: 29ABCDE1234F1Z5",
-            rule(32),
-            "L00|Bill No: B-101",
-            "L00|Token No: 7",
-            "L00|Date: 2024-03-05 14:07",
-            rule(32),
-            "L00|Customer: Asha",
-            "L00|Phone: 9123456780",
-            rule(32),
+        const QStringList table32{
             "BOLD ON",
             "L00|Item                 Qty     Amt",
             "BOLD OFF",
@@ -151,13 +142,8 @@ private Q_SLOTS:
             "BOLD ON",
             "L01|GRAND TOTAL               309.25",
             "BOLD OFF",
-            rule(32),
-            "LF",
-            "QR 6 M https://pay.example/q/55",
-            "LF",
-            "C00|Thank you for your visit!",
         };
-        QTest::newRow("bill at 32") << "invoice" << 32 << bill32 + kClose;
+        QTest::newRow("bill at 32") << "invoice" << 32 << head(32) + table32 + foot(32);
 
         const auto ticket = [](int width) {
             return QStringList{
