@@ -3,12 +3,10 @@
 #include "auth/auth_widgets.h"
 #include "auth/country_code_picker.h"
 #include "auth/otp_input_section.h"
+#include "auth/otp_flow.h"
 #include "auth/otp_resender.h"
 #include "auth/resend_countdown.h"
-#include "auth/session_record.h"
 #include "auth/sign_in_service.h"
-#include "core/api_service.h"
-#include "core/log.h"
 #include "core/spawn.h"
 #include "ui/snack_bar_helper.h"
 #include <QLineEdit>
@@ -191,38 +189,15 @@ QCoro::Task<> LoginScreen::verifyOtp()
     // One verification at a time: a second press must not send the code again.
     if (m_busy)
         co_return;
-    setBusy(true);
-    QPointer<LoginScreen> self(this);
-    try {
-        const ApiResult result = co_await SignInService::signUp(m_fullPhoneNumber, m_otp);
-        const SignInService::SignUpCheck check = SignInService::checkSignUp(result);
-        if (!self)
-            co_return;
-        if (!check.hasData) {
-            setBusy(false);
-            showErrorSnackBar(QStringLiteral("Invalid response format."));
-            co_return;
-        }
-        if (!check.success) {
-            setBusy(false);
-            showErrorSnackBar(check.message.value_or(QStringLiteral("Invalid OTP. Please try again.")));
-            co_return;
-        }
-        const Json &data = *result.data;
-        const bool knownAddress = SessionRecord::hasKnownAddress(data);
-        co_await SessionRecord::storeSignIn(data, result.headers);
-        // Signed in: a later authentication failure may redirect to sign-in again.
-        ApiService::resetAuthNavigationFlag();
-        if (!self)
-            co_return;
-        self->m_countdown->stop();
-        openAfterSignIn(self, knownAddress);
-    } catch (...) {
-        if (!self)
-            co_return;
-        setBusy(false);
-        showErrorSnackBar(QStringLiteral("Verification failed. Please try again."));
-    }
+    const std::optional<bool> knownAddress =
+        co_await verifyOtpFor(this, m_fullPhoneNumber, m_otp,
+                              {.refused = QStringLiteral("Invalid OTP. Please try again."),
+                               .failed = QStringLiteral("Verification failed. Please try again.")},
+                              [this](bool busy) { setBusy(busy); });
+    if (!knownAddress)
+        co_return;
+    m_countdown->stop();
+    openAfterSignIn(this, *knownAddress);
 }
 
 QCoro::Task<> LoginScreen::resendCode() { return m_resender->resend(m_fullPhoneNumber); }

@@ -1,24 +1,6 @@
 #include "auth/otp_resender.h"
 #include "auth/resend_countdown.h"
 #include <QPointer>
-#include <QWidget>
-
-QCoro::Task<std::optional<SignInService::OtpRequest>> requestOtpFor(QWidget *screen, QString fullPhoneNumber,
-                                                                     OtpRequestMessages messages,
-                                                                     std::function<void(bool)> setBusy)
-{
-    QPointer<QWidget> alive(screen);
-    setBusy(true);
-    const SignInService::OtpRequest request = co_await SignInService::requestOtp(fullPhoneNumber);
-    if (!alive)
-        co_return std::nullopt;
-    setBusy(false);
-    if (request.outcome == SignInService::OtpRequest::Refused)
-        showSnackMessage(screen, messages.refused, SnackKind::Error, messages.duration);
-    else if (request.outcome == SignInService::OtpRequest::Failed)
-        showSnackMessage(screen, messages.failed, SnackKind::Error, messages.duration);
-    co_return request;
-}
 
 OtpResender::OtpResender(Messages messages, QWidget *screen)
     : QObject(screen), m_screen(screen), m_messages(std::move(messages)), m_countdown(new ResendCountdown(this))

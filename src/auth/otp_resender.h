@@ -1,31 +1,11 @@
 #pragma once
-#include "auth/sign_in_service.h"
-#include "ui/snack_bar_helper.h"
+#include "auth/otp_flow.h"
 #include <QObject>
 #include <QString>
-#include <chrono>
-#include <functional>
-#include <optional>
 #include <qcoro/qcorotask.h>
 
 class QWidget;
 class ResendCountdown;
-
-// What a screen shows when its request for a code gets none.
-struct OtpRequestMessages
-{
-    QString refused;
-    QString failed;
-    std::chrono::milliseconds duration = kSnackMessageDuration;
-};
-
-// Asks for a code for `fullPhoneNumber` on behalf of `screen`: `setBusy(true)` while the
-// request runs and `setBusy(false)` once it ended; a refusal or a failed request then shows
-// its message in the screen's snack bar. Answers how the request ended, or nothing (and
-// touches nothing) when the screen was closed meanwhile.
-QCoro::Task<std::optional<SignInService::OtpRequest>> requestOtpFor(QWidget *screen, QString fullPhoneNumber,
-                                                                     OtpRequestMessages messages,
-                                                                     std::function<void(bool)> setBusy);
 
 // The offer of a new code: the countdown that makes it, and one resend at a time.
 // How a resend went shows in the snack bar of the screen it belongs to.

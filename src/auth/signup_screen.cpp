@@ -3,7 +3,7 @@
 #include "auth/auth_widgets.h"
 #include "auth/country_code_picker.h"
 #include "auth/login_screen.h"
-#include "auth/otp_resender.h"
+#include "auth/otp_flow.h"
 #include "auth/sign_in_service.h"
 #include "auth/simple_otp_verification_screen.h"
 #include "core/spawn.h"

@@ -2,11 +2,10 @@
 #include "auth/auth_icons.h"
 #include "auth/auth_widgets.h"
 #include "auth/otp_input_section.h"
+#include "auth/otp_flow.h"
 #include "auth/otp_resender.h"
 #include "auth/resend_countdown.h"
 #include "auth/session_record.h"
-#include "auth/sign_in_service.h"
-#include "core/api_service.h"
 #include "core/log.h"
 #include "core/spawn.h"
 #include "ui/app_theme.h"
@@ -19,7 +18,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr std::chrono::milliseconds kResendMessageDuration{4000};
+constexpr std::chrono::milliseconds kErrorDuration{3000};
 }
 
 SimpleOTPVerificationScreen::SimpleOTPVerificationScreen(QString phoneNumber, QWidget *parent)
@@ -31,8 +30,7 @@ SimpleOTPVerificationScreen::SimpleOTPVerificationScreen(QString phoneNumber, QW
     m_resender = new OtpResender({.sent = QStringLiteral("Verification code sent!"),
                                   .sentKind = SnackKind::Plain,
                                   .notSent = {.refused = QStringLiteral("Failed to resend OTP. Please try again."),
-                                              .failed = QStringLiteral("Network error. Please try again."),
-                                              .duration = kResendMessageDuration}},
+                                              .failed = QStringLiteral("Network error. Please try again.")}},
                                  this);
     m_countdown = m_resender->countdown();
     connect(m_resender, &OtpResender::changed, this, &SimpleOTPVerificationScreen::updateState);
@@ -143,51 +141,19 @@ QCoro::Task<> SimpleOTPVerificationScreen::verifyOTP()
 {
     if (m_verifying)
         co_return;
-    m_verifying = true;
-    updateState();
-    QPointer<SimpleOTPVerificationScreen> self(this);
-    try {
-        const ApiResult result = co_await SignInService::signUp(m_phoneNumber, m_code);
-        const SignInService::SignUpCheck check = SignInService::checkSignUp(result);
-        qCInfo(lcConsole).noquote() << QStringLiteral("🔐 Sign-up answer: status %1, message %2")
-                                           .arg(result.envelope() && result.envelope()->contains("status")
-                                                    ? jsonText(result.envelope()->at("status"))
-                                                    : QStringLiteral("none"),
-                                                check.message.value_or(QStringLiteral("none")));
-        if (!self)
-            co_return;
-        if (!check.hasData) {
-            m_verifying = false;
-            updateState();
-            showErrorSnackBar(QStringLiteral("Invalid response format."));
-            co_return;
-        }
-        if (!check.success) {
-            m_verifying = false;
-            updateState();
-            showErrorSnackBar(check.message.value_or(QStringLiteral("Verification failed. Please try again.")));
-            co_return;
-        }
-        const Json &data = *result.data;
-        const bool knownAddress = SessionRecord::hasKnownAddress(data);
-        qCInfo(lcConsole).noquote() << (knownAddress ? "📍 Address found" : "📍 No address found");
-        co_await SessionRecord::storeSignIn(data, result.headers, SessionRecord::OnFailure::LogAndSkip);
-        // Signed in: a later authentication failure may redirect to sign-in again.
-        ApiService::resetAuthNavigationFlag();
-        if (!self)
-            co_return;
-        self->m_countdown->stop();
-        openAfterSignIn(self, knownAddress);
-    } catch (...) {
-        if (!self)
-            co_return;
-        m_verifying = false;
-        updateState();
-        showErrorSnackBar(QStringLiteral("OTP verification failed. Please try again."));
-    }
-}
-
-void SimpleOTPVerificationScreen::showErrorSnackBar(const QString &message, std::chrono::milliseconds duration)
-{
-    showSnackMessage(this, message, SnackKind::Error, duration);
+    const std::optional<bool> knownAddress =
+        co_await verifyOtpFor(this, m_phoneNumber, m_code,
+                              {.refused = QStringLiteral("Verification failed. Please try again."),
+                               .failed = QStringLiteral("OTP verification failed. Please try again."),
+                               .duration = kErrorDuration,
+                               .sessionWrites = SessionRecord::OnFailure::LogAndSkip,
+                               .logAnswer = true},
+                              [this](bool busy) {
+                                  m_verifying = busy;
+                                  updateState();
+                              });
+    if (!knownAddress)
+        co_return;
+    m_countdown->stop();
+    openAfterSignIn(this, *knownAddress);
 }

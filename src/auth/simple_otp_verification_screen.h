@@ -32,8 +32,6 @@ private:
     void setCode(const QString &code);
     void updateState();
     void startResendTimer();
-    void showErrorSnackBar(const QString &message,
-                           std::chrono::milliseconds duration = std::chrono::milliseconds(3000));
 
     QString m_phoneNumber;
     QString m_code;

@@ -278,6 +278,55 @@ private Q_SLOTS:
 
     // ---- code verification
 
+    // Both code checks: closed while the check runs, a screen writes no session and opens nothing.
+    void aCodeCheckClosedWhileItRunsWritesNoSession_data()
+    {
+        QTest::addColumn<bool>("login");
+        QTest::addColumn<FakeResponse>("answer");
+        for (bool login : {false, true}) {
+            FakeResponse signedIn = signInAnswer(userWithAddress());
+            FakeResponse failed = FakeResponse::json(502, Json::object());
+            signedIn.delayMs = failed.delayMs = 150;
+            const char *form = login ? "login" : "verification";
+            QTest::addRow("%s: signed in", form) << login << signedIn;
+            QTest::addRow("%s: failed", form) << login << failed;
+        }
+    }
+
+    void aCodeCheckClosedWhileItRunsWritesNoSession()
+    {
+        QFETCH(bool, login);
+        QFETCH(FakeResponse, answer);
+        auto *below = new QWidget;
+        (void)f.navigator->push(below);
+        QWidget *screen = nullptr;
+        if (login) {
+            auto *loginScreen = f.show(new LoginScreen);
+            f.backend->on("POST", "/send-otp/", FakeResponse::envelope(200, nullptr, "sent"));
+            QTest::keyClicks(phoneFieldOf(loginScreen), "9876543210");
+            QTest::mouseClick(buttonOf(loginScreen, "sendOtpButton"), Qt::LeftButton);
+            QTRY_VERIFY(loginScreen->isCodeView());
+            f.host->clearSnackBars();
+            screen = loginScreen;
+        } else {
+            screen = openVerification();
+        }
+        f.backend->on("POST", "/sign-up/", answer);
+        QTest::keyClicks(screen->findChild<OTPInputSection *>()->hiddenField(), "1234");
+        QPushButton *button = buttonOf(screen, login ? "verifyButton" : "continueButton");
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(!button->isEnabled());
+        QPointer<QWidget> watched(screen);
+        f.navigator->removeRouteOf(screen);
+        QTRY_VERIFY(!watched);
+        QTRY_COMPARE(f.backend->countOf("POST", "/sign-up/"), 1);
+        spinEventLoop(300);
+        QCOMPARE(f.navigator->currentPage(), below);
+        QCOMPARE(f.navigator->depth(), 1);
+        QCOMPARE(f.snackText(), QString());
+        QVERIFY(!AuthScreenFixture::secure("access_token"));
+    }
+
     void continueNeedsFourDigits()
     {
         auto *screen = openVerification();
