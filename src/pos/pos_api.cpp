@@ -1,4 +1,5 @@
 #include "pos/pos_api.h"
+#include "core/api_call.h"
 
 namespace PosApi {
 
@@ -42,6 +43,25 @@ Json storeSearchBody(const QString &storeId, const QString &query, int page, dou
                               {"store_id", toStd(storeId)}});
     appendGuestSession(body, shopper);
     return body;
+}
+
+QCoro::Task<ApiResult> postLinkedCategories(QString storeId)
+{
+    return ApiCall::send(ApiCall::Verb::Post, QStringLiteral("/get-linked-product-categories/"),
+                         Json::object({{"store_id", toStd(storeId)}}));
+}
+
+QCoro::Task<ApiResult> postProductPage(QString storeId, QString categoryId, int page, ShopperKeys shopper)
+{
+    return ApiCall::send(ApiCall::Verb::Post, QStringLiteral("/product/"),
+                         productPageBody(storeId, categoryId, page, shopper));
+}
+
+QCoro::Task<ApiResult> postStoreSearch(QString storeId, QString query, int page, double lat, double lng,
+                                       ShopperKeys shopper)
+{
+    return ApiCall::send(ApiCall::Verb::Post, QStringLiteral("/search-in-store/"),
+                         storeSearchBody(storeId, query, page, lat, lng, shopper));
 }
 
 } // namespace PosApi

@@ -1,6 +1,8 @@
 #pragma once
+#include "core/api_service.h"
 #include "core/json.h"
 #include <QString>
+#include <qcoro/qcorotask.h>
 
 // The counter's back-end requests.
 namespace PosApi {
@@ -22,5 +24,14 @@ Json productPageBody(const QString &storeId, const QString &categoryId, int page
 // Body of POST "/search-in-store/"; the query goes as typed, untrimmed.
 Json storeSearchBody(const QString &storeId, const QString &query, int page, double lat, double lng,
                      const ShopperKeys &shopper);
+
+// The requests themselves, with the bearer token; the caller reads the answer.
+// POST "/get-linked-product-categories/" with {"store_id"}.
+QCoro::Task<ApiResult> postLinkedCategories(QString storeId);
+// POST "/product/" with productPageBody.
+QCoro::Task<ApiResult> postProductPage(QString storeId, QString categoryId, int page, ShopperKeys shopper);
+// POST "/search-in-store/" with storeSearchBody.
+QCoro::Task<ApiResult> postStoreSearch(QString storeId, QString query, int page, double lat, double lng,
+                                       ShopperKeys shopper);
 
 } // namespace PosApi

@@ -15,6 +15,7 @@
 class DesktopActionController;
 class PageLoader;
 class PosCartHalf;
+struct Page;
 
 Q_DECLARE_LOGGING_CATEGORY(lcPosCatalogue)
 
@@ -132,16 +133,16 @@ Q_SIGNALS:
 
 private:
     struct Source;
-    struct PageFailure;
+    static QCoro::Task<Page> askPage(Source source, int page);
 
-    void startFirstPage(Source source, std::optional<QString> searchLocalQuery);
-    QCoro::Task<> runFirstPage(QPointer<PageLoader> loader, bool isSearch, bool hasLocal, QString query);
+    QCoro::Task<> loadFirstPage(Source source);
+    void replaceLoader(const Source &source);
+    void showFirstPageFailure(std::exception_ptr failure, bool isSearch);
     void dropLoad();
     void onFirstPage(const Json &records);
     void onNextPage(const Json &records);
     void cacheProducts(const Json &records);
     void setProducts(Json products);
-    void setProductsStatus(bool loading, QString error, bool hasNext);
     void emitProductsStatus();
     void setCategoriesState(bool loading, QString error);
 

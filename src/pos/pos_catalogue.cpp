@@ -1,0 +1,573 @@
+#include "pos/pos_catalogue.h"
+#include "core/api_call.h"
+#include "core/page_loader.h"
+#include "core/preferences.h"
+#include "core/spawn.h"
+#include "pos/pos_api.h"
+#include "pos/pos_cart_half.h"
+#include "ui/desktop_action_controller.h"
+
+Q_LOGGING_CATEGORY(lcPosCatalogue, "StoreOwnerPOS")
+
+// What one list of pages is: a category's products or the store search for a query.
+// Taken by value into every ask, so an answer never reads the catalogue.
+struct PosCatalogue::Source
+{
+    bool isSearch = false;
+    QString categoryId;
+    QString query;   // as typed
+    QString storeId;
+    PosApi::ShopperKeys shopper;
+    double lat = 0;
+    double lng = 0;
+};
+
+namespace {
+
+// A first page that brought no records: what the grid shows instead, and whether the
+// records shown so far go too.
+struct PageFailure : std::exception
+{
+    PageFailure(QString text, bool clearsProducts) : text(std::move(text)), clearsProducts(clearsProducts) {}
+    const char *what() const noexcept override { return "page failure"; }
+    QString text;
+    bool clearsProducts;
+};
+
+// The store search reports further pages beside its status; a category page under "pagination".
+bool hasNextOf(const Json &data, bool isSearch)
+{
+    const Json *holder = &data;
+    if (!isSearch) {
+        const auto pagination = data.find("pagination");
+        if (pagination == data.end() || !pagination->is_object())
+            return false;
+        holder = &*pagination;
+    }
+    const auto flag = holder->find("has_next");
+    return flag != holder->end() && flag->is_boolean() && flag->get<bool>();
+}
+
+QString flag(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+
+Json toJsonArray(const QList<Json> &records)
+{
+    Json array = Json::array();
+    for (const Json &record : records)
+        array.push_back(record);
+    return array;
+}
+
+} // namespace
+
+PosCatalogue::PosCatalogue(QString storeId, QString storeName, QObject *parent)
+    : QObject(parent), m_storeId(std::move(storeId)), m_storeName(std::move(storeName)), m_cart(new PosCartHalf(this))
+{
+    m_searchDebounce.setSingleShot(true);
+    m_searchDebounce.setInterval(kSearchDebounceMs);
+    connect(&m_searchDebounce, &QTimer::timeout, this, [this] { spawn(searchProducts(m_pendingQuery)); });
+}
+
+PosCatalogue::~PosCatalogue()
+{
+    m_searchDebounce.stop();
+    // Answers still on their way find their loader gone and change nothing.
+    delete m_loader;
+}
+
+void PosCatalogue::setCartHalf(PosCartHalf *cart)
+{
+    if (cart == m_cart)
+        return;
+    delete m_cart;
+    m_cart = cart;
+    m_cart->setParent(this);
+}
+
+void PosCatalogue::start(DesktopActionController *actionController, std::function<void()> focusSearch)
+{
+    if (actionController) {
+        if (focusSearch)
+            actionController->onFocusSearch = std::move(focusSearch);
+        QPointer<PosCatalogue> self(this);
+        actionController->onRefreshProducts = [self] {
+            if (self)
+                self->refreshProducts();
+        };
+    }
+    spawn(m_cart->fetchOwnerName());
+    spawn(fetchCategories());
+    spawn(m_cart->fetchPaymentMethods());
+    spawn(m_cart->fetchStoreBankDetails());
+    spawn(m_cart->fetchAvailableTables());
+    loadViewPreferences();
+    spawn(m_cart->initLocationAndCart());
+}
+
+// ---- categories ----
+
+QCoro::Task<> PosCatalogue::fetchCategories()
+{
+    const int generation = ++m_categoriesGeneration;
+    setCategoriesState(true, {});
+    QPointer<PosCatalogue> self(this);
+    ApiResult result;
+    QString failure;
+    try {
+        result = co_await PosApi::postLinkedCategories(m_storeId);
+    } catch (...) {
+        failure = QStringLiteral("Error: ") + exceptionText(std::current_exception());
+    }
+    if (!self || generation != m_categoriesGeneration)
+        co_return;
+    if (!failure.isEmpty()) {
+        setCategoriesState(false, failure);
+        co_return;
+    }
+    const Json *data = result.envelope();
+    if (!ApiCall::httpOk(result) || !data) {
+        setCategoriesState(false, QStringLiteral("Failed to fetch categories"));
+        co_return;
+    }
+    const Envelope envelope(*data);
+    const Json *response = envelope.response();
+    if (!envelope.isSuccess() || !response || !response->is_array()) {
+        // A refusal shows the back-end's own message when it gives one.
+        const QString message = envelope.status() && !envelope.isSuccess() ? envelope.message() : QString();
+        setCategoriesState(false, message.isEmpty() ? QStringLiteral("No categories found") : message);
+        co_return;
+    }
+
+    Json categories = Json::array({Json::object({{"id", toStd(kAllCategoryId)}, {"category_name", "All"}})});
+    bool selectionListed = false;
+    for (const Json &category : *response) {
+        if (!category.is_object())
+            continue;
+        categories.push_back(category);
+        if (m_state.selectedCategoryId && jsonString(category, "id") == *m_state.selectedCategoryId)
+            selectionListed = true;
+    }
+    if (!selectionListed)
+        m_state.selectedCategoryId = kAllCategoryId;
+    m_state.categories = std::move(categories);
+    setCategoriesState(false, {});
+    spawn(fetchProductsByCategory(*m_state.selectedCategoryId));
+}
+
+void PosCatalogue::setCategoriesState(bool loading, QString error)
+{
+    m_state.isLoadingCategories = loading;
+    m_state.categoriesError = std::move(error);
+    Q_EMIT categoriesChanged();
+}
+
+void PosCatalogue::selectCategory(const QString &categoryId)
+{
+    // A store search typed for the old selection must not land on the new one.
+    m_searchDebounce.stop();
+    m_state.selectedCategoryId = categoryId;
+    if (!m_state.searchText.isEmpty()) {
+        m_state.searchText.clear();
+        Q_EMIT searchTextChanged(m_state.searchText);
+    }
+    Q_EMIT categoriesChanged();
+    spawn(fetchProductsByCategory(categoryId));
+}
+
+// ---- pages ----
+
+QCoro::Task<> PosCatalogue::fetchProductsByCategory(QString categoryId, bool isRefresh)
+{
+    m_state.productsError.clear();
+    m_state.currentPage = 1;
+    m_state.hasNextPage = true;
+    if (!isRefresh)
+        m_state.isLoadingProducts = true;
+    emitProductsStatus();
+    Source source;
+    source.categoryId = std::move(categoryId);
+    co_await loadFirstPage(std::move(source));
+}
+
+QCoro::Task<> PosCatalogue::loadFirstPage(Source source)
+{
+    source.storeId = m_storeId;
+    source.shopper = m_state.shopperKeys();
+    source.lat = m_state.lat;
+    source.lng = m_state.lng;
+    const bool isSearch = source.isSearch;
+    replaceLoader(source);
+
+    QPointer<PosCatalogue> self(this);
+    QPointer<PageLoader> loader(m_loader);
+    std::exception_ptr failure;
+    try {
+        co_await loader->reload();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // Overtaken by a newer list, or the counter is gone: nothing to show.
+    if (!failure || !self || !loader || loader != m_loader)
+        co_return;
+    showFirstPageFailure(failure, isSearch);
+}
+
+void PosCatalogue::replaceLoader(const Source &source)
+{
+    if (m_loader) {
+        disconnect(m_loader, nullptr, this, nullptr);
+        delete m_loader;
+    }
+    m_source = std::make_unique<Source>(source);
+    m_firstPageArrived = false;
+    m_state.isLoadingMore = false;
+
+    auto *loader = new PageLoader([source](int page) { return askPage(source, page); }, this);
+    m_loader = loader;
+    connect(loader, &PageLoader::firstPageLoaded, this, &PosCatalogue::onFirstPage);
+    connect(loader, &PageLoader::pageLoaded, this, &PosCatalogue::onNextPage);
+    connect(loader, &PageLoader::loadingChanged, this, [this](bool loading) {
+        if (!m_firstPageArrived)
+            return;
+        m_state.isLoadingMore = loading;
+        emitProductsStatus();
+    });
+    connect(loader, &PageLoader::errorChanged, this, [this, loader] {
+        if (m_firstPageArrived && loader->error())
+            qCWarning(lcPosCatalogue).noquote() << "Error loading more products: " + loader->errorText();
+    });
+    loader->setNeedsMore([this, loader] { return loader == m_loader && m_needsMore && m_needsMore(); });
+}
+
+QCoro::Task<Page> PosCatalogue::askPage(Source source, int page)
+{
+    const bool further = page > PageLoader::kFirstPage;
+    ApiResult result;
+    if (source.isSearch)
+        result = co_await PosApi::postStoreSearch(source.storeId, source.query, page, source.lat, source.lng,
+                                                  source.shopper);
+    else
+        result = co_await PosApi::postProductPage(source.storeId, source.categoryId, page, source.shopper);
+    if (further)
+        qCInfo(lcPosCatalogue).noquote() << QStringLiteral("API Response status: %1").arg(result.statusCode);
+
+    const Json *data = result.envelope();
+    if (!ApiCall::httpOk(result) || !data) {
+        if (further)
+            qCWarning(lcPosCatalogue).noquote() << "API status code != 200";
+        throw PageFailure(source.isSearch ? QStringLiteral("Search failed") : QStringLiteral("Failed to fetch products"),
+                          false);
+    }
+    const Envelope envelope(*data);
+    const Json *response = envelope.response();
+    if (envelope.isSuccess() && response && response->is_array()) {
+        Page answer;
+        answer.records = *response;
+        answer.hasNext = hasNextOf(*data, source.isSearch);
+        if (!further && !source.isSearch) {
+            const Json pagination = data->value("pagination", Json::object());
+            qCInfo(lcPosCatalogue).noquote()
+                << QStringLiteral("Loaded %1 products, page: %2, has_next: %3, total_pages: %4")
+                       .arg(answer.records.size())
+                       .arg(jsonString(pagination, "current_page", QStringLiteral("null")), flag(answer.hasNext),
+                            jsonString(pagination, "total_pages", QStringLiteral("null")));
+        }
+        co_return answer;
+    }
+
+    if (further)
+        qCWarning(lcPosCatalogue).noquote() << "No data in response or status != 200";
+    const QString nothingFound = source.isSearch
+                                     ? QStringLiteral("No products found for \"%1\"").arg(source.query)
+                                     : QStringLiteral("No products found");
+    // A refusal is a failure to show (and a further page to ask again), never an empty list.
+    if (envelope.status() && !envelope.isSuccess()) {
+        const QString message = envelope.message();
+        throw PageFailure(message.isEmpty() ? nothingFound : message, false);
+    }
+    if (further)
+        co_return Page{};   // no records and no further page: paging ends
+    throw PageFailure(nothingFound, true);
+}
+
+void PosCatalogue::showFirstPageFailure(std::exception_ptr failure, bool isSearch)
+{
+    QString text;
+    bool clearsProducts = false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const PageFailure &pageFailure) {
+        text = pageFailure.text;
+        clearsProducts = pageFailure.clearsProducts;
+    } catch (...) {
+        text = (isSearch ? QStringLiteral("Search error: ") : QStringLiteral("Error: ")) + exceptionText(failure);
+    }
+    m_state.isLoadingProducts = false;
+    // Local matches on screen stay without an error.
+    if (!(isSearch && !m_searchLocal.isEmpty())) {
+        if (clearsProducts)
+            setProducts(Json::array());
+        m_state.productsError = text;
+        m_state.hasNextPage = false;
+    }
+    emitProductsStatus();
+}
+
+void PosCatalogue::dropLoad()
+{
+    if (m_loader) {
+        disconnect(m_loader, nullptr, this, nullptr);
+        delete m_loader;
+        m_loader = nullptr;
+    }
+    m_source.reset();
+    m_state.isLoadingProducts = false;
+    m_state.isLoadingMore = false;
+    m_state.hasNextPage = false;
+    emitProductsStatus();
+}
+
+void PosCatalogue::onFirstPage(const Json &records)
+{
+    m_firstPageArrived = true;
+    cacheProducts(records);
+    m_state.currentPage = PageLoader::kFirstPage;
+    m_state.hasNextPage = m_loader->hasNext();
+    m_state.isLoadingProducts = false;
+    m_state.productsError.clear();
+    if (m_source->isSearch)
+        setProducts(toJsonArray(ProductSearch::mergeSearchResults(QList<Json>(records.begin(), records.end()),
+                                                                  m_searchLocal)));
+    else
+        setProducts(records);
+    emitProductsStatus();
+}
+
+void PosCatalogue::onNextPage(const Json &records)
+{
+    cacheProducts(records);
+    for (const Json &record : records)
+        m_state.products.push_back(record);
+    m_state.currentPage = m_loader->nextPage() - 1;
+    m_state.hasNextPage = m_loader->hasNext();
+    qCInfo(lcPosCatalogue).noquote() << QStringLiteral("%1 new products. Total now: %2, page: %3")
+                                            .arg(records.size())
+                                            .arg(m_state.products.size())
+                                            .arg(m_state.currentPage);
+    Q_EMIT productsAppended(records);
+    qCInfo(lcPosCatalogue).noquote() << "hasMoreProducts now: " + flag(m_state.hasNextPage);
+    emitProductsStatus();
+}
+
+QCoro::Task<> PosCatalogue::loadMoreProducts()
+{
+    qCInfo(lcPosCatalogue).noquote() << QStringLiteral("_loadMoreProducts called - isLoadingMore: %1, hasMore: %2, page: %3")
+                                            .arg(flag(m_state.isLoadingMore), flag(m_state.hasNextPage))
+                                            .arg(m_state.currentPage);
+    if (m_state.isLoadingMore || !m_state.hasNextPage) {
+        qCInfo(lcPosCatalogue).noquote() << QStringLiteral("Skipping load: isLoadingMore=%1, hasMore=%2")
+                                                .arg(flag(m_state.isLoadingMore), flag(m_state.hasNextPage));
+        co_return;
+    }
+    if (!m_loader) {
+        qCInfo(lcPosCatalogue).noquote() << "Skipping load: no category selected and not searching";
+        co_return;
+    }
+    if (m_state.isLoadingProducts)
+        co_return;
+    QPointer<PageLoader> loader(m_loader);
+    co_await loader->loadMore();
+}
+
+void PosCatalogue::setNeedsMore(std::function<bool()> needsMore) { m_needsMore = std::move(needsMore); }
+
+bool PosCatalogue::nearEndOfScroll(int value, int maximum)
+{
+    return value >= kLoadMoreAtFraction * maximum || value >= maximum - kLoadMoreWithinPixels;
+}
+
+void PosCatalogue::cacheProducts(const Json &records)
+{
+    m_state.productCache.add(QList<Json>(records.begin(), records.end()));
+    qCInfo(lcPosCatalogue).noquote() << QStringLiteral("Product cache size: %1").arg(m_state.productCache.size());
+}
+
+void PosCatalogue::setProducts(Json products)
+{
+    m_state.products = std::move(products);
+    Q_EMIT productsReplaced(m_state.products);
+}
+
+void PosCatalogue::emitProductsStatus() { Q_EMIT productsStatusChanged(); }
+
+// ---- search ----
+
+void PosCatalogue::onSearchChanged(const QString &text)
+{
+    m_state.searchText = text;
+    bool localShown = false;
+    if (!text.isEmpty()) {
+        const QList<Json> local = fuzzySearchLocal(text);
+        if (!local.isEmpty()) {
+            // The matches replace the list; a page of what was shown before must not follow them.
+            dropLoad();
+            m_state.productsError.clear();
+            setProducts(toJsonArray(local));
+            emitProductsStatus();
+            localShown = true;
+        }
+    }
+    // A store search for an earlier text is no longer wanted.
+    if (!localShown && m_source && m_source->isSearch && m_source->query != text)
+        dropLoad();
+    m_pendingQuery = text;
+    m_searchDebounce.start();
+}
+
+QCoro::Task<> PosCatalogue::searchProducts(QString query)
+{
+    if (query.isEmpty()) {
+        if (m_state.selectedCategoryId)
+            co_await fetchProductsByCategory(*m_state.selectedCategoryId);
+        co_return;
+    }
+    m_searchLocal = fuzzySearchLocal(query);
+    if (!m_searchLocal.isEmpty())
+        setProducts(toJsonArray(m_searchLocal));
+    m_state.productsError.clear();
+    m_state.currentPage = 1;
+    m_state.hasNextPage = false;
+    // Local matches stay visible while the store answers.
+    m_state.isLoadingProducts = m_searchLocal.isEmpty();
+    emitProductsStatus();
+    Source source;
+    source.isSearch = true;
+    source.query = std::move(query);
+    co_await loadFirstPage(std::move(source));
+}
+
+QList<Json> PosCatalogue::fuzzySearchLocal(const QString &query) const { return m_state.productCache.search(query); }
+
+void PosCatalogue::setSearchDebounceInterval(int ms) { m_searchDebounce.setInterval(ms); }
+
+// ---- refresh and retry ----
+
+void PosCatalogue::refreshProducts()
+{
+    spawn(fetchCategories());
+    spawn(m_cart->validateCart());
+    spawn(m_cart->fetchOrderMethods());
+}
+
+QCoro::Task<> PosCatalogue::pullToRefresh()
+{
+    // All three run side by side; the products that the categories start are not awaited.
+    QCoro::Task<> cart = m_cart->validateCart();
+    QCoro::Task<> categories = fetchCategories();
+    QCoro::Task<> orderMethods = m_cart->fetchOrderMethods();
+    co_await std::move(cart);
+    co_await std::move(categories);
+    co_await std::move(orderMethods);
+}
+
+void PosCatalogue::retryProducts()
+{
+    if (m_state.selectedCategoryId)
+        spawn(fetchProductsByCategory(*m_state.selectedCategoryId));
+}
+
+void PosCatalogue::retryCategories() { spawn(fetchCategories()); }
+
+// ---- the product card ----
+
+void PosCatalogue::handleAddToCart(const Json &product) { spawn(m_cart->handleAddToCart(product)); }
+
+void PosCatalogue::decrementCartItem(const QString &productCombinationId, const QString &productId)
+{
+    spawn(m_cart->decrementCartItem(productCombinationId, productId));
+}
+
+void PosCatalogue::decrementProduct(const Json &product)
+{
+    const QString productId = jsonString(product, "id");
+    decrementCartItem(m_state.cartCombinationIdFor(productId), productId);
+}
+
+// ---- view preferences ----
+
+void PosCatalogue::loadViewPreferences()
+{
+    namespace Keys = PosViewPreferenceKeys;
+    const PosViewSettings defaults;
+    PosViewSettings view = m_state.view;
+    view.textOnlyMode = Preferences::getBool(Keys::kTextOnlyMode, defaults.textOnlyMode);
+    view.categoryLayout = Preferences::getString(Keys::kCategoryLayout, defaults.categoryLayout);
+    view.categorySize = Preferences::getDouble(Keys::kCategorySize, defaults.categorySize);
+    view.productCardSize = Preferences::getDouble(Keys::kProductCardSize, defaults.productCardSize);
+    setViewPreferences(view, Preferences::getString(Keys::kOptionsLayout, QStringLiteral("dropdown")),
+                       Preferences::getBool(Keys::kUseOnscreenKeyboard, false));
+}
+
+void PosCatalogue::setViewPreferences(const PosViewSettings &view, const QString &optionsLayout, bool useOnscreenKeyboard)
+{
+    const double panelWidth = m_state.view.checkoutPanelWidth;
+    m_state.view = view;
+    m_state.view.checkoutPanelWidth = panelWidth;
+    m_state.optionsLayout = optionsLayout;
+    m_state.useOnscreenKeyboard = useOnscreenKeyboard;
+    Q_EMIT viewPreferencesChanged();
+}
+
+void PosCatalogue::setCheckoutPanelWidth(double width)
+{
+    m_state.view.checkoutPanelWidth = std::clamp(width, kMinCheckoutPanelWidth, kMaxCheckoutPanelWidth);
+    Q_EMIT viewPreferencesChanged();
+}
+
+// ---- the cart half's fields ----
+
+void PosCatalogue::setCart(int totalProductsInCart, double grandTotal, Json cartItems)
+{
+    m_state.totalProductsInCart = totalProductsInCart;
+    m_state.grandTotal = grandTotal;
+    m_state.cartItems = cartItems.is_array() ? std::move(cartItems) : Json::array();
+    Q_EMIT cartChanged();
+}
+
+void PosCatalogue::setCustomerUserId(std::optional<QString> customerUserId)
+{
+    m_state.customerUserId = std::move(customerUserId);
+    Q_EMIT customerChanged();
+}
+
+void PosCatalogue::setGuestSessionId(std::optional<QString> guestSessionId)
+{
+    m_state.guestSessionId = std::move(guestSessionId);
+    Q_EMIT customerChanged();
+}
+
+void PosCatalogue::setCustomerWorkflow(const QString &workflow)
+{
+    m_state.customerWorkflow = workflow;
+    Q_EMIT customerChanged();
+}
+
+void PosCatalogue::setLocation(double lat, double lng)
+{
+    m_state.lat = lat;
+    m_state.lng = lng;
+}
+
+void PosCatalogue::setProductQuantity(const QString &productId, int quantity)
+{
+    for (size_t row = 0; row < m_state.products.size(); ++row) {
+        const Json &record = m_state.products[row];
+        if (!record.is_object() || productId.isEmpty() || jsonString(record, "id") != productId)
+            continue;
+        // A copy in its place: views holding the old record see a change, not an edit under them.
+        Json updated = record;
+        updated["quantity"] = quantity;
+        m_state.products[row] = std::move(updated);
+        Q_EMIT productChanged(int(row));
+    }
+}
