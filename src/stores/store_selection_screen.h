@@ -8,12 +8,10 @@
 
 class QLabel;
 class QLineEdit;
-class QScrollArea;
 class QStackedWidget;
-
-namespace store_selection_detail {
-class StoreCardArea;
-}
+class StoreCardView;
+class StoreFilterModel;
+class StoreListModel;
 
 // Where a signed-in user picks the store to work in. With a remembered store
 // it passes straight through to the dashboard; otherwise it lists the stores
@@ -26,18 +24,8 @@ public:
     static constexpr int kHeaderHeight = 212;
     // Above this body width the stores stand in a grid, else in one column.
     static constexpr int kGridBreakpoint = 700;
-    static constexpr int kGridMaxCellWidth = 450;
-    static constexpr int kGridCellHeight = 350;
-    static constexpr int kGridSpacing = 24;
-    static constexpr int kGridMargin = 24;
-    static constexpr int kColumnCardHeight = 320;
-    static constexpr int kColumnSpacing = 24;
-    static constexpr int kColumnSideMargin = 20;
-    static constexpr int kColumnVerticalMargin = 24;
     // How far the wheel must pull down at the top of the list to refresh it.
     static constexpr int kPullRefreshDistance = 240;
-    static inline const QString kStoreIdKey = QStringLiteral("selected_store_id");
-    static inline const QString kStoreNameKey = QStringLiteral("selected_store_name");
 
     explicit StoreSelectionScreen(QWidget *parent = nullptr);
     ~StoreSelectionScreen() override;
@@ -46,16 +34,11 @@ public:
     static QString greetingFor(const QTime &time);
     // "5 Mar, 2026".
     static QString dateText(const QDate &date);
-    // The records, in their order, whose lower-cased name, city or area contains the
-    // lower-cased query (not trimmed); all of them for an empty query.
-    static Json filterStores(const Json &stores, const QString &query);
-    // The card's location line: "area, city", or the city alone when the area is empty.
-    static QString locationLine(const Json &store);
 
-    const Json &allStores() const { return m_allStores; }
-    const Json &shownStores() const { return m_shownStores; }
     bool usesGrid() const;
     QLineEdit *searchField() const { return m_searchField; }
+    // The cards: every store as a row of the view's model (the stores the search shows).
+    StoreCardView *storeView() const { return m_view; }
 
     // Remembers the store and replaces this screen with its dashboard.
     QCoro::Task<> selectStore(Json store);
@@ -71,7 +54,7 @@ protected:
 private:
     QCoro::Task<> checkExistingStoreSelection();
     void applyFilter();
-    void rebuildList();
+    void showBody();
     void updateHeader();
     QWidget *buildCreativeHeader();
     QWidget *buildActionButton(const QString &label, QStringView icon, bool isPrimary, const QString &objectName,
@@ -80,14 +63,13 @@ private:
     QCoro::Task<> logout();
     void openCreateStore();
 
-    Json m_allStores = Json::array();
-    Json m_shownStores = Json::array();
+    StoreListModel *m_stores = nullptr;
+    StoreFilterModel *m_shown = nullptr;
     QWidget *m_header = nullptr;
     QLabel *m_greeting = nullptr;
     QLabel *m_date = nullptr;
     QLineEdit *m_searchField = nullptr;
     QStackedWidget *m_body = nullptr;
-    QScrollArea *m_scroll = nullptr;
-    store_selection_detail::StoreCardArea *m_cards = nullptr;
+    StoreCardView *m_view = nullptr;
     int m_pullDistance = 0;
 };

@@ -2,6 +2,8 @@
 #include "core/preferences.h"
 #include "core/secure_storage.h"
 #include "core/session_sign_out.h"
+#include "stores/store_card_view.h"
+#include "stores/store_list_model.h"
 #include "stores/store_selection_screen.h"
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
@@ -10,11 +12,14 @@
 #include "ui/overlay_host.h"
 #include "ui/placeholder_screen.h"
 #include "ui/screen_registry.h"
-#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAccessible>
+#include <QBuffer>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
+#include <QScrollBar>
 #include <QWheelEvent>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -37,12 +42,44 @@ PlaceholderScreen *currentPlaceholder(Navigator *navigator)
     return qobject_cast<PlaceholderScreen *>(navigator->currentPage());
 }
 
-QStringList visibleCardNames(QWidget *screen)
+// The titles of the cards the view shows, in their order.
+QStringList visibleCardNames(StoreSelectionScreen *screen)
 {
     QStringList names;
-    for (auto *card : screen->findChildren<QAbstractButton *>(QStringLiteral("storeCard")))
-        names << card->text();
+    const QAbstractItemModel *model = screen->storeView()->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        names << model->index(row, 0).data().toString();
     return names;
+}
+
+QModelIndex card(StoreSelectionScreen *screen, int row) { return screen->storeView()->model()->index(row, 0); }
+
+void clickCard(StoreSelectionScreen *screen, int row)
+{
+    StoreCardView *view = screen->storeView();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(card(screen, row)).center());
+}
+
+Json manyStores(int count)
+{
+    Json stores = Json::array();
+    for (int n = 0; n < count; ++n)
+        stores.push_back(Json{{"id", toStd(QStringLiteral("st-%1").arg(n))},
+                              {"name", toStd(QStringLiteral("Outlet %1").arg(n))},
+                              {"area", toStd(QStringLiteral("Ward %1").arg(n % 40))},
+                              {"city", n % 2 ? "Pune" : "Goa"}});
+    return stores;
+}
+
+QByteArray solidPng(const QColor &color)
+{
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
 }
 } // namespace
 
@@ -226,7 +263,7 @@ private Q_SLOTS:
         backend->on("POST", "/user-stores/", FakeResponse::envelope(200, J(kStores)));
         auto *screen = open();
         QTRY_COMPARE(bodyState(screen), QStringLiteral("list"));
-        QWidget *viewport = screen->findChild<QScrollArea *>(QStringLiteral("storeList"))->viewport();
+        QWidget *viewport = screen->findChild<QAbstractScrollArea *>(QStringLiteral("storeList"))->viewport();
         auto wheelUp = [viewport]() {
             QWheelEvent event(QPointF(50, 50), viewport->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, 120),
                               Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -302,23 +339,31 @@ private Q_SLOTS:
         QTRY_COMPARE(bodyState(screen), QStringLiteral("list"));
         QTRY_COMPARE(screen->width(), width);
         QCOMPARE(screen->usesGrid(), grid);
-        const auto cards = screen->findChildren<QAbstractButton *>(QStringLiteral("storeCard"));
-        QCOMPARE(cards.size(), 4);
-        for (auto *card : cards) {
-            QCOMPARE(card->height(), cardHeight);
+        StoreCardView *view = screen->storeView();
+        QCOMPARE(view->model()->rowCount(), 4);
+        QList<QRect> cards;
+        for (int row = 0; row < 4; ++row)
+            cards << view->visualRect(card(screen, row));
+        for (const QRect &rect : cards) {
+            QCOMPARE(rect.height(), cardHeight);
             if (grid)
-                QVERIFY(card->width() <= StoreSelectionScreen::kGridMaxCellWidth);
+                QVERIFY(rect.width() <= StoreCardView::kGridMaxCellWidth);
         }
         if (grid) {
             // Two cards side by side, 24 apart, 24 from the edge.
-            QCOMPARE(cards[0]->y(), cards[1]->y());
-            QCOMPARE(cards[0]->x(), 24);
-            QCOMPARE(cards[1]->x() - cards[0]->geometry().right() - 1, 24);
+            QCOMPARE(cards[0].y(), cards[1].y());
+            QCOMPARE(cards[0].x(), 24);
+            QCOMPARE(cards[1].x() - cards[0].right() - 1, 24);
         } else {
-            QCOMPARE(cards[0]->x(), 20);
-            QCOMPARE(cards[0]->width(), cards[0]->parentWidget()->width() - 40);
-            QCOMPARE(cards[1]->y() - cards[0]->geometry().bottom() - 1, 24);
+            QCOMPARE(cards[0].x(), 20);
+            QCOMPARE(cards[0].width(), view->viewport()->width() - 40);
+            QCOMPARE(cards[1].y() - cards[0].bottom() - 1, 24);
         }
+        // What is painted where is what is clicked: the point between two cards hits none.
+        QCOMPARE(view->indexAt(cards[1].center()), card(screen, 1));
+        QVERIFY(!view->indexAt(grid ? QPoint(cards[0].right() + 12, cards[0].center().y())
+                                    : QPoint(cards[0].center().x(), cards[0].bottom() + 12))
+                     .isValid());
     }
 
     void selectingRemembersTheStore_data()
@@ -343,8 +388,7 @@ private Q_SLOTS:
         (void)navigator->push(new PlaceholderScreen(QStringLiteral("Below"), QStringLiteral("Below"), {}));
         auto *screen = open();
         QTRY_COMPARE(bodyState(screen), QStringLiteral("list"));
-        auto *card = screen->findChild<QAbstractButton *>(QStringLiteral("storeCard"));
-        QTest::mouseClick(card, Qt::LeftButton);
+        clickCard(screen, 0);
         QTRY_VERIFY(currentPlaceholder(navigator)
                     && currentPlaceholder(navigator)->screenName() == "StoreOwnerDashboardScreen");
         QCOMPARE(Preferences::maybeString(QStringLiteral("selected_store_id")), std::optional<QString>(storeId));
@@ -360,7 +404,7 @@ private Q_SLOTS:
         backend->on("POST", "/user-stores/", FakeResponse::envelope(200, J(R"([{"id": {"x": 1}, "name": "Odd"}])")));
         auto *screen = open();
         QTRY_COMPARE(bodyState(screen), QStringLiteral("list"));
-        QTest::mouseClick(screen->findChild<QAbstractButton *>(QStringLiteral("storeCard")), Qt::LeftButton);
+        clickCard(screen, 0);
         OverlayHost *host = OverlayHost::of(screen);
         QTRY_VERIFY(host->currentSnackBar());
         QStringList texts;
@@ -442,14 +486,110 @@ private Q_SLOTS:
         backend->on("POST", "/user-stores/", FakeResponse::envelope(200, Json::array({J(record.toUtf8().constData())})));
         auto *screen = open();
         QTRY_COMPARE(bodyState(screen), QStringLiteral("list"));
-        auto *card = screen->findChild<QAbstractButton *>(QStringLiteral("storeCard"));
-        QCOMPARE(card->findChild<QLabel *>(QStringLiteral("storeLocation"))->accessibleName(), location);
-        auto *roleBadge = card->findChild<QLabel *>(QStringLiteral("storeRole"));
-        QCOMPARE(roleBadge->text(), role);
-        QCOMPARE(roleBadge->property("tone").toString(), tone);
-        QCOMPARE(card->findChild<QLabel *>(QStringLiteral("storeCategory"))->text(), category);
-        QCOMPARE(card->findChild<QWidget *>(QStringLiteral("storeLogo")) != nullptr, logo);
-        QVERIFY(card->findChild<QLabel *>(QStringLiteral("storeActive"))->text().contains("ACTIVE"));
+        const QModelIndex shown = card(screen, 0);
+        QCOMPARE(shown.data(StoreListModel::LocationRole).toString(), location);
+        QCOMPARE(shown.data(StoreListModel::RoleNameRole).toString(), role);
+        QCOMPARE(shown.data(StoreListModel::SeniorRoleRole).toBool() ? "indigo" : "fuchsia", tone);
+        QCOMPARE(shown.data(StoreListModel::CategoryRole).toString(), category);
+        QCOMPARE(!shown.data(StoreListModel::LogoUrlRole).toString().isEmpty(), logo);
+        // Assistive technology reads the whole card, ACTIVE badge included.
+        const QString name = shown.data().toString();
+        const QString spoken = QStringList{name, "ACTIVE", location, role, category}.join(", ");
+        QCOMPARE(shown.data(Qt::AccessibleTextRole).toString(), spoken);
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(screen->storeView());
+        QVERIFY(list);
+        QStringList cells;
+        for (int i = 0; i < list->childCount(); ++i)
+            cells << list->child(i)->text(QAccessible::Name);
+        QVERIFY2(cells.contains(spoken), qPrintable(QStringLiteral("%1 %2 %3").arg(list->childCount()).arg(int(list->role())).arg(cells.join('|'))));
+    }
+
+    void keyboardChoosesACard_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("storeId");
+        QTest::newRow("Enter on the first") << QList<int>{Qt::Key_Return} << "st-1";
+        QTest::newRow("right, keypad Enter") << QList<int>{Qt::Key_Right, Qt::Key_Enter} << "st-2";
+        QTest::newRow("down a grid row") << QList<int>{Qt::Key_Down, Qt::Key_Return} << "st-4";
+        QTest::newRow("Space, as on a button") << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Space} << "st-3";
+        QTest::newRow("End") << QList<int>{Qt::Key_End, Qt::Key_Return} << "st-4";
+    }
+
+    void keyboardChoosesACard()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, storeId);
+        backend->on("POST", "/user-stores/", FakeResponse::envelope(200, J(kStores)));
+        // Three cards a row.
+        auto *screen = open(1400);
+        QTRY_COMPARE(bodyState(screen), QStringLiteral("list"));
+        StoreCardView *view = screen->storeView();
+        QTRY_VERIFY(screen->usesGrid());
+        // Tabbing in makes the first card the current one.
+        view->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(view->hasFocus());
+        for (int key : keys)
+            QTest::keyClick(view, Qt::Key(key));
+        QTRY_VERIFY(currentPlaceholder(navigator));
+        QCOMPARE(currentPlaceholder(navigator)->args().storeId.value_or("unset"), storeId);
+        QCOMPARE(Preferences::maybeString(QStringLiteral("selected_store_id")), std::optional<QString>(storeId));
+    }
+
+    void logoIsPaintedOnItsCard()
+    {
+        backend->on("GET", "/logo.png", FakeResponse::text(200, solidPng(Qt::red), "image/png"));
+        Json stores = J(R"([{"id": "a", "name": "With logo"}, {"id": "b", "name": "Without"}])");
+        stores[0]["store_logo_img_url"] = toStd(backend->rootUrl() + QStringLiteral("/logo.png"));
+        backend->on("POST", "/user-stores/", FakeResponse::envelope(200, stores));
+        auto *screen = open(1000);
+        QTRY_COMPARE(bodyState(screen), QStringLiteral("list"));
+        StoreCardView *view = screen->storeView();
+        // The upper part of the picture, above the shade.
+        const auto pictureColour = [view, screen](int row) {
+            const QRect rect = view->visualRect(card(screen, row));
+            return view->viewport()->grab().toImage().pixelColor(rect.center().x(), rect.top() + 30);
+        };
+        QTRY_COMPARE(pictureColour(0), QColor(Qt::red));
+        QVERIFY(pictureColour(1) != QColor(Qt::red));
+        QCOMPARE(backend->countOf("GET", "/logo.png"), 1);
+        // Painting again takes the kept picture.
+        view->viewport()->repaint();
+        spinEventLoop(20);
+        QCOMPARE(backend->countOf("GET", "/logo.png"), 1);
+    }
+
+    void thousandsOfStoresNeedNoWidgetEach()
+    {
+        backend->on("POST", "/user-stores/", FakeResponse::envelope(200, J(kStores)));
+        auto *few = open();
+        QTRY_COMPARE(bodyState(few), QStringLiteral("list"));
+        const qsizetype widgetsForFour = few->findChildren<QWidget *>().size();
+
+        backend->on("POST", "/user-stores/", FakeResponse::envelope(200, manyStores(3000)));
+        auto *screen = open();
+        QTRY_COMPARE(bodyState(screen), QStringLiteral("list"));
+        QCOMPARE(visibleCardNames(screen).size(), 3000);
+        QCOMPARE(screen->findChildren<QWidget *>().size(), widgetsForFour);
+
+        // Typing filters at once: each keystroke and the repaint after it.
+        QElapsedTimer timer;
+        timer.start();
+        QTest::keyClicks(screen->searchField(), QStringLiteral("ward 1"));
+        (void)screen->storeView()->viewport()->grab();
+        QVERIFY2(timer.elapsed() < 500, qPrintable(QString::number(timer.elapsed())));
+        // "Ward 1" and "Ward 10".."Ward 19": 11 of every 40 stores.
+        QCOMPARE(visibleCardNames(screen).size(), 3000 / 40 * 11);
+        QCOMPARE(visibleCardNames(screen).first(), QStringLiteral("Outlet 1"));
+        screen->searchField()->clear();
+        QCOMPARE(visibleCardNames(screen).size(), 3000);
+
+        // The last card can be scrolled to and chosen.
+        StoreCardView *view = screen->storeView();
+        view->scrollTo(card(screen, 2999));
+        QVERIFY(view->viewport()->rect().contains(view->visualRect(card(screen, 2999))));
+        clickCard(screen, 2999);
+        QTRY_VERIFY(currentPlaceholder(navigator));
+        QCOMPARE(currentPlaceholder(navigator)->args().storeId.value_or("unset"), QStringLiteral("st-2999"));
     }
 
     void headerTexts_data()

@@ -1,0 +1,539 @@
+#include "stores/store_card_view.h"
+#include "core/spawn.h"
+#include "stores/store_list_model.h"
+#include "ui/app_theme.h"
+#include "ui/cached_network_image.h"
+#include "ui/store_icons.h"
+#include "ui/svg_icon.h"
+#include <QAccessible>
+#include <QCache>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QScrollBar>
+#include <QSet>
+#include <cmath>
+
+namespace {
+// The role badge's two tones and the ACTIVE badge.
+const QColor kIndigoText(0x43, 0x38, 0xCA);
+const QColor kIndigoBack(0xEE, 0xF2, 0xFF);
+const QColor kFuchsiaText(0xA2, 0x1C, 0xAF);
+const QColor kFuchsiaBack(0xFD, 0xF4, 0xFF);
+const QColor kActiveText(0x16, 0xA3, 0x4A);
+const QColor kActiveBack(0xDC, 0xFC, 0xE7);
+// The picture part of a store without a usable logo: light grey-blue with a storefront.
+const QColor kPlaceholderTop(0xE8, 0xEE, 0xF7);
+const QColor kPlaceholderBottom(0xD3, 0xDD, 0xEC);
+const QColor kStorefront(0x90, 0xA4, 0xBE);
+
+constexpr int kBadgeFontPixels = 11;
+constexpr int kBadgeRadius = 6;
+constexpr int kBadgePaddingX = 8;
+constexpr int kBadgePaddingY = 3;
+constexpr int kArrowSize = 28;
+constexpr int kPinSize = 14;
+
+QColor withAlpha(QColor color, int alpha)
+{
+    color.setAlpha(alpha);
+    return color;
+}
+
+QFont badgeFont()
+{
+    QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
+    font.setPixelSize(kBadgeFontPixels);
+    font.setWeight(QFont::Bold);
+    return font;
+}
+
+QSizeF badgeSize(const QFontMetricsF &metrics, const QString &text)
+{
+    return {metrics.horizontalAdvance(text) + 2 * kBadgePaddingX, metrics.height() + 2 * kBadgePaddingY};
+}
+
+void paintBadge(QPainter *painter, const QRectF &box, const QString &text, const QColor &fg, const QColor &bg)
+{
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(bg);
+    painter->drawRoundedRect(box, kBadgeRadius, kBadgeRadius);
+    painter->setPen(fg);
+    painter->drawText(box, Qt::AlignCenter, text);
+}
+} // namespace
+
+// Logos for painted cards: fetched once through the shared picture cache when a card
+// first shows, kept scaled down in memory within a bound, and painted by cover-cropping.
+class StoreLogoCache : public QObject
+{
+public:
+    // Largest side kept of an arrived picture, and the memory all kept pictures may take.
+    static constexpr int kMaxSide = 1024;
+    static constexpr int kMaxCostKiB = 64 * 1024;
+
+    explicit StoreLogoCache(QWidget *viewport) : m_viewport(viewport) { m_pictures.setMaxCost(kMaxCostKiB); }
+
+    // The logo cropped to cover `pixels`; null while it loads or when it cannot be shown.
+    QPixmap cover(const QString &url, const QSize &pixels)
+    {
+        Picture *picture = m_pictures.object(url);
+        if (!picture) {
+            if (!m_failed.contains(url) && !m_loading.contains(url)) {
+                m_loading.insert(url);
+                spawn(fetch(url));
+            }
+            return {};
+        }
+        if (picture->cover.size() != pixels && !pixels.isEmpty()) {
+            const QSizeF source = picture->image.size();
+            const QSizeF part = QSizeF(pixels).scaled(source, Qt::KeepAspectRatio);
+            const QRect crop(QPoint(int((source.width() - part.width()) / 2), int((source.height() - part.height()) / 2)),
+                             part.toSize());
+            picture->cover = QPixmap::fromImage(
+                picture->image.copy(crop).scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        }
+        return picture->cover;
+    }
+
+private:
+    struct Picture
+    {
+        QImage image;
+        QPixmap cover;
+    };
+
+    QCoro::Task<> fetch(QString url)
+    {
+        QPointer<StoreLogoCache> self(this);
+        QCoro::Task<QImage> ask = CustomCachedNetworkImage::fetchImage(url);
+        QImage image = co_await std::move(ask);
+        if (!self)
+            co_return;
+        m_loading.remove(url);
+        if (image.isNull()) {
+            m_failed.insert(url);
+            co_return;
+        }
+        if (image.width() > kMaxSide || image.height() > kMaxSide)
+            image = image.scaled(kMaxSide, kMaxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        // Room for the picture and one cover of about its size.
+        const int cost = qMax(1, int(image.sizeInBytes() / 1024) * 2);
+        m_pictures.insert(url, new Picture{std::move(image), {}}, cost);
+        if (m_viewport)
+            m_viewport->update();
+    }
+
+    QPointer<QWidget> m_viewport;
+    QCache<QString, Picture> m_pictures;
+    QSet<QString> m_loading;
+    QSet<QString> m_failed;
+};
+
+// ---- StoreCardView ----
+
+StoreCardView::StoreCardView(QWidget *parent) : QListView(parent)
+{
+    setObjectName(QStringLiteral("storeList"));
+    setFrameShape(QFrame::NoFrame);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setMouseTracking(true);
+    viewport()->setBackgroundRole(QPalette::Window);
+    setItemDelegate(new StoreCardDelegate(this));
+    connect(this, &QAbstractItemView::clicked, this, &StoreCardView::cardChosen);
+    // The whole card is one tap target.
+    connect(this, &QAbstractItemView::entered, this, [this]() { viewport()->setCursor(Qt::PointingHandCursor); });
+    connect(this, &QAbstractItemView::viewportEntered, this, [this]() { viewport()->unsetCursor(); });
+}
+
+StoreCardView::~StoreCardView() = default;
+
+void StoreCardView::setGrid(bool grid)
+{
+    if (grid == m_grid)
+        return;
+    m_grid = grid;
+    if (auto *delegate = qobject_cast<StoreCardDelegate *>(itemDelegate()))
+        delegate->setGrid(grid);
+    scheduleDelayedItemsLayout();
+}
+
+// QListView's own layout and scrolling are bypassed: the cards stand where layout() says.
+void StoreCardView::doItemsLayout() { QAbstractItemView::doItemsLayout(); }
+
+void StoreCardView::resizeEvent(QResizeEvent *event) { QAbstractItemView::resizeEvent(event); }
+
+void StoreCardView::scrollContentsBy(int dx, int dy) { QAbstractItemView::scrollContentsBy(dx, dy); }
+
+void StoreCardView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QAbstractItemView::currentChanged(current, previous);
+    if (QAccessible::isActive() && current.isValid() && hasFocus()) {
+        QAccessibleEvent event(this, QAccessible::Focus);
+        event.setChild(current.row());
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void StoreCardView::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
+{
+    QAbstractItemView::selectionChanged(selected, deselected);
+}
+
+int StoreCardView::count() const { return model() ? model()->rowCount(rootIndex()) : 0; }
+
+StoreCardView::Layout StoreCardView::layout() const
+{
+    const int width = viewport()->width();
+    if (m_grid) {
+        const int usable = qMax(0, width - 2 * kGridMargin);
+        const int columns = qMax(1, int(std::ceil(double(usable) / (kGridMaxCellWidth + kGridSpacing))));
+        const double cell = (usable - kGridSpacing * (columns - 1)) / double(columns);
+        return {columns, cell, kGridCellHeight, kGridSpacing, kGridSpacing, kGridMargin, kGridMargin};
+    }
+    return {1, double(qMax(0, width - 2 * kColumnSideMargin)), kColumnCardHeight, 0, kColumnSpacing,
+            kColumnSideMargin, kColumnVerticalMargin};
+}
+
+QRect StoreCardView::cardRect(int row, const Layout &layout) const
+{
+    const int line = row / layout.columns;
+    const int column = row % layout.columns;
+    return QRect(int(layout.left + column * (layout.cellWidth + layout.spacingX)),
+                 layout.top + line * (layout.cellHeight + layout.spacingY), int(layout.cellWidth), layout.cellHeight);
+}
+
+int StoreCardView::contentHeight() const
+{
+    const int rows = count();
+    if (rows == 0)
+        return 0;
+    const Layout l = layout();
+    const int lines = (rows + l.columns - 1) / l.columns;
+    return 2 * l.top + lines * l.cellHeight + (lines - 1) * l.spacingY;
+}
+
+std::pair<int, int> StoreCardView::rowsBetween(int top, int bottom, const Layout &layout) const
+{
+    const int stride = layout.cellHeight + layout.spacingY;
+    const int firstLine = qMax(0, (top - layout.top) / stride);
+    const int lastLine = qMax(0, (bottom - layout.top) / stride);
+    return {firstLine * layout.columns, qMin(count() - 1, (lastLine + 1) * layout.columns - 1)};
+}
+
+QRect StoreCardView::visualRect(const QModelIndex &index) const
+{
+    if (!index.isValid() || index.model() != model() || index.row() >= count())
+        return {};
+    return cardRect(index.row(), layout()).translated(0, -verticalOffset());
+}
+
+QModelIndex StoreCardView::indexAt(const QPoint &point) const
+{
+    const QPoint content = point + QPoint(0, verticalOffset());
+    const Layout l = layout();
+    if (content.y() < l.top || content.x() < l.left)
+        return {};
+    const int line = (content.y() - l.top) / (l.cellHeight + l.spacingY);
+    const int column = qMin(l.columns - 1, int((content.x() - l.left) / (l.cellWidth + l.spacingX)));
+    const int row = line * l.columns + column;
+    if (row >= count() || !cardRect(row, l).contains(content))
+        return {};
+    return model()->index(row, 0, rootIndex());
+}
+
+int StoreCardView::verticalOffset() const { return verticalScrollBar()->value(); }
+
+void StoreCardView::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    if (!index.isValid() || index.row() >= count())
+        return;
+    executeDelayedItemsLayout();
+    const Layout l = layout();
+    const QRect card = cardRect(index.row(), l);
+    const int height = viewport()->height();
+    const int margin = l.spacingY;
+    int value = verticalOffset();
+    switch (hint) {
+    case PositionAtTop:
+        value = card.top() - margin;
+        break;
+    case PositionAtBottom:
+        value = card.bottom() + margin - height + 1;
+        break;
+    case PositionAtCenter:
+        value = card.center().y() - height / 2;
+        break;
+    case EnsureVisible:
+        if (card.top() < value)
+            value = card.top() - margin;
+        else if (card.bottom() >= value + height)
+            value = card.bottom() + margin - height + 1;
+        break;
+    }
+    verticalScrollBar()->setValue(value);
+}
+
+QModelIndex StoreCardView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers)
+{
+    const int rows = count();
+    if (rows == 0)
+        return {};
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return model()->index(0, 0, rootIndex());
+    const Layout l = layout();
+    const int perPage = qMax(1, viewport()->height() / (l.cellHeight + l.spacingY)) * l.columns;
+    int row = current.row();
+    switch (cursorAction) {
+    case MoveUp:
+        row = row >= l.columns ? row - l.columns : row;
+        break;
+    case MoveDown:
+        row = row + l.columns < rows ? row + l.columns : row;
+        break;
+    case MoveLeft:
+    case MovePrevious:
+        row -= 1;
+        break;
+    case MoveRight:
+    case MoveNext:
+        row += 1;
+        break;
+    case MoveHome:
+        row = 0;
+        break;
+    case MoveEnd:
+        row = rows - 1;
+        break;
+    case MovePageUp:
+        row -= perPage;
+        break;
+    case MovePageDown:
+        row += perPage;
+        break;
+    }
+    return model()->index(std::clamp(row, 0, rows - 1), 0, rootIndex());
+}
+
+void StoreCardView::setSelection(const QRect &rect, QItemSelectionModel::SelectionFlags command)
+{
+    const QRect content = rect.normalized().translated(0, verticalOffset());
+    const Layout l = layout();
+    const auto [first, last] = rowsBetween(content.top(), content.bottom(), l);
+    QItemSelection selection;
+    for (int row = first; row <= last; ++row) {
+        if (cardRect(row, l).intersects(content)) {
+            const QModelIndex index = model()->index(row, 0, rootIndex());
+            selection.select(index, index);
+        }
+    }
+    selectionModel()->select(selection, command);
+}
+
+QRegion StoreCardView::visualRegionForSelection(const QItemSelection &selection) const
+{
+    // Only what can be seen needs repainting.
+    const Layout l = layout();
+    const auto [first, last] = rowsBetween(verticalOffset(), verticalOffset() + viewport()->height(), l);
+    QRegion region;
+    for (const QItemSelectionRange &range : selection) {
+        for (int row = qMax(first, range.top()); row <= qMin(last, range.bottom()); ++row)
+            region += cardRect(row, l).translated(0, -verticalOffset());
+    }
+    return region;
+}
+
+void StoreCardView::updateGeometries()
+{
+    QAbstractItemView::updateGeometries();
+    verticalScrollBar()->setSingleStep(kScrollStep);
+    verticalScrollBar()->setPageStep(viewport()->height());
+    verticalScrollBar()->setRange(0, qMax(0, contentHeight() - viewport()->height()));
+}
+
+void StoreCardView::paintEvent(QPaintEvent *event)
+{
+    const int rows = count();
+    if (rows == 0)
+        return;
+    QPainter painter(viewport());
+    const QRect area = event->rect();
+    const Layout l = layout();
+    const auto [first, last] = rowsBetween(area.top() + verticalOffset(), area.bottom() + verticalOffset(), l);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QStyle::State base = option.state;
+    const QModelIndex current = currentIndex();
+    for (int row = first; row <= last; ++row) {
+        const QModelIndex index = model()->index(row, 0, rootIndex());
+        option.rect = cardRect(row, l).translated(0, -verticalOffset());
+        if (!option.rect.intersects(area))
+            continue;
+        option.state = base;
+        if (index == current && hasFocus())
+            option.state |= QStyle::State_HasFocus;
+        itemDelegateForIndex(index)->paint(&painter, option, index);
+    }
+}
+
+void StoreCardView::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+    case Qt::Key_Select:
+        if (currentIndex().isValid()) {
+            Q_EMIT cardChosen(currentIndex());
+            event->accept();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QAbstractItemView::keyPressEvent(event);
+}
+
+// ---- StoreCardDelegate ----
+
+StoreCardDelegate::StoreCardDelegate(QAbstractItemView *view)
+    : QStyledItemDelegate(view), m_logos(std::make_unique<StoreLogoCache>(view->viewport()))
+{
+}
+
+StoreCardDelegate::~StoreCardDelegate() = default;
+
+QSize StoreCardDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
+{
+    return m_grid ? QSize(StoreCardView::kGridMaxCellWidth, StoreCardView::kGridCellHeight)
+                  : QSize(StoreCardView::kGridMaxCellWidth, StoreCardView::kColumnCardHeight);
+}
+
+QPixmap StoreCardDelegate::icon(QStringView path, int size, const QColor &color, qreal ratio) const
+{
+    const QString key = QStringLiteral("%1|%2|%3|%4").arg(quintptr(path.data())).arg(size).arg(color.rgba()).arg(ratio);
+    auto it = m_icons.constFind(key);
+    if (it != m_icons.constEnd())
+        return *it;
+    return *m_icons.insert(key, svgIconPixmap(path, size, color, ratio));
+}
+
+void StoreCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRectF card = QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath outline;
+    outline.addRoundedRect(card, kRadius, kRadius);
+    painter->fillPath(outline, AppTheme::colors().background);
+
+    const QRect inner = option.rect.adjusted(1, 1, -1, -1);
+    const int share = m_grid ? kGridPictureShare : kColumnPictureShare;
+    const QRect picture(inner.topLeft(), QSize(inner.width(), inner.height() * share / 100));
+    painter->save();
+    painter->setClipPath(outline);
+    paintPicture(painter, picture, index);
+    painter->restore();
+    paintDetails(painter, QRect(QPoint(inner.left(), picture.bottom() + 1), inner.bottomRight()), index);
+
+    const bool focused = option.state.testFlag(QStyle::State_HasFocus);
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(focused ? QPen(AppTheme::colors().primary, 2) : QPen(withAlpha(AppTheme::colors().shadow, 26), 1));
+    painter->drawPath(outline);
+    painter->restore();
+}
+
+void StoreCardDelegate::paintPicture(QPainter *painter, const QRect &area, const QModelIndex &index) const
+{
+    const qreal ratio = painter->device()->devicePixelRatioF();
+    const QString url = index.data(StoreListModel::LogoUrlRole).toString();
+    const QPixmap logo = url.isEmpty() ? QPixmap() : m_logos->cover(url, area.size() * ratio);
+    if (!logo.isNull()) {
+        painter->drawPixmap(area, logo);
+    } else {
+        QLinearGradient gradient(area.topLeft(), area.bottomRight());
+        gradient.setColorAt(0, kPlaceholderTop);
+        gradient.setColorAt(1, kPlaceholderBottom);
+        painter->fillRect(area, gradient);
+        const int size = qMin(64, int(area.height() * 0.4));
+        painter->drawPixmap(QRect(area.center() - QPoint(size / 2, size / 2), QSize(size, size)),
+                            icon(StoreIcons::storefront, size, kStorefront, ratio));
+    }
+    // A shade darkens the lower half, under the category badge.
+    const QRect lower(area.left(), area.top() + area.height() / 2, area.width(), area.height() - area.height() / 2);
+    QLinearGradient shade(lower.topLeft(), lower.bottomLeft());
+    shade.setColorAt(0, withAlpha(AppTheme::extraColors().scrim, 0));
+    shade.setColorAt(1, withAlpha(AppTheme::extraColors().scrim, 110));
+    painter->fillRect(lower, shade);
+
+    const QFont font = badgeFont();
+    painter->setFont(font);
+    const QString category = index.data(StoreListModel::CategoryRole).toString();
+    const QSizeF size = badgeSize(QFontMetricsF(font), category);
+    const QRectF badge(QPointF(area.right() + 1 - 12 - size.width(), area.bottom() + 1 - 12 - size.height()), size);
+    paintBadge(painter, badge, category, AppTheme::extraColors().onScrim, withAlpha(AppTheme::extraColors().scrim, 120));
+}
+
+void StoreCardDelegate::paintDetails(QPainter *painter, const QRect &area, const QModelIndex &index) const
+{
+    const QRect box = area.adjusted(16, 10, -16, -12);
+    const qreal ratio = painter->device()->devicePixelRatioF();
+    const QFont small = badgeFont();
+    const QFontMetricsF smallMetrics(small);
+
+    // Name, cut with an ellipsis, beside the ACTIVE badge (shown whatever the store's state).
+    const QString active = QStringLiteral("● ACTIVE");
+    const QSizeF activeSize = badgeSize(smallMetrics, active);
+    QFont title = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
+    title.setWeight(QFont::Bold);
+    const QFontMetricsF titleMetrics(title);
+    const qreal titleHeight = qMax(titleMetrics.height(), activeSize.height());
+    const QRectF titleRow(box.left(), box.top(), box.width(), titleHeight);
+    const QRectF nameBox(titleRow.left(), titleRow.top(), qMax(0.0, titleRow.width() - activeSize.width() - 6),
+                         titleHeight);
+    painter->setFont(title);
+    painter->setPen(AppTheme::colors().onSurface);
+    painter->drawText(nameBox, Qt::AlignLeft | Qt::AlignVCenter,
+                      titleMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, nameBox.width()));
+    painter->setFont(small);
+    paintBadge(painter,
+               QRectF(QPointF(titleRow.right() - activeSize.width(), titleRow.center().y() - activeSize.height() / 2),
+                      activeSize),
+               active, kActiveText, kActiveBack);
+
+    // Pin and location line.
+    const QFont body = AppTheme::textStyle(AppTheme::TextStyle::BodyMedium);
+    const QFontMetricsF bodyMetrics(body);
+    const QRectF locationRow(box.left(), titleRow.bottom() + 4, box.width(), qMax<qreal>(bodyMetrics.height(), kPinSize));
+    const QColor muted = AppTheme::colors().onSurfaceVariant;
+    painter->drawPixmap(QPointF(locationRow.left(), locationRow.center().y() - kPinSize / 2.0),
+                        icon(StoreIcons::locationPin, kPinSize, muted, ratio));
+    const QRectF locationBox = locationRow.adjusted(kPinSize + 4, 0, 0, 0);
+    painter->setFont(body);
+    painter->setPen(muted);
+    painter->drawText(locationBox, Qt::AlignLeft | Qt::AlignVCenter,
+                      bodyMetrics.elidedText(index.data(StoreListModel::LocationRole).toString(), Qt::ElideRight,
+                                             locationBox.width()));
+
+    // Role badge and the arrow, along the bottom.
+    const QRectF bottomRow(box.left(), box.bottom() + 1 - kArrowSize, box.width(), kArrowSize);
+    const QString role = index.data(StoreListModel::RoleNameRole).toString();
+    const bool senior = index.data(StoreListModel::SeniorRoleRole).toBool();
+    const QSizeF roleSize = badgeSize(smallMetrics, role);
+    painter->setFont(small);
+    paintBadge(painter,
+               QRectF(QPointF(bottomRow.left(), bottomRow.center().y() - roleSize.height() / 2), roleSize), role,
+               senior ? kIndigoText : kFuchsiaText, senior ? kIndigoBack : kFuchsiaBack);
+    const QRectF arrow(bottomRow.right() - kArrowSize, bottomRow.top(), kArrowSize, kArrowSize);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(AppTheme::colors().inverseSurface);
+    painter->drawEllipse(arrow);
+    painter->drawPixmap(QPointF(arrow.center().x() - 8, arrow.center().y() - 8),
+                        icon(StoreIcons::arrowForward, 16, AppTheme::colors().onInverseSurface, ratio));
+}
