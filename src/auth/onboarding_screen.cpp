@@ -3,9 +3,9 @@
 #include "auth/auth_widgets.h"
 #include "auth/login_screen.h"
 #include "core/remote_config_service.h"
-#include "core/send_within.h"
 #include "core/spawn.h"
 #include "core/stack_trace.h"
+#include "core/web_url.h"
 #include "ui/app_theme.h"
 #include "ui/cached_network_image.h"
 #include "ui/navigator.h"
@@ -17,31 +17,20 @@
 #include <QLinearGradient>
 #include <QLoggingCategory>
 #include <QMouseEvent>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
-#include <qcoro/qcoronetworkreply.h>
 #include <qcoro/qcorotimer.h>
 
 Q_LOGGING_CATEGORY(lcOnboarding, "OnboardingScreen")
 
 namespace {
-const QColor kDarkGrey(0x2C, 0x2C, 0x2C);
-
 std::optional<std::chrono::milliseconds> &navigateDelayOverride()
 {
     static std::optional<std::chrono::milliseconds> delay;
     return delay;
-}
-
-bool isWebAddress(const QString &location)
-{
-    return location.startsWith(QLatin1String("http://")) || location.startsWith(QLatin1String("https://"));
 }
 } // namespace
 
@@ -61,7 +50,7 @@ OnboardingPage::OnboardingPage(OnboardingPageData data, bool isCurrent, QWidget 
     connect(m_scale, &QVariantAnimation::valueChanged, this, [this] { update(); });
     m_spin = Spinner::makeTurn(this);
 
-    if (isWebAddress(m_data.imageLocation)) {
+    if (isWebUrl(m_data.imageLocation)) {
         m_spin->start();
         spawn(loadWebImage());
     } else {
@@ -70,37 +59,23 @@ OnboardingPage::OnboardingPage(OnboardingPageData data, bool isCurrent, QWidget 
     }
 }
 
-OnboardingPage::~OnboardingPage()
-{
-    // The load resumes when its reply is aborted: it must find the page gone.
-    *m_alive = false;
-    if (m_reply)
-        m_reply->abort();
-}
-
 QCoro::Task<> OnboardingPage::loadWebImage()
 {
     QPointer<OnboardingPage> self(this);
-    std::shared_ptr<bool> alive = m_alive;
-    QNetworkRequest request{QUrl(m_data.imageLocation)};
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
-    QNetworkReply *reply = CustomCachedNetworkImage::network()->get(request);
-    m_reply = reply;
-    connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
-        m_progress = total > 0 ? double(received) / double(total) : -1;
-        update();
-    });
-    const ReplyDeadline deadline(reply, CustomCachedNetworkImage::kLoadTimeout);
-    co_await qCoro(reply).waitForFinished(std::chrono::milliseconds(-1));
-    reply->deleteLater();
-    if (!*alive || !self)
+    // The download may outlive the page: the progress only reaches a page still there.
+    CustomCachedNetworkImage::Progress progress = [self](qint64 received, qint64 total) {
+        if (!self)
+            return;
+        self->m_progress = total > 0 ? double(received) / double(total) : -1;
+        self->update();
+    };
+    QCoro::Task<QImage> fetch = CustomCachedNetworkImage::fetchImage(m_data.imageLocation, std::move(progress));
+    QImage image = co_await std::move(fetch);
+    if (!self)
         co_return;
-    QImage image;
-    if (reply->error() == QNetworkReply::NoError)
-        image.loadFromData(reply->readAll());
-    m_image = image;
+    m_image = std::move(image);
     m_spin->stop();
-    setState(image.isNull() ? State::failed : State::loaded);
+    setState(m_image.isNull() ? State::failed : State::loaded);
 }
 
 void OnboardingPage::setState(State state)
@@ -164,20 +139,23 @@ void OnboardingPage::paintEvent(QPaintEvent *)
         painter.drawImage(target, m_image);
     } else {
         QLinearGradient gradient(area.topLeft(), area.bottomRight());
-        gradient.setColorAt(0, kDarkGrey.lighter(160));
-        gradient.setColorAt(1, kDarkGrey);
+        const QColor grey = AppTheme::extraColors().showcase;
+        gradient.setColorAt(0, grey.lighter(160));
+        gradient.setColorAt(1, grey);
         painter.fillRect(area, gradient);
         QRectF icon(0, 0, 120, 120);
         icon.moveCenter(area.center() - QPointF(0, 60));
-        paintSvgIcon(painter, icon, iconForPage(m_data.title), QColor(255, 255, 255, 150));
+        const QColor iconColor = AppTheme::withAlpha(AppTheme::extraColors().onScrim, 150);
+        paintSvgIcon(painter, icon, iconForPage(m_data.title), iconColor);
     }
     painter.restore();
 
     QRectF shade(0, area.height() - 200, area.width(), 200);
     QLinearGradient dark(shade.topLeft(), shade.bottomLeft());
-    dark.setColorAt(0, QColor(0, 0, 0, 0));
-    dark.setColorAt(0.5, QColor(0, 0, 0, 77));
-    dark.setColorAt(1, QColor(0, 0, 0, 178));
+    const QColor scrim = AppTheme::extraColors().scrim;
+    dark.setColorAt(0, AppTheme::withAlpha(scrim, 0));
+    dark.setColorAt(0.5, AppTheme::withAlpha(scrim, 77));
+    dark.setColorAt(1, AppTheme::withAlpha(scrim, 178));
     painter.fillRect(shade, dark);
 }
 
@@ -241,7 +219,8 @@ OnboardingScreen::OnboardingScreen(QWidget *parent) : Screen(parent)
     setProperty("screenName", QStringLiteral("OnboardingScreen"));
     setTitle(QStringLiteral("Onboarding"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QWidget#OnboardingScreen { background: black; }"));
+    setStyleSheet(QStringLiteral("QWidget#OnboardingScreen { background: %1; }")
+                      .arg(AppTheme::extraColors().showcaseBackdrop.name()));
 
     initializePages();
 
@@ -260,8 +239,8 @@ OnboardingScreen::OnboardingScreen(QWidget *parent) : Screen(parent)
     auto *column = new QVBoxLayout(m_controls);
     column->setContentsMargins(24, 0, 24, 32);
     column->setSpacing(24);
-    QColor inactive(Qt::white);
-    inactive.setAlphaF(0.4);
+    const QColor onScrim = AppTheme::extraColors().onScrim;
+    const QColor inactive = AppTheme::withAlpha(onScrim, 102);   // 40 %
     m_indicator = new OnboardingPageIndicator(m_currentPage, int(m_pages.size()), AppTheme::colors().primary, inactive,
                                               m_controls);
     column->addWidget(m_indicator, 0, Qt::AlignHCenter);
@@ -271,10 +250,12 @@ OnboardingScreen::OnboardingScreen(QWidget *parent) : Screen(parent)
     m_backButton->setAccessibleName(QStringLiteral("Back"));
     m_backButton->setFixedSize(56, 56);
     m_backButton->setCursor(Qt::PointingHandCursor);
-    m_backButton->setIcon(QIcon(svgIconPixmap(AuthIcons::chevronLeft, 28, Qt::white)));
+    m_backButton->setIcon(QIcon(svgIconPixmap(AuthIcons::chevronLeft, 28, onScrim)));
     m_backButton->setIconSize(QSize(28, 28));
-    m_backButton->setStyleSheet(QStringLiteral("QPushButton { background: rgba(255,255,255,51); border-radius: 12px; padding: 0; }"
-                                               "QPushButton:hover { background: rgba(255,255,255,77); }"));
+    m_backButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; border-radius: 12px; padding: 0; }"
+                                               "QPushButton:hover { background: %2; }")
+                                    .arg(AppTheme::withAlpha(onScrim, 51).name(QColor::HexArgb),
+                                         AppTheme::withAlpha(onScrim, 77).name(QColor::HexArgb)));
     QSizePolicy keep = m_backButton->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
     m_backButton->setSizePolicy(keep);
@@ -307,7 +288,7 @@ OnboardingScreen::~OnboardingScreen() = default;
 
 void OnboardingScreen::initializePages()
 {
-    const QColor color = kDarkGrey;
+    const QColor color = AppTheme::extraColors().showcase;
     m_pages = {
         {FirebaseRemoteConfigService::getOnboardingImg1Url(), QStringLiteral("Find Local Professionals"), color},
         {FirebaseRemoteConfigService::getOnboardingImg2Url(), QStringLiteral("Book Services Instantly"), color},
@@ -349,7 +330,8 @@ void OnboardingScreen::updateControls()
     const bool last = m_currentPage == m_pages.size() - 1;
     m_backButton->setVisible(m_currentPage != 0);
     m_nextButton->setText(last ? QStringLiteral("Get Started") : QStringLiteral("Next"));
-    m_nextButton->setIcon(QIcon(svgIconPixmap(last ? AuthIcons::rocket : AuthIcons::chevronRight, 20, Qt::white)));
+    m_nextButton->setIcon(QIcon(svgIconPixmap(last ? AuthIcons::rocket : AuthIcons::chevronRight, 20,
+                                              AppTheme::colors().onPrimary)));
 }
 
 void OnboardingScreen::animateToPage(int index)

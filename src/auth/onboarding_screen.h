@@ -6,10 +6,8 @@
 #include <QPointer>
 #include <QString>
 #include <chrono>
-#include <memory>
 #include <qcoro/qcorotask.h>
 
-class QNetworkReply;
 class QPushButton;
 class QVariantAnimation;
 
@@ -32,7 +30,6 @@ public:
     static constexpr std::chrono::milliseconds kScaleDuration{500};
 
     OnboardingPage(OnboardingPageData data, bool isCurrent, QWidget *parent = nullptr);
-    ~OnboardingPage() override;
 
     const OnboardingPageData &data() const { return m_data; }
     State state() const { return m_state; }
@@ -58,8 +55,6 @@ private:
     double m_progress = -1;   // loaded fraction, -1 while the total is unknown
     QVariantAnimation *m_scale;
     QVariantAnimation *m_spin;
-    QPointer<QNetworkReply> m_reply;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 // A row of bars, one per page; the current page's bar is long.

@@ -145,7 +145,7 @@ void CustomCachedNetworkImage::setState(State state)
     Q_EMIT stateChanged(state);
 }
 
-QCoro::Task<QImage> CustomCachedNetworkImage::fetchImage(QString imageUrl)
+QCoro::Task<QImage> CustomCachedNetworkImage::fetchImage(QString imageUrl, Progress progress)
 {
     const QUrl url(imageUrl.trimmed());
     if (!isWebUrl(url))
@@ -156,6 +156,8 @@ QCoro::Task<QImage> CustomCachedNetworkImage::fetchImage(QString imageUrl)
         // The cache decides by its own rules whether a held copy is still good.
         request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferNetwork);
         QNetworkReply *reply = network()->get(request);
+        if (progress)
+            QObject::connect(reply, &QNetworkReply::downloadProgress, reply, progress);
         const RawAnswer answer = co_await sendWithin(reply, durations().loadTimeout.value_or(kLoadTimeout));
         if (answer.status == 200)
             co_return QImage::fromData(answer.body);

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -40,7 +41,9 @@ public:
 
     // The picture at an address the back-end gave, through the shared disk cache; a null
     // image when the address is not http or https, or the answer fails or is no picture.
-    static QCoro::Task<QImage> fetchImage(QString imageUrl);
+    // `progress` hears the bytes received and the total (-1 while unknown).
+    using Progress = std::function<void(qint64 received, qint64 total)>;
+    static QCoro::Task<QImage> fetchImage(QString imageUrl, Progress progress = {});
     // The client shared by every picture; its cache lives in the application's cache folder.
     static QNetworkAccessManager *network();
     // Tests: shorter fades and load bound.

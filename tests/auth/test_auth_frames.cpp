@@ -72,6 +72,23 @@ private Q_SLOTS:
         QTRY_COMPARE(pages[1]->state(), OnboardingPage::State::failed);
     }
 
+    void aPageClosedWhileItsPictureLoadsIsLeftAlone()
+    {
+        FakeResponse slow = FakeResponse::text(200, jpeg(), "image/jpeg");
+        slow.delayMs = 150;
+        f.backend->on("GET", "/images/onboarding/store-1.jpg", slow);
+        auto *page = new OnboardingPage(
+            {FirebaseRemoteConfigService::getOnboardingImg1Url(), QStringLiteral("Find Local Professionals"), Qt::black},
+            true);
+        page->resize(400, 300);
+        page->show();
+        QCOMPARE(page->state(), OnboardingPage::State::loading);
+        QTRY_COMPARE(f.backend->requests().size(), 1);
+        delete page;
+        // The answer arrives for a page that is gone: nothing is touched.
+        spinEventLoop(400);
+    }
+
     void anUnknownAssetShowsTheFallback()
     {
         OnboardingPage page({QStringLiteral("assets/none.png"), QStringLiteral("Find Local Professionals"), Qt::black}, true);
