@@ -1,18 +1,14 @@
 #include "stores/store_card_view.h"
-#include "core/spawn.h"
 #include "stores/store_list_model.h"
 #include "ui/app_theme.h"
-#include "ui/cached_network_image.h"
+#include "ui/picture_cache.h"
 #include "ui/store_icons.h"
 #include "ui/svg_icon.h"
 #include <QAccessible>
-#include <QCache>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 #include <QScrollBar>
-#include <QSet>
 #include <cmath>
 
 namespace {
@@ -63,73 +59,6 @@ void paintBadge(QPainter *painter, const QRectF &box, const QString &text, const
     painter->drawText(box, Qt::AlignCenter, text);
 }
 } // namespace
-
-// Logos for painted cards: fetched once through the shared picture cache when a card
-// first shows, kept scaled down in memory within a bound, and painted by cover-cropping.
-class StoreLogoCache : public QObject
-{
-public:
-    // Largest side kept of an arrived picture, and the memory all kept pictures may take.
-    static constexpr int kMaxSide = 1024;
-    static constexpr int kMaxCostKiB = 64 * 1024;
-
-    explicit StoreLogoCache(QWidget *viewport) : m_viewport(viewport) { m_pictures.setMaxCost(kMaxCostKiB); }
-
-    // The logo cropped to cover `pixels`; null while it loads or when it cannot be shown.
-    QPixmap cover(const QString &url, const QSize &pixels)
-    {
-        Picture *picture = m_pictures.object(url);
-        if (!picture) {
-            if (!m_failed.contains(url) && !m_loading.contains(url)) {
-                m_loading.insert(url);
-                spawn(fetch(url));
-            }
-            return {};
-        }
-        if (picture->cover.size() != pixels && !pixels.isEmpty()) {
-            const QSizeF source = picture->image.size();
-            const QSizeF part = QSizeF(pixels).scaled(source, Qt::KeepAspectRatio);
-            const QRect crop(QPoint(int((source.width() - part.width()) / 2), int((source.height() - part.height()) / 2)),
-                             part.toSize());
-            picture->cover = QPixmap::fromImage(
-                picture->image.copy(crop).scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-        }
-        return picture->cover;
-    }
-
-private:
-    struct Picture
-    {
-        QImage image;
-        QPixmap cover;
-    };
-
-    QCoro::Task<> fetch(QString url)
-    {
-        QPointer<StoreLogoCache> self(this);
-        QCoro::Task<QImage> ask = CustomCachedNetworkImage::fetchImage(url);
-        QImage image = co_await std::move(ask);
-        if (!self)
-            co_return;
-        m_loading.remove(url);
-        if (image.isNull()) {
-            m_failed.insert(url);
-            co_return;
-        }
-        if (image.width() > kMaxSide || image.height() > kMaxSide)
-            image = image.scaled(kMaxSide, kMaxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        // Room for the picture and one cover of about its size.
-        const int cost = qMax(1, int(image.sizeInBytes() / 1024) * 2);
-        m_pictures.insert(url, new Picture{std::move(image), {}}, cost);
-        if (m_viewport)
-            m_viewport->update();
-    }
-
-    QPointer<QWidget> m_viewport;
-    QCache<QString, Picture> m_pictures;
-    QSet<QString> m_loading;
-    QSet<QString> m_failed;
-};
 
 // ---- StoreCardView ----
 
@@ -403,7 +332,7 @@ void StoreCardView::keyPressEvent(QKeyEvent *event)
 // ---- StoreCardDelegate ----
 
 StoreCardDelegate::StoreCardDelegate(QAbstractItemView *view)
-    : QStyledItemDelegate(view), m_logos(std::make_unique<StoreLogoCache>(view->viewport()))
+    : QStyledItemDelegate(view), m_logos(std::make_unique<PictureCache>(view->viewport()))
 {
 }
 

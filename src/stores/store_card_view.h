@@ -3,7 +3,7 @@
 #include <QStyledItemDelegate>
 #include <memory>
 
-class StoreLogoCache;
+class PictureCache;
 
 // The store cards as a grid of cells at most kGridMaxCellWidth wide, or as one column.
 // Cards are painted by StoreCardDelegate and placed by arithmetic, with no widget per
@@ -101,6 +101,6 @@ private:
     QPixmap icon(QStringView path, int size, const QColor &color, qreal ratio) const;
 
     bool m_grid = false;
-    std::unique_ptr<StoreLogoCache> m_logos;
+    std::unique_ptr<PictureCache> m_logos;
     mutable QHash<QString, QPixmap> m_icons;
 };
