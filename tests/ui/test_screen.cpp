@@ -1,6 +1,7 @@
 #include "core/api_exception.h"
 #include "core/preferences.h"
 #include "core/secure_storage.h"
+#include "support/test_gate.h"
 #include "support/test_helpers.h"
 #include "ui/placeholder_screen.h"
 #include "ui/screen.h"
@@ -37,12 +38,12 @@ protected:
     }
 };
 
-// Loads that end in a scripted order, each answering or failing after its own delay.
-// It checks nothing itself: which answer shows is the base's decision alone.
+// A screen that checks nothing itself: each load waits for its gate, then answers or
+// throws. Which outcome shows is the base's decision alone.
 struct ScriptedLoad
 {
-    int delayMs;
-    std::function<Json()> answer;   // may throw
+    TestGate *gate;
+    std::function<Json()> outcome;
 };
 
 class UncheckedScreen : public Screen
@@ -56,8 +57,8 @@ protected:
     QCoro::Task<Json> fetch() override
     {
         const ScriptedLoad load = script.takeFirst();
-        co_await QCoro::sleepFor(std::chrono::milliseconds(load.delayMs));
-        co_return load.answer();
+        co_await load.gate->wait();
+        co_return load.outcome();
     }
     void apply(Json data) override
     {
@@ -66,11 +67,10 @@ protected:
     }
 };
 
-ScriptedLoad answers(int delayMs, Json value) { return {delayMs, [value] { return value; }}; }
-template <typename E>
-ScriptedLoad fails(int delayMs, QString text)
+ScriptedLoad answers(TestGate &gate, Json value) { return {&gate, [value] { return value; }}; }
+ScriptedLoad refuses(TestGate &gate, QString text)
 {
-    return {delayMs, [text]() -> Json { throw E(text); }};
+    return {&gate, [text]() -> Json { throw ApiException(text); }};
 }
 
 QPushButton *visibleRetry(QWidget *screen)
@@ -144,30 +144,34 @@ private Q_SLOTS:
 
     void theLatestLoadWins_data()
     {
-        QTest::addColumn<int>("olderOutcome");   // 0 answers, 1 fails
-        QTest::addColumn<int>("newerOutcome");
+        QTest::addColumn<bool>("olderFails");
+        QTest::addColumn<bool>("newerFails");
         QTest::addColumn<QStringList>("applied");
         QTest::addColumn<QString>("error");
-        QTest::newRow("both answer") << 0 << 0 << QStringList{"2"} << "";
-        QTest::newRow("older fails late") << 1 << 0 << QStringList{"2"} << "";
-        QTest::newRow("newer fails, older answers late") << 0 << 1 << QStringList{} << "newer refused";
+        QTest::newRow("both answer") << false << false << QStringList{"2"} << "";
+        QTest::newRow("older fails last") << true << false << QStringList{"2"} << "";
+        QTest::newRow("newer fails, older answers last") << false << true << QStringList{} << "newer refused";
     }
 
     void theLatestLoadWins()
     {
-        QFETCH(int, olderOutcome);
-        QFETCH(int, newerOutcome);
+        QFETCH(bool, olderFails);
+        QFETCH(bool, newerFails);
         QFETCH(QStringList, applied);
         QFETCH(QString, error);
         QStringList log;
         UncheckedScreen screen(&log);
-        // The older load is the slower one: its outcome arrives last.
-        screen.script = {olderOutcome ? fails<ApiException>(60, "older refused") : answers(60, Json(1)),
-                         newerOutcome ? fails<ApiException>(5, "newer refused") : answers(5, Json(2))};
+        TestGate olderGate;
+        TestGate newerGate;
+        screen.script = {olderFails ? refuses(olderGate, "older refused") : answers(olderGate, Json(1)),
+                         newerFails ? refuses(newerGate, "newer refused") : answers(newerGate, Json(2))};
         auto older = screen.reload();
         auto newer = screen.reload();
+        newerGate.release();
         QVERIFY(awaitTask(std::move(newer)).ok());
-        QCOMPARE(screen.isLoading(), false);
+        QVERIFY(!screen.isLoading());
+        // The older load ends last and changes nothing.
+        olderGate.release();
         QVERIFY(awaitTask(std::move(older)).ok());
         QCOMPARE(log, applied);
         QCOMPARE(screen.errorText(), error);
@@ -177,17 +181,20 @@ private Q_SLOTS:
         QVERIFY(!screen.isLoading());
     }
 
-    void anOlderLoadEndingFirstLeavesTheSpinner()
+    void anOlderLoadEndingFirstIsDroppedWhileTheNewerRuns()
     {
         QStringList log;
         UncheckedScreen screen(&log);
-        screen.script = {answers(5, Json(1)), answers(40, Json(2))};
+        TestGate olderGate;
+        TestGate newerGate;
+        screen.script = {answers(olderGate, Json(1)), answers(newerGate, Json(2))};
         auto older = screen.reload();
         auto newer = screen.reload();
+        olderGate.release();
         QVERIFY(awaitTask(std::move(older)).ok());
-        // The older answer is dropped and the newer load still runs.
         QVERIFY(log.isEmpty());
         QVERIFY(screen.isLoading());
+        newerGate.release();
         QVERIFY(awaitTask(std::move(newer)).ok());
         QCOMPARE(log, QStringList{"2"});
         QVERIFY(!screen.isLoading());
@@ -204,10 +211,12 @@ private Q_SLOTS:
     {
         QFETCH(bool, failing);
         QStringList log;
+        TestGate gate;
         auto *screen = new UncheckedScreen(&log);
-        screen->script = {failing ? fails<ApiException>(20, "gone") : answers(20, Json(1))};
+        screen->script = {failing ? refuses(gate, "gone") : answers(gate, Json(1))};
         auto load = screen->reload();
         delete screen;
+        gate.release();
         // The load ends without touching the dead screen (the sanitizer run would see it).
         QVERIFY(awaitTask(std::move(load)).ok());
         QVERIFY(log.isEmpty());
@@ -240,7 +249,9 @@ private Q_SLOTS:
         case 4: thrower = []() -> Json { throw std::runtime_error("bad thing"); }; break;
         default: thrower = []() -> Json { throw 42; }; break;
         }
-        screen.script = {{1, thrower}};
+        TestGate gate;
+        gate.release();
+        screen.script = {{&gate, thrower}};
         QVERIFY(awaitTask(screen.reload()).ok());
         QCOMPARE(screen.errorText(), expected);
         QVERIFY(log.isEmpty());
