@@ -35,6 +35,7 @@ public:
 
     // Loads the stored layouts, renders the print type and hands the bytes to the channel.
     // True only once the channel has taken every byte; nothing is sent when rendering fails.
+    // The channel must outlive the task.
     static QCoro::Task<bool> print(PrinterChannel &channel, QString printType, Json payload);
 
     // "yyyy-MM-dd HH:mm".
