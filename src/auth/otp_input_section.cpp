@@ -111,9 +111,10 @@ void OTPInputSection::updateBoxes()
     for (int i = 0; i < kLength; ++i) {
         m_boxes[i]->setText(i < m_otp.size() ? QString(m_otp.at(i)) : QString());
         const bool active = i == highlighted;
-        m_boxes[i]->setStyleSheet(QStringLiteral("QLabel { border: %1px solid %2; border-radius: 8px; background: white; color: #212121; }")
+        m_boxes[i]->setStyleSheet(QStringLiteral("QLabel { border: %1px solid %2; border-radius: 8px; background: %3; color: %4; }")
                                       .arg(active ? 2 : 1)
-                                      .arg(active ? colors.primary.name(QColor::HexArgb) : idle.name(QColor::HexArgb)));
+                                      .arg(active ? colors.primary.name(QColor::HexArgb) : idle.name(QColor::HexArgb),
+                                           colors.background.name(), colors.onSurface.name()));
         m_boxes[i]->setProperty("highlighted", active);
     }
 }

@@ -7,6 +7,7 @@
 #include "auth/sign_in_service.h"
 #include "auth/simple_otp_verification_screen.h"
 #include "core/spawn.h"
+#include "ui/app_theme.h"
 #include "ui/navigator.h"
 #include "ui/snack_bar_helper.h"
 #include <QHBoxLayout>
@@ -45,7 +46,7 @@ SignupScreen::SignupScreen(QWidget *parent) : Screen(parent)
     row->setSpacing(0);
     row->addStretch();
     auto *prompt = new QLabel(QStringLiteral("Already have an account? "), loginRow);
-    prompt->setStyleSheet(QStringLiteral("color: #475467;"));
+    prompt->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::extraColors().bodyText.name()));
     row->addWidget(prompt);
     auto *login = new QPushButton(QStringLiteral("Login"), loginRow);
     login->setObjectName(QStringLiteral("loginLink"));

@@ -63,7 +63,7 @@ SimpleOTPVerificationScreen::SimpleOTPVerificationScreen(QString phoneNumber, QW
     scroll->setFrameShape(QFrame::NoFrame);
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("verificationPage"));
-    page->setStyleSheet(QStringLiteral("QWidget#verificationPage { background: white; }"));
+    page->setStyleSheet(QStringLiteral("QWidget#verificationPage { background: %1; }").arg(AppTheme::colors().background.name()));
     auto *outer = new QVBoxLayout(page);
     outer->setContentsMargins(24, 24, 24, 32);
     outer->addStretch();
@@ -82,9 +82,10 @@ SimpleOTPVerificationScreen::SimpleOTPVerificationScreen(QString phoneNumber, QW
     sentTo->setObjectName(QStringLiteral("sentToText"));
     sentTo->setAlignment(Qt::AlignCenter);
     sentTo->setTextFormat(Qt::RichText);
-    sentTo->setText(QStringLiteral("<span style=\"color:#667085\">Enter the 4-digit code sent to</span><br>"
-                                   "<span style=\"color:%1; font-weight:600\">%2</span>")
-                        .arg(AppTheme::colors().primary.name(), m_phoneNumber.toHtmlEscaped()));
+    sentTo->setText(QStringLiteral("<span style=\"color:%1\">Enter the 4-digit code sent to</span><br>"
+                                   "<span style=\"color:%2; font-weight:600\">%3</span>")
+                        .arg(AppTheme::extraColors().mutedText.name(), AppTheme::colors().primary.name(),
+                             m_phoneNumber.toHtmlEscaped()));
     sentTo->setAccessibleName(QStringLiteral("Enter the 4-digit code sent to\n") + m_phoneNumber);
     column->addWidget(sentTo);
     column->addSpacing(12);

@@ -40,7 +40,7 @@ SimplePhoneRegistrationScreen::SimplePhoneRegistrationScreen(QWidget *parent) : 
     scroll->setFrameShape(QFrame::NoFrame);
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("registrationPage"));
-    page->setStyleSheet(QStringLiteral("QWidget#registrationPage { background: white; }"));
+    page->setStyleSheet(QStringLiteral("QWidget#registrationPage { background: %1; }").arg(AppTheme::colors().background.name()));
     auto *outer = new QVBoxLayout(page);
     outer->setContentsMargins(24, 32, 24, 32);
     outer->addStretch();
@@ -56,7 +56,7 @@ SimplePhoneRegistrationScreen::SimplePhoneRegistrationScreen(QWidget *parent) : 
     column->addWidget(heading);
     auto *explain = new QLabel(QStringLiteral("We'll send you a verification code"), page);
     explain->setAlignment(Qt::AlignCenter);
-    explain->setStyleSheet(QStringLiteral("color: #667085;"));
+    explain->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::extraColors().mutedText.name()));
     column->addWidget(explain);
     column->addSpacing(24);
 

@@ -3,17 +3,18 @@
 #include <QVariantAnimation>
 
 namespace {
-QPen ringPen(const QRectF &box, const QColor &color)
+// An arc of the ring inside `box`, in sixteenths of a degree as QPainter counts them.
+void paintArc(QPainter &painter, const QRectF &box, const QColor &color, int start, int span)
 {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
     QPen pen(color, qMax(2.0, box.width() / 9));
     pen.setCapStyle(Qt::RoundCap);
-    return pen;
-}
-
-QRectF insideThePen(const QRectF &box, const QPen &pen)
-{
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
     const qreal w = pen.widthF();
-    return box.adjusted(w, w, -w, -w);
+    painter.drawArc(box.adjusted(w, w, -w, -w), start, span);
+    painter.restore();
 }
 } // namespace
 
@@ -45,24 +46,12 @@ QVariantAnimation *Spinner::makeTurn(QWidget *owner)
 
 void Spinner::paint(QPainter &painter, const QRectF &box, const QColor &color, qreal angle)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QPen pen = ringPen(box, color);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawArc(insideThePen(box, pen), int(-angle * 16), 270 * 16);
-    painter.restore();
+    paintArc(painter, box, color, int(-angle * 16), 270 * 16);
 }
 
 void Spinner::paintFraction(QPainter &painter, const QRectF &box, const QColor &color, qreal fraction)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QPen pen = ringPen(box, color);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawArc(insideThePen(box, pen), 90 * 16, -int(qBound(0.0, fraction, 1.0) * 360 * 16));
-    painter.restore();
+    paintArc(painter, box, color, 90 * 16, -int(qBound(0.0, fraction, 1.0) * 360 * 16));
 }
 
 QPixmap Spinner::pixmap(int size, const QColor &color, qreal angle)
