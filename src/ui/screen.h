@@ -69,7 +69,8 @@ protected:
     // is used. The default has nothing to fetch and answers what is shown.
     virtual QCoro::Task<Json> fetch();
     // Shows the answer of the latest load; the default keeps it as data().
-    // A screen that shows more than data() overrides it and calls setData().
+    // A screen that shows more than data() overrides it and calls setData();
+    // what it throws counts as a failed load.
     virtual void apply(Json data);
 
     // Where a screen places its widgets.
