@@ -1,0 +1,442 @@
+#include "pos/pos_cart.h"
+#include "core/api_call.h"
+#include "core/format.h"
+#include "core/preferences.h"
+#include "core/spawn.h"
+#include "pos/pos_cart_api.h"
+#include "pos/pos_catalogue.h"
+#include "pos/pos_variant_sheet_model.h"
+#include <QPointer>
+#include <algorithm>
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcPosCart, "StoreOwnerPOS.Cart")
+
+namespace {
+
+using PosCartApi::Answer;
+using PosCartApi::ask;
+using PosCartApi::refused;
+using PosCartApi::refusalText;
+
+bool isTrue(const Json &object, const char *key)
+{
+    if (!object.is_object())
+        return false;
+    const auto it = object.find(key);
+    return it != object.end() && it->is_boolean() && it->get<bool>();
+}
+
+// A whole percent without decimals ("25"), a fractional one as it stands ("12.5"), so a
+// shown value never differs from the one that is sent.
+QString percentText(double percent)
+{
+    return std::floor(percent) == percent ? Format::fixed(percent, 0) : jsonText(Json(percent));
+}
+
+} // namespace
+
+PosCart::PosCart(PosCatalogue *catalogue) : PosCartHalf(catalogue) {}
+
+PosCart::~PosCart() = default;
+
+void PosCart::setViews(Views views) { m_views = std::move(views); }
+
+void PosCart::setUserAddressId(std::optional<QString> userAddressId)
+{
+    m_userAddressId = std::move(userAddressId);
+    Q_EMIT cartDetailsChanged();
+}
+
+void PosCart::setSelectedOrderMethod(Json orderMethod)
+{
+    m_selectedOrderMethod = std::move(orderMethod);
+    Q_EMIT cartDetailsChanged();
+}
+
+PosCartKeys::Keys PosCart::keys() const
+{
+    const PosCounterState &state = catalogue()->state();
+    return {state.customerUserId, state.guestSessionId, m_userAddressId, m_selectedOrderMethod};
+}
+
+void PosCart::showMessage(const QString &text, SnackKind kind, std::chrono::milliseconds duration)
+{
+    Q_EMIT messageRequested(text, kind, duration);
+}
+
+// ---- the billing person ----
+
+QCoro::Task<> PosCart::fetchOwnerName()
+{
+    try {
+        const QString first = Preferences::getString(QStringLiteral("first_name"));
+        const QString last = Preferences::getString(QStringLiteral("last_name"));
+        const QString name = (first + QLatin1Char(' ') + last).trimmed();
+        m_ownerName = name.isEmpty() ? QStringLiteral("Store Owner") : name;
+        m_ownerUserId = Preferences::getString(QStringLiteral("user_id"));
+        Q_EMIT cartDetailsChanged();
+    } catch (...) {
+        qCWarning(lcPosCart).noquote() << "Error fetching owner name: " + exceptionText(std::current_exception());
+    }
+    co_return;
+}
+
+QCoro::Task<> PosCart::initLocationAndCart() { co_await validateCart(); }
+
+// ---- the validated cart ----
+
+QCoro::Task<> PosCart::validateCart()
+{
+    QPointer<PosCart> self(this);
+    const PosCounterState &state = catalogue()->state();
+    const Answer answer =
+        co_await ask(PosCartApi::validateCart(PosCartApi::validateCartBody(catalogue()->storeId(), keys(), state.lat, state.lng)));
+    if (!self)
+        co_return;
+    if (answer.failure) {
+        qCWarning(lcPosCart).noquote() << "Error validating cart: " + answer.failureText();
+        co_return;
+    }
+    const Json *data = answer.data();
+    if (!data)
+        co_return;
+    // A refusal, or a body that was not JSON, is no cart: what is shown stays.
+    if (refused(*data) || (data->size() == 1 && data->contains("raw"))) {
+        qCWarning(lcPosCart).noquote() << "Error validating cart: " + refusalText(data, QStringLiteral("not a cart"));
+        co_return;
+    }
+    updateCartState(mergeValidatedReply(*data));
+}
+
+Json PosCart::mergeValidatedReply(const Json &data)
+{
+    Json cart = data.is_object() ? data : Json::object();
+    const auto response = cart.find("response");
+    if (response != cart.end() && response->is_object()) {
+        const Json overlay = *response;
+        for (auto it = overlay.begin(); it != overlay.end(); ++it)
+            cart[it.key()] = it.value();
+    }
+    return cart;
+}
+
+QHash<QString, int> PosCart::productCounts(const Json &validatedCart)
+{
+    QHash<QString, int> counts;
+    const auto entries = validatedCart.is_object() ? validatedCart.find("product_in_cart") : validatedCart.end();
+    if (!validatedCart.is_object() || entries == validatedCart.end() || !entries->is_array())
+        return counts;
+    for (const Json &entry : *entries) {
+        const QString productId = jsonString(entry, "product_id");
+        if (productId.isEmpty())
+            continue;
+        const bool hasQuantity = entry.is_object() && entry.contains("quantity") && !entry["quantity"].is_null();
+        counts[productId] += int(hasQuantity ? jsonInt(entry, "quantity") : 1);
+    }
+    return counts;
+}
+
+void PosCart::updateCartState(const Json &validatedCart)
+{
+    const auto listAt = [&validatedCart](const char *key) -> const Json * {
+        const auto it = validatedCart.find(key);
+        return it != validatedCart.end() && it->is_array() ? &*it : nullptr;
+    };
+    if (!validatedCart.is_object())
+        return;
+    const Json *available = listAt("items_available");
+    if (!available)
+        available = listAt("validated_cart_data");
+    const Json *unavailable = listAt("items_unavailable");
+
+    ++m_cartGeneration;
+    m_unavailableItems = unavailable ? *unavailable : Json::array();
+    m_validatedCart = validatedCart;
+    catalogue()->setCart(int(jsonInt(validatedCart, "total_products_in_cart", 0)),
+                         jsonDouble(validatedCart, "grand_total", 0.0), available ? *available : Json::array());
+    Q_EMIT cartDetailsChanged();
+
+    // Only the products whose count changed get a new record.
+    const QHash<QString, int> counts = productCounts(validatedCart);
+    QList<QPair<QString, int>> changes;
+    for (const Json &product : catalogue()->state().products) {
+        const QString id = jsonString(product, "id");
+        const int count = counts.value(id, 0);
+        const auto quantity = product.is_object() ? product.find("quantity") : product.end();
+        const bool same = product.is_object() && quantity != product.end() && quantity->is_number() &&
+                          quantity->get<double>() == double(count);
+        if (!same)
+            changes.append({id, count});
+    }
+    for (const auto &[id, count] : changes)
+        catalogue()->setProductQuantity(id, count);
+}
+
+// ---- a product's shown quantity ----
+
+int PosCart::updateLocalProductQuantity(const QString &productId, int delta)
+{
+    for (const Json &product : catalogue()->state().products) {
+        if (jsonString(product, "id") != productId)
+            continue;
+        const qint64 current = jsonInt(product, "quantity", 0);
+        const qint64 next = std::clamp<qint64>(current + delta, 0, kMaxShownQuantity);
+        catalogue()->setProductQuantity(productId, int(next));
+        return int(next - current);
+    }
+    return 0;
+}
+
+// ---- adding ----
+
+QCoro::Task<> PosCart::handleAddToCart(Json product)
+{
+    QPointer<PosCart> self(this);
+    const Json productId = product.is_object() ? product.value("id", Json()) : Json();
+    const Answer answer =
+        co_await ask(PosCartApi::productVariations(PosCartApi::productVariationBody(catalogue()->storeId(), productId, keys())));
+    if (!self)
+        co_return;
+    if (answer.failure) {
+        showMessage(QStringLiteral("Error: ") + answer.failureText(), SnackKind::Error);
+        co_return;
+    }
+    const Json *data = answer.data();
+    if (!data) {
+        showMessage(QStringLiteral("Failed to add product"), SnackKind::Error);
+        co_return;
+    }
+    // Products without variations go into the cart at once, one unit.
+    if (isTrue(data->value("additional_data", Json()), "is_product_added_to_cart_successfully")) {
+        updateLocalProductQuantity(jsonString(product, "id"), 1);
+        spawn(validateCart());
+        co_return;
+    }
+    if (refused(*data)) {
+        showMessage(Envelope(*data).message().isEmpty() ? QStringLiteral("Failed to add product") : Envelope(*data).message(),
+                    SnackKind::Error);
+        co_return;
+    }
+    const Json *variations = Envelope(*data).response();
+    if (Envelope(*data).isSuccess() && variations && variations->is_array() && !variations->empty())
+        showVariantsBottomSheet(product, *variations);
+}
+
+void PosCart::showVariantsBottomSheet(const Json &product, const Json &variationGroups)
+{
+    QPointer<PosCart> self(this);
+    const QString productId = jsonString(product, "id");
+    const PosCounterState &state = catalogue()->state();
+    auto *model = new PosVariantSheetModel(product, variationGroups, catalogue()->storeId(), state.customerUserId,
+                                           state.guestSessionId, [self, productId] {
+                                               if (!self)
+                                                   return;
+                                               self->updateLocalProductQuantity(productId, 1);
+                                               spawn(self->validateCart());
+                                           });
+    if (m_views.showVariantSheet)
+        m_views.showVariantSheet(model);
+    else
+        delete model;
+}
+
+// ---- plus and minus ----
+
+QCoro::Task<> PosCart::incrementCartItem(QString productCombinationId, QString productId)
+{
+    QPointer<PosCart> self(this);
+    const int shown = updateLocalProductQuantity(productId, 1);
+    const Answer answer = co_await ask(PosCartApi::increment(
+        PosCartApi::stepBody(catalogue()->storeId(), productId, productCombinationId, keys())));
+    if (!self)
+        co_return;
+    const Json *data = answer.data();
+    if (data && !refused(*data)) {
+        co_await validateCart();
+        co_return;
+    }
+    // Not accepted: the change is taken back, and only a failure is reported.
+    updateLocalProductQuantity(productId, -shown);
+    if (answer.failure) {
+        qCWarning(lcPosCart).noquote() << "Error incrementing item: " + answer.failureText();
+        showMessage(QStringLiteral("Error updating cart: ") + answer.failureText(), SnackKind::Error);
+    } else if (data && !Envelope(*data).message().isEmpty()) {
+        showMessage(Envelope(*data).message(), SnackKind::Error);
+    }
+}
+
+QCoro::Task<> PosCart::decrementCartItem(QString productCombinationId, QString productId)
+{
+    QPointer<PosCart> self(this);
+    const int shown = updateLocalProductQuantity(productId, -1);
+    const Answer answer = co_await ask(PosCartApi::decrement(
+        PosCartApi::stepBody(catalogue()->storeId(), productId, productCombinationId, keys())));
+    if (!self)
+        co_return;
+    const Json *data = answer.data();
+    if (data && !refused(*data)) {
+        co_await validateCart();
+        co_return;
+    }
+    // Not accepted: the change is taken back and the back-end's cart is asked for.
+    updateLocalProductQuantity(productId, -shown);
+    if (answer.failure) {
+        qCWarning(lcPosCart).noquote() << "Error decrementing item: " + answer.failureText();
+        showMessage(QStringLiteral("Error updating cart: ") + answer.failureText(), SnackKind::Error);
+    } else if (data && !Envelope(*data).message().isEmpty()) {
+        showMessage(Envelope(*data).message(), SnackKind::Error);
+    }
+    co_await validateCart();
+}
+
+// ---- a line's quantity and removal ----
+
+QCoro::Task<PosCart::QuantityOutcome> PosCart::setCartItemQuantity(QString productCombinationId, QString productId,
+                                                                   int quantity, bool showSnackBarOnError)
+{
+    if (quantity < 0)
+        co_return QuantityOutcome{false, QStringLiteral("Quantity must be 0 or greater")};
+    QPointer<PosCart> self(this);
+    const Answer answer = co_await ask(PosCartApi::setQuantity(
+        PosCartApi::setQuantityBody(catalogue()->storeId(), productId, productCombinationId, quantity, keys())));
+
+    QString message;
+    if (answer.failure) {
+        qCWarning(lcPosCart).noquote() << "Error setting quantity: " + answer.failureText();
+        message = QStringLiteral("Error updating quantity: ") + answer.failureText();
+    } else {
+        const Json *data = answer.data();
+        if (data && Envelope(*data).isSuccess()) {
+            if (self)
+                co_await validateCart();
+            co_return QuantityOutcome{true, {}};
+        }
+        message = refusalText(data, QStringLiteral("Failed to update quantity"));
+    }
+    if (self && showSnackBarOnError)
+        showMessage(message, SnackKind::Error);
+    co_return QuantityOutcome{false, message};
+}
+
+bool PosCart::lineMatches(const Json &line, const QString &productCombinationId, const QString &productId)
+{
+    if (productId.isEmpty() || jsonString(line, "product_id") != productId)
+        return false;
+    return jsonString(line, "product_combination_id") == productCombinationId;
+}
+
+QString PosCart::removalQuestion(const Json &line)
+{
+    QString name = jsonString(line, "product_name");
+    if (name.isEmpty())
+        name = QStringLiteral("this item");
+    return QStringLiteral("Remove \"%1\" from the cart?").arg(name);
+}
+
+QCoro::Task<bool> PosCart::confirmAndDeleteCartItem(Json line, std::function<void()> onDeleted)
+{
+    QPointer<PosCart> self(this);
+    bool confirmed = false;
+    if (m_views.confirmRemoval)
+        confirmed = co_await m_views.confirmRemoval(removalQuestion(line));
+    if (!self || !confirmed)
+        co_return false;
+    const bool deleted =
+        co_await deleteCartItem(jsonString(line, "product_combination_id"), jsonString(line, "product_id"));
+    if (deleted && self && onDeleted)
+        onDeleted();
+    co_return deleted;
+}
+
+QCoro::Task<bool> PosCart::deleteCartItem(QString productCombinationId, QString productId)
+{
+    QPointer<PosCart> self(this);
+    // The line goes at once; what was shown comes back if the back-end keeps it.
+    const PosCounterState &state = catalogue()->state();
+    const Json shownItems = state.cartItems;
+    const Json shownUnavailable = m_unavailableItems;
+    const int shownTotal = state.totalProductsInCart;
+    const auto without = [&](const Json &lines) {
+        Json kept = Json::array();
+        for (const Json &line : lines)
+            if (!lineMatches(line, productCombinationId, productId))
+                kept.push_back(line);
+        return kept;
+    };
+    m_unavailableItems = without(shownUnavailable);
+    const Json keptItems = without(shownItems);
+    const quint64 removal = ++m_cartGeneration;
+    catalogue()->setCart(int(keptItems.size() + m_unavailableItems.size()), state.grandTotal, keptItems);
+    Q_EMIT cartDetailsChanged();
+
+    const QuantityOutcome outcome = co_await setCartItemQuantity(productCombinationId, productId, 0, false);
+    if (!self)
+        co_return outcome.success;
+    if (outcome.success)
+        co_return true;
+    // Refused: the lines come back unless a newer cart has been shown meanwhile, and the
+    // back-end's own cart follows.
+    if (removal == m_cartGeneration) {
+        m_unavailableItems = shownUnavailable;
+        catalogue()->setCart(shownTotal, catalogue()->state().grandTotal, shownItems);
+        Q_EMIT cartDetailsChanged();
+    }
+    co_await validateCart();
+    if (self)
+        showMessage(outcome.message.isEmpty() ? QStringLiteral("Error removing item") : outcome.message, SnackKind::Error);
+    co_return false;
+}
+
+// ---- the line dialogs and discounts ----
+
+void PosCart::showEditCartItemDialog(const Json &line, std::function<void()> onChanged)
+{
+    if (m_views.showEditCartItemDialog)
+        m_views.showEditCartItemDialog(line, std::move(onChanged));
+}
+
+void PosCart::showDiscountDialog(const QString &productInCartId, std::function<void()> onChanged,
+                                 double maxDiscountPercent, double currentDiscountPercent)
+{
+    if (m_views.showDiscountDialog)
+        m_views.showDiscountDialog(productInCartId, std::move(onChanged), maxDiscountPercent, currentDiscountPercent);
+}
+
+QCoro::Task<> PosCart::applyProductDiscount(QString productInCartId, std::function<void()> onChanged,
+                                            double discountPercent)
+{
+    QPointer<PosCart> self(this);
+    const Answer answer = co_await ask(
+        PosCartApi::applyDiscount(PosCartApi::applyDiscountBody(catalogue()->storeId(), productInCartId, discountPercent)));
+    if (!self)
+        co_return;
+    if (answer.failure) {
+        showMessage(QStringLiteral("Error applying discount: ") + answer.failureText(), SnackKind::Error);
+        co_return;
+    }
+    const Json *data = answer.data();
+    if (!data || !Envelope(*data).isSuccess()) {
+        showMessage(refusalText(data, QStringLiteral("Failed to apply discount")), SnackKind::Error);
+        co_return;
+    }
+    if (discountPercent == 0)
+        showMessage(QStringLiteral("Discount cleared"), SnackKind::Plain, kDiscountMessageDuration);
+    else
+        showMessage(QStringLiteral("Discount applied: %1%").arg(percentText(discountPercent)), SnackKind::Success,
+                    kDiscountMessageDuration);
+    co_await validateCart();
+    if (self && onChanged)
+        onChanged();
+}
+
+QString PosCart::percentText(double percent) { return ::percentText(percent); }
+
+qint64 PosCart::lineQuantity(const Json &line, qint64 fallback)
+{
+    for (const char *key : {"enquired_quantity", "quantity"}) {
+        if (line.is_object() && line.contains(key) && !line[key].is_null())
+            return jsonInt(line, key, fallback);
+    }
+    return fallback;
+}

@@ -1,0 +1,137 @@
+#pragma once
+#include "core/json.h"
+#include "pos/pos_cart_half.h"
+#include "pos/pos_cart_keys.h"
+#include "ui/snack_bar_helper.h"
+#include <QHash>
+#include <QLoggingCategory>
+#include <QString>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+class PosVariantSheetModel;
+
+Q_DECLARE_LOGGING_CATEGORY(lcPosCart)
+
+// The counter's cart half, without widgets. The cart lives on the back-end: every line
+// change is one call, followed by a validation whose answer replaces the client's copy
+// as a whole (the shared state's count, grand total and lines, and every shown product's
+// cart quantity). Plus, minus and removal show their change at once and take it back when
+// the back-end does not accept it.
+//
+// The cart belongs to the catalogue (its parent): once the counter is closed and the
+// catalogue deleted, answers still on their way change nothing and show nothing.
+class PosCart : public PosCartHalf
+{
+    Q_OBJECT
+public:
+    static constexpr int kMaxShownQuantity = 9999;   // a product card's count stays within 0..9999
+    static constexpr std::chrono::milliseconds kDiscountMessageDuration{2000};
+
+    // What the cart opens; the counter's widgets install them (PosCartViews). A hook left
+    // empty shows nothing, and an unanswered removal question counts as "Cancel".
+    struct Views
+    {
+        // Titled "Remove item?"; true for "Remove".
+        std::function<QCoro::Task<bool>(QString question)> confirmRemoval;
+        // Takes ownership of the model.
+        std::function<void(PosVariantSheetModel *model)> showVariantSheet;
+        std::function<void(Json line, std::function<void()> onChanged)> showEditCartItemDialog;
+        std::function<void(QString productInCartId, std::function<void()> onChanged, double maxDiscountPercent,
+                           double currentDiscountPercent)>
+            showDiscountDialog;
+    };
+
+    // What setting a quantity came to.
+    struct QuantityOutcome
+    {
+        bool success = false;
+        QString message;   // empty on success
+    };
+
+    explicit PosCart(PosCatalogue *catalogue);
+    ~PosCart() override;
+
+    void setViews(Views views);
+
+    // ---- the cart's own fields (the rest is in catalogue()->state()) ----
+    const Json &unavailableItems() const { return m_unavailableItems; }
+    // The whole validated answer (its "cart_total" rows for the order summary); null before one.
+    const Json &validatedCart() const { return m_validatedCart; }
+    std::optional<QString> ownerName() const { return m_ownerName; }
+    std::optional<QString> ownerUserId() const { return m_ownerUserId; }
+
+    // The address and order method that go with the validation and the order.
+    std::optional<QString> userAddressId() const { return m_userAddressId; }
+    void setUserAddressId(std::optional<QString> userAddressId);
+    const Json &selectedOrderMethod() const { return m_selectedOrderMethod; }
+    void setSelectedOrderMethod(Json orderMethod);
+
+    // Customer, guest session, address and order method as they stand now.
+    PosCartKeys::Keys keys() const;
+
+    // ---- the catalogue's calls ----
+    QCoro::Task<> fetchOwnerName() override;
+    // Validates the cart; the position, order methods and addresses come first once the
+    // customer capture is built.
+    QCoro::Task<> initLocationAndCart() override;
+    QCoro::Task<> validateCart() override;
+    QCoro::Task<> handleAddToCart(Json product) override;
+    QCoro::Task<> decrementCartItem(QString productCombinationId, QString productId) override;
+
+    // ---- the cart's operations ----
+    // Takes a validated answer's data: the envelope with its "response" map laid over it.
+    void updateCartState(const Json &validatedCart);
+    static Json mergeValidatedReply(const Json &data);
+    // Counts per product id of "product_in_cart": entries of one product add up, an entry
+    // without a quantity counts 1, one without a product id is skipped.
+    static QHash<QString, int> productCounts(const Json &validatedCart);
+
+    void showVariantsBottomSheet(const Json &product, const Json &variationGroups);
+    QCoro::Task<> incrementCartItem(QString productCombinationId, QString productId);
+    QCoro::Task<QuantityOutcome> setCartItemQuantity(QString productCombinationId, QString productId, int quantity,
+                                                     bool showSnackBarOnError = true);
+    // The removal question for a line: Remove "<product_name>" from the cart?
+    static QString removalQuestion(const Json &line);
+    // Asks first; runs onDeleted after a removal. True when the line was removed.
+    QCoro::Task<bool> confirmAndDeleteCartItem(Json line, std::function<void()> onDeleted);
+    QCoro::Task<bool> deleteCartItem(QString productCombinationId, QString productId);
+    // Changes one shown product's cart quantity by delta within 0..9999; answers the change
+    // that was made (0 when the product is not shown or the bound held it).
+    int updateLocalProductQuantity(const QString &productId, int delta);
+    // The lines of the edit and discount dialogs.
+    void showEditCartItemDialog(const Json &line, std::function<void()> onChanged);
+    void showDiscountDialog(const QString &productInCartId, std::function<void()> onChanged, double maxDiscountPercent,
+                            double currentDiscountPercent);
+    QCoro::Task<> applyProductDiscount(QString productInCartId, std::function<void()> onChanged, double discountPercent);
+
+    // A discount percent as the counter writes it: a whole one without decimals ("25"),
+    // a fractional one as it stands ("12.5").
+    static QString percentText(double percent);
+    // A line's quantity as the back-end counts it: enquired_quantity, else quantity, else fallback.
+    static qint64 lineQuantity(const Json &line, qint64 fallback = 0);
+    // Whether a line is of this product and this combination; a product id must be given, and
+    // a line without a combination id matches only an empty combination id.
+    static bool lineMatches(const Json &line, const QString &productCombinationId, const QString &productId);
+
+Q_SIGNALS:
+    // A message for the snack bar at the foot of the counter.
+    void messageRequested(const QString &text, SnackKind kind, std::chrono::milliseconds duration);
+    // Unavailable lines, the validated answer, owner, address or order method changed.
+    void cartDetailsChanged();
+
+private:
+    void showMessage(const QString &text, SnackKind kind,
+                     std::chrono::milliseconds duration = kSnackMessageDuration);
+
+    Views m_views;
+    Json m_unavailableItems = Json::array();
+    Json m_validatedCart;
+    std::optional<QString> m_ownerName;
+    std::optional<QString> m_ownerUserId;
+    std::optional<QString> m_userAddressId;
+    Json m_selectedOrderMethod;
+    quint64 m_cartGeneration = 0;   // counts the carts shown, so a stale undo is not applied
+};

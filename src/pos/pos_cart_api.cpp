@@ -1,0 +1,157 @@
+#include "pos/pos_cart_api.h"
+#include "core/api_call.h"
+#include "core/spawn.h"
+
+namespace PosCartApi {
+
+using PosCartKeys::GuestRule;
+
+namespace {
+
+Json textList(const QStringList &values)
+{
+    Json list = Json::array();
+    for (const QString &value : values)
+        list.push_back(toStd(value));
+    return list;
+}
+
+QCoro::Task<ApiResult> post(const char *path, Json body)
+{
+    return ApiCall::send(ApiCall::Verb::Post, QString::fromLatin1(path), std::move(body));
+}
+
+} // namespace
+
+Json validateCartBody(const QString &storeId, const Keys &keys, double lat, double lng)
+{
+    Json body = Json::object({{"store_id", toStd(storeId)},
+                              {"order_method_id", PosCartKeys::orderMethodIdValue(keys)},
+                              {"user_address_id", PosCartKeys::userAddressIdValue(keys)},
+                              {"lat", lat},
+                              {"lng", lng},
+                              {"store_access", true},
+                              {"customer_user_id", PosCartKeys::customerUserIdValue(keys)}});
+    PosCartKeys::appendGuestSession(body, keys, GuestRule::Checkout);
+    return body;
+}
+
+Json productVariationBody(const QString &storeId, const Json &productId, const Keys &keys)
+{
+    Json body = Json::object({{"order_by", "variation_name"},
+                              {"query", Json::object({{"store_id", toStd(storeId)}, {"product_id", productId}})},
+                              {"store_id", toStd(storeId)},
+                              {"customer_user_id", PosCartKeys::customerUserIdValue(keys)},
+                              {"store_access", true}});
+    PosCartKeys::appendGuestSession(body, keys, GuestRule::Line);
+    return body;
+}
+
+Json stepBody(const QString &storeId, const QString &productId, const QString &combinationId, const Keys &keys)
+{
+    Json body = Json::object({{"store_id", toStd(storeId)},
+                              {"product_id", toStd(productId)},
+                              {"customer_user_id", PosCartKeys::customerUserIdValue(keys)},
+                              {"product_combination_id", toStd(combinationId)},
+                              {"store_access", true}});
+    PosCartKeys::appendGuestSession(body, keys, GuestRule::Line);
+    return body;
+}
+
+Json setQuantityBody(const QString &storeId, const QString &productId, const QString &combinationId, int quantity,
+                     const Keys &keys)
+{
+    Json body = Json::object({{"store_id", toStd(storeId)},
+                              {"product_id", toStd(productId)},
+                              {"customer_user_id", PosCartKeys::customerUserIdValue(keys)},
+                              {"product_combination_id", toStd(combinationId)},
+                              {"quantity", quantity},
+                              {"store_access", true}});
+    PosCartKeys::appendGuestSession(body, keys, GuestRule::Line);
+    return body;
+}
+
+Json availabilityBody(const Json &productId, const QString &storeId, int quantity, const QStringList &variations,
+                      const Keys &keys)
+{
+    Json body = Json::object({{"product_id", productId},
+                              {"store_id", toStd(storeId)},
+                              {"store_access", true},
+                              {"customer_user_id", PosCartKeys::customerUserIdValue(keys)},
+                              {"quantity", quantity},
+                              {"variations", textList(variations)}});
+    PosCartKeys::appendGuestSession(body, keys, GuestRule::Line);
+    return body;
+}
+
+Json addProductBody(int quantity, const Json &productId, const QString &storeId, const QStringList &variations,
+                    const Keys &keys)
+{
+    Json body = Json::object({{"quantity", quantity},
+                              {"product_id", productId},
+                              {"store_id", toStd(storeId)},
+                              {"store_access", true},
+                              {"customer_user_id", PosCartKeys::customerUserIdValue(keys)},
+                              {"variations", textList(variations)}});
+    PosCartKeys::appendGuestSession(body, keys, GuestRule::Line);
+    return body;
+}
+
+Json applyDiscountBody(const QString &storeId, const QString &productInCartId, double discountPercent)
+{
+    return Json::object({{"store_access", true},
+                         {"store_id", toStd(storeId)},
+                         {"product_in_cart_id", toStd(productInCartId)},
+                         {"discount_percent", discountPercent}});
+}
+
+const Json *Answer::data() const { return !failure && ApiCall::httpOk(result) ? result.envelope() : nullptr; }
+
+QString Answer::failureText() const { return failure ? exceptionText(failure) : QString(); }
+
+QCoro::Task<Answer> ask(QCoro::Task<ApiResult> request)
+{
+    Answer answer;
+    try {
+        answer.result = co_await std::move(request);
+    } catch (...) {
+        answer.failure = std::current_exception();
+    }
+    co_return answer;
+}
+
+bool refused(const Json &data)
+{
+    const Envelope envelope(data);
+    return envelope.status() && !envelope.isSuccess();
+}
+
+QString refusalText(const Json *data, const QString &fallback)
+{
+    if (data) {
+        const Envelope envelope(*data);
+        if (const Json *response = envelope.response()) {
+            const QString text = jsonText(*response);
+            if (!text.isEmpty())
+                return text;
+        }
+        const QString message = envelope.message();
+        if (!message.isEmpty())
+            return message;
+    }
+    return fallback;
+}
+
+QCoro::Task<ApiResult> validateCart(Json body) { return post("/auto-validate-cart/", std::move(body)); }
+QCoro::Task<ApiResult> productVariations(Json body) { return post("/product-variation-value/", std::move(body)); }
+QCoro::Task<ApiResult> increment(Json body) { return post("/increment-product-in-cart/", std::move(body)); }
+QCoro::Task<ApiResult> decrement(Json body) { return post("/decrement-product-in-cart/", std::move(body)); }
+QCoro::Task<ApiResult> setQuantity(Json body) { return post("/set-cart-item-quantity/", std::move(body)); }
+QCoro::Task<ApiResult> validateAvailability(Json body)
+{
+    return post("/validate-product-availability/", std::move(body));
+}
+QCoro::Task<ApiResult> addProduct(Json body) { return post("/add-product-in-cart/", std::move(body)); }
+QCoro::Task<ApiResult> applyDiscount(Json body) { return post("/apply-product-discount/", std::move(body)); }
+
+} // namespace PosCartApi

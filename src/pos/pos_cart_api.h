@@ -1,0 +1,66 @@
+#pragma once
+#include "core/api_service.h"
+#include "core/json.h"
+#include "pos/pos_cart_keys.h"
+#include <QString>
+#include <QStringList>
+#include <exception>
+#include <qcoro/qcorotask.h>
+
+// The counter cart's back-end requests. Each body builder writes its keys in the order
+// the back-end documents; the requests post them with the bearer token and give back
+// the answer for the caller to read.
+namespace PosCartApi {
+
+using PosCartKeys::Keys;
+
+// POST "/auto-validate-cart/": store, order method, address, position, then the customer
+// and (checkout rule) the guest session.
+Json validateCartBody(const QString &storeId, const Keys &keys, double lat, double lng);
+// POST "/product-variation-value/": the product's variations, or one unit straight into the cart.
+Json productVariationBody(const QString &storeId, const Json &productId, const Keys &keys);
+// POST "/increment-product-in-cart/" and "/decrement-product-in-cart/".
+Json stepBody(const QString &storeId, const QString &productId, const QString &combinationId, const Keys &keys);
+// POST "/set-cart-item-quantity/".
+Json setQuantityBody(const QString &storeId, const QString &productId, const QString &combinationId, int quantity,
+                     const Keys &keys);
+// POST "/validate-product-availability/": one combination of values and a quantity.
+Json availabilityBody(const Json &productId, const QString &storeId, int quantity, const QStringList &variations,
+                      const Keys &keys);
+// POST "/add-product-in-cart/": the combination into the cart.
+Json addProductBody(int quantity, const Json &productId, const QString &storeId, const QStringList &variations,
+                    const Keys &keys);
+// POST "/apply-product-discount/": a percent (fractions allowed) on one cart line.
+Json applyDiscountBody(const QString &storeId, const QString &productInCartId, double discountPercent);
+
+// An answer, or the failure that came instead. Read after the await: nothing may be
+// awaited inside a catch.
+struct Answer
+{
+    ApiResult result;
+    std::exception_ptr failure;
+
+    // The data map of an HTTP 200/201 answer; nullptr for a failure or another answer.
+    const Json *data() const;
+    // The failure's text form ("ApiException: Network error: ...").
+    QString failureText() const;
+};
+QCoro::Task<Answer> ask(QCoro::Task<ApiResult> request);
+
+// Whether the envelope refused: a numeric status other than 200 and 201. An answer without
+// a status is no refusal (the cart's answers may carry their keys at the top).
+bool refused(const Json &data);
+// What an answer that was not accepted says: its "response" as text, else its "message",
+// else the fallback.
+QString refusalText(const Json *data, const QString &fallback);
+
+QCoro::Task<ApiResult> validateCart(Json body);
+QCoro::Task<ApiResult> productVariations(Json body);
+QCoro::Task<ApiResult> increment(Json body);
+QCoro::Task<ApiResult> decrement(Json body);
+QCoro::Task<ApiResult> setQuantity(Json body);
+QCoro::Task<ApiResult> validateAvailability(Json body);
+QCoro::Task<ApiResult> addProduct(Json body);
+QCoro::Task<ApiResult> applyDiscount(Json body);
+
+} // namespace PosCartApi
