@@ -1,4 +1,5 @@
 #include "printing/print_data.h"
+#include "core/api_call.h"
 #include "printing/present_member.h"
 
 namespace {
@@ -23,7 +24,7 @@ QString PrintData::resultText(const ApiResult &result)
 
 PrintData::Extraction PrintData::extractPayload(const ApiResult &result)
 {
-    if (result.statusCode != 200 || !result.data)
+    if (!ApiCall::httpOk(result) || !result.data)
         return failed(Outcome::RequestFailed, QStringLiteral("API request failed: ") + resultText(result));
     const Json &data = *result.data;
     if (!data.is_object())

@@ -16,7 +16,8 @@ public:
 
     enum class Outcome {
         Payload,        // payload holds the print data
-        RequestFailed,  // not a 200 answer with data
+        Raised,         // the request failed (network, a non-2xx answer): failure is its text
+        RequestFailed,  // not a 200 (or 201) answer with data
         NoPayload,      // the answer has no print data in either place
         Malformed,      // the print data, or the answer around it, has the wrong shape
     };
@@ -28,6 +29,7 @@ public:
     };
 
     // The payload is "data"."body"."data" when present, else "data"."data" when it is an object.
+    // HTTP 201 counts as 200, as everywhere an answer is tested for success.
     static Extraction extractPayload(const ApiResult &result);
     // The answer as one line of text: its status code and data.
     static QString resultText(const ApiResult &result);

@@ -1,4 +1,9 @@
+#include "core/preferences.h"
+#include "core/secure_storage.h"
 #include "printing/print_data.h"
+#include "printing/printing_api.h"
+#include "support/fake_backend.h"
+#include "support/test_helpers.h"
 #include <QtTest>
 
 Q_DECLARE_METATYPE(PrintData::Outcome)
@@ -6,8 +11,56 @@ Q_DECLARE_METATYPE(PrintData::Outcome)
 class TestPrintData : public QObject
 {
     Q_OBJECT
+    FakeBackend backend;
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        Preferences::useInMemoryStore();
+        SecureStorage::useMemoryOnly();
+        QVERIFY(backend.start());
+        qputenv("DORMEK_API_BASE_URL", backend.baseUrl().toUtf8());
+        ApiService::resetConfigurationForTests();
+        QVERIFY(awaitTask(SecureStorage::write(QStringLiteral("access_token"), QStringLiteral("tok-1"))).ok());
+    }
+
+    void init()
+    {
+        backend.clearScript();
+        backend.clearRequests();
+    }
+
+    // The request as it reaches the back-end, and the payload taken from its answer.
+    void fetchesPrintData()
+    {
+        backend.on("POST", "/generate-custom-invoice-data/",
+                   FakeResponse::json(200, Json{{"status", 200}, {"body", {{"data", {{"grand_total", 450.0}}}}}}));
+        const Outcome<PrintData::Extraction> out = awaitTask(PrintingApi::getPrintData(QStringLiteral("ORD-9"), 80.0));
+        QVERIFY(out.ok());
+        QCOMPARE(out.value->outcome, PrintData::Outcome::Payload);
+        QCOMPARE(jsonBytes(out.value->payload), QByteArray(R"({"grand_total":450.0})"));
+
+        const QList<RecordedRequest> sent = backend.requestsTo("POST", "/generate-custom-invoice-data/");
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().body, QByteArray(R"({"order_id":"ORD-9","width_in_mm":80.0})"));
+        QCOMPARE(sent.first().header("authorization"), QByteArray("Bearer tok-1"));
+    }
+
+    // A failed request is an outcome, not a raise: the engines answer false and log its text.
+    void failedRequestIsAnOutcome()
+    {
+        backend.on("POST", "/generate-custom-invoice-data/", FakeResponse::json(500, Json{{"message", "boom"}}));
+        const Outcome<PrintData::Extraction> out = awaitTask(PrintingApi::getPrintData(QStringLiteral("ORD-9"), 50.8));
+        QVERIFY(out.ok());
+        QCOMPARE(out.value->outcome, PrintData::Outcome::Raised);
+        QVERIFY2(out.value->failure.contains(QLatin1String("Network error: ApiException: HTTP 500")), qPrintable(out.value->failure));
+
+        backend.on("POST", "/generate-custom-invoice-data/", FakeResponse::envelope(200, Json{{"grand_total", 1}}));
+        const Outcome<PrintData::Extraction> envelope = awaitTask(PrintingApi::getPrintData(QStringLiteral("ORD-9"), 50.8));
+        QVERIFY(envelope.ok());
+        QCOMPARE(envelope.value->outcome, PrintData::Outcome::NoPayload);
+    }
+
     void requestBody_data()
     {
         QTest::addColumn<double>("width");
@@ -48,7 +101,8 @@ private Q_SLOTS:
             << 200 << QByteArray(R"({"status":200,"response":{"n":1}})") << O::NoPayload << QByteArray();
         QTest::newRow("data.data a list is none") << 200 << QByteArray(R"({"data":[{"n":1}]})") << O::NoPayload << QByteArray();
         QTest::newRow("not JSON") << 200 << QByteArray(R"({"raw":"<html>"})") << O::NoPayload << QByteArray();
-        QTest::newRow("201 fails") << 201 << QByteArray(R"({"data":{"n":2}})") << O::RequestFailed << QByteArray();
+        QTest::newRow("201 counts as 200") << 201 << QByteArray(R"({"data":{"n":2}})") << O::Payload << QByteArray(R"({"n":2})");
+        QTest::newRow("202 fails") << 202 << QByteArray(R"({"data":{"n":2}})") << O::RequestFailed << QByteArray();
         QTest::newRow("empty body fails") << 200 << QByteArray() << O::RequestFailed << QByteArray();
         QTest::newRow("body.data a list") << 200 << QByteArray(R"({"body":{"data":[1]},"data":{"n":2}})") << O::Malformed
                                           << QByteArray();

@@ -1,0 +1,15 @@
+#pragma once
+#include "printing/print_data.h"
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+// The printing area's back-end calls.
+class PrintingApi
+{
+public:
+    PrintingApi() = delete;
+
+    // POST /generate-custom-invoice-data/ with the bearer token: the print data of one placed order.
+    // Never raises: a failed request comes back as Outcome::Raised with the failure's text.
+    static QCoro::Task<PrintData::Extraction> getPrintData(QString orderId, double widthInMm);
+};
