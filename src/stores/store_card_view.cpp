@@ -12,13 +12,11 @@
 #include <cmath>
 
 namespace {
-// The role badge's two tones and the ACTIVE badge.
+// The role badge's two tones.
 const QColor kIndigoText(0x43, 0x38, 0xCA);
 const QColor kIndigoBack(0xEE, 0xF2, 0xFF);
 const QColor kFuchsiaText(0xA2, 0x1C, 0xAF);
 const QColor kFuchsiaBack(0xFD, 0xF4, 0xFF);
-const QColor kActiveText(0x16, 0xA3, 0x4A);
-const QColor kActiveBack(0xDC, 0xFC, 0xE7);
 // The picture part of a store without a usable logo: light grey-blue with a storefront.
 const QColor kPlaceholderTop(0xE8, 0xEE, 0xF7);
 const QColor kPlaceholderBottom(0xD3, 0xDD, 0xEC);
@@ -30,12 +28,6 @@ constexpr int kBadgePaddingX = 8;
 constexpr int kBadgePaddingY = 3;
 constexpr int kArrowSize = 28;
 constexpr int kPinSize = 14;
-
-QColor withAlpha(QColor color, int alpha)
-{
-    color.setAlpha(alpha);
-    return color;
-}
 
 QFont badgeFont()
 {
@@ -373,7 +365,7 @@ void StoreCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
 
     const bool focused = option.state.testFlag(QStyle::State_HasFocus);
     painter->setBrush(Qt::NoBrush);
-    painter->setPen(focused ? QPen(AppTheme::colors().primary, 2) : QPen(withAlpha(AppTheme::colors().shadow, 26), 1));
+    painter->setPen(focused ? QPen(AppTheme::colors().primary, 2) : QPen(AppTheme::withAlpha(AppTheme::colors().shadow, 26), 1));
     painter->drawPath(outline);
     painter->restore();
 }
@@ -397,8 +389,8 @@ void StoreCardDelegate::paintPicture(QPainter *painter, const QRect &area, const
     // A shade darkens the lower half, under the category badge.
     const QRect lower(area.left(), area.top() + area.height() / 2, area.width(), area.height() - area.height() / 2);
     QLinearGradient shade(lower.topLeft(), lower.bottomLeft());
-    shade.setColorAt(0, withAlpha(AppTheme::extraColors().scrim, 0));
-    shade.setColorAt(1, withAlpha(AppTheme::extraColors().scrim, 110));
+    shade.setColorAt(0, AppTheme::withAlpha(AppTheme::extraColors().scrim, 0));
+    shade.setColorAt(1, AppTheme::withAlpha(AppTheme::extraColors().scrim, 110));
     painter->fillRect(lower, shade);
 
     const QFont font = badgeFont();
@@ -406,7 +398,7 @@ void StoreCardDelegate::paintPicture(QPainter *painter, const QRect &area, const
     const QString category = index.data(StoreListModel::CategoryRole).toString();
     const QSizeF size = badgeSize(QFontMetricsF(font), category);
     const QRectF badge(QPointF(area.right() + 1 - 12 - size.width(), area.bottom() + 1 - 12 - size.height()), size);
-    paintBadge(painter, badge, category, AppTheme::extraColors().onScrim, withAlpha(AppTheme::extraColors().scrim, 120));
+    paintBadge(painter, badge, category, AppTheme::extraColors().onScrim, AppTheme::withAlpha(AppTheme::extraColors().scrim, 120));
 }
 
 void StoreCardDelegate::paintDetails(QPainter *painter, const QRect &area, const QModelIndex &index) const
@@ -434,7 +426,7 @@ void StoreCardDelegate::paintDetails(QPainter *painter, const QRect &area, const
     paintBadge(painter,
                QRectF(QPointF(titleRow.right() - activeSize.width(), titleRow.center().y() - activeSize.height() / 2),
                       activeSize),
-               active, kActiveText, kActiveBack);
+               active, AppTheme::extraColors().success, AppTheme::withAlpha(AppTheme::extraColors().statusGood, 40));
 
     // Pin and location line.
     const QFont body = AppTheme::textStyle(AppTheme::TextStyle::BodyMedium);
