@@ -2,10 +2,11 @@
 
 namespace {
 
-// A cart line belongs to a product when its product_id or its id is the product's id.
+// A cart line belongs to a product when its product_id or its id is the product's id; a
+// product without an id has no line.
 bool lineIsFor(const Json &line, const QString &productId)
 {
-    return jsonString(line, "product_id") == productId || jsonString(line, "id") == productId;
+    return !productId.isEmpty() && (jsonString(line, "product_id") == productId || jsonString(line, "id") == productId);
 }
 
 bool hasValue(const Json &object, const char *key)

@@ -1,0 +1,11 @@
+#pragma once
+#include <functional>
+
+class FakeBackend;
+struct FakeResponse;
+struct RecordedRequest;
+
+// The counter's catalogue in the demo store: linked categories, "/product/" pages and the
+// store search. DORMEK_DEMO_CATALOGUE=10k serves the 10,000-product catalogue.
+void installDemoCatalogue(FakeBackend &backend, const std::function<bool(const RecordedRequest &)> &signedIn,
+                          const std::function<FakeResponse()> &unauthorised);
