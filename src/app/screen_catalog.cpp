@@ -7,7 +7,9 @@
 #include "auth/simple_phone_registration_screen.h"
 #include "auth/splash_screen.h"
 #include "dashboard/store_owner_dashboard_screen.h"
+#include "pos/store_owner_pos_screen.h"
 #include "stores/store_selection_screen.h"
+#include "ui/desktop_action_controller.h"
 #include "ui/remote_config_debug_screen.h"
 #include "ui/screen_names.h"
 #include "ui/screen_registry.h"
@@ -39,7 +41,10 @@ void registerAppScreens(ScreenRegistry &registry)
                             [](const ScreenArgs &) { return new RemoteConfigDebugScreen; });
 
     // Counter and printing.
-    registry.registerPlaceholder(ScreenNames::StoreOwnerPOS, QStringLiteral("Sales Panel (POS)"));
+    registry.registerScreen(ScreenNames::StoreOwnerPOS, QStringLiteral("Sales Panel (POS)"), [](const ScreenArgs &a) {
+        return new StoreOwnerPOSScreen(a.storeId.value_or(QString()), a.storeName.value_or(QString()), a.onOpenDrawer,
+                                       DesktopActionController::fromArgs(a.extra));
+    });
     registry.registerPlaceholder(ScreenNames::ReceiptKotEditor, QStringLiteral("Customize Layout"));
 
     // Orders, tables, addresses and store registration.

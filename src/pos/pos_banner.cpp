@@ -1,0 +1,301 @@
+#include "pos/pos_banner.h"
+#include "pos/pos_icons.h"
+#include "ui/app_theme.h"
+#include "ui/translated_text.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kContentMarginX = 12;
+constexpr int kContentMarginBottom = 12;
+constexpr int kContentMarginTop = 8;   // below the system's top inset, none on the desktop
+constexpr int kRowSpacing = 8;
+constexpr int kCaptionPixels = 10;
+constexpr int kBoxRadius = 10;
+constexpr int kMarkSize = 150;
+
+QColor withAlpha(QColor color, int alpha)
+{
+    color.setAlpha(alpha);
+    return color;
+}
+
+// A small caption in bold, spaced letters.
+TranslatedText *caption(const QString &text, const QColor &color, QWidget *parent)
+{
+    auto *label = new TranslatedText(text, parent);
+    QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
+    font.setPixelSize(kCaptionPixels);
+    font.setWeight(QFont::Bold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    label->setMaxLines(1);
+    label->setOverflow(Qt::ElideRight);
+    return label;
+}
+
+QWidget *iconLabel(QStringView path, int size, const QColor &color, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setPixmap(svgIconPixmap(path, size, color, parent ? parent->devicePixelRatioF() : 1.0));
+    label->setFixedSize(size, size);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+} // namespace
+
+// ---- PosActionBox ----
+
+PosActionBox::PosActionBox(const QString &label, const QColor &accent, QWidget *content, QWidget *parent)
+    : QAbstractButton(parent), m_label(label), m_accent(accent), m_content(content)
+{
+    setAccessibleName(label);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_caption = caption(label.toUpper(), AppTheme::colors().onSurfaceVariant, this);
+    m_caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (m_content) {
+        m_content->setParent(this);
+        m_content->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+}
+
+QSize PosActionBox::sizeHint() const
+{
+    const int captionHeight = QFontMetrics(m_caption->font()).height() + 4;
+    const int contentWidth = m_content ? m_content->sizeHint().width() + 16 : 40;
+    return {contentWidth, captionHeight + kBoxHeight};
+}
+
+QRect PosActionBox::boxRect() const { return {0, height() - kBoxHeight, width(), kBoxHeight}; }
+
+void PosActionBox::resizeEvent(QResizeEvent *)
+{
+    const int captionHeight = height() - kBoxHeight - 4;
+    m_caption->setGeometry(kDotSize + 6, 0, qMax(0, width() - kDotSize - 6), captionHeight);
+    if (m_content)
+        m_content->setGeometry(boxRect().adjusted(10, 1, -10, -1));
+}
+
+void PosActionBox::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const int captionHeight = height() - kBoxHeight - 4;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_accent);
+    painter.drawEllipse(QRectF(1, (captionHeight - kDotSize) / 2.0, kDotSize, kDotSize));
+
+    const QRectF box = QRectF(boxRect()).adjusted(0.5, 0.5, -0.5, -1.5);
+    painter.setBrush(withAlpha(AppTheme::colors().shadow, 10));
+    painter.drawRoundedRect(box.translated(0, 1), kBoxRadius, kBoxRadius);
+    painter.setBrush(AppTheme::colors().background);
+    painter.setPen(QPen(hasFocus() ? AppTheme::colors().primary : AppTheme::extraColors().fieldBorder, 1));
+    painter.drawRoundedRect(box, kBoxRadius, kBoxRadius);
+}
+
+// ---- PosRoundIconButton ----
+
+PosRoundIconButton::PosRoundIconButton(QStringView iconPath, const QString &accessibleName, QWidget *parent)
+    : QAbstractButton(parent), m_iconPath(iconPath)
+{
+    setAccessibleName(accessibleName);
+    setToolTip(accessibleName);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setFixedSize(kDiameter, kDiameter);
+}
+
+void PosRoundIconButton::setIconPath(QStringView iconPath)
+{
+    m_iconPath = iconPath;
+    update();
+}
+
+void PosRoundIconButton::enterEvent(QEnterEvent *)
+{
+    m_hovered = true;
+    update();
+}
+
+void PosRoundIconButton::leaveEvent(QEvent *)
+{
+    m_hovered = false;
+    update();
+}
+
+void PosRoundIconButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF circle = QRectF(rect()).adjusted(1, 1, -1, -2);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(withAlpha(AppTheme::colors().shadow, 16));
+    painter.drawEllipse(circle.translated(0, 1));
+    painter.setBrush(m_hovered || isDown() ? AppTheme::extraColors().hoverFill : AppTheme::colors().background);
+    painter.setPen(QPen(hasFocus() ? AppTheme::colors().primary : AppTheme::extraColors().divider, 1));
+    painter.drawEllipse(circle);
+    const double size = 20;
+    paintSvgIcon(painter, QRectF(circle.center().x() - size / 2, circle.center().y() - size / 2, size, size), m_iconPath,
+                 AppTheme::colors().onSurface);
+}
+
+// ---- PosBanner ----
+
+PosBanner::PosBanner(const QString &storeName, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("posBanner"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(kContentMarginX, kContentMarginTop, kContentMarginX, kContentMarginBottom);
+    outer->setSpacing(kRowSpacing);
+
+    // Title row.
+    auto *title = new QHBoxLayout;
+    title->setSpacing(kToolSpacing);
+    title->addWidget(captionedButton(QStringLiteral("MENU"), PosIcons::menu, QStringLiteral("bannerMenuButton"),
+                                     &PosBanner::menuRequested));
+
+    auto *store = new QVBoxLayout;
+    store->setSpacing(4);
+    store->addStretch();
+    auto *name = new TranslatedText(storeName, this);
+    name->setObjectName(QStringLiteral("storeTitle"));
+    QFont nameFont = AppTheme::textStyle(AppTheme::TextStyle::TitleLarge);
+    nameFont.setWeight(QFont::Bold);
+    name->setFont(nameFont);
+    name->setMaxLines(1);
+    name->setOverflow(Qt::ElideRight);
+    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    store->addWidget(name);
+    auto *tag = new QLabel(QStringLiteral("POINT OF SALE"), this);
+    tag->setObjectName(QStringLiteral("pointOfSaleTag"));
+    QFont tagFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
+    tagFont.setPixelSize(kCaptionPixels);
+    tagFont.setWeight(QFont::Bold);
+    tagFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
+    tag->setFont(tagFont);
+    tag->setStyleSheet(QStringLiteral("QLabel { color: %1; border: 1px solid %2; border-radius: 4px; padding: 1px 6px; }")
+                           .arg(AppTheme::colors().primary.name(), withAlpha(AppTheme::colors().primary, 110).name(QColor::HexArgb)));
+    store->addWidget(tag, 0, Qt::AlignLeft);
+    store->addStretch();
+    title->addSpacing(4);
+    title->addLayout(store, 1);
+
+    m_fourToolColumns = {
+        captionedButton(QStringLiteral("LAYOUT"), PosIcons::layout, QStringLiteral("layoutButton"), &PosBanner::layoutRequested),
+        captionedButton(QStringLiteral("MENU SYNC"), PosIcons::sync, QStringLiteral("menuSyncButton"),
+                        &PosBanner::menuSyncRequested),
+        captionedButton(QStringLiteral("PRINT"), PosIcons::print, QStringLiteral("printButton"), &PosBanner::printRequested),
+        captionedButton(QStringLiteral("WORKFLOW"), PosIcons::workflow, QStringLiteral("workflowButton"),
+                        &PosBanner::workflowRequested),
+    };
+    for (QWidget *column : m_fourToolColumns)
+        title->addWidget(column);
+    m_toolsColumn = captionedButton(QStringLiteral("TOOLS"), PosIcons::tools, QStringLiteral("toolsButton"),
+                                    &PosBanner::toolsRequested);
+    title->addWidget(m_toolsColumn);
+    QWidget *user = captionedButton(QStringLiteral("ADD USER"), PosIcons::personAdd, QStringLiteral("userButton"),
+                                    &PosBanner::userRequested);
+    m_userCaption = user->findChild<TranslatedText *>();
+    m_userButton = user->findChild<PosRoundIconButton *>();
+    title->addWidget(user);
+    outer->addLayout(title);
+
+    // Options bar: the cart's order-type box goes first, then search and scan.
+    m_optionsBar = new QHBoxLayout;
+    m_optionsBar->setSpacing(kOptionsSpacing);
+    auto *search = new QWidget;
+    auto *searchRow = new QHBoxLayout(search);
+    searchRow->setContentsMargins(0, 0, 0, 0);
+    searchRow->setSpacing(8);
+    searchRow->addWidget(iconLabel(PosIcons::search, 18, AppTheme::extraColors().hintText, search));
+    auto *placeholder = new QLabel(QStringLiteral("Search"), search);
+    QPalette grey = placeholder->palette();
+    grey.setColor(QPalette::WindowText, AppTheme::extraColors().hintText);
+    placeholder->setPalette(grey);
+    searchRow->addWidget(placeholder, 1);
+    m_searchBox = new PosActionBox(QStringLiteral("Search"), AppTheme::colors().primary, search, this);
+    m_searchBox->setObjectName(QStringLiteral("searchBox"));
+    connect(m_searchBox, &QAbstractButton::clicked, this, &PosBanner::searchRequested);
+    m_optionsBar->addWidget(m_searchBox, 1);
+
+    auto *scan = new QWidget;
+    auto *scanRow = new QHBoxLayout(scan);
+    scanRow->setContentsMargins(0, 0, 0, 0);
+    scanRow->addWidget(iconLabel(PosIcons::qrCodeScanner, 20, AppTheme::colors().inverseSurface, scan), 0, Qt::AlignCenter);
+    m_scanBox = new PosActionBox(QStringLiteral("Scan"), AppTheme::colors().inverseSurface, scan, this);
+    m_scanBox->setObjectName(QStringLiteral("scanBox"));
+    m_scanBox->setFixedWidth(kScanBoxWidth);
+    connect(m_scanBox, &QAbstractButton::clicked, this, &PosBanner::scanRequested);
+    m_optionsBar->addWidget(m_scanBox);
+    outer->addLayout(m_optionsBar);
+
+    setWindowWidth(kFourToolsAbove + 1);
+}
+
+QWidget *PosBanner::captionedButton(const QString &captionText, QStringView icon, const QString &objectName,
+                                    void (PosBanner::*signal)())
+{
+    auto *column = new QWidget(this);
+    column->setObjectName(objectName + QStringLiteral("Column"));
+    column->setFixedWidth(kToolColumnWidth);
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    auto *label = caption(captionText, AppTheme::colors().onSurfaceVariant, column);
+    label->setAlignment(Qt::AlignHCenter);
+    layout->addWidget(label, 0, Qt::AlignHCenter);
+    auto *button = new PosRoundIconButton(icon, captionText, column);
+    button->setObjectName(objectName);
+    connect(button, &QAbstractButton::clicked, this, signal);
+    layout->addWidget(button, 0, Qt::AlignHCenter);
+    return column;
+}
+
+void PosBanner::setWindowWidth(double width)
+{
+    m_fourTools = width > kFourToolsAbove;
+    for (QWidget *column : m_fourToolColumns)
+        column->setVisible(m_fourTools);
+    m_toolsColumn->setVisible(!m_fourTools);
+}
+
+void PosBanner::setCustomerChosen(bool chosen)
+{
+    const QString text = chosen ? QStringLiteral("USER STATS") : QStringLiteral("ADD USER");
+    m_userCaption->setText(text);
+    m_userButton->setAccessibleName(text);
+    m_userButton->setToolTip(text);
+    m_userButton->setIconPath(chosen ? PosIcons::person : PosIcons::personAdd);
+}
+
+QString PosBanner::userCaption() const { return m_userCaption->text(); }
+
+void PosBanner::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(rect(), AppTheme::extraColors().primaryTint);
+    // A large faint storefront, tilted, cut off at the band's edges.
+    painter.save();
+    painter.setClipRect(rect());
+    painter.translate(width() - kMarkSize * 0.35, kMarkSize * 0.1);
+    painter.rotate(-30);
+    paintSvgIcon(painter, QRectF(-kMarkSize / 2.0, -kMarkSize / 2.0, kMarkSize, kMarkSize), PosIcons::storefront,
+                 withAlpha(AppTheme::colors().primary, 16));
+    painter.restore();
+    // A soft shadow along the bottom edge.
+    QLinearGradient shade(0, height() - 4, 0, height());
+    shade.setColorAt(0, withAlpha(AppTheme::colors().shadow, 0));
+    shade.setColorAt(1, withAlpha(AppTheme::colors().shadow, 22));
+    painter.fillRect(QRect(0, height() - 4, width(), 4), shade);
+}

@@ -1,0 +1,354 @@
+#include "pos/store_owner_pos_screen.h"
+#include "core/spawn.h"
+#include "pos/pos_banner.h"
+#include "pos/pos_cart_half.h"
+#include "pos/pos_catalogue.h"
+#include "pos/pos_category_menu.h"
+#include "pos/pos_floating_cart_button.h"
+#include "pos/pos_icons.h"
+#include "pos/pos_product_grid.h"
+#include "pos/pos_product_list_model.h"
+#include "pos/pos_search_overlay.h"
+#include "ui/app_theme.h"
+#include "ui/desktop_action_controller.h"
+#include "ui/onscreen_keyboard_aware_field.h"
+#include "ui/spinner.h"
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+enum AreaPage { LoadingPage = 0, ErrorPage = 1, EmptyPage = 2, GridPage = 3 };
+constexpr int kAreaSpinnerSize = 36;
+constexpr int kAreaIconSize = 56;
+
+QLabel *areaIcon(QStringView path, const QColor &color, QWidget *parent)
+{
+    auto *icon = new QLabel(parent);
+    icon->setPixmap(svgIconPixmap(path, kAreaIconSize, color, parent->devicePixelRatioF()));
+    return icon;
+}
+
+QLabel *areaText(const QString &text, const QColor &color, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    return label;
+}
+
+} // namespace
+
+StoreOwnerPOSScreen::StoreOwnerPOSScreen(QString storeId, QString storeName, std::function<void()> onOpenDrawer,
+                                         DesktopActionController *actionController, QWidget *parent)
+    : Screen(parent),
+      m_storeId(std::move(storeId)),
+      m_storeName(std::move(storeName)),
+      m_onOpenDrawer(std::move(onOpenDrawer)),
+      m_actionController(actionController)
+{
+    setObjectName(QStringLiteral("StoreOwnerPOSScreen"));
+    setTitle(QStringLiteral("Sales Panel (POS)"));
+    m_catalogue = new PosCatalogue(m_storeId, m_storeName, this);
+
+    m_body = new QWidget(this);
+    m_body->setObjectName(QStringLiteral("posBody"));
+    m_body->setAutoFillBackground(true);
+    QPalette background = m_body->palette();
+    background.setColor(QPalette::Window, AppTheme::colors().surfaceVariant);
+    m_body->setPalette(background);
+    m_body->installEventFilter(this);
+
+    m_banner = new PosBanner(m_storeName, m_body);
+    m_categories = new PosCategoryMenu(m_body);
+    m_productArea = qobject_cast<QStackedWidget *>(buildProductArea());
+
+    // The cart half's panel stands here in the wide layout.
+    m_checkoutPanel = new QWidget(m_body);
+    m_checkoutPanel->setObjectName(QStringLiteral("checkoutPanel"));
+    m_checkoutPanel->setAutoFillBackground(true);
+    QPalette panel = m_checkoutPanel->palette();
+    panel.setColor(QPalette::Window, AppTheme::colors().background);
+    m_checkoutPanel->setPalette(panel);
+
+    m_cartButton = new PosFloatingCartButton(m_body);
+    m_cartButton->hide();
+    setContent(m_body);
+    markLoaded();
+
+    m_overlay = new PosSearchOverlay(this);
+
+    // Input goes to the catalogue and the cart half; the tools' dialogs, the scanner and
+    // the checkout panel come with their own views.
+    connect(m_banner, &PosBanner::menuRequested, this, [this]() {
+        if (m_onOpenDrawer)
+            m_onOpenDrawer();
+    });
+    connect(m_banner, &PosBanner::searchRequested, this, &StoreOwnerPOSScreen::focusSearch);
+    connect(m_banner, &PosBanner::userRequested, this, [this]() { m_catalogue->cartHalf()->showCustomerProfileDialog(); });
+    connect(m_banner, &PosBanner::workflowRequested, this,
+            [this]() { m_catalogue->cartHalf()->showCustomerWorkflowDialog(); });
+    connect(m_cartButton, &QAbstractButton::clicked, this, [this]() { m_catalogue->cartHalf()->showCartBottomSheet(); });
+    connect(m_categories, &PosCategoryMenu::categoryChosen, m_catalogue, &PosCatalogue::selectCategory);
+    connect(m_categories, &PosCategoryMenu::retryRequested, m_catalogue, &PosCatalogue::retryCategories);
+    connect(m_overlay, &PosSearchOverlay::textEdited, m_catalogue, &PosCatalogue::onSearchChanged);
+    connect(m_overlay, &PosSearchOverlay::dismissRequested, this, &StoreOwnerPOSScreen::hideDesktopSearchOverlay);
+
+    connect(m_grid, &PosProductGridView::addRequested, this, [this](const QModelIndex &index) {
+        if (const Json *product = RecordListModel::recordAt(index))
+            m_catalogue->handleAddToCart(*product);
+    });
+    connect(m_grid, &PosProductGridView::decrementRequested, this, [this](const QModelIndex &index) {
+        if (const Json *product = RecordListModel::recordAt(index))
+            m_catalogue->decrementProduct(*product);
+    });
+    connect(m_grid, &PosProductGridView::loadMoreRequested, this, [this]() { spawn(m_catalogue->loadMoreProducts()); });
+    connect(m_grid, &PosProductGridView::pullRefreshRequested, this, [this]() { spawn(m_catalogue->pullToRefresh()); });
+    connect(m_grid, &PosProductGridView::scrolled, this, &StoreOwnerPOSScreen::onGridScrolled);
+
+    // The cards' quantities come from the live records and the cart's lines.
+    const PosCatalogue *catalogue = m_catalogue;
+    m_products->setQuantityOf([catalogue](int row, const Json &record) {
+        const Json &live = catalogue->state().products;
+        if (row < int(live.size()) && jsonString(live[size_t(row)], "id") == jsonString(record, "id"))
+            return catalogue->productQuantityInCart(live[size_t(row)]);
+        return catalogue->productQuantityInCart(record);
+    });
+    connect(m_catalogue, &PosCatalogue::productsReplaced, this, [this](const Json &products) {
+        m_products->replaceRecords(products);
+        m_grid->verticalScrollBar()->setValue(0);
+    });
+    connect(m_catalogue, &PosCatalogue::productsAppended, m_products, &PosProductListModel::appendRecords);
+    connect(m_catalogue, &PosCatalogue::productChanged, m_products, &PosProductListModel::quantityChanged);
+    connect(m_catalogue, &PosCatalogue::productsStatusChanged, this, &StoreOwnerPOSScreen::showProductsStatus);
+    connect(m_catalogue, &PosCatalogue::categoriesChanged, this, &StoreOwnerPOSScreen::showCategories);
+    connect(m_catalogue, &PosCatalogue::searchTextChanged, m_overlay, &PosSearchOverlay::setText);
+    connect(m_catalogue, &PosCatalogue::viewPreferencesChanged, this, &StoreOwnerPOSScreen::applyViewPreferences);
+    connect(m_catalogue, &PosCatalogue::cartChanged, this, &StoreOwnerPOSScreen::showCart);
+    connect(m_catalogue, &PosCatalogue::customerChanged, this, &StoreOwnerPOSScreen::showCustomer);
+    // Pages keep coming while the cards do not fill the grid.
+    QPointer<PosProductGridView> grid(m_grid);
+    m_catalogue->setNeedsMore([grid]() { return grid && !grid->rowsFillView(); });
+
+    showCategories();
+    showProductsStatus();
+    showCart();
+    showCustomer();
+    applyViewPreferences();
+
+    QPointer<StoreOwnerPOSScreen> self(this);
+    m_catalogue->start(actionController, [self]() {
+        if (self)
+            self->focusSearch();
+    });
+}
+
+StoreOwnerPOSScreen::~StoreOwnerPOSScreen()
+{
+    // The catalogue goes first: nothing it still hears may reach half-deleted widgets.
+    disconnect(m_catalogue, nullptr, this, nullptr);
+    delete m_catalogue;
+    m_catalogue = nullptr;
+}
+
+QWidget *StoreOwnerPOSScreen::buildProductArea()
+{
+    auto *area = new QStackedWidget(m_body);
+    area->setObjectName(QStringLiteral("productArea"));
+
+    auto *loading = new QWidget(area);
+    loading->setObjectName(QStringLiteral("productsLoading"));
+    auto *loadingLayout = new QVBoxLayout(loading);
+    loadingLayout->addWidget(new Spinner(kAreaSpinnerSize, AppTheme::colors().primary, loading), 0, Qt::AlignCenter);
+    area->addWidget(loading);
+
+    auto *error = new QWidget(area);
+    error->setObjectName(QStringLiteral("productsError"));
+    auto *errorLayout = new QVBoxLayout(error);
+    errorLayout->setSpacing(12);
+    errorLayout->addStretch();
+    errorLayout->addWidget(areaIcon(PosIcons::errorOutline, AppTheme::colors().error, error), 0, Qt::AlignHCenter);
+    m_productsErrorText = areaText(QString(), AppTheme::colors().onSurface, error);
+    m_productsErrorText->setObjectName(QStringLiteral("productsErrorText"));
+    errorLayout->addWidget(m_productsErrorText);
+    auto *retry = new QPushButton(QStringLiteral("Retry"), error);
+    retry->setObjectName(QStringLiteral("productsRetryButton"));
+    retry->setCursor(Qt::PointingHandCursor);
+    connect(retry, &QPushButton::clicked, this, [this]() { m_catalogue->retryProducts(); });
+    errorLayout->addWidget(retry, 0, Qt::AlignHCenter);
+    errorLayout->addStretch();
+    area->addWidget(error);
+
+    auto *empty = new QWidget(area);
+    empty->setObjectName(QStringLiteral("productsEmpty"));
+    auto *emptyLayout = new QVBoxLayout(empty);
+    emptyLayout->setSpacing(12);
+    emptyLayout->addStretch();
+    emptyLayout->addWidget(areaIcon(PosIcons::inventory, AppTheme::extraColors().hintText, empty), 0, Qt::AlignHCenter);
+    emptyLayout->addWidget(areaText(QStringLiteral("No products found"), AppTheme::colors().onSurfaceVariant, empty));
+    emptyLayout->addStretch();
+    area->addWidget(empty);
+
+    m_grid = new PosProductGridView(area);
+    m_products = new PosProductListModel(this);
+    m_grid->setModel(m_products);
+    area->addWidget(m_grid);
+    return area;
+}
+
+PosFrameLayout StoreOwnerPOSScreen::frameLayout() const
+{
+    return PosFrameLayout::forWidth(m_catalogue->state().view, width());
+}
+
+QString StoreOwnerPOSScreen::productAreaState() const
+{
+    switch (m_productArea->currentIndex()) {
+    case LoadingPage:
+        return QStringLiteral("loading");
+    case ErrorPage:
+        return QStringLiteral("error");
+    case EmptyPage:
+        return QStringLiteral("empty");
+    default:
+        return QStringLiteral("grid");
+    }
+}
+
+void StoreOwnerPOSScreen::focusSearch()
+{
+    m_showDesktopSearch = true;
+    m_overlay->open();
+}
+
+void StoreOwnerPOSScreen::hideDesktopSearchOverlay()
+{
+    m_showDesktopSearch = false;
+    m_overlay->hide();
+    // The dashboard takes the keyboard back so that its shortcuts work again.
+    if (m_actionController)
+        m_actionController->refocus();
+}
+
+void StoreOwnerPOSScreen::refreshProducts() { m_catalogue->refreshProducts(); }
+
+void StoreOwnerPOSScreen::resizeEvent(QResizeEvent *event)
+{
+    Screen::resizeEvent(event);
+    if (m_overlay->isVisible())
+        m_overlay->setGeometry(rect());
+}
+
+bool StoreOwnerPOSScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_body && event->type() == QEvent::Resize)
+        relayout();
+    return Screen::eventFilter(watched, event);
+}
+
+void StoreOwnerPOSScreen::relayout()
+{
+    const PosCounterState &state = m_catalogue->state();
+    const int w = m_body->width();
+    const int h = m_body->height();
+    const PosFrameLayout frame = PosFrameLayout::forWidth(state.view, w);
+
+    m_banner->setWindowWidth(w);
+    const int bannerHeight = m_banner->sizeHint().height();
+    m_banner->setGeometry(0, 0, w, bannerHeight);
+
+    m_categories->setForm(frame.categorySidebar ? PosCategoryMenu::Form::Sidebar : PosCategoryMenu::Form::Chips);
+    m_categories->setWide(frame.categoriesWide);
+    int top = bannerHeight;
+    int left = 0;
+    if (frame.categorySidebar) {
+        left = int(std::lround(frame.sidebarWidth));
+        m_categories->setGeometry(0, top, left, h - top);
+    } else {
+        m_categories->setGeometry(0, top, w, PosCategoryMenu::kChipStripHeight);
+        top += PosCategoryMenu::kChipStripHeight;
+    }
+    const int panelWidth = frame.checkoutPanel ? int(std::lround(state.view.checkoutPanelWidth)) : 0;
+    m_checkoutPanel->setVisible(frame.checkoutPanel);
+    if (frame.checkoutPanel)
+        m_checkoutPanel->setGeometry(w - panelWidth, top, panelWidth, h - top);
+    m_productArea->setGeometry(left, top, qMax(0, w - left - panelWidth), h - top);
+    m_grid->setGridGeometry(PosGridGeometry::forWindow(state.view, w));
+
+    const bool cartButton = PosLayout::showsFloatingCartButton(state.totalProductsInCart, w);
+    if (cartButton) {
+        const QSize size = m_cartButton->sizeHint();
+        m_cartButton->setGeometry(w - PosFloatingCartButton::kMargin - size.width(),
+                                  h - PosFloatingCartButton::kMargin - size.height(), size.width(), size.height());
+        m_cartButton->raise();
+    }
+    m_cartButton->setVisible(cartButton);
+}
+
+void StoreOwnerPOSScreen::showCategories()
+{
+    const PosCounterState &state = m_catalogue->state();
+    m_categories->showCategories(state.categories, state.selectedCategoryId, state.isLoadingCategories,
+                                 state.categoriesError);
+}
+
+void StoreOwnerPOSScreen::showProductsStatus()
+{
+    const PosCounterState &state = m_catalogue->state();
+    const bool hasProducts = !state.products.empty();
+    if (state.isLoadingProducts)
+        m_productArea->setCurrentIndex(LoadingPage);
+    else if (!state.productsError.isEmpty())
+        m_productArea->setCurrentIndex(ErrorPage);
+    else if (hasProducts)
+        m_productArea->setCurrentIndex(GridPage);
+    else
+        m_productArea->setCurrentIndex(EmptyPage);
+    m_productsErrorText->setText(state.productsError);
+
+    using Footer = PosProductGridView::Footer;
+    Footer footer = Footer::None;
+    if (!state.isLoadingProducts) {
+        if (state.isLoadingMore)
+            footer = Footer::LoadingMore;
+        else if (hasProducts)
+            footer = state.hasNextPage ? Footer::LoadMoreButton : Footer::NoMore;
+    }
+    m_grid->setFooter(footer);
+}
+
+void StoreOwnerPOSScreen::showCart()
+{
+    const PosCounterState &state = m_catalogue->state();
+    m_cartButton->setCart(state.totalProductsInCart, state.grandTotal);
+    m_products->quantitiesChanged();
+    relayout();
+}
+
+void StoreOwnerPOSScreen::showCustomer() { m_banner->setCustomerChosen(m_catalogue->state().customerUserId.has_value()); }
+
+void StoreOwnerPOSScreen::applyViewPreferences()
+{
+    const PosCounterState &state = m_catalogue->state();
+    m_grid->setTextOnly(state.view.textOnlyMode);
+    m_overlay->setUseOnscreenKeyboard(state.useOnscreenKeyboard);
+    relayout();
+}
+
+void StoreOwnerPOSScreen::onGridScrolled(int value, int maximum)
+{
+    const PosCounterState &state = m_catalogue->state();
+    if (state.isLoadingMore || !state.hasNextPage || state.isLoadingProducts)
+        return;
+    if (PosCatalogue::nearEndOfScroll(value, maximum))
+        spawn(m_catalogue->loadMoreProducts());
+}
