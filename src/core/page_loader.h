@@ -21,7 +21,9 @@ struct Page
 // back-end reports more, the next page follows by itself.
 //
 // It holds no records and knows no widget: a model follows firstPageLoaded (replace)
-// and pageLoaded (append), see RecordListModel::follow().
+// and pageLoaded (append), see RecordListModel::follow(), and loadPagesOnScroll() ties
+// it to a view. On a Screen, fetch() awaits reload(), so a failed first page becomes
+// the screen's error and what was shown stays.
 class PageLoader : public QObject
 {
     Q_OBJECT
