@@ -10,6 +10,7 @@
 #include "core/stack_trace.h"
 #include "core/translation_service.h"
 #include "platform/env_file.h"
+#include "printing/bluetooth_print_service.h"
 #include "ui/pending_result.h"
 #include <QCoreApplication>
 #include <QDebug>
@@ -229,7 +230,7 @@ QCoro::Task<> Startup::initializeMobileAds()
 
 QCoro::Task<> Startup::forgetBluetoothPrinter()
 {
-    Preferences::remove(kDefaultBluetoothPrinterKey);
+    BluetoothPrintService::clearDefaultPrinter();
     co_return;
 }
 

@@ -1,5 +1,6 @@
 #include "printing/invoice_print_service.h"
 #include "core/preferences.h"
+#include "printing/print_icons.h"
 #include "printing/receipt_layout_config.h"
 #include <cmath>
 
@@ -67,6 +68,17 @@ QString InvoicePrintService::getConnectionTypeLabel(const std::optional<QString>
     if (type == QLatin1String("wired"))
         return QStringLiteral("Wired (USB)");
     return QStringLiteral("Unknown");
+}
+
+QStringView InvoicePrintService::getConnectionTypeIcon(const std::optional<QString> &type)
+{
+    if (type == QLatin1String("bluetooth"))
+        return PrintIcons::bluetooth;
+    if (type == QLatin1String("wifi"))
+        return PrintIcons::wifi;
+    if (type == QLatin1String("wired"))
+        return PrintIcons::usb;
+    return PrintIcons::print;
 }
 
 void InvoicePrintService::saveDefaultPrinter(const QString &name, const QString &url)

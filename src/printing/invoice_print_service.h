@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringView>
 #include <optional>
 
 struct PaperSize
@@ -36,6 +37,8 @@ public:
     static void saveConnectionType(const QString &type);
     static std::optional<QString> getSavedConnectionType();
     static QString getConnectionTypeLabel(const std::optional<QString> &type);
+    // Path data of its icon: Bluetooth, Wi-Fi, USB, else a printer.
+    static QStringView getConnectionTypeIcon(const std::optional<QString> &type);
 
     // The system printer as the printing service lists it, stored as {"name", "url"}.
     static void saveDefaultPrinter(const QString &name, const QString &url);

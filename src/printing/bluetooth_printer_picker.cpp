@@ -1,0 +1,190 @@
+#include "printing/bluetooth_printer_picker.h"
+#include "printing/bluetooth_print_service.h"
+#include "printing/print_choice_row.h"
+#include "printing/print_icons.h"
+#include "ui/app_theme.h"
+#include "ui/overlay_host.h"
+#include "ui/svg_icon.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+// ---- the model ----
+
+BluetoothPrinterPickerModel::BluetoothPrinterPickerModel(QList<BluetoothDevice> bonded,
+                                                         std::optional<QString> savedAddress, QObject *parent)
+    : QObject(parent), m_bonded(std::move(bonded)), m_savedAddress(std::move(savedAddress))
+{
+    for (int i = 0; i < m_bonded.size(); ++i)
+        (BluetoothPrintService::isPrinterDevice(m_bonded[i]) ? m_printers : m_others).append(i);
+}
+
+BluetoothPrinterPickerModel::Row BluetoothPrinterPickerModel::row(int deviceIndex, bool isPrinter) const
+{
+    const BluetoothDevice &device = m_bonded[deviceIndex];
+    Row r;
+    r.deviceIndex = deviceIndex;
+    r.isPrinter = isPrinter;
+    r.isSaved = m_savedAddress == device.address;
+    r.title = device.name.value_or(QStringLiteral("Unknown Device"));
+    r.subtitle = device.address;
+    return r;
+}
+
+QList<BluetoothPrinterPickerModel::Row> BluetoothPrinterPickerModel::rows() const
+{
+    QList<Row> out;
+    for (int i : m_printers)
+        out.append(row(i, true));
+    if (m_showAll) {
+        for (int i : m_others)
+            out.append(row(i, false));
+    }
+    return out;
+}
+
+void BluetoothPrinterPickerModel::toggleShowAll()
+{
+    m_showAll = !m_showAll;
+    Q_EMIT changed();
+}
+
+QString BluetoothPrinterPickerModel::toggleText() const
+{
+    return m_showAll ? QStringLiteral("Show printers only (%1)").arg(m_printers.size())
+                     : QStringLiteral("Show all devices (%1)").arg(m_bonded.size());
+}
+
+// ---- the dialog body ----
+
+namespace {
+QLabel *textLine(const QString &text, AppTheme::TextStyle style, const QColor &color, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFont(AppTheme::textStyle(style));
+    label->setWordWrap(true);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+    return label;
+}
+
+QLabel *iconLabel(QStringView path, int size, const QColor &color, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setPixmap(svgIconPixmap(path, size, color, parent->devicePixelRatioF()));
+    return label;
+}
+} // namespace
+
+BluetoothPrinterPicker::BluetoothPrinterPicker(BluetoothPrinterPickerModel *model, QWidget *parent)
+    : QWidget(parent), m_model(model)
+{
+    setObjectName(QStringLiteral("bluetoothPrinterPicker"));
+    m_model->setParent(this);
+    setMaximumWidth(kMaxWidth);
+    const AppTheme::ColorScheme &colors = AppTheme::colors();
+    const AppTheme::ExtraColors &extra = AppTheme::extraColors();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(12);
+
+    auto *title = new QHBoxLayout;
+    title->setSpacing(10);
+    title->addWidget(iconLabel(PrintIcons::bluetooth, 24, colors.primary, this));
+    QLabel *titleText = textLine(QStringLiteral("Bluetooth Printer"), AppTheme::TextStyle::TitleLarge, colors.onSurface, this);
+    titleText->setObjectName(QStringLiteral("pickerTitle"));
+    title->addWidget(titleText, 1);
+    layout->addLayout(title);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("pickerList"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *listHolder = new QWidget(scroll);
+    m_list = new QVBoxLayout(listHolder);
+    m_list->setContentsMargins(0, 0, 0, 0);
+    m_list->setSpacing(8);
+    scroll->setWidget(listHolder);
+    scroll->setMinimumHeight(160);
+    layout->addWidget(scroll, 1);
+
+    m_toggle = new QPushButton(this);
+    m_toggle->setObjectName(QStringLiteral("pickerShowAll"));
+    m_toggle->setProperty("variant", QStringLiteral("text"));
+    m_toggle->setCursor(Qt::PointingHandCursor);
+    m_toggle->setVisible(m_model->hasToggle());
+    connect(m_toggle, &QPushButton::clicked, m_model, &BluetoothPrinterPickerModel::toggleShowAll);
+    layout->addWidget(m_toggle, 0, Qt::AlignLeft);
+
+    auto *buttons = new QHBoxLayout;
+    if (m_model->canClear()) {
+        auto *clear = new QPushButton(QStringLiteral("Clear"), this);
+        clear->setObjectName(QStringLiteral("pickerClear"));
+        clear->setProperty("variant", QStringLiteral("text"));
+        clear->setIcon(QIcon(svgIconPixmap(PrintIcons::bin, 18, extra.destructive, devicePixelRatioF())));
+        clear->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(extra.destructive.name()));
+        connect(clear, &QPushButton::clicked, this, [this]() {
+            BluetoothPrintService::clearDefaultPrinter();
+            OverlayHost::close(this);
+        });
+        buttons->addWidget(clear);
+    }
+    buttons->addStretch(1);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("pickerCancel"));
+    cancel->setProperty("variant", QStringLiteral("text"));
+    connect(cancel, &QPushButton::clicked, this, [this]() { OverlayHost::close(this); });
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+
+    connect(m_model, &BluetoothPrinterPickerModel::changed, this, &BluetoothPrinterPicker::rebuild);
+    rebuild();
+}
+
+void BluetoothPrinterPicker::rebuild()
+{
+    while (QLayoutItem *item = m_list->takeAt(0)) {
+        if (QWidget *w = item->widget())
+            w->deleteLater();
+        delete item;
+    }
+    const AppTheme::ColorScheme &colors = AppTheme::colors();
+    const AppTheme::ExtraColors &extra = AppTheme::extraColors();
+    QWidget *holder = m_list->parentWidget();
+
+    const QList<BluetoothPrinterPickerModel::Row> rows = m_model->rows();
+    if (rows.isEmpty()) {
+        auto *empty = new QWidget(holder);
+        empty->setObjectName(QStringLiteral("pickerEmpty"));
+        auto *box = new QVBoxLayout(empty);
+        box->setContentsMargins(0, 16, 0, 16);
+        box->addWidget(iconLabel(PrintIcons::printDisabled, 40, extra.hintText, empty), 0, Qt::AlignHCenter);
+        for (const QString &line : {QStringLiteral("No printer devices found."),
+                                    QStringLiteral("Try \"Show all devices\" below.")}) {
+            QLabel *text = textLine(line, AppTheme::TextStyle::BodyMedium, extra.mutedText, empty);
+            text->setAlignment(Qt::AlignCenter);
+            box->addWidget(text);
+        }
+        m_list->addWidget(empty);
+    }
+    for (const BluetoothPrinterPickerModel::Row &row : rows) {
+        auto *item = new PrintChoiceRow(row.isPrinter ? PrintIcons::print : PrintIcons::bluetooth,
+                                        row.isSaved ? extra.success : colors.primary, row.title, holder);
+        item->setObjectName(QStringLiteral("pickerDevice_%1").arg(row.deviceIndex));
+        item->setDetail(row.subtitle);
+        item->setTrailing(PrintChoiceRow::Trailing::Check);
+        item->setMarked(row.isSaved, extra.success);
+        const int index = row.deviceIndex;
+        connect(item, &QPushButton::clicked, this, [this, index]() { OverlayHost::close(this, QVariant(index)); });
+        m_list->addWidget(item);
+    }
+    m_list->addStretch(1);
+
+    const bool showingAll = m_model->showAll();
+    m_toggle->setText(m_model->toggleText());
+    m_toggle->setIcon(QIcon(svgIconPixmap(showingAll ? PrintIcons::eyeOff : PrintIcons::eye, 18, colors.primary,
+                                          devicePixelRatioF())));
+}

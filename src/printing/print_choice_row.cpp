@@ -1,0 +1,146 @@
+#include "printing/print_choice_row.h"
+#include "printing/print_icons.h"
+#include "ui/app_theme.h"
+#include "ui/svg_icon.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kIconSize = 22;
+constexpr int kMarkSize = 20;
+
+QLabel *passive(QLabel *label)
+{
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->setStyleSheet(QStringLiteral("background: transparent;"));
+    return label;
+}
+} // namespace
+
+PrintChoiceRow::PrintChoiceRow(QStringView iconPath, const QColor &iconColor, const QString &text, QWidget *parent)
+    : QPushButton(parent)
+    , m_icon(passive(new QLabel(this)))
+    , m_caption(passive(new QLabel(this)))
+    , m_text(passive(new QLabel(text, this)))
+    , m_detail(passive(new QLabel(this)))
+    , m_trailing(passive(new QLabel(this)))
+{
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    m_caption->setObjectName(QStringLiteral("choiceCaption"));
+    m_text->setObjectName(QStringLiteral("choiceText"));
+    m_detail->setObjectName(QStringLiteral("choiceDetail"));
+    m_trailing->setObjectName(QStringLiteral("choiceMark"));
+    m_text->setWordWrap(true);
+    m_detail->setWordWrap(true);
+
+    const QColor muted = AppTheme::extraColors().hintText;
+    QFont small = AppTheme::textStyle(AppTheme::TextStyle::BodySmall);
+    m_caption->setFont(small);
+    m_detail->setFont(small);
+    m_caption->setStyleSheet(QStringLiteral("background: transparent; color: %1;").arg(muted.name()));
+    m_detail->setStyleSheet(QStringLiteral("background: transparent; color: %1;").arg(muted.name()));
+    m_caption->hide();
+    m_detail->hide();
+    m_trailing->hide();
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 10, 12, 10);
+    row->setSpacing(12);
+    row->addWidget(m_icon, 0, Qt::AlignVCenter);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(m_caption);
+    texts->addWidget(m_text);
+    texts->addWidget(m_detail);
+    row->addLayout(texts, 1);
+    row->addWidget(m_trailing, 0, Qt::AlignVCenter);
+
+    setIconPath(iconPath, iconColor);
+    restyle();
+    updateAccessibleName();
+}
+
+void PrintChoiceRow::setCaption(const QString &caption)
+{
+    m_caption->setText(caption);
+    m_caption->setVisible(!caption.isEmpty());
+    updateAccessibleName();
+}
+
+void PrintChoiceRow::setDetail(const QString &detail)
+{
+    m_detail->setText(detail);
+    m_detail->setVisible(!detail.isEmpty());
+    updateAccessibleName();
+}
+
+void PrintChoiceRow::setTrailing(Trailing trailing)
+{
+    m_trailingKind = trailing;
+    restyle();
+}
+
+void PrintChoiceRow::setIconPath(QStringView iconPath, const QColor &color)
+{
+    m_icon->setPixmap(svgIconPixmap(iconPath, kIconSize, color, devicePixelRatioF()));
+    m_icon->setProperty("iconColor", color);
+}
+
+void PrintChoiceRow::setLabel(const QString &text)
+{
+    m_text->setText(text);
+    updateAccessibleName();
+}
+
+QString PrintChoiceRow::label() const { return m_text->text(); }
+
+QSize PrintChoiceRow::sizeHint() const { return layout()->sizeHint(); }
+
+QSize PrintChoiceRow::minimumSizeHint() const { return layout()->minimumSize(); }
+
+int PrintChoiceRow::heightForWidth(int width) const { return layout()->totalHeightForWidth(width); }
+
+void PrintChoiceRow::setMarked(bool marked, const QColor &accent)
+{
+    m_marked = marked;
+    m_accent = accent.isValid() ? accent : AppTheme::colors().primary;
+    restyle();
+}
+
+void PrintChoiceRow::restyle()
+{
+    const QColor accent = m_accent.isValid() ? m_accent : AppTheme::colors().primary;
+    const QColor border = m_marked ? accent : AppTheme::extraColors().fieldBorder;
+    const QColor fill = m_marked ? AppTheme::withAlpha(accent, 20) : AppTheme::colors().background;
+    setStyleSheet(QStringLiteral("PrintChoiceRow { border: %1px solid %2; border-radius: 10px; background: %3;"
+                                 " text-align: left; padding: 0; }"
+                                 "PrintChoiceRow:hover { background: %4; }")
+                      .arg(m_marked ? 2 : 1)
+                      .arg(border.name(QColor::HexArgb), fill.name(QColor::HexArgb),
+                           m_marked ? fill.name(QColor::HexArgb) : AppTheme::extraColors().hoverFill.name()));
+    QFont font = AppTheme::textStyle(AppTheme::TextStyle::BodyLarge);
+    font.setWeight(m_marked ? QFont::Bold : QFont::Medium);
+    m_text->setFont(font);
+    m_text->setStyleSheet(QStringLiteral("background: transparent; color: %1;").arg(AppTheme::colors().onSurface.name()));
+
+    const bool check = m_trailingKind == Trailing::Check && m_marked;
+    const bool chevron = m_trailingKind == Trailing::Chevron;
+    if (check)
+        m_trailing->setPixmap(svgIconPixmap(PrintIcons::check, kMarkSize, accent, devicePixelRatioF()));
+    else if (chevron)
+        m_trailing->setPixmap(
+            svgIconPixmap(PrintIcons::chevronRight, kMarkSize, AppTheme::extraColors().hintText, devicePixelRatioF()));
+    m_trailing->setVisible(check || chevron);
+}
+
+void PrintChoiceRow::updateAccessibleName()
+{
+    QStringList parts;
+    for (const QLabel *part : {m_caption, m_text, m_detail}) {
+        if (!part->text().isEmpty())
+            parts.append(part->text());
+    }
+    setAccessibleName(parts.join(QStringLiteral(", ")));
+}
