@@ -5,6 +5,7 @@
 #include "pos/pos_cart_half.h"
 #include "pos/pos_catalogue.h"
 #include "support/fake_backend.h"
+#include "support/screen_fixture.h"
 #include "support/test_helpers.h"
 #include "ui/desktop_action_controller.h"
 #include <QSignalSpy>
@@ -155,27 +156,27 @@ private Q_SLOTS:
 private:
     // Every product of the store as the first page of "All", cached for the local search.
     void loadAll(const Json &list);
+    // Until every request sent so far has had its answer delivered (dropped or not).
+    void waitForAllAnswers();
 
-    FakeBackend m_backend;
+    FakeBackend *m_backend = nullptr;
     std::unique_ptr<PosCatalogue> m_catalogue;
+    std::unique_ptr<LogCapture> m_logs;
     QStringList m_uncaught;
 };
 
 void TestPosCatalogue::initTestCase()
 {
-    Preferences::useInMemoryStore();
-    SecureStorage::useMemoryOnly();
-    QVERIFY(m_backend.start());
-    qputenv("DORMEK_API_BASE_URL", m_backend.baseUrl().toUtf8());
-    ApiService::resetConfigurationForTests();
-    QVERIFY(awaitTask(SecureStorage::write(QStringLiteral("access_token"), QStringLiteral("tok-1"))).ok());
+    m_backend = startSharedBackend(this);
+    QVERIFY(m_backend);
     setUncaughtHandler([this](const QString &text) { m_uncaught << text; });
 }
 
 void TestPosCatalogue::init()
 {
-    m_backend.clearScript();
-    m_backend.clearRequests();
+    resetForNextTest(*m_backend);
+    QVERIFY(awaitTask(SecureStorage::write(QStringLiteral("access_token"), QStringLiteral("tok-1"))).ok());
+    m_logs = std::make_unique<LogCapture>(QStringList{QStringLiteral("StoreOwnerPOS"), QStringLiteral("PerformanceService")});
     m_uncaught.clear();
     m_catalogue = std::make_unique<PosCatalogue>(QStringLiteral("s1"), QStringLiteral("Corner Store"));
     m_catalogue->setSearchDebounceInterval(150);
@@ -184,16 +185,27 @@ void TestPosCatalogue::init()
 void TestPosCatalogue::cleanup()
 {
     m_catalogue.reset();
+    m_logs.reset();
     QVERIFY2(m_uncaught.isEmpty(), qPrintable(m_uncaught.join('\n')));
 }
 
 void TestPosCatalogue::loadAll(const Json &list)
 {
-    m_backend.on("POST", kProducts, productPage(list, false));
+    m_backend->on("POST", kProducts, productPage(list, false));
     QVERIFY(awaitTask(m_catalogue->fetchProductsByCategory(QStringLiteral("all"))).ok());
     QCOMPARE(ids(m_catalogue->state().products), ids(list));
-    m_backend.clearScript();
-    m_backend.clearRequests();
+    m_backend->clearScript();
+    m_backend->clearRequests();
+}
+
+void TestPosCatalogue::waitForAllAnswers()
+{
+    const auto count = [this](const QString &what) {
+        return m_logs->lines().filter(QStringLiteral("Dummy HTTP metric ") + what).size();
+    };
+    QTRY_COMPARE(count(QStringLiteral("stopped: ")), count(QStringLiteral("started: ")));
+    // The answer's caller resumes right after its metric stops.
+    spinEventLoop(20);
 }
 
 // ---- categories ----
@@ -234,22 +246,22 @@ void TestPosCatalogue::categories()
     QFETCH(QString, error);
 
     PosCatalogue &catalogue = *m_catalogue;
-    m_backend.on("POST", kProducts, productPage(records({"p1"}), false));
-    m_backend.on("POST", kCategories, categoryList({"c1", "c2", "c3"}));
+    m_backend->on("POST", kProducts, productPage(records({"p1"}), false));
+    m_backend->on("POST", kCategories, categoryList({"c1", "c2", "c3"}));
     QVERIFY(awaitTask(catalogue.fetchCategories()).ok());
     QCOMPARE(ids(catalogue.state().categories), (QStringList{"all", "c1", "c2", "c3"}));
     QCOMPARE(jsonString(catalogue.state().categories[0], "category_name"), QStringLiteral("All"));
     QCOMPARE(catalogue.state().selectedCategoryId, QStringLiteral("all"));
     // The first products follow the categories.
     QTRY_COMPARE(ids(catalogue.state().products), QStringList{"p1"});
-    QCOMPARE(m_backend.requestsTo("POST", kCategories).first().body, QByteArray(R"({"store_id":"s1"})"));
+    QCOMPARE(m_backend->requestsTo("POST", kCategories).first().body, QByteArray(R"({"store_id":"s1"})"));
 
     catalogue.selectCategory(before);
-    QTRY_COMPARE(m_backend.countOf("POST", kProducts), 2);
+    QTRY_COMPARE(m_backend->countOf("POST", kProducts), 2);
     QTRY_VERIFY(!catalogue.state().isLoadingProducts);
-    m_backend.clearRequests();
+    m_backend->clearRequests();
 
-    m_backend.on("POST", kCategories, answer);
+    m_backend->on("POST", kCategories, answer);
     QVERIFY(awaitTask(catalogue.fetchCategories()).ok());
     QCOMPARE(ids(catalogue.state().categories), listed);
     QCOMPARE(catalogue.state().selectedCategoryId, selected);
@@ -258,14 +270,14 @@ void TestPosCatalogue::categories()
 
     if (error.isEmpty()) {
         // The kept or fallen-back selection's first page is asked.
-        QTRY_COMPARE(m_backend.countOf("POST", kProducts), 1);
-        QCOMPARE(categoryOf(m_backend.requestsTo("POST", kProducts).first()), selected);
+        QTRY_COMPARE(m_backend->countOf("POST", kProducts), 1);
+        QCOMPARE(categoryOf(m_backend->requestsTo("POST", kProducts).first()), selected);
         return;
     }
-    spinEventLoop(50);
-    QCOMPARE(m_backend.countOf("POST", kProducts), 0);
+    QVERIFY(!catalogue.state().isLoadingProducts);
+    QCOMPARE(m_backend->countOf("POST", kProducts), 0);
     // Retry clears the error once the list arrives.
-    m_backend.on("POST", kCategories, categoryList({"c1"}));
+    m_backend->on("POST", kCategories, categoryList({"c1"}));
     catalogue.retryCategories();
     QVERIFY(catalogue.state().isLoadingCategories);
     QVERIFY(catalogue.state().categoriesError.isEmpty());
@@ -309,7 +321,7 @@ void TestPosCatalogue::firstPage()
 
     loadAll(records({"p1", "p2"}));
     PosCatalogue &catalogue = *m_catalogue;
-    m_backend.on("POST", kProducts, delayed(answer, 50));
+    m_backend->on("POST", kProducts, delayed(answer, 50));
     auto done = startTask(catalogue.fetchProductsByCategory(QStringLiteral("c1")));
     QVERIFY(catalogue.state().isLoadingProducts);
     QVERIFY(catalogue.state().productsError.isEmpty());
@@ -319,7 +331,7 @@ void TestPosCatalogue::firstPage()
     QCOMPARE(catalogue.state().productsError, error);
     QCOMPARE(catalogue.state().hasNextPage, hasNext);
     QVERIFY(!catalogue.state().isLoadingProducts);
-    QCOMPARE(m_backend.requestsTo("POST", kProducts).first().body,
+    QCOMPARE(m_backend->requestsTo("POST", kProducts).first().body,
              QByteArray(R"({"store_id":"s1","query":{"parent_category_id":"c1"},"page":1,"page_size":500,)"
                         R"("store_access":true,"customer_user_id":""})"));
 }
@@ -349,11 +361,10 @@ void TestPosCatalogue::nextPage()
     QFETCH(int, askedNext);
 
     PosCatalogue &catalogue = *m_catalogue;
-    LogCapture logs({QStringLiteral("StoreOwnerPOS")});
-    m_backend.onSequence("POST", kProducts,
+    m_backend->onSequence("POST", kProducts,
                          {productPage(records({"p1"}), true), answer, productPage(records({"p9"}), false, askedNext)});
     QVERIFY(awaitTask(catalogue.fetchProductsByCategory(QStringLiteral("c1"))).ok());
-    QVERIFY(logs.lines().contains(QStringLiteral("Loaded 1 products, page: 1, has_next: true, total_pages: 9")));
+    QVERIFY(m_logs->lines().contains(QStringLiteral("Loaded 1 products, page: 1, has_next: true, total_pages: 9")));
 
     QVERIFY(awaitTask(catalogue.loadMoreProducts()).ok());
     QCOMPARE(ids(catalogue.state().products), shown);
@@ -362,23 +373,23 @@ void TestPosCatalogue::nextPage()
     QVERIFY(catalogue.state().productsError.isEmpty());   // a further page fails quietly
     QVERIFY(!catalogue.state().isLoadingMore);
     // A further page asks what the first asked, with its own number.
-    Json second = m_backend.requestsTo("POST", kProducts).at(1).json();
+    Json second = m_backend->requestsTo("POST", kProducts).at(1).json();
     QCOMPARE(jsonInt(second, "page"), 2);
     second["page"] = 1;
-    QCOMPARE(jsonBytes(second), m_backend.requestsTo("POST", kProducts).at(0).body);
+    QCOMPARE(jsonBytes(second), m_backend->requestsTo("POST", kProducts).at(0).body);
 
     QVERIFY(awaitTask(catalogue.loadMoreProducts()).ok());
     QList<int> expected{1, 2};
     if (askedNext)
         expected << askedNext;
-    QCOMPARE(pagesAsked(m_backend, kProducts), expected);
+    QCOMPARE(pagesAsked(*m_backend, kProducts), expected);
 }
 
 void TestPosCatalogue::searchPagesReadHasNextBesideStatus()
 {
     PosCatalogue &catalogue = *m_catalogue;
     // A search answer's "pagination" is not its paging.
-    m_backend.onSequence(
+    m_backend->onSequence(
         "POST", kSearch,
         {searchPage(records({"s1"}), true),
          FakeResponse::json(200, J(R"({"status":200,"response":[{"id":"s2"}],"pagination":{"has_next":true}})"))});
@@ -389,10 +400,10 @@ void TestPosCatalogue::searchPagesReadHasNextBesideStatus()
     QVERIFY(awaitTask(catalogue.loadMoreProducts()).ok());
     QCOMPARE(ids(catalogue.state().products), (QStringList{"s1", "s2"}));
     QVERIFY(!catalogue.state().hasNextPage);
-    const Json second = m_backend.requestsTo("POST", kSearch).at(1).json();
+    const Json second = m_backend->requestsTo("POST", kSearch).at(1).json();
     QCOMPARE(jsonInt(second, "page"), 2);
     QCOMPARE(jsonString(second, "query"), QStringLiteral("milk"));
-    QCOMPARE(m_backend.countOf("POST", kProducts), 0);
+    QCOMPARE(m_backend->countOf("POST", kProducts), 0);
 }
 
 void TestPosCatalogue::fillUntilScrollable_data()
@@ -411,7 +422,7 @@ void TestPosCatalogue::fillUntilScrollable()
     QFETCH(QList<int>, asked);
 
     PosCatalogue &catalogue = *m_catalogue;
-    m_backend.onHandler("POST", kProducts, [lastPage](const RecordedRequest &request) {
+    m_backend->onHandler("POST", kProducts, [lastPage](const RecordedRequest &request) {
         const int page = int(jsonInt(request.json(), "page"));
         const std::string prefix = "p" + std::to_string(page);
         Json list = Json::array({product((prefix + "a").c_str(), "a"), product((prefix + "b").c_str(), "b")});
@@ -423,7 +434,7 @@ void TestPosCatalogue::fillUntilScrollable()
         return catalogue.state().products.size() < 5;
     });
     QVERIFY(awaitTask(catalogue.fetchProductsByCategory(QStringLiteral("all"))).ok());
-    QCOMPARE(pagesAsked(m_backend, kProducts), asked);
+    QCOMPARE(pagesAsked(*m_backend, kProducts), asked);
     QCOMPARE(catalogue.state().products.size(), size_t(asked.size() * 2));
     QCOMPARE(catalogue.state().currentPage, asked.last());
     QVERIFY(asks > 0);
@@ -451,6 +462,17 @@ void TestPosCatalogue::staleAnswersDropped_data()
         backend.onHandler("POST", kSearch, [](const RecordedRequest &request) {
             return jsonString(request.json(), "query") == QLatin1String("ab") ? delayed(searchPage(records({"x1"})), 300)
                                                                                : searchPage(records({"y1"}));
+        });
+    }) << Drive([](PosCatalogue &catalogue) {
+        spawn(catalogue.searchProducts(QStringLiteral("ab")));
+        spawn(catalogue.searchProducts(QStringLiteral("abc")));
+    }) << QStringList{"y1"};
+
+    QTest::newRow("older query's failure") << Setup([](FakeBackend &backend) {
+        backend.onHandler("POST", kSearch, [](const RecordedRequest &request) {
+            return jsonString(request.json(), "query") == QLatin1String("ab")
+                       ? delayed(FakeResponse::json(500, J("{}")), 300)
+                       : searchPage(records({"y1"}));
         });
     }) << Drive([](PosCatalogue &catalogue) {
         spawn(catalogue.searchProducts(QStringLiteral("ab")));
@@ -493,31 +515,32 @@ void TestPosCatalogue::staleAnswersDropped()
     QFETCH(Drive, drive);
     QFETCH(QStringList, shown);
 
-    setup(m_backend);
+    setup(*m_backend);
     drive(*m_catalogue);
     if (QTest::currentTestFailed())
         return;
     QTRY_COMPARE(ids(m_catalogue->state().products), shown);
-    // Long enough for the slow answer to have arrived and been dropped.
-    spinEventLoop(500);
+    // The slow answer arrives and is dropped.
+    waitForAllAnswers();
     QCOMPARE(ids(m_catalogue->state().products), shown);
     QVERIFY(!m_catalogue->state().isLoadingProducts);
     QVERIFY(!m_catalogue->state().isLoadingMore);
+    QCOMPARE(m_catalogue->state().productsError, QString());
 }
 
 void TestPosCatalogue::olderCategoryListDropped()
 {
-    m_backend.onSequence("POST", kCategories, {delayed(categoryList({"c1"}), 300), categoryList({"c2"})});
-    m_backend.on("POST", kProducts, productPage(records({"p1"}), false));
+    m_backend->onSequence("POST", kCategories, {delayed(categoryList({"c1"}), 300), categoryList({"c2"})});
+    m_backend->on("POST", kProducts, productPage(records({"p1"}), false));
     spawn(m_catalogue->fetchCategories());
     spawn(m_catalogue->fetchCategories());
     QTRY_COMPARE(ids(m_catalogue->state().categories), (QStringList{"all", "c2"}));
-    spinEventLoop(500);
-    QCOMPARE(m_backend.countOf("POST", kCategories), 2);
+    waitForAllAnswers();
+    QCOMPARE(m_backend->countOf("POST", kCategories), 2);
     QCOMPARE(ids(m_catalogue->state().categories), (QStringList{"all", "c2"}));
     QVERIFY(!m_catalogue->state().isLoadingCategories);
     // Only the answered list started its products.
-    QCOMPARE(m_backend.countOf("POST", kProducts), 1);
+    QCOMPARE(m_backend->countOf("POST", kProducts), 1);
 }
 
 // ---- search ----
@@ -557,7 +580,7 @@ void TestPosCatalogue::searchOutcomes()
 
     loadAll(Json::array({product("m1", "milk"), product("m2", "milk bread"), product("t1", "tea")}));
     PosCatalogue &catalogue = *m_catalogue;
-    m_backend.on("POST", kSearch, delayed(answer, 50));
+    m_backend->on("POST", kSearch, delayed(answer, 50));
     auto done = startTask(catalogue.searchProducts(query));
     const bool local = query == QLatin1String("milk");
     // Local matches show at once; without them the grid waits under a spinner.
@@ -568,14 +591,14 @@ void TestPosCatalogue::searchOutcomes()
     QCOMPARE(ids(catalogue.state().products), shown);
     QCOMPARE(catalogue.state().productsError, error);
     QVERIFY(!catalogue.state().isLoadingProducts);
-    QCOMPARE(jsonString(m_backend.requestsTo("POST", kSearch).first().json(), "query"), query);
+    QCOMPARE(jsonString(m_backend->requestsTo("POST", kSearch).first().json(), "query"), query);
 }
 
 void TestPosCatalogue::debounce()
 {
     loadAll(Json::array({product("m1", "milk"), product("m2", "milk bread"), product("t1", "tea")}));
     PosCatalogue &catalogue = *m_catalogue;
-    m_backend.on("POST", kSearch, searchPage(records({"s1"})));
+    m_backend->on("POST", kSearch, searchPage(records({"s1"})));
 
     // Every keystroke shows local matches at once and starts the wait again.
     catalogue.onSearchChanged(QStringLiteral("te"));
@@ -585,29 +608,29 @@ void TestPosCatalogue::debounce()
     catalogue.onSearchChanged(QStringLiteral("milk "));
     QCOMPARE(catalogue.state().searchText, QStringLiteral("milk "));
     spinEventLoop(100);
-    QCOMPARE(m_backend.countOf("POST", kSearch), 0);
+    QCOMPARE(m_backend->countOf("POST", kSearch), 0);
     QTRY_COMPARE(ids(catalogue.state().products), (QStringList{"s1", "m1", "m2"}));
-    QCOMPARE(m_backend.countOf("POST", kSearch), 1);
-    QCOMPARE(jsonString(m_backend.requestsTo("POST", kSearch).first().json(), "query"), QStringLiteral("milk "));
+    QCOMPARE(m_backend->countOf("POST", kSearch), 1);
+    QCOMPARE(jsonString(m_backend->requestsTo("POST", kSearch).first().json(), "query"), QStringLiteral("milk "));
 
     // Emptying the field shows the selected category again, after the same wait.
-    m_backend.on("POST", kProducts, productPage(records({"c1a"}), false));
+    m_backend->on("POST", kProducts, productPage(records({"c1a"}), false));
     catalogue.selectCategory(QStringLiteral("c1"));
     QTRY_COMPARE(ids(catalogue.state().products), QStringList{"c1a"});
-    m_backend.clearRequests();
+    m_backend->clearRequests();
     catalogue.onSearchChanged(QStringLiteral(""));
-    QCOMPARE(m_backend.countOf("POST", kProducts), 0);
-    QTRY_COMPARE(m_backend.countOf("POST", kProducts), 1);
-    QCOMPARE(categoryOf(m_backend.requestsTo("POST", kProducts).first()), QStringLiteral("c1"));
-    QCOMPARE(m_backend.countOf("POST", kSearch), 0);
+    QCOMPARE(m_backend->countOf("POST", kProducts), 0);
+    QTRY_COMPARE(m_backend->countOf("POST", kProducts), 1);
+    QCOMPARE(categoryOf(m_backend->requestsTo("POST", kProducts).first()), QStringLiteral("c1"));
+    QCOMPARE(m_backend->countOf("POST", kSearch), 0);
 }
 
 void TestPosCatalogue::choosingCategoryCancelsPendingSearch()
 {
     loadAll(Json::array({product("m1", "milk")}));
     PosCatalogue &catalogue = *m_catalogue;
-    m_backend.on("POST", kSearch, searchPage(records({"s1"})));
-    m_backend.on("POST", kProducts, productPage(records({"c1a"}), false));
+    m_backend->on("POST", kSearch, searchPage(records({"s1"})));
+    m_backend->on("POST", kProducts, productPage(records({"c1a"}), false));
     QSignalSpy cleared(&catalogue, &PosCatalogue::searchTextChanged);
 
     catalogue.onSearchChanged(QStringLiteral("milk"));
@@ -621,7 +644,7 @@ void TestPosCatalogue::choosingCategoryCancelsPendingSearch()
 
     QTRY_COMPARE(ids(catalogue.state().products), QStringList{"c1a"});
     spinEventLoop(300);
-    QCOMPARE(m_backend.countOf("POST", kSearch), 0);
+    QCOMPARE(m_backend->countOf("POST", kSearch), 0);
     QCOMPARE(ids(catalogue.state().products), QStringList{"c1a"});
 }
 
@@ -664,13 +687,13 @@ void TestPosCatalogue::shopperKeysInRequests()
     if (!guest.isNull())
         catalogue.setGuestSessionId(guest);
     catalogue.setLocation(12.5, 77.25);
-    m_backend.on("POST", kProducts, productPage(records({"p1"}), false));
-    m_backend.on("POST", kSearch, searchPage(records({"s1"})));
+    m_backend->on("POST", kProducts, productPage(records({"p1"}), false));
+    m_backend->on("POST", kSearch, searchPage(records({"s1"})));
     QVERIFY(awaitTask(catalogue.fetchProductsByCategory(QStringLiteral("all"))).ok());
     QVERIFY(awaitTask(catalogue.searchProducts(QStringLiteral("dal"))).ok());
-    QCOMPARE(m_backend.requestsTo("POST", kProducts).first().body, productBody);
-    QCOMPARE(m_backend.requestsTo("POST", kSearch).first().body, searchBody);
-    QCOMPARE(m_backend.requestsTo("POST", kProducts).first().header("authorization"), QByteArray("Bearer tok-1"));
+    QCOMPARE(m_backend->requestsTo("POST", kProducts).first().body, productBody);
+    QCOMPARE(m_backend->requestsTo("POST", kSearch).first().body, searchBody);
+    QCOMPARE(m_backend->requestsTo("POST", kProducts).first().header("authorization"), QByteArray("Bearer tok-1"));
 }
 
 // ---- the product card's quantity and minus control ----
@@ -719,8 +742,8 @@ void TestPosCatalogue::startUpOrderAndHooks()
     PosCatalogue &catalogue = *m_catalogue;
     auto *cart = new RecordingCart(&catalogue);
     catalogue.setCartHalf(cart);
-    m_backend.on("POST", kCategories, categoryList({"c1"}));
-    m_backend.on("POST", kProducts, productPage(records({"p1"}), false));
+    m_backend->on("POST", kCategories, categoryList({"c1"}));
+    m_backend->on("POST", kProducts, productPage(records({"p1"}), false));
     DesktopActionController controller;
     int focused = 0;
     catalogue.start(&controller, [&focused] { ++focused; });
@@ -733,12 +756,12 @@ void TestPosCatalogue::startUpOrderAndHooks()
     cart->calls.clear();
     QVERIFY(controller.refreshProducts());
     QCOMPARE(cart->calls, (QStringList{"validateCart", "fetchOrderMethods"}));
-    QTRY_COMPARE(m_backend.countOf("POST", kCategories), 2);
+    QTRY_COMPARE(m_backend->countOf("POST", kCategories), 2);
 
     cart->calls.clear();
     QVERIFY(awaitTask(catalogue.pullToRefresh()).ok());
     QCOMPARE(cart->calls, (QStringList{"validateCart", "fetchOrderMethods"}));
-    QCOMPARE(m_backend.countOf("POST", kCategories), 3);
+    QCOMPARE(m_backend->countOf("POST", kCategories), 3);
     QVERIFY(!catalogue.state().isLoadingCategories);
 
     cart->calls.clear();
@@ -792,21 +815,21 @@ void TestPosCatalogue::viewPreferences()
 
 void TestPosCatalogue::deletingMidRequestIsSafe()
 {
-    m_backend.on("POST", kCategories, delayed(categoryList({"c1"}), 200));
-    m_backend.on("POST", kProducts, delayed(productPage(records({"p1"}), true), 200));
-    m_backend.on("POST", kSearch, delayed(searchPage(records({"s1"}), true), 200));
+    m_backend->on("POST", kCategories, delayed(categoryList({"c1"}), 200));
+    m_backend->on("POST", kProducts, delayed(productPage(records({"p1"}), true), 200));
+    m_backend->on("POST", kSearch, delayed(searchPage(records({"s1"}), true), 200));
     PosCatalogue &catalogue = *m_catalogue;
     catalogue.setNeedsMore([&catalogue] { return catalogue.state().products.size() < 100; });
     catalogue.start();
     spawn(catalogue.fetchProductsByCategory(QStringLiteral("c1")));
     spawn(catalogue.searchProducts(QStringLiteral("tea")));
     catalogue.onSearchChanged(QStringLiteral("te"));
-    QTRY_COMPARE(m_backend.countOf("POST", kSearch), 1);
+    QTRY_COMPARE(m_backend->countOf("POST", kSearch), 1);
     m_catalogue.reset();
     // Every answer arrives after the counter closed and changes nothing.
-    spinEventLoop(500);
-    QCOMPARE(m_backend.countOf("POST", kSearch), 1);
-    QCOMPARE(m_backend.countOf("POST", kProducts), 1);
+    waitForAllAnswers();
+    QCOMPARE(m_backend->countOf("POST", kSearch), 1);
+    QCOMPARE(m_backend->countOf("POST", kProducts), 1);
 }
 
 QTEST_GUILESS_MAIN(TestPosCatalogue)

@@ -1,6 +1,7 @@
 #include "demo/catalogue.h"
 #include "support/fake_backend.h"
 #include <QFile>
+#include <QHash>
 #include <QTextStream>
 #include <algorithm>
 #include <cstdio>
@@ -20,6 +21,7 @@ struct Catalogue
     std::vector<Json> products;
     std::vector<std::string> categoryOf;   // parallel to products: the category's id
     std::vector<QString> searchText;       // parallel: name, code, barcode, category, lower-cased
+    QHash<QString, size_t> byId;
 };
 
 std::string slug(const QString &name)
@@ -50,6 +52,7 @@ void addProduct(Catalogue &c, const QString &id, const QString &name, const QStr
                         {"img_url", nullptr}};
     for (const auto &[key, value] : extra.items())
         product[key] = value;
+    c.byId.insert(id, c.products.size());
     c.searchText.push_back(QStringList{name, QStringLiteral("SKU-") + id, barcode, category}.join(QLatin1Char('\n')).toLower());
     c.products.push_back(std::move(product));
     c.categoryOf.push_back(categoryId);
@@ -202,4 +205,13 @@ void installDemoCatalogue(FakeBackend &backend, const std::function<bool(const R
         Q_UNUSED(totalPages);
         return envelope(Json{{"status", 200}, {"message", "Search results"}, {"response", records}, {"has_next", hasNext}});
     });
+}
+
+std::optional<Json> demoCatalogueProduct(const QString &productId)
+{
+    const Catalogue &c = catalogue();
+    const auto it = c.byId.constFind(productId);
+    if (it == c.byId.constEnd())
+        return std::nullopt;
+    return c.products[*it];
 }
