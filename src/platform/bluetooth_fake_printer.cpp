@@ -43,6 +43,9 @@ QCoro::Task<QList<BluetoothDevice>> FakeBluetoothPrinterChannel::getBondedDevice
 {
     if (failBondedDevices)
         throw BluetoothError("Looking for Bluetooth devices failed");
+    // As the real channel: no adapter, or one switched off, finds nothing.
+    if (available != true || on != true)
+        co_return {};
     QList<BluetoothDevice> devices = bonded;
     for (BluetoothDevice &device : devices)
         device.connected = m_connected == device.address;
@@ -51,6 +54,8 @@ QCoro::Task<QList<BluetoothDevice>> FakeBluetoothPrinterChannel::getBondedDevice
 
 QCoro::Task<> FakeBluetoothPrinterChannel::connectDevice(BluetoothDevice device)
 {
+    if (available != true)
+        throw BluetoothError("No Bluetooth adapter on this computer");
     calls.append(QStringLiteral("connect ") + device.address);
     if (unreachable.contains(device.address))
         throw BluetoothError(QStringLiteral("Cannot connect to %1: no answer").arg(device.address).toStdString());

@@ -5,6 +5,7 @@
 
 // A scripted Bluetooth channel for tests and demos: an adapter that is there and on (or not),
 // a list of bonded devices, devices that do not answer, and a printer that keeps what it took.
+// Like the real one, it lists nothing without an adapter switched on, and cannot connect without one.
 class FakeBluetoothPrinterChannel : public BluetoothPrinterChannel
 {
 public:
