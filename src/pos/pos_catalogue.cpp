@@ -28,10 +28,16 @@ namespace {
 // records shown so far go too.
 struct PageFailure : std::exception
 {
-    PageFailure(QString text, bool clearsProducts) : text(std::move(text)), clearsProducts(clearsProducts) {}
-    const char *what() const noexcept override { return "page failure"; }
+    PageFailure(QString text, bool clearsProducts)
+        : text(std::move(text)), clearsProducts(clearsProducts), m_what(this->text.toStdString())
+    {
+    }
+    const char *what() const noexcept override { return m_what.c_str(); }
     QString text;
     bool clearsProducts;
+
+private:
+    std::string m_what;
 };
 
 // The store search reports further pages beside its status; a category page under "pagination".
@@ -404,6 +410,9 @@ void PosCatalogue::emitProductsStatus() { Q_EMIT productsStatusChanged(); }
 
 void PosCatalogue::onSearchChanged(const QString &text)
 {
+    // The field echoing a text the catalogue set itself (a category cleared it) is no change.
+    if (text == m_state.searchText)
+        return;
     m_state.searchText = text;
     bool localShown = false;
     if (!text.isEmpty()) {

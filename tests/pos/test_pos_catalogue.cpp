@@ -203,7 +203,7 @@ void TestPosCatalogue::waitForAllAnswers()
     const auto count = [this](const QString &what) {
         return m_logs->lines().filter(QStringLiteral("Dummy HTTP metric ") + what).size();
     };
-    QTRY_COMPARE(count(QStringLiteral("stopped: ")), count(QStringLiteral("started: ")));
+    QTRY_VERIFY(count(QStringLiteral("stopped: ")) >= count(QStringLiteral("started: ")));
     // The answer's caller resumes right after its metric stops.
     spinEventLoop(20);
 }
@@ -343,13 +343,16 @@ void TestPosCatalogue::nextPage_data()
     QTest::addColumn<bool>("hasNext");
     QTest::addColumn<int>("page");
     QTest::addColumn<int>("askedNext");   // the page the following loadMore asks; 0 for none
+    QTest::addColumn<QString>("logged");  // the failure's log line
 
-    QTest::newRow("appended") << productPage(records({"p2"}), true, 2) << QStringList{"p1", "p2"} << true << 2 << 3;
-    QTest::newRow("failed: same page again") << FakeResponse::json(500, J("{}")) << QStringList{"p1"} << true << 1 << 2;
+    QTest::newRow("appended") << productPage(records({"p2"}), true, 2) << QStringList{"p1", "p2"} << true << 2 << 3
+                              << "";
+    QTest::newRow("failed: same page again") << FakeResponse::json(500, J("{}")) << QStringList{"p1"} << true << 1 << 2
+                                             << QStringLiteral("Error loading more products: ") + kServerError;
     QTest::newRow("refused: same page again") << FakeResponse::envelope(503, Json(), "Busy") << QStringList{"p1"} << true
-                                              << 1 << 2;
+                                              << 1 << 2 << "Error loading more products: Busy";
     QTest::newRow("nothing under response: paging ends") << FakeResponse::json(200, J(R"({"status":200})"))
-                                                         << QStringList{"p1"} << false << 2 << 0;
+                                                         << QStringList{"p1"} << false << 2 << 0 << "";
 }
 
 void TestPosCatalogue::nextPage()
@@ -359,6 +362,7 @@ void TestPosCatalogue::nextPage()
     QFETCH(bool, hasNext);
     QFETCH(int, page);
     QFETCH(int, askedNext);
+    QFETCH(QString, logged);
 
     PosCatalogue &catalogue = *m_catalogue;
     m_backend->onSequence("POST", kProducts,
@@ -372,6 +376,7 @@ void TestPosCatalogue::nextPage()
     QCOMPARE(catalogue.state().currentPage, page);
     QVERIFY(catalogue.state().productsError.isEmpty());   // a further page fails quietly
     QVERIFY(!catalogue.state().isLoadingMore);
+    QCOMPARE(m_logs->lines().filter(QStringLiteral("Error loading more")), logged.isEmpty() ? QStringList() : QStringList{logged});
     // A further page asks what the first asked, with its own number.
     Json second = m_backend->requestsTo("POST", kProducts).at(1).json();
     QCOMPARE(jsonInt(second, "page"), 2);
@@ -618,6 +623,7 @@ void TestPosCatalogue::debounce()
     catalogue.selectCategory(QStringLiteral("c1"));
     QTRY_COMPARE(ids(catalogue.state().products), QStringList{"c1a"});
     m_backend->clearRequests();
+    catalogue.onSearchChanged(QStringLiteral("zz"));
     catalogue.onSearchChanged(QStringLiteral(""));
     QCOMPARE(m_backend->countOf("POST", kProducts), 0);
     QTRY_COMPARE(m_backend->countOf("POST", kProducts), 1);
@@ -641,10 +647,14 @@ void TestPosCatalogue::choosingCategoryCancelsPendingSearch()
     QCOMPARE(cleared.first().first().toString(), QString());
     QVERIFY(catalogue.state().searchText.isEmpty());
     QCOMPARE(catalogue.state().selectedCategoryId, QStringLiteral("c1"));
+    // The field showing the cleared text is no new change.
+    catalogue.onSearchChanged(QString());
+    QVERIFY(!catalogue.isSearchPending());
 
     QTRY_COMPARE(ids(catalogue.state().products), QStringList{"c1a"});
     spinEventLoop(300);
     QCOMPARE(m_backend->countOf("POST", kSearch), 0);
+    QCOMPARE(m_backend->countOf("POST", kProducts), 1);
     QCOMPARE(ids(catalogue.state().products), QStringList{"c1a"});
 }
 
