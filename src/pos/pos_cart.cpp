@@ -164,8 +164,9 @@ void PosCart::updateCartState(const Json &validatedCart)
         const QString id = jsonString(product, "id");
         const int count = counts.value(id, 0);
         const auto quantity = product.is_object() ? product.find("quantity") : product.end();
-        const bool same = product.is_object() && quantity != product.end() && quantity->is_number() &&
-                          quantity->get<double>() == double(count);
+        const bool absent = !product.is_object() || quantity == product.end() || quantity->is_null();
+        // A record without a quantity shows the sum of its cart lines: none for a product in no entry.
+        const bool same = absent ? count == 0 : quantity->is_number() && quantity->get<double>() == double(count);
         if (!same)
             changes.append({id, count});
     }

@@ -268,8 +268,10 @@ void PosDiscountModel::setDiscountText(const QString &text)
 
 void PosDiscountModel::apply()
 {
-    const double value = m_discountText == m_openingText ? m_currentDiscount
-                                                         : PosLineDiscount::parse(m_discountText).value_or(0);
+    // An empty field applies 0; text that is no number is refused, never sent as 0.
+    const std::optional<double> typed =
+        m_discountText.isEmpty() ? std::optional<double>(0) : PosLineDiscount::parse(m_discountText);
+    const double value = m_discountText == m_openingText ? m_currentDiscount : typed.value_or(-1);
     if (value < 0 || value > m_maxDiscount) {
         m_error = PosLineDiscount::limitError(m_maxDiscount);
         Q_EMIT changed();

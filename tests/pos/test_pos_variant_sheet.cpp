@@ -1,0 +1,338 @@
+#include "core/format.h"
+#include "pos/pos_variant_sheet.h"
+#include "pos/pos_variant_sheet_model.h"
+#include "support/fake_backend.h"
+#include "support/screen_fixture.h"
+#include "support/test_helpers.h"
+#include "ui/busy_button.h"
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+const QString kAvailability = QStringLiteral("/validate-product-availability/");
+const QString kAdd = QStringLiteral("/add-product-in-cart/");
+
+// Size (required): S, M; sugar: none.
+Json groups()
+{
+    return *parseJson(R"([{"variation_name":"size","is_required":true,"variation_value":[
+                             {"id":"s","variation_value_name":"Small"},{"id":11,"variation_value_name":"Medium"}]},
+                          {"variation_name":"sugar","variation_value":[{"id":"n","variation_value_name":"None"}]},
+                          {"is_required":false}])");
+}
+
+FakeResponse availability(bool available, const Json &price, int delayMs = 0)
+{
+    Json response = Json{{"is_available", available}};
+    if (!price.is_null())
+        response["pricing_details"] = Json{{"selling_amount_including_tax", price}};
+    FakeResponse r = FakeResponse::envelope(200, response);
+    r.delayMs = delayMs;
+    return r;
+}
+
+} // namespace
+
+class TestPosVariantSheet : public QObject
+{
+    Q_OBJECT
+
+    FakeBackend *m_backend = nullptr;
+    QPointer<PosVariantSheetModel> m_model;
+    int m_added = 0;
+    int m_closed = 0;
+    QStringList m_messages;
+
+    int count(const QString &path) const { return m_backend->countOf("POST", path); }
+    Json lastBody(const QString &path) const { return m_backend->requestsTo("POST", path).last().json(); }
+
+    PosVariantSheetModel *makeModel(std::optional<QString> customer = std::nullopt)
+    {
+        auto *model = new PosVariantSheetModel(Json{{"id", "p-2"}, {"product_name", "Filter Coffee"}}, groups(),
+                                               QStringLiteral("s1"), customer, QStringLiteral("g1"), [this] { ++m_added; });
+        connect(model, &PosVariantSheetModel::closeRequested, this, [this] { ++m_closed; });
+        connect(model, &PosVariantSheetModel::messageRequested, this, [this](const QString &text) { m_messages << text; });
+        return model;
+    }
+
+    void waitIdle() { QTRY_VERIFY(!m_model->isLoading()); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_backend = startSharedBackend(this);
+        QVERIFY(m_backend);
+    }
+
+    void init()
+    {
+        resetForNextTest(*m_backend);
+        m_added = m_closed = 0;
+        m_messages.clear();
+        m_model = makeModel();
+    }
+
+    void cleanup() { delete m_model; }
+
+    void groupsAsShown()
+    {
+        QCOMPARE(m_model->title(), QStringLiteral("Filter Coffee"));
+        const auto &g = m_model->groups();
+        QCOMPARE(g.size(), 3);
+        QCOMPARE(g[0].heading, QStringLiteral("Size"));
+        QVERIFY(g[0].isRequired);
+        QCOMPARE(g[0].values[1].id, QStringLiteral("11"));
+        QCOMPARE(g[2].heading, QStringLiteral("Options"));
+        QVERIFY(g[2].values.isEmpty());
+        // Opens with nothing chosen, quantity 1, not available: nothing is asked.
+        QCOMPARE(m_model->quantity(), 1);
+        QVERIFY(!m_model->canAdd());
+        QCOMPARE(m_model->addLabel(), QStringLiteral("Add item"));
+        QCOMPARE(count(kAvailability), 0);
+    }
+
+    // One value per group, in the order of choosing; every choice is checked with the back-end.
+    void choices()
+    {
+        m_backend->on("POST", kAvailability, availability(true, 10));
+        m_model->selectVariation(0, QStringLiteral("s"));
+        m_model->selectVariation(1, QStringLiteral("n"));
+        m_model->selectVariation(0, QStringLiteral("11"));
+        QCOMPARE(m_model->selectedVariations(), (QStringList{"n", "11"}));
+        m_model->selectVariation(0, QStringLiteral("11"));   // chosen again: stays chosen
+        QCOMPARE(m_model->selectedVariations(), (QStringList{"n", "11"}));
+        QTRY_COMPARE(count(kAvailability), 4);
+        QCOMPARE(lastBody(kAvailability),
+                 *parseJson(R"({"product_id":"p-2","store_id":"s1","store_access":true,"customer_user_id":"",)"
+                            R"("quantity":1,"variations":["n","11"],"guest_session_id":"g1"})"));
+    }
+
+    // The stepper: minus at 1 does nothing and sends nothing; plus checks again.
+    void stepper()
+    {
+        m_backend->on("POST", kAvailability, availability(true, 10));
+        m_model->decrementQuantity();
+        QCOMPARE(m_model->quantity(), 1);
+        m_model->incrementQuantity();   // nothing chosen yet: no check
+        QCOMPARE(count(kAvailability), 0);
+        m_model->selectVariation(0, QStringLiteral("s"));
+        m_model->incrementQuantity();
+        QCOMPARE(m_model->quantity(), 3);
+        QTRY_COMPARE(count(kAvailability), 2);
+        QCOMPARE(lastBody(kAvailability)["quantity"], Json(3));
+        waitIdle();
+        m_model->decrementQuantity();
+        QTRY_COMPARE(count(kAvailability), 3);
+    }
+
+    // The label: no amount at a unit price of 0; unit price x quantity with two decimals.
+    void priceLabel_data()
+    {
+        QTest::addColumn<QByteArray>("price");
+        QTest::addColumn<int>("pluses");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("no price") << QByteArray("0") << 0 << "Add item";
+        QTest::newRow("price absent") << QByteArray("null") << 0 << "Add item";
+        QTest::newRow("12.5 x 3") << QByteArray("12.5") << 2 << QStringLiteral("Add item \u20B937.50");
+        QTest::newRow("a tie rounds up") << QByteArray("0.125") << 0 << QStringLiteral("Add item \u20B90.13");
+    }
+
+    void priceLabel()
+    {
+        QFETCH(QByteArray, price);
+        QFETCH(int, pluses);
+        QFETCH(QString, label);
+        m_backend->on("POST", kAvailability, availability(true, *parseJson(price)));
+        m_model->selectVariation(0, QStringLiteral("s"));
+        waitIdle();
+        for (int i = 0; i < pluses; ++i) {
+            m_model->incrementQuantity();
+            waitIdle();
+        }
+        QCOMPARE(m_model->addLabel(), label);
+        QVERIFY(m_model->canAdd());
+    }
+
+    // Fixed decimals: an exact tie goes away from zero, decided on the shortest digits of the
+    // price, and a line's amount is the decimal product, not a binary one.
+    void fixedDecimalAmounts_data()
+    {
+        QTest::addColumn<double>("unitPrice");
+        QTest::addColumn<int>("quantity");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0.125") << 0.125 << 1 << "0.13";
+        QTest::newRow("2.675") << 2.675 << 1 << "2.68";
+        QTest::newRow("1.005") << 1.005 << 1 << "1.01";
+        QTest::newRow("-0.125") << -0.125 << 1 << "-0.13";
+        QTest::newRow("9999 x 1.005") << 1.005 << 9999 << "10049.00";
+        QTest::newRow("9999 x 2.675") << 2.675 << 9999 << "26747.33";
+        QTest::newRow("9999 x 0.125") << 0.125 << 9999 << "1249.88";
+        QTest::newRow("9999 x 145.5") << 145.5 << 9999 << "1454854.50";
+        QTest::newRow("9999 x 0.1") << 0.1 << 9999 << "999.90";
+    }
+
+    void fixedDecimalAmounts()
+    {
+        QFETCH(double, unitPrice);
+        QFETCH(int, quantity);
+        QFETCH(QString, text);
+        QCOMPARE(Format::fixed(PosVariantSheetModel::lineAmount(unitPrice, quantity)), text);
+    }
+
+    // An unavailable answer disables Add and keeps the last price; a failure does the same.
+    void unavailableKeepsThePrice()
+    {
+        m_backend->on("POST", kAvailability, availability(true, 20));
+        m_model->selectVariation(0, QStringLiteral("s"));
+        waitIdle();
+        QVERIFY(m_model->canAdd());
+        m_backend->on("POST", kAvailability, availability(false, Json()));
+        m_model->selectVariation(0, QStringLiteral("11"));
+        waitIdle();
+        QVERIFY(!m_model->canAdd());
+        QCOMPARE(m_model->unitPrice(), 0.0);   // the answer's own price: none
+        m_backend->on("POST", kAvailability, availability(true, 20));
+        m_model->selectVariation(0, QStringLiteral("s"));
+        waitIdle();
+        m_backend->on("POST", kAvailability, FakeResponse::json(500, Json::object()));
+        LogCapture log;
+        m_model->incrementQuantity();
+        waitIdle();
+        QVERIFY(!m_model->canAdd());
+        QCOMPARE(m_model->addLabel(), QStringLiteral("Add item \u20B940.00"));
+        QVERIFY(log.lines().filter(QStringLiteral("Error validating availability: ")).size() == 1);
+    }
+
+    // Only the latest check counts: a slower answer to an earlier one is dropped, and the
+    // sheet stays busy until the latest is in.
+    void latestCheckWins()
+    {
+        m_backend->onHandler("POST", kAvailability, [](const RecordedRequest &r) {
+            return r.json()["quantity"] == 1 ? availability(true, 10, 150) : availability(false, 10);
+        });
+        m_model->selectVariation(0, QStringLiteral("s"));
+        QTRY_COMPARE(count(kAvailability), 1);
+        m_model->incrementQuantity();
+        QTRY_COMPARE(count(kAvailability), 2);
+        waitIdle();
+        QVERIFY(!m_model->isAvailable());
+        spinEventLoop(250);
+        QVERIFY(!m_model->isAvailable());
+        QVERIFY(!m_model->canAdd());
+    }
+
+    // While an add runs: Add, the tiles and the stepper take nothing; one add goes out.
+    void doubleAddGuard()
+    {
+        m_backend->on("POST", kAvailability, availability(true, 10));
+        m_model->selectVariation(0, QStringLiteral("s"));
+        waitIdle();
+        FakeResponse slow = FakeResponse::envelope(200, Json("Added"));
+        slow.delayMs = 100;
+        m_backend->on("POST", kAdd, slow);
+        auto first = startTask(m_model->addToCart());
+        QVERIFY(m_model->isAdding());
+        QVERIFY(!m_model->canAdd());
+        QVERIFY(!m_model->acceptsChoices());
+        auto second = startTask(m_model->addToCart());
+        m_model->selectVariation(0, QStringLiteral("11"));
+        m_model->incrementQuantity();
+        QCOMPARE(m_model->selectedVariations(), QStringList{QStringLiteral("s")});
+        QCOMPARE(m_model->quantity(), 1);
+        QTRY_VERIFY(first->finished && second->finished);
+        QCOMPARE(count(kAdd), 1);
+        QCOMPARE(count(kAvailability), 1);
+        QCOMPARE(m_closed, 1);
+        QCOMPARE(m_added, 1);
+        QCOMPARE(lastBody(kAdd), *parseJson(R"({"quantity":1,"product_id":"p-2","store_id":"s1","store_access":true,)"
+                                            R"("customer_user_id":"","variations":["s"],"guest_session_id":"g1"})"));
+    }
+
+    // A failed add keeps the sheet open with its choices, says why and takes input again.
+    void addFailures_data()
+    {
+        QTest::addColumn<int>("http");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no data") << 200 << QByteArray() << "Failed to add product to cart";
+        QTest::newRow("refused") << 200 << QByteArray(R"({"status":400,"response":"Out of stock"})") << "Out of stock";
+        QTest::newRow("refused, nothing said") << 200 << QByteArray(R"({"status":400})") << "Failed to add product";
+        QTest::newRow("failure") << 500 << QByteArray("{}") << "Error adding to cart: ApiException: Network error: ";
+    }
+
+    void addFailures()
+    {
+        QFETCH(int, http);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, message);
+        m_backend->on("POST", kAvailability, availability(true, 10));
+        m_model->selectVariation(0, QStringLiteral("s"));
+        waitIdle();
+        m_backend->on("POST", kAdd, FakeResponse::text(http, body, "application/json"));
+        QVERIFY(awaitTask(m_model->addToCart()).ok());
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages.first().startsWith(message), qPrintable(m_messages.first()));
+        QCOMPARE(m_closed, 0);
+        QCOMPARE(m_added, 0);
+        QVERIFY(m_model->canAdd());
+        QVERIFY(m_model->acceptsChoices());
+    }
+
+    // With a customer, neither body carries the guest session.
+    void customerSendsNoGuestSession()
+    {
+        delete m_model;
+        m_model = makeModel(QStringLiteral("u7"));
+        m_backend->on("POST", kAvailability, availability(true, 10));
+        m_backend->on("POST", kAdd, FakeResponse::envelope(200, Json("Added")));
+        m_model->selectVariation(0, QStringLiteral("s"));
+        waitIdle();
+        QVERIFY(awaitTask(m_model->addToCart()).ok());
+        QVERIFY(!lastBody(kAvailability).contains("guest_session_id"));
+        QVERIFY(!lastBody(kAdd).contains("guest_session_id"));
+        QCOMPARE(lastBody(kAdd)["customer_user_id"], Json("u7"));
+    }
+
+    // The sheet on screen: headings, the badge, tiles; a tap chooses, Add follows the model and
+    // a successful add closes the sheet.
+    void sheetOnScreen()
+    {
+        ScreenFixture fixture;
+        fixture.openWindow(QSize(900, 800));
+        fixture.showWindow();
+        m_backend->on("POST", kAvailability, availability(true, 12.5, 50));
+        m_backend->on("POST", kAdd, FakeResponse::envelope(200, Json("Added")));
+        PosVariantSheetModel *model = m_model;
+        PosVariantSheet::open(fixture.host, model);
+        QTRY_COMPARE(fixture.host->modalCount(), 1);
+        auto *sheet = fixture.window->findChild<PosVariantSheet *>();
+        QVERIFY(sheet);
+        QCOMPARE(sheet->findChild<QLabel *>(QStringLiteral("variantSheetTitle"))->text(), QStringLiteral("Filter Coffee"));
+        QCOMPARE(sheet->findChildren<QLabel *>(QStringLiteral("variantRequiredBadge")).size(), 1);
+        QTRY_VERIFY(qAbs(sheet->height() - int(800 * PosVariantSheet::kOpenHeight)) <= 2);
+        auto *add = sheet->findChild<BusyButton *>(QStringLiteral("variantAddButton"));
+        QVERIFY(!add->isEnabled());
+
+        QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("variantTile_11")), Qt::LeftButton);
+        QVERIFY(add->isBusy());
+        QTRY_VERIFY(add->isEnabled());
+        QCOMPARE(add->text(), QStringLiteral("Add item \u20B912.50"));
+        QTest::mouseClick(sheet->findChild<QToolButton *>(QStringLiteral("variantPlus")), Qt::LeftButton);
+        QCOMPARE(sheet->findChild<QLabel *>(QStringLiteral("variantQuantity"))->text(), QStringLiteral("2"));
+        QTRY_VERIFY(add->isEnabled());
+        QCOMPARE(add->text(), QStringLiteral("Add item \u20B925.00"));
+
+        QTest::mouseClick(add, Qt::LeftButton);
+        QTRY_COMPARE(fixture.host->modalCount(), 0);
+        QCOMPARE(m_added, 1);
+        QCOMPARE(lastBody(kAdd)["quantity"], Json(2));
+        QVERIFY(!m_model);   // went with the sheet
+        fixture.closeWindow();
+    }
+};
+
+QTEST_MAIN(TestPosVariantSheet)
+#include "test_pos_variant_sheet.moc"
