@@ -9,6 +9,7 @@
 #include "pos/pos_product_grid.h"
 #include "pos/pos_product_list_model.h"
 #include "pos/pos_search_overlay.h"
+#include "printing/print_settings_dialog.h"
 #include "ui/app_theme.h"
 #include "ui/desktop_action_controller.h"
 #include "ui/onscreen_keyboard_aware_field.h"
@@ -97,6 +98,7 @@ StoreOwnerPOSScreen::StoreOwnerPOSScreen(QString storeId, QString storeName, std
     connect(m_banner, &PosBanner::userRequested, this, [this]() { m_catalogue->cartHalf()->showCustomerProfileDialog(); });
     connect(m_banner, &PosBanner::workflowRequested, this,
             [this]() { m_catalogue->cartHalf()->showCustomerWorkflowDialog(); });
+    connect(m_banner, &PosBanner::printRequested, this, [this]() { spawn(PrintSettingsDialog::open(this)); });
     connect(m_cartButton, &QAbstractButton::clicked, this, [this]() { m_catalogue->cartHalf()->showCartBottomSheet(); });
     connect(m_categories, &PosCategoryMenu::categoryChosen, m_catalogue, &PosCatalogue::selectCategory);
     connect(m_categories, &PosCategoryMenu::retryRequested, m_catalogue, &PosCatalogue::retryCategories);
