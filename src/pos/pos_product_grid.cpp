@@ -68,6 +68,17 @@ void drawLines(QPainter *painter, const QRectF &box, const QString &text, int ma
     }
 }
 
+// The shadow's tone over the counter's background.
+QColor shadowColour()
+{
+    const QColor base = AppTheme::colors().surfaceVariant;
+    const QColor ink = AppTheme::colors().shadow;
+    constexpr double share = 14 / 255.0;
+    return QColor::fromRgbF(float(base.redF() + (ink.redF() - base.redF()) * share),
+                            float(base.greenF() + (ink.greenF() - base.greenF()) * share),
+                            float(base.blueF() + (ink.blueF() - base.blueF()) * share));
+}
+
 void fillRounded(QPainter *painter, const QRectF &box, double radius, const QColor &fill)
 {
     painter->setPen(Qt::NoPen);
@@ -244,8 +255,9 @@ void PosProductCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5);
-    // A soft shadow under the card.
-    fillRounded(painter, card.translated(0, 1.5), kRadius, withAlpha(AppTheme::colors().shadow, 14));
+    // A soft shadow under the card, mixed with the grid's background beforehand: a
+    // translucent fill of every card's area would cost most of a frame.
+    fillRounded(painter, card.translated(0, 1.5), kRadius, shadowColour());
     fillRounded(painter, card, kRadius, AppTheme::colors().background);
     if (m_textOnly)
         paintTextCard(painter, card, index);
