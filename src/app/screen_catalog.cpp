@@ -1,4 +1,6 @@
 #include "app/screen_catalog.h"
+#include "addresses/location_selection_screen.h"
+#include "addresses/saved_addresses_screen.h"
 #include "auth/auth_landing_screen.h"
 #include "auth/login_screen.h"
 #include "auth/onboarding_screen.h"
@@ -50,8 +52,11 @@ void registerAppScreens(ScreenRegistry &registry)
     // Orders, tables, addresses and store registration.
     registry.registerPlaceholder(ScreenNames::OrdersList, QStringLiteral("Orders"));
     registry.registerPlaceholder(ScreenNames::TableManagement, QStringLiteral("Table Management"));
-    registry.registerPlaceholder(ScreenNames::LocationSelection, QStringLiteral("Select Location"));
-    registry.registerPlaceholder(ScreenNames::SavedAddresses, QStringLiteral("Saved Addresses"));
+    registry.registerScreen(ScreenNames::LocationSelection, QStringLiteral("Select Location"), [](const ScreenArgs &a) {
+        return new LocationSelectionScreen(a.forStoreCreation.value_or(false));
+    });
+    registry.registerScreen(ScreenNames::SavedAddresses, QStringLiteral("Saved Addresses"),
+                            [](const ScreenArgs &) { return new SavedAddressesScreen; });
     registry.registerPlaceholder(ScreenNames::CreateStore, QStringLiteral("New Store"));
 
     // Catalogue, stock, purchases, sales, parties.

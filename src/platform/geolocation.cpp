@@ -1,12 +1,79 @@
 #include "platform/geolocation.h"
-#include <stdexcept>
+#include <QDesktopServices>
+#include <QGeoPositionInfoSource>
+#include <QLoggingCategory>
+#include <QTimer>
+#include <QUrl>
+#include <qcoro/qcorosignal.h>
 
 namespace {
+Q_LOGGING_CATEGORY(lcGeolocation, "Geolocation")
+
+// A source may answer a little after its own time limit; past this it counts as silent.
+constexpr std::chrono::milliseconds kSourceGrace{500};
+
 class DesktopGeolocation : public Geolocation::Platform
 {
 public:
     QCoro::Task<LocationPermission> checkPermission() override { co_return LocationPermission::whileInUse; }
     QCoro::Task<LocationPermission> requestPermission() override { co_return LocationPermission::whileInUse; }
+
+    QCoro::Task<bool> isLocationServiceEnabled() override
+    {
+        std::unique_ptr<QGeoPositionInfoSource> source(QGeoPositionInfoSource::createDefaultSource(nullptr));
+        co_return source && source->supportedPositioningMethods() != QGeoPositionInfoSource::NoPositioningMethods;
+    }
+
+    QCoro::Task<DevicePosition> getCurrentPosition(LocationSettings settings) override
+    {
+        std::unique_ptr<QGeoPositionInfoSource> source(QGeoPositionInfoSource::createDefaultSource(nullptr));
+        if (!source)
+            throw LocationUnavailable("No position source on this device");
+        source->setPreferredPositioningMethods(settings.accuracy == LocationAccuracy::high
+                                                   ? QGeoPositionInfoSource::SatellitePositioningMethods
+                                                   : QGeoPositionInfoSource::AllPositioningMethods);
+        // One timer ends the wait: the source's answer or error restarts it at zero, else its
+        // bound runs out. Whatever the source does, the wait is over by then.
+        QTimer done;
+        done.setSingleShot(true);
+        std::optional<QGeoPositionInfo> fix;
+        std::optional<QGeoPositionInfoSource::Error> error;
+        QObject::connect(source.get(), &QGeoPositionInfoSource::positionUpdated, &done,
+                         [&](const QGeoPositionInfo &info) {
+                             fix = info;
+                             done.start(0);
+                         });
+        QObject::connect(source.get(), &QGeoPositionInfoSource::errorOccurred, &done,
+                         [&](QGeoPositionInfoSource::Error e) {
+                             error = e;
+                             done.start(0);
+                         });
+        done.start(settings.timeLimit + kSourceGrace);
+        source->requestUpdate(int(settings.timeLimit.count()));
+        co_await qCoro(&done, &QTimer::timeout);
+        source->disconnect(&done);
+        if (!fix || !fix->isValid() || !fix->coordinate().isValid()) {
+            if (error)
+                throw LocationUnavailable(QStringLiteral("Position source error %1").arg(int(*error)).toStdString());
+            throw LocationUnavailable("No position within the time limit");
+        }
+        DevicePosition position;
+        position.latitude = fix->coordinate().latitude();
+        position.longitude = fix->coordinate().longitude();
+        if (fix->hasAttribute(QGeoPositionInfo::HorizontalAccuracy))
+            position.accuracy = fix->attribute(QGeoPositionInfo::HorizontalAccuracy);
+        co_return position;
+    }
+
+    bool openAppSettings() override
+    {
+#ifdef Q_OS_WIN
+        return QDesktopServices::openUrl(QUrl(QStringLiteral("ms-settings:privacy-location")));
+#else
+        qCInfo(lcGeolocation) << "No location settings page to open on this system";
+        return false;
+#endif
+    }
 };
 
 std::shared_ptr<Geolocation::Platform> &platform()
@@ -28,9 +95,10 @@ QString locationPermissionName(LocationPermission permission)
     return QStringLiteral("unableToDetermine");
 }
 
+// Each call keeps the platform it started on alive until it ends, even when a test replaces it.
 QCoro::Task<LocationPermission> Geolocation::checkPermission()
 {
-    auto current = platform();   // kept alive for the whole call
+    auto current = platform();
     co_return co_await current->checkPermission();
 }
 
@@ -39,6 +107,20 @@ QCoro::Task<LocationPermission> Geolocation::requestPermission()
     auto current = platform();
     co_return co_await current->requestPermission();
 }
+
+QCoro::Task<bool> Geolocation::isLocationServiceEnabled()
+{
+    auto current = platform();
+    co_return co_await current->isLocationServiceEnabled();
+}
+
+QCoro::Task<DevicePosition> Geolocation::getCurrentPosition(LocationSettings settings)
+{
+    auto current = platform();
+    co_return co_await current->getCurrentPosition(settings);
+}
+
+bool Geolocation::openAppSettings() { return platform()->openAppSettings(); }
 
 void Geolocation::setPlatform(std::shared_ptr<Platform> replacement)
 {
@@ -56,6 +138,33 @@ QCoro::Task<LocationPermission> FakeGeolocationPlatform::checkPermission()
 QCoro::Task<LocationPermission> FakeGeolocationPlatform::requestPermission()
 {
     ++requestCount;
+    if (failRequest)
+        throw std::runtime_error("The permission request failed");
     status = statusAfterRequest;
     co_return status;
+}
+
+QCoro::Task<bool> FakeGeolocationPlatform::isLocationServiceEnabled()
+{
+    ++serviceQuestions;
+    if (failServiceQuestion)
+        throw std::runtime_error("The location service could not be asked");
+    co_return serviceEnabled;
+}
+
+QCoro::Task<DevicePosition> FakeGeolocationPlatform::getCurrentPosition(LocationSettings settings)
+{
+    const int attempt = int(positionRequests.size());
+    positionRequests.append(settings);
+    if (beforePosition)
+        co_await beforePosition();
+    if (attempt >= positions.size() || !positions.at(attempt))
+        throw LocationUnavailable("No position within the time limit");
+    co_return *positions.at(attempt);
+}
+
+bool FakeGeolocationPlatform::openAppSettings()
+{
+    settingsOpened = true;
+    return true;
 }

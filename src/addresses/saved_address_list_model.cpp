@@ -1,0 +1,107 @@
+#include "addresses/saved_address_list_model.h"
+#include "addresses/address_icons.h"
+#include "ui/app_theme.h"
+
+namespace {
+QString joinNonEmpty(const QStringList &parts)
+{
+    QStringList kept;
+    for (const QString &part : parts)
+        if (!part.isEmpty())
+            kept << part;
+    return kept.join(QStringLiteral(", "));
+}
+} // namespace
+
+QString SavedAddressListModel::id(const Json &record) { return jsonString(record, "id"); }
+
+QString SavedAddressListModel::name(const Json &record) { return jsonString(record, "address_name", QStringLiteral("Address")); }
+
+qint64 SavedAddressListModel::pincode(const Json &record) { return jsonInt(record, "pincode"); }
+
+qint64 SavedAddressListModel::phoneNumber(const Json &record) { return jsonInt(record, "phone_number"); }
+
+QString SavedAddressListModel::shortAddress(const Json &record)
+{
+    return joinNonEmpty({jsonString(record, "address_line_1"), jsonString(record, "area"), jsonString(record, "locality")});
+}
+
+QString SavedAddressListModel::fullAddress(const Json &record)
+{
+    const qint64 pin = pincode(record);
+    return joinNonEmpty({jsonString(record, "address_line_1"), jsonString(record, "address_line_2"),
+                         jsonString(record, "area"), jsonString(record, "locality"), jsonString(record, "district"),
+                         jsonString(record, "city"), jsonString(record, "state"),
+                         pin > 0 ? QString::number(pin) : QString()});
+}
+
+SavedAddressListModel::Kind SavedAddressListModel::kind(const Json &record)
+{
+    const QString lowered = name(record).toLower();
+    if (lowered == QLatin1String("home"))
+        return Kind::Home;
+    if (lowered == QLatin1String("work"))
+        return Kind::Work;
+    if (lowered == QLatin1String("office"))
+        return Kind::Office;
+    if (lowered == QLatin1String("friends and family") || lowered == QLatin1String("friends") ||
+        lowered == QLatin1String("family"))
+        return Kind::People;
+    return Kind::Other;
+}
+
+QStringView SavedAddressListModel::kindIcon(Kind kind)
+{
+    switch (kind) {
+    case Kind::Home: return AddressIcons::home;
+    case Kind::Work: return AddressIcons::work;
+    case Kind::Office: return AddressIcons::business;
+    case Kind::People: return AddressIcons::people;
+    case Kind::Other: break;
+    }
+    return AddressIcons::place;
+}
+
+QColor SavedAddressListModel::kindColor(Kind kind)
+{
+    switch (kind) {
+    case Kind::Home: return AppTheme::extraColors().success;
+    case Kind::Work:
+    case Kind::Office: return AppTheme::colors().inversePrimary;
+    case Kind::People: return AppTheme::extraColors().statusNotice;
+    case Kind::Other: break;
+    }
+    return AppTheme::colors().primary;
+}
+
+bool SavedAddressListModel::matches(const Json &record, const QString &query)
+{
+    const QString lowered = query.toLower();
+    for (const char *key : {"address_name", "attendee_name", "address_line_1", "address_line_2", "locality", "city",
+                            "state", "district", "area"})
+        if (jsonString(record, key).toLower().contains(lowered))
+            return true;
+    return QString::number(pincode(record)).contains(lowered);
+}
+
+QString SavedAddressListModel::displayText(const Json &record) const { return name(record).toUpper(); }
+
+QString SavedAddressListModel::accessibleText(const Json &record) const
+{
+    const QString shortText = shortAddress(record);
+    return joinNonEmpty({name(record), jsonString(record, "attendee_name"), shortText.isEmpty() ? fullAddress(record) : shortText});
+}
+
+void SavedAddressFilterModel::setQuery(const QString &query)
+{
+    m_query = query;
+    invalidateFilter();
+}
+
+bool SavedAddressFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
+{
+    if (m_query.isEmpty())
+        return true;
+    const Json *record = RecordListModel::recordAt(sourceModel()->index(sourceRow, 0, sourceParent));
+    return record && SavedAddressListModel::matches(*record, m_query);
+}

@@ -1,0 +1,462 @@
+#include "addresses/saved_addresses_screen.h"
+#include "addresses/address_icons.h"
+#include "addresses/addresses_api.h"
+#include "addresses/chosen_address.h"
+#include "addresses/saved_address_card_delegate.h"
+#include "addresses/saved_address_list_model.h"
+#include "core/api_call.h"
+#include "core/log.h"
+#include "core/spawn.h"
+#include "core/translation_service.h"
+#include "ui/alert_dialog.h"
+#include "ui/app_bar.h"
+#include "ui/app_theme.h"
+#include "ui/navigator.h"
+#include "ui/overlay_host.h"
+#include "ui/screen_names.h"
+#include "ui/screen_registry.h"
+#include "ui/snack_bar_helper.h"
+#include "ui/svg_icon.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+#include <QWheelEvent>
+#include <cmath>
+#include <qcoro/qcorotimer.h>
+
+namespace {
+constexpr int kAppBarHeight = 56;
+
+QString colourRule(const char *property, const QColor &color)
+{
+    return QStringLiteral("%1: %2;").arg(QLatin1String(property), color.name(QColor::HexArgb));
+}
+
+QLabel *textLabel(const QString &text, AppTheme::TextStyle style, const QColor &color, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFont(AppTheme::textStyle(style));
+    label->setStyleSheet(colourRule("color", color));
+    return label;
+}
+
+// The short flight shown while a chosen address is kept: an aeroplane crossing the card.
+class FlightDialog : public QWidget
+{
+public:
+    FlightDialog(const QString &name, std::chrono::milliseconds duration, QWidget *parent = nullptr) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("flightDialog"));
+        setFixedSize(280, 170);
+        auto *layout = new QVBoxLayout(this);
+        layout->addStretch();
+        auto *text = new QLabel(QStringLiteral("Flying to ") + name + QStringLiteral("..."), this);
+        text->setObjectName(QStringLiteral("flightText"));
+        QFont bold = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
+        bold.setBold(true);
+        text->setFont(bold);
+        text->setAlignment(Qt::AlignCenter);
+        text->setWordWrap(true);
+        layout->addWidget(text);
+        auto *flight = new QVariantAnimation(this);
+        flight->setStartValue(0.0);
+        flight->setEndValue(1.0);
+        flight->setDuration(int(duration.count()));
+        flight->setEasingCurve(QEasingCurve::InOutCubic);
+        connect(flight, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+            m_t = v.toDouble();
+            update();
+        });
+        flight->start();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const double pi = 3.14159265358979;
+        p.translate(width() / 2.0 + 50 * m_t - 25, 60 - 20 * std::sin(pi * m_t));
+        p.rotate(0.2 * m_t * 180 / pi);
+        paintSvgIcon(p, QRectF(-24, -24, 48, 48), AddressIcons::flightTakeoff, AppTheme::colors().primary);
+    }
+
+private:
+    double m_t = 0;
+};
+
+// The keys of a record that keep their values, and those translated whatever they look like.
+QStringList untranslatedKeys()
+{
+    return {QStringLiteral("id"), QStringLiteral("phone_number"), QStringLiteral("pincode"), QStringLiteral("lat"),
+            QStringLiteral("lng")};
+}
+
+QStringList translatedKeys()
+{
+    return {QStringLiteral("address_name"), QStringLiteral("address_line_1"), QStringLiteral("address_line_2"),
+            QStringLiteral("locality"),     QStringLiteral("city"),           QStringLiteral("area"),
+            QStringLiteral("district"),     QStringLiteral("state"),          QStringLiteral("attendee_name")};
+}
+
+QCoro::Task<> showFlight(QPointer<OverlayHost> host, QWidget *dialog)
+{
+    if (!host) {
+        delete dialog;
+        co_return;
+    }
+    DialogOptions options;
+    options.barrierDismissible = false;
+    options.objectName = QStringLiteral("flightDialogCard");
+    (void)co_await host->showDialog(dialog, options);
+}
+} // namespace
+
+SavedAddressesScreen::SavedAddressesScreen(QWidget *parent) : Screen(parent)
+{
+    setObjectName(QStringLiteral("SavedAddressesScreen"));
+    setTitle(QStringLiteral("Select a location"));
+    const auto &colors = AppTheme::colors();
+    const auto &extra = AppTheme::extraColors();
+
+    // The bar stands above every state of the page.
+    setContentsMargins(0, kAppBarHeight, 0, 0);
+    m_bar = new AppBar(QStringLiteral("Select a location"), AppBar::Tone::Surface, this);
+    m_bar->setObjectName(QStringLiteral("savedAddressesBar"));
+    m_bar->setBackButton(this);
+
+    auto *page = new QWidget(this);
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(16, 12, 16, 0);
+    column->setSpacing(10);
+
+    auto *searchBox = new QFrame(page);
+    searchBox->setObjectName(QStringLiteral("addressSearchBox"));
+    searchBox->setStyleSheet(QStringLiteral("#addressSearchBox { border-radius: 12px; %1 %2 }")
+                                 .arg(colourRule("background", colors.surfaceVariant),
+                                      QStringLiteral("border: 1px solid ") + extra.fieldBorder.name() + QLatin1Char(';')));
+    auto *searchRow = new QHBoxLayout(searchBox);
+    searchRow->setContentsMargins(12, 4, 6, 4);
+    auto *searchIcon = new QLabel(searchBox);
+    searchIcon->setPixmap(svgIconPixmap(AddressIcons::search, 20, extra.iconMuted, devicePixelRatioF()));
+    searchRow->addWidget(searchIcon);
+    m_searchField = new QLineEdit(searchBox);
+    m_searchField->setObjectName(QStringLiteral("addressSearchField"));
+    m_searchField->setAccessibleName(QStringLiteral("Search addresses"));
+    m_searchField->setPlaceholderText(QStringLiteral("Search for area, street name..."));
+    m_searchField->setStyleSheet(QStringLiteral("QLineEdit { border: none; background: transparent; }"));
+    searchRow->addWidget(m_searchField, 1);
+    m_clearButton = new QToolButton(searchBox);
+    m_clearButton->setObjectName(QStringLiteral("clearAddressSearch"));
+    m_clearButton->setAccessibleName(QStringLiteral("Clear"));
+    m_clearButton->setAutoRaise(true);
+    m_clearButton->setCursor(Qt::PointingHandCursor);
+    m_clearButton->setIcon(QIcon(svgIconPixmap(AddressIcons::close, 18, extra.iconMuted, devicePixelRatioF())));
+    m_clearButton->hide();
+    connect(m_clearButton, &QToolButton::clicked, m_searchField, &QLineEdit::clear);
+    searchRow->addWidget(m_clearButton);
+    column->addWidget(searchBox);
+
+    m_countLabel = textLabel(QString(), AppTheme::TextStyle::BodySmall, extra.mutedText, page);
+    m_countLabel->setObjectName(QStringLiteral("addressCount"));
+    m_countLabel->hide();
+    column->addWidget(m_countLabel);
+    column->addWidget(buildAddRow(page));
+
+    m_body = new QStackedWidget(page);
+    auto *listPage = new QWidget(m_body);
+    auto *listColumn = new QVBoxLayout(listPage);
+    listColumn->setContentsMargins(0, 6, 0, 0);
+    listColumn->setSpacing(8);
+    auto *header = textLabel(QStringLiteral("SAVED ADDRESSES"), AppTheme::TextStyle::LabelMedium, extra.mutedText, listPage);
+    header->setObjectName(QStringLiteral("savedAddressesHeader"));
+    listColumn->addWidget(header);
+
+    m_addresses = new SavedAddressListModel(this);
+    m_shown = new SavedAddressFilterModel(this);
+    m_shown->setSourceModel(m_addresses);
+    m_view = new QListView(listPage);
+    m_view->setObjectName(QStringLiteral("savedAddressList"));
+    m_view->setAccessibleName(QStringLiteral("Saved addresses"));
+    m_view->setFrameShape(QFrame::NoFrame);
+    m_view->setUniformItemSizes(false);
+    m_view->setResizeMode(QListView::Adjust);
+    m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_view->setSelectionMode(QAbstractItemView::NoSelection);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setMouseTracking(true);
+    m_view->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    m_view->viewport()->setAutoFillBackground(false);
+    m_view->setModel(m_shown);
+    m_delegate = new SavedAddressCardDelegate([this](const QString &id) { return isExpanded(id); }, m_view);
+    m_view->setItemDelegate(m_delegate);
+    m_view->viewport()->installEventFilter(this);
+    connect(m_delegate, &SavedAddressCardDelegate::toggleRequested, this, [this](const QModelIndex &index) {
+        if (const Json *record = RecordListModel::recordAt(index))
+            toggleExpanded(SavedAddressListModel::id(*record));
+    });
+    connect(m_delegate, &SavedAddressCardDelegate::optionsRequested, this, [this] { spawn(showAddressOptions()); });
+    connect(m_delegate, &SavedAddressCardDelegate::selectRequested, this, [this](const QModelIndex &index) {
+        if (const Json *record = RecordListModel::recordAt(index))
+            spawn(selectAddress(*record));
+    });
+    // Enter on the current card: open it, or choose it when it is open.
+    connect(m_view, &QListView::activated, this, [this](const QModelIndex &index) {
+        const Json *record = RecordListModel::recordAt(index);
+        if (!record)
+            return;
+        const QString id = SavedAddressListModel::id(*record);
+        if (isExpanded(id))
+            spawn(selectAddress(*record));
+        else
+            toggleExpanded(id);
+    });
+    listColumn->addWidget(m_view, 1);
+    m_body->addWidget(listPage);
+    m_body->addWidget(buildEmptyState(m_body));
+    column->addWidget(m_body, 1);
+    setContent(page);
+
+    connect(m_searchField, &QLineEdit::textChanged, this, &SavedAddressesScreen::onSearchChanged);
+    updateBody();
+    refresh();
+}
+
+SavedAddressesScreen::~SavedAddressesScreen() = default;
+
+QWidget *SavedAddressesScreen::buildAddRow(QWidget *parent)
+{
+    const auto &colors = AppTheme::colors();
+    auto *row = new QPushButton(parent);
+    row->setObjectName(QStringLiteral("addAddressButton"));
+    row->setAccessibleName(QStringLiteral("Add address"));
+    row->setCursor(Qt::PointingHandCursor);
+    row->setMinimumHeight(52);
+    row->setStyleSheet(QStringLiteral("QPushButton { border-radius: 12px; %1 border: 1px solid %2; text-align: left; }")
+                           .arg(colourRule("background", colors.background), AppTheme::extraColors().divider.name()));
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(14, 0, 14, 0);
+    auto *plus = new QLabel(row);
+    plus->setPixmap(svgIconPixmap(AddressIcons::add, 22, colors.primary, devicePixelRatioF()));
+    layout->addWidget(plus);
+    auto *text = textLabel(QStringLiteral("Add address"), AppTheme::TextStyle::TitleSmall, colors.primary, row);
+    layout->addWidget(text, 1);
+    auto *chevron = new QLabel(row);
+    chevron->setPixmap(svgIconPixmap(AddressIcons::chevronRight, 22, AppTheme::extraColors().iconMuted, devicePixelRatioF()));
+    layout->addWidget(chevron);
+    for (QLabel *label : {plus, text, chevron})
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(row, &QPushButton::clicked, this, [this] { spawn(addAddress()); });
+    return row;
+}
+
+QWidget *SavedAddressesScreen::buildEmptyState(QWidget *parent)
+{
+    auto *empty = new QWidget(parent);
+    empty->setObjectName(QStringLiteral("emptyAddresses"));
+    auto *column = new QVBoxLayout(empty);
+    column->addStretch();
+    m_emptyIcon = new QLabel(empty);
+    column->addWidget(m_emptyIcon, 0, Qt::AlignHCenter);
+    m_emptyTitle = textLabel(QString(), AppTheme::TextStyle::TitleMedium, AppTheme::colors().onSurface, empty);
+    m_emptyTitle->setObjectName(QStringLiteral("emptyTitle"));
+    column->addWidget(m_emptyTitle, 0, Qt::AlignHCenter);
+    m_emptyText = textLabel(QString(), AppTheme::TextStyle::BodyMedium, AppTheme::extraColors().mutedText, empty);
+    m_emptyText->setObjectName(QStringLiteral("emptyText"));
+    column->addWidget(m_emptyText, 0, Qt::AlignHCenter);
+    column->addStretch();
+    return empty;
+}
+
+QString SavedAddressesScreen::countText(int count)
+{
+    return QString::number(count) + QStringLiteral(" address") + (count == 1 ? QString() : QStringLiteral("es")) +
+           QStringLiteral(" found");
+}
+
+QCoro::Task<Json> SavedAddressesScreen::fetch()
+{
+    Json records = co_await AddressesApi::getUserAddresses();
+    co_return co_await EnhancedTranslationService::instance().translateApiResponseList(
+        std::move(records), untranslatedKeys(), translatedKeys());
+}
+
+void SavedAddressesScreen::apply(Json records)
+{
+    // The search text stays and goes on filtering the new list.
+    m_addresses->replaceRecords(records);
+    setData(std::move(records));
+    updateBody();
+}
+
+QString SavedAddressesScreen::errorTextFor(std::exception_ptr error) const
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiRefusal &refusal) {
+        QString text = QStringLiteral("Failed to load addresses");
+        if (refusal.body() && refusal.body()->is_object())
+            if (const QString said = jsonString(*refusal.body(), "message"); !said.isEmpty())
+                text += QLatin1Char('\n') + said;
+        return text;
+    } catch (...) {
+    }
+    return QStringLiteral("Network error: ") + exceptionText(error);
+}
+
+void SavedAddressesScreen::onSearchChanged()
+{
+    m_shown->setQuery(m_searchField->text());
+    updateBody();
+}
+
+void SavedAddressesScreen::updateBody()
+{
+    const bool searching = !m_searchField->text().isEmpty();
+    const int shown = m_shown->rowCount();
+    m_clearButton->setVisible(searching);
+    m_countLabel->setVisible(searching);
+    m_countLabel->setText(countText(shown));
+    m_body->setCurrentIndex(shown > 0 ? 0 : 1);
+    const QColor muted = AppTheme::extraColors().iconMuted;
+    m_emptyIcon->setPixmap(svgIconPixmap(searching ? AddressIcons::search : AddressIcons::place, 64, muted, devicePixelRatioF()));
+    m_emptyTitle->setText(searching ? QStringLiteral("No addresses found") : QStringLiteral("No saved addresses"));
+    m_emptyText->setText(searching ? QStringLiteral("Try searching with different keywords")
+                                   : QStringLiteral("Add your first address to get started"));
+}
+
+void SavedAddressesScreen::toggleExpanded(const QString &id)
+{
+    if (!m_expandedAddressIds.remove(id))
+        m_expandedAddressIds.insert(id);
+    // Cards change height: the view lays them out again.
+    m_view->doItemsLayout();
+    m_view->viewport()->update();
+}
+
+QCoro::Task<> SavedAddressesScreen::selectAddress(Json record)
+{
+    if (m_selecting)
+        co_return;
+    QPointer<SavedAddressesScreen> self(this);
+    try {
+        // Every value is converted before anything is written.
+        ChosenAddress::writeAll(ChosenAddress::fromSavedAddress(record));
+        m_selecting = true;
+        const QString name = jsonString(record, "address_name", QStringLiteral("Address"));
+        QPointer<QWidget> flight = new FlightDialog(name, kFlightDuration);
+        spawn(showFlight(OverlayHost::of(this), flight));
+        co_await QCoro::sleepFor(m_selectionDelay);
+        if (!self)
+            co_return;
+        if (flight)
+            OverlayHost::close(flight);
+        m_selecting = false;
+        const Json result{{"addressSelected", true}, {"addressData", record}};
+        if (Navigator *navigator = Navigator::of(this); navigator && navigator->routeOf(this))
+            navigator->removeRouteOf(this, QVariant::fromValue(result));
+    } catch (...) {
+        const QString text = exceptionText(std::current_exception());
+        qCWarning(lcConsole).noquote() << "❌ Error selecting address: " + text;
+        if (self) {
+            m_selecting = false;
+            showSnackMessage(this, QStringLiteral("Error selecting address: ") + text, SnackKind::Error);
+        }
+    }
+}
+
+QCoro::Task<> SavedAddressesScreen::addAddress()
+{
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator)
+        co_return;
+    QPointer<SavedAddressesScreen> self(this);
+    ScreenArgs args;
+    args.forStoreCreation = false;
+    QWidget *picker = ScreenRegistry::instance().build(QString::fromLatin1(ScreenNames::LocationSelection), args);
+    const std::optional<QVariant> result = co_await navigator->push(picker);
+    if (self && result)
+        refresh();
+}
+
+QCoro::Task<> SavedAddressesScreen::showAddressOptions()
+{
+    OverlayHost *host = OverlayHost::of(this);
+    if (!host)
+        co_return;
+    QPointer<SavedAddressesScreen> self(this);
+    auto *menu = new QWidget;
+    menu->setObjectName(QStringLiteral("addressOptions"));
+    auto *column = new QVBoxLayout(menu);
+    column->setContentsMargins(12, 16, 12, 16);
+    const auto addRow = [menu, column](QStringView icon, const QColor &color, const QString &text, const QString &objectName,
+                                       const QString &value) {
+        auto *row = new QPushButton(text, menu);
+        row->setObjectName(objectName);
+        row->setProperty("variant", QStringLiteral("text"));
+        row->setIcon(QIcon(svgIconPixmap(icon, 22, color, menu->devicePixelRatioF())));
+        row->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 12px; %1 }").arg(colourRule("color", color)));
+        row->setCursor(Qt::PointingHandCursor);
+        QObject::connect(row, &QPushButton::clicked, menu, [menu, value] { OverlayHost::close(menu, value); });
+        column->addWidget(row);
+    };
+    addRow(AddressIcons::edit, AppTheme::colors().primary, QStringLiteral("Edit address"), QStringLiteral("editAddressOption"),
+           QStringLiteral("edit"));
+    addRow(AddressIcons::deleteBin, AppTheme::colors().error, QStringLiteral("Delete address"),
+           QStringLiteral("deleteAddressOption"), QStringLiteral("delete"));
+    BottomSheetOptions options;
+    options.objectName = QStringLiteral("addressOptionsSheet");
+    const std::optional<QString> choice = co_await host->showBottomSheetFor<QString>(menu, options);
+    if (!self || !choice)
+        co_return;
+    if (*choice == QLatin1String("edit"))
+        showSnackMessage(this, QStringLiteral("Edit address coming soon!"), SnackKind::Plain);
+    else
+        co_await showDeleteConfirmation();
+}
+
+QCoro::Task<> SavedAddressesScreen::showDeleteConfirmation()
+{
+    QPointer<SavedAddressesScreen> self(this);
+    QList<DialogAction> actions;
+    actions.append({QStringLiteral("Cancel"), false, DialogAction::Style::Text, QStringLiteral("cancelDeleteButton")});
+    actions.append({QStringLiteral("Delete"), true, DialogAction::Style::Destructive, QStringLiteral("confirmDeleteButton")});
+    const std::optional<QVariant> choice = co_await AlertDialog::show(
+        this, QStringLiteral("Delete Address"), QStringLiteral("Are you sure you want to delete this address?"), actions);
+    if (self && choice && choice->toBool())
+        showSnackMessage(this, QStringLiteral("Delete functionality coming soon!"), SnackKind::Plain);
+}
+
+bool SavedAddressesScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view->viewport() && event->type() == QEvent::Wheel) {
+        // Pulling down past the top of the list refreshes it, as a pull-down gesture would.
+        const int dy = static_cast<QWheelEvent *>(event)->angleDelta().y();
+        QScrollBar *bar = m_view->verticalScrollBar();
+        if (dy > 0 && bar->value() == bar->minimum()) {
+            m_pullDistance += dy;
+            if (m_pullDistance >= kPullRefreshDistance && !isLoading()) {
+                m_pullDistance = 0;
+                refresh();
+            }
+        } else {
+            m_pullDistance = 0;
+        }
+    }
+    return Screen::eventFilter(watched, event);
+}
+
+void SavedAddressesScreen::resizeEvent(QResizeEvent *event)
+{
+    Screen::resizeEvent(event);
+    m_bar->setGeometry(0, 0, width(), kAppBarHeight);
+}
