@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <QValidator>
 #include <QVariantAnimation>
@@ -127,6 +128,30 @@ void PhoneNumberRow::setErrorLook(bool error)
     setStyleSheet(QStringLiteral("QFrame#phoneNumberRow { background: %1; border: 1px solid %2; border-radius: 10px; }")
                       .arg(AppTheme::colors().background.name(),
                            (error ? AppTheme::colors().error : AppTheme::extraColors().fieldBorder).name()));
+}
+
+QScrollArea *makeCentredPage(const QString &objectName, const QMargins &margins, int spacing, QWidget *parent,
+                             const std::function<void(QWidget *holder, QVBoxLayout *column)> &fill)
+{
+    auto *scroll = new QScrollArea(parent);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *page = new QWidget;
+    page->setObjectName(objectName);
+    page->setStyleSheet(QStringLiteral("QWidget#%1 { background: %2; }").arg(objectName, AppTheme::colors().background.name()));
+    auto *outer = new QVBoxLayout(page);
+    outer->setContentsMargins(margins);
+    outer->addStretch();
+    auto *holder = new QWidget(page);
+    holder->setMaximumWidth(440);
+    auto *column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(spacing);
+    fill(holder, column);
+    outer->addWidget(holder, 0, Qt::AlignHCenter);
+    outer->addStretch();
+    scroll->setWidget(page);
+    return scroll;
 }
 
 QFont fieldLabelFont()

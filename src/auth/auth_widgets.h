@@ -1,15 +1,18 @@
 #pragma once
 #include "ui/busy_button.h"
 #include <QFrame>
+#include <QMargins>
 #include <QPixmap>
 #include <QPushButton>
 #include <QString>
 #include <QWidget>
 #include <chrono>
+#include <functional>
 
 class CountryCodePicker;
 class QLabel;
 class QLineEdit;
+class QScrollArea;
 class QVBoxLayout;
 class ResendCountdown;
 class Spinner;
@@ -66,6 +69,12 @@ private:
     CountryCodePicker *m_picker;
     QLineEdit *m_field;
 };
+
+// The scrolling page of the phone registration road: on the page background, a column at
+// most 440 wide centred both ways, which `fill` fills (its widgets are children of `holder`).
+// The page goes into its scroll area only once filled, so that it is laid out.
+QScrollArea *makeCentredPage(const QString &objectName, const QMargins &margins, int spacing, QWidget *parent,
+                             const std::function<void(QWidget *holder, QVBoxLayout *column)> &fill);
 
 // A form field's label: the label font in the form's label colour.
 QFont fieldLabelFont();

@@ -58,57 +58,41 @@ SimpleOTPVerificationScreen::SimpleOTPVerificationScreen(QString phoneNumber, QW
             navigator->removeRouteOf(this);
     });
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("verificationPage"));
-    page->setStyleSheet(QStringLiteral("QWidget#verificationPage { background: %1; }").arg(AppTheme::colors().background.name()));
-    auto *outer = new QVBoxLayout(page);
-    outer->setContentsMargins(24, 24, 24, 32);
-    outer->addStretch();
-    auto *holder = new QWidget(page);
-    holder->setMaximumWidth(440);
-    auto *column = new QVBoxLayout(holder);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    auto fill = [this](QWidget *holder, QVBoxLayout *column) {
+        auto *heading = new QLabel(QStringLiteral("Verify your phone number"), holder);
+        heading->setObjectName(QStringLiteral("verificationHeading"));
+        heading->setFont(AppTheme::textStyle(AppTheme::TextStyle::HeadlineSmall));
+        heading->setAlignment(Qt::AlignCenter);
+        column->addWidget(heading);
+        auto *sentTo = new QLabel(holder);
+        sentTo->setObjectName(QStringLiteral("sentToText"));
+        sentTo->setAlignment(Qt::AlignCenter);
+        sentTo->setTextFormat(Qt::RichText);
+        sentTo->setText(QStringLiteral("<span style=\"color:%1\">Enter the 4-digit code sent to</span><br>"
+                                       "<span style=\"color:%2; font-weight:600\">%3</span>")
+                            .arg(AppTheme::extraColors().mutedText.name(), AppTheme::colors().primary.name(),
+                                 m_phoneNumber.toHtmlEscaped()));
+        sentTo->setAccessibleName(QStringLiteral("Enter the 4-digit code sent to\n") + m_phoneNumber);
+        column->addWidget(sentTo);
+        column->addSpacing(12);
 
-    auto *heading = new QLabel(QStringLiteral("Verify your phone number"), holder);
-    heading->setObjectName(QStringLiteral("verificationHeading"));
-    heading->setFont(AppTheme::textStyle(AppTheme::TextStyle::HeadlineSmall));
-    heading->setAlignment(Qt::AlignCenter);
-    column->addWidget(heading);
-    auto *sentTo = new QLabel(holder);
-    sentTo->setObjectName(QStringLiteral("sentToText"));
-    sentTo->setAlignment(Qt::AlignCenter);
-    sentTo->setTextFormat(Qt::RichText);
-    sentTo->setText(QStringLiteral("<span style=\"color:%1\">Enter the 4-digit code sent to</span><br>"
-                                   "<span style=\"color:%2; font-weight:600\">%3</span>")
-                        .arg(AppTheme::extraColors().mutedText.name(), AppTheme::colors().primary.name(),
-                             m_phoneNumber.toHtmlEscaped()));
-    sentTo->setAccessibleName(QStringLiteral("Enter the 4-digit code sent to\n") + m_phoneNumber);
-    column->addWidget(sentTo);
-    column->addSpacing(12);
+        m_otpInput = new OTPInputSection(m_code, Qt::AlignHCenter, holder);
+        connect(m_otpInput, &OTPInputSection::otpChanged, this, &SimpleOTPVerificationScreen::setCode);
+        column->addWidget(m_otpInput);
 
-    m_otpInput = new OTPInputSection(m_code, Qt::AlignHCenter, holder);
-    connect(m_otpInput, &OTPInputSection::otpChanged, this, &SimpleOTPVerificationScreen::setCode);
-    column->addWidget(m_otpInput);
+        m_resendRow = new ResendRow(QStringLiteral("Didn't get the code? "), QStringLiteral("Resend it."), Qt::AlignHCenter,
+                                    holder);
+        connect(m_resendRow, &ResendRow::resendClicked, this, [this] { spawn(resendCode()); });
+        column->addWidget(m_resendRow);
+        column->addSpacing(8);
 
-    m_resendRow = new ResendRow(QStringLiteral("Didn't get the code? "), QStringLiteral("Resend it."), Qt::AlignHCenter,
-                                holder);
-    connect(m_resendRow, &ResendRow::resendClicked, this, [this] { spawn(resendCode()); });
-    column->addWidget(m_resendRow);
-    column->addSpacing(8);
-
-    m_continueButton = new BusyButton(QStringLiteral("Continue"), holder);
-    m_continueButton->setObjectName(QStringLiteral("continueButton"));
-    connect(m_continueButton, &QPushButton::clicked, this, [this] { spawn(verifyOTP()); });
-    column->addWidget(m_continueButton);
-
-    outer->addWidget(holder, 0, Qt::AlignHCenter);
-    outer->addStretch();
-    scroll->setWidget(page);
-    contentLayout()->addWidget(scroll, 1);
+        m_continueButton = new BusyButton(QStringLiteral("Continue"), holder);
+        m_continueButton->setObjectName(QStringLiteral("continueButton"));
+        connect(m_continueButton, &QPushButton::clicked, this, [this] { spawn(verifyOTP()); });
+        column->addWidget(m_continueButton);
+    };
+    QScrollArea *page = makeCentredPage(QStringLiteral("verificationPage"), QMargins(24, 24, 24, 32), 12, this, fill);
+    contentLayout()->addWidget(page, 1);
 
     qCInfo(lcConsole).noquote() << "🔐 Verifying phone number " + maskedPhoneNumber(m_phoneNumber);
     startResendTimer();

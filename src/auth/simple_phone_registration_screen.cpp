@@ -11,7 +11,6 @@
 #include "ui/navigator.h"
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -35,55 +34,38 @@ SimplePhoneRegistrationScreen::SimplePhoneRegistrationScreen(QWidget *parent) : 
     setTitle(QStringLiteral("Phone Registration"));
     qCInfo(lcConsole) << "📱 Phone registration screen created";
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("registrationPage"));
-    page->setStyleSheet(QStringLiteral("QWidget#registrationPage { background: %1; }").arg(AppTheme::colors().background.name()));
-    auto *outer = new QVBoxLayout(page);
-    outer->setContentsMargins(24, 32, 24, 32);
-    outer->addStretch();
-    auto *column = new QVBoxLayout;
-    column->setSpacing(8);
+    auto fill = [this](QWidget *holder, QVBoxLayout *column) {
+        column->addWidget(new IconBadge(AuthIcons::phone, 80, 36, holder), 0, Qt::AlignHCenter);
+        column->addSpacing(16);
+        auto *heading = new QLabel(QStringLiteral("Enter your phone number"), holder);
+        heading->setObjectName(QStringLiteral("registrationHeading"));
+        heading->setFont(AppTheme::textStyle(AppTheme::TextStyle::HeadlineSmall));
+        heading->setAlignment(Qt::AlignCenter);
+        column->addWidget(heading);
+        auto *explain = new QLabel(QStringLiteral("We'll send you a verification code"), holder);
+        explain->setAlignment(Qt::AlignCenter);
+        explain->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::extraColors().mutedText.name()));
+        column->addWidget(explain);
+        column->addSpacing(24);
 
-    column->addWidget(new IconBadge(AuthIcons::phone, 80, 36, page), 0, Qt::AlignHCenter);
-    column->addSpacing(16);
-    auto *heading = new QLabel(QStringLiteral("Enter your phone number"), page);
-    heading->setObjectName(QStringLiteral("registrationHeading"));
-    heading->setFont(AppTheme::textStyle(AppTheme::TextStyle::HeadlineSmall));
-    heading->setAlignment(Qt::AlignCenter);
-    column->addWidget(heading);
-    auto *explain = new QLabel(QStringLiteral("We'll send you a verification code"), page);
-    explain->setAlignment(Qt::AlignCenter);
-    explain->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::extraColors().mutedText.name()));
-    column->addWidget(explain);
-    column->addSpacing(24);
+        auto *label = new QLabel(QStringLiteral("Phone Number"), holder);
+        label->setFont(fieldLabelFont());
+        column->addWidget(label);
+        m_picker = new CountryCodePicker(offeredCountries(), QStringLiteral("Search country"));
+        m_phoneRow = new PhoneNumberRow(m_picker, QStringLiteral("9876543210"), holder);
+        column->addWidget(m_phoneRow);
+        m_validation = new QLabel(holder);
+        m_validation->setObjectName(QStringLiteral("phoneValidationMessage"));
+        m_validation->setStyleSheet(QStringLiteral("color: %1; padding-left: 12px;").arg(AppTheme::colors().error.name()));
+        m_validation->hide();
+        column->addWidget(m_validation);
+        column->addSpacing(16);
 
-    auto *label = new QLabel(QStringLiteral("Phone Number"), page);
-    label->setFont(fieldLabelFont());
-    column->addWidget(label);
-    m_picker = new CountryCodePicker(offeredCountries(), QStringLiteral("Search country"));
-    m_phoneRow = new PhoneNumberRow(m_picker, QStringLiteral("9876543210"), page);
-    column->addWidget(m_phoneRow);
-    m_validation = new QLabel(page);
-    m_validation->setObjectName(QStringLiteral("phoneValidationMessage"));
-    m_validation->setStyleSheet(QStringLiteral("color: %1; padding-left: 12px;").arg(AppTheme::colors().error.name()));
-    m_validation->hide();
-    column->addWidget(m_validation);
-    column->addSpacing(16);
-
-    m_continueButton = new BusyButton(QStringLiteral("Continue"), page);
-    m_continueButton->setObjectName(QStringLiteral("continueButton"));
-    column->addWidget(m_continueButton);
-
-    auto *holder = new QWidget(page);
-    holder->setMaximumWidth(440);
-    holder->setLayout(column);
-    outer->addWidget(holder, 0, Qt::AlignHCenter);
-    outer->addStretch();
-    scroll->setWidget(page);
-    setContent(scroll);
+        m_continueButton = new BusyButton(QStringLiteral("Continue"), holder);
+        m_continueButton->setObjectName(QStringLiteral("continueButton"));
+        column->addWidget(m_continueButton);
+    };
+    setContent(makeCentredPage(QStringLiteral("registrationPage"), QMargins(24, 32, 24, 32), 8, this, fill));
 
     connect(m_continueButton, &QPushButton::clicked, this, [this] { spawn(submitPhoneNumber()); });
     qCInfo(lcConsole) << "📱 Phone registration screen built";
