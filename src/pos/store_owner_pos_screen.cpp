@@ -2,6 +2,7 @@
 #include "core/spawn.h"
 #include "pos/pos_banner.h"
 #include "pos/pos_cart_half.h"
+#include "pos/pos_cart_views.h"
 #include "pos/pos_catalogue.h"
 #include "pos/pos_category_menu.h"
 #include "pos/pos_floating_cart_button.h"
@@ -60,6 +61,7 @@ StoreOwnerPOSScreen::StoreOwnerPOSScreen(QString storeId, QString storeName, std
     setObjectName(QStringLiteral("StoreOwnerPOSScreen"));
     setTitle(QStringLiteral("Sales Panel (POS)"));
     m_catalogue = new PosCatalogue(m_storeId, m_storeName, this);
+    PosCartViews::install(m_catalogue, this);
 
     m_body = new QWidget(this);
     m_body->setObjectName(QStringLiteral("posBody"));
