@@ -1,0 +1,118 @@
+#include "platform/code_scanner.h"
+#include <QCamera>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QMediaCaptureSession>
+#include <QMediaDevices>
+#include <QPointer>
+#include <QVideoFrame>
+#include <QVideoSink>
+#include <QVideoWidget>
+#include <ZXing/ReadBarcode.h>
+
+namespace CodeDecoder {
+
+CodeDetection decode(const QImage &image)
+{
+    CodeDetection detection;
+    if (image.isNull())
+        return detection;
+    const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
+    const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum,
+                                int(gray.bytesPerLine()));
+    ZXing::DecodeHints hints;
+    hints.setTryHarder(true);
+    hints.setTryRotate(true);
+    for (const ZXing::Result &result : ZXing::ReadBarcodes(view, hints)) {
+        ScannedCode code;
+        if (result.isValid() && !result.text().empty())
+            code.rawValue = QString::fromStdWString(result.text());
+        detection.codes.append(code);
+    }
+    return detection;
+}
+
+} // namespace CodeDecoder
+
+namespace CodeScanner {
+namespace {
+SourceFactory &factory()
+{
+    static SourceFactory f;
+    return f;
+}
+} // namespace
+
+CodeFrameSource *createSource(QObject *parent)
+{
+    if (factory())
+        return factory()(parent);
+    return new CameraCodeSource(parent);
+}
+
+void setSourceFactoryForTests(SourceFactory f) { factory() = std::move(f); }
+
+} // namespace CodeScanner
+
+struct CameraCodeSource::Private
+{
+    QCameraDevice device;
+    QCamera *camera = nullptr;
+    QMediaCaptureSession session;
+    QPointer<QVideoWidget> view;
+    QElapsedTimer sinceDecode;
+};
+
+CameraCodeSource::CameraCodeSource(QObject *parent) : CodeFrameSource(parent), d(new Private)
+{
+    d->device = QMediaDevices::defaultVideoInput();
+    if (d->device.isNull())
+        return;
+    d->camera = new QCamera(d->device, this);
+    d->session.setCamera(d->camera);
+}
+
+CameraCodeSource::~CameraCodeSource()
+{
+    stop();
+    delete d;
+}
+
+bool CameraCodeSource::isAvailable() const { return d->camera != nullptr; }
+
+QString CameraCodeSource::unavailableText() const
+{
+    return isAvailable() ? QString() : QStringLiteral("No camera was found on this computer, so codes cannot be scanned.");
+}
+
+QWidget *CameraCodeSource::createView(QWidget *parent)
+{
+    if (!isAvailable())
+        return nullptr;
+    auto *view = new QVideoWidget(parent);
+    view->setAspectRatioMode(Qt::KeepAspectRatioByExpanding);
+    d->view = view;
+    d->session.setVideoOutput(view);
+    // The widget's own sink shows the frames; the decoder reads the same ones.
+    connect(view->videoSink(), &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame &frame) {
+        if (d->sinceDecode.isValid() && d->sinceDecode.elapsed() < kDecodeIntervalMs)
+            return;
+        d->sinceDecode.restart();
+        const CodeDetection detection = CodeDecoder::decode(frame.toImage());
+        if (!detection.codes.isEmpty())
+            Q_EMIT detected(detection);
+    });
+    return view;
+}
+
+void CameraCodeSource::start()
+{
+    if (d->camera)
+        d->camera->start();
+}
+
+void CameraCodeSource::stop()
+{
+    if (d->camera)
+        d->camera->stop();
+}

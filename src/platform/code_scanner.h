@@ -1,0 +1,75 @@
+#pragma once
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QImage;
+class QWidget;
+
+// One code found in a frame: its text, when the code carried one that could be read as text.
+struct ScannedCode
+{
+    std::optional<QString> rawValue;
+};
+
+// The codes found in one frame, in the order the decoder found them.
+struct CodeDetection
+{
+    QList<ScannedCode> codes;
+};
+
+// Reads every barcode and QR code in a picture (zxing-cpp, all formats it knows).
+namespace CodeDecoder {
+CodeDetection decode(const QImage &image);
+}
+
+// Where detections come from: the camera, or a scripted source in tests. A source starts
+// when its page is shown and stops when the page goes.
+class CodeFrameSource : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // False when there is nothing to scan with (no camera); unavailableText() says why.
+    virtual bool isAvailable() const = 0;
+    virtual QString unavailableText() const { return {}; }
+    // The live view of what the source sees, filling its parent; null when it has none.
+    virtual QWidget *createView(QWidget *parent) = 0;
+    virtual void start() = 0;
+    virtual void stop() = 0;
+
+Q_SIGNALS:
+    void detected(const CodeDetection &detection);
+};
+
+// The scanner the counter uses: the system's default camera, frames decoded a few times a
+// second. Tests install their own source.
+namespace CodeScanner {
+using SourceFactory = std::function<CodeFrameSource *(QObject *parent)>;
+CodeFrameSource *createSource(QObject *parent);
+void setSourceFactoryForTests(SourceFactory factory);   // empty: the camera again
+}
+
+// The camera source over Qt Multimedia.
+class CameraCodeSource : public CodeFrameSource
+{
+    Q_OBJECT
+public:
+    static constexpr int kDecodeIntervalMs = 200;   // at most one frame decoded this often
+
+    explicit CameraCodeSource(QObject *parent = nullptr);
+    ~CameraCodeSource() override;
+
+    bool isAvailable() const override;
+    QString unavailableText() const override;
+    QWidget *createView(QWidget *parent) override;
+    void start() override;
+    void stop() override;
+
+private:
+    struct Private;
+    Private *d;
+};

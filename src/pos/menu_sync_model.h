@@ -1,0 +1,81 @@
+#pragma once
+#include "core/json.h"
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+class QWidget;
+
+// The menu-sync dialog's state without widgets: the picked file, the upload, the polling of
+// the back-end job and its result. Idle -> file picked -> uploading -> polling -> result or
+// error; from an error with a file, a new upload may start. changed() follows every step.
+class MenuSyncModel : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kPollIntervalMs = 4000;   // between status requests
+    static constexpr int kMaxPolls = 60;           // status requests before giving up
+    static constexpr int kShownItems = 10;         // result rows listed
+    static inline const QStringList kExtensions{"jpg", "jpeg", "png", "webp", "pdf"};
+
+    explicit MenuSyncModel(QString storeId, QObject *parent = nullptr);
+    ~MenuSyncModel() override;
+
+    void setPollIntervalForTests(int ms) { m_pollIntervalMs = ms; }
+    void setMaxPollsForTests(int polls) { m_maxPolls = polls; }
+
+    const std::optional<QString> &file() const { return m_file; }
+    QString fileName() const;   // the path's last part, after "/" and then "\"
+    const std::optional<QString> &jobId() const { return m_jobId; }
+    QString statusText() const { return m_statusText; }
+    bool isUploading() const { return m_uploading; }
+    bool isPolling() const { return m_polling; }
+    const std::optional<QString> &error() const { return m_error; }
+    const std::optional<Json> &result() const { return m_result; }
+
+    bool canPick() const { return !m_uploading && !m_polling; }
+    bool canStartSync() const { return m_file && !m_uploading && !m_polling && !m_result; }
+
+    struct ItemRow
+    {
+        QString productName;   // "Unknown" when absent
+        QString action;        // underscores as spaces; empty when absent
+        bool added = false;
+    };
+    // The first kShownItems items of the result, and the line for the rest ("" when none).
+    QList<ItemRow> shownItems() const;
+    bool hasItems() const;
+    QString moreItemsText() const;
+
+    QCoro::Task<> pickFile(QWidget *context);
+    QCoro::Task<> uploadAndPoll();
+    void startMenuSyncPolling(const QString &jobId);
+    // The dialog is closing: no more status requests, and late answers are dropped.
+    void stopPolling();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    QCoro::Task<> pollOnce(int generation);
+    void reportResult(const Json &response);
+    void reportError(const QString &error);
+
+    QString m_storeId;
+    std::optional<QString> m_file;
+    std::optional<QString> m_jobId;
+    QString m_statusText = QStringLiteral("Pick a menu image or PDF to sync");
+    bool m_uploading = false;
+    bool m_polling = false;
+    std::optional<QString> m_error;
+    std::optional<Json> m_result;
+
+    QTimer m_pollTimer;
+    int m_pollIntervalMs = kPollIntervalMs;
+    int m_maxPolls = kMaxPolls;
+    int m_ticks = 0;
+    int m_pollGeneration = 0;   // a status answer of an older polling is dropped
+};

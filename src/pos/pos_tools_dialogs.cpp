@@ -1,0 +1,392 @@
+#include "pos/pos_tools_dialogs.h"
+#include "core/spawn.h"
+#include "pos/menu_sync_model.h"
+#include "pos/pos_catalogue.h"
+#include "pos/pos_view_preferences.h"
+#include "ui/app_theme.h"
+#include "ui/overlay_host.h"
+#include "ui/spinner.h"
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel *textLabel(const QString &text, AppTheme::TextStyle style, const QColor &color, QWidget *parent,
+                  const QString &objectName = {})
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFont(AppTheme::textStyle(style));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    if (!objectName.isEmpty())
+        label->setObjectName(objectName);
+    return label;
+}
+
+// The title of a dialog or sheet with the line under it.
+void addHead(QVBoxLayout *layout, QWidget *parent, const QString &title, const QString &subtitle,
+             std::function<void()> onClose = {})
+{
+    auto *row = new QHBoxLayout;
+    auto *texts = new QVBoxLayout;
+    texts->addWidget(textLabel(title, AppTheme::TextStyle::TitleLarge, AppTheme::colors().onSurface, parent));
+    if (!subtitle.isEmpty())
+        texts->addWidget(textLabel(subtitle, AppTheme::TextStyle::BodySmall, AppTheme::extraColors().mutedText, parent));
+    row->addLayout(texts, 1);
+    if (onClose) {
+        auto *close = new QPushButton(QStringLiteral("✕"), parent);
+        close->setObjectName(QStringLiteral("closeButton"));
+        close->setAccessibleName(QStringLiteral("Close"));
+        close->setFlat(true);
+        QObject::connect(close, &QPushButton::clicked, parent, std::move(onClose));
+        row->addWidget(close, 0, Qt::AlignTop);
+    }
+    layout->addLayout(row);
+}
+
+} // namespace
+
+// ---- tools sheet ----
+
+PosToolsSheet::PosToolsSheet(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("posToolsSheet"));
+    auto *layout = new QVBoxLayout(this);
+    auto *handle = new QWidget(this);
+    handle->setFixedSize(40, 4);
+    handle->setAutoFillBackground(true);
+    QPalette handlePalette = handle->palette();
+    handlePalette.setColor(QPalette::Window, AppTheme::extraColors().divider);
+    handle->setPalette(handlePalette);
+    layout->addWidget(handle, 0, Qt::AlignHCenter);
+    layout->addWidget(textLabel(QStringLiteral("Tools"), AppTheme::TextStyle::TitleLarge, AppTheme::colors().onSurface, this));
+
+    struct Entry { Tool tool; const char *title; const char *subtitle; const char *name; };
+    const Entry entries[] = {
+        {LayoutSettings, "Layout Settings", "Customize your POS workspace", "toolLayoutSettings"},
+        {MenuSync, "Menu Sync", "Sync menu from image or PDF", "toolMenuSync"},
+        {PrintSettings, "Print Settings", "Printer config and layout", "toolPrintSettings"},
+        {CustomerWorkflow, "Customer Workflow", "When to ask for customer details", "toolCustomerWorkflow"},
+    };
+    for (const Entry &entry : entries) {
+        auto *row = new QPushButton(this);
+        row->setObjectName(QLatin1String(entry.name));
+        row->setFlat(true);
+        row->setCursor(Qt::PointingHandCursor);
+        row->setAccessibleName(QLatin1String(entry.title));
+        row->setMinimumHeight(56);
+        auto *rowLayout = new QHBoxLayout(row);
+        auto *texts = new QVBoxLayout;
+        texts->addWidget(textLabel(QLatin1String(entry.title), AppTheme::TextStyle::TitleSmall,
+                                   AppTheme::colors().onSurface, row));
+        texts->addWidget(textLabel(QLatin1String(entry.subtitle), AppTheme::TextStyle::BodySmall,
+                                   AppTheme::extraColors().mutedText, row));
+        rowLayout->addLayout(texts, 1);
+        rowLayout->addWidget(textLabel(QStringLiteral("›"), AppTheme::TextStyle::TitleLarge,
+                                       AppTheme::extraColors().iconMuted, row));
+        const Tool tool = entry.tool;
+        connect(row, &QPushButton::clicked, this, [this, tool]() { OverlayHost::close(this, int(tool)); });
+        layout->addWidget(row);
+    }
+}
+
+QCoro::Task<std::optional<PosToolsSheet::Tool>> PosToolsSheet::open(QWidget *context)
+{
+    const std::optional<int> chosen =
+        co_await OverlayHost::of(context)->showBottomSheetFor<int>(new PosToolsSheet, {.objectName = "posToolsSheet"});
+    if (!chosen)
+        co_return std::nullopt;
+    co_return Tool(*chosen);
+}
+
+// ---- layout settings ----
+
+PosLayoutSettingsDialog::PosLayoutSettingsDialog(PosCatalogue *catalogue, double windowWidth, QWidget *parent)
+    : QWidget(parent),
+      m_catalogue(catalogue),
+      m_windowWidth(windowWidth),
+      m_categoryLayout(catalogue->state().view.categoryLayout),
+      m_categorySize(catalogue->state().view.categorySize),
+      m_productCardSize(catalogue->state().view.productCardSize),
+      m_textOnlyMode(catalogue->state().view.textOnlyMode),
+      m_useOnscreenKeyboard(catalogue->state().useOnscreenKeyboard)
+{
+    setObjectName(QStringLiteral("layoutSettingsDialog"));
+    auto *outer = new QVBoxLayout(this);
+    addHead(outer, this, QStringLiteral("Layout Settings"), QStringLiteral("Customize your POS workspace"),
+            [this]() { OverlayHost::close(this); });
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *body = new QWidget(scroll);
+    auto *layout = new QVBoxLayout(body);
+
+    auto chipRow = [this, body](QList<QPushButton *> chips) {
+        auto *row = new QWidget(body);
+        auto *rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        for (QPushButton *chip : chips) {
+            chip->setParent(row);
+            rowLayout->addWidget(chip, 1);
+        }
+        return row;
+    };
+    auto layoutChip = [this](const QString &label, const QString &value) {
+        QPushButton *button = chip(label, QStringLiteral("layoutChip_") + value, [this, value]() { m_categoryLayout = value; });
+        m_chips.append({button, [this, value]() { return m_categoryLayout == value; }});
+        return button;
+    };
+    auto sizeChip = [this](const QString &label, double width) {
+        QPushButton *button = chip(label, QStringLiteral("sidebarChip_%1").arg(width), [this, width]() { m_categorySize = width; });
+        m_chips.append({button, [this, width]() { return m_categorySize == width; }});
+        return button;
+    };
+    auto cardChip = [this](const QString &label, double width) {
+        QPushButton *button = chip(label, QStringLiteral("cardChip_%1").arg(width), [this, width]() { m_productCardSize = width; });
+        m_chips.append({button, [this, width]() { return m_productCardSize == width; }});
+        return button;
+    };
+    auto optionsChip = [this](const QString &label, const QString &value) {
+        QPushButton *button = chip(label, QStringLiteral("optionsChip_") + value, [this, value]() {
+            if (!m_catalogue)
+                return;
+            const PosCounterState &state = m_catalogue->state();
+            m_catalogue->setViewPreferences(state.view, value, state.useOnscreenKeyboard);
+            PosViewPreferences::storeOptionsLayout(value);
+        });
+        m_chips.append({button, [this, value]() { return m_catalogue && m_catalogue->state().optionsLayout == value; }});
+        return button;
+    };
+
+    layout->addWidget(section(QStringLiteral("Categories Position"), QStringLiteral("Where the category menu appears"),
+                              chipRow({layoutChip(QStringLiteral("Left"), QStringLiteral("left")),
+                                       layoutChip(QStringLiteral("Top"), QStringLiteral("top"))})));
+    layout->addWidget(section(QStringLiteral("Sidebar Width"), QStringLiteral("Spacing for the categories panel"),
+                              chipRow({sizeChip(QStringLiteral("Compact"), 70), sizeChip(QStringLiteral("Normal"), 90),
+                                       sizeChip(QStringLiteral("Wide"), 120)})));
+    auto *cards = new QWidget(body);
+    auto *cardsLayout = new QVBoxLayout(cards);
+    cardsLayout->setContentsMargins(0, 0, 0, 0);
+    m_smallChip = cardChip(QStringLiteral("Small"), kSmallCard);
+    cardsLayout->addWidget(chipRow({m_smallChip, cardChip(QStringLiteral("Normal"), kNormalCard),
+                                    cardChip(QStringLiteral("Large"), 280)}));
+    m_smallNote = textLabel(QStringLiteral("Small cards aren't available with a side menu on mobile"),
+                            AppTheme::TextStyle::BodySmall, AppTheme::extraColors().mutedText, cards, QStringLiteral("smallCardNote"));
+    cardsLayout->addWidget(m_smallNote);
+    layout->addWidget(section(QStringLiteral("Product Card Size"), QStringLiteral("Density of the product grid"), cards));
+
+    m_textOnlySwitch = new QCheckBox(QStringLiteral("Text Only Mode — Hide product images to save space"), body);
+    m_textOnlySwitch->setObjectName(QStringLiteral("textOnlySwitch"));
+    connect(m_textOnlySwitch, &QCheckBox::toggled, this, [this](bool on) { m_textOnlyMode = on; });
+    layout->addWidget(section(QStringLiteral("Display Mode"), QStringLiteral("Toggle product imagery"), m_textOnlySwitch));
+    layout->addWidget(section(QStringLiteral("Checkout Options Style"), QStringLiteral("How order options appear in the cart"),
+                              chipRow({optionsChip(QStringLiteral("Dropdown"), QStringLiteral("dropdown")),
+                                       optionsChip(QStringLiteral("Inline"), QStringLiteral("inline"))})));
+    m_keyboardSwitch = new QCheckBox(QStringLiteral("Show On-Screen Keyboard — Tap inputs to open the virtual keyboard"), body);
+    m_keyboardSwitch->setObjectName(QStringLiteral("keyboardSwitch"));
+    connect(m_keyboardSwitch, &QCheckBox::toggled, this, [this](bool on) { m_useOnscreenKeyboard = on; });
+    layout->addWidget(section(QStringLiteral("On-Screen Keyboard"),
+                              QStringLiteral("Virtual keyboard for text inputs (tablet & desktop only)"), m_keyboardSwitch));
+    scroll->setWidget(body);
+    outer->addWidget(scroll, 1);
+
+    auto *foot = new QHBoxLayout;
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    connect(cancel, &QPushButton::clicked, this, [this]() { OverlayHost::close(this); });
+    auto *applyButton = new QPushButton(QStringLiteral("Apply Changes"), this);
+    applyButton->setObjectName(QStringLiteral("applyButton"));
+    applyButton->setDefault(true);
+    connect(applyButton, &QPushButton::clicked, this, &PosLayoutSettingsDialog::apply);
+    foot->addWidget(cancel, 1);
+    foot->addWidget(applyButton, 2);
+    outer->addLayout(foot);
+
+    // A narrow window with a sidebar has no room for small cards.
+    if (m_windowWidth <= kNarrowAtMost && m_categoryLayout == QStringLiteral("left") && m_productCardSize <= kSmallCard)
+        m_productCardSize = kNormalCard;
+    refresh();
+}
+
+QPushButton *PosLayoutSettingsDialog::chip(const QString &label, const QString &objectName, std::function<void()> onTap)
+{
+    auto *button = new QPushButton(label, this);
+    button->setObjectName(objectName);
+    button->setCheckable(true);
+    button->setCursor(Qt::PointingHandCursor);
+    connect(button, &QPushButton::clicked, this, [this, onTap = std::move(onTap)]() {
+        onTap();
+        refresh();
+    });
+    return button;
+}
+
+QWidget *PosLayoutSettingsDialog::section(const QString &title, const QString &subtitle, QWidget *child)
+{
+    auto *card = new QWidget(child->parentWidget());
+    auto *layout = new QVBoxLayout(card);
+    layout->addWidget(textLabel(title, AppTheme::TextStyle::TitleSmall, AppTheme::colors().onSurface, card));
+    layout->addWidget(textLabel(subtitle, AppTheme::TextStyle::BodySmall, AppTheme::extraColors().mutedText, card));
+    child->setParent(card);
+    layout->addWidget(child);
+    return card;
+}
+
+void PosLayoutSettingsDialog::refresh()
+{
+    const bool smallBlocked = m_windowWidth <= kNarrowAtMost && m_categoryLayout == QStringLiteral("left");
+    if (smallBlocked && m_productCardSize <= kSmallCard)
+        m_productCardSize = kNormalCard;
+    for (const auto &[button, selected] : m_chips)
+        button->setChecked(selected());
+    m_smallChip->setEnabled(!smallBlocked);
+    m_smallNote->setVisible(smallBlocked);
+    QSignalBlocker a(m_textOnlySwitch), b(m_keyboardSwitch);
+    m_textOnlySwitch->setChecked(m_textOnlyMode);
+    m_keyboardSwitch->setChecked(m_useOnscreenKeyboard);
+}
+
+PosLayoutSettingsDialog::~PosLayoutSettingsDialog()
+{
+    // However it closes, the choices stay in the counter's fields; only Apply stored them.
+    pushDraftToCounter();
+}
+
+void PosLayoutSettingsDialog::pushDraftToCounter()
+{
+    if (!m_catalogue)
+        return;
+    const PosCounterState &state = m_catalogue->state();
+    PosViewSettings view = state.view;
+    view.categoryLayout = m_categoryLayout;
+    view.categorySize = m_categorySize;
+    view.productCardSize = m_productCardSize;
+    view.textOnlyMode = m_textOnlyMode;
+    m_catalogue->setViewPreferences(view, state.optionsLayout, m_useOnscreenKeyboard);
+}
+
+void PosLayoutSettingsDialog::apply()
+{
+    if (!m_catalogue)
+        return;
+    pushDraftToCounter();
+    PosViewPreferences::storeViewPreferences(m_catalogue->state());
+    OverlayHost::close(this, true);
+}
+
+QCoro::Task<> PosLayoutSettingsDialog::open(QWidget *context, PosCatalogue *catalogue)
+{
+    co_await OverlayHost::of(context)->showDialog(new PosLayoutSettingsDialog(catalogue, context->width()),
+                                                  {.objectName = "layoutSettingsDialog"});
+}
+
+// ---- menu sync ----
+
+MenuSyncDialog::MenuSyncDialog(QString storeId, QWidget *parent)
+    : QWidget(parent), m_model(new MenuSyncModel(std::move(storeId), this))
+{
+    setObjectName(QStringLiteral("menuSyncDialog"));
+    auto *layout = new QVBoxLayout(this);
+    addHead(layout, this, QStringLiteral("Sync Menu from Image"), QStringLiteral("AI reads your menu and creates products"),
+            [this]() { OverlayHost::close(this, false); });
+
+    m_pickArea = new QPushButton(this);
+    m_pickArea->setObjectName(QStringLiteral("menuSyncPickArea"));
+    m_pickArea->setMinimumHeight(72);
+    m_pickArea->setCursor(Qt::PointingHandCursor);
+    connect(m_pickArea, &QPushButton::clicked, this, [this]() { spawn(m_model->pickFile(this)); });
+    layout->addWidget(m_pickArea);
+
+    m_statusText = textLabel(QString(), AppTheme::TextStyle::BodyMedium, AppTheme::colors().onSurface, this,
+                             QStringLiteral("menuSyncStatusText"));
+    layout->addWidget(m_statusText);
+
+    m_results = new QWidget(this);
+    m_results->setObjectName(QStringLiteral("menuSyncResults"));
+    m_resultsLayout = new QVBoxLayout(m_results);
+    m_resultsLayout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_results, 1);
+
+    auto *foot = new QHBoxLayout;
+    auto *close = new QPushButton(QStringLiteral("Close"), this);
+    close->setObjectName(QStringLiteral("menuSyncClose"));
+    connect(close, &QPushButton::clicked, this, [this]() { OverlayHost::close(this, false); });
+    m_startButton = new QPushButton(QStringLiteral("Start Sync"), this);
+    m_startButton->setObjectName(QStringLiteral("menuSyncStart"));
+    connect(m_startButton, &QPushButton::clicked, this, [this]() { spawn(m_model->uploadAndPoll()); });
+    m_refreshButton = new QPushButton(QStringLiteral("Done — Refresh Store"), this);
+    m_refreshButton->setObjectName(QStringLiteral("menuSyncRefresh"));
+    connect(m_refreshButton, &QPushButton::clicked, this, [this]() { OverlayHost::close(this, true); });
+    foot->addWidget(close);
+    foot->addStretch();
+    foot->addWidget(m_startButton);
+    foot->addWidget(m_refreshButton);
+    layout->addLayout(foot);
+
+    connect(m_model, &MenuSyncModel::changed, this, &MenuSyncDialog::refresh);
+    refresh();
+}
+
+MenuSyncDialog::~MenuSyncDialog()
+{
+    m_model->stopPolling();
+}
+
+void MenuSyncDialog::refresh()
+{
+    const bool busy = m_model->isUploading() || m_model->isPolling();
+    m_pickArea->setEnabled(m_model->canPick());
+    m_pickArea->setText(m_model->file() ? QStringLiteral("✓ File selected\n") + m_model->fileName()
+                                        : QStringLiteral("Tap to pick image or PDF"));
+    QString icon = busy ? QStringLiteral("⏳ ") : m_model->error() ? QStringLiteral("⚠ ")
+                                          : m_model->result() ? QStringLiteral("✓ ") : QStringLiteral("ℹ ");
+    m_statusText->setText(icon + m_model->error().value_or(m_model->statusText()));
+    QPalette palette = m_statusText->palette();
+    palette.setColor(QPalette::WindowText, m_model->error() ? AppTheme::colors().error
+                                            : m_model->result() ? AppTheme::extraColors().success
+                                                                : AppTheme::colors().onSurface);
+    m_statusText->setPalette(palette);
+
+    while (QLayoutItem *item = m_resultsLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (m_model->hasItems()) {
+        m_resultsLayout->addWidget(textLabel(QStringLiteral("Synced Items"), AppTheme::TextStyle::TitleSmall,
+                                             AppTheme::colors().onSurface, m_results));
+        for (const MenuSyncModel::ItemRow &row : m_model->shownItems()) {
+            auto *line = new QWidget(m_results);
+            line->setObjectName(QStringLiteral("menuSyncItem"));
+            auto *lineLayout = new QHBoxLayout(line);
+            lineLayout->setContentsMargins(0, 0, 0, 0);
+            QLabel *name = textLabel(row.productName, AppTheme::TextStyle::BodyMedium, AppTheme::colors().onSurface, line);
+            name->setWordWrap(false);
+            name->setMinimumWidth(0);
+            name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            lineLayout->addWidget(name, 1);
+            lineLayout->addWidget(textLabel(row.action, AppTheme::TextStyle::LabelSmall,
+                                            row.added ? AppTheme::extraColors().success : AppTheme::extraColors().hintText, line));
+            m_resultsLayout->addWidget(line);
+        }
+        if (const QString more = m_model->moreItemsText(); !more.isEmpty())
+            m_resultsLayout->addWidget(textLabel(more, AppTheme::TextStyle::BodySmall, AppTheme::extraColors().mutedText,
+                                                 m_results, QStringLiteral("menuSyncMoreItems")));
+    }
+    m_startButton->setVisible(m_model->canStartSync());
+    m_refreshButton->setVisible(m_model->result().has_value());
+}
+
+QCoro::Task<bool> MenuSyncDialog::open(QWidget *context, QString storeId)
+{
+    const std::optional<bool> refresh = co_await OverlayHost::of(context)->showDialogFor<bool>(
+        new MenuSyncDialog(std::move(storeId)), {.barrierDismissible = false, .objectName = "menuSyncDialog"});
+    co_return refresh.value_or(false);
+}

@@ -1,0 +1,92 @@
+#pragma once
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+class MenuSyncModel;
+class PosCatalogue;
+class QAbstractButton;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+// The counter's tools sheet for narrow windows: the four settings of the banner as rows.
+// Tapping a row closes the sheet and answers which tool to open.
+class PosToolsSheet : public QWidget
+{
+    Q_OBJECT
+public:
+    enum Tool { LayoutSettings, MenuSync, PrintSettings, CustomerWorkflow };
+
+    explicit PosToolsSheet(QWidget *parent = nullptr);
+    static QCoro::Task<std::optional<Tool>> open(QWidget *context);
+};
+
+// "Layout Settings": where the categories sit, the sidebar width, the card size, text-only
+// cards, the checkout options style and the on-screen keyboard. Choices go into the
+// counter's fields when the dialog closes; only "Apply Changes" stores them (all six keys).
+// The checkout options style is set and stored at once.
+class PosLayoutSettingsDialog : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr double kNarrowAtMost = 600;   // "Small" cards are off beside a sidebar
+    static constexpr double kSmallCard = 180;
+    static constexpr double kNormalCard = 220;
+
+    // `windowWidth`: the counter's width when the dialog opens.
+    PosLayoutSettingsDialog(PosCatalogue *catalogue, double windowWidth, QWidget *parent = nullptr);
+    ~PosLayoutSettingsDialog() override;
+    static QCoro::Task<> open(QWidget *context, PosCatalogue *catalogue);
+
+    void apply();
+
+private:
+    void refresh();
+    void pushDraftToCounter();
+    QPushButton *chip(const QString &label, const QString &objectName, std::function<void()> onTap);
+    QWidget *section(const QString &title, const QString &subtitle, QWidget *child);
+
+    QPointer<PosCatalogue> m_catalogue;
+    double m_windowWidth;
+    QString m_categoryLayout;
+    double m_categorySize;
+    double m_productCardSize;
+    bool m_textOnlyMode;
+    bool m_useOnscreenKeyboard;
+    QList<QPair<QPushButton *, std::function<bool()>>> m_chips;
+    QPushButton *m_smallChip = nullptr;
+    QLabel *m_smallNote = nullptr;
+    QCheckBox *m_textOnlySwitch = nullptr;
+    QCheckBox *m_keyboardSwitch = nullptr;
+
+};
+
+// "Sync Menu from Image": pick a menu image or PDF, upload it, follow the job and list what
+// was synced. A tap outside does not close it.
+class MenuSyncDialog : public QWidget
+{
+    Q_OBJECT
+public:
+    MenuSyncDialog(QString storeId, QWidget *parent = nullptr);
+    ~MenuSyncDialog() override;
+    // Answers true when the dialog was left with "Done — Refresh Store".
+    static QCoro::Task<bool> open(QWidget *context, QString storeId);
+
+    MenuSyncModel *model() const { return m_model; }
+
+private:
+    void refresh();
+
+    MenuSyncModel *m_model;
+    QPushButton *m_pickArea = nullptr;
+    QLabel *m_statusText = nullptr;
+    QWidget *m_results = nullptr;
+    QVBoxLayout *m_resultsLayout = nullptr;
+    QPushButton *m_startButton = nullptr;
+    QPushButton *m_refreshButton = nullptr;
+};

@@ -1,0 +1,87 @@
+#include "pos/qr_scanner_screen.h"
+#include "platform/code_scanner.h"
+#include "ui/app_bar.h"
+#include "ui/app_theme.h"
+#include <QLabel>
+#include <QVBoxLayout>
+
+QRScannerScreen::QRScannerScreen(OnScanned onScanned, CodeFrameSource *source, QWidget *parent)
+    : QWidget(parent), m_onScanned(std::move(onScanned)), m_source(source ? source : CodeScanner::createSource(this))
+{
+    setObjectName(QStringLiteral("QRScannerScreen"));
+    m_source->setParent(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto *bar = new AppBar(QStringLiteral("Scan QR Code"), AppBar::Tone::Primary, this);
+    bar->setObjectName(QStringLiteral("scannerAppBar"));
+    bar->setAutoFillBackground(true);
+    QPalette barPalette = bar->palette();
+    barPalette.setColor(QPalette::Window, AppTheme::extraColors().showcaseBackdrop);
+    bar->setPalette(barPalette);
+    bar->setBackButton(this);
+    layout->addWidget(bar);
+
+    auto *body = new QWidget(this);
+    body->setAutoFillBackground(true);
+    QPalette bodyPalette = body->palette();
+    bodyPalette.setColor(QPalette::Window, AppTheme::extraColors().showcaseBackdrop);
+    bodyPalette.setColor(QPalette::WindowText, AppTheme::extraColors().onScrim);
+    body->setPalette(bodyPalette);
+    auto *bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    if (QWidget *view = m_source->isAvailable() ? m_source->createView(body) : nullptr) {
+        bodyLayout->addWidget(view);
+    } else {
+        m_unavailable = new QLabel(m_source->unavailableText().isEmpty()
+                                       ? QStringLiteral("The camera cannot be used, so codes cannot be scanned.")
+                                       : m_source->unavailableText(),
+                                   body);
+        m_unavailable->setObjectName(QStringLiteral("scannerUnavailableText"));
+        m_unavailable->setAlignment(Qt::AlignCenter);
+        m_unavailable->setWordWrap(true);
+        m_unavailable->setTextFormat(Qt::PlainText);
+        m_unavailable->setFont(AppTheme::textStyle(AppTheme::TextStyle::BodyLarge));
+        bodyLayout->addWidget(m_unavailable);
+    }
+    layout->addWidget(body, 1);
+
+    connect(m_source, &CodeFrameSource::detected, this, &QRScannerScreen::handleDetection);
+}
+
+QRScannerScreen::~QRScannerScreen()
+{
+    m_source->stop();
+}
+
+QString QRScannerScreen::unavailableText() const { return m_unavailable ? m_unavailable->text() : QString(); }
+
+void QRScannerScreen::handleDetection(const CodeDetection &detection)
+{
+    if (m_passed)
+        return;
+    for (const ScannedCode &code : detection.codes) {
+        if (!code.rawValue)
+            continue;
+        m_passed = true;
+        m_source->stop();
+        if (m_onScanned)
+            m_onScanned(*code.rawValue);
+        AppBar::leavePage(this);
+        return;
+    }
+}
+
+void QRScannerScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_passed && m_source->isAvailable())
+        m_source->start();
+}
+
+void QRScannerScreen::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_source->stop();
+}
