@@ -1,0 +1,157 @@
+#include "platform/code_scanner.h"
+#include "pos/qr_scanner_screen.h"
+#include "support/screen_fixture.h"
+#include <QImage>
+#include <QLabel>
+#include <QtTest>
+#include <ZXing/BitMatrix.h>
+#include <ZXing/MultiFormatWriter.h>
+
+namespace {
+
+// A source scripted by the test: available or not, started or not.
+class FakeCodeSource : public CodeFrameSource
+{
+public:
+    explicit FakeCodeSource(bool available) : m_available(available) {}
+    bool isAvailable() const override { return m_available; }
+    QString unavailableText() const override { return m_available ? QString() : QStringLiteral("No camera here."); }
+    QWidget *createView(QWidget *parent) override { return new QWidget(parent); }
+    void start() override { started = true; }
+    void stop() override { started = false; }
+    void send(const CodeDetection &detection) { Q_EMIT detected(detection); }
+    bool started = false;
+
+private:
+    bool m_available;
+};
+
+CodeDetection detection(std::initializer_list<std::optional<QString>> values)
+{
+    CodeDetection out;
+    for (const auto &value : values)
+        out.codes.append(ScannedCode{value});
+    return out;
+}
+
+QImage encode(ZXing::BarcodeFormat format, const std::wstring &text, int width, int height)
+{
+    ZXing::MultiFormatWriter writer(format);
+    writer.setMargin(10);
+    const ZXing::BitMatrix matrix = writer.encode(text, width, height);
+    QImage image(matrix.width(), matrix.height(), QImage::Format_Grayscale8);
+    for (int y = 0; y < matrix.height(); ++y)
+        for (int x = 0; x < matrix.width(); ++x)
+            image.setPixel(x, y, matrix.get(x, y) ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    return image;
+}
+
+} // namespace
+
+class TestQrScanner : public QObject
+{
+    Q_OBJECT
+    ScreenFixture m_fixture;
+    QStringList m_scanned;
+    QPointer<QRScannerScreen> m_page;
+    FakeCodeSource *m_source = nullptr;
+
+    void openPage(bool available)
+    {
+        m_fixture.openWindow(QSize(600, 800));
+        m_fixture.navigator->push(new QWidget);   // the counter
+        m_source = new FakeCodeSource(available);
+        m_page = new QRScannerScreen([this](const QString &code) { m_scanned << code; }, m_source);
+        m_fixture.navigator->push(m_page);
+        m_fixture.showWindow();
+    }
+
+private Q_SLOTS:
+    void init() { m_scanned.clear(); }
+    void cleanup() { m_fixture.closeWindow(); }
+
+    void firstCodeWithATextPassesOnceAndCloses()
+    {
+        openPage(true);
+        QVERIFY(m_source->started);
+        m_source->send(detection({std::nullopt, QStringLiteral("8901234567890"), QStringLiteral("second")}));
+        m_source->send(detection({QStringLiteral("late")}));
+        QCOMPARE(m_scanned, QStringList{QStringLiteral("8901234567890")});
+        QTRY_COMPARE(m_fixture.navigator->depth(), 1);
+        QVERIFY(!m_source || !m_page || !m_source->started);
+    }
+
+    void codesWithoutTextKeepThePageOpen()
+    {
+        openPage(true);
+        m_source->send(detection({std::nullopt, std::nullopt}));
+        m_source->send(CodeDetection{});
+        QVERIFY(m_scanned.isEmpty());
+        QCOMPARE(m_fixture.navigator->depth(), 2);
+    }
+
+    void backPassesNothing()
+    {
+        openPage(true);
+        m_fixture.navigator->pop();
+        QVERIFY(m_scanned.isEmpty());
+        QCOMPARE(m_fixture.navigator->depth(), 1);
+    }
+
+    void withoutACameraThePageSaysSo()
+    {
+        openPage(false);
+        QCOMPARE(m_page->unavailableText(), QStringLiteral("No camera here."));
+        auto *label = m_page->findChild<QLabel *>(QStringLiteral("scannerUnavailableText"));
+        QVERIFY(label && label->isVisible());
+        QVERIFY(!m_source->started);
+    }
+
+    void theCameraSourceWithoutACameraHasAPlainMessage()
+    {
+        CameraCodeSource camera;
+        if (camera.isAvailable())
+            QSKIP("this machine has a camera");
+        QVERIFY(!camera.unavailableText().isEmpty());
+        QVERIFY(!camera.createView(nullptr));
+    }
+
+    void zxingReadsGeneratedCodes_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("qr") << int(ZXing::BarcodeFormat::QRCode) << "PROD-42 Masala Chai" << 240 << 240;
+        QTest::newRow("ean-13") << int(ZXing::BarcodeFormat::EAN13) << "8901234567890" << 300 << 120;
+        QTest::newRow("code-128") << int(ZXing::BarcodeFormat::Code128) << "SKU-0007" << 320 << 100;
+    }
+
+    void zxingReadsGeneratedCodes()
+    {
+        QFETCH(int, format);
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        const QImage image = encode(ZXing::BarcodeFormat(format), text.toStdWString(), width, height);
+        const CodeDetection found = CodeDecoder::decode(image.convertToFormat(QImage::Format_RGB32));
+        QCOMPARE(found.codes.size(), 1);
+        QCOMPARE(found.codes[0].rawValue.value_or(QString()), text);
+
+        // Through the page: a decoded frame becomes the search text.
+        openPage(true);
+        m_source->send(found);
+        QCOMPARE(m_scanned, QStringList{text});
+    }
+
+    void aBlankFrameHoldsNoCode()
+    {
+        QImage blank(200, 200, QImage::Format_RGB32);
+        blank.fill(Qt::white);
+        QVERIFY(CodeDecoder::decode(blank).codes.isEmpty());
+        QVERIFY(CodeDecoder::decode(QImage()).codes.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestQrScanner)
+#include "test_qr_scanner.moc"
