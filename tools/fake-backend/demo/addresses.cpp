@@ -19,14 +19,6 @@ Json seededAddresses()
               {"pincode", 400050},     {"lat", 19.0596},                {"lng", 72.8295},
               {"is_billing", true},    {"is_shipping", true}}});
 }
-
-FakeResponse envelope(int status, const std::string &message, const Json &response = nullptr)
-{
-    Json body{{"status", status}, {"message", message}};
-    if (!response.is_null())
-        body["response"] = response;
-    return FakeResponse::json(200, body);
-}
 } // namespace
 
 void installDemoAddresses(FakeBackend &backend, const std::function<bool(const RecordedRequest &)> &signedIn,
@@ -36,7 +28,7 @@ void installDemoAddresses(FakeBackend &backend, const std::function<bool(const R
     auto nextId = std::make_shared<int>(3);
 
     backend.onHandler("POST", "/user-address/", [=](const RecordedRequest &r) {
-        return signedIn(r) ? envelope(200, "Addresses fetched", *addresses) : unauthorised();
+        return signedIn(r) ? FakeResponse::envelope(200, *addresses, QStringLiteral("Addresses fetched")) : unauthorised();
     });
 
     backend.onHandler("POST", "/add-user-address/", [=](const RecordedRequest &r) {
@@ -44,14 +36,14 @@ void installDemoAddresses(FakeBackend &backend, const std::function<bool(const R
             return unauthorised();
         const Json body = r.json();
         if (!body.is_object() || jsonString(body, "address_line_1").trimmed().isEmpty())
-            return envelope(400, "address_line_1 is required");
+            return FakeResponse::envelope(400, nullptr, QStringLiteral("address_line_1 is required"));
         const Json pincode = body.value("pincode", Json());
         if (!pincode.is_null() && (!pincode.is_number_integer() || pincode.get<qint64>() < 100000 ||
                                    pincode.get<qint64>() > 999999))
-            return envelope(400, "Enter a valid 6-digit pincode");
+            return FakeResponse::envelope(400, nullptr, QStringLiteral("Enter a valid 6-digit pincode"));
         Json record = body;
         record["id"] = "addr-" + std::to_string((*nextId)++);
         addresses->push_back(record);
-        return envelope(200, "Address added successfully", record);
+        return FakeResponse::envelope(200, record, QStringLiteral("Address added successfully"));
     });
 }
