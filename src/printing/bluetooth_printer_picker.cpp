@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 // ---- the model ----
 
@@ -82,6 +83,7 @@ BluetoothPrinterPicker::BluetoothPrinterPicker(BluetoothPrinterPickerModel *mode
 {
     setObjectName(QStringLiteral("bluetoothPrinterPicker"));
     m_model->setParent(this);
+    setMinimumWidth(kMinWidth);
     setMaximumWidth(kMaxWidth);
     const AppTheme::ColorScheme &colors = AppTheme::colors();
     const AppTheme::ExtraColors &extra = AppTheme::extraColors();
@@ -94,6 +96,9 @@ BluetoothPrinterPicker::BluetoothPrinterPicker(BluetoothPrinterPickerModel *mode
     title->setSpacing(10);
     title->addWidget(iconLabel(PrintIcons::bluetooth, 24, colors.primary, this));
     QLabel *titleText = textLine(QStringLiteral("Bluetooth Printer"), AppTheme::TextStyle::TitleLarge, colors.onSurface, this);
+    QFont titleFont = titleText->font();
+    titleFont.setBold(true);
+    titleText->setFont(titleFont);
     titleText->setObjectName(QStringLiteral("pickerTitle"));
     title->addWidget(titleText, 1);
     layout->addLayout(title);
@@ -103,12 +108,14 @@ BluetoothPrinterPicker::BluetoothPrinterPicker(BluetoothPrinterPickerModel *mode
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
     auto *listHolder = new QWidget(scroll);
+    listHolder->setAutoFillBackground(false);
     m_list = new QVBoxLayout(listHolder);
     m_list->setContentsMargins(0, 0, 0, 0);
     m_list->setSpacing(8);
     scroll->setWidget(listHolder);
-    scroll->setMinimumHeight(160);
+    m_scroll = scroll;
     layout->addWidget(scroll, 1);
 
     m_toggle = new QPushButton(this);
@@ -142,6 +149,14 @@ BluetoothPrinterPicker::BluetoothPrinterPicker(BluetoothPrinterPickerModel *mode
 
     connect(m_model, &BluetoothPrinterPickerModel::changed, this, &BluetoothPrinterPicker::rebuild);
     rebuild();
+
+    // Room for every bonded device up to a bound, so that showing them all needs no larger card;
+    // longer lists scroll.
+    PrintChoiceRow probe(PrintIcons::print, colors.primary, QStringLiteral("Device"));
+    probe.setDetail(QStringLiteral("00:00:00:00:00:00"));
+    const int devices = std::max<int>(1, int(m_model->bonded().size()));
+    const int rowsHeight = devices * probe.sizeHint().height() + (devices - 1) * m_list->spacing();
+    m_scroll->setMinimumHeight(std::min(std::max(rowsHeight, m_list->parentWidget()->sizeHint().height()), kMaxListHeight));
 }
 
 void BluetoothPrinterPicker::rebuild()

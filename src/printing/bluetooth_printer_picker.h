@@ -7,6 +7,7 @@
 #include <optional>
 
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
 // What the Bluetooth printer picker shows: the bonded devices split into printers and others
@@ -60,7 +61,9 @@ class BluetoothPrinterPicker : public QWidget
 {
     Q_OBJECT
 public:
+    static constexpr int kMinWidth = 340;
     static constexpr int kMaxWidth = 400;
+    static constexpr int kMaxListHeight = 360;
 
     // Takes ownership of the model.
     explicit BluetoothPrinterPicker(BluetoothPrinterPickerModel *model, QWidget *parent = nullptr);
@@ -70,7 +73,7 @@ private:
     void rebuild();
 
     BluetoothPrinterPickerModel *m_model;
+    QScrollArea *m_scroll = nullptr;
     QVBoxLayout *m_list = nullptr;
-    QWidget *m_empty = nullptr;
     QPushButton *m_toggle = nullptr;
 };

@@ -159,6 +159,7 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget *context, QWidget *parent)
     : QWidget(parent), m_context(context), m_model(new PrintSettingsModel(this))
 {
     setObjectName(QStringLiteral("printSettings"));
+    setMinimumWidth(kMinWidth);
     setMaximumWidth(kMaxWidth);
     const AppTheme::ColorScheme &colors = AppTheme::colors();
 
@@ -211,11 +212,20 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget *context, QWidget *parent)
                                      QStringLiteral("Choose when to print automatically"), content);
     auto *chips = new QHBoxLayout;
     chips->setSpacing(8);
+    const AppTheme::ExtraColors &extra = AppTheme::extraColors();
+    const QString chipStyle =
+        QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2; border-radius: 16px;"
+                       " padding: 6px 16px; font-weight: 500; }"
+                       "QPushButton:hover { background: %3; }"
+                       "QPushButton:checked { background: %4; color: %5; border: 1px solid %5; font-weight: 600; }")
+            .arg(colors.onSurface.name(), extra.fieldBorder.name(), extra.hoverFill.name(), extra.primaryTint.name(),
+                 colors.primary.name());
     for (const PrintSettingsModel::AutoPrintChoice &choice : PrintSettingsModel::autoPrintChoices()) {
         auto *chip = new QPushButton(choice.label, content);
         chip->setObjectName(QStringLiteral("autoPrint_") + choice.mode);
         chip->setCheckable(true);
         chip->setCursor(Qt::PointingHandCursor);
+        chip->setStyleSheet(chipStyle);
         const QString mode = choice.mode;
         connect(chip, &QPushButton::clicked, this, [this, mode]() { m_model->setAutoPrintMode(mode); });
         chips->addWidget(chip);

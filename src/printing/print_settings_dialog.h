@@ -19,6 +19,7 @@ class PrintSettingsDialog : public QWidget
 {
     Q_OBJECT
 public:
+    static constexpr int kMinWidth = 380;
     static constexpr int kMaxWidth = 440;
 
     // The system printer picker that the Connection and Printer rows open: answers true when a
