@@ -163,7 +163,7 @@ void installDemoCatalogue(FakeBackend &backend, const std::function<bool(const R
     backend.onHandler("POST", "/get-linked-product-categories/", [=](const RecordedRequest &r) {
         if (!signedIn(r))
             return unauthorised();
-        return envelope(Json{{"status", 200}, {"message", "Categories fetched"}, {"response", catalogue().categories}});
+        return FakeResponse::envelope(200, catalogue().categories, QStringLiteral("Categories fetched"));
     });
 
     // Paged like the real service: page, page_size, an optional parent_category_id, paging under "pagination".
