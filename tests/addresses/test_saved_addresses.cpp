@@ -1,0 +1,276 @@
+#include "address_test_fixture.h"
+#include "addresses/chosen_address.h"
+#include "addresses/saved_address_card_delegate.h"
+#include "addresses/saved_address_list_model.h"
+#include "addresses/saved_addresses_screen.h"
+#include "core/preferences.h"
+#include <QLineEdit>
+#include <QListView>
+
+namespace {
+Json J(const char *text) { return parseJson(QByteArray(text)).value(); }
+
+const char *const kAddresses = R"([
+  {"id": "a1", "address_name": "Home", "attendee_name": "Asha", "address_line_1": "12 MG Road", "address_line_2": "Near Metro",
+   "area": "Indiranagar", "locality": "HAL 2nd Stage", "district": "Bengaluru Urban", "city": "Bengaluru",
+   "state": "Karnataka", "pincode": 560038, "phone_number": 9876543210, "lat": "12.9784", "lng": 77.6408},
+  {"id": "a2", "address_name": "Work", "address_line_1": "Shop 4", "area": "Bandra", "city": "Mumbai", "state": "Maharashtra",
+   "pincode": 400050},
+  {"address_name": "Friends", "city": "Pune"},
+  {"address_name": "Cottage"}
+])";
+
+QStringList shownNames(SavedAddressesScreen *screen)
+{
+    QStringList names;
+    const QAbstractItemModel *model = screen->addressView()->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        names << model->index(row, 0).data().toString();
+    return names;
+}
+} // namespace
+
+class TestSavedAddresses : public QObject
+{
+    Q_OBJECT
+    AddressTestFixture f;
+    QPointer<SavedAddressesScreen> screen;
+    std::shared_ptr<std::optional<QVariant>> screenResult;
+
+    static QCoro::Task<> keep(RouteResult route, std::shared_ptr<std::optional<QVariant>> out)
+    {
+        *out = co_await std::move(route);
+    }
+
+    void openScreen(const char *records = kAddresses)
+    {
+        f.backend->on("POST", "/user-address/", FakeResponse::envelope(200, J(records), "ok"));
+        (void)f.navigator->push(new PlaceholderScreen(QStringLiteral("Opener"), QStringLiteral("Opener"), {}));
+        screen = new SavedAddressesScreen;
+        screen->setSelectionDelay(std::chrono::milliseconds(50));
+        screenResult = std::make_shared<std::optional<QVariant>>();
+        spawn(keep(f.navigator->push(screen), screenResult));
+        QTRY_VERIFY(!screen->isLoading());
+    }
+
+    QModelIndex card(int row) const { return screen->addressView()->model()->index(row, 0); }
+    SavedAddressCardDelegate::Geometry geometryOf(int row) const
+    {
+        const QRect rect = screen->addressView()->visualRect(card(row));
+        return static_cast<SavedAddressCardDelegate *>(screen->addressView()->itemDelegate())
+            ->geometry(*RecordListModel::recordAt(card(row)), rect.left() + 16, rect.top(), rect.width() - 32);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(f.startBackend(this)); }
+    void init() { f.setUp(); }
+    void cleanup() { f.tearDown(); }
+
+    void derivedTexts()
+    {
+        const Json records = J(kAddresses);
+        QCOMPARE(SavedAddressListModel::shortAddress(records[0]), QStringLiteral("12 MG Road, Indiranagar, HAL 2nd Stage"));
+        QCOMPARE(SavedAddressListModel::fullAddress(records[0]),
+                 QStringLiteral("12 MG Road, Near Metro, Indiranagar, HAL 2nd Stage, Bengaluru Urban, Bengaluru, Karnataka, 560038"));
+        QCOMPARE(SavedAddressListModel::shortAddress(records[2]), QString());
+        QCOMPARE(SavedAddressListModel::fullAddress(records[2]), QStringLiteral("Pune"));
+        QCOMPARE(SavedAddressListModel::kind(records[0]), SavedAddressListModel::Kind::Home);
+        QCOMPARE(SavedAddressListModel::kind(records[2]), SavedAddressListModel::Kind::People);
+        QCOMPARE(SavedAddressListModel::kind(records[3]), SavedAddressListModel::Kind::Other);
+        // The pincode shows only inside the full address when no other detail does.
+        QCOMPARE(SavedAddressCardDelegate::detailRows(J(R"({"pincode": 110001})")).size(), 0);
+        QCOMPARE(SavedAddressCardDelegate::detailRows(records[1]).size(), 2);   // City and State, then Pincode
+        QCOMPARE(SavedAddressesScreen::countText(1), QStringLiteral("1 address found"));
+        QCOMPARE(SavedAddressesScreen::countText(0), QStringLiteral("0 addresses found"));
+        QCOMPARE(SavedAddressesScreen::countText(3), QStringLiteral("3 addresses found"));
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("empty shows all") << "" << QStringList{"HOME", "WORK", "FRIENDS", "COTTAGE"};
+        QTest::newRow("any case of a city") << "MUMBAI" << QStringList{"WORK"};
+        QTest::newRow("the pincode's digits") << "5600" << QStringList{"HOME"};
+        QTest::newRow("zero matches a missing pincode") << "0" << QStringList{"HOME", "WORK", "FRIENDS", "COTTAGE"};
+        QTest::newRow("a trailing blank is kept") << "pune " << QStringList{};
+        QTest::newRow("the attendee") << "asha" << QStringList{"HOME"};
+    }
+
+    void search()
+    {
+        QFETCH(QString, query);
+        QFETCH(QStringList, shown);
+        openScreen();
+        QTest::keyClicks(screen->searchField(), query);
+        QCOMPARE(shownNames(screen), shown);
+        auto *count = screen->findChild<QLabel *>(QStringLiteral("addressCount"));
+        QCOMPARE(count->isVisible(), !query.isEmpty());
+        if (!query.isEmpty())
+            QCOMPARE(count->text(), SavedAddressesScreen::countText(int(shown.size())));
+        if (shown.isEmpty())
+            QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("emptyTitle"))->text(), QStringLiteral("No addresses found"));
+    }
+
+    void aReloadKeepsTheSearch()
+    {
+        openScreen();
+        QTest::keyClicks(screen->searchField(), QStringLiteral("mumbai"));
+        QCOMPARE(shownNames(screen), QStringList{"WORK"});
+        f.backend->on("POST", "/user-address/",
+                      FakeResponse::envelope(200, J(R"([{"id":"b1","address_name":"Depot","city":"Mumbai"},{"id":"b2","address_name":"Shed","city":"Delhi"}])")));
+        awaitTask(screen->reload());
+        QCOMPARE(shownNames(screen), QStringList{"DEPOT"});
+        QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("addressCount"))->text(), QStringLiteral("1 address found"));
+        QCOMPARE(f.backend->requestsTo("POST", "/user-address/").last().body, QByteArray(R"({"query":{}})"));
+    }
+
+    void failedLoads_data()
+    {
+        QTest::addColumn<int>("http");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("refused") << 200 << QByteArray(R"({"status":403,"message":"Not allowed"})")
+                                 << "Failed to load addresses\nNot allowed";
+        QTest::newRow("refused without a word") << 200 << QByteArray(R"({"status":500})") << "Failed to load addresses";
+        QTest::newRow("not a list") << 200 << QByteArray(R"({"status":200,"response":{"id":1}})")
+                                    << "Network error: FormatException: the addresses are not a list";
+        QTest::newRow("server error") << 502 << QByteArray("{}") << "Network error: ApiException: Network error: ";
+    }
+
+    void failedLoads()
+    {
+        QFETCH(int, http);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, error);
+        f.backend->on("POST", "/user-address/", FakeResponse::text(http, body, "application/json"));
+        screen = new SavedAddressesScreen;
+        (void)f.navigator->push(screen);
+        QTRY_VERIFY(!screen->isLoading());
+        QVERIFY2(screen->errorText().startsWith(error), qPrintable(screen->errorText()));
+        QVERIFY(screen->findChild<QPushButton *>(QStringLiteral("retryButton")));
+        // Retry loads again.
+        f.backend->on("POST", "/user-address/", FakeResponse::envelope(200, J(kAddresses)));
+        QTest::mouseClick(screen->findChild<QWidget *>(QStringLiteral("errorPanel"))->findChild<QPushButton *>(QStringLiteral("retryButton")),
+                          Qt::LeftButton);
+        QTRY_COMPARE(shownNames(screen).size(), 4);
+        QVERIFY(screen->errorText().isEmpty());
+    }
+
+    void cardsWithoutAnIdOpenTogether()
+    {
+        openScreen();
+        QVERIFY(!screen->isExpanded(QString()));
+        const int collapsed = screen->addressView()->visualRect(card(2)).height();
+        QTest::mouseClick(screen->addressView()->viewport(), Qt::LeftButton, {}, geometryOf(2).address.center());
+        QVERIFY(screen->isExpanded(QString()));
+        QTRY_VERIFY(screen->addressView()->visualRect(card(3)).height() > collapsed);   // the other card without an id
+        QVERIFY(!screen->isExpanded(QStringLiteral("a1")));
+        QTest::mouseClick(screen->addressView()->viewport(), Qt::LeftButton, {}, geometryOf(3).name.center());
+        QVERIFY(!screen->isExpanded(QString()));
+    }
+
+    void choosingAnAddressKeepsItAndCloses()
+    {
+        Preferences::setString("address_details", "of an earlier save");
+        openScreen();
+        QTest::mouseClick(screen->addressView()->viewport(), Qt::LeftButton, {}, geometryOf(0).address.center());
+        QVERIFY(screen->isExpanded(QStringLiteral("a1")));
+        QTRY_VERIFY(!geometryOf(0).selectButton.isEmpty());
+        QTest::mouseClick(screen->addressView()->viewport(), Qt::LeftButton, {}, geometryOf(0).selectButton.center());
+        QTRY_VERIFY(f.host->topModalContent() && f.host->topModalContent()->objectName() == QStringLiteral("flightDialog"));
+        QCOMPARE(f.host->topModalContent()->findChild<QLabel *>(QStringLiteral("flightText"))->text(),
+                 QStringLiteral("Flying to Home..."));
+        QTRY_VERIFY(screenResult->has_value());
+        QCOMPARE(f.host->modalCount(), 0);
+        QCOMPARE(f.topScreenName(), QStringLiteral("Opener"));
+        const Json result = screenResult->value().value<Json>();
+        QCOMPARE(result["addressSelected"], Json(true));
+        QCOMPARE(result["addressData"], J(kAddresses)[0]);
+
+        QCOMPARE(Preferences::getString("address_title"), QStringLiteral("HOME"));
+        QCOMPARE(Preferences::getString("address_subtitle"), QStringLiteral("12 MG Road, Near Metro, Indiranagar, Bengaluru"));
+        QCOMPARE(Preferences::getDouble("latitude"), 12.9784);
+        QCOMPARE(Preferences::getDouble("longitude"), 77.6408);
+        QCOMPARE(Preferences::getString("lat_string"), QStringLiteral("12.9784"));
+        QCOMPARE(Preferences::getString("saved_address_id"), QStringLiteral("a1"));
+        QCOMPARE(Preferences::getString("saved_district"), QStringLiteral("Bengaluru Urban"));
+        QCOMPARE(Preferences::value("saved_pincode"), QVariant(qint64(560038)));
+        QCOMPARE(Preferences::value("saved_phone_number"), QVariant(qint64(9876543210)));
+        QCOMPARE(Preferences::getString("saved_attendee_name"), QStringLiteral("Asha"));
+        QCOMPARE(Preferences::getString("address_details"), QStringLiteral("of an earlier save"));   // not the screen's key
+        QCOMPARE(f.backend->countOf("POST", "/user-address/"), 1);   // choosing asks nothing
+    }
+
+    void aValueOfTheWrongKindWritesNothing()
+    {
+        Preferences::setString("address_title", "EARLIER");
+        openScreen(R"([{"id": "x", "address_name": "Odd", "city": "Goa", "phone_number": {"n": 1}}])");
+        QTest::mouseClick(screen->addressView()->viewport(), Qt::LeftButton, {}, geometryOf(0).address.center());
+        QTRY_VERIFY(!geometryOf(0).selectButton.isEmpty());
+        QTest::mouseClick(screen->addressView()->viewport(), Qt::LeftButton, {}, geometryOf(0).selectButton.center());
+        QTRY_VERIFY(f.snackText().startsWith(QStringLiteral("Error selecting address: ")));
+        QCOMPARE(Preferences::getString("address_title"), QStringLiteral("EARLIER"));
+        QVERIFY(!Preferences::contains("saved_address_id"));
+        QVERIFY(screen);
+        QVERIFY(!screenResult->has_value());
+    }
+
+    void savedAddressSubtitles_data()
+    {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<QString>("subtitle");
+        QTest::newRow("nothing") << QByteArray(R"({"address_name":"X"})") << "Selected address";
+        QTest::newRow("area equal to the city gives way to the locality")
+            << QByteArray(R"({"address_line_1":"1","area":"Pune","locality":"Kothrud","city":"Pune"})") << "1, Kothrud, Pune";
+        QTest::newRow("area and locality both the city") << QByteArray(R"({"area":"Pune","locality":"Pune","city":"Pune"})") << "Pune";
+        QTest::newRow("lines and area") << QByteArray(R"({"address_line_1":"1","address_line_2":"2","area":"A","city":"C"})")
+                                        << "1, 2, A, C";
+    }
+
+    void savedAddressSubtitles()
+    {
+        QFETCH(QByteArray, record);
+        QFETCH(QString, subtitle);
+        QCOMPARE(ChosenAddress::savedAddressSubtitle(*parseJson(record)), subtitle);
+    }
+
+    void deleteOnlySaysItIsComing()
+    {
+        openScreen();
+        QTest::mouseClick(screen->addressView()->viewport(), Qt::LeftButton, {}, geometryOf(1).more.center());
+        QTRY_VERIFY(f.overlayButton(QStringLiteral("deleteAddressOption")));
+        QVERIFY(!screen->isExpanded(QStringLiteral("a2")));   // the menu button does not open the card
+        QTest::mouseClick(f.overlayButton(QStringLiteral("deleteAddressOption")), Qt::LeftButton);
+        QTRY_VERIFY(f.overlayButton(QStringLiteral("confirmDeleteButton")));
+        QTest::mouseClick(f.overlayButton(QStringLiteral("confirmDeleteButton")), Qt::LeftButton);
+        QTRY_COMPARE(f.snackText(), QStringLiteral("Delete functionality coming soon!"));
+        QCOMPARE(shownNames(screen).size(), 4);
+        QCOMPARE(f.backend->requests().size(), 1);   // the one load: nothing was sent
+    }
+
+    void addAddressOpensThePickerAndReloadsWhenItReturnsAnAddress()
+    {
+        QString pickerName;
+        std::optional<bool> pickerMode;
+        ScreenRegistry::instance().registerScreen(QString::fromLatin1(ScreenNames::LocationSelection), QStringLiteral("Picker"),
+                                                  [&](const ScreenArgs &args) {
+                                                      pickerMode = args.forStoreCreation;
+                                                      return new PlaceholderScreen(QStringLiteral("Picker"), QStringLiteral("Picker"), args);
+                                                  });
+        openScreen();
+        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("addAddressButton")), Qt::LeftButton);
+        QTRY_COMPARE(f.topScreenName(), QStringLiteral("Picker"));
+        QCOMPARE(pickerMode, std::optional<bool>(false));
+        f.navigator->pop(QVariant::fromValue(Json{{"addressLine1", "x"}}));
+        QTRY_COMPARE(f.backend->countOf("POST", "/user-address/"), 2);
+        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("addAddressButton")), Qt::LeftButton);
+        QTRY_COMPARE(f.topScreenName(), QStringLiteral("Picker"));
+        f.navigator->pop();   // back without a value: nothing to reload
+        spinEventLoop(100);
+        QCOMPARE(f.backend->countOf("POST", "/user-address/"), 2);
+    }
+};
+
+QTEST_MAIN(TestSavedAddresses)
+#include "test_saved_addresses.moc"
