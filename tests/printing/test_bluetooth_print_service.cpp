@@ -4,6 +4,7 @@
 #include "printing/invoice_print_service.h"
 #include "printing/print_choice_row.h"
 #include "printing/print_icons.h"
+#include "printing/print_settings_model.h"
 #include "support/test_helpers.h"
 #include "support/test_reset.h"
 #include "ui/alert_dialog.h"
@@ -369,6 +370,11 @@ private Q_SLOTS:
         QCOMPARE(awaitTask(BluetoothPrintService::connectToSavedPrinter(), 5000).value, std::optional(false));
         QCOMPARE(awaitTask(BluetoothPrintService::showPrinterPickerDialog(f.navigator), 5000).value, std::optional(false));
         QCOMPARE(f.notices(), QStringList{QStringLiteral("Bluetooth Unavailable | This device does not support Bluetooth.")});
+        // The print settings show no Bluetooth printer.
+        InvoicePrintService::saveConnectionType(QStringLiteral("bluetooth"));
+        PrintSettingsModel settings;
+        settings.load();
+        QCOMPARE(settings.printerText(), QStringLiteral("Not set"));
         QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
     }
 

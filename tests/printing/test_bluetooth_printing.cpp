@@ -5,6 +5,7 @@
 #include "printing/thermal_receipt_engine.h"
 #include "support/test_helpers.h"
 #include "support/test_reset.h"
+#include <QElapsedTimer>
 #include <QtTest>
 
 namespace {
@@ -159,6 +160,24 @@ private Q_SLOTS:
         QCOMPARE(bluetooth->calls, calls);
         QVERIFY(bluetooth->printed().isEmpty());
         QVERIFY2(log.lines().filter(logLine).size() == 1, qPrintable(log.lines().join(u'\n')));
+    }
+
+    // On a computer without an adapter the print fails plainly, at once, after the print data.
+    void withoutAnAdapterThePrintFails()
+    {
+        BluetoothPrintService::setChannel(nullptr);
+        if (BluetoothPrintService::channel()->isAvailable() == true)
+            QSKIP("This computer has a Bluetooth adapter");
+        LogCapture log({QStringLiteral("console")});
+        QElapsedTimer clock;
+        clock.start();
+        const Outcome<bool> printed =
+            awaitTask(BluetoothPrintService::printPosInvoice(QStringLiteral("ORD-55"), QStringLiteral("quick"), 76.2), 10000);
+        QVERIFY(printed.finished);
+        QCOMPARE(printed.value, std::optional(false));
+        QCOMPARE(printDataRequests().size(), 1);
+        QVERIFY2(log.lines().contains(QStringLiteral("Cannot connect to Bluetooth printer")), qPrintable(log.lines().join(u'\n')));
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
     }
 };
 
