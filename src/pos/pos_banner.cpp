@@ -23,6 +23,18 @@ QColor withAlpha(QColor color, int alpha)
     return color;
 }
 
+// Font and colour of a translated text, given as its style sheet: its inner label is
+// polished while the text is built, so a font or palette set on the text does not reach
+// the label once the screen is placed in its parent.
+void styleText(TranslatedText *text, const QFont &font, const QColor &color)
+{
+    text->setFont(font);
+    text->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: %2px; font-weight: %3; }")
+                            .arg(color.name())
+                            .arg(font.pixelSize())
+                            .arg(font.weight()));
+}
+
 // A small caption in bold, spaced letters.
 TranslatedText *caption(const QString &text, const QColor &color, QWidget *parent)
 {
@@ -30,11 +42,7 @@ TranslatedText *caption(const QString &text, const QColor &color, QWidget *paren
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
     font.setPixelSize(kCaptionPixels);
     font.setWeight(QFont::Bold);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    styleText(label, font, color);
     label->setMaxLines(1);
     label->setOverflow(Qt::ElideRight);
     return label;
@@ -171,7 +179,7 @@ PosBanner::PosBanner(const QString &storeName, QWidget *parent) : QWidget(parent
     name->setObjectName(QStringLiteral("storeTitle"));
     QFont nameFont = AppTheme::textStyle(AppTheme::TextStyle::TitleLarge);
     nameFont.setWeight(QFont::Bold);
-    name->setFont(nameFont);
+    styleText(name, nameFont, AppTheme::colors().onSurface);
     name->setMaxLines(1);
     name->setOverflow(Qt::ElideRight);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -253,7 +261,7 @@ QWidget *PosBanner::captionedButton(const QString &captionText, QStringView icon
     layout->setSpacing(4);
     auto *label = caption(captionText, AppTheme::colors().onSurfaceVariant, column);
     label->setAlignment(Qt::AlignHCenter);
-    layout->addWidget(label, 0, Qt::AlignHCenter);
+    layout->addWidget(label);
     auto *button = new PosRoundIconButton(icon, captionText, column);
     button->setObjectName(objectName);
     connect(button, &QAbstractButton::clicked, this, signal);
