@@ -48,7 +48,8 @@ PosCategoryTile::PosCategoryTile(QString categoryId, const QString &name, bool c
     setText(name);
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
+    // Reached by Tab; a click does not leave a focus frame behind.
+    setFocusPolicy(Qt::TabFocus);
     QSizePolicy policy(chip ? QSizePolicy::Fixed : QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(!chip);
     setSizePolicy(policy);

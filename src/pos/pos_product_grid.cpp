@@ -455,10 +455,9 @@ PosProductGridView::PosProductGridView(QWidget *parent) : QListView(parent)
     footer->addWidget(m_loadMore, 0, Qt::AlignCenter);
     m_noMore = new QLabel(QStringLiteral("No more products"), m_footerBox);
     m_noMore->setObjectName(QStringLiteral("noMoreProductsText"));
-    QPalette muted = m_noMore->palette();
-    muted.setColor(QPalette::WindowText, AppTheme::extraColors().hintText);
-    m_noMore->setPalette(muted);
-    m_noMore->setFont(AppTheme::textStyle(AppTheme::TextStyle::BodySmall));
+    m_noMore->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: %2px; }")
+                                .arg(AppTheme::extraColors().hintText.name())
+                                .arg(AppTheme::textStyle(AppTheme::TextStyle::BodySmall).pixelSize()));
     footer->addWidget(m_noMore, 0, Qt::AlignCenter);
     setFooter(Footer::None);
 

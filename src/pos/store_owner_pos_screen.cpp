@@ -42,9 +42,7 @@ QLabel *areaText(const QString &text, const QColor &color, QWidget *parent)
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    label->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(color.name()));
     return label;
 }
 
@@ -267,7 +265,8 @@ void StoreOwnerPOSScreen::relayout()
     const PosFrameLayout frame = PosFrameLayout::forWidth(state.view, w);
 
     m_banner->setWindowWidth(w);
-    const int bannerHeight = m_banner->sizeHint().height();
+    // The store's name is one line whatever the width: the height for this width.
+    const int bannerHeight = m_banner->hasHeightForWidth() ? m_banner->heightForWidth(w) : m_banner->sizeHint().height();
     m_banner->setGeometry(0, 0, w, bannerHeight);
 
     m_categories->setForm(frame.categorySidebar ? PosCategoryMenu::Form::Sidebar : PosCategoryMenu::Form::Chips);
