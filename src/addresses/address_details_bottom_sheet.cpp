@@ -1,5 +1,6 @@
 #include "addresses/address_details_bottom_sheet.h"
 #include "addresses/address_icons.h"
+#include "addresses/address_style.h"
 #include "addresses/addresses_api.h"
 #include "addresses/chosen_address.h"
 #include "addresses/location_picker_model.h"
@@ -34,10 +35,6 @@ QLabel *iconLabel(QStringView path, int size, const QColor &color, QWidget *pare
     return label;
 }
 
-QString colourRule(const char *property, const QColor &color)
-{
-    return QStringLiteral("%1: %2;").arg(QLatin1String(property), color.name(QColor::HexArgb));
-}
 } // namespace
 
 AddressDetailsBottomSheet::AddressDetailsBottomSheet(QString displayName, QString fullAddress, double latitude,

@@ -1,6 +1,7 @@
 #include "addresses/location_selection_screen.h"
 #include "addresses/address_details_bottom_sheet.h"
 #include "addresses/address_icons.h"
+#include "addresses/address_style.h"
 #include "core/spawn.h"
 #include "ui/alert_dialog.h"
 #include "ui/app_theme.h"
@@ -13,6 +14,7 @@
 #include "ui/svg_icon.h"
 #include "ui/translated_text.h"
 #include <QEvent>
+#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,10 +88,6 @@ private:
 };
 
 namespace {
-QString colourRule(const char *property, const QColor &color)
-{
-    return QStringLiteral("%1: %2;").arg(QLatin1String(property), color.name(QColor::HexArgb));
-}
 
 QToolButton *roundButton(QStringView icon, const QString &name, const QString &objectName, int size, QWidget *parent)
 {
@@ -106,6 +104,29 @@ QToolButton *roundButton(QStringView icon, const QString &name, const QString &o
                               .arg(size / 2)
                               .arg(colourRule("background", AppTheme::colors().background)));
     return button;
+}
+
+// Lifts a control above the map.
+void addShadow(QWidget *widget)
+{
+    auto *shadow = new QGraphicsDropShadowEffect(widget);
+    shadow->setBlurRadius(18);
+    shadow->setOffset(0, 2);
+    shadow->setColor(AppTheme::withAlpha(AppTheme::colors().shadow, 60));
+    widget->setGraphicsEffect(shadow);
+}
+
+// The map's plain grid in the theme's quiet colours.
+QPalette mapPalette(QPalette palette)
+{
+    const auto &colors = AppTheme::colors();
+    for (const auto role : {QPalette::Base, QPalette::Window})
+        palette.setColor(role, colors.surfaceVariant);
+    palette.setColor(QPalette::Midlight, AppTheme::extraColors().divider);
+    palette.setColor(QPalette::Mid, colors.outline);
+    palette.setColor(QPalette::Highlight, colors.primary);
+    palette.setColor(QPalette::Text, colors.onSurface);
+    return palette;
 }
 
 // One row of the place list: pin, name (one line), address (two lines), north-west arrow.
@@ -152,12 +173,14 @@ LocationSelectionScreen::LocationSelectionScreen(bool forStoreCreation, QWidget 
     setTitle(QStringLiteral("Select Location"));
     m_stack = new QWidget(this);
     m_stack->setObjectName(QStringLiteral("pickerStack"));
+    m_stack->installEventFilter(this);
 
     m_map = buildOptimizedMap(
         m_model->cameraPosition(), {}, [this] { m_model->onCameraIdle(); },
         [this](const CameraPosition &position) { m_model->onCameraMove(position); },
         [this](MapController *controller) { m_model->onMapCreated(controller); }, QMargins(), m_stack);
     m_map->installEventFilter(this);
+    m_map->setPalette(mapPalette(m_map->palette()));
 
     m_topBar = buildTopBar(m_stack);
 
@@ -187,17 +210,23 @@ LocationSelectionScreen::LocationSelectionScreen(bool forStoreCreation, QWidget 
     m_pinHint->setStyleSheet(QStringLiteral("#pinHint { border-radius: 10px; %1 }")
                                  .arg(colourRule("background", AppTheme::withAlpha(AppTheme::colors().background, 220))));
     m_pinHint->setAttribute(Qt::WA_StyledBackground);
+    addShadow(m_pinHint);
 
     m_useCurrent = new QPushButton(QStringLiteral("Use Current Location"), m_stack);
     m_useCurrent->setObjectName(QStringLiteral("useCurrentLocationButton"));
     m_useCurrent->setCursor(Qt::PointingHandCursor);
+    m_useCurrent->setFixedHeight(40);
     m_useCurrent->setIcon(QIcon(svgIconPixmap(AddressIcons::myLocation, 18, AppTheme::colors().primary, devicePixelRatioF())));
     m_useCurrent->setStyleSheet(QStringLiteral("QPushButton { border-radius: 20px; padding: 8px 16px; %1 %2 border: none; }")
                                     .arg(colourRule("background", AppTheme::colors().background),
                                          colourRule("color", AppTheme::colors().primary)));
     connect(m_useCurrent, &QPushButton::clicked, m_model, &LocationPickerModel::useCurrentLocation);
+    addShadow(m_useCurrent);
 
     m_panel = buildPanel(m_stack);
+    m_panel->installEventFilter(this);   // its texts change height after a translation
+    addShadow(m_panel);
+    addShadow(m_results);
 
     setContent(m_stack);
     markLoaded();
@@ -234,6 +263,7 @@ QWidget *LocationSelectionScreen::buildTopBar(QWidget *parent)
     row->setSpacing(12);
     QToolButton *back = roundButton(AddressIcons::arrowBack, QStringLiteral("Back"), QStringLiteral("pickerBackButton"), 48, bar);
     connect(back, &QToolButton::clicked, this, &LocationSelectionScreen::goBack);
+    addShadow(back);
     row->addWidget(back);
 
     auto *box = new QFrame(bar);
@@ -266,6 +296,7 @@ QWidget *LocationSelectionScreen::buildTopBar(QWidget *parent)
     connect(m_clearButton, &QToolButton::clicked, m_model, &LocationPickerModel::clearSearch);
     inner->addWidget(m_clearButton);
     row->addWidget(box, 1);
+    addShadow(box);
     return bar;
 }
 
@@ -374,6 +405,8 @@ void LocationSelectionScreen::refreshResults()
 
 void LocationSelectionScreen::layoutOverlays()
 {
+    if (!m_panel)
+        return;   // still being built
     const int w = m_stack->width();
     const int h = m_stack->height();
     m_map->setGeometry(0, 0, w, h);
@@ -387,7 +420,8 @@ void LocationSelectionScreen::layoutOverlays()
 
     const QPoint spot = m_map->targetSpot().toPoint();
     m_pin->move(spot - CentrePin::tip());
-    const QSize hint = m_pinHint->sizeHint() + QSize(24, 8);
+    const QSize hint(m_pinHint->fontMetrics().horizontalAdvance(m_pinHint->text()) + 28,
+                     m_pinHint->fontMetrics().height() + 12);
     m_pinHint->setGeometry(spot.x() - hint.width() / 2, spot.y() + 20, hint.width(), hint.height());
 
     const int panelWidth = std::min(w, 720);
@@ -409,7 +443,8 @@ void LocationSelectionScreen::resizeEvent(QResizeEvent *event)
 
 bool LocationSelectionScreen::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_stack && event->type() == QEvent::Resize)
+    if ((watched == m_stack && event->type() == QEvent::Resize) ||
+        (watched == m_panel && event->type() == QEvent::LayoutRequest))
         layoutOverlays();
     if (watched == m_map && event->type() == QEvent::MouseButtonPress) {
         // A tap outside the controls: the list goes and the field lets go of the keyboard.

@@ -10,7 +10,7 @@
 #include <QTextLayout>
 
 namespace {
-constexpr int kSideMargin = 16;
+constexpr int kSideMargin = 1;   // the page has its own margin; this keeps the frame in view
 constexpr int kIconBox = 40;
 constexpr int kAddressIcon = 18;
 constexpr int kBoxPadding = 12;
@@ -154,6 +154,11 @@ SavedAddressCardDelegate::Geometry SavedAddressCardDelegate::geometry(const Json
     return g;
 }
 
+SavedAddressCardDelegate::Geometry SavedAddressCardDelegate::cardGeometry(const Json &record, const QRect &itemRect) const
+{
+    return geometry(record, itemRect.left() + kSideMargin, itemRect.top(), std::max(0, itemRect.width() - 2 * kSideMargin));
+}
+
 QSize SavedAddressCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const Json *record = RecordListModel::recordAt(index);
@@ -173,8 +178,7 @@ void SavedAddressCardDelegate::paint(QPainter *painter, const QStyleOptionViewIt
     const auto &colors = AppTheme::colors();
     const auto &extra = AppTheme::extraColors();
     const bool open = expanded(*record);
-    const Geometry g = geometry(*record, option.rect.left() + kSideMargin, option.rect.top(),
-                                std::max(0, option.rect.width() - 2 * kSideMargin));
+    const Geometry g = cardGeometry(*record, option.rect);
     QPainter &p = *painter;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -288,8 +292,7 @@ bool SavedAddressCardDelegate::editorEvent(QEvent *event, QAbstractItemModel *mo
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() != Qt::LeftButton)
             return false;
-        const Geometry g = geometry(*record, option.rect.left() + kSideMargin, option.rect.top(),
-                                    std::max(0, option.rect.width() - 2 * kSideMargin));
+        const Geometry g = cardGeometry(*record, option.rect);
         const QPoint at = mouse->position().toPoint();
         if (!g.card.contains(at))
             return false;

@@ -40,6 +40,8 @@ public:
     SavedAddressCardDelegate(ExpandedTest isExpanded, QObject *parent = nullptr);
 
     Geometry geometry(const Json &record, int left, int top, int width) const;
+    // The card of a record in the view's item rectangle.
+    Geometry cardGeometry(const Json &record, const QRect &itemRect) const;
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;

@@ -1,5 +1,6 @@
 #include "addresses/saved_addresses_screen.h"
 #include "addresses/address_icons.h"
+#include "addresses/address_style.h"
 #include "addresses/addresses_api.h"
 #include "addresses/chosen_address.h"
 #include "addresses/saved_address_card_delegate.h"
@@ -36,10 +37,6 @@
 namespace {
 constexpr int kAppBarHeight = 56;
 
-QString colourRule(const char *property, const QColor &color)
-{
-    return QStringLiteral("%1: %2;").arg(QLatin1String(property), color.name(QColor::HexArgb));
-}
 
 QLabel *textLabel(const QString &text, AppTheme::TextStyle style, const QColor &color, QWidget *parent)
 {
@@ -56,8 +53,10 @@ public:
     FlightDialog(const QString &name, std::chrono::milliseconds duration, QWidget *parent = nullptr) : QWidget(parent)
     {
         setObjectName(QStringLiteral("flightDialog"));
-        setFixedSize(280, 170);
+        setMinimumSize(280, 170);
         auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(24, 24, 24, 24);
+        layout->addSpacing(80);   // the flight
         layout->addStretch();
         auto *text = new QLabel(QStringLiteral("Flying to ") + name + QStringLiteral("..."), this);
         text->setObjectName(QStringLiteral("flightText"));
@@ -191,6 +190,7 @@ SavedAddressesScreen::SavedAddressesScreen(QWidget *parent) : Screen(parent)
     m_view->setUniformItemSizes(false);
     m_view->setResizeMode(QListView::Adjust);
     m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->setSelectionMode(QAbstractItemView::NoSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setMouseTracking(true);

@@ -405,24 +405,32 @@ QCoro::Task<> MapView::fetchTile(QString key, QString url)
 {
     QPointer<MapView> self(this);
     QPixmap tile;
+    QString failure;
     try {
         QNetworkRequest request{QUrl(url)};
         ApiService::prepareRequest(request);
         request.setRawHeader("User-Agent", QByteArrayLiteral("dormek/" DORMEK_VERSION));
         const RawAnswer answer = co_await sendWithin(tileNetwork()->get(request), kTileTimeout);
-        if (answer.status == 200)
-            tile.loadFromData(answer.body);
+        if (answer.status != 200)
+            failure = QStringLiteral("HTTP %1").arg(answer.status);
+        else if (!tile.loadFromData(answer.body))
+            failure = QStringLiteral("not a picture");
     } catch (...) {
-        qCDebug(lcMapView).noquote() << "Tile not loaded:" << key << exceptionText(std::current_exception());
+        failure = exceptionText(std::current_exception());
     }
     if (!self)
         co_return;
     m_loading.remove(key);
     if (tile.isNull()) {
         m_failedAt.insert(key, m_clock.elapsed());
+        // Said once while tiles stay away, not once per tile.
+        if (!m_tilesUnavailable)
+            qCInfo(lcMapView).noquote() << "🗺️ Map tiles unavailable (" + failure + "): the plain grid shows";
+        m_tilesUnavailable = true;
     } else {
         m_failedAt.remove(key);
         m_tiles.insert(key, new QPixmap(std::move(tile)));
+        m_tilesUnavailable = false;
     }
     update();
 }

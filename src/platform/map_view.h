@@ -216,6 +216,7 @@ private:
     QElapsedTimer m_clock;
     int m_tilesDrawn = 0;
     int m_tilesMissing = 0;
+    bool m_tilesUnavailable = false;
 };
 
 // A map view for tests: camera moves made by the screen are recorded and either rest at once

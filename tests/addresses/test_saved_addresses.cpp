@@ -56,9 +56,8 @@ class TestSavedAddresses : public QObject
     QModelIndex card(int row) const { return screen->addressView()->model()->index(row, 0); }
     SavedAddressCardDelegate::Geometry geometryOf(int row) const
     {
-        const QRect rect = screen->addressView()->visualRect(card(row));
         return static_cast<SavedAddressCardDelegate *>(screen->addressView()->itemDelegate())
-            ->geometry(*RecordListModel::recordAt(card(row)), rect.left() + 16, rect.top(), rect.width() - 32);
+            ->cardGeometry(*RecordListModel::recordAt(card(row)), screen->addressView()->visualRect(card(row)));
     }
 
 private Q_SLOTS:
