@@ -90,8 +90,8 @@ QCoro::Task<> PosCart::validateCart()
 {
     QPointer<PosCart> self(this);
     const PosCounterState &state = catalogue()->state();
-    const Answer answer =
-        co_await ask(PosCartApi::validateCart(PosCartApi::validateCartBody(catalogue()->storeId(), keys(), state.lat, state.lng)));
+    const Answer answer = co_await ask(
+        PosCartApi::validateCart(PosCartApi::validateCartBody(catalogue()->storeId(), keys(), state.lat, state.lng)));
     if (!self)
         co_return;
     if (answer.failure) {
@@ -195,8 +195,8 @@ QCoro::Task<> PosCart::handleAddToCart(Json product)
 {
     QPointer<PosCart> self(this);
     const Json productId = product.is_object() ? product.value("id", Json()) : Json();
-    const Answer answer =
-        co_await ask(PosCartApi::productVariations(PosCartApi::productVariationBody(catalogue()->storeId(), productId, keys())));
+    const Answer answer = co_await ask(
+        PosCartApi::productVariations(PosCartApi::productVariationBody(catalogue()->storeId(), productId, keys())));
     if (!self)
         co_return;
     if (answer.failure) {
@@ -215,8 +215,8 @@ QCoro::Task<> PosCart::handleAddToCart(Json product)
         co_return;
     }
     if (refused(*data)) {
-        showMessage(Envelope(*data).message().isEmpty() ? QStringLiteral("Failed to add product") : Envelope(*data).message(),
-                    SnackKind::Error);
+        const QString message = Envelope(*data).message();
+        showMessage(message.isEmpty() ? QStringLiteral("Failed to add product") : message, SnackKind::Error);
         co_return;
     }
     const Json *variations = Envelope(*data).response();
@@ -246,33 +246,24 @@ void PosCart::showVariantsBottomSheet(const Json &product, const Json &variation
 
 QCoro::Task<> PosCart::incrementCartItem(QString productCombinationId, QString productId)
 {
-    QPointer<PosCart> self(this);
-    const int shown = updateLocalProductQuantity(productId, 1);
-    const Answer answer = co_await ask(PosCartApi::increment(
-        PosCartApi::stepBody(catalogue()->storeId(), productId, productCombinationId, keys())));
-    if (!self)
-        co_return;
-    const Json *data = answer.data();
-    if (data && !refused(*data)) {
-        co_await validateCart();
-        co_return;
-    }
-    // Not accepted: the change is taken back, and only a failure is reported.
-    updateLocalProductQuantity(productId, -shown);
-    if (answer.failure) {
-        qCWarning(lcPosCart).noquote() << "Error incrementing item: " + answer.failureText();
-        showMessage(QStringLiteral("Error updating cart: ") + answer.failureText(), SnackKind::Error);
-    } else if (data && !Envelope(*data).message().isEmpty()) {
-        showMessage(Envelope(*data).message(), SnackKind::Error);
-    }
+    co_await stepCartItem(1, std::move(productCombinationId), std::move(productId));
 }
 
 QCoro::Task<> PosCart::decrementCartItem(QString productCombinationId, QString productId)
 {
+    co_await stepCartItem(-1, std::move(productCombinationId), std::move(productId));
+}
+
+QCoro::Task<> PosCart::stepCartItem(int delta, QString productCombinationId, QString productId)
+{
     QPointer<PosCart> self(this);
-    const int shown = updateLocalProductQuantity(productId, -1);
-    const Answer answer = co_await ask(PosCartApi::decrement(
-        PosCartApi::stepBody(catalogue()->storeId(), productId, productCombinationId, keys())));
+    const bool plus = delta > 0;
+    const int shown = updateLocalProductQuantity(productId, delta);
+    Json body = PosCartApi::stepBody(catalogue()->storeId(), productId, productCombinationId, keys());
+    // Named: GCC 12 mishandles a temporary chosen by ?: inside a co_await expression.
+    QCoro::Task<ApiResult> request =
+        plus ? PosCartApi::increment(std::move(body)) : PosCartApi::decrement(std::move(body));
+    const Answer answer = co_await ask(std::move(request));
     if (!self)
         co_return;
     const Json *data = answer.data();
@@ -280,15 +271,18 @@ QCoro::Task<> PosCart::decrementCartItem(QString productCombinationId, QString p
         co_await validateCart();
         co_return;
     }
-    // Not accepted: the change is taken back and the back-end's cart is asked for.
+    // Not accepted: the change is taken back, and the failure or the refusal's words shown.
     updateLocalProductQuantity(productId, -shown);
     if (answer.failure) {
-        qCWarning(lcPosCart).noquote() << "Error decrementing item: " + answer.failureText();
+        qCWarning(lcPosCart).noquote() << (plus ? "Error incrementing item: " : "Error decrementing item: ") +
+                                              answer.failureText();
         showMessage(QStringLiteral("Error updating cart: ") + answer.failureText(), SnackKind::Error);
     } else if (data && !Envelope(*data).message().isEmpty()) {
         showMessage(Envelope(*data).message(), SnackKind::Error);
     }
-    co_await validateCart();
+    // A minus that did not go through asks for the back-end's cart; a plus does not.
+    if (!plus)
+        co_await validateCart();
 }
 
 // ---- a line's quantity and removal ----
@@ -385,7 +379,8 @@ QCoro::Task<bool> PosCart::deleteCartItem(QString productCombinationId, QString 
     }
     co_await validateCart();
     if (self)
-        showMessage(outcome.message.isEmpty() ? QStringLiteral("Error removing item") : outcome.message, SnackKind::Error);
+        showMessage(outcome.message.isEmpty() ? QStringLiteral("Error removing item") : outcome.message,
+                    SnackKind::Error);
     co_return false;
 }
 
@@ -408,8 +403,8 @@ QCoro::Task<> PosCart::applyProductDiscount(QString productInCartId, std::functi
                                             double discountPercent)
 {
     QPointer<PosCart> self(this);
-    const Answer answer = co_await ask(
-        PosCartApi::applyDiscount(PosCartApi::applyDiscountBody(catalogue()->storeId(), productInCartId, discountPercent)));
+    const Answer answer = co_await ask(PosCartApi::applyDiscount(
+        PosCartApi::applyDiscountBody(catalogue()->storeId(), productInCartId, discountPercent)));
     if (!self)
         co_return;
     if (answer.failure) {

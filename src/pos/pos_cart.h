@@ -105,7 +105,8 @@ public:
     void showEditCartItemDialog(const Json &line, std::function<void()> onChanged);
     void showDiscountDialog(const QString &productInCartId, std::function<void()> onChanged, double maxDiscountPercent,
                             double currentDiscountPercent);
-    QCoro::Task<> applyProductDiscount(QString productInCartId, std::function<void()> onChanged, double discountPercent);
+    QCoro::Task<> applyProductDiscount(QString productInCartId, std::function<void()> onChanged,
+                                       double discountPercent);
 
     // A discount percent as the counter writes it: a whole one without decimals ("25"),
     // a fractional one as it stands ("12.5").
@@ -123,8 +124,9 @@ Q_SIGNALS:
     void cartDetailsChanged();
 
 private:
-    void showMessage(const QString &text, SnackKind kind,
-                     std::chrono::milliseconds duration = kSnackMessageDuration);
+    // Plus (delta 1) or minus (delta -1) of one line.
+    QCoro::Task<> stepCartItem(int delta, QString productCombinationId, QString productId);
+    void showMessage(const QString &text, SnackKind kind, std::chrono::milliseconds duration = kSnackMessageDuration);
 
     Views m_views;
     Json m_unavailableItems = Json::array();

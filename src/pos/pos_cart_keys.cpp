@@ -12,10 +12,7 @@ bool hasGuestSession(const Keys &keys) { return held(keys.guestSessionId); }
 
 Json customerUserIdValue(const Keys &keys) { return toStd(keys.customerUserId.value_or(QString())); }
 
-Json userAddressIdValue(const Keys &keys)
-{
-    return keys.userAddressId ? Json(toStd(*keys.userAddressId)) : Json();
-}
+Json userAddressIdValue(const Keys &keys) { return keys.userAddressId ? Json(toStd(*keys.userAddressId)) : Json(); }
 
 Json orderMethodIdValue(const Keys &keys)
 {

@@ -1,5 +1,6 @@
 #include "pos/pos_line_edit_dialog.h"
 #include "core/spawn.h"
+#include "pos/pos_cart_widgets.h"
 #include "pos/pos_icons.h"
 #include "pos/pos_line_edit_model.h"
 #include "ui/alert_dialog.h"
@@ -21,7 +22,9 @@
 namespace {
 
 constexpr QStringView kLocalOffer =
-    u"M21.41 11.58l-9-9C12.05 2.22 11.55 2 11 2H4c-1.1 0-2 .9-2 2v7c0 .55.22 1.05.59 1.42l9 9c.36.36.86.58 1.41.58.55 0 1.05-.22 1.41-.59l7-7c.37-.36.59-.86.59-1.41 0-.55-.23-1.06-.59-1.42zM5.5 7C4.67 7 4 6.33 4 5.5S4.67 4 5.5 4 7 4.67 7 5.5 6.33 7 5.5 7z";
+    u"M21.41 11.58l-9-9C12.05 2.22 11.55 2 11 2H4c-1.1 0-2 .9-2 2v7c0 .55.22 1.05.59 1.42l9 9c.36.36.86.58 1.41.58.55 "
+    u"0 1.05-.22 1.41-.59l7-7c.37-.36.59-.86.59-1.41 0-.55-.23-1.06-.59-1.42zM5.5 7C4.67 7 4 6.33 4 5.5S4.67 4 5.5 4 7 "
+    u"4.67 7 5.5 6.33 7 5.5 7z";
 
 QLabel *label(const QString &text, AppTheme::TextStyle style, QWidget *parent, bool bold = false)
 {
@@ -63,17 +66,6 @@ QPushButton *removeButton(const QString &text, const QString &name, QWidget *par
 {
     QPushButton *button = actionButton(text, name, parent);
     button->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(AppTheme::extraColors().destructive.name()));
-    return button;
-}
-
-QToolButton *iconButton(QStringView icon, const QString &name, const QString &accessible, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setAccessibleName(accessible);
-    button->setIcon(QIcon(svgIconPixmap(icon, 20, AppTheme::colors().onSurface)));
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
     return button;
 }
 
@@ -119,7 +111,8 @@ PosLineEditDialog::PosLineEditDialog(PosLineEditModel *model, bool useOnscreenKe
 
     auto *titleRow = new QHBoxLayout;
     titleRow->addWidget(label(QStringLiteral("Edit Cart Item"), AppTheme::TextStyle::TitleLarge, this, true), 1);
-    auto *close = iconButton(PosIcons::close, QStringLiteral("editCartItemClose"), QStringLiteral("Close"), this);
+    auto *close =
+        PosCartWidgets::iconButton(PosIcons::close, QStringLiteral("editCartItemClose"), QStringLiteral("Close"), this);
     connect(close, &QToolButton::clicked, m_model, &PosLineEditModel::cancel);
     titleRow->addWidget(close);
     layout->addLayout(titleRow);
@@ -144,8 +137,10 @@ PosLineEditDialog::PosLineEditDialog(PosLineEditModel *model, bool useOnscreenKe
     // Quantity.
     layout->addWidget(label(QStringLiteral("Set Quantity"), AppTheme::TextStyle::TitleSmall, this, true));
     auto *quantityRow = new QHBoxLayout;
-    auto *minus = iconButton(PosIcons::remove, QStringLiteral("editQuantityMinus"), QStringLiteral("Less"), this);
-    auto *plus = iconButton(PosIcons::add, QStringLiteral("editQuantityPlus"), QStringLiteral("More"), this);
+    auto *minus =
+        PosCartWidgets::iconButton(PosIcons::remove, QStringLiteral("editQuantityMinus"), QStringLiteral("Less"), this);
+    auto *plus =
+        PosCartWidgets::iconButton(PosIcons::add, QStringLiteral("editQuantityPlus"), QStringLiteral("More"), this);
     m_quantity = new OnscreenKeyboardAwareField(useOnscreenKeyboard, this);
     m_quantity->setObjectName(QStringLiteral("editQuantityField"));
     m_quantity->setAccessibleName(QStringLiteral("Quantity"));
@@ -172,7 +167,8 @@ PosLineEditDialog::PosLineEditDialog(PosLineEditModel *model, bool useOnscreenKe
     });
 
     // Presets.
-    QLabel *presetsLine = label(QStringLiteral("Tap a preset to add to current quantity"), AppTheme::TextStyle::BodySmall, this);
+    QLabel *presetsLine =
+        label(QStringLiteral("Tap a preset to add to current quantity"), AppTheme::TextStyle::BodySmall, this);
     presetsLine->setStyleSheet(QStringLiteral("color: %1;").arg(extra.mutedText.name()));
     layout->addWidget(presetsLine);
     auto *presets = new QGridLayout;
@@ -181,8 +177,8 @@ PosLineEditDialog::PosLineEditDialog(PosLineEditModel *model, bool useOnscreenKe
     for (int i = 0; i < PosLineEditModel::kPresets.size(); ++i) {
         const int preset = PosLineEditModel::kPresets[i];
         auto *button = actionButton(QStringLiteral("+%1").arg(preset), QStringLiteral("preset_%1").arg(preset), this);
-        button->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; padding: 6px 10px; }")
-                                  .arg(extra.fieldBorder.name()));
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { border: 1px solid %1; padding: 6px 10px; }").arg(extra.fieldBorder.name()));
         connect(button, &QPushButton::clicked, m_model, [this, preset] { m_model->addPreset(preset); });
         presets->addWidget(button, i / kPresetsPerRow, i % kPresetsPerRow);
     }
@@ -275,7 +271,8 @@ PosDiscountDialog::PosDiscountDialog(PosDiscountModel *model, bool useOnscreenKe
     m_field->setAccessibleName(QStringLiteral("Discount %"));
     m_field->setPlaceholderText(m_model->hint());
     m_field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    m_field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), m_field));
+    m_field->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), m_field));
     m_field->setText(m_model->discountText());
     fieldRow->addWidget(m_field, 1);
     fieldRow->addWidget(label(QStringLiteral("%"), AppTheme::TextStyle::BodyLarge, this));

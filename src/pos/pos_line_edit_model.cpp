@@ -37,9 +37,15 @@ QCoro::Task<> saveLine(QPointer<PosCart> cart, QString combinationId, QString pr
 
 namespace PosLineDiscount {
 
-QString openingText(double currentPercent) { return currentPercent > 0 ? PosCart::percentText(currentPercent) : QString(); }
+QString openingText(double currentPercent)
+{
+    return currentPercent > 0 ? PosCart::percentText(currentPercent) : QString();
+}
 
-QString limitError(double maxPercent) { return QStringLiteral("Max allowed: %1%").arg(PosCart::percentText(maxPercent)); }
+QString limitError(double maxPercent)
+{
+    return QStringLiteral("Max allowed: %1%").arg(PosCart::percentText(maxPercent));
+}
 
 std::optional<double> parse(const QString &text)
 {
@@ -205,8 +211,9 @@ void PosLineEditModel::save()
     if (!ok)
         quantity = m_openingQuantity;
     // An untouched field keeps the discount the line had.
-    const double discount = m_discountText == m_openingDiscountText ? m_openingDiscount
-                                                                    : PosLineDiscount::parse(m_discountText).value_or(0);
+    const double discount = m_discountText == m_openingDiscountText
+                                ? m_openingDiscount
+                                : PosLineDiscount::parse(m_discountText).value_or(0);
     std::optional<int> sendQuantity;
     if (quantity != m_lastConfirmed)
         sendQuantity = quantity;
@@ -248,8 +255,7 @@ PosDiscountModel::PosDiscountModel(QString productInCartId, double maxDiscountPe
     : QObject(parent), m_productInCartId(std::move(productInCartId)), m_maxDiscount(maxDiscountPercent),
       m_currentDiscount(currentDiscountPercent), m_openingText(PosLineDiscount::openingText(currentDiscountPercent)),
       m_cart(cart), m_onChanged(std::move(onChanged)), m_discountText(m_openingText)
-{
-}
+{}
 
 QString PosDiscountModel::hint() const { return QStringLiteral("0 \u2013 ") + PosCart::percentText(m_maxDiscount); }
 

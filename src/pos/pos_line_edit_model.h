@@ -30,9 +30,9 @@ public:
 
     QString productName() const;
     double unitPrice() const;
-    QString unitPriceText() const;          // "Unit Price: ₹12.50"
+    QString unitPriceText() const;   // "Unit Price: ₹12.50"
     double maxDiscountPercent() const { return m_maxDiscount; }
-    QString maxDiscountText() const;        // "Maximum discount allowed: 25%" or the disabled notice
+    QString maxDiscountText() const;   // "Maximum discount allowed: 25%" or the disabled notice
     QString quantityText() const { return m_quantityText; }
     QString discountText() const { return m_discountText; }
     QString quantityError() const { return m_quantityError; }
@@ -100,14 +100,14 @@ public:
     double maxDiscountPercent() const { return m_maxDiscount; }
     QString discountText() const { return m_discountText; }
     QString error() const { return m_error; }
-    QString hint() const;                  // "0 – 25"
-    QString maxDiscountText() const;       // "Maximum discount allowed: 25%"
+    QString hint() const;              // "0 – 25"
+    QString maxDiscountText() const;   // "Maximum discount allowed: 25%"
     bool canApply() const { return m_error.isEmpty(); }
     bool offersClear() const { return m_currentDiscount > 0; }
 
     void setDiscountText(const QString &text);
-    void apply();    // closes and applies a value within 0..maximum; else shows the error
-    void clear();    // closes and applies 0
+    void apply();   // closes and applies a value within 0..maximum; else shows the error
+    void clear();   // closes and applies 0
     void cancel();
 
 Q_SIGNALS:

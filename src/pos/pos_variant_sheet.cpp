@@ -1,5 +1,6 @@
 #include "pos/pos_variant_sheet.h"
 #include "core/spawn.h"
+#include "pos/pos_cart_widgets.h"
 #include "pos/pos_icons.h"
 #include "pos/pos_variant_sheet_model.h"
 #include "ui/app_theme.h"
@@ -18,23 +19,16 @@
 
 namespace {
 
-constexpr QStringView kCheckCircle =
-    u"M12 2C6.48 2 2 6.48 2 12s4.48 10 10 10 10-4.48 10-10S17.52 2 12 2zm-2 15l-5-5 1.41-1.41L10 14.17l7.59-7.59L19 8l-9 9z";
+constexpr QStringView kCheckCircle = u"M12 2C6.48 2 2 6.48 2 12s4.48 10 10 10 10-4.48 10-10S17.52 2 12 2zm-2 15l-5-5 "
+                                     u"1.41-1.41L10 14.17l7.59-7.59L19 8l-9 9z";
 
 QString rgba(const QColor &color)
 {
-    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alpha());
-}
-
-QToolButton *stepButton(QStringView icon, const QString &name, const QString &accessible, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setAccessibleName(accessible);
-    button->setIcon(QIcon(svgIconPixmap(icon, 20, AppTheme::colors().onSurface)));
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(color.alpha());
 }
 
 // A tile: the value's name, a check mark at the right while it is chosen.
@@ -72,8 +66,8 @@ void styleTile(QPushButton *tile, bool chosen)
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::BodyLarge);
     font.setBold(chosen);
     text->setFont(font);
-    text->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;")
-                            .arg(AppTheme::colors().onSurface.name()));
+    text->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent; border: none;").arg(AppTheme::colors().onSurface.name()));
     tile->findChild<QLabel *>(QStringLiteral("tileCheck"))->setVisible(chosen);
 }
 
@@ -118,7 +112,8 @@ PosVariantSheet::PosVariantSheet(PosVariantSheetModel *model, QWidget *parent) :
     titles->addWidget(title);
     titles->addWidget(subtitle);
     header->addLayout(titles, 1);
-    auto *close = stepButton(PosIcons::close, QStringLiteral("variantSheetClose"), QStringLiteral("Close"), this);
+    auto *close =
+        PosCartWidgets::iconButton(PosIcons::close, QStringLiteral("variantSheetClose"), QStringLiteral("Close"), this);
     connect(close, &QToolButton::clicked, this, [this] { OverlayHost::close(this); });
     header->addWidget(close, 0, Qt::AlignTop);
     layout->addLayout(header);
@@ -150,9 +145,9 @@ PosVariantSheet::PosVariantSheet(PosVariantSheetModel *model, QWidget *parent) :
             auto *badge = new QLabel(QStringLiteral("Required"), list);
             badge->setObjectName(QStringLiteral("variantRequiredBadge"));
             badge->setFont(AppTheme::textStyle(AppTheme::TextStyle::LabelSmall));
-            badge->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 4px; padding: 2px 6px;")
-                                     .arg(AppTheme::colors().error.name(),
-                                          rgba(AppTheme::withAlpha(AppTheme::colors().error, 26))));
+            badge->setStyleSheet(
+                QStringLiteral("color: %1; background: %2; border-radius: 4px; padding: 2px 6px;")
+                    .arg(AppTheme::colors().error.name(), rgba(AppTheme::withAlpha(AppTheme::colors().error, 26))));
             headingRow->addWidget(badge);
         }
         headingRow->addStretch();
@@ -180,12 +175,13 @@ PosVariantSheet::PosVariantSheet(PosVariantSheetModel *model, QWidget *parent) :
     bar->setSpacing(16);
     auto *stepper = new QFrame(this);
     stepper->setObjectName(QStringLiteral("variantStepper"));
-    stepper->setStyleSheet(QStringLiteral("#variantStepper { border: 1px solid %1; border-radius: 8px; }")
-                               .arg(extra.fieldBorder.name()));
+    stepper->setStyleSheet(
+        QStringLiteral("#variantStepper { border: 1px solid %1; border-radius: 8px; }").arg(extra.fieldBorder.name()));
     auto *stepperRow = new QHBoxLayout(stepper);
     stepperRow->setContentsMargins(4, 4, 4, 4);
-    m_minus = stepButton(PosIcons::remove, QStringLiteral("variantMinus"), QStringLiteral("Less"), stepper);
-    m_plus = stepButton(PosIcons::add, QStringLiteral("variantPlus"), QStringLiteral("More"), stepper);
+    m_minus =
+        PosCartWidgets::iconButton(PosIcons::remove, QStringLiteral("variantMinus"), QStringLiteral("Less"), stepper);
+    m_plus = PosCartWidgets::iconButton(PosIcons::add, QStringLiteral("variantPlus"), QStringLiteral("More"), stepper);
     m_quantity = new QLabel(stepper);
     m_quantity->setObjectName(QStringLiteral("variantQuantity"));
     m_quantity->setMinimumWidth(32);

@@ -39,9 +39,8 @@ std::string timesDigits(const std::string &digits, unsigned long long factor)
 } // namespace
 
 PosVariantSheetModel::PosVariantSheetModel(Json product, const Json &variationGroups, QString storeId,
-                                           std::optional<QString> customerUserId,
-                                           std::optional<QString> guestSessionId, std::function<void()> onAdded,
-                                           QObject *parent)
+                                           std::optional<QString> customerUserId, std::optional<QString> guestSessionId,
+                                           std::function<void()> onAdded, QObject *parent)
     : QObject(parent), m_product(std::move(product)), m_storeId(std::move(storeId)), m_onAdded(std::move(onAdded))
 {
     m_keys.customerUserId = std::move(customerUserId);
@@ -81,7 +80,8 @@ double PosVariantSheetModel::lineAmount(double unitPrice, int quantity)
         return unitPrice * quantity;
     // Shortest round-trip digits of the price: "1.005e+00" -> digits 1005, scale -3.
     char buffer[64];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(unitPrice), std::chars_format::scientific);
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(unitPrice), std::chars_format::scientific);
     const std::string text(buffer, written.ptr);
     const size_t e = text.find('e');
     std::string digits;
@@ -93,7 +93,8 @@ double PosVariantSheetModel::lineAmount(double unitPrice, int quantity)
 
     const bool negative = (unitPrice < 0) != (quantity < 0);
     const unsigned long long factor = quantity < 0 ? 0ULL - (unsigned long long)quantity : (unsigned long long)quantity;
-    const std::string amount = std::string(negative ? "-" : "") + timesDigits(digits, factor) + "e" + std::to_string(scale);
+    const std::string amount =
+        std::string(negative ? "-" : "") + timesDigits(digits, factor) + "e" + std::to_string(scale);
     double value = 0;
     std::from_chars(amount.data(), amount.data() + amount.size(), value);
     return value;
@@ -137,8 +138,9 @@ QCoro::Task<> PosVariantSheetModel::validateAvailability()
     m_isChecking = true;
     Q_EMIT changed();
 
-    const PosCartApi::Answer answer = co_await PosCartApi::ask(PosCartApi::validateAvailability(
-        PosCartApi::availabilityBody(m_product.value("id", Json()), m_storeId, m_quantity, m_selectedVariations, m_keys)));
+    const PosCartApi::Answer answer =
+        co_await PosCartApi::ask(PosCartApi::validateAvailability(PosCartApi::availabilityBody(
+            m_product.value("id", Json()), m_storeId, m_quantity, m_selectedVariations, m_keys)));
     // A newer check (or the sheet's end) makes this answer moot.
     if (!self || check != m_checkGeneration)
         co_return;
@@ -164,8 +166,8 @@ QCoro::Task<> PosVariantSheetModel::addToCart()
     m_isAdding = true;
     Q_EMIT changed();
 
-    const PosCartApi::Answer answer = co_await PosCartApi::ask(PosCartApi::addProduct(
-        PosCartApi::addProductBody(m_quantity, m_product.value("id", Json()), m_storeId, m_selectedVariations, m_keys)));
+    const PosCartApi::Answer answer = co_await PosCartApi::ask(PosCartApi::addProduct(PosCartApi::addProductBody(
+        m_quantity, m_product.value("id", Json()), m_storeId, m_selectedVariations, m_keys)));
     if (!self)
         co_return;
     m_isAdding = false;

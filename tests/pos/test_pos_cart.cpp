@@ -26,21 +26,24 @@ Json product(const char *id, const Json &quantity = 0)
 
 Json line(const char *productId, const Json &combinationId, qint64 quantity, const char *name = "Tea")
 {
-    Json l = Json{{"product_id", productId}, {"id", productId}, {"product_name", name}, {"enquired_quantity", quantity}};
+    Json l =
+        Json{{"product_id", productId}, {"id", productId}, {"product_name", name}, {"enquired_quantity", quantity}};
     if (!combinationId.is_null())
         l["product_combination_id"] = combinationId;
     return l;
 }
 
 // A validated cart as the back-end sends it: the cart's keys under "response".
-FakeResponse cartReply(const Json &lines, const Json &inCart, double grandTotal, const Json &unavailable = Json::array())
+FakeResponse cartReply(const Json &lines, const Json &inCart, double grandTotal,
+                       const Json &unavailable = Json::array())
 {
-    return FakeResponse::envelope(200, Json{{"total_products_in_cart", lines.size() + unavailable.size()},
-                                            {"items_available", lines},
-                                            {"items_unavailable", unavailable},
-                                            {"grand_total", grandTotal},
-                                            {"cart_total", Json::array({Json{{"title", "Total"}, {"value", grandTotal}}})},
-                                            {"product_in_cart", inCart}});
+    return FakeResponse::envelope(200,
+                                  Json{{"total_products_in_cart", lines.size() + unavailable.size()},
+                                       {"items_available", lines},
+                                       {"items_unavailable", unavailable},
+                                       {"grand_total", grandTotal},
+                                       {"cart_total", Json::array({Json{{"title", "Total"}, {"value", grandTotal}}})},
+                                       {"product_in_cart", inCart}});
 }
 
 QCoro::Task<bool> answer(bool value) { co_return value; }
@@ -77,12 +80,14 @@ class TestPosCart : public QObject
     // Shows a cart as if a validation had answered it.
     void showCart(const Json &lines, const Json &inCart = Json::array(), const Json &unavailable = Json::array())
     {
-        m_cart->updateCartState(PosCart::mergeValidatedReply(
-            Json{{"status", 200}, {"response", {{"total_products_in_cart", lines.size() + unavailable.size()},
-                                               {"items_available", lines},
-                                               {"items_unavailable", unavailable},
-                                               {"grand_total", 99.0},
-                                               {"product_in_cart", inCart}}}}));
+        m_cart->updateCartState(
+            PosCart::mergeValidatedReply(Json{{"status", 200},
+                                              {"response",
+                                               {{"total_products_in_cart", lines.size() + unavailable.size()},
+                                                {"items_available", lines},
+                                                {"items_unavailable", unavailable},
+                                                {"grand_total", 99.0},
+                                                {"product_in_cart", inCart}}}}));
     }
 
 private Q_SLOTS:
@@ -121,8 +126,9 @@ private Q_SLOTS:
         QTest::addColumn<double>("grandTotal");
 
         QTest::newRow("keys under response")
-            << QByteArray(R"({"status":200,"response":{"total_products_in_cart":2,"grand_total":"45.5",)"
-                          R"("items_available":[{"product_id":"p1"},{"product_id":"p2"}],"items_unavailable":[{"product_id":"p9"}]}})")
+            << QByteArray(
+                   R"({"status":200,"response":{"total_products_in_cart":2,"grand_total":"45.5","items_available":)"
+                   R"([{"product_id":"p1"},{"product_id":"p2"}],"items_unavailable":[{"product_id":"p9"}]}})")
             << 2 << QStringList{"p1", "p2"} << 1 << 45.5;
         QTest::newRow("response wins over the top level")
             << QByteArray(R"({"status":200,"grand_total":1,"total_products_in_cart":7,)"
@@ -162,12 +168,13 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("entries");
         QTest::addColumn<QString>("counts");   // "id=n,..." sorted
 
-        QTest::newRow("one product in two lines") << QByteArray(R"([{"product_id":"p1","quantity":2},{"product_id":"p1","quantity":3}])")
-                                                  << "p1=5";
-        QTest::newRow("no quantity counts 1") << QByteArray(R"([{"product_id":"p1"},{"product_id":"p2","quantity":null}])")
-                                              << "p1=1,p2=1";
+        QTest::newRow("one product in two lines")
+            << QByteArray(R"([{"product_id":"p1","quantity":2},{"product_id":"p1","quantity":3}])") << "p1=5";
+        QTest::newRow("no quantity counts 1")
+            << QByteArray(R"([{"product_id":"p1"},{"product_id":"p2","quantity":null}])") << "p1=1,p2=1";
         QTest::newRow("empty or missing id skipped")
-            << QByteArray(R"([{"product_id":"","quantity":4},{"quantity":2},{"product_id":7,"quantity":2.0}])") << "7=2";
+            << QByteArray(R"([{"product_id":"","quantity":4},{"quantity":2},{"product_id":7,"quantity":2.0}])")
+            << "7=2";
         QTest::newRow("absent list") << QByteArray("null") << "";
     }
 
@@ -190,8 +197,8 @@ private Q_SLOTS:
         loadProducts(Json::array({product("p1", 0), product("p2", 3), product("p3", 1), product("p4", Json())}));
         QList<int> changedRows;
         connect(m_catalogue, &PosCatalogue::productChanged, this, [&changedRows](int row) { changedRows << row; });
-        showCart(Json::array({line("p1", "c1", 2)}),
-                 Json::array({Json{{"product_id", "p1"}, {"quantity", 2}}, Json{{"product_id", "p3"}, {"quantity", 1}}}));
+        showCart(Json::array({line("p1", "c1", 2)}), Json::array({Json{{"product_id", "p1"}, {"quantity", 2}},
+                                                                  Json{{"product_id", "p3"}, {"quantity", 1}}}));
         QCOMPARE(shownQuantity("p1"), 2);
         QCOMPARE(shownQuantity("p2"), 0);
         QCOMPARE(shownQuantity("p3"), 1);
@@ -206,7 +213,8 @@ private Q_SLOTS:
         m_catalogue->setCustomerUserId(QStringLiteral("u7"));
         m_catalogue->setGuestSessionId(QStringLiteral("g1"));
         m_backend->on("POST", kValidate,
-                      cartReply(Json::array({line("p1", "c1", 4)}), Json::array({Json{{"product_id", "p1"}, {"quantity", 4}}}), 80));
+                      cartReply(Json::array({line("p1", "c1", 4)}),
+                                Json::array({Json{{"product_id", "p1"}, {"quantity", 4}}}), 80));
         QVERIFY(awaitTask(m_cart->validateCart()).ok());
         const Json body = lastBody(kValidate);
         QCOMPARE(body["customer_user_id"], Json("u7"));
@@ -277,7 +285,8 @@ private Q_SLOTS:
         slow.delayMs = 100;
         m_backend->on("POST", kIncrement, slow);
         m_backend->on("POST", kValidate,
-                      cartReply(Json::array({line("p1", "c1", 2)}), Json::array({Json{{"product_id", "p1"}, {"quantity", 2}}}), 40));
+                      cartReply(Json::array({line("p1", "c1", 2)}),
+                                Json::array({Json{{"product_id", "p1"}, {"quantity", 2}}}), 40));
         auto task = startTask(m_cart->incrementCartItem(QStringLiteral("c1"), QStringLiteral("p1")));
         QCOMPARE(shownQuantity("p1"), 2);
         QTRY_VERIFY(task->finished);
@@ -342,10 +351,11 @@ private Q_SLOTS:
     void addWithoutVariations()
     {
         loadProducts(Json::array({product("p1", 0)}));
-        m_backend->on("POST", kVariations,
-                      FakeResponse::json(200, Json{{"status", 200},
-                                                   {"response", Json::array()},
-                                                   {"additional_data", {{"is_product_added_to_cart_successfully", true}}}}));
+        m_backend->on(
+            "POST", kVariations,
+            FakeResponse::json(200, Json{{"status", 200},
+                                         {"response", Json::array()},
+                                         {"additional_data", {{"is_product_added_to_cart_successfully", true}}}}));
         m_backend->on("POST", kValidate, FakeResponse::hang());
         QVERIFY(awaitTask(m_cart->handleAddToCart(m_catalogue->state().products[0])).ok());
         QCOMPARE(shownQuantity("p1"), 1);
@@ -377,10 +387,11 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("message");
         QTest::newRow("empty answer") << 200 << QByteArray() << "Failed to add product";
-        QTest::newRow("refused with a message") << 200 << QByteArray(R"({"status":400,"message":"Not on sale"})")
-                                                << "Not on sale";
+        QTest::newRow("refused with a message")
+            << 200 << QByteArray(R"({"status":400,"message":"Not on sale"})") << "Not on sale";
         QTest::newRow("failure") << 500 << QByteArray("{}") << "Error: ApiException: Network error: ";
-        QTest::newRow("no variations, not added: nothing") << 200 << QByteArray(R"({"status":200,"response":[]})") << "";
+        QTest::newRow("no variations, not added: nothing")
+            << 200 << QByteArray(R"({"status":200,"response":[]})") << "";
     }
 
     void addFailures()
@@ -411,11 +422,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("requests");
 
         QTest::newRow("accepted") << 3 << 200 << QByteArray(R"({"status":200})") << true << "" << 1;
-        QTest::newRow("below 0: nothing sent") << -1 << 200 << QByteArray() << false << "Quantity must be 0 or greater" << 0;
-        QTest::newRow("refused with a response") << 3 << 200 << QByteArray(R"({"status":400,"response":"Only 2 left"})")
-                                                  << false << "Only 2 left" << 1;
-        QTest::newRow("refused, nothing said") << 3 << 200 << QByteArray(R"({"status":400})") << false
-                                               << "Failed to update quantity" << 1;
+        QTest::newRow("below 0: nothing sent")
+            << -1 << 200 << QByteArray() << false << "Quantity must be 0 or greater" << 0;
+        QTest::newRow("refused with a response")
+            << 3 << 200 << QByteArray(R"({"status":400,"response":"Only 2 left"})") << false << "Only 2 left" << 1;
+        QTest::newRow("refused, nothing said")
+            << 3 << 200 << QByteArray(R"({"status":400})") << false << "Failed to update quantity" << 1;
         QTest::newRow("failure") << 3 << 500 << QByteArray("{}") << false
                                  << "Error updating quantity: ApiException: Network error: " << 1;
     }
@@ -485,7 +497,8 @@ private Q_SLOTS:
     // A refused removal puts the lines back at once and validates.
     void removalUndone()
     {
-        showCart(Json::array({line("p1", "c1", 2), line("p2", "c2", 1)}), Json::array(), Json::array({line("p3", "c3", 1)}));
+        showCart(Json::array({line("p1", "c1", 2), line("p2", "c2", 1)}), Json::array(),
+                 Json::array({line("p3", "c3", 1)}));
         m_backend->on("POST", kSetQuantity, FakeResponse::envelope(400, Json("Item is locked")));
         m_backend->on("POST", kValidate, FakeResponse::hang());
         auto task = startTask(m_cart->deleteCartItem(QStringLiteral("c1"), QStringLiteral("p1")));
@@ -544,7 +557,8 @@ private Q_SLOTS:
         confirm = true;
         QVERIFY(*awaitTask(m_cart->confirmAndDeleteCartItem(l, [&callbacks] { ++callbacks; })).value);
         QCOMPARE(callbacks, 1);
-        QCOMPARE(PosCart::removalQuestion(Json{{"product_id", "p1"}}), QStringLiteral("Remove \"this item\" from the cart?"));
+        QCOMPARE(PosCart::removalQuestion(Json{{"product_id", "p1"}}),
+                 QStringLiteral("Remove \"this item\" from the cart?"));
     }
 
     // ---- discounts ----
@@ -557,12 +571,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("callback");
         QTest::newRow("applied") << 15.0 << 200 << QByteArray(R"({"status":200})") << "Discount applied: 15%" << true;
-        QTest::newRow("a fraction") << 12.5 << 200 << QByteArray(R"({"status":200})") << "Discount applied: 12.5%" << true;
+        QTest::newRow("a fraction") << 12.5 << 200 << QByteArray(R"({"status":200})") << "Discount applied: 12.5%"
+                                    << true;
         QTest::newRow("cleared") << 0.0 << 200 << QByteArray(R"({"status":200})") << "Discount cleared" << true;
-        QTest::newRow("refused") << 30.0 << 200 << QByteArray(R"({"status":400,"message":"Too much"})") << "Too much" << false;
-        QTest::newRow("refused, nothing said") << 30.0 << 200 << QByteArray(R"({"status":400})")
-                                               << "Failed to apply discount" << false;
-        QTest::newRow("failure") << 5.0 << 500 << QByteArray("{}") << "Error applying discount: ApiException: " << false;
+        QTest::newRow("refused") << 30.0 << 200 << QByteArray(R"({"status":400,"message":"Too much"})") << "Too much"
+                                 << false;
+        QTest::newRow("refused, nothing said")
+            << 30.0 << 200 << QByteArray(R"({"status":400})") << "Failed to apply discount" << false;
+        QTest::newRow("failure") << 5.0 << 500 << QByteArray("{}")
+                                 << "Error applying discount: ApiException: " << false;
     }
 
     void applyDiscount()
@@ -575,12 +592,14 @@ private Q_SLOTS:
         m_backend->on("POST", kDiscount, FakeResponse::text(http, body, "application/json"));
         m_backend->on("POST", kValidate, cartReply(Json::array(), Json::array(), 0));
         int validationsAtCallback = -1;
-        QVERIFY(awaitTask(m_cart->applyProductDiscount(QStringLiteral("88"), [&] { validationsAtCallback = count(kValidate); },
-                                                       percent))
+        QVERIFY(awaitTask(m_cart->applyProductDiscount(
+                              QStringLiteral("88"), [&] { validationsAtCallback = count(kValidate); }, percent))
                     .ok());
         QCOMPARE(m_messages.size(), 1);
         QVERIFY2(m_messages.first().startsWith(message), qPrintable(m_messages.first()));
-        QCOMPARE(m_kinds.first(), percent == 0 && callback ? SnackKind::Plain : callback ? SnackKind::Success : SnackKind::Error);
+        QCOMPARE(m_kinds.first(), percent == 0 && callback ? SnackKind::Plain
+                                  : callback               ? SnackKind::Success
+                                                           : SnackKind::Error);
         // The callback runs after the validation, and only after a success.
         QCOMPARE(validationsAtCallback, callback ? 1 : -1);
         QCOMPARE(lastBody(kDiscount)["discount_percent"], Json(percent));
@@ -593,9 +612,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("last");
         QTest::addColumn<QString>("name");
-        QTest::newRow("both") << "Asha" << "Verma" << "Asha Verma";
-        QTest::newRow("first only") << "Asha" << "" << "Asha";
-        QTest::newRow("none") << "" << "" << "Store Owner";
+        QTest::newRow("both") << "Asha"
+                              << "Verma"
+                              << "Asha Verma";
+        QTest::newRow("first only") << "Asha"
+                                    << ""
+                                    << "Asha";
+        QTest::newRow("none") << ""
+                              << ""
+                              << "Store Owner";
     }
 
     void ownerName()
@@ -629,10 +654,11 @@ private Q_SLOTS:
     {
         QFETCH(QString, path);
         loadProducts(Json::array({product("p1", 1)}));
-        FakeResponse slow = path == kVariations
-                                ? FakeResponse::json(200, Json{{"status", 200},
-                                                               {"additional_data", {{"is_product_added_to_cart_successfully", true}}}})
-                                : cartReply(Json::array({line("p1", "c1", 5)}), Json::array(), 5);
+        FakeResponse slow =
+            path == kVariations
+                ? FakeResponse::json(200, Json{{"status", 200},
+                                               {"additional_data", {{"is_product_added_to_cart_successfully", true}}}})
+                : cartReply(Json::array({line("p1", "c1", 5)}), Json::array(), 5);
         slow.delayMs = 100;
         m_backend->on("POST", path, slow);
         int callbacks = 0;
@@ -644,7 +670,8 @@ private Q_SLOTS:
             if (path == kVariations)
                 return m_cart->handleAddToCart(product("p1"));
             if (path == kDiscount)
-                return m_cart->applyProductDiscount(QStringLiteral("88"), [&callbacks] { ++callbacks; }, 10);
+                return m_cart->applyProductDiscount(
+                    QStringLiteral("88"), [&callbacks] { ++callbacks; }, 10);
             if (path == kSetQuantity)
                 return [](PosCart *cart) -> QCoro::Task<> {
                     co_await cart->setCartItemQuantity(QStringLiteral("c1"), QStringLiteral("p1"), 4, true);

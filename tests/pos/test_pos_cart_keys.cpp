@@ -6,7 +6,6 @@
 using PosCartKeys::GuestRule;
 using PosCartKeys::Keys;
 
-
 namespace {
 // "-" stands for none, so a table row reads as it is meant.
 std::optional<QString> key(const char *text)
@@ -109,13 +108,15 @@ private Q_SLOTS:
             << QByteArray(R"({"store_id":"s1","product_id":"p-1","customer_user_id":"",)"
                           R"("product_combination_id":"","quantity":3,"store_access":true,"guest_session_id":"g1"})");
         QTest::newRow("availability")
-            << jsonBytes(PosCartApi::availabilityBody(Json(41), s, 2, {QStringLiteral("v1"), QStringLiteral("v9")}, guest))
+            << jsonBytes(
+                   PosCartApi::availabilityBody(Json(41), s, 2, {QStringLiteral("v1"), QStringLiteral("v9")}, guest))
             << QByteArray(R"({"product_id":41,"store_id":"s1","store_access":true,"customer_user_id":"",)"
                           R"("quantity":2,"variations":["v1","v9"],"guest_session_id":"g1"})");
-        QTest::newRow("add, customer")
-            << jsonBytes(PosCartApi::addProductBody(2, Json("p-1"), s, {QStringLiteral("v1")}, customer))
-            << QByteArray(R"({"quantity":2,"product_id":"p-1","store_id":"s1","store_access":true,)"
-                          R"("customer_user_id":"u7","variations":["v1"]})");
+        QTest::newRow("add, customer") << jsonBytes(PosCartApi::addProductBody(2, Json("p-1"), s,
+                                                                               {QStringLiteral("v1")}, customer))
+                                       << QByteArray(
+                                              R"({"quantity":2,"product_id":"p-1","store_id":"s1","store_access":true,)"
+                                              R"("customer_user_id":"u7","variations":["v1"]})");
         QTest::newRow("discount, a fraction")
             << jsonBytes(PosCartApi::applyDiscountBody(s, QStringLiteral("88"), 12.5))
             << QByteArray(R"({"store_access":true,"store_id":"s1","product_in_cart_id":"88","discount_percent":12.5})");

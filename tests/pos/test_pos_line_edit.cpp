@@ -52,7 +52,8 @@ class TestPosLineEdit : public QObject
 
     PosLineEditModel *edit(const Json &line)
     {
-        auto *model = new PosLineEditModel(line, m_cart, [this] { ++m_changed; }, m_catalogue);
+        auto *model = new PosLineEditModel(
+            line, m_cart, [this] { ++m_changed; }, m_catalogue);
         model->setQuantityCheckDelay(kShortDelayMs);
         connect(model, &PosLineEditModel::closeRequested, this, [this] { ++m_closed; });
         return model;
@@ -88,12 +89,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("price");
         QTest::addColumn<QString>("discount");
         QTest::addColumn<QString>("limit");
-        QTest::newRow("full line") << jsonBytes(cartLine(25, 15)) << "3" << QStringLiteral("Unit Price: \u20B912.50") << "15"
+        QTest::newRow("full line") << jsonBytes(cartLine(25, 15)) << "3" << QStringLiteral("Unit Price: \u20B912.50")
+                                   << "15"
                                    << "Maximum discount allowed: 25%";
         QTest::newRow("quantity, selling price, fractional discount")
-            << QByteArray(R"({"quantity":7,"pricing_details":{"selling_amount_excluding_tax":2.675,"discount_percent":12.5,)"
-                          R"("max_discount_percent":20}})")
-            << "7" << QStringLiteral("Unit Price: \u20B92.68") << "12.5" << "Maximum discount allowed: 20%";
+            << QByteArray(
+                   R"({"quantity":7,"pricing_details":{"selling_amount_excluding_tax":2.675,"discount_percent":12.5,)"
+                   R"("max_discount_percent":20}})")
+            << "7" << QStringLiteral("Unit Price: \u20B92.68") << "12.5"
+            << "Maximum discount allowed: 20%";
         QTest::newRow("nothing: quantity 1, discounts off")
             << QByteArray("{}") << "1" << QStringLiteral("Unit Price: \u20B90.00") << ""
             << "Discounts are disabled for this product.";
@@ -159,10 +163,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("error");
-        QTest::newRow("zero") << "0" << "Enter a valid quantity (>= 1)";
-        QTest::newRow("empty") << "" << "Enter a valid quantity (>= 1)";
-        QTest::newRow("fraction") << "2.5" << "Enter a valid quantity (>= 1)";
-        QTest::newRow("fine") << "4" << "";
+        QTest::newRow("zero") << "0"
+                              << "Enter a valid quantity (>= 1)";
+        QTest::newRow("empty") << ""
+                               << "Enter a valid quantity (>= 1)";
+        QTest::newRow("fraction") << "2.5"
+                                  << "Enter a valid quantity (>= 1)";
+        QTest::newRow("fine") << "4"
+                              << "";
     }
 
     void quantityLimits()
@@ -225,14 +233,20 @@ private Q_SLOTS:
         QTest::addColumn<bool>("canSave");
         QTest::addColumn<QByteArray>("sent");   // empty: no discount call
 
-        QTest::newRow("above the limit") << 10.0 << 0.0 << "12" << "Max allowed: 10%" << false << QByteArray();
-        QTest::newRow("within") << 10.0 << 0.0 << "7.5" << "" << true << QByteArray("7.5");
-        QTest::newRow("the limit itself") << 10.0 << 0.0 << "10" << "" << true << QByteArray("10.0");
-        QTest::newRow("emptied: clears a discount") << 10.0 << 5.0 << "" << "Max allowed: 10%" << true << QByteArray("0.0");
-        QTest::newRow("emptied: none to clear") << 10.0 << 0.0 << "" << "Max allowed: 10%" << true << QByteArray();
-        QTest::newRow("unchanged fraction: nothing sent") << 20.0 << 12.5 << "12.5" << "" << true << QByteArray();
-        QTest::newRow("discounts off") << 0.0 << 0.0 << "5" << "Discounts are disabled for this product." << false
-                                       << QByteArray();
+        QTest::newRow("above the limit") << 10.0 << 0.0 << "12"
+                                         << "Max allowed: 10%" << false << QByteArray();
+        QTest::newRow("within") << 10.0 << 0.0 << "7.5"
+                                << "" << true << QByteArray("7.5");
+        QTest::newRow("the limit itself") << 10.0 << 0.0 << "10"
+                                          << "" << true << QByteArray("10.0");
+        QTest::newRow("emptied: clears a discount") << 10.0 << 5.0 << ""
+                                                    << "Max allowed: 10%" << true << QByteArray("0.0");
+        QTest::newRow("emptied: none to clear") << 10.0 << 0.0 << ""
+                                                << "Max allowed: 10%" << true << QByteArray();
+        QTest::newRow("unchanged fraction: nothing sent") << 20.0 << 12.5 << "12.5"
+                                                          << "" << true << QByteArray();
+        QTest::newRow("discounts off") << 0.0 << 0.0 << "5"
+                                       << "Discounts are disabled for this product." << false << QByteArray();
     }
 
     void discountOnSave()
@@ -315,11 +329,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("error");
         QTest::addColumn<QString>("message");   // empty: nothing applied
 
-        QTest::newRow("opens with 15, Clear") << 15.0 << "-" << true << "" << "Discount cleared";
-        QTest::newRow("empty field applies 0") << 0.0 << "-" << false << "" << "Discount cleared";
-        QTest::newRow("within") << 0.0 << "20" << false << "" << "Discount applied: 20%";
-        QTest::newRow("above") << 0.0 << "30" << false << "Max allowed: 25%" << "";
-        QTest::newRow("not a number") << 0.0 << "." << false << "Max allowed: 25%" << "";
+        QTest::newRow("opens with 15, Clear") << 15.0 << "-" << true << ""
+                                              << "Discount cleared";
+        QTest::newRow("empty field applies 0") << 0.0 << "-" << false << ""
+                                               << "Discount cleared";
+        QTest::newRow("within") << 0.0 << "20" << false << ""
+                                << "Discount applied: 20%";
+        QTest::newRow("above") << 0.0 << "30" << false << "Max allowed: 25%"
+                               << "";
+        QTest::newRow("not a number") << 0.0 << "." << false << "Max allowed: 25%"
+                                      << "";
     }
 
     void discountDialog()
@@ -329,7 +348,8 @@ private Q_SLOTS:
         QFETCH(bool, clear);
         QFETCH(QString, error);
         QFETCH(QString, message);
-        auto *model = new PosDiscountModel(QStringLiteral("88"), 25, current, m_cart, [this] { ++m_changed; }, m_catalogue);
+        auto *model = new PosDiscountModel(
+            QStringLiteral("88"), 25, current, m_cart, [this] { ++m_changed; }, m_catalogue);
         connect(model, &PosDiscountModel::closeRequested, this, [this] { ++m_closed; });
         QCOMPARE(model->discountText(), current > 0 ? QStringLiteral("15") : QString());
         QCOMPARE(model->offersClear(), current > 0);
@@ -392,7 +412,8 @@ private Q_SLOTS:
         auto *discount = dialog->findChild<OnscreenKeyboardAwareField *>(QStringLiteral("editDiscountField"));
         QTest::keyClicks(discount, QStringLiteral("12"));
         QVERIFY(!save->isEnabled());
-        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("editDiscountError"))->text(), QStringLiteral("Max allowed: 10%"));
+        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("editDiscountError"))->text(),
+                 QStringLiteral("Max allowed: 10%"));
         QTest::keyClick(discount, Qt::Key_Backspace);
         QVERIFY(save->isEnabled());
 
@@ -413,7 +434,8 @@ private Q_SLOTS:
         auto *title = fixture.window->findChild<QLabel *>(QStringLiteral("dialogTitle"));
         QVERIFY(title);
         QCOMPARE(title->text(), QStringLiteral("Discount Blocked"));
-        QTest::mouseClick(fixture.window->findChild<QPushButton *>(QStringLiteral("discountBlockedOk")), Qt::LeftButton);
+        QTest::mouseClick(fixture.window->findChild<QPushButton *>(QStringLiteral("discountBlockedOk")),
+                          Qt::LeftButton);
         QTRY_COMPARE(fixture.host->modalCount(), 0);
         fixture.closeWindow();
     }

@@ -51,10 +51,12 @@ class TestPosVariantSheet : public QObject
 
     PosVariantSheetModel *makeModel(std::optional<QString> customer = std::nullopt)
     {
-        auto *model = new PosVariantSheetModel(Json{{"id", "p-2"}, {"product_name", "Filter Coffee"}}, groups(),
-                                               QStringLiteral("s1"), customer, QStringLiteral("g1"), [this] { ++m_added; });
+        auto *model =
+            new PosVariantSheetModel(Json{{"id", "p-2"}, {"product_name", "Filter Coffee"}}, groups(),
+                                     QStringLiteral("s1"), customer, QStringLiteral("g1"), [this] { ++m_added; });
         connect(model, &PosVariantSheetModel::closeRequested, this, [this] { ++m_closed; });
-        connect(model, &PosVariantSheetModel::messageRequested, this, [this](const QString &text) { m_messages << text; });
+        connect(model, &PosVariantSheetModel::messageRequested, this,
+                [this](const QString &text) { m_messages << text; });
         return model;
     }
 
@@ -310,7 +312,8 @@ private Q_SLOTS:
         QTRY_COMPARE(fixture.host->modalCount(), 1);
         auto *sheet = fixture.window->findChild<PosVariantSheet *>();
         QVERIFY(sheet);
-        QCOMPARE(sheet->findChild<QLabel *>(QStringLiteral("variantSheetTitle"))->text(), QStringLiteral("Filter Coffee"));
+        QCOMPARE(sheet->findChild<QLabel *>(QStringLiteral("variantSheetTitle"))->text(),
+                 QStringLiteral("Filter Coffee"));
         QCOMPARE(sheet->findChildren<QLabel *>(QStringLiteral("variantRequiredBadge")).size(), 1);
         QTRY_VERIFY(qAbs(sheet->height() - int(800 * PosVariantSheet::kOpenHeight)) <= 2);
         auto *add = sheet->findChild<BusyButton *>(QStringLiteral("variantAddButton"));

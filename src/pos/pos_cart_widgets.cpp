@@ -1,0 +1,24 @@
+#include "pos/pos_cart_widgets.h"
+#include "ui/app_theme.h"
+#include "ui/svg_icon.h"
+#include <QIcon>
+#include <QPixmap>
+#include <QToolButton>
+
+namespace PosCartWidgets {
+
+QToolButton *iconButton(QStringView icon, const QString &objectName, const QString &accessibleName, QWidget *parent)
+{
+    constexpr int kIconSize = 20;
+    auto *button = new QToolButton(parent);
+    button->setObjectName(objectName);
+    button->setAccessibleName(accessibleName);
+    button->setToolTip(accessibleName);
+    button->setIcon(QIcon(svgIconPixmap(icon, kIconSize, AppTheme::colors().onSurface)));
+    button->setIconSize(QSize(kIconSize, kIconSize));
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+} // namespace PosCartWidgets
