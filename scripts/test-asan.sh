@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Builds a second tree with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test in it:
 # coroutine lifetimes are easy to get wrong, and this catches a use-after-free the plain run hides.
+# Only the test executables are built there: the application, the tools and the benchmarks are not.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/ccache-env.sh
 bash scripts/install-deps.sh
 if [ ! -f build-asan/build.ninja ]; then
-  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDORMEK_UNITY_BUILD=ON \
     -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
 fi
-cmake --build build-asan --parallel "$(nproc)"
+cmake --build build-asan --target dormek_tests --parallel "$(nproc)"
 export QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=$PWD/scripts/ubsan.supp
 ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" --timeout 600

@@ -1,9 +1,9 @@
 #pragma once
+#include <QLineEdit>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
-class QLineEdit;
 class OnscreenKeyboardLayout;
 struct OnscreenKeyboardKey;
 struct OnscreenKeyboardMode;

@@ -1,0 +1,28 @@
+#pragma once
+#include "support/fake_backend.h"
+#include <QByteArray>
+#include <QString>
+#include <string>
+
+// What every area of the demo store shares (one area per file under demo/, each registered
+// with one line in demo_store.cpp): the demo account, its sign-in check and the records that
+// the tests of the demo store expect back.
+
+inline constexpr const char *kDemoCode = "1234";   // the one-time code that signs anyone in
+inline constexpr const char *kDemoAccessToken = "demo-access-token";
+inline constexpr const char *kDemoRefreshToken = "demo-refresh-token";
+
+// Signed-in requests carry the demo token; anything else is refused as the real service would.
+bool demoSignedIn(const RecordedRequest &request);
+FakeResponse demoUnauthorised();
+
+// A field of the request's JSON body; null when the body is not a JSON object.
+Json demoField(const RecordedRequest &request, const char *key);
+
+// Answers signed-in requests with a fixed envelope of `response`; refuses the rest.
+void onSignedInList(FakeBackend &backend, const QString &path, const QString &message, const Json &response);
+
+// The records the demo serves.
+Json demoUser(const std::string &phoneNumber);
+Json demoStores();
+Json demoFinancialYears();
