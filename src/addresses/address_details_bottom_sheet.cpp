@@ -104,16 +104,16 @@ AddressDetailsBottomSheet::AddressDetailsBottomSheet(QString displayName, QStrin
     note->setObjectName(QStringLiteral("addressNote"));
     column->addWidget(note);
     column->addSpacing(6);
-    m_house = addField(column, QStringLiteral("SHOP NO. / BUILDING NAME"), QStringLiteral("houseField"), false,
+    m_house = addField(column, QStringLiteral("SHOP NO. / BUILDING NAME"), QStringLiteral("houseField"), true, false,
                        QStringLiteral("e.g. Shop 12, Sunrise Plaza"));
-    m_street = addField(column, QStringLiteral("STREET / COLONY / AREA"), QStringLiteral("streetField"));
+    m_street = addField(column, QStringLiteral("STREET / COLONY / AREA"), QStringLiteral("streetField"), true);
     if (showsAllFields()) {
-        m_locality = addField(column, QStringLiteral("Locality"), QStringLiteral("localityField"));
-        m_city = addField(column, QStringLiteral("City"), QStringLiteral("cityField"));
-        m_district = addField(column, QStringLiteral("District"), QStringLiteral("districtField"));
-        m_state = addField(column, QStringLiteral("State"), QStringLiteral("stateField"));
-        m_pincode = addField(column, QStringLiteral("Pincode"), QStringLiteral("pincodeField"), true);
-        m_country = addField(column, QStringLiteral("Country"), QStringLiteral("countryField"));
+        m_locality = addField(column, QStringLiteral("Locality"), QStringLiteral("localityField"), false);
+        m_city = addField(column, QStringLiteral("City"), QStringLiteral("cityField"), false);
+        m_district = addField(column, QStringLiteral("District"), QStringLiteral("districtField"), false);
+        m_state = addField(column, QStringLiteral("State"), QStringLiteral("stateField"), false);
+        m_pincode = addField(column, QStringLiteral("Pincode"), QStringLiteral("pincodeField"), false, true);
+        m_country = addField(column, QStringLiteral("Country"), QStringLiteral("countryField"), false);
         // Store mode reviews what the picked address gives; an address typed by hand starts empty.
         const ParsedAddress parsed = m_mode == Mode::Store ? parseAddressComponents(m_fullAddress, m_addressComponents)
                                                            : ParsedAddress();
@@ -138,10 +138,12 @@ AddressDetailsBottomSheet::AddressDetailsBottomSheet(QString displayName, QStrin
 AddressDetailsBottomSheet::~AddressDetailsBottomSheet() = default;
 
 QLineEdit *AddressDetailsBottomSheet::addField(QVBoxLayout *column, const QString &label, const QString &objectName,
-                                               bool isNumber, const QString &hint)
+                                               bool translated, bool isNumber, const QString &hint)
 {
     if (!label.isEmpty()) {
-        auto *caption = new TranslatedText(label.toUpper(), column->parentWidget());
+        // The two lines' labels are in the display language; the six reviewed fields' as they are.
+        QWidget *caption = translated ? static_cast<QWidget *>(new TranslatedText(label.toUpper(), column->parentWidget()))
+                                      : new QLabel(label.toUpper(), column->parentWidget());
         caption->setObjectName(objectName + QStringLiteral("Label"));
         QPalette palette = caption->palette();
         palette.setColor(QPalette::WindowText, AppTheme::extraColors().fieldLabel);

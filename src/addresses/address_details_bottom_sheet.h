@@ -44,7 +44,7 @@ public:
     QSize sizeHint() const override;
 
 private:
-    QLineEdit *addField(class QVBoxLayout *column, const QString &label, const QString &objectName,
+    QLineEdit *addField(class QVBoxLayout *column, const QString &label, const QString &objectName, bool translated,
                         bool isNumber = false, const QString &hint = {});
     void showErrors(const AddressDetailsForm::Errors &errors);
     void setLoading(bool loading);

@@ -9,6 +9,15 @@ Json AddressComponents::toJson() const
                 {"adminLevel3", toStd(adminLevel3)},   {"pincode", toStd(pincode)}};
 }
 
+QString joinNonEmpty(const QStringList &parts)
+{
+    QStringList kept;
+    for (const QString &part : parts)
+        if (!part.isEmpty())
+            kept << part;
+    return kept.join(QStringLiteral(", "));
+}
+
 QString normalisedPincode(const QString &text)
 {
     QString digits = text;

@@ -3,6 +3,7 @@
 #include "platform/map_view.h"
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // The parts of an address that a successful lookup found: state (administrative level 1),
@@ -60,6 +61,9 @@ std::optional<LatLng> parseCoordinates(const QString &text);
 Json coordinatesRecord(const LatLng &point);
 
 } // namespace AddressLookup
+
+// The parts that are not empty, joined by ", ".
+QString joinNonEmpty(const QStringList &parts);
 
 // A pincode is six digits or nothing: blanks inside are dropped, anything else gives the empty text.
 QString normalisedPincode(const QString &text);

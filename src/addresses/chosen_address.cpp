@@ -7,15 +7,6 @@
 namespace ChosenAddress {
 
 namespace {
-QString joinNonEmpty(const QStringList &parts)
-{
-    QStringList kept;
-    for (const QString &part : parts)
-        if (!part.isEmpty())
-            kept << part;
-    return kept.join(QStringLiteral(", "));
-}
-
 // A text of the record: a text, or a number's digits; absent or null gives the fallback.
 QString text(const Json &record, const char *key, const QString &fallback = {})
 {

@@ -228,7 +228,8 @@ LocationSelectionScreen::LocationSelectionScreen(bool forStoreCreation, QWidget 
     addShadow(m_panel);
     addShadow(m_results);
 
-    setContent(m_stack);
+    setContent(new UniversalTranslationWrapper(
+        m_stack, {QStringLiteral("+"), QStringLiteral("°"), QStringLiteral("API"), QStringLiteral("GPS")}));
     markLoaded();
 
     m_model->setLocationServicesDialog([this] { return showLocationServicesDialog(); });

@@ -1,17 +1,7 @@
 #include "addresses/saved_address_list_model.h"
 #include "addresses/address_icons.h"
+#include "addresses/address_lookup.h"
 #include "ui/app_theme.h"
-
-namespace {
-QString joinNonEmpty(const QStringList &parts)
-{
-    QStringList kept;
-    for (const QString &part : parts)
-        if (!part.isEmpty())
-            kept << part;
-    return kept.join(QStringLiteral(", "));
-}
-} // namespace
 
 QString SavedAddressListModel::id(const Json &record) { return jsonString(record, "id"); }
 

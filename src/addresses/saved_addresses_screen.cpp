@@ -18,6 +18,7 @@
 #include "ui/screen_registry.h"
 #include "ui/snack_bar_helper.h"
 #include "ui/svg_icon.h"
+#include "ui/translated_text.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,11 +39,14 @@ namespace {
 constexpr int kAppBarHeight = 56;
 
 
-QLabel *textLabel(const QString &text, AppTheme::TextStyle style, const QColor &color, QWidget *parent)
+// A text of the page in the display language.
+TranslatedText *textLabel(const QString &text, AppTheme::TextStyle style, const QColor &color, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = new TranslatedText(text, parent);
     label->setFont(AppTheme::textStyle(style));
-    label->setStyleSheet(colourRule("color", color));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
     return label;
 }
 
@@ -224,7 +228,8 @@ SavedAddressesScreen::SavedAddressesScreen(QWidget *parent) : Screen(parent)
     m_body->addWidget(listPage);
     m_body->addWidget(buildEmptyState(m_body));
     column->addWidget(m_body, 1);
-    setContent(page);
+    setContent(new UniversalTranslationWrapper(
+        page, {QStringLiteral("@"), QStringLiteral(".com"), QStringLiteral("+"), QStringLiteral("ID:")}));
 
     connect(m_searchField, &QLineEdit::textChanged, this, &SavedAddressesScreen::onSearchChanged);
     updateBody();
@@ -253,7 +258,7 @@ QWidget *SavedAddressesScreen::buildAddRow(QWidget *parent)
     auto *chevron = new QLabel(row);
     chevron->setPixmap(svgIconPixmap(AddressIcons::chevronRight, 22, AppTheme::extraColors().iconMuted, devicePixelRatioF()));
     layout->addWidget(chevron);
-    for (QLabel *label : {plus, text, chevron})
+    for (QWidget *label : std::initializer_list<QWidget *>{plus, text, chevron})
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(row, &QPushButton::clicked, this, [this] { spawn(addAddress()); });
     return row;

@@ -14,6 +14,7 @@ class QToolButton;
 class SavedAddressCardDelegate;
 class SavedAddressFilterModel;
 class SavedAddressListModel;
+class TranslatedText;
 
 // The signed-in user's saved addresses: a search over them, a card per address that expands
 // to its details, "Add address" (the location picker) and the choice of one address, which
@@ -67,12 +68,12 @@ private:
     SavedAddressCardDelegate *m_delegate = nullptr;
     QLineEdit *m_searchField = nullptr;
     QToolButton *m_clearButton = nullptr;
-    QLabel *m_countLabel = nullptr;
+    TranslatedText *m_countLabel = nullptr;
     QStackedWidget *m_body = nullptr;
     QListView *m_view = nullptr;
     QLabel *m_emptyIcon = nullptr;
-    QLabel *m_emptyTitle = nullptr;
-    QLabel *m_emptyText = nullptr;
+    TranslatedText *m_emptyTitle = nullptr;
+    TranslatedText *m_emptyText = nullptr;
     QSet<QString> m_expandedAddressIds;
     std::chrono::milliseconds m_selectionDelay = kSelectionDelay;
     int m_pullDistance = 0;

@@ -4,6 +4,7 @@
 #include "addresses/saved_address_list_model.h"
 #include "addresses/saved_addresses_screen.h"
 #include "core/preferences.h"
+#include "ui/translated_text.h"
 #include <QLineEdit>
 #include <QListView>
 
@@ -103,12 +104,12 @@ private Q_SLOTS:
         openScreen();
         QTest::keyClicks(screen->searchField(), query);
         QCOMPARE(shownNames(screen), shown);
-        auto *count = screen->findChild<QLabel *>(QStringLiteral("addressCount"));
+        auto *count = screen->findChild<TranslatedText *>(QStringLiteral("addressCount"));
         QCOMPARE(count->isVisible(), !query.isEmpty());
         if (!query.isEmpty())
             QCOMPARE(count->text(), SavedAddressesScreen::countText(int(shown.size())));
         if (shown.isEmpty())
-            QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("emptyTitle"))->text(), QStringLiteral("No addresses found"));
+            QCOMPARE(screen->findChild<TranslatedText *>(QStringLiteral("emptyTitle"))->text(), QStringLiteral("No addresses found"));
     }
 
     void aReloadKeepsTheSearch()
@@ -120,7 +121,7 @@ private Q_SLOTS:
                       FakeResponse::envelope(200, J(R"([{"id":"b1","address_name":"Depot","city":"Mumbai"},{"id":"b2","address_name":"Shed","city":"Delhi"}])")));
         awaitTask(screen->reload());
         QCOMPARE(shownNames(screen), QStringList{"DEPOT"});
-        QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("addressCount"))->text(), QStringLiteral("1 address found"));
+        QCOMPARE(screen->findChild<TranslatedText *>(QStringLiteral("addressCount"))->text(), QStringLiteral("1 address found"));
         QCOMPARE(f.backend->requestsTo("POST", "/user-address/").last().body, QByteArray(R"({"query":{}})"));
     }
 
