@@ -237,8 +237,8 @@ void PosVariantSheet::setHeightFraction(double fraction)
 QSize PosVariantSheet::sizeHint() const
 {
     QSize hint = QWidget::sizeHint();
-    if (OverlayHost *host = OverlayHost::of(const_cast<PosVariantSheet *>(this)); host && host->area())
-        hint.setHeight(int(host->area()->height() * m_heightFraction));
+    if (m_host && m_host->area())
+        hint.setHeight(int(m_host->area()->height() * m_heightFraction));
     return hint;
 }
 
@@ -246,8 +246,7 @@ bool PosVariantSheet::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_handle) {
         auto *mouse = static_cast<QMouseEvent *>(event);
-        OverlayHost *host = OverlayHost::of(this);
-        const int areaHeight = host && host->area() ? host->area()->height() : 0;
+        const int areaHeight = m_host && m_host->area() ? m_host->area()->height() : 0;
         if (event->type() == QEvent::MouseButtonPress) {
             m_dragY = int(mouse->globalPosition().y());
             return true;
@@ -275,8 +274,10 @@ void PosVariantSheet::open(OverlayHost *host, PosVariantSheetModel *model)
     BottomSheetOptions options;
     options.maxHeightFraction = kMaxHeight;
     options.objectName = QStringLiteral("variantBottomSheet");
+    auto *sheet = new PosVariantSheet(model);
+    sheet->m_host = host;
     spawn([](QPointer<OverlayHost> host, PosVariantSheet *sheet, BottomSheetOptions options) -> QCoro::Task<> {
         if (host)
             co_await host->showBottomSheet(sheet, options);
-    }(host, new PosVariantSheet(model), options));
+    }(host, sheet, options));
 }

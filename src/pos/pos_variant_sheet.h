@@ -40,6 +40,7 @@ private:
     void refresh();
 
     PosVariantSheetModel *m_model;
+    QPointer<OverlayHost> m_host;   // the host it opened on: its area sets the height
     double m_heightFraction = kOpenHeight;
     QWidget *m_handle = nullptr;
     int m_dragY = -1;

@@ -5,7 +5,9 @@
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
 #include "ui/busy_button.h"
+#include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -318,6 +320,20 @@ private Q_SLOTS:
         QTRY_VERIFY(qAbs(sheet->height() - int(800 * PosVariantSheet::kOpenHeight)) <= 2);
         auto *add = sheet->findChild<BusyButton *>(QStringLiteral("variantAddButton"));
         QVERIFY(!add->isEnabled());
+
+        // The grab handle drags it between 50 % and 95 % of the height.
+        auto *handle = sheet->findChild<QWidget *>(QStringLiteral("variantSheetHandle"));
+        QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(10, 5));
+        QMouseEvent drag(QEvent::MouseMove, QPointF(10, -75), handle->mapToGlobal(QPointF(10, -75)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(handle, &drag);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(10, -75));
+        QCOMPARE(sheet->heightFraction(), PosVariantSheet::kOpenHeight + 0.1);
+        QTRY_VERIFY(qAbs(sheet->height() - 640) <= 2);
+        sheet->setHeightFraction(2);
+        QCOMPARE(sheet->heightFraction(), PosVariantSheet::kMaxHeight);
+        sheet->setHeightFraction(0);
+        QCOMPARE(sheet->heightFraction(), PosVariantSheet::kMinHeight);
 
         QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("variantTile_11")), Qt::LeftButton);
         QVERIFY(add->isBusy());
