@@ -29,6 +29,8 @@ QColor withAlpha(QColor color, int alpha)
 void styleText(TranslatedText *text, const QFont &font, const QColor &color)
 {
     text->setFont(font);
+    // One line, so the banner's height does not follow the width.
+    text->setFixedHeight(QFontMetrics(font).height());
     text->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: %2px; font-weight: %3; }")
                             .arg(color.name())
                             .arg(font.pixelSize())

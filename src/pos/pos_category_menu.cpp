@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVariantAnimation>
+#include <QWheelEvent>
 
 namespace {
 
@@ -226,6 +227,7 @@ PosCategoryMenu::PosCategoryMenu(QWidget *parent) : QWidget(parent)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->viewport()->installEventFilter(this);
     m_list = new QWidget;
     m_list->setAutoFillBackground(false);
     m_listLayout = new QBoxLayout(QBoxLayout::TopToBottom, m_list);
@@ -258,8 +260,9 @@ void PosCategoryMenu::setForm(Form form)
         m_listLayout->setDirection(QBoxLayout::LeftToRight);
         m_listLayout->setContentsMargins(12, 0, 12, 0);
         m_listLayout->setSpacing(kChipSpacing);
+        // The strip is too low for a scroll bar: the wheel moves it sideways instead.
         m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     } else {
         m_listLayout->setDirection(QBoxLayout::TopToBottom);
         m_listLayout->setContentsMargins(0, 0, 0, 0);
@@ -351,6 +354,18 @@ void PosCategoryMenu::scrollTileToMiddle(const QString &categoryId)
     m_scrollAnimation->setStartValue(bar->value());
     m_scrollAnimation->setEndValue(target);
     m_scrollAnimation->start();
+}
+
+bool PosCategoryMenu::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_form == Form::Chips && watched == m_scroll->viewport() && event->type() == QEvent::Wheel) {
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        const QPoint delta = wheel->angleDelta();
+        QScrollBar *bar = m_scroll->horizontalScrollBar();
+        bar->setValue(bar->value() - (qAbs(delta.x()) > qAbs(delta.y()) ? delta.x() : delta.y()) / 2);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void PosCategoryMenu::paintEvent(QPaintEvent *)

@@ -265,8 +265,7 @@ void StoreOwnerPOSScreen::relayout()
     const PosFrameLayout frame = PosFrameLayout::forWidth(state.view, w);
 
     m_banner->setWindowWidth(w);
-    // The store's name is one line whatever the width: the height for this width.
-    const int bannerHeight = m_banner->hasHeightForWidth() ? m_banner->heightForWidth(w) : m_banner->sizeHint().height();
+    const int bannerHeight = m_banner->sizeHint().height();
     m_banner->setGeometry(0, 0, w, bannerHeight);
 
     m_categories->setForm(frame.categorySidebar ? PosCategoryMenu::Form::Sidebar : PosCategoryMenu::Form::Chips);
