@@ -1,6 +1,7 @@
 #include "demo_store.h"
 #include "demo/addresses.h"
 #include "demo/auth.h"
+#include "demo/cart.h"
 #include "demo/catalogue.h"
 #include "demo/dashboard.h"
 #include "demo/demo_common.h"
@@ -13,5 +14,6 @@ void installDemoStore(FakeBackend &backend)
     installDemoStores(backend);
     installDemoDashboard(backend);
     installDemoCatalogue(backend, demoSignedIn, demoUnauthorised);
+    installDemoCart(backend);
     installDemoAddresses(backend, demoSignedIn, demoUnauthorised);
 }
