@@ -1,22 +1,18 @@
 #include "pos/pos_product_grid.h"
-#include "core/spawn.h"
 #include "pos/pos_icons.h"
 #include "pos/pos_product_list_model.h"
 #include "ui/app_theme.h"
-#include "ui/cached_network_image.h"
+#include "ui/picture_cache.h"
 #include "ui/spinner.h"
 #include "ui/svg_icon.h"
 #include <QAccessible>
-#include <QCache>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSet>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
@@ -88,105 +84,10 @@ void fillRounded(QPainter *painter, const QRectF &box, double radius, const QCol
 
 } // namespace
 
-// Product pictures for painted cards: fetched once through the shared picture cache when
-// a card first shows, kept scaled down within a memory bound, cropped to cover the
-// picture area, and turned grey for products without a price.
-class PosPictureCache : public QObject
-{
-public:
-    static constexpr int kMaxSide = 512;
-    static constexpr int kMaxCostKiB = 48 * 1024;
-
-    explicit PosPictureCache(QWidget *viewport) : m_viewport(viewport) { m_pictures.setMaxCost(kMaxCostKiB); }
-
-    enum class Look { Colour, Grey };
-    enum class Status { Loading, Ready, Failed };
-
-    // The picture cropped to cover `pixels`; null unless the status is Ready.
-    QPixmap cover(const QString &url, const QSize &pixels, Look look, Status *status)
-    {
-        Picture *picture = m_pictures.object(url);
-        if (!picture) {
-            if (m_failed.contains(url)) {
-                *status = Status::Failed;
-                return {};
-            }
-            if (!m_loading.contains(url)) {
-                m_loading.insert(url);
-                spawn(fetch(url));
-            }
-            *status = Status::Loading;
-            return {};
-        }
-        *status = Status::Ready;
-        QPixmap &cover = look == Look::Grey ? picture->grey : picture->colour;
-        if (cover.size() != pixels && !pixels.isEmpty()) {
-            const QSizeF source = picture->image.size();
-            const QSizeF part = QSizeF(pixels).scaled(source, Qt::KeepAspectRatio);
-            const QRect crop(QPoint(int((source.width() - part.width()) / 2), int((source.height() - part.height()) / 2)),
-                             part.toSize());
-            QImage image = picture->image.copy(crop).scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            if (look == Look::Grey)
-                image = greyScale(image);
-            cover = QPixmap::fromImage(image);
-        }
-        return cover;
-    }
-
-    // Luminance weights 0.2126, 0.7152, 0.0722; alpha kept.
-    static QImage greyScale(const QImage &source)
-    {
-        QImage image = source.convertToFormat(QImage::Format_ARGB32);
-        for (int y = 0; y < image.height(); ++y) {
-            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-            for (int x = 0; x < image.width(); ++x) {
-                const QRgb p = line[x];
-                const int l = qBound(0, int(std::lround(0.2126 * qRed(p) + 0.7152 * qGreen(p) + 0.0722 * qBlue(p))), 255);
-                line[x] = qRgba(l, l, l, qAlpha(p));
-            }
-        }
-        return image;
-    }
-
-private:
-    struct Picture
-    {
-        QImage image;
-        QPixmap colour;
-        QPixmap grey;
-    };
-
-    QCoro::Task<> fetch(QString url)
-    {
-        QPointer<PosPictureCache> self(this);
-        QCoro::Task<QImage> ask = CustomCachedNetworkImage::fetchImage(url);
-        QImage image = co_await std::move(ask);
-        if (!self)
-            co_return;
-        m_loading.remove(url);
-        if (image.isNull()) {
-            m_failed.insert(url);
-        } else {
-            if (image.width() > kMaxSide || image.height() > kMaxSide)
-                image = image.scaled(kMaxSide, kMaxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-            // Room for the picture and two covers of about its size.
-            const int cost = qMax(1, int(image.sizeInBytes() / 1024) * 3);
-            m_pictures.insert(url, new Picture{std::move(image), {}, {}}, cost);
-        }
-        if (m_viewport)
-            m_viewport->update();
-    }
-
-    QPointer<QWidget> m_viewport;
-    QCache<QString, Picture> m_pictures;
-    QSet<QString> m_loading;
-    QSet<QString> m_failed;
-};
-
 // ---- PosProductCardDelegate ----
 
 PosProductCardDelegate::PosProductCardDelegate(QAbstractItemView *view)
-    : QStyledItemDelegate(view), m_pictures(std::make_unique<PosPictureCache>(view->viewport()))
+    : QStyledItemDelegate(view), m_pictures(std::make_unique<PictureCache>(view->viewport()))
 {
 }
 
@@ -346,22 +247,22 @@ void PosProductCardDelegate::paintPicture(QPainter *painter, const QRectF &area,
         painter->drawPixmap(box.topLeft(), icon(PosIcons::inventory, int(iconSize), AppTheme::extraColors().hintText, ratio));
         return;
     }
-    PosPictureCache::Status status = PosPictureCache::Status::Loading;
+    PictureCache::Status status = PictureCache::Status::Loading;
     const QSize pixels = (area.size() * ratio).toSize();
-    const QPixmap cover = m_pictures->cover(url, pixels, priced ? PosPictureCache::Look::Colour : PosPictureCache::Look::Grey,
-                                            &status);
+    const QPixmap cover =
+        m_pictures->cover(url, pixels, &status, priced ? PictureCache::Look::Colour : PictureCache::Look::Grey);
     switch (status) {
-    case PosPictureCache::Status::Ready:
+    case PictureCache::Status::Ready:
         painter->save();
         if (!priced)
             painter->setOpacity(0.6);
         painter->drawPixmap(area, cover, QRectF(QPointF(0, 0), QSizeF(cover.size())));
         painter->restore();
         break;
-    case PosPictureCache::Status::Loading:
+    case PictureCache::Status::Loading:
         painter->fillRect(area, AppTheme::extraColors().pictureLoading);
         break;
-    case PosPictureCache::Status::Failed:
+    case PictureCache::Status::Failed:
         painter->fillRect(area, AppTheme::extraColors().pictureLoading);
         painter->drawPixmap(QPointF(area.center().x() - iconSize / 2, area.center().y() - iconSize / 2),
                             icon(IconPaths::brokenImage, int(iconSize), AppTheme::extraColors().onPictureLoading, ratio));

@@ -4,7 +4,7 @@
 #include <QStyledItemDelegate>
 #include <memory>
 
-class PosPictureCache;
+class PictureCache;
 class QLabel;
 class QPushButton;
 class Spinner;
@@ -52,7 +52,7 @@ private:
     QPixmap icon(QStringView path, int size, const QColor &color, qreal ratio) const;
 
     bool m_textOnly = false;
-    std::unique_ptr<PosPictureCache> m_pictures;
+    std::unique_ptr<PictureCache> m_pictures;
     mutable QHash<QString, QPixmap> m_icons;
 };
 

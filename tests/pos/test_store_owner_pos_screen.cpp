@@ -11,6 +11,7 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "ui/app_theme.h"
 #include "ui/desktop_action_controller.h"
 #include "ui/onscreen_keyboard_aware_field.h"
 #include "ui/screen_names.h"
@@ -18,6 +19,7 @@
 #include "ui/translated_text.h"
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QBuffer>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -85,6 +87,17 @@ public:
 };
 
 bool isShown(QWidget *widget, QWidget *screen) { return widget && widget->isVisibleTo(screen); }
+
+QByteArray solidPng(const QColor &color)
+{
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
 
 } // namespace
 
@@ -456,6 +469,45 @@ private Q_SLOTS:
         click(screen, cardPoint(screen, 3, true));
         QCOMPARE(cart->added, (QStringList{QStringLiteral("p-1"), QStringLiteral("p-4")}));
         QCOMPARE(cart->decremented.size(), 1);
+    }
+
+    void cardsPaintTheirPictures()
+    {
+        backend->on("GET", "/p.png", FakeResponse::text(200, solidPng(Qt::red), "image/png"));
+        const std::string url = toStd(backend->rootUrl() + QStringLiteral("/p.png"));
+        Json products = Json::array({product("p-1", "Priced", 20.0), product("p-2", "Unpriced", {}),
+                                     product("p-3", "No picture", 5.0), product("p-4", "Not http", 5.0)});
+        products[0]["img_url"] = url;
+        products[1]["img_url"] = url;
+        products[3]["img_url"] = "ftp://example.in/p.png";
+        scriptStore(products);
+        StoreOwnerPOSScreen *screen = openLoaded(QSize(1280, 800));
+        PosProductGridView *grid = screen->productGrid();
+        // Inside the picture, clear of the placeholder icon and the price tag.
+        const auto pictureColour = [grid](int row) {
+            const QRect card = grid->visualRect(grid->model()->index(row, 0));
+            return grid->viewport()->grab().toImage().pixelColor(card.left() + 30, card.top() + 30);
+        };
+        QTRY_COMPARE(pictureColour(0), QColor(Qt::red));
+        // Without a price: grey by luminance at 60% over the white card.
+        const int grey = qRound(0.2126 * 255 * 0.6 + 255 * 0.4);
+        const QColor unpriced = pictureColour(1);
+        QVERIFY2(qAbs(unpriced.red() - grey) <= 2 && unpriced.red() == unpriced.green() && unpriced.green() == unpriced.blue(),
+                 qPrintable(unpriced.name()));
+        QCOMPARE(pictureColour(2), AppTheme::colors().surfaceVariant);
+        QCOMPARE(pictureColour(3), AppTheme::extraColors().pictureLoading);
+        QCOMPARE(backend->countOf("GET", "/p.png"), 1);
+    }
+
+    void thousandsOfProductsNeedNoWidgetEach()
+    {
+        scriptStore();
+        StoreOwnerPOSScreen *few = openLoaded(QSize(1280, 800));
+        const qsizetype widgetsForFour = few->findChildren<QWidget *>().size();
+        scriptStore(numberedProducts(0, 5000));
+        StoreOwnerPOSScreen *screen = openLoaded(QSize(1280, 800));
+        QCOMPARE(shownNames(screen).size(), 5000);
+        QCOMPARE(screen->findChildren<QWidget *>().size(), widgetsForFour);
     }
 
     void unavailableBadgeFitsItsRow_data()
