@@ -17,12 +17,6 @@ constexpr int kCaptionPixels = 10;
 constexpr int kBoxRadius = 10;
 constexpr int kMarkSize = 150;
 
-QColor withAlpha(QColor color, int alpha)
-{
-    color.setAlpha(alpha);
-    return color;
-}
-
 // Font and colour of a translated text, given as its style sheet: its inner label is
 // polished while the text is built, so a font or palette set on the text does not reach
 // the label once the screen is placed in its parent.
@@ -105,7 +99,7 @@ void PosActionBox::paintEvent(QPaintEvent *)
     painter.drawEllipse(QRectF(1, (captionHeight - kDotSize) / 2.0, kDotSize, kDotSize));
 
     const QRectF box = QRectF(boxRect()).adjusted(0.5, 0.5, -0.5, -1.5);
-    painter.setBrush(withAlpha(AppTheme::colors().shadow, 10));
+    painter.setBrush(AppTheme::withAlpha(AppTheme::colors().shadow, 10));
     painter.drawRoundedRect(box.translated(0, 1), kBoxRadius, kBoxRadius);
     painter.setBrush(AppTheme::colors().background);
     painter.setPen(QPen(hasFocus() ? AppTheme::colors().primary : AppTheme::extraColors().fieldBorder, 1));
@@ -148,7 +142,7 @@ void PosRoundIconButton::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF circle = QRectF(rect()).adjusted(1, 1, -1, -2);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(withAlpha(AppTheme::colors().shadow, 16));
+    painter.setBrush(AppTheme::withAlpha(AppTheme::colors().shadow, 16));
     painter.drawEllipse(circle.translated(0, 1));
     painter.setBrush(m_hovered || isDown() ? AppTheme::extraColors().hoverFill : AppTheme::colors().background);
     painter.setPen(QPen(hasFocus() ? AppTheme::colors().primary : AppTheme::extraColors().divider, 1));
@@ -194,7 +188,7 @@ PosBanner::PosBanner(const QString &storeName, QWidget *parent) : QWidget(parent
     tagFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
     tag->setFont(tagFont);
     tag->setStyleSheet(QStringLiteral("QLabel { color: %1; border: 1px solid %2; border-radius: 4px; padding: 1px 6px; }")
-                           .arg(AppTheme::colors().primary.name(), withAlpha(AppTheme::colors().primary, 110).name(QColor::HexArgb)));
+                           .arg(AppTheme::colors().primary.name(), AppTheme::withAlpha(AppTheme::colors().primary, 110).name(QColor::HexArgb)));
     store->addWidget(tag, 0, Qt::AlignLeft);
     store->addStretch();
     title->addSpacing(4);
@@ -301,11 +295,11 @@ void PosBanner::paintEvent(QPaintEvent *)
     painter.translate(width() - kMarkSize * 0.35, kMarkSize * 0.1);
     painter.rotate(-30);
     paintSvgIcon(painter, QRectF(-kMarkSize / 2.0, -kMarkSize / 2.0, kMarkSize, kMarkSize), PosIcons::storefront,
-                 withAlpha(AppTheme::colors().primary, 16));
+                 AppTheme::withAlpha(AppTheme::colors().primary, 16));
     painter.restore();
     // A soft shadow along the bottom edge.
     QLinearGradient shade(0, height() - 4, 0, height());
-    shade.setColorAt(0, withAlpha(AppTheme::colors().shadow, 0));
-    shade.setColorAt(1, withAlpha(AppTheme::colors().shadow, 22));
+    shade.setColorAt(0, AppTheme::withAlpha(AppTheme::colors().shadow, 0));
+    shade.setColorAt(1, AppTheme::withAlpha(AppTheme::colors().shadow, 22));
     painter.fillRect(QRect(0, height() - 4, width(), 4), shade);
 }

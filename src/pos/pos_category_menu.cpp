@@ -32,12 +32,6 @@ QColor mix(const QColor &from, const QColor &to, double t)
                             float(from.alphaF() + (to.alphaF() - from.alphaF()) * t));
 }
 
-QColor transparent(QColor color)
-{
-    color.setAlpha(0);
-    return color;
-}
-
 } // namespace
 
 // ---- PosCategoryTile ----
@@ -147,7 +141,7 @@ void PosCategoryTile::paintEvent(QPaintEvent *)
                          QFontMetricsF(painter.font()).elidedText(text(), Qt::ElideRight, textBox.width()));
     } else {
         const QRect box = rect().adjusted(0, 0, 0, -1);
-        painter.fillRect(box, mix(transparent(colors.background), colors.background, t));
+        painter.fillRect(box, mix(AppTheme::withAlpha(colors.background, 0), colors.background, t));
         if (t > 0) {
             QColor bar = colors.primary;
             bar.setAlphaF(float(t));

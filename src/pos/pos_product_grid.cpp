@@ -23,12 +23,6 @@ constexpr int kFooterSpinnerSize = 22;
 constexpr double kPriceTagInset = 4;
 constexpr double kBadgeRadius = 6;
 
-QColor withAlpha(QColor color, int alpha)
-{
-    color.setAlpha(alpha);
-    return color;
-}
-
 QFont pixelFont(AppTheme::TextStyle style, double pixels, QFont::Weight weight)
 {
     QFont font = AppTheme::textStyle(style);
@@ -223,7 +217,7 @@ void PosProductCardDelegate::paintTextCard(QPainter *painter, const QRectF &card
                       qMin(priceMetrics.horizontalAdvance(price) + 12, inner.width()), chipHeight);
     const QColor chipText = priced ? AppTheme::extraColors().success : AppTheme::extraColors().hintText;
     fillRounded(painter, chip, kBadgeRadius,
-                priced ? withAlpha(AppTheme::extraColors().success, 28) : AppTheme::colors().surfaceVariant);
+                priced ? AppTheme::withAlpha(AppTheme::extraColors().success, 28) : AppTheme::colors().surfaceVariant);
     painter->setFont(priceFont);
     painter->setPen(chipText);
     painter->drawText(chip, Qt::AlignCenter, priceMetrics.elidedText(price, Qt::ElideRight, chip.width() - 4));
@@ -295,7 +289,7 @@ void PosProductCardDelegate::paintAction(QPainter *painter, const QRectF &row, c
     const int iconSize = int(qMin(18.0, height - 8));
     if (quantity != 0) {
         painter->setPen(QPen(primary, 1.2));
-        painter->setBrush(withAlpha(primary, 20));
+        painter->setBrush(AppTheme::withAlpha(primary, 20));
         painter->drawRoundedRect(box.adjusted(0.6, 0.6, -0.6, -0.6), kBadgeRadius, kBadgeRadius);
         const QRectF minus = minusRect(row);
         const QRectF plus = plusRect(row);

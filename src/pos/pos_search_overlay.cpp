@@ -18,12 +18,6 @@ namespace {
 constexpr int kCardRadius = 16;
 constexpr int kDimAlpha = 115;   // the dim layer over a light theme
 
-QColor withAlpha(QColor color, int alpha)
-{
-    color.setAlpha(alpha);
-    return color;
-}
-
 QFont hintFont(bool bold)
 {
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
@@ -184,11 +178,11 @@ void PosSearchOverlay::resizeEvent(QResizeEvent *) { placeCard(); }
 void PosSearchOverlay::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), withAlpha(AppTheme::extraColors().scrim, kDimAlpha));
+    painter.fillRect(rect(), AppTheme::withAlpha(AppTheme::extraColors().scrim, kDimAlpha));
     // The card's shadow.
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(withAlpha(AppTheme::colors().shadow, 40));
+    painter.setBrush(AppTheme::withAlpha(AppTheme::colors().shadow, 40));
     painter.drawRoundedRect(QRectF(m_card->geometry()).translated(0, 4), kCardRadius, kCardRadius);
 }
 
