@@ -433,6 +433,14 @@ void PosCatalogue::onSearchChanged(const QString &text)
     m_searchDebounce.start();
 }
 
+QCoro::Task<> PosCatalogue::searchScannedCode(QString code)
+{
+    m_searchDebounce.stop();
+    m_state.searchText = code;
+    Q_EMIT searchTextChanged(code);
+    co_await searchProducts(code);
+}
+
 QCoro::Task<> PosCatalogue::searchProducts(QString query)
 {
     if (query.isEmpty()) {

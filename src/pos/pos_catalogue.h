@@ -79,6 +79,8 @@ public:
     void onSearchChanged(const QString &text);
     // The store search for a query as typed (the debounce's end; a scanned code).
     QCoro::Task<> searchProducts(QString query);
+    // A scanned code: becomes the search text and is searched at once, without the debounce.
+    QCoro::Task<> searchScannedCode(QString code);
     // The cached records matching the query, best first.
     QList<Json> fuzzySearchLocal(const QString &query) const;
     void setSearchDebounceInterval(int ms);

@@ -99,8 +99,11 @@ PosToolsSheet::PosToolsSheet(QWidget *parent) : QWidget(parent)
 
 QCoro::Task<std::optional<PosToolsSheet::Tool>> PosToolsSheet::open(QWidget *context)
 {
+    // Built before the co_await: GCC 12 destroys a braced temporary inside it twice.
+    BottomSheetOptions options;
+    options.objectName = QStringLiteral("posToolsSheet");
     const std::optional<int> chosen =
-        co_await OverlayHost::of(context)->showBottomSheetFor<int>(new PosToolsSheet, {.objectName = "posToolsSheet"});
+        co_await OverlayHost::of(context)->showBottomSheetFor<int>(new PosToolsSheet, options);
     if (!chosen)
         co_return std::nullopt;
     co_return Tool(*chosen);

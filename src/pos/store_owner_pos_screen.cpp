@@ -10,6 +10,10 @@
 #include "pos/pos_product_grid.h"
 #include "pos/pos_product_list_model.h"
 #include "pos/pos_search_overlay.h"
+#include "pos/pos_tools_dialogs.h"
+#include "pos/pos_view_preferences.h"
+#include "pos/qr_scanner_screen.h"
+#include "ui/navigator.h"
 #include "printing/print_settings_dialog.h"
 #include "ui/app_theme.h"
 #include "ui/desktop_action_controller.h"
@@ -99,6 +103,10 @@ StoreOwnerPOSScreen::StoreOwnerPOSScreen(QString storeId, QString storeName, std
     connect(m_banner, &PosBanner::workflowRequested, this,
             [this]() { m_catalogue->cartHalf()->showCustomerWorkflowDialog(); });
     connect(m_banner, &PosBanner::printRequested, this, [this]() { spawn(PrintSettingsDialog::open(this)); });
+    connect(m_banner, &PosBanner::layoutRequested, this, [this]() { spawn(PosLayoutSettingsDialog::open(this, m_catalogue)); });
+    connect(m_banner, &PosBanner::menuSyncRequested, this, [this]() { spawn(openMenuSync()); });
+    connect(m_banner, &PosBanner::toolsRequested, this, [this]() { spawn(openTools()); });
+    connect(m_banner, &PosBanner::scanRequested, this, &StoreOwnerPOSScreen::openQRScanner);
     connect(m_cartButton, &QAbstractButton::clicked, this, [this]() { m_catalogue->cartHalf()->showCartBottomSheet(); });
     connect(m_categories, &PosCategoryMenu::categoryChosen, m_catalogue, &PosCatalogue::selectCategory);
     connect(m_categories, &PosCategoryMenu::retryRequested, m_catalogue, &PosCatalogue::retryCategories);
@@ -152,6 +160,49 @@ StoreOwnerPOSScreen::StoreOwnerPOSScreen(QString storeId, QString storeName, std
         if (self)
             self->focusSearch();
     });
+    PosViewPreferences::loadCustomerPreferences(m_catalogue);
+}
+
+QCoro::Task<> StoreOwnerPOSScreen::openMenuSync()
+{
+    QPointer<StoreOwnerPOSScreen> self(this);
+    const bool synced = co_await MenuSyncDialog::open(this, m_catalogue->storeId());
+    if (synced && self)
+        spawn(self->m_catalogue->fetchCategories());
+}
+
+QCoro::Task<> StoreOwnerPOSScreen::openTools()
+{
+    QPointer<StoreOwnerPOSScreen> self(this);
+    const std::optional<PosToolsSheet::Tool> tool = co_await PosToolsSheet::open(this);
+    if (!tool || !self)
+        co_return;
+    switch (*tool) {
+    case PosToolsSheet::LayoutSettings:
+        co_await PosLayoutSettingsDialog::open(self, self->m_catalogue);
+        break;
+    case PosToolsSheet::MenuSync:
+        co_await self->openMenuSync();
+        break;
+    case PosToolsSheet::PrintSettings:
+        co_await PrintSettingsDialog::open(self);
+        break;
+    case PosToolsSheet::CustomerWorkflow:
+        self->m_catalogue->cartHalf()->showCustomerWorkflowDialog();
+        break;
+    }
+}
+
+void StoreOwnerPOSScreen::openQRScanner()
+{
+    Navigator *nav = navigator();
+    if (!nav)
+        return;
+    QPointer<PosCatalogue> catalogue(m_catalogue);
+    (void)nav->push(new QRScannerScreen([catalogue](const QString &code) {
+        if (catalogue)
+            spawn(catalogue->searchScannedCode(code));
+    }));
 }
 
 StoreOwnerPOSScreen::~StoreOwnerPOSScreen()

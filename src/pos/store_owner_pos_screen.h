@@ -1,4 +1,5 @@
 #pragma once
+#include <qcoro/qcorotask.h>
 #include "pos/pos_grid_geometry.h"
 #include "ui/screen.h"
 #include <QPointer>
@@ -60,6 +61,10 @@ protected:
 private:
     QWidget *buildProductArea();
     void hideDesktopSearchOverlay();
+    // The banner's tools.
+    QCoro::Task<> openMenuSync();
+    QCoro::Task<> openTools();
+    void openQRScanner();
     void relayout();
     void showCategories();
     void showProductsStatus();
