@@ -5,6 +5,7 @@
 #include "demo/catalogue.h"
 #include "demo/dashboard.h"
 #include "demo/demo_common.h"
+#include "demo/menu_sync.h"
 #include "demo/stores.h"
 
 // One area per file under demo/; each is registered here with one line.
@@ -16,4 +17,5 @@ void installDemoStore(FakeBackend &backend)
     installDemoCatalogue(backend, demoSignedIn, demoUnauthorised);
     installDemoCart(backend);
     installDemoAddresses(backend, demoSignedIn, demoUnauthorised);
+    installDemoMenuSync(backend, demoSignedIn, demoUnauthorised);
 }
