@@ -1,5 +1,6 @@
 #include "core/preferences.h"
 #include "pos/pos_cart.h"
+#include "pos/pos_cart_fixture.h"
 #include "pos/pos_catalogue.h"
 #include "pos/pos_variant_sheet_model.h"
 #include "support/fake_backend.h"
@@ -54,17 +55,10 @@ class TestPosCart : public QObject
 {
     Q_OBJECT
 
-    FakeBackend *m_backend = nullptr;
-    QPointer<PosCatalogue> m_catalogue;
-    PosCart *m_cart = nullptr;
-    QStringList m_messages;
-    QList<SnackKind> m_kinds;
-
-    int count(const QString &path) const { return m_backend->countOf("POST", path); }
-    Json lastBody(const QString &path) const { return m_backend->requestsTo("POST", path).last().json(); }
+    PosCartFixture f;
     int shownQuantity(const char *id) const
     {
-        for (const Json &p : m_catalogue->state().products)
+        for (const Json &p : f.catalogue->state().products)
             if (jsonString(p, "id") == QLatin1String(id))
                 return int(jsonInt(p, "quantity", -100));
         return -100;
@@ -72,15 +66,15 @@ class TestPosCart : public QObject
 
     void loadProducts(const Json &products)
     {
-        m_backend->on("POST", "/product/", FakeResponse::envelope(200, products));
-        QVERIFY(awaitTask(m_catalogue->fetchProductsByCategory(QStringLiteral("all"))).ok());
-        QCOMPARE(m_catalogue->state().products.size(), products.size());
+        f.backend->on("POST", "/product/", FakeResponse::envelope(200, products));
+        QVERIFY(awaitTask(f.catalogue->fetchProductsByCategory(QStringLiteral("all"))).ok());
+        QCOMPARE(f.catalogue->state().products.size(), products.size());
     }
 
     // Shows a cart as if a validation had answered it.
     void showCart(const Json &lines, const Json &inCart = Json::array(), const Json &unavailable = Json::array())
     {
-        m_cart->updateCartState(
+        f.cart->updateCartState(
             PosCart::mergeValidatedReply(Json{{"status", 200},
                                               {"response",
                                                {{"total_products_in_cart", lines.size() + unavailable.size()},
@@ -93,25 +87,17 @@ class TestPosCart : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        m_backend = startSharedBackend(this);
-        QVERIFY(m_backend);
+        f.backend = startSharedBackend(this);
+        QVERIFY(f.backend);
     }
 
     void init()
     {
-        resetForNextTest(*m_backend);
-        m_catalogue = new PosCatalogue(QStringLiteral("s1"), QStringLiteral("Demo"));
-        m_cart = new PosCart(m_catalogue);
-        m_catalogue->setCartHalf(m_cart);
-        m_messages.clear();
-        m_kinds.clear();
-        connect(m_cart, &PosCart::messageRequested, this, [this](const QString &text, SnackKind kind) {
-            m_messages << text;
-            m_kinds << kind;
-        });
+        resetForNextTest(*f.backend);
+        f.open();
     }
 
-    void cleanup() { delete m_catalogue; }
+    void cleanup() { f.close(); }
 
     // ---- the validated cart ----
 
@@ -150,16 +136,16 @@ private Q_SLOTS:
         QFETCH(double, grandTotal);
         showCart(Json::array({line("old", "c", 1)}));   // replaced as a whole
         const Json merged = PosCart::mergeValidatedReply(*parseJson(data));
-        m_cart->updateCartState(merged);
-        const PosCounterState &state = m_catalogue->state();
+        f.cart->updateCartState(merged);
+        const PosCounterState &state = f.catalogue->state();
         QCOMPARE(state.totalProductsInCart, total);
         QStringList ids;
         for (const Json &l : state.cartItems)
             ids << jsonString(l, "product_id");
         QCOMPARE(ids, lineIds);
-        QCOMPARE(int(m_cart->unavailableItems().size()), unavailable);
+        QCOMPARE(int(f.cart->unavailableItems().size()), unavailable);
         QCOMPARE(state.grandTotal, grandTotal);
-        QCOMPARE(m_cart->validatedCart(), merged);
+        QCOMPARE(f.cart->validatedCart(), merged);
     }
 
     // product_in_cart: entries of one product add up, no quantity counts 1, an empty id is skipped.
@@ -196,30 +182,30 @@ private Q_SLOTS:
     {
         loadProducts(Json::array({product("p1", 0), product("p2", 3), product("p3", 1), product("p4", Json())}));
         QList<int> changedRows;
-        connect(m_catalogue, &PosCatalogue::productChanged, this, [&changedRows](int row) { changedRows << row; });
+        connect(f.catalogue, &PosCatalogue::productChanged, this, [&changedRows](int row) { changedRows << row; });
         showCart(Json::array({line("p1", "c1", 2)}), Json::array({Json{{"product_id", "p1"}, {"quantity", 2}},
                                                                   Json{{"product_id", "p3"}, {"quantity", 1}}}));
         QCOMPARE(shownQuantity("p1"), 2);
         QCOMPARE(shownQuantity("p2"), 0);
         QCOMPARE(shownQuantity("p3"), 1);
         QCOMPARE(changedRows, (QList<int>{0, 1}));
-        QCOMPARE(m_catalogue->productQuantityInCart(m_catalogue->state().products[3]), 0);
+        QCOMPARE(f.catalogue->productQuantityInCart(f.catalogue->state().products[3]), 0);
     }
 
     // A validation answered: the body follows the checkout rule, the reply replaces the cart.
     void validateCartTakesTheReply()
     {
         loadProducts(Json::array({product("p1", 0)}));
-        m_catalogue->setCustomerUserId(QStringLiteral("u7"));
-        m_catalogue->setGuestSessionId(QStringLiteral("g1"));
-        m_backend->on("POST", kValidate,
+        f.catalogue->setCustomerUserId(QStringLiteral("u7"));
+        f.catalogue->setGuestSessionId(QStringLiteral("g1"));
+        f.backend->on("POST", kValidate,
                       cartReply(Json::array({line("p1", "c1", 4)}),
                                 Json::array({Json{{"product_id", "p1"}, {"quantity", 4}}}), 80));
-        QVERIFY(awaitTask(m_cart->validateCart()).ok());
-        const Json body = lastBody(kValidate);
+        QVERIFY(awaitTask(f.cart->validateCart()).ok());
+        const Json body = f.lastBody(kValidate);
         QCOMPARE(body["customer_user_id"], Json("u7"));
         QCOMPARE(body["guest_session_id"], Json("g1"));
-        QCOMPARE(m_catalogue->state().grandTotal, 80.0);
+        QCOMPARE(f.catalogue->state().grandTotal, 80.0);
         QCOMPARE(shownQuantity("p1"), 4);
     }
 
@@ -238,12 +224,12 @@ private Q_SLOTS:
         QFETCH(int, http);
         QFETCH(QByteArray, body);
         showCart(Json::array({line("p1", "c1", 2)}));
-        m_backend->on("POST", kValidate, FakeResponse::text(http, body, "application/json"));
+        f.backend->on("POST", kValidate, FakeResponse::text(http, body, "application/json"));
         LogCapture log({QStringLiteral("StoreOwnerPOS.Cart")});
-        QVERIFY(awaitTask(m_cart->validateCart()).ok());
-        QCOMPARE(m_catalogue->state().cartItems.size(), size_t(1));
-        QCOMPARE(m_catalogue->state().grandTotal, 99.0);
-        QVERIFY(m_messages.isEmpty());
+        QVERIFY(awaitTask(f.cart->validateCart()).ok());
+        QCOMPARE(f.catalogue->state().cartItems.size(), size_t(1));
+        QCOMPARE(f.catalogue->state().grandTotal, 99.0);
+        QVERIFY(f.messages.isEmpty());
         QCOMPARE(log.lines().size(), 1);
         QVERIFY(log.lines().first().startsWith(QLatin1String("Error validating cart: ")));
     }
@@ -269,11 +255,11 @@ private Q_SLOTS:
         QFETCH(int, shown);
         QFETCH(int, applied);
         loadProducts(Json::array({product("p1", start), product("p2", 5)}));
-        QCOMPARE(m_cart->updateLocalProductQuantity(QStringLiteral("p1"), delta), applied);
+        QCOMPARE(f.cart->updateLocalProductQuantity(QStringLiteral("p1"), delta), applied);
         QCOMPARE(shownQuantity("p1"), shown);
         QCOMPARE(shownQuantity("p2"), 5);
         // A product that is not shown changes nothing.
-        QCOMPARE(m_cart->updateLocalProductQuantity(QStringLiteral("p404"), 1), 0);
+        QCOMPARE(f.cart->updateLocalProductQuantity(QStringLiteral("p404"), 1), 0);
     }
 
     // ---- plus and minus ----
@@ -283,15 +269,15 @@ private Q_SLOTS:
         loadProducts(Json::array({product("p1", 1)}));
         FakeResponse slow = FakeResponse::envelope(200, Json::object());
         slow.delayMs = 100;
-        m_backend->on("POST", kIncrement, slow);
-        m_backend->on("POST", kValidate,
+        f.backend->on("POST", kIncrement, slow);
+        f.backend->on("POST", kValidate,
                       cartReply(Json::array({line("p1", "c1", 2)}),
                                 Json::array({Json{{"product_id", "p1"}, {"quantity", 2}}}), 40));
-        auto task = startTask(m_cart->incrementCartItem(QStringLiteral("c1"), QStringLiteral("p1")));
+        auto task = startTask(f.cart->incrementCartItem(QStringLiteral("c1"), QStringLiteral("p1")));
         QCOMPARE(shownQuantity("p1"), 2);
         QTRY_VERIFY(task->finished);
-        QCOMPARE(count(kValidate), 1);
-        QCOMPARE(lastBody(kIncrement)["product_combination_id"], Json("c1"));
+        QCOMPARE(f.count(kValidate), 1);
+        QCOMPARE(f.lastBody(kIncrement)["product_combination_id"], Json("c1"));
     }
 
     // A refused plus is taken back without a validation; a refused minus is given back and
@@ -315,34 +301,34 @@ private Q_SLOTS:
         QFETCH(int, validations);
         QFETCH(QString, message);
         loadProducts(Json::array({product("p1", 2)}));
-        m_backend->on("POST", plus ? kIncrement : kDecrement,
+        f.backend->on("POST", plus ? kIncrement : kDecrement,
                       http == 200 ? FakeResponse::envelope(409, Json(), QStringLiteral("Out of stock"))
                                   : FakeResponse::json(500, Json{{"detail", "boom"}}));
-        m_backend->on("POST", kValidate, FakeResponse::hang());
+        f.backend->on("POST", kValidate, FakeResponse::hang());
         LogCapture log({QStringLiteral("StoreOwnerPOS.Cart")});
-        auto task = startTask(plus ? m_cart->incrementCartItem(QStringLiteral("c1"), QStringLiteral("p1"))
-                                   : m_cart->decrementCartItem(QStringLiteral("c1"), QStringLiteral("p1")));
+        auto task = startTask(plus ? f.cart->incrementCartItem(QStringLiteral("c1"), QStringLiteral("p1"))
+                                   : f.cart->decrementCartItem(QStringLiteral("c1"), QStringLiteral("p1")));
         QCOMPARE(shownQuantity("p1"), plus ? 3 : 1);
-        QTRY_COMPARE(m_messages.size(), 1);
+        QTRY_COMPARE(f.messages.size(), 1);
         QCOMPARE(shownQuantity("p1"), 2);
-        QVERIFY2(m_messages.first().startsWith(message), qPrintable(m_messages.first()));
-        QCOMPARE(m_kinds.first(), SnackKind::Error);
-        QTRY_COMPARE(count(kValidate), validations);
+        QVERIFY2(f.messages.first().startsWith(message), qPrintable(f.messages.first()));
+        QCOMPARE(f.kinds.first(), SnackKind::Error);
+        QTRY_COMPARE(f.count(kValidate), validations);
         spinEventLoop(50);
-        QCOMPARE(count(kValidate), validations);
+        QCOMPARE(f.count(kValidate), validations);
         if (http != 200)
             QVERIFY(log.lines().contains(QStringLiteral("Error %1 item: ").arg(plus ? "incrementing" : "decrementing") +
-                                         m_messages.first().mid(QStringLiteral("Error updating cart: ").size())));
+                                         f.messages.first().mid(QStringLiteral("Error updating cart: ").size())));
     }
 
     // A minus at 0 stays at 0 and is still sent; a refusal then gives back nothing it did not take.
     void minusAtZeroIsSent()
     {
         loadProducts(Json::array({product("p1", 0)}));
-        m_backend->on("POST", kDecrement, FakeResponse::envelope(404, Json(), QStringLiteral("Item not in cart")));
-        m_backend->on("POST", kValidate, FakeResponse::envelope(200, Json{{"product_in_cart", Json::array()}}));
-        QVERIFY(awaitTask(m_cart->decrementCartItem(QString(), QStringLiteral("p1"))).ok());
-        QCOMPARE(count(kDecrement), 1);
+        f.backend->on("POST", kDecrement, FakeResponse::envelope(404, Json(), QStringLiteral("Item not in cart")));
+        f.backend->on("POST", kValidate, FakeResponse::envelope(200, Json{{"product_in_cart", Json::array()}}));
+        QVERIFY(awaitTask(f.cart->decrementCartItem(QString(), QStringLiteral("p1"))).ok());
+        QCOMPARE(f.count(kDecrement), 1);
         QCOMPARE(shownQuantity("p1"), 0);
     }
 
@@ -351,33 +337,33 @@ private Q_SLOTS:
     void addWithoutVariations()
     {
         loadProducts(Json::array({product("p1", 0)}));
-        m_backend->on(
+        f.backend->on(
             "POST", kVariations,
             FakeResponse::json(200, Json{{"status", 200},
                                          {"response", Json::array()},
                                          {"additional_data", {{"is_product_added_to_cart_successfully", true}}}}));
-        m_backend->on("POST", kValidate, FakeResponse::hang());
-        QVERIFY(awaitTask(m_cart->handleAddToCart(m_catalogue->state().products[0])).ok());
+        f.backend->on("POST", kValidate, FakeResponse::hang());
+        QVERIFY(awaitTask(f.cart->handleAddToCart(f.catalogue->state().products[0])).ok());
         QCOMPARE(shownQuantity("p1"), 1);
-        QTRY_COMPARE(count(kValidate), 1);
-        QCOMPARE(lastBody(kVariations)["query"]["product_id"], Json("p1"));
+        QTRY_COMPARE(f.count(kValidate), 1);
+        QCOMPARE(f.lastBody(kVariations)["query"]["product_id"], Json("p1"));
     }
 
     void addWithVariationsOpensTheSheet()
     {
-        m_catalogue->setCustomerUserId(QStringLiteral("u7"));
-        m_catalogue->setGuestSessionId(QStringLiteral("g1"));
+        f.catalogue->setCustomerUserId(QStringLiteral("u7"));
+        f.catalogue->setGuestSessionId(QStringLiteral("g1"));
         const Json groups = Json::array({Json{{"variation_name", "size"}, {"variation_value", Json::array()}}});
-        m_backend->on("POST", kVariations, FakeResponse::envelope(200, groups));
+        f.backend->on("POST", kVariations, FakeResponse::envelope(200, groups));
         QList<PosVariantSheetModel *> sheets;
         PosCart::Views views;
         views.showVariantSheet = [&sheets](PosVariantSheetModel *model) { sheets << model; };
-        m_cart->setViews(views);
-        QVERIFY(awaitTask(m_cart->handleAddToCart(product("p1"))).ok());
+        f.cart->setViews(views);
+        QVERIFY(awaitTask(f.cart->handleAddToCart(product("p1"))).ok());
         QCOMPARE(sheets.size(), 1);
         QCOMPARE(sheets.first()->groups().first().heading, QStringLiteral("Size"));
         QCOMPARE(sheets.first()->keys().customerUserId, std::optional<QString>(QStringLiteral("u7")));
-        QVERIFY(!lastBody(kVariations).contains("guest_session_id"));
+        QVERIFY(!f.lastBody(kVariations).contains("guest_session_id"));
         qDeleteAll(sheets);
     }
 
@@ -399,15 +385,15 @@ private Q_SLOTS:
         QFETCH(int, http);
         QFETCH(QByteArray, body);
         QFETCH(QString, message);
-        m_backend->on("POST", kVariations, FakeResponse::text(http, body, "application/json"));
-        QVERIFY(awaitTask(m_cart->handleAddToCart(product("p1"))).ok());
+        f.backend->on("POST", kVariations, FakeResponse::text(http, body, "application/json"));
+        QVERIFY(awaitTask(f.cart->handleAddToCart(product("p1"))).ok());
         if (message.isEmpty()) {
-            QVERIFY(m_messages.isEmpty());
+            QVERIFY(f.messages.isEmpty());
             return;
         }
-        QCOMPARE(m_messages.size(), 1);
-        QVERIFY2(m_messages.first().startsWith(message), qPrintable(m_messages.first()));
-        QCOMPARE(count(kValidate), 0);
+        QCOMPARE(f.messages.size(), 1);
+        QVERIFY2(f.messages.first().startsWith(message), qPrintable(f.messages.first()));
+        QCOMPARE(f.count(kValidate), 0);
     }
 
     // ---- setting a quantity ----
@@ -440,23 +426,23 @@ private Q_SLOTS:
         QFETCH(bool, success);
         QFETCH(QString, message);
         QFETCH(int, requests);
-        m_backend->on("POST", kSetQuantity, FakeResponse::text(http, body, "application/json"));
-        m_backend->on("POST", kValidate, cartReply(Json::array(), Json::array(), 0));
+        f.backend->on("POST", kSetQuantity, FakeResponse::text(http, body, "application/json"));
+        f.backend->on("POST", kValidate, cartReply(Json::array(), Json::array(), 0));
         for (const bool show : {false, true}) {
-            m_messages.clear();
+            f.messages.clear();
             const auto outcome =
-                awaitTask(m_cart->setCartItemQuantity(QStringLiteral("c1"), QStringLiteral("p1"), quantity, show));
+                awaitTask(f.cart->setCartItemQuantity(QStringLiteral("c1"), QStringLiteral("p1"), quantity, show));
             QVERIFY(outcome.ok());
             QCOMPARE(outcome.value->success, success);
             QVERIFY2(message.isEmpty() ? outcome.value->message.isEmpty() : outcome.value->message.startsWith(message),
                      qPrintable(outcome.value->message));
             // Only a refusal or failure is shown, and only when asked.
-            QCOMPARE(m_messages.size(), show && !success && requests ? 1 : 0);
+            QCOMPARE(f.messages.size(), show && !success && requests ? 1 : 0);
         }
-        QCOMPARE(count(kSetQuantity), requests * 2);
-        QCOMPARE(count(kValidate), success ? 2 : 0);
+        QCOMPARE(f.count(kSetQuantity), requests * 2);
+        QCOMPARE(f.count(kValidate), success ? 2 : 0);
         if (requests)
-            QCOMPARE(lastBody(kSetQuantity)["quantity"], Json(quantity));
+            QCOMPARE(f.lastBody(kSetQuantity)["quantity"], Json(quantity));
     }
 
     // ---- removal ----
@@ -467,31 +453,31 @@ private Q_SLOTS:
     {
         showCart(Json::array({line("p1", "c1", 1), line("p1", "c2", 1), line("p2", Json(), 1), line("p3", Json(), 1)}),
                  Json::array(), Json::array({line("p1", "c1", 1)}));
-        m_backend->on("POST", kSetQuantity, FakeResponse::hang());
-        auto task = startTask(m_cart->deleteCartItem(QString(), QStringLiteral("p2")));
+        f.backend->on("POST", kSetQuantity, FakeResponse::hang());
+        auto task = startTask(f.cart->deleteCartItem(QString(), QStringLiteral("p2")));
         QStringList left;
-        for (const Json &l : m_catalogue->state().cartItems)
+        for (const Json &l : f.catalogue->state().cartItems)
             left << jsonString(l, "product_id") + QLatin1Char('/') + jsonString(l, "product_combination_id");
         QCOMPARE(left, (QStringList{"p1/c1", "p1/c2", "p3/"}));
-        QCOMPARE(m_catalogue->state().totalProductsInCart, 4);
+        QCOMPARE(f.catalogue->state().totalProductsInCart, 4);
 
-        auto second = startTask(m_cart->deleteCartItem(QStringLiteral("c1"), QStringLiteral("p1")));
-        QCOMPARE(m_catalogue->state().cartItems.size(), size_t(2));
-        QCOMPARE(m_cart->unavailableItems().size(), size_t(0));
-        QCOMPARE(m_catalogue->state().totalProductsInCart, 2);
-        QTRY_COMPARE(count(kSetQuantity), 2);
-        QCOMPARE(lastBody(kSetQuantity)["quantity"], Json(0));
+        auto second = startTask(f.cart->deleteCartItem(QStringLiteral("c1"), QStringLiteral("p1")));
+        QCOMPARE(f.catalogue->state().cartItems.size(), size_t(2));
+        QCOMPARE(f.cart->unavailableItems().size(), size_t(0));
+        QCOMPARE(f.catalogue->state().totalProductsInCart, 2);
+        QTRY_COMPARE(f.count(kSetQuantity), 2);
+        QCOMPARE(f.lastBody(kSetQuantity)["quantity"], Json(0));
     }
 
     void removalAccepted()
     {
         showCart(Json::array({line("p1", "c1", 2)}));
-        m_backend->on("POST", kSetQuantity, FakeResponse::envelope(200, Json()));
-        m_backend->on("POST", kValidate, cartReply(Json::array(), Json::array(), 0));
-        const auto removed = awaitTask(m_cart->deleteCartItem(QStringLiteral("c1"), QStringLiteral("p1")));
+        f.backend->on("POST", kSetQuantity, FakeResponse::envelope(200, Json()));
+        f.backend->on("POST", kValidate, cartReply(Json::array(), Json::array(), 0));
+        const auto removed = awaitTask(f.cart->deleteCartItem(QStringLiteral("c1"), QStringLiteral("p1")));
         QVERIFY(removed.ok() && *removed.value);
-        QCOMPARE(count(kValidate), 1);
-        QVERIFY(m_messages.isEmpty());
+        QCOMPARE(f.count(kValidate), 1);
+        QVERIFY(f.messages.isEmpty());
     }
 
     // A refused removal puts the lines back at once and validates.
@@ -499,26 +485,26 @@ private Q_SLOTS:
     {
         showCart(Json::array({line("p1", "c1", 2), line("p2", "c2", 1)}), Json::array(),
                  Json::array({line("p3", "c3", 1)}));
-        m_backend->on("POST", kSetQuantity, FakeResponse::envelope(400, Json("Item is locked")));
-        m_backend->on("POST", kValidate, FakeResponse::hang());
-        auto task = startTask(m_cart->deleteCartItem(QStringLiteral("c1"), QStringLiteral("p1")));
-        QCOMPARE(m_catalogue->state().cartItems.size(), size_t(1));
-        QTRY_COMPARE(count(kValidate), 1);
-        QCOMPARE(m_catalogue->state().cartItems.size(), size_t(2));
-        QCOMPARE(m_cart->unavailableItems().size(), size_t(1));
-        QCOMPARE(m_catalogue->state().totalProductsInCart, 3);
+        f.backend->on("POST", kSetQuantity, FakeResponse::envelope(400, Json("Item is locked")));
+        f.backend->on("POST", kValidate, FakeResponse::hang());
+        auto task = startTask(f.cart->deleteCartItem(QStringLiteral("c1"), QStringLiteral("p1")));
+        QCOMPARE(f.catalogue->state().cartItems.size(), size_t(1));
+        QTRY_COMPARE(f.count(kValidate), 1);
+        QCOMPARE(f.catalogue->state().cartItems.size(), size_t(2));
+        QCOMPARE(f.cart->unavailableItems().size(), size_t(1));
+        QCOMPARE(f.catalogue->state().totalProductsInCart, 3);
     }
 
     // ... then says why, and the validation's own answer stands.
     void removalUndoneMessage()
     {
         showCart(Json::array({line("p1", "c1", 2)}));
-        m_backend->on("POST", kSetQuantity, FakeResponse::envelope(400, Json("Item is locked")));
-        m_backend->on("POST", kValidate, cartReply(Json::array({line("p1", "c1", 2)}), Json::array(), 10));
-        const auto removed = awaitTask(m_cart->deleteCartItem(QStringLiteral("c1"), QStringLiteral("p1")));
+        f.backend->on("POST", kSetQuantity, FakeResponse::envelope(400, Json("Item is locked")));
+        f.backend->on("POST", kValidate, cartReply(Json::array({line("p1", "c1", 2)}), Json::array(), 10));
+        const auto removed = awaitTask(f.cart->deleteCartItem(QStringLiteral("c1"), QStringLiteral("p1")));
         QVERIFY(removed.ok() && !*removed.value);
-        QCOMPARE(m_messages, QStringList{QStringLiteral("Item is locked")});
-        QCOMPARE(m_catalogue->state().grandTotal, 10.0);
+        QCOMPARE(f.messages, QStringList{QStringLiteral("Item is locked")});
+        QCOMPARE(f.catalogue->state().grandTotal, 10.0);
     }
 
     // An undo never overwrites a cart that a validation showed meanwhile.
@@ -527,13 +513,13 @@ private Q_SLOTS:
         showCart(Json::array({line("p1", "c1", 2)}));
         FakeResponse slow = FakeResponse::envelope(400, Json("No"));
         slow.delayMs = 100;
-        m_backend->on("POST", kSetQuantity, slow);
-        m_backend->on("POST", kValidate, FakeResponse::hang());
-        auto task = startTask(m_cart->deleteCartItem(QStringLiteral("c1"), QStringLiteral("p1")));
+        f.backend->on("POST", kSetQuantity, slow);
+        f.backend->on("POST", kValidate, FakeResponse::hang());
+        auto task = startTask(f.cart->deleteCartItem(QStringLiteral("c1"), QStringLiteral("p1")));
         showCart(Json::array({line("p9", "c9", 1)}));
-        QTRY_COMPARE(count(kValidate), 1);
-        QCOMPARE(m_catalogue->state().cartItems.size(), size_t(1));
-        QCOMPARE(jsonString(m_catalogue->state().cartItems[0], "product_id"), QStringLiteral("p9"));
+        QTRY_COMPARE(f.count(kValidate), 1);
+        QCOMPARE(f.catalogue->state().cartItems.size(), size_t(1));
+        QCOMPARE(jsonString(f.catalogue->state().cartItems[0], "product_id"), QStringLiteral("p9"));
     }
 
     // The question names the line; "Cancel" sends nothing; "Remove" removes and runs the callback.
@@ -546,16 +532,16 @@ private Q_SLOTS:
             questions << question;
             return answer(confirm);
         };
-        m_cart->setViews(views);
-        m_backend->on("POST", kSetQuantity, FakeResponse::envelope(200, Json()));
-        m_backend->on("POST", kValidate, cartReply(Json::array(), Json::array(), 0));
+        f.cart->setViews(views);
+        f.backend->on("POST", kSetQuantity, FakeResponse::envelope(200, Json()));
+        f.backend->on("POST", kValidate, cartReply(Json::array(), Json::array(), 0));
         int callbacks = 0;
         const Json l = line("p1", "c1", 1, "Masala Chai");
-        QVERIFY(!*awaitTask(m_cart->confirmAndDeleteCartItem(l, [&callbacks] { ++callbacks; })).value);
+        QVERIFY(!*awaitTask(f.cart->confirmAndDeleteCartItem(l, [&callbacks] { ++callbacks; })).value);
         QCOMPARE(questions, QStringList{QStringLiteral("Remove \"Masala Chai\" from the cart?")});
-        QCOMPARE(count(kSetQuantity), 0);
+        QCOMPARE(f.count(kSetQuantity), 0);
         confirm = true;
-        QVERIFY(*awaitTask(m_cart->confirmAndDeleteCartItem(l, [&callbacks] { ++callbacks; })).value);
+        QVERIFY(*awaitTask(f.cart->confirmAndDeleteCartItem(l, [&callbacks] { ++callbacks; })).value);
         QCOMPARE(callbacks, 1);
         QCOMPARE(PosCart::removalQuestion(Json{{"product_id", "p1"}}),
                  QStringLiteral("Remove \"this item\" from the cart?"));
@@ -589,20 +575,20 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(QString, message);
         QFETCH(bool, callback);
-        m_backend->on("POST", kDiscount, FakeResponse::text(http, body, "application/json"));
-        m_backend->on("POST", kValidate, cartReply(Json::array(), Json::array(), 0));
+        f.backend->on("POST", kDiscount, FakeResponse::text(http, body, "application/json"));
+        f.backend->on("POST", kValidate, cartReply(Json::array(), Json::array(), 0));
         int validationsAtCallback = -1;
-        QVERIFY(awaitTask(m_cart->applyProductDiscount(
-                              QStringLiteral("88"), [&] { validationsAtCallback = count(kValidate); }, percent))
+        QVERIFY(awaitTask(f.cart->applyProductDiscount(
+                              QStringLiteral("88"), [&] { validationsAtCallback = f.count(kValidate); }, percent))
                     .ok());
-        QCOMPARE(m_messages.size(), 1);
-        QVERIFY2(m_messages.first().startsWith(message), qPrintable(m_messages.first()));
-        QCOMPARE(m_kinds.first(), percent == 0 && callback ? SnackKind::Plain
+        QCOMPARE(f.messages.size(), 1);
+        QVERIFY2(f.messages.first().startsWith(message), qPrintable(f.messages.first()));
+        QCOMPARE(f.kinds.first(), percent == 0 && callback ? SnackKind::Plain
                                   : callback               ? SnackKind::Success
                                                            : SnackKind::Error);
         // The callback runs after the validation, and only after a success.
         QCOMPARE(validationsAtCallback, callback ? 1 : -1);
-        QCOMPARE(lastBody(kDiscount)["discount_percent"], Json(percent));
+        QCOMPARE(f.lastBody(kDiscount)["discount_percent"], Json(percent));
     }
 
     // ---- the billing person ----
@@ -631,9 +617,9 @@ private Q_SLOTS:
         Preferences::setString(QStringLiteral("first_name"), first);
         Preferences::setString(QStringLiteral("last_name"), last);
         Preferences::setString(QStringLiteral("user_id"), QStringLiteral("u-1001"));
-        QVERIFY(awaitTask(m_cart->fetchOwnerName()).ok());
-        QCOMPARE(m_cart->ownerName(), std::optional<QString>(name));
-        QCOMPARE(m_cart->ownerUserId(), std::optional<QString>(QStringLiteral("u-1001")));
+        QVERIFY(awaitTask(f.cart->fetchOwnerName()).ok());
+        QCOMPARE(f.cart->ownerName(), std::optional<QString>(name));
+        QCOMPARE(f.cart->ownerUserId(), std::optional<QString>(QStringLiteral("u-1001")));
     }
 
     // ---- the counter closed ----
@@ -660,32 +646,32 @@ private Q_SLOTS:
                                                {"additional_data", {{"is_product_added_to_cart_successfully", true}}}})
                 : cartReply(Json::array({line("p1", "c1", 5)}), Json::array(), 5);
         slow.delayMs = 100;
-        m_backend->on("POST", path, slow);
+        f.backend->on("POST", path, slow);
         int callbacks = 0;
         QCoro::Task<> task = [&]() -> QCoro::Task<> {
             if (path == kIncrement)
-                return m_cart->incrementCartItem(QStringLiteral("c1"), QStringLiteral("p1"));
+                return f.cart->incrementCartItem(QStringLiteral("c1"), QStringLiteral("p1"));
             if (path == kDecrement)
-                return m_cart->decrementCartItem(QStringLiteral("c1"), QStringLiteral("p1"));
+                return f.cart->decrementCartItem(QStringLiteral("c1"), QStringLiteral("p1"));
             if (path == kVariations)
-                return m_cart->handleAddToCart(product("p1"));
+                return f.cart->handleAddToCart(product("p1"));
             if (path == kDiscount)
-                return m_cart->applyProductDiscount(
+                return f.cart->applyProductDiscount(
                     QStringLiteral("88"), [&callbacks] { ++callbacks; }, 10);
             if (path == kSetQuantity)
                 return [](PosCart *cart) -> QCoro::Task<> {
                     co_await cart->setCartItemQuantity(QStringLiteral("c1"), QStringLiteral("p1"), 4, true);
-                }(m_cart);
-            return m_cart->validateCart();
+                }(f.cart);
+            return f.cart->validateCart();
         }();
         auto outcome = startTask(std::move(task));
-        QTRY_COMPARE(count(path), 1);
-        delete m_catalogue;
+        QTRY_COMPARE(f.count(path), 1);
+        f.close();
         QTRY_VERIFY(outcome->finished);
         spinEventLoop(50);
         QVERIFY(outcome->ok());
-        QCOMPARE(count(kValidate), path == kValidate ? 1 : 0);
-        QVERIFY(m_messages.isEmpty());
+        QCOMPARE(f.count(kValidate), path == kValidate ? 1 : 0);
+        QVERIFY(f.messages.isEmpty());
         QCOMPARE(callbacks, 0);
     }
 };

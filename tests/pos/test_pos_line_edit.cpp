@@ -1,4 +1,5 @@
 #include "pos/pos_cart.h"
+#include "pos/pos_cart_fixture.h"
 #include "pos/pos_catalogue.h"
 #include "pos/pos_line_edit_dialog.h"
 #include "pos/pos_line_edit_model.h"
@@ -40,20 +41,14 @@ class TestPosLineEdit : public QObject
 {
     Q_OBJECT
 
-    FakeBackend *m_backend = nullptr;
-    QPointer<PosCatalogue> m_catalogue;
-    PosCart *m_cart = nullptr;
+    PosCartFixture f;
     int m_changed = 0;
     int m_closed = 0;
-    QStringList m_messages;
-
-    int count(const QString &path) const { return m_backend->countOf("POST", path); }
-    Json lastBody(const QString &path) const { return m_backend->requestsTo("POST", path).last().json(); }
 
     PosLineEditModel *edit(const Json &line)
     {
         auto *model = new PosLineEditModel(
-            line, m_cart, [this] { ++m_changed; }, m_catalogue);
+            line, f.cart, [this] { ++m_changed; }, f.catalogue);
         model->setQuantityCheckDelay(kShortDelayMs);
         connect(model, &PosLineEditModel::closeRequested, this, [this] { ++m_closed; });
         return model;
@@ -62,25 +57,21 @@ class TestPosLineEdit : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        m_backend = startSharedBackend(this);
-        QVERIFY(m_backend);
+        f.backend = startSharedBackend(this);
+        QVERIFY(f.backend);
     }
 
     void init()
     {
-        resetForNextTest(*m_backend);
-        m_catalogue = new PosCatalogue(QStringLiteral("s1"), QStringLiteral("Demo"));
-        m_cart = new PosCart(m_catalogue);
-        m_catalogue->setCartHalf(m_cart);
+        resetForNextTest(*f.backend);
+        f.open();
         m_changed = m_closed = 0;
-        m_messages.clear();
-        connect(m_cart, &PosCart::messageRequested, this, [this](const QString &text) { m_messages << text; });
-        m_backend->on("POST", kSetQuantity, FakeResponse::envelope(200, Json("Updated")));
-        m_backend->on("POST", kValidate, FakeResponse::envelope(200, Json::object()));
-        m_backend->on("POST", kDiscount, FakeResponse::envelope(200, Json("Applied")));
+        f.backend->on("POST", kSetQuantity, FakeResponse::envelope(200, Json("Updated")));
+        f.backend->on("POST", kValidate, FakeResponse::envelope(200, Json::object()));
+        f.backend->on("POST", kDiscount, FakeResponse::envelope(200, Json("Applied")));
     }
 
-    void cleanup() { delete m_catalogue; }
+    void cleanup() { f.close(); }
 
     void opensWithTheLine_data()
     {
@@ -124,7 +115,7 @@ private Q_SLOTS:
     {
         FakeResponse slow = FakeResponse::envelope(200, Json("Updated"));
         slow.delayMs = 100;
-        m_backend->on("POST", kSetQuantity, slow);
+        f.backend->on("POST", kSetQuantity, slow);
         PosLineEditModel *model = edit(cartLine());
         QSignalSpy reset(model, &PosLineEditModel::quantityTextReset);
         model->addPreset(5);
@@ -132,18 +123,18 @@ private Q_SLOTS:
         QCOMPARE(model->quantityText(), QStringLiteral("18"));
         QCOMPARE(reset.size(), 2);
         QVERIFY(model->isCheckPending());
-        QCOMPARE(count(kSetQuantity), 0);
-        QTRY_COMPARE(count(kSetQuantity), 1);
-        QCOMPARE(lastBody(kSetQuantity)["quantity"], Json(18));
+        QCOMPARE(f.count(kSetQuantity), 0);
+        QTRY_COMPARE(f.count(kSetQuantity), 1);
+        QCOMPARE(f.lastBody(kSetQuantity)["quantity"], Json(18));
         QVERIFY(model->isChecking());
         QVERIFY(!model->canSave());
         QTRY_VERIFY(!model->isChecking());
         QCOMPARE(model->lastConfirmedQuantity(), 18);
         QCOMPARE(m_changed, 1);
         // The set itself validates, then the dialog asks once more.
-        QTRY_COMPARE(count(kValidate), 2);
+        QTRY_COMPARE(f.count(kValidate), 2);
         spinEventLoop(kShortDelayMs * 2);
-        QCOMPARE(count(kSetQuantity), 1);
+        QCOMPARE(f.count(kSetQuantity), 1);
     }
 
     // Typing back the last confirmed quantity before the debounce ends sends nothing.
@@ -155,7 +146,7 @@ private Q_SLOTS:
         model->setQuantityText(QStringLiteral("3"));
         QVERIFY(!model->isCheckPending());
         spinEventLoop(kShortDelayMs * 3);
-        QCOMPARE(count(kSetQuantity), 0);
+        QCOMPARE(f.count(kSetQuantity), 0);
     }
 
     // Minus stops at 1; 0, an empty field or a fraction is refused and sends nothing.
@@ -195,7 +186,7 @@ private Q_SLOTS:
     // and no snack bar.
     void refusedQuantityGoesBack()
     {
-        m_backend->on("POST", kSetQuantity, FakeResponse::envelope(400, Json("Only 5 left")));
+        f.backend->on("POST", kSetQuantity, FakeResponse::envelope(400, Json("Only 5 left")));
         PosLineEditModel *model = edit(cartLine());
         QSignalSpy reset(model, &PosLineEditModel::quantityTextReset);
         model->setQuantityText(QStringLiteral("9"));
@@ -204,8 +195,8 @@ private Q_SLOTS:
         QCOMPARE(model->quantityText(), QStringLiteral("3"));
         QCOMPARE(model->quantityError(), QStringLiteral("Only 5 left"));
         QCOMPARE(m_changed, 0);
-        QVERIFY(m_messages.isEmpty());
-        QTRY_COMPARE(count(kValidate), 1);
+        QVERIFY(f.messages.isEmpty());
+        QTRY_COMPARE(f.count(kValidate), 1);
     }
 
     // Save pressed before the debounce ended sends that quantity once, at Save.
@@ -218,9 +209,9 @@ private Q_SLOTS:
         QCOMPARE(m_closed, 1);
         QVERIFY(!model->isCheckPending());
         QTRY_COMPARE(m_changed, 1);
-        QCOMPARE(count(kSetQuantity), 1);
-        QCOMPARE(lastBody(kSetQuantity)["quantity"], Json(9));
-        QCOMPARE(count(kDiscount), 0);
+        QCOMPARE(f.count(kSetQuantity), 1);
+        QCOMPARE(f.lastBody(kSetQuantity)["quantity"], Json(9));
+        QCOMPARE(f.count(kDiscount), 0);
     }
 
     // Discount limits and what Save then sends.
@@ -265,10 +256,10 @@ private Q_SLOTS:
             return;
         model->save();
         QTRY_COMPARE(m_changed, 1);
-        QCOMPARE(count(kSetQuantity), 0);
-        QCOMPARE(count(kDiscount), sent.isEmpty() ? 0 : 1);
+        QCOMPARE(f.count(kSetQuantity), 0);
+        QCOMPARE(f.count(kDiscount), sent.isEmpty() ? 0 : 1);
         if (!sent.isEmpty())
-            QCOMPARE(jsonBytes(lastBody(kDiscount)["discount_percent"]), sent);
+            QCOMPARE(jsonBytes(f.lastBody(kDiscount)["discount_percent"]), sent);
     }
 
     // A line without product_in_cart_id: Save skips the discount and runs the callback.
@@ -280,7 +271,7 @@ private Q_SLOTS:
         model->setDiscountText(QStringLiteral("5"));
         model->save();
         QTRY_COMPARE(m_changed, 1);
-        QCOMPARE(count(kDiscount), 0);
+        QCOMPARE(f.count(kDiscount), 0);
     }
 
     // A dialog closed while its check is out shows nothing of the answer and asks for no more.
@@ -288,14 +279,14 @@ private Q_SLOTS:
     {
         FakeResponse slow = FakeResponse::envelope(200, Json("Updated"));
         slow.delayMs = 100;
-        m_backend->on("POST", kSetQuantity, slow);
+        f.backend->on("POST", kSetQuantity, slow);
         PosLineEditModel *model = edit(cartLine());
         model->setQuantityText(QStringLiteral("5"));
-        QTRY_COMPARE(count(kSetQuantity), 1);
+        QTRY_COMPARE(f.count(kSetQuantity), 1);
         delete model;
-        QTRY_COMPARE(count(kValidate), 1);   // the set's own validation
+        QTRY_COMPARE(f.count(kValidate), 1);   // the set's own validation
         spinEventLoop(100);
-        QCOMPARE(count(kValidate), 1);
+        QCOMPARE(f.count(kValidate), 1);
         QCOMPARE(m_changed, 0);
     }
 
@@ -305,18 +296,18 @@ private Q_SLOTS:
         bool confirm = false;
         PosCart::Views views;
         views.confirmRemoval = [&confirm](QString) { return answer(confirm); };
-        m_cart->setViews(views);
+        f.cart->setViews(views);
         PosLineEditModel *model = edit(cartLine());
         model->setQuantityText(QStringLiteral("8"));
         QVERIFY(awaitTask(model->remove()).ok());
         QVERIFY(!model->isCheckPending());
         QCOMPARE(m_closed, 0);
-        QCOMPARE(count(kSetQuantity), 0);
+        QCOMPARE(f.count(kSetQuantity), 0);
         confirm = true;
         QVERIFY(awaitTask(model->remove()).ok());
         QCOMPARE(m_closed, 1);
         QCOMPARE(m_changed, 1);
-        QCOMPARE(lastBody(kSetQuantity)["quantity"], Json(0));
+        QCOMPARE(f.lastBody(kSetQuantity)["quantity"], Json(0));
     }
 
     // ---- the discount dialog ----
@@ -349,7 +340,7 @@ private Q_SLOTS:
         QFETCH(QString, error);
         QFETCH(QString, message);
         auto *model = new PosDiscountModel(
-            QStringLiteral("88"), 25, current, m_cart, [this] { ++m_changed; }, m_catalogue);
+            QStringLiteral("88"), 25, current, f.cart, [this] { ++m_changed; }, f.catalogue);
         connect(model, &PosDiscountModel::closeRequested, this, [this] { ++m_closed; });
         QCOMPARE(model->discountText(), current > 0 ? QStringLiteral("15") : QString());
         QCOMPARE(model->offersClear(), current > 0);
@@ -367,11 +358,11 @@ private Q_SLOTS:
         if (message.isEmpty()) {
             QCOMPARE(model->error(), QStringLiteral("Max allowed: 25%"));
             spinEventLoop(50);
-            QCOMPARE(count(kDiscount), 0);
+            QCOMPARE(f.count(kDiscount), 0);
             return;
         }
         QTRY_COMPARE(m_changed, 1);
-        QCOMPARE(m_messages, QStringList{message});
+        QCOMPARE(f.messages, QStringList{message});
         QVERIFY(PosDiscountModel::isBlocked(0));
     }
 
@@ -406,7 +397,7 @@ private Q_SLOTS:
         QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("preset_20")), Qt::LeftButton);
         QCOMPARE(quantity->text(), QStringLiteral("20"));
         QVERIFY(!error->isVisible());
-        QTRY_COMPARE(count(kSetQuantity), 1);
+        QTRY_COMPARE(f.count(kSetQuantity), 1);
         QTRY_VERIFY(save->isEnabled());
 
         auto *discount = dialog->findChild<OnscreenKeyboardAwareField *>(QStringLiteral("editDiscountField"));
@@ -419,8 +410,8 @@ private Q_SLOTS:
 
         QTest::mouseClick(save, Qt::LeftButton);
         QTRY_COMPARE(fixture.host->modalCount(), 0);
-        QTRY_COMPARE(count(kDiscount), 1);
-        QCOMPARE(lastBody(kDiscount)["discount_percent"], Json(1.0));
+        QTRY_COMPARE(f.count(kDiscount), 1);
+        QCOMPARE(f.lastBody(kDiscount)["discount_percent"], Json(1.0));
         fixture.closeWindow();
     }
 
@@ -429,7 +420,7 @@ private Q_SLOTS:
         ScreenFixture fixture;
         fixture.openWindow(QSize(900, 800));
         fixture.showWindow();
-        PosDiscountDialog::open(fixture.host, new PosDiscountModel(QStringLiteral("88"), 0, 0, m_cart, {}), false);
+        PosDiscountDialog::open(fixture.host, new PosDiscountModel(QStringLiteral("88"), 0, 0, f.cart, {}), false);
         QTRY_COMPARE(fixture.host->modalCount(), 1);
         auto *title = fixture.window->findChild<QLabel *>(QStringLiteral("dialogTitle"));
         QVERIFY(title);
