@@ -2,6 +2,7 @@
 #include "pos/pos_icons.h"
 #include "pos/pos_product_list_model.h"
 #include "ui/app_theme.h"
+#include "ui/card_grid_navigation.h"
 #include "ui/picture_cache.h"
 #include "ui/spinner.h"
 #include "ui/svg_icon.h"
@@ -487,24 +488,7 @@ void PosProductGridView::scrollTo(const QModelIndex &index, ScrollHint hint)
     const QRect card = cardRect(index.row(), layout()).toAlignedRect();
     const int height = viewport()->height();
     const int margin = int(PosGridGeometry::kSpacing);
-    int value = verticalOffset();
-    switch (hint) {
-    case PositionAtTop:
-        value = card.top() - margin;
-        break;
-    case PositionAtBottom:
-        value = card.bottom() + margin - height + 1;
-        break;
-    case PositionAtCenter:
-        value = card.center().y() - height / 2;
-        break;
-    case EnsureVisible:
-        if (card.top() < value)
-            value = card.top() - margin;
-        else if (card.bottom() >= value + height)
-            value = card.bottom() + margin - height + 1;
-        break;
-    }
+    const int value = CardGridNavigation::scrollValueFor(card, verticalOffset(), height, margin, hint);
     verticalScrollBar()->setValue(value);
 }
 
@@ -518,36 +502,8 @@ QModelIndex PosProductGridView::moveCursor(CursorAction cursorAction, Qt::Keyboa
         return model()->index(0, 0, rootIndex());
     const Layout l = layout();
     const int perPage = qMax(1, int(viewport()->height() / qMax(1.0, l.cellHeight + PosGridGeometry::kSpacing))) * l.columns;
-    int row = current.row();
-    switch (cursorAction) {
-    case MoveUp:
-        row = row >= l.columns ? row - l.columns : row;
-        break;
-    case MoveDown:
-        row = row + l.columns < rows ? row + l.columns : row;
-        break;
-    case MoveLeft:
-    case MovePrevious:
-        row -= 1;
-        break;
-    case MoveRight:
-    case MoveNext:
-        row += 1;
-        break;
-    case MoveHome:
-        row = 0;
-        break;
-    case MoveEnd:
-        row = rows - 1;
-        break;
-    case MovePageUp:
-        row -= perPage;
-        break;
-    case MovePageDown:
-        row += perPage;
-        break;
-    }
-    return model()->index(std::clamp(row, 0, rows - 1), 0, rootIndex());
+    const int row = CardGridNavigation::movedRow(cursorAction, current.row(), rows, l.columns, perPage);
+    return model()->index(row, 0, rootIndex());
 }
 
 void PosProductGridView::setSelection(const QRect &, QItemSelectionModel::SelectionFlags) {}

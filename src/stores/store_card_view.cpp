@@ -1,6 +1,7 @@
 #include "stores/store_card_view.h"
 #include "stores/store_list_model.h"
 #include "ui/app_theme.h"
+#include "ui/card_grid_navigation.h"
 #include "ui/picture_cache.h"
 #include "ui/store_icons.h"
 #include "ui/svg_icon.h"
@@ -178,24 +179,7 @@ void StoreCardView::scrollTo(const QModelIndex &index, ScrollHint hint)
     const QRect card = cardRect(index.row(), l);
     const int height = viewport()->height();
     const int margin = l.spacingY;
-    int value = verticalOffset();
-    switch (hint) {
-    case PositionAtTop:
-        value = card.top() - margin;
-        break;
-    case PositionAtBottom:
-        value = card.bottom() + margin - height + 1;
-        break;
-    case PositionAtCenter:
-        value = card.center().y() - height / 2;
-        break;
-    case EnsureVisible:
-        if (card.top() < value)
-            value = card.top() - margin;
-        else if (card.bottom() >= value + height)
-            value = card.bottom() + margin - height + 1;
-        break;
-    }
+    const int value = CardGridNavigation::scrollValueFor(card, verticalOffset(), height, margin, hint);
     verticalScrollBar()->setValue(value);
 }
 
@@ -209,36 +193,8 @@ QModelIndex StoreCardView::moveCursor(CursorAction cursorAction, Qt::KeyboardMod
         return model()->index(0, 0, rootIndex());
     const Layout l = layout();
     const int perPage = qMax(1, viewport()->height() / (l.cellHeight + l.spacingY)) * l.columns;
-    int row = current.row();
-    switch (cursorAction) {
-    case MoveUp:
-        row = row >= l.columns ? row - l.columns : row;
-        break;
-    case MoveDown:
-        row = row + l.columns < rows ? row + l.columns : row;
-        break;
-    case MoveLeft:
-    case MovePrevious:
-        row -= 1;
-        break;
-    case MoveRight:
-    case MoveNext:
-        row += 1;
-        break;
-    case MoveHome:
-        row = 0;
-        break;
-    case MoveEnd:
-        row = rows - 1;
-        break;
-    case MovePageUp:
-        row -= perPage;
-        break;
-    case MovePageDown:
-        row += perPage;
-        break;
-    }
-    return model()->index(std::clamp(row, 0, rows - 1), 0, rootIndex());
+    const int row = CardGridNavigation::movedRow(cursorAction, current.row(), rows, l.columns, perPage);
+    return model()->index(row, 0, rootIndex());
 }
 
 void StoreCardView::setSelection(const QRect &rect, QItemSelectionModel::SelectionFlags command)
