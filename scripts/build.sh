@@ -5,6 +5,6 @@ cd "$(dirname "$0")/.."
 source scripts/ccache-env.sh
 bash scripts/install-deps.sh
 if [ ! -f build/build.ninja ]; then
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDORMEK_UNITY_BUILD=ON
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDORMEK_UNITY_BUILD=ON -DDORMEK_SHARED_CORE=ON
 fi
 cmake --build build --parallel "$(nproc)"
