@@ -224,6 +224,8 @@ QPushButton *PosLayoutSettingsDialog::chip(const QString &label, const QString &
     auto *button = new QPushButton(label, this);
     button->setObjectName(objectName);
     button->setCheckable(true);
+    // Chips show which choice is on; the plain button style would fill every one alike.
+    button->setProperty("variant", QStringLiteral("chip"));
     button->setCursor(Qt::PointingHandCursor);
     connect(button, &QPushButton::clicked, this, [this, onTap = std::move(onTap)]() {
         onTap();

@@ -107,6 +107,11 @@ QPushButton:flat, QPushButton[variant="text"] {
 QPushButton:flat:hover, QPushButton[variant="text"]:hover { background: rgba(68, 96, 255, 20); }
 QPushButton:flat:disabled, QPushButton[variant="text"]:disabled { background: transparent; color: #9E9E9E; }
 QPushButton[variant="snackAction"] { background: transparent; color: #AEBBFF; padding: 8px 12px; }
+QPushButton[variant="chip"] {
+    background: @surface; color: @onSurface; border: 1px solid @outline; padding: 8px 12px;
+}
+QPushButton[variant="chip"]:hover { background: @surfaceVariant; }
+QPushButton[variant="chip"]:checked { background: @primary; color: @onPrimary; border-color: @primary; }
 QPushButton[role="fab"] { background: @primary; color: @onPrimary; border-radius: 16px; padding: 16px; }
 QLineEdit, QPlainTextEdit, QTextEdit, QSpinBox, QDoubleSpinBox, QComboBox, QDateEdit, QTimeEdit {
     background: @surfaceVariant; color: @onSurface; border: 1px solid @outline; border-radius: 8px;
