@@ -289,8 +289,9 @@ void PosLayoutSettingsDialog::apply()
 
 QCoro::Task<> PosLayoutSettingsDialog::open(QWidget *context, PosCatalogue *catalogue)
 {
-    co_await OverlayHost::of(context)->showDialog(new PosLayoutSettingsDialog(catalogue, context->width()),
-                                                  {.objectName = "layoutSettingsDialog"});
+    DialogOptions options;   // not a braced temporary inside the co_await (GCC 12 frees it twice)
+    options.objectName = QStringLiteral("layoutSettingsDialog");
+    co_await OverlayHost::of(context)->showDialog(new PosLayoutSettingsDialog(catalogue, context->width()), options);
 }
 
 // ---- menu sync ----
@@ -391,7 +392,10 @@ void MenuSyncDialog::refresh()
 
 QCoro::Task<bool> MenuSyncDialog::open(QWidget *context, QString storeId)
 {
-    const std::optional<bool> refresh = co_await OverlayHost::of(context)->showDialogFor<bool>(
-        new MenuSyncDialog(std::move(storeId)), {.barrierDismissible = false, .objectName = "menuSyncDialog"});
+    DialogOptions options;   // not a braced temporary inside the co_await (GCC 12 frees it twice)
+    options.barrierDismissible = false;
+    options.objectName = QStringLiteral("menuSyncDialog");
+    const std::optional<bool> refresh =
+        co_await OverlayHost::of(context)->showDialogFor<bool>(new MenuSyncDialog(std::move(storeId)), options);
     co_return refresh.value_or(false);
 }

@@ -152,7 +152,8 @@ QCoro::Task<> PrintSettingsDialog::open(QWidget *context)
     OverlayHost *host = context ? OverlayHost::of(context) : nullptr;
     if (!host)
         co_return;
-    co_await host->showDialog(new PrintSettingsDialog(context), named(QStringLiteral("printSettingsDialog")));
+    const DialogOptions options = named(QStringLiteral("printSettingsDialog"));   // kept out of the co_await (GCC 12)
+    co_await host->showDialog(new PrintSettingsDialog(context), options);
 }
 
 PrintSettingsDialog::PrintSettingsDialog(QWidget *context, QWidget *parent)
@@ -342,8 +343,8 @@ QCoro::Task<> PrintSettingsDialog::chooseConnection()
         list->addChoice(QStringLiteral("connectionOption_") + option.value, option.icon, connectionAccent(option.value),
                         option.label, m_model->connectionType() == option.value, option.value);
     }
-    const std::optional<QString> picked =
-        co_await host->showDialogFor<QString>(list, named(QStringLiteral("connectionPickerDialog")));
+    const DialogOptions options = named(QStringLiteral("connectionPickerDialog"));   // kept out of the co_await (GCC 12)
+    const std::optional<QString> picked = co_await host->showDialogFor<QString>(list, options);
     if (!picked || !self)
         co_return;
     m_model->saveConnectionType(*picked);
@@ -402,8 +403,8 @@ QCoro::Task<> PrintSettingsDialog::choosePaperSize()
         list->addChoice(QStringLiteral("paperSize_%1").arg(i), PrintIcons::ruler, AppTheme::colors().primary,
                         sizes[i].label, m_model->paperSize() == sizes[i].widthInMm, sizes[i].widthInMm);
     }
-    const std::optional<double> width =
-        co_await host->showDialogFor<double>(list, named(QStringLiteral("paperSizePickerDialog")));
+    const DialogOptions options = named(QStringLiteral("paperSizePickerDialog"));   // kept out of the co_await (GCC 12)
+    const std::optional<double> width = co_await host->showDialogFor<double>(list, options);
     if (!width || !self)
         co_return;
     m_model->savePaperSize(*width);
