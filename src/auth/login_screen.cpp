@@ -168,9 +168,11 @@ QCoro::Task<> LoginScreen::submitPhoneNumber()
     if (m_busy)
         co_return;
     m_fullPhoneNumber = SignInService::fullPhoneNumber(m_picker->dialCode(), typed);
+    // Kept out of the co_await: GCC 12 frees a braced temporary inside it twice.
+    const OtpRequestMessages messages{.refused = QStringLiteral("Failed to send OTP. Please try again."),
+                                      .failed = QStringLiteral("Network error. Please try again.")};
     const auto request = co_await requestOtpFor(this, m_fullPhoneNumber,
-                                                {.refused = QStringLiteral("Failed to send OTP. Please try again."),
-                                                 .failed = QStringLiteral("Network error. Please try again.")},
+                                                messages,
                                                 [this](bool busy) { setBusy(busy); });
     if (!request || request->outcome != SignInService::OtpRequest::Sent)
         co_return;
@@ -189,10 +191,12 @@ QCoro::Task<> LoginScreen::verifyOtp()
     // One verification at a time: a second press must not send the code again.
     if (m_busy)
         co_return;
+    // Kept out of the co_await: GCC 12 frees a braced temporary inside it twice.
+    const OtpCheckRules rules{.refused = QStringLiteral("Invalid OTP. Please try again."),
+                              .failed = QStringLiteral("Verification failed. Please try again.")};
     const std::optional<bool> knownAddress =
         co_await verifyOtpFor(this, m_fullPhoneNumber, m_otp,
-                              {.refused = QStringLiteral("Invalid OTP. Please try again."),
-                               .failed = QStringLiteral("Verification failed. Please try again.")},
+                              rules,
                               [this](bool busy) { setBusy(busy); });
     if (!knownAddress)
         co_return;

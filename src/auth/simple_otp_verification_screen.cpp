@@ -126,13 +126,15 @@ QCoro::Task<> SimpleOTPVerificationScreen::verifyOTP()
 {
     if (m_verifying)
         co_return;
+    // Kept out of the co_await: GCC 12 frees a braced temporary inside it twice.
+    const OtpCheckRules rules{.refused = QStringLiteral("Verification failed. Please try again."),
+                              .failed = QStringLiteral("OTP verification failed. Please try again."),
+                              .duration = kErrorDuration,
+                              .sessionWrites = SessionRecord::OnFailure::LogAndSkip,
+                              .logAnswer = true};
     const std::optional<bool> knownAddress =
         co_await verifyOtpFor(this, m_phoneNumber, m_code,
-                              {.refused = QStringLiteral("Verification failed. Please try again."),
-                               .failed = QStringLiteral("OTP verification failed. Please try again."),
-                               .duration = kErrorDuration,
-                               .sessionWrites = SessionRecord::OnFailure::LogAndSkip,
-                               .logAnswer = true},
+                              rules,
                               [this](bool busy) {
                                   m_verifying = busy;
                                   updateState();
