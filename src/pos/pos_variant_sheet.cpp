@@ -244,7 +244,9 @@ QSize PosVariantSheet::sizeHint() const
 
 bool PosVariantSheet::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_handle) {
+    const QEvent::Type type = event->type();
+    const bool isMouse = type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease;
+    if (watched == m_handle && isMouse) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         const int areaHeight = m_host && m_host->area() ? m_host->area()->height() : 0;
         if (event->type() == QEvent::MouseButtonPress) {

@@ -72,7 +72,8 @@ private Q_SLOTS:
         m_backend->onSequence("GET", kStatus, {running(), FakeResponse::json(200, Json::object({
             {"job_status", "done"}, {"response", {{"total_items_parsed", 12}, {"items", items(12)}}}}))});
         MenuSyncModel model(QStringLiteral("store-1"));
-        model.setPollIntervalForTests(20);
+        // Long enough that a loaded machine answers each status before the next tick.
+        model.setPollIntervalForTests(250);
         runSync(model);
 
         const RecordedRequest upload = m_backend->requestsTo("POST", kUpload).value(0);

@@ -182,7 +182,9 @@ public:
         const std::optional<Json> product = demoCatalogueProduct(jsonString(body, "product_id"));
         if (!product)
             return answer(404, "Product not found");
-        const auto choices = resolveChoices(variationsOf(*product), body.value("variations", Json::array()));
+        // The choices point into the variations: they must outlive them.
+        const std::vector<Variation> variations = variationsOf(*product);
+        const auto choices = resolveChoices(variations, body.value("variations", Json::array()));
         const std::optional<qint64> unit = unitPaise(*product);
         const bool chosen = std::holds_alternative<std::vector<const Choice *>>(choices);
         const qint64 quantity = jsonInt(body, "quantity", 0);
@@ -206,7 +208,9 @@ public:
             return answer(404, "Product not found");
         if (!unitPaise(*product))
             return answer(400, "This product is not on sale");
-        const auto choices = resolveChoices(variationsOf(*product), body.value("variations", Json::array()));
+        // The choices point into the variations: they must outlive them.
+        const std::vector<Variation> variations = variationsOf(*product);
+        const auto choices = resolveChoices(variations, body.value("variations", Json::array()));
         if (const auto *message = std::get_if<std::string>(&choices))
             return answer(400, *message);
         const qint64 quantity = jsonInt(body, "quantity", 0);
