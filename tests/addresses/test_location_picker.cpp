@@ -436,7 +436,9 @@ private Q_SLOTS:
         QTRY_VERIFY(geocodeRequests() >= 1);
         picker->goBack();
         QTRY_VERIFY(!picker);
-        spinEventLoop(400);   // the answer comes to a closed picker
+        // The answer comes to a closed picker; a loaded machine may take well over its 200 ms, and a reply
+        // still on its way when the test ends would be torn down with the application.
+        spinEventLoop(1500);
     }
 };
 
