@@ -52,6 +52,7 @@ void registerAppScreens(ScreenRegistry &registry)
     // Orders, tables, addresses and store registration.
     registry.registerPlaceholder(ScreenNames::OrdersList, QStringLiteral("Orders"));
     registry.registerPlaceholder(ScreenNames::TableManagement, QStringLiteral("Table Management"));
+    registry.registerPlaceholder(ScreenNames::Chat, QStringLiteral("Customer Chat"));
     registry.registerScreen(ScreenNames::LocationSelection, QStringLiteral("Select Location"), [](const ScreenArgs &a) {
         return new LocationSelectionScreen(a.forStoreCreation.value_or(false));
     });

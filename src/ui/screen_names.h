@@ -23,6 +23,7 @@ inline constexpr char ReceiptKotEditor[] = "ReceiptKotEditorScreen";
 // Orders, tables, addresses and store registration.
 inline constexpr char OrdersList[] = "OrdersListScreen";
 inline constexpr char TableManagement[] = "TableManagementScreen";
+inline constexpr char Chat[] = "ChatScreen";
 inline constexpr char LocationSelection[] = "LocationSelectionScreen";
 inline constexpr char SavedAddresses[] = "SavedAddressesScreen";
 inline constexpr char CreateStore[] = "CreateStoreScreen";
