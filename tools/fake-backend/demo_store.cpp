@@ -7,6 +7,7 @@
 #include "demo/demo_common.h"
 #include "demo/menu_sync.h"
 #include "demo/stores.h"
+#include "demo/tables.h"
 
 // One area per file under demo/; each is registered here with one line.
 void installDemoStore(FakeBackend &backend)
@@ -18,4 +19,5 @@ void installDemoStore(FakeBackend &backend)
     installDemoCart(backend);
     installDemoAddresses(backend, demoSignedIn, demoUnauthorised);
     installDemoMenuSync(backend, demoSignedIn, demoUnauthorised);
+    installDemoTables(backend);
 }

@@ -1,0 +1,7 @@
+#pragma once
+class FakeBackend;
+
+// The demo store's dine-in tables on "/store-table-operations/": a POST without "create" (or with
+// "create" false) lists them, only the active ones when the query asks for "is_active" true.
+// The tables are kept for as long as the demo back-end runs.
+void installDemoTables(FakeBackend &backend);
