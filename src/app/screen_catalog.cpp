@@ -8,6 +8,7 @@
 #include "auth/simple_otp_verification_screen.h"
 #include "auth/simple_phone_registration_screen.h"
 #include "auth/splash_screen.h"
+#include "chat/chat_screen.h"
 #include "dashboard/store_owner_dashboard_screen.h"
 #include "pos/store_owner_pos_screen.h"
 #include "stores/store_selection_screen.h"
@@ -52,7 +53,9 @@ void registerAppScreens(ScreenRegistry &registry)
     // Orders, tables, addresses and store registration.
     registry.registerPlaceholder(ScreenNames::OrdersList, QStringLiteral("Orders"));
     registry.registerPlaceholder(ScreenNames::TableManagement, QStringLiteral("Table Management"));
-    registry.registerPlaceholder(ScreenNames::Chat, QStringLiteral("Customer Chat"));
+    registry.registerScreen(ScreenNames::Chat, QStringLiteral("Customer Chat"), [](const ScreenArgs &a) {
+        return new ChatScreen(a.extra.value(QStringLiteral("orderId")).toString());
+    });
     registry.registerScreen(ScreenNames::LocationSelection, QStringLiteral("Select Location"), [](const ScreenArgs &a) {
         return new LocationSelectionScreen(a.forStoreCreation.value_or(false));
     });
