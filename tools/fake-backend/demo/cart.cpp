@@ -272,7 +272,18 @@ public:
         return answer(404, "Item not in cart");
     }
 
-    FakeResponse validate(const Json &body)
+    FakeResponse validate(const Json &body) { return answer(200, "Cart validated", validated(body)); }
+
+    // A placed order takes the shopper's cart as a validation shows it and leaves the cart empty.
+    Json checkout(const Json &body)
+    {
+        Json cart = validated(body);
+        m_shop.carts.remove(cartKey(body));
+        return cart;
+    }
+
+private:
+    Json validated(const Json &body)
     {
         const Cart &cart = m_shop.carts[cartKey(body)];
         Json available = Json::array();
@@ -305,16 +316,14 @@ public:
                          Json{{"title", "Discount"}, {"value", Format::rupees(toRupees(-discount)).toStdString()}},
                          Json{{"title", "GST"}, {"value", Format::rupees(toRupees(gst)).toStdString()}},
                          Json{{"title", "Grand Total"}, {"value", Format::rupees(toRupees(grand)).toStdString()}}});
-        return answer(200, "Cart validated",
-                      Json{{"total_products_in_cart", available.size() + unavailable.size()},
-                           {"items_available", available},
-                           {"items_unavailable", unavailable},
-                           {"cart_total", totals},
-                           {"grand_total", toRupees(grand)},
-                           {"product_in_cart", inCart}});
+        return Json{{"total_products_in_cart", available.size() + unavailable.size()},
+                    {"items_available", available},
+                    {"items_unavailable", unavailable},
+                    {"cart_total", totals},
+                    {"grand_total", toRupees(grand)},
+                    {"product_in_cart", inCart}};
     }
 
-private:
     static double maxDiscountOf(const Json &product)
     {
         return jsonDouble(product, "max_discount_percent", kDefaultMaxDiscount);
@@ -414,7 +423,7 @@ private:
 
 } // namespace
 
-void installDemoCart(FakeBackend &backend)
+DemoCartCheckout installDemoCart(FakeBackend &backend)
 {
     auto cart = std::make_shared<DemoCart>();
     const auto route = [&backend, cart](const char *path, std::function<FakeResponse(DemoCart &, const Json &)> act) {
@@ -430,4 +439,5 @@ void installDemoCart(FakeBackend &backend)
     route("/set-cart-item-quantity/", [](DemoCart &c, const Json &b) { return c.setQuantity(b); });
     route("/apply-product-discount/", [](DemoCart &c, const Json &b) { return c.applyDiscount(b); });
     route("/auto-validate-cart/", [](DemoCart &c, const Json &b) { return c.validate(b); });
+    return [cart](const Json &body) { return cart->checkout(body); };
 }
