@@ -6,6 +6,7 @@
 #include "demo/dashboard.h"
 #include "demo/demo_common.h"
 #include "demo/menu_sync.h"
+#include "demo/orders.h"
 #include "demo/stores.h"
 #include "demo/tables.h"
 
@@ -16,8 +17,9 @@ void installDemoStore(FakeBackend &backend)
     installDemoStores(backend);
     installDemoDashboard(backend);
     installDemoCatalogue(backend, demoSignedIn, demoUnauthorised);
-    installDemoCart(backend);
+    const DemoCartCheckout checkout = installDemoCart(backend);
     installDemoAddresses(backend, demoSignedIn, demoUnauthorised);
     installDemoMenuSync(backend, demoSignedIn, demoUnauthorised);
+    installDemoOrders(backend, checkout);
     installDemoTables(backend);
 }
