@@ -4,7 +4,13 @@
 #include <QList>
 #include <QString>
 #include <QStringView>
+#include <chrono>
 #include <optional>
+#include <qcoro/qcorotask.h>
+
+class PdfBillDocument;
+class QImage;
+class QWidget;
 
 struct PaperSize
 {
@@ -56,4 +62,34 @@ public:
 
     // GS V 66 n: feed to the cutter plus n units, then cut partially.
     static QByteArray getAutoCutBytes(int feedLines);
+
+    // ---- the system printer picker ----
+
+    // Lets the user choose among the installed printers over `context` and saves the choice.
+    // True when a printer was chosen and saved; false when cancelled, cleared or `context` went away.
+    static QCoro::Task<bool> showPrinterPickerDialog(QWidget *context);
+
+    // ---- PDF bills and tickets ----
+
+    // The bound on fetching the store logo; without it in time the bill prints without a logo.
+    static constexpr std::chrono::milliseconds kLogoTimeout{3000};
+    static void setLogoTimeout(std::chrono::milliseconds bound);   // tests
+
+    // Prints the print type ("quick", "ticket" or "invoice") of one placed order as a PDF document:
+    // straight to the saved system printer (matched by address, then name) when it is installed,
+    // else through the system print dialog over `context`. True only when the printer took the job
+    // (or the user printed from the dialog); false when the data cannot be had, the document cannot
+    // be made, the dialog is cancelled or the job refused. Never raises.
+    static QCoro::Task<bool> printPosInvoice(QString orderId, QString printType, double widthInMm,
+                                             QWidget *context = nullptr);
+    // The document of a payload: the logo is fetched only when an invoice page follows.
+    static QCoro::Task<std::optional<PdfBillDocument>> generateDocument(Json payload, QString printType,
+                                                                        double widthInMm, QString *error = nullptr);
+    // The same as finished PDF bytes; empty when the document cannot be made.
+    static QCoro::Task<QByteArray> generatePdfBytes(Json payload, QString printType, double widthInMm);
+    // Builds the document and hands it to the printing service; the answer is the service's.
+    static QCoro::Task<bool> generateAndPrintPdf(Json payload, QString printType, double widthInMm,
+                                                 QWidget *context = nullptr);
+    // The picture at a store logo address: only http or https, within the logo bound; null otherwise.
+    static QCoro::Task<QImage> fetchLogo(QString url);
 };

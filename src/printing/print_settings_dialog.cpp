@@ -325,10 +325,8 @@ void PrintSettingsDialog::refresh()
 QCoro::Task<bool> PrintSettingsDialog::pickSystemPrinter()
 {
     const SystemPrinterPicker picker = systemPrinterPicker();
-    if (!picker) {
-        qCWarning(lcConsole).noquote() << "No system printer picker is installed";
-        co_return false;
-    }
+    if (!picker)
+        co_return co_await InvoicePrintService::showPrinterPickerDialog(this);
     co_return co_await picker(this);
 }
 

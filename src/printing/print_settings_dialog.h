@@ -23,7 +23,7 @@ public:
     static constexpr int kMaxWidth = 440;
 
     // The system printer picker that the Connection and Printer rows open: answers true when a
-    // printer was chosen. None installed: the rows open nothing.
+    // printer was chosen. Empty: the installed printers' picker (tests put a stand-in).
     using SystemPrinterPicker = std::function<QCoro::Task<bool>(QWidget *context)>;
     static void setSystemPrinterPicker(SystemPrinterPicker picker);
 

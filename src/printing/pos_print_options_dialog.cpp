@@ -1,0 +1,584 @@
+#include "printing/pos_print_options_dialog.h"
+#include "core/log.h"
+#include "core/spawn.h"
+#include "printing/bluetooth_print_service.h"
+#include "printing/invoice_print_service.h"
+#include "printing/print_choice_row.h"
+#include "printing/print_icons.h"
+#include "ui/alert_dialog.h"
+#include "ui/app_theme.h"
+#include "ui/navigator.h"
+#include "ui/overlay_host.h"
+#include "ui/screen_names.h"
+#include "ui/screen_registry.h"
+#include "ui/spinner.h"
+#include "ui/store_icons.h"
+#include "ui/svg_icon.h"
+#include "ui/translated_text.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+struct Hooks
+{
+    PosPrintOptionsDialog::PrintEngine thermal;
+    PosPrintOptionsDialog::PrintEngine pdf;
+    PosPrintOptionsDialog::SystemPrinterPicker picker;
+};
+
+Hooks &hooks()
+{
+    static Hooks h;
+    return h;
+}
+
+constexpr double kDefaultWidthMm = 76.2;
+
+const QString kBluetoothOnDesktop = QStringLiteral(
+    "To use a Bluetooth printer on Windows:\n"
+    "\n"
+    "1. Go to Windows Settings > Bluetooth & devices\n"
+    "2. Pair your thermal printer\n"
+    "3. Go to Settings > Printers & scanners\n"
+    "4. Add the paired printer\n"
+    "\n"
+    "Once added, tap \"Select Printer\" below to pick it.");
+
+QString printingTitle(const QString &printType)
+{
+    if (printType == QLatin1String("quick"))
+        return QStringLiteral("Quick Print");
+    if (printType == QLatin1String("invoice"))
+        return QStringLiteral("Invoice");
+    return QStringLiteral("Order Ticket");
+}
+
+struct ConnectionChoice
+{
+    QString title;
+    QString subtitle;
+    QString value;
+    QStringView icon;
+};
+
+const QList<ConnectionChoice> &connectionChoices()
+{
+    static const QList<ConnectionChoice> choices{
+        {QStringLiteral("Bluetooth"), QStringLiteral("Pair in Windows Settings first, then select here"),
+         QStringLiteral("bluetooth"), PrintIcons::bluetooth},
+        {QStringLiteral("WiFi / Network"), QStringLiteral("Install printer in Windows Settings first"),
+         QStringLiteral("wifi"), PrintIcons::wifi},
+        {QStringLiteral("Wired (USB)"), QStringLiteral("Install printer in Windows Settings first"),
+         QStringLiteral("wired"), PrintIcons::usb},
+    };
+    return choices;
+}
+
+QColor connectionAccent(const QString &value)
+{
+    if (value == QLatin1String("wifi"))
+        return AppTheme::extraColors().statusGood;
+    if (value == QLatin1String("wired"))
+        return AppTheme::extraColors().statusNotice;
+    return AppTheme::colors().primary;
+}
+
+QLabel *boldLabel(const QString &text, AppTheme::TextStyle style, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont font = AppTheme::textStyle(style);
+    font.setBold(true);
+    label->setFont(font);
+    label->setWordWrap(true);
+    return label;
+}
+
+// A titled list of choice rows, closed with the chosen row's value; an optional Cancel closes it empty.
+QWidget *choiceDialog(const QString &name, const QString &title, QVBoxLayout **rows, bool withCancel)
+{
+    auto *body = new QWidget;
+    body->setObjectName(name);
+    body->setMaximumWidth(PosPrintOptionsDialog::kMaxWidth);
+    auto *layout = new QVBoxLayout(body);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(10);
+    layout->addWidget(boldLabel(title, AppTheme::TextStyle::TitleLarge, body));
+    *rows = new QVBoxLayout;
+    (*rows)->setSpacing(8);
+    layout->addLayout(*rows);
+    if (withCancel) {
+        auto *cancel = new QPushButton(QStringLiteral("Cancel"), body);
+        cancel->setObjectName(name + QStringLiteral("Cancel"));
+        QObject::connect(cancel, &QPushButton::clicked, body, [body]() { OverlayHost::close(body); });
+        layout->addWidget(cancel);
+    }
+    return body;
+}
+
+PrintChoiceRow *choiceRow(QWidget *body, QVBoxLayout *rows, const QString &name, QStringView icon,
+                          const QColor &accent, const QString &text, const QString &detail, bool marked, QVariant value)
+{
+    auto *row = new PrintChoiceRow(icon, accent, text, body);
+    row->setObjectName(name);
+    if (!detail.isEmpty())
+        row->setDetail(detail);
+    row->setTrailing(marked ? PrintChoiceRow::Trailing::Check : PrintChoiceRow::Trailing::None);
+    row->setMarked(marked, accent);
+    QObject::connect(row, &QPushButton::clicked, body, [body, value]() { OverlayHost::close(body, value); });
+    rows->addWidget(row);
+    return row;
+}
+
+DialogOptions named(const QString &name, bool dismissible = true)
+{
+    DialogOptions options;
+    options.objectName = name;
+    options.barrierDismissible = dismissible;
+    return options;
+}
+} // namespace
+
+// ---- opening ----
+
+QCoro::Task<> PosPrintOptionsDialog::openAfterSale(QWidget *context, QString orderId, Action onViewOrderDetails,
+                                                   Action onStartNewOrder)
+{
+    auto *dialog = new PosPrintOptionsDialog(std::move(orderId), QStringLiteral("Order Placed Successfully!"),
+                                             std::move(onViewOrderDetails), std::move(onStartNewOrder));
+    co_await open(context, dialog);
+}
+
+QCoro::Task<> PosPrintOptionsDialog::openForOrder(QWidget *context, QString orderId)
+{
+    auto *dialog = new PosPrintOptionsDialog(std::move(orderId), QStringLiteral("Print Options"));
+    co_await open(context, dialog);
+}
+
+QCoro::Task<> PosPrintOptionsDialog::open(QWidget *context, PosPrintOptionsDialog *dialog)
+{
+    OverlayHost *host = context ? OverlayHost::of(context) : nullptr;
+    if (!host) {
+        delete dialog;
+        co_return;
+    }
+    const bool dismissible = !dialog->m_onViewOrderDetails && !dialog->m_onStartNewOrder;
+    const DialogOptions options = named(QStringLiteral("posPrintOptionsDialog"), dismissible);
+    co_await host->showDialog(dialog, options);
+}
+
+void PosPrintOptionsDialog::close()
+{
+    OverlayHost::close(this);
+}
+
+void PosPrintOptionsDialog::setEngines(PrintEngine thermal, PrintEngine pdf)
+{
+    hooks().thermal = std::move(thermal);
+    hooks().pdf = std::move(pdf);
+}
+
+void PosPrintOptionsDialog::setSystemPrinterPicker(SystemPrinterPicker picker)
+{
+    hooks().picker = std::move(picker);
+}
+
+QString PosPrintOptionsDialog::orderChipText(const QString &orderId)
+{
+    return orderId.isEmpty() ? QString() : QStringLiteral("Order #") + orderId.left(8);
+}
+
+bool PosPrintOptionsDialog::warningAllowed(const std::optional<QDateTime> &last, const QDateTime &now)
+{
+    return !last || last->secsTo(now) > kWarningSpacingSeconds;
+}
+
+// ---- the view ----
+
+PosPrintOptionsDialog::PosPrintOptionsDialog(QString orderId, QString title, Action onViewOrderDetails,
+                                             Action onStartNewOrder, QWidget *parent)
+    : QWidget(parent)
+    , m_orderId(std::move(orderId))
+    , m_title(std::move(title))
+    , m_onViewOrderDetails(std::move(onViewOrderDetails))
+    , m_onStartNewOrder(std::move(onStartNewOrder))
+{
+    setObjectName(QStringLiteral("posPrintOptions"));
+    setMaximumWidth(kMaxWidth);
+    setMinimumWidth(340);
+    buildView();
+    refresh();
+    spawn(loadSavedPreferences());
+}
+
+PosPrintOptionsDialog::~PosPrintOptionsDialog() = default;
+
+void PosPrintOptionsDialog::buildView()
+{
+    const AppTheme::ColorScheme &colors = AppTheme::colors();
+    const AppTheme::ExtraColors &extra = AppTheme::extraColors();
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("printOptionsScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(scroll);
+
+    m_content = new QWidget(scroll);
+    m_content->setObjectName(QStringLiteral("printOptionsContent"));
+    auto *column = new QVBoxLayout(m_content);
+    column->setContentsMargins(22, 18, 22, 18);
+    column->setSpacing(10);
+    scroll->setWidget(m_content);
+
+    auto *badge = new QLabel(m_content);
+    badge->setObjectName(QStringLiteral("successBadge"));
+    badge->setPixmap(svgIconPixmap(PrintIcons::checkCircle, 56, extra.success, devicePixelRatioF()));
+    column->addWidget(badge, 0, Qt::AlignHCenter);
+
+    QLabel *title = boldLabel(m_title, AppTheme::TextStyle::TitleLarge, m_content);
+    title->setObjectName(QStringLiteral("printOptionsTitle"));
+    title->setAlignment(Qt::AlignCenter);
+    column->addWidget(title);
+
+    if (!m_orderId.isEmpty()) {
+        auto *chip = new TranslatedText(orderChipText(m_orderId), m_content);
+        chip->setObjectName(QStringLiteral("orderChip"));
+        chip->setAlignment(Qt::AlignCenter);
+        chip->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 10px; padding: 3px 10px;")
+                                .arg(extra.primaryTint.name(), colors.primary.name()));
+        column->addWidget(chip, 0, Qt::AlignHCenter);
+    }
+
+    auto *cards = new QHBoxLayout;
+    cards->setSpacing(10);
+    m_connectionCard = new PrintChoiceRow(PrintIcons::print, extra.statusBad, QStringLiteral("Printer"), m_content);
+    m_connectionCard->setObjectName(QStringLiteral("connectionCard"));
+    connect(m_connectionCard, &QPushButton::clicked, this, [this]() { spawn(showConnectionTypePicker()); });
+    m_sizeCard = new PrintChoiceRow(PrintIcons::ruler, extra.hintText, QStringLiteral("Receipt Size"), m_content);
+    m_sizeCard->setObjectName(QStringLiteral("sizeCard"));
+    connect(m_sizeCard, &QPushButton::clicked, this, [this]() { spawn(showPaperSizeSelector()); });
+    cards->addWidget(m_connectionCard, 1);
+    cards->addWidget(m_sizeCard, 1);
+    column->addLayout(cards);
+
+    const auto tile = [&](const QString &name, QStringView icon, const QColor &tint, const QString &text,
+                          std::function<void()> action, bool highlighted = false) {
+        auto *row = new PrintChoiceRow(icon, tint, text, m_content);
+        row->setObjectName(name);
+        row->setTrailing(PrintChoiceRow::Trailing::Chevron);
+        row->setMarked(highlighted, colors.primary);
+        connect(row, &QPushButton::clicked, this, std::move(action));
+        column->addWidget(row);
+        return row;
+    };
+    if (m_onViewOrderDetails) {
+        tile(QStringLiteral("viewOrderDetailsTile"), PrintIcons::eye, colors.primary, QStringLiteral("View Order Details"),
+             [this]() { m_onViewOrderDetails(this); })
+            ->setDetail(QStringLiteral("Review items and payments"));
+    }
+    m_sizeTiles.append(tile(QStringLiteral("quickPrintTile"), PrintIcons::print, colors.primary,
+                            QStringLiteral("Quick Print"), [this]() { spawn(handlePrint(QStringLiteral("quick"))); }, true));
+    m_sizeTiles.append(tile(QStringLiteral("printInvoiceTile"), PrintIcons::print, extra.success,
+                            QStringLiteral("Print Invoice"), [this]() { spawn(handlePrint(QStringLiteral("invoice"))); }));
+    m_sizeTiles.append(tile(QStringLiteral("printTicketTile"), PrintIcons::print, extra.statusNotice,
+                            QStringLiteral("Print Order Ticket"), [this]() { spawn(handlePrint(QStringLiteral("ticket"))); }));
+    tile(QStringLiteral("customizeLayoutTile"), PrintIcons::layout, extra.premiumStart, QStringLiteral("Customize Layout"),
+         [this]() { customizeLayout(); })
+        ->setDetail(QStringLiteral("Edit receipt & KOT sections, auto-cut, break lines"));
+
+    const bool startNew = bool(m_onStartNewOrder);
+    auto *bottom = new QPushButton(startNew ? QStringLiteral("Start New Order") : QStringLiteral("Close Options"), m_content);
+    bottom->setObjectName(startNew ? QStringLiteral("startNewOrderButton") : QStringLiteral("closeOptionsButton"));
+    bottom->setMinimumHeight(44);
+    connect(bottom, &QPushButton::clicked, this, [this, startNew]() {
+        if (startNew)
+            m_onStartNewOrder(this);
+        else
+            close();
+    });
+    column->addWidget(bottom);
+
+    // The veil over the content while a print runs.
+    m_veil = new QWidget(this);
+    m_veil->setObjectName(QStringLiteral("processingVeil"));
+    m_veil->setAttribute(Qt::WA_StyledBackground);
+    m_veil->setStyleSheet(QStringLiteral("#processingVeil { background: %1; }")
+                              .arg(AppTheme::withAlpha(colors.background, 220).name(QColor::HexArgb)));
+    auto *veilBox = new QVBoxLayout(m_veil);
+    veilBox->addStretch(1);
+    veilBox->addWidget(new Spinner(36, colors.primary, m_veil), 0, Qt::AlignHCenter);
+    auto *processing = new TranslatedText(QStringLiteral("Processing..."), m_veil);
+    processing->setObjectName(QStringLiteral("processingText"));
+    processing->setAlignment(Qt::AlignCenter);
+    veilBox->addWidget(processing);
+    veilBox->addStretch(1);
+    m_veil->hide();
+
+    if (!m_onViewOrderDetails && !m_onStartNewOrder) {
+        m_closeIcon = new QToolButton(this);
+        m_closeIcon->setObjectName(QStringLiteral("printOptionsCloseIcon"));
+        m_closeIcon->setAccessibleName(QStringLiteral("Close"));
+        m_closeIcon->setAutoRaise(true);
+        m_closeIcon->setIcon(QIcon(svgIconPixmap(StoreIcons::close, 20, extra.iconMuted, devicePixelRatioF())));
+        connect(m_closeIcon, &QToolButton::clicked, this, &PosPrintOptionsDialog::close);
+    }
+}
+
+void PosPrintOptionsDialog::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_veil->setGeometry(rect());
+    if (m_closeIcon) {
+        m_closeIcon->adjustSize();
+        m_closeIcon->move(width() - m_closeIcon->width() - 8, 8);
+        m_closeIcon->raise();
+    }
+}
+
+void PosPrintOptionsDialog::refresh()
+{
+    const AppTheme::ExtraColors &extra = AppTheme::extraColors();
+    const bool printerSet = m_printerName.has_value();
+    const QColor connectionTint = printerSet ? extra.statusGood : extra.statusBad;
+    m_connectionCard->setIconPath(m_connectionType ? InvoicePrintService::getConnectionTypeIcon(m_connectionType)
+                                                   : PrintIcons::print,
+                                  connectionTint);
+    m_connectionCard->setLabel(m_connectionType ? InvoicePrintService::getConnectionTypeLabel(m_connectionType)
+                                                : QStringLiteral("Printer"));
+    m_connectionCard->setDetail(m_printerName.value_or(QStringLiteral("Not set")));
+    m_connectionCard->setMarked(true, connectionTint);
+
+    const QColor sizeTint = m_paperSize ? AppTheme::colors().primary : extra.hintText;
+    const QString sizeLabel = m_paperSize ? InvoicePrintService::getPaperSizeLabel(*m_paperSize) : QStringLiteral("Not set");
+    m_sizeCard->setIconPath(PrintIcons::ruler, sizeTint);
+    m_sizeCard->setDetail(sizeLabel);
+    m_sizeCard->setMarked(true, sizeTint);
+
+    const QStringList subtitles{QStringLiteral("2 Tickets + 1 Invoice ("), QStringLiteral("Invoice only ("),
+                                QStringLiteral("Kitchen ticket (")};
+    for (int i = 0; i < m_sizeTiles.size(); ++i)
+        m_sizeTiles[i]->setDetail(subtitles[i] + sizeLabel + QStringLiteral(")"));
+
+    m_veil->setVisible(m_isProcessing);
+    if (m_isProcessing)
+        m_veil->raise();
+    if (m_closeIcon)
+        m_closeIcon->raise();
+    Q_EMIT stateChanged();
+}
+
+// ---- operations ----
+
+QCoro::Task<> PosPrintOptionsDialog::loadSavedPreferences()
+{
+    QPointer<PosPrintOptionsDialog> self(this);
+    const int load = ++m_loadNumber;
+    std::optional<QString> type = InvoicePrintService::getSavedConnectionType();
+    std::optional<QString> printer;
+    if (type == QLatin1String("bluetooth")) {
+        if (BluetoothPrintService::isBluetoothAvailable()) {
+            const bool connected = BluetoothPrintService::isConnected();
+            const std::optional<QString> name = BluetoothPrintService::getSavedPrinterName();
+            if (name)
+                printer = connected ? *name : *name + QStringLiteral(" (Disconnected)");
+        } else {
+            type.reset();
+        }
+    } else {
+        printer = InvoicePrintService::getSavedPrinterName();
+    }
+    const std::optional<double> paper = InvoicePrintService::getSavedPaperSize();
+    // Loads overlap only in time; the latest started one sets the state.
+    if (!self || load != m_loadNumber)
+        co_return;
+    m_connectionType = type;
+    m_printerName = printer;
+    m_paperSize = paper;
+    refresh();
+}
+
+bool PosPrintOptionsDialog::tryWarning()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    if (!warningAllowed(m_lastPrinterWarningAt, now))
+        return false;
+    m_lastPrinterWarningAt = now;
+    return true;
+}
+
+QCoro::Task<bool> PosPrintOptionsDialog::pickSystemPrinter()
+{
+    const SystemPrinterPicker picker = hooks().picker;
+    if (picker)
+        co_return co_await picker(this);
+    co_return co_await InvoicePrintService::showPrinterPickerDialog(this);
+}
+
+QCoro::Task<bool> PosPrintOptionsDialog::ensurePrinterIsSet()
+{
+    QPointer<PosPrintOptionsDialog> self(this);
+    if (!m_connectionType) {
+        QList<DialogAction> actions;
+        actions.append({QStringLiteral("Cancel"), false, DialogAction::Style::Text, QStringLiteral("setupPrinterCancel")});
+        actions.append(
+            {QStringLiteral("Setup Printer"), true, DialogAction::Style::Filled, QStringLiteral("setupPrinterConfirm")});
+        const QString text = QStringLiteral("You need to set up your printer before printing. Choose how your "
+                                            "printer is connected (Bluetooth, WiFi, USB, etc.)");
+        const std::optional<QVariant> answer = co_await AlertDialog::show(this, QStringLiteral("Setup Printer"), text, actions);
+        if (!self || !answer || !answer->toBool())
+            co_return false;
+        co_await showConnectionTypePicker();
+        co_return self && m_connectionType.has_value();
+    }
+    if (*m_connectionType != QLatin1String("bluetooth"))
+        co_return true;
+
+    if (!BluetoothPrintService::isBluetoothAvailable()) {
+        if (!tryWarning())
+            co_return false;
+        BluetoothPrintService::notify(this, BluetoothPrintService::NoticeKind::Failure, PrintIcons::bluetoothDisabled,
+                                      QStringLiteral("Bluetooth is OFF"),
+                                      QStringLiteral("Please turn on Bluetooth and try again."),
+                                      std::chrono::milliseconds(kWarningNoticeMs));
+        co_await loadSavedPreferences();
+        co_return false;
+    }
+    if (!BluetoothPrintService::hasDefaultPrinter()) {
+        co_await BluetoothPrintService::showPrinterPickerDialog(this);
+        if (!self)
+            co_return false;
+        co_await loadSavedPreferences();
+        co_return BluetoothPrintService::hasDefaultPrinter();
+    }
+    if (BluetoothPrintService::isConnected())
+        co_return true;
+    const bool connected = co_await BluetoothPrintService::connectToSavedPrinter();
+    if (!self)
+        co_return false;
+    if (connected) {
+        co_await loadSavedPreferences();
+        co_return true;
+    }
+    if (tryWarning()) {
+        BluetoothPrintService::notify(this, BluetoothPrintService::NoticeKind::Warning, PrintIcons::printDisabled,
+                                      QStringLiteral("Printer not reachable"),
+                                      QStringLiteral("Make sure your printer is on and in range."),
+                                      std::chrono::milliseconds(kWarningNoticeMs));
+    }
+    co_await loadSavedPreferences();
+    co_return false;
+}
+
+QCoro::Task<> PosPrintOptionsDialog::handlePrint(QString printType)
+{
+    QPointer<PosPrintOptionsDialog> self(this);
+    const bool ready = co_await ensurePrinterIsSet();
+    if (!self || !ready)
+        co_return;
+    const double width = m_paperSize.value_or(kDefaultWidthMm);
+    m_isProcessing = true;
+    refresh();
+    BluetoothPrintService::notify(this, BluetoothPrintService::NoticeKind::Information, PrintIcons::print,
+                                  QStringLiteral("Printing ") + printingTitle(printType) + QStringLiteral("..."),
+                                  QStringLiteral("Sending to printer"), std::chrono::milliseconds(kPrintingNoticeMs));
+    const bool thermal = m_connectionType == QLatin1String("bluetooth");
+    bool printed = false;
+    if (thermal) {
+        const PrintEngine engine = hooks().thermal;
+        printed = engine ? co_await engine(m_orderId, printType, width)
+                         : co_await BluetoothPrintService::printPosInvoice(m_orderId, printType, width);
+    } else {
+        const PrintEngine engine = hooks().pdf;
+        printed = engine ? co_await engine(m_orderId, printType, width)
+                         : co_await InvoicePrintService::printPosInvoice(m_orderId, printType, width, this);
+    }
+    if (!self)
+        co_return;
+    m_isProcessing = false;
+    refresh();
+    if (!printed) {
+        BluetoothPrintService::notify(this, BluetoothPrintService::NoticeKind::Failure, PrintIcons::error,
+                                      thermal ? QStringLiteral("Failed to print") : QStringLiteral("Print failed"),
+                                      thermal ? QStringLiteral("Check if printer is on and in range")
+                                              : QStringLiteral("Could not generate POS invoice"));
+    }
+}
+
+QCoro::Task<> PosPrintOptionsDialog::showConnectionTypePicker()
+{
+    QPointer<PosPrintOptionsDialog> self(this);
+    OverlayHost *host = OverlayHost::of(this);
+    if (!host)
+        co_return;
+    QVBoxLayout *rows = nullptr;
+    QWidget *body = choiceDialog(QStringLiteral("connectionTypePicker"), QStringLiteral("How is your printer connected?"),
+                                 &rows, false);
+    for (const ConnectionChoice &choice : connectionChoices()) {
+        choiceRow(body, rows, QStringLiteral("connectionChoice_") + choice.value, choice.icon,
+                  connectionAccent(choice.value), choice.title, choice.subtitle, m_connectionType == choice.value,
+                  choice.value);
+    }
+    const DialogOptions options = named(QStringLiteral("connectionTypePickerDialog"));
+    const std::optional<QString> picked = co_await host->showDialogFor<QString>(body, options);
+    if (!self || !picked)
+        co_return;
+    InvoicePrintService::saveConnectionType(*picked);
+    if (*picked == QLatin1String("bluetooth")) {
+        QList<DialogAction> actions;
+        actions.append({QStringLiteral("Later"), false, DialogAction::Style::Text, QStringLiteral("bluetoothNoteLater")});
+        actions.append(
+            {QStringLiteral("Select Printer"), true, DialogAction::Style::Filled, QStringLiteral("bluetoothNoteSelect")});
+        const QString title = QStringLiteral("Bluetooth on Desktop");
+        const std::optional<QVariant> answer = co_await AlertDialog::show(this, title, kBluetoothOnDesktop, actions);
+        if (!self)
+            co_return;
+        if (answer && answer->toBool())
+            co_await pickSystemPrinter();
+    } else {
+        co_await pickSystemPrinter();
+    }
+    if (self)
+        co_await loadSavedPreferences();
+}
+
+QCoro::Task<> PosPrintOptionsDialog::showPaperSizeSelector()
+{
+    QPointer<PosPrintOptionsDialog> self(this);
+    OverlayHost *host = OverlayHost::of(this);
+    if (!host)
+        co_return;
+    QVBoxLayout *rows = nullptr;
+    QWidget *body = choiceDialog(QStringLiteral("receiptSizePicker"), QStringLiteral("Select Receipt Size"), &rows, true);
+    const QList<PaperSize> &sizes = InvoicePrintService::paperSizes();
+    for (int i = 0; i < sizes.size(); ++i) {
+        choiceRow(body, rows, QStringLiteral("receiptSize_%1").arg(i), PrintIcons::ruler, AppTheme::colors().primary,
+                  sizes[i].label, QString(), m_paperSize == sizes[i].widthInMm, sizes[i].widthInMm);
+    }
+    const DialogOptions options = named(QStringLiteral("receiptSizePickerDialog"));
+    const std::optional<double> width = co_await host->showDialogFor<double>(body, options);
+    if (!self || !width)
+        co_return;
+    InvoicePrintService::saveDefaultPaperSize(*width);
+    co_await loadSavedPreferences();
+    if (!self)
+        co_return;
+    BluetoothPrintService::notify(this, BluetoothPrintService::NoticeKind::Information, PrintIcons::ruler,
+                                  QStringLiteral("Receipt size updated"), InvoicePrintService::getPaperSizeLabel(*width));
+}
+
+void PosPrintOptionsDialog::customizeLayout()
+{
+    // A page over the dialog, which stays open beneath it.
+    Navigator *navigator = Navigator::of(this);
+    if (navigator)
+        (void)navigator->push(ScreenRegistry::instance().build(QString::fromLatin1(ScreenNames::ReceiptKotEditor)));
+}

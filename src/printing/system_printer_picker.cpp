@@ -1,0 +1,155 @@
+#include "printing/system_printer_picker.h"
+#include "printing/invoice_print_service.h"
+#include "printing/print_choice_row.h"
+#include "printing/print_icons.h"
+#include "ui/app_theme.h"
+#include "ui/overlay_host.h"
+#include "ui/snack_bar_helper.h"
+#include "ui/svg_icon.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <algorithm>
+
+QString SystemPrinterPickerModel::title() const
+{
+    return isEmpty() ? QStringLiteral("No Printers Found") : QStringLiteral("Select Printer");
+}
+
+QString SystemPrinterPickerModel::closeLabel() const
+{
+    return isEmpty() ? QStringLiteral("OK") : QStringLiteral("Cancel");
+}
+
+QString SystemPrinterPickerModel::noPrintersText()
+{
+    return QStringLiteral("No printers are installed on this computer.\n"
+                          "\n"
+                          "To add a printer:\n"
+                          "1. Open Windows Settings\n"
+                          "2. Go to Printers & scanners\n"
+                          "3. Click \"Add device\"\n"
+                          "4. Come back here and try again");
+}
+
+namespace {
+QLabel *iconLabel(QStringView path, int size, const QColor &color, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setPixmap(svgIconPixmap(path, size, color, parent->devicePixelRatioF()));
+    return label;
+}
+} // namespace
+
+SystemPrinterPicker::SystemPrinterPicker(SystemPrinterPickerModel model, QWidget *parent)
+    : QWidget(parent), m_model(std::move(model))
+{
+    setObjectName(QStringLiteral("systemPrinterPicker"));
+    setMinimumWidth(320);
+    setMaximumWidth(kMaxWidth);
+    const AppTheme::ColorScheme &colors = AppTheme::colors();
+    const AppTheme::ExtraColors &extra = AppTheme::extraColors();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(12);
+
+    auto *title = new QHBoxLayout;
+    title->setSpacing(10);
+    title->addWidget(m_model.isEmpty() ? iconLabel(PrintIcons::warning, 24, extra.statusNotice, this)
+                                       : iconLabel(PrintIcons::print, 24, extra.success, this));
+    auto *titleText = new QLabel(m_model.title(), this);
+    titleText->setObjectName(QStringLiteral("systemPickerTitle"));
+    QFont titleFont = AppTheme::textStyle(AppTheme::TextStyle::TitleLarge);
+    titleFont.setBold(true);
+    titleText->setFont(titleFont);
+    title->addWidget(titleText, 1);
+    layout->addLayout(title);
+
+    if (m_model.isEmpty()) {
+        layout->addWidget(iconLabel(PrintIcons::printDisabled, 48, extra.hintText, this), 0, Qt::AlignHCenter);
+        auto *guide = new QLabel(SystemPrinterPickerModel::noPrintersText(), this);
+        guide->setObjectName(QStringLiteral("systemPickerGuide"));
+        guide->setAlignment(Qt::AlignCenter);
+        guide->setWordWrap(true);
+        guide->setFont(AppTheme::textStyle(AppTheme::TextStyle::BodyMedium));
+        guide->setStyleSheet(QStringLiteral("color: %1;").arg(extra.mutedText.name()));
+        layout->addWidget(guide);
+    } else {
+        auto *scroll = new QScrollArea(this);
+        scroll->setObjectName(QStringLiteral("systemPickerList"));
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto *holder = new QWidget(scroll);
+        auto *list = new QVBoxLayout(holder);
+        list->setContentsMargins(0, 0, 0, 0);
+        list->setSpacing(8);
+        int rowsHeight = 0;
+        for (int i = 0; i < m_model.printers.size(); ++i) {
+            const SystemPrinter &printer = m_model.printers[i];
+            const bool saved = m_model.isSaved(i);
+            auto *row = new PrintChoiceRow(PrintIcons::print, saved ? extra.success : colors.primary, printer.name, holder);
+            row->setObjectName(QStringLiteral("systemPrinter_%1").arg(i));
+            if (printer.isDefault)
+                row->setDetail(QStringLiteral("System Default"));
+            row->setTrailing(saved ? PrintChoiceRow::Trailing::Check : PrintChoiceRow::Trailing::None);
+            row->setMarked(saved, extra.success);
+            connect(row, &QPushButton::clicked, this, [this, i]() { OverlayHost::close(this, QVariant(i)); });
+            list->addWidget(row);
+            rowsHeight += row->sizeHint().height() + list->spacing();
+        }
+        list->addStretch(1);
+        scroll->setWidget(holder);
+        scroll->setMinimumHeight(std::min(rowsHeight, int(kMaxListHeight)));
+        layout->addWidget(scroll, 1);
+    }
+
+    auto *buttons = new QHBoxLayout;
+    if (m_model.canClear()) {
+        auto *clear = new QPushButton(QStringLiteral("Clear"), this);
+        clear->setObjectName(QStringLiteral("systemPickerClear"));
+        clear->setProperty("variant", QStringLiteral("text"));
+        clear->setIcon(QIcon(svgIconPixmap(PrintIcons::bin, 18, extra.destructive, devicePixelRatioF())));
+        clear->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(extra.destructive.name()));
+        connect(clear, &QPushButton::clicked, this, [this]() {
+            InvoicePrintService::clearDefaultPrinter();
+            OverlayHost::close(this);
+        });
+        buttons->addWidget(clear);
+    }
+    buttons->addStretch(1);
+    auto *close = new QPushButton(m_model.closeLabel(), this);
+    close->setObjectName(QStringLiteral("systemPickerClose"));
+    close->setProperty("variant", QStringLiteral("text"));
+    connect(close, &QPushButton::clicked, this, [this]() { OverlayHost::close(this); });
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+}
+
+QCoro::Task<bool> InvoicePrintService::showPrinterPickerDialog(QWidget *context)
+{
+    QPointer<QWidget> view(context);
+    SystemPrinterPickerModel model;
+    model.printers = SystemPrinting::instance().listPrinters();   // a failure reaches the caller
+    model.savedName = getSavedPrinterName();
+    if (!view)
+        co_return false;
+    OverlayHost *host = OverlayHost::of(view);
+    if (!host)
+        co_return false;
+    const QList<SystemPrinter> printers = model.printers;
+    DialogOptions options;
+    options.objectName = QStringLiteral("systemPrinterPickerDialog");
+    const std::optional<int> chosen = co_await host->showDialogFor<int>(new SystemPrinterPicker(std::move(model)), options);
+    if (!chosen || *chosen < 0 || *chosen >= printers.size())
+        co_return false;
+    const SystemPrinter printer = printers[*chosen];
+    saveDefaultPrinter(printer.name, printer.url);
+    if (view)
+        showSnackMessage(view, QStringLiteral("Default printer set to: ") + printer.name, SnackKind::Plain);
+    co_return true;
+}
