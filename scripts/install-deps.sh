@@ -11,6 +11,7 @@ packages=(
   libqt6sql6-sqlite qt6-qpa-plugins libqt6svg6
   qtkeychain-qt6-dev qcoro-qt6-dev nlohmann-json3-dev
   libzxing-dev libqrencode-dev libbenchmark-dev
+  cups cups-client printer-driver-cups-pdf libcups2-dev
   xvfb xauth poppler-utils fonts-dejavu-core
   libgl-dev libxkbcommon-dev
 )
