@@ -1,0 +1,66 @@
+#pragma once
+#include "core/json.h"
+#include "tables/tables_api.h"
+#include "ui/screen.h"
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+class QLabel;
+class QListView;
+class QStackedWidget;
+class QToolButton;
+class TableCardDelegate;
+class TableFormDialog;
+class TableListModel;
+
+// The store's dine-in tables: a card per table with its number, seats, section and status, a way
+// to add a table, and an edit dialog per table for its number, seats, section and the two status
+// switches. Tables are never deleted here; one leaves service when it is switched inactive.
+class TableManagementScreen : public Screen
+{
+    Q_OBJECT
+public:
+    static constexpr int kPullRefreshDistance = 240;
+    static constexpr double kCardAspect = 0.85;   // width to height
+
+    explicit TableManagementScreen(QString storeId, QWidget *parent = nullptr);
+
+    QString storeId() const { return m_storeId; }
+    TableListModel *tables() const { return m_tables; }
+    QListView *grid() const { return m_grid; }
+    QLabel *countChip() const { return m_countChip; }
+    int columnCount() const { return m_columns; }
+    // Whether the empty state ("No tables yet") shows rather than the grid.
+    bool showsEmptyState() const;
+
+    // Open the dialogs (not awaited by the buttons).
+    QCoro::Task<> showCreateDialog();
+    QCoro::Task<> showEditDialog(Json table);
+    // The saves the dialogs run: none when saved (the snack bar shows and the list reloads), else
+    // the text the dialog shows.
+    QCoro::Task<std::optional<QString>> createTable(TableForm form);
+    QCoro::Task<std::optional<QString>> updateTable(TableForm form);
+
+protected:
+    QCoro::Task<Json> fetch() override;
+    void apply(Json data) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *buildBanner();
+    QWidget *buildEmptyState(QWidget *parent);
+    QCoro::Task<std::optional<QString>> save(TableForm form, bool creating);
+    void updateGrid();
+    void layoutBanner();
+
+    QString m_storeId;
+    TableListModel *m_tables = nullptr;
+    TableCardDelegate *m_delegate = nullptr;
+    QWidget *m_banner = nullptr;
+    QLabel *m_countChip = nullptr;
+    QStackedWidget *m_body = nullptr;
+    QListView *m_grid = nullptr;
+    int m_columns = 0;
+    int m_pullDistance = 0;
+};

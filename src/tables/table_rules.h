@@ -1,0 +1,48 @@
+#pragma once
+#include "core/api_service.h"
+#include "core/json.h"
+#include "tables/tables_api.h"
+#include <QColor>
+#include <QString>
+#include <variant>
+
+// The table screen's rules, apart from any widget.
+namespace TableRules {
+
+// Columns of the card grid for the width available: above 1200 five, above 900 four, above 600
+// three, from 360 two, else one.
+int columnsForWidth(int width);
+
+enum class Status { Reserved, Available, Inactive };
+// From the two flags; only the boolean true counts as set.
+Status statusOf(const Json &table);
+QString statusWord(Status status);   // "Reserved", "Available", "Inactive"
+QColor statusColor(Status status);
+
+// What a card shows: the number ("—" when absent), the seats ("0" when absent) and the section
+// in upper case ("—" when absent).
+QString numberText(const Json &table);
+QString seatsText(const Json &table);
+QString sectionText(const Json &table);
+
+// What the edit form starts with: the number ("" when absent), seats ("2") and section ("Main").
+struct FormTexts
+{
+    QString number;
+    QString seats = QStringLiteral("2");
+    QString section = QStringLiteral("Main");
+};
+FormTexts formTexts(const Json &table);
+
+inline const QString kNumberRequired = QStringLiteral("Table number is required.");
+inline const QString kSeatsInvalid = QStringLiteral("Seats must be a whole number of at least 1.");
+// The typed texts as a form, or the message that refuses them. The number and section are
+// trimmed; a blank section is "Main".
+std::variant<TableForm, QString> checkForm(const QString &number, const QString &seats, const QString &section);
+
+// A write's answer: accepted when the envelope's status is 200 or 201.
+bool accepted(const ApiResult &result);
+// A refusal's text: the envelope's message, else the text form of its response, else `fallback`.
+QString refusalText(const ApiResult &result, const QString &fallback);
+
+} // namespace TableRules

@@ -1,0 +1,52 @@
+#include "tables/tables_api.h"
+#include "core/api_call.h"
+
+namespace {
+Json additionalData(const TableForm &form)
+{
+    return Json::object({{"seats", form.seats}, {"section", toStd(form.section)}});
+}
+} // namespace
+
+Json TablesApi::listBody(const QString &storeId)
+{
+    return Json::object({{"store_id", toStd(storeId)}, {"store_access", true}, {"create", false}});
+}
+
+Json TablesApi::createBody(const QString &storeId, const TableForm &form)
+{
+    return Json::object({{"store_id", toStd(storeId)},
+                         {"store_access", true},
+                         {"create", true},
+                         {"table_number", toStd(form.tableNumber)},
+                         {"additional_data", additionalData(form)}});
+}
+
+Json TablesApi::updateBody(const QString &storeId, const TableForm &form)
+{
+    return Json::object({{"store_id", toStd(storeId)},
+                         {"store_access", true},
+                         {"table_id", toStd(form.tableId)},
+                         {"table_number", toStd(form.tableNumber)},
+                         {"additional_data", additionalData(form)},
+                         {"is_active", form.isActive},
+                         {"is_reserved", form.isReserved}});
+}
+
+QCoro::Task<ApiResult> TablesApi::listTables(QString storeId)
+{
+    Json body = listBody(storeId);
+    return ApiCall::send(ApiCall::Verb::Post, kPath, std::move(body));
+}
+
+QCoro::Task<ApiResult> TablesApi::createTable(QString storeId, TableForm form)
+{
+    Json body = createBody(storeId, form);
+    return ApiCall::send(ApiCall::Verb::Post, kPath, std::move(body));
+}
+
+QCoro::Task<ApiResult> TablesApi::updateTable(QString storeId, TableForm form)
+{
+    Json body = updateBody(storeId, form);
+    return ApiCall::send(ApiCall::Verb::Put, kPath, std::move(body));
+}
