@@ -12,6 +12,7 @@
 #include "dashboard/store_owner_dashboard_screen.h"
 #include "pos/store_owner_pos_screen.h"
 #include "stores/store_selection_screen.h"
+#include "tables/table_management_screen.h"
 #include "ui/desktop_action_controller.h"
 #include "ui/remote_config_debug_screen.h"
 #include "ui/screen_names.h"
@@ -52,7 +53,9 @@ void registerAppScreens(ScreenRegistry &registry)
 
     // Orders, tables, addresses and store registration.
     registry.registerPlaceholder(ScreenNames::OrdersList, QStringLiteral("Orders"));
-    registry.registerPlaceholder(ScreenNames::TableManagement, QStringLiteral("Table Management"));
+    registry.registerScreen(ScreenNames::TableManagement, QStringLiteral("Table Management"), [](const ScreenArgs &a) {
+        return new TableManagementScreen(a.storeId.value_or(QString()));
+    });
     registry.registerScreen(ScreenNames::Chat, QStringLiteral("Customer Chat"), [](const ScreenArgs &a) {
         return new ChatScreen(a.extra.value(QStringLiteral("orderId")).toString());
     });
