@@ -1,0 +1,104 @@
+#pragma once
+#include "core/json.h"
+#include <QAbstractListModel>
+#include <QListView>
+#include <QStyledItemDelegate>
+#include <memory>
+
+class PictureCache;
+
+// How a cart line reads in the checkout panel and the cart sheet. A line is held as the
+// back-end sends it; every missing key takes its fallback here.
+namespace PosCartLineText {
+// enquired_quantity, else quantity, in the form the back-end sent it; "0" without either.
+QString quantity(const Json &line);
+// "name: value" of each variant attribute, joined by " • "; empty without attributes.
+QString variant(const Json &line);
+// "₹" and item_total with two decimals.
+QString price(const Json &line);
+// Whether the line carries a discount above 0.
+bool discounted(const Json &line);
+// "₹" and original_sale_price_excl_tax, else selling_amount_excluding_tax, else 0.
+QString struckPrice(const Json &line);
+// "-" and the discount percent rounded to a whole number, "%": "-13%".
+QString discountBadge(const Json &line);
+// product_image, else image, else img_url; empty without one.
+QString imageUrl(const Json &line);
+} // namespace PosCartLineText
+
+// The available lines, then the unavailable ones, as one list.
+class PosCartLineModel : public QAbstractListModel
+{
+    Q_OBJECT
+public:
+    enum Roles { UnavailableRole = Qt::UserRole + 1 };
+
+    using QAbstractListModel::QAbstractListModel;
+
+    void setLines(const Json &available, const Json &unavailable);
+    int availableCount() const { return int(m_available.size()); }
+    // The line of a row; null past the end.
+    const Json &lineAt(int row) const;
+    bool isUnavailable(int row) const { return row >= availableCount(); }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    // Display: what assistive technology reads (name, quantity, price, "Unavailable").
+    QVariant data(const QModelIndex &index, int role) const override;
+
+private:
+    Json m_available = Json::array();
+    Json m_unavailable = Json::array();
+};
+
+// Paints one line: thumbnail, name with the quantity, variant line, price, the discount, edit and
+// delete buttons and the quantity stepper. The panel's entries are compact (56 px pictures, buttons
+// over the stepper); the sheet's are larger (76 px, stepper and buttons on one row).
+class PosCartLineDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    enum class Form { Panel, Sheet };
+    enum class Action { Discount, Edit, Delete, Minus, Plus };
+
+    PosCartLineDelegate(Form form, QListView *view);
+    ~PosCartLineDelegate() override;
+
+    // Where an action's button sits in an entry's rectangle.
+    QRectF actionRect(const QRect &entry, Action action) const;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override;
+
+Q_SIGNALS:
+    // Plus is never reported for an unavailable line.
+    void actionRequested(int row, PosCartLineDelegate::Action action);
+
+private:
+    void paintPicture(QPainter *painter, const QRectF &area, const QString &url) const;
+
+    Form m_form;
+    int m_thumb;
+    std::unique_ptr<PictureCache> m_pictures;
+};
+
+// The scrolling list of lines of the panel or the sheet; only the entries in view are painted.
+class PosCartLineList : public QListView
+{
+    Q_OBJECT
+public:
+    PosCartLineList(PosCartLineDelegate::Form form, QWidget *parent = nullptr);
+
+    PosCartLineModel *lineModel() const { return m_model; }
+    PosCartLineDelegate *lineDelegate() const { return m_delegate; }
+    // Clicks an action of a row as a person would (tests and keyboard users).
+    void trigger(int row, PosCartLineDelegate::Action action);
+
+Q_SIGNALS:
+    void actionRequested(const Json &line, PosCartLineDelegate::Action action);
+
+private:
+    PosCartLineModel *m_model;
+    PosCartLineDelegate *m_delegate;
+};

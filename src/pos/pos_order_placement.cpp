@@ -1,0 +1,391 @@
+#include "pos/pos_order_placement.h"
+#include "core/api_call.h"
+#include "core/event_bus.h"
+#include "core/preferences.h"
+#include "core/spawn.h"
+#include "platform/geolocation.h"
+#include "pos/pos_cart_api.h"
+#include "pos/pos_view_preferences.h"
+#include "printing/bluetooth_print_service.h"
+#include "printing/invoice_print_service.h"
+#include "printing/print_settings_service.h"
+#include <QDateTime>
+#include <QPointer>
+#include <QUuid>
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcPosOrder, "StoreOwnerPOS.Order")
+
+namespace {
+
+using PosCartApi::Answer;
+using PosOrderApi::OrderInputs;
+
+constexpr double kAmountTolerance = 0.01;
+
+bool held(const std::optional<QString> &value) { return value && !value->isEmpty(); }
+
+// A failure that says no answer came in time: the order may have reached the back-end.
+bool isTimeout(std::exception_ptr failure)
+{
+    return exceptionText(failure).contains(QLatin1String("TimeoutException"));
+}
+
+QCoro::Task<bool> answer(bool value) { co_return value; }
+
+} // namespace
+
+PosOrderPlacement::Printers PosOrderPlacement::defaultPrinters()
+{
+    Printers printers;
+    printers.bluetooth = [](QString orderId, QString printType, double widthInMm) {
+        return BluetoothPrintService::printPosInvoice(std::move(orderId), std::move(printType), widthInMm);
+    };
+    // The system-printer road reports failure until its engine is installed (setPrinters).
+    printers.pdf = [](QString, QString, double) { return answer(false); };
+    printers.isDesktop = InvoicePrintService::isDesktop();
+    return printers;
+}
+
+PosOrderPlacement::PosOrderPlacement(PosOrderCounter *counter, QObject *parent)
+    : QObject(parent), m_counter(counter), m_printers(defaultPrinters())
+{
+}
+
+PosOrderPlacement::~PosOrderPlacement()
+{
+    if (m_progressShown && m_views.setProgressShown)
+        m_views.setProgressShown(false);
+}
+
+void PosOrderPlacement::setViews(Views views) { m_views = std::move(views); }
+
+void PosOrderPlacement::setPrinters(Printers printers) { m_printers = std::move(printers); }
+
+void PosOrderPlacement::setPlacing(bool placing)
+{
+    if (m_placing == placing)
+        return;
+    m_placing = placing;
+    Q_EMIT placingChanged(placing);
+}
+
+void PosOrderPlacement::setProgressShown(bool shown)
+{
+    if (m_progressShown == shown)
+        return;
+    m_progressShown = shown;
+    if (m_views.setProgressShown)
+        m_views.setProgressShown(shown);
+}
+
+void PosOrderPlacement::showMessage(const QString &text, SnackKind kind)
+{
+    Q_EMIT messageRequested(text, kind, kSnackMessageDuration);
+}
+
+bool PosOrderPlacement::splitIsStale(const OrderInputs &inputs)
+{
+    if (inputs.paymentMode != PosOrderApi::kMultiMode)
+        return false;
+    double sum = 0;
+    for (const auto &[accountId, amount] : inputs.splitAmounts)
+        if (amount > 0)
+            sum += amount;
+    return std::abs(sum - inputs.grandTotal) >= kAmountTolerance;
+}
+
+// ---- review ----
+
+QCoro::Task<> PosOrderPlacement::reviewOrder()
+{
+    if (m_placing)
+        co_return;
+    QPointer<PosOrderPlacement> self(this);
+    setPlacing(true);
+    try {
+        co_await reviewSteps();
+    } catch (...) {
+        qCWarning(lcPosOrder).noquote() << "Error reviewing order: " + exceptionText(std::current_exception());
+    }
+    if (self)
+        self->setPlacing(false);
+}
+
+QCoro::Task<> PosOrderPlacement::reviewSteps()
+{
+    QPointer<PosOrderPlacement> self(this);
+    if (!co_await checkLocation() || !self)
+        co_return;
+
+    if (m_counter->cartIsEmpty()) {
+        showMessage(QStringLiteral("Cart is empty"));
+        co_return;
+    }
+    if (m_counter->customerWorkflow() == PosViewPreferences::kAskAtCheckout) {
+        co_await m_counter->showCustomerPhoneSheet();
+        if (!self || !held(m_counter->orderInputs().keys.customerUserId))
+            co_return;
+    } else if (!held(m_counter->orderInputs().keys.customerUserId)) {
+        showMessage(QStringLiteral("Please select a customer"));
+        co_return;
+    }
+    if (!held(m_counter->orderInputs().paymentMethodId)) {
+        showMessage(QStringLiteral("Please select a payment method"));
+        co_return;
+    }
+    if (!co_await bringTotalsUpToDate() || !self)
+        co_return;
+    co_await confirmPlaceOrder();
+}
+
+QCoro::Task<bool> PosOrderPlacement::checkLocation()
+{
+    QPointer<PosOrderPlacement> self(this);
+    std::exception_ptr failure;
+    try {
+        if (!co_await Geolocation::isLocationServiceEnabled()) {
+            showMessage(QStringLiteral("Please enable location services to review order"));
+            co_return false;
+        }
+        LocationPermission permission = co_await Geolocation::checkPermission();
+        if (permission == LocationPermission::denied) {
+            permission = co_await Geolocation::requestPermission();
+            if (permission == LocationPermission::denied) {
+                showMessage(QStringLiteral("Location permission is required to review order"));
+                co_return false;
+            }
+        }
+        if (permission == LocationPermission::deniedForever) {
+            showMessage(QStringLiteral("Location permission permanently denied. Please open settings."));
+            Geolocation::openAppSettings();
+            co_return false;
+        }
+        const OrderInputs inputs = m_counter->orderInputs();
+        if (inputs.lat == 0 && inputs.lng == 0) {
+            LocationSettings settings;
+            settings.accuracy = LocationAccuracy::medium;
+            settings.distanceFilter = 0;
+            settings.timeLimit = kReviewFixTimeLimit;
+            setProgressShown(true);
+            std::optional<DevicePosition> position;
+            try {
+                position = co_await Geolocation::getCurrentPosition(settings);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            if (!self)
+                co_return false;
+            setProgressShown(false);
+            if (position)
+                m_counter->setLocation(position->latitude, position->longitude);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return false;
+    if (failure) {
+        const QString text = exceptionText(failure);
+        qCWarning(lcPosOrder).noquote() << "Location error before review order: " + text;
+        const OrderInputs inputs = m_counter->orderInputs();
+        if (inputs.lat == 0 && inputs.lng == 0)
+            showMessage(QStringLiteral("Could not verify location: ") + text);
+    }
+    co_return true;
+}
+
+QCoro::Task<bool> PosOrderPlacement::bringTotalsUpToDate()
+{
+    QPointer<PosOrderPlacement> self(this);
+    // A method chosen since the last validation: its totals, not the previous method's.
+    if (!m_counter->totalsMatchOrderMethod()) {
+        co_await m_counter->validateCart();
+        if (!self)
+            co_return false;
+        if (!m_counter->totalsMatchOrderMethod()) {
+            showMessage(QStringLiteral("Could not update the cart's totals for this order type. Please try again."));
+            co_return false;
+        }
+        if (m_counter->cartIsEmpty()) {
+            showMessage(QStringLiteral("Cart is empty"));
+            co_return false;
+        }
+    }
+    // A split recorded for another total: asked again, never sent stale.
+    if (splitIsStale(m_counter->orderInputs())) {
+        co_await m_counter->showSplitDialog();
+        if (!self)
+            co_return false;
+        const OrderInputs inputs = m_counter->orderInputs();
+        if (inputs.paymentMode != PosOrderApi::kMultiMode)
+            co_return false;   // the split was cancelled
+        if (splitIsStale(inputs)) {
+            showMessage(QStringLiteral("Split amounts must add up to the total"));
+            co_return false;
+        }
+    }
+    co_return true;
+}
+
+// ---- placement ----
+
+QCoro::Task<> PosOrderPlacement::sendDeviceData()
+{
+    const OrderInputs inputs = m_counter->orderInputs();
+    Json body = PosOrderApi::deviceRecord(inputs.storeId, inputs.keys.customerUserId,
+                                          QDateTime::currentMSecsSinceEpoch());
+    const Answer sent = co_await PosCartApi::ask(PosOrderApi::sendDeviceRecord(std::move(body)));
+    if (sent.failure)
+        qCWarning(lcPosOrder).noquote() << "Error sending device data: " + sent.failureText();
+    else
+        qCInfo(lcPosOrder) << "Device Data Created Successfully";
+}
+
+QCoro::Task<> PosOrderPlacement::confirmPlaceOrder()
+{
+    QPointer<PosOrderPlacement> self(this);
+    {
+        const OrderInputs inputs = m_counter->orderInputs();
+        if (!held(inputs.paymentMethodId) || !held(inputs.keys.customerUserId)) {
+            showMessage(QStringLiteral("Missing required order details. Please go back and verify."));
+            co_return;
+        }
+    }
+    setPlacing(true);
+    setProgressShown(true);
+    co_await sendDeviceData();
+    if (!self)
+        co_return;
+
+    // Built after the device record, from the counter as it stands when the order goes.
+    const OrderInputs inputs = m_counter->orderInputs();
+    const QString path = PosOrderApi::orderPath(inputs.paymentMode);
+    Json body = PosOrderApi::orderBody(inputs);
+    const Answer placed = co_await PosCartApi::ask(PosOrderApi::placeOrder(path, std::move(body)));
+    if (!self)
+        co_return;
+    setProgressShown(false);
+    setPlacing(false);
+
+    if (placed.failure) {
+        const QString text = placed.failureText();
+        qCWarning(lcPosOrder).noquote() << "Error placing order: " + text;
+        showMessage(isTimeout(placed.failure) ? kMayHaveBeenPlaced : QStringLiteral("Error: ") + text);
+        co_return;
+    }
+    const Json *data = placed.data();
+    if (!data) {
+        showMessage(QStringLiteral("Order placement failed"));
+        co_return;
+    }
+    const Envelope envelope(*data);
+    if (!envelope.isSuccess()) {
+        const QString message = envelope.message();
+        showMessage(message.isEmpty() ? QStringLiteral("Order placement failed") : message);
+        co_return;
+    }
+    co_await afterAccepted(*data);
+}
+
+QCoro::Task<> PosOrderPlacement::afterAccepted(Json data)
+{
+    QPointer<PosOrderPlacement> self(this);
+    // The cart goes first, so nothing below can leave an accepted order in it.
+    m_counter->resetAfterOrder();
+    const QString guestSessionId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    m_counter->setGuestSessionId(guestSessionId);
+    Preferences::setString(QString::fromLatin1(PosViewPreferences::kGuestSessionId), guestSessionId);
+
+    const QString orderId = PosOrderApi::orderIdFrom(data);
+    Q_EMIT orderPlaced(orderId);
+    if (!self)
+        co_return;
+    if (orderId.isEmpty()) {
+        EventBus::instance().fire(OrderPlacedEvent{});
+        m_counter->initLocationAndCart();
+        m_counter->refreshProductGrid();
+        co_return;
+    }
+    try {
+        co_await announceAndPrint(orderId);
+    } catch (...) {
+        // The order stands: what failed after it is logged, and the user still hears it was placed.
+        qCWarning(lcPosOrder).noquote() << "Error after the order was placed: " + exceptionText(std::current_exception());
+        if (self && m_views.notify)
+            m_views.notify(NoticeKind::Placed, kPlacedTitle, QString());
+    }
+}
+
+QCoro::Task<> PosOrderPlacement::announceAndPrint(QString orderId)
+{
+    QPointer<PosOrderPlacement> self(this);
+    EventBus::instance().fire(OrderPlacedEvent{});
+    const QString mode = PrintSettingsService::getAutoPrintMode();
+    if (mode == QLatin1String("never")) {
+        if (m_views.notify)
+            m_views.notify(NoticeKind::Placed, kPlacedTitle, QString());
+        startNewSale();
+        co_return;
+    }
+    if (mode == QLatin1String("always")) {
+        const bool printed = co_await autoPrintOrder(orderId);
+        if (!self)
+            co_return;
+        if (m_views.notify)
+            m_views.notify(printed ? NoticeKind::Placed : NoticeKind::PrintFailed, kPlacedTitle,
+                           printed ? QStringLiteral("Printed successfully") : QStringLiteral("Print failed"));
+        startNewSale();
+        co_return;
+    }
+    AfterPrintChoice choice = AfterPrintChoice::StartNewOrder;
+    if (m_views.showPrintOptions) {
+        const QString title = kPlacedTitle;
+        choice = co_await m_views.showPrintOptions(orderId, title);
+        if (!self)
+            co_return;
+    }
+    if (choice == AfterPrintChoice::ViewOrderDetails) {
+        m_counter->initLocationAndCart();
+        m_counter->refreshProductGrid();
+        if (m_views.openOrderDetails)
+            m_views.openOrderDetails(orderId, m_counter->orderInputs().storeId);
+        co_return;
+    }
+    startNewSale();
+}
+
+QCoro::Task<bool> PosOrderPlacement::autoPrintOrder(QString orderId)
+{
+    const std::optional<QString> connection = InvoicePrintService::getSavedConnectionType();
+    if (!connection)
+        co_return false;
+    const double width = InvoicePrintService::getSavedPaperSize().value_or(kDefaultPaperWidthMm);
+    const bool bluetooth = *connection == QLatin1String("bluetooth") && !m_printers.isDesktop;
+    const auto &engine = bluetooth ? m_printers.bluetooth : m_printers.pdf;
+    if (!engine)
+        co_return false;
+    const QString printType = kAutoPrintType;
+    co_return co_await engine(orderId, printType, width);
+}
+
+void PosOrderPlacement::startNewSale()
+{
+    m_counter->clearCustomer();
+    m_counter->initLocationAndCart();
+    m_counter->refreshProductGrid();
+    const QString workflow = m_counter->customerWorkflow();
+    if (workflow == PosViewPreferences::kAskFirst) {
+        spawn(m_counter->showCustomerPhoneSheet());
+    } else if (workflow == PosViewPreferences::kSkip) {
+        PosOrderCounter *counter = m_counter;
+        spawn([](PosOrderCounter *counter) -> QCoro::Task<> {
+            try {
+                co_await counter->loadWalkInCustomer();
+            } catch (...) {
+                qCDebug(lcPosOrder).noquote()
+                    << "Guest customer fetch error (non-blocking): " + exceptionText(std::current_exception());
+            }
+        }(counter));
+    }
+}

@@ -1,0 +1,141 @@
+#pragma once
+#include "core/json.h"
+#include "pos/pos_order_api.h"
+#include "ui/snack_bar_helper.h"
+#include <QLoggingCategory>
+#include <QObject>
+#include <QString>
+#include <chrono>
+#include <functional>
+#include <qcoro/qcorotask.h>
+
+Q_DECLARE_LOGGING_CATEGORY(lcPosOrder)
+
+// What the order review reads of the counter and what it asks the counter to do. The counter's
+// cart, customer and payment state sits behind it, so the review holds no widget and no field.
+class PosOrderCounter
+{
+public:
+    virtual ~PosOrderCounter() = default;
+
+    // The order as it stands now.
+    virtual PosOrderApi::OrderInputs orderInputs() const = 0;
+    virtual bool cartIsEmpty() const = 0;
+    virtual QString customerWorkflow() const = 0;
+    virtual void setLocation(double lat, double lng) = 0;
+
+    // Whether the shown totals come from a validation made with the chosen order method.
+    virtual bool totalsMatchOrderMethod() const = 0;
+    virtual QCoro::Task<> validateCart() = 0;
+    // The split-payment dialog; completes when it has closed.
+    virtual QCoro::Task<> showSplitDialog() = 0;
+    // The customer phone sheet; completes when it has closed.
+    virtual QCoro::Task<> showCustomerPhoneSheet() = 0;
+
+    // After an accepted order: the cart, its lines and counts, the validated answer, the split,
+    // the payment mode ("UNPAID"), the table and every shown product's quantity (0). The customer,
+    // address, order method and payment method stay.
+    virtual void resetAfterOrder() = 0;
+    virtual void setGuestSessionId(const QString &guestSessionId) = 0;
+    // The customer, its record and its address.
+    virtual void clearCustomer() = 0;
+    // Started, not awaited.
+    virtual void initLocationAndCart() = 0;
+    virtual void refreshProductGrid() = 0;
+    // The walk-in customer, silently; raises when the lookup fails.
+    virtual QCoro::Task<> loadWalkInCustomer() = 0;
+};
+
+// The counter's order review and placement, without widgets: the review's gates in order, the
+// device record, the order on the path its payment mode chooses, and after an accepted order the
+// reset, a new guest session, the order event, then the print or the print choice, and the next sale.
+//
+// One order at a time: from the review's start until the order's answer (or the review's end)
+// isPlacing() is true and a second review does nothing. A request that timed out is reported as
+// possibly placed and never sent again by itself. Once the back-end has accepted an order, nothing
+// that follows is reported as a failed placement.
+class PosOrderPlacement : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds kReviewFixTimeLimit{5000};
+    static constexpr double kDefaultPaperWidthMm = 80.0;
+    // What an automatic print prints: the kitchen tickets and the bill, as "Quick Print" does.
+    static inline const QString kAutoPrintType = QStringLiteral("quick");
+    static inline const QString kPlacedTitle = QStringLiteral("Order Placed Successfully!");
+    static inline const QString kMayHaveBeenPlaced =
+        QStringLiteral("No answer in time: the order may have been placed. Check the order list before placing it again.");
+
+    // What the print-options dialog was left with.
+    enum class AfterPrintChoice { ViewOrderDetails, StartNewOrder };
+    enum class NoticeKind { Placed, PrintFailed };
+
+    // The widgets' part; an unset hook does nothing.
+    struct Views
+    {
+        // The progress dialog that a tap outside does not close.
+        std::function<void(bool shown)> setProgressShown;
+        // The top-right card: green with a check for Placed, red for PrintFailed.
+        std::function<void(NoticeKind kind, QString title, QString detail)> notify;
+        // The print-options dialog for the order; unset or closed without a choice starts a new order.
+        std::function<QCoro::Task<AfterPrintChoice>(QString orderId, QString title)> showPrintOptions;
+        std::function<void(QString orderId, QString storeId)> openOrderDetails;
+    };
+
+    // The print engines by connection; unset ones report failure.
+    struct Printers
+    {
+        std::function<QCoro::Task<bool>(QString orderId, QString printType, double widthInMm)> bluetooth;
+        std::function<QCoro::Task<bool>(QString orderId, QString printType, double widthInMm)> pdf;
+        bool isDesktop = true;
+    };
+    static Printers defaultPrinters();
+
+    // The counter must outlive the placement (it is the placement's owner or its parent's).
+    explicit PosOrderPlacement(PosOrderCounter *counter, QObject *parent = nullptr);
+    ~PosOrderPlacement() override;
+
+    void setViews(Views views);
+    void setPrinters(Printers printers);
+
+    bool isPlacing() const { return m_placing; }
+
+    // The place-order action of the cart sheet and the checkout panel.
+    QCoro::Task<> reviewOrder();
+    // The placement itself; the review's last step.
+    QCoro::Task<> confirmPlaceOrder();
+    // Posts the device record; never raises.
+    QCoro::Task<> sendDeviceData();
+    // Prints the order by the saved connection; true when the engine reported success.
+    QCoro::Task<bool> autoPrintOrder(QString orderId);
+
+    // A split that no longer adds up to the grand total (the cart changed since it was recorded).
+    static bool splitIsStale(const PosOrderApi::OrderInputs &inputs);
+
+Q_SIGNALS:
+    void placingChanged(bool placing);
+    // A message for the snack bar at the foot of the counter.
+    void messageRequested(const QString &text, SnackKind kind, std::chrono::milliseconds duration);
+    // An order was accepted; its id is empty when the answer named none.
+    void orderPlaced(const QString &orderId);
+
+private:
+    QCoro::Task<> reviewSteps();
+    // The position gates; false when the review stops.
+    QCoro::Task<bool> checkLocation();
+    // The totals and the split brought up to date; false when the review stops.
+    QCoro::Task<bool> bringTotalsUpToDate();
+    // Everything after the back-end accepted the order.
+    QCoro::Task<> afterAccepted(Json data);
+    QCoro::Task<> announceAndPrint(QString orderId);
+    void startNewSale();
+    void setPlacing(bool placing);
+    void setProgressShown(bool shown);
+    void showMessage(const QString &text, SnackKind kind = SnackKind::Error);
+
+    PosOrderCounter *m_counter;
+    Views m_views;
+    Printers m_printers;
+    bool m_placing = false;
+    bool m_progressShown = false;
+};
