@@ -18,11 +18,9 @@ public:
     QCoro::Task<LocationPermission> checkPermission() override { co_return LocationPermission::whileInUse; }
     QCoro::Task<LocationPermission> requestPermission() override { co_return LocationPermission::whileInUse; }
 
-    QCoro::Task<bool> isLocationServiceEnabled() override
-    {
-        std::unique_ptr<QGeoPositionInfoSource> source(QGeoPositionInfoSource::createDefaultSource(nullptr));
-        co_return source && source->supportedPositioningMethods() != QGeoPositionInfoSource::NoPositioningMethods;
-    }
+    // A desktop has no location switch to turn on: the service counts as on, and a machine
+    // without a position source fails the fix instead, which callers take as "no position".
+    QCoro::Task<bool> isLocationServiceEnabled() override { co_return true; }
 
     QCoro::Task<DevicePosition> getCurrentPosition(LocationSettings settings) override
     {

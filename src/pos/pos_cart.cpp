@@ -5,6 +5,9 @@
 #include "core/spawn.h"
 #include "pos/pos_cart_api.h"
 #include "pos/pos_catalogue.h"
+#include "pos/pos_customer_capture.h"
+#include "pos/pos_order_methods.h"
+#include "pos/pos_payment.h"
 #include "pos/pos_variant_sheet_model.h"
 #include <QPointer>
 #include <algorithm>
@@ -36,7 +39,13 @@ QString percentText(double percent)
 
 } // namespace
 
-PosCart::PosCart(PosCatalogue *catalogue) : PosCartHalf(catalogue) {}
+PosCart::PosCart(PosCatalogue *catalogue)
+    : PosCartHalf(catalogue),
+      m_customers(new PosCustomerCapture(this)),
+      m_orderMethods(new PosOrderMethods(this)),
+      m_payment(new PosPayment(this))
+{
+}
 
 PosCart::~PosCart() = default;
 
@@ -82,7 +91,19 @@ QCoro::Task<> PosCart::fetchOwnerName()
     co_return;
 }
 
-QCoro::Task<> PosCart::initLocationAndCart() { co_await validateCart(); }
+QCoro::Task<> PosCart::initLocationAndCart() { co_await m_customers->initLocationAndCart(); }
+
+QCoro::Task<> PosCart::fetchPaymentMethods() { co_await m_payment->fetchPaymentMethods(); }
+
+QCoro::Task<> PosCart::fetchStoreBankDetails() { co_await m_payment->fetchStoreBankDetails(); }
+
+QCoro::Task<> PosCart::fetchAvailableTables() { co_await m_orderMethods->fetchAvailableTables(); }
+
+QCoro::Task<> PosCart::fetchOrderMethods() { co_await m_orderMethods->fetchOrderMethods(); }
+
+void PosCart::showCustomerProfileDialog() { m_customers->showCustomerProfileDialog(); }
+
+void PosCart::showCustomerWorkflowDialog() { m_customers->showCustomerWorkflowDialog(); }
 
 // ---- the validated cart ----
 

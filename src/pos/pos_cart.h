@@ -11,6 +11,9 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
+class PosCustomerCapture;
+class PosOrderMethods;
+class PosPayment;
 class PosVariantSheetModel;
 
 Q_DECLARE_LOGGING_CATEGORY(lcPosCart)
@@ -72,11 +75,21 @@ public:
     // Customer, guest session, address and order method as they stand now.
     PosCartKeys::Keys keys() const;
 
+    // Who the sale is for, how it is served and how it is paid (children of the cart).
+    PosCustomerCapture *customers() const { return m_customers; }
+    PosOrderMethods *orderMethods() const { return m_orderMethods; }
+    PosPayment *payment() const { return m_payment; }
+
     // ---- the catalogue's calls ----
     QCoro::Task<> fetchOwnerName() override;
-    // Validates the cart; the position, order methods and addresses come first once the
-    // customer capture is built.
+    QCoro::Task<> fetchPaymentMethods() override;
+    QCoro::Task<> fetchStoreBankDetails() override;
+    QCoro::Task<> fetchAvailableTables() override;
+    QCoro::Task<> fetchOrderMethods() override;
+    // Position, order methods, addresses, then the validation (PosCustomerCapture).
     QCoro::Task<> initLocationAndCart() override;
+    void showCustomerProfileDialog() override;
+    void showCustomerWorkflowDialog() override;
     QCoro::Task<> validateCart() override;
     QCoro::Task<> handleAddToCart(Json product) override;
     QCoro::Task<> decrementCartItem(QString productCombinationId, QString productId) override;
@@ -129,6 +142,9 @@ private:
     void showMessage(const QString &text, SnackKind kind, std::chrono::milliseconds duration = kSnackMessageDuration);
 
     Views m_views;
+    PosCustomerCapture *m_customers = nullptr;
+    PosOrderMethods *m_orderMethods = nullptr;
+    PosPayment *m_payment = nullptr;
     Json m_unavailableItems = Json::array();
     Json m_validatedCart;
     std::optional<QString> m_ownerName;

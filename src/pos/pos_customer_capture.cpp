@@ -1,0 +1,435 @@
+#include "pos/pos_customer_capture.h"
+#include "core/api_call.h"
+#include "core/preferences.h"
+#include "core/spawn.h"
+#include "platform/geolocation.h"
+#include "pos/pos_cart.h"
+#include "pos/pos_cart_api.h"
+#include "pos/pos_catalogue.h"
+#include "pos/pos_checkout_api.h"
+#include "pos/pos_order_methods.h"
+#include "pos/pos_view_preferences.h"
+#include "ui/app_theme.h"
+#include <QPointer>
+#include <stdexcept>
+
+Q_LOGGING_CATEGORY(lcPosCustomer, "StoreOwnerPOS.Customer")
+
+namespace {
+bool held(const std::optional<QString> &value) { return value && !value->isEmpty(); }
+
+// The customer id of a record: its "id" text; none when absent or null. Ids come as JSON
+// strings; another type fails the lookup like any other malformed answer.
+std::optional<QString> customerIdOf(const Json &record)
+{
+    if (!record.is_object())
+        return std::nullopt;
+    const auto it = record.find("id");
+    if (it == record.end() || it->is_null())
+        return std::nullopt;
+    if (!it->is_string())
+        throw std::runtime_error("The customer record's id is not a text: " + it->dump());
+    return fromStd(it->get<std::string>());
+}
+
+bool accepted(const ApiResult &result)
+{
+    const Json *data = result.envelope();
+    return ApiCall::httpOk(result) && data && Envelope(*data).isSuccess();
+}
+} // namespace
+
+PosCustomerCapture::PosCustomerCapture(PosCart *cart) : QObject(cart), m_cart(cart) {}
+
+PosCatalogue *PosCustomerCapture::catalogue() const { return m_cart->catalogue(); }
+
+bool PosCustomerCapture::hasCustomer() const { return held(catalogue()->state().customerUserId); }
+
+void PosCustomerCapture::showMessage(const QString &text, bool success,
+                                     std::optional<std::chrono::milliseconds> duration)
+{
+    Q_EMIT m_cart->messageRequested(text, success ? SnackKind::Success : SnackKind::Error,
+                                    duration.value_or(kSnackMessageDuration));
+}
+
+// ---- the customer ----
+
+void PosCustomerCapture::setCustomer(std::optional<QString> customerUserId, Json record)
+{
+    m_customerData = std::move(record);
+    // The previous customer's address must not travel with the new one.
+    m_cart->setUserAddressId(std::nullopt);
+    catalogue()->setCustomerUserId(std::move(customerUserId));
+}
+
+void PosCustomerCapture::clearCustomer() { setCustomer(std::nullopt, Json()); }
+
+QCoro::Task<bool> PosCustomerCapture::fetchCustomerData(QString phoneNumber, bool silent)
+{
+    QPointer<PosCustomerCapture> self(this);
+    std::exception_ptr failure;
+    PosCartApi::Answer answer;
+    try {
+        Json body = PosCheckoutApi::customerLookupBody(parsePhoneNumber(phoneNumber), catalogue()->storeId());
+        answer = co_await PosCartApi::ask(PosCheckoutApi::lookupCustomer(std::move(body)));
+        if (answer.failure)
+            std::rethrow_exception(answer.failure);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    const Json *list = failure ? nullptr : PosCheckoutApi::acceptedResponse(answer.result);
+    std::optional<QString> id;
+    if (!failure && list && list->is_array() && !list->empty()) {
+        try {
+            id = customerIdOf(list->front());
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    if (failure) {
+        qCWarning(lcPosCustomer).noquote() << "Error fetching customer data: " + exceptionText(failure);
+        std::rethrow_exception(failure);
+    }
+    if (!self || !list || !list->is_array() || list->empty())
+        co_return false;
+
+    const Json record = list->front();
+    setCustomer(id, record);
+    if (held(id))
+        co_await refetchForCustomer();
+    if (self && !silent)
+        showMessage(QStringLiteral("Customer loaded: ") + jsonString(record, "first_name") + QLatin1Char(' ') +
+                        jsonString(record, "last_name"),
+                    true);
+    co_return true;
+}
+
+// Order methods and addresses one after the other, then the products and the cart side by side.
+QCoro::Task<> PosCustomerCapture::refetchForCustomer()
+{
+    QPointer<PosCustomerCapture> self(this);
+    co_await m_cart->orderMethods()->fetchOrderMethods();
+    if (!self)
+        co_return;
+    co_await fetchUserAddresses();
+    if (!self)
+        co_return;
+    const QString category = catalogue()->state().selectedCategoryId.value_or(PosCatalogue::kAllCategoryId);
+    spawn(catalogue()->fetchProductsByCategory(category));
+    spawn(m_cart->validateCart());
+}
+
+QCoro::Task<> PosCustomerCapture::addStoreCustomer(QString phoneNumber)
+{
+    QPointer<PosCustomerCapture> self(this);
+    Json body = PosCheckoutApi::addStoreCustomerBody(catalogue()->storeId(), phoneNumber);
+    const PosCartApi::Answer answer = co_await PosCartApi::ask(PosCheckoutApi::addStoreCustomer(std::move(body)));
+    if (!self)
+        co_return;
+    if (answer.failure) {
+        qCDebug(lcPosCustomer).noquote() << "Error in _addStoreCustomer: " + answer.failureText();
+        showMessage(QStringLiteral("Error: ") + answer.failureText(), false);
+        co_return;
+    }
+    const Json *data = answer.data();
+    const QString fallback = QStringLiteral("Failed to register customer");
+    if (!data || !data->is_object()) {
+        showMessage(fallback, false);
+        co_return;
+    }
+    const Envelope envelope(*data);
+    // A refusal is a failed registration, not a silent one: the cashier sees why.
+    if (!envelope.isSuccess()) {
+        showMessage(envelope.message().isEmpty() ? fallback : envelope.message(), false);
+        co_return;
+    }
+    const Json *list = envelope.response();
+    if (!list || !list->is_array() || list->empty())
+        co_return;
+    const Json record = list->front();
+    std::optional<QString> id;
+    try {
+        const QString topLevel = jsonString(*data, "customer_user_id");
+        id = topLevel.isEmpty() ? customerIdOf(record) : std::optional<QString>(topLevel);
+    } catch (...) {
+        const QString text = exceptionText(std::current_exception());
+        qCDebug(lcPosCustomer).noquote() << "Error in _addStoreCustomer: " + text;
+        showMessage(QStringLiteral("Error: ") + text, false);
+        co_return;
+    }
+    setCustomer(id, record);
+    if (held(id))
+        co_await refetchForCustomer();
+}
+
+QCoro::Task<> PosCustomerCapture::loadWalkInCustomer()
+{
+    co_await fetchCustomerData(kWalkInCustomerPhone, true);
+}
+
+void PosCustomerCapture::loadWalkInCustomerInBackground()
+{
+    QPointer<PosCustomerCapture> self(this);
+    spawn([](QPointer<PosCustomerCapture> self) -> QCoro::Task<> {
+        std::exception_ptr failure;
+        try {
+            if (self)
+                co_await self->loadWalkInCustomer();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure)
+            qCDebug(lcPosCustomer).noquote() << "Guest customer fetch error (non-blocking): " + exceptionText(failure);
+    }(self));
+}
+
+// ---- addresses and the first load ----
+
+QCoro::Task<> PosCustomerCapture::fetchUserAddresses() { co_await fetchUserAddressesOnce(true); }
+
+QCoro::Task<> PosCustomerCapture::fetchUserAddressesOnce(bool mayCreateDefault)
+{
+    QPointer<PosCustomerCapture> self(this);
+    const QString customer = catalogue()->state().customerUserId.value_or(QString());
+    Json body = PosCheckoutApi::userAddressesBody(catalogue()->storeId(), customer);
+    const PosCartApi::Answer answer = co_await PosCartApi::ask(PosCheckoutApi::userAddresses(std::move(body)));
+    if (!self)
+        co_return;
+    if (answer.failure) {
+        qCWarning(lcPosCustomer).noquote() << "Error fetching user addresses: " + answer.failureText();
+        co_return;
+    }
+    const Json *addresses = PosCheckoutApi::acceptedResponse(answer.result);
+    if (!addresses || !addresses->is_array())
+        co_return;
+    // The customer changed while the list was on its way: it is not the current customer's.
+    if (catalogue()->state().customerUserId.value_or(QString()) != customer)
+        co_return;
+    if (!addresses->empty()) {
+        m_cart->setUserAddressId(jsonString(addresses->front(), "id"));
+        co_return;
+    }
+    if (!mayCreateDefault)
+        co_return;
+    if (co_await createStoreDefaultAddress() && self)
+        co_await fetchUserAddressesOnce(false);
+}
+
+QCoro::Task<bool> PosCustomerCapture::createStoreDefaultAddress()
+{
+    QPointer<PosCustomerCapture> self(this);
+    const std::optional<QString> customer = catalogue()->state().customerUserId;
+    if (!held(customer))
+        co_return false;
+    // One default address per customer: a second empty list (a slow back-end, two lookups at
+    // once) must not make another.
+    if (m_defaultAddressMadeFor.contains(*customer))
+        co_return false;
+    m_defaultAddressMadeFor.insert(*customer);
+    const PosCounterState &state = catalogue()->state();
+    Json body = PosCheckoutApi::defaultAddressBody(catalogue()->storeId(), *customer, state.lat, state.lng);
+    const PosCartApi::Answer answer = co_await PosCartApi::ask(PosCheckoutApi::addUserAddress(std::move(body)));
+    if (answer.failure) {
+        qCDebug(lcPosCustomer).noquote() << "Error creating default address: " + answer.failureText();
+        if (self)
+            m_defaultAddressMadeFor.remove(*customer);
+        co_return false;
+    }
+    if (!accepted(answer.result)) {
+        qCDebug(lcPosCustomer).noquote() << "Default address not created: " +
+                                                (answer.result.data ? jsonText(*answer.result.data) : QString());
+        if (self)
+            m_defaultAddressMadeFor.remove(*customer);
+        co_return false;
+    }
+    qCDebug(lcPosCustomer).noquote() << "Default address created for customer " + *customer;
+    co_return true;
+}
+
+QCoro::Task<> PosCustomerCapture::getCurrentLocation()
+{
+    QPointer<PosCustomerCapture> self(this);
+    if (!co_await Geolocation::isLocationServiceEnabled())
+        co_return;
+    LocationPermission permission = co_await Geolocation::checkPermission();
+    if (permission == LocationPermission::denied)
+        permission = co_await Geolocation::requestPermission();
+    if (permission == LocationPermission::denied || permission == LocationPermission::deniedForever)
+        co_return;
+    LocationSettings settings;
+    settings.timeLimit = kFirstFixTimeLimit;
+    const DevicePosition position = co_await Geolocation::getCurrentPosition(settings);
+    if (self)
+        catalogue()->setLocation(position.latitude, position.longitude);
+}
+
+QCoro::Task<> PosCustomerCapture::initLocationAndCart()
+{
+    QPointer<PosCustomerCapture> self(this);
+    std::exception_ptr failure;
+    try {
+        co_await getCurrentLocation();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        qCWarning(lcPosCustomer).noquote() << "Error getting location: " + exceptionText(failure);
+    if (!self)
+        co_return;
+    co_await m_cart->orderMethods()->fetchOrderMethods();
+    if (!self)
+        co_return;
+    co_await fetchUserAddresses();
+    if (!self)
+        co_return;
+    spawn(m_cart->validateCart());
+}
+
+// ---- the phone sheet ----
+
+QString PosCustomerCapture::composePhoneNumber(const QString &dialCode, const QString &typed)
+{
+    QString dial = dialCode;
+    dial.remove(QLatin1Char('+'));
+    if (dial.isEmpty())
+        dial = QStringLiteral("91");
+    return dial + typed.trimmed();
+}
+
+qint64 PosCustomerCapture::parsePhoneNumber(const QString &text)
+{
+    bool digitsOnly = !text.isEmpty();
+    for (const QChar c : text)
+        digitsOnly = digitsOnly && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    bool ok = false;
+    const qint64 number = digitsOnly ? text.toLongLong(&ok) : 0;
+    if (!ok)
+        throw std::invalid_argument(
+            QStringLiteral("Invalid phone number \"%1\": digits only, at most 18").arg(text).toStdString());
+    return number;
+}
+
+QString PosCustomerCapture::phoneSheetSubtitle(const QString &workflow)
+{
+    return workflow == PosViewPreferences::kAskAtCheckout ? QStringLiteral("Enter number to finalize order")
+                                                          : QStringLiteral("Link customer for rewards");
+}
+
+QCoro::Task<bool> PosCustomerCapture::continueWithPhone(QString dialCode, QString typed)
+{
+    QPointer<PosCustomerCapture> self(this);
+    const QString text = typed.trimmed();
+    if (text.isEmpty()) {
+        showMessage(QStringLiteral("Please enter a phone number"), false, kEmptyPhoneMessageDuration);
+        co_return false;
+    }
+    const QString number = composePhoneNumber(dialCode, text);
+    bool found = false;
+    std::exception_ptr failure;
+    try {
+        found = co_await fetchCustomerData(number);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return false;
+    if (failure) {
+        showMessage(QStringLiteral("Error: ") + exceptionText(failure), false);
+        co_return false;
+    }
+    if (!found)
+        co_await addStoreCustomer(number);
+    co_return bool(self);
+}
+
+QCoro::Task<bool> PosCustomerCapture::continueAsGuest()
+{
+    QPointer<PosCustomerCapture> self(this);
+    std::exception_ptr failure;
+    try {
+        co_await fetchCustomerData(kWalkInCustomerPhone, true);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return false;
+    if (failure) {
+        const QString text = exceptionText(failure);
+        qCDebug(lcPosCustomer).noquote() << "Guest fetch error: " + text;
+        showMessage(QStringLiteral("Guest load failed: ") + text, false);
+        co_return false;
+    }
+    co_return true;
+}
+
+// ---- dialogs and the workflow ----
+
+QCoro::Task<> PosCustomerCapture::showCustomerPhoneDialog()
+{
+    if (m_views.showPhoneSheet)
+        co_await m_views.showPhoneSheet();
+}
+
+void PosCustomerCapture::showCustomerProfileDialog()
+{
+    if (m_customerData.is_null()) {
+        spawn(showCustomerPhoneDialog());
+        return;
+    }
+    if (m_views.showProfileDialog)
+        m_views.showProfileDialog();
+}
+
+void PosCustomerCapture::showCustomerWorkflowDialog()
+{
+    if (m_views.showWorkflowDialog)
+        m_views.showWorkflowDialog();
+}
+
+PosCustomerCapture::Profile PosCustomerCapture::profileOf(const Json &record)
+{
+    const auto present = [&record](const char *key) {
+        return record.is_object() && record.contains(key) && !record[key].is_null();
+    };
+    Profile profile;
+    const QString first = present("first_name") ? jsonString(record, "first_name") : QStringLiteral("Guest");
+    profile.fullName = (first + QLatin1Char(' ') + jsonString(record, "last_name")).trimmed();
+    profile.initial = first.isEmpty() ? QStringLiteral("G") : first.left(1).toUpper();
+    profile.phone = present("phone_number") ? QStringLiteral("+") + jsonString(record, "phone_number")
+                                            : QStringLiteral("N/A");
+    const std::pair<const char *, const char *> scores[] = {
+        {"Credit", "credit_score"}, {"Loyalty", "loyalty_score"}, {"Behavior", "behaviour_score"}};
+    for (const auto &[label, key] : scores) {
+        const bool number = present(key) && record[key].is_number();
+        profile.scores.append({QLatin1String(label), number ? jsonText(record[key]) : QStringLiteral("0"),
+                               number ? record[key].get<double>() : 0.0});
+    }
+    return profile;
+}
+
+QColor PosCustomerCapture::scoreColor(double score)
+{
+    if (score >= 80)
+        return AppTheme::extraColors().success;
+    if (score >= 50)
+        return AppTheme::colors().primary;
+    return AppTheme::extraColors().statusNotice;
+}
+
+QCoro::Task<> PosCustomerCapture::chooseWorkflow(QString value)
+{
+    catalogue()->setCustomerWorkflow(value);
+    Preferences::setString(PosViewPreferences::kCustomerWorkflow, value);
+    if (value == PosViewPreferences::kAskFirst && !hasCustomer())
+        co_await showCustomerPhoneDialog();
+    else if (value == PosViewPreferences::kSkip)
+        loadWalkInCustomerInBackground();
+}
+
+void PosCustomerCapture::afterFirstFrame(const QString &workflow)
+{
+    if (workflow == PosViewPreferences::kAskFirst)
+        spawn(showCustomerPhoneDialog());
+    else if (workflow == PosViewPreferences::kSkip)
+        loadWalkInCustomerInBackground();
+}

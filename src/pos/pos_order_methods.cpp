@@ -1,0 +1,151 @@
+#include "pos/pos_order_methods.h"
+#include "core/spawn.h"
+#include "pos/pos_cart.h"
+#include "pos/pos_cart_api.h"
+#include "pos/pos_catalogue.h"
+#include "pos/pos_checkout_api.h"
+#include <QPointer>
+
+Q_LOGGING_CATEGORY(lcPosOrderMethods, "StoreOwnerPOS.OrderMethods")
+
+namespace {
+bool isTrue(const Json &record, const char *key)
+{
+    if (!record.is_object())
+        return false;
+    const auto it = record.find(key);
+    return it != record.end() && it->is_boolean() && it->get<bool>();
+}
+
+// A record's id; null when the record or its id is missing.
+Json idOf(const Json &record)
+{
+    if (!record.is_object())
+        return nullptr;
+    const auto it = record.find("id");
+    return it == record.end() ? Json() : *it;
+}
+} // namespace
+
+PosOrderMethods::PosOrderMethods(PosCart *cart) : QObject(cart), m_cart(cart) {}
+
+void PosOrderMethods::setSelectedTable(Json table)
+{
+    m_selectedTable = table.is_object() ? std::move(table) : Json();
+    Q_EMIT changed();
+}
+
+void PosOrderMethods::chooseOrderMethod(Json method)
+{
+    m_cart->setSelectedOrderMethod(std::move(method));
+    spawn(m_cart->validateCart());
+}
+
+Json PosOrderMethods::defaultOrderMethod(const Json &methods, const Json &current)
+{
+    if (!methods.is_array() || methods.empty())
+        return Json::object();
+    const Json currentId = idOf(current);
+    if (!currentId.is_null())
+        for (const Json &method : methods)
+            if (idOf(method) == currentId)
+                return current;
+    for (const Json &method : methods)
+        if (isTrue(method, "is_enabled"))
+            return method;
+    return methods.front();
+}
+
+QCoro::Task<> PosOrderMethods::fetchOrderMethods()
+{
+    QPointer<PosOrderMethods> self(this);
+    ++m_loadingOrderMethods;
+    Q_EMIT changed();
+    const PosCatalogue *catalogue = m_cart->catalogue();
+    // Fetches overlap (start, customer change, refresh): only the latest one's answer is taken.
+    const quint64 request = ++m_latestOrderMethodsRequest;
+    Json body =
+        PosCheckoutApi::orderMethodsBody(catalogue->storeId(), catalogue->state().customerUserId.value_or(QString()));
+    const PosCartApi::Answer answer = co_await PosCartApi::ask(PosCheckoutApi::orderMethods(std::move(body)));
+    if (!self)
+        co_return;
+    --m_loadingOrderMethods;
+    if (answer.failure)
+        qCWarning(lcPosOrderMethods).noquote() << "Error fetching order methods: " + answer.failureText();
+    const Json *methods = answer.failure ? nullptr : PosCheckoutApi::acceptedResponse(answer.result);
+    if (methods && methods->is_array() && request == m_latestOrderMethodsRequest) {
+        m_orderMethods = *methods;
+        const Json choice = defaultOrderMethod(m_orderMethods, m_cart->selectedOrderMethod());
+        if (choice != m_cart->selectedOrderMethod())
+            m_cart->setSelectedOrderMethod(choice);
+    }
+    Q_EMIT changed();
+}
+
+QCoro::Task<Json> PosOrderMethods::fetchTablesForSelection()
+{
+    Json body = PosCheckoutApi::activeTablesBody(m_cart->catalogue()->storeId());
+    const PosCartApi::Answer answer = co_await PosCartApi::ask(PosCheckoutApi::tables(std::move(body)));
+    if (answer.failure) {
+        qCDebug(lcPosOrderMethods).noquote() << "Error fetching tables: " + answer.failureText();
+        co_return Json::array();
+    }
+    const Json *tables = PosCheckoutApi::acceptedResponse(answer.result);
+    Json copies = Json::array();
+    if (tables && tables->is_array())
+        for (const Json &table : *tables)
+            if (table.is_object())
+                copies.push_back(table);
+    co_return copies;
+}
+
+QCoro::Task<> PosOrderMethods::fetchAvailableTables()
+{
+    QPointer<PosOrderMethods> self(this);
+    m_isLoadingTables = true;
+    Q_EMIT changed();
+    Json tables = co_await fetchTablesForSelection();
+    if (!self)
+        co_return;
+    m_tables = std::move(tables);
+    m_isLoadingTables = false;
+    Q_EMIT changed();
+}
+
+bool PosOrderMethods::tableChipSelected(const Json &selectedTable, const Json &chipTable)
+{
+    return idOf(selectedTable) == idOf(chipTable);
+}
+
+QString PosOrderMethods::seatText(const Json &seats)
+{
+    const QString count = jsonText(seats);
+    const bool one = seats.is_number() && seats.get<double>() == 1;
+    return count + QStringLiteral(" Seat") + (one ? QString() : QStringLiteral("s"));
+}
+
+QString PosOrderMethods::tableChipLabel(const Json &table)
+{
+    if (!table.is_object())
+        return QStringLiteral("None");
+    return jsonString(table, "table_number");
+}
+
+QString PosOrderMethods::tableLabel(const Json &table)
+{
+    if (!table.is_object())
+        return QStringLiteral("None");
+    return QStringLiteral("T") + jsonString(table, "table_number");
+}
+
+QCoro::Task<> PosOrderMethods::showOrderMethodSelection()
+{
+    if (m_views.showOrderMethodSelection)
+        co_await m_views.showOrderMethodSelection();
+}
+
+QCoro::Task<> PosOrderMethods::showTableSelectionSheet()
+{
+    if (m_views.showTableSelectionSheet)
+        co_await m_views.showTableSelectionSheet();
+}

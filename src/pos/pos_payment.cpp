@@ -1,0 +1,151 @@
+#include "pos/pos_payment.h"
+#include "pos/pos_cart.h"
+#include "pos/pos_cart_api.h"
+#include "pos/pos_catalogue.h"
+#include "pos/pos_checkout_api.h"
+#include "ui/app_theme.h"
+#include <QPointer>
+
+Q_LOGGING_CATEGORY(lcPosPayment, "StoreOwnerPOS.Payment")
+
+namespace {
+bool isTrue(const Json &record, const char *key)
+{
+    if (!record.is_object())
+        return false;
+    const auto it = record.find(key);
+    return it != record.end() && it->is_boolean() && it->get<bool>();
+}
+} // namespace
+
+PosPayment::PosPayment(PosCart *cart) : QObject(cart), m_cart(cart) {}
+
+void PosPayment::setPaymentMode(const QString &mode)
+{
+    m_paymentMode = mode;
+    Q_EMIT changed();
+}
+
+void PosPayment::setSplitAmounts(QList<QPair<QString, double>> splitAmounts)
+{
+    m_splitAmounts.clear();
+    for (const auto &line : splitAmounts)
+        if (line.second > 0)
+            m_splitAmounts.append(line);
+    Q_EMIT changed();
+}
+
+void PosPayment::resetAfterOrder()
+{
+    m_paymentMode = kUnpaid;
+    m_splitAmounts.clear();
+    Q_EMIT changed();
+}
+
+Json PosPayment::pickPaymentMethod(const Json &methods)
+{
+    if (!methods.is_array() || methods.empty())
+        return nullptr;
+    for (const Json &method : methods)
+        if (isTrue(method, "is_enabled"))
+            return method;
+    return methods.front();
+}
+
+QCoro::Task<> PosPayment::fetchPaymentMethods()
+{
+    QPointer<PosPayment> self(this);
+    const PosCatalogue *catalogue = m_cart->catalogue();
+    Json body = PosCheckoutApi::paymentMethodsBody(catalogue->storeId(),
+                                                   catalogue->state().customerUserId.value_or(QString()));
+    const PosCartApi::Answer answer = co_await PosCartApi::ask(PosCheckoutApi::paymentMethods(std::move(body)));
+    if (!self)
+        co_return;
+    if (answer.failure) {
+        qCWarning(lcPosPayment).noquote() << "Error fetching payment methods: " + answer.failureText();
+        co_return;
+    }
+    const Json *methods = PosCheckoutApi::acceptedResponse(answer.result);
+    if (!methods || !methods->is_array())
+        co_return;
+    m_methodsAnswered = true;
+    const Json method = pickPaymentMethod(*methods);
+    const QString id = jsonString(method, "id");
+    if (id.isEmpty())
+        co_return;
+    m_paymentMethodId = id;
+    qCInfo(lcPosPayment).noquote() << QStringLiteral("Payment method: %1 (%2)")
+                                          .arg(id, jsonString(method, "payment_method_name"));
+    Q_EMIT changed();
+}
+
+QCoro::Task<> PosPayment::fetchStoreBankDetails()
+{
+    QPointer<PosPayment> self(this);
+    Json body = PosCheckoutApi::activeBankAccountsBody(m_cart->catalogue()->storeId());
+    const PosCartApi::Answer answer = co_await PosCartApi::ask(PosCheckoutApi::bankAccounts(std::move(body)));
+    if (!self)
+        co_return;
+    if (answer.failure) {
+        qCWarning(lcPosPayment).noquote() << "Error fetching bank details: " + answer.failureText();
+        co_return;
+    }
+    const Json *accounts = PosCheckoutApi::acceptedResponse(answer.result);
+    if (!accounts || !accounts->is_array())
+        co_return;
+    m_storeBankAccounts = *accounts;
+    Q_EMIT changed();
+}
+
+QCoro::Task<bool> PosPayment::ensurePaymentMethod()
+{
+    QPointer<PosPayment> self(this);
+    if (!m_paymentMethodId && !m_methodsAnswered)
+        co_await fetchPaymentMethods();
+    co_return self && m_paymentMethodId.has_value();
+}
+
+QString PosPayment::accountName(const Json &account)
+{
+    for (const char *key : {"bank_name", "account_holder_name"}) {
+        const QString name = jsonString(account, key);
+        if (!name.isEmpty())
+            return name;
+    }
+    return QStringLiteral("Bank");
+}
+
+QString PosPayment::paymentLabelOf(const QString &mode, const Json &accounts)
+{
+    if (mode == kUnpaid)
+        return QStringLiteral("Unpaid");
+    if (mode == kMultiMode)
+        return QStringLiteral("Split");
+    if (accounts.is_array())
+        for (const Json &account : accounts)
+            if (jsonString(account, "id") == mode)
+                return accountName(account);
+    return QStringLiteral("Select");
+}
+
+QColor PosPayment::paymentColorOf(const QString &mode)
+{
+    if (mode == kUnpaid)
+        return AppTheme::colors().error;
+    if (mode == kMultiMode)
+        return AppTheme::colors().primary;
+    return AppTheme::extraColors().success;
+}
+
+QCoro::Task<> PosPayment::showPaymentModeSelector()
+{
+    if (m_views.showPaymentModeSelector)
+        co_await m_views.showPaymentModeSelector();
+}
+
+QCoro::Task<> PosPayment::showMultiModeDialog()
+{
+    setPaymentMode(kMultiMode);
+    if (m_views.showMultiModeDialog)
+        co_await m_views.showMultiModeDialog();
+}
