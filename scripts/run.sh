@@ -13,8 +13,36 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
 fi
 
 backend_pid=""
-cleanup() { [ -n "$backend_pid" ] && kill "$backend_pid" 2>/dev/null || true; }
+chat_pid=""
+cleanup() {
+  [ -n "$backend_pid" ] && kill "$backend_pid" 2>/dev/null || true
+  [ -n "$chat_pid" ] && kill "$chat_pid" 2>/dev/null || true
+}
 trap cleanup EXIT
+
+# The demo chat service (tools/chat-server) runs only where Node.js is installed; without it the
+# order chat says that the chat service cannot be reached.
+if [ -z "${DORMEK_CHAT_BASE_URL:-}" ] && command -v node > /dev/null 2>&1; then
+  chat_port="${DORMEK_CHAT_SERVER_PORT:-8766}"
+  if chat_modules="$(bash scripts/chat-server-deps.sh)"; then
+    NODE_PATH="$chat_modules" node tools/chat-server/server.js --port "$chat_port" --demo > /tmp/dormek-chat-server.log 2>&1 &
+    chat_pid=$!
+    for _ in $(seq 50); do
+      grep -q '^listening ' /tmp/dormek-chat-server.log 2>/dev/null && break
+      sleep 0.1
+    done
+    if grep -q '^listening ' /tmp/dormek-chat-server.log 2>/dev/null; then
+      export DORMEK_CHAT_BASE_URL="$(sed -n 's/^listening //p' /tmp/dormek-chat-server.log | head -n1)/api/v1"
+      echo "dormek: demo chat service at ${DORMEK_CHAT_BASE_URL%/api/v1}"
+    else
+      echo "dormek: the demo chat service could not start on port $chat_port (set DORMEK_CHAT_SERVER_PORT)." >&2
+      kill "$chat_pid" 2>/dev/null || true
+      chat_pid=""
+    fi
+  else
+    echo "dormek: the demo chat service's packages could not be installed; the order chat will be offline." >&2
+  fi
+fi
 
 if [ -z "${DORMEK_API_BASE_URL:-}" ]; then
   port="${DORMEK_FAKE_BACKEND_PORT:-8765}"
@@ -29,7 +57,7 @@ if [ -z "${DORMEK_API_BASE_URL:-}" ]; then
     exit 1
   fi
   export DORMEK_API_BASE_URL="$(head -n1 /tmp/dormek-fake-backend.url)"
-  export DORMEK_CHAT_BASE_URL="${DORMEK_API_BASE_URL%/api/v1}/chat/api/v1"
+  export DORMEK_CHAT_BASE_URL="${DORMEK_CHAT_BASE_URL:-${DORMEK_API_BASE_URL%/api/v1}/chat/api/v1}"
   export DORMEK_WEBSITE_URL="${DORMEK_API_BASE_URL%/api/v1}"
   echo "dormek: using the bundled fake back-end at $DORMEK_API_BASE_URL (sign-in code 1234)"
 fi
