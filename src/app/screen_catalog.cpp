@@ -11,6 +11,7 @@
 #include "chat/chat_screen.h"
 #include "dashboard/store_owner_dashboard_screen.h"
 #include "pos/store_owner_pos_screen.h"
+#include "printing/receipt_kot_editor_screen.h"
 #include "stores/store_selection_screen.h"
 #include "tables/table_management_screen.h"
 #include "ui/desktop_action_controller.h"
@@ -49,10 +50,12 @@ void registerAppScreens(ScreenRegistry &registry)
         return new StoreOwnerPOSScreen(a.storeId.value_or(QString()), a.storeName.value_or(QString()), a.onOpenDrawer,
                                        DesktopActionController::fromArgs(a.extra));
     });
-    registry.registerPlaceholder(ScreenNames::ReceiptKotEditor, QStringLiteral("Customize Layout"));
+    registry.registerScreen(ScreenNames::ReceiptKotEditor, QStringLiteral("Print Layouts"),
+                            [](const ScreenArgs &) { return new ReceiptKotEditorScreen; });
 
     // Orders, tables, addresses and store registration.
     registry.registerPlaceholder(ScreenNames::OrdersList, QStringLiteral("Orders"));
+    registry.registerPlaceholder(ScreenNames::OrderDetails, QStringLiteral("Order Details"));
     registry.registerScreen(ScreenNames::TableManagement, QStringLiteral("Table Management"), [](const ScreenArgs &a) {
         return new TableManagementScreen(a.storeId.value_or(QString()));
     });
