@@ -233,11 +233,19 @@ QCoro::Task<> StoreSelectionScreen::logout()
                                             Navigator::removeAll());
 }
 
-void StoreSelectionScreen::openCreateStore()
+void StoreSelectionScreen::openCreateStore() { spawn(createStore()); }
+
+QCoro::Task<> StoreSelectionScreen::createStore()
 {
-    // Its result is not read, and the list is not reloaded when it closes.
-    if (Navigator *navigator = Navigator::of(this))
-        (void)navigator->push(ScreenRegistry::instance().build(ScreenNames::CreateStore));
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator)
+        co_return;
+    QPointer<StoreSelectionScreen> self(this);
+    RouteResult pending = navigator->push(ScreenRegistry::instance().build(ScreenNames::CreateStore));
+    const std::optional<QVariant> created = co_await std::move(pending);
+    // A registered store joins the list; leaving the wizard changes nothing.
+    if (self && created && created->toBool())
+        self->refresh();
 }
 
 QWidget *StoreSelectionScreen::buildActionButton(const QString &label, QStringView icon, bool isPrimary,

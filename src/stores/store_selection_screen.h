@@ -62,6 +62,7 @@ private:
     void openDashboard(const QString &storeId, const QString &storeName);
     QCoro::Task<> logout();
     void openCreateStore();
+    QCoro::Task<> createStore();
 
     StoreListModel *m_stores = nullptr;
     StoreFilterModel *m_shown = nullptr;

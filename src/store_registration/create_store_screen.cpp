@@ -1,0 +1,324 @@
+#include "store_registration/create_store_screen.h"
+#include "core/log.h"
+#include "core/spawn.h"
+#include "platform/file_picker.h"
+#include "store_registration/create_store_icons.h"
+#include "store_registration/create_store_model.h"
+#include "store_registration/create_store_tiles.h"
+#include "store_registration/store_registration_api.h"
+#include "ui/app_bar.h"
+#include "ui/app_theme.h"
+#include "ui/busy_button.h"
+#include "ui/navigator.h"
+#include "ui/screen_names.h"
+#include "ui/screen_registry.h"
+#include "ui/snack_bar_helper.h"
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <qcoro/qcorotimer.h>
+
+namespace {
+std::optional<std::chrono::milliseconds> &closeDelayOverride()
+{
+    static std::optional<std::chrono::milliseconds> delay;
+    return delay;
+}
+} // namespace
+
+CreateStoreScreen::CreateStoreScreen(QWidget *parent) : Screen(parent), m_model(new CreateStoreModel(this))
+{
+    setObjectName(QStringLiteral("createStoreScreen"));
+    setTitle(QStringLiteral("Create Store"));
+    const auto &colors = AppTheme::colors();
+
+    auto *frame = new QWidget(this);
+    auto *column = new QVBoxLayout(frame);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildHeader());
+
+    // The current step, in a scrolling area between the header and the bottom bar.
+    m_scroll = new QScrollArea(frame);
+    m_scroll->setObjectName(QStringLiteral("stepScroll"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    auto *page = new QWidget(m_scroll);
+    page->setObjectName(QStringLiteral("stepPage"));
+    page->setStyleSheet(QStringLiteral("#stepPage { background: %1; }").arg(colors.surfaceVariant.name()));
+    auto *pageRow = new QHBoxLayout(page);
+    pageRow->setContentsMargins(24, 24, 24, 40);
+    auto *steps = new QWidget(page);
+    steps->setMaximumWidth(kMaxContentWidth);
+    auto *stepColumn = new QVBoxLayout(steps);
+    stepColumn->setContentsMargins(0, 0, 0, 0);
+    m_stepViews = {buildCategoryStep(), buildDetailsStep(), buildBrandingStep(), buildGstStep(), buildReviewStep()};
+    for (QWidget *view : m_stepViews) {
+        view->setParent(steps);
+        view->hide();
+        stepColumn->addWidget(view);
+    }
+    stepColumn->addStretch();
+    pageRow->addWidget(steps, 1);
+    m_scroll->setWidget(page);
+    column->addWidget(m_scroll, 1);
+    column->addWidget(buildBottomBar());
+    setContent(frame);
+    markLoaded();
+
+    connect(m_model, &CreateStoreModel::changed, this, &CreateStoreScreen::refresh);
+    refresh();
+    spawn(fetchCategories());
+}
+
+CreateStoreScreen::~CreateStoreScreen() = default;
+
+void CreateStoreScreen::setCloseDelayForTests(std::optional<std::chrono::milliseconds> delay)
+{
+    closeDelayOverride() = delay;
+}
+
+QWidget *CreateStoreScreen::buildHeader()
+{
+    const auto &colors = AppTheme::colors();
+    auto *header = new QWidget(this);
+    header->setObjectName(QStringLiteral("createStoreHeader"));
+    auto *column = new QVBoxLayout(header);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *bar = new AppBar(QStringLiteral("Create Store"), AppBar::Tone::Surface, header);
+    bar->setBackButton(this);
+    column->addWidget(bar);
+
+    auto *labelRow = new QHBoxLayout;
+    labelRow->setContentsMargins(16, 0, 16, 10);
+    m_stepLabel = new QLabel(header);
+    m_stepLabel->setObjectName(QStringLiteral("stepLabel"));
+    m_stepLabel->setFont(AppTheme::textStyle(AppTheme::TextStyle::LabelMedium));
+    m_stepLabel->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 6px; padding: 4px 10px; }")
+                                   .arg(AppTheme::extraColors().primaryTint.name(), colors.primary.name()));
+    labelRow->addWidget(m_stepLabel);
+    labelRow->addStretch();
+    column->addLayout(labelRow);
+
+    m_progress = new QProgressBar(header);
+    m_progress->setObjectName(QStringLiteral("stepProgress"));
+    m_progress->setRange(0, CreateStoreModel::kStepCount);
+    m_progress->setTextVisible(false);
+    m_progress->setFixedHeight(2);
+    m_progress->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: %1; border-radius: 0; }"
+                                             "QProgressBar::chunk { background: %2; }")
+                                  .arg(AppTheme::extraColors().divider.name(), colors.primary.name()));
+    column->addWidget(m_progress);
+    return header;
+}
+
+QWidget *CreateStoreScreen::buildBottomBar()
+{
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("createStoreBottomBar"));
+    bar->setStyleSheet(QStringLiteral("#createStoreBottomBar { background: %1; border-top: 1px solid %2; }")
+                           .arg(AppTheme::colors().background.name(), AppTheme::extraColors().divider.name()));
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(24, 12, 24, 12);
+    row->setSpacing(16);
+    m_backButton = new QPushButton(QStringLiteral("Back"), bar);
+    m_backButton->setObjectName(QStringLiteral("stepBackButton"));
+    m_backButton->setProperty("variant", QStringLiteral("text"));
+    m_backButton->setCursor(Qt::PointingHandCursor);
+    m_backButton->setMinimumHeight(48);
+    connect(m_backButton, &QPushButton::clicked, this, &CreateStoreScreen::goToPreviousStep);
+    row->addWidget(m_backButton);
+    // "Continue" on the first four steps, "Complete Setup" on the review; each with the arrow after it.
+    for (const auto &[label, name] : {std::pair{"Continue", "continueButton"}, std::pair{"Complete Setup", "completeSetupButton"}}) {
+        auto *button = new BusyButton(QString::fromLatin1(label), bar);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setFixedHeight(48);
+        button->setLayoutDirection(Qt::RightToLeft);
+        button->setIcon(QIcon(svgIconPixmap(CreateStoreIcons::arrowForward, 20, AppTheme::colors().onPrimary,
+                                            devicePixelRatioF())));
+        connect(button, &QPushButton::clicked, this, [this] { spawn(onNextPressed()); });
+        row->addWidget(button, 1);
+        (m_continueButton ? m_completeButton : m_continueButton) = button;
+    }
+    return bar;
+}
+
+void CreateStoreScreen::refresh()
+{
+    const int step = m_model->currentStep();
+    m_stepLabel->setText(m_model->stepLabel());
+    m_progress->setValue(step + 1);
+    m_backButton->setVisible(step >= CreateStoreModel::BasicDetails);
+
+    // The main button ignores presses while a registration runs; the ring shows on the review only.
+    m_continueButton->setVisible(!m_model->isLastStep());
+    m_completeButton->setVisible(m_model->isLastStep());
+    m_continueButton->setEnabled(!m_model->isSubmitting());
+    m_completeButton->setEnabled(!m_model->isSubmitting());
+    m_completeButton->setBusy(m_model->isSubmitting());
+    if (m_completeButton->isBusy())
+        m_completeButton->setIcon(QIcon());
+    else if (m_completeButton->icon().isNull())
+        m_completeButton->setIcon(m_continueButton->icon());
+
+    refreshCategoryStep();
+    if (step == CreateStoreModel::Review)
+        refreshReviewStep();
+    showStep(step);
+}
+
+void CreateStoreScreen::showStep(int step)
+{
+    if (step == m_shownStep)
+        return;
+    if (m_shownStep >= 0)
+        m_stepViews[m_shownStep]->hide();
+    m_shownStep = step;
+    QWidget *view = m_stepViews[step];
+    // The new step fades in over the old one's place.
+    auto *fade = new QGraphicsOpacityEffect(view);
+    fade->setOpacity(0);
+    view->setGraphicsEffect(fade);
+    view->show();
+    auto *animation = new QPropertyAnimation(fade, "opacity", view);
+    animation->setDuration(int(kStepFade.count()));
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    connect(animation, &QAbstractAnimation::finished, view, [view] { view->setGraphicsEffect(nullptr); });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    m_scroll->verticalScrollBar()->setValue(0);
+}
+
+void CreateStoreScreen::goToPreviousStep() { m_model->previousStep(); }
+
+void CreateStoreScreen::showSnack(const QString &message) { showSnackMessage(this, message, SnackKind::Plain); }
+
+QCoro::Task<> CreateStoreScreen::fetchCategories()
+{
+    QPointer<CreateStoreScreen> self(this);
+    try {
+        Json categories = co_await StoreRegistrationApi::getStoreCategories();
+        if (self)
+            self->m_model->setCategories(std::move(categories));
+    } catch (const GeneralException &failure) {
+        if (self)
+            self->m_model->setCategoryError(failure.message());
+    } catch (...) {
+        if (self)
+            self->m_model->setCategoryError(exceptionText(std::current_exception()));
+    }
+}
+
+QCoro::Task<> CreateStoreScreen::onNextPressed()
+{
+    if (m_model->isSubmitting())
+        co_return;
+    switch (m_model->currentStep()) {
+    case CreateStoreModel::Branding:
+        co_await pickLocation();
+        co_return;
+    case CreateStoreModel::Review:
+        co_await submitStoreRegistration();
+        co_return;
+    default:
+        if (const std::optional<QString> problem = m_model->stepProblem()) {
+            showSnack(*problem);
+            co_return;
+        }
+        m_model->nextStep();
+    }
+}
+
+QCoro::Task<> CreateStoreScreen::pickLocation()
+{
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator)
+        co_return;
+    QPointer<CreateStoreScreen> self(this);
+    ScreenArgs args;
+    args.forStoreCreation = true;
+    QWidget *picker = ScreenRegistry::instance().build(QString::fromLatin1(ScreenNames::LocationSelection), args);
+    RouteResult pending = navigator->push(picker);
+    const std::optional<QVariant> result = co_await std::move(pending);
+    if (!self || !result || result->metaType() != QMetaType::fromType<Json>())
+        co_return;   // left without an address: the wizard stays where it was
+    const Json address = result->value<Json>();
+    if (!address.is_object())
+        co_return;
+    m_model->applyAddress(address);
+    if (m_model->currentStep() == CreateStoreModel::Branding)
+        m_model->nextStep();
+}
+
+QCoro::Task<> CreateStoreScreen::pickImage(bool logo)
+{
+    QPointer<CreateStoreScreen> self(this);
+    const QString title = logo ? QStringLiteral("Choose a logo") : QStringLiteral("Choose a cover banner");
+    const QStringList extensions{QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                 QStringLiteral("webp"), QStringLiteral("gif"), QStringLiteral("bmp")};
+    std::optional<QString> path;
+    try {
+        path = co_await FilePicker::pickFile(this, title, extensions);
+    } catch (...) {
+        if (self)
+            showSnack(QStringLiteral("Error: ") + exceptionText(std::current_exception()));
+        co_return;
+    }
+    if (self && path)
+        m_model->setImage(logo, *path);
+}
+
+QCoro::Task<> CreateStoreScreen::submitStoreRegistration()
+{
+    if (m_model->isSubmitting())
+        co_return;
+    // A picked image that has gone is reported, never sent without.
+    if (const std::optional<QString> problem = m_model->missingImageProblem()) {
+        showSnack(*problem);
+        co_return;
+    }
+    QPointer<CreateStoreScreen> self(this);
+    m_model->setSubmitting(true);
+    const FormFields fields = m_model->registrationFields();
+    const FormFiles files = m_model->registrationFiles();
+    bool created = false;
+    try {
+        const StoreRegistrationApi::RegistrationOutcome outcome =
+            co_await StoreRegistrationApi::registerStore(fields, files);
+        if (!self)
+            co_return;
+        created = outcome.created;
+        if (!created)
+            showSnack(QStringLiteral("Failed to create store: ") + outcome.reason);
+    } catch (...) {
+        if (!self)
+            co_return;
+        showSnack(QStringLiteral("Error: ") + exceptionText(std::current_exception()));
+    }
+    if (created) {
+        qCInfo(lcMain) << "Store registered";
+        showSnack(QStringLiteral("Store created successfully! 🎉"));
+        co_await QCoro::sleepFor(closeDelayOverride().value_or(kCloseDelay));
+        if (self)
+            self->closeWithResult();
+        co_return;
+    }
+    m_model->setSubmitting(false);
+}
+
+void CreateStoreScreen::closeWithResult()
+{
+    Navigator *navigator = Navigator::of(this);
+    if (navigator && navigator->routeOf(this))
+        navigator->removeRouteOf(this, QVariant(true));
+    else
+        close();
+}

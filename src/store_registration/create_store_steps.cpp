@@ -1,0 +1,442 @@
+// The views of the wizard's five steps and the parts they share.
+#include "core/spawn.h"
+#include "store_registration/create_store_icons.h"
+#include "store_registration/create_store_model.h"
+#include "store_registration/create_store_screen.h"
+#include "store_registration/create_store_tiles.h"
+#include "ui/app_theme.h"
+#include "ui/cached_network_image.h"
+#include "ui/spinner.h"
+#include "ui/toggle_switch.h"
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSet>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kFieldSpacing = 16;
+constexpr int kStatePopupHeight = 300;
+
+QLabel *iconLabel(QStringView path, int size, const QColor &color, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setPixmap(svgIconPixmap(path, size, color, parent->devicePixelRatioF()));
+    label->setFixedSize(size, size);
+    return label;
+}
+
+// A centred icon over a line of text: loading, failure and "nothing found" states.
+QWidget *centredNotice(QWidget *top, QLabel *text, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 60, 0, 60);
+    column->setSpacing(12);
+    column->addWidget(top, 0, Qt::AlignHCenter);
+    text->setParent(box);
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    column->addWidget(text);
+    return box;
+}
+
+QFrame *whiteCard(QWidget *parent, const QString &objectName)
+{
+    auto *card = new QFrame(parent);
+    card->setObjectName(objectName);
+    card->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 16px; }")
+                            .arg(objectName, AppTheme::colors().background.name()));
+    return card;
+}
+
+QLabel *mutedText(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::extraColors().mutedText.name()));
+    return label;
+}
+} // namespace
+
+QWidget *CreateStoreScreen::buildSectionHeader(const QString &title)
+{
+    auto *label = new QLabel(title);
+    label->setFont(AppTheme::textStyle(AppTheme::TextStyle::HeadlineSmall));
+    label->setStyleSheet(QStringLiteral("font-weight: bold; padding-bottom: 20px;"));
+    label->setWordWrap(true);
+    return label;
+}
+
+QLineEdit *CreateStoreScreen::buildTextField(QVBoxLayout *column, const QString &label, QStringView icon,
+                                             const QString &objectName, Qt::InputMethodHints hints)
+{
+    QWidget *parent = column->parentWidget();
+    auto *caption = new QLabel(label, parent);
+    caption->setObjectName(objectName + QStringLiteral("Label"));
+    QFont bold = AppTheme::textStyle(AppTheme::TextStyle::LabelLarge);
+    bold.setBold(true);
+    caption->setFont(bold);
+    column->addWidget(caption);
+    column->addSpacing(8);
+    auto *field = new QLineEdit(parent);
+    field->setObjectName(objectName);
+    field->setAccessibleName(label);
+    field->setPlaceholderText(QStringLiteral("Enter ") + label);
+    field->setInputMethodHints(hints);
+    field->setMinimumHeight(50);
+    // No length limit and no filter: the main button checks what was typed.
+    field->setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: 1.5px solid transparent; border-radius: 16px;"
+                                        " padding: 0 14px; }"
+                                        "QLineEdit:focus { border: 1.5px solid %2; }")
+                             .arg(AppTheme::colors().background.name(), AppTheme::colors().primary.name()));
+    if (!icon.isEmpty())
+        field->addAction(QIcon(svgIconPixmap(icon, 20, AppTheme::colors().onSurfaceVariant, devicePixelRatioF())),
+                         QLineEdit::LeadingPosition);
+    column->addWidget(field);
+    return field;
+}
+
+// ---- step 0: the category ----
+
+QWidget *CreateStoreScreen::buildCategoryStep()
+{
+    auto *step = new QWidget;
+    step->setObjectName(QStringLiteral("categoryStep"));
+    auto *column = new QVBoxLayout(step);
+    column->setContentsMargins(0, 0, 0, 0);
+
+    auto *loadingText = new QLabel(QStringLiteral("Loading Categories..."));
+    m_categoryLoading = centredNotice(new Spinner(32, AppTheme::colors().primary), loadingText, step);
+    m_categoryLoading->setObjectName(QStringLiteral("categoriesLoading"));
+    column->addWidget(m_categoryLoading);
+
+    m_categoryErrorText = new QLabel;
+    m_categoryErrorText->setTextFormat(Qt::PlainText);
+    m_categoryErrorText->setObjectName(QStringLiteral("categoryError"));
+    m_categoryFailure = centredNotice(iconLabel(CreateStoreIcons::error, 48, AppTheme::colors().error, step),
+                                      m_categoryErrorText, step);
+    column->addWidget(m_categoryFailure);
+
+    m_categoryBody = new QWidget(step);
+    auto *body = new QVBoxLayout(m_categoryBody);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    body->addWidget(buildSectionHeader(QStringLiteral("What's your niche?")));
+    body->addWidget(mutedText(QStringLiteral("Select the category that best represents your business to get started."),
+                              m_categoryBody));
+    body->addSpacing(20);
+    m_categorySearch = new QLineEdit(m_categoryBody);
+    m_categorySearch->setObjectName(QStringLiteral("categorySearch"));
+    m_categorySearch->setAccessibleName(QStringLiteral("Search categories"));
+    m_categorySearch->setPlaceholderText(QStringLiteral("Search categories..."));
+    m_categorySearch->setMinimumHeight(48);
+    m_categorySearch->addAction(QIcon(svgIconPixmap(CreateStoreIcons::search, 20, AppTheme::colors().onSurfaceVariant,
+                                                    devicePixelRatioF())),
+                                QLineEdit::LeadingPosition);
+    connect(m_categorySearch, &QLineEdit::textChanged, m_model, &CreateStoreModel::setSearchText);
+    body->addWidget(m_categorySearch);
+    body->addSpacing(20);
+
+    // As tall as all its rows: the page scrolls, not the grid.
+    m_categoryGrid = new QWidget(m_categoryBody);
+    m_categoryGrid->setObjectName(QStringLiteral("categoryGrid"));
+    m_categoryGridLayout = new QGridLayout(m_categoryGrid);
+    m_categoryGridLayout->setContentsMargins(0, 0, 0, 0);
+    m_categoryGridLayout->setHorizontalSpacing(16);
+    m_categoryGridLayout->setVerticalSpacing(16);
+    m_categoryGridLayout->setColumnStretch(0, 1);
+    m_categoryGridLayout->setColumnStretch(1, 1);
+    body->addWidget(m_categoryGrid);
+
+    auto *noneText = new QLabel(QStringLiteral("No categories found"));
+    m_noCategories = centredNotice(iconLabel(CreateStoreIcons::searchOff, 48, AppTheme::extraColors().hintText, step),
+                                   noneText, m_categoryBody);
+    m_noCategories->setObjectName(QStringLiteral("noCategories"));
+    body->addWidget(m_noCategories);
+    column->addWidget(m_categoryBody);
+    return step;
+}
+
+void CreateStoreScreen::refreshCategoryStep()
+{
+    const bool loading = m_model->isLoadingCategories();
+    const bool failed = !loading && !m_model->categoryError().isEmpty();
+    m_categoryLoading->setVisible(loading);
+    m_categoryFailure->setVisible(failed);
+    m_categoryErrorText->setText(m_model->categoryError());
+    m_categoryBody->setVisible(!loading && !failed);
+    if (loading || failed)
+        return;
+    if (m_categoryTiles.size() != qsizetype(m_model->categories().size()))
+        rebuildCategoryTiles();
+
+    // The tiles that match stay in the grid, in the order loaded.
+    for (CategoryTile *tile : std::as_const(m_categoryTiles))
+        m_categoryGridLayout->removeWidget(tile);
+    const QList<int> matching = m_model->matchingCategories();
+    QSet<int> shown(matching.cbegin(), matching.cend());
+    int cell = 0;
+    for (int row : matching) {
+        m_categoryGridLayout->addWidget(m_categoryTiles[row], cell / 2, cell % 2);
+        ++cell;
+    }
+    for (int row = 0; row < m_categoryTiles.size(); ++row) {
+        CategoryTile *tile = m_categoryTiles[row];
+        tile->setVisible(shown.contains(row));
+        tile->setChosen(m_model->hasSelectedCategory() && tile->id() == m_model->selectedCategoryId());
+    }
+    m_categoryGrid->setVisible(cell > 0);
+    m_noCategories->setVisible(cell == 0);
+}
+
+void CreateStoreScreen::rebuildCategoryTiles()
+{
+    qDeleteAll(m_categoryTiles);
+    m_categoryTiles.clear();
+    for (const Json &category : m_model->categories()) {
+        const QString id = jsonString(category, "id");
+        auto *tile = new CategoryTile(id, CreateStoreModel::categoryName(category), m_categoryGrid);
+        tile->setObjectName(QStringLiteral("categoryTile"));
+        tile->hide();
+        connect(tile, &QAbstractButton::clicked, this, [this, id] { m_model->selectCategory(id); });
+        const QString icon = jsonString(category, "category_icon");
+        tile->setProperty("iconUrl", icon);
+        if (!icon.isEmpty()) {
+            if (m_categoryIcons.contains(icon))
+                tile->setIcon(m_categoryIcons.value(icon));
+            else
+                spawn(loadCategoryIcon(icon));
+        }
+        m_categoryTiles.append(tile);
+    }
+}
+
+QCoro::Task<> CreateStoreScreen::loadCategoryIcon(QString url)
+{
+    QPointer<CreateStoreScreen> self(this);
+    m_categoryIcons.insert(url, QImage());
+    // A picture that cannot be had leaves the store icon.
+    const QImage image = co_await CustomCachedNetworkImage::fetchImage(url);
+    if (!self || image.isNull())
+        co_return;
+    m_categoryIcons.insert(url, image);
+    for (CategoryTile *tile : std::as_const(m_categoryTiles))
+        if (tile->property("iconUrl").toString() == url)
+            tile->setIcon(image);
+}
+
+// ---- step 1: the contact details ----
+
+QWidget *CreateStoreScreen::buildDetailsStep()
+{
+    auto *step = new QWidget;
+    step->setObjectName(QStringLiteral("detailsStep"));
+    auto *column = new QVBoxLayout(step);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildSectionHeader(QStringLiteral("Contact Info")));
+    m_storeName = buildTextField(column, QStringLiteral("Store Name"), CreateStoreIcons::store,
+                                 QStringLiteral("storeNameField"), Qt::ImhNone);
+    column->addSpacing(kFieldSpacing);
+    m_legalName = buildTextField(column, QStringLiteral("Legal Name"), CreateStoreIcons::badge,
+                                 QStringLiteral("legalNameField"), Qt::ImhNone);
+    column->addSpacing(kFieldSpacing);
+    m_phone = buildTextField(column, QStringLiteral("Phone Number"), CreateStoreIcons::phone,
+                             QStringLiteral("phoneField"), Qt::ImhDialableCharactersOnly);
+    column->addSpacing(kFieldSpacing);
+    m_email = buildTextField(column, QStringLiteral("Email Address"), CreateStoreIcons::email,
+                             QStringLiteral("emailField"), Qt::ImhEmailCharactersOnly);
+    connect(m_storeName, &QLineEdit::textChanged, m_model, &CreateStoreModel::setStoreName);
+    connect(m_legalName, &QLineEdit::textChanged, m_model, &CreateStoreModel::setLegalName);
+    connect(m_phone, &QLineEdit::textChanged, m_model, &CreateStoreModel::setPhone);
+    connect(m_email, &QLineEdit::textChanged, m_model, &CreateStoreModel::setEmail);
+    return step;
+}
+
+// ---- step 2: the branding ----
+
+QWidget *CreateStoreScreen::buildImageUploadTile(bool isLogo, const QString &caption, const QString &label,
+                                                 ImageUploadTile **tile)
+{
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *title = new QLabel(label, box);
+    QFont bold = AppTheme::textStyle(AppTheme::TextStyle::LabelLarge);
+    bold.setBold(true);
+    title->setFont(bold);
+    column->addWidget(title);
+    column->addSpacing(10);
+    *tile = new ImageUploadTile(isLogo, box);
+    (*tile)->setObjectName(isLogo ? QStringLiteral("logoTile") : QStringLiteral("bannerTile"));
+    (*tile)->setAccessibleName(label);
+    connect(*tile, &QAbstractButton::clicked, this, [this, isLogo] { spawn(pickImage(isLogo)); });
+    column->addWidget(*tile);
+    column->addSpacing(8);
+    auto *small = new QLabel(caption, box);
+    small->setFont(AppTheme::textStyle(AppTheme::TextStyle::BodySmall));
+    small->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::extraColors().hintText.name()));
+    column->addWidget(small);
+    return box;
+}
+
+QWidget *CreateStoreScreen::buildBrandingStep()
+{
+    auto *step = new QWidget;
+    step->setObjectName(QStringLiteral("brandingStep"));
+    auto *column = new QVBoxLayout(step);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildSectionHeader(QStringLiteral("Store Identity")));
+    auto *row = new QHBoxLayout;
+    row->setSpacing(16);
+    row->addWidget(buildImageUploadTile(true, QStringLiteral("1:1 Ratio"), QStringLiteral("Logo"), &m_logoTile), 1,
+                   Qt::AlignTop);
+    row->addWidget(buildImageUploadTile(false, QStringLiteral("16:9 Ratio"), QStringLiteral("Cover Banner"), &m_bannerTile),
+                   2, Qt::AlignTop);
+    column->addLayout(row);
+    column->addSpacing(32);
+    auto *tip = new QFrame(step);
+    tip->setObjectName(QStringLiteral("proTip"));
+    tip->setStyleSheet(QStringLiteral("#proTip { background: %1; border-radius: 12px; }")
+                           .arg(AppTheme::extraColors().primaryTint.name()));
+    auto *tipRow = new QHBoxLayout(tip);
+    tipRow->setContentsMargins(16, 14, 16, 14);
+    tipRow->setSpacing(12);
+    tipRow->addWidget(iconLabel(CreateStoreIcons::lightbulb, 22, AppTheme::colors().primary, tip), 0, Qt::AlignTop);
+    auto *tipText = new QLabel(QStringLiteral("Pro Tip: High-quality images increase customer trust significanty."), tip);
+    tipText->setWordWrap(true);
+    tipRow->addWidget(tipText, 1);
+    column->addWidget(tip);
+    connect(m_model, &CreateStoreModel::changed, this, [this] {
+        if (m_logoTile->file() != m_model->logoImage())
+            m_logoTile->setFile(m_model->logoImage());
+        if (m_bannerTile->file() != m_model->bannerImage())
+            m_bannerTile->setFile(m_model->bannerImage());
+    });
+    return step;
+}
+
+// ---- step 3: the GST details ----
+
+QWidget *CreateStoreScreen::buildGstStep()
+{
+    auto *step = new QWidget;
+    step->setObjectName(QStringLiteral("gstStep"));
+    auto *column = new QVBoxLayout(step);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildSectionHeader(QStringLiteral("Tax Information")));
+
+    QFrame *card = whiteCard(step, QStringLiteral("gstCard"));
+    auto *cardRow = new QHBoxLayout(card);
+    cardRow->setContentsMargins(16, 14, 16, 14);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto *title = new QLabel(QStringLiteral("I have a GST Number"), card);
+    title->setFont(AppTheme::textStyle(AppTheme::TextStyle::TitleSmall));
+    texts->addWidget(title);
+    texts->addWidget(mutedText(QStringLiteral("Enable if your business is registered for GST"), card));
+    cardRow->addLayout(texts, 1);
+    m_gstSwitch = new ToggleSwitch(card);
+    m_gstSwitch->setObjectName(QStringLiteral("gstSwitch"));
+    m_gstSwitch->setAccessibleName(QStringLiteral("I have a GST Number"));
+    connect(m_gstSwitch, &QAbstractButton::toggled, m_model, &CreateStoreModel::setGstEnabled);
+    cardRow->addWidget(m_gstSwitch);
+    column->addWidget(card);
+
+    m_gstInputs = new QWidget(step);
+    auto *inputs = new QVBoxLayout(m_gstInputs);
+    inputs->setContentsMargins(0, 24, 0, 0);
+    inputs->setSpacing(0);
+    m_gstNumber = buildTextField(inputs, QStringLiteral("GST Number"), {}, QStringLiteral("gstNumberField"), Qt::ImhNone);
+    connect(m_gstNumber, &QLineEdit::textChanged, m_model, &CreateStoreModel::setGstNumber);
+    inputs->addSpacing(kFieldSpacing);
+    auto *stateLabel = new QLabel(QStringLiteral("Registered State"), m_gstInputs);
+    QFont bold = AppTheme::textStyle(AppTheme::TextStyle::LabelLarge);
+    bold.setBold(true);
+    stateLabel->setFont(bold);
+    inputs->addWidget(stateLabel);
+    inputs->addSpacing(8);
+    m_gstState = new QComboBox(m_gstInputs);
+    m_gstState->setObjectName(QStringLiteral("gstStateChoice"));
+    m_gstState->setAccessibleName(QStringLiteral("Registered State"));
+    m_gstState->setPlaceholderText(QStringLiteral("Select State"));
+    m_gstState->addItems(CreateStoreModel::indianStates());
+    m_gstState->setCurrentIndex(-1);
+    m_gstState->setFixedHeight(48);
+    // The open list is a scrolling list at most this high, not a menu over the whole window.
+    m_gstState->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    m_gstState->view()->setMaximumHeight(kStatePopupHeight);
+    m_gstState->setMaxVisibleItems(kStatePopupHeight / std::max(1, m_gstState->view()->sizeHintForRow(0)));
+    connect(m_gstState, &QComboBox::currentIndexChanged, this, [this](int index) {
+        m_model->setGstState(index < 0 ? std::nullopt : std::optional<QString>(m_gstState->itemText(index)));
+    });
+    inputs->addWidget(m_gstState);
+    column->addWidget(m_gstInputs);
+    m_gstInputs->hide();
+    connect(m_model, &CreateStoreModel::changed, this, [this] { m_gstInputs->setVisible(m_model->isGstEnabled()); });
+    return step;
+}
+
+// ---- step 4: the review ----
+
+QWidget *CreateStoreScreen::buildReviewStep()
+{
+    auto *step = new QWidget;
+    step->setObjectName(QStringLiteral("reviewStep"));
+    auto *column = new QVBoxLayout(step);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildSectionHeader(QStringLiteral("Review Details")));
+    m_reviewCard = whiteCard(step, QStringLiteral("reviewCard"));
+    new QVBoxLayout(m_reviewCard);
+    column->addWidget(m_reviewCard);
+    return step;
+}
+
+void CreateStoreScreen::refreshReviewStep()
+{
+    auto *rows = static_cast<QVBoxLayout *>(m_reviewCard->layout());
+    while (QLayoutItem *item = rows->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    rows->setContentsMargins(20, 8, 20, 8);
+    rows->setSpacing(0);
+    const QList<QPair<QString, QString>> review = m_model->reviewRows();
+    for (qsizetype i = 0; i < review.size(); ++i) {
+        if (i > 0) {
+            auto *line = new QFrame(m_reviewCard);
+            line->setFixedHeight(1);
+            line->setStyleSheet(QStringLiteral("background: %1;").arg(AppTheme::extraColors().divider.name()));
+            rows->addWidget(line);
+        }
+        auto *row = new QWidget(m_reviewCard);
+        row->setObjectName(QStringLiteral("reviewRow"));
+        row->setAccessibleName(review[i].first);
+        auto *cells = new QHBoxLayout(row);
+        cells->setContentsMargins(0, 12, 0, 12);
+        auto *label = new QLabel(review[i].first, row);
+        label->setObjectName(QStringLiteral("reviewLabel"));
+        label->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::extraColors().mutedText.name()));
+        auto *value = new QLabel(review[i].second, row);
+        value->setObjectName(QStringLiteral("reviewValue"));
+        value->setTextFormat(Qt::PlainText);
+        QFont bold = value->font();
+        bold.setBold(true);
+        value->setFont(bold);
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        value->setWordWrap(true);
+        cells->addWidget(label);
+        cells->addWidget(value, 1);
+        rows->addWidget(row);
+    }
+}

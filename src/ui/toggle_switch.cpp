@@ -1,0 +1,51 @@
+#include "ui/toggle_switch.h"
+#include "ui/app_theme.h"
+#include <QPainter>
+#include <QVariantAnimation>
+
+ToggleSwitch::ToggleSwitch(QWidget *parent) : QAbstractButton(parent), m_slide(new QVariantAnimation(this))
+{
+    setCheckable(true);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    m_slide->setDuration(kSlideMs);
+    m_slide->setStartValue(0.0);
+    m_slide->setEndValue(0.0);
+    connect(m_slide, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    connect(this, &QAbstractButton::toggled, this, [this](bool on) {
+        m_slide->stop();
+        m_slide->setStartValue(m_slide->currentValue().isValid() ? m_slide->currentValue() : QVariant(on ? 0.0 : 1.0));
+        m_slide->setEndValue(on ? 1.0 : 0.0);
+        m_slide->start();
+    });
+}
+
+QSize ToggleSwitch::sizeHint() const { return {52, 32}; }
+
+void ToggleSwitch::checkStateSet() { update(); }
+
+void ToggleSwitch::nextCheckState() { setChecked(!isChecked()); }
+
+void ToggleSwitch::paintEvent(QPaintEvent *)
+{
+    const auto &colors = AppTheme::colors();
+    const qreal at = m_slide->state() == QAbstractAnimation::Running ? m_slide->currentValue().toReal()
+                                                                     : (isChecked() ? 1.0 : 0.0);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF track = QRectF(rect()).adjusted(2, 4, -2, -4);
+    const qreal r = track.height() / 2;
+    painter.setPen(isChecked() ? Qt::NoPen : QPen(colors.outline, 1.5));
+    painter.setBrush(isChecked() ? colors.primary : colors.surfaceVariant);
+    painter.drawRoundedRect(track, r, r);
+    const qreal knob = track.height() - 8;
+    const qreal x = track.left() + 4 + at * (track.width() - 8 - knob);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(isChecked() ? colors.onPrimary : colors.onSurfaceVariant);
+    painter.drawEllipse(QRectF(x, track.top() + 4, knob, knob));
+    if (hasFocus()) {
+        painter.setPen(QPen(AppTheme::withAlpha(colors.primary, 120), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), r + 2, r + 2);
+    }
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include <QAbstractButton>
+
+class QVariantAnimation;
+
+// An on/off switch: a rounded track with a sliding knob in the primary colour when on.
+// Checkable; a click or Space toggles it and emits toggled().
+class ToggleSwitch : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    static constexpr int kSlideMs = 150;
+
+    explicit ToggleSwitch(QWidget *parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void checkStateSet() override;
+    void nextCheckState() override;
+
+private:
+    QVariantAnimation *m_slide;   // knob position, 0 (off) to 1 (on)
+};
