@@ -12,6 +12,7 @@
 #include "dashboard/store_owner_dashboard_screen.h"
 #include "pos/store_owner_pos_screen.h"
 #include "printing/receipt_kot_editor_screen.h"
+#include "store_registration/create_store_screen.h"
 #include "stores/store_selection_screen.h"
 #include "tables/table_management_screen.h"
 #include "ui/desktop_action_controller.h"
@@ -67,7 +68,8 @@ void registerAppScreens(ScreenRegistry &registry)
     });
     registry.registerScreen(ScreenNames::SavedAddresses, QStringLiteral("Saved Addresses"),
                             [](const ScreenArgs &) { return new SavedAddressesScreen; });
-    registry.registerPlaceholder(ScreenNames::CreateStore, QStringLiteral("New Store"));
+    registry.registerScreen(ScreenNames::CreateStore, QStringLiteral("Create Store"),
+                            [](const ScreenArgs &) { return new CreateStoreScreen; });
 
     // Catalogue, stock, purchases, sales, parties.
     registry.registerPlaceholder(ScreenNames::Products, QStringLiteral("Products"));
