@@ -111,6 +111,7 @@ QCoro::Task<> PosCart::validateCart()
 {
     QPointer<PosCart> self(this);
     const PosCounterState &state = catalogue()->state();
+    const Json orderMethodId = PosCartKeys::orderMethodIdValue(keys());
     const Answer answer = co_await ask(
         PosCartApi::validateCart(PosCartApi::validateCartBody(catalogue()->storeId(), keys(), state.lat, state.lng)));
     if (!self)
@@ -128,6 +129,29 @@ QCoro::Task<> PosCart::validateCart()
         co_return;
     }
     updateCartState(mergeValidatedReply(*data));
+    m_validatedOrderMethodId = orderMethodId;
+}
+
+bool PosCart::totalsMatchOrderMethod() const
+{
+    return m_validatedOrderMethodId && *m_validatedOrderMethodId == PosCartKeys::orderMethodIdValue(keys());
+}
+
+void PosCart::clearAfterOrder()
+{
+    ++m_cartGeneration;
+    m_unavailableItems = Json::array();
+    m_validatedCart = Json();
+    catalogue()->setCart(0, 0, Json::array());
+    Q_EMIT cartDetailsChanged();
+    QStringList shown;
+    for (const Json &product : catalogue()->state().products) {
+        const auto quantity = product.is_object() ? product.find("quantity") : product.end();
+        if (!product.is_object() || quantity == product.end() || *quantity != Json(0))
+            shown << jsonString(product, "id");
+    }
+    for (const QString &id : shown)
+        catalogue()->setProductQuantity(id, 0);
 }
 
 Json PosCart::mergeValidatedReply(const Json &data)

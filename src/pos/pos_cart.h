@@ -97,6 +97,10 @@ public:
     // ---- the cart's operations ----
     // Takes a validated answer's data: the envelope with its "response" map laid over it.
     void updateCartState(const Json &validatedCart);
+    // Whether the shown totals come from a validation sent with the order method now chosen.
+    bool totalsMatchOrderMethod() const;
+    // After a placed order: no lines, counts, total or validated answer; every shown product at 0.
+    void clearAfterOrder();
     static Json mergeValidatedReply(const Json &data);
     // Counts per product id of "product_in_cart": entries of one product add up, an entry
     // without a quantity counts 1, one without a product id is skipped.
@@ -151,5 +155,6 @@ private:
     std::optional<QString> m_ownerUserId;
     std::optional<QString> m_userAddressId;
     Json m_selectedOrderMethod;
+    std::optional<Json> m_validatedOrderMethodId;   // the order method the shown totals were validated with
     quint64 m_cartGeneration = 0;   // counts the carts shown, so a stale undo is not applied
 };

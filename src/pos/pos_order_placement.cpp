@@ -6,6 +6,7 @@
 #include "platform/geolocation.h"
 #include "pos/pos_cart_api.h"
 #include "pos/pos_view_preferences.h"
+#include "pos/split_payment_model.h"
 #include "printing/bluetooth_print_service.h"
 #include "printing/invoice_print_service.h"
 #include "printing/print_settings_service.h"
@@ -21,8 +22,6 @@ namespace {
 using PosCartApi::Answer;
 using PosOrderApi::OrderInputs;
 
-constexpr double kAmountTolerance = 0.01;
-
 bool held(const std::optional<QString> &value) { return value && !value->isEmpty(); }
 
 // A failure that says no answer came in time: the order may have reached the back-end.
@@ -30,8 +29,6 @@ bool isTimeout(std::exception_ptr failure)
 {
     return exceptionText(failure).contains(QLatin1String("TimeoutException"));
 }
-
-QCoro::Task<bool> answer(bool value) { co_return value; }
 
 } // namespace
 
@@ -41,8 +38,9 @@ PosOrderPlacement::Printers PosOrderPlacement::defaultPrinters()
     printers.bluetooth = [](QString orderId, QString printType, double widthInMm) {
         return BluetoothPrintService::printPosInvoice(std::move(orderId), std::move(printType), widthInMm);
     };
-    // The system-printer road reports failure until its engine is installed (setPrinters).
-    printers.pdf = [](QString, QString, double) { return answer(false); };
+    printers.pdf = [](QString orderId, QString printType, double widthInMm) {
+        return InvoicePrintService::printPosInvoice(std::move(orderId), std::move(printType), widthInMm);
+    };
     printers.isDesktop = InvoicePrintService::isDesktop();
     return printers;
 }
@@ -86,13 +84,8 @@ void PosOrderPlacement::showMessage(const QString &text, SnackKind kind)
 
 bool PosOrderPlacement::splitIsStale(const OrderInputs &inputs)
 {
-    if (inputs.paymentMode != PosOrderApi::kMultiMode)
-        return false;
-    double sum = 0;
-    for (const auto &[accountId, amount] : inputs.splitAmounts)
-        if (amount > 0)
-            sum += amount;
-    return std::abs(sum - inputs.grandTotal) >= kAmountTolerance;
+    return inputs.paymentMode == PosOrderApi::kMultiMode &&
+           !SplitPaymentModel::totalMatches(SplitPaymentModel::recordedTotal(inputs.splitAmounts), inputs.grandTotal);
 }
 
 // ---- review ----
@@ -130,7 +123,10 @@ QCoro::Task<> PosOrderPlacement::reviewSteps()
         showMessage(QStringLiteral("Please select a customer"));
         co_return;
     }
-    if (!held(m_counter->orderInputs().paymentMethodId)) {
+    const bool hasPaymentMethod = co_await m_counter->ensurePaymentMethod();
+    if (!self)
+        co_return;
+    if (!hasPaymentMethod || !held(m_counter->orderInputs().paymentMethodId)) {
         showMessage(QStringLiteral("Please select a payment method"));
         co_return;
     }

@@ -22,6 +22,8 @@ public:
     virtual PosOrderApi::OrderInputs orderInputs() const = 0;
     virtual bool cartIsEmpty() const = 0;
     virtual QString customerWorkflow() const = 0;
+    // True when a payment method is held; loads the methods again first when no load was answered.
+    virtual QCoro::Task<bool> ensurePaymentMethod() = 0;
     virtual void setLocation(double lat, double lng) = 0;
 
     // Whether the shown totals come from a validation made with the chosen order method.

@@ -21,6 +21,10 @@ struct FakeOrderCounter : PosOrderCounter
     PosOrderApi::OrderInputs orderInputs() const override { return inputs; }
     bool cartIsEmpty() const override { return emptyCart; }
     QString customerWorkflow() const override { return workflow; }
+    QCoro::Task<bool> ensurePaymentMethod() override
+    {
+        co_return inputs.paymentMethodId && !inputs.paymentMethodId->isEmpty();
+    }
     void setLocation(double lat, double lng) override
     {
         calls << QStringLiteral("setLocation");

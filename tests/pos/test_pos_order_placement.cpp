@@ -642,7 +642,7 @@ private Q_SLOTS:
         counter->inputs.splitAmounts = {{"acc-1", 100.0}, {"acc-2", 49.995}};
         QVERIFY(!PosOrderPlacement::splitIsStale(counter->inputs));
         counter->inputs.grandTotal = 100.0;
-        counter->inputs.splitAmounts = {{"acc-1", 150.0}, {"acc-2", -50.0}};   // a negative balance is left out
+        counter->inputs.splitAmounts = {{"acc-1", 150.0}};   // the negative balancing amount was left out
         QVERIFY(PosOrderPlacement::splitIsStale(counter->inputs));
         review();
         QCOMPARE(counter->calls, QStringList{"splitDialog"});

@@ -1,0 +1,343 @@
+#include "pos/pos_checkout_panel.h"
+#include "core/format.h"
+#include "core/spawn.h"
+#include "pos/pos_cart.h"
+#include "pos/pos_catalogue.h"
+#include "pos/pos_checkout_icons.h"
+#include "pos/pos_icons.h"
+#include "pos/pos_order_methods.h"
+#include "pos/pos_order_option_views.h"
+#include "pos/pos_order_placement.h"
+#include "pos/pos_payment.h"
+#include "ui/app_theme.h"
+#include "ui/store_icons.h"
+#include "ui/svg_icon.h"
+#include "ui/translated_text.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+void runCartLineAction(PosCart *cart, const Json &line, PosCartLineDelegate::Action action,
+                       std::function<void()> refresh)
+{
+    if (!cart)
+        return;
+    using Action = PosCartLineDelegate::Action;
+    const QString combinationId = jsonString(line, "product_combination_id");
+    const QString productId = jsonString(line, "product_id");
+    const Json pricing = line.is_object() ? line.value("pricing_details", Json::object()) : Json::object();
+    switch (action) {
+    case Action::Discount:
+        cart->showDiscountDialog(jsonString(line, "product_in_cart_id"), std::move(refresh),
+                                 jsonDouble(pricing, "max_discount_percent", 0), jsonDouble(pricing, "discount_percent", 0));
+        break;
+    case Action::Edit:
+        cart->showEditCartItemDialog(line, std::move(refresh));
+        break;
+    case Action::Delete:
+        spawn([](PosCart *cart, Json line, std::function<void()> refresh) -> QCoro::Task<> {
+            co_await cart->confirmAndDeleteCartItem(std::move(line), std::move(refresh));
+        }(cart, line, std::move(refresh)));
+        break;
+    case Action::Minus:
+        spawn(cart->decrementCartItem(combinationId, productId));
+        break;
+    case Action::Plus:
+        spawn(cart->incrementCartItem(combinationId, productId));
+        break;
+    }
+}
+
+// ---- drag handle ----
+
+PosPanelDragHandle::PosPanelDragHandle(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("checkoutPanelDragHandle"));
+    setFixedWidth(kWidth);
+    setCursor(Qt::SizeHorCursor);
+    setAccessibleName(QStringLiteral("Resize the order panel"));
+}
+
+void PosPanelDragHandle::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(AppTheme::colors().outline);
+    painter.drawRoundedRect(QRectF(width() / 2.0 - 2, height() / 2.0 - 20, 4, 40), 2, 2);
+}
+
+void PosPanelDragHandle::mousePressEvent(QMouseEvent *event)
+{
+    m_startX = event->globalPosition().x();
+    Q_EMIT dragStarted();
+}
+
+void PosPanelDragHandle::mouseMoveEvent(QMouseEvent *event)
+{
+    if (event->buttons() & Qt::LeftButton)
+        Q_EMIT dragMoved(event->globalPosition().x() - m_startX);
+}
+
+// ---- panel ----
+
+namespace {
+
+QLabel *iconLabel(QStringView icon, int size, const QColor &color, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setPixmap(svgIconPixmap(icon, size, color, parent->devicePixelRatioF()));
+    label->setFixedSize(size, size);
+    return label;
+}
+
+QLabel *tag(const QString &text, const QColor &color, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QStringLiteral("optionTag"));
+    label->setTextFormat(Qt::PlainText);
+    label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 6px; padding: 2px 6px;"
+                                        " font-size: 11px; font-weight: 600; }")
+                             .arg(color.name(), AppTheme::withAlpha(color, 24).name(QColor::HexArgb)));
+    return label;
+}
+
+} // namespace
+
+double PosCheckoutPanel::draggedWidth(double start, double dx)
+{
+    return std::clamp(start - dx, PosCatalogue::kMinCheckoutPanelWidth, PosCatalogue::kMaxCheckoutPanelWidth);
+}
+
+PosCheckoutPanel::PosCheckoutPanel(PosCart *cart, PosOrderPlacement *placement, QWidget *parent)
+    : QWidget(parent), m_cart(cart), m_placement(placement)
+{
+    setObjectName(QStringLiteral("checkoutPanel"));
+    const AppTheme::ColorScheme &colors = AppTheme::colors();
+    const AppTheme::ExtraColors &extra = AppTheme::extraColors();
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, kCardMargin, kCardMargin, kCardMargin);
+    row->setSpacing(0);
+    m_handle = new PosPanelDragHandle(this);
+    row->addWidget(m_handle);
+
+    auto *card = new QFrame(this);
+    card->setObjectName(QStringLiteral("checkoutCard"));
+    card->setStyleSheet(QStringLiteral("QFrame#checkoutCard { background: %1; border: 1px solid %2; border-radius: 14px; }")
+                            .arg(colors.background.name(), extra.divider.name()));
+    row->addWidget(card, 1);
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(10);
+
+    // Header.
+    auto *header = new QHBoxLayout;
+    auto *title = new TranslatedText(QStringLiteral("Order Summary"), card);
+    QFont titleFont = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
+    titleFont.setWeight(QFont::Bold);
+    title->setFont(titleFont);
+    header->addWidget(title, 1);
+    auto *badge = new QWidget(card);
+    badge->setObjectName(QStringLiteral("countBadge"));
+    badge->setStyleSheet(QStringLiteral("QWidget#countBadge { background: %1; border-radius: 10px; }")
+                             .arg(AppTheme::withAlpha(colors.primary, 24).name(QColor::HexArgb)));
+    auto *badgeRow = new QHBoxLayout(badge);
+    badgeRow->setContentsMargins(8, 3, 8, 3);
+    badgeRow->setSpacing(4);
+    badgeRow->addWidget(iconLabel(StoreIcons::shoppingBag, 14, colors.primary, badge));
+    m_count = new QLabel(badge);
+    m_count->setObjectName(QStringLiteral("cartCount"));
+    m_count->setStyleSheet(QStringLiteral("color: %1; font-weight: 700;").arg(colors.primary.name()));
+    badgeRow->addWidget(m_count);
+    header->addWidget(badge);
+    column->addLayout(header);
+
+    // Body: the lines, or the empty state.
+    m_body = new QStackedWidget(card);
+    m_lines = new PosCartLineList(PosCartLineDelegate::Form::Panel, m_body);
+    m_lines->setObjectName(QStringLiteral("checkoutLines"));
+    m_body->addWidget(m_lines);
+    auto *empty = new QWidget(m_body);
+    empty->setObjectName(QStringLiteral("checkoutEmpty"));
+    auto *emptyColumn = new QVBoxLayout(empty);
+    emptyColumn->addStretch();
+    auto *circle = new QLabel(empty);
+    circle->setFixedSize(72, 72);
+    circle->setAlignment(Qt::AlignCenter);
+    circle->setStyleSheet(QStringLiteral("background: %1; border-radius: 36px;").arg(colors.surfaceVariant.name()));
+    circle->setPixmap(svgIconPixmap(PosIcons::shoppingCart, 34, extra.hintText, devicePixelRatioF()));
+    emptyColumn->addWidget(circle, 0, Qt::AlignHCenter);
+    auto *emptyTitle = new TranslatedText(QStringLiteral("Your cart is empty"), empty);
+    emptyTitle->setAlignment(Qt::AlignCenter);
+    emptyColumn->addWidget(emptyTitle);
+    auto *emptyHint = new TranslatedText(QStringLiteral("Add items to get started"), empty);
+    emptyHint->setAlignment(Qt::AlignCenter);
+    emptyColumn->addWidget(emptyHint);
+    emptyColumn->addStretch();
+    m_body->addWidget(empty);
+    column->addWidget(m_body, 1);
+
+    // Footer: the options card, then the total and "Place Order".
+    m_footer = new QWidget(card);
+    auto *footer = new QVBoxLayout(m_footer);
+    footer->setContentsMargins(0, 0, 0, 0);
+    footer->setSpacing(10);
+    auto *optionsCard = new QFrame(m_footer);
+    optionsCard->setObjectName(QStringLiteral("optionsCard"));
+    optionsCard->setStyleSheet(QStringLiteral("QFrame#optionsCard { border: 1px solid %1; border-radius: 12px; }")
+                                   .arg(extra.divider.name()));
+    auto *optionsColumn = new QVBoxLayout(optionsCard);
+    optionsColumn->setContentsMargins(10, 6, 10, 8);
+    optionsColumn->setSpacing(6);
+    auto *optionsHeader = new QPushButton(optionsCard);
+    optionsHeader->setObjectName(QStringLiteral("orderOptionsHeader"));
+    optionsHeader->setAccessibleName(QStringLiteral("Order Options"));
+    optionsHeader->setFlat(true);
+    optionsHeader->setCursor(Qt::PointingHandCursor);
+    optionsHeader->setMinimumHeight(32);
+    optionsHeader->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    auto *headerRow = new QHBoxLayout(optionsHeader);
+    headerRow->setContentsMargins(0, 0, 0, 0);
+    headerRow->setSpacing(6);
+    headerRow->addWidget(iconLabel(PosCheckoutIcons::tune, 16, extra.iconMuted, optionsHeader));
+    auto *optionsTitle = new QLabel(QStringLiteral("Order Options"), optionsHeader);
+    optionsTitle->setStyleSheet(QStringLiteral("font-weight: 700; color: %1;").arg(colors.onSurface.name()));
+    headerRow->addWidget(optionsTitle);
+    m_tags = new QWidget(optionsHeader);
+    auto *tagsRow = new QHBoxLayout(m_tags);
+    tagsRow->setContentsMargins(0, 0, 0, 0);
+    tagsRow->setSpacing(4);
+    headerRow->addWidget(m_tags, 1, Qt::AlignRight);
+    m_arrow = new QLabel(optionsHeader);
+    headerRow->addWidget(m_arrow);
+    optionsColumn->addWidget(optionsHeader);
+    m_optionsBody = new QWidget(optionsCard);
+    auto *optionsBody = new QVBoxLayout(m_optionsBody);
+    optionsBody->setContentsMargins(0, 0, 0, 0);
+    auto *divider = new QFrame(m_optionsBody);
+    divider->setFixedHeight(1);
+    divider->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(extra.divider.name()));
+    optionsBody->addWidget(divider);
+    m_options = new PosOrderOptionsView(cart, m_optionsBody);
+    optionsBody->addWidget(m_options);
+    optionsColumn->addWidget(m_optionsBody);
+    footer->addWidget(optionsCard);
+
+    auto *totalRow = new QHBoxLayout;
+    auto *totals = new QVBoxLayout;
+    totals->setSpacing(0);
+    auto *totalCaption = new QLabel(QStringLiteral("Total Amount"), m_footer);
+    totalCaption->setStyleSheet(QStringLiteral("color: %1; font-size: 11px;").arg(extra.mutedText.name()));
+    totals->addWidget(totalCaption);
+    m_total = new QLabel(m_footer);
+    m_total->setObjectName(QStringLiteral("checkoutTotal"));
+    m_total->setStyleSheet(QStringLiteral("color: %1; font-size: 20px; font-weight: 800;").arg(colors.primary.name()));
+    totals->addWidget(m_total);
+    totalRow->addLayout(totals, 1);
+    m_placeOrder = new QPushButton(QStringLiteral("Place Order"), m_footer);
+    m_placeOrder->setObjectName(QStringLiteral("placeOrderButton"));
+    m_placeOrder->setIcon(QIcon(svgIconPixmap(IconPaths::arrowForward, 18, extra.onSuccess, devicePixelRatioF())));
+    m_placeOrder->setLayoutDirection(Qt::RightToLeft);
+    m_placeOrder->setCursor(Qt::PointingHandCursor);
+    m_placeOrder->setMinimumHeight(44);
+    m_placeOrder->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
+    m_placeOrder->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 10px; padding: 0 18px;"
+                       " font-weight: 700; } QPushButton:disabled { background: %3; }")
+            .arg(extra.success.name(), extra.onSuccess.name(), extra.hintText.name()));
+    totalRow->addWidget(m_placeOrder);
+    footer->addLayout(totalRow);
+    column->addWidget(m_footer);
+
+    connect(m_handle, &PosPanelDragHandle::dragStarted, this,
+            [this] { m_dragStartWidth = m_cart ? m_cart->catalogue()->state().view.checkoutPanelWidth : 340; });
+    connect(m_handle, &PosPanelDragHandle::dragMoved, this, [this](double dx) {
+        if (m_cart)
+            m_cart->catalogue()->setCheckoutPanelWidth(draggedWidth(m_dragStartWidth, dx));
+    });
+    connect(optionsHeader, &QPushButton::clicked, this, [this] { setOptionsExpanded(!m_optionsExpanded); });
+    connect(m_lines, &PosCartLineList::actionRequested, this,
+            [this](const Json &line, PosCartLineDelegate::Action action) {
+                runCartLineAction(m_cart, line, action, [] {});
+            });
+    connect(m_placeOrder, &QPushButton::clicked, this, [this] {
+        if (m_placement)
+            spawn(m_placement->reviewOrder());
+    });
+
+    PosCatalogue *catalogue = cart->catalogue();
+    connect(catalogue, &PosCatalogue::cartChanged, this, &PosCheckoutPanel::refresh);
+    connect(catalogue, &PosCatalogue::viewPreferencesChanged, this, &PosCheckoutPanel::refresh);
+    connect(cart, &PosCart::cartDetailsChanged, this, &PosCheckoutPanel::refresh);
+    connect(cart->orderMethods(), &PosOrderMethods::changed, this, &PosCheckoutPanel::refreshOptionsHeader);
+    connect(cart->payment(), &PosPayment::changed, this, &PosCheckoutPanel::refreshOptionsHeader);
+    if (placement)
+        connect(placement, &PosOrderPlacement::placingChanged, this, &PosCheckoutPanel::refresh);
+    refresh();
+}
+
+void PosCheckoutPanel::setOptionsExpanded(bool expanded)
+{
+    m_optionsExpanded = expanded;
+    refreshOptionsHeader();
+}
+
+void PosCheckoutPanel::refresh()
+{
+    if (!m_cart)
+        return;
+    const PosCounterState &state = m_cart->catalogue()->state();
+    m_count->setText(QString::number(state.totalProductsInCart));
+    m_lines->lineModel()->setLines(state.cartItems, m_cart->unavailableItems());
+    m_body->setCurrentIndex(m_lines->lineModel()->rowCount() > 0 ? 0 : 1);
+    m_footer->setVisible(!state.cartItems.empty());
+    m_total->setText(Format::rupees(state.grandTotal));
+    m_placeOrder->setEnabled(!m_placement || !m_placement->isPlacing());
+    m_options->setStyle(PosOrderOptionsView::styleFor(state.optionsLayout));
+    refreshOptionsHeader();
+}
+
+void PosCheckoutPanel::refreshOptionsHeader()
+{
+    if (!m_cart)
+        return;
+    m_optionsBody->setVisible(m_optionsExpanded);
+    m_arrow->setPixmap(svgIconPixmap(m_optionsExpanded ? StoreIcons::expandLess : StoreIcons::expandMore, 20,
+                                     AppTheme::extraColors().iconMuted, devicePixelRatioF()));
+    qDeleteAll(m_tags->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly));
+    m_tags->setVisible(!m_optionsExpanded);
+    if (m_optionsExpanded)
+        return;
+    const QColor primary = AppTheme::colors().primary;
+    const QString method = jsonString(m_cart->selectedOrderMethod(), "order_method_name");
+    m_tags->layout()->addWidget(tag(method.isEmpty() ? QStringLiteral("Select Type") : method, primary, m_tags));
+    const Json &table = m_cart->orderMethods()->selectedTable();
+    if (!table.is_null())
+        m_tags->layout()->addWidget(tag(QStringLiteral("T") + jsonString(table, "table_number"), primary, m_tags));
+    const PosPayment *payment = m_cart->payment();
+    m_tags->layout()->addWidget(tag(payment->paymentLabel(), payment->paymentColor(), m_tags));
+}
+
+QStringList PosCheckoutPanel::optionTags() const
+{
+    QStringList tags;
+    if (m_tags->isHidden())
+        return tags;
+    for (const QLabel *label : m_tags->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+        tags << label->text();
+    return tags;
+}
+
+QString PosCheckoutPanel::totalText() const { return m_total->text(); }
+
+QString PosCheckoutPanel::countText() const { return m_count->text(); }
+
+bool PosCheckoutPanel::showsEmptyState() const { return m_body->currentIndex() == 1; }
+
+bool PosCheckoutPanel::showsFooter() const { return !m_footer->isHidden(); }

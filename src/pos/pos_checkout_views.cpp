@@ -1,0 +1,236 @@
+#include "pos/pos_checkout_views.h"
+#include "core/spawn.h"
+#include "pos/pos_cart.h"
+#include "pos/pos_catalogue.h"
+#include "pos/pos_customer_capture.h"
+#include "pos/pos_icons.h"
+#include "pos/pos_order_methods.h"
+#include "pos/pos_payment.h"
+#include "printing/bluetooth_print_service.h"
+#include "printing/invoice_print_service.h"
+#include "printing/print_icons.h"
+#include "printing/pos_print_options_dialog.h"
+#include "ui/app_theme.h"
+#include "ui/navigator.h"
+#include "ui/overlay_host.h"
+#include "ui/screen_names.h"
+#include "ui/screen_registry.h"
+#include "ui/spinner.h"
+#include "ui/svg_icon.h"
+#include <QVBoxLayout>
+#include <memory>
+
+// ---- the counter behind the review ----
+
+PosOrderApi::OrderInputs PosCartOrderCounter::orderInputs() const
+{
+    PosOrderApi::OrderInputs inputs;
+    if (!m_cart)
+        return inputs;
+    const PosCatalogue *catalogue = m_cart->catalogue();
+    const PosCounterState &state = catalogue->state();
+    const PosPayment *payment = m_cart->payment();
+    inputs.storeId = catalogue->storeId();
+    inputs.keys = m_cart->keys();
+    inputs.lat = state.lat;
+    inputs.lng = state.lng;
+    inputs.grandTotal = state.grandTotal;
+    inputs.ownerName = m_cart->ownerName();
+    inputs.ownerUserId = m_cart->ownerUserId();
+    inputs.selectedTable = m_cart->orderMethods()->selectedTable();
+    inputs.paymentMethodId = payment->paymentMethodId();
+    inputs.paymentMode = payment->paymentMode();
+    inputs.splitAmounts = payment->splitAmounts();
+    return inputs;
+}
+
+bool PosCartOrderCounter::cartIsEmpty() const { return !m_cart || m_cart->catalogue()->state().cartItems.empty(); }
+
+QString PosCartOrderCounter::customerWorkflow() const
+{
+    return m_cart ? m_cart->catalogue()->state().customerWorkflow : QString();
+}
+
+QCoro::Task<bool> PosCartOrderCounter::ensurePaymentMethod()
+{
+    if (!m_cart)
+        co_return false;
+    co_return co_await m_cart->payment()->ensurePaymentMethod();
+}
+
+void PosCartOrderCounter::setLocation(double lat, double lng)
+{
+    if (m_cart)
+        m_cart->catalogue()->setLocation(lat, lng);
+}
+
+bool PosCartOrderCounter::totalsMatchOrderMethod() const { return m_cart && m_cart->totalsMatchOrderMethod(); }
+
+QCoro::Task<> PosCartOrderCounter::validateCart()
+{
+    if (m_cart)
+        co_await m_cart->validateCart();
+}
+
+QCoro::Task<> PosCartOrderCounter::showSplitDialog()
+{
+    if (m_cart)
+        co_await m_cart->payment()->showMultiModeDialog();
+}
+
+QCoro::Task<> PosCartOrderCounter::showCustomerPhoneSheet()
+{
+    if (m_cart)
+        co_await m_cart->customers()->showCustomerPhoneDialog();
+}
+
+void PosCartOrderCounter::resetAfterOrder()
+{
+    if (!m_cart)
+        return;
+    m_cart->clearAfterOrder();
+    m_cart->payment()->resetAfterOrder();
+    m_cart->orderMethods()->setSelectedTable(Json());
+}
+
+void PosCartOrderCounter::setGuestSessionId(const QString &guestSessionId)
+{
+    if (m_cart)
+        m_cart->catalogue()->setGuestSessionId(guestSessionId);
+}
+
+void PosCartOrderCounter::clearCustomer()
+{
+    if (m_cart)
+        m_cart->customers()->clearCustomer();
+}
+
+void PosCartOrderCounter::initLocationAndCart()
+{
+    if (m_cart)
+        spawn(m_cart->initLocationAndCart());
+}
+
+void PosCartOrderCounter::refreshProductGrid()
+{
+    if (!m_cart)
+        return;
+    PosCatalogue *catalogue = m_cart->catalogue();
+    spawn(catalogue->fetchProductsByCategory(catalogue->state().selectedCategoryId.value_or(PosCatalogue::kAllCategoryId),
+                                             true));
+}
+
+QCoro::Task<> PosCartOrderCounter::loadWalkInCustomer()
+{
+    if (m_cart)
+        co_await m_cart->customers()->loadWalkInCustomer();
+}
+
+// ---- the widgets ----
+
+namespace {
+
+constexpr int kProgressSpinnerSize = 40;
+
+// The placement with the counter it reads; the counter lives as long as the placement.
+class CartPlacement : public PosOrderPlacement
+{
+public:
+    explicit CartPlacement(PosCart *cart) : PosOrderPlacement(&m_counter, cart), m_counter(cart) {}
+
+private:
+    PosCartOrderCounter m_counter;
+};
+
+QCoro::Task<PosOrderPlacement::AfterPrintChoice> askAfterSale(QPointer<QWidget> screen, QString orderId)
+{
+    using Choice = PosOrderPlacement::AfterPrintChoice;
+    auto choice = std::make_shared<Choice>(Choice::StartNewOrder);
+    if (!screen)
+        co_return *choice;
+    PosPrintOptionsDialog::Action onView = [choice](PosPrintOptionsDialog *dialog) {
+        *choice = Choice::ViewOrderDetails;
+        dialog->close();
+    };
+    PosPrintOptionsDialog::Action onNew = [choice](PosPrintOptionsDialog *dialog) {
+        *choice = Choice::StartNewOrder;
+        dialog->close();
+    };
+    co_await PosPrintOptionsDialog::openAfterSale(screen, orderId, onView, onNew);
+    co_return *choice;
+}
+
+} // namespace
+
+namespace PosCheckoutViews {
+
+PosOrderPlacement *placementOf(const PosCart *cart)
+{
+    return cart ? cart->findChild<PosOrderPlacement *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+PosOrderPlacement *install(PosCart *cart, QWidget *screen)
+{
+    auto *placement = new CartPlacement(cart);
+    QPointer<QWidget> view(screen);
+    QObject::connect(placement, &PosOrderPlacement::messageRequested, screen,
+                     [view](const QString &text, SnackKind kind, std::chrono::milliseconds duration) {
+                         if (view)
+                             showSnackMessage(view, text, kind, duration);
+                     });
+
+    auto progress = std::make_shared<QPointer<QWidget>>();
+    PosOrderPlacement::Views views;
+    views.setProgressShown = [view, progress](bool shown) {
+        if (!shown) {
+            if (*progress)
+                OverlayHost::close(*progress);
+            progress->clear();
+            return;
+        }
+        OverlayHost *host = view ? OverlayHost::of(view) : nullptr;
+        if (!host || *progress)
+            return;
+        auto *content = new QWidget;
+        content->setObjectName(QStringLiteral("orderProgress"));
+        auto *layout = new QVBoxLayout(content);
+        layout->setContentsMargins(24, 24, 24, 24);
+        layout->addWidget(new Spinner(kProgressSpinnerSize, AppTheme::colors().primary, content), 0, Qt::AlignCenter);
+        *progress = content;
+        DialogOptions options;
+        options.barrierDismissible = false;
+        options.objectName = QStringLiteral("orderProgressDialog");
+        spawn([](OverlayHost *host, QWidget *content, DialogOptions options) -> QCoro::Task<> {
+            co_await host->showDialog(content, options);
+        }(host, content, options));
+    };
+    views.notify = [view](PosOrderPlacement::NoticeKind kind, QString title, QString detail) {
+        if (!view)
+            return;
+        const bool placed = kind == PosOrderPlacement::NoticeKind::Placed;
+        BluetoothPrintService::notify(view,
+                                      placed ? BluetoothPrintService::NoticeKind::Success
+                                             : BluetoothPrintService::NoticeKind::Failure,
+                                      placed ? PrintIcons::checkCircle : PosIcons::errorOutline, title, detail);
+    };
+    views.showPrintOptions = [view](QString orderId, QString) { return askAfterSale(view, std::move(orderId)); };
+    views.openOrderDetails = [view](QString orderId, QString storeId) {
+        Navigator *navigator = view ? Navigator::of(view) : nullptr;
+        if (!navigator)
+            return;
+        ScreenArgs args;
+        args.storeId = storeId;
+        args.extra.insert(QStringLiteral("orderId"), orderId);
+        (void)navigator->push(ScreenRegistry::instance().build(QString::fromLatin1(ScreenNames::OrderDetails), args));
+    };
+    placement->setViews(std::move(views));
+
+    PosOrderPlacement::Printers printers = PosOrderPlacement::defaultPrinters();
+    printers.pdf = [view](QString orderId, QString printType, double widthInMm) {
+        return InvoicePrintService::printPosInvoice(std::move(orderId), std::move(printType), widthInMm, view);
+    };
+    placement->setPrinters(std::move(printers));
+    return placement;
+}
+
+} // namespace PosCheckoutViews

@@ -1,0 +1,41 @@
+#pragma once
+#include "pos/pos_order_placement.h"
+#include <QPointer>
+
+class PosCart;
+class QWidget;
+
+// The order review's view of the counter: the cart, its customer, order method, table and payment.
+class PosCartOrderCounter : public PosOrderCounter
+{
+public:
+    explicit PosCartOrderCounter(PosCart *cart) : m_cart(cart) {}
+
+    PosOrderApi::OrderInputs orderInputs() const override;
+    bool cartIsEmpty() const override;
+    QString customerWorkflow() const override;
+    QCoro::Task<bool> ensurePaymentMethod() override;
+    void setLocation(double lat, double lng) override;
+    bool totalsMatchOrderMethod() const override;
+    QCoro::Task<> validateCart() override;
+    QCoro::Task<> showSplitDialog() override;
+    QCoro::Task<> showCustomerPhoneSheet() override;
+    void resetAfterOrder() override;
+    void setGuestSessionId(const QString &guestSessionId) override;
+    void clearCustomer() override;
+    void initLocationAndCart() override;
+    void refreshProductGrid() override;
+    QCoro::Task<> loadWalkInCustomer() override;
+
+private:
+    QPointer<PosCart> m_cart;
+};
+
+// The counter's order review with its widgets: the progress dialog, the top-right notices, the
+// print-options dialog and the order's page, over `screen`.
+namespace PosCheckoutViews {
+// The placement belongs to the cart (and goes with it).
+PosOrderPlacement *install(PosCart *cart, QWidget *screen);
+// The one installed on a cart; null before install().
+PosOrderPlacement *placementOf(const PosCart *cart);
+} // namespace PosCheckoutViews

@@ -1,0 +1,408 @@
+#include "pos/pos_order_option_views.h"
+#include "core/spawn.h"
+#include "pos/pos_banner.h"
+#include "pos/pos_cart.h"
+#include "pos/pos_checkout_icons.h"
+#include "pos/pos_order_methods.h"
+#include "pos/pos_payment.h"
+#include "ui/app_theme.h"
+#include "ui/store_icons.h"
+#include "ui/spinner.h"
+#include "ui/svg_icon.h"
+#include "ui/translated_text.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kChipSpacing = 6;
+constexpr int kSpinnerSize = 18;
+
+// Chips in rows that wrap to the width.
+class ChipFlow : public QLayout
+{
+public:
+    explicit ChipFlow(QWidget *parent) : QLayout(parent) { setContentsMargins(0, 0, 0, 0); }
+    ~ChipFlow() override
+    {
+        while (QLayoutItem *item = takeAt(0))
+            delete item;
+    }
+    void addItem(QLayoutItem *item) override { m_items.append(item); }
+    int count() const override { return int(m_items.size()); }
+    QLayoutItem *itemAt(int index) const override { return m_items.value(index); }
+    QLayoutItem *takeAt(int index) override
+    {
+        return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
+    }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return place(QRect(0, 0, width, 0), false); }
+    void setGeometry(const QRect &rect) override
+    {
+        QLayout::setGeometry(rect);
+        place(rect, true);
+    }
+    QSize sizeHint() const override { return minimumSize(); }
+    QSize minimumSize() const override
+    {
+        QSize size;
+        for (const QLayoutItem *item : m_items)
+            size = size.expandedTo(item->minimumSize());
+        return size;
+    }
+
+private:
+    int place(const QRect &rect, bool apply) const
+    {
+        int x = rect.x();
+        int y = rect.y();
+        int lineHeight = 0;
+        for (QLayoutItem *item : m_items) {
+            const QSize hint = item->sizeHint();
+            const int width = qMin(hint.width(), rect.width());
+            if (x > rect.x() && x + width > rect.right() + 1) {
+                x = rect.x();
+                y += lineHeight + kChipSpacing;
+                lineHeight = 0;
+            }
+            if (apply)
+                item->setGeometry(QRect(QPoint(x, y), QSize(width, hint.height())));
+            x += width + kChipSpacing;
+            lineHeight = qMax(lineHeight, hint.height());
+        }
+        return y + lineHeight - rect.y();
+    }
+
+    QList<QLayoutItem *> m_items;
+};
+
+QString rgba(const QColor &color)
+{
+    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alpha());
+}
+
+QLabel *iconLabel(QStringView icon, int size, const QColor &color, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setPixmap(svgIconPixmap(icon, size, color, parent->devicePixelRatioF()));
+    label->setFixedSize(size, size);
+    return label;
+}
+
+QColor accent() { return AppTheme::colors().primary; }
+
+} // namespace
+
+QAbstractButton *posOptionChip(const QString &label, bool selected, const QColor &color, QWidget *parent)
+{
+    auto *chip = new QPushButton(label, parent);
+    chip->setCheckable(true);
+    chip->setChecked(selected);
+    chip->setCursor(Qt::PointingHandCursor);
+    chip->setFocusPolicy(Qt::TabFocus);
+    const AppTheme::ExtraColors &extra = AppTheme::extraColors();
+    chip->setStyleSheet(
+        selected ? QStringLiteral("QPushButton { background: %1; color: %2; border: 1.5px solid %3; border-radius: 8px;"
+                                  " padding: 5px 10px; font-weight: 700; }")
+                       .arg(rgba(AppTheme::withAlpha(color, 28)), color.name(), rgba(AppTheme::withAlpha(color, 80)))
+                 : QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 8px;"
+                                  " padding: 5px 10px; font-weight: 500; }")
+                       .arg(AppTheme::colors().background.name(), extra.mutedText.name(), extra.fieldBorder.name()));
+    return chip;
+}
+
+// ---- the options view ----
+
+PosOrderOptionsView::Style PosOrderOptionsView::styleFor(const QString &optionsLayout)
+{
+    return optionsLayout == QLatin1String("inline") ? Style::Inline : Style::Dropdown;
+}
+
+QString PosOrderOptionsView::orderTypeValue(const Json &method)
+{
+    const QString name = jsonString(method, "order_method_name");
+    return name.isEmpty() ? QStringLiteral("Select") : name;
+}
+
+PosOrderOptionsView::PosOrderOptionsView(PosCart *cart, QWidget *parent) : QWidget(parent), m_cart(cart)
+{
+    setObjectName(QStringLiteral("orderOptions"));
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    connect(cart, &PosCart::cartDetailsChanged, this, &PosOrderOptionsView::rebuild);
+    connect(cart->orderMethods(), &PosOrderMethods::changed, this, &PosOrderOptionsView::rebuild);
+    connect(cart->payment(), &PosPayment::changed, this, &PosOrderOptionsView::rebuild);
+    rebuild();
+}
+
+void PosOrderOptionsView::setStyle(Style style)
+{
+    if (m_style == style)
+        return;
+    m_style = style;
+    rebuild();
+}
+
+bool PosOrderOptionsView::isOpen(Row row) const { return m_open[int(row)]; }
+
+void PosOrderOptionsView::setOpen(Row row, bool open)
+{
+    m_open[int(row)] = open;
+    rebuild();
+}
+
+void PosOrderOptionsView::chooseOrderMethod(const Json &method)
+{
+    if (m_cart)
+        m_cart->orderMethods()->chooseOrderMethod(method);   // sets it and validates the cart
+}
+
+void PosOrderOptionsView::chooseTable(const Json &table)
+{
+    if (m_cart)
+        m_cart->orderMethods()->setSelectedTable(table);
+}
+
+void PosOrderOptionsView::choosePaymentMode(const QString &mode)
+{
+    if (!m_cart)
+        return;
+    if (mode == PosPayment::kMultiMode) {
+        // Split from the moment it is tapped, whatever the dialog does later.
+        m_cart->payment()->setPaymentMode(mode);
+        spawn(m_cart->payment()->showMultiModeDialog());
+        return;
+    }
+    m_cart->payment()->setPaymentMode(mode);
+}
+
+QWidget *PosOrderOptionsView::chips(Row row, bool closesRow)
+{
+    auto *box = new QWidget;
+    auto *flow = new ChipFlow(box);
+    QPointer<PosOrderOptionsView> self(this);
+    const auto add = [&](const QString &label, bool selected, const QColor &color, std::function<void()> action,
+                         const QString &name) {
+        QAbstractButton *chip = posOptionChip(label, selected, color, box);
+        chip->setObjectName(name);
+        flow->addWidget(chip);
+        connect(chip, &QAbstractButton::clicked, this, [self, row, closesRow, action = std::move(action)] {
+            if (!self)
+                return;
+            // The tap closes its own row; a chip's action may open a dialog, so the row goes first.
+            if (closesRow)
+                self->m_open[int(row)] = false;
+            action();
+            if (self)
+                self->rebuild();
+        });
+    };
+    const PosOrderMethods *methods = m_cart->orderMethods();
+    const PosPayment *payment = m_cart->payment();
+    switch (row) {
+    case Row::OrderType: {
+        const QString chosen = jsonString(m_cart->selectedOrderMethod(), "id");
+        for (const Json &method : methods->orderMethods()) {
+            const QString id = jsonString(method, "id");
+            add(jsonString(method, "order_method_name"), !id.isEmpty() && id == chosen, accent(),
+                [self, method] { self->chooseOrderMethod(method); }, QStringLiteral("orderTypeChip"));
+        }
+        break;
+    }
+    case Row::Table: {
+        if (methods->isLoadingTables()) {
+            delete box;
+            return new Spinner(kSpinnerSize, accent());
+        }
+        const Json &chosen = methods->selectedTable();
+        add(QStringLiteral("None"), chosen.is_null(), AppTheme::colors().onSurfaceVariant,
+            [self] { self->chooseTable(Json()); }, QStringLiteral("tableChipNone"));
+        for (const Json &table : methods->tables())
+            add(QStringLiteral("T") + jsonString(table, "table_number"),
+                PosOrderMethods::tableChipSelected(chosen, table) && !chosen.is_null(), accent(),
+                [self, table] { self->chooseTable(table); }, QStringLiteral("tableChip"));
+        break;
+    }
+    case Row::Payment: {
+        const QString mode = payment->paymentMode();
+        add(QStringLiteral("Unpaid"), mode == PosPayment::kUnpaid, PosPayment::paymentColorOf(PosPayment::kUnpaid),
+            [self] { self->choosePaymentMode(PosPayment::kUnpaid); }, QStringLiteral("paymentChipUnpaid"));
+        add(QStringLiteral("Split"), mode == PosPayment::kMultiMode, PosPayment::paymentColorOf(PosPayment::kMultiMode),
+            [self] { self->choosePaymentMode(PosPayment::kMultiMode); }, QStringLiteral("paymentChipSplit"));
+        for (const Json &account : payment->storeBankAccounts()) {
+            const QString id = jsonString(account, "id");
+            add(PosPayment::accountName(account), mode == id, PosPayment::paymentColorOf(id),
+                [self, id] { self->choosePaymentMode(id); }, QStringLiteral("paymentChipAccount"));
+        }
+        break;
+    }
+    }
+    return box;
+}
+
+QWidget *PosOrderOptionsView::collapsibleRow(Row row, QStringView icon, const QColor &tint, const QString &caption,
+                                             const QString &value, const QColor &valueColor)
+{
+    const AppTheme::ExtraColors &extra = AppTheme::extraColors();
+    auto *frame = new QFrame;
+    frame->setObjectName(QStringLiteral("optionRow"));
+    frame->setStyleSheet(QStringLiteral("QFrame#optionRow { border: 1px solid %1; border-radius: 10px; background: %2; }")
+                             .arg(extra.divider.name(), AppTheme::colors().background.name()));
+    auto *column = new QVBoxLayout(frame);
+    column->setContentsMargins(8, 6, 8, 6);
+    column->setSpacing(6);
+
+    auto *header = new QPushButton(frame);
+    header->setObjectName(QStringLiteral("optionRowHeader"));
+    header->setAccessibleName(caption + QStringLiteral(": ") + value);
+    header->setCursor(Qt::PointingHandCursor);
+    header->setFlat(true);
+    header->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; text-align: left; }"));
+    header->setMinimumHeight(36);
+    auto *headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(0, 0, 0, 0);
+    headerRow->setSpacing(8);
+    auto *tile = new QLabel(header);
+    tile->setFixedSize(28, 28);
+    tile->setAlignment(Qt::AlignCenter);
+    tile->setStyleSheet(QStringLiteral("background: %1; border-radius: 7px;").arg(rgba(AppTheme::withAlpha(tint, 26))));
+    tile->setPixmap(svgIconPixmap(icon, 16, tint, devicePixelRatioF()));
+    headerRow->addWidget(tile);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(0);
+    auto *captionLabel = new QLabel(caption, header);
+    captionLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 10px;").arg(extra.hintText.name()));
+    auto *valueLabel = new QLabel(value, header);
+    valueLabel->setObjectName(QStringLiteral("optionRowValue"));
+    valueLabel->setTextFormat(Qt::PlainText);
+    valueLabel->setStyleSheet(QStringLiteral("color: %1; font-weight: 700; font-size: 13px;").arg(valueColor.name()));
+    texts->addWidget(captionLabel);
+    texts->addWidget(valueLabel);
+    headerRow->addLayout(texts, 1);
+    headerRow->addWidget(iconLabel(m_open[int(row)] ? StoreIcons::expandLess : StoreIcons::expandMore, 20,
+                                   extra.iconMuted, header));
+    column->addWidget(header);
+    QPointer<PosOrderOptionsView> self(this);
+    connect(header, &QPushButton::clicked, this, [self, row] {
+        if (self)
+            self->setOpen(row, !self->isOpen(row));
+    });
+    if (m_open[int(row)]) {
+        auto *line = new QFrame(frame);
+        line->setFixedHeight(1);
+        line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(extra.divider.name()));
+        column->addWidget(line);
+        column->addWidget(chips(row, true));
+    }
+    return frame;
+}
+
+QWidget *PosOrderOptionsView::sectionHeader(const QString &title, QStringView icon, const QColor &color)
+{
+    auto *header = new QWidget;
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 2, 0, 0);
+    row->setSpacing(6);
+    row->addWidget(iconLabel(icon, 16, color, header));
+    auto *label = new QLabel(title, header);
+    label->setStyleSheet(QStringLiteral("color: %1; font-weight: 600; font-size: 12px;")
+                             .arg(AppTheme::extraColors().mutedText.name()));
+    row->addWidget(label, 1);
+    return header;
+}
+
+void PosOrderOptionsView::rebuild()
+{
+    if (!m_cart)
+        return;
+    // The chip that was tapped may be the one running this: the old content goes later.
+    if (m_content) {
+        m_content->hide();
+        m_content->deleteLater();
+    }
+    m_content = new QWidget(this);
+    auto *column = new QVBoxLayout(m_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    const PosPayment *payment = m_cart->payment();
+    const QColor paymentColor = payment->paymentColor();
+    if (m_style == Style::Dropdown) {
+        column->addWidget(collapsibleRow(Row::OrderType, PosCheckoutIcons::roomService, accent(),
+                                         QStringLiteral("Order Type"), orderTypeValue(m_cart->selectedOrderMethod()),
+                                         accent()));
+        column->addWidget(collapsibleRow(Row::Table, StoreIcons::tableRestaurant, accent(), QStringLiteral("Table"),
+                                         PosOrderMethods::tableLabel(m_cart->orderMethods()->selectedTable()),
+                                         accent()));
+        column->addWidget(collapsibleRow(Row::Payment, StoreIcons::paymentCard, paymentColor, QStringLiteral("Payment"),
+                                         payment->paymentLabel(), paymentColor));
+    } else {
+        column->addWidget(sectionHeader(QStringLiteral("Order Type"), PosCheckoutIcons::roomService, accent()));
+        column->addWidget(chips(Row::OrderType, false));
+        column->addWidget(sectionHeader(QStringLiteral("Table"), StoreIcons::tableRestaurant, accent()));
+        column->addWidget(chips(Row::Table, false));
+        column->addWidget(sectionHeader(QStringLiteral("Payment"), StoreIcons::paymentCard, paymentColor));
+        column->addWidget(chips(Row::Payment, false));
+    }
+    m_layout->addWidget(m_content);
+    updateGeometry();
+}
+
+// ---- the banner's order-type box ----
+
+PosOrderTypeBox::PosOrderTypeBox(PosCart *cart, QWidget *parent) : QObject(parent), m_cart(cart)
+{
+    auto *content = new QWidget;
+    m_stack = new QStackedLayout(content);
+    auto *loading = new QWidget(content);
+    loading->setFixedWidth(kLoadingWidth);
+    auto *loadingRow = new QHBoxLayout(loading);
+    loadingRow->setContentsMargins(0, 0, 0, 0);
+    loadingRow->addWidget(new Spinner(16, AppTheme::extraColors().statusNotice, loading), 0, Qt::AlignCenter);
+    m_stack->addWidget(loading);
+
+    auto *selector = new QWidget(content);
+    auto *row = new QHBoxLayout(selector);
+    row->setContentsMargins(8, 0, 4, 0);
+    row->setSpacing(6);
+    row->addWidget(iconLabel(PosCheckoutIcons::roomService, 18, AppTheme::extraColors().statusNotice, selector));
+    m_value = new QLabel(selector);
+    m_value->setObjectName(QStringLiteral("orderTypeValue"));
+    m_value->setTextFormat(Qt::PlainText);
+    m_value->setStyleSheet(QStringLiteral("font-weight: 700; color: %1;").arg(AppTheme::colors().onSurface.name()));
+    row->addWidget(m_value, 1);
+    row->addWidget(iconLabel(PosCheckoutIcons::arrowDropDown, 20, AppTheme::extraColors().iconMuted, selector));
+    m_stack->addWidget(selector);
+
+    m_box = new PosActionBox(QStringLiteral("Order Type"), AppTheme::extraColors().statusNotice, content, parent);
+    m_box->setObjectName(QStringLiteral("orderTypeBox"));
+    QPointer<PosCart> guard(cart);
+    connect(m_box, &QAbstractButton::clicked, this, [guard] {
+        if (guard)
+            spawn(guard->orderMethods()->showOrderMethodSelection());
+    });
+    connect(cart, &PosCart::cartDetailsChanged, this, &PosOrderTypeBox::refresh);
+    connect(cart->orderMethods(), &PosOrderMethods::changed, this, &PosOrderTypeBox::refresh);
+    refresh();
+}
+
+QString PosOrderTypeBox::valueText() const { return m_value->text(); }
+
+void PosOrderTypeBox::refresh()
+{
+    if (!m_cart)
+        return;
+    const bool loading = m_cart->orderMethods()->isLoadingOrderMethods();
+    m_stack->setCurrentIndex(loading ? 0 : 1);
+    m_box->setEnabled(!loading);
+    const QString name = jsonString(m_cart->selectedOrderMethod(), "order_method_name");
+    const QString text = name.isEmpty() ? QStringLiteral("Select Type") : name;
+    const QFontMetrics metrics(m_value->font());
+    m_value->setText(text);
+    m_value->setToolTip(text);
+    m_box->setAccessibleName(QStringLiteral("Order Type: ") + text);
+}
