@@ -444,14 +444,24 @@ private Q_SLOTS:
         auto *screen = open();
         QTRY_COMPARE(bodyState(screen), QStringLiteral("list"));
         QTest::mouseClick(screen->findChild<QToolButton *>(QStringLiteral("newStoreButton")), Qt::LeftButton);
-        QVERIFY(currentPlaceholder(navigator));
+        QTRY_VERIFY(currentPlaceholder(navigator));
         QCOMPARE(currentPlaceholder(navigator)->screenName(), QStringLiteral("CreateStoreScreen"));
         QCOMPARE(navigator->depth(), 2);
-        navigator->pop(QVariant(true));
+        navigator->pop();
         QCOMPARE(navigator->currentPage(), screen);
         spinEventLoop(50);
-        // Not reloaded when it closes.
+        // Left without registering: not reloaded.
         QCOMPARE(backend->countOf("POST", "/user-stores/"), 1);
+
+        // A registered store: the list is asked for again and shows it.
+        Json more = J(kStores);
+        more.push_back(Json{{"id", "st-9"}, {"name", "Dosa Corner"}, {"city", "Pune"}});
+        backend->on("POST", "/user-stores/", FakeResponse::envelope(200, more));
+        QTest::mouseClick(screen->findChild<QToolButton *>(QStringLiteral("newStoreButton")), Qt::LeftButton);
+        QTRY_VERIFY(currentPlaceholder(navigator));
+        navigator->pop(QVariant(true));
+        QTRY_COMPARE(backend->countOf("POST", "/user-stores/"), 2);
+        QTRY_VERIFY(visibleCardNames(screen).contains(QStringLiteral("Dosa Corner")));
     }
 
     void cardShowsTheRecord_data()
