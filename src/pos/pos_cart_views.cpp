@@ -3,6 +3,7 @@
 #include "pos/pos_catalogue.h"
 #include "pos/pos_line_edit_dialog.h"
 #include "pos/pos_line_edit_model.h"
+#include "pos/pos_sale_views.h"
 #include "pos/pos_variant_sheet.h"
 #include "pos/pos_variant_sheet_model.h"
 #include "ui/alert_dialog.h"
@@ -60,6 +61,7 @@ PosCart *install(PosCatalogue *catalogue, QWidget *screen)
                                     useKeyboard());
     };
     cart->setViews(std::move(views));
+    PosSaleViews::install(cart, screen);
     catalogue->setCartHalf(cart);
     return cart;
 }

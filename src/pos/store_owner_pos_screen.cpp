@@ -1,7 +1,9 @@
 #include "pos/store_owner_pos_screen.h"
 #include "core/spawn.h"
 #include "pos/pos_banner.h"
+#include "pos/pos_cart.h"
 #include "pos/pos_cart_half.h"
+#include "pos/pos_customer_capture.h"
 #include "pos/pos_cart_views.h"
 #include "pos/pos_catalogue.h"
 #include "pos/pos_category_menu.h"
@@ -63,7 +65,7 @@ StoreOwnerPOSScreen::StoreOwnerPOSScreen(QString storeId, QString storeName, std
     setObjectName(QStringLiteral("StoreOwnerPOSScreen"));
     setTitle(QStringLiteral("Sales Panel (POS)"));
     m_catalogue = new PosCatalogue(m_storeId, m_storeName, this);
-    PosCartViews::install(m_catalogue, this);
+    PosCart *cart = PosCartViews::install(m_catalogue, this);
 
     m_body = new QWidget(this);
     m_body->setObjectName(QStringLiteral("posBody"));
@@ -160,7 +162,12 @@ StoreOwnerPOSScreen::StoreOwnerPOSScreen(QString storeId, QString storeName, std
         if (self)
             self->focusSearch();
     });
-    PosViewPreferences::loadCustomerPreferences(m_catalogue);
+    // After the first frame the workflow asks for the customer or loads the walk-in customer.
+    QPointer<PosCart> cartGuard(cart);
+    PosViewPreferences::loadCustomerPreferences(m_catalogue, [cartGuard](const QString &workflow) {
+        if (cartGuard)
+            cartGuard->customers()->afterFirstFrame(workflow);
+    });
 }
 
 QCoro::Task<> StoreOwnerPOSScreen::openMenuSync()

@@ -1,0 +1,117 @@
+#include "pos/pos_choice_sheet.h"
+#include "ui/app_theme.h"
+#include "ui/svg_icon.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace PosChoiceSheet {
+
+namespace {
+constexpr int kIconSize = 22;
+constexpr int kRowHeight = 56;
+} // namespace
+
+void addHandle(QVBoxLayout *layout, QWidget *parent)
+{
+    auto *handle = new QWidget(parent);
+    handle->setObjectName(QStringLiteral("sheetHandle"));
+    handle->setFixedSize(40, 4);
+    handle->setAutoFillBackground(true);
+    QPalette palette = handle->palette();
+    palette.setColor(QPalette::Window, AppTheme::extraColors().divider);
+    handle->setPalette(palette);
+    layout->addWidget(handle, 0, Qt::AlignHCenter);
+}
+
+QLabel *label(const QString &text, int style, const QColor &color, QWidget *parent, const QString &objectName)
+{
+    auto *l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setFont(AppTheme::textStyle(AppTheme::TextStyle(style)));
+    QPalette palette = l->palette();
+    palette.setColor(QPalette::WindowText, color);
+    l->setPalette(palette);
+    if (!objectName.isEmpty())
+        l->setObjectName(objectName);
+    return l;
+}
+
+ChoiceRow::ChoiceRow(const QString &title, const QString &subtitle, QWidget *parent)
+    : QPushButton(parent), m_title(title)
+{
+    setFlat(true);
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(title);
+    setMinimumHeight(kRowHeight);
+    setCheckable(false);
+    m_layout = new QHBoxLayout(this);
+    m_layout->setContentsMargins(12, 6, 12, 6);
+    m_layout->setSpacing(12);
+    m_icon = new QLabel(this);
+    m_icon->setFixedSize(kIconSize, kIconSize);
+    m_icon->hide();
+    m_layout->addWidget(m_icon);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    m_titleLabel = label(title, int(AppTheme::TextStyle::TitleSmall), AppTheme::colors().onSurface, this);
+    texts->addWidget(m_titleLabel);
+    if (!subtitle.isEmpty()) {
+        m_subtitleLabel = label(subtitle, int(AppTheme::TextStyle::BodySmall), AppTheme::extraColors().mutedText, this);
+        // One line, cut with an ellipsis by the layout's width.
+        m_subtitleLabel->setMinimumWidth(1);
+        m_subtitleLabel->setToolTip(subtitle);
+        texts->addWidget(m_subtitleLabel);
+    }
+    m_layout->addLayout(texts, 1);
+    m_check = new QLabel(this);
+    m_check->setObjectName(QStringLiteral("choiceCheck"));
+    m_check->setPixmap(svgIconPixmap(kCheckIcon, kIconSize, AppTheme::colors().primary));
+    m_check->hide();
+    m_layout->addWidget(m_check);
+    restyle();
+}
+
+void ChoiceRow::setIcon(QStringView path)
+{
+    m_iconPath = path;
+    m_icon->show();
+    restyle();
+}
+
+void ChoiceRow::setLeading(QWidget *leading)
+{
+    m_leading = leading;
+    leading->setParent(this);
+    m_layout->insertWidget(1, leading);
+}
+
+void ChoiceRow::setChosen(bool chosen)
+{
+    m_chosen = chosen;
+    restyle();
+}
+
+void ChoiceRow::restyle()
+{
+    const QColor accent = AppTheme::colors().primary;
+    const QColor text = m_chosen ? accent : AppTheme::colors().onSurface;
+    if (!m_iconPath.isEmpty())
+        m_icon->setPixmap(svgIconPixmap(m_iconPath, kIconSize, m_chosen ? accent : AppTheme::extraColors().iconMuted,
+                                        devicePixelRatioF()));
+    QPalette palette = m_titleLabel->palette();
+    palette.setColor(QPalette::WindowText, text);
+    m_titleLabel->setPalette(palette);
+    QFont font = m_titleLabel->font();
+    font.setBold(m_chosen);
+    m_titleLabel->setFont(font);
+    m_check->setVisible(m_chosen);
+    setStyleSheet(m_chosen ? QStringLiteral("QPushButton { background: %1; border: 1px solid %2; border-radius: 10px; }")
+                                 .arg(AppTheme::withAlpha(accent, 22).name(QColor::HexArgb),
+                                      AppTheme::withAlpha(accent, 120).name(QColor::HexArgb))
+                           : QStringLiteral("QPushButton { background: transparent; border: 1px solid %1; "
+                                            "border-radius: 10px; }")
+                                 .arg(AppTheme::extraColors().divider.name()));
+}
+
+} // namespace PosChoiceSheet

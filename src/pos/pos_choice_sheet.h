@@ -1,0 +1,51 @@
+#pragma once
+#include <QColor>
+#include <QPushButton>
+#include <QString>
+#include <QStringView>
+
+class QHBoxLayout;
+class QLabel;
+class QVBoxLayout;
+class QWidget;
+
+// What the counter's choice sheets and dialogs share (order type, table, payment mode, the
+// customer workflow): the grab handle, plain labels, and the row of one choice, tinted with the
+// accent colour and ending in a check mark while it is the chosen one.
+namespace PosChoiceSheet {
+
+inline constexpr QStringView kCheckIcon = u"M9 16.17L4.83 12l-1.42 1.41L9 19 21 7l-1.41-1.41z";
+
+// The small grey bar at the top of a sheet.
+void addHandle(QVBoxLayout *layout, QWidget *parent);
+// A plain-text label in a theme text style and colour.
+QLabel *label(const QString &text, int style, const QColor &color, QWidget *parent, const QString &objectName = {});
+
+// One choice: an icon (or a leading widget), a title, an optional one-line subtitle.
+class ChoiceRow : public QPushButton
+{
+    Q_OBJECT
+public:
+    ChoiceRow(const QString &title, const QString &subtitle, QWidget *parent = nullptr);
+    // A leading icon drawn in the row's colour, or a leading widget (an image box).
+    void setIcon(QStringView path);
+    void setLeading(QWidget *leading);
+    void setChosen(bool chosen);
+    bool isChosen() const { return m_chosen; }
+    QString title() const { return m_title; }
+
+private:
+    void restyle();
+
+    QString m_title;
+    QStringView m_iconPath;
+    bool m_chosen = false;
+    QLabel *m_icon = nullptr;
+    QWidget *m_leading = nullptr;
+    QLabel *m_titleLabel = nullptr;
+    QLabel *m_subtitleLabel = nullptr;
+    QLabel *m_check = nullptr;
+    QHBoxLayout *m_layout = nullptr;
+};
+
+} // namespace PosChoiceSheet

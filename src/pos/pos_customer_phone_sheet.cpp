@@ -1,0 +1,190 @@
+#include "pos/pos_customer_phone_sheet.h"
+#include "auth/country_code_picker.h"
+#include "core/spawn.h"
+#include "pos/pos_catalogue.h"
+#include "pos/pos_choice_sheet.h"
+#include "pos/pos_customer_capture.h"
+#include "pos/pos_icons.h"
+#include "pos/qr_scanner_screen.h"
+#include "ui/app_theme.h"
+#include "ui/busy_button.h"
+#include "ui/navigator.h"
+#include "ui/onscreen_keyboard_aware_field.h"
+#include "ui/overlay_host.h"
+#include "ui/svg_icon.h"
+#include "ui/translated_text.h"
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr QStringView kPersonOff =
+    u"M8.65 5.82C9.36 4.72 10.6 4 12 4c2.21 0 4 1.79 4 4 0 1.4-.72 2.64-1.82 3.35L8.65 5.82zM20 17.17c-.02-1.1-.63-2.11-"
+    u"1.61-2.62-.54-.28-1.13-.54-1.77-.76L20 17.17zm1.19 4.02L2.81 2.81 1.39 4.22l8.89 8.89c-1.81.23-3.39.79-4.67 1.45"
+    u"C4.61 15.07 4 16.1 4 17.22V20h13.17l2.61 2.61 1.41-1.42z";
+constexpr int kAvatarSize = 56;
+
+TranslatedText *translated(const QString &text, AppTheme::TextStyle style, const QColor &color, QWidget *parent,
+                           const QString &name)
+{
+    auto *t = new TranslatedText(text, parent);
+    t->setObjectName(name);
+    t->setFont(AppTheme::textStyle(style));
+    QPalette palette = t->palette();
+    palette.setColor(QPalette::WindowText, color);
+    t->setPalette(palette);
+    t->setAlignment(Qt::AlignHCenter);
+    return t;
+}
+} // namespace
+
+PosCustomerPhoneSheet::PosCustomerPhoneSheet(PosCustomerCapture *capture, const QString &workflow,
+                                             bool useOnscreenKeyboard, QWidget *parent)
+    : QWidget(parent), m_capture(capture)
+{
+    setObjectName(QStringLiteral("customerPhoneSheet"));
+    const AppTheme::ColorScheme &colors = AppTheme::colors();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 12, 24, 24);
+    layout->setSpacing(12);
+    PosChoiceSheet::addHandle(layout, this);
+
+    auto *avatar = new QLabel(this);
+    avatar->setFixedSize(kAvatarSize, kAvatarSize);
+    avatar->setAlignment(Qt::AlignCenter);
+    avatar->setPixmap(svgIconPixmap(PosIcons::person, 30, colors.primary, devicePixelRatioF()));
+    avatar->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;")
+                              .arg(AppTheme::withAlpha(colors.primary, 28).name(QColor::HexArgb))
+                              .arg(kAvatarSize / 2));
+    layout->addWidget(avatar, 0, Qt::AlignHCenter);
+    layout->addWidget(translated(QStringLiteral("Customer Details"), AppTheme::TextStyle::TitleLarge, colors.onSurface,
+                                 this, QStringLiteral("customerSheetTitle")));
+    layout->addWidget(translated(PosCustomerCapture::phoneSheetSubtitle(workflow), AppTheme::TextStyle::BodyMedium,
+                                 AppTheme::extraColors().mutedText, this, QStringLiteral("customerSheetSubtitle")));
+
+    // The input row: dial code | phone | scan.
+    auto *row = new QFrame(this);
+    row->setObjectName(QStringLiteral("customerPhoneRow"));
+    row->setStyleSheet(QStringLiteral("#customerPhoneRow { border: 1px solid %1; border-radius: 12px; }")
+                           .arg(AppTheme::extraColors().fieldBorder.name()));
+    auto *rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(4, 2, 4, 2);
+    m_picker = new CountryCodePicker({}, QStringLiteral("Search"), row);
+    rowLayout->addWidget(m_picker);
+    auto *divider = new QFrame(row);
+    divider->setFrameShape(QFrame::VLine);
+    divider->setFixedWidth(1);
+    divider->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::extraColors().divider.name()));
+    rowLayout->addWidget(divider);
+    m_phone = new OnscreenKeyboardAwareField(useOnscreenKeyboard, row);
+    m_phone->setObjectName(QStringLiteral("customerPhoneField"));
+    m_phone->setAccessibleName(QStringLiteral("Phone number"));
+    m_phone->setPlaceholderText(QStringLiteral("Phone number"));
+    m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    m_phone->setFrame(false);
+    rowLayout->addWidget(m_phone, 1);
+    m_scan = new QToolButton(row);
+    m_scan->setObjectName(QStringLiteral("customerScanButton"));
+    m_scan->setAccessibleName(QStringLiteral("Scan"));
+    m_scan->setToolTip(QStringLiteral("Scan"));
+    m_scan->setAutoRaise(true);
+    m_scan->setCursor(Qt::PointingHandCursor);
+    m_scan->setIcon(QIcon(svgIconPixmap(PosIcons::qrCodeScanner, 22, colors.primary)));
+    m_scan->setIconSize(QSize(22, 22));
+    rowLayout->addWidget(m_scan);
+    layout->addWidget(row);
+
+    m_continue = new BusyButton(QStringLiteral("Continue"), this);
+    m_continue->setObjectName(QStringLiteral("customerContinueButton"));
+    m_continue->setAccessibleName(QStringLiteral("Continue"));
+    m_continue->setIcon(QIcon(svgIconPixmap(IconPaths::arrowForward, 18, colors.onPrimary)));
+    m_continue->setLayoutDirection(Qt::RightToLeft);   // the arrow after the label
+    layout->addWidget(m_continue);
+    m_guest = new QPushButton(QStringLiteral("Continue as Guest"), this);
+    m_guest->setObjectName(QStringLiteral("customerGuestButton"));
+    m_guest->setAccessibleName(QStringLiteral("Continue as Guest"));
+    m_guest->setProperty("variant", QStringLiteral("text"));
+    m_guest->setCursor(Qt::PointingHandCursor);
+    m_guest->setIcon(QIcon(svgIconPixmap(kPersonOff, 18, AppTheme::extraColors().iconMuted)));
+    layout->addWidget(m_guest);
+
+    connect(m_scan, &QToolButton::clicked, this, &PosCustomerPhoneSheet::openScanner);
+    connect(m_continue, &QPushButton::clicked, this, [this] { spawn(onContinue()); });
+    connect(m_phone, &QLineEdit::returnPressed, this, [this] {
+        if (!m_busy)
+            spawn(onContinue());
+    });
+    connect(m_guest, &QPushButton::clicked, this, [this] { spawn(onGuest()); });
+}
+
+void PosCustomerPhoneSheet::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_continue->setBusy(busy);
+    m_continue->setEnabled(!busy);
+    m_guest->setEnabled(!busy);
+}
+
+QCoro::Task<> PosCustomerPhoneSheet::onContinue()
+{
+    QPointer<PosCustomerPhoneSheet> self(this);
+    if (!m_capture || m_busy)
+        co_return;
+    const QString dialCode = m_picker->dialCode();
+    const QString typed = m_phone->text();
+    // A blank text is refused before the sheet turns busy.
+    if (!typed.trimmed().isEmpty())
+        setBusy(true);
+    const bool close = co_await m_capture->continueWithPhone(dialCode, typed);
+    if (!self)
+        co_return;
+    if (close)
+        OverlayHost::close(this);
+    else
+        setBusy(false);
+}
+
+QCoro::Task<> PosCustomerPhoneSheet::onGuest()
+{
+    QPointer<PosCustomerPhoneSheet> self(this);
+    if (!m_capture || m_busy)
+        co_return;
+    setBusy(true);
+    const bool close = co_await m_capture->continueAsGuest();
+    if (!self)
+        co_return;
+    if (close)
+        OverlayHost::close(this);
+    else
+        setBusy(false);
+}
+
+void PosCustomerPhoneSheet::takeScannedText(const QString &text) { m_phone->setText(text); }
+
+void PosCustomerPhoneSheet::openScanner()
+{
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator)
+        return;
+    QPointer<PosCustomerPhoneSheet> self(this);
+    (void)navigator->push(new QRScannerScreen([self](const QString &code) {
+        if (self)
+            self->takeScannedText(code);
+    }));
+}
+
+QCoro::Task<> PosCustomerPhoneSheet::open(QPointer<OverlayHost> host, PosCustomerCapture *capture)
+{
+    if (!host || !capture)
+        co_return;
+    BottomSheetOptions options;
+    options.isDismissible = false;
+    options.maxHeightFraction = 1.0;
+    options.maxWidth = 520;
+    options.objectName = QStringLiteral("customerPhoneSheet");
+    auto *sheet = new PosCustomerPhoneSheet(capture, capture->catalogue()->state().customerWorkflow,
+                                            capture->catalogue()->state().useOnscreenKeyboard);
+    co_await host->showBottomSheet(sheet, options);
+}

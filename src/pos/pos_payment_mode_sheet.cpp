@@ -1,0 +1,73 @@
+#include "pos/pos_payment_mode_sheet.h"
+#include "core/json.h"
+#include "pos/pos_choice_sheet.h"
+#include "pos/pos_payment.h"
+#include "ui/app_theme.h"
+#include "ui/overlay_host.h"
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+constexpr QStringView kMoneyOff =
+    u"M12.5 6.9c1.78 0 2.44.85 2.5 2.1h2.21c-.07-1.72-1.12-3.3-3.21-3.81V3h-3v2.16c-.53.12-1.03.3-1.48.54l1.47 1.47c.41-.17"
+    u".91-.27 1.51-.27zM5.33 4.06L4.06 5.33 7.5 8.77c0 2.08 1.56 3.21 3.91 3.91l3.51 3.51c-.34.48-1.05.91-2.42.91-2.06 0-"
+    u"2.87-.92-2.98-2.1h-2.2c.12 2.19 1.76 3.42 3.68 3.83V21h3v-2.15c.96-.18 1.82-.55 2.45-1.12l2.22 2.22 1.27-1.27L5.33 4.06z";
+constexpr QStringView kCallSplit = u"M14 4l2.29 2.29-2.88 2.88 1.42 1.42 2.88-2.88L20 10V4zm-4 0H4v6l2.29-2.29 4.71 4.7V20h2v-8.41l-5.29-5.3z";
+constexpr QStringView kBank =
+    u"M4 10v7h3v-7H4zm6 0v7h3v-7h-3zM2 22h19v-3H2v3zm14-12v7h3v-7h-3zm-4.5-9L2 6v2h19V6l-9.5-5z";
+} // namespace
+
+PosPaymentModeSheet::PosPaymentModeSheet(PosPayment *payment, QWidget *parent) : QWidget(parent), m_payment(payment)
+{
+    setObjectName(QStringLiteral("paymentModeSheet"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 12, 20, 20);
+    layout->setSpacing(10);
+    PosChoiceSheet::addHandle(layout, this);
+    layout->addWidget(PosChoiceSheet::label(QStringLiteral("Select Payment Mode"), int(AppTheme::TextStyle::TitleLarge),
+                                            AppTheme::colors().onSurface, this, QStringLiteral("paymentModeTitle")));
+
+    struct Choice { QString id; QString label; QStringView icon; };
+    QList<Choice> choices{{PosPayment::kUnpaid, QStringLiteral("Unpaid"), kMoneyOff},
+                          {PosPayment::kMultiMode, QStringLiteral("Split Payment"), kCallSplit}};
+    for (const Json &account : payment->storeBankAccounts())
+        choices.append({jsonString(account, "id"), PosPayment::accountName(account), kBank});
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *list = new QWidget(scroll);
+    auto *rows = new QVBoxLayout(list);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(8);
+    for (int i = 0; i < choices.size(); ++i) {
+        const Choice choice = choices[i];
+        auto *row = new PosChoiceSheet::ChoiceRow(choice.label, QString(), list);
+        row->setObjectName(QStringLiteral("paymentChoice_%1").arg(i));
+        row->setIcon(choice.icon);
+        row->setChosen(choice.id == payment->paymentMode());
+        connect(row, &QPushButton::clicked, this, [this, id = choice.id] { OverlayHost::close(this, id); });
+        rows->addWidget(row);
+        m_rows.append(row);
+    }
+    rows->addStretch();
+    scroll->setWidget(list);
+    layout->addWidget(scroll, 1);
+}
+
+QCoro::Task<> PosPaymentModeSheet::open(QPointer<OverlayHost> host, PosPayment *payment)
+{
+    if (!host || !payment)
+        co_return;
+    QPointer<PosPayment> guard(payment);
+    BottomSheetOptions options;
+    options.objectName = QStringLiteral("paymentModeSheet");
+    const std::optional<QString> chosen =
+        co_await host->showBottomSheetFor<QString>(new PosPaymentModeSheet(payment), options);
+    if (!chosen || !guard)
+        co_return;
+    if (*chosen == PosPayment::kMultiMode)
+        co_await guard->showMultiModeDialog();
+    else
+        guard->setPaymentMode(*chosen);
+}

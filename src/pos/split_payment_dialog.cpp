@@ -1,0 +1,138 @@
+#include "pos/split_payment_dialog.h"
+#include "pos/pos_choice_sheet.h"
+#include "pos/pos_payment.h"
+#include "pos/split_payment_model.h"
+#include "ui/app_theme.h"
+#include "ui/onscreen_keyboard_aware_field.h"
+#include "ui/overlay_host.h"
+#include "ui/translated_text.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using PosChoiceSheet::label;
+
+SplitPaymentDialog::SplitPaymentDialog(SplitPaymentModel *model, PosPayment *payment, bool useOnscreenKeyboard,
+                                       QWidget *parent)
+    : QWidget(parent), m_model(model), m_payment(payment)
+{
+    setObjectName(QStringLiteral("splitPaymentDialog"));
+    setMaximumWidth(kMaxWidth);
+    m_model->setParent(this);
+    const AppTheme::ColorScheme &colors = AppTheme::colors();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(12);
+
+    auto *title = new TranslatedText(QStringLiteral("Multi-Mode Payment"), this);
+    title->setObjectName(QStringLiteral("splitTitle"));
+    title->setFont(AppTheme::textStyle(AppTheme::TextStyle::TitleLarge));
+    layout->addWidget(title);
+    QLabel *total = label(m_model->grandTotalLine(), int(AppTheme::TextStyle::TitleMedium), colors.onSurface, this,
+                          QStringLiteral("splitGrandTotal"));
+    QFont bold = total->font();
+    bold.setBold(true);
+    total->setFont(bold);
+    layout->addWidget(total);
+
+    m_noAccounts = label(m_model->noAccountsText(), int(AppTheme::TextStyle::BodyMedium),
+                         AppTheme::extraColors().mutedText, this, QStringLiteral("splitNoAccounts"));
+    m_noAccounts->setWordWrap(true);
+    m_noAccounts->setVisible(m_model->accountCount() == 0);
+    layout->addWidget(m_noAccounts);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *list = new QWidget(scroll);
+    auto *fields = new QVBoxLayout(list);
+    fields->setContentsMargins(0, 0, 0, 0);
+    fields->setSpacing(8);
+    for (int i = 0; i < m_model->accountCount(); ++i) {
+        fields->addWidget(label(m_model->fieldLabel(i), int(AppTheme::TextStyle::LabelMedium),
+                                AppTheme::extraColors().fieldLabel, list));
+        auto *row = new QHBoxLayout;
+        row->setSpacing(6);
+        row->addWidget(label(QStringLiteral("₹ "), int(AppTheme::TextStyle::BodyLarge), colors.onSurface, list));
+        auto *field = new OnscreenKeyboardAwareField(useOnscreenKeyboard, list);
+        field->setObjectName(QStringLiteral("splitAmount_%1").arg(i));
+        field->setAccessibleName(m_model->fieldLabel(i));
+        field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        field->setText(m_model->amountText(i));
+        connect(field, &QLineEdit::textEdited, m_model, [this, i](const QString &text) { m_model->setAmountText(i, text); });
+        row->addWidget(field, 1);
+        fields->addLayout(row);
+        m_fields.append(field);
+    }
+    fields->addStretch();
+    scroll->setWidget(list);
+    scroll->setVisible(m_model->accountCount() > 0);
+    layout->addWidget(scroll, 1);
+
+    m_error = label(QString(), int(AppTheme::TextStyle::BodySmall), colors.error, this, QStringLiteral("splitError"));
+    m_error->setWordWrap(true);
+    layout->addWidget(m_error);
+
+    auto *actions = new QHBoxLayout;
+    actions->addStretch();
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("splitCancelButton"));
+    m_cancel->setProperty("variant", QStringLiteral("text"));
+    m_confirm = new QPushButton(QStringLiteral("Confirm"), this);
+    m_confirm->setObjectName(QStringLiteral("splitConfirmButton"));
+    for (QPushButton *button : {m_cancel, m_confirm}) {
+        button->setAccessibleName(button->text());
+        button->setCursor(Qt::PointingHandCursor);
+        actions->addWidget(button);
+    }
+    layout->addLayout(actions);
+
+    connect(m_model, &SplitPaymentModel::amountTextChanged, this, [this](int index, const QString &text) {
+        if (index >= 0 && index < m_fields.size() && m_fields[index]->text() != text)
+            m_fields[index]->setText(text);
+    });
+    connect(m_model, &SplitPaymentModel::changed, this, &SplitPaymentDialog::refresh);
+    connect(m_confirm, &QPushButton::clicked, this, &SplitPaymentDialog::confirm);
+    connect(m_cancel, &QPushButton::clicked, this, &SplitPaymentDialog::cancel);
+    refresh();
+}
+
+void SplitPaymentDialog::refresh()
+{
+    m_error->setText(m_model->errorLine());
+    m_error->setVisible(!m_model->errorLine().isEmpty());
+    m_confirm->setEnabled(m_model->canConfirm());
+}
+
+void SplitPaymentDialog::confirm()
+{
+    if (!m_model->canConfirm())
+        return;
+    const QList<QPair<QString, double>> lines = m_model->recordedLines();
+    QPointer<PosPayment> payment = m_payment;
+    OverlayHost::close(this);
+    if (payment)
+        payment->setSplitAmounts(lines);
+}
+
+void SplitPaymentDialog::cancel()
+{
+    QPointer<PosPayment> payment = m_payment;
+    OverlayHost::close(this);
+    if (payment)
+        payment->setPaymentMode(PosPayment::kUnpaid);
+}
+
+QCoro::Task<> SplitPaymentDialog::open(QPointer<OverlayHost> host, PosPayment *payment, double grandTotal,
+                                       bool useOnscreenKeyboard)
+{
+    if (!host || !payment)
+        co_return;
+    auto *model = new SplitPaymentModel(grandTotal, payment->storeBankAccounts());
+    DialogOptions options;
+    options.barrierDismissible = false;
+    options.objectName = QStringLiteral("splitPaymentDialog");
+    co_await host->showDialog(new SplitPaymentDialog(model, payment, useOnscreenKeyboard), options);
+}
