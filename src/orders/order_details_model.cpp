@@ -1,0 +1,228 @@
+#include "orders/order_details_model.h"
+#include "core/api_call.h"
+#include "core/api_exception.h"
+#include "core/event_bus.h"
+#include "core/log.h"
+#include "core/spawn.h"
+#include "orders/order_rules.h"
+#include "orders/orders_api.h"
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+Q_LOGGING_CATEGORY(lcOrderDetails, "OrderDetails")
+
+// The record's product lines, when it has a list of them.
+const Json *recordLines(const std::optional<Json> &order)
+{
+    if (!order || !order->is_object())
+        return nullptr;
+    const auto it = order->find("ordered_products");
+    return it != order->end() && it->is_array() ? &*it : nullptr;
+}
+
+// The envelope's response as a list (empty when absent).
+Json responseList(const Json &envelope)
+{
+    const Json *response = Envelope(envelope).response();
+    return response && response->is_array() ? *response : Json::array();
+}
+} // namespace
+
+OrderDetailsModel::OrderDetailsModel(QString orderId, QString storeId, QObject *parent)
+    : QObject(parent), m_orderId(std::move(orderId)), m_storeId(std::move(storeId))
+{
+}
+
+OrderDetailsModel::~OrderDetailsModel() { stopStatusPolling(); }
+
+void OrderDetailsModel::setPollInterval(std::chrono::milliseconds interval)
+{
+    m_pollInterval = interval;
+    if (m_pollTimer)
+        m_pollTimer->setInterval(interval);
+}
+
+bool OrderDetailsModel::isPolling() const { return m_pollTimer && m_pollTimer->isActive(); }
+
+bool OrderDetailsModel::showsInvoiceButton() const
+{
+    return m_isLoading || (m_orderDetails && m_orderDetails->is_object() && m_orderDetails->contains("invoice_url")
+                           && !(*m_orderDetails)["invoice_url"].is_null());
+}
+
+bool OrderDetailsModel::showsStatusButton() const { return m_isLoadingStatusOptions || !m_statusOptions.empty(); }
+
+void OrderDetailsModel::start()
+{
+    spawn(fetchOrderDetails());
+    spawn(fetchOrderProducts());
+    startStatusPolling();
+}
+
+QCoro::Task<> OrderDetailsModel::fetchOrderDetails()
+{
+    QPointer<OrderDetailsModel> self(this);
+    const int ask = ++m_detailsAsk;
+    m_isLoading = true;
+    m_error.clear();
+    Q_EMIT changed();
+    qCDebug(lcOrderDetails).noquote() << QStringLiteral("📦 Fetching order details for: ") + m_orderId;
+    Json body = OrdersApi::detailBody(m_orderId, m_storeId);
+    std::optional<Json> record;
+    QString error;
+    Json options = Json::array();
+    try {
+        const ApiResult result = co_await OrdersApi::post(QStringLiteral("/orders/"), std::move(body));
+        const Json *envelope = OrdersApi::acceptedEnvelope(result);
+        if (!envelope) {
+            // A refusal says why where the back-end gave a reason.
+            const QString message = Envelope(result).message();
+            error = QStringLiteral("Failed to fetch order details");
+            if (!message.isEmpty())
+                error += QStringLiteral(": ") + message;
+        } else {
+            const Json *response = Envelope(*envelope).response();
+            if (!response || !response->is_array())
+                throw GeneralException(QStringLiteral("the order answer holds no list"));
+            if (response->empty())
+                error = QStringLiteral("Order not found");
+            else
+                record = (*response)[0];
+        }
+    } catch (...) {
+        qCDebug(lcOrderDetails).noquote()
+            << QStringLiteral("❌ Error fetching order details: ") + exceptionText(std::current_exception());
+        error = QStringLiteral("Error loading order details");
+    }
+    if (!self || ask != m_detailsAsk)
+        co_return;
+    m_isLoading = false;
+    m_isLoadingStatusOptions = false;
+    m_error = error;
+    if (record) {
+        m_orderDetails = record;
+        const auto it = record->is_object() ? record->find("allowed_order_status_options_for_store") : record->end();
+        m_statusOptions = record->is_object() && it != record->end() && it->is_array() ? *it : Json::array();
+        if (const Json *lines = recordLines(m_orderDetails); lines && m_orderedProducts.empty()) {
+            m_orderedProducts = *lines;
+            m_isLoadingProducts = false;
+        }
+        qCDebug(lcOrderDetails).noquote() << QStringLiteral("✅ Order details fetched successfully");
+        qCDebug(lcOrderDetails).noquote()
+            << QStringLiteral("✅ Status options loaded: %1 options").arg(m_statusOptions.size());
+    }
+    Q_EMIT changed();
+}
+
+QCoro::Task<> OrderDetailsModel::fetchOrderProducts()
+{
+    QPointer<OrderDetailsModel> self(this);
+    const int ask = ++m_productsAsk;
+    m_isLoadingProducts = true;
+    Q_EMIT changed();
+    qCDebug(lcOrderDetails).noquote() << QStringLiteral("📦 Fetching order products for: ") + m_orderId;
+    Json body = OrdersApi::orderQueryBody(m_orderId);
+    std::optional<Json> lines;
+    try {
+        const ApiResult result = co_await OrdersApi::post(QStringLiteral("/orderdata-products/"), std::move(body));
+        if (const Json *envelope = OrdersApi::acceptedEnvelope(result))
+            lines = responseList(*envelope);
+    } catch (...) {
+        qCDebug(lcOrderDetails).noquote()
+            << QStringLiteral("❌ Error fetching order products: ") + exceptionText(std::current_exception());
+    }
+    if (!self || ask != m_productsAsk)
+        co_return;
+    // The lines of this call win when it brings some; else the record's own lines show.
+    const Json *recordOwn = recordLines(m_orderDetails);
+    if (lines && !lines->empty())
+        m_orderedProducts = *lines;
+    else if (recordOwn)
+        m_orderedProducts = *recordOwn;
+    else if (lines)
+        m_orderedProducts = *lines;
+    if (lines)
+        qCDebug(lcOrderDetails).noquote() << QStringLiteral("✅ Order products fetched: %1 items").arg(m_orderedProducts.size());
+    m_isLoadingProducts = false;
+    Q_EMIT changed();
+}
+
+QCoro::Task<> OrderDetailsModel::fetchOrderStatuses()
+{
+    QPointer<OrderDetailsModel> self(this);
+    const int ask = ++m_statusesAsk;
+    Json body = OrdersApi::orderQueryBody(m_orderId);
+    try {
+        const ApiResult result = co_await OrdersApi::post(QStringLiteral("/order-status/"), std::move(body));
+        const Json *envelope = OrdersApi::acceptedEnvelope(result);
+        if (!self || ask != m_statusesAsk || !envelope)
+            co_return;
+        m_orderStatuses = responseList(*envelope);
+        m_isLoadingStatuses = false;
+        Q_EMIT changed();
+    } catch (...) {
+        qCDebug(lcOrderDetails).noquote()
+            << QStringLiteral("❌ Error fetching order statuses: ") + exceptionText(std::current_exception());
+    }
+}
+
+QCoro::Task<> OrderDetailsModel::fetchStoreBankDetails()
+{
+    QPointer<OrderDetailsModel> self(this);
+    const int ask = ++m_banksAsk;
+    Json body = OrdersApi::bankDetailsBody(m_storeId);
+    try {
+        const ApiResult result = co_await OrdersApi::post(QStringLiteral("/store-bank-details/"), std::move(body));
+        const Json *envelope = OrdersApi::acceptedEnvelope(result);
+        if (!self || ask != m_banksAsk || !envelope)
+            co_return;
+        m_storeBankAccounts = responseList(*envelope);
+        qCDebug(lcOrderDetails).noquote()
+            << QStringLiteral("✅ Store bank details fetched: %1 items").arg(m_storeBankAccounts.size());
+        Q_EMIT changed();
+    } catch (...) {
+        qCDebug(lcOrderDetails).noquote()
+            << QStringLiteral("❌ Error fetching store bank details: ") + exceptionText(std::current_exception());
+    }
+}
+
+void OrderDetailsModel::startStatusPolling()
+{
+    spawn(fetchOrderStatuses());
+    if (!m_pollTimer) {
+        m_pollTimer = new QTimer(this);
+        connect(m_pollTimer, &QTimer::timeout, this, [this]() { spawn(fetchOrderStatuses()); });
+    }
+    m_pollTimer->start(m_pollInterval);
+}
+
+void OrderDetailsModel::stopStatusPolling()
+{
+    if (m_pollTimer)
+        m_pollTimer->stop();
+}
+
+QCoro::Task<std::optional<QString>> OrderDetailsModel::updateOrderStatus(QString statusKey, Json statusId,
+                                                                         std::optional<double> amount, Json accountId)
+{
+    QPointer<OrderDetailsModel> self(this);
+    Json body = OrderRules::updateStatusBody(m_orderId, m_storeId, statusKey, statusId, amount, accountId);
+    QString failure;
+    try {
+        const ApiResult result = co_await OrdersApi::updateStatus(std::move(body));
+        if (!OrdersApi::acceptedEnvelope(result))
+            throw GeneralException(QStringLiteral("Failed to update status"));
+    } catch (...) {
+        failure = exceptionText(std::current_exception());
+        qCDebug(lcOrderDetails).noquote() << QStringLiteral("❌ Error updating order status: ") + failure;
+    }
+    if (!failure.isEmpty())
+        co_return failure;
+    EventBus::instance().fire(OrderStatusUpdatedEvent{});
+    if (self) {
+        spawn(self->fetchOrderDetails());
+        spawn(self->fetchOrderStatuses());
+    }
+    co_return std::nullopt;
+}

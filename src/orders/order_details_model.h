@@ -1,0 +1,82 @@
+#pragma once
+#include "core/json.h"
+#include <QObject>
+#include <QString>
+#include <chrono>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+class QTimer;
+
+// The order detail's state without a window: the order record, its product lines, its status
+// history, the statuses the store may move it to and the store's bank accounts; the four loads,
+// the status polling and the status change. Every load is applied only while it is the latest of
+// its kind, so an overtaken answer (a slow poll, an earlier reload) changes nothing.
+class OrderDetailsModel : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds kStatusPollInterval{15000};
+
+    OrderDetailsModel(QString orderId, QString storeId, QObject *parent = nullptr);
+    ~OrderDetailsModel() override;
+
+    // Tests shorten the polling.
+    void setPollInterval(std::chrono::milliseconds interval);
+    std::chrono::milliseconds pollInterval() const { return m_pollInterval; }
+
+    QString orderId() const { return m_orderId; }
+    QString storeId() const { return m_storeId; }
+    bool isLoading() const { return m_isLoading; }
+    bool isLoadingProducts() const { return m_isLoadingProducts; }
+    bool isLoadingStatuses() const { return m_isLoadingStatuses; }
+    bool isLoadingStatusOptions() const { return m_isLoadingStatusOptions; }
+    const std::optional<Json> &orderDetails() const { return m_orderDetails; }
+    const Json &orderedProducts() const { return m_orderedProducts; }
+    const Json &orderStatuses() const { return m_orderStatuses; }
+    const Json &statusOptions() const { return m_statusOptions; }
+    const Json &storeBankAccounts() const { return m_storeBankAccounts; }
+    QString error() const { return m_error; }
+    bool isPolling() const;
+
+    // What the bottom bar shows.
+    bool showsInvoiceButton() const;
+    bool showsStatusButton() const;
+
+    // Opening: the order, the products, then the polling (the history at once).
+    void start();
+    QCoro::Task<> fetchOrderDetails();
+    QCoro::Task<> fetchOrderProducts();
+    QCoro::Task<> fetchOrderStatuses();
+    QCoro::Task<> fetchStoreBankDetails();
+    void startStatusPolling();
+    void stopStatusPolling();
+
+    // Sends a status change. None when it was accepted (the event is fired and the order and its
+    // history reload), else the failure's text form.
+    QCoro::Task<std::optional<QString>> updateOrderStatus(QString statusKey, Json statusId, std::optional<double> amount,
+                                                          Json accountId);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    QString m_orderId;
+    QString m_storeId;
+    bool m_isLoading = true;
+    bool m_isLoadingProducts = true;
+    bool m_isLoadingStatuses = true;
+    bool m_isLoadingStatusOptions = true;
+    std::optional<Json> m_orderDetails;
+    Json m_orderedProducts = Json::array();
+    Json m_orderStatuses = Json::array();
+    Json m_statusOptions = Json::array();
+    Json m_storeBankAccounts = Json::array();
+    QString m_error;
+    QTimer *m_pollTimer = nullptr;
+    std::chrono::milliseconds m_pollInterval = kStatusPollInterval;
+    int m_detailsAsk = 0;
+    int m_productsAsk = 0;
+    int m_statusesAsk = 0;
+    int m_banksAsk = 0;
+};

@@ -1,0 +1,888 @@
+#include "orders/order_details_screen.h"
+#include "core/spawn.h"
+#include "orders/order_details_model.h"
+#include "orders/order_icons.h"
+#include "orders/order_rules.h"
+#include "orders/order_status_sheet.h"
+#include "platform/url_launcher.h"
+#include "printing/pos_print_options_dialog.h"
+#include "ui/app_bar.h"
+#include "ui/app_theme.h"
+#include "ui/cached_network_image.h"
+#include "ui/navigator.h"
+#include "ui/screen_names.h"
+#include "ui/screen_registry.h"
+#include "ui/snack_bar_helper.h"
+#include "ui/spinner.h"
+#include "ui/svg_icon.h"
+#include "ui/translated_text.h"
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+using namespace OrderRules;
+
+namespace {
+constexpr std::chrono::milliseconds kCopiedMessageDuration{2000};
+
+// Section names, in the narrow order.
+const char *const kStatus = "status";
+const char *const kInfo = "info";
+const char *const kProducts = "products";
+const char *const kBilling = "billing";
+const char *const kPayment = "payment";
+const char *const kAdditional = "additional";
+const char *const kPrice = "price";
+const char *const kTransactions = "transactions";
+
+QLabel *iconLabel(QStringView path, int size, const QColor &color, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setPixmap(svgIconPixmap(path, size, color, 2.0));
+    label->setFixedSize(size, size);
+    label->setScaledContents(true);
+    return label;
+}
+
+QLabel *text(const QString &value, AppTheme::TextStyle style, const QColor &color, int weight = -1, QWidget *parent = nullptr)
+{
+    auto *label = new QLabel(value, parent);
+    QFont font = AppTheme::textStyle(style);
+    if (weight >= 0)
+        font.setWeight(QFont::Weight(weight));
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name(QColor::HexArgb)));
+    return label;
+}
+
+// A card: its heading above a white panel; answers the panel's layout.
+QVBoxLayout *addCard(QVBoxLayout *into, const QString &heading, const QString &objectName)
+{
+    QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelMedium);
+    font.setWeight(QFont::Bold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
+    auto *title = new QLabel(heading);
+    title->setFont(font);
+    title->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::extraColors().mutedText.name()));
+    into->addWidget(title);
+    auto *panel = new QFrame;
+    panel->setObjectName(objectName);
+    panel->setStyleSheet(QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 16px; }")
+                             .arg(objectName, AppTheme::colors().background.name(), AppTheme::extraColors().divider.name()));
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setSpacing(10);
+    into->addWidget(panel);
+    return layout;
+}
+
+void addDivider(QVBoxLayout *into)
+{
+    auto *line = new QFrame;
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(AppTheme::withAlpha(AppTheme::colors().outline, 20).name(QColor::HexArgb)));
+    into->addWidget(line);
+}
+
+// One information row; with a tap action the value takes the primary colour and a call icon follows.
+QWidget *infoRow(const QString &label, const QString &value, QStringView icon, std::function<void()> onTap = {})
+{
+    const auto &colors = AppTheme::colors();
+    QWidget *row = onTap ? static_cast<QWidget *>(new QPushButton) : new QWidget;
+    row->setObjectName(QStringLiteral("infoRow"));
+    row->setAccessibleName(label + QStringLiteral(": ") + value);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 4, 0, 4);
+    layout->setSpacing(12);
+    layout->addWidget(iconLabel(icon, 20, AppTheme::withAlpha(colors.primary, 178), row));
+    auto *stack = new QVBoxLayout;
+    stack->setSpacing(2);
+    auto *labelText = new TranslatedText(label, row);
+    labelText->setFont(AppTheme::textStyle(AppTheme::TextStyle::BodySmall));
+    stack->addWidget(labelText);
+    auto *valueText = new TranslatedText(value, row);
+    valueText->setObjectName(QStringLiteral("infoValue"));
+    QFont valueFont = AppTheme::textStyle(AppTheme::TextStyle::BodyMedium);
+    valueFont.setWeight(QFont::DemiBold);
+    valueText->setFont(valueFont);
+    stack->addWidget(valueText);
+    layout->addLayout(stack, 1);
+    if (auto *button = qobject_cast<QPushButton *>(row)) {
+        button->setFlat(true);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }")
+                                  .arg(colors.primary.name()));
+        button->setMinimumHeight(48);
+        valueText->setStyleSheet(QStringLiteral("color: %1;").arg(colors.primary.name()));
+        layout->addWidget(iconLabel(OrderIcons::phone, 18, colors.primary, row));
+        QObject::connect(button, &QPushButton::clicked, button, std::move(onTap));
+    }
+    return row;
+}
+
+QWidget *amountRow(const QString &title, const QString &amount, const QColor &color, int weight)
+{
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *left = new TranslatedText(title, row);
+    QFont font = AppTheme::textStyle(AppTheme::TextStyle::BodyMedium);
+    if (weight >= 0)
+        font.setWeight(QFont::Weight(weight));
+    left->setFont(font);
+    layout->addWidget(left, 1);
+    layout->addWidget(text(amount, AppTheme::TextStyle::BodyMedium, color, weight, row));
+    return row;
+}
+
+QStringView infoIconPath(InfoIcon icon)
+{
+    switch (icon) {
+    case InfoIcon::Table: return OrderIcons::table;
+    case InfoIcon::Receipt: return OrderIcons::receipt;
+    case InfoIcon::Bell: return OrderIcons::bell;
+    case InfoIcon::Pin: return OrderIcons::pin;
+    case InfoIcon::People: return OrderIcons::people;
+    case InfoIcon::Note: return OrderIcons::note;
+    case InfoIcon::Information: break;
+    }
+    return OrderIcons::info;
+}
+
+bool isNonEmptyList(const Json &order, const char *key)
+{
+    const Json *value = firstPresent(order, {key});
+    return value && value->is_array() && !value->empty();
+}
+
+// The order's phone number along the chain, as text; empty when none.
+QString phoneOf(const Json &order)
+{
+    if (const Json *phone = firstPresent(order, {"customer_phone_number", "user_phone", "customer_phone", "phone"}))
+        return jsonText(*phone);
+    if (const Json *billing = firstPresent(order, {"billing_details"}))
+        if (const Json *phone = firstPresent(*billing, {"phone"}))
+            return jsonText(*phone);
+    return {};
+}
+
+QToolButton *roundButton(QStringView icon, const QColor &color, const QString &name, const QString &objectName)
+{
+    auto *button = new QToolButton;
+    button->setObjectName(objectName);
+    button->setAccessibleName(name);
+    button->setToolTip(name);
+    button->setIcon(QIcon(svgIconPixmap(icon, 22, color, 2.0)));
+    button->setIconSize(QSize(22, 22));
+    button->setFixedSize(42, 42);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: 1px solid %2; border-radius: 12px; }")
+                              .arg(AppTheme::colors().background.name(), AppTheme::withAlpha(color, 60).name(QColor::HexArgb)));
+    return button;
+}
+} // namespace
+
+OrderDetailsScreen::OrderDetailsScreen(QString orderId, QString storeId, QWidget *parent)
+    : Screen(parent), m_orderId(std::move(orderId)), m_storeId(std::move(storeId))
+{
+    setObjectName(QStringLiteral("OrderDetailsScreen"));
+    setTitle(QStringLiteral("Order Details"));
+    m_model = new OrderDetailsModel(m_orderId, m_storeId, this);
+
+    auto *page = new QWidget(this);
+    page->setObjectName(QStringLiteral("orderDetailsPage"));
+    page->setStyleSheet(QStringLiteral("#orderDetailsPage { background: %1; }").arg(AppTheme::colors().surface.name()));
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildTopBanner());
+
+    m_body = new QStackedWidget(page);
+    // 0: loading, 1: error, 2: the order.
+    auto *loading = new QWidget(m_body);
+    loading->setObjectName(QStringLiteral("orderLoadingView"));
+    auto *loadingLayout = new QVBoxLayout(loading);
+    loadingLayout->setContentsMargins(16, 16, 16, 16);
+    loadingLayout->setSpacing(16);
+    for (int height : {120, 200, 150}) {
+        auto *block = new QFrame(loading);
+        block->setFixedHeight(height);
+        block->setStyleSheet(QStringLiteral("background: %1; border-radius: 16px;").arg(AppTheme::extraColors().pictureLoading.name()));
+        loadingLayout->addWidget(block);
+    }
+    loadingLayout->addStretch();
+    m_body->addWidget(loading);
+
+    auto *error = new QWidget(m_body);
+    error->setObjectName(QStringLiteral("orderErrorView"));
+    auto *errorLayout = new QVBoxLayout(error);
+    errorLayout->addStretch();
+    errorLayout->addWidget(iconLabel(OrderIcons::error, 64, AppTheme::colors().error, error), 0, Qt::AlignHCenter);
+    m_errorText = text(QString(), AppTheme::TextStyle::BodyLarge, AppTheme::colors().error, -1, error);
+    m_errorText->setObjectName(QStringLiteral("orderErrorText"));
+    m_errorText->setAlignment(Qt::AlignCenter);
+    m_errorText->setWordWrap(true);
+    errorLayout->addWidget(m_errorText);
+    auto *retryButton = new QPushButton(QStringLiteral("Retry"), error);
+    retryButton->setObjectName(QStringLiteral("orderRetryButton"));
+    connect(retryButton, &QPushButton::clicked, this, &OrderDetailsScreen::retry);
+    errorLayout->addWidget(retryButton, 0, Qt::AlignHCenter);
+    errorLayout->addStretch();
+    m_body->addWidget(error);
+
+    m_scroll = new QScrollArea(m_body);
+    m_scroll->setObjectName(QStringLiteral("orderView"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_content = new QWidget;
+    m_content->setObjectName(QStringLiteral("orderContent"));
+    for (const char *section : {kStatus, kInfo, kProducts, kBilling, kPayment, kAdditional, kPrice, kTransactions}) {
+        auto *host = new QWidget(m_content);
+        host->setObjectName(QStringLiteral("section_") + QLatin1String(section));
+        auto *layout = new QVBoxLayout(host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(8);
+        m_sections.insert(QLatin1String(section), host);
+    }
+    m_scroll->setWidget(m_content);
+    m_body->addWidget(m_scroll);
+    column->addWidget(m_body, 1);
+    column->addWidget(buildBottomBar());
+    setContent(page);
+    markLoaded();
+
+    connect(m_model, &OrderDetailsModel::changed, this, &OrderDetailsScreen::onModelChanged);
+    onModelChanged();
+    m_model->start();
+}
+
+OrderDetailsScreen::~OrderDetailsScreen() { m_model->stopStatusPolling(); }
+
+QWidget *OrderDetailsScreen::buildTopBanner()
+{
+    auto *banner = new QFrame;
+    banner->setObjectName(QStringLiteral("orderTopBanner"));
+    banner->setStyleSheet(QStringLiteral("#orderTopBanner { background: %1; }").arg(AppTheme::extraColors().primaryWash.name()));
+    auto *row = new QHBoxLayout(banner);
+    row->setContentsMargins(16, 14, 16, 14);
+    row->setSpacing(12);
+    auto *back = roundButton(OrderIcons::arrowBack, AppTheme::colors().onSurface, QStringLiteral("Back"), QStringLiteral("backButton"));
+    connect(back, &QToolButton::clicked, this, [this]() { AppBar::leavePage(this); });
+    row->addWidget(back);
+    auto *names = new QVBoxLayout;
+    names->setSpacing(2);
+    m_customerName = text(QString(), AppTheme::TextStyle::TitleLarge, AppTheme::colors().onSurface, QFont::Bold, banner);
+    m_customerName->setObjectName(QStringLiteral("customerName"));
+    m_customerName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    names->addWidget(m_customerName);
+    auto *tag = new TranslatedText(QStringLiteral("ORDER DETAILS"), banner);
+    QFont tagFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
+    tagFont.setWeight(QFont::Bold);
+    tagFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
+    tag->setFont(tagFont);
+    names->addWidget(tag);
+    row->addLayout(names, 1);
+    m_chatButton = roundButton(OrderIcons::chat, AppTheme::extraColors().statusNotice, QStringLiteral("Chat"), QStringLiteral("chatButton"));
+    connect(m_chatButton, &QToolButton::clicked, this, &OrderDetailsScreen::openChat);
+    row->addWidget(m_chatButton);
+    m_printButton = roundButton(OrderIcons::print, AppTheme::colors().primary, QStringLiteral("Print"), QStringLiteral("printButton"));
+    connect(m_printButton, &QToolButton::clicked, this, &OrderDetailsScreen::printOrder);
+    row->addWidget(m_printButton);
+    return banner;
+}
+
+QWidget *OrderDetailsScreen::buildBottomBar()
+{
+    m_bottomBar = new QFrame;
+    m_bottomBar->setObjectName(QStringLiteral("orderBottomBar"));
+    m_bottomBar->setStyleSheet(QStringLiteral("#orderBottomBar { background: %1; border-top: 1px solid %2; }")
+                                   .arg(AppTheme::colors().background.name(), AppTheme::extraColors().divider.name()));
+    auto *row = new QHBoxLayout(m_bottomBar);
+    row->setContentsMargins(16, 16, 16, 16);
+    row->setSpacing(12);
+    m_invoiceButton = new QPushButton(QStringLiteral("Download Invoice"), m_bottomBar);
+    m_invoiceButton->setObjectName(QStringLiteral("invoiceButton"));
+    m_invoiceButton->setIcon(QIcon(svgIconPixmap(OrderIcons::download, 20, AppTheme::colors().primary, 2.0)));
+    m_invoiceButton->setMinimumHeight(48);
+    m_invoiceButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %2; border-radius: 12px; font-weight: 600; }")
+                                       .arg(AppTheme::colors().background.name(), AppTheme::colors().primary.name()));
+    connect(m_invoiceButton, &QPushButton::clicked, this, [this]() { (void)launchInvoice(); });
+    row->addWidget(m_invoiceButton, 1);
+    m_statusButton = new QPushButton(QStringLiteral("Update Status"), m_bottomBar);
+    m_statusButton->setObjectName(QStringLiteral("updateStatusButton"));
+    m_statusButton->setMinimumHeight(48);
+    m_statusButton->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; border: none; border-radius: 12px; font-weight: 600;"
+                       " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %2, stop:1 %3); }")
+            .arg(AppTheme::colors().onPrimary.name(), AppTheme::colors().primary.name(), detailStatusColor(QStringLiteral("placed")).name()));
+    connect(m_statusButton, &QPushButton::clicked, this, [this]() {
+        if (!m_model->isLoadingStatusOptions())
+            spawn(showUpdateStatusSheet());
+    });
+    row->addWidget(m_statusButton, 1);
+    return m_bottomBar;
+}
+
+void OrderDetailsScreen::onModelChanged()
+{
+    // A reload of the order brings the timeline back collapsed.
+    if (m_model->isLoading() && !m_wasLoading)
+        m_timelineExpanded = false;
+    m_wasLoading = m_model->isLoading();
+    refreshBanner();
+    refreshBottomBar();
+    const bool hasRecord = m_model->orderDetails().has_value();
+    if (!m_model->error().isEmpty() && !hasRecord) {
+        m_errorText->setText(m_model->error());
+        m_body->setCurrentIndex(1);
+    } else if (m_model->isLoading()) {
+        m_body->setCurrentIndex(0);
+    } else {
+        // A failed reload keeps the order that was shown; the failure shows above it.
+        setErrorText(m_model->error());
+        m_body->setCurrentIndex(2);
+    }
+    if (hasRecord)
+        refreshSections();
+}
+
+void OrderDetailsScreen::refreshBanner()
+{
+    const std::optional<Json> &order = m_model->orderDetails();
+    m_customerName->setText(order ? customerName(*order) : QString());
+    m_chatButton->setVisible(order.has_value());
+    m_printButton->setVisible(order.has_value());
+}
+
+void OrderDetailsScreen::refreshBottomBar()
+{
+    const bool invoice = m_model->showsInvoiceButton();
+    const bool status = m_model->showsStatusButton();
+    m_invoiceButton->setVisible(invoice);
+    m_statusButton->setVisible(status);
+    m_bottomBar->setVisible(invoice || status);
+    const bool waiting = m_model->isLoadingStatusOptions();
+    m_statusButton->setIcon(QIcon(waiting ? Spinner::pixmap(18, AppTheme::colors().onPrimary, 0)
+                                          : svgIconPixmap(OrderIcons::edit, 18, AppTheme::colors().onPrimary, 2.0)));
+}
+
+QVBoxLayout *OrderDetailsScreen::host(const QString &section)
+{
+    return static_cast<QVBoxLayout *>(m_sections.value(section)->layout());
+}
+
+void OrderDetailsScreen::fill(const QString &section, const Json &input, const std::function<void(QVBoxLayout *)> &build)
+{
+    const QByteArray key = jsonBytes(input);
+    if (m_filledWith.value(section) == key && m_filledWith.contains(section))
+        return;
+    m_filledWith.insert(section, key);
+    QVBoxLayout *layout = host(section);
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (item->widget())
+            item->widget()->deleteLater();
+        delete item;
+    }
+    build(layout);
+}
+
+void OrderDetailsScreen::refreshSections()
+{
+    const Json &order = *m_model->orderDetails();
+    fill(QLatin1String(kStatus),
+         Json::array({m_model->orderStatuses(), m_model->isLoadingStatuses(), m_timelineExpanded, shownOrderId(order, m_orderId).toStdString()}),
+         [this](QVBoxLayout *l) { buildStatusBanner(l); });
+    fill(QLatin1String(kInfo), order, [this](QVBoxLayout *l) { buildOrderInfoCard(l); });
+    fill(QLatin1String(kProducts), Json::array({m_model->orderedProducts(), m_model->isLoadingProducts()}),
+         [this](QVBoxLayout *l) { buildProductsSection(l); });
+    const bool billing = firstPresent(order, {"billing_details"}) != nullptr;
+    const bool payment = firstPresent(order, {"payment_details"}) != nullptr;
+    const bool additional = isNonEmptyList(order, "order_additional_data");
+    const bool transactions = isNonEmptyList(order, "transaction_history");
+    m_sections.value(QLatin1String(kBilling))->setVisible(billing);
+    m_sections.value(QLatin1String(kPayment))->setVisible(payment);
+    m_sections.value(QLatin1String(kAdditional))->setVisible(additional);
+    m_sections.value(QLatin1String(kTransactions))->setVisible(transactions);
+    if (billing)
+        fill(QLatin1String(kBilling), order, [this](QVBoxLayout *l) { buildBillingDetailsCard(l); });
+    if (payment)
+        fill(QLatin1String(kPayment), order, [this](QVBoxLayout *l) { buildPaymentDetailsCard(l); });
+    if (additional)
+        fill(QLatin1String(kAdditional), order, [this](QVBoxLayout *l) { buildAdditionalInfoCard(l); });
+    fill(QLatin1String(kPrice), order, [this](QVBoxLayout *l) { buildPriceBreakdownCard(l); });
+    if (transactions)
+        fill(QLatin1String(kTransactions), order, [this](QVBoxLayout *l) { buildTransactionHistoryCard(l); });
+    arrange();
+}
+
+void OrderDetailsScreen::arrange()
+{
+    const int width = m_scroll->viewport()->width() > 0 ? m_scroll->viewport()->width() : this->width();
+    const bool two = width > kTwoColumnsFrom;
+    if (m_arranged && two == m_twoColumns)
+        return;
+    m_arranged = true;
+    m_twoColumns = two;
+    QWidget *old = m_content->findChild<QWidget *>(QStringLiteral("orderColumns"), Qt::FindDirectChildrenOnly);
+    if (old)
+        old->setObjectName(QString());
+    delete m_content->layout();
+    auto *outer = new QHBoxLayout(m_content);
+    outer->addStretch();
+    const int margin = two ? 24 : 16;
+    outer->setContentsMargins(margin, margin, margin, margin);
+    auto *inner = new QWidget(m_content);
+    inner->setObjectName(QStringLiteral("orderColumns"));
+    inner->setMaximumWidth(two ? 1200 : 800);
+    outer->addWidget(inner, 100);
+    outer->addStretch();
+    const auto sections = [this](std::initializer_list<const char *> names) {
+        QList<QWidget *> list;
+        for (const char *name : names)
+            list.append(m_sections.value(QLatin1String(name)));
+        return list;
+    };
+    const auto stack = [](QBoxLayout *into, const QList<QWidget *> &widgets) {
+        auto *column = new QVBoxLayout;
+        column->setSpacing(16);
+        for (QWidget *w : widgets)
+            column->addWidget(w);
+        column->addStretch();
+        into->addLayout(column);
+        return column;
+    };
+    if (two) {
+        auto *columns = new QHBoxLayout(inner);
+        columns->setContentsMargins(0, 0, 0, 0);
+        columns->setSpacing(24);
+        auto *left = stack(columns, sections({kStatus, kInfo, kBilling, kPayment, kAdditional}));
+        auto *right = stack(columns, sections({kProducts, kPrice, kTransactions}));
+        columns->setStretchFactor(left, 4);
+        columns->setStretchFactor(right, 6);
+    } else {
+        auto *columns = new QVBoxLayout(inner);
+        columns->setContentsMargins(0, 0, 0, 32);
+        columns->setSpacing(16);
+        for (QWidget *w : sections({kStatus, kInfo, kProducts, kBilling, kPayment, kAdditional, kPrice, kTransactions}))
+            columns->addWidget(w);
+        columns->addStretch();
+    }
+    // The sections have moved into the new columns; the old holder goes.
+    if (old)
+        old->deleteLater();
+}
+
+void OrderDetailsScreen::resizeEvent(QResizeEvent *event)
+{
+    Screen::resizeEvent(event);
+    if (m_model->orderDetails())
+        arrange();
+}
+
+void OrderDetailsScreen::buildStatusBanner(QVBoxLayout *into)
+{
+    const Json &history = m_model->orderStatuses();
+    if (history.empty()) {
+        if (m_model->isLoadingStatuses()) {
+            auto *placeholder = new QFrame;
+            placeholder->setObjectName(QStringLiteral("statusPlaceholder"));
+            placeholder->setFixedHeight(140);
+            placeholder->setStyleSheet(QStringLiteral("background: %1; border-radius: 20px;").arg(AppTheme::extraColors().pictureLoading.name()));
+            into->addWidget(placeholder);
+        }
+        return;
+    }
+    const Json &current = history.back();
+    const QString key = jsonString(current, "status");
+    const auto [from, to] = detailStatusGradient(key);
+    const QColor onColor = AppTheme::colors().onPrimary;
+    auto *box = new QFrame;
+    box->setObjectName(QStringLiteral("liveStatusBanner"));
+    box->setProperty("statusKey", key);
+    box->setStyleSheet(QStringLiteral("#liveStatusBanner { border-radius: 20px; background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %1, stop:1 %2); }")
+                           .arg(from.name(), to.name()));
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(20, 16, 20, 16);
+    layout->setSpacing(10);
+
+    auto *header = new QPushButton(box);
+    header->setObjectName(QStringLiteral("statusBannerHeader"));
+    header->setFlat(true);
+    header->setCursor(Qt::PointingHandCursor);
+    header->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    auto *headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(0, 0, 0, 0);
+    headerRow->addWidget(iconLabel(OrderIcons::timeline, 24, onColor, header));
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(0);
+    auto *caption = new TranslatedText(QStringLiteral("Order Status"), header);
+    caption->setStyleSheet(QStringLiteral("color: %1;").arg(onColor.name()));
+    titles->addWidget(caption);
+    const Json *title = firstPresent(current, {"status_title", "status"});
+    auto *statusTitle = text(title ? jsonText(*title) : QStringLiteral("Unknown"), AppTheme::TextStyle::TitleLarge, onColor, QFont::Bold, header);
+    statusTitle->setObjectName(QStringLiteral("currentStatusTitle"));
+    titles->addWidget(statusTitle);
+    headerRow->addLayout(titles, 1);
+    headerRow->addWidget(iconLabel(m_timelineExpanded ? OrderIcons::expandLess : OrderIcons::expandMore, 24, onColor, header));
+    header->setMinimumHeight(56);
+    connect(header, &QPushButton::clicked, this, [this]() {
+        m_timelineExpanded = !m_timelineExpanded;
+        refreshSections();
+    });
+    layout->addWidget(header);
+
+    auto *pill = new QPushButton(box);
+    pill->setObjectName(QStringLiteral("orderIdPill"));
+    const QString shown = shownOrderId(*m_model->orderDetails(), m_orderId);
+    pill->setText(QStringLiteral("Order ID: #") + shown);
+    pill->setIcon(QIcon(svgIconPixmap(OrderIcons::copy, 16, onColor, 2.0)));
+    pill->setLayoutDirection(Qt::RightToLeft);
+    pill->setCursor(Qt::PointingHandCursor);
+    pill->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border-radius: 14px; padding: 5px 12px; }")
+                            .arg(onColor.name(), AppTheme::withAlpha(onColor, 46).name(QColor::HexArgb)));
+    connect(pill, &QPushButton::clicked, this, &OrderDetailsScreen::copyOrderId);
+    layout->addWidget(pill, 0, Qt::AlignLeft);
+
+    if (m_timelineExpanded) {
+        auto *divider = new QFrame(box);
+        divider->setFixedHeight(1);
+        divider->setStyleSheet(QStringLiteral("background: %1;").arg(AppTheme::withAlpha(onColor, 50).name(QColor::HexArgb)));
+        layout->addWidget(divider);
+        // Newest first.
+        for (int i = int(history.size()) - 1; i >= 0; --i) {
+            const Json &record = history[size_t(i)];
+            const bool first = i == int(history.size()) - 1;
+            auto *row = new QWidget(box);
+            row->setObjectName(QStringLiteral("timelineRow"));
+            auto *rowLayout = new QHBoxLayout(row);
+            rowLayout->setContentsMargins(0, 0, 0, 0);
+            rowLayout->setSpacing(12);
+            const auto [dateLine, timeLine] = timelineLines(record.is_object() ? record.value("timestamp", Json()) : Json());
+            auto *when = new QVBoxLayout;
+            when->setSpacing(0);
+            auto *dateLabel = text(dateLine, AppTheme::TextStyle::BodySmall, onColor, QFont::DemiBold, row);
+            dateLabel->setObjectName(QStringLiteral("timelineDate"));
+            dateLabel->setAlignment(Qt::AlignRight);
+            auto *timeLabel = text(timeLine, AppTheme::TextStyle::LabelSmall, AppTheme::withAlpha(onColor, 190), -1, row);
+            timeLabel->setObjectName(QStringLiteral("timelineTime"));
+            timeLabel->setAlignment(Qt::AlignRight);
+            when->addWidget(dateLabel);
+            when->addWidget(timeLabel);
+            auto *whenBox = new QWidget(row);
+            whenBox->setFixedWidth(84);
+            whenBox->setLayout(when);
+            rowLayout->addWidget(whenBox, 0, Qt::AlignTop);
+            auto *dot = new QLabel(row);
+            dot->setObjectName(first ? QStringLiteral("timelineDotCurrent") : QStringLiteral("timelineDot"));
+            dot->setFixedSize(12, 12);
+            dot->setStyleSheet(QStringLiteral("border: 2px solid %1; border-radius: 6px; background: %2;")
+                                   .arg(first ? onColor.name() : AppTheme::withAlpha(onColor, 120).name(QColor::HexArgb),
+                                        first ? onColor.name() : QStringLiteral("transparent")));
+            rowLayout->addWidget(dot, 0, Qt::AlignTop);
+            auto *texts = new QVBoxLayout;
+            texts->setSpacing(0);
+            auto *titleLabel = text(historyTitle(record), AppTheme::TextStyle::BodyMedium, onColor, QFont::Bold, row);
+            titleLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            texts->addWidget(titleLabel);
+            if (const Json *subtitle = firstPresent(record, {"status_subtitle"})) {
+                auto *sub = text(jsonText(*subtitle), AppTheme::TextStyle::BodySmall, AppTheme::withAlpha(onColor, 200), -1, row);
+                sub->setWordWrap(true);
+                sub->setTextInteractionFlags(Qt::TextSelectableByMouse);
+                texts->addWidget(sub);
+            }
+            rowLayout->addLayout(texts, 1);
+            layout->addWidget(row);
+        }
+    }
+    into->addWidget(box);
+}
+
+void OrderDetailsScreen::buildOrderInfoCard(QVBoxLayout *into)
+{
+    const Json &order = *m_model->orderDetails();
+    QVBoxLayout *card = addCard(into, QStringLiteral("ORDER INFORMATION"), QStringLiteral("orderInfoCard"));
+    const auto orNa = [&](std::initializer_list<const char *> keys, const QString &fallback) {
+        const Json *value = firstPresent(order, keys);
+        return value ? jsonText(*value) : fallback;
+    };
+    const QString phone = phoneOf(order);
+    const QString na = QStringLiteral("N/A");
+    card->addWidget(infoRow(QStringLiteral("Customer"), customerName(order), OrderIcons::person));
+    addDivider(card);
+    card->addWidget(infoRow(QStringLiteral("Phone"), phone.isNull() || phone.isEmpty() ? na : phone, OrderIcons::phone, [this]() {
+        const std::optional<Json> &record = m_model->orderDetails();
+        const QString number = record ? phoneOf(*record).trimmed() : QString();
+        if (number.isEmpty() || number == QLatin1String("N/A"))
+            return;
+        QDesktopServices::openUrl(QUrl(QStringLiteral("tel:") + number));
+    }));
+    addDivider(card);
+    card->addWidget(infoRow(QStringLiteral("Store"), orNa({"store_name"}, na), OrderIcons::storefront));
+    addDivider(card);
+    card->addWidget(infoRow(QStringLiteral("Order Method"), orNa({"order_method_name"}, na), OrderIcons::scooter));
+    addDivider(card);
+    card->addWidget(infoRow(QStringLiteral("Token Number"), orNa({"token_number"}, na), OrderIcons::ticket));
+    addDivider(card);
+    card->addWidget(infoRow(QStringLiteral("Total Items"), orNa({"total_items"}, QStringLiteral("0")), OrderIcons::bag));
+}
+
+void OrderDetailsScreen::buildBillingDetailsCard(QVBoxLayout *into)
+{
+    const Json billing = *firstPresent(*m_model->orderDetails(), {"billing_details"});
+    QVBoxLayout *card = addCard(into, QStringLiteral("BILLING DETAILS"), QStringLiteral("billingCard"));
+    auto *row = new QHBoxLayout;
+    row->addWidget(iconLabel(OrderIcons::pin, 22, AppTheme::colors().primary, nullptr), 0, Qt::AlignTop);
+    auto *lines = new QVBoxLayout;
+    const Json *area = firstPresent(billing, {"area"});
+    auto *areaText = new TranslatedText(area ? jsonText(*area) : QStringLiteral("N/A"));
+    lines->addWidget(areaText);
+    QString second;
+    if (const Json *state = firstPresent(billing, {"state"}))
+        second += jsonText(*state);
+    second += QStringLiteral(" - ");
+    if (const Json *pincode = firstPresent(billing, {"pincode"}))
+        second += jsonText(*pincode);
+    auto *secondText = new TranslatedText(second);
+    secondText->setFont(AppTheme::textStyle(AppTheme::TextStyle::BodySmall));
+    lines->addWidget(secondText);
+    row->addLayout(lines, 1);
+    card->addLayout(row);
+}
+
+void OrderDetailsScreen::buildPaymentDetailsCard(QVBoxLayout *into)
+{
+    const Json payment = *firstPresent(*m_model->orderDetails(), {"payment_details"});
+    QVBoxLayout *card = addCard(into, QStringLiteral("PAYMENT DETAILS"), QStringLiteral("paymentCard"));
+    const auto value = [&](const char *key) {
+        const Json *v = firstPresent(payment, {key});
+        return v ? jsonText(*v) : QStringLiteral("N/A");
+    };
+    card->addWidget(infoRow(QStringLiteral("Payment Method"), value("payment_method_name"), OrderIcons::card));
+    addDivider(card);
+    card->addWidget(infoRow(QStringLiteral("Status"), value("payment_status"), OrderIcons::checkCircle));
+}
+
+void OrderDetailsScreen::buildAdditionalInfoCard(QVBoxLayout *into)
+{
+    const Json list = *firstPresent(*m_model->orderDetails(), {"order_additional_data"});
+    QVBoxLayout *card = addCard(into, QStringLiteral("ADDITIONAL INFO"), QStringLiteral("additionalInfoCard"));
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (i > 0)
+            addDivider(card);
+        const QString title = jsonString(list[i], "title");
+        card->addWidget(infoRow(title, jsonString(list[i], "value"), infoIconPath(additionalInfoIcon(title))));
+    }
+}
+
+void OrderDetailsScreen::buildPriceBreakdownCard(QVBoxLayout *into)
+{
+    const Json &order = *m_model->orderDetails();
+    const auto &colors = AppTheme::colors();
+    QVBoxLayout *card = addCard(into, QStringLiteral("PRICE BREAKDOWN"), QStringLiteral("priceCard"));
+    if (const Json *totals = firstPresent(order, {"cart_total"}); totals && totals->is_array())
+        for (const Json &row : *totals) {
+            const Json *value = firstPresent(row, {"value"});
+            card->addWidget(amountRow(jsonString(row, "title"), money(value ? decimalOf(*value) : 0.0), colors.onSurface, -1));
+        }
+    const QList<FeeRow> fees = platformFees(order);
+    if (!fees.isEmpty()) {
+        card->addSpacing(8);
+        for (const FeeRow &fee : fees)
+            card->addWidget(amountRow(fee.title, money(fee.amount), fee.saving ? AppTheme::extraColors().success : colors.onSurface,
+                                      fee.saving ? QFont::DemiBold : -1));
+    }
+    addDivider(card);
+    auto *total = amountRow(QStringLiteral("Grand Total"), money(decimalOf(order, "grand_total")), colors.primary, QFont::Bold);
+    total->setObjectName(QStringLiteral("grandTotalRow"));
+    card->addWidget(total);
+}
+
+void OrderDetailsScreen::buildTransactionHistoryCard(QVBoxLayout *into)
+{
+    const Json &order = *m_model->orderDetails();
+    const Json list = *firstPresent(order, {"transaction_history"});
+    QVBoxLayout *card = addCard(into, QStringLiteral("TRANSACTION HISTORY"), QStringLiteral("transactionsCard"));
+    const std::optional<double> due = amountDue(order);
+    const QColor badgeColor = due ? AppTheme::extraColors().destructive : AppTheme::extraColors().success;
+    auto *badge = text(due ? QStringLiteral("Due:  ") + money(*due) : QStringLiteral("Paid"), AppTheme::TextStyle::LabelLarge,
+                       badgeColor, QFont::Bold);
+    badge->setObjectName(QStringLiteral("dueBadge"));
+    badge->setStyleSheet(QStringLiteral("color: %1; background: %2; border: 1px solid %3; border-radius: 10px; padding: 4px 10px;")
+                             .arg(badgeColor.name(), AppTheme::withAlpha(badgeColor, 20).name(QColor::HexArgb),
+                                  AppTheme::withAlpha(badgeColor, 80).name(QColor::HexArgb)));
+    card->addWidget(badge, 0, Qt::AlignRight);
+    for (const Json &entry : list) {
+        const bool incoming = isIncoming(entry);
+        const QColor color = incoming ? AppTheme::extraColors().statusGood : AppTheme::colors().primary;
+        auto *row = new QHBoxLayout;
+        row->setSpacing(12);
+        auto *circle = iconLabel(incoming ? OrderIcons::download : OrderIcons::receipt, 18, color, nullptr);
+        row->addWidget(circle, 0, Qt::AlignTop);
+        auto *lines = new QVBoxLayout;
+        lines->setSpacing(2);
+        auto *first = new QHBoxLayout;
+        const Json *title = firstPresent(entry, {"voucher_label", "voucher_type"});
+        first->addWidget(text(title ? jsonText(*title) : QStringLiteral("Transaction"), AppTheme::TextStyle::BodyMedium,
+                              AppTheme::colors().onSurface, QFont::DemiBold), 1);
+        first->addWidget(text(money(decimalOf(entry, "net_amount")), AppTheme::TextStyle::BodyMedium, color, QFont::Bold));
+        lines->addLayout(first);
+        auto *second = new QHBoxLayout;
+        const Json *number = firstPresent(entry, {"voucher_number"});
+        second->addWidget(text(QStringLiteral("Ref: ") + (number ? jsonText(*number) : QStringLiteral("N/A")),
+                               AppTheme::TextStyle::BodySmall, AppTheme::extraColors().hintText), 1);
+        second->addWidget(text(jsonString(entry, "date"), AppTheme::TextStyle::BodySmall, AppTheme::extraColors().hintText));
+        lines->addLayout(second);
+        if (const QString narration = jsonString(entry, "narration"); !narration.isEmpty()) {
+            auto *n = text(narration, AppTheme::TextStyle::BodySmall, AppTheme::extraColors().hintText);
+            n->setWordWrap(true);
+            lines->addWidget(n);
+        }
+        row->addLayout(lines, 1);
+        card->addLayout(row);
+    }
+}
+
+void OrderDetailsScreen::buildProductsSection(QVBoxLayout *into)
+{
+    QVBoxLayout *card = addCard(into, QStringLiteral("PRODUCTS ORDERED"), QStringLiteral("productsCard"));
+    if (m_model->isLoadingProducts()) {
+        card->addWidget(new Spinner(28, AppTheme::colors().primary), 0, Qt::AlignHCenter);
+        return;
+    }
+    const Json &lines = m_model->orderedProducts();
+    if (lines.empty()) {
+        auto *none = new TranslatedText(QStringLiteral("No products found"));
+        none->setObjectName(QStringLiteral("noProductsText"));
+        none->setAlignment(Qt::AlignCenter);
+        card->addWidget(none);
+        return;
+    }
+    const auto &colors = AppTheme::colors();
+    bool firstLine = true;
+    for (const Json &line : lines) {
+        if (!firstLine)
+            addDivider(card);
+        firstLine = false;
+        auto *row = new QWidget;
+        row->setObjectName(QStringLiteral("productRow"));
+        auto *rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        rowLayout->setSpacing(12);
+        const Json *picture = firstPresent(line, {"img_url", "image_url", "product_image"});
+        const QString url = picture && picture->is_string() ? jsonText(*picture) : QString();
+        if (!url.isEmpty())
+            rowLayout->addWidget(new CustomCachedNetworkImage(url, 72, 72, 12), 0, Qt::AlignTop);
+        else {
+            auto *placeholder = new QLabel;
+            placeholder->setFixedSize(72, 72);
+            placeholder->setAlignment(Qt::AlignCenter);
+            placeholder->setPixmap(svgIconPixmap(OrderIcons::box, 32, colors.primary, 2.0).scaled(32, 32));
+            placeholder->setStyleSheet(QStringLiteral("background: %1; border-radius: 12px;").arg(AppTheme::extraColors().primaryTint.name()));
+            rowLayout->addWidget(placeholder, 0, Qt::AlignTop);
+        }
+        auto *middle = new QVBoxLayout;
+        middle->setSpacing(4);
+        auto *name = text(displayProductName(line), AppTheme::TextStyle::BodyLarge, colors.onSurface, QFont::DemiBold);
+        name->setObjectName(QStringLiteral("productName"));
+        name->setWordWrap(true);
+        middle->addWidget(name);
+        auto *each = text(money(unitPrice(line)) + QStringLiteral(" each"), AppTheme::TextStyle::BodySmall, AppTheme::extraColors().mutedText);
+        each->setObjectName(QStringLiteral("unitPrice"));
+        middle->addWidget(each);
+        auto *qty = text(QStringLiteral("Qty: ") + quantityText(line), AppTheme::TextStyle::LabelMedium, colors.primary, QFont::DemiBold);
+        qty->setObjectName(QStringLiteral("quantityChip"));
+        qty->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 8px; padding: 2px 8px;")
+                               .arg(colors.primary.name(), AppTheme::extraColors().primaryTint.name()));
+        middle->addWidget(qty, 0, Qt::AlignLeft);
+        rowLayout->addLayout(middle, 1);
+        auto *amount = text(money(decimalOf(line, "amount_including_tax")), AppTheme::TextStyle::BodyLarge, colors.onSurface, QFont::DemiBold);
+        amount->setObjectName(QStringLiteral("lineAmount"));
+        rowLayout->addWidget(amount, 0, Qt::AlignTop);
+        card->addWidget(row);
+
+        if (!hasTax(line))
+            continue;
+        // The tax summary, collapsed at first.
+        auto *toggle = new QPushButton(QStringLiteral("Tax Summary"));
+        toggle->setObjectName(QStringLiteral("taxSummaryToggle"));
+        toggle->setCheckable(true);
+        toggle->setIcon(QIcon(svgIconPixmap(OrderIcons::receipt, 16, AppTheme::extraColors().mutedText, 2.0)));
+        toggle->setStyleSheet(QStringLiteral("QPushButton { text-align: left; background: %1; border: 1px solid %2; border-radius: 8px; padding: 6px 10px; }")
+                                  .arg(AppTheme::colors().surfaceVariant.name(), AppTheme::extraColors().divider.name()));
+        card->addWidget(toggle);
+        auto *panel = new QFrame;
+        panel->setObjectName(QStringLiteral("taxSummary"));
+        auto *panelLayout = new QVBoxLayout(panel);
+        panelLayout->setContentsMargins(12, 4, 12, 8);
+        const auto taxRow = [&](const QString &label, double value, bool isTotal) {
+            panelLayout->addWidget(amountRow(label, money(value), isTotal ? colors.onSurface : AppTheme::extraColors().mutedText,
+                                             isTotal ? QFont::Medium : -1));
+        };
+        taxRow(QStringLiteral("Base Price"), decimalOf(line, "amount_excluding_tax"), false);
+        for (const auto &[key, label] : {std::pair{"cgst", "CGST"}, {"sgst", "SGST"}, {"igst", "IGST"}, {"cess", "Cess"}})
+            if (const double value = decimalOf(line, key); value > 0)
+                taxRow(QLatin1String(label), value, false);
+        addDivider(panelLayout);
+        taxRow(QStringLiteral("Total"), decimalOf(line, "amount_including_tax"), true);
+        panel->hide();
+        connect(toggle, &QPushButton::toggled, panel, &QWidget::setVisible);
+        card->addWidget(panel);
+    }
+}
+
+void OrderDetailsScreen::openChat()
+{
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator)
+        return;
+    ScreenArgs args;
+    args.extra.insert(QStringLiteral("orderId"), m_orderId);
+    (void)navigator->push(ScreenRegistry::instance().build(ScreenNames::Chat, args));
+}
+
+void OrderDetailsScreen::printOrder() { spawn(PosPrintOptionsDialog::openForOrder(this, m_orderId)); }
+
+bool OrderDetailsScreen::launchInvoice()
+{
+    const std::optional<Json> &order = m_model->orderDetails();
+    const Json *address = order ? firstPresent(*order, {"invoice_url"}) : nullptr;
+    if (!address)
+        return false;
+    // Only web addresses are opened; anything else is refused with the same message as a failure.
+    const QUrl url(jsonText(*address));
+    if (UrlLauncher::launch(url))
+        return true;
+    showSnackMessage(this, QStringLiteral("Could not open invoice"), SnackKind::Error);
+    return false;
+}
+
+void OrderDetailsScreen::copyOrderId()
+{
+    const std::optional<Json> &order = m_model->orderDetails();
+    QApplication::clipboard()->setText(order ? shownOrderId(*order, m_orderId) : m_orderId);
+    showSnackMessage(this, QStringLiteral("Order ID copied to clipboard"), SnackKind::Plain, kCopiedMessageDuration);
+}
+
+QCoro::Task<> OrderDetailsScreen::showUpdateStatusSheet()
+{
+    QPointer<OrderDetailsScreen> self(this);
+    const bool updated = co_await OrderStatusSheet::open(this, m_model);
+    if (self && updated)
+        showSnackMessage(self, QStringLiteral("Order status updated"), SnackKind::Success);
+}
+
+void OrderDetailsScreen::retry()
+{
+    spawn(m_model->fetchOrderDetails());
+    spawn(m_model->fetchOrderProducts());
+}

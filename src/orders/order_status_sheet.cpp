@@ -1,0 +1,378 @@
+#include "orders/order_status_sheet.h"
+#include "core/format.h"
+#include "core/spawn.h"
+#include "orders/order_details_model.h"
+#include "orders/order_icons.h"
+#include "orders/order_rules.h"
+#include "ui/app_theme.h"
+#include "ui/busy_button.h"
+#include "ui/overlay_host.h"
+#include "ui/snack_bar_helper.h"
+#include "ui/spinner.h"
+#include "ui/svg_icon.h"
+#include "ui/translated_text.h"
+#include <QComboBox>
+#include <QDoubleValidator>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using namespace OrderRules;
+
+namespace {
+QString optionKey(const Json &option) { return jsonString(option, "status"); }
+QString optionId(const Json &option) { return jsonString(option, "id"); }
+QString optionTitle(const Json &option)
+{
+    const Json *title = firstPresent(option, {"status_title_for_seller", "status"});
+    return title ? jsonText(*title) : QString();
+}
+bool opens(const QString &key) { return needsAccount(key) || needsAmount(key); }
+} // namespace
+
+OrderStatusSheet::OrderStatusSheet(OrderDetailsModel *model, bool wide, QWidget *parent)
+    : QWidget(parent), m_model(model), m_wide(wide)
+{
+    setObjectName(QStringLiteral("orderStatusSheet"));
+    setMaximumWidth(wide ? kWideMaxWidth : kNarrowMaxWidth);
+    m_orderTotal = model && model->orderDetails() ? OrderRules::orderTotal(*model->orderDetails()) : 0.0;
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(8);
+    auto *scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *cards = new QWidget;
+    m_cards = new QVBoxLayout(cards);
+    m_cards->setContentsMargins(0, 0, 0, 0);
+    m_cards->setSpacing(12);
+    scroll->setWidget(cards);
+    layout->addWidget(scroll, 1);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("sheetCancelButton"));
+    cancel->setMinimumHeight(44);
+    cancel->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 12px; }")
+                              .arg(AppTheme::colors().background.name(), AppTheme::colors().onSurface.name(),
+                                   AppTheme::extraColors().divider.name()));
+    connect(cancel, &QPushButton::clicked, this, [this]() { OverlayHost::close(this); });
+    layout->addWidget(cancel);
+
+    // One amount field for every option of the sheet, starting at the order total.
+    m_amountField = new QLineEdit(Format::fixed(m_orderTotal), this);
+    m_amountField->setObjectName(QStringLiteral("amountField"));
+    auto *validator = new QDoubleValidator(0, 1e12, 2, m_amountField);
+    validator->setNotation(QDoubleValidator::StandardNotation);
+    validator->setLocale(QLocale::c());
+    m_amountField->setValidator(validator);
+    m_amountField->hide();
+
+    if (model) {
+        connect(model, &OrderDetailsModel::changed, this, [this]() { rebuild(); });
+        spawn(model->fetchStoreBankDetails());
+    }
+    rebuild();
+}
+
+OrderStatusSheet::~OrderStatusSheet() = default;
+
+QCoro::Task<bool> OrderStatusSheet::open(QWidget *context, OrderDetailsModel *model)
+{
+    OverlayHost *host = OverlayHost::of(context);
+    if (!host)
+        co_return false;
+    const bool wide = context->window()->width() > kWideFrom;
+    auto *sheet = new OrderStatusSheet(model, wide);
+    std::optional<QVariant> result;
+    if (wide) {
+        DialogOptions options;
+        options.objectName = QStringLiteral("orderStatusPanel");
+        result = co_await host->showDialog(sheet, options);
+    } else {
+        BottomSheetOptions options;
+        options.maxHeightFraction = 0.85;
+        options.maxWidth = kNarrowMaxWidth;
+        options.objectName = QStringLiteral("orderStatusBottomSheet");
+        result = co_await host->showBottomSheet(sheet, options);
+    }
+    co_return result && result->toBool();
+}
+
+const Json *OrderStatusSheet::optionAt(int index) const
+{
+    if (!m_model || index < 0 || index >= int(m_model->statusOptions().size()))
+        return nullptr;
+    return &m_model->statusOptions()[size_t(index)];
+}
+
+void OrderStatusSheet::rebuild()
+{
+    // The shared field outlives the cards it stands in.
+    m_amountField->setParent(this);
+    m_amountField->hide();
+    while (QLayoutItem *item = m_cards->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const Json options = m_model ? m_model->statusOptions() : Json::array();
+    if (options.empty()) {
+        auto *none = new TranslatedText(QStringLiteral("No further actions available."));
+        none->setObjectName(QStringLiteral("noActionsText"));
+        none->setAlignment(Qt::AlignCenter);
+        none->setMinimumHeight(60);
+        m_cards->addWidget(none);
+    }
+    for (int i = 0; i < int(options.size()); ++i)
+        m_cards->addWidget(buildOption(i, options[size_t(i)]));
+    m_cards->addStretch();
+}
+
+QWidget *OrderStatusSheet::buildOption(int index, const Json &option)
+{
+    const QString key = optionKey(option);
+    const QString id = optionId(option);
+    const QColor color = detailStatusColor(key);
+    const bool expanded = m_expanded == id;
+    const bool updating = m_updating == id;
+
+    auto *card = new QFrame;
+    card->setObjectName(QStringLiteral("statusOption"));
+    card->setProperty("statusKey", key);
+    const QColor tint = AppTheme::withAlpha(color, expanded ? 20 : 8);
+    card->setStyleSheet(QStringLiteral("#statusOption { background: %1; border: %2px solid %3; border-radius: 14px; }")
+                            .arg(tint.name(QColor::HexArgb))
+                            .arg(expanded ? 1.5 : 1.0)
+                            .arg(AppTheme::withAlpha(color, expanded ? 77 : 38).name(QColor::HexArgb)));
+    auto *layout = new QVBoxLayout(card);
+    layout->setContentsMargins(14, 10, 14, 12);
+    layout->setSpacing(8);
+
+    auto *header = new QPushButton(card);
+    header->setObjectName(QStringLiteral("statusOptionHeader"));
+    header->setFlat(true);
+    header->setCursor(Qt::PointingHandCursor);
+    header->setAccessibleName(optionTitle(option));
+    header->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; text-align: left; }"));
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *icon = new QLabel(header);
+    icon->setPixmap(svgIconPixmap(iconPath(detailStatusIcon(key)), 22, color, devicePixelRatioF()));
+    icon->setFixedSize(36, 36);
+    icon->setAlignment(Qt::AlignCenter);
+    icon->setStyleSheet(QStringLiteral("background: %1; border-radius: 18px;")
+                            .arg(AppTheme::withAlpha(color, expanded ? 38 : 20).name(QColor::HexArgb)));
+    row->addWidget(icon);
+    auto *title = new TranslatedText(optionTitle(option), header);
+    QFont titleFont = AppTheme::textStyle(AppTheme::TextStyle::TitleSmall);
+    titleFont.setWeight(QFont::DemiBold);
+    title->setFont(titleFont);
+    row->addWidget(title, 1);
+    if (updating) {
+        row->addWidget(new Spinner(18, color, header));
+    } else if (opens(key)) {
+        auto *arrow = new QLabel(header);
+        arrow->setPixmap(svgIconPixmap(expanded ? OrderIcons::expandLess : OrderIcons::expandMore, 22, color, devicePixelRatioF()));
+        row->addWidget(arrow);
+    }
+    header->setMinimumHeight(44);
+    connect(header, &QPushButton::clicked, this, [this, index]() { tapOption(index); });
+    layout->addWidget(header);
+
+    if (!expanded)
+        return card;
+    const auto label = [&](const QString &text) {
+        auto *caption = new TranslatedText(text, card);
+        QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
+        font.setWeight(QFont::Bold);
+        caption->setFont(font);
+        layout->addWidget(caption);
+    };
+    if (needsAmount(key)) {
+        label(QStringLiteral("AMOUNT"));
+        auto *field = new QWidget(card);
+        auto *fieldRow = new QHBoxLayout(field);
+        fieldRow->setContentsMargins(0, 0, 0, 0);
+        auto *prefix = new QLabel(QStringLiteral("₹ "), field);
+        fieldRow->addWidget(prefix);
+        m_amountField->setParent(field);
+        fieldRow->addWidget(m_amountField, 1);
+        m_amountField->show();
+        layout->addWidget(field);
+        auto *hint = new TranslatedText(amountHint(key, m_orderTotal), card);
+        hint->setObjectName(QStringLiteral("amountHint"));
+        layout->addWidget(hint);
+        if (!m_amountError.isEmpty()) {
+            auto *error = new QLabel(m_amountError, card);
+            error->setObjectName(QStringLiteral("amountError"));
+            error->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().error.name()));
+            layout->addWidget(error);
+        }
+    }
+    if (needsAccount(key)) {
+        const bool refund = isRefund(key);
+        label(refund ? QStringLiteral("REFUND VIA") : QStringLiteral("PAYMENT VIA"));
+        auto *accounts = new QComboBox(card);
+        accounts->setObjectName(QStringLiteral("accountChoice"));
+        accounts->setPlaceholderText(refund ? QStringLiteral("Select Refund Account") : QStringLiteral("Select Payment Account"));
+        int chosen = -1;
+        const Json banks = m_model ? m_model->storeBankAccounts() : Json::array();
+        for (const Json &account : banks) {
+            const Json *name = firstPresent(account, {"account_holder_name", "bank_name"});
+            const Json accountId = account.is_object() ? account.value("id", Json()) : Json();
+            accounts->addItem(name ? jsonText(*name) : QStringLiteral("Unknown"), QString::fromStdString(accountId.dump()));
+            if (!m_chosenAccount.is_null() && accountId == m_chosenAccount)
+                chosen = accounts->count() - 1;
+        }
+        accounts->setCurrentIndex(chosen);
+        connect(accounts, &QComboBox::activated, this, [this, accounts](int row) {
+            chooseAccount(parseJson(accounts->itemData(row).toString().toUtf8()).value_or(Json()));
+        });
+        layout->addWidget(accounts);
+    }
+    auto *confirmButton = new BusyButton(QStringLiteral("Confirm Update"), card);
+    confirmButton->setObjectName(QStringLiteral("confirmUpdateButton"));
+    confirmButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 10px; min-height: 40px; }")
+                                     .arg(color.name(), AppTheme::colors().onPrimary.name()));
+    confirmButton->setBusy(updating);
+    confirmButton->setEnabled(!updating);
+    connect(confirmButton, &QPushButton::clicked, this, [this, index]() { spawn(handleAction(index)); });
+    layout->addWidget(confirmButton);
+    return card;
+}
+
+void OrderStatusSheet::chooseAccount(const Json &accountId)
+{
+    // Once chosen, the account stays for the life of the sheet.
+    m_chosenAccount = accountId;
+}
+
+void OrderStatusSheet::tapOption(int index)
+{
+    const Json *option = optionAt(index);
+    if (!option)
+        return;
+    const QString id = optionId(*option);
+    if (m_updating == id)
+        return;
+    if (!opens(optionKey(*option))) {
+        spawn(handleAction(index));
+        return;
+    }
+    if (m_expanded == id) {
+        m_expanded.reset();
+    } else {
+        m_expanded = id;
+        m_amountError.clear();
+        if (m_chosenAccount.is_null() && m_model && !m_model->storeBankAccounts().empty()) {
+            const Json &first = m_model->storeBankAccounts()[0];
+            m_chosenAccount = first.is_object() ? first.value("id", Json()) : Json();
+        }
+    }
+    rebuild();
+}
+
+QCoro::Task<bool> OrderStatusSheet::confirm(const QString &title, const QString &text, const QColor &color)
+{
+    OverlayHost *host = OverlayHost::of(this);
+    if (!host)
+        co_return false;
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("statusConfirmDialog"));
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(12);
+    auto *heading = new TranslatedText(title, content);
+    heading->setObjectName(QStringLiteral("confirmTitle"));
+    heading->setFont(AppTheme::textStyle(AppTheme::TextStyle::TitleLarge));
+    layout->addWidget(heading);
+    auto *body = new TranslatedText(text, content);
+    body->setObjectName(QStringLiteral("confirmText"));
+    body->setMaxLines(4);
+    layout->addWidget(body);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto *back = new QPushButton(QStringLiteral("No, Go Back"), content);
+    back->setObjectName(QStringLiteral("confirmNoButton"));
+    back->setProperty("variant", QStringLiteral("text"));
+    connect(back, &QPushButton::clicked, back, [back]() { OverlayHost::close(back, QVariant(false)); });
+    auto *yes = new QPushButton(QStringLiteral("Yes, Confirm"), content);
+    yes->setObjectName(QStringLiteral("confirmYesButton"));
+    yes->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 8px; padding: 8px 16px; }")
+                           .arg(color.name(), AppTheme::colors().onPrimary.name()));
+    connect(yes, &QPushButton::clicked, yes, [yes]() { OverlayHost::close(yes, QVariant(true)); });
+    buttons->addWidget(back);
+    buttons->addWidget(yes);
+    layout->addLayout(buttons);
+    DialogOptions options;
+    options.objectName = QStringLiteral("statusConfirm");
+    const std::optional<bool> answer = co_await host->showDialogFor<bool>(content, options);
+    co_return answer.value_or(false);
+}
+
+QCoro::Task<> OrderStatusSheet::handleAction(int index)
+{
+    const Json *found = optionAt(index);
+    if (!found || m_updating)
+        co_return;
+    const Json option = *found;
+    const QString key = optionKey(option);
+    const QColor color = detailStatusColor(key);
+    std::optional<double> amount;
+    // An option that takes an amount sends one above 0, never a silent nothing.
+    if (needsAmount(key)) {
+        const std::variant<double, QString> checked = checkAmount(key, m_amountField->text(), m_orderTotal);
+        if (const QString *message = std::get_if<QString>(&checked)) {
+            m_amountError = *message;
+            m_expanded = optionId(option);
+            rebuild();
+            co_return;
+        }
+        amount = std::get<double>(checked);
+        m_amountError.clear();
+    }
+    QPointer<OrderStatusSheet> self(this);
+    if (confirmsCancel(key)) {
+        const QString title = QStringLiteral("Cancel Order?");
+        const QString text =
+            QStringLiteral("Are you absolutely sure you want to cancel this order? This action cannot be reversed.");
+        const bool yes = co_await confirm(title, text, color);
+        if (!self || !yes)
+            co_return;
+    } else if (confirmsPartialReturn(key)) {
+        const QString title = QStringLiteral("Confirm Partial Return");
+        const QString text = partialReturnText(amount.value_or(0));
+        const bool yes = co_await confirm(title, text, color);
+        if (!self || !yes)
+            co_return;
+    }
+    co_await proceedUpdate(index, amount);
+}
+
+QCoro::Task<> OrderStatusSheet::proceedUpdate(int index, std::optional<double> amount)
+{
+    const Json *found = optionAt(index);
+    if (!found || !m_model)
+        co_return;
+    const Json option = *found;
+    const QString key = optionKey(option);
+    const Json statusId = option.value("id", Json());
+    const Json account = m_chosenAccount;
+    m_updating = optionId(option);
+    rebuild();
+    QPointer<OrderStatusSheet> self(this);
+    QPointer<OrderDetailsModel> model(m_model);
+    const std::optional<QString> failure = co_await model->updateOrderStatus(key, statusId, amount, account);
+    if (!self)
+        co_return;
+    self->m_updating.reset();
+    if (!failure) {
+        OverlayHost::close(self, QVariant(true));
+        co_return;
+    }
+    self->rebuild();
+    showSnackMessage(self, QStringLiteral("Error: ") + *failure, SnackKind::Error);
+}

@@ -1,0 +1,529 @@
+#include "orders/orders_list_screen.h"
+#include "core/log.h"
+#include "core/page_loader.h"
+#include "core/spawn.h"
+#include "dashboard/store_main_drawer.h"
+#include "orders/order_icons.h"
+#include "orders/order_list_model.h"
+#include "orders/orders_api.h"
+#include "ui/app_theme.h"
+#include "ui/navigator.h"
+#include "ui/overlay_host.h"
+#include "ui/screen_names.h"
+#include "ui/screen_registry.h"
+#include "ui/spinner.h"
+#include "ui/svg_icon.h"
+#include "ui/translated_text.h"
+#include <QDateEdit>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using OrderRules::DateRange;
+
+namespace {
+Q_LOGGING_CATEGORY(lcOrders, "Orders")
+
+QToolButton *iconButton(QStringView icon, const QString &name, const QString &objectName, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(objectName);
+    button->setAccessibleName(name);
+    button->setToolTip(name);
+    button->setIcon(QIcon(svgIconPixmap(icon, 22, AppTheme::colors().primary, 2.0)));
+    button->setIconSize(QSize(22, 22));
+    button->setFixedSize(40, 40);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: 1px solid %2; border-radius: 10px; }")
+                              .arg(AppTheme::colors().background.name(), AppTheme::extraColors().divider.name()));
+    return button;
+}
+
+QString pillStyle(bool selected)
+{
+    const auto &colors = AppTheme::colors();
+    const auto &extra = AppTheme::extraColors();
+    return QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 16px;"
+                          " padding: 6px 16px; font-weight: 600; }")
+        .arg(selected ? colors.primary.name() : colors.background.name(),
+             selected ? colors.onPrimary.name() : extra.bodyText.name(),
+             selected ? colors.primary.name() : extra.fieldBorder.name());
+}
+} // namespace
+
+OrdersListScreen::OrdersListScreen(std::optional<QString> storeId, std::function<void()> onOpenDrawer, QWidget *parent)
+    : Screen(parent), m_givenStoreId(std::move(storeId)), m_onOpenDrawer(std::move(onOpenDrawer))
+{
+    setObjectName(QStringLiteral("OrdersListScreen"));
+    setTitle(QStringLiteral("Orders"));
+
+    m_orders = new OrderListModel(this);
+    m_loader = new PageLoader(
+        [this](int page) {
+            // Built before the await: the filters as they stand when the page is asked.
+            const std::optional<QString> store = m_storeId;
+            Json query = OrderRules::listQuery(m_selectedStatus, m_dateRange);
+            return OrdersApi::fetchOrders(store, std::move(query), page);
+        },
+        this);
+    m_orders->follow(m_loader);
+    // After each page: options from the orders when none came from the back-end.
+    connect(m_loader, &PageLoader::firstPageLoaded, this, [this]() { deriveStatusOptions(); updateBody(); });
+    connect(m_loader, &PageLoader::pageLoaded, this, [this]() { deriveStatusOptions(); updateBody(); });
+    connect(m_loader, &PageLoader::loadingChanged, this, [this]() { updateBody(); });
+    connect(m_loader, &PageLoader::errorChanged, this, [this]() {
+        if (m_loader->error())
+            qCDebug(lcOrders).noquote() << QStringLiteral("Error fetching orders: ") + m_loader->errorText();
+    });
+
+    buildBanner();
+
+    m_body = new QStackedWidget(this);
+    m_body->setObjectName(QStringLiteral("ordersBody"));
+    auto *empty = new QWidget(m_body);
+    auto *emptyLayout = new QVBoxLayout(empty);
+    emptyLayout->addStretch();
+    auto *emptyIcon = new QLabel(empty);
+    emptyIcon->setPixmap(svgIconPixmap(OrderIcons::receipt, 64, AppTheme::extraColors().hintText, devicePixelRatioF()));
+    emptyLayout->addWidget(emptyIcon, 0, Qt::AlignHCenter);
+    auto *emptyText = new TranslatedText(QStringLiteral("No orders found"), empty);
+    emptyText->setObjectName(QStringLiteral("noOrdersText"));
+    emptyText->setAlignment(Qt::AlignCenter);
+    emptyLayout->addWidget(emptyText, 0, Qt::AlignHCenter);
+    emptyLayout->addStretch();
+    m_body->addWidget(empty);
+
+    auto *listPage = new QWidget(m_body);
+    auto *listLayout = new QVBoxLayout(listPage);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    m_view = new QListView(listPage);
+    m_view->setObjectName(QStringLiteral("ordersView"));
+    m_view->setModel(m_orders);
+    m_delegate = new OrderCardDelegate(m_view);
+    m_view->setItemDelegate(m_delegate);
+    m_view->setSpacing(OrderCardDelegate::kSpacing / 2);
+    m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_view->verticalScrollBar()->setSingleStep(20);
+    m_view->setSelectionMode(QAbstractItemView::NoSelection);
+    m_view->setFrameShape(QFrame::NoFrame);
+    m_view->setMouseTracking(true);
+    m_view->viewport()->setCursor(Qt::PointingHandCursor);
+    m_view->setStyleSheet(QStringLiteral("QListView { background: %1; }").arg(AppTheme::colors().surface.name()));
+    connect(m_view, &QListView::clicked, this, [this](const QModelIndex &index) {
+        if (const Json *order = RecordListModel::recordAt(index))
+            openOrder(*order);
+    });
+    connect(m_view, &QListView::activated, this, [this](const QModelIndex &index) {
+        if (const Json *order = RecordListModel::recordAt(index))
+            openOrder(*order);
+    });
+    listLayout->addWidget(m_view, 1);
+    m_moreSpinner = new Spinner(24, AppTheme::colors().primary, listPage);
+    m_moreSpinner->setObjectName(QStringLiteral("loadingMoreSpinner"));
+    m_moreSpinner->hide();
+    listLayout->addWidget(m_moreSpinner, 0, Qt::AlignHCenter);
+    m_body->addWidget(listPage);
+    setContent(m_body);
+
+    // Further pages: near the end of the list, and while the cards do not fill the view.
+    loadPagesOnScroll(m_view, m_loader, 0);
+    QScrollBar *bar = m_view->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, m_loader, [this, bar](int value) {
+        if (value >= kLoadMoreAt * bar->maximum())
+            spawn(m_loader->loadMore());
+    });
+
+    const auto reloadOnEvent = [self = QPointer<OrdersListScreen>(this)]() {
+        if (self)
+            self->refresh();
+    };
+    m_orderPlacedSubscription = EventBus::instance().on<OrderPlacedEvent>([reloadOnEvent](const OrderPlacedEvent &) { reloadOnEvent(); });
+    m_statusUpdatedSubscription =
+        EventBus::instance().on<OrderStatusUpdatedEvent>([reloadOnEvent](const OrderStatusUpdatedEvent &) { reloadOnEvent(); });
+
+    setLoading(true);
+    QPointer<OrdersListScreen> self(this);
+    QTimer::singleShot(0, this, [self]() {
+        if (self)
+            self->init();
+    });
+    rebuildStatusRow();
+    updateDateButton();
+}
+
+OrdersListScreen::~OrdersListScreen() = default;
+
+void OrdersListScreen::init()
+{
+    m_storeId = m_givenStoreId;
+    if (m_storeId) {
+        spawn(fetchStoreName());
+        spawn(fetchStatusOptions());
+    }
+    refresh();
+}
+
+QString OrdersListScreen::bannerTitle() const
+{
+    return OrderRules::titleCase(m_storeName.value_or(QStringLiteral("Store Orders")));
+}
+
+QWidget *OrdersListScreen::bannerControl(const QString &label, QToolButton *button, TranslatedText **labelOut)
+{
+    auto *box = new QWidget;
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    auto *caption = new TranslatedText(label, box);
+    QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
+    font.setWeight(QFont::Bold);
+    caption->setFont(font);
+    caption->setAlignment(Qt::AlignHCenter);
+    layout->addWidget(caption, 0, Qt::AlignHCenter);
+    layout->addWidget(button, 0, Qt::AlignHCenter);
+    if (labelOut)
+        *labelOut = caption;
+    return box;
+}
+
+QWidget *OrdersListScreen::buildBanner()
+{
+    auto *banner = new QFrame(this);
+    banner->setObjectName(QStringLiteral("ordersBanner"));
+    banner->setStyleSheet(QStringLiteral("#ordersBanner { background: %1; border-bottom: 1px solid %2; }")
+                              .arg(AppTheme::extraColors().primaryWash.name(), AppTheme::extraColors().divider.name()));
+    auto *column = new QVBoxLayout(banner);
+    column->setContentsMargins(16, 12, 16, 10);
+    column->setSpacing(10);
+
+    auto *row = new QHBoxLayout;
+    row->setSpacing(14);
+    auto *menu = iconButton(OrderIcons::menu, QStringLiteral("Menu"), QStringLiteral("menuButton"), banner);
+    connect(menu, &QToolButton::clicked, this, &OrdersListScreen::openMenu);
+    row->addWidget(bannerControl(QStringLiteral("MENU"), menu));
+
+    auto *titleBox = new QVBoxLayout;
+    titleBox->setSpacing(2);
+    m_title = new QLabel(bannerTitle(), banner);
+    m_title->setObjectName(QStringLiteral("ordersTitle"));
+    m_title->setFont(AppTheme::textStyle(AppTheme::TextStyle::TitleLarge));
+    m_title->setMinimumWidth(80);
+    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    titleBox->addWidget(m_title);
+    auto *tag = new TranslatedText(QStringLiteral("ORDER HISTORY"), banner);
+    QFont tagFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
+    tagFont.setWeight(QFont::Bold);
+    tagFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
+    tag->setFont(tagFont);
+    titleBox->addWidget(tag);
+    row->addLayout(titleBox, 1);
+
+    m_dateButton = iconButton(OrderIcons::calendar, QStringLiteral("Date"), QStringLiteral("dateButton"), banner);
+    connect(m_dateButton, &QToolButton::clicked, this, [this]() {
+        if (m_dateRange)
+            applyDateRange(std::nullopt);
+        else
+            spawn(pickDateRange());
+    });
+    row->addWidget(bannerControl(QStringLiteral("DATE"), m_dateButton, &m_dateLabel));
+    m_searchButton = iconButton(OrderIcons::search, QStringLiteral("Search"), QStringLiteral("searchButton"), banner);
+    connect(m_searchButton, &QToolButton::clicked, this, &OrdersListScreen::toggleSearch);
+    row->addWidget(bannerControl(QStringLiteral("SEARCH"), m_searchButton));
+    // A desktop client has no pull-to-refresh: the refresh control is always there.
+    auto *refreshButton = iconButton(OrderIcons::refresh, QStringLiteral("Refresh"), QStringLiteral("refreshButton"), banner);
+    connect(refreshButton, &QToolButton::clicked, this, [this]() { refresh(); });
+    row->addWidget(bannerControl(QStringLiteral("REFRESH"), refreshButton));
+    column->addLayout(row);
+
+    auto *scroll = new QScrollArea(banner);
+    scroll->setObjectName(QStringLiteral("statusScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFixedHeight(48);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    m_statusRow = new QWidget;
+    m_statusRow->setObjectName(QStringLiteral("statusRow"));
+    m_statusLayout = new QHBoxLayout(m_statusRow);
+    m_statusLayout->setContentsMargins(0, 2, 0, 2);
+    m_statusLayout->setSpacing(8);
+    scroll->setWidget(m_statusRow);
+    column->addWidget(scroll);
+
+    m_searchField = new QLineEdit(banner);
+    m_searchField->setObjectName(QStringLiteral("searchField"));
+    m_searchField->setPlaceholderText(QStringLiteral("Search orders..."));
+    m_searchField->setClearButtonEnabled(true);
+    m_searchField->hide();
+    connect(m_searchField, &QLineEdit::returnPressed, this, &OrdersListScreen::submitSearch);
+    column->addWidget(m_searchField);
+    return banner;
+}
+
+void OrdersListScreen::rebuildStatusRow()
+{
+    qDeleteAll(m_statusButtons);
+    m_statusButtons.clear();
+    while (QLayoutItem *item = m_statusLayout->takeAt(0))
+        delete item;
+    delete m_statusSpinner;
+    m_statusSpinner = nullptr;
+    if (m_isLoadingStatuses) {
+        m_statusSpinner = new Spinner(18, AppTheme::colors().primary, m_statusRow);
+        m_statusLayout->addWidget(m_statusSpinner);
+        m_statusLayout->addStretch();
+        return;
+    }
+    for (const OrderRules::StatusButton &button : OrderRules::statusButtons(m_statusOptions)) {
+        auto *pill = new QPushButton(button.label, m_statusRow);
+        pill->setObjectName(QStringLiteral("statusButton"));
+        pill->setProperty("statusKey", button.id ? QVariant(*button.id) : QVariant());
+        const bool selected = button.id == m_selectedStatus;
+        pill->setCheckable(true);
+        pill->setChecked(selected);
+        pill->setStyleSheet(pillStyle(selected));
+        pill->setCursor(Qt::PointingHandCursor);
+        const std::optional<QString> id = button.id;
+        connect(pill, &QPushButton::clicked, this, [this, id, pill]() {
+            pill->setChecked(id == m_selectedStatus);
+            selectStatus(id);
+        });
+        m_statusLayout->addWidget(pill);
+        m_statusButtons.append(pill);
+    }
+    m_statusLayout->addStretch();
+}
+
+void OrdersListScreen::selectStatus(const std::optional<QString> &status)
+{
+    if (status == m_selectedStatus)
+        return;
+    m_selectedStatus = status;
+    rebuildStatusRow();
+    refresh();
+}
+
+void OrdersListScreen::applyDateRange(const std::optional<DateRange> &range)
+{
+    if (range == m_dateRange)
+        return;
+    m_dateRange = range;
+    updateDateButton();
+    refresh();
+}
+
+void OrdersListScreen::updateDateButton()
+{
+    const bool set = m_dateRange.has_value();
+    m_dateButton->setIcon(QIcon(svgIconPixmap(set ? OrderIcons::close : OrderIcons::calendar, 22,
+                                              set ? AppTheme::extraColors().destructive : AppTheme::colors().primary, 2.0)));
+    m_dateButton->setAccessibleName(set ? QStringLiteral("Clear date range") : QStringLiteral("Date"));
+    if (m_dateLabel)
+        m_dateLabel->setText(set ? QStringLiteral("CLEAR") : QStringLiteral("DATE"));
+}
+
+QCoro::Task<> OrdersListScreen::pickDateRange()
+{
+    OverlayHost *host = OverlayHost::of(this);
+    if (!host)
+        co_return;
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("dateRangePicker"));
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(12);
+    auto *heading = new TranslatedText(QStringLiteral("Select date range"), content);
+    heading->setFont(AppTheme::textStyle(AppTheme::TextStyle::TitleMedium));
+    layout->addWidget(heading);
+    const QDate last = QDateTime::currentDateTime().addDays(1).date();
+    const auto dateField = [&](const QString &name, const QDate &value) {
+        auto *edit = new QDateEdit(content);
+        edit->setObjectName(name);
+        edit->setCalendarPopup(true);
+        edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        edit->setDateRange(kFirstPickableDate, last);
+        edit->setDate(value);
+        layout->addWidget(edit);
+        return edit;
+    };
+    const QDate today = QDate::currentDate();
+    QDateEdit *start = dateField(QStringLiteral("rangeStart"), m_dateRange ? m_dateRange->start : today);
+    QDateEdit *end = dateField(QStringLiteral("rangeEnd"), m_dateRange ? m_dateRange->end : today);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), content);
+    cancel->setObjectName(QStringLiteral("rangeCancel"));
+    cancel->setProperty("variant", QStringLiteral("text"));
+    connect(cancel, &QPushButton::clicked, cancel, [cancel]() { OverlayHost::close(cancel); });
+    auto *save = new QPushButton(QStringLiteral("Save"), content);
+    save->setObjectName(QStringLiteral("rangeSave"));
+    connect(save, &QPushButton::clicked, save, [save, start, end]() {
+        const QDate from = std::min(start->date(), end->date());
+        const QDate to = std::max(start->date(), end->date());
+        OverlayHost::close(save, QVariant(QVariantList{from, to}));
+    });
+    buttons->addWidget(cancel);
+    buttons->addWidget(save);
+    layout->addLayout(buttons);
+
+    QPointer<OrdersListScreen> self(this);
+    DialogOptions options;
+    options.objectName = QStringLiteral("dateRangeDialog");
+    const std::optional<QVariant> picked = co_await host->showDialog(content, options);
+    if (!self || !picked)
+        co_return;
+    const QVariantList dates = picked->toList();
+    if (dates.size() == 2)
+        self->applyDateRange(DateRange{dates[0].toDate(), dates[1].toDate()});
+}
+
+void OrdersListScreen::toggleSearch()
+{
+    m_showSearch = !m_showSearch;
+    m_searchField->setVisible(m_showSearch);
+    m_searchButton->setIcon(QIcon(svgIconPixmap(m_showSearch ? OrderIcons::close : OrderIcons::search, 22,
+                                                AppTheme::colors().primary, 2.0)));
+    updateLayout();
+    if (m_showSearch) {
+        m_searchField->setFocus();
+        return;
+    }
+    m_searchField->clear();
+    refresh();
+}
+
+void OrdersListScreen::submitSearch() { refresh(); }
+
+void OrdersListScreen::openMenu()
+{
+    if (m_onOpenDrawer) {
+        m_onOpenDrawer();
+        return;
+    }
+    StoreMainDrawer::open(window(), m_storeId.value_or(QString()), m_storeName.value_or(QStringLiteral("Store")));
+}
+
+void OrdersListScreen::openOrder(const Json &order)
+{
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator)
+        return;
+    ScreenArgs args;
+    args.storeId = OrderRules::cardStoreId(order, m_storeId.value_or(QString()));
+    args.extra.insert(QStringLiteral("orderId"), OrderRules::cardOrderId(order));
+    (void)navigator->push(ScreenRegistry::instance().build(ScreenNames::OrderDetails, args));
+}
+
+QCoro::Task<Json> OrdersListScreen::fetch()
+{
+    co_await m_loader->reload();
+    co_return Json::array();
+}
+
+void OrdersListScreen::apply(Json)
+{
+    markLoaded();
+    updateBody();
+}
+
+QString OrdersListScreen::errorTextFor(std::exception_ptr error) const { return exceptionText(error); }
+
+void OrdersListScreen::deriveStatusOptions()
+{
+    if (!m_statusOptions.empty() || m_orders->records().empty())
+        return;
+    m_statusOptions = OrderRules::statusOptionsFromOrders(m_orders->records());
+    rebuildStatusRow();
+}
+
+void OrdersListScreen::updateBody()
+{
+    m_body->setCurrentIndex(m_orders->rowCount() == 0 ? 0 : 1);
+    // A further page is on its way (a first page shows the screen's own loading state).
+    const bool more = m_loader->isLoading() && !isLoading() && m_orders->rowCount() > 0;
+    m_moreSpinner->setVisible(more);
+}
+
+QCoro::Task<> OrdersListScreen::fetchStoreName()
+{
+    QPointer<OrdersListScreen> self(this);
+    const QString storeId = m_storeId.value_or(QString());
+    try {
+        const std::optional<QString> name = co_await OrdersApi::fetchStoreName(storeId);
+        if (self && name) {
+            self->m_storeName = name;
+            self->m_title->setText(self->bannerTitle());
+        }
+    } catch (...) {
+        qCDebug(lcOrders).noquote() << QStringLiteral("❌ Error fetching store name: ") + exceptionText(std::current_exception());
+    }
+}
+
+QCoro::Task<> OrdersListScreen::fetchStatusOptions()
+{
+    QPointer<OrdersListScreen> self(this);
+    m_isLoadingStatuses = true;
+    rebuildStatusRow();
+    const QString storeId = m_storeId.value_or(QString());
+    Json options = Json::array();
+    try {
+        options = co_await OrdersApi::fetchStatusOptions(storeId);
+    } catch (...) {
+        qCDebug(lcOrders).noquote() << QStringLiteral("❌ Error fetching status options: ") + exceptionText(std::current_exception());
+    }
+    if (!self)
+        co_return;
+    self->m_isLoadingStatuses = false;
+    self->m_statusOptions = std::move(options);
+    self->rebuildStatusRow();
+}
+
+void OrdersListScreen::resizeEvent(QResizeEvent *event)
+{
+    Screen::resizeEvent(event);
+    updateLayout();
+}
+
+void OrdersListScreen::updateLayout()
+{
+    auto *banner = findChild<QFrame *>(QStringLiteral("ordersBanner"));
+    if (!banner)
+        return;
+    const int bannerHeight = banner->sizeHint().height();
+    banner->setGeometry(0, 0, width(), bannerHeight);
+    banner->raise();
+    setContentsMargins(0, bannerHeight, 0, 0);
+
+    const int viewportWidth = m_view->viewport()->width() > 0 ? m_view->viewport()->width() : width();
+    const bool grid = width() > kGridFrom;
+    // Each card has half the spacing around it: cards stand a full spacing apart.
+    const int spacing = OrderCardDelegate::kSpacing;
+    int cellWidth = viewportWidth - spacing;
+    if (grid) {
+        const int columns = std::max(1, (viewportWidth + OrderCardDelegate::kGridMaxCellWidth + spacing - 1)
+                                            / (OrderCardDelegate::kGridMaxCellWidth + spacing));
+        cellWidth = viewportWidth / columns - spacing - 1;
+    }
+    if (grid != m_grid) {
+        m_grid = grid;
+        m_view->setViewMode(grid ? QListView::IconMode : QListView::ListMode);
+        m_view->setFlow(grid ? QListView::LeftToRight : QListView::TopToBottom);
+        m_view->setWrapping(grid);
+        m_view->setResizeMode(QListView::Adjust);
+        m_view->setMovement(QListView::Static);
+    }
+    m_delegate->setGrid(grid, std::max(200, cellWidth));
+    m_view->doItemsLayout();
+}

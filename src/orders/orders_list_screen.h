@@ -1,0 +1,107 @@
+#pragma once
+#include "core/event_bus.h"
+#include "core/json.h"
+#include "orders/order_rules.h"
+#include "ui/screen.h"
+#include <QList>
+#include <functional>
+#include <optional>
+
+class OrderCardDelegate;
+class OrderListModel;
+class PageLoader;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+class Spinner;
+class TranslatedText;
+
+// The store's order register: the orders page by page as the back-end returns them, under a
+// banner with the menu, the title, a date filter, a search field, a refresh control and a row of
+// status filters. A card opens the order's detail. Every order placed at the counter or changed
+// on a detail reloads the first page with the filters kept.
+class OrdersListScreen : public Screen
+{
+    Q_OBJECT
+public:
+    static constexpr double kLoadMoreAt = 0.9;   // of the scroll range
+    static constexpr int kGridFrom = 600;        // wider than this: a grid of cards
+    static inline const QDate kFirstPickableDate{2020, 1, 1};
+
+    OrdersListScreen(std::optional<QString> storeId, std::function<void()> onOpenDrawer, QWidget *parent = nullptr);
+    ~OrdersListScreen() override;
+
+    std::optional<QString> storeId() const { return m_storeId; }
+    std::optional<QString> storeName() const { return m_storeName; }
+    QString bannerTitle() const;
+    OrderListModel *orders() const { return m_orders; }
+    PageLoader *loader() const { return m_loader; }
+    QListView *view() const { return m_view; }
+    bool usesGrid() const { return m_grid; }
+    const Json &statusOptions() const { return m_statusOptions; }
+    std::optional<QString> selectedStatus() const { return m_selectedStatus; }
+    std::optional<OrderRules::DateRange> dateRange() const { return m_dateRange; }
+    QList<QPushButton *> statusButtons() const { return m_statusButtons; }
+    bool showsSearch() const { return m_showSearch; }
+
+    // The banner's and the status row's actions.
+    void selectStatus(const std::optional<QString> &status);
+    void applyDateRange(const std::optional<OrderRules::DateRange> &range);
+    void toggleSearch();
+    void submitSearch();
+    QCoro::Task<> pickDateRange();
+    // Opens the order's detail.
+    void openOrder(const Json &order);
+
+protected:
+    QCoro::Task<Json> fetch() override;
+    void apply(Json data) override;
+    QString errorTextFor(std::exception_ptr error) const override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void init();
+    QWidget *buildBanner();
+    QWidget *bannerControl(const QString &label, QToolButton *button, TranslatedText **labelOut = nullptr);
+    void rebuildStatusRow();
+    void deriveStatusOptions();
+    void updateBody();
+    void updateLayout();
+    void updateDateButton();
+    void openMenu();
+    QCoro::Task<> fetchStoreName();
+    QCoro::Task<> fetchStatusOptions();
+
+    std::optional<QString> m_storeId;
+    std::optional<QString> m_givenStoreId;
+    std::function<void()> m_onOpenDrawer;
+    std::optional<QString> m_storeName;
+    Json m_statusOptions = Json::array();
+    bool m_isLoadingStatuses = false;
+    std::optional<QString> m_selectedStatus;
+    std::optional<OrderRules::DateRange> m_dateRange;
+    bool m_showSearch = false;
+    bool m_grid = false;
+
+    OrderListModel *m_orders = nullptr;
+    OrderCardDelegate *m_delegate = nullptr;
+    PageLoader *m_loader = nullptr;
+    QStackedWidget *m_body = nullptr;
+    QListView *m_view = nullptr;
+    Spinner *m_moreSpinner = nullptr;
+    QLabel *m_title = nullptr;
+    QToolButton *m_dateButton = nullptr;
+    TranslatedText *m_dateLabel = nullptr;
+    QToolButton *m_searchButton = nullptr;
+    QLineEdit *m_searchField = nullptr;
+    QWidget *m_statusRow = nullptr;
+    QHBoxLayout *m_statusLayout = nullptr;
+    Spinner *m_statusSpinner = nullptr;
+    QList<QPushButton *> m_statusButtons;
+    EventSubscription m_orderPlacedSubscription;
+    EventSubscription m_statusUpdatedSubscription;
+};
