@@ -10,6 +10,8 @@
 #include "auth/splash_screen.h"
 #include "chat/chat_screen.h"
 #include "dashboard/store_owner_dashboard_screen.h"
+#include "orders/order_details_screen.h"
+#include "orders/orders_list_screen.h"
 #include "pos/store_owner_pos_screen.h"
 #include "printing/receipt_kot_editor_screen.h"
 #include "store_registration/create_store_screen.h"
@@ -55,8 +57,12 @@ void registerAppScreens(ScreenRegistry &registry)
                             [](const ScreenArgs &) { return new ReceiptKotEditorScreen; });
 
     // Orders, tables, addresses and store registration.
-    registry.registerPlaceholder(ScreenNames::OrdersList, QStringLiteral("Orders"));
-    registry.registerPlaceholder(ScreenNames::OrderDetails, QStringLiteral("Order Details"));
+    registry.registerScreen(ScreenNames::OrdersList, QStringLiteral("Orders"), [](const ScreenArgs &a) {
+        return new OrdersListScreen(a.storeId, a.onOpenDrawer);
+    });
+    registry.registerScreen(ScreenNames::OrderDetails, QStringLiteral("Order Details"), [](const ScreenArgs &a) {
+        return new OrderDetailsScreen(a.extra.value(QStringLiteral("orderId")).toString(), a.storeId.value_or(QString()));
+    });
     registry.registerScreen(ScreenNames::TableManagement, QStringLiteral("Table Management"), [](const ScreenArgs &a) {
         return new TableManagementScreen(a.storeId.value_or(QString()));
     });
