@@ -365,13 +365,13 @@ void PosCartSheet::rebuildSummary()
     while (QLayoutItem *item = m_summaryLayout->takeAt(0)) {
         if (QWidget *widget = item->widget()) {
             widget->hide();
-            widget->setObjectName(QString());
             widget->deleteLater();
         }
         delete item;
     }
     const Json &validated = m_cart->validatedCart();
     const Json rows = validated.is_object() ? validated.value("cart_total", Json()) : Json();
+    m_summaryTexts.clear();
     m_summary->setVisible(!rows.is_null());
     if (rows.is_null())
         return;
@@ -389,7 +389,7 @@ void PosCartSheet::rebuildSummary()
         QLabel *total = plainLabel(Format::rupees(m_cart->catalogue()->state().grandTotal),
                                    QStringLiteral("color: %1; font-weight: 800; font-size: 15px;").arg(colors.primary.name()),
                                    head);
-        total->setObjectName(QStringLiteral("summaryTotal"));
+        m_summaryTexts << total->text();
         headRow->addWidget(total);
     }
     m_summaryLayout->addWidget(head);
@@ -401,7 +401,6 @@ void PosCartSheet::rebuildSummary()
     m_summaryLayout->addWidget(divider);
     for (const Json &entry : rows) {
         auto *line = new QWidget(m_summary);
-        line->setObjectName(QStringLiteral("summaryRow"));
         line->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto *lineRow = new QHBoxLayout(line);
         lineRow->setContentsMargins(0, 0, 0, 0);
@@ -411,6 +410,7 @@ void PosCartSheet::rebuildSummary()
         auto *amount = new TranslatedText(QStringLiteral("₹") + (hasValue ? jsonText(entry["value"]) : QStringLiteral("0.0")),
                                           line);
         amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_summaryTexts << titleText->text() + QLatin1Char('|') + amount->text();
         lineRow->addWidget(amount);
         m_summaryLayout->addWidget(line);
     }
@@ -441,19 +441,4 @@ bool PosCartSheet::showsFooter() const { return !m_footer->isHidden(); }
 
 bool PosCartSheet::showsOptionRows() const { return !m_rows->isHidden(); }
 
-QStringList PosCartSheet::summaryTexts() const
-{
-    QStringList texts;
-    if (m_summary->isHidden())
-        return texts;
-    if (auto *total = m_summary->findChild<QLabel *>(QStringLiteral("summaryTotal")); total && !total->isHidden())
-        texts << total->text();
-    for (QWidget *row : m_summary->findChildren<QWidget *>(QStringLiteral("summaryRow"))) {
-        if (row->isHidden())
-            continue;
-        const QList<TranslatedText *> parts = row->findChildren<TranslatedText *>();
-        if (parts.size() == 2)
-            texts << parts[0]->text() + QLatin1Char('|') + parts[1]->text();
-    }
-    return texts;
-}
+QStringList PosCartSheet::summaryTexts() const { return m_summaryTexts; }

@@ -80,4 +80,5 @@ private:
     QWidget *m_summary = nullptr;
     QVBoxLayout *m_summaryLayout = nullptr;
     QPushButton *m_placeOrder = nullptr;
+    QStringList m_summaryTexts;
 };

@@ -1,6 +1,13 @@
 #include "pos/pos_checkout_views.h"
 #include "core/spawn.h"
+#include "pos/pos_banner.h"
 #include "pos/pos_cart.h"
+#include "pos/pos_cart_sheet.h"
+#include "pos/pos_checkout_panel.h"
+#include "pos/pos_floating_cart_button.h"
+#include "pos/pos_order_option_views.h"
+#include "pos/store_owner_pos_screen.h"
+#include <QHBoxLayout>
 #include "pos/pos_catalogue.h"
 #include "pos/pos_customer_capture.h"
 #include "pos/pos_icons.h"
@@ -230,6 +237,27 @@ PosOrderPlacement *install(PosCart *cart, QWidget *screen)
         return InvoicePrintService::printPosInvoice(std::move(orderId), std::move(printType), widthInMm, view);
     };
     placement->setPrinters(std::move(printers));
+    return placement;
+}
+
+PosOrderPlacement *attach(StoreOwnerPOSScreen *screen, PosCart *cart)
+{
+    PosOrderPlacement *placement = install(cart, screen);
+    QWidget *area = screen->checkoutPanel();
+    area->setAutoFillBackground(false);
+    auto *fill = new QHBoxLayout(area);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(new PosCheckoutPanel(cart, placement, area));
+
+    auto *orderType = new PosOrderTypeBox(cart, screen->banner());
+    screen->banner()->optionsBar()->insertWidget(0, orderType->actionBox());
+
+    QPointer<PosCart> guard(cart);
+    QPointer<PosOrderPlacement> placementGuard(placement);
+    QObject::connect(screen->floatingCartButton(), &QAbstractButton::clicked, screen, [screen, guard, placementGuard] {
+        if (guard)
+            PosCartSheet::open(guard, placementGuard, screen);
+    });
     return placement;
 }
 

@@ -4,6 +4,7 @@
 
 class PosCart;
 class QWidget;
+class StoreOwnerPOSScreen;
 
 // The order review's view of the counter: the cart, its customer, order method, table and payment.
 class PosCartOrderCounter : public PosOrderCounter
@@ -38,4 +39,7 @@ namespace PosCheckoutViews {
 PosOrderPlacement *install(PosCart *cart, QWidget *screen);
 // The one installed on a cart; null before install().
 PosOrderPlacement *placementOf(const PosCart *cart);
+// install() and the counter's checkout views: the panel in the wide layout's panel area, the
+// banner's order-type box, and the cart sheet behind the floating cart button.
+PosOrderPlacement *attach(StoreOwnerPOSScreen *screen, PosCart *cart);
 } // namespace PosCheckoutViews

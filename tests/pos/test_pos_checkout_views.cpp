@@ -1,0 +1,414 @@
+#include "platform/geolocation.h"
+#include "pos/pos_cart.h"
+#include "pos/pos_cart_fixture.h"
+#include "pos/pos_cart_line_list.h"
+#include "pos/pos_cart_sheet.h"
+#include "pos/pos_catalogue.h"
+#include "pos/pos_checkout_panel.h"
+#include "pos/pos_checkout_views.h"
+#include "pos/pos_order_methods.h"
+#include "pos/pos_order_option_views.h"
+#include "pos/pos_order_placement.h"
+#include "pos/pos_payment.h"
+#include "support/fake_backend.h"
+#include "support/screen_fixture.h"
+#include "support/test_helpers.h"
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QtTest>
+
+using Action = PosCartLineDelegate::Action;
+
+namespace {
+
+const QString kValidate = QStringLiteral("/auto-validate-cart/");
+
+Json line(const char *id, double total, const Json &extra = Json::object())
+{
+    Json l = Json{{"product_id", id},
+                  {"product_combination_id", std::string("c-") + id},
+                  {"product_name", std::string("Item ") + id},
+                  {"enquired_quantity", 1},
+                  {"pricing_details", {{"item_total", total}}}};
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        l[it.key()] = it.value();
+    return l;
+}
+
+Json cartData(const Json &lines, double grandTotal, const Json &unavailable = Json::array(),
+              const Json &cartTotal = Json::array({Json{{"title", "Item Total"}, {"value", 45}},
+                                                   Json{{"title", "GST"}, {"value", 45.5}},
+                                                   Json{{"title", "Round off"}}}))
+{
+    Json response = Json{{"total_products_in_cart", lines.size() + unavailable.size()},
+                         {"items_available", lines},
+                         {"items_unavailable", unavailable},
+                         {"grand_total", grandTotal}};
+    if (!cartTotal.is_discarded())
+        response["cart_total"] = cartTotal;
+    return Json{{"status", 200}, {"response", response}};
+}
+
+} // namespace
+
+class TestPosCheckoutViews : public QObject
+{
+    Q_OBJECT
+
+    PosCartFixture f;
+    ScreenFixture s;
+
+    void showCart(const Json &data) { f.cart->updateCartState(PosCart::mergeValidatedReply(data)); }
+    void setOptionsLayout(const QString &layout)
+    {
+        f.catalogue->setViewPreferences(f.catalogue->state().view, layout, false);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        f.backend = startSharedBackend(this);
+        QVERIFY(f.backend);
+    }
+
+    void init()
+    {
+        resetForNextTest(*f.backend);
+        s.openWindow(QSize(1366, 768));
+        auto geo = std::make_shared<FakeGeolocationPlatform>();
+        geo->status = LocationPermission::whileInUse;
+        Geolocation::setPlatform(geo);
+        f.open();
+        f.catalogue->setLocation(12.5, 77.25);
+    }
+
+    void cleanup()
+    {
+        f.close();
+        s.closeWindow();
+        Geolocation::setPlatform(nullptr);
+    }
+
+    // ---- a line's texts ----
+
+    void lineTexts_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<bool>("discounted");
+        QTest::addColumn<QString>("struck");
+        QTest::addColumn<QString>("badge");
+        QTest::addColumn<QString>("variant");
+
+        QTest::newRow("enquired quantity wins, as sent")
+            << QByteArray(R"({"enquired_quantity":3,"quantity":5,"pricing_details":{"item_total":1234.5}})") << "3"
+            << "₹1234.50" << false << "₹0.00" << "-0%" << "";
+        QTest::newRow("no pricing, fractional quantity")
+            << QByteArray(R"({"quantity":1.5})") << "1.5" << "₹0.00" << false << "₹0.00" << "-0%" << "";
+        QTest::newRow("discount: struck from the price without tax, badge rounded")
+            << QByteArray(R"({"pricing_details":{"item_total":90,"discount_percent":12.6,)"
+                          R"("selling_amount_excluding_tax":100}})")
+            << "0" << "₹90.00" << true << "₹100.00" << "-13%" << "";
+        QTest::newRow("discount: the original price first; two attributes")
+            << QByteArray(R"({"pricing_details":{"discount_percent":10,"original_sale_price_excl_tax":50,)"
+                          R"("selling_amount_excluding_tax":40},"variant_info":{"attributes":[)"
+                          R"({"name":"Size","value":"L"},{"name":"Milk","value":"Oat"}]}})")
+            << "0" << "₹0.00" << true << "₹50.00" << "-10%" << "Size: L • Milk: Oat";
+    }
+
+    void lineTexts()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, quantity);
+        QFETCH(QString, price);
+        QFETCH(bool, discounted);
+        QFETCH(QString, struck);
+        QFETCH(QString, badge);
+        QFETCH(QString, variant);
+        const Json l = *parseJson(line);
+        QCOMPARE(PosCartLineText::quantity(l), quantity);
+        QCOMPARE(PosCartLineText::price(l), price);
+        QCOMPARE(PosCartLineText::discounted(l), discounted);
+        QCOMPARE(PosCartLineText::struckPrice(l), struck);
+        QCOMPARE(PosCartLineText::discountBadge(l), badge);
+        QCOMPARE(PosCartLineText::variant(l), variant);
+    }
+
+    // ---- the checkout panel ----
+
+    // A drag to the left widens the panel, to the right narrows it, within 260..480.
+    void panelWidthClamp_data()
+    {
+        QTest::addColumn<double>("start");
+        QTest::addColumn<double>("dx");
+        QTest::addColumn<double>("width");
+        QTest::newRow("100 to the left from 400") << 400.0 << -100.0 << 480.0;
+        QTest::newRow("40 to the left from 340") << 340.0 << -40.0 << 380.0;
+        QTest::newRow("far to the right") << 340.0 << 900.0 << 260.0;
+    }
+
+    void panelWidthClamp()
+    {
+        QFETCH(double, start);
+        QFETCH(double, dx);
+        QFETCH(double, width);
+        QCOMPARE(PosCheckoutPanel::draggedWidth(start, dx), width);
+
+        // The same through the handle, as a person drags it.
+        auto *panel = new PosCheckoutPanel(f.cart, nullptr, s.window);
+        panel->setGeometry(0, 0, 400, 600);
+        s.showWindow();
+        f.catalogue->setCheckoutPanelWidth(start);
+        PosPanelDragHandle *handle = panel->dragHandle();
+        const QPoint from = handle->rect().center();
+        QMouseEvent press(QEvent::MouseButtonPress, from, handle->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(handle, &press);
+        const QPoint to = from + QPoint(int(dx), 0);
+        QMouseEvent move(QEvent::MouseMove, to, handle->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(handle, &move);
+        QCOMPARE(f.catalogue->state().view.checkoutPanelWidth, width);
+    }
+
+    // Empty: the empty state and no footer; unavailable lines alone: no footer, and their plus
+    // does nothing; available lines come first.
+    void panelLinesAndFooter()
+    {
+        auto *panel = new PosCheckoutPanel(f.cart, nullptr, s.window);
+        QVERIFY(panel->showsEmptyState());
+        QVERIFY(!panel->showsFooter());
+        QCOMPARE(panel->countText(), QStringLiteral("0"));
+
+        showCart(cartData(Json::array(), 0, Json::array({line("u1", 0)})));
+        QVERIFY(!panel->showsEmptyState());
+        QVERIFY(!panel->showsFooter());
+        QList<Action> actions;
+        connect(panel->lineList(), &PosCartLineList::actionRequested, this,
+                [&actions](const Json &, Action action) { actions << action; });
+        panel->lineList()->trigger(0, Action::Plus);
+        panel->lineList()->trigger(0, Action::Minus);
+        QCOMPARE(actions, QList<Action>{Action::Minus});
+
+        showCart(cartData(Json::array({line("a1", 10), line("a2", 20)}), 30, Json::array({line("u1", 0)})));
+        QVERIFY(panel->showsFooter());
+        PosCartLineModel *model = panel->lineList()->lineModel();
+        QCOMPARE(model->rowCount(), 3);
+        QCOMPARE(jsonString(model->lineAt(0), "product_id"), QStringLiteral("a1"));
+        QCOMPARE(jsonString(model->lineAt(1), "product_id"), QStringLiteral("a2"));
+        QCOMPARE(jsonString(model->lineAt(2), "product_id"), QStringLiteral("u1"));
+        QVERIFY(model->index(2).data().toString().endsWith(QLatin1String("Unavailable")));
+        QCOMPARE(panel->totalText(), QStringLiteral("₹30.00"));
+        QCOMPARE(panel->countText(), QStringLiteral("3"));
+    }
+
+    // Closed options show the order type ("Select Type"), the table only when chosen, and the
+    // payment's label; open, no tags. "inline" alone picks the inline style.
+    void panelOptionsHeaderAndStyle()
+    {
+        showCart(cartData(Json::array({line("a1", 10)}), 10));
+        auto *panel = new PosCheckoutPanel(f.cart, nullptr, s.window);
+        QVERIFY(panel->optionsExpanded());
+        QCOMPARE(panel->optionTags(), QStringList{});
+        panel->setOptionsExpanded(false);
+        QCOMPARE(panel->optionTags(), (QStringList{"Select Type", "Unpaid"}));
+        f.cart->setSelectedOrderMethod(Json{{"id", 2}, {"order_method_name", "Parcel"}});
+        f.cart->orderMethods()->setSelectedTable(Json{{"id", 7}, {"table_number", 4}});
+        f.cart->payment()->setPaymentMode(PosPayment::kMultiMode);
+        QCOMPARE(panel->optionTags(), (QStringList{"Parcel", "T4", "Split"}));
+
+        for (const QString &layout : {QStringLiteral("dropdown"), QString(), QStringLiteral("grid")}) {
+            setOptionsLayout(layout);
+            QCOMPARE(panel->optionsView()->style(), PosOrderOptionsView::Style::Dropdown);
+        }
+        setOptionsLayout(QStringLiteral("inline"));
+        QCOMPARE(panel->optionsView()->style(), PosOrderOptionsView::Style::Inline);
+    }
+
+    // "Place Order" is off while an order is under way, and comes back with the answer.
+    void placeOrderOffWhileSending()
+    {
+        showCart(cartData(Json::array({line("a1", 10)}), 10));
+        PosOrderPlacement *placement = PosCheckoutViews::install(f.cart, s.window);
+        auto *panel = new PosCheckoutPanel(f.cart, placement, s.window);
+        QPushButton *button = panel->placeOrderButton();
+        QVERIFY(button->isEnabled());
+        QCOMPARE(button->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Return));
+        FakeResponse slow = FakeResponse::envelope(400, nullptr, QStringLiteral("closed"));
+        slow.delayMs = 300;
+        f.backend->on("POST", "/place-order/", slow);
+        f.catalogue->setCustomerUserId(QStringLiteral("u1"));
+        f.backend->on("POST", "/payment-method/",
+                      FakeResponse::envelope(200, Json::array({Json{{"id", "pm1"}, {"is_enabled", true}}})));
+        QVERIFY(awaitTask(f.cart->payment()->fetchPaymentMethods()).ok());
+        auto outcome = startTask(placement->confirmPlaceOrder());
+        QVERIFY(!button->isEnabled());
+        QTRY_VERIFY(outcome->finished);
+        QVERIFY(button->isEnabled());
+    }
+
+    // ---- order type: every change validates the cart ----
+
+    // A chip and the banner's sheet alike validate at once with the new method; until that answer
+    // the totals do not count as the new method's.
+    void orderMethodChangeValidates_data()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::newRow("dropdown chip") << "dropdown";
+        QTest::newRow("inline chip") << "inline";
+    }
+
+    void orderMethodChangeValidates()
+    {
+        QFETCH(QString, style);
+        FakeResponse answer = FakeResponse::json(200, cartData(Json::array({line("a1", 10)}), 12.5));
+        answer.delayMs = 150;
+        f.backend->on("POST", kValidate, answer);
+        f.backend->on("POST", "/order-method/",
+                      FakeResponse::envelope(200, Json::array({Json{{"id", 1}, {"order_method_name", "Dine in"},
+                                                                    {"is_enabled", true}},
+                                                               Json{{"id", 2}, {"order_method_name", "Parcel"},
+                                                                    {"is_enabled", true}}})));
+        QVERIFY(awaitTask(f.cart->orderMethods()->fetchOrderMethods()).ok());
+        QVERIFY(awaitTask(f.cart->validateCart()).ok());
+        QVERIFY(f.cart->totalsMatchOrderMethod());
+        f.backend->clearRequests();
+
+        auto *view = new PosOrderOptionsView(f.cart, s.window);
+        view->setStyle(PosOrderOptionsView::styleFor(style));
+        if (style == QLatin1String("dropdown"))
+            view->setOpen(PosOrderOptionsView::Row::OrderType, true);
+        s.showWindow();
+        QList<QAbstractButton *> chips;
+        for (QAbstractButton *chip : view->findChildren<QAbstractButton *>(QStringLiteral("orderTypeChip")))
+            if (chip->isVisible())
+                chips << chip;
+        QCOMPARE(chips.size(), 2);
+        QCOMPARE(chips[1]->text(), QStringLiteral("Parcel"));
+        chips[1]->click();
+        QCOMPARE(jsonString(f.cart->selectedOrderMethod(), "id"), QStringLiteral("2"));
+        QVERIFY(!f.cart->totalsMatchOrderMethod());
+        QTRY_COMPARE(f.count(kValidate), 1);
+        QCOMPARE(f.lastBody(kValidate)["order_method_id"], Json(2));
+        QTRY_VERIFY(f.cart->totalsMatchOrderMethod());
+        QCOMPARE(f.catalogue->state().grandTotal, 12.5);
+        if (style == QLatin1String("dropdown"))
+            QVERIFY(!view->isOpen(PosOrderOptionsView::Row::OrderType));   // the tap closes its row
+    }
+
+    // The dropdown rows' values; a table chip closes only its own row; "Split" opens the split dialog.
+    void dropdownRows()
+    {
+        auto *view = new PosOrderOptionsView(f.cart, s.window);
+        QCOMPARE(PosOrderOptionsView::orderTypeValue(Json()), QStringLiteral("Select"));
+        QCOMPARE(PosOrderOptionsView::orderTypeValue(Json{{"id", 1}}), QStringLiteral("Select"));
+        int splitDialogs = 0;
+        PosPayment::Views views;
+        views.showMultiModeDialog = [&splitDialogs]() -> QCoro::Task<> {
+            ++splitDialogs;
+            co_return;
+        };
+        f.cart->payment()->setViews(std::move(views));
+        view->setOpen(PosOrderOptionsView::Row::OrderType, true);
+        view->setOpen(PosOrderOptionsView::Row::Table, true);
+        view->setOpen(PosOrderOptionsView::Row::Payment, true);
+        s.showWindow();
+        const auto visible = [view](const char *name) {
+            for (QAbstractButton *chip : view->findChildren<QAbstractButton *>(QLatin1String(name)))
+                if (chip->isVisible())
+                    return chip;
+            return static_cast<QAbstractButton *>(nullptr);
+        };
+        QVERIFY(visible("tableChipNone")->isChecked());
+        visible("paymentChipSplit")->click();
+        QCOMPARE(f.cart->payment()->paymentMode(), PosPayment::kMultiMode);
+        QTRY_COMPARE(splitDialogs, 1);
+        QVERIFY(!view->isOpen(PosOrderOptionsView::Row::Payment));
+        QVERIFY(view->isOpen(PosOrderOptionsView::Row::OrderType));
+        QVERIFY(view->isOpen(PosOrderOptionsView::Row::Table));
+    }
+
+    // ---- the cart sheet ----
+
+    // Header count, empty state, the summary closed (grand total) and open (the back-end's rows as
+    // sent), none without cart_total; row or chip style by the layout.
+    void sheetContents()
+    {
+        s.showWindow();
+        PosCartSheet *sheet = PosCartSheet::open(f.cart, nullptr, s.window);
+        QVERIFY(sheet);
+        QVERIFY(sheet->showsEmptyState());
+        QVERIFY(!sheet->showsFooter());
+        QCOMPARE(sheet->countText(), QStringLiteral("0 Items"));
+
+        showCart(cartData(Json::array({line("a1", 1000), line("a2", 234.5)}), 1234.5));
+        QCOMPARE(sheet->countText(), QStringLiteral("2 Items"));
+        QVERIFY(sheet->showsFooter());
+        QCOMPARE(sheet->summaryTexts(), QStringList{"₹1234.50"});
+        sheet->setSummaryOpen(true);
+        QCOMPARE(sheet->summaryTexts(), (QStringList{"Item Total|₹45", "GST|₹45.5", "Round off|₹0.0"}));
+
+        showCart(cartData(Json::array({line("a1", 10)}), 10, Json::array(), Json()));
+        QCOMPARE(sheet->summaryTexts(), QStringList{});
+        QVERIFY(sheet->placeOrderButton()->isVisible());
+
+        setOptionsLayout(QStringLiteral("dropdown"));
+        QVERIFY(sheet->showsOptionRows());
+        for (const QString &layout : {QStringLiteral("inline"), QString(), QStringLiteral("other")}) {
+            setOptionsLayout(layout);
+            QVERIFY(!sheet->showsOptionRows());
+        }
+    }
+
+    void sheetPaymentRow_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("unpaid") << "UNPAID" << "Unpaid";
+        QTest::newRow("split") << "MULTI-MODE" << "Split Payment";
+        QTest::newRow("an account") << "2" << "HDFC Bank";
+        QTest::newRow("an account without a bank name") << "3" << "Paid";
+        QTest::newRow("an account no longer listed") << "9" << "Paid";
+    }
+
+    void sheetPaymentRow()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, value);
+        const Json accounts = Json::array({Json{{"id", 2}, {"bank_name", "HDFC Bank"}},
+                                           Json{{"id", "3"}, {"account_holder_name", "Asha"}}});
+        QCOMPARE(PosCartSheet::paymentRowValue(mode, accounts), value);
+    }
+
+    // "Place Order" closes the sheet first, then the review runs over the counter; dragging the
+    // handle down to half the window closes it too.
+    void sheetCloses()
+    {
+        showCart(cartData(Json::array({line("a1", 10)}), 10));
+        PosOrderPlacement *placement = PosCheckoutViews::install(f.cart, s.window);
+        QStringList messages;
+        connect(placement, &PosOrderPlacement::messageRequested, this,
+                [&messages](const QString &text) { messages << text; });
+        s.showWindow();
+        PosCartSheet *sheet = PosCartSheet::open(f.cart, placement, s.window);
+        QTRY_COMPARE(s.host->modalCount(), 1);
+        sheet->placeOrderButton()->click();
+        QTRY_COMPARE(s.host->modalCount(), 0);
+        QTRY_COMPARE(messages, QStringList{"Please select a customer"});
+
+        sheet = PosCartSheet::open(f.cart, placement, s.window);
+        QTRY_COMPARE(s.host->modalCount(), 1);
+        QCOMPARE(sheet->heightFraction(), 0.85);
+        sheet->dragHeightTo(1.2);
+        QCOMPARE(sheet->heightFraction(), 0.95);
+        sheet->dragHeightTo(0.6);
+        QCOMPARE(s.host->modalCount(), 1);
+        sheet->dragHeightTo(0.5);
+        QTRY_COMPARE(s.host->modalCount(), 0);
+    }
+};
+
+QTEST_MAIN(TestPosCheckoutViews)
+#include "test_pos_checkout_views.moc"
