@@ -7,6 +7,7 @@
 #include "pos/pos_cart_views.h"
 #include "pos/pos_catalogue.h"
 #include "pos/pos_category_menu.h"
+#include "pos/pos_checkout_views.h"
 #include "pos/pos_floating_cart_button.h"
 #include "pos/pos_icons.h"
 #include "pos/pos_product_grid.h"
@@ -89,6 +90,7 @@ StoreOwnerPOSScreen::StoreOwnerPOSScreen(QString storeId, QString storeName, std
 
     m_cartButton = new PosFloatingCartButton(m_body);
     m_cartButton->hide();
+    PosCheckoutViews::attach(this, cart);
     setContent(m_body);
     markLoaded();
 
@@ -109,7 +111,6 @@ StoreOwnerPOSScreen::StoreOwnerPOSScreen(QString storeId, QString storeName, std
     connect(m_banner, &PosBanner::menuSyncRequested, this, [this]() { spawn(openMenuSync()); });
     connect(m_banner, &PosBanner::toolsRequested, this, [this]() { spawn(openTools()); });
     connect(m_banner, &PosBanner::scanRequested, this, &StoreOwnerPOSScreen::openQRScanner);
-    connect(m_cartButton, &QAbstractButton::clicked, this, [this]() { m_catalogue->cartHalf()->showCartBottomSheet(); });
     connect(m_categories, &PosCategoryMenu::categoryChosen, m_catalogue, &PosCatalogue::selectCategory);
     connect(m_categories, &PosCategoryMenu::retryRequested, m_catalogue, &PosCatalogue::retryCategories);
     connect(m_overlay, &PosSearchOverlay::textEdited, m_catalogue, &PosCatalogue::onSearchChanged);
