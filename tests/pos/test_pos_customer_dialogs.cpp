@@ -1,0 +1,237 @@
+#include "auth/country_code_picker.h"
+#include "core/preferences.h"
+#include "core/spawn.h"
+#include "platform/code_scanner.h"
+#include "pos/pos_cart.h"
+#include "pos/pos_cart_fixture.h"
+#include "pos/pos_catalogue.h"
+#include "pos/pos_choice_sheet.h"
+#include "pos/pos_customer_capture.h"
+#include "pos/pos_customer_dialogs.h"
+#include "pos/pos_customer_phone_sheet.h"
+#include "pos/pos_sale_views.h"
+#include "pos/pos_view_preferences.h"
+#include "pos/qr_scanner_screen.h"
+#include "support/fake_backend.h"
+#include "support/screen_fixture.h"
+#include "support/test_helpers.h"
+#include "ui/busy_button.h"
+#include "ui/navigator.h"
+#include "ui/onscreen_keyboard_aware_field.h"
+#include "ui/translated_text.h"
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+const QString kLookup = QStringLiteral("/view-user-data/");
+
+Json customer(const char *id) { return Json{{"id", id}, {"first_name", "Ravi"}, {"last_name", "Kumar"}}; }
+} // namespace
+
+class TestPosCustomerDialogs : public QObject
+{
+    Q_OBJECT
+
+    PosCartFixture f;
+    ScreenFixture s;
+    PosCustomerCapture *capture() const { return f.cart->customers(); }
+
+    PosCustomerPhoneSheet *openPhoneSheet()
+    {
+        spawn(capture()->showCustomerPhoneDialog());
+        PosCustomerPhoneSheet *sheet = nullptr;
+        [&] { QTRY_VERIFY((sheet = s.window->findChild<PosCustomerPhoneSheet *>())); }();
+        return sheet;
+    }
+
+    void answerFollowUps()
+    {
+        for (const char *path : {"/order-method/", "/user-address/", "/auto-validate-cart/", "/product/"})
+            f.backend->on("POST", QLatin1String(path), FakeResponse::envelope(200, Json::array()));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        f.backend = startSharedBackend(this);
+        QVERIFY(f.backend);
+    }
+
+    void init()
+    {
+        resetForNextTest(*f.backend);
+        f.open();
+        s.openWindow(QSize(1000, 760));
+        s.navigator->push(new QWidget);
+        s.showWindow();
+        PosSaleViews::install(f.cart, s.window);
+    }
+
+    void cleanup()
+    {
+        s.closeWindow();
+        f.close();
+    }
+
+    // ---- the phone sheet ----
+
+    // The subtitle follows the workflow; the sheet starts on India and an empty field, and a tap
+    // outside does not close it.
+    void phoneSheetOpens_data()
+    {
+        QTest::addColumn<QString>("workflow");
+        QTest::addColumn<QString>("subtitle");
+        QTest::newRow("ask first") << "ask_first" << "Link customer for rewards";
+        QTest::newRow("at checkout") << "ask_at_checkout" << "Enter number to finalize order";
+    }
+
+    void phoneSheetOpens()
+    {
+        QFETCH(QString, workflow);
+        f.catalogue->setCustomerWorkflow(workflow);
+        PosCustomerPhoneSheet *sheet = openPhoneSheet();
+        QTEST(sheet->findChild<TranslatedText *>(QStringLiteral("customerSheetSubtitle"))->text(), "subtitle");
+        QCOMPARE(sheet->findChild<TranslatedText *>(QStringLiteral("customerSheetTitle"))->text(),
+                 QStringLiteral("Customer Details"));
+        QCOMPARE(sheet->picker()->dialCode(), QStringLiteral("+91"));
+        QVERIFY(sheet->phoneField()->text().isEmpty());
+        QCOMPARE(sheet->phoneField()->placeholderText(), QStringLiteral("Phone number"));
+        QTest::mouseClick(s.window, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::keyClick(sheet->phoneField(), Qt::Key_Escape);
+        QTest::qWait(50);
+        QCOMPARE(s.host->modalCount(), 1);
+    }
+
+    // While the lookup runs both buttons are off and Continue turns; a found customer closes the sheet.
+    void phoneSheetBusyThenCloses()
+    {
+        FakeResponse slow = FakeResponse::envelope(200, Json::array({customer("u-2")}));
+        slow.delayMs = 300;
+        f.backend->on("POST", kLookup, slow);
+        answerFollowUps();
+        PosCustomerPhoneSheet *sheet = openPhoneSheet();
+        QTest::keyClicks(sheet->phoneField(), QStringLiteral("9876543210"));
+        QTest::mouseClick(sheet->continueButton(), Qt::LeftButton);
+        QVERIFY(sheet->isBusy());
+        QVERIFY(sheet->continueButton()->isBusy());
+        QVERIFY(!sheet->continueButton()->isEnabled());
+        QVERIFY(!sheet->guestButton()->isEnabled());
+        QTRY_COMPARE(s.host->modalCount(), 0);
+        QCOMPARE(f.catalogue->state().customerUserId, std::optional<QString>(QStringLiteral("u-2")));
+        QCOMPARE(f.lastBody(kLookup)["phone_number"], Json(qint64(919876543210)));
+    }
+
+    // A malformed number: the message, not busy, still open.
+    void phoneSheetStaysOnError()
+    {
+        PosCustomerPhoneSheet *sheet = openPhoneSheet();
+        QTest::keyClicks(sheet->phoneField(), QStringLiteral("98 76"));
+        QTest::mouseClick(sheet->continueButton(), Qt::LeftButton);
+        QTRY_COMPARE(f.messages.size(), 1);
+        QVERIFY(f.messages.first().startsWith(QStringLiteral("Error: Invalid phone number")));
+        QVERIFY(!sheet->isBusy());
+        QVERIFY(sheet->continueButton()->isEnabled());
+        QCOMPARE(s.host->modalCount(), 1);
+        QCOMPARE(f.backend->requests().size(), 0);
+    }
+
+    // The scanner's text replaces the field's text without a lookup; closing the scanner keeps it.
+    void phoneSheetScan()
+    {
+        PosCustomerPhoneSheet *sheet = openPhoneSheet();
+        QTest::keyClicks(sheet->phoneField(), QStringLiteral("111"));
+        const int depth = s.navigator->depth();
+        QTest::mouseClick(sheet->scanButton(), Qt::LeftButton);
+        QTRY_COMPARE(s.navigator->depth(), depth + 1);
+        auto *scanner = qobject_cast<QRScannerScreen *>(s.navigator->currentPage());
+        QVERIFY(scanner);
+        scanner->handleDetection(CodeDetection{{ScannedCode{std::nullopt}, ScannedCode{QStringLiteral("9123456789")}}});
+        QTRY_COMPARE(s.navigator->depth(), depth);
+        QCOMPARE(sheet->phoneField()->text(), QStringLiteral("9123456789"));
+        QCOMPARE(f.backend->requests().size(), 0);
+
+        QTest::mouseClick(sheet->scanButton(), Qt::LeftButton);
+        QTRY_COMPARE(s.navigator->depth(), depth + 1);
+        s.navigator->pop();
+        QTRY_COMPARE(s.navigator->depth(), depth);
+        QCOMPARE(sheet->phoneField()->text(), QStringLiteral("9123456789"));
+        QCOMPARE(s.host->modalCount(), 1);
+    }
+
+    // ---- the profile dialog ----
+
+    // No customer: the banner's button opens the phone sheet instead.
+    void profileWithoutCustomer()
+    {
+        f.cart->showCustomerProfileDialog();
+        QTRY_VERIFY(s.window->findChild<PosCustomerPhoneSheet *>());
+        QVERIFY(!s.window->findChild<PosCustomerProfileDialog *>());
+    }
+
+    void profileShowsRecordAndSwitches()
+    {
+        capture()->setCustomer(QStringLiteral("u-1"),
+                               Json{{"id", "u-1"}, {"last_name", "Verma"}, {"credit_score", 80}, {"loyalty_score", 49}});
+        f.cart->showCustomerProfileDialog();
+        PosCustomerProfileDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = s.window->findChild<PosCustomerProfileDialog *>()));
+        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("profileInitial"))->text(), QStringLiteral("G"));
+        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("profileName"))->text(), QStringLiteral("Guest Verma"));
+        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("profilePhone"))->text(), QStringLiteral("N/A"));
+        QStringList scores;
+        for (const char *name : {"scoreCredit", "scoreLoyalty", "scoreBehavior"})
+            scores << dialog->findChild<QWidget *>(QLatin1String(name))->findChild<QLabel *>(QStringLiteral("scoreValue"))->text();
+        QCOMPARE(scores, (QStringList{"80", "49", "0"}));
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("profileSwitchButton")), Qt::LeftButton);
+        QTRY_VERIFY(s.window->findChild<PosCustomerPhoneSheet *>());
+        QTRY_VERIFY(!s.window->findChild<PosCustomerProfileDialog *>());
+    }
+
+    // ---- the workflow dialog ----
+
+    // The current value is marked; "Ask First" without a customer stores the choice and opens the
+    // phone sheet over the dialog, which stays until "Done".
+    void workflowDialog()
+    {
+        f.catalogue->setCustomerWorkflow(QStringLiteral("ask_at_checkout"));
+        f.cart->showCustomerWorkflowDialog();
+        PosCustomerWorkflowDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = s.window->findChild<PosCustomerWorkflowDialog *>()));
+        QStringList titles;
+        for (const auto *row : dialog->rows())
+            titles << row->title() + (row->isChosen() ? QStringLiteral("*") : QString());
+        QCOMPARE(titles, (QStringList{"Ask First", "Ask at Checkout*", "Skip / Guest Only"}));
+        QTest::mouseClick(dialog->rows()[0], Qt::LeftButton);
+        QVERIFY(dialog->rows()[0]->isChosen());
+        QVERIFY(!dialog->rows()[1]->isChosen());
+        QCOMPARE(Preferences::getString(PosViewPreferences::kCustomerWorkflow), QStringLiteral("ask_first"));
+        QTRY_COMPARE(s.host->modalCount(), 2);
+        QVERIFY(s.window->findChild<PosCustomerPhoneSheet *>());
+        // The sheet ends through its guest button; the dialog is still there.
+        f.backend->on("POST", kLookup, FakeResponse::envelope(200, Json::array()));
+        QTest::mouseClick(s.window->findChild<PosCustomerPhoneSheet *>()->guestButton(), Qt::LeftButton);
+        QTRY_COMPARE(s.host->modalCount(), 1);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("workflowDoneButton")), Qt::LeftButton);
+        QTRY_COMPARE(s.host->modalCount(), 0);
+    }
+
+    // After the counter's first frame: the sheet for "ask_first", the walk-in customer for "skip".
+    void afterFirstFrame()
+    {
+        f.backend->on("POST", kLookup, FakeResponse::envelope(200, Json::array({customer("walk-in")})));
+        answerFollowUps();
+        capture()->afterFirstFrame(QStringLiteral("skip"));
+        QTRY_COMPARE(f.catalogue->state().customerUserId, std::optional<QString>(QStringLiteral("walk-in")));
+        QCOMPARE(s.host->modalCount(), 0);
+        capture()->afterFirstFrame(QStringLiteral("ask_at_checkout"));
+        QTest::qWait(20);
+        QCOMPARE(s.host->modalCount(), 0);
+        capture()->afterFirstFrame(QStringLiteral("ask_first"));
+        QTRY_COMPARE(s.host->modalCount(), 1);
+    }
+};
+
+QTEST_MAIN(TestPosCustomerDialogs)
+#include "test_pos_customer_dialogs.moc"
