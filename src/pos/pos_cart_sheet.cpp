@@ -28,13 +28,6 @@
 
 namespace {
 
-QLabel *iconLabel(QStringView icon, int size, const QColor &color, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setPixmap(svgIconPixmap(icon, size, color, parent->devicePixelRatioF()));
-    label->setFixedSize(size, size);
-    return label;
-}
 
 QLabel *plainLabel(const QString &text, const QString &style, QWidget *parent)
 {
@@ -136,7 +129,7 @@ PosCartSheet::PosCartSheet(PosCart *cart, PosOrderPlacement *placement, QWidget 
     auto *empty = new QWidget(m_body);
     auto *emptyColumn = new QVBoxLayout(empty);
     emptyColumn->addStretch();
-    emptyColumn->addWidget(iconLabel(PosIcons::shoppingCart, 72, extra.hintText, empty), 0, Qt::AlignHCenter);
+    emptyColumn->addWidget(posIconLabel(PosIcons::shoppingCart, 72, extra.hintText, empty), 0, Qt::AlignHCenter);
     auto *emptyText = new TranslatedText(QStringLiteral("Your cart is empty"), empty);
     emptyText->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(emptyText);
@@ -172,16 +165,7 @@ PosCartSheet::PosCartSheet(PosCart *cart, PosOrderPlacement *placement, QWidget 
     m_summaryLayout->setSpacing(6);
     footer->addWidget(m_summary);
 
-    m_placeOrder = new QPushButton(QStringLiteral("Place Order"), m_footer);
-    m_placeOrder->setObjectName(QStringLiteral("cartSheetPlaceOrder"));
-    m_placeOrder->setIcon(QIcon(svgIconPixmap(IconPaths::arrowForward, 18, extra.onSuccess, devicePixelRatioF())));
-    m_placeOrder->setLayoutDirection(Qt::RightToLeft);
-    m_placeOrder->setMinimumHeight(48);
-    m_placeOrder->setCursor(Qt::PointingHandCursor);
-    m_placeOrder->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 12px; font-weight: 700;"
-                       " font-size: 15px; } QPushButton:disabled { background: %3; }")
-            .arg(extra.success.name(), extra.onSuccess.name(), extra.hintText.name()));
+    m_placeOrder = posPlaceOrderButton(QStringLiteral("cartSheetPlaceOrder"), 48, 12, m_footer);
     footer->addWidget(m_placeOrder);
     column->addWidget(m_footer);
 
@@ -279,7 +263,7 @@ QWidget *PosCartSheet::optionRow(const QString &objectName, QStringView icon, co
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(6, 4, 6, 4);
     line->setSpacing(10);
-    line->addWidget(iconLabel(icon, 20, accent ? primary : extra.iconMuted, row));
+    line->addWidget(posIconLabel(icon, 20, accent ? primary : extra.iconMuted, row));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
     if (!caption.isEmpty())
@@ -306,7 +290,7 @@ QWidget *PosCartSheet::optionRow(const QString &objectName, QStringView icon, co
         });
         line->addWidget(clear);
     } else {
-        line->addWidget(iconLabel(PrintIcons::chevronRight, 20, extra.iconMuted, row));
+        line->addWidget(posIconLabel(PrintIcons::chevronRight, 20, extra.iconMuted, row));
     }
     return row;
 }
@@ -383,7 +367,7 @@ void PosCartSheet::rebuildSummary()
     headRow->setContentsMargins(0, 0, 0, 0);
     auto *title = new TranslatedText(QStringLiteral("Order Summary"), head);
     headRow->addWidget(title);
-    headRow->addWidget(iconLabel(m_summaryOpen ? StoreIcons::expandLess : StoreIcons::expandMore, 18, extra.iconMuted, head));
+    headRow->addWidget(posIconLabel(m_summaryOpen ? StoreIcons::expandLess : StoreIcons::expandMore, 18, extra.iconMuted, head));
     headRow->addStretch();
     if (!m_summaryOpen) {
         QLabel *total = plainLabel(Format::rupees(m_cart->catalogue()->state().grandTotal),

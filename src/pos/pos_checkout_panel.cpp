@@ -53,6 +53,30 @@ void runCartLineAction(PosCart *cart, const Json &line, PosCartLineDelegate::Act
     }
 }
 
+QLabel *posIconLabel(QStringView icon, int size, const QColor &color, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setPixmap(svgIconPixmap(icon, size, color, parent->devicePixelRatioF()));
+    label->setFixedSize(size, size);
+    return label;
+}
+
+QPushButton *posPlaceOrderButton(const QString &objectName, int height, int radius, QWidget *parent)
+{
+    const AppTheme::ExtraColors &extra = AppTheme::extraColors();
+    auto *button = new QPushButton(QStringLiteral("Place Order"), parent);
+    button->setObjectName(objectName);
+    button->setIcon(QIcon(svgIconPixmap(IconPaths::arrowForward, 18, extra.onSuccess, parent->devicePixelRatioF())));
+    button->setLayoutDirection(Qt::RightToLeft);   // the arrow after the text
+    button->setCursor(Qt::PointingHandCursor);
+    button->setMinimumHeight(height);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: %4px;"
+                                         " padding: 0 18px; font-weight: 700; } QPushButton:disabled { background: %3; }")
+                              .arg(extra.success.name(), extra.onSuccess.name(), extra.hintText.name())
+                              .arg(radius));
+    return button;
+}
+
 // ---- drag handle ----
 
 PosPanelDragHandle::PosPanelDragHandle(QWidget *parent) : QWidget(parent)
@@ -88,13 +112,6 @@ void PosPanelDragHandle::mouseMoveEvent(QMouseEvent *event)
 
 namespace {
 
-QLabel *iconLabel(QStringView icon, int size, const QColor &color, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setPixmap(svgIconPixmap(icon, size, color, parent->devicePixelRatioF()));
-    label->setFixedSize(size, size);
-    return label;
-}
 
 QLabel *tag(const QString &text, const QColor &color, QWidget *parent)
 {
@@ -150,7 +167,7 @@ PosCheckoutPanel::PosCheckoutPanel(PosCart *cart, PosOrderPlacement *placement, 
     auto *badgeRow = new QHBoxLayout(badge);
     badgeRow->setContentsMargins(8, 3, 8, 3);
     badgeRow->setSpacing(4);
-    badgeRow->addWidget(iconLabel(StoreIcons::shoppingBag, 14, colors.primary, badge));
+    badgeRow->addWidget(posIconLabel(StoreIcons::shoppingBag, 14, colors.primary, badge));
     m_count = new QLabel(badge);
     m_count->setObjectName(QStringLiteral("cartCount"));
     m_count->setStyleSheet(QStringLiteral("color: %1; font-weight: 700;").arg(colors.primary.name()));
@@ -205,7 +222,7 @@ PosCheckoutPanel::PosCheckoutPanel(PosCart *cart, PosOrderPlacement *placement, 
     auto *headerRow = new QHBoxLayout(optionsHeader);
     headerRow->setContentsMargins(0, 0, 0, 0);
     headerRow->setSpacing(6);
-    headerRow->addWidget(iconLabel(PosCheckoutIcons::tune, 16, extra.iconMuted, optionsHeader));
+    headerRow->addWidget(posIconLabel(PosCheckoutIcons::tune, 16, extra.iconMuted, optionsHeader));
     auto *optionsTitle = new QLabel(QStringLiteral("Order Options"), optionsHeader);
     optionsTitle->setStyleSheet(QStringLiteral("font-weight: 700; color: %1;").arg(colors.onSurface.name()));
     headerRow->addWidget(optionsTitle);
@@ -240,17 +257,8 @@ PosCheckoutPanel::PosCheckoutPanel(PosCart *cart, PosOrderPlacement *placement, 
     m_total->setStyleSheet(QStringLiteral("color: %1; font-size: 20px; font-weight: 800;").arg(colors.primary.name()));
     totals->addWidget(m_total);
     totalRow->addLayout(totals, 1);
-    m_placeOrder = new QPushButton(QStringLiteral("Place Order"), m_footer);
-    m_placeOrder->setObjectName(QStringLiteral("placeOrderButton"));
-    m_placeOrder->setIcon(QIcon(svgIconPixmap(IconPaths::arrowForward, 18, extra.onSuccess, devicePixelRatioF())));
-    m_placeOrder->setLayoutDirection(Qt::RightToLeft);
-    m_placeOrder->setCursor(Qt::PointingHandCursor);
-    m_placeOrder->setMinimumHeight(44);
+    m_placeOrder = posPlaceOrderButton(QStringLiteral("placeOrderButton"), 44, 10, m_footer);
     m_placeOrder->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
-    m_placeOrder->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 10px; padding: 0 18px;"
-                       " font-weight: 700; } QPushButton:disabled { background: %3; }")
-            .arg(extra.success.name(), extra.onSuccess.name(), extra.hintText.name()));
     totalRow->addWidget(m_placeOrder);
     footer->addLayout(totalRow);
     column->addWidget(m_footer);

@@ -3,6 +3,7 @@
 #include "pos/pos_banner.h"
 #include "pos/pos_cart.h"
 #include "pos/pos_checkout_icons.h"
+#include "pos/pos_checkout_panel.h"
 #include "pos/pos_order_methods.h"
 #include "pos/pos_payment.h"
 #include "ui/app_theme.h"
@@ -86,13 +87,6 @@ QString rgba(const QColor &color)
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alpha());
 }
 
-QLabel *iconLabel(QStringView icon, int size, const QColor &color, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setPixmap(svgIconPixmap(icon, size, color, parent->devicePixelRatioF()));
-    label->setFixedSize(size, size);
-    return label;
-}
 
 QColor accent() { return AppTheme::colors().primary; }
 
@@ -284,7 +278,7 @@ QWidget *PosOrderOptionsView::collapsibleRow(Row row, QStringView icon, const QC
     texts->addWidget(captionLabel);
     texts->addWidget(valueLabel);
     headerRow->addLayout(texts, 1);
-    headerRow->addWidget(iconLabel(m_open[int(row)] ? StoreIcons::expandLess : StoreIcons::expandMore, 20,
+    headerRow->addWidget(posIconLabel(m_open[int(row)] ? StoreIcons::expandLess : StoreIcons::expandMore, 20,
                                    extra.iconMuted, header));
     column->addWidget(header);
     QPointer<PosOrderOptionsView> self(this);
@@ -308,7 +302,7 @@ QWidget *PosOrderOptionsView::sectionHeader(const QString &title, QStringView ic
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 2, 0, 0);
     row->setSpacing(6);
-    row->addWidget(iconLabel(icon, 16, color, header));
+    row->addWidget(posIconLabel(icon, 16, color, header));
     auto *label = new QLabel(title, header);
     label->setStyleSheet(QStringLiteral("color: %1; font-weight: 600; font-size: 12px;")
                              .arg(AppTheme::extraColors().mutedText.name()));
@@ -369,13 +363,16 @@ PosOrderTypeBox::PosOrderTypeBox(PosCart *cart, QWidget *parent) : QObject(paren
     auto *row = new QHBoxLayout(selector);
     row->setContentsMargins(8, 0, 4, 0);
     row->setSpacing(6);
-    row->addWidget(iconLabel(PosCheckoutIcons::roomService, 18, AppTheme::extraColors().statusNotice, selector));
-    m_value = new QLabel(selector);
+    row->addWidget(posIconLabel(PosCheckoutIcons::roomService, 18, AppTheme::extraColors().statusNotice, selector));
+    m_value = new TranslatedText(QString(), selector);
     m_value->setObjectName(QStringLiteral("orderTypeValue"));
-    m_value->setTextFormat(Qt::PlainText);
-    m_value->setStyleSheet(QStringLiteral("font-weight: 700; color: %1;").arg(AppTheme::colors().onSurface.name()));
+    m_value->setMaxLines(1);
+    m_value->setOverflow(Qt::ElideRight);
+    QFont valueFont = m_value->font();
+    valueFont.setWeight(QFont::Bold);
+    m_value->setFont(valueFont);
     row->addWidget(m_value, 1);
-    row->addWidget(iconLabel(PosCheckoutIcons::arrowDropDown, 20, AppTheme::extraColors().iconMuted, selector));
+    row->addWidget(posIconLabel(PosCheckoutIcons::arrowDropDown, 20, AppTheme::extraColors().iconMuted, selector));
     m_stack->addWidget(selector);
 
     m_box = new PosActionBox(QStringLiteral("Order Type"), AppTheme::extraColors().statusNotice, content, parent);
@@ -401,7 +398,6 @@ void PosOrderTypeBox::refresh()
     m_box->setEnabled(!loading);
     const QString name = jsonString(m_cart->selectedOrderMethod(), "order_method_name");
     const QString text = name.isEmpty() ? QStringLiteral("Select Type") : name;
-    const QFontMetrics metrics(m_value->font());
     m_value->setText(text);
     m_value->setToolTip(text);
     m_box->setAccessibleName(QStringLiteral("Order Type: ") + text);

@@ -75,7 +75,7 @@ private:
     QPointer<PosCart> m_cart;
     PosActionBox *m_box = nullptr;
     QStackedLayout *m_stack = nullptr;
-    class QLabel *m_value = nullptr;
+    class TranslatedText *m_value = nullptr;
 };
 
 // A chip of the order options: the label on one line; a chosen chip filled with a tint of its
