@@ -1,0 +1,7 @@
+#pragma once
+class FakeBackend;
+
+// How the demo store is paid at the counter: its payment methods ("/payment-method/": cash, UPI
+// and card) and its two active payout accounts ("/store-bank-details/", a bank account marked
+// default and a UPI id).
+void installDemoPayments(FakeBackend &backend);
