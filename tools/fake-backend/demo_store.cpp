@@ -3,10 +3,12 @@
 #include "demo/auth.h"
 #include "demo/cart.h"
 #include "demo/catalogue.h"
+#include "demo/customers.h"
 #include "demo/dashboard.h"
 #include "demo/demo_common.h"
 #include "demo/menu_sync.h"
 #include "demo/orders.h"
+#include "demo/payments.h"
 #include "demo/stores.h"
 #include "demo/tables.h"
 
@@ -22,4 +24,6 @@ void installDemoStore(FakeBackend &backend)
     installDemoMenuSync(backend, demoSignedIn, demoUnauthorised);
     installDemoOrders(backend, checkout);
     installDemoTables(backend);
+    installDemoCustomers(backend);
+    installDemoPayments(backend);
 }
