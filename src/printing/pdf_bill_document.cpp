@@ -177,19 +177,20 @@ public:
         });
     }
 
-    // A label at the left taking the free width and a value at the right, one row.
+    // A label at the left taking the free width and a value at the right, one row. The value stays on
+    // one line; the label wraps in what is left.
     void labelValue(const QString &label, const QString &value, double size, bool bold, double pad)
     {
-        const double valueWidth = std::min(textWidth(value, size, bold), m_width / 2);
-        const double labelWidth = m_width - valueWidth - kCellGap;
+        const double valueWidth = textWidth(value, size, bold);
+        const double labelWidth = std::max(m_width / 3, m_width - valueWidth - kCellGap);
         const Wrapped labelLines = wrap(label, size, bold, labelWidth);
-        const Wrapped valueLines = wrap(value, size, bold, valueWidth + 0.5);
+        Wrapped valueLines = wrap(QString(), size, bold, m_width);
+        valueLines.lines = {value};
         const double height = std::max(labelLines.height(), valueLines.height());
         const double width = m_width;
         add(pad + height + pad, [=](QPainter &p, double top) {
             drawLines(p, labelLines, size, bold, QRectF(0, top + pad, labelWidth, height), Qt::AlignLeft);
-            drawLines(p, valueLines, size, bold, QRectF(width - valueWidth - 0.5, top + pad, valueWidth + 0.5, height),
-                      Qt::AlignRight);
+            drawLines(p, valueLines, size, bold, QRectF(0, top + pad, width, height), Qt::AlignRight);
         });
     }
 
