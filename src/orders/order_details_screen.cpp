@@ -551,7 +551,7 @@ void OrderDetailsScreen::buildStatusBanner(QVBoxLayout *into)
     pill->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border-radius: 14px; padding: 5px 12px; }")
                             .arg(onColor.name(), AppTheme::withAlpha(onColor, 46).name(QColor::HexArgb)));
     connect(pill, &QPushButton::clicked, this, &OrderDetailsScreen::copyOrderId);
-    layout->addWidget(pill, 0, Qt::AlignLeft);
+    layout->addWidget(pill, 0, Qt::AlignLeft | Qt::AlignAbsolute);
 
     if (m_timelineExpanded) {
         auto *divider = new QFrame(box);
@@ -579,7 +579,7 @@ void OrderDetailsScreen::buildStatusBanner(QVBoxLayout *into)
             when->addWidget(dateLabel);
             when->addWidget(timeLabel);
             auto *whenBox = new QWidget(row);
-            whenBox->setFixedWidth(84);
+            whenBox->setFixedWidth(100);
             whenBox->setLayout(when);
             rowLayout->addWidget(whenBox, 0, Qt::AlignTop);
             auto *dot = new QLabel(row);
@@ -817,8 +817,9 @@ void OrderDetailsScreen::buildProductsSection(QVBoxLayout *into)
         toggle->setObjectName(QStringLiteral("taxSummaryToggle"));
         toggle->setCheckable(true);
         toggle->setIcon(QIcon(svgIconPixmap(OrderIcons::receipt, 16, AppTheme::extraColors().mutedText, 2.0)));
-        toggle->setStyleSheet(QStringLiteral("QPushButton { text-align: left; background: %1; border: 1px solid %2; border-radius: 8px; padding: 6px 10px; }")
-                                  .arg(AppTheme::colors().surfaceVariant.name(), AppTheme::extraColors().divider.name()));
+        toggle->setStyleSheet(QStringLiteral("QPushButton { text-align: left; color: %3; background: %1; border: 1px solid %2; border-radius: 8px; padding: 6px 10px; }")
+                                  .arg(AppTheme::colors().surfaceVariant.name(), AppTheme::extraColors().divider.name(),
+                                       AppTheme::colors().onSurface.name()));
         card->addWidget(toggle);
         auto *panel = new QFrame;
         panel->setObjectName(QStringLiteral("taxSummary"));

@@ -29,7 +29,7 @@ constexpr int kStrip = 4;
 constexpr int kPicture = 50;
 constexpr int kChipHeight = 22;
 constexpr int kGap = 10;
-constexpr int kFooterHeight = 40;
+constexpr int kFooterHeight = 46;
 constexpr int kMoreLine = 20;
 
 int productSide(bool grid) { return grid ? 28 : 32; }
@@ -197,15 +197,15 @@ void OrderCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     const int footer = footerTop + 1 + kGap;
     painter->setPen(extra.mutedText);
     painter->setFont(styled(AppTheme::TextStyle::BodySmall));
-    painter->drawText(QRect(left, footer, right - left, 18), Qt::AlignLeft | Qt::AlignVCenter, cardDate(*order));
+    painter->drawText(QRect(left, footer, right - left, 20), Qt::AlignLeft | Qt::AlignVCenter, cardDate(*order));
     painter->setPen(colors.onSurface);
     painter->setFont(styled(AppTheme::TextStyle::TitleMedium, QFont::Bold));
-    painter->drawText(QRect(left, footer + 18, right - left, 22), Qt::AlignLeft | Qt::AlignVCenter, cardAmount(*order));
+    painter->drawText(QRect(left, footer + 20, right - left, 26), Qt::AlignLeft | Qt::AlignVCenter, cardAmount(*order));
 
     painter->setFont(styled(AppTheme::TextStyle::LabelMedium, QFont::DemiBold));
     const QString details = QStringLiteral("Details");
     const int detailsWidth = painter->fontMetrics().horizontalAdvance(details) + 24;
-    const QRect detailsBox(right - detailsWidth, footer + 6, detailsWidth, 28);
+    const QRect detailsBox(right - detailsWidth, footer + 10, detailsWidth, 30);
     painter->setPen(QPen(colors.primary, 1));
     painter->setBrush(Qt::NoBrush);
     painter->drawRoundedRect(QRectF(detailsBox).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
@@ -213,7 +213,7 @@ void OrderCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     if (const qint64 items = cardItemCount(*order); items > 0) {
         const QString text = QStringLiteral("%1 items").arg(jsonText((*order)["total_items"]));
         const int width = painter->fontMetrics().horizontalAdvance(text) + 16;
-        const QRect itemsBox(detailsBox.left() - 8 - width, footer + 8, width, 24);
+        const QRect itemsBox(detailsBox.left() - 8 - width, footer + 13, width, 24);
         painter->setPen(Qt::NoPen);
         painter->setBrush(extra.primaryTint);
         painter->drawRoundedRect(itemsBox, 12, 12);

@@ -36,6 +36,7 @@ public:
 
     void setGrid(bool grid, int cellWidth);
     bool isGrid() const { return m_grid; }
+    int cellWidth() const { return m_cellWidth; }
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 

@@ -38,6 +38,7 @@ OrderStatusSheet::OrderStatusSheet(OrderDetailsModel *model, bool wide, QWidget 
 {
     setObjectName(QStringLiteral("orderStatusSheet"));
     setMaximumWidth(wide ? kWideMaxWidth : kNarrowMaxWidth);
+    setMinimumWidth(wide ? kWideMaxWidth : std::min(kNarrowMaxWidth, 360));
     m_orderTotal = model && model->orderDetails() ? OrderRules::orderTotal(*model->orderDetails()) : 0.0;
 
     auto *layout = new QVBoxLayout(this);
@@ -87,6 +88,8 @@ QCoro::Task<bool> OrderStatusSheet::open(QWidget *context, OrderDetailsModel *mo
         co_return false;
     const bool wide = context->window()->width() > kWideFrom;
     auto *sheet = new OrderStatusSheet(model, wide);
+    // At most 85 % of the window's height; as tall as that while the options need it.
+    sheet->setMinimumHeight(std::min(int(context->window()->height() * kMaxHeightShare), 640));
     std::optional<QVariant> result;
     if (wide) {
         DialogOptions options;

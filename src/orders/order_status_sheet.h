@@ -24,6 +24,7 @@ public:
     static constexpr int kWideFrom = 600;
     static constexpr int kWideMaxWidth = 400;
     static constexpr int kNarrowMaxWidth = 500;
+    static constexpr double kMaxHeightShare = 0.85;
 
     explicit OrderStatusSheet(OrderDetailsModel *model, bool wide, QWidget *parent = nullptr);
     ~OrderStatusSheet() override;

@@ -129,6 +129,7 @@ OrdersListScreen::OrdersListScreen(std::optional<QString> storeId, std::function
             openOrder(*order);
     });
     listLayout->addWidget(m_view, 1);
+    m_view->viewport()->installEventFilter(this);
     m_moreSpinner = new Spinner(24, AppTheme::colors().primary, listPage);
     m_moreSpinner->setObjectName(QStringLiteral("loadingMoreSpinner"));
     m_moreSpinner->hide();
@@ -496,6 +497,14 @@ void OrdersListScreen::resizeEvent(QResizeEvent *event)
     updateLayout();
 }
 
+bool OrdersListScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    // The cards follow the width the view really has.
+    if (watched == m_view->viewport() && event->type() == QEvent::Resize)
+        updateLayout();
+    return Screen::eventFilter(watched, event);
+}
+
 void OrdersListScreen::updateLayout()
 {
     auto *banner = findChild<QFrame *>(QStringLiteral("ordersBanner"));
@@ -506,7 +515,9 @@ void OrdersListScreen::updateLayout()
     banner->raise();
     setContentsMargins(0, bannerHeight, 0, 0);
 
-    const int viewportWidth = m_view->viewport()->width() > 0 ? m_view->viewport()->width() : width();
+    const int viewportWidth = m_view->viewport()->width();
+    if (viewportWidth <= 0)
+        return;
     const bool grid = width() > kGridFrom;
     // Each card has half the spacing around it: cards stand a full spacing apart.
     const int spacing = OrderCardDelegate::kSpacing;
@@ -524,6 +535,9 @@ void OrdersListScreen::updateLayout()
         m_view->setResizeMode(QListView::Adjust);
         m_view->setMovement(QListView::Static);
     }
+    if (grid == m_delegate->isGrid() && cellWidth == m_delegate->cellWidth() && m_layoutDone)
+        return;
+    m_layoutDone = true;
     m_delegate->setGrid(grid, std::max(200, cellWidth));
     m_view->doItemsLayout();
 }

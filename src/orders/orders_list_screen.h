@@ -62,6 +62,7 @@ protected:
     void apply(Json data) override;
     QString errorTextFor(std::exception_ptr error) const override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void init();
@@ -86,6 +87,7 @@ private:
     std::optional<OrderRules::DateRange> m_dateRange;
     bool m_showSearch = false;
     bool m_grid = false;
+    bool m_layoutDone = false;
 
     OrderListModel *m_orders = nullptr;
     OrderCardDelegate *m_delegate = nullptr;
