@@ -1,4 +1,5 @@
 #include "bench_data.h"
+#include <QApplication>
 #include <QFile>
 #include <cstdio>
 #include <cstdlib>
@@ -54,3 +55,15 @@ QStringList queries()
 }
 
 } // namespace BenchData
+
+void BenchData::ensureApplication()
+{
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "dormek-bench";
+    static char *argv[] = {name, nullptr};
+    static QApplication application(argc, argv);
+}

@@ -24,4 +24,7 @@ QList<Product> products();
 // The lines of queries.txt, as a cashier types them (blanks kept).
 QStringList queries();
 
+// Widgets and fonts need an application; the benchmarks run without a display (offscreen).
+void ensureApplication();
+
 } // namespace BenchData

@@ -10,19 +10,6 @@
 
 namespace {
 
-// The widgets need an application; the benchmarks run without a display.
-void ensureApplication()
-{
-    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
-        return;
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "dormek-bench";
-    static char *argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
-}
-
 // The first 5,000 products of the data file as the back-end's records.
 Json productRecords()
 {
@@ -43,7 +30,7 @@ Json productRecords()
 // viewport of cards painted into an image. Target: under 16 ms.
 static void BM_ProductGridModel5k(benchmark::State &state)
 {
-    ensureApplication();
+    BenchData::ensureApplication();
     const Json records = productRecords();
     PosProductListModel model;
     PosProductGridView view;
