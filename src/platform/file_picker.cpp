@@ -20,16 +20,21 @@ QCoro::Task<std::optional<QString>> pickFile(QWidget *context, QString title, QS
     QStringList patterns;
     for (const QString &extension : extensions)
         patterns << QStringLiteral("*.") + extension;
-    // Not modal to the window and no nested event loop: the dialog's end is awaited.
+    // Not modal to the window and no nested event loop: the dialog's end is awaited. The dialog is
+    // deleted only once read: the awaited end is delivered through the dialog itself, and a dialog
+    // deleted on close took that delivery with it, so the pick never came back.
     QPointer<QFileDialog> dialog = new QFileDialog(context ? context->window() : nullptr, title);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setNameFilter(QStringLiteral("%1 (%2)").arg(title, patterns.join(QLatin1Char(' '))));
     dialog->open();
     const int code = co_await qCoro(dialog.data(), &QDialog::finished);
-    if (!dialog || code != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    if (!dialog)
         co_return std::nullopt;
-    co_return dialog->selectedFiles().constFirst();
+    const QStringList chosen = dialog->selectedFiles();
+    dialog->deleteLater();
+    if (code != QDialog::Accepted || chosen.isEmpty())
+        co_return std::nullopt;
+    co_return chosen.constFirst();
 }
 
 void setPickerForTests(Picker picker) { testPicker() = std::move(picker); }
