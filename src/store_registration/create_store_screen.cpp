@@ -158,16 +158,13 @@ void CreateStoreScreen::refresh()
     m_progress->setValue(step + 1);
     m_backButton->setVisible(step >= CreateStoreModel::BasicDetails);
 
-    // The main button ignores presses while a registration runs; the ring shows on the review only.
+    // The main button ignores presses while a registration runs: "Continue" (after "Back") is
+    // greyed, "Complete Setup" keeps its colour under the turning ring.
     m_continueButton->setVisible(!m_model->isLastStep());
     m_completeButton->setVisible(m_model->isLastStep());
     m_continueButton->setEnabled(!m_model->isSubmitting());
-    m_completeButton->setEnabled(!m_model->isSubmitting());
     m_completeButton->setBusy(m_model->isSubmitting());
-    if (m_completeButton->isBusy())
-        m_completeButton->setIcon(QIcon());
-    else if (m_completeButton->icon().isNull())
-        m_completeButton->setIcon(m_continueButton->icon());
+    m_completeButton->setIcon(m_completeButton->isBusy() ? QIcon() : m_continueButton->icon());
 
     refreshCategoryStep();
     if (step == CreateStoreModel::Review)

@@ -33,7 +33,7 @@ public:
     static constexpr std::chrono::milliseconds kCloseDelay{600};
     static constexpr std::chrono::milliseconds kStepFade{300};
     // The steps' column is at most this wide, centred.
-    static constexpr int kMaxContentWidth = 640;
+    static constexpr int kMaxContentWidth = 560;
 
     explicit CreateStoreScreen(QWidget *parent = nullptr);
     ~CreateStoreScreen() override;

@@ -22,6 +22,7 @@
 namespace {
 constexpr int kFieldSpacing = 16;
 constexpr int kStatePopupHeight = 300;
+constexpr int kStateRowHeight = 32;
 
 QLabel *iconLabel(QStringView path, int size, const QColor &color, QWidget *parent)
 {
@@ -67,8 +68,10 @@ QLabel *mutedText(const QString &text, QWidget *parent)
 QWidget *CreateStoreScreen::buildSectionHeader(const QString &title)
 {
     auto *label = new QLabel(title);
-    label->setFont(AppTheme::textStyle(AppTheme::TextStyle::HeadlineSmall));
-    label->setStyleSheet(QStringLiteral("font-weight: bold; padding-bottom: 20px;"));
+    QFont font = AppTheme::textStyle(AppTheme::TextStyle::HeadlineSmall);
+    font.setBold(true);
+    label->setFont(font);
+    label->setContentsMargins(0, 0, 0, 20);
     label->setWordWrap(true);
     return label;
 }
@@ -299,6 +302,8 @@ QWidget *CreateStoreScreen::buildBrandingStep()
     row->setSpacing(16);
     row->addWidget(buildImageUploadTile(true, QStringLiteral("1:1 Ratio"), QStringLiteral("Logo"), &m_logoTile), 1,
                    Qt::AlignTop);
+    // The logo is a circle as high as the tile, in the middle of its column.
+    m_logoTile->parentWidget()->layout()->setAlignment(m_logoTile, Qt::AlignHCenter);
     row->addWidget(buildImageUploadTile(false, QStringLiteral("16:9 Ratio"), QStringLiteral("Cover Banner"), &m_bannerTile),
                    2, Qt::AlignTop);
     column->addLayout(row);
@@ -373,9 +378,10 @@ QWidget *CreateStoreScreen::buildGstStep()
     m_gstState->setCurrentIndex(-1);
     m_gstState->setFixedHeight(48);
     // The open list is a scrolling list at most this high, not a menu over the whole window.
-    m_gstState->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
-    m_gstState->view()->setMaximumHeight(kStatePopupHeight);
-    m_gstState->setMaxVisibleItems(kStatePopupHeight / std::max(1, m_gstState->view()->sizeHintForRow(0)));
+    m_gstState->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"
+                                             "QComboBox QAbstractItemView::item { min-height: %1px; padding: 0 12px; }")
+                                  .arg(kStateRowHeight));
+    m_gstState->setMaxVisibleItems(kStatePopupHeight / kStateRowHeight);
     connect(m_gstState, &QComboBox::currentIndexChanged, this, [this](int index) {
         m_model->setGstState(index < 0 ? std::nullopt : std::optional<QString>(m_gstState->itemText(index)));
     });

@@ -111,8 +111,16 @@ void CategoryTile::paintEvent(QPaintEvent *)
     painter.drawEllipse(circle);
     QRectF iconBox(0, 0, kIconSize, kIconSize);
     iconBox.moveCenter(circle.center());
-    if (!m_icon.isNull())
-        painter.drawImage(iconBox, m_icon);
+    if (!m_icon.isNull()) {
+        // The chosen tile draws its icon white, like its name.
+        QImage icon = m_icon.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        if (t > 0) {
+            QPainter tint(&icon);
+            tint.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+            tint.fillRect(icon.rect(), AppTheme::withAlpha(colors.onPrimary, int(255 * t)));
+        }
+        painter.drawImage(iconBox, icon);
+    }
     else
         paintSvgIcon(painter, iconBox, CreateStoreIcons::store, mix(colors.primary, colors.onPrimary, t));
 
@@ -129,8 +137,12 @@ ImageUploadTile::ImageUploadTile(bool isLogo, QWidget *parent) : QAbstractButton
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    setFixedHeight(isLogo ? 100 : 120);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    if (isLogo) {
+        setFixedSize(100, 100);
+    } else {
+        setFixedHeight(120);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
 }
 
 QSize ImageUploadTile::sizeHint() const { return {m_isLogo ? 100 : 200, m_isLogo ? 100 : 120}; }

@@ -11,6 +11,7 @@
 #include "ui/screen_names.h"
 #include "ui/toggle_switch.h"
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -230,7 +231,7 @@ private Q_SLOTS:
                     delayed(FakeResponse::json(201, Json{{"status", 201}, {"message", "Store registered"}}), 200));
         QTest::mouseClick(completeButton(), Qt::LeftButton);
         QTRY_VERIFY(completeButton()->isBusy());
-        QVERIFY(!completeButton()->isEnabled());
+        QTest::mouseClick(completeButton(), Qt::LeftButton);   // ignored while the first one runs
         QTRY_COMPARE(snackText(), QStringLiteral("Store created successfully! 🎉"));
         QVERIFY(isOpen());   // the message shows a moment first
         QTRY_VERIFY(!isOpen());
@@ -253,6 +254,29 @@ private Q_SLOTS:
         QCOMPARE(files[1].name, QStringLiteral("store_banner_img_url"));
         QCOMPARE(files[1].fileName, std::optional<QString>(QStringLiteral("banner.jpg")));
         QCOMPARE(files[1].data, QByteArray("BANNER-BYTES"));
+    }
+
+    void picksThroughTheSystemDialog()
+    {
+        FilePicker::setPickerForTests({});
+        open();
+        fillCategoryAndDetails();
+        const QString logo = makeFile(QStringLiteral("shop.png"), "PNG");
+        QTest::mouseClick(child<ImageUploadTile>("logoTile"), Qt::LeftButton);
+        QFileDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = f.window->findChild<QFileDialog *>()) && dialog->isVisible());
+        QVERIFY(dialog->nameFilters().constFirst().contains(QLatin1String("*.png")));
+        dialog->selectFile(logo);
+        static_cast<QDialog *>(dialog)->accept();   // as its Open button does
+        QTRY_COMPARE(screen->model()->logoImage(), logo);
+        QTRY_VERIFY(!f.window->findChild<QFileDialog *>());   // not left behind
+
+        QTest::mouseClick(child<ImageUploadTile>("bannerTile"), Qt::LeftButton);
+        QTRY_VERIFY((dialog = f.window->findChild<QFileDialog *>()) && dialog->isVisible());
+        dialog->reject();   // cancelled: nothing changes
+        QTRY_VERIFY(!f.window->findChild<QFileDialog *>());
+        QCOMPARE(screen->model()->bannerImage(), QString());
+        QCOMPARE(screen->model()->logoImage(), logo);
     }
 
     void closesAfterItsDelay()
