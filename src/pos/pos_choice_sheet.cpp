@@ -1,6 +1,7 @@
 #include "pos/pos_choice_sheet.h"
 #include "ui/app_theme.h"
 #include "ui/svg_icon.h"
+#include "ui/translated_text.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -35,6 +36,25 @@ QLabel *label(const QString &text, int style, const QColor &color, QWidget *pare
     if (!objectName.isEmpty())
         l->setObjectName(objectName);
     return l;
+}
+
+TranslatedText *translatedLabel(const QString &text, int style, const QColor &color, QWidget *parent,
+                                const QString &objectName, bool bold)
+{
+    auto *t = new TranslatedText(text, parent);
+    t->setObjectName(objectName);
+    QFont font = AppTheme::textStyle(AppTheme::TextStyle(style));
+    font.setBold(bold);
+    QPalette palette = t->palette();
+    palette.setColor(QPalette::WindowText, color);
+    // Under a style sheet the inner label does not take the font from its parent: set it there too.
+    for (QWidget *w : {static_cast<QWidget *>(t), static_cast<QWidget *>(t->findChild<QLabel *>())}) {
+        if (!w)
+            continue;
+        w->setFont(font);
+        w->setPalette(palette);
+    }
+    return t;
 }
 
 ChoiceRow::ChoiceRow(const QString &title, const QString &subtitle, QWidget *parent)

@@ -6,6 +6,7 @@
 
 class QHBoxLayout;
 class QLabel;
+class TranslatedText;
 class QVBoxLayout;
 class QWidget;
 
@@ -20,6 +21,10 @@ inline constexpr QStringView kCheckIcon = u"M9 16.17L4.83 12l-1.42 1.41L9 19 21 
 void addHandle(QVBoxLayout *layout, QWidget *parent);
 // A plain-text label in a theme text style and colour.
 QLabel *label(const QString &text, int style, const QColor &color, QWidget *parent, const QString &objectName = {});
+
+// A title shown in the display language, in a theme text style and colour (bold when asked).
+TranslatedText *translatedLabel(const QString &text, int style, const QColor &color, QWidget *parent,
+                                const QString &objectName, bool bold = false);
 
 // One choice: an icon (or a leading widget), a title, an optional one-line subtitle.
 class ChoiceRow : public QPushButton

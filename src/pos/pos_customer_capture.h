@@ -61,6 +61,7 @@ public:
 
     void setViews(Views views) { m_views = std::move(views); }
     PosCatalogue *catalogue() const;
+    PosCart *cart() const { return m_cart; }
 
     // ---- the customer ----
     // The record as the back-end sent it; null without a customer.

@@ -1,6 +1,7 @@
 #include "pos/pos_customer_phone_sheet.h"
 #include "auth/country_code_picker.h"
 #include "core/spawn.h"
+#include "pos/pos_cart.h"
 #include "pos/pos_catalogue.h"
 #include "pos/pos_choice_sheet.h"
 #include "pos/pos_customer_capture.h"
@@ -26,18 +27,6 @@ constexpr QStringView kPersonOff =
     u"C4.61 15.07 4 16.1 4 17.22V20h13.17l2.61 2.61 1.41-1.42z";
 constexpr int kAvatarSize = 56;
 
-TranslatedText *translated(const QString &text, AppTheme::TextStyle style, const QColor &color, QWidget *parent,
-                           const QString &name)
-{
-    auto *t = new TranslatedText(text, parent);
-    t->setObjectName(name);
-    t->setFont(AppTheme::textStyle(style));
-    QPalette palette = t->palette();
-    palette.setColor(QPalette::WindowText, color);
-    t->setPalette(palette);
-    t->setAlignment(Qt::AlignHCenter);
-    return t;
-}
 } // namespace
 
 PosCustomerPhoneSheet::PosCustomerPhoneSheet(PosCustomerCapture *capture, const QString &workflow,
@@ -59,10 +48,17 @@ PosCustomerPhoneSheet::PosCustomerPhoneSheet(PosCustomerCapture *capture, const 
                               .arg(AppTheme::withAlpha(colors.primary, 28).name(QColor::HexArgb))
                               .arg(kAvatarSize / 2));
     layout->addWidget(avatar, 0, Qt::AlignHCenter);
-    layout->addWidget(translated(QStringLiteral("Customer Details"), AppTheme::TextStyle::TitleLarge, colors.onSurface,
-                                 this, QStringLiteral("customerSheetTitle")));
-    layout->addWidget(translated(PosCustomerCapture::phoneSheetSubtitle(workflow), AppTheme::TextStyle::BodyMedium,
-                                 AppTheme::extraColors().mutedText, this, QStringLiteral("customerSheetSubtitle")));
+    TranslatedText *title = PosChoiceSheet::translatedLabel(QStringLiteral("Customer Details"),
+                                                            int(AppTheme::TextStyle::TitleLarge), colors.onSurface, this,
+                                                            QStringLiteral("customerSheetTitle"), true);
+    TranslatedText *subtitle = PosChoiceSheet::translatedLabel(PosCustomerCapture::phoneSheetSubtitle(workflow),
+                                                               int(AppTheme::TextStyle::BodyMedium),
+                                                               AppTheme::extraColors().mutedText, this,
+                                                               QStringLiteral("customerSheetSubtitle"));
+    for (TranslatedText *text : {title, subtitle}) {
+        text->setAlignment(Qt::AlignHCenter);
+        layout->addWidget(text);
+    }
 
     // The input row: dial code | phone | scan.
     auto *row = new QFrame(this);
@@ -84,6 +80,7 @@ PosCustomerPhoneSheet::PosCustomerPhoneSheet(PosCustomerCapture *capture, const 
     m_phone->setPlaceholderText(QStringLiteral("Phone number"));
     m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     m_phone->setFrame(false);
+    m_phone->setStyleSheet(QStringLiteral("QLineEdit { border: none; background: transparent; }"));
     rowLayout->addWidget(m_phone, 1);
     m_scan = new QToolButton(row);
     m_scan->setObjectName(QStringLiteral("customerScanButton"));
@@ -95,6 +92,12 @@ PosCustomerPhoneSheet::PosCustomerPhoneSheet(PosCustomerCapture *capture, const 
     m_scan->setIconSize(QSize(22, 22));
     rowLayout->addWidget(m_scan);
     layout->addWidget(row);
+    // The sheet covers the counter's foot, where snack bars show: its failures show here as well.
+    m_error = PosChoiceSheet::label(QString(), int(AppTheme::TextStyle::BodySmall), colors.error, this,
+                                   QStringLiteral("customerSheetError"));
+    m_error->setWordWrap(true);
+    m_error->hide();
+    layout->addWidget(m_error);
 
     m_continue = new BusyButton(QStringLiteral("Continue"), this);
     m_continue->setObjectName(QStringLiteral("customerContinueButton"));
@@ -110,6 +113,12 @@ PosCustomerPhoneSheet::PosCustomerPhoneSheet(PosCustomerCapture *capture, const 
     m_guest->setIcon(QIcon(svgIconPixmap(kPersonOff, 18, AppTheme::extraColors().iconMuted)));
     layout->addWidget(m_guest);
 
+    connect(m_capture->cart(), &PosCart::messageRequested, this, [this](const QString &text, SnackKind kind) {
+        if (kind != SnackKind::Error)
+            return;
+        m_error->setText(text);
+        m_error->show();
+    });
     connect(m_scan, &QToolButton::clicked, this, &PosCustomerPhoneSheet::openScanner);
     connect(m_continue, &QPushButton::clicked, this, [this] { spawn(onContinue()); });
     connect(m_phone, &QLineEdit::returnPressed, this, [this] {
@@ -132,6 +141,7 @@ QCoro::Task<> PosCustomerPhoneSheet::onContinue()
     QPointer<PosCustomerPhoneSheet> self(this);
     if (!m_capture || m_busy)
         co_return;
+    m_error->hide();
     const QString dialCode = m_picker->dialCode();
     const QString typed = m_phone->text();
     // A blank text is refused before the sheet turns busy.
@@ -151,6 +161,7 @@ QCoro::Task<> PosCustomerPhoneSheet::onGuest()
     QPointer<PosCustomerPhoneSheet> self(this);
     if (!m_capture || m_busy)
         co_return;
+    m_error->hide();
     setBusy(true);
     const bool close = co_await m_capture->continueAsGuest();
     if (!self)

@@ -8,6 +8,7 @@ class CountryCodePicker;
 class OnscreenKeyboardAwareField;
 class OverlayHost;
 class PosCustomerCapture;
+class QLabel;
 class QPushButton;
 class QToolButton;
 
@@ -30,6 +31,7 @@ public:
     QPushButton *guestButton() const { return m_guest; }
     QToolButton *scanButton() const { return m_scan; }
     bool isBusy() const { return m_busy; }
+    QLabel *errorLine() const { return m_error; }
 
     // The scanner page's text replaces the field's text; no lookup follows.
     void takeScannedText(const QString &text);
@@ -44,6 +46,7 @@ private:
     CountryCodePicker *m_picker = nullptr;
     OnscreenKeyboardAwareField *m_phone = nullptr;
     QToolButton *m_scan = nullptr;
+    QLabel *m_error = nullptr;
     BusyButton *m_continue = nullptr;
     QPushButton *m_guest = nullptr;
     bool m_busy = false;

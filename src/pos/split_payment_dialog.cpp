@@ -26,10 +26,9 @@ SplitPaymentDialog::SplitPaymentDialog(SplitPaymentModel *model, PosPayment *pay
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(12);
 
-    auto *title = new TranslatedText(QStringLiteral("Multi-Mode Payment"), this);
-    title->setObjectName(QStringLiteral("splitTitle"));
-    title->setFont(AppTheme::textStyle(AppTheme::TextStyle::TitleLarge));
-    layout->addWidget(title);
+    layout->addWidget(PosChoiceSheet::translatedLabel(QStringLiteral("Multi-Mode Payment"),
+                                                     int(AppTheme::TextStyle::TitleLarge), colors.onSurface, this,
+                                                     QStringLiteral("splitTitle"), true));
     QLabel *total = label(m_model->grandTotalLine(), int(AppTheme::TextStyle::TitleMedium), colors.onSurface, this,
                           QStringLiteral("splitGrandTotal"));
     QFont bold = total->font();

@@ -123,7 +123,7 @@ private Q_SLOTS:
         QCOMPARE(f.lastBody(kLookup)["phone_number"], Json(qint64(919876543210)));
     }
 
-    // A malformed number: the message, not busy, still open.
+    // A malformed number: the message, not busy, still open; the next try clears the line.
     void phoneSheetStaysOnError()
     {
         PosCustomerPhoneSheet *sheet = openPhoneSheet();
@@ -131,10 +131,18 @@ private Q_SLOTS:
         QTest::mouseClick(sheet->continueButton(), Qt::LeftButton);
         QTRY_COMPARE(f.messages.size(), 1);
         QVERIFY(f.messages.first().startsWith(QStringLiteral("Error: Invalid phone number")));
+        // The sheet covers the snack bar: it shows the failure itself.
+        QVERIFY(sheet->errorLine()->isVisible());
+        QCOMPARE(sheet->errorLine()->text(), f.messages.first());
         QVERIFY(!sheet->isBusy());
         QVERIFY(sheet->continueButton()->isEnabled());
         QCOMPARE(s.host->modalCount(), 1);
         QCOMPARE(f.backend->requests().size(), 0);
+        f.backend->on("POST", kLookup, FakeResponse::hang());
+        sheet->phoneField()->clear();
+        QTest::keyClicks(sheet->phoneField(), QStringLiteral("9876"));
+        QTest::mouseClick(sheet->continueButton(), Qt::LeftButton);
+        QVERIFY(!sheet->errorLine()->isVisible());
     }
 
     // The scanner's text replaces the field's text without a lookup; closing the scanner keeps it.
