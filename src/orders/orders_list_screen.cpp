@@ -437,6 +437,15 @@ void OrdersListScreen::apply(Json)
 {
     markLoaded();
     updateBody();
+    // The first page's own check ran while the list was not shown yet: look again once it is laid out.
+    QPointer<OrdersListScreen> self(this);
+    QTimer::singleShot(0, this, [self]() {
+        if (!self)
+            return;
+        QScrollBar *bar = self->m_view->verticalScrollBar();
+        if (bar->maximum() <= 0 && self->m_loader->hasNext())
+            spawn(self->m_loader->loadMore());
+    });
 }
 
 QString OrdersListScreen::errorTextFor(std::exception_ptr error) const { return exceptionText(error); }

@@ -1,0 +1,322 @@
+#include "core/event_bus.h"
+#include "core/page_loader.h"
+#include "orders/order_list_model.h"
+#include "orders/orders_list_screen.h"
+#include "support/fake_backend.h"
+#include "support/screen_fixture.h"
+#include "support/test_helpers.h"
+#include "ui/placeholder_screen.h"
+#include "ui/screen_names.h"
+#include <QListView>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace {
+Json J(const char *text) { return parseJson(QByteArray(text)).value(); }
+
+Json orders(int count, int page, const char *status = "order_placed")
+{
+    Json list = Json::array();
+    for (int i = 0; i < count; ++i)
+        list.push_back(Json{{"id", "o-" + std::to_string(page) + "-" + std::to_string(i)},
+                            {"status", status},
+                            {"order_status_title", "Title of " + std::string(status)},
+                            {"user_name", "Customer"},
+                            {"total", 10 + i}});
+    return list;
+}
+
+FakeResponse page(const Json &records, bool hasNext)
+{
+    Json body = Json{{"status", 200}, {"message", "ok"}, {"response", records}};
+    body["pagination"] = Json{{"has_next", hasNext}};
+    return FakeResponse::json(200, body);
+}
+} // namespace
+
+class TestOrdersListScreen : public QObject
+{
+    Q_OBJECT
+    ScreenFixture f;
+    FakeBackend *backend = nullptr;
+    QPointer<OrdersListScreen> screen;
+
+    // Pages of `size` orders; further pages while the page number is below `pages`.
+    void servePages(int size, int pages)
+    {
+        backend->onHandler("POST", "/orders/", [size, pages](const RecordedRequest &r) {
+            const int number = int(jsonInt(r.json(), "page", 1));
+            return page(orders(size, number), number < pages);
+        });
+    }
+
+    void open(std::optional<QString> storeId = QStringLiteral("st-1"), QSize size = QSize(1000, 800))
+    {
+        f.openWindow(size);
+        f.showWindow();
+        (void)f.navigator->push(new PlaceholderScreen(QStringLiteral("Menu"), QStringLiteral("Menu"), {}));
+        screen = new OrdersListScreen(std::move(storeId), [] {});
+        (void)f.navigator->push(screen);
+        QTRY_VERIFY(backend->countOf("POST", "/orders/") >= 1);
+        QTRY_VERIFY(!screen->isLoading());
+        QTRY_VERIFY(!screen->loader()->isLoading());
+    }
+
+    Json lastOrdersBody() const
+    {
+        const QList<RecordedRequest> sent = backend->requestsTo("POST", "/orders/");
+        return sent.isEmpty() ? Json() : sent.last().json();
+    }
+
+    QStringList buttonLabels() const
+    {
+        QStringList labels;
+        for (QPushButton *b : screen->statusButtons())
+            labels << b->text();
+        return labels;
+    }
+
+    void waitIdle()
+    {
+        QTRY_VERIFY(!screen->isLoading() && !screen->loader()->isLoading());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        backend = startSharedBackend(this);
+        QVERIFY(backend);
+    }
+
+    void init() { resetForNextTest(*backend); }
+
+    void cleanup() { f.closeWindow(); }
+
+    void startLoadsNameOptionsAndFirstPage()
+    {
+        backend->on("GET", "/stores/st-1/", FakeResponse::envelope(200, J(R"({"name": "dORMEK demo CAFE"})"), "ok"));
+        backend->on("POST", "/order-status-options/", FakeResponse::envelope(200, J(R"([
+            {"status": "order_cancelled", "status_title_for_seller": "Cancelled"},
+            {"status": "order_completed", "status_title_for_seller": "Completed"},
+            {"status": "order_placed", "status_title_for_seller": "Placed"}])"), "ok"));
+        servePages(2, 1);
+        open();
+        QCOMPARE(QString::fromUtf8(jsonBytes(lastOrdersBody())),
+                 QStringLiteral(R"({"query":{},"page":1,"page_size":50,"store_id":"st-1","store_access":true})"));
+        QCOMPARE(backend->requestsTo("POST", "/order-status-options/").first().json(),
+                 J(R"({"store_id": "st-1", "store_access": true})"));
+        QTRY_COMPARE(screen->bannerTitle(), QStringLiteral("Dormek Demo Cafe"));
+        QTRY_COMPARE(buttonLabels(), (QStringList{"All", "Placed", "Completed", "Cancelled"}));
+        QVERIFY(screen->statusButtons().first()->isChecked());
+        QCOMPARE(screen->orders()->rowCount(), 2);
+        QVERIFY(screen->usesGrid());
+    }
+
+    void withoutStoreNothingButTheList()
+    {
+        servePages(1, 1);
+        open(std::nullopt);
+        QVERIFY(lastOrdersBody().contains("store_id"));
+        QVERIFY(lastOrdersBody()["store_id"].is_null());
+        QCOMPARE(backend->countOf("POST", "/order-status-options/"), 0);
+        QCOMPARE(backend->countOf("GET", "/stores//"), 0);
+        QCOMPARE(screen->bannerTitle(), QStringLiteral("Store Orders"));
+    }
+
+    void filterBodies()
+    {
+        backend->on("POST", "/order-status-options/", FakeResponse::envelope(200, J(R"([
+            {"status": "order_ready", "status_title_for_seller": "Ready"}])"), "ok"));
+        servePages(1, 1);
+        open();
+        QTRY_COMPARE(buttonLabels(), (QStringList{"All", "Ready"}));
+
+        QTest::mouseClick(screen->statusButtons()[1], Qt::LeftButton);
+        waitIdle();
+        QCOMPARE(lastOrdersBody()["query"], J(R"({"status": "order_ready"})"));
+        QCOMPARE(lastOrdersBody()["page"], 1);
+
+        // Tapping the chosen status again asks nothing.
+        const int asked = backend->countOf("POST", "/orders/");
+        QTest::mouseClick(screen->statusButtons()[1], Qt::LeftButton);
+        spinEventLoop(100);
+        QCOMPARE(backend->countOf("POST", "/orders/"), asked);
+
+        screen->applyDateRange(OrderRules::DateRange{QDate(2026, 4, 1), QDate(2026, 4, 1)});
+        waitIdle();
+        QCOMPARE(lastOrdersBody()["query"], J(R"({"status": "order_ready", "start_date": "2026-04-01", "end_date": "2026-04-01"})"));
+
+        // The same range again changes nothing; the search text reaches no request.
+        screen->applyDateRange(OrderRules::DateRange{QDate(2026, 4, 1), QDate(2026, 4, 1)});
+        spinEventLoop(50);
+        QCOMPARE(backend->countOf("POST", "/orders/"), asked + 1);
+        screen->toggleSearch();
+        screen->findChild<QLineEdit *>(QStringLiteral("searchField"))->setText(QStringLiteral("dosa"));
+        screen->submitSearch();
+        waitIdle();
+        QCOMPARE(lastOrdersBody()["query"], J(R"({"status": "order_ready", "start_date": "2026-04-01", "end_date": "2026-04-01"})"));
+
+        // The date button reads "CLEAR" while a range is set and clears it.
+        QTest::mouseClick(screen->findChild<QToolButton *>(QStringLiteral("dateButton")), Qt::LeftButton);
+        waitIdle();
+        QCOMPARE(lastOrdersBody()["query"], J(R"({"status": "order_ready"})"));
+        QTest::mouseClick(screen->statusButtons()[0], Qt::LeftButton);
+        waitIdle();
+        QCOMPARE(lastOrdersBody()["query"], Json::object());
+    }
+
+    void orderEventsReloadKeepingFilters()
+    {
+        servePages(1, 1);
+        open();
+        screen->selectStatus(QStringLiteral("order_placed"));
+        screen->applyDateRange(OrderRules::DateRange{QDate(2026, 3, 1), QDate(2026, 3, 31)});
+        waitIdle();
+        backend->clearRequests();
+        EventBus::instance().fire(OrderPlacedEvent{});
+        QTRY_COMPARE(backend->countOf("POST", "/orders/"), 1);
+        waitIdle();
+        QCOMPARE(lastOrdersBody()["query"], J(R"({"status": "order_placed", "start_date": "2026-03-01", "end_date": "2026-03-31"})"));
+        QCOMPARE(lastOrdersBody()["page"], 1);
+        EventBus::instance().fire(OrderStatusUpdatedEvent{});
+        QTRY_COMPARE(backend->countOf("POST", "/orders/"), 2);
+        waitIdle();
+    }
+
+    void shortPagesChainUntilTheBackEndHasNoMore()
+    {
+        servePages(1, 3);
+        open(QStringLiteral("st-1"), QSize(500, 1000));
+        QTRY_COMPARE(backend->countOf("POST", "/orders/"), 3);
+        waitIdle();
+        spinEventLoop(100);
+        QCOMPARE(backend->countOf("POST", "/orders/"), 3);
+        QCOMPARE(screen->orders()->rowCount(), 3);
+        QCOMPARE(screen->view()->verticalScrollBar()->maximum(), 0);
+        QVERIFY(!screen->usesGrid());
+        QList<int> pages;
+        for (const RecordedRequest &r : backend->requestsTo("POST", "/orders/"))
+            pages << int(jsonInt(r.json(), "page"));
+        QCOMPARE(pages, (QList<int>{1, 2, 3}));
+    }
+
+    void furtherPageAtNinetyPercent()
+    {
+        servePages(50, 5);
+        open(QStringLiteral("st-1"), QSize(500, 700));
+        spinEventLoop(100);
+        QCOMPARE(backend->countOf("POST", "/orders/"), 1);
+        QScrollBar *bar = screen->view()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        bar->setValue(int(bar->maximum() * 0.85));
+        spinEventLoop(100);
+        QCOMPARE(backend->countOf("POST", "/orders/"), 1);
+        bar->setValue(int(std::ceil(bar->maximum() * 0.9)));
+        QTRY_COMPARE(backend->countOf("POST", "/orders/"), 2);
+        waitIdle();
+        QCOMPARE(lastOrdersBody()["page"], 2);
+        QCOMPARE(screen->orders()->rowCount(), 100);
+    }
+
+    void firstPageFailures_data()
+    {
+        QTest::addColumn<int>("httpStatus");
+        QTest::addColumn<int>("envelopeStatus");
+        QTest::addColumn<QString>("text");
+        QTest::addRow("refused") << 200 << 201 << "Exception: Failed to load orders";
+        QTest::addRow("server error") << 500 << 500 << "ApiException: Network error: ApiException: HTTP 500: Internal Server Error";
+    }
+
+    void firstPageFailures()
+    {
+        QFETCH(int, httpStatus);
+        QFETCH(int, envelopeStatus);
+        QFETCH(QString, text);
+        backend->on("POST", "/orders/", FakeResponse::json(httpStatus, Json{{"status", envelopeStatus}, {"response", orders(2, 1)}}));
+        open();
+        QTRY_COMPARE(screen->errorText(), text);
+        QCOMPARE(screen->orders()->rowCount(), 0);
+        // Retry loads again and a success clears the failure.
+        servePages(2, 1);
+        auto *retry = screen->findChild<QPushButton *>(QStringLiteral("retryButton"));
+        QVERIFY(retry);
+        QTest::mouseClick(retry, Qt::LeftButton);
+        QTRY_COMPARE(screen->orders()->rowCount(), 2);
+        QVERIFY(screen->errorText().isEmpty());
+    }
+
+    void failedFurtherPageIsAskedAgain()
+    {
+        servePages(50, 3);
+        open(QStringLiteral("st-1"), QSize(500, 700));
+        backend->onHandler("POST", "/orders/", [](const RecordedRequest &r) {
+            return jsonInt(r.json(), "page") == 2 ? FakeResponse::json(500, Json::object()) : page(orders(50, 1), true);
+        });
+        QScrollBar *bar = screen->view()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        QTRY_COMPARE(backend->countOf("POST", "/orders/"), 2);
+        waitIdle();
+        QCOMPARE(screen->orders()->rowCount(), 50);
+        QVERIFY(screen->errorText().isEmpty());
+        QVERIFY(screen->loader()->hasNext());
+        servePages(50, 3);
+        bar->setValue(0);
+        bar->setValue(bar->maximum());
+        QTRY_COMPARE(backend->countOf("POST", "/orders/"), 3);
+        waitIdle();
+        QCOMPARE(lastOrdersBody()["page"], 2);
+        QCOMPARE(screen->orders()->rowCount(), 100);
+    }
+
+    void optionsFromOrdersWhenTheBackEndGivesNone()
+    {
+        backend->on("POST", "/order-status-options/", FakeResponse::envelope(500, nullptr, "down"));
+        backend->on("POST", "/orders/", page(J(R"([
+            {"id": "a", "status": "order_ready", "order_status_title": "Ready"},
+            {"id": "b"},
+            {"id": "c", "status": "order_ready", "order_status_title": "Ready again"},
+            {"id": "d", "status": "order_placed"}])"), false));
+        open();
+        QTRY_COMPARE(buttonLabels(), (QStringList{"All", "order_placed", "Ready"}));
+    }
+
+    void cardOpensTheDetail()
+    {
+        ScreenArgs opened;
+        ScreenRegistry::instance().registerScreen(ScreenNames::OrderDetails, QStringLiteral("Order Details"),
+                                                  [&opened](const ScreenArgs &a) {
+                                                      opened = a;
+                                                      return new QWidget;
+                                                  });
+        backend->on("POST", "/orders/", page(J(R"([{"id": "o-9", "user_name": "Asha"}, {"id": "o-8", "store_id": "st-7"}])"), false));
+        open();
+        QListView *view = screen->view();
+        QTRY_VERIFY(view->visualRect(screen->orders()->index(0)).isValid());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(screen->orders()->index(0)).center());
+        QTRY_COMPARE(opened.extra.value(QStringLiteral("orderId")).toString(), QStringLiteral("o-9"));
+        QCOMPARE(opened.storeId.value_or(QString()), QStringLiteral("st-1"));
+        f.navigator->pop();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(screen->orders()->index(1)).center());
+        QTRY_COMPARE(opened.extra.value(QStringLiteral("orderId")).toString(), QStringLiteral("o-8"));
+        QCOMPARE(opened.storeId.value_or(QString()), QStringLiteral("st-7"));
+    }
+
+    void cardHeights()
+    {
+        // A list card grows with its products up to three and the "+ N more" line.
+        QVERIFY(OrderCardDelegate::listCardHeight(3, true) > OrderCardDelegate::listCardHeight(3, false));
+        QVERIFY(OrderCardDelegate::listCardHeight(1, false) > OrderCardDelegate::listCardHeight(0, false));
+        backend->on("POST", "/orders/", page(J(R"([{"id": "a", "product_names": "A, B, C, D, E"}, {"id": "b"}])"), false));
+        open(QStringLiteral("st-1"), QSize(500, 800));
+        QListView *view = screen->view();
+        QTRY_VERIFY(view->visualRect(screen->orders()->index(1)).isValid());
+        QCOMPARE(view->visualRect(screen->orders()->index(0)).height(), OrderCardDelegate::listCardHeight(3, true));
+        QCOMPARE(view->visualRect(screen->orders()->index(1)).height(), OrderCardDelegate::listCardHeight(0, false));
+        QCOMPARE(screen->orders()->data(screen->orders()->index(0), Qt::AccessibleTextRole).toString().left(30),
+                 QStringLiteral("Guest Customer, No Address, UN"));
+    }
+};
+
+QTEST_MAIN(TestOrdersListScreen)
+#include "test_orders_list_screen.moc"
