@@ -45,15 +45,13 @@ TranslatedText *translatedLabel(const QString &text, int style, const QColor &co
     t->setObjectName(objectName);
     QFont font = AppTheme::textStyle(AppTheme::TextStyle(style));
     font.setBold(bold);
-    QPalette palette = t->palette();
-    palette.setColor(QPalette::WindowText, color);
-    // Under a style sheet the inner label does not take the font from its parent: set it there too.
-    for (QWidget *w : {static_cast<QWidget *>(t), static_cast<QWidget *>(t->findChild<QLabel *>())}) {
-        if (!w)
-            continue;
-        w->setFont(font);
-        w->setPalette(palette);
-    }
+    t->setFont(font);
+    // The application's style sheet resets the inner label's font to the application's; a rule
+    // of its own keeps the style.
+    t->setStyleSheet(QStringLiteral("QLabel { font-size: %1px; font-weight: %2; color: %3; }")
+                         .arg(font.pixelSize())
+                         .arg(bold ? 700 : font.weight())
+                         .arg(color.name()));
     return t;
 }
 

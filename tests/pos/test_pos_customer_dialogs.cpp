@@ -16,6 +16,7 @@
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
 #include "ui/busy_button.h"
+#include "ui/app_theme.h"
 #include "ui/navigator.h"
 #include "ui/onscreen_keyboard_aware_field.h"
 #include "ui/translated_text.h"
@@ -91,10 +92,16 @@ private Q_SLOTS:
     {
         QFETCH(QString, workflow);
         f.catalogue->setCustomerWorkflow(workflow);
+        qApp->setFont(AppTheme::textStyle(AppTheme::TextStyle::BodyMedium));
+        qApp->setStyleSheet(AppTheme::styleSheet());
+        const auto plainStyle = qScopeGuard([] { qApp->setStyleSheet(QString()); });
         PosCustomerPhoneSheet *sheet = openPhoneSheet();
         QTEST(sheet->findChild<TranslatedText *>(QStringLiteral("customerSheetSubtitle"))->text(), "subtitle");
         QCOMPARE(sheet->findChild<TranslatedText *>(QStringLiteral("customerSheetTitle"))->text(),
                  QStringLiteral("Customer Details"));
+        // Under the application's style sheet the title keeps its own size.
+        const auto *title = sheet->findChild<TranslatedText *>(QStringLiteral("customerSheetTitle"))->findChild<QLabel *>();
+        QCOMPARE(title->fontInfo().pixelSize(), AppTheme::textStyle(AppTheme::TextStyle::TitleLarge).pixelSize());
         QCOMPARE(sheet->picker()->dialCode(), QStringLiteral("+91"));
         QVERIFY(sheet->phoneField()->text().isEmpty());
         QCOMPARE(sheet->phoneField()->placeholderText(), QStringLiteral("Phone number"));
