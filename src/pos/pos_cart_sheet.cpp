@@ -98,10 +98,9 @@ PosCartSheet::PosCartSheet(PosCart *cart, PosOrderPlacement *placement, QWidget 
     // Header.
     auto *header = new QHBoxLayout;
     auto *title = new TranslatedText(QStringLiteral("Shopping Cart"), this);
-    QFont titleFont = AppTheme::textStyle(AppTheme::TextStyle::TitleLarge);
-    titleFont.setWeight(QFont::Bold);
-    title->setFont(titleFont);
-    header->addWidget(title);
+    title->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: 700;"));
+    title->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    header->addWidget(title, 0);
     m_count = plainLabel(QString(),
                          QStringLiteral("color: %1; background: %2; border-radius: 10px; padding: 2px 8px;"
                                         " font-weight: 700;")

@@ -52,6 +52,8 @@ public:
     void close();
 
     QSize sizeHint() const override;
+    // Its height is the dragged share of the window, whatever the chips' rows would take.
+    bool hasHeightForWidth() const override { return false; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

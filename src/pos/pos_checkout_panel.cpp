@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -124,6 +125,38 @@ QLabel *tag(const QString &text, const QColor &color, QWidget *parent)
     return label;
 }
 
+// A scroll area that asks for its content's whole height and gives way when there is less.
+class FittingScrollArea : public QScrollArea
+{
+public:
+    explicit FittingScrollArea(QWidget *parent) : QScrollArea(parent)
+    {
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        viewport()->setAutoFillBackground(false);
+    }
+    QSize sizeHint() const override
+    {
+        QWidget *content = widget();
+        if (!content)
+            return QScrollArea::sizeHint();
+        const int width = viewport()->width() > 0 ? viewport()->width() : content->sizeHint().width();
+        const int height = content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
+        return QSize(content->sizeHint().width(), height);
+    }
+    QSize minimumSizeHint() const override { return QSize(0, 40); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 double PosCheckoutPanel::draggedWidth(double start, double dx)
@@ -156,9 +189,7 @@ PosCheckoutPanel::PosCheckoutPanel(PosCart *cart, PosOrderPlacement *placement, 
     // Header.
     auto *header = new QHBoxLayout;
     auto *title = new TranslatedText(QStringLiteral("Order Summary"), card);
-    QFont titleFont = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
-    titleFont.setWeight(QFont::Bold);
-    title->setFont(titleFont);
+    title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
     header->addWidget(title, 1);
     auto *badge = new QWidget(card);
     badge->setObjectName(QStringLiteral("countBadge"));
@@ -179,6 +210,7 @@ PosCheckoutPanel::PosCheckoutPanel(PosCart *cart, PosOrderPlacement *placement, 
     m_body = new QStackedWidget(card);
     m_lines = new PosCartLineList(PosCartLineDelegate::Form::Panel, m_body);
     m_lines->setObjectName(QStringLiteral("checkoutLines"));
+    m_lines->setMinimumHeight(96);   // one entry stays in view
     m_body->addWidget(m_lines);
     auto *empty = new QWidget(m_body);
     empty->setObjectName(QStringLiteral("checkoutEmpty"));
@@ -226,11 +258,12 @@ PosCheckoutPanel::PosCheckoutPanel(PosCart *cart, PosOrderPlacement *placement, 
     auto *optionsTitle = new QLabel(QStringLiteral("Order Options"), optionsHeader);
     optionsTitle->setStyleSheet(QStringLiteral("font-weight: 700; color: %1;").arg(colors.onSurface.name()));
     headerRow->addWidget(optionsTitle);
+    headerRow->addStretch(1);
     m_tags = new QWidget(optionsHeader);
     auto *tagsRow = new QHBoxLayout(m_tags);
     tagsRow->setContentsMargins(0, 0, 0, 0);
     tagsRow->setSpacing(4);
-    headerRow->addWidget(m_tags, 1, Qt::AlignRight);
+    headerRow->addWidget(m_tags);
     m_arrow = new QLabel(optionsHeader);
     headerRow->addWidget(m_arrow);
     optionsColumn->addWidget(optionsHeader);
@@ -241,8 +274,11 @@ PosCheckoutPanel::PosCheckoutPanel(PosCart *cart, PosOrderPlacement *placement, 
     divider->setFixedHeight(1);
     divider->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(extra.divider.name()));
     optionsBody->addWidget(divider);
-    m_options = new PosOrderOptionsView(cart, m_optionsBody);
-    optionsBody->addWidget(m_options);
+    // On a short window the open options scroll rather than push the lines out.
+    auto *optionsScroll = new FittingScrollArea(m_optionsBody);
+    m_options = new PosOrderOptionsView(cart, optionsScroll);
+    optionsScroll->setWidget(m_options);
+    optionsBody->addWidget(optionsScroll);
     optionsColumn->addWidget(m_optionsBody);
     footer->addWidget(optionsCard);
 

@@ -16,6 +16,7 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -47,8 +48,22 @@ public:
     {
         QLayout::setGeometry(rect);
         place(rect, true);
+        // Layouts above that do not ask for a height for the width get the rows' height through
+        // the size hint, once the width is known.
+        if (rect.width() != m_width) {
+            m_width = rect.width();
+            QPointer<QWidget> owner(parentWidget());
+            QTimer::singleShot(0, owner, [owner] {
+                if (owner)
+                    owner->updateGeometry();
+            });
+        }
     }
-    QSize sizeHint() const override { return minimumSize(); }
+    QSize sizeHint() const override
+    {
+        const QSize least = minimumSize();
+        return m_width > 0 ? QSize(least.width(), heightForWidth(m_width)) : least;
+    }
     QSize minimumSize() const override
     {
         QSize size;
@@ -80,6 +95,7 @@ private:
     }
 
     QList<QLayoutItem *> m_items;
+    int m_width = 0;
 };
 
 QString rgba(const QColor &color)
@@ -368,9 +384,7 @@ PosOrderTypeBox::PosOrderTypeBox(PosCart *cart, QWidget *parent) : QObject(paren
     m_value->setObjectName(QStringLiteral("orderTypeValue"));
     m_value->setMaxLines(1);
     m_value->setOverflow(Qt::ElideRight);
-    QFont valueFont = m_value->font();
-    valueFont.setWeight(QFont::Bold);
-    m_value->setFont(valueFont);
+    m_value->setStyleSheet(QStringLiteral("font-weight: 700;"));
     row->addWidget(m_value, 1);
     row->addWidget(posIconLabel(PosCheckoutIcons::arrowDropDown, 20, AppTheme::extraColors().iconMuted, selector));
     m_stack->addWidget(selector);
