@@ -12,7 +12,11 @@ public:
 
     using QStyledItemDelegate::QStyledItemDelegate;
 
+    // Every card fills one grid cell of this size.
+    void setCellSize(const QSize &size) { m_cellSize = size; }
+
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                      const QModelIndex &index) override;
 
@@ -22,4 +26,7 @@ public:
 
 Q_SIGNALS:
     void editRequested(int row);
+
+private:
+    QSize m_cellSize{200, 235};
 };

@@ -308,8 +308,10 @@ void TableManagementScreen::updateGrid()
     const int cardWidth = cellWidth - TableCardDelegate::kGap;
     const int cellHeight = int(cardWidth / kCardAspect) + TableCardDelegate::kGap;
     const QSize grid(cellWidth, cellHeight);
-    if (m_grid->gridSize() != grid)
+    if (m_grid->gridSize() != grid) {
+        m_delegate->setCellSize(grid);
         m_grid->setGridSize(grid);
+    }
 }
 
 void TableManagementScreen::layoutBanner()

@@ -1,0 +1,343 @@
+#include "support/fake_backend.h"
+#include "support/screen_fixture.h"
+#include "support/test_helpers.h"
+#include "tables/table_card_delegate.h"
+#include "tables/table_form_dialog.h"
+#include "tables/table_list_model.h"
+#include "tables/table_management_screen.h"
+#include "tables/table_rules.h"
+#include "ui/busy_button.h"
+#include "ui/placeholder_screen.h"
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QToolButton>
+
+namespace {
+Json J(const char *text) { return parseJson(QByteArray(text)).value(); }
+
+const char *const kTables = R"([
+  {"id": 11, "table_number": "T-01", "additional_data": {"seats": 4, "section": "Terrace"}, "is_active": true, "is_reserved": false},
+  {"id": 12, "table_number": 2, "additional_data": {"seats": 2, "section": "main"}, "is_active": true, "is_reserved": true},
+  {"id": 13, "table_number": "B-3", "is_active": false, "is_reserved": true}
+])";
+
+QString snackText(OverlayHost *host)
+{
+    QWidget *snack = host->currentSnackBar();
+    if (!snack)
+        return {};
+    QStringList texts;
+    for (QLabel *label : snack->findChildren<QLabel *>())
+        texts << label->text();
+    return texts.join(QLatin1Char(' '));
+}
+} // namespace
+
+class TestTableManagement : public QObject
+{
+    Q_OBJECT
+    ScreenFixture f;
+    FakeBackend *backend = nullptr;
+    QPointer<TableManagementScreen> screen;
+
+    void openScreen(const Json &tables = J(kTables), QSize size = QSize(1000, 800))
+    {
+        backend->on("POST", "/store-table-operations/", FakeResponse::envelope(200, tables, "ok"));
+        awaitTask(ApiService::updateTokens(QStringLiteral("access-1"), std::nullopt));
+        f.openWindow(size);
+        f.showWindow();
+        (void)f.navigator->push(new PlaceholderScreen(QStringLiteral("Menu"), QStringLiteral("Menu"), {}));
+        screen = new TableManagementScreen(QStringLiteral("store-1"));
+        (void)f.navigator->push(screen);
+        QTRY_VERIFY(!screen->isLoading());
+    }
+
+    TableFormDialog *dialog() const
+    {
+        return f.host->topModalContent() ? qobject_cast<TableFormDialog *>(f.host->topModalContent()) : nullptr;
+    }
+
+    void clickSettingsOf(int row)
+    {
+        const QRect cell = screen->grid()->visualRect(screen->tables()->index(row));
+        QTest::mouseClick(screen->grid()->viewport(), Qt::LeftButton, {}, TableCardDelegate::settingsRect(cell).center());
+        QTRY_VERIFY(dialog());
+    }
+
+    void fill(const QString &number, const QString &seats, const QString &section)
+    {
+        dialog()->numberField()->setText(number);
+        dialog()->seatsField()->setText(seats);
+        dialog()->sectionField()->setText(section);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        backend = startSharedBackend(this);
+        QVERIFY(backend);
+    }
+    void init() { resetForNextTest(*backend); }
+    void cleanup() { f.closeWindow(); }
+
+    void columnsFollowTheWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("columns");
+        for (auto [w, c] : {std::pair{359, 1}, {360, 2}, {600, 2}, {601, 3}, {900, 3}, {901, 4}, {1200, 4}, {1201, 5}})
+            QTest::addRow("%d", w) << w << c;
+    }
+    void columnsFollowTheWidth()
+    {
+        QFETCH(int, width);
+        QTEST(TableRules::columnsForWidth(width), "columns");
+    }
+
+    void statusFromTheFlags_data()
+    {
+        QTest::addColumn<QByteArray>("table");
+        QTest::addColumn<QString>("word");
+        QTest::newRow("active and reserved") << QByteArray(R"({"is_active": true, "is_reserved": true})") << "Reserved";
+        QTest::newRow("active") << QByteArray(R"({"is_active": true, "is_reserved": false})") << "Available";
+        QTest::newRow("inactive but reserved") << QByteArray(R"({"is_active": false, "is_reserved": true})") << "Inactive";
+        QTest::newRow("active as text") << QByteArray(R"({"is_active": "true"})") << "Inactive";
+        QTest::newRow("reserved as 1") << QByteArray(R"({"is_active": true, "is_reserved": 1})") << "Available";
+        QTest::newRow("no flags") << QByteArray("{}") << "Inactive";
+    }
+    void statusFromTheFlags()
+    {
+        QFETCH(QByteArray, table);
+        QTEST(TableRules::statusWord(TableRules::statusOf(parseJson(table).value())), "word");
+    }
+
+    void cardAndFormTexts()
+    {
+        const Json bare = J(R"({"id": 1})");
+        QCOMPARE(TableRules::numberText(bare), QStringLiteral("—"));
+        QCOMPARE(TableRules::seatsText(bare), QStringLiteral("0"));
+        QCOMPARE(TableRules::sectionText(bare), QStringLiteral("—"));
+        const TableRules::FormTexts form = TableRules::formTexts(bare);
+        QCOMPARE(form.number, QString());
+        QCOMPARE(form.seats, QStringLiteral("2"));
+        QCOMPARE(form.section, QStringLiteral("Main"));
+        const Json full = J(R"({"table_number": 7, "additional_data": {"seats": 6, "section": "Roof top"}})");
+        QCOMPARE(TableRules::numberText(full), QStringLiteral("7"));
+        QCOMPARE(TableRules::seatsText(full), QStringLiteral("6"));
+        QCOMPARE(TableRules::sectionText(full), QStringLiteral("ROOF TOP"));
+        QCOMPARE(TableRules::formTexts(full).section, QStringLiteral("Roof top"));
+    }
+
+    void formChecks_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("seats");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("sentNumber");
+        QTest::addColumn<int>("sentSeats");
+        QTest::addColumn<QString>("sentSection");
+        const QString required = TableRules::kNumberRequired, invalid = TableRules::kSeatsInvalid;
+        QTest::newRow("trimmed") << " T-9 " << " 4 " << " Patio " << "" << "T-9" << 4 << "Patio";
+        QTest::newRow("blank section is Main") << "T-9" << "2" << "   " << "" << "T-9" << 2 << "Main";
+        QTest::newRow("blank number") << "   " << "2" << "Main" << required << "" << 0 << "";
+        QTest::newRow("fraction") << "T-9" << "2.5" << "Main" << invalid << "" << 0 << "";
+        QTest::newRow("letters") << "T-9" << "four" << "Main" << invalid << "" << 0 << "";
+        QTest::newRow("zero") << "T-9" << "0" << "Main" << invalid << "" << 0 << "";
+        QTest::newRow("negative") << "T-9" << "-3" << "Main" << invalid << "" << 0 << "";
+        QTest::newRow("empty") << "T-9" << "" << "Main" << invalid << "" << 0 << "";
+        QTest::newRow("too large") << "T-9" << "99999999999" << "Main" << invalid << "" << 0 << "";
+    }
+    void formChecks()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, seats);
+        QFETCH(QString, section);
+        QFETCH(QString, error);
+        const auto checked = TableRules::checkForm(number, seats, section);
+        if (!error.isEmpty()) {
+            QCOMPARE(std::get<QString>(checked), error);
+            return;
+        }
+        const TableForm form = std::get<TableForm>(checked);
+        QTEST(form.tableNumber, "sentNumber");
+        QTEST(form.seats, "sentSeats");
+        QTEST(form.section, "sentSection");
+    }
+
+    void listsTheTables()
+    {
+        openScreen();
+        QCOMPARE(screen->tables()->rowCount(), 3);
+        QCOMPARE(screen->countChip()->text(), QStringLiteral("3 TABLES"));
+        QVERIFY(!screen->showsEmptyState());
+        QCOMPARE(screen->tables()->index(1).data(Qt::AccessibleTextRole).toString(),
+                 QStringLiteral("Table 2, 2 seats, section MAIN, Reserved"));
+        const Json body = backend->requestsTo("POST", "/store-table-operations/").first().json();
+        QCOMPARE(QString::fromUtf8(jsonBytes(body)), QStringLiteral(R"({"store_id":"store-1","store_access":true,"create":false})"));
+        QCOMPARE(backend->requestsTo("POST", "/store-table-operations/").first().header("authorization"), QByteArray("Bearer access-1"));
+    }
+
+    void columnsOfTheGrid()
+    {
+        openScreen(J(kTables), QSize(1000, 800));
+        QCOMPARE(screen->columnCount(), TableRules::columnsForWidth(screen->grid()->width()));
+        const QRect a = screen->grid()->visualRect(screen->tables()->index(0));
+        const QRect b = screen->grid()->visualRect(screen->tables()->index(1));
+        QCOMPARE(a.top(), b.top());   // side by side
+        QVERIFY(qAbs(double(a.width() - TableCardDelegate::kGap) / (a.height() - TableCardDelegate::kGap)
+                     - TableManagementScreen::kCardAspect) < 0.02);
+    }
+
+    void emptyStates_data()
+    {
+        QTest::addColumn<QByteArray>("response");
+        QTest::newRow("no tables") << QByteArray("[]");
+        QTest::newRow("not a list") << QByteArray(R"({"tables": 3})");
+    }
+    void emptyStates()
+    {
+        QFETCH(QByteArray, response);
+        openScreen(parseJson(response).value());
+        QVERIFY(screen->showsEmptyState());
+        QCOMPARE(screen->countChip()->text(), QStringLiteral("0 TABLES"));
+        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("emptyAddTableButton"))->isVisible());
+    }
+
+    void refusedListShowsItsMessage()
+    {
+        backend->on("POST", "/store-table-operations/", FakeResponse::envelope(403, nullptr, "Store access denied"));
+        f.openWindow(QSize(1000, 800));
+        f.showWindow();
+        screen = new TableManagementScreen(QStringLiteral("store-1"));
+        (void)f.navigator->push(screen);
+        QTRY_COMPARE(screen->errorText(), QStringLiteral("Store access denied"));
+        backend->on("POST", "/store-table-operations/", FakeResponse::envelope(200, J(kTables)));
+        screen->refresh();
+        QTRY_COMPARE(screen->tables()->rowCount(), 3);
+        QVERIFY(screen->errorText().isEmpty());
+    }
+
+    // A blank number never leaves the dialog; a valid one is created while the dialog waits, and a
+    // created record (envelope 201) counts as success.
+    void createTable()
+    {
+        openScreen(Json::array());
+        QTest::mouseClick(screen->findChild<QToolButton *>(QStringLiteral("addTableButton")), Qt::LeftButton);
+        QTRY_VERIFY(dialog());
+        QCOMPARE(dialog()->seatsField()->text(), QStringLiteral("2"));
+        QCOMPARE(dialog()->sectionField()->text(), QStringLiteral("Main"));
+        QVERIFY(!dialog()->activeSwitch());
+        const int before = backend->countOf("POST", "/store-table-operations/");
+        QTest::mouseClick(dialog()->saveButton(), Qt::LeftButton);
+        QCOMPARE(dialog()->errorLabel()->text(), QStringLiteral("Table number is required."));
+        QVERIFY(dialog()->errorLabel()->isVisible());
+        QCOMPARE(backend->countOf("POST", "/store-table-operations/"), before);
+
+        FakeResponse created = FakeResponse::envelope(201, J(R"({"id": 20})"), "Table created");
+        created.delayMs = 300;
+        backend->onHandler("POST", "/store-table-operations/", [created](const RecordedRequest &r) {
+            return r.json().value("create", false) ? created
+                                                   : FakeResponse::envelope(200, J(R"([{"id": 20, "table_number": "T-05"}])"));
+        });
+        fill(QStringLiteral(" T-05 "), QStringLiteral("6"), QStringLiteral("  "));
+        QPointer<TableFormDialog> open = dialog();
+        QTest::mouseClick(dialog()->saveButton(), Qt::LeftButton);
+        QVERIFY(open->isSaving());
+        QVERIFY(open->saveButton()->isBusy());
+        QVERIFY(!open->saveButton()->isEnabled());
+        QVERIFY(!open->errorLabel()->isVisible());
+        QTest::qWait(100);
+        QVERIFY(open);   // stays open while saving
+        QTRY_VERIFY(!open);
+        QTRY_COMPARE(snackText(f.host), QStringLiteral("Table created successfully"));
+        QTRY_COMPARE(screen->tables()->rowCount(), 1);
+        const Json body = backend->requestsTo("POST", "/store-table-operations/").at(before).json();
+        QCOMPARE(QString::fromUtf8(jsonBytes(body)),
+                 QStringLiteral(R"({"store_id":"store-1","store_access":true,"create":true,"table_number":"T-05",)"
+                                R"("additional_data":{"seats":6,"section":"Main"}})"));
+    }
+
+    // A refusal or a failed request shows inside the dialog, which keeps what was typed.
+    void failedSaveKeepsTheDialog_data()
+    {
+        QTest::addColumn<int>("kind");   // 0 refusal with message, 1 refusal with response only, 2 HTTP failure
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("message") << 0 << "Table number T-05 already exists";
+        QTest::newRow("response only") << 1 << "{\"table_number\":[\"taken\"]}";
+        QTest::newRow("server error") << 2 << "Network error: ApiException: HTTP 500: Internal Server Error";
+    }
+    void failedSaveKeepsTheDialog()
+    {
+        QFETCH(int, kind);
+        openScreen(Json::array());
+        const QList<FakeResponse> answers{FakeResponse::envelope(400, nullptr, "Table number T-05 already exists"),
+                                          FakeResponse::json(200, J(R"({"status": 400, "response": {"table_number": ["taken"]}})")),
+                                          FakeResponse::text(500, "boom")};
+        backend->on("POST", "/store-table-operations/", answers.at(kind));
+        QTest::mouseClick(screen->findChild<QToolButton *>(QStringLiteral("addTableButton")), Qt::LeftButton);
+        QTRY_VERIFY(dialog());
+        fill(QStringLiteral("T-05"), QStringLiteral("4"), QStringLiteral("Patio"));
+        QTest::mouseClick(dialog()->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(!dialog()->isSaving());
+        QTEST(dialog()->errorLabel()->text(), "shown");
+        QVERIFY(dialog()->errorLabel()->isVisible());
+        QCOMPARE(dialog()->numberField()->text(), QStringLiteral("T-05"));
+        QCOMPARE(dialog()->seatsField()->text(), QStringLiteral("4"));
+        QCOMPARE(dialog()->sectionField()->text(), QStringLiteral("Patio"));
+        QVERIFY(dialog()->saveButton()->isEnabled());
+        QVERIFY(snackText(f.host).isEmpty());
+    }
+
+    void seatsMustBeAWholeNumber()
+    {
+        openScreen(Json::array());
+        QTest::mouseClick(screen->findChild<QToolButton *>(QStringLiteral("addTableButton")), Qt::LeftButton);
+        QTRY_VERIFY(dialog());
+        const int before = backend->countOf("POST", "/store-table-operations/");
+        fill(QStringLiteral("T-1"), QStringLiteral("2.5"), QStringLiteral("Main"));
+        QTest::mouseClick(dialog()->saveButton(), Qt::LeftButton);
+        QCOMPARE(dialog()->errorLabel()->text(), TableRules::kSeatsInvalid);
+        QCOMPARE(dialog()->seatsField()->text(), QStringLiteral("2.5"));
+        QTest::qWait(50);
+        QCOMPARE(backend->countOf("POST", "/store-table-operations/"), before);
+    }
+
+    // The settings button opens the edit dialog filled from the record; the update carries the id
+    // as text, the fields and both switches.
+    void editTable()
+    {
+        openScreen();
+        clickSettingsOf(2);   // no additional_data
+        QCOMPARE(dialog()->numberField()->text(), QStringLiteral("B-3"));
+        QCOMPARE(dialog()->seatsField()->text(), QStringLiteral("2"));
+        QCOMPARE(dialog()->sectionField()->text(), QStringLiteral("Main"));
+        QVERIFY(!dialog()->activeSwitch()->isChecked());
+        QVERIFY(dialog()->reservedSwitch()->isChecked());
+        backend->on("PUT", "/store-table-operations/", FakeResponse::envelope(200, J(R"({"id": 13})"), "ok"));
+        dialog()->activeSwitch()->setChecked(true);
+        dialog()->reservedSwitch()->setChecked(false);
+        fill(QStringLiteral("B-3"), QStringLiteral("8"), QStringLiteral("Garden"));
+        QTest::mouseClick(dialog()->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(!dialog());
+        QTRY_COMPARE(snackText(f.host), QStringLiteral("Table updated successfully"));
+        const Json body = backend->requestsTo("PUT", "/store-table-operations/").first().json();
+        QCOMPARE(QString::fromUtf8(jsonBytes(body)),
+                 QStringLiteral(R"({"store_id":"store-1","store_access":true,"table_id":"13","table_number":"B-3",)"
+                                R"("additional_data":{"seats":8,"section":"Garden"},"is_active":true,"is_reserved":false})"));
+        QTRY_COMPARE(backend->countOf("POST", "/store-table-operations/"), 2);   // reloaded
+    }
+
+    void cancelSendsNothing()
+    {
+        openScreen();
+        clickSettingsOf(0);
+        QTest::mouseClick(dialog()->findChild<QPushButton *>(QStringLiteral("tableCancelButton")), Qt::LeftButton);
+        QTRY_VERIFY(!dialog());
+        QCOMPARE(backend->countOf("PUT", "/store-table-operations/"), 0);
+    }
+};
+
+QTEST_MAIN(TestTableManagement)
+#include "test_table_management.moc"
