@@ -1,0 +1,443 @@
+#include "core/event_bus.h"
+#include "orders/order_details_model.h"
+#include "orders/order_details_screen.h"
+#include "orders/order_status_sheet.h"
+#include "platform/url_launcher.h"
+#include "support/fake_backend.h"
+#include "support/screen_fixture.h"
+#include "support/test_helpers.h"
+#include "ui/placeholder_screen.h"
+#include "ui/translated_text.h"
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QUrl>
+
+namespace {
+Json J(const char *text) { return parseJson(QByteArray(text)).value(); }
+
+Json orderRecord()
+{
+    Json order = J(R"({
+  "id": "o-1", "order_number": "ORD-1001", "user_name": "Asha", "grand_total": 250,
+  "ordered_products": [{"product_name": "From record", "quantity": 1, "amount_including_tax": 250}],
+  "allowed_order_status_options_for_store": [
+    {"id": "os-ready", "status": "order_ready", "status_title_for_seller": "Ready"},
+    {"id": "os-done", "status": "order_completed", "status_title_for_seller": "Completed"},
+    {"id": "os-part", "status": "order_partially_returned", "status_title_for_seller": "Partly returned"},
+    {"id": "os-cancel", "status": "ORDER_CANCELLED", "status_title_for_seller": "Cancel"}]})");
+    // Kept out of the text above: moc reads "//" in a raw string as a comment.
+    order["invoice_url"] = "https://inv.example/o-1.pdf";
+    return order;
+}
+
+Json banks() { return J(R"([{"id": 7, "account_holder_name": "Cash Drawer"}, {"id": 8, "bank_name": "HDFC"}])"); }
+
+QString snackText(OverlayHost *host)
+{
+    QWidget *snack = host->currentSnackBar();
+    if (!snack)
+        return {};
+    QStringList texts;
+    for (QLabel *label : snack->findChildren<QLabel *>())
+        texts << label->text();
+    return texts.join(QLatin1Char(' '));
+}
+
+QString bodyText(const RecordedRequest &r) { return QString::fromUtf8(r.body); }
+} // namespace
+
+class TestOrderDetails : public QObject
+{
+    Q_OBJECT
+    ScreenFixture f;
+    FakeBackend *backend = nullptr;
+    QPointer<OrderDetailsScreen> screen;
+
+    void script(const Json &order = orderRecord(), int orderDelay = 0)
+    {
+        FakeResponse answer = FakeResponse::envelope(200, Json::array({order}), "ok");
+        answer.delayMs = orderDelay;
+        backend->on("POST", "/orders/", answer);
+        backend->on("POST", "/orderdata-products/", FakeResponse::envelope(200, Json::array(), "ok"));
+        backend->on("POST", "/order-status/", FakeResponse::envelope(200, J(R"([
+            {"status": "order_placed", "status_title": "Placed", "timestamp": "2026-12-14 10:00"},
+            {"status": "order_ready", "status_title": "Ready", "status_subtitle": "At the counter", "timestamp": "2026-12-14 10:20 AM"}])"), "ok"));
+        backend->on("POST", "/store-bank-details/", FakeResponse::envelope(200, banks(), "ok"));
+        backend->on("PUT", "/orders/", FakeResponse::envelope(200, Json::object(), "Order status updated"));
+    }
+
+    void open(QSize size = QSize(1200, 800))
+    {
+        f.openWindow(size);
+        f.showWindow();
+        (void)f.navigator->push(new PlaceholderScreen(QStringLiteral("Menu"), QStringLiteral("Menu"), {}));
+        screen = new OrderDetailsScreen(QStringLiteral("o-1"), QStringLiteral("st-1"));
+        (void)f.navigator->push(screen);
+        QTRY_VERIFY(!screen->model()->isLoading());
+        QTRY_VERIFY(!screen->model()->isLoadingProducts());
+        QTRY_VERIFY(!screen->model()->isLoadingStatuses());
+    }
+
+    OrderStatusSheet *openSheet()
+    {
+        spawn(screen->showUpdateStatusSheet());
+        OrderStatusSheet *sheet = nullptr;
+        [&] { QTRY_VERIFY((sheet = qobject_cast<OrderStatusSheet *>(f.host->topModalContent()))); }();
+        if (sheet)
+            [&] { QTRY_COMPARE(screen->model()->storeBankAccounts().size(), size_t(2)); }();
+        return sheet;
+    }
+
+    int optionIndex(const char *id) const
+    {
+        const Json &options = screen->model()->statusOptions();
+        for (size_t i = 0; i < options.size(); ++i)
+            if (options[i]["id"] == id)
+                return int(i);
+        return -1;
+    }
+
+    QWidget *confirmDialog() const
+    {
+        QWidget *top = f.host->topModalContent();
+        return top && top->objectName() == QLatin1String("statusConfirmDialog") ? top : nullptr;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        backend = startSharedBackend(this);
+        QVERIFY(backend);
+    }
+
+    void init() { resetForNextTest(*backend); }
+    void cleanup() { f.closeWindow(); }
+
+    void bodiesInKeyOrder()
+    {
+        script();
+        open();
+        QCOMPARE(bodyText(backend->requestsTo("POST", "/orders/").first()),
+                 QStringLiteral(R"({"page":1,"query":{"id":"o-1"},"store_id":"st-1","store_access":true})"));
+        QCOMPARE(bodyText(backend->requestsTo("POST", "/orderdata-products/").first()), QStringLiteral(R"({"order_id":"o-1","query":{}})"));
+        QCOMPARE(bodyText(backend->requestsTo("POST", "/order-status/").first()), QStringLiteral(R"({"order_id":"o-1","query":{}})"));
+        QVERIFY(openSheet());
+        QCOMPARE(bodyText(backend->requestsTo("POST", "/store-bank-details/").first()),
+                 QStringLiteral(R"({"store_id":"st-1","store_access":true,"create":false,"order_by":"bank_name","limit":50})"));
+    }
+
+    void pollingRefreshesOnlyTheHistoryAndStopsOnClose()
+    {
+        script();
+        open();
+        QCOMPARE(OrderDetailsModel::kStatusPollInterval, std::chrono::milliseconds(15000));
+        QCOMPARE(screen->model()->pollInterval(), std::chrono::milliseconds(15000));
+        screen->model()->setPollInterval(std::chrono::milliseconds(40));
+        QTRY_VERIFY(backend->countOf("POST", "/order-status/") >= 4);
+        QCOMPARE(backend->countOf("POST", "/orders/"), 1);
+        QCOMPARE(backend->countOf("POST", "/orderdata-products/"), 1);
+        // A history changed elsewhere shows within a poll.
+        backend->on("POST", "/order-status/", FakeResponse::envelope(200, J(R"([{"status": "order_cancelled", "status_title": "Cancelled"}])"), "ok"));
+        QTRY_COMPARE(screen->model()->orderStatuses().size(), size_t(1));
+        QTRY_VERIFY(screen->findChild<QFrame *>(QStringLiteral("liveStatusBanner")));
+        QTRY_COMPARE(screen->findChild<QFrame *>(QStringLiteral("liveStatusBanner"))->property("statusKey").toString(),
+                     QStringLiteral("order_cancelled"));
+        QVERIFY(f.navigator->pop());
+        QTRY_VERIFY(!screen);
+        spinEventLoop(60);
+        const int asked = backend->countOf("POST", "/order-status/");
+        spinEventLoop(200);
+        QCOMPARE(backend->countOf("POST", "/order-status/"), asked);
+    }
+
+    // Whichever answer comes first, lines from the products call win and the record's own lines
+    // stand in when that call brings none or fails.
+    void productMerge_data()
+    {
+        QTest::addColumn<int>("orderDelay");
+        QTest::addColumn<int>("productsDelay");
+        QTest::addColumn<int>("productsHttp");
+        QTest::addColumn<QString>("productsResponse");
+        QTest::addColumn<QString>("shown");
+        QTest::addRow("products first, with lines") << 300 << 0 << 200 << R"([{"product_name": "From call"}])" << "From call";
+        QTest::addRow("order first, products with lines") << 0 << 300 << 200 << R"([{"product_name": "From call"}])" << "From call";
+        QTest::addRow("products first, empty") << 300 << 0 << 200 << "[]" << "From record";
+        QTest::addRow("order first, products empty") << 0 << 300 << 200 << "[]" << "From record";
+        QTest::addRow("products failed") << 0 << 100 << 500 << "[]" << "From record";
+    }
+
+    void productMerge()
+    {
+        QFETCH(int, orderDelay);
+        QFETCH(int, productsDelay);
+        QFETCH(int, productsHttp);
+        QFETCH(QString, productsResponse);
+        QFETCH(QString, shown);
+        script(orderRecord(), orderDelay);
+        FakeResponse products = FakeResponse::json(productsHttp, Json{{"status", 200}, {"response", parseJson(productsResponse.toUtf8()).value()}});
+        products.delayMs = productsDelay;
+        backend->on("POST", "/orderdata-products/", products);
+        open();
+        // Both answers have arrived by now, in the order the row sets.
+        spinEventLoop(450);
+        QVERIFY(!screen->model()->isLoadingProducts());
+        QCOMPARE(screen->model()->orderedProducts().size(), size_t(1));
+        QCOMPARE(jsonString(screen->model()->orderedProducts()[0], "product_name"), shown);
+        QTRY_VERIFY(screen->findChild<QLabel *>(QStringLiteral("productName")));
+        QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("productName"))->text(), shown);
+    }
+
+    void orderLoadFailures_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("http");
+        QTest::addColumn<QString>("text");
+        QTest::addRow("unknown order") << R"({"status": 200, "response": []})" << 200 << "Order not found";
+        QTest::addRow("201 is a refusal") << R"({"status": 201, "response": [{"id": "o-1"}]})" << 200 << "Failed to fetch order details";
+        QTest::addRow("refusal with a reason") << R"({"status": 403, "message": "Not your store"})" << 200
+                                               << "Failed to fetch order details: Not your store";
+        QTest::addRow("no list") << R"({"status": 200, "response": {"id": "o-1"}})" << 200 << "Error loading order details";
+        QTest::addRow("server error") << R"({})" << 500 << "Error loading order details";
+    }
+
+    void orderLoadFailures()
+    {
+        QFETCH(QString, answer);
+        QFETCH(int, http);
+        QFETCH(QString, text);
+        script();
+        backend->on("POST", "/orders/", FakeResponse::json(http, parseJson(answer.toUtf8()).value()));
+        open();
+        QCOMPARE(screen->model()->error(), text);
+        QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("orderErrorText"))->text(), text);
+        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("orderErrorView"))->isVisible());
+        // Once the first load has ended without options or invoice, the bottom bar goes.
+        QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("orderBottomBar"))->isVisible());
+        // Retry asks for the order and the products again.
+        script();
+        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("orderRetryButton")), Qt::LeftButton);
+        QTRY_VERIFY(screen->model()->orderDetails().has_value());
+        QVERIFY(screen->model()->error().isEmpty());
+        QCOMPARE(backend->countOf("POST", "/orderdata-products/"), 2);
+    }
+
+    void bottomBarRules()
+    {
+        script(orderRecord(), 400);
+        f.openWindow(QSize(1000, 700));
+        f.showWindow();
+        screen = new OrderDetailsScreen(QStringLiteral("o-1"), QStringLiteral("st-1"));
+        (void)f.navigator->push(screen);
+        auto *invoice = screen->findChild<QPushButton *>(QStringLiteral("invoiceButton"));
+        auto *status = screen->findChild<QPushButton *>(QStringLiteral("updateStatusButton"));
+        // During the first load both show; the status button ignores taps.
+        QTRY_VERIFY(invoice->isVisible() && status->isVisible());
+        QTest::mouseClick(status, Qt::LeftButton);
+        spinEventLoop(50);
+        QCOMPARE(f.host->modalCount(), 0);
+        QTRY_VERIFY(!screen->model()->isLoading());
+        QVERIFY(invoice->isVisible() && status->isVisible());
+        // An order without invoice and options shows no bar.
+        backend->on("POST", "/orders/", FakeResponse::envelope(200, J(R"([{"id": "o-1"}])"), "ok"));
+        spawn(screen->model()->fetchOrderDetails());
+        QTRY_VERIFY(!screen->findChild<QWidget *>(QStringLiteral("orderBottomBar"))->isVisible());
+    }
+
+    void completedSendsTheAmountAndTheFirstAccount()
+    {
+        script();
+        open();
+        int fired = 0;
+        EventSubscription sub = EventBus::instance().on<OrderStatusUpdatedEvent>([&fired](const OrderStatusUpdatedEvent &) { ++fired; });
+        OrderStatusSheet *sheet = openSheet();
+        QVERIFY(sheet);
+        QCOMPARE(sheet->amountField()->text(), QStringLiteral("250.00"));
+        sheet->tapOption(optionIndex("os-done"));
+        QCOMPARE(*sheet->expandedOption(), QStringLiteral("os-done"));
+        QCOMPARE(sheet->chosenAccount(), Json(7));
+        QCOMPARE(qobject_cast<TranslatedText *>(sheet->findChild<QWidget *>(QStringLiteral("amountHint")))->text(),
+                 QStringLiteral("Total: ₹250.00"));
+        const int ordersBefore = backend->countOf("POST", "/orders/");
+        const int historyBefore = backend->countOf("POST", "/order-status/");
+        QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("confirmUpdateButton")), Qt::LeftButton);
+        QTRY_COMPARE(backend->countOf("PUT", "/orders/"), 1);
+        QCOMPARE(bodyText(backend->requestsTo("PUT", "/orders/").first()),
+                 QStringLiteral(R"({"order_id":"o-1","store_id":"st-1","store_access":true,"order_status_id":"os-done","amount_paid":250.0,"payment_method_store_bank_id":7})"));
+        QTRY_COMPARE(f.host->modalCount(), 0);
+        QTRY_COMPARE(snackText(f.host), QStringLiteral("Order status updated"));
+        QTRY_COMPARE(fired, 1);
+        QTRY_COMPARE(backend->countOf("POST", "/orders/"), ordersBefore + 1);
+        QTRY_COMPARE(backend->countOf("POST", "/order-status/"), historyBefore + 1);
+    }
+
+    void amountIsCheckedBeforeSending_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addRow("empty") << "os-done" << "" << "Enter a valid amount";
+        QTest::addRow("zero") << "os-done" << "0" << "Enter an amount above 0";
+        QTest::addRow("above the total") << "os-part" << "300" << "The amount cannot be more than ₹250.00";
+    }
+
+    void amountIsCheckedBeforeSending()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        script();
+        open();
+        OrderStatusSheet *sheet = openSheet();
+        QVERIFY(sheet);
+        sheet->tapOption(optionIndex(option.toLatin1().constData()));
+        sheet->amountField()->setText(typed);
+        QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("confirmUpdateButton")), Qt::LeftButton);
+        QTRY_VERIFY(sheet->findChild<QLabel *>(QStringLiteral("amountError")));
+        QCOMPARE(sheet->findChild<QLabel *>(QStringLiteral("amountError"))->text(), message);
+        spinEventLoop(50);
+        QVERIFY(!confirmDialog());
+        QCOMPARE(backend->countOf("PUT", "/orders/"), 0);
+    }
+
+    void partialReturnConfirmsTheAmountSent()
+    {
+        script();
+        open();
+        OrderStatusSheet *sheet = openSheet();
+        QVERIFY(sheet);
+        sheet->tapOption(optionIndex("os-part"));
+        sheet->amountField()->setText(QStringLiteral(" 250 "));
+        QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("confirmUpdateButton")), Qt::LeftButton);
+        QTRY_VERIFY(confirmDialog());
+        const QString quoted = qobject_cast<TranslatedText *>(confirmDialog()->findChild<QWidget *>(QStringLiteral("confirmText")))->text();
+        QCOMPARE(quoted, QStringLiteral("You are processing a partial return for ₹250.00. Do you want to proceed?"));
+        QTest::mouseClick(confirmDialog()->findChild<QPushButton *>(QStringLiteral("confirmYesButton")), Qt::LeftButton);
+        QTRY_COMPARE(backend->countOf("PUT", "/orders/"), 1);
+        QCOMPARE(backend->requestsTo("PUT", "/orders/").first().json(),
+                 J(R"({"order_id":"o-1","store_id":"st-1","store_access":true,"order_status_id":"os-part","amount_paid":250.0,"refund_method_store_bank_id":7})"));
+    }
+
+    void cancelAsksEvenInUpperCase()
+    {
+        script();
+        open();
+        OrderStatusSheet *sheet = openSheet();
+        QVERIFY(sheet);
+        sheet->tapOption(optionIndex("os-cancel"));
+        QVERIFY(!sheet->expandedOption());
+        QTRY_VERIFY(confirmDialog());
+        QCOMPARE(qobject_cast<TranslatedText *>(confirmDialog()->findChild<QWidget *>(QStringLiteral("confirmTitle")))->text(),
+                 QStringLiteral("Cancel Order?"));
+        QTest::mouseClick(confirmDialog()->findChild<QPushButton *>(QStringLiteral("confirmNoButton")), Qt::LeftButton);
+        QTRY_VERIFY(!confirmDialog());
+        spinEventLoop(50);
+        QCOMPARE(backend->countOf("PUT", "/orders/"), 0);
+        sheet->tapOption(optionIndex("os-cancel"));
+        QTRY_VERIFY(confirmDialog());
+        QTest::mouseClick(confirmDialog()->findChild<QPushButton *>(QStringLiteral("confirmYesButton")), Qt::LeftButton);
+        QTRY_COMPARE(backend->countOf("PUT", "/orders/"), 1);
+        QCOMPARE(backend->requestsTo("PUT", "/orders/").first().json(),
+                 J(R"({"order_id":"o-1","store_id":"st-1","store_access":true,"order_status_id":"os-cancel"})"));
+    }
+
+    void plainStatusSendsNoAccount()
+    {
+        script();
+        open();
+        OrderStatusSheet *sheet = openSheet();
+        QVERIFY(sheet);
+        sheet->tapOption(optionIndex("os-done"));   // chooses the first account
+        sheet->tapOption(optionIndex("os-done"));   // collapses
+        QCOMPARE(sheet->chosenAccount(), Json(7));
+        sheet->tapOption(optionIndex("os-ready"));
+        QTRY_COMPARE(backend->countOf("PUT", "/orders/"), 1);
+        QCOMPARE(backend->requestsTo("PUT", "/orders/").first().json(),
+                 J(R"({"order_id":"o-1","store_id":"st-1","store_access":true,"order_status_id":"os-ready"})"));
+    }
+
+    void refusedChangeKeepsTheSheet()
+    {
+        script();
+        backend->on("PUT", "/orders/", FakeResponse::envelope(201, Json::object(), "Created"));
+        open();
+        int fired = 0;
+        EventSubscription sub = EventBus::instance().on<OrderStatusUpdatedEvent>([&fired](const OrderStatusUpdatedEvent &) { ++fired; });
+        OrderStatusSheet *sheet = openSheet();
+        QVERIFY(sheet);
+        sheet->tapOption(optionIndex("os-ready"));
+        QTRY_COMPARE(snackText(f.host), QStringLiteral("Error: Exception: Failed to update status"));
+        QVERIFY(!sheet->updatingOption());
+        QCOMPARE(f.host->topModalContent(), static_cast<QWidget *>(sheet));
+        spinEventLoop(50);
+        QCOMPARE(fired, 0);
+    }
+
+    void invoiceOpensOnlyWebAddresses()
+    {
+        QList<QUrl> opened;
+        UrlLauncher::setOpenerForTests([&opened](const QUrl &url) {
+            opened.append(url);
+            return true;
+        });
+        Json order = orderRecord();
+        order["invoice_url"] = "file:///etc/passwd";
+        script(order);
+        open();
+        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("invoiceButton")), Qt::LeftButton);
+        QTRY_COMPARE(snackText(f.host), QStringLiteral("Could not open invoice"));
+        QVERIFY(opened.isEmpty());
+        order["invoice_url"] = "https://inv.example/o-1.pdf";
+        backend->on("POST", "/orders/", FakeResponse::envelope(200, Json::array({order}), "ok"));
+        spawn(screen->model()->fetchOrderDetails());
+        QTRY_VERIFY(!screen->model()->isLoading());
+        QVERIFY(screen->launchInvoice());
+        QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("https://inv.example/o-1.pdf"))});
+    }
+
+    void liveBannerAndTimeline()
+    {
+        script();
+        open();
+        auto *banner = screen->findChild<QFrame *>(QStringLiteral("liveStatusBanner"));
+        QVERIFY(banner);
+        QCOMPARE(banner->property("statusKey").toString(), QStringLiteral("order_ready"));
+        QCOMPARE(banner->findChild<QLabel *>(QStringLiteral("currentStatusTitle"))->text(), QStringLiteral("Ready"));
+        QCOMPARE(banner->findChild<QPushButton *>(QStringLiteral("orderIdPill"))->text(), QStringLiteral("Order ID: #ORD-1001"));
+        QTest::mouseClick(banner->findChild<QPushButton *>(QStringLiteral("orderIdPill")), Qt::LeftButton);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("ORD-1001"));
+        QTRY_COMPARE(snackText(f.host), QStringLiteral("Order ID copied to clipboard"));
+        QVERIFY(banner->findChildren<QWidget *>(QStringLiteral("timelineRow")).isEmpty());
+        QTest::mouseClick(banner->findChild<QPushButton *>(QStringLiteral("statusBannerHeader")), Qt::LeftButton);
+        QTRY_VERIFY(screen->timelineExpanded());
+        // The banner is built again; the old one goes at the next turn of the loop.
+        const auto rows = [this]() {
+            QFrame *shown = screen->findChild<QFrame *>(QStringLiteral("liveStatusBanner"));
+            return shown ? shown->findChildren<QWidget *>(QStringLiteral("timelineRow")).size() : 0;
+        };
+        QTRY_COMPARE(rows(), 2);
+        spinEventLoop(20);
+        banner = screen->findChild<QFrame *>(QStringLiteral("liveStatusBanner"));
+        const QList<QLabel *> dates = banner->findChildren<QLabel *>(QStringLiteral("timelineDate"));
+        const QList<QLabel *> times = banner->findChildren<QLabel *>(QStringLiteral("timelineTime"));
+        // Newest first; a date, a blank and a time split into two lines.
+        QCOMPARE(times.first()->text(), QStringLiteral("10:20 AM"));
+        QCOMPARE(dates.first()->text(), QStringLiteral("2026-12-14"));
+        QCOMPARE(times.last()->text(), QStringLiteral("10:00"));
+        QCOMPARE(banner->findChildren<QLabel *>(QStringLiteral("timelineDotCurrent")).size(), 1);
+    }
+
+    void columnsFollowTheWidth()
+    {
+        script();
+        open(QSize(1200, 800));
+        QVERIFY(screen->usesTwoColumns());
+        f.window->resize(800, 800);
+        QTRY_VERIFY(!screen->usesTwoColumns());
+    }
+};
+
+QTEST_MAIN(TestOrderDetails)
+#include "test_order_details.moc"
