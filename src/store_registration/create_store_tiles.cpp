@@ -200,17 +200,20 @@ void ImageUploadTile::paintEvent(QPaintEvent *)
         painter.drawImage(target, m_picture);
         painter.restore();
     } else {
-        const QString caption = m_path.isEmpty() ? QStringLiteral("Click to Upload") : QFileInfo(m_path).fileName();
-        QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelMedium);
+        // The invitation wraps in the small circle; a file name that is no picture keeps one line.
+        const QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelMedium);
         const QFontMetrics metrics(font);
-        const qreal top = height() / 2.0 - (28 + 4 + metrics.height()) / 2.0;
-        QRectF icon(0, top, 28, 28);
-        icon.moveLeft(width() / 2.0 - 14);
+        const int textWidth = width() - (m_isLogo ? 24 : 12);
+        const QString caption = m_path.isEmpty() ? QStringLiteral("Click to Upload")
+                                                 : metrics.elidedText(QFileInfo(m_path).fileName(), Qt::ElideMiddle, textWidth);
+        const int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
+        const QRect textBox = metrics.boundingRect(QRect(0, 0, textWidth, height()), flags, caption);
+        const qreal top = height() / 2.0 - (28 + 4 + textBox.height()) / 2.0;
+        const QRectF icon(width() / 2.0 - 14, top, 28, 28);
         paintSvgIcon(painter, icon, m_path.isEmpty() ? CreateStoreIcons::addPhoto : StoreIcons::document, colors.primary);
         painter.setFont(font);
         painter.setPen(colors.primary);
-        painter.drawText(QRectF(6, icon.bottom() + 4, width() - 12, metrics.height()), Qt::AlignHCenter,
-                         metrics.elidedText(caption, Qt::ElideMiddle, width() - 12));
+        painter.drawText(QRectF((width() - textWidth) / 2.0, icon.bottom() + 4, textWidth, textBox.height()), flags, caption);
     }
     if (hasFocus()) {
         painter.setPen(QPen(AppTheme::withAlpha(colors.primary, 160), 2));
