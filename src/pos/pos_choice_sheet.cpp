@@ -11,6 +11,30 @@ namespace PosChoiceSheet {
 namespace {
 constexpr int kIconSize = 22;
 constexpr int kRowHeight = 56;
+
+// One line, cut with an ellipsis to the width it is given.
+class ElidedLabel : public QLabel
+{
+public:
+    ElidedLabel(const QString &text, QWidget *parent) : QLabel(parent), m_full(text)
+    {
+        setTextFormat(Qt::PlainText);
+        setMinimumWidth(1);
+        setToolTip(text);
+        setAccessibleName(text);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        setText(fontMetrics().elidedText(m_full, Qt::ElideRight, width()));
+    }
+    QSize sizeHint() const override { return {fontMetrics().horizontalAdvance(m_full), QLabel::sizeHint().height()}; }
+
+private:
+    QString m_full;
+};
 } // namespace
 
 void addHandle(QVBoxLayout *layout, QWidget *parent)
@@ -75,10 +99,12 @@ ChoiceRow::ChoiceRow(const QString &title, const QString &subtitle, QWidget *par
     m_titleLabel = label(title, int(AppTheme::TextStyle::TitleSmall), AppTheme::colors().onSurface, this);
     texts->addWidget(m_titleLabel);
     if (!subtitle.isEmpty()) {
-        m_subtitleLabel = label(subtitle, int(AppTheme::TextStyle::BodySmall), AppTheme::extraColors().mutedText, this);
-        // One line, cut with an ellipsis by the layout's width.
-        m_subtitleLabel->setMinimumWidth(1);
-        m_subtitleLabel->setToolTip(subtitle);
+        m_subtitleLabel = new ElidedLabel(subtitle, this);
+        m_subtitleLabel->setObjectName(QStringLiteral("choiceSubtitle"));
+        m_subtitleLabel->setFont(AppTheme::textStyle(AppTheme::TextStyle::BodySmall));
+        QPalette palette = m_subtitleLabel->palette();
+        palette.setColor(QPalette::WindowText, AppTheme::extraColors().mutedText);
+        m_subtitleLabel->setPalette(palette);
         texts->addWidget(m_subtitleLabel);
     }
     m_layout->addLayout(texts, 1);

@@ -301,11 +301,12 @@ qint64 PosCustomerCapture::parsePhoneNumber(const QString &text)
     bool digitsOnly = !text.isEmpty();
     for (const QChar c : text)
         digitsOnly = digitsOnly && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    if (!digitsOnly)
+        throw std::invalid_argument(QStringLiteral("Invalid phone number \"%1\": digits only").arg(text).toStdString());
     bool ok = false;
-    const qint64 number = digitsOnly ? text.toLongLong(&ok) : 0;
+    const qint64 number = text.toLongLong(&ok);
     if (!ok)
-        throw std::invalid_argument(
-            QStringLiteral("Invalid phone number \"%1\": digits only, at most 18").arg(text).toStdString());
+        throw std::invalid_argument(QStringLiteral("Invalid phone number \"%1\": too long").arg(text).toStdString());
     return number;
 }
 

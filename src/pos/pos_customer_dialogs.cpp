@@ -85,6 +85,7 @@ PosCustomerProfileDialog::PosCustomerProfileDialog(PosCustomerCapture *capture, 
     : QWidget(parent), m_capture(capture)
 {
     setObjectName(QStringLiteral("customerProfileDialog"));
+    setMinimumWidth(kMaxWidth - 40);
     setMaximumWidth(kMaxWidth);
     const PosCustomerCapture::Profile profile = PosCustomerCapture::profileOf(capture->customerData());
     const AppTheme::ColorScheme &colors = AppTheme::colors();
@@ -165,6 +166,7 @@ PosCustomerWorkflowDialog::PosCustomerWorkflowDialog(PosCustomerCapture *capture
     : QWidget(parent), m_capture(capture)
 {
     setObjectName(QStringLiteral("customerWorkflowDialog"));
+    setMinimumWidth(kMaxWidth);
     setMaximumWidth(kMaxWidth);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 20);

@@ -19,6 +19,7 @@ SplitPaymentDialog::SplitPaymentDialog(SplitPaymentModel *model, PosPayment *pay
     : QWidget(parent), m_model(model), m_payment(payment)
 {
     setObjectName(QStringLiteral("splitPaymentDialog"));
+    setMinimumWidth(kMaxWidth - 60);
     setMaximumWidth(kMaxWidth);
     m_model->setParent(this);
     const AppTheme::ColorScheme &colors = AppTheme::colors();

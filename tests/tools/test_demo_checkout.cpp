@@ -76,7 +76,7 @@ private Q_SLOTS:
         const Json &accounts = cart->payment()->storeBankAccounts();
         QCOMPARE(accounts.size(), size_t(2));
         QCOMPARE(PosPayment::accountName(accounts[0]), QStringLiteral("HDFC Bank"));
-        QCOMPARE(PosPayment::accountName(accounts[1]), QStringLiteral("Cafe UPI"));
+        QCOMPARE(PosPayment::accountName(accounts[1]), QStringLiteral("Dormek Demo Cafe UPI"));
         QVERIFY(awaitTask(cart->fetchAvailableTables()).ok());
         QCOMPARE(cart->orderMethods()->tables().size(), size_t(4));
         QVERIFY(awaitTask(cart->fetchOrderMethods()).ok());

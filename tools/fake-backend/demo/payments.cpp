@@ -12,9 +12,10 @@ Json paymentMethods()
                              {"is_enabled", true}}});
 }
 
+// The ids are those the demo's placed orders accept as payment accounts (demo/orders.cpp).
 Json bankAccounts()
 {
-    return Json::array({Json{{"id", "ba-1"},
+    return Json::array({Json{{"id", "2"},
                              {"bank_name", "HDFC Bank"},
                              {"account_holder_name", "Dormek Demo Cafe"},
                              {"account_number_or_upi_id", "50100234567890"},
@@ -22,14 +23,14 @@ Json bankAccounts()
                              {"account_type", "current"},
                              {"is_default", true},
                              {"is_active", true}},
-                        Json{{"id", "ba-2"},
+                        Json{{"id", "3"},
                              {"bank_name", nullptr},
-                             {"account_holder_name", "Cafe UPI"},
-                             {"account_number_or_upi_id", "dormekcafe@okhdfc"},
+                             {"account_holder_name", "Dormek Demo Cafe UPI"},
+                             {"account_number_or_upi_id", "dormekcafe@okicici"},
                              {"account_type", "googlepayupi"},
                              {"is_default", false},
                              {"is_active", true}},
-                        Json{{"id", "ba-3"},
+                        Json{{"id", "9"},
                              {"bank_name", "SBI"},
                              {"account_holder_name", "Old account"},
                              {"account_number_or_upi_id", "30211122233"},
