@@ -19,6 +19,7 @@
 #include "ui/translated_text.h"
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -36,6 +37,34 @@ QLabel *plainLabel(const QString &text, const QString &style, QWidget *parent)
     label->setStyleSheet(style);
     return label;
 }
+
+// A box that runs an action when it is clicked, and sizes itself by its rows.
+class TapFrame : public QFrame
+{
+public:
+    TapFrame(std::function<void()> onTap, QWidget *parent) : QFrame(parent), m_onTap(std::move(onTap))
+    {
+        setAccessibleName(QStringLiteral("Order Summary"));
+        setFocusPolicy(Qt::TabFocus);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            m_onTap();
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            m_onTap();
+        else
+            QFrame::keyPressEvent(event);
+    }
+
+private:
+    std::function<void()> m_onTap;
+};
 
 } // namespace
 
@@ -153,10 +182,10 @@ PosCartSheet::PosCartSheet(PosCart *cart, PosOrderPlacement *placement, QWidget 
     m_chips->setStyle(PosOrderOptionsView::Style::Inline);
     footer->addWidget(m_chips);
 
-    m_summary = new QPushButton(m_footer);
+    m_summary = new TapFrame([this] { setSummaryOpen(!m_summaryOpen); }, m_footer);
     m_summary->setObjectName(QStringLiteral("orderSummaryBox"));
     m_summary->setCursor(Qt::PointingHandCursor);
-    m_summary->setStyleSheet(QStringLiteral("QPushButton#orderSummaryBox { border: 1px solid %1; border-radius: 12px;"
+    m_summary->setStyleSheet(QStringLiteral("QFrame#orderSummaryBox { border: 1px solid %1; border-radius: 12px;"
                                             " background: %2; text-align: left; }")
                                  .arg(extra.divider.name(), colors.background.name()));
     m_summaryLayout = new QVBoxLayout(m_summary);
@@ -169,8 +198,6 @@ PosCartSheet::PosCartSheet(PosCart *cart, PosOrderPlacement *placement, QWidget 
     column->addWidget(m_footer);
 
     connect(closeButton, &QToolButton::clicked, this, &PosCartSheet::close);
-    connect(static_cast<QPushButton *>(m_summary), &QPushButton::clicked, this,
-            [this] { setSummaryOpen(!m_summaryOpen); });
     connect(m_lines, &PosCartLineList::actionRequested, this,
             [this](const Json &line, PosCartLineDelegate::Action action) {
                 QPointer<PosCartSheet> self(this);
@@ -390,8 +417,9 @@ void PosCartSheet::rebuildSummary()
         auto *titleText = new TranslatedText(jsonString(entry, "title"), line);
         lineRow->addWidget(titleText, 1);
         const bool hasValue = entry.is_object() && entry.contains("value") && !entry["value"].is_null();
-        auto *amount = new TranslatedText(QStringLiteral("₹") + (hasValue ? jsonText(entry["value"]) : QStringLiteral("0.0")),
-                                          line);
+        const QString value = hasValue ? jsonText(entry["value"]) : QStringLiteral("0.0");
+        // A value the back-end already wrote as an amount keeps its one rupee sign.
+        auto *amount = new TranslatedText(value.startsWith(QStringLiteral("₹")) ? value : QStringLiteral("₹") + value, line);
         amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_summaryTexts << titleText->text() + QLatin1Char('|') + amount->text();
         lineRow->addWidget(amount);

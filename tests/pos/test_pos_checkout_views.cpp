@@ -40,6 +40,7 @@ Json line(const char *id, double total, const Json &extra = Json::object())
 Json cartData(const Json &lines, double grandTotal, const Json &unavailable = Json::array(),
               const Json &cartTotal = Json::array({Json{{"title", "Item Total"}, {"value", 45}},
                                                    Json{{"title", "GST"}, {"value", 45.5}},
+                                                   Json{{"title", "Delivery"}, {"value", "₹10.00"}},
                                                    Json{{"title", "Round off"}}}))
 {
     Json response = Json{{"total_products_in_cart", lines.size() + unavailable.size()},
@@ -348,7 +349,7 @@ private Q_SLOTS:
         QVERIFY(sheet->showsFooter());
         QCOMPARE(sheet->summaryTexts(), QStringList{"₹1234.50"});
         sheet->setSummaryOpen(true);
-        QCOMPARE(sheet->summaryTexts(), (QStringList{"Item Total|₹45", "GST|₹45.5", "Round off|₹0.0"}));
+        QCOMPARE(sheet->summaryTexts(), (QStringList{"Item Total|₹45", "GST|₹45.5", "Delivery|₹10.00", "Round off|₹0.0"}));
 
         showCart(cartData(Json::array({line("a1", 10)}), 10, Json::array(), Json()));
         QCOMPARE(sheet->summaryTexts(), QStringList{});
