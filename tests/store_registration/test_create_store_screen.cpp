@@ -186,6 +186,7 @@ private Q_SLOTS:
 
     void registersThroughEveryStep()
     {
+        CreateStoreScreen::setCloseDelayForTests(std::chrono::milliseconds(500));
         open();
         QCOMPARE(stepLabel(), QStringLiteral("STEP 1 OF 5: CHOOSE CATEGORY"));
         QVERIFY(!backButton()->isVisible());
