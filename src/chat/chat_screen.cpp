@@ -230,6 +230,7 @@ void ChatScreen::apply(Json data)
             for (const Json &entry : data)
                 history.append(ChatMessage::fromJson(entry));
             m_messages->replaceAll(std::move(history));
+            markLoaded();   // the list shows from here, so it can be scrolled
             scrollToBottom();
         } catch (const std::exception &e) {
             qCDebug(lcChatScreen).noquote() << QStringLiteral("Chat history load failed (expected during dev): ")
@@ -313,7 +314,8 @@ void ChatScreen::scrollToBottom()
 
 void ChatScreen::layoutBars()
 {
-    const int headerHeight = m_header->sizeHint().height();
+    const int bannerHeight = m_unreachable->isVisibleTo(m_header) ? m_unreachable->heightForWidth(width()) : 0;
+    const int headerHeight = kHeaderHeight + std::max(0, bannerHeight);
     setContentsMargins(0, headerHeight, 0, kComposerHeight);
     m_header->setGeometry(0, 0, width(), headerHeight);
     m_composer->setGeometry(0, height() - kComposerHeight, width(), kComposerHeight);

@@ -89,7 +89,13 @@ void SocketIoClient::startAttempt()
     m_socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
     connect(m_socket, &QWebSocket::textMessageReceived, this, &SocketIoClient::onTextMessage);
     connect(m_socket, &QWebSocket::disconnected, this, [this] { onTransportLost(QStringLiteral("transport close")); });
-    connect(m_socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [this](QAbstractSocket::SocketError) {
+    connect(m_socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+            [this](QAbstractSocket::SocketError error) {
+        // The server closing the connection is a close, not a failure.
+        if (error == QAbstractSocket::RemoteHostClosedError) {
+            onTransportLost(QStringLiteral("transport close"));
+            return;
+        }
         const QString text = m_socket ? m_socket->errorString() : QString();
         QPointer<SocketIoClient> self(this);
         Q_EMIT transportError(text);

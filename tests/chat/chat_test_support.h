@@ -3,7 +3,11 @@
 #include "support/test_helpers.h"
 #include <QProcess>
 #include <QStandardPaths>
+#include <QMap>
+#include <QPointer>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
 #include <QWebSocket>
 #include <QWebSocketServer>
 #include <QtTest>
@@ -139,7 +143,8 @@ private:
     } while (false)
 
 // A Socket.IO server of our own on a QWebSocketServer, for the faults a real server will not
-// commit: it answers the handshake and the namespace as told, and records every frame.
+// commit: it answers the handshake and the namespace as told, and records every frame. Plain HTTP
+// requests to the same address (the chat service's REST calls) are answered from a script.
 class FakeSocketIoServer : public QObject
 {
 public:
@@ -148,8 +153,26 @@ public:
     bool acceptNamespace = true;
     Json connectedAck = Json{{"userId", "u-1"}};   // the "connected" event after the namespace; null: none
 
+    struct HttpAnswer
+    {
+        int status = 200;
+        QByteArray body;
+        int delayMs = 0;
+    };
+    struct HttpRequest
+    {
+        QByteArray method;
+        QByteArray target;
+        QByteArray authorization;
+        QByteArray body;
+    };
+
     FakeSocketIoServer() : m_server(QStringLiteral("fake"), QWebSocketServer::NonSecureMode)
     {
+        QObject::connect(&m_front, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_front.nextPendingConnection())
+                QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket] { route(socket); });
+        });
         QObject::connect(&m_server, &QWebSocketServer::newConnection, this, [this] {
             while (QWebSocket *socket = m_server.nextPendingConnection()) {
                 m_clients.append(socket);
@@ -180,15 +203,30 @@ public:
         }
         m_clients.clear();
         QObject::disconnect(&m_server, nullptr, this, nullptr);
-        m_server.close();
+        QObject::disconnect(&m_front, nullptr, this, nullptr);
+        m_front.close();
     }
 
-    bool listen(quint16 port = 0) { return m_server.listen(QHostAddress::LocalHost, port); }
-    void close() { m_server.close(); }
-    quint16 port() const { return m_server.serverPort(); }
+    bool listen(quint16 port = 0) { return m_front.listen(QHostAddress::LocalHost, port); }
+    void close() { m_front.close(); }
+    quint16 port() const { return m_front.serverPort(); }
     QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(port()); }
 
-    // Every text frame a client sent, and the join_room / send_message payloads among them.
+    // Answers for plain HTTP requests, by method and path (without the query).
+    void onHttp(const QByteArray &method, const QByteArray &path, HttpAnswer answer)
+    {
+        m_http.insert(method + ' ' + path, answer);
+    }
+    QList<HttpRequest> httpRequests(const QByteArray &method, const QByteArray &path) const
+    {
+        QList<HttpRequest> out;
+        for (const HttpRequest &r : m_httpRequests)
+            if (r.method == method && r.target.split('?').first() == path)
+                out.append(r);
+        return out;
+    }
+
+    // Every text frame a client sent, and the events of one name among them.
     QStringList received() const { return m_received; }
     QStringList eventsNamed(const QString &name) const
     {
@@ -221,6 +259,48 @@ public:
     void clear() { m_received.clear(); }
 
 private:
+    // A WebSocket upgrade goes to the WebSocket server; anything else is answered from the script.
+    void route(QTcpSocket *socket)
+    {
+        const QByteArray head = socket->peek(65536);
+        const qsizetype end = head.indexOf("\r\n\r\n");
+        if (end < 0)
+            return;
+        const QByteArray headers = head.left(end).toLower();
+        if (headers.contains("upgrade: websocket")) {
+            QObject::disconnect(socket, nullptr, this, nullptr);
+            m_server.handleConnection(socket);
+            return;
+        }
+        qsizetype length = 0;
+        for (const QByteArray &line : head.left(end).split('\n'))
+            if (line.toLower().startsWith("content-length:"))
+                length = line.mid(15).trimmed().toLongLong();
+        if (head.size() < end + 4 + length)
+            return;
+        const QByteArray all = socket->read(end + 4 + length);
+        const QList<QByteArray> first = all.left(all.indexOf("\r\n")).split(' ');
+        HttpRequest request;
+        request.method = first.value(0);
+        request.target = first.value(1);
+        request.body = all.mid(end + 4);
+        for (const QByteArray &line : all.left(end).split('\n'))
+            if (line.toLower().startsWith("authorization:"))
+                request.authorization = line.mid(14).trimmed();
+        m_httpRequests.append(request);
+        const HttpAnswer answer = m_http.value(request.method + ' ' + request.target.split('?').first(),
+                                               HttpAnswer{404, "{\"message\":\"not found\"}", 0});
+        QPointer<QTcpSocket> target(socket);
+        QTimer::singleShot(answer.delayMs, this, [target, answer] {
+            if (!target)
+                return;
+            target->write("HTTP/1.1 " + QByteArray::number(answer.status) + " X\r\nContent-Type: application/json\r\n"
+                          "Connection: close\r\nContent-Length: " + QByteArray::number(answer.body.size()) + "\r\n\r\n"
+                          + answer.body);
+            target->disconnectFromHost();
+        });
+    }
+
     void onText(QWebSocket *socket, const QString &text)
     {
         m_received.append(text);
@@ -233,10 +313,13 @@ private:
         }
     }
 
+    QTcpServer m_front;
     QWebSocketServer m_server;
     QList<QWebSocket *> m_clients;
     QStringList m_received;
     QStringList m_paths;
+    QMap<QByteArray, HttpAnswer> m_http;
+    QList<HttpRequest> m_httpRequests;
     int m_connections = 0;
     int m_closed = 0;
 };

@@ -57,11 +57,13 @@ class TestChatScreen : public QObject
         return out;
     }
 
+    static constexpr char kHistory[] = "/api/v1/chat/history/order/ORD-1";
+    static constexpr char kTicket[] = "/api/v1/ticket";
+
     void history(const Json &messages, int delayMs = 0)
     {
-        FakeResponse answer = FakeResponse::json(200, Json{{"status", 200}, {"response", {{"messages", messages}}}});
-        answer.delayMs = delayMs;
-        backend->on("GET", "/chat/api/v1/chat/history/order/ORD-1", answer);
+        const Json body{{"status", 200}, {"response", {{"messages", messages}}}};
+        server->onHttp("GET", kHistory, {200, jsonBytes(body), delayMs});
     }
 
     void openChat(bool waitForConnection = true)
@@ -93,8 +95,8 @@ private Q_SLOTS:
         ChatService::instance().setReconnectionDelaysForTests(50ms, 200ms);
         server = std::make_unique<FakeSocketIoServer>();
         QVERIFY(server->listen());
-        // REST at the fake back-end; the socket at the fake Socket.IO server (same host, its own port).
-        qputenv("DORMEK_CHAT_BASE_URL", (backend->rootUrl() + QStringLiteral("/chat/api/v1")).toUtf8());
+        // One address for the socket and the REST calls, as the chat service has.
+        qputenv("DORMEK_CHAT_BASE_URL", (server->url() + QStringLiteral("/api/v1")).toUtf8());
         awaitTask(ApiService::updateTokens(testToken(Json{{"sub", "store-5"}}), std::nullopt));
         f.openWindow(QSize(900, 700));
         f.showWindow();
@@ -165,14 +167,14 @@ private Q_SLOTS:
         QScrollBar *bar = screen->messageView()->verticalScrollBar();
         QVERIFY(bar->maximum() > 0);
         QTRY_COMPARE(bar->value(), bar->maximum());
-        const RecordedRequest request = backend->requestsTo("GET", "/chat/api/v1/chat/history/order/ORD-1").first();
-        QCOMPARE(request.query, QStringLiteral("page=1&limit=50"));
-        QVERIFY(request.header("authorization").startsWith("Bearer "));
+        const auto request = server->httpRequests("GET", kHistory).first();
+        QVERIFY(request.target.endsWith("?page=1&limit=50"));
+        QVERIFY(request.authorization.startsWith("Bearer ey"));
     }
 
     void failedHistoryKeepsWhatArrived()
     {
-        backend->on("GET", "/chat/api/v1/chat/history/order/ORD-1", FakeResponse::text(500, "down"));
+        server->onHttp("GET", kHistory, {500, "down", 0});
         openChat();
         server->emitEvent(QStringLiteral("new_message"), J(R"({"senderId": "c-2", "content": "live"})"));
         QTRY_VERIFY(!screen->isLoading());
@@ -292,15 +294,15 @@ private Q_SLOTS:
     void supportTickets()
     {
         history(Json::array());
-        backend->on("POST", "/chat/api/v1/ticket", FakeResponse::json(201, Json{{"status", 201}}));
+        server->onHttp("POST", kTicket, {201, R"({"status": 201})", 0});
         openChat();
         auto *button = screen->findChild<QToolButton *>(QStringLiteral("supportButton"));
         QTest::mouseClick(button, Qt::LeftButton);
         QTRY_VERIFY(f.host->currentSnackBar());
         QVERIFY(f.host->currentSnackBar()->findChild<QLabel *>());
         QTest::mouseClick(button, Qt::LeftButton);
-        QTRY_COMPARE(backend->countOf("POST", "/chat/api/v1/ticket"), 2);
-        const Json body = backend->requestsTo("POST", "/chat/api/v1/ticket").first().json();
+        QTRY_COMPARE(server->httpRequests("POST", kTicket).size(), 2);
+        const Json body = parseJson(server->httpRequests("POST", kTicket).first().body).value();
         QCOMPARE(body, J(R"({"orderId": "ORD-1", "issueCategory": "SUPPORT_REQUESTED"})"));
         QStringList texts;
         for (QLabel *label : f.host->currentSnackBar()->findChildren<QLabel *>())
@@ -308,9 +310,9 @@ private Q_SLOTS:
         QVERIFY(texts.contains(QStringLiteral("Support team notified!")));
 
         f.host->clearSnackBars();
-        backend->on("POST", "/chat/api/v1/ticket", FakeResponse::text(500, "no"));
+        server->onHttp("POST", kTicket, {500, "no", 0});
         QTest::mouseClick(button, Qt::LeftButton);
-        QTRY_COMPARE(backend->countOf("POST", "/chat/api/v1/ticket"), 3);
+        QTRY_COMPARE(server->httpRequests("POST", kTicket).size(), 3);
         QTest::qWait(100);
         QVERIFY(!f.host->currentSnackBar());
     }
