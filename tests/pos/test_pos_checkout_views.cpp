@@ -4,6 +4,8 @@
 #include "pos/pos_cart_line_list.h"
 #include "pos/pos_cart_sheet.h"
 #include "pos/pos_catalogue.h"
+#include "pos/pos_customer_capture.h"
+#include "core/preferences.h"
 #include "pos/pos_checkout_panel.h"
 #include "pos/pos_checkout_views.h"
 #include "pos/pos_order_methods.h"
@@ -65,6 +67,30 @@ class TestPosCheckoutViews : public QObject
     void setOptionsLayout(const QString &layout)
     {
         f.catalogue->setViewPreferences(f.catalogue->state().view, layout, false);
+    }
+
+    // A sale ready to go: lines, a customer with an address, a method, a table, a split and the
+    // payment method; the shown products carry their cart quantities.
+    void readySale()
+    {
+        f.backend->on("POST", "/product/",
+                      FakeResponse::envelope(200, Json::array({Json{{"id", "a1"}, {"quantity", 2}},
+                                                               Json{{"id", "p9"}}, Json{{"id", "p0"}, {"quantity", 0}}})));
+        QVERIFY(awaitTask(f.catalogue->fetchProductsByCategory(QStringLiteral("all"))).ok());
+        f.backend->on("POST", "/payment-method/",
+                      FakeResponse::envelope(200, Json::array({Json{{"id", "pm1"}, {"is_enabled", true}}})));
+        QVERIFY(awaitTask(f.cart->payment()->fetchPaymentMethods()).ok());
+        f.cart->customers()->setCustomer(QStringLiteral("u1"), Json{{"id", "u1"}, {"first_name", "Asha"}});
+        f.cart->setUserAddressId(QStringLiteral("addr-1"));
+        f.cart->setSelectedOrderMethod(Json{{"id", 1}, {"order_method_name", "Dine in"}});
+        f.backend->on("POST", kValidate, FakeResponse::json(200, cartData(Json::array({line("a1", 60)}), 60.0,
+                                                                             Json::array({line("u1", 0)}))));
+        QVERIFY(awaitTask(f.cart->validateCart()).ok());
+        f.cart->orderMethods()->setSelectedTable(Json{{"id", 5}, {"table_number", 5}});
+        f.cart->payment()->setPaymentMode(PosPayment::kMultiMode);
+        f.cart->payment()->setSplitAmounts({{"b1", 40.0}, {"b2", 20.0}});
+        f.catalogue->setGuestSessionId(QStringLiteral("g-old"));
+        f.catalogue->setCustomerWorkflow(QStringLiteral("ask_at_checkout"));   // no sheet after the sale
     }
 
 private Q_SLOTS:
@@ -136,6 +162,69 @@ private Q_SLOTS:
         QCOMPARE(PosCartLineText::struckPrice(l), struck);
         QCOMPARE(PosCartLineText::discountBadge(l), badge);
         QCOMPARE(PosCartLineText::variant(l), variant);
+    }
+
+    // ---- the placement over the real counter ----
+
+    // Accepted: exactly the cart, its lines and counts, the validated answer, the split, the mode,
+    // the table and the products' quantities are reset; customer, address, method and payment
+    // method stay until the new sale; the guest session is new and stored. The order carried the
+    // validated total split as recorded.
+    void successResetsExactlyTheSale()
+    {
+        readySale();
+        PosOrderPlacement *placement = PosCheckoutViews::install(f.cart, s.window);
+        Preferences::setString(QStringLiteral("pos_auto_print_mode"), QStringLiteral("ask"));
+        PosOrderPlacement::Views views;
+        views.showPrintOptions = [](QString, QString) -> QCoro::Task<PosOrderPlacement::AfterPrintChoice> {
+            co_return PosOrderPlacement::AfterPrintChoice::ViewOrderDetails;   // keeps the customer
+        };
+        placement->setViews(std::move(views));
+        f.backend->on("POST", "/place-order-with-completion/", FakeResponse::envelope(200, Json{{"id", "o1"}}));
+        QVERIFY(awaitTask(placement->reviewOrder()).ok());
+
+        const Json body = f.lastBody("/place-order-with-completion/");
+        QCOMPARE(QByteArray::fromStdString(body["payment_methods"].dump()),
+                 QByteArray(R"([{"payment_method_store_bank_id":"b1","amount":40.0},)"
+                            R"({"payment_method_store_bank_id":"b2","amount":20.0}])"));
+        QCOMPARE(body["order_method_id"], Json("1"));
+
+        const PosCounterState &state = f.catalogue->state();
+        QVERIFY(state.cartItems.empty());
+        QVERIFY(f.cart->unavailableItems().empty());
+        QCOMPARE(state.totalProductsInCart, 0);
+        QCOMPARE(state.grandTotal, 0.0);
+        QVERIFY(f.cart->validatedCart().is_null());
+        QVERIFY(f.cart->payment()->splitAmounts().isEmpty());
+        QCOMPARE(f.cart->payment()->paymentMode(), PosPayment::kUnpaid);
+        QVERIFY(f.cart->orderMethods()->selectedTable().is_null());
+        for (const Json &product : state.products)
+            QCOMPARE(product["quantity"], Json(0));
+        QCOMPARE(state.customerUserId, std::optional<QString>(QStringLiteral("u1")));
+        QCOMPARE(f.cart->userAddressId(), std::optional<QString>(QStringLiteral("addr-1")));
+        QCOMPARE(jsonString(f.cart->selectedOrderMethod(), "id"), QStringLiteral("1"));
+        QCOMPARE(f.cart->payment()->paymentMethodId(), std::optional<QString>(QStringLiteral("pm1")));
+        const QString guest = state.guestSessionId.value_or(QString());
+        QVERIFY(!guest.isEmpty() && guest != QLatin1String("g-old"));
+        QCOMPARE(Preferences::getString(QStringLiteral("pos_guest_session_id")), guest);
+    }
+
+    // Refused: the cart, the customer and the payment stay as they were, for another try.
+    void refusalKeepsTheSale()
+    {
+        readySale();
+        PosOrderPlacement *placement = PosCheckoutViews::install(f.cart, s.window);
+        f.backend->on("POST", "/place-order-with-completion/",
+                      FakeResponse::json(200, Json{{"status", 400}, {"message", "Store is closed"}}));
+        QVERIFY(awaitTask(placement->reviewOrder()).ok());
+        const PosCounterState &state = f.catalogue->state();
+        QCOMPARE(int(state.cartItems.size()), 1);
+        QCOMPARE(state.grandTotal, 60.0);
+        QCOMPARE(state.customerUserId, std::optional<QString>(QStringLiteral("u1")));
+        QCOMPARE(f.cart->payment()->paymentMode(), PosPayment::kMultiMode);
+        QCOMPARE(f.cart->payment()->splitAmounts().size(), 2);
+        QCOMPARE(jsonString(f.cart->orderMethods()->selectedTable(), "id"), QStringLiteral("5"));
+        QCOMPARE(state.guestSessionId, std::optional<QString>(QStringLiteral("g-old")));
     }
 
     // ---- the checkout panel ----
