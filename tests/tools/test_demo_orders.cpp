@@ -156,7 +156,7 @@ private Q_SLOTS:
         QCOMPARE(record["amount_due"], 0.0);
         QCOMPARE(record["transaction_history"][0]["narration"], "Received via HDFC Bank");
         QCOMPARE(record["allowed_order_status_options_for_store"][0]["id"], "os-order_partially_returned");
-        QCOMPARE(move("os-order_partially_returned", Json{{"amount_paid", 10.0}, {"refund_method_store_bank_id", 1}})["status"], 200);
+        QCOMPARE(move("os-order_partially_returned", Json{{"amount_paid", 10.0}, {"refund_method_store_bank_id", "3"}})["status"], 200);
         record = order(id);
         QCOMPARE(record["payment_details"]["payment_status"], "Partially Refunded");
         const Json history = post("/order-status/", Json{{"order_id", id}, {"query", Json::object()}})["response"];

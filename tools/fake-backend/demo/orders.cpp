@@ -69,14 +69,13 @@ std::vector<std::string> nextStatuses(const std::string &key)
 struct BankAccount
 {
     qint64 id;
-    const char *holder;
     const char *bank;
 };
 
+// The store's active payout accounts as the demo's "/store-bank-details/" lists them (demo/payments.cpp).
 const BankAccount kBankAccounts[] = {
-    {1, "Cash Drawer", "Cash"},
-    {2, "Dormek Demo Cafe", "HDFC Bank"},
-    {3, "Dormek Demo Cafe UPI", "ICICI Bank"},
+    {2, "HDFC Bank"},
+    {3, "UPI"},
 };
 
 const BankAccount *bankAccount(const Json &id)
@@ -463,14 +462,6 @@ public:
         return FakeResponse::envelope(200, rows, QStringLiteral("Status options fetched"));
     }
 
-    static FakeResponse bankAccounts()
-    {
-        Json rows = Json::array();
-        for (const BankAccount &a : kBankAccounts)
-            rows.push_back(Json{{"id", a.id}, {"account_holder_name", a.holder}, {"bank_name", a.bank}});
-        return FakeResponse::envelope(200, rows, QStringLiteral("Bank details fetched"));
-    }
-
     FakeResponse invoice(const RecordedRequest &r) const
     {
         const QString id = r.query.section(QLatin1Char('='), 1);
@@ -514,11 +505,15 @@ private:
         return Voucher{receipt, paise, account.bank, (receipt ? "RV-" : "PV-") + std::to_string(++m_vouchers), at};
     }
 
+    // The customers the demo knows (demo/customers.cpp and the signed-in demo user).
     static void setCustomer(Order &order)
     {
-        if (order.customerId == "u-1001") {
-            order.customerName = "Asha Verma";
+        if (order.customerId == "cust-priya") {
+            order.customerName = "Priya Sharma";
             order.customerPhone = "9876543210";
+        } else if (order.customerId == "u-1001") {
+            order.customerName = "Asha Verma";
+            order.customerPhone = "9123456780";
         } else {
             order.customerName = "Walk-in Customer";
             order.customerPhone = "";
@@ -551,7 +546,7 @@ private:
             Order order;
             order.id = QStringLiteral("demo-order-%1").arg(n + 1, 4, 10, QLatin1Char('0')).toStdString();
             order.storeId = "st-1";
-            order.customerId = n % 3 == 0 ? "u-1001" : "";
+            order.customerId = n % 3 == 0 ? "cust-priya" : "cust-walk-in";
             setCustomer(order);
             order.methodName = n % 2 ? "Dine in" : "Parcel";
             order.placedAt = start.addSecs(qint64(n) * 3 * 3600);
@@ -611,7 +606,6 @@ void installDemoOrders(FakeBackend &backend, const DemoCartCheckout &checkout)
     route("POST", "/orderdata-products/", [](DemoOrders &o, const Json &b) { return o.products(b); });
     route("POST", "/order-status/", [](DemoOrders &o, const Json &b) { return o.history(b); });
     route("POST", "/order-status-options/", [](DemoOrders &, const Json &) { return DemoOrders::statusOptions(); });
-    route("POST", "/store-bank-details/", [](DemoOrders &, const Json &) { return DemoOrders::bankAccounts(); });
     // The device record the counter sends before every order; nothing reads it back.
     route("POST", "/add-user-devices/", [](DemoOrders &, const Json &) {
         return FakeResponse::envelope(200, Json::object(), QStringLiteral("Device saved"));
