@@ -24,15 +24,18 @@ QString OrderListModel::accessibleText(const Json &order) const
 }
 
 namespace {
-constexpr int kPad = 14;
+constexpr int kPad = 12;
 constexpr int kStrip = 4;
 constexpr int kPicture = 50;
 constexpr int kChipHeight = 22;
 constexpr int kGap = 10;
 constexpr int kFooterHeight = 46;
 constexpr int kMoreLine = 20;
+constexpr int kGridMoreLine = 14;
 
 int productSide(bool grid) { return grid ? 28 : 32; }
+// The grid's cells have one height: its product rows stand closer.
+int productGap(bool grid) { return grid ? 3 : 6; }
 
 void paintDashedLine(QPainter *painter, int left, int right, int y)
 {
@@ -74,7 +77,7 @@ int OrderCardDelegate::listCardHeight(int productRows, bool moreLine)
 {
     int height = kPad + kPicture + kGap + 1 + kGap + kChipHeight + kGap;
     if (productRows > 0)
-        height += productRows * (productSide(false) + 6) + (moreLine ? kMoreLine : 0);
+        height += productRows * (productSide(false) + productGap(false)) + (moreLine ? kMoreLine : 0);
     return height + 1 + kGap + kFooterHeight + kPad;
 }
 
@@ -181,13 +184,13 @@ void OrderCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
             const int nameLeft = left + side + 10;
             painter->drawText(QRect(nameLeft, y, right - nameLeft, side), Qt::AlignLeft | Qt::AlignVCenter,
                               painter->fontMetrics().elidedText(productName(product), Qt::ElideRight, right - nameLeft));
-            y += side + 6;
+            y += side + productGap(m_grid);
             ++row;
         }
         if (int(products.size()) > shown) {
             painter->setPen(colors.primary);
             painter->setFont(styled(AppTheme::TextStyle::LabelMedium, QFont::DemiBold));
-            painter->drawText(QRect(left, y, right - left, kMoreLine), Qt::AlignLeft | Qt::AlignVCenter,
+            painter->drawText(QRect(left, y, right - left, m_grid ? kGridMoreLine : kMoreLine), Qt::AlignLeft | Qt::AlignVCenter,
                               QStringLiteral("+ %1 more").arg(int(products.size()) - shown));
         }
     }
