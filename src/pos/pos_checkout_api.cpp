@@ -95,6 +95,24 @@ QCoro::Task<ApiResult> tables(Json body) { return post("/store-table-operations/
 QCoro::Task<ApiResult> paymentMethods(Json body) { return post("/payment-method/", std::move(body)); }
 QCoro::Task<ApiResult> bankAccounts(Json body) { return post("/store-bank-details/", std::move(body)); }
 
+bool isTrue(const Json &record, const char *key)
+{
+    if (!record.is_object())
+        return false;
+    const auto it = record.find(key);
+    return it != record.end() && it->is_boolean() && it->get<bool>();
+}
+
+Json firstEnabled(const Json &records)
+{
+    if (!records.is_array() || records.empty())
+        return nullptr;
+    for (const Json &record : records)
+        if (isTrue(record, "is_enabled"))
+            return record;
+    return records.front();
+}
+
 const Json *acceptedResponse(const ApiResult &result)
 {
     if (!ApiCall::httpOk(result) || !result.envelope())

@@ -36,6 +36,11 @@ QCoro::Task<ApiResult> tables(Json body);
 QCoro::Task<ApiResult> paymentMethods(Json body);
 QCoro::Task<ApiResult> bankAccounts(Json body);
 
+// Whether a record's flag is the boolean true (a text "true" or a 1 is not).
+bool isTrue(const Json &record, const char *key);
+// The first record of a list whose "is_enabled" is true, else the first record; null for an empty list.
+Json firstEnabled(const Json &records);
+
 // The envelope's "response" when the answer is HTTP 200/201 with envelope status 200/201;
 // nullptr otherwise (no data, a refusal, no response).
 const Json *acceptedResponse(const ApiResult &result);

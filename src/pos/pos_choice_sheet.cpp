@@ -1,9 +1,14 @@
 #include "pos/pos_choice_sheet.h"
+#include "pos/pos_cart_widgets.h"
+#include "pos/pos_icons.h"
 #include "ui/app_theme.h"
+#include "ui/overlay_host.h"
 #include "ui/svg_icon.h"
 #include "ui/translated_text.h"
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace PosChoiceSheet {
@@ -47,6 +52,41 @@ void addHandle(QVBoxLayout *layout, QWidget *parent)
     palette.setColor(QPalette::Window, AppTheme::extraColors().divider);
     handle->setPalette(palette);
     layout->addWidget(handle, 0, Qt::AlignHCenter);
+}
+
+QVBoxLayout *sheetLayout(QWidget *sheet, const QString &title, const QString &titleObjectName,
+                         const QString &closeObjectName)
+{
+    auto *layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(20, 12, 20, 20);
+    layout->setSpacing(10);
+    addHandle(layout, sheet);
+    auto *head = new QHBoxLayout;
+    head->addWidget(label(title, int(AppTheme::TextStyle::TitleLarge), AppTheme::colors().onSurface, sheet,
+                          titleObjectName),
+                    1);
+    if (!closeObjectName.isEmpty()) {
+        QToolButton *close = PosCartWidgets::iconButton(PosIcons::close, closeObjectName, QStringLiteral("Close"), sheet);
+        QObject::connect(close, &QToolButton::clicked, sheet, [sheet] { OverlayHost::close(sheet); });
+        head->addWidget(close);
+    }
+    layout->addLayout(head);
+    return layout;
+}
+
+ScrollingList addScrollingList(QVBoxLayout *layout, QWidget *sheet)
+{
+    ScrollingList out;
+    out.area = new QScrollArea(sheet);
+    out.area->setWidgetResizable(true);
+    out.area->setFrameShape(QFrame::NoFrame);
+    out.list = new QWidget(out.area);
+    out.rows = new QVBoxLayout(out.list);
+    out.rows->setContentsMargins(0, 0, 0, 0);
+    out.rows->setSpacing(8);
+    out.area->setWidget(out.list);
+    layout->addWidget(out.area, 1);
+    return out;
 }
 
 QLabel *label(const QString &text, int style, const QColor &color, QWidget *parent, const QString &objectName)

@@ -6,6 +6,7 @@
 
 class QHBoxLayout;
 class QLabel;
+class QScrollArea;
 class TranslatedText;
 class QVBoxLayout;
 class QWidget;
@@ -19,6 +20,18 @@ inline constexpr QStringView kCheckIcon = u"M9 16.17L4.83 12l-1.42 1.41L9 19 21 
 
 // The small grey bar at the top of a sheet.
 void addHandle(QVBoxLayout *layout, QWidget *parent);
+// A choice sheet's frame: margins, the grab handle and the title, with a close icon (named
+// `closeObjectName`) that closes the sheet when a name is given. Answers the sheet's layout.
+QVBoxLayout *sheetLayout(QWidget *sheet, const QString &title, const QString &titleObjectName,
+                         const QString &closeObjectName = {});
+// The rows of a sheet, in an area that scrolls when they do not fit.
+struct ScrollingList
+{
+    QScrollArea *area = nullptr;
+    QWidget *list = nullptr;     // the rows' parent
+    QVBoxLayout *rows = nullptr;
+};
+ScrollingList addScrollingList(QVBoxLayout *layout, QWidget *sheet);
 // A plain-text label in a theme text style and colour.
 QLabel *label(const QString &text, int style, const QColor &color, QWidget *parent, const QString &objectName = {});
 

@@ -9,14 +9,6 @@
 Q_LOGGING_CATEGORY(lcPosOrderMethods, "StoreOwnerPOS.OrderMethods")
 
 namespace {
-bool isTrue(const Json &record, const char *key)
-{
-    if (!record.is_object())
-        return false;
-    const auto it = record.find(key);
-    return it != record.end() && it->is_boolean() && it->get<bool>();
-}
-
 // A record's id; null when the record or its id is missing.
 Json idOf(const Json &record)
 {
@@ -50,10 +42,7 @@ Json PosOrderMethods::defaultOrderMethod(const Json &methods, const Json &curren
         for (const Json &method : methods)
             if (idOf(method) == currentId)
                 return current;
-    for (const Json &method : methods)
-        if (isTrue(method, "is_enabled"))
-            return method;
-    return methods.front();
+    return PosCheckoutApi::firstEnabled(methods);
 }
 
 QCoro::Task<> PosOrderMethods::fetchOrderMethods()

@@ -9,7 +9,6 @@
 #include "ui/overlay_host.h"
 #include "ui/svg_icon.h"
 #include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,20 +35,10 @@ PosOrderMethodsSheet::PosOrderMethodsSheet(PosOrderMethods *orderMethods, QWidge
     : QWidget(parent), m_orderMethods(orderMethods)
 {
     setObjectName(QStringLiteral("orderMethodSheet"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 12, 20, 20);
-    layout->setSpacing(10);
-    PosChoiceSheet::addHandle(layout, this);
-    layout->addWidget(PosChoiceSheet::label(QStringLiteral("Select Order Type"), int(AppTheme::TextStyle::TitleLarge),
-                                            AppTheme::colors().onSurface, this, QStringLiteral("orderMethodSheetTitle")));
-
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *list = new QWidget(scroll);
-    auto *rows = new QVBoxLayout(list);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(8);
+    QVBoxLayout *layout = PosChoiceSheet::sheetLayout(this, QStringLiteral("Select Order Type"),
+                                                      QStringLiteral("orderMethodSheetTitle"));
+    const PosChoiceSheet::ScrollingList scroll = PosChoiceSheet::addScrollingList(layout, this);
+    QWidget *list = scroll.list;
     const Json chosenId = orderMethods->cart()->selectedOrderMethod().is_object()
                               ? orderMethods->cart()->selectedOrderMethod().value("id", Json())
                               : Json();
@@ -68,13 +57,11 @@ PosOrderMethodsSheet::PosOrderMethodsSheet(PosOrderMethods *orderMethods, QWidge
             if (orderMethods)
                 orderMethods->chooseOrderMethod(method);
         });
-        rows->addWidget(row);
+        scroll.rows->addWidget(row);
         m_rows.append(row);
     }
-    rows->addStretch();
-    scroll->setWidget(list);
-    scroll->setVisible(!m_rows.isEmpty());
-    layout->addWidget(scroll, 1);
+    scroll.rows->addStretch();
+    scroll.area->setVisible(!m_rows.isEmpty());
 }
 
 QCoro::Task<> PosOrderMethodsSheet::open(QPointer<OverlayHost> host, PosOrderMethods *orderMethods)

@@ -8,16 +8,6 @@
 
 Q_LOGGING_CATEGORY(lcPosPayment, "StoreOwnerPOS.Payment")
 
-namespace {
-bool isTrue(const Json &record, const char *key)
-{
-    if (!record.is_object())
-        return false;
-    const auto it = record.find(key);
-    return it != record.end() && it->is_boolean() && it->get<bool>();
-}
-} // namespace
-
 PosPayment::PosPayment(PosCart *cart) : QObject(cart), m_cart(cart) {}
 
 void PosPayment::setPaymentMode(const QString &mode)
@@ -42,15 +32,7 @@ void PosPayment::resetAfterOrder()
     Q_EMIT changed();
 }
 
-Json PosPayment::pickPaymentMethod(const Json &methods)
-{
-    if (!methods.is_array() || methods.empty())
-        return nullptr;
-    for (const Json &method : methods)
-        if (isTrue(method, "is_enabled"))
-            return method;
-    return methods.front();
-}
+Json PosPayment::pickPaymentMethod(const Json &methods) { return PosCheckoutApi::firstEnabled(methods); }
 
 QCoro::Task<> PosPayment::fetchPaymentMethods()
 {

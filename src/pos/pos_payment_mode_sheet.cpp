@@ -4,7 +4,6 @@
 #include "pos/pos_payment.h"
 #include "ui/app_theme.h"
 #include "ui/overlay_host.h"
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -20,12 +19,8 @@ constexpr QStringView kBank =
 PosPaymentModeSheet::PosPaymentModeSheet(PosPayment *payment, QWidget *parent) : QWidget(parent), m_payment(payment)
 {
     setObjectName(QStringLiteral("paymentModeSheet"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 12, 20, 20);
-    layout->setSpacing(10);
-    PosChoiceSheet::addHandle(layout, this);
-    layout->addWidget(PosChoiceSheet::label(QStringLiteral("Select Payment Mode"), int(AppTheme::TextStyle::TitleLarge),
-                                            AppTheme::colors().onSurface, this, QStringLiteral("paymentModeTitle")));
+    QVBoxLayout *layout =
+        PosChoiceSheet::sheetLayout(this, QStringLiteral("Select Payment Mode"), QStringLiteral("paymentModeTitle"));
 
     struct Choice { QString id; QString label; QStringView icon; };
     QList<Choice> choices{{PosPayment::kUnpaid, QStringLiteral("Unpaid"), kMoneyOff},
@@ -33,26 +28,18 @@ PosPaymentModeSheet::PosPaymentModeSheet(PosPayment *payment, QWidget *parent) :
     for (const Json &account : payment->storeBankAccounts())
         choices.append({jsonString(account, "id"), PosPayment::accountName(account), kBank});
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *list = new QWidget(scroll);
-    auto *rows = new QVBoxLayout(list);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(8);
+    const PosChoiceSheet::ScrollingList scroll = PosChoiceSheet::addScrollingList(layout, this);
     for (int i = 0; i < choices.size(); ++i) {
         const Choice choice = choices[i];
-        auto *row = new PosChoiceSheet::ChoiceRow(choice.label, QString(), list);
+        auto *row = new PosChoiceSheet::ChoiceRow(choice.label, QString(), scroll.list);
         row->setObjectName(QStringLiteral("paymentChoice_%1").arg(i));
         row->setIcon(choice.icon);
         row->setChosen(choice.id == payment->paymentMode());
         connect(row, &QPushButton::clicked, this, [this, id = choice.id] { OverlayHost::close(this, id); });
-        rows->addWidget(row);
+        scroll.rows->addWidget(row);
         m_rows.append(row);
     }
-    rows->addStretch();
-    scroll->setWidget(list);
-    layout->addWidget(scroll, 1);
+    scroll.rows->addStretch();
 }
 
 QCoro::Task<> PosPaymentModeSheet::open(QPointer<OverlayHost> host, PosPayment *payment)

@@ -1,16 +1,12 @@
 #include "pos/pos_table_sheet.h"
 #include "core/spawn.h"
-#include "pos/pos_cart_widgets.h"
 #include "pos/pos_choice_sheet.h"
-#include "pos/pos_icons.h"
 #include "pos/pos_order_methods.h"
 #include "ui/app_theme.h"
 #include "ui/overlay_host.h"
 #include "ui/spinner.h"
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -59,19 +55,8 @@ PosTableSheet::PosTableSheet(PosOrderMethods *orderMethods, QWidget *parent)
     : QWidget(parent), m_orderMethods(orderMethods)
 {
     setObjectName(QStringLiteral("tableSheet"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 12, 20, 20);
-    layout->setSpacing(12);
-    PosChoiceSheet::addHandle(layout, this);
-    auto *head = new QHBoxLayout;
-    head->addWidget(PosChoiceSheet::label(QStringLiteral("Select Table"), int(AppTheme::TextStyle::TitleLarge),
-                                          AppTheme::colors().onSurface, this, QStringLiteral("tableSheetTitle")),
-                    1);
-    QToolButton *close =
-        PosCartWidgets::iconButton(PosIcons::close, QStringLiteral("tableSheetClose"), QStringLiteral("Close"), this);
-    connect(close, &QToolButton::clicked, this, [this] { OverlayHost::close(this); });
-    head->addWidget(close);
-    layout->addLayout(head);
+    QVBoxLayout *layout = PosChoiceSheet::sheetLayout(this, QStringLiteral("Select Table"),
+                                                      QStringLiteral("tableSheetTitle"), QStringLiteral("tableSheetClose"));
 
     m_spinner = new Spinner(28, AppTheme::colors().primary, this);
     m_spinner->setObjectName(QStringLiteral("tableSheetSpinner"));

@@ -1,19 +1,12 @@
 #include "pos/split_payment_model.h"
 #include "core/format.h"
+#include "pos/pos_checkout_api.h"
 #include <cmath>
 
 namespace {
 // Sums of amounts typed with two decimals are not exact in binary; a difference this close to
 // the tolerance is taken as the tolerance itself.
 constexpr double kRoundingSlack = 1e-9;
-
-bool isTrue(const Json &record, const char *key)
-{
-    if (!record.is_object())
-        return false;
-    const auto it = record.find(key);
-    return it != record.end() && it->is_boolean() && it->get<bool>();
-}
 
 bool present(const Json &record, const char *key)
 {
@@ -123,7 +116,7 @@ int SplitPaymentModel::balancingIndexOf(const Json &accounts)
     if (!accounts.is_array() || accounts.empty())
         return -1;
     for (int i = int(accounts.size()) - 1; i >= 0; --i)
-        if (isTrue(accounts[size_t(i)], "is_default"))
+        if (PosCheckoutApi::isTrue(accounts[size_t(i)], "is_default"))
             return i;
     return int(accounts.size()) - 1;
 }

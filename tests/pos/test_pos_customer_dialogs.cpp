@@ -3,13 +3,12 @@
 #include "core/spawn.h"
 #include "platform/code_scanner.h"
 #include "pos/pos_cart.h"
-#include "pos/pos_cart_fixture.h"
+#include "pos/pos_sale_fixture.h"
 #include "pos/pos_catalogue.h"
 #include "pos/pos_choice_sheet.h"
 #include "pos/pos_customer_capture.h"
 #include "pos/pos_customer_dialogs.h"
 #include "pos/pos_customer_phone_sheet.h"
-#include "pos/pos_sale_views.h"
 #include "pos/pos_view_preferences.h"
 #include "pos/qr_scanner_screen.h"
 #include "support/fake_backend.h"
@@ -35,8 +34,8 @@ class TestPosCustomerDialogs : public QObject
 {
     Q_OBJECT
 
-    PosCartFixture f;
-    ScreenFixture s;
+    PosSaleFixture f;
+    ScreenFixture &s = f.screen;
     PosCustomerCapture *capture() const { return f.cart->customers(); }
 
     PosCustomerPhoneSheet *openPhoneSheet()
@@ -63,18 +62,10 @@ private Q_SLOTS:
     void init()
     {
         resetForNextTest(*f.backend);
-        f.open();
-        s.openWindow(QSize(1000, 760));
-        s.navigator->push(new QWidget);
-        s.showWindow();
-        PosSaleViews::install(f.cart, s.window);
+        f.openWithViews();
     }
 
-    void cleanup()
-    {
-        s.closeWindow();
-        f.close();
-    }
+    void cleanup() { f.closeAll(); }
 
     // ---- the phone sheet ----
 

@@ -1,6 +1,6 @@
 #include "core/spawn.h"
 #include "pos/pos_cart.h"
-#include "pos/pos_cart_fixture.h"
+#include "pos/pos_sale_fixture.h"
 #include "pos/pos_catalogue.h"
 #include "pos/pos_choice_sheet.h"
 #include "pos/pos_order_methods.h"
@@ -52,8 +52,8 @@ class TestPosOrderMethods : public QObject
 {
     Q_OBJECT
 
-    PosCartFixture f;
-    ScreenFixture s;
+    PosSaleFixture f;
+    ScreenFixture &s = f.screen;
     PosOrderMethods *methods() const { return f.cart->orderMethods(); }
 
     PosTableSheet *openTableSheet()
@@ -74,21 +74,10 @@ private Q_SLOTS:
     void init()
     {
         resetForNextTest(*f.backend);
-        f.open();
-        s.openWindow(QSize(900, 700));
-        s.showWindow();
-        PosOrderMethods::Views views;
-        QPointer<OverlayHost> host(s.host);
-        views.showOrderMethodSelection = [this, host]() { return PosOrderMethodsSheet::open(host, methods()); };
-        views.showTableSelectionSheet = [this, host]() { return PosTableSheet::open(host, methods()); };
-        methods()->setViews(views);
+        f.openWithViews();
     }
 
-    void cleanup()
-    {
-        s.closeWindow();
-        f.close();
-    }
+    void cleanup() { f.closeAll(); }
 
     // ---- the default rule ----
 

@@ -1,6 +1,6 @@
 #include "core/spawn.h"
 #include "pos/pos_cart.h"
-#include "pos/pos_cart_fixture.h"
+#include "pos/pos_sale_fixture.h"
 #include "pos/pos_catalogue.h"
 #include "pos/pos_choice_sheet.h"
 #include "pos/pos_payment.h"
@@ -39,8 +39,8 @@ class TestPosPayment : public QObject
 {
     Q_OBJECT
 
-    PosCartFixture f;
-    ScreenFixture s;
+    PosSaleFixture f;
+    ScreenFixture &s = f.screen;
     PosPayment *payment() const { return f.cart->payment(); }
 
     void loadAccounts(const Json &list)
@@ -75,23 +75,10 @@ private Q_SLOTS:
     void init()
     {
         resetForNextTest(*f.backend);
-        f.open();
-        s.openWindow(QSize(900, 700));
-        s.showWindow();
-        PosPayment::Views views;
-        QPointer<OverlayHost> host(s.host);
-        views.showPaymentModeSelector = [this, host]() { return PosPaymentModeSheet::open(host, payment()); };
-        views.showMultiModeDialog = [this, host]() {
-            return SplitPaymentDialog::open(host, payment(), f.catalogue->state().grandTotal, false);
-        };
-        payment()->setViews(views);
+        f.openWithViews();
     }
 
-    void cleanup()
-    {
-        s.closeWindow();
-        f.close();
-    }
+    void cleanup() { f.closeAll(); }
 
     // ---- the payment method ----
 
