@@ -4,6 +4,7 @@
 #include "orders/order_icons.h"
 #include "orders/order_rules.h"
 #include "orders/order_status_sheet.h"
+#include "orders/order_widgets.h"
 #include "platform/url_launcher.h"
 #include "printing/pos_print_options_dialog.h"
 #include "ui/app_bar.h"
@@ -176,20 +177,6 @@ QString phoneOf(const Json &order)
     return {};
 }
 
-QToolButton *roundButton(QStringView icon, const QColor &color, const QString &name, const QString &objectName)
-{
-    auto *button = new QToolButton;
-    button->setObjectName(objectName);
-    button->setAccessibleName(name);
-    button->setToolTip(name);
-    button->setIcon(QIcon(svgIconPixmap(icon, 22, color, 2.0)));
-    button->setIconSize(QSize(22, 22));
-    button->setFixedSize(42, 42);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: 1px solid %2; border-radius: 12px; }")
-                              .arg(AppTheme::colors().background.name(), AppTheme::withAlpha(color, 60).name(QColor::HexArgb)));
-    return button;
-}
 } // namespace
 
 OrderDetailsScreen::OrderDetailsScreen(QString orderId, QString storeId, QWidget *parent)
@@ -276,26 +263,20 @@ QWidget *OrderDetailsScreen::buildTopBanner()
     auto *row = new QHBoxLayout(banner);
     row->setContentsMargins(16, 14, 16, 14);
     row->setSpacing(12);
-    auto *back = roundButton(OrderIcons::arrowBack, AppTheme::colors().onSurface, QStringLiteral("Back"), QStringLiteral("backButton"));
+    auto *back = OrderWidgets::iconButton(OrderIcons::arrowBack, AppTheme::colors().onSurface, QStringLiteral("Back"), QStringLiteral("backButton"));
     connect(back, &QToolButton::clicked, this, [this]() { AppBar::leavePage(this); });
     row->addWidget(back);
-    auto *names = new QVBoxLayout;
-    names->setSpacing(2);
     m_customerName = text(QString(), AppTheme::TextStyle::TitleLarge, AppTheme::colors().onSurface, QFont::Bold, banner);
     m_customerName->setObjectName(QStringLiteral("customerName"));
-    m_customerName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    names->addWidget(m_customerName);
-    auto *tag = new TranslatedText(QStringLiteral("ORDER DETAILS"), banner);
-    QFont tagFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
-    tagFont.setWeight(QFont::Bold);
-    tagFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
-    tag->setFont(tagFont);
-    names->addWidget(tag);
+    QVBoxLayout *names = OrderWidgets::titleBlock(m_customerName, QStringLiteral("ORDER DETAILS"), banner);
+    QFont nameFont = m_customerName->font();
+    nameFont.setWeight(QFont::Bold);
+    m_customerName->setFont(nameFont);
     row->addLayout(names, 1);
-    m_chatButton = roundButton(OrderIcons::chat, AppTheme::extraColors().statusNotice, QStringLiteral("Chat"), QStringLiteral("chatButton"));
+    m_chatButton = OrderWidgets::iconButton(OrderIcons::chat, AppTheme::extraColors().statusNotice, QStringLiteral("Chat"), QStringLiteral("chatButton"));
     connect(m_chatButton, &QToolButton::clicked, this, &OrderDetailsScreen::openChat);
     row->addWidget(m_chatButton);
-    m_printButton = roundButton(OrderIcons::print, AppTheme::colors().primary, QStringLiteral("Print"), QStringLiteral("printButton"));
+    m_printButton = OrderWidgets::iconButton(OrderIcons::print, AppTheme::colors().primary, QStringLiteral("Print"), QStringLiteral("printButton"));
     connect(m_printButton, &QToolButton::clicked, this, &OrderDetailsScreen::printOrder);
     row->addWidget(m_printButton);
     return banner;

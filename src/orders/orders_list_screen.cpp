@@ -5,6 +5,7 @@
 #include "dashboard/store_main_drawer.h"
 #include "orders/order_icons.h"
 #include "orders/order_list_model.h"
+#include "orders/order_widgets.h"
 #include "orders/orders_api.h"
 #include "ui/app_theme.h"
 #include "ui/navigator.h"
@@ -34,21 +35,6 @@ using OrderRules::DateRange;
 
 namespace {
 Q_LOGGING_CATEGORY(lcOrders, "Orders")
-
-QToolButton *iconButton(QStringView icon, const QString &name, const QString &objectName, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(objectName);
-    button->setAccessibleName(name);
-    button->setToolTip(name);
-    button->setIcon(QIcon(svgIconPixmap(icon, 22, AppTheme::colors().primary, 2.0)));
-    button->setIconSize(QSize(22, 22));
-    button->setFixedSize(40, 40);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                              .arg(AppTheme::colors().background.name(), AppTheme::extraColors().divider.name()));
-    return button;
-}
 
 QString pillStyle(bool selected)
 {
@@ -210,27 +196,17 @@ QWidget *OrdersListScreen::buildBanner()
 
     auto *row = new QHBoxLayout;
     row->setSpacing(14);
-    auto *menu = iconButton(OrderIcons::menu, QStringLiteral("Menu"), QStringLiteral("menuButton"), banner);
+    auto *menu = OrderWidgets::iconButton(OrderIcons::menu, AppTheme::colors().primary, QStringLiteral("Menu"), QStringLiteral("menuButton"), banner);
     connect(menu, &QToolButton::clicked, this, &OrdersListScreen::openMenu);
     row->addWidget(bannerControl(QStringLiteral("MENU"), menu));
 
-    auto *titleBox = new QVBoxLayout;
-    titleBox->setSpacing(2);
     m_title = new QLabel(bannerTitle(), banner);
     m_title->setObjectName(QStringLiteral("ordersTitle"));
-    m_title->setFont(AppTheme::textStyle(AppTheme::TextStyle::TitleLarge));
     m_title->setMinimumWidth(80);
-    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    titleBox->addWidget(m_title);
-    auto *tag = new TranslatedText(QStringLiteral("ORDER HISTORY"), banner);
-    QFont tagFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
-    tagFont.setWeight(QFont::Bold);
-    tagFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
-    tag->setFont(tagFont);
-    titleBox->addWidget(tag);
+    QVBoxLayout *titleBox = OrderWidgets::titleBlock(m_title, QStringLiteral("ORDER HISTORY"), banner);
     row->addLayout(titleBox, 1);
 
-    m_dateButton = iconButton(OrderIcons::calendar, QStringLiteral("Date"), QStringLiteral("dateButton"), banner);
+    m_dateButton = OrderWidgets::iconButton(OrderIcons::calendar, AppTheme::colors().primary, QStringLiteral("Date"), QStringLiteral("dateButton"), banner);
     connect(m_dateButton, &QToolButton::clicked, this, [this]() {
         if (m_dateRange)
             applyDateRange(std::nullopt);
@@ -238,11 +214,11 @@ QWidget *OrdersListScreen::buildBanner()
             spawn(pickDateRange());
     });
     row->addWidget(bannerControl(QStringLiteral("DATE"), m_dateButton, &m_dateLabel));
-    m_searchButton = iconButton(OrderIcons::search, QStringLiteral("Search"), QStringLiteral("searchButton"), banner);
+    m_searchButton = OrderWidgets::iconButton(OrderIcons::search, AppTheme::colors().primary, QStringLiteral("Search"), QStringLiteral("searchButton"), banner);
     connect(m_searchButton, &QToolButton::clicked, this, &OrdersListScreen::toggleSearch);
     row->addWidget(bannerControl(QStringLiteral("SEARCH"), m_searchButton));
     // A desktop client has no pull-to-refresh: the refresh control is always there.
-    auto *refreshButton = iconButton(OrderIcons::refresh, QStringLiteral("Refresh"), QStringLiteral("refreshButton"), banner);
+    auto *refreshButton = OrderWidgets::iconButton(OrderIcons::refresh, AppTheme::colors().primary, QStringLiteral("Refresh"), QStringLiteral("refreshButton"), banner);
     connect(refreshButton, &QToolButton::clicked, this, [this]() { refresh(); });
     row->addWidget(bannerControl(QStringLiteral("REFRESH"), refreshButton));
     column->addLayout(row);
