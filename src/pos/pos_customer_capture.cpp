@@ -104,15 +104,20 @@ QCoro::Task<bool> PosCustomerCapture::fetchCustomerData(QString phoneNumber, boo
     co_return true;
 }
 
-// Order methods and addresses one after the other, then the products and the cart side by side.
-QCoro::Task<> PosCustomerCapture::refetchForCustomer()
+QCoro::Task<bool> PosCustomerCapture::reloadOrderMethodsAndAddresses()
 {
     QPointer<PosCustomerCapture> self(this);
     co_await m_cart->orderMethods()->fetchOrderMethods();
     if (!self)
-        co_return;
+        co_return false;
     co_await fetchUserAddresses();
-    if (!self)
+    co_return bool(self);
+}
+
+// Order methods and addresses one after the other, then the products and the cart side by side.
+QCoro::Task<> PosCustomerCapture::refetchForCustomer()
+{
+    if (!co_await reloadOrderMethodsAndAddresses())
         co_return;
     const QString category = catalogue()->state().selectedCategoryId.value_or(PosCatalogue::kAllCategoryId);
     spawn(catalogue()->fetchProductsByCategory(category));
@@ -211,7 +216,8 @@ QCoro::Task<> PosCustomerCapture::fetchUserAddressesOnce(bool mayCreateDefault)
     }
     if (!mayCreateDefault)
         co_return;
-    if (co_await createStoreDefaultAddress() && self)
+    const bool made = co_await createStoreDefaultAddress();
+    if (made && self)
         co_await fetchUserAddressesOnce(false);
 }
 
@@ -276,13 +282,8 @@ QCoro::Task<> PosCustomerCapture::initLocationAndCart()
         qCWarning(lcPosCustomer).noquote() << "Error getting location: " + exceptionText(failure);
     if (!self)
         co_return;
-    co_await m_cart->orderMethods()->fetchOrderMethods();
-    if (!self)
-        co_return;
-    co_await fetchUserAddresses();
-    if (!self)
-        co_return;
-    spawn(m_cart->validateCart());
+    if (co_await reloadOrderMethodsAndAddresses())
+        spawn(m_cart->validateCart());
 }
 
 // ---- the phone sheet ----

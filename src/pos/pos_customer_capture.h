@@ -123,6 +123,8 @@ public:
 
 private:
     QCoro::Task<> fetchUserAddressesOnce(bool mayCreateDefault);
+    // Order methods, then addresses; false when the counter went meanwhile.
+    QCoro::Task<bool> reloadOrderMethodsAndAddresses();
     QCoro::Task<> refetchForCustomer();
     void showMessage(const QString &text, bool success,
                      std::optional<std::chrono::milliseconds> duration = std::nullopt);
