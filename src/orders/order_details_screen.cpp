@@ -242,6 +242,8 @@ OrderDetailsScreen::OrderDetailsScreen(QString orderId, QString storeId, QWidget
         m_sections.insert(QLatin1String(section), host);
     }
     m_scroll->setWidget(m_content);
+    // Pulling the order view reloads the order and its products, not the history.
+    OrderWidgets::installPullToRefresh(m_scroll, [this]() { return !m_model->isLoading(); }, [this]() { retry(); });
     m_body->addWidget(m_scroll);
     column->addWidget(m_body, 1);
     column->addWidget(buildBottomBar());

@@ -123,6 +123,7 @@ OrdersListScreen::OrdersListScreen(std::optional<QString> storeId, std::function
     m_body->addWidget(listPage);
     setContent(m_body);
 
+    OrderWidgets::installPullToRefresh(m_view, [this]() { return !isLoading(); }, [this]() { refresh(); });
     // Further pages: near the end of the list, and while the cards do not fill the view.
     loadPagesOnScroll(m_view, m_loader, 0);
     QScrollBar *bar = m_view->verticalScrollBar();

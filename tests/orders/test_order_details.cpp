@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QWheelEvent>
 #include <QUrl>
 
 namespace {
@@ -427,6 +429,23 @@ private Q_SLOTS:
         QCOMPARE(dates.first()->text(), QStringLiteral("2026-12-14"));
         QCOMPARE(times.last()->text(), QStringLiteral("10:00"));
         QCOMPARE(banner->findChildren<QLabel *>(QStringLiteral("timelineDotCurrent")).size(), 1);
+    }
+
+    void pullReloadsOrderAndProductsNotHistory()
+    {
+        script();
+        open();
+        auto *view = screen->findChild<QScrollArea *>(QStringLiteral("orderView"));
+        const int history = backend->countOf("POST", "/order-status/");
+        for (int i = 0; i < 2; ++i) {
+            QWheelEvent wheel(QPointF(50, 50), view->viewport()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, 120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(view->viewport(), &wheel);
+        }
+        QTRY_COMPARE(backend->countOf("POST", "/orders/"), 2);
+        QTRY_COMPARE(backend->countOf("POST", "/orderdata-products/"), 2);
+        QTRY_VERIFY(!screen->model()->isLoading());
+        QCOMPARE(backend->countOf("POST", "/order-status/"), history);
     }
 
     void columnsFollowTheWidth()

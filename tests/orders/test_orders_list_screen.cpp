@@ -10,6 +10,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 namespace {
 Json J(const char *text) { return parseJson(QByteArray(text)).value(); }
@@ -163,6 +164,19 @@ private Q_SLOTS:
         QTest::mouseClick(screen->statusButtons()[0], Qt::LeftButton);
         waitIdle();
         QCOMPARE(lastOrdersBody()["query"], Json::object());
+    }
+
+    void pullAtTheTopReloads()
+    {
+        servePages(1, 1);
+        open();
+        for (int i = 0; i < 2; ++i) {
+            QWheelEvent wheel(QPointF(50, 50), screen->view()->viewport()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, 120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(screen->view()->viewport(), &wheel);
+        }
+        QTRY_COMPARE(backend->countOf("POST", "/orders/"), 2);
+        waitIdle();
     }
 
     void orderEventsReloadKeepingFilters()
