@@ -9,6 +9,7 @@
 #include "demo/menu_sync.h"
 #include "demo/orders.h"
 #include "demo/payments.h"
+#include "demo/printing.h"
 #include "demo/stores.h"
 #include "demo/tables.h"
 
@@ -26,4 +27,5 @@ void installDemoStore(FakeBackend &backend)
     installDemoTables(backend);
     installDemoCustomers(backend);
     installDemoPayments(backend);
+    installDemoPrinting(backend);
 }
