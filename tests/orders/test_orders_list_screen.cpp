@@ -1,5 +1,6 @@
 #include "core/event_bus.h"
 #include "core/page_loader.h"
+#include "dashboard/store_main_drawer.h"
 #include "orders/order_list_model.h"
 #include "orders/orders_list_screen.h"
 #include "support/fake_backend.h"
@@ -51,12 +52,13 @@ class TestOrdersListScreen : public QObject
         });
     }
 
-    void open(std::optional<QString> storeId = QStringLiteral("st-1"), QSize size = QSize(1000, 800))
+    void open(std::optional<QString> storeId = QStringLiteral("st-1"), QSize size = QSize(1000, 800),
+              std::function<void()> onOpenDrawer = [] {})
     {
         f.openWindow(size);
         f.showWindow();
         (void)f.navigator->push(new PlaceholderScreen(QStringLiteral("Menu"), QStringLiteral("Menu"), {}));
-        screen = new OrdersListScreen(std::move(storeId), [] {});
+        screen = new OrdersListScreen(std::move(storeId), std::move(onOpenDrawer));
         (void)f.navigator->push(screen);
         QTRY_VERIFY(backend->countOf("POST", "/orders/") >= 1);
         QTRY_VERIFY(!screen->isLoading());
@@ -314,6 +316,45 @@ private Q_SLOTS:
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(screen->orders()->index(1)).center());
         QTRY_COMPARE(opened.extra.value(QStringLiteral("orderId")).toString(), QStringLiteral("o-8"));
         QCOMPARE(opened.storeId.value_or(QString()), QStringLiteral("st-7"));
+    }
+
+    void menuButtonOpensTheGivenMenuOrItsOwn()
+    {
+        servePages(1, 1);
+        int asked = 0;
+        open(QStringLiteral("st-1"), QSize(1000, 800), [&asked] { ++asked; });
+        QTest::mouseClick(screen->findChild<QToolButton *>(QStringLiteral("menuButton")), Qt::LeftButton);
+        QCOMPARE(asked, 1);
+        QVERIFY(!f.window->findChild<StoreMainDrawer *>());
+        f.closeWindow();
+        open(std::nullopt, QSize(1000, 800), {});
+        QTest::mouseClick(screen->findChild<QToolButton *>(QStringLiteral("menuButton")), Qt::LeftButton);
+        QTRY_VERIFY(f.window->findChild<StoreMainDrawer *>());
+        StoreMainDrawer *menu = f.window->findChild<StoreMainDrawer *>();
+        QCOMPARE(menu->storeId(), QString());
+        QCOMPARE(menu->storeName(), QStringLiteral("Store"));
+    }
+
+    // A slow first page asked before a quicker one is dropped: the latest filter's orders show.
+    void latestFirstPageWins()
+    {
+        servePages(1, 1);
+        open();
+        backend->onHandler("POST", "/orders/", [](const RecordedRequest &r) {
+            const Json query = r.json()["query"];
+            if (query.contains("status")) {
+                FakeResponse slow = page(orders(3, 1, "order_ready"), false);
+                slow.delayMs = 300;
+                return slow;
+            }
+            return page(orders(2, 1, "order_placed"), false);
+        });
+        screen->selectStatus(QStringLiteral("order_ready"));
+        screen->selectStatus(std::nullopt);
+        spinEventLoop(500);
+        waitIdle();
+        QCOMPARE(screen->orders()->rowCount(), 2);
+        QCOMPARE(jsonString(screen->orders()->record(0), "status"), QStringLiteral("order_placed"));
     }
 
     void cardHeights()
