@@ -260,14 +260,19 @@ void PosPrintOptionsDialog::buildView()
 
     auto *cards = new QHBoxLayout;
     cards->setSpacing(10);
-    m_connectionCard = new PrintChoiceRow(PrintIcons::print, extra.statusBad, QStringLiteral("Printer"), m_content);
+    m_connectionCard = new PrintChoiceRow(PrintIcons::print, extra.statusBad, QString(), m_content);
     m_connectionCard->setObjectName(QStringLiteral("connectionCard"));
     connect(m_connectionCard, &QPushButton::clicked, this, [this]() { spawn(showConnectionTypePicker()); });
-    m_sizeCard = new PrintChoiceRow(PrintIcons::ruler, extra.hintText, QStringLiteral("Receipt Size"), m_content);
+    m_sizeCard = new PrintChoiceRow(PrintIcons::ruler, extra.hintText, QString(), m_content);
     m_sizeCard->setObjectName(QStringLiteral("sizeCard"));
     connect(m_sizeCard, &QPushButton::clicked, this, [this]() { spawn(showPaperSizeSelector()); });
-    cards->addWidget(m_connectionCard, 1);
-    cards->addWidget(m_sizeCard, 1);
+    // Two equal halves whatever their texts; a long printer name wraps inside its card.
+    for (PrintChoiceRow *card : {m_connectionCard, m_sizeCard}) {
+        QSizePolicy policy = card->sizePolicy();
+        policy.setHorizontalPolicy(QSizePolicy::Ignored);
+        card->setSizePolicy(policy);
+        cards->addWidget(card, 1);
+    }
     column->addLayout(cards);
 
     const auto tile = [&](const QString &name, QStringView icon, const QColor &tint, const QString &text,
@@ -333,6 +338,14 @@ void PosPrintOptionsDialog::buildView()
     }
 }
 
+QSize PosPrintOptionsDialog::sizeHint() const
+{
+    // As tall as the whole content; the host caps it at the window and the content then scrolls.
+    QLayout *layout = m_content->layout();
+    const int height = layout->hasHeightForWidth() ? layout->totalHeightForWidth(kMaxWidth) : layout->totalSizeHint().height();
+    return QSize(kMaxWidth, height);
+}
+
 void PosPrintOptionsDialog::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
@@ -352,15 +365,17 @@ void PosPrintOptionsDialog::refresh()
     m_connectionCard->setIconPath(m_connectionType ? InvoicePrintService::getConnectionTypeIcon(m_connectionType)
                                                    : PrintIcons::print,
                                   connectionTint);
-    m_connectionCard->setLabel(m_connectionType ? InvoicePrintService::getConnectionTypeLabel(m_connectionType)
-                                                : QStringLiteral("Printer"));
-    m_connectionCard->setDetail(m_printerName.value_or(QStringLiteral("Not set")));
+    // The kind of connection small above, the printer below it.
+    m_connectionCard->setCaption(m_connectionType ? InvoicePrintService::getConnectionTypeLabel(m_connectionType)
+                                                  : QStringLiteral("Printer"));
+    m_connectionCard->setLabel(m_printerName.value_or(QStringLiteral("Not set")));
     m_connectionCard->setMarked(true, connectionTint);
 
     const QColor sizeTint = m_paperSize ? AppTheme::colors().primary : extra.hintText;
     const QString sizeLabel = m_paperSize ? InvoicePrintService::getPaperSizeLabel(*m_paperSize) : QStringLiteral("Not set");
     m_sizeCard->setIconPath(PrintIcons::ruler, sizeTint);
-    m_sizeCard->setDetail(sizeLabel);
+    m_sizeCard->setCaption(QStringLiteral("Receipt Size"));
+    m_sizeCard->setLabel(sizeLabel);
     m_sizeCard->setMarked(true, sizeTint);
 
     const QStringList subtitles{QStringLiteral("2 Tickets + 1 Invoice ("), QStringLiteral("Invoice only ("),

@@ -75,6 +75,9 @@ public:
     QCoro::Task<> showConnectionTypePicker();
     QCoro::Task<> showPaperSizeSelector();
 
+    // As tall as its content; the host caps it at the window.
+    QSize sizeHint() const override;
+
 Q_SIGNALS:
     // After each load of the preferences and each change of the processing flag.
     void stateChanged();

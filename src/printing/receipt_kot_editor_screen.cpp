@@ -213,7 +213,8 @@ QCoro::Task<bool> ReceiptKotEditorScreen::willPop()
     QList<DialogAction> actions;
     actions.append({QStringLiteral("Discard"), QStringLiteral("discard"), DialogAction::Style::Text,
                     QStringLiteral("unsavedDiscard")});
-    actions.append({QStringLiteral("Save & Exit"), QStringLiteral("save"), DialogAction::Style::Filled,
+    // "&&": a button would take a lone "&" as its shortcut mark and show "Save _Exit".
+    actions.append({QStringLiteral("Save && Exit"), QStringLiteral("save"), DialogAction::Style::Filled,
                     QStringLiteral("unsavedSaveExit")});
     DialogOptions options;
     options.objectName = QStringLiteral("unsavedChangesDialog");
@@ -409,6 +410,11 @@ void LayoutEditorPage::build()
         box->setObjectName(QStringLiteral("breakStyle_") + styles[i].value);
         box->setCheckable(true);
         box->setMinimumHeight(52);
+        box->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 8px; }"
+                                          "QPushButton:checked { background: %4; border: 2px solid %5; }")
+                               .arg(AppTheme::colors().background.name(), AppTheme::colors().onSurface.name(),
+                                    AppTheme::extraColors().fieldBorder.name(),
+                                    AppTheme::withAlpha(accentOf(m_tab), 25).name(QColor::HexArgb), accentOf(m_tab).name()));
         const QString value = styles[i].value;
         connect(box, &QPushButton::clicked, this, [this, model, value]() { model->setBreakLineStyle(m_tab, value); });
         grid->addWidget(box, i / 2, i % 2);

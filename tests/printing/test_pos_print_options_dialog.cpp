@@ -133,9 +133,9 @@ private Q_SLOTS:
         QCOMPARE(d->connectionType().value_or(QString()), shownType);
         QCOMPARE(d->printerName().value_or(QString()), shownPrinter);
         auto *card = find<PrintChoiceRow>(QStringLiteral("connectionCard"));
-        QCOMPARE(card->label(), shownType.isEmpty() ? QStringLiteral("Printer")
-                                                    : InvoicePrintService::getConnectionTypeLabel(shownType));
-        QVERIFY(card->accessibleName().contains(shownPrinter.isEmpty() ? QStringLiteral("Not set") : shownPrinter));
+        QVERIFY(card->accessibleName().contains(shownType.isEmpty() ? QStringLiteral("Printer")
+                                                                    : InvoicePrintService::getConnectionTypeLabel(shownType)));
+        QCOMPARE(card->label(), shownPrinter.isEmpty() ? QStringLiteral("Not set") : shownPrinter);
     }
 
     void sizeTexts_data()
@@ -201,6 +201,8 @@ private Q_SLOTS:
         auto out = startTask(PosPrintOptionsDialog::openAfterSale(page, QStringLiteral("ord-1"), onView, onNew));
         QTRY_VERIFY(dialog());
         QCOMPARE(find<QLabel>(QStringLiteral("printOptionsTitle"))->text(), QStringLiteral("Order Placed Successfully!"));
+        // Tall enough for its content in a roomy window; every tile can be reached.
+        QTRY_VERIFY(dialog()->height() > 500);
         QVERIFY(!find<QToolButton>(QStringLiteral("printOptionsCloseIcon")));
         // A tap outside does not close it; the view action runs and leaves it open.
         QTest::mouseClick(f.window, Qt::LeftButton, {}, QPoint(5, 5));
