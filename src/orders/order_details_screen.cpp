@@ -571,7 +571,23 @@ void OrderDetailsScreen::buildStatusBanner(QVBoxLayout *into)
             dot->setStyleSheet(QStringLiteral("border: 2px solid %1; border-radius: 6px; background: %2;")
                                    .arg(first ? onColor.name() : AppTheme::withAlpha(onColor, 120).name(QColor::HexArgb),
                                         first ? onColor.name() : QStringLiteral("transparent")));
-            rowLayout->addWidget(dot, 0, Qt::AlignTop);
+            // The dot, and under every dot but the oldest a line down to the next row.
+            auto *track = new QVBoxLayout;
+            track->setSpacing(2);
+            track->addWidget(dot, 0, Qt::AlignHCenter);
+            if (i > 0) {
+                auto *line = new QFrame(row);
+                line->setObjectName(QStringLiteral("timelineLine"));
+                line->setFixedWidth(2);
+                line->setMinimumHeight(16);
+                line->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2);")
+                                        .arg(AppTheme::withAlpha(onColor, 150).name(QColor::HexArgb),
+                                             AppTheme::withAlpha(onColor, 20).name(QColor::HexArgb)));
+                track->addWidget(line, 1, Qt::AlignHCenter);
+            } else {
+                track->addStretch(1);
+            }
+            rowLayout->addLayout(track);
             auto *texts = new QVBoxLayout;
             texts->setSpacing(0);
             auto *titleLabel = text(historyTitle(record), AppTheme::TextStyle::BodyMedium, onColor, QFont::Bold, row);

@@ -429,6 +429,27 @@ private Q_SLOTS:
         QCOMPARE(dates.first()->text(), QStringLiteral("2026-12-14"));
         QCOMPARE(times.last()->text(), QStringLiteral("10:00"));
         QCOMPARE(banner->findChildren<QLabel *>(QStringLiteral("timelineDotCurrent")).size(), 1);
+        QCOMPARE(banner->findChildren<QFrame *>(QStringLiteral("timelineLine")).size(), 1);
+    }
+
+    void narrowWindowShowsASheetEvenWithoutOptions()
+    {
+        script();
+        open(QSize(560, 800));
+        QVERIFY(!screen->usesTwoColumns());
+        // No options left: the bar has no status button, but the sheet itself says so when opened.
+        backend->on("POST", "/orders/", FakeResponse::envelope(200, J(R"([{"id": "o-1", "invoice_url": "x"}])"), "ok"));
+        spawn(screen->model()->fetchOrderDetails());
+        QTRY_VERIFY(screen->model()->statusOptions().empty() && !screen->model()->isLoading());
+        QVERIFY(!screen->findChild<QPushButton *>(QStringLiteral("updateStatusButton"))->isVisible());
+        spawn(screen->showUpdateStatusSheet());
+        QTRY_VERIFY(qobject_cast<OrderStatusSheet *>(f.host->topModalContent()));
+        auto *sheet = qobject_cast<OrderStatusSheet *>(f.host->topModalContent());
+        QCOMPARE(sheet->maximumWidth(), OrderStatusSheet::kNarrowMaxWidth);
+        QVERIFY(sheet->findChild<QWidget *>(QStringLiteral("noActionsText")));
+        QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("sheetCancelButton")), Qt::LeftButton);
+        QTRY_COMPARE(f.host->modalCount(), 0);
+        QCOMPARE(backend->countOf("PUT", "/orders/"), 0);
     }
 
     void pullReloadsOrderAndProductsNotHistory()
