@@ -138,6 +138,7 @@ QWidget *TableManagementScreen::buildBanner()
 
     auto *titles = new QVBoxLayout;
     titles->setSpacing(6);
+    titles->addStretch();
     auto *title = new QLabel(QStringLiteral("Table Management"), banner);
     title->setObjectName(QStringLiteral("tablesTitle"));
     QFont titleFont = AppTheme::textStyle(AppTheme::TextStyle::HeadlineSmall);
@@ -154,7 +155,9 @@ QWidget *TableManagementScreen::buildBanner()
     m_countChip->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 8px; padding: 3px 8px; }")
                                    .arg(AppTheme::withAlpha(colors.primary, 30).name(QColor::HexArgb),
                                         colors.primary.name()));
+    m_countChip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     titles->addWidget(m_countChip, 0, Qt::AlignLeft);
+    titles->addStretch();
     row->addLayout(titles, 1);
 
     auto *addColumn = new QVBoxLayout;
@@ -303,8 +306,10 @@ void TableManagementScreen::updateGrid()
 {
     const int width = m_grid->width();
     m_columns = TableRules::columnsForWidth(width);
-    const int inner = m_grid->viewport()->width();
-    const int cellWidth = std::max(60, inner / std::max(1, m_columns));
+    // The view lays out its rows in its whole width less a vertical scroll bar's, shown or not,
+    // and wraps a row that fills that exactly: keep a pixel free.
+    const int usable = width - m_grid->verticalScrollBar()->sizeHint().width() - 1;
+    const int cellWidth = std::max(60, usable / std::max(1, m_columns));
     const int cardWidth = cellWidth - TableCardDelegate::kGap;
     const int cellHeight = int(cardWidth / kCardAspect) + TableCardDelegate::kGap;
     const QSize grid(cellWidth, cellHeight);

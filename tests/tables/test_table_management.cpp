@@ -179,10 +179,27 @@ private Q_SLOTS:
         QCOMPARE(backend->requestsTo("POST", "/store-table-operations/").first().header("authorization"), QByteArray("Bearer access-1"));
     }
 
+    void columnsOfTheGrid_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrow") << 500;
+        QTest::newRow("medium") << 1000;
+        QTest::newRow("wide") << 1400;
+    }
     void columnsOfTheGrid()
     {
-        openScreen(J(kTables), QSize(1000, 800));
+        QFETCH(int, width);
+        Json many = Json::array();
+        for (int i = 0; i < 7; ++i)
+            many.push_back(Json{{"id", i}, {"table_number", i}, {"is_active", true}});
+        openScreen(many, QSize(width, 800));
         QCOMPARE(screen->columnCount(), TableRules::columnsForWidth(screen->grid()->width()));
+        // A row holds exactly that many cards.
+        int inFirstRow = 0;
+        const int top = screen->grid()->visualRect(screen->tables()->index(0)).top();
+        for (int row = 0; row < screen->tables()->rowCount(); ++row)
+            inFirstRow += screen->grid()->visualRect(screen->tables()->index(row)).top() == top;
+        QCOMPARE(inFirstRow, screen->columnCount());
         const QRect a = screen->grid()->visualRect(screen->tables()->index(0));
         const QRect b = screen->grid()->visualRect(screen->tables()->index(1));
         QCOMPARE(a.top(), b.top());   // side by side
