@@ -118,6 +118,7 @@ QLabel *tag(const QString &text, const QColor &color, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(QStringLiteral("optionTag"));
+    label->setMinimumWidth(12);
     label->setTextFormat(Qt::PlainText);
     label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 6px; padding: 2px 6px;"
                                         " font-size: 11px; font-weight: 600; }")
@@ -257,6 +258,7 @@ PosCheckoutPanel::PosCheckoutPanel(PosCart *cart, PosOrderPlacement *placement, 
     headerRow->addWidget(posIconLabel(PosCheckoutIcons::tune, 16, extra.iconMuted, optionsHeader));
     auto *optionsTitle = new QLabel(QStringLiteral("Order Options"), optionsHeader);
     optionsTitle->setStyleSheet(QStringLiteral("font-weight: 700; color: %1;").arg(colors.onSurface.name()));
+    optionsTitle->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);   // the tags give way first
     headerRow->addWidget(optionsTitle);
     headerRow->addStretch(1);
     m_tags = new QWidget(optionsHeader);
