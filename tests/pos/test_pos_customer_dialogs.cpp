@@ -136,11 +136,14 @@ private Q_SLOTS:
         QVERIFY(sheet->continueButton()->isEnabled());
         QCOMPARE(s.host->modalCount(), 1);
         QCOMPARE(f.backend->requests().size(), 0);
-        f.backend->on("POST", kLookup, FakeResponse::hang());
+        f.backend->on("POST", kLookup, FakeResponse::envelope(200, Json::array({customer("u-4")})));
+        answerFollowUps();
         sheet->phoneField()->clear();
         QTest::keyClicks(sheet->phoneField(), QStringLiteral("9876"));
         QTest::mouseClick(sheet->continueButton(), Qt::LeftButton);
         QVERIFY(!sheet->errorLine()->isVisible());
+        QTRY_COMPARE(s.host->modalCount(), 0);
+        QTRY_COMPARE(f.count(QStringLiteral("/auto-validate-cart/")), 1);
     }
 
     // The scanner's text replaces the field's text without a lookup; closing the scanner keeps it.
@@ -156,7 +159,7 @@ private Q_SLOTS:
         scanner->handleDetection(CodeDetection{{ScannedCode{std::nullopt}, ScannedCode{QStringLiteral("9123456789")}}});
         QTRY_COMPARE(s.navigator->depth(), depth);
         QCOMPARE(sheet->phoneField()->text(), QStringLiteral("9123456789"));
-        QCOMPARE(f.backend->requests().size(), 0);
+        QCOMPARE(f.count(kLookup), 0);
 
         QTest::mouseClick(sheet->scanButton(), Qt::LeftButton);
         QTRY_COMPARE(s.navigator->depth(), depth + 1);
