@@ -211,8 +211,12 @@ QCoro::Task<std::optional<QString>> OrderDetailsModel::updateOrderStatus(QString
     QString failure;
     try {
         const ApiResult result = co_await OrdersApi::updateStatus(std::move(body));
-        if (!OrdersApi::acceptedEnvelope(result))
-            throw GeneralException(QStringLiteral("Failed to update status"));
+        // A write the back-end accepted (200, or 201 for created) is never shown as a failure to retry.
+        if (const Envelope envelope(result); !envelope.isSuccess()) {
+            // The back-end's reason, where it gives one, follows the failure.
+            const QString reason = envelope.message();
+            throw GeneralException(QStringLiteral("Failed to update status") + (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
+        }
     } catch (...) {
         failure = exceptionText(std::current_exception());
         qCDebug(lcOrderDetails).noquote() << QStringLiteral("❌ Error updating order status: ") + failure;

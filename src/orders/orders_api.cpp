@@ -44,8 +44,11 @@ QCoro::Task<Page> OrdersApi::fetchOrders(std::optional<QString> storeId, Json qu
     Json body = listBody(storeId, query, page);
     const ApiResult result = co_await ApiCall::send(ApiCall::Verb::Post, QStringLiteral("/orders/"), std::move(body));
     const Json *envelope = acceptedEnvelope(result);
-    if (!envelope)
-        throw GeneralException(QStringLiteral("Failed to load orders"));
+    if (!envelope) {
+        // The back-end's reason, where it gives one, follows the failure.
+        const QString reason = Envelope(result).message();
+        throw GeneralException(QStringLiteral("Failed to load orders") + (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
+    }
     Page loaded;
     if (const Json *response = Envelope(*envelope).response(); response && response->is_array())
         loaded.records = *response;

@@ -360,21 +360,38 @@ private Q_SLOTS:
                  J(R"({"order_id":"o-1","store_id":"st-1","store_access":true,"order_status_id":"os-ready"})"));
     }
 
-    void refusedChangeKeepsTheSheet()
+    // A write answered 201 was accepted: it closes the sheet like 200.
+    void createdCountsAsAccepted()
     {
         script();
         backend->on("PUT", "/orders/", FakeResponse::envelope(201, Json::object(), "Created"));
+        open();
+        OrderStatusSheet *sheet = openSheet();
+        QVERIFY(sheet);
+        sheet->tapOption(optionIndex("os-ready"));
+        QTRY_COMPARE(f.host->modalCount(), 0);
+        QTRY_COMPARE(snackText(f.host), QStringLiteral("Order status updated"));
+    }
+
+    void refusedChangeKeepsTheSheet()
+    {
+        script();
+        backend->on("PUT", "/orders/", FakeResponse::envelope(400, Json::object(), "Not allowed"));
         open();
         int fired = 0;
         EventSubscription sub = EventBus::instance().on<OrderStatusUpdatedEvent>([&fired](const OrderStatusUpdatedEvent &) { ++fired; });
         OrderStatusSheet *sheet = openSheet();
         QVERIFY(sheet);
         sheet->tapOption(optionIndex("os-ready"));
-        QTRY_COMPARE(snackText(f.host), QStringLiteral("Error: Exception: Failed to update status"));
+        QTRY_COMPARE(snackText(f.host), QStringLiteral("Error: Exception: Failed to update status: Not allowed"));
         QVERIFY(!sheet->updatingOption());
         QCOMPARE(f.host->topModalContent(), static_cast<QWidget *>(sheet));
         spinEventLoop(50);
         QCOMPARE(fired, 0);
+        // Without a reason the failure stands alone.
+        backend->on("PUT", "/orders/", FakeResponse::json(200, Json{{"status", 500}}));
+        sheet->tapOption(optionIndex("os-ready"));
+        QTRY_COMPARE(snackText(f.host), QStringLiteral("Error: Exception: Failed to update status"));
     }
 
     void invoiceOpensOnlyWebAddresses()

@@ -239,7 +239,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("httpStatus");
         QTest::addColumn<int>("envelopeStatus");
         QTest::addColumn<QString>("text");
-        QTest::addRow("refused") << 200 << 201 << "Exception: Failed to load orders";
+        QTest::addRow("201 is a refusal of a read") << 200 << 201 << "Exception: Failed to load orders";
+        QTest::addRow("refused with a reason") << 200 << 403 << "Exception: Failed to load orders: Not your store";
         QTest::addRow("server error") << 500 << 500 << "ApiException: Network error: ApiException: HTTP 500: Internal Server Error";
     }
 
@@ -248,7 +249,10 @@ private Q_SLOTS:
         QFETCH(int, httpStatus);
         QFETCH(int, envelopeStatus);
         QFETCH(QString, text);
-        backend->on("POST", "/orders/", FakeResponse::json(httpStatus, Json{{"status", envelopeStatus}, {"response", orders(2, 1)}}));
+        Json answer = Json{{"status", envelopeStatus}, {"response", orders(2, 1)}};
+        if (envelopeStatus == 403)
+            answer["message"] = "Not your store";
+        backend->on("POST", "/orders/", FakeResponse::json(httpStatus, answer));
         open();
         QTRY_COMPARE(screen->errorText(), text);
         QCOMPARE(screen->orders()->rowCount(), 0);
