@@ -1,8 +1,8 @@
 #pragma once
+#include "pos/pos_cart.h"
 #include "pos/pos_order_placement.h"
 #include <QPointer>
 
-class PosCart;
 class QWidget;
 class StoreOwnerPOSScreen;
 
