@@ -28,8 +28,11 @@ QString cupsPrinterUrl(const QString &name)
 
 bool paintOnto(QPrinter &printer, const SystemPrinting::PaintDocument &paint)
 {
-    // The document lays itself out with its own margins on the whole page, as in its PDF form.
+    // The document lays itself out with its own margins on the whole page, as in its PDF form, in
+    // points: at 72 dots per inch one unit is one point, and text keeps the advances it was measured
+    // with (a scaled-down font at a high resolution rounds its advances and spreads the letters).
     printer.setFullPage(true);
+    printer.setResolution(72);
     if (!paint(&printer))
         return false;
     return printer.printerState() != QPrinter::Error && printer.printerState() != QPrinter::Aborted;

@@ -69,7 +69,8 @@ public:
     QSizeF pageSizePt() const { return m_pageSize; }
     int pageCount() const { return int(m_pages.size()); }
 
-    // Paints every page onto the device (its page size is set from pageLayout()).
+    // Paints every page onto the device (its page size is set from pageLayout()). Text is laid out
+    // in points: a device at 72 dots per inch shows it exactly as measured.
     bool paint(QPagedPaintDevice *device) const;
     // The finished PDF.
     QByteArray toPdf() const;

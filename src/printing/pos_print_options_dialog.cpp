@@ -235,7 +235,7 @@ void PosPrintOptionsDialog::buildView()
     m_content = new QWidget(scroll);
     m_content->setObjectName(QStringLiteral("printOptionsContent"));
     auto *column = new QVBoxLayout(m_content);
-    column->setContentsMargins(22, 18, 22, 18);
+    column->setContentsMargins(14, 18, 14, 18);
     column->setSpacing(10);
     scroll->setWidget(m_content);
 
@@ -259,7 +259,7 @@ void PosPrintOptionsDialog::buildView()
     }
 
     auto *cards = new QHBoxLayout;
-    cards->setSpacing(10);
+    cards->setSpacing(8);
     m_connectionCard = new PrintChoiceRow(PrintIcons::print, extra.statusBad, QString(), m_content);
     m_connectionCard->setObjectName(QStringLiteral("connectionCard"));
     connect(m_connectionCard, &QPushButton::clicked, this, [this]() { spawn(showConnectionTypePicker()); });
@@ -271,6 +271,9 @@ void PosPrintOptionsDialog::buildView()
         QSizePolicy policy = card->sizePolicy();
         policy.setHorizontalPolicy(QSizePolicy::Ignored);
         card->setSizePolicy(policy);
+        // One line: a half card is too narrow to wrap a name readably; the whole name is its tooltip.
+        if (auto *text = card->findChild<QLabel *>(QStringLiteral("choiceText")))
+            text->setWordWrap(false);
         cards->addWidget(card, 1);
     }
     column->addLayout(cards);
@@ -369,6 +372,7 @@ void PosPrintOptionsDialog::refresh()
     m_connectionCard->setCaption(m_connectionType ? InvoicePrintService::getConnectionTypeLabel(m_connectionType)
                                                   : QStringLiteral("Printer"));
     m_connectionCard->setLabel(m_printerName.value_or(QStringLiteral("Not set")));
+    m_connectionCard->setToolTip(m_connectionCard->label());
     m_connectionCard->setMarked(true, connectionTint);
 
     const QColor sizeTint = m_paperSize ? AppTheme::colors().primary : extra.hintText;

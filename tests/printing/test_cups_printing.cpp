@@ -199,6 +199,9 @@ private Q_SLOTS:
         const QString text = PdfTools::fileText(pdf);
         QVERIFY2(text.contains(QStringLiteral("GRAND TOTAL")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("309.25")), qPrintable(text));
+        // Laid out as measured: the widest lines are whole, not spread past the page's edge.
+        QVERIFY2(text.contains(QStringLiteral("Thank you for your visit!")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("GSTIN: 29ABCDE1234F1Z5")), qPrintable(text));
     }
 };
 

@@ -84,7 +84,7 @@ private:
         QBuffer buffer(&lastDocument);
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
-        writer.setResolution(300);
+        writer.setResolution(72);
         QPageLayout full = format;
         full.setMargins(QMarginsF());
         writer.setPageLayout(full);
