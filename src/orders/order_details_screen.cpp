@@ -881,6 +881,13 @@ QCoro::Task<> OrderDetailsScreen::showUpdateStatusSheet()
         showSnackMessage(self, QStringLiteral("Order status updated"), SnackKind::Success);
 }
 
+QCoro::Task<Json> OrderDetailsScreen::fetch()
+{
+    // The error strip's "Retry" over an order still shown: the order and its products again.
+    retry();
+    co_return data();
+}
+
 void OrderDetailsScreen::retry()
 {
     spawn(m_model->fetchOrderDetails());

@@ -41,6 +41,7 @@ public:
     void retry();
 
 protected:
+    QCoro::Task<Json> fetch() override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -226,6 +226,28 @@ private Q_SLOTS:
         QCOMPARE(backend->countOf("POST", "/orderdata-products/"), 2);
     }
 
+    // A failed reload keeps the order on screen under the failure; its "Retry" loads again.
+    void failedReloadKeepsTheOrder()
+    {
+        script();
+        open();
+        backend->on("POST", "/orders/", FakeResponse::envelope(500, nullptr, "Try later"));
+        spawn(screen->model()->fetchOrderDetails());
+        QTRY_COMPARE(screen->errorText(), QStringLiteral("Failed to fetch order details: Try later"));
+        QVERIFY(screen->model()->orderDetails().has_value());
+        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("orderView"))->isVisible());
+        script();
+        QPushButton *retry = nullptr;
+        for (QPushButton *b : screen->findChildren<QPushButton *>(QStringLiteral("retryButton")))
+            if (b->isVisible())
+                retry = b;
+        QVERIFY(retry);
+        QTest::mouseClick(retry, Qt::LeftButton);
+        QTRY_COMPARE(backend->countOf("POST", "/orders/"), 3);
+        QTRY_VERIFY(screen->errorText().isEmpty());
+        QTRY_VERIFY(!screen->model()->isLoading());
+    }
+
     void bottomBarRules()
     {
         script(orderRecord(), 400);
