@@ -220,7 +220,8 @@ PosCartSheet::PosCartSheet(PosCart *cart, PosOrderPlacement *placement, QWidget 
     connect(cart->orderMethods(), &PosOrderMethods::changed, this, &PosCartSheet::rebuildOptionRows);
     connect(cart->payment(), &PosPayment::changed, this, &PosCartSheet::rebuildOptionRows);
     if (placement)
-        connect(placement, &PosOrderPlacement::placingChanged, this, &PosCartSheet::refresh);
+        connect(placement, &PosOrderPlacement::placingChanged, this,
+                [this](bool placing) { m_placeOrder->setEnabled(!placing); });
     refresh();
 }
 

@@ -319,12 +319,17 @@ PosCheckoutPanel::PosCheckoutPanel(PosCart *cart, PosOrderPlacement *placement, 
 
     PosCatalogue *catalogue = cart->catalogue();
     connect(catalogue, &PosCatalogue::cartChanged, this, &PosCheckoutPanel::refresh);
-    connect(catalogue, &PosCatalogue::viewPreferencesChanged, this, &PosCheckoutPanel::refresh);
+    // The width drag fires this on every move: only the options' style follows it.
+    connect(catalogue, &PosCatalogue::viewPreferencesChanged, this, [this] {
+        if (m_cart)
+            m_options->setStyle(PosOrderOptionsView::styleFor(m_cart->catalogue()->state().optionsLayout));
+    });
     connect(cart, &PosCart::cartDetailsChanged, this, &PosCheckoutPanel::refresh);
     connect(cart->orderMethods(), &PosOrderMethods::changed, this, &PosCheckoutPanel::refreshOptionsHeader);
     connect(cart->payment(), &PosPayment::changed, this, &PosCheckoutPanel::refreshOptionsHeader);
     if (placement)
-        connect(placement, &PosOrderPlacement::placingChanged, this, &PosCheckoutPanel::refresh);
+        connect(placement, &PosOrderPlacement::placingChanged, this,
+                [this](bool placing) { m_placeOrder->setEnabled(!placing); });
     refresh();
 }
 
