@@ -299,9 +299,11 @@ private Q_SLOTS:
         auto *button = screen->findChild<QToolButton *>(QStringLiteral("supportButton"));
         QTest::mouseClick(button, Qt::LeftButton);
         QTRY_VERIFY(f.host->currentSnackBar());
-        QVERIFY(f.host->currentSnackBar()->findChild<QLabel *>());
+        QPointer<QWidget> first = f.host->currentSnackBar();
         QTest::mouseClick(button, Qt::LeftButton);
-        QTRY_COMPARE(server->httpRequests("POST", kTicket).size(), 2);
+        // The second notice takes the first one's place.
+        QTRY_VERIFY(!first && f.host->currentSnackBar());
+        QCOMPARE(server->httpRequests("POST", kTicket).size(), 2);
         const Json body = parseJson(server->httpRequests("POST", kTicket).first().body).value();
         QCOMPARE(body, J(R"({"orderId": "ORD-1", "issueCategory": "SUPPORT_REQUESTED"})"));
         QStringList texts;
