@@ -1,24 +1,13 @@
 #pragma once
+#include "ui/store_icons.h"
+#include "ui/svg_icon.h"
 #include <QStringView>
 
 // Material-style 24x24 path data of the table screen's icons.
 namespace TableIcons {
-inline constexpr QStringView tableRestaurant =
-    u"M21.96 9.73l-1.43-5C20.41 4.3 20.02 4 19.57 4H4.43c-.45 0-.84.3-.96.73l-1.43 5c-.18.63.3 1.27.96 1.27h2.2L4 "
-    u"20h2l.67-5h10.67l.66 5h2l-1.2-9h2.2c.67 0 1.15-.64.96-1.27zM6.93 13l.27-2h9.6l.27 2H6.93z";
-inline constexpr QStringView people =
-    u"M16 11c1.66 0 2.99-1.34 2.99-3S17.66 5 16 5c-1.66 0-3 1.34-3 3s1.34 3 3 3zm-8 0c1.66 0 2.99-1.34 2.99-3S9.66 5 8 "
-    u"5C6.34 5 5 6.34 5 8s1.34 3 3 3zm0 2c-2.33 0-7 1.17-7 3.5V19h14v-2.5c0-2.33-4.67-3.5-7-3.5zm8 0c-.29 0-.62.02-.97"
-    u".05 1.16.84 1.97 1.97 1.97 3.45V19h6v-2.5c0-2.33-4.67-3.5-7-3.5z";
-inline constexpr QStringView settings =
-    u"M19.14 12.94c.04-.3.06-.61.06-.94 0-.32-.02-.64-.07-.94l2.03-1.58c.18-.14.23-.41.12-.61l-1.92-3.32c-.12-.22-.37-"
-    u".29-.59-.22l-2.39.96c-.5-.38-1.03-.7-1.62-.94l-.36-2.54c-.04-.24-.24-.41-.48-.41h-3.84c-.24 0-.43.17-.47.41l-.36 "
-    u"2.54c-.59.24-1.13.57-1.62.94l-2.39-.96c-.22-.08-.47 0-.59.22L2.74 8.87c-.12.21-.08.47.12.61l2.03 1.58c-.05.3-.09.63"
-    u"-.09.94s.02.64.07.94l-2.03 1.58c-.18.14-.23.41-.12.61l1.92 3.32c.12.22.37.29.59.22l2.39-.96c.5.38 1.03.7 1.62.94l."
-    u"36 2.54c.05.24.24.41.48.41h3.84c.24 0 .44-.17.47-.41l.36-2.54c.59-.24 1.13-.56 1.62-.94l2.39.96c.22.08.47 0 .59-.2"
-    u"2l1.92-3.32c.12-.22.07-.47-.12-.61l-2.01-1.58zM12 15.6c-1.98 0-3.6-1.62-3.6-3.6s1.62-3.6 3.6-3.6 3.6 1.62 3.6 3.6"
-    u"-1.62 3.6-3.6 3.6z";
+inline constexpr QStringView tableRestaurant = StoreIcons::tableRestaurant;
+inline constexpr QStringView people = StoreIcons::people;
+inline constexpr QStringView settings = StoreIcons::settings;
+inline constexpr QStringView error = IconPaths::error;
 inline constexpr QStringView add = u"M19 13h-6v6h-2v-6H5v-2h6V5h2v6h6v2z";
-inline constexpr QStringView error =
-    u"M12 2C6.48 2 2 6.48 2 12s4.48 10 10 10 10-4.48 10-10S17.52 2 12 2zm1 15h-2v-2h2v2zm0-4h-2V7h2v6z";
 } // namespace TableIcons
