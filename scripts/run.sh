@@ -20,9 +20,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The demo chat service (tools/chat-server) runs only where Node.js is installed; without it the
-# order chat says that the chat service cannot be reached.
-if [ -z "${DORMEK_CHAT_BASE_URL:-}" ] && command -v node > /dev/null 2>&1; then
+# With the demo back-end comes the demo chat service (tools/chat-server), where Node.js is installed;
+# without it the order chat says that the chat service cannot be reached.
+if [ -z "${DORMEK_API_BASE_URL:-}" ] && [ -z "${DORMEK_CHAT_BASE_URL:-}" ] && command -v node > /dev/null 2>&1; then
   chat_port="${DORMEK_CHAT_SERVER_PORT:-8766}"
   if chat_modules="$(bash scripts/chat-server-deps.sh)"; then
     NODE_PATH="$chat_modules" node tools/chat-server/server.js --port "$chat_port" --demo > /tmp/dormek-chat-server.log 2>&1 &
