@@ -19,7 +19,15 @@ constexpr char16_t kEngineMessage = u'4';
 constexpr char16_t kEngineNoop = u'6';
 
 // Socket.IO packet types.
-enum SocketPacket { Connect = 0, Disconnect = 1, Event = 2, Ack = 3, ConnectError = 4, BinaryEvent = 5, BinaryAck = 6 };
+enum SocketPacket {
+    PacketConnect = 0,
+    PacketDisconnect = 1,
+    PacketEvent = 2,
+    PacketAck = 3,
+    PacketConnectError = 4,
+    PacketBinaryEvent = 5,
+    PacketBinaryAck = 6,
+};
 
 // Used until the open packet says otherwise.
 constexpr int kDefaultPingIntervalMs = 25000;
@@ -134,7 +142,7 @@ void SocketIoClient::close()
     m_active = false;
     m_reconnectTimer->stop();
     if (m_connected)
-        sendSocketPacket(Disconnect, QString());
+        sendSocketPacket(PacketDisconnect, QString());
     m_connected = false;
     m_engineOpen = false;
     m_acks.clear();
@@ -167,7 +175,7 @@ void SocketIoClient::onEnginePacket(QChar type, QStringView data)
         m_engineOpen = true;
         m_pingWatch->setInterval(interval + timeout);
         m_pingWatch->start();
-        sendSocketPacket(Connect, m_options.auth.is_null() ? QString() : compact(m_options.auth));
+        sendSocketPacket(PacketConnect, m_options.auth.is_null() ? QString() : compact(m_options.auth));
         break;
     }
     case kEngineClose:
@@ -194,7 +202,7 @@ void SocketIoClient::onSocketPacket(QStringView packet)
         return;
     const int type = packet.at(0).digitValue();
     qsizetype i = 1;
-    if (type == BinaryEvent || type == BinaryAck) {
+    if (type == PacketBinaryEvent || type == PacketBinaryAck) {
         qCWarning(lcSocketIo) << "binary packets are not supported; dropped";
         return;
     }
@@ -223,7 +231,7 @@ void SocketIoClient::onSocketPacket(QStringView packet)
     }
 
     switch (type) {
-    case Connect:
+    case PacketConnect:
         if (m_connected)
             return;
         m_connectTimer->stop();
@@ -231,7 +239,7 @@ void SocketIoClient::onSocketPacket(QStringView packet)
         m_attempts = 0;
         Q_EMIT connected(payload.value_or(Json::object()));
         break;
-    case Disconnect: {
+    case PacketDisconnect: {
         // The server sent us away: no reconnection.
         const bool wasConnected = m_connected;
         m_active = false;
@@ -242,7 +250,7 @@ void SocketIoClient::onSocketPacket(QStringView packet)
             Q_EMIT disconnected(QStringLiteral("io server disconnect"));
         break;
     }
-    case Event:
+    case PacketEvent:
         if (!m_connected || !payload || !payload->is_array() || payload->empty() || !(*payload)[0].is_string())
             return;
         {
@@ -253,13 +261,13 @@ void SocketIoClient::onSocketPacket(QStringView packet)
             Q_EMIT eventReceived(name, args, ackId);
         }
         break;
-    case Ack: {
+    case PacketAck: {
         AckCallback callback = m_acks.take(ackId);
         if (callback)
             callback(payload && payload->is_array() ? *payload : Json::array());
         break;
     }
-    case ConnectError: {
+    case PacketConnectError: {
         // The namespace refused us (a middleware's error): no reconnection.
         QString message = QStringLiteral("connect error");
         if (payload && payload->is_object())
@@ -348,12 +356,12 @@ bool SocketIoClient::emitEvent(const QString &event, const Json &args, AckCallba
         m_acks.insert(id, std::move(ack));
         body = QString::number(id);
     }
-    return sendSocketPacket(Event, body + compact(packet));
+    return sendSocketPacket(PacketEvent, body + compact(packet));
 }
 
 bool SocketIoClient::sendAck(int ackId, const Json &args)
 {
     if (!m_connected || ackId < 0)
         return false;
-    return sendSocketPacket(Ack, QString::number(ackId) + compact(args.is_array() ? args : Json::array({args})));
+    return sendSocketPacket(PacketAck, QString::number(ackId) + compact(args.is_array() ? args : Json::array({args})));
 }
