@@ -1,4 +1,5 @@
 #pragma once
+#include "core/json.h"
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,10 @@ QList<Product> products();
 
 // The lines of queries.txt, as a cashier types them (blanks kept).
 QStringList queries();
+
+// The print data of one order with `productCount` lines, every section filled (every third name
+// long enough to wrap), as the back-end sends it.
+Json billPayload(int productCount);
 
 // Widgets and fonts need an application; the benchmarks run without a display (offscreen).
 void ensureApplication();

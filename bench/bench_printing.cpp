@@ -1,3 +1,4 @@
+#include "bench_data.h"
 #include "core/json.h"
 #include "printing/receipt_layout_config.h"
 #include "printing/thermal_receipt_engine.h"
@@ -7,28 +8,7 @@
 // Target: under 0.2 ms.
 static void BM_EscPosBill100(benchmark::State &state)
 {
-    Json products = Json::array();
-    for (int i = 0; i < 100; ++i) {
-        // Every third name is long enough to wrap under the 28-character name column.
-        const std::string name = i % 3 == 0 ? "Paneer Butter Masala with Butter Naan " + std::to_string(i)
-                                            : "Masala Dosa " + std::to_string(i);
-        products.push_back(Json{{"product_name", name},
-                                {"quantity", 1 + i % 4},
-                                {"pricing_details", {{"selling_amount_including_tax", 40.0 + i * 2.5}}}});
-    }
-    const Json payload{
-        {"store_info",
-         {{"name", "Dosa Corner"}, {"address", "12 MG Road, Indiranagar, Bengaluru, Karnataka 560038"},
-          {"phone", "9876543210"}, {"gst_number", "29ABCDE1234F1Z5"}, {"bill_number", "B-10421"},
-          {"token_number", 42}, {"order_number", "ORD-88231"}}},
-        {"user_info", {{"name", "Asha Raman"}, {"phone", "9123456780"}}},
-        {"products", std::move(products)},
-        {"cart_total", Json::array({{{"title", "Subtotal"}, {"value", 16375.0}}, {{"title", "CGST 2.5%"}, {"value", 409.38}},
-                                    {{"title", "SGST 2.5%"}, {"value", 409.38}}})},
-        {"platform_fees", Json::array({{{"title", "Packing"}, {"value", 20}}})},
-        {"grand_total", 17213.76},
-        {"qr_code_url", "https://pay.example/q/ORD-88231"},
-    };
+    const Json payload = BenchData::billPayload(100);
     ReceiptLayoutConfig layout(QStringLiteral("receipt"));
     layout.paperWidthChars = 48;
     layout.autoCutEnabled = true;

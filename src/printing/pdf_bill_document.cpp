@@ -11,9 +11,6 @@
 #include <cmath>
 #include <qrencode.h>
 
-using namespace PrintPayload;
-using Block = PdfBillDocument::Block;
-using BlockPtr = std::shared_ptr<const Block>;
 
 // ---- paper classes ----
 
@@ -59,6 +56,10 @@ PdfPaperSpec PdfPaperSpec::forWidth(double widthInMm)
 }
 
 namespace {
+using Block = PdfBillDocument::Block;
+using BlockPtr = std::shared_ptr<const Block>;
+using PrintPayload::PrintDataError;
+
 constexpr double kDividerHeight = 9;
 constexpr double kLogoGap = 3;
 constexpr double kEndSpace = 5;
@@ -300,32 +301,32 @@ struct Order
     static Order read(const Json &payload)
     {
         Order o;
-        const Json &store = objectMember(payload, "store_info");
-        o.storeName = textMember(store, "name");
+        const Json &store = PrintPayload::objectMember(payload, "store_info");
+        o.storeName = PrintPayload::textMember(store, "name");
         if (const Json *address = presentMember(store, "address")) {
             if (!address->is_string())
-                wrongShape("address", "a text");
+                PrintPayload::wrongShape("address", "a text");
             o.address = fromStd(address->get<std::string>());
         }
         o.phone = optionalValue(store, "phone");
         o.gst = optionalValue(store, "gst_number");
-        o.billNumber = valueText(store, "bill_number");
-        o.tokenNumber = valueText(store, "token_number");
-        o.orderNumber = valueText(store, "order_number");
-        const Json &user = objectMember(payload, "user_info");
+        o.billNumber = PrintPayload::valueText(store, "bill_number");
+        o.tokenNumber = PrintPayload::valueText(store, "token_number");
+        o.orderNumber = PrintPayload::valueText(store, "order_number");
+        const Json &user = PrintPayload::objectMember(payload, "user_info");
         o.customerName = optionalValue(user, "name");
         o.customerPhone = optionalValue(user, "phone");
-        for (const Json &product : objectList(payload, "products")) {
-            const Json &pricing = objectMember(product, "pricing_details");
-            o.products.append({textMember(product, "product_name"), valueText(product, "quantity", QStringLiteral("0")),
-                               valueText(pricing, "selling_amount_including_tax", QStringLiteral("0"))});
+        for (const Json &product : PrintPayload::objectList(payload, "products")) {
+            const Json &pricing = PrintPayload::objectMember(product, "pricing_details");
+            o.products.append({PrintPayload::textMember(product, "product_name"), PrintPayload::valueText(product, "quantity", QStringLiteral("0")),
+                               PrintPayload::valueText(pricing, "selling_amount_including_tax", QStringLiteral("0"))});
         }
-        for (const Json &row : objectList(payload, "cart_total"))
-            o.cartTotal.append({textMember(row, "title"), valueText(row, "value", QStringLiteral("0"))});
-        for (const Json &row : objectList(payload, "platform_fees"))
-            o.platformFees.append({textMember(row, "title"), valueText(row, "value", QStringLiteral("0"))});
-        o.grandTotal = valueText(payload, "grand_total", QStringLiteral("0"));
-        o.qrCodeUrl = textMember(payload, "qr_code_url");
+        for (const Json &row : PrintPayload::objectList(payload, "cart_total"))
+            o.cartTotal.append({PrintPayload::textMember(row, "title"), PrintPayload::valueText(row, "value", QStringLiteral("0"))});
+        for (const Json &row : PrintPayload::objectList(payload, "platform_fees"))
+            o.platformFees.append({PrintPayload::textMember(row, "title"), PrintPayload::valueText(row, "value", QStringLiteral("0"))});
+        o.grandTotal = PrintPayload::valueText(payload, "grand_total", QStringLiteral("0"));
+        o.qrCodeUrl = PrintPayload::textMember(payload, "qr_code_url");
         return o;
     }
 };

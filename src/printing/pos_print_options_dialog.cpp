@@ -5,6 +5,8 @@
 #include "printing/invoice_print_service.h"
 #include "printing/print_choice_row.h"
 #include "printing/print_icons.h"
+#include "printing/print_settings_model.h"
+#include "printing/print_setup.h"
 #include "ui/alert_dialog.h"
 #include "ui/app_theme.h"
 #include "ui/navigator.h"
@@ -40,15 +42,6 @@ Hooks &hooks()
 
 constexpr double kDefaultWidthMm = 76.2;
 
-const QString kBluetoothOnDesktop = QStringLiteral(
-    "To use a Bluetooth printer on Windows:\n"
-    "\n"
-    "1. Go to Windows Settings > Bluetooth & devices\n"
-    "2. Pair your thermal printer\n"
-    "3. Go to Settings > Printers & scanners\n"
-    "4. Add the paired printer\n"
-    "\n"
-    "Once added, tap \"Select Printer\" below to pick it.");
 
 QString printingTitle(const QString &printType)
 {
@@ -57,36 +50,6 @@ QString printingTitle(const QString &printType)
     if (printType == QLatin1String("invoice"))
         return QStringLiteral("Invoice");
     return QStringLiteral("Order Ticket");
-}
-
-struct ConnectionChoice
-{
-    QString title;
-    QString subtitle;
-    QString value;
-    QStringView icon;
-};
-
-const QList<ConnectionChoice> &connectionChoices()
-{
-    static const QList<ConnectionChoice> choices{
-        {QStringLiteral("Bluetooth"), QStringLiteral("Pair in Windows Settings first, then select here"),
-         QStringLiteral("bluetooth"), PrintIcons::bluetooth},
-        {QStringLiteral("WiFi / Network"), QStringLiteral("Install printer in Windows Settings first"),
-         QStringLiteral("wifi"), PrintIcons::wifi},
-        {QStringLiteral("Wired (USB)"), QStringLiteral("Install printer in Windows Settings first"),
-         QStringLiteral("wired"), PrintIcons::usb},
-    };
-    return choices;
-}
-
-QColor connectionAccent(const QString &value)
-{
-    if (value == QLatin1String("wifi"))
-        return AppTheme::extraColors().statusGood;
-    if (value == QLatin1String("wired"))
-        return AppTheme::extraColors().statusNotice;
-    return AppTheme::colors().primary;
 }
 
 QLabel *boldLabel(const QString &text, AppTheme::TextStyle style, QWidget *parent)
@@ -541,10 +504,10 @@ QCoro::Task<> PosPrintOptionsDialog::showConnectionTypePicker()
     QVBoxLayout *rows = nullptr;
     QWidget *body = choiceDialog(QStringLiteral("connectionTypePicker"), QStringLiteral("How is your printer connected?"),
                                  &rows, false);
-    for (const ConnectionChoice &choice : connectionChoices()) {
+    for (const PrintSettingsModel::ConnectionOption &choice : PrintSettingsModel::connectionOptions()) {
         choiceRow(body, rows, QStringLiteral("connectionChoice_") + choice.value, choice.icon,
-                  connectionAccent(choice.value), choice.title, choice.subtitle, m_connectionType == choice.value,
-                  choice.value);
+                  PrintSetup::connectionAccent(choice.value), choice.label, PrintSetup::connectionSubtitle(choice.value),
+                  m_connectionType == choice.value, choice.value);
     }
     const DialogOptions options = named(QStringLiteral("connectionTypePickerDialog"));
     const std::optional<QString> picked = co_await host->showDialogFor<QString>(body, options);
@@ -557,7 +520,7 @@ QCoro::Task<> PosPrintOptionsDialog::showConnectionTypePicker()
         actions.append(
             {QStringLiteral("Select Printer"), true, DialogAction::Style::Filled, QStringLiteral("bluetoothNoteSelect")});
         const QString title = QStringLiteral("Bluetooth on Desktop");
-        const std::optional<QVariant> answer = co_await AlertDialog::show(this, title, kBluetoothOnDesktop, actions);
+        const std::optional<QVariant> answer = co_await AlertDialog::show(this, title, PrintSetup::bluetoothOnDesktopText(), actions);
         if (!self)
             co_return;
         if (answer && answer->toBool())

@@ -6,6 +6,7 @@
 #include "printing/print_choice_row.h"
 #include "printing/print_icons.h"
 #include "printing/print_settings_model.h"
+#include "printing/print_setup.h"
 #include "ui/alert_dialog.h"
 #include "ui/app_theme.h"
 #include "ui/navigator.h"
@@ -115,14 +116,6 @@ private:
     QVBoxLayout *m_rows;
 };
 
-QColor connectionAccent(const QString &value)
-{
-    if (value == QLatin1String("wifi"))
-        return AppTheme::extraColors().statusGood;
-    if (value == QLatin1String("wired"))
-        return AppTheme::extraColors().statusNotice;
-    return AppTheme::colors().primary;
-}
 
 DialogOptions named(const QString &name)
 {
@@ -131,15 +124,6 @@ DialogOptions named(const QString &name)
     return options;
 }
 
-const QString kBluetoothOnDesktop = QStringLiteral(
-    "To use a Bluetooth printer on Windows:\n"
-    "\n"
-    "1. Go to Windows Settings > Bluetooth & devices\n"
-    "2. Pair your thermal printer\n"
-    "3. Go to Settings > Printers & scanners\n"
-    "4. Add the paired printer\n"
-    "\n"
-    "Once added, tap \"Select Printer\" below to pick it.");
 } // namespace
 
 void PrintSettingsDialog::setSystemPrinterPicker(SystemPrinterPicker picker)
@@ -338,7 +322,7 @@ QCoro::Task<> PrintSettingsDialog::chooseConnection()
         co_return;
     auto *list = new ChoiceList(QStringLiteral("connectionPicker"), QStringLiteral("How is your printer connected?"), false);
     for (const PrintSettingsModel::ConnectionOption &option : PrintSettingsModel::connectionOptions()) {
-        list->addChoice(QStringLiteral("connectionOption_") + option.value, option.icon, connectionAccent(option.value),
+        list->addChoice(QStringLiteral("connectionOption_") + option.value, option.icon, PrintSetup::connectionAccent(option.value),
                         option.label, m_model->connectionType() == option.value, option.value);
     }
     const DialogOptions options = named(QStringLiteral("connectionPickerDialog"));   // kept out of the co_await (GCC 12)
@@ -353,7 +337,7 @@ QCoro::Task<> PrintSettingsDialog::chooseConnection()
         actions.append(
             {QStringLiteral("Select Printer"), true, DialogAction::Style::Filled, QStringLiteral("bluetoothNoteSelect")});
         const std::optional<QVariant> answer =
-            co_await AlertDialog::show(this, QStringLiteral("Bluetooth on Desktop"), kBluetoothOnDesktop, actions);
+            co_await AlertDialog::show(this, QStringLiteral("Bluetooth on Desktop"), PrintSetup::bluetoothOnDesktopText(), actions);
         if (!self)
             co_return;
         if (answer && answer->toBool())

@@ -10,7 +10,11 @@
 #include <exception>
 
 namespace {
-using namespace PrintPayload;
+using PrintPayload::PrintDataError;
+using PrintPayload::objectList;
+using PrintPayload::objectMember;
+using PrintPayload::textMember;
+using PrintPayload::valueText;
 
 // A section's text option, shown as it stands; none when missing or null.
 std::optional<QString> textOption(const ReceiptSection &section, const char *option)

@@ -1,4 +1,5 @@
 #include "printing/bluetooth_fixture.h"
+#include "printing/shown_widgets.h"
 #include "printing/invoice_print_service.h"
 #include "printing/pos_print_options_dialog.h"
 #include "printing/print_choice_row.h"
@@ -37,18 +38,9 @@ class TestPosPrintOptionsDialog : public QObject
     template<typename T = QAbstractButton>
     T *find(const QString &name) const
     {
-        for (T *w : f.window->findChildren<T *>(name)) {
-            if (w->isVisible())
-                return w;
-        }
-        return nullptr;
+        return shownChild<T>(f.window, name);
     }
-    void click(const QString &name)
-    {
-        QAbstractButton *button = find(name);
-        QVERIFY2(button, qPrintable(name));
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
+    void click(const QString &name) { clickShown(f.window, name); }
     std::shared_ptr<const Outcome<void>> openForOrder(const QString &id = QStringLiteral("a1b2c3d4e5f6"))
     {
         auto out = startTask(PosPrintOptionsDialog::openForOrder(page, id));

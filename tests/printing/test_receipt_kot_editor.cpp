@@ -1,5 +1,6 @@
 #include "core/preferences.h"
 #include "printing/bluetooth_fixture.h"
+#include "printing/shown_widgets.h"
 #include "printing/invoice_print_service.h"
 #include "printing/layout_preview.h"
 #include "printing/layout_preview_model.h"
@@ -55,18 +56,9 @@ class TestReceiptKotEditor : public QObject
     template<typename T = QAbstractButton>
     T *find(const QString &name) const
     {
-        for (T *w : f.window->findChildren<T *>(name)) {
-            if (w->isVisible())
-                return w;
-        }
-        return nullptr;
+        return shownChild<T>(f.window, name);
     }
-    void click(const QString &name)
-    {
-        QAbstractButton *button = find(name);
-        QVERIFY2(button, qPrintable(name));
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
+    void click(const QString &name) { clickShown(f.window, name); }
     void openScreen()
     {
         screen = new ReceiptKotEditorScreen;

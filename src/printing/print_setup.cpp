@@ -1,0 +1,29 @@
+#include "printing/print_setup.h"
+#include "ui/app_theme.h"
+
+QString PrintSetup::bluetoothOnDesktopText()
+{
+    return QStringLiteral("To use a Bluetooth printer on Windows:\n"
+                          "\n"
+                          "1. Go to Windows Settings > Bluetooth & devices\n"
+                          "2. Pair your thermal printer\n"
+                          "3. Go to Settings > Printers & scanners\n"
+                          "4. Add the paired printer\n"
+                          "\n"
+                          "Once added, tap \"Select Printer\" below to pick it.");
+}
+
+QColor PrintSetup::connectionAccent(const QString &value)
+{
+    if (value == QLatin1String("wifi"))
+        return AppTheme::extraColors().statusGood;
+    if (value == QLatin1String("wired"))
+        return AppTheme::extraColors().statusNotice;
+    return AppTheme::colors().primary;
+}
+
+QString PrintSetup::connectionSubtitle(const QString &value)
+{
+    return value == QLatin1String("bluetooth") ? QStringLiteral("Pair in Windows Settings first, then select here")
+                                               : QStringLiteral("Install printer in Windows Settings first");
+}
