@@ -86,7 +86,6 @@ BluetoothPrinterPicker::BluetoothPrinterPicker(BluetoothPrinterPickerModel *mode
     setMinimumWidth(kMinWidth);
     setMaximumWidth(kMaxWidth);
     const AppTheme::ColorScheme &colors = AppTheme::colors();
-    const AppTheme::ExtraColors &extra = AppTheme::extraColors();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
@@ -126,26 +125,11 @@ BluetoothPrinterPicker::BluetoothPrinterPicker(BluetoothPrinterPickerModel *mode
     connect(m_toggle, &QPushButton::clicked, m_model, &BluetoothPrinterPickerModel::toggleShowAll);
     layout->addWidget(m_toggle, 0, Qt::AlignLeft);
 
-    auto *buttons = new QHBoxLayout;
-    if (m_model->canClear()) {
-        auto *clear = new QPushButton(QStringLiteral("Clear"), this);
-        clear->setObjectName(QStringLiteral("pickerClear"));
-        clear->setProperty("variant", QStringLiteral("text"));
-        clear->setIcon(QIcon(svgIconPixmap(PrintIcons::bin, 18, extra.destructive, devicePixelRatioF())));
-        clear->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(extra.destructive.name()));
-        connect(clear, &QPushButton::clicked, this, [this]() {
-            BluetoothPrintService::clearDefaultPrinter();
-            OverlayHost::close(this);
-        });
-        buttons->addWidget(clear);
-    }
-    buttons->addStretch(1);
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("pickerCancel"));
-    cancel->setProperty("variant", QStringLiteral("text"));
-    connect(cancel, &QPushButton::clicked, this, [this]() { OverlayHost::close(this); });
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    std::function<void()> clear;
+    if (m_model->canClear())
+        clear = []() { BluetoothPrintService::clearDefaultPrinter(); };
+    layout->addLayout(PrintChoiceRow::pickerButtons(this, QStringLiteral("pickerClear"), clear,
+                                                    QStringLiteral("pickerCancel"), QStringLiteral("Cancel")));
 
     connect(m_model, &BluetoothPrinterPickerModel::changed, this, &BluetoothPrinterPicker::rebuild);
     rebuild();

@@ -1,4 +1,5 @@
 #include "printing/print_choice_row.h"
+#include "ui/overlay_host.h"
 #include "printing/print_icons.h"
 #include "ui/app_theme.h"
 #include "ui/svg_icon.h"
@@ -143,4 +144,30 @@ void PrintChoiceRow::updateAccessibleName()
             parts.append(part->text());
     }
     setAccessibleName(parts.join(QStringLiteral(", ")));
+}
+
+QHBoxLayout *PrintChoiceRow::pickerButtons(QWidget *picker, const QString &clearName, std::function<void()> clear,
+                                           const QString &closeName, const QString &closeLabel)
+{
+    auto *buttons = new QHBoxLayout;
+    if (clear) {
+        const QColor red = AppTheme::extraColors().destructive;
+        auto *button = new QPushButton(QStringLiteral("Clear"), picker);
+        button->setObjectName(clearName);
+        button->setProperty("variant", QStringLiteral("text"));
+        button->setIcon(QIcon(svgIconPixmap(PrintIcons::bin, 18, red, picker->devicePixelRatioF())));
+        button->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(red.name()));
+        QObject::connect(button, &QPushButton::clicked, picker, [picker, clear]() {
+            clear();
+            OverlayHost::close(picker);
+        });
+        buttons->addWidget(button);
+    }
+    buttons->addStretch(1);
+    auto *close = new QPushButton(closeLabel, picker);
+    close->setObjectName(closeName);
+    close->setProperty("variant", QStringLiteral("text"));
+    QObject::connect(close, &QPushButton::clicked, picker, [picker]() { OverlayHost::close(picker); });
+    buttons->addWidget(close);
+    return buttons;
 }

@@ -1,9 +1,11 @@
 #pragma once
 #include <QColor>
+#include <functional>
 #include <QPushButton>
 #include <QString>
 #include <QStringView>
 
+class QHBoxLayout;
 class QLabel;
 
 // One tappable row of the printing dialogs: an icon, an optional small caption above the text,
@@ -31,6 +33,11 @@ public:
 
     // Sized by its contents, not by a button's text.
     QSize sizeHint() const override;
+
+    // The bottom row of a printer picker: "Clear" in red with a bin when `clear` is given (it runs,
+    // then the picker closes with nothing), and a text button that closes the picker with nothing.
+    static QHBoxLayout *pickerButtons(QWidget *picker, const QString &clearName, std::function<void()> clear,
+                                      const QString &closeName, const QString &closeLabel);
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

@@ -108,26 +108,11 @@ SystemPrinterPicker::SystemPrinterPicker(SystemPrinterPickerModel model, QWidget
         layout->addWidget(scroll, 1);
     }
 
-    auto *buttons = new QHBoxLayout;
-    if (m_model.canClear()) {
-        auto *clear = new QPushButton(QStringLiteral("Clear"), this);
-        clear->setObjectName(QStringLiteral("systemPickerClear"));
-        clear->setProperty("variant", QStringLiteral("text"));
-        clear->setIcon(QIcon(svgIconPixmap(PrintIcons::bin, 18, extra.destructive, devicePixelRatioF())));
-        clear->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(extra.destructive.name()));
-        connect(clear, &QPushButton::clicked, this, [this]() {
-            InvoicePrintService::clearDefaultPrinter();
-            OverlayHost::close(this);
-        });
-        buttons->addWidget(clear);
-    }
-    buttons->addStretch(1);
-    auto *close = new QPushButton(m_model.closeLabel(), this);
-    close->setObjectName(QStringLiteral("systemPickerClose"));
-    close->setProperty("variant", QStringLiteral("text"));
-    connect(close, &QPushButton::clicked, this, [this]() { OverlayHost::close(this); });
-    buttons->addWidget(close);
-    layout->addLayout(buttons);
+    std::function<void()> clear;
+    if (m_model.canClear())
+        clear = []() { InvoicePrintService::clearDefaultPrinter(); };
+    layout->addLayout(PrintChoiceRow::pickerButtons(this, QStringLiteral("systemPickerClear"), clear,
+                                                    QStringLiteral("systemPickerClose"), m_model.closeLabel()));
 }
 
 QCoro::Task<bool> InvoicePrintService::showPrinterPickerDialog(QWidget *context)

@@ -2,6 +2,7 @@
 #include "printing/shown_widgets.h"
 #include "printing/invoice_print_service.h"
 #include "printing/pos_print_options_dialog.h"
+#include "platform/system_printing.h"
 #include "printing/print_choice_row.h"
 #include "printing/print_settings_service.h"
 #include "printing/receipt_layout_config.h"
@@ -15,7 +16,17 @@
 
 namespace {
 const char *kThermal = "11:22:33:44:55:01";
-}
+
+// The installed printers the system printer picker lists.
+class ListedPrinters : public SystemPrinting
+{
+public:
+    QList<SystemPrinter> printers;
+    QList<SystemPrinter> listPrinters() override { return printers; }
+    QCoro::Task<bool> printDirect(SystemPrinter, QPageLayout, QString, PaintDocument) override { co_return false; }
+    QCoro::Task<bool> printWithDialog(QWidget *, QPageLayout, QString, PaintDocument) override { co_return false; }
+};
+} // namespace
 
 class TestPosPrintOptionsDialog : public QObject
 {
@@ -341,6 +352,82 @@ private Q_SLOTS:
         QCOMPARE(ReceiptLayoutConfig::load(QStringLiteral("kot")).paperWidthChars, 32);
         QTRY_VERIFY(f.notices().contains(QStringLiteral("Receipt size updated | 2 Inch (50.8mm)")));
         QCOMPARE(dialog()->paperSize(), std::optional<double>(50.8));
+    }
+
+    // ---- the system printer picker ----
+
+    void systemPrinterPicker_data()
+    {
+        QTest::addColumn<QString>("saved");   // empty: none saved
+        QTest::addColumn<int>("marked");      // -1: no row marked
+        QTest::addColumn<bool>("clearShown");
+        QTest::newRow("saved printer installed") << "Kitchen" << 1 << true;
+        QTest::newRow("saved printer gone") << "Gone" << -1 << true;
+        QTest::newRow("none saved") << "" << -1 << false;
+    }
+    void systemPrinterPicker()
+    {
+        QFETCH(QString, saved);
+        QFETCH(int, marked);
+        QFETCH(bool, clearShown);
+        auto printing = std::make_shared<ListedPrinters>();
+        printing->printers = {{QStringLiteral("Counter"), QStringLiteral("ipp://host/printers/counter"), true},
+                              {QStringLiteral("Kitchen"), QStringLiteral("ipp://host/printers/kitchen"), false}};
+        SystemPrinting::setInstance(printing);
+        if (!saved.isEmpty())
+            InvoicePrintService::saveDefaultPrinter(saved, QStringLiteral("ipp://old"));
+        auto out = startTask(InvoicePrintService::showPrinterPickerDialog(page));
+        QTRY_VERIFY(find<QWidget>(QStringLiteral("systemPrinterPicker")));
+        QCOMPARE(find<QLabel>(QStringLiteral("systemPickerTitle"))->text(), QStringLiteral("Select Printer"));
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(find<PrintChoiceRow>(QStringLiteral("systemPrinter_%1").arg(i))->isMarked(), i == marked);
+        QVERIFY(find<PrintChoiceRow>(QStringLiteral("systemPrinter_0"))->accessibleName().contains(QStringLiteral("System Default")));
+        QCOMPARE(find(QStringLiteral("systemPickerClear")) != nullptr, clearShown);
+        QCOMPARE(find(QStringLiteral("systemPickerClose"))->text(), QStringLiteral("Cancel"));
+        click(QStringLiteral("systemPrinter_1"));
+        QTRY_VERIFY(out->finished);
+        QCOMPARE(out->value, std::optional<bool>(true));
+        QCOMPARE(InvoicePrintService::getSavedPrinter()->dump(),
+                 std::string("{\"name\":\"Kitchen\",\"url\":\"ipp://host/printers/kitchen\"}"));
+        QTRY_VERIFY(f.host->currentSnackBar());
+        bool said = false;
+        for (QLabel *label : f.host->currentSnackBar()->findChildren<QLabel *>())
+            said = said || label->text() == QStringLiteral("Default printer set to: Kitchen");
+        QVERIFY(said);
+        SystemPrinting::setInstance(nullptr);
+    }
+
+    void systemPrinterPickerEndsWithout_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("no printer installed: OK") << false << "systemPickerClose";
+        QTest::newRow("cancel") << true << "systemPickerClose";
+        QTest::newRow("clear") << true << "systemPickerClear";
+    }
+    void systemPrinterPickerEndsWithout()
+    {
+        QFETCH(bool, installed);
+        QFETCH(QString, button);
+        auto printing = std::make_shared<ListedPrinters>();
+        if (installed)
+            printing->printers = {{QStringLiteral("Counter"), QStringLiteral("ipp://host/printers/counter"), true}};
+        SystemPrinting::setInstance(printing);
+        InvoicePrintService::saveDefaultPrinter(QStringLiteral("Counter"), QStringLiteral("ipp://host/printers/counter"));
+        auto out = startTask(InvoicePrintService::showPrinterPickerDialog(page));
+        QTRY_VERIFY(find<QWidget>(QStringLiteral("systemPrinterPicker")));
+        if (!installed) {
+            QCOMPARE(find<QLabel>(QStringLiteral("systemPickerTitle"))->text(), QStringLiteral("No Printers Found"));
+            QCOMPARE(find(QStringLiteral("systemPickerClose"))->text(), QStringLiteral("OK"));
+            QVERIFY(!find(QStringLiteral("systemPickerClear")));
+            QVERIFY(find<QLabel>(QStringLiteral("systemPickerGuide"))->text().startsWith(
+                QStringLiteral("No printers are installed on this computer.\n\nTo add a printer:")));
+        }
+        click(button);
+        QTRY_VERIFY(out->finished);
+        QCOMPARE(out->value, std::optional<bool>(false));
+        QCOMPARE(InvoicePrintService::getSavedPrinterName().has_value(), button != QLatin1String("systemPickerClear"));
+        SystemPrinting::setInstance(nullptr);
     }
 
     void customizeLayoutKeepsTheDialog()
