@@ -341,8 +341,8 @@ void PosPrintOptionsDialog::refresh()
     const QColor sizeTint = m_paperSize ? AppTheme::colors().primary : extra.hintText;
     const QString sizeLabel = m_paperSize ? InvoicePrintService::getPaperSizeLabel(*m_paperSize) : QStringLiteral("Not set");
     m_sizeCard->setIconPath(PrintIcons::ruler, sizeTint);
-    m_sizeCard->setCaption(QStringLiteral("Receipt Size"));
-    m_sizeCard->setLabel(sizeLabel);
+    m_sizeCard->setLabel(QStringLiteral("Receipt Size"));
+    m_sizeCard->setDetail(sizeLabel);
     m_sizeCard->setMarked(true, sizeTint);
 
     const QStringList subtitles{QStringLiteral("2 Tickets + 1 Invoice ("), QStringLiteral("Invoice only ("),
