@@ -95,13 +95,16 @@ QCoro::Task<> PosOrderPlacement::reviewOrder()
     if (m_placing)
         co_return;
     QPointer<PosOrderPlacement> self(this);
+    const quint64 review = ++m_reviews;
     setPlacing(true);
     try {
         co_await reviewSteps();
     } catch (...) {
         qCWarning(lcPosOrder).noquote() << "Error reviewing order: " + exceptionText(std::current_exception());
     }
-    if (self)
+    // Once this order was answered, the next sale's review may have begun (while this one printed):
+    // its order is still under way and keeps the flag.
+    if (self && self->m_reviews == review)
         self->setPlacing(false);
 }
 

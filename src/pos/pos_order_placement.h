@@ -139,5 +139,6 @@ private:
     Views m_views;
     Printers m_printers;
     bool m_placing = false;
+    quint64 m_reviews = 0;   // reviews begun; the latest one owns the placing flag
     bool m_progressShown = false;
 };

@@ -599,6 +599,41 @@ private Q_SLOTS:
         QVERIFY(!placement->isPlacing());
     }
 
+    // The next sale's order may go while the previous one still prints: when that print ends, the
+    // next order is still under way, and a further review sends nothing.
+    void printEndingKeepsTheNextOrderExclusive()
+    {
+        PrintSettingsService::setAutoPrintMode(QStringLiteral("always"));
+        InvoicePrintService::saveConnectionType(QStringLiteral("wired"));
+        PosOrderPlacement::Printers printers;
+        printers.isDesktop = true;
+        printers.pdf = [](QString, QString, double) -> QCoro::Task<bool> {
+            QTimer timer;
+            timer.setSingleShot(true);
+            timer.start(300);
+            co_await timer;
+            co_return true;
+        };
+        placement->setPrinters(std::move(printers));
+        FakeResponse slow = placed(Json{{"id", "o2"}});
+        slow.delayMs = 1000;
+        backend->onSequence("POST", kUnpaidPath, {placed(Json{{"id", "o1"}}), slow});
+
+        auto first = startTask(placement->reviewOrder());
+        QTRY_COMPARE(orders(), 1);
+        QTRY_VERIFY(!placement->isPlacing());   // answered; the bill prints
+        QVERIFY(!first->finished);
+        auto second = startTask(placement->reviewOrder());
+        QTRY_COMPARE(orders(), 2);
+        QTRY_VERIFY(first->finished);
+        QVERIFY(!second->finished);
+        QVERIFY(placement->isPlacing());
+        review();   // returns at once
+        QTRY_VERIFY(second->finished);
+        QCOMPARE(orders(), 2);
+        QVERIFY(!placement->isPlacing());
+    }
+
     // ---- totals that moved ----
 
     // A split recorded for another total opens the split dialog again; the order carries the new
