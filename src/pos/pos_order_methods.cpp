@@ -1,4 +1,6 @@
 #include "pos/pos_order_methods.h"
+#include "core/api_call.h"
+#include "core/api_exception.h"
 #include "core/spawn.h"
 #include "pos/pos_cart.h"
 #include "pos/pos_cart_api.h"
@@ -77,7 +79,13 @@ QCoro::Task<Json> PosOrderMethods::fetchTablesForSelection()
     const PosCartApi::Answer answer = co_await PosCartApi::ask(PosCheckoutApi::tables(std::move(body)));
     if (answer.failure) {
         qCDebug(lcPosOrderMethods).noquote() << "Error fetching tables: " + answer.failureText();
-        co_return Json::array();
+        throw GeneralException(kTablesFailedText);
+    }
+    // A refusal is no empty list: it says why where the back-end gave a reason.
+    if (const Json *data = answer.data(); !data || PosCartApi::refused(*data)) {
+        const Json *sent = answer.result.envelope();
+        const QString reason = sent ? Envelope(*sent).message() : QString();
+        throw GeneralException(reason.isEmpty() ? kTablesFailedText : kTablesFailedText + QStringLiteral(": ") + reason);
     }
     const Json *tables = PosCheckoutApi::acceptedResponse(answer.result);
     Json copies = Json::array();
@@ -93,10 +101,17 @@ QCoro::Task<> PosOrderMethods::fetchAvailableTables()
     QPointer<PosOrderMethods> self(this);
     m_isLoadingTables = true;
     Q_EMIT changed();
-    Json tables = co_await fetchTablesForSelection();
+    std::optional<Json> tables;
+    try {
+        tables = co_await fetchTablesForSelection();
+    } catch (...) {
+        // What was shown stays; the table sheet loads its own list and shows a failure.
+        qCWarning(lcPosOrderMethods).noquote() << "Error fetching tables: " + exceptionText(std::current_exception());
+    }
     if (!self)
         co_return;
-    m_tables = std::move(tables);
+    if (tables)
+        m_tables = std::move(*tables);
     m_isLoadingTables = false;
     Q_EMIT changed();
 }

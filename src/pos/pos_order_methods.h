@@ -47,8 +47,10 @@ public:
     QCoro::Task<> fetchOrderMethods();
     // The start-up table list.
     QCoro::Task<> fetchAvailableTables();
-    // The store's active tables; empty on any failure.
+    // The store's active tables; a failed or refused request raises GeneralException with
+    // kTablesFailedText and the back-end's reason.
     QCoro::Task<Json> fetchTablesForSelection();
+    static inline const QString kTablesFailedText = QStringLiteral("Failed to load tables");
 
     // The choice after a list arrived: the current one while its id is listed, else the first
     // enabled method, else the first; an empty record for an empty list.

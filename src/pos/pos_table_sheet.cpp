@@ -1,4 +1,5 @@
 #include "pos/pos_table_sheet.h"
+#include "core/api_exception.h"
 #include "core/spawn.h"
 #include "pos/pos_choice_sheet.h"
 #include "pos/pos_order_methods.h"
@@ -61,9 +62,10 @@ PosTableSheet::PosTableSheet(PosOrderMethods *orderMethods, QWidget *parent)
     m_spinner = new Spinner(28, AppTheme::colors().primary, this);
     m_spinner->setObjectName(QStringLiteral("tableSheetSpinner"));
     layout->addWidget(m_spinner, 0, Qt::AlignHCenter);
-    m_empty = PosChoiceSheet::label(QStringLiteral("No active tables found"), int(AppTheme::TextStyle::BodyMedium),
+    m_empty = PosChoiceSheet::label(kNoTablesText, int(AppTheme::TextStyle::BodyMedium),
                                     AppTheme::extraColors().mutedText, this, QStringLiteral("tableSheetEmpty"));
     m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setWordWrap(true);
     m_empty->hide();
     layout->addWidget(m_empty);
     m_chipArea = new QWidget(this);
@@ -82,9 +84,27 @@ QCoro::Task<> PosTableSheet::load()
     QPointer<PosOrderMethods> orderMethods = m_orderMethods;
     if (!orderMethods)
         co_return;
-    const Json tables = co_await orderMethods->fetchTablesForSelection();
-    if (self)
-        showTables(tables);
+    std::optional<Json> tables;
+    QString failure;
+    try {
+        tables = co_await orderMethods->fetchTablesForSelection();
+    } catch (const GeneralException &error) {
+        failure = error.message();
+    } catch (...) {
+        failure = PosOrderMethods::kTablesFailedText;
+    }
+    if (!self)
+        co_return;
+    if (tables)
+        showTables(*tables);
+    else
+        showFailure(failure);
+}
+
+void PosTableSheet::showFailure(const QString &text)
+{
+    showTables(Json::array());
+    m_empty->setText(text);
 }
 
 void PosTableSheet::showTables(const Json &tables)
@@ -94,6 +114,7 @@ void PosTableSheet::showTables(const Json &tables)
     qDeleteAll(m_chips);
     m_chips.clear();
     const bool none = !tables.is_array() || tables.empty();
+    m_empty->setText(kNoTablesText);
     m_empty->setVisible(none);
     m_chipArea->setVisible(!none);
     if (none || !m_orderMethods)

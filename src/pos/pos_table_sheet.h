@@ -31,7 +31,7 @@ private:
 };
 
 // "Select Table": loads the store's active tables each time it opens, then shows "None" and one
-// chip per table. A tap on the chosen chip clears the table, on another chooses it, and the sheet
+// chip per table, or why the tables could not be loaded. A tap on the chosen chip clears the table, on another chooses it, and the sheet
 // closes; its close icon or a tap outside leave the table as it was.
 class PosTableSheet : public QWidget
 {
@@ -40,8 +40,12 @@ public:
     explicit PosTableSheet(PosOrderMethods *orderMethods, QWidget *parent = nullptr);
     static QCoro::Task<> open(QPointer<OverlayHost> host, PosOrderMethods *orderMethods);
 
+    static inline const QString kNoTablesText = QStringLiteral("No active tables found");
+
     // Shows the loaded list (the sheet's own, not the start-up one).
     void showTables(const Json &tables);
+    // A failed load: its reason in place of the list, never "no tables".
+    void showFailure(const QString &text);
     QList<PosTableChip *> chips() const { return m_chips; }
     bool isLoading() const { return m_loading; }
     QLabel *emptyText() const { return m_empty; }

@@ -164,10 +164,12 @@ private Q_SLOTS:
                      .dump());
         QCOMPARE(methods()->tables().size(), size_t(1));
         QVERIFY(!methods()->isLoadingTables());
+        // A failure is no empty list: the sheet's load raises, the start-up list keeps what it had.
         f.backend->on("POST", kTables, FakeResponse::envelope(500, nullptr));
-        const auto failed = awaitTask(methods()->fetchTablesForSelection());
-        QVERIFY(failed.ok());
-        QVERIFY(failed.value->empty());
+        QVERIFY(!awaitTask(methods()->fetchTablesForSelection()).ok());
+        QVERIFY(awaitTask(methods()->fetchAvailableTables()).ok());
+        QCOMPARE(methods()->tables().size(), size_t(1));
+        QVERIFY(!methods()->isLoadingTables());
     }
 
     // ---- texts ----
@@ -251,6 +253,38 @@ private Q_SLOTS:
         QTRY_VERIFY(!sheet->isLoading());
         QVERIFY(sheet->emptyText()->isVisible());
         QCOMPARE(sheet->emptyText()->text(), QStringLiteral("No active tables found"));
+        QVERIFY(sheet->chips().isEmpty());
+        QTest::mouseClick(sheet->findChild<QWidget *>(QStringLiteral("tableSheetClose")), Qt::LeftButton);
+        QTRY_COMPARE(s.host->modalCount(), 0);
+        QCOMPARE(jsonString(methods()->selectedTable(), "id"), QStringLiteral("t1"));
+    }
+
+    // A failed or refused load says so, with the back-end's reason; never "No active tables found".
+    void tableSheetFailure_data()
+    {
+        QTest::addColumn<int>("http");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("refused") << 200 << 403 << "Failed to load tables: Not allowed";
+        QTest::newRow("server error") << 500 << 500 << "Failed to load tables";
+        QTest::newRow("not found, no body") << 0 << 0 << "Failed to load tables";
+    }
+
+    void tableSheetFailure()
+    {
+        QFETCH(int, http);
+        QFETCH(int, status);
+        QFETCH(QString, text);
+        methods()->setSelectedTable(table("t1", "1", 1));
+        if (http == 0)
+            f.backend->on("POST", kTables, FakeResponse::json(404, nullptr));
+        else
+            f.backend->on("POST", kTables,
+                          FakeResponse::json(http, Json{{"status", status}, {"message", "Not allowed"}, {"response", nullptr}}));
+        PosTableSheet *sheet = openTableSheet();
+        QTRY_VERIFY(!sheet->isLoading());
+        QVERIFY(sheet->emptyText()->isVisible());
+        QCOMPARE(sheet->emptyText()->text(), text);
         QVERIFY(sheet->chips().isEmpty());
         QTest::mouseClick(sheet->findChild<QWidget *>(QStringLiteral("tableSheetClose")), Qt::LeftButton);
         QTRY_COMPARE(s.host->modalCount(), 0);
