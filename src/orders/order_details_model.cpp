@@ -124,16 +124,23 @@ QCoro::Task<> OrderDetailsModel::fetchOrderProducts()
     qCDebug(lcOrderDetails).noquote() << QStringLiteral("📦 Fetching order products for: ") + m_orderId;
     Json body = OrdersApi::orderQueryBody(m_orderId);
     std::optional<Json> lines;
+    QString error;
     try {
         const ApiResult result = co_await OrdersApi::post(QStringLiteral("/orderdata-products/"), std::move(body));
-        if (const Json *envelope = OrdersApi::acceptedEnvelope(result))
+        if (const Json *envelope = OrdersApi::acceptedEnvelope(result)) {
             lines = responseList(*envelope);
+        } else {
+            const QString message = Envelope(result).message();
+            error = kProductsFailedText + (message.isEmpty() ? QString() : QStringLiteral(": ") + message);
+        }
     } catch (...) {
         qCDebug(lcOrderDetails).noquote()
             << QStringLiteral("❌ Error fetching order products: ") + exceptionText(std::current_exception());
+        error = kProductsFailedText;
     }
     if (!self || ask != m_productsAsk)
         co_return;
+    m_productsError = error;
     // The lines of this call win when it brings some; else the record's own lines show.
     const Json *recordOwn = recordLines(m_orderDetails);
     if (lines && !lines->empty())

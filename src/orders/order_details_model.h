@@ -37,6 +37,9 @@ public:
     const Json &statusOptions() const { return m_statusOptions; }
     const Json &storeBankAccounts() const { return m_storeBankAccounts; }
     QString error() const { return m_error; }
+    // Why the last products load failed; empty after a load that was answered.
+    QString productsError() const { return m_productsError; }
+    static inline const QString kProductsFailedText = QStringLiteral("Failed to load products");
     bool isPolling() const;
 
     // What the bottom bar shows.
@@ -73,6 +76,7 @@ private:
     Json m_statusOptions = Json::array();
     Json m_storeBankAccounts = Json::array();
     QString m_error;
+    QString m_productsError;
     QTimer *m_pollTimer = nullptr;
     std::chrono::milliseconds m_pollInterval = kStatusPollInterval;
     int m_detailsAsk = 0;

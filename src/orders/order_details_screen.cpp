@@ -11,6 +11,7 @@
 #include "ui/app_theme.h"
 #include "ui/cached_network_image.h"
 #include "ui/navigator.h"
+#include "ui/pull_to_refresh.h"
 #include "ui/screen_names.h"
 #include "ui/screen_registry.h"
 #include "ui/snack_bar_helper.h"
@@ -243,7 +244,7 @@ OrderDetailsScreen::OrderDetailsScreen(QString orderId, QString storeId, QWidget
     }
     m_scroll->setWidget(m_content);
     // Pulling the order view reloads the order and its products, not the history.
-    OrderWidgets::installPullToRefresh(m_scroll, [this]() { return !m_model->isLoading(); }, [this]() { retry(); });
+    PullToRefresh::install(m_scroll, [this]() { return !m_model->isLoading(); }, [this]() { retry(); });
     m_body->addWidget(m_scroll);
     column->addWidget(m_body, 1);
     column->addWidget(buildBottomBar());
@@ -386,7 +387,8 @@ void OrderDetailsScreen::refreshSections()
          Json::array({m_model->orderStatuses(), m_model->isLoadingStatuses(), m_timelineExpanded, shownOrderId(order, m_orderId).toStdString()}),
          [this](QVBoxLayout *l) { buildStatusBanner(l); });
     fill(QLatin1String(kInfo), order, [this](QVBoxLayout *l) { buildOrderInfoCard(l); });
-    fill(QLatin1String(kProducts), Json::array({m_model->orderedProducts(), m_model->isLoadingProducts()}),
+    fill(QLatin1String(kProducts),
+         Json::array({m_model->orderedProducts(), m_model->isLoadingProducts(), m_model->productsError().toStdString()}),
          [this](QVBoxLayout *l) { buildProductsSection(l); });
     const bool billing = firstPresent(order, {"billing_details"}) != nullptr;
     const bool payment = firstPresent(order, {"payment_details"}) != nullptr;
@@ -760,7 +762,9 @@ void OrderDetailsScreen::buildProductsSection(QVBoxLayout *into)
     }
     const Json &lines = m_model->orderedProducts();
     if (lines.empty()) {
-        auto *none = new TranslatedText(QStringLiteral("No products found"));
+        // A failed load is said as such, never as an order without products.
+        const QString failure = m_model->productsError();
+        auto *none = new TranslatedText(failure.isEmpty() ? QStringLiteral("No products found") : failure);
         none->setObjectName(QStringLiteral("noProductsText"));
         none->setAlignment(Qt::AlignCenter);
         card->addWidget(none);

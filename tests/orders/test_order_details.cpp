@@ -37,17 +37,6 @@ Json orderRecord()
 
 Json banks() { return J(R"([{"id": 7, "account_holder_name": "Cash Drawer"}, {"id": 8, "bank_name": "HDFC"}])"); }
 
-QString snackText(OverlayHost *host)
-{
-    QWidget *snack = host->currentSnackBar();
-    if (!snack)
-        return {};
-    QStringList texts;
-    for (QLabel *label : snack->findChildren<QLabel *>())
-        texts << label->text();
-    return texts.join(QLatin1Char(' '));
-}
-
 QString bodyText(const RecordedRequest &r) { return QString::fromUtf8(r.body); }
 } // namespace
 
@@ -190,6 +179,35 @@ private Q_SLOTS:
         QCOMPARE(jsonString(screen->model()->orderedProducts()[0], "product_name"), shown);
         QTRY_VERIFY(screen->findChild<QLabel *>(QStringLiteral("productName")));
         QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("productName"))->text(), shown);
+    }
+
+    // An order without lines of its own whose products load fails says the load failed, with the
+    // back-end's reason; an empty answer is "No products found".
+    void productsFailureIsNoEmptyList_data()
+    {
+        QTest::addColumn<int>("http");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("text");
+        QTest::addRow("answered, none") << 200 << 200 << "No products found";
+        QTest::addRow("refused") << 200 << 403 << "Failed to load products: Not yours";
+        QTest::addRow("server error") << 500 << 500 << "Failed to load products";
+    }
+
+    void productsFailureIsNoEmptyList()
+    {
+        QFETCH(int, http);
+        QFETCH(int, status);
+        QFETCH(QString, text);
+        Json order = orderRecord();
+        order.erase("ordered_products");
+        script(order);
+        backend->on("POST", "/orderdata-products/",
+                    FakeResponse::json(http, Json{{"status", status}, {"message", "Not yours"}, {"response", Json::array()}}));
+        open();
+        QTRY_VERIFY(!screen->model()->isLoadingProducts() && !screen->model()->isLoading());
+        TranslatedText *none = nullptr;
+        QTRY_VERIFY((none = screen->findChild<TranslatedText *>(QStringLiteral("noProductsText"))));
+        QCOMPARE(none->text(), text);
     }
 
     void orderLoadFailures_data()
