@@ -112,9 +112,11 @@ QCoro::Task<> PosCart::validateCart()
     QPointer<PosCart> self(this);
     const PosCounterState &state = catalogue()->state();
     const Json orderMethodId = PosCartKeys::orderMethodIdValue(keys());
+    const quint64 validation = ++m_latestValidation;
     const Answer answer = co_await ask(
         PosCartApi::validateCart(PosCartApi::validateCartBody(catalogue()->storeId(), keys(), state.lat, state.lng)));
-    if (!self)
+    // Validations overlap (an order type, a customer, an order placed): an overtaken answer is dropped.
+    if (!self || validation != m_latestValidation)
         co_return;
     if (answer.failure) {
         qCWarning(lcPosCart).noquote() << "Error validating cart: " + answer.failureText();

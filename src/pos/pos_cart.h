@@ -156,5 +156,6 @@ private:
     std::optional<QString> m_userAddressId;
     Json m_selectedOrderMethod;
     std::optional<Json> m_validatedOrderMethodId;   // the order method the shown totals were validated with
+    quint64 m_latestValidation = 0;   // the validation whose answer is taken
     quint64 m_cartGeneration = 0;   // counts the carts shown, so a stale undo is not applied
 };

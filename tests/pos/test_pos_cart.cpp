@@ -209,6 +209,27 @@ private Q_SLOTS:
         QCOMPARE(shownQuantity("p1"), 4);
     }
 
+    // Two validations under way (an order type changed twice): the later one's totals stand, even
+    // when the earlier answer comes last, and they count as made with the order type now chosen.
+    void latestValidationWins()
+    {
+        loadProducts(Json::array({product("p1", 0)}));
+        FakeResponse slow = cartReply(Json::array({line("p1", "c1", 1)}), Json::array(), 80);
+        slow.delayMs = 400;
+        f.backend->onSequence("POST", kValidate,
+                              {slow, cartReply(Json::array({line("p1", "c1", 1)}), Json::array(), 95)});
+        f.cart->setSelectedOrderMethod(Json{{"id", 1}});
+        auto first = startTask(f.cart->validateCart());
+        QTRY_COMPARE(f.count(kValidate), 1);
+        f.cart->setSelectedOrderMethod(Json{{"id", 2}});
+        auto second = startTask(f.cart->validateCart());
+        QTRY_VERIFY(second->finished);
+        QCOMPARE(f.catalogue->state().grandTotal, 95.0);
+        QTRY_VERIFY(first->finished);
+        QCOMPARE(f.catalogue->state().grandTotal, 95.0);
+        QVERIFY(f.cart->totalsMatchOrderMethod());
+    }
+
     // A refused or failed validation keeps what is shown: never an empty cart and zero totals.
     void validationRefusalKeepsTheCart_data()
     {
