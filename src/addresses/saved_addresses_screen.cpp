@@ -14,6 +14,7 @@
 #include "ui/app_theme.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
+#include "ui/pull_to_refresh.h"
 #include "ui/screen_names.h"
 #include "ui/screen_registry.h"
 #include "ui/snack_bar_helper.h"
@@ -26,12 +27,10 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
-#include <QWheelEvent>
 #include <cmath>
 #include <qcoro/qcorotimer.h>
 
@@ -203,7 +202,7 @@ SavedAddressesScreen::SavedAddressesScreen(QWidget *parent) : Screen(parent)
     m_view->setModel(m_shown);
     m_delegate = new SavedAddressCardDelegate([this](const QString &id) { return isExpanded(id); }, m_view);
     m_view->setItemDelegate(m_delegate);
-    m_view->viewport()->installEventFilter(this);
+    PullToRefresh::install(m_view, [this]() { return !isLoading(); }, [this]() { refresh(); });
     connect(m_delegate, &SavedAddressCardDelegate::toggleRequested, this, [this](const QModelIndex &index) {
         if (const Json *record = RecordListModel::recordAt(index))
             toggleExpanded(SavedAddressListModel::id(*record));
@@ -439,25 +438,6 @@ QCoro::Task<> SavedAddressesScreen::showDeleteConfirmation()
         this, QStringLiteral("Delete Address"), QStringLiteral("Are you sure you want to delete this address?"), actions);
     if (self && choice && choice->toBool())
         showSnackMessage(this, QStringLiteral("Delete functionality coming soon!"), SnackKind::Plain);
-}
-
-bool SavedAddressesScreen::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_view->viewport() && event->type() == QEvent::Wheel) {
-        // Pulling down past the top of the list refreshes it, as a pull-down gesture would.
-        const int dy = static_cast<QWheelEvent *>(event)->angleDelta().y();
-        QScrollBar *bar = m_view->verticalScrollBar();
-        if (dy > 0 && bar->value() == bar->minimum()) {
-            m_pullDistance += dy;
-            if (m_pullDistance >= kPullRefreshDistance && !isLoading()) {
-                m_pullDistance = 0;
-                refresh();
-            }
-        } else {
-            m_pullDistance = 0;
-        }
-    }
-    return Screen::eventFilter(watched, event);
 }
 
 void SavedAddressesScreen::resizeEvent(QResizeEvent *event)

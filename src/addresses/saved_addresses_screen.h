@@ -27,7 +27,6 @@ public:
     // How long the flight shows before the screen closes, and how long the flight itself takes.
     static constexpr std::chrono::milliseconds kSelectionDelay{1800};
     static constexpr std::chrono::milliseconds kFlightDuration{1500};
-    static constexpr int kPullRefreshDistance = 240;
 
     explicit SavedAddressesScreen(QWidget *parent = nullptr);
     ~SavedAddressesScreen() override;
@@ -52,7 +51,6 @@ protected:
     QCoro::Task<Json> fetch() override;
     void apply(Json records) override;
     QString errorTextFor(std::exception_ptr error) const override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -76,6 +74,5 @@ private:
     TranslatedText *m_emptyText = nullptr;
     QSet<QString> m_expandedAddressIds;
     std::chrono::milliseconds m_selectionDelay = kSelectionDelay;
-    int m_pullDistance = 0;
     bool m_selecting = false;
 };

@@ -2,10 +2,7 @@
 #include "ui/app_theme.h"
 #include "ui/svg_icon.h"
 #include "ui/translated_text.h"
-#include <QAbstractScrollArea>
 #include <QLabel>
-#include <QScrollBar>
-#include <QWheelEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -39,46 +36,4 @@ QVBoxLayout *OrderWidgets::titleBlock(QLabel *title, const QString &tag, QWidget
     small->setFont(font);
     block->addWidget(small);
     return block;
-}
-
-namespace {
-class PullToRefresh : public QObject
-{
-public:
-    PullToRefresh(QAbstractScrollArea *area, std::function<bool()> ready, std::function<void()> refresh)
-        : QObject(area), m_area(area), m_ready(std::move(ready)), m_refresh(std::move(refresh))
-    {
-        area->viewport()->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::Wheel)
-            return QObject::eventFilter(watched, event);
-        const int dy = static_cast<QWheelEvent *>(event)->angleDelta().y();
-        QScrollBar *bar = m_area->verticalScrollBar();
-        if (dy <= 0 || bar->value() != bar->minimum()) {
-            m_pulled = 0;
-            return QObject::eventFilter(watched, event);
-        }
-        m_pulled += dy;
-        if (m_pulled >= OrderWidgets::kPullRefreshDistance && m_ready()) {
-            m_pulled = 0;
-            m_refresh();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QAbstractScrollArea *m_area;
-    std::function<bool()> m_ready;
-    std::function<void()> m_refresh;
-    int m_pulled = 0;
-};
-} // namespace
-
-void OrderWidgets::installPullToRefresh(QAbstractScrollArea *area, std::function<bool()> ready, std::function<void()> refresh)
-{
-    new PullToRefresh(area, std::move(ready), std::move(refresh));
 }

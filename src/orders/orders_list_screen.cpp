@@ -10,6 +10,7 @@
 #include "ui/app_theme.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
+#include "ui/pull_to_refresh.h"
 #include "ui/screen_names.h"
 #include "ui/screen_registry.h"
 #include "ui/spinner.h"
@@ -123,7 +124,7 @@ OrdersListScreen::OrdersListScreen(std::optional<QString> storeId, std::function
     m_body->addWidget(listPage);
     setContent(m_body);
 
-    OrderWidgets::installPullToRefresh(m_view, [this]() { return !isLoading(); }, [this]() { refresh(); });
+    PullToRefresh::install(m_view, [this]() { return !isLoading(); }, [this]() { refresh(); });
     // Further pages: near the end of the list, and while the cards do not fill the view.
     loadPagesOnScroll(m_view, m_loader, 0);
     QScrollBar *bar = m_view->verticalScrollBar();

@@ -11,6 +11,7 @@
 #include "ui/app_theme.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
+#include "ui/pull_to_refresh.h"
 #include "ui/screen_names.h"
 #include "ui/screen_registry.h"
 #include "ui/store_icons.h"
@@ -22,12 +23,10 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 namespace {
 // The back-end refused the store list and said why.
@@ -68,7 +67,8 @@ StoreSelectionScreen::StoreSelectionScreen(QWidget *parent) : Screen(parent)
     m_shown->setSourceModel(m_stores);
     m_view = new StoreCardView(m_body);
     m_view->setModel(m_shown);
-    m_view->viewport()->installEventFilter(this);
+    // Pulling down past the top of the list refreshes it, as a pull-down gesture would.
+    PullToRefresh::install(m_view, [this]() { return !isLoading(); }, [this]() { refresh(); });
     connect(m_view, &StoreCardView::cardChosen, this, [this](const QModelIndex &index) {
         if (const Json *store = RecordListModel::recordAt(index))
             spawn(selectStore(*store));
@@ -365,21 +365,3 @@ void StoreSelectionScreen::showEvent(QShowEvent *event)
     updateHeader();
 }
 
-bool StoreSelectionScreen::eventFilter(QObject *watched, QEvent *event)
-{
-    // Pulling down past the top of the list refreshes it, as a pull-down gesture would.
-    if (watched == m_view->viewport() && event->type() == QEvent::Wheel) {
-        auto *wheel = static_cast<QWheelEvent *>(event);
-        const int dy = wheel->angleDelta().y();
-        if (dy > 0 && m_view->verticalScrollBar()->value() == m_view->verticalScrollBar()->minimum()) {
-            m_pullDistance += dy;
-            if (m_pullDistance >= kPullRefreshDistance && !isLoading()) {
-                m_pullDistance = 0;
-                refresh();
-            }
-        } else {
-            m_pullDistance = 0;
-        }
-    }
-    return Screen::eventFilter(watched, event);
-}

@@ -24,8 +24,6 @@ public:
     static constexpr int kHeaderHeight = 212;
     // Above this body width the stores stand in a grid, else in one column.
     static constexpr int kGridBreakpoint = 700;
-    // How far the wheel must pull down at the top of the list to refresh it.
-    static constexpr int kPullRefreshDistance = 240;
 
     explicit StoreSelectionScreen(QWidget *parent = nullptr);
     ~StoreSelectionScreen() override;
@@ -49,7 +47,6 @@ protected:
     QString errorTextFor(std::exception_ptr error) const override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QCoro::Task<> checkExistingStoreSelection();
@@ -72,5 +69,4 @@ private:
     QLineEdit *m_searchField = nullptr;
     QStackedWidget *m_body = nullptr;
     StoreCardView *m_view = nullptr;
-    int m_pullDistance = 0;
 };

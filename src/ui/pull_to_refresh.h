@@ -1,0 +1,11 @@
+#pragma once
+#include <functional>
+
+class QAbstractScrollArea;
+
+// Pull to refresh with the wheel, the desktop's form of the pull-down gesture: scrolling up this
+// far past the top of `area` runs `refresh` when `ready` allows it (not while a load runs).
+namespace PullToRefresh {
+inline constexpr int kDistance = 240;
+void install(QAbstractScrollArea *area, std::function<bool()> ready, std::function<void()> refresh);
+} // namespace PullToRefresh
