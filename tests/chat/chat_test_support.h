@@ -175,6 +175,7 @@ public:
         });
         QObject::connect(&m_server, &QWebSocketServer::newConnection, this, [this] {
             while (QWebSocket *socket = m_server.nextPendingConnection()) {
+                socket->setParent(this);   // goes with this server at the latest
                 m_clients.append(socket);
                 ++m_connections;
                 m_paths.append(socket->requestUrl().path() + QLatin1Char('?') + socket->requestUrl().query());
@@ -199,7 +200,6 @@ public:
         for (QWebSocket *client : std::as_const(m_clients)) {
             QObject::disconnect(client, nullptr, this, nullptr);
             client->abort();
-            client->deleteLater();
         }
         m_clients.clear();
         QObject::disconnect(&m_server, nullptr, this, nullptr);
