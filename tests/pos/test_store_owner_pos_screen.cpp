@@ -88,17 +88,6 @@ public:
 
 bool isShown(QWidget *widget, QWidget *screen) { return widget && widget->isVisibleTo(screen); }
 
-QByteArray solidPng(const QColor &color)
-{
-    QImage image(40, 20, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
-}
-
 } // namespace
 
 class TestStoreOwnerPOSScreen : public QObject, private ScreenFixture

@@ -86,13 +86,6 @@ class TestCreateStoreScreen : public QObject
     int step() const { return screen->model()->currentStep(); }
     bool isOpen() const { return !closedWith->has_value(); }
 
-    QString snackText() const
-    {
-        QWidget *snack = f.host->currentSnackBar();
-        auto *text = snack ? snack->findChild<QLabel *>(QStringLiteral("snackBarText")) : nullptr;
-        return text ? text->text() : QString();
-    }
-
     QList<CategoryTile *> shownTiles() const
     {
         QList<CategoryTile *> shown;
@@ -233,7 +226,7 @@ private Q_SLOTS:
         QTest::mouseClick(completeButton(), Qt::LeftButton);
         QTRY_VERIFY(completeButton()->isBusy());
         QTest::mouseClick(completeButton(), Qt::LeftButton);   // ignored while the first one runs
-        QTRY_COMPARE(snackText(), QStringLiteral("Store created successfully! 🎉"));
+        QTRY_COMPARE(snackText(f.host), QStringLiteral("Store created successfully! 🎉"));
         QVERIFY(isOpen());   // the message shows a moment first
         QTRY_VERIFY(!isOpen());
         QCOMPARE(closedWith->value(), std::optional<QVariant>(QVariant(true)));
@@ -288,7 +281,7 @@ private Q_SLOTS:
         open();
         reachReview();
         QTest::mouseClick(completeButton(), Qt::LeftButton);
-        QTRY_COMPARE(snackText(), QStringLiteral("Store created successfully! 🎉"));
+        QTRY_COMPARE(snackText(f.host), QStringLiteral("Store created successfully! 🎉"));
         QElapsedTimer clock;
         clock.start();
         QTRY_VERIFY(!isOpen());
@@ -314,7 +307,7 @@ private Q_SLOTS:
         open();
         QTRY_COMPARE(shownTiles().size(), 3);
         QTest::mouseClick(continueButton(), Qt::LeftButton);
-        QTRY_COMPARE(snackText(), QStringLiteral("Please select a category first."));
+        QTRY_COMPARE(snackText(f.host), QStringLiteral("Please select a category first."));
         QCOMPARE(step(), 0);
         QTest::mouseClick(shownTiles().at(1), Qt::LeftButton);
         QTest::mouseClick(shownTiles().at(1), Qt::LeftButton);   // a second tap keeps it chosen
@@ -325,7 +318,7 @@ private Q_SLOTS:
         type("legalNameField", QStringLiteral("Legal"));
         type("phoneField", phone);
         QTest::mouseClick(continueButton(), Qt::LeftButton);
-        QTRY_COMPARE(snackText(), snack);
+        QTRY_COMPARE(snackText(f.host), snack);
         QCOMPARE(step(), 1);
         // What was typed stays as typed.
         QCOMPARE(child<QLineEdit>("phoneField")->text(), phone);
@@ -360,7 +353,7 @@ private Q_SLOTS:
         if (shown.isEmpty())
             QVERIFY(child<QWidget>("noCategories")->isVisibleTo(screen));
         QTest::mouseClick(continueButton(), Qt::LeftButton);
-        QTRY_COMPARE(snackText(), QStringLiteral("Please select a category first."));
+        QTRY_COMPARE(snackText(f.host), QStringLiteral("Please select a category first."));
         QCOMPARE(backend->countOf("POST", "/store-categories/"), 1);   // no retry
     }
 
@@ -420,7 +413,7 @@ private Q_SLOTS:
         open();
         reachReview();
         QTest::mouseClick(completeButton(), Qt::LeftButton);
-        QTRY_COMPARE(snackText(), snack);
+        QTRY_COMPARE(snackText(f.host), snack);
         // Everything stays; the main button can send again.
         QTRY_VERIFY(completeButton()->isEnabled() && !completeButton()->isBusy());
         QCOMPARE(step(), 4);
@@ -436,7 +429,7 @@ private Q_SLOTS:
         open();
         reachReview();
         QTest::mouseClick(completeButton(), Qt::LeftButton);
-        QTRY_COMPARE(snackText(), QStringLiteral("Store created successfully! 🎉"));
+        QTRY_COMPARE(snackText(f.host), QStringLiteral("Store created successfully! 🎉"));
         QTRY_VERIFY(!isOpen());
         // No image picked: no file part.
         QVERIFY(MultipartForm::files(backend->requestsTo("POST", "/store-registration/").first()).isEmpty());
@@ -451,7 +444,7 @@ private Q_SLOTS:
         screen->model()->setImage(true, logo);
         QFile::remove(logo);
         QTest::mouseClick(completeButton(), Qt::LeftButton);
-        QTRY_COMPARE(snackText(), QStringLiteral("The logo image gone.png can no longer be read. Please pick it again."));
+        QTRY_COMPARE(snackText(f.host), QStringLiteral("The logo image gone.png can no longer be read. Please pick it again."));
         spinEventLoop(50);
         QCOMPARE(backend->countOf("POST", "/store-registration/"), 0);
         QVERIFY(completeButton()->isEnabled());
@@ -470,7 +463,7 @@ private Q_SLOTS:
         QCOMPARE(step(), 3);
         QVERIFY(continueButton()->isVisible());
         QVERIFY(!continueButton()->isEnabled());   // no second request meanwhile
-        QTRY_COMPARE(snackText(), QStringLiteral("Store created successfully! 🎉"));
+        QTRY_COMPARE(snackText(f.host), QStringLiteral("Store created successfully! 🎉"));
         QTRY_VERIFY(!isOpen());
         QCOMPARE(backend->countOf("POST", "/store-registration/"), 1);
     }
@@ -488,7 +481,7 @@ private Q_SLOTS:
         QCOMPARE(closedWith->value(), std::nullopt);
         QTRY_COMPARE(backend->countOf("POST", "/store-registration/"), 1);
         spinEventLoop(300);
-        QCOMPARE(snackText(), QString());   // the late answer shows nothing
+        QCOMPARE(snackText(f.host), QString());   // the late answer shows nothing
     }
 };
 

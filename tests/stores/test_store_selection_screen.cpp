@@ -71,16 +71,6 @@ Json manyStores(int count)
     return stores;
 }
 
-QByteArray solidPng(const QColor &color)
-{
-    QImage image(40, 20, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
-}
 } // namespace
 
 class TestStoreSelectionScreen : public QObject, private ScreenFixture

@@ -7,6 +7,10 @@
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
 #include "ui/screen_registry.h"
+#include <QBuffer>
+#include <QColor>
+#include <QImage>
+#include <QLabel>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QtTest>
@@ -29,6 +33,26 @@ inline FakeBackend *startSharedBackend(QObject *owner)
         return nullptr;
     useFakeBackend(*backend);
     return backend;
+}
+
+// The text of the snack bar shown now; empty without one.
+inline QString snackText(const OverlayHost *host)
+{
+    QWidget *snack = host ? host->currentSnackBar() : nullptr;
+    const auto *label = snack ? snack->findChild<QLabel *>(QStringLiteral("snackBarText")) : nullptr;
+    return label ? label->text() : QString();
+}
+
+// A small picture of one colour, as PNG bytes, for the fake back-end to serve.
+inline QByteArray solidPng(const QColor &color)
+{
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
 }
 
 // Before each test: fresh services (empty stores, an empty screen registry) pointed at an

@@ -1,7 +1,4 @@
 #include "core/preferences.h"
-#include "core/secure_storage.h"
-#include "demo/demo_common.h"
-#include "demo_store.h"
 #include "pos/pos_cart.h"
 #include "pos/pos_catalogue.h"
 #include "pos/pos_customer_capture.h"
@@ -10,7 +7,7 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
-#include "support/test_reset.h"
+#include "tools/demo_session.h"
 #include <QtTest>
 
 // The demo store's customers, payment and tables, driven through the counter's own objects:
@@ -25,12 +22,8 @@ class TestDemoCheckout : public QObject
 private Q_SLOTS:
     void init()
     {
-        resetAllForTests();
-        backend = new FakeBackend(this);
-        QVERIFY(backend->start());
-        installDemoStore(*backend);
-        useFakeBackend(*backend);
-        QVERIFY(awaitTask(SecureStorage::write(QStringLiteral("access_token"), QString::fromLatin1(kDemoAccessToken))).ok());
+        backend = startDemoSession(this);
+        QVERIFY(backend);
         catalogue = new PosCatalogue(QStringLiteral("st-1"), QStringLiteral("Dormek Demo Cafe"));
         cart = new PosCart(catalogue);
         catalogue->setCartHalf(cart);

@@ -1,10 +1,8 @@
 #include "core/api_call.h"
-#include "core/secure_storage.h"
-#include "demo/demo_common.h"
-#include "demo_store.h"
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "tools/demo_session.h"
 #include <QtTest>
 
 // The demo store keeps the orders placed at the counter and moves them along their statuses,
@@ -48,12 +46,8 @@ class TestDemoOrders : public QObject
 private Q_SLOTS:
     void init()
     {
-        resetAllForTests();
-        backend = new FakeBackend(this);
-        QVERIFY(backend->start());
-        installDemoStore(*backend);
-        useFakeBackend(*backend);
-        QVERIFY(awaitTask(SecureStorage::write(QStringLiteral("access_token"), QString::fromLatin1(kDemoAccessToken))).ok());
+        backend = startDemoSession(this);
+        QVERIFY(backend);
     }
 
     void cleanup() { delete backend; }

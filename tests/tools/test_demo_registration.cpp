@@ -1,12 +1,9 @@
 #include "core/api_service.h"
-#include "core/secure_storage.h"
-#include "demo/demo_common.h"
-#include "demo_store.h"
 #include "store_registration/store_registration_api.h"
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
-#include "support/test_reset.h"
+#include "tools/demo_session.h"
 #include "ui/cached_network_image.h"
 #include <QBuffer>
 #include <QImage>
@@ -37,12 +34,8 @@ class TestDemoRegistration : public QObject
 private Q_SLOTS:
     void init()
     {
-        resetAllForTests();
-        backend = new FakeBackend(this);
-        QVERIFY(backend->start());
-        installDemoStore(*backend);
-        useFakeBackend(*backend);
-        awaitTask(SecureStorage::write(QStringLiteral("access_token"), QString::fromLatin1(kDemoAccessToken)));
+        backend = startDemoSession(this);
+        QVERIFY(backend);
     }
 
     void cleanup()
