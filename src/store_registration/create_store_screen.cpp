@@ -298,7 +298,8 @@ QCoro::Task<> CreateStoreScreen::submitStoreRegistration()
     } catch (...) {
         if (!self)
             co_return;
-        showSnack(QStringLiteral("Error: ") + exceptionText(std::current_exception()));
+        const QString text = exceptionText(std::current_exception());
+        showSnack(text.contains(QLatin1String("TimeoutException")) ? kMayHaveBeenCreated : QStringLiteral("Error: ") + text);
     }
     if (created) {
         qCInfo(lcMain) << "Store registered";

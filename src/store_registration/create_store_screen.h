@@ -34,6 +34,9 @@ public:
     static constexpr std::chrono::milliseconds kStepFade{300};
     // The steps' column is at most this wide, centred.
     static constexpr int kMaxContentWidth = 560;
+    // A registration that got no answer in time may have created the store all the same.
+    static inline const QString kMayHaveBeenCreated =
+        QStringLiteral("No answer in time: the store may have been created. Check your stores before trying again.");
 
     explicit CreateStoreScreen(QWidget *parent = nullptr);
     ~CreateStoreScreen() override;

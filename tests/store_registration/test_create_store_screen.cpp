@@ -423,6 +423,21 @@ private Q_SLOTS:
         QTRY_COMPARE(backend->countOf("POST", "/store-registration/"), 2);
     }
 
+    // No answer in time: the store may exist, and the snack says so instead of a plain error that
+    // invites a second registration; nothing is sent again by itself.
+    void registrationTimeout()
+    {
+        backend->on("POST", "/store-registration/", FakeResponse::hang());
+        open();
+        reachReview();
+        ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
+        QTest::mouseClick(completeButton(), Qt::LeftButton);
+        QTRY_COMPARE(snackText(f.host), CreateStoreScreen::kMayHaveBeenCreated);
+        QTRY_VERIFY(completeButton()->isEnabled() && !completeButton()->isBusy());
+        QVERIFY(isOpen());
+        QCOMPARE(backend->countOf("POST", "/store-registration/"), 1);
+    }
+
     void createdWithoutAnEnvelope()
     {
         backend->on("POST", "/store-registration/", FakeResponse::text(200, "Created"));
