@@ -228,6 +228,13 @@ QCoro::Task<std::optional<QString>> OrderDetailsModel::updateOrderStatus(QString
         failure = exceptionText(std::current_exception());
         qCDebug(lcOrderDetails).noquote() << QStringLiteral("❌ Error updating order status: ") + failure;
     }
+    if (failure.contains(QLatin1String("TimeoutException"))) {
+        if (self) {
+            spawn(self->fetchOrderDetails());
+            spawn(self->fetchOrderStatuses());
+        }
+        co_return kStatusMayHaveChanged;
+    }
     if (!failure.isEmpty())
         co_return failure;
     EventBus::instance().fire(OrderStatusUpdatedEvent{});

@@ -40,6 +40,10 @@ public:
     // Why the last products load failed; empty after a load that was answered.
     QString productsError() const { return m_productsError; }
     static inline const QString kProductsFailedText = QStringLiteral("Failed to load products");
+    // A status change that got no answer in time may have been made (a payment recorded).
+    static inline const QString kStatusMayHaveChanged =
+        QStringLiteral("No answer in time: the status may have been changed. The order is shown again; check it before "
+                       "changing it again.");
     bool isPolling() const;
 
     // What the bottom bar shows.
@@ -56,7 +60,8 @@ public:
     void stopStatusPolling();
 
     // Sends a status change. None when it was accepted (the event is fired and the order and its
-    // history reload), else the failure's text form.
+    // history reload), else the failure's text form; kStatusMayHaveChanged, with the order and its
+    // history reloaded, when no answer came in time.
     QCoro::Task<std::optional<QString>> updateOrderStatus(QString statusKey, Json statusId, std::optional<double> amount,
                                                           Json accountId);
 

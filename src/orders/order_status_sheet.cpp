@@ -377,5 +377,6 @@ QCoro::Task<> OrderStatusSheet::proceedUpdate(int index, std::optional<double> a
         co_return;
     }
     self->rebuild();
-    showSnackMessage(self, QStringLiteral("Error: ") + *failure, SnackKind::Error);
+    const bool unknown = *failure == OrderDetailsModel::kStatusMayHaveChanged;
+    showSnackMessage(self, unknown ? *failure : QStringLiteral("Error: ") + *failure, SnackKind::Error);
 }

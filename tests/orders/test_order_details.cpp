@@ -434,6 +434,26 @@ private Q_SLOTS:
         QTRY_COMPARE(snackText(f.host), QStringLiteral("Error: Exception: Failed to update status"));
     }
 
+    // No answer in time: the change (a payment, say) may have been made, so the snack says so
+    // instead of a plain error, the order and its history load again, and nothing is resent.
+    void unansweredChangeMayHaveBeenMade()
+    {
+        script();
+        backend->on("PUT", "/orders/", FakeResponse::hang());
+        open();
+        OrderStatusSheet *sheet = openSheet();
+        QVERIFY(sheet);
+        const int orderLoads = backend->countOf("POST", "/orders/");
+        const int historyLoads = backend->countOf("POST", "/order-status/");
+        ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
+        sheet->tapOption(optionIndex("os-ready"));
+        QTRY_COMPARE(snackText(f.host), OrderDetailsModel::kStatusMayHaveChanged);
+        QTRY_VERIFY(backend->countOf("POST", "/orders/") > orderLoads);
+        QTRY_VERIFY(backend->countOf("POST", "/order-status/") > historyLoads);
+        QCOMPARE(backend->countOf("PUT", "/orders/"), 1);
+        QVERIFY(!sheet->updatingOption());
+    }
+
     void invoiceOpensOnlyWebAddresses()
     {
         QList<QUrl> opened;
