@@ -201,7 +201,8 @@ private Q_SLOTS:
         QTRY_COMPARE(states.last(), true);
         QTRY_VERIFY(!old);
         QTRY_COMPARE(server->openClients(), 1);
-        QCOMPARE(server->eventsNamed("join_room").last(), QStringLiteral(R"(42/chat,["join_room",{"roomId":"ORD-2"}])"));
+        QTRY_COMPARE(server->eventsNamed("join_room").last(), QStringLiteral(R"(42/chat,["join_room",{"roomId":"ORD-2"}])"));
+        QCOMPARE(server->eventsNamed("join_room").size(), 2);
         QCOMPARE(service().currentRoomId(), std::optional<QString>(QStringLiteral("ORD-2")));
     }
 
