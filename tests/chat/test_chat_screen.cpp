@@ -155,7 +155,7 @@ private Q_SLOTS:
     // scrolled to the end.
     void historyReplacesTheListAndScrollsToTheEnd()
     {
-        history(historyOf(50), 400);
+        history(historyOf(50), 1500);   // long enough for a live message to come first
         openChat();
         QVERIFY(screen->isLoading());
         server->emitEvent(QStringLiteral("new_message"), J(R"({"senderId": "c-2", "content": "early"})"));

@@ -253,7 +253,7 @@ private Q_SLOTS:
         QCOMPARE(backend->countOf("POST", "/store-table-operations/"), before);
 
         FakeResponse created = FakeResponse::envelope(201, J(R"({"id": 20})"), "Table created");
-        created.delayMs = 300;
+        created.delayMs = 1000;
         backend->onHandler("POST", "/store-table-operations/", [created](const RecordedRequest &r) {
             return r.json().value("create", false) ? created
                                                    : FakeResponse::envelope(200, J(R"([{"id": 20, "table_number": "T-05"}])"));
