@@ -38,6 +38,11 @@ void throwTimeout(std::chrono::milliseconds bound)
                          QStringLiteral("TimeoutException: No answer within %1 seconds").arg(bound.count() / 1000.0));
 }
 
+bool isTimeoutText(const QString &failureText)
+{
+    return failureText.contains(QLatin1String("TimeoutException"));
+}
+
 RawAnswer readAnswer(QNetworkReply *reply)
 {
     const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

@@ -1,4 +1,5 @@
 #include "orders/order_details_model.h"
+#include "core/send_within.h"
 #include "core/api_call.h"
 #include "core/api_exception.h"
 #include "core/event_bus.h"
@@ -228,7 +229,7 @@ QCoro::Task<std::optional<QString>> OrderDetailsModel::updateOrderStatus(QString
         failure = exceptionText(std::current_exception());
         qCDebug(lcOrderDetails).noquote() << QStringLiteral("❌ Error updating order status: ") + failure;
     }
-    if (failure.contains(QLatin1String("TimeoutException"))) {
+    if (isTimeoutText(failure)) {
         if (self) {
             spawn(self->fetchOrderDetails());
             spawn(self->fetchOrderStatuses());

@@ -1,4 +1,5 @@
 #include "pos/pos_order_placement.h"
+#include "core/send_within.h"
 #include "core/api_call.h"
 #include "core/event_bus.h"
 #include "core/preferences.h"
@@ -27,7 +28,7 @@ bool held(const std::optional<QString> &value) { return value && !value->isEmpty
 // A failure that says no answer came in time: the order may have reached the back-end.
 bool isTimeout(std::exception_ptr failure)
 {
-    return exceptionText(failure).contains(QLatin1String("TimeoutException"));
+    return isTimeoutText(exceptionText(failure));
 }
 
 } // namespace

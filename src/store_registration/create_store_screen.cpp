@@ -1,4 +1,5 @@
 #include "store_registration/create_store_screen.h"
+#include "core/send_within.h"
 #include "core/log.h"
 #include "core/spawn.h"
 #include "platform/file_picker.h"
@@ -299,7 +300,7 @@ QCoro::Task<> CreateStoreScreen::submitStoreRegistration()
         if (!self)
             co_return;
         const QString text = exceptionText(std::current_exception());
-        showSnack(text.contains(QLatin1String("TimeoutException")) ? kMayHaveBeenCreated : QStringLiteral("Error: ") + text);
+        showSnack(isTimeoutText(text) ? kMayHaveBeenCreated : QStringLiteral("Error: ") + text);
     }
     if (created) {
         qCInfo(lcMain) << "Store registered";
