@@ -10,6 +10,7 @@
 #include "ui/app_bar.h"
 #include "ui/app_theme.h"
 #include "ui/overlay_host.h"
+#include "ui/pull_to_refresh.h"
 #include "ui/snack_bar_helper.h"
 #include "ui/svg_icon.h"
 #include <QHBoxLayout>
@@ -22,7 +23,6 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 namespace {
 constexpr int kBannerHeight = 132;
@@ -109,6 +109,7 @@ TableManagementScreen::TableManagementScreen(QString storeId, QWidget *parent)
     m_grid->setItemDelegate(m_delegate);
     m_grid->setModel(m_tables);
     m_grid->viewport()->installEventFilter(this);
+    PullToRefresh::install(m_grid, [this] { return !isLoading(); }, [this] { refresh(); });
     connect(m_delegate, &TableCardDelegate::editRequested, this,
             [this](int row) { spawn(showEditDialog(m_tables->record(row))); });
     connect(m_grid, &QListView::activated, this,
@@ -337,19 +338,5 @@ bool TableManagementScreen::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_grid->viewport() && event->type() == QEvent::Resize)
         updateGrid();
-    if (watched == m_grid->viewport() && event->type() == QEvent::Wheel) {
-        // Pulling down at the top of the grid loads the tables again.
-        const int dy = static_cast<QWheelEvent *>(event)->angleDelta().y();
-        QScrollBar *bar = m_grid->verticalScrollBar();
-        if (dy > 0 && bar->value() == bar->minimum()) {
-            m_pullDistance += dy;
-            if (m_pullDistance >= kPullRefreshDistance && !isLoading()) {
-                m_pullDistance = 0;
-                refresh();
-            }
-        } else {
-            m_pullDistance = 0;
-        }
-    }
     return Screen::eventFilter(watched, event);
 }

@@ -20,7 +20,6 @@ class TableManagementScreen : public Screen
 {
     Q_OBJECT
 public:
-    static constexpr int kPullRefreshDistance = 240;
     static constexpr double kCardAspect = 0.85;   // width to height
 
     explicit TableManagementScreen(QString storeId, QWidget *parent = nullptr);
@@ -62,5 +61,4 @@ private:
     QStackedWidget *m_body = nullptr;
     QListView *m_grid = nullptr;
     int m_columns = 0;
-    int m_pullDistance = 0;
 };

@@ -306,10 +306,7 @@ private Q_SLOTS:
         QCOMPARE(server->httpRequests("POST", kTicket).size(), 2);
         const Json body = parseJson(server->httpRequests("POST", kTicket).first().body).value();
         QCOMPARE(body, J(R"({"orderId": "ORD-1", "issueCategory": "SUPPORT_REQUESTED"})"));
-        QStringList texts;
-        for (QLabel *label : f.host->currentSnackBar()->findChildren<QLabel *>())
-            texts << label->text();
-        QVERIFY(texts.contains(QStringLiteral("Support team notified!")));
+        QCOMPARE(snackText(f.host), QStringLiteral("Support team notified!"));
 
         f.host->clearSnackBars();
         server->onHttp("POST", kTicket, {500, "no", 0});

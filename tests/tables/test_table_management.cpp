@@ -23,16 +23,6 @@ const char *const kTables = R"([
   {"id": 13, "table_number": "B-3", "is_active": false, "is_reserved": true}
 ])";
 
-QString snackText(OverlayHost *host)
-{
-    QWidget *snack = host->currentSnackBar();
-    if (!snack)
-        return {};
-    QStringList texts;
-    for (QLabel *label : snack->findChildren<QLabel *>())
-        texts << label->text();
-    return texts.join(QLatin1Char(' '));
-}
 } // namespace
 
 class TestTableManagement : public QObject
