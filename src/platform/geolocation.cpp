@@ -51,8 +51,11 @@ public:
         co_await qCoro(&done, &QTimer::timeout);
         source->disconnect(&done);
         if (!fix || !fix->isValid() || !fix->coordinate().isValid()) {
-            if (error)
-                throw LocationUnavailable(QStringLiteral("Position source error %1").arg(int(*error)).toStdString());
+            // A source that times out says so as an error; the counter shows this text to the user.
+            if (error && *error == QGeoPositionInfoSource::AccessError)
+                throw LocationUnavailable("Location access is not allowed on this device");
+            if (error && *error != QGeoPositionInfoSource::UpdateTimeoutError && *error != QGeoPositionInfoSource::NoError)
+                throw LocationUnavailable("The position source is not working");
             throw LocationUnavailable("No position within the time limit");
         }
         DevicePosition position;
