@@ -120,7 +120,9 @@ private Q_SLOTS:
         QVERIFY(!second["response"].empty());
         QCOMPARE(second["pagination"]["has_next"], false);
         QVERIFY(first["response"][0]["timestamp"] > second["response"][0]["timestamp"]);
-        for (const Json &o : list(Json{{"status", "order_cancelled"}}, 1)["response"])
+        const Json cancelled = list(Json{{"status", "order_cancelled"}}, 1)["response"];
+        QVERIFY(!cancelled.empty());
+        for (const Json &o : cancelled)
             QCOMPARE(o["status"], "order_cancelled");
         QVERIFY(list(Json{{"start_date", "2020-01-01"}, {"end_date", "2020-01-02"}}, 1)["response"].empty());
         const QString today = QDateTime::currentDateTimeUtc().addDays(-3).toOffsetFromUtc(19800).date().toString(Qt::ISODate);
