@@ -14,7 +14,7 @@
 
 // ---- paper classes ----
 
-PdfPaperSpec::PaperClass PdfPaperSpec::classify(double widthInMm)
+PdfPaperFormat::PaperClass PdfPaperFormat::classify(double widthInMm)
 {
     if (widthInMm <= 50.8)
         return PaperClass::Narrow;
@@ -23,9 +23,9 @@ PdfPaperSpec::PaperClass PdfPaperSpec::classify(double widthInMm)
     return PaperClass::Medium;
 }
 
-PdfPaperSpec PdfPaperSpec::forWidth(double widthInMm)
+PdfPaperFormat PdfPaperFormat::forWidth(double widthInMm)
 {
-    PdfPaperSpec s;
+    PdfPaperFormat s;
     s.paperClass = classify(widthInMm);
     switch (s.paperClass) {
     case PaperClass::Narrow:
@@ -144,7 +144,7 @@ void drawLines(QPainter &painter, const Wrapped &text, double size, bool bold, c
 class Builder
 {
 public:
-    Builder(const PdfPaperSpec &spec, double contentWidth) : m_spec(spec), m_width(contentWidth) {}
+    Builder(const PdfPaperFormat &paper, double contentWidth) : m_paper(paper), m_width(contentWidth) {}
 
     QList<BlockPtr> take() { return std::exchange(m_blocks, {}); }
 
@@ -199,11 +199,11 @@ public:
     void productRow(const QString &name, const QString &quantity, const QString &amount, double padTop,
                     double padBottom)
     {
-        const double size = m_spec.line;
-        const double rest = m_width - m_spec.quantityWidth;
-        const double nameWidth = rest * m_spec.nameShare / (m_spec.nameShare + m_spec.amountShare);
+        const double size = m_paper.line;
+        const double rest = m_width - m_paper.quantityWidth;
+        const double nameWidth = rest * m_paper.nameShare / (m_paper.nameShare + m_paper.amountShare);
         const double amountWidth = rest - nameWidth;
-        const double quantityWidth = m_spec.quantityWidth;
+        const double quantityWidth = m_paper.quantityWidth;
         const Wrapped n = wrap(name, size, true, nameWidth - 2);
         const Wrapped q = wrap(quantity, size, true, quantityWidth);
         const Wrapped a = wrap(amount, size, true, amountWidth);
@@ -218,7 +218,7 @@ public:
 
     void logo(const QImage &image)
     {
-        const double box = m_spec.logoBox;
+        const double box = m_paper.logoBox;
         const double width = m_width;
         add(box + kLogoGap, [=](QPainter &p, double top) {
             const QSizeF fitted = QSizeF(image.size()).scaled(box, box, Qt::KeepAspectRatio);
@@ -240,8 +240,8 @@ public:
             dark[i] = code->data[i] & 1;
         QRcode_free(code);
 
-        const double box = m_spec.qrBox;
-        const double space = m_spec.qrSpace;
+        const double box = m_paper.qrBox;
+        const double space = m_paper.qrSpace;
         const double width = m_width;
         add(space + box + space, [=](QPainter &p, double top) {
             // Two modules of quiet zone inside the box keep the code readable next to the text.
@@ -267,7 +267,7 @@ private:
         m_blocks.append(std::make_shared<const Block>(Block{height, std::move(draw)}));
     }
 
-    const PdfPaperSpec &m_spec;
+    const PdfPaperFormat &m_paper;
     double m_width;
     QList<BlockPtr> m_blocks;
 };
@@ -331,7 +331,7 @@ struct Order
     }
 };
 
-QList<BlockPtr> buildTicket(const PdfPaperSpec &s, double width, const Order &o, const QString &date)
+QList<BlockPtr> buildTicket(const PdfPaperFormat &s, double width, const Order &o, const QString &date)
 {
     Builder b(s, width);
     b.text(QStringLiteral("KITCHEN TICKET"), s.ticketTitle, Qt::AlignHCenter);
@@ -350,7 +350,7 @@ QList<BlockPtr> buildTicket(const PdfPaperSpec &s, double width, const Order &o,
     return b.take();
 }
 
-QList<BlockPtr> buildInvoice(const PdfPaperSpec &s, double width, const Order &o, const QString &date,
+QList<BlockPtr> buildInvoice(const PdfPaperFormat &s, double width, const Order &o, const QString &date,
                              const QImage &logo)
 {
     Builder b(s, width);
@@ -409,9 +409,9 @@ std::optional<PdfBillDocument> PdfBillDocument::build(const QString &printType, 
         return std::nullopt;
     }
     PdfBillDocument doc;
-    doc.m_spec = PdfPaperSpec::forWidth(widthInMm);
-    const PdfPaperSpec &s = doc.m_spec;
-    const double pageWidth = s.isRoll() ? s.pageWidthMm * PdfPaperSpec::kPointsPerMm : PdfPaperSpec::kA4WidthPt;
+    doc.m_paper = PdfPaperFormat::forWidth(widthInMm);
+    const PdfPaperFormat &s = doc.m_paper;
+    const double pageWidth = s.isRoll() ? s.pageWidthMm * PdfPaperFormat::kPointsPerMm : PdfPaperFormat::kA4WidthPt;
     const double contentWidth = pageWidth - 2 * s.contentMargin;
     const QString date = ThermalReceiptEngine::dateText(now);
 
@@ -429,15 +429,15 @@ std::optional<PdfBillDocument> PdfBillDocument::build(const QString &printType, 
             printOuts.append(buildInvoice(s, contentWidth, order, date, logo));
         if (s.isRoll()) {
             // Never shorter than the classic roll length, and tall enough for everything laid out.
-            double height = (double(order.products.size()) * 10 + 120) * PdfPaperSpec::kPointsPerMm;
+            double height = (double(order.products.size()) * 10 + 120) * PdfPaperFormat::kPointsPerMm;
             for (const QList<BlockPtr> &blocks : printOuts)
                 height = std::max(height, std::ceil(totalHeight(blocks) + 2 * s.contentMargin));
             doc.m_pageSize = QSizeF(pageWidth, height);
             for (const QList<BlockPtr> &blocks : printOuts)
                 doc.m_pages.append(blocks);
         } else {
-            doc.m_pageSize = QSizeF(PdfPaperSpec::kA4WidthPt, PdfPaperSpec::kA4HeightPt);
-            const double room = PdfPaperSpec::kA4HeightPt - 2 * s.contentMargin;
+            doc.m_pageSize = QSizeF(PdfPaperFormat::kA4WidthPt, PdfPaperFormat::kA4HeightPt);
+            const double room = PdfPaperFormat::kA4HeightPt - 2 * s.contentMargin;
             for (const QList<BlockPtr> &blocks : printOuts) {
                 QList<BlockPtr> page;
                 double used = 0;
@@ -467,11 +467,11 @@ std::optional<PdfBillDocument> PdfBillDocument::build(const QString &printType, 
 
 QPageLayout PdfBillDocument::pageLayout() const
 {
-    const QPageSize size = m_spec.isRoll()
-                               ? QPageSize(m_pageSize / PdfPaperSpec::kPointsPerMm, QPageSize::Millimeter,
+    const QPageSize size = m_paper.isRoll()
+                               ? QPageSize(m_pageSize / PdfPaperFormat::kPointsPerMm, QPageSize::Millimeter,
                                            QString(), QPageSize::ExactMatch)
                                : QPageSize(QPageSize::A4);
-    return QPageLayout(size, QPageLayout::Portrait, m_spec.formatMarginsMm, QPageLayout::Millimeter);
+    return QPageLayout(size, QPageLayout::Portrait, m_paper.formatMarginsMm, QPageLayout::Millimeter);
 }
 
 bool PdfBillDocument::paint(QPagedPaintDevice *device) const
@@ -486,7 +486,7 @@ bool PdfBillDocument::paint(QPagedPaintDevice *device) const
             return false;
         painter.resetTransform();
         painter.scale(scale, scale);
-        painter.translate(m_spec.contentMargin, m_spec.contentMargin);
+        painter.translate(m_paper.contentMargin, m_paper.contentMargin);
         painter.setPen(Qt::black);
         double top = 0;
         for (const BlockPtr &block : m_pages[i]) {

@@ -17,7 +17,7 @@ class QPainter;
 
 // The make-up of the PDF pages for one paper class: page width, margins and every size, in points
 // unless the name says millimetres.
-struct PdfPaperSpec
+struct PdfPaperFormat
 {
     enum class PaperClass { Narrow, Medium, A4 };
 
@@ -44,7 +44,7 @@ struct PdfPaperSpec
 
     // Narrow up to 50.8 mm, A4 from 210 mm, medium between.
     static PaperClass classify(double widthInMm);
-    static PdfPaperSpec forWidth(double widthInMm);
+    static PdfPaperFormat forWidth(double widthInMm);
     bool isRoll() const { return paperClass != PaperClass::A4; }
 
     static constexpr double kPointsPerMm = 72.0 / 25.4;
@@ -63,7 +63,7 @@ public:
     static std::optional<PdfBillDocument> build(const QString &printType, const Json &payload, double widthInMm,
                                                 const QImage &logo, const QDateTime &now, QString *error = nullptr);
 
-    const PdfPaperSpec &spec() const { return m_spec; }
+    const PdfPaperFormat &paper() const { return m_paper; }
     // The page format handed to the printing service with the document (its margins included).
     QPageLayout pageLayout() const;
     QSizeF pageSizePt() const { return m_pageSize; }
@@ -83,7 +83,7 @@ public:
     };
 
 private:
-    PdfPaperSpec m_spec;
+    PdfPaperFormat m_paper;
     QSizeF m_pageSize;
     QList<QList<std::shared_ptr<const Block>>> m_pages;
 };

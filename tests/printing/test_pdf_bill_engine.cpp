@@ -149,7 +149,7 @@ private Q_SLOTS:
         const Json payload = productsPayload(products);
         const std::optional<PdfBillDocument> doc = PdfBillDocument::build(QStringLiteral("ticket"), payload, width, {}, kNow);
         QVERIFY(doc);
-        QCOMPARE(doc->spec().contentMargin, contentMargin);
+        QCOMPARE(doc->paper().contentMargin, contentMargin);
         QVERIFY(std::abs(doc->pageSizePt().width() - pageWidthPt) < 0.01);
         QVERIFY2(std::abs(doc->pageSizePt().height() - pageHeightPt) < 0.01,
                  qPrintable(QString::number(doc->pageSizePt().height())));
