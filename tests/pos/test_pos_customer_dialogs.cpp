@@ -65,7 +65,16 @@ private Q_SLOTS:
         f.openWithViews();
     }
 
-    void cleanup() { f.closeAll(); }
+    // Follow-ups a test started (validation, grid refresh) may still be on their way: let them land
+    // before the next test counts its own requests.
+    void cleanup()
+    {
+        f.closeAll();
+        for (qsizetype seen = -1; seen != f.backend->requests().size();) {
+            seen = f.backend->requests().size();
+            QTest::qWait(150);
+        }
+    }
 
     // ---- the phone sheet ----
 
@@ -135,7 +144,8 @@ private Q_SLOTS:
         QVERIFY(!sheet->isBusy());
         QVERIFY(sheet->continueButton()->isEnabled());
         QCOMPARE(s.host->modalCount(), 1);
-        QCOMPARE(f.backend->requests().size(), 0);
+        // Only the lookup counts: a grid refresh of the test before may still land here.
+        QCOMPARE(f.backend->countOf("POST", kLookup), 0);
         f.backend->on("POST", kLookup, FakeResponse::envelope(200, Json::array({customer("u-4")})));
         answerFollowUps();
         sheet->phoneField()->clear();
