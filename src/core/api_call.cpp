@@ -1,10 +1,12 @@
 #include "core/api_call.h"
 #include "core/spawn.h"
-#include <stdexcept>
 
 // ---- the envelope ----
 
-ApiRefusal::ApiRefusal(QString message, Json status) : ApiException(std::move(message)), m_status(std::move(status)) {}
+ApiRefusal::ApiRefusal(QString message, Json status)
+    : ApiException(std::move(message), FailureKind::Refusal), m_status(std::move(status))
+{
+}
 
 Envelope::Envelope(const ApiResult &result) : m_map(result.envelope()) {}
 
@@ -52,18 +54,38 @@ bool Envelope::hasNext() const
     return flag->is_boolean() && flag->get<bool>();
 }
 
+namespace {
+Json statusOf(const Json *map)
+{
+    if (map) {
+        const auto it = map->find("status");
+        if (it != map->end())
+            return *it;
+    }
+    return Json();
+}
+
+// The refusal text with the status the fallback names.
+QString refusalWords(const Json &envelope, ApiCall::Words words, const Json &status)
+{
+    const Envelope view(envelope);
+    const QString message = view.message();
+    const Json *response = view.response();
+    const QString responseText = response && response->is_string() ? jsonString(envelope, "response") : QString();
+    const QString first = words == ApiCall::Words::MessageFirst ? message : responseText;
+    const QString second = words == ApiCall::Words::MessageFirst ? responseText : message;
+    if (!first.isEmpty())
+        return first;
+    if (!second.isEmpty())
+        return second;
+    return QStringLiteral("Request refused (status %1)").arg(status.is_null() ? QStringLiteral("none") : jsonText(status));
+}
+} // namespace
+
 ApiRefusal Envelope::refusal() const
 {
-    Json code;
-    if (m_map) {
-        const auto it = m_map->find("status");
-        if (it != m_map->end())
-            code = *it;
-    }
-    QString text = message();
-    if (text.isEmpty())
-        text = QStringLiteral("Request refused (status %1)").arg(code.is_null() ? QStringLiteral("none") : jsonText(code));
-    ApiRefusal refusal(text, code);
+    const Json status = statusOf(m_map);
+    ApiRefusal refusal(refusalWords(m_map ? *m_map : Json::object(), ApiCall::Words::MessageFirst, status), status);
     if (m_map)
         refusal.withBody(*m_map);
     return refusal;
@@ -87,7 +109,7 @@ const Json *bodyOf(const ApiResult &result)
     return result.data && !result.data->is_null() ? &*result.data : nullptr;
 }
 
-[[noreturn]] void malformed(const char *what) { throw std::runtime_error(what); }
+[[noreturn]] void malformed(const char *what) { throw MalformedAnswer(what); }
 
 const Json &asMap(const Json &value)
 {
@@ -171,12 +193,170 @@ bool flagIfOk(const ApiResult &result) { return accepted(result, Kind::Write); }
 
 // ---- sending ----
 
-QCoro::Task<ApiResult> send(Verb verb, QString path, Json body, Bearer bearer)
+QCoro::Task<ApiResult> send(Verb verb, QString path, std::optional<Json> body, Bearer bearer)
 {
     const bool useBearerToken = bearer == Bearer::On;
-    if (verb == Verb::Put)
-        return ApiService::put(std::move(path), std::move(body), std::nullopt, useBearerToken);
+    switch (verb) {
+    case Verb::Get:
+        return ApiService::makeRequest(std::move(path), std::nullopt, HttpMethod::get, useBearerToken);
+    case Verb::Delete:
+        return ApiService::makeRequest(std::move(path), std::nullopt, HttpMethod::delete_, useBearerToken);
+    case Verb::Put:
+        return ApiService::makeRequest(std::move(path), std::nullopt, HttpMethod::put, useBearerToken, std::move(body));
+    case Verb::Post:
+        break;
+    }
     return ApiService::post(std::move(path), std::move(body), useBearerToken);
+}
+
+QCoro::Task<ApiResult> sendForm(Verb verb, QString path, FormFields fields, FormFiles files)
+{
+    if (verb == Verb::Put)
+        return ApiService::putMultipart(std::move(fields), std::move(files));
+    return ApiService::postMultipart(std::move(path), std::move(fields), std::move(files));
+}
+
+// ---- outcomes ----
+
+QString refusalText(const Json &envelope, Words words)
+{
+    return refusalWords(envelope, words, statusOf(envelope.is_object() ? &envelope : nullptr));
+}
+
+const Json &WriteOutcome::response() const
+{
+    static const Json none;
+    const Json *found = Envelope(data).response();
+    return found ? *found : none;
+}
+
+WriteOutcome judge(const ApiResult &result, const Rules &rules)
+{
+    WriteOutcome outcome;
+    const Json *data = bodyOf(result);
+    const bool isMap = data && !result.notJson && data->is_object();
+    if (isMap)
+        outcome.data = *data;
+    const Envelope envelope(outcome.data);
+    const std::optional<double> status = isMap ? envelope.status() : std::nullopt;
+    const Json httpStatus = result.statusCode;
+
+    if (!status) {
+        if (rules.statusOptional) {
+            outcome.accepted = httpOk(result);
+            outcome.message = outcome.accepted ? envelope.message() : refusalWords(outcome.data, rules.words, httpStatus);
+            return outcome;
+        }
+        if (data && !isMap)
+            malformed(result.notJson ? "FormatException: the answer is not JSON"
+                                     : "FormatException: the answer is not a JSON object");
+        outcome.message = refusalText(outcome.data, rules.words);
+        return outcome;
+    }
+    const bool statusAccepted = rules.accept == Accept::CreatedOnly ? *status == 201 : envelope.isSuccess();
+    outcome.accepted = httpOk(result) && statusAccepted;
+    if (outcome.accepted)
+        outcome.message = envelope.message();
+    else
+        outcome.message = refusalWords(outcome.data, rules.words, httpOk(result) ? statusOf(&outcome.data) : httpStatus);
+    return outcome;
+}
+
+namespace {
+
+// The accepted envelope of a read; a refusal raises ApiRefusal.
+Json acceptedEnvelope(const ApiResult &result, const Rules &rules)
+{
+    WriteOutcome outcome = judge(result, rules);
+    if (!outcome.accepted) {
+        ApiRefusal refusal(outcome.message, statusOf(&outcome.data));
+        refusal.withBody(outcome.data);
+        throw refusal;
+    }
+    return std::move(outcome.data);
+}
+
+Json recordsOf(const Json &envelope)
+{
+    const Json *response = Envelope(envelope).response();
+    if (!response)
+        return Json::array();
+    if (!response->is_array())
+        malformed("FormatException: the answer's response is not a list");
+    return *response;
+}
+
+// Sends and reads the answer with reader; with a prefix, every failure goes under it.
+template<typename T>
+QCoro::Task<T> exchange(Verb verb, QString path, std::optional<Json> body, Options options,
+                        std::function<T(const ApiResult &, const Rules &)> reader)
+{
+    try {
+        const ApiResult result = co_await send(verb, std::move(path), std::move(body), options.bearer);
+        co_return reader(result, options.rules);
+    } catch (...) {
+        if (options.prefix.isEmpty())
+            throw;
+        raiseWithPrefix(options.prefix);
+    }
+}
+
+} // namespace
+
+QCoro::Task<Json> readEnvelope(Verb verb, QString path, std::optional<Json> body, Options options)
+{
+    return exchange<Json>(verb, std::move(path), std::move(body), std::move(options), acceptedEnvelope);
+}
+
+QCoro::Task<Json> read(Verb verb, QString path, std::optional<Json> body, Options options)
+{
+    return exchange<Json>(verb, std::move(path), std::move(body), std::move(options),
+                          [](const ApiResult &result, const Rules &rules) {
+                              const Json envelope = acceptedEnvelope(result, rules);
+                              const Json *response = Envelope(envelope).response();
+                              return response ? *response : Json();
+                          });
+}
+
+QCoro::Task<QList<Json>> list(Verb verb, QString path, std::optional<Json> body, Options options)
+{
+    return exchange<QList<Json>>(verb, std::move(path), std::move(body), std::move(options),
+                                 [](const ApiResult &result, const Rules &rules) {
+                                     QList<Json> maps;
+                                     for (const Json &entry : recordsOf(acceptedEnvelope(result, rules))) {
+                                         if (!entry.is_object())
+                                             malformed("FormatException: an entry of the answer's response is "
+                                                       "not a JSON object");
+                                         maps.append(entry);
+                                     }
+                                     return maps;
+                                 });
+}
+
+QCoro::Task<Page> page(Verb verb, QString path, std::optional<Json> body, Options options)
+{
+    return exchange<Page>(verb, std::move(path), std::move(body), std::move(options),
+                          [](const ApiResult &result, const Rules &rules) {
+                              const Json envelope = acceptedEnvelope(result, rules);
+                              return Page{recordsOf(envelope), Envelope(envelope).hasNext()};
+                          });
+}
+
+QCoro::Task<WriteOutcome> write(Verb verb, QString path, std::optional<Json> body, Options options)
+{
+    return exchange<WriteOutcome>(verb, std::move(path), std::move(body), std::move(options), judge);
+}
+
+QCoro::Task<WriteOutcome> writeForm(Verb verb, QString path, FormFields fields, FormFiles files, Options options)
+{
+    try {
+        const ApiResult result = co_await sendForm(verb, std::move(path), std::move(fields), std::move(files));
+        co_return judge(result, options.rules);
+    } catch (...) {
+        if (options.prefix.isEmpty())
+            throw;
+        raiseWithPrefix(options.prefix);
+    }
 }
 
 QString failureText(std::exception_ptr failure)
@@ -190,7 +370,11 @@ QString failureText(std::exception_ptr failure)
     return exceptionText(failure);
 }
 
-void raiseWithPrefix(const QString &prefix) { throw GeneralException(prefix + failureText(std::current_exception())); }
+void raiseWithPrefix(const QString &prefix)
+{
+    const auto failure = std::current_exception();
+    throw GeneralException(prefix + failureText(failure), failureKind(failure));
+}
 
 QCoro::Task<Json> postForMap(QString path, Json body, QString prefix, Rule<Json> rule, Bearer bearer)
 {

@@ -2,30 +2,40 @@
 #include "core/api_exception.h"
 #include "core/api_service.h"
 #include "core/json.h"
+#include "core/page_loader.h"
 #include <QList>
 #include <QString>
 #include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-// Shared call machinery over the back-end's envelope, the map in an answer's data:
+// The one road for reading the back-end's answers. An answer's data is an envelope:
 //   {"status": 200, "message": "...", "response": <map or list>, "pagination": {"has_next": true}}
 //
-// An area's own calls live in src/<area>/<area>_api.{h,cpp}, a few lines each:
+// An area's own calls live in src/<area>/<area>_api.{h,cpp}, a few lines each, and return what the
+// caller needs, never an answer to read. From src/tables/tables_api.cpp:
 //
-//   QCoro::Task<Json> OrdersApi::getOrders(QString storeId, int page)
+//   QCoro::Task<Json> TablesApi::listTables(QString storeId)
 //   {
-//       Json body = Json::object({{"store_id", toStd(storeId)}, {"store_access", true}, {"page", page}});
-//       return ApiCall::postForMap(QStringLiteral("/orders/"), std::move(body),
-//                                  QStringLiteral("Failed to fetch orders: "), ApiCall::envelopeIfOk);
+//       Json body = listBody(storeId);
+//       return ApiCall::read(ApiCall::Verb::Post, kPath, std::move(body), {.rules = kTableRules});
 //   }
 //
-// Calls carry the bearer token unless they pass Bearer::Off. Every failure of a typed call (the
-// request road's ApiException, a refusal, a malformed answer) is raised as GeneralException
-// "<prefix><what went wrong>". Code that reads an answer itself uses Envelope.
+//   QCoro::Task<ApiCall::WriteOutcome> TablesApi::createTable(QString storeId, TableForm form)
+//   {
+//       Json body = createBody(storeId, form);
+//       return ApiCall::write(ApiCall::Verb::Post, kPath, std::move(body), {.rules = kTableRules});
+//   }
+//
+// Outcomes: read (the "response"), list (the maps under "response"), page (records and has_next)
+// and write (accepted or not, with the refusal's words, for forms that show a refusal inside).
+// An answer is accepted when its HTTP status is 200 or 201 and its envelope status is 200 or 201
+// (Rules name the exceptions a screen's back-end asks for). Every failure carries its kind
+// (failureKind): a read that is refused raises ApiRefusal, an answer that is not what the call
+// reads raises MalformedAnswer, a failed request raises the request road's ApiException. With
+// Options::prefix every failure is raised as GeneralException(prefix + failureText), kind kept.
 
-// The back-end's refusal inside a 2xx answer: an envelope status other than 200 and 201. Its message
-// is the envelope's own, or "Request refused (status N)" when it gives none; its body() is the envelope.
+// The back-end's refusal inside a 2xx answer. Its message is refusalText(); its body() is the envelope.
 class ApiRefusal : public ApiException
 {
 public:
@@ -37,7 +47,8 @@ private:
     Json m_status;
 };
 
-// A view of an answer's envelope; the answer must outlive it.
+// A view of an answer's envelope, for core's own calls; the answer must outlive it. Areas use the
+// outcomes below instead.
 class Envelope
 {
 public:
@@ -70,16 +81,92 @@ private:
 
 namespace ApiCall {
 
-enum class Verb { Post, Put };
+enum class Verb { Get, Post, Put, Delete };
 enum class Bearer { On, Off };
+
+// Which envelope statuses accept an answer.
+enum class Accept
+{
+    OkOrCreated,   // 200 or 201: the house rule
+    CreatedOnly,   // only 201; a 200 is the back-end saying it made nothing (a refusal with its message)
+};
+
+// Whose words a refusal carries first: the envelope's "message" or its "response" when that is a text.
+enum class Words { MessageFirst, ResponseFirst };
+
+struct Rules
+{
+    Accept accept = Accept::OkOrCreated;
+    // An answer without a numeric envelope status (no body, a map without "status", not JSON) is
+    // judged by its HTTP status alone.
+    bool statusOptional = false;
+    Words words = Words::MessageFirst;
+};
+
+struct Options
+{
+    QString prefix;   // when set, failures are raised as GeneralException(prefix + failureText)
+    Bearer bearer = Bearer::On;
+    Rules rules;
+};
+
+// The one refusal text: the envelope's message, else its "response" when that is a text, else
+// "Request refused (status N)" (N the envelope's status, "none" without one). Words::ResponseFirst
+// swaps the first two.
+QString refusalText(const Json &envelope, Words words = Words::MessageFirst);
+
+// How a write was answered.
+struct WriteOutcome
+{
+    bool accepted = false;
+    QString message;           // accepted: the envelope's message (may be empty); else the refusal text
+    Json data = Json::object();   // the answer's map as it came ({} without one)
+
+    // "response"; null when absent.
+    const Json &response() const;
+};
+
+// How an answer that arrived is judged under rules; the road of every outcome below. Raises
+// MalformedAnswer for data that is not JSON or not a map, unless rules.statusOptional.
+WriteOutcome judge(const ApiResult &result, const Rules &rules = {});
+
+// One request through the request road. GET and DELETE send no body.
+QCoro::Task<ApiResult> send(Verb verb, QString path, std::optional<Json> body = std::nullopt,
+                            Bearer bearer = Bearer::On);
+// A multipart form (text parts, then files by local path) through the upload road.
+QCoro::Task<ApiResult> sendForm(Verb verb, QString path, FormFields fields, FormFiles files);
+
+// A read: the accepted answer's "response" (null when absent). A refusal raises ApiRefusal.
+QCoro::Task<Json> read(Verb verb, QString path, std::optional<Json> body = std::nullopt, Options options = {});
+// A read of the whole accepted envelope, for answers that carry keys beside "response".
+QCoro::Task<Json> readEnvelope(Verb verb, QString path, std::optional<Json> body = std::nullopt,
+                               Options options = {});
+// A read whose "response" must be a list of maps (absent: none); anything else raises MalformedAnswer.
+QCoro::Task<QList<Json>> list(Verb verb, QString path, std::optional<Json> body = std::nullopt,
+                              Options options = {});
+// One page of a list: the records under "response" (absent: none; not a list: MalformedAnswer)
+// and whether the back-end has more.
+QCoro::Task<Page> page(Verb verb, QString path, std::optional<Json> body = std::nullopt, Options options = {});
+// A write: whether it was accepted, and the refusal's words when not. Only failures of the request
+// (and data that is not an answer) raise.
+QCoro::Task<WriteOutcome> write(Verb verb, QString path, std::optional<Json> body = std::nullopt,
+                                Options options = {});
+QCoro::Task<WriteOutcome> writeForm(Verb verb, QString path, FormFields fields, FormFiles files,
+                                    Options options = {});
+
+// The text of a failure after a call's prefix: a refusal's message alone, else the failure's text form.
+QString failureText(std::exception_ptr failure);
+// Inside a catch: raises the caught failure as GeneralException(prefix + failureText), kind kept.
+[[noreturn]] void raiseWithPrefix(const QString &prefix);
+
+// ---- core's typed calls (StoreOwnerApiService): a result rule per call ----
 
 template<typename T>
 using Rule = std::function<T(const ApiResult &)>;
 
-// Result rules: how a 2xx answer becomes a call's result. An answer is accepted when its HTTP status
-// is 200 or 201 and its envelope status is 200 or 201. A read that the back-end refuses raises
+// Result rules: how a 2xx answer becomes a call's result. A read that the back-end refuses raises
 // ApiRefusal, never an empty result that looks like "no records"; a write that was not accepted gives
-// false or an empty map. Data that is not a JSON object where one is read raises a FormatException text.
+// false or an empty map. Data that is not a JSON object where one is read raises MalformedAnswer.
 Json envelopeIfOk(const ApiResult &result);         // read: the envelope; {} without a body or a status
 Json dataIfHttpOk(const ApiResult &result);         // the data map on HTTP 200/201; status not looked at
 Json anyData(const ApiResult &result);              // the data map whatever the 2xx status; {} without a body
@@ -95,14 +182,6 @@ bool httpOk(const ApiResult &result);
 // status, or for a write that was not accepted; a read that was refused raises ApiRefusal.
 enum class Kind { Read, Write };
 bool accepted(const ApiResult &result, Kind kind);
-
-// One request through the request road (ApiService::post or put).
-QCoro::Task<ApiResult> send(Verb verb, QString path, Json body, Bearer bearer = Bearer::On);
-
-// The text of a failure after a call's prefix: a refusal's message alone, else the failure's text form.
-QString failureText(std::exception_ptr failure);
-// Inside a catch: raises the caught failure as GeneralException(prefix + failureText).
-[[noreturn]] void raiseWithPrefix(const QString &prefix);
 
 // A typed call: send, apply the rule, raise every failure under the call's prefix.
 template<typename T>

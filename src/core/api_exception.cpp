@@ -13,8 +13,9 @@ ApiException &ApiException::withBody(std::optional<Json> body)
     return *this;
 }
 
-ApiException &ApiException::withBodyOf(std::exception_ptr cause)
+ApiException &ApiException::withCause(std::exception_ptr cause)
 {
+    m_kind = failureKind(cause);
     try {
         if (cause)
             std::rethrow_exception(cause);
@@ -23,4 +24,23 @@ ApiException &ApiException::withBodyOf(std::exception_ptr cause)
     } catch (...) {
     }
     return *this;
+}
+
+FailureKind failureKind(std::exception_ptr failure)
+{
+    if (!failure)
+        return FailureKind::Other;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiException &e) {
+        return e.kind();
+    } catch (const NetworkFailure &e) {
+        return e.kind();
+    } catch (const GeneralException &e) {
+        return e.kind();
+    } catch (const MalformedAnswer &) {
+        return FailureKind::Malformed;
+    } catch (...) {
+    }
+    return FailureKind::Other;
 }

@@ -4,31 +4,52 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
+#include <stdexcept>
 #include <string>
+
+// What went wrong with a request, whatever wraps the failure: code that must tell a time-out (a write
+// that may have reached the back-end) from other failures tests the kind, never the words.
+enum class FailureKind
+{
+    Other,            // not a failure of the request road (a screen's own check, a parse of a field)
+    Timeout,          // no whole answer within the bound: the request may have been carried out
+    Network,          // no answer at all (refused connection, unknown host, missing upload file)
+    Refusal,          // the back-end answered no: an HTTP error status or an envelope status other than 200/201
+    Authentication,   // the sign-in could not be repaired
+    Malformed,        // an answer that is not what a call reads (not JSON, not a map, a list that is none)
+};
+
+// The kind of any failure, through every wrapping; Other for what the road did not raise.
+FailureKind failureKind(std::exception_ptr failure);
+inline bool isTimeout(std::exception_ptr failure) { return failureKind(failure) == FailureKind::Timeout; }
 
 // The one failure the back-end client raises to callers.
 class ApiException : public std::exception
 {
 public:
-    explicit ApiException(QString message) : m_message(std::move(message)), m_what(toString().toStdString()) {}
+    explicit ApiException(QString message, FailureKind kind = FailureKind::Other)
+        : m_message(std::move(message)), m_what(toString().toStdString()), m_kind(kind) {}
     const QString &message() const { return m_message; }
+    FailureKind kind() const { return m_kind; }
     // The body of the answer outside 2xx that caused the failure, read as a request result's data is
     // (JSON, or {"raw": text}); none for other failures. A form can show the back-end's own words.
     const std::optional<nlohmann::ordered_json> &body() const;
-    // This failure with the body of an answer, or with the body that cause carries.
+    // This failure with the body of an answer; or wrapping cause: its body and its kind.
     ApiException &withBody(std::optional<nlohmann::ordered_json> body);
-    ApiException &withBodyOf(std::exception_ptr cause);
+    ApiException &withCause(std::exception_ptr cause);
     virtual QString typeName() const { return QStringLiteral("ApiException"); }
     QString toString() const { return typeName() + QStringLiteral(": ") + m_message; }
     const char *what() const noexcept override { return m_what.c_str(); }
 
 protected:
-    ApiException(QString message, const QString &typeName)
-        : m_message(std::move(message)), m_what((typeName + QStringLiteral(": ") + m_message).toStdString()) {}
+    ApiException(QString message, const QString &typeName, FailureKind kind)
+        : m_message(std::move(message)), m_what((typeName + QStringLiteral(": ") + m_message).toStdString()),
+          m_kind(kind) {}
 
 private:
     QString m_message;
     std::string m_what;
+    FailureKind m_kind = FailureKind::Other;
     std::shared_ptr<const std::optional<nlohmann::ordered_json>> m_body;
 };
 
@@ -37,7 +58,7 @@ class ApiAuthException : public ApiException
 {
 public:
     explicit ApiAuthException(QString message = QStringLiteral("Authentication required"))
-        : ApiException(std::move(message), QStringLiteral("ApiAuthException")) {}
+        : ApiException(std::move(message), QStringLiteral("ApiAuthException"), FailureKind::Authentication) {}
     QString typeName() const override { return QStringLiteral("ApiAuthException"); }
 };
 
@@ -45,9 +66,10 @@ public:
 class NetworkFailure : public std::exception
 {
 public:
-    NetworkFailure(QString typeName, QString text)
-        : m_type(std::move(typeName)), m_text(std::move(text)), m_what(m_text.toStdString()) {}
+    NetworkFailure(QString typeName, QString text, FailureKind kind = FailureKind::Network)
+        : m_type(std::move(typeName)), m_text(std::move(text)), m_what(m_text.toStdString()), m_kind(kind) {}
     const QString &typeName() const { return m_type; }
+    FailureKind kind() const { return m_kind; }
     const QString &text() const { return m_text; }
     const char *what() const noexcept override { return m_what.c_str(); }
 
@@ -55,20 +77,32 @@ private:
     QString m_type;
     QString m_text;
     std::string m_what;
+    FailureKind m_kind;
 };
 
 // A plain failure with a message of its own, raised by the typed store calls and
-// screens; its text form is "Exception: " followed by the message.
+// screens; its text form is "Exception: " followed by the message. When it wraps a failure of the
+// request road it keeps that failure's kind.
 class GeneralException : public std::exception
 {
 public:
-    explicit GeneralException(QString message)
-        : m_message(std::move(message)), m_what(toString().toStdString()) {}
+    explicit GeneralException(QString message, FailureKind kind = FailureKind::Other)
+        : m_message(std::move(message)), m_what(toString().toStdString()), m_kind(kind) {}
     const QString &message() const { return m_message; }
+    FailureKind kind() const { return m_kind; }
     QString toString() const { return QStringLiteral("Exception: ") + m_message; }
     const char *what() const noexcept override { return m_what.c_str(); }
 
 private:
     QString m_message;
     std::string m_what;
+    FailureKind m_kind;
+};
+
+// An answer that is not what a call reads (not JSON, not a map, a list that is none). Its text
+// starts "FormatException: ".
+class MalformedAnswer : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
 };

@@ -293,24 +293,8 @@ QCoro::Task<RawAnswer> ApiService::send(QNetworkRequest request, QByteArray verb
 
 bool ApiService::isNetworkFailure(std::exception_ptr error)
 {
-    QString text;
-    try {
-        std::rethrow_exception(error);
-    } catch (const NetworkFailure &) {
-        return true;
-    } catch (const ApiException &e) {
-        text = e.toString();
-    } catch (const std::exception &e) {
-        text = QString::fromUtf8(e.what());
-    } catch (...) {
-        return false;
-    }
-    static const char *markers[] = {"SocketException", "ClientException", "Connection", "Connection refused",
-                                    "Failed host lookup", "Network is unreachable"};
-    for (const char *m : markers)
-        if (text.contains(QLatin1String(m)))
-            return true;
-    return false;
+    const FailureKind kind = failureKind(error);
+    return kind == FailureKind::Network || kind == FailureKind::Timeout;
 }
 
 bool ApiService::takeDevFallbackIfDue(std::exception_ptr error)
@@ -432,7 +416,7 @@ QCoro::Task<ApiResult> ApiService::makeRequest(QString endpoint, std::optional<H
         co_return co_await makeRequest(endpoint, headers, method, useBearerToken, body);
     }
     metric->stop();
-    throw ApiException(QStringLiteral("Network error: ") + exceptionText(failure)).withBodyOf(failure);
+    throw ApiException(QStringLiteral("Network error: ") + exceptionText(failure)).withCause(failure);
 }
 
 // ---- the answer check ----
@@ -454,8 +438,10 @@ QCoro::Task<ApiResult> ApiService::handleResponse(RawAnswer answer, QString endp
     if (!answer.body.isEmpty()) {
         if (auto parsed = parseJson(answer.body))
             result.data = std::move(*parsed);
-        else
+        else {
             result.data = Json{{"raw", QString::fromUtf8(answer.body).toStdString()}};
+            result.notJson = true;
+        }
     }
 
     metric.putAttribute(QStringLiteral("success"), boolText(answer.status < 400));
@@ -475,6 +461,7 @@ QCoro::Task<ApiResult> ApiService::handleResponse(RawAnswer answer, QString endp
     metric.putAttribute(QStringLiteral("http_status"), QString::number(answer.status));
     metric.stop();
     // The back-end's own words stay with the failure for a form that shows them.
-    throw ApiException(QStringLiteral("HTTP %1: %2").arg(answer.status).arg(httpFailureReason(answer.status)))
+    throw ApiException(QStringLiteral("HTTP %1: %2").arg(answer.status).arg(httpFailureReason(answer.status)),
+                       FailureKind::Refusal)
         .withBody(std::move(result.data));
 }

@@ -25,6 +25,7 @@ struct ApiResult
     int statusCode = 0;
     HttpHeaders headers;          // names in lower case
     std::optional<Json> data;     // absent when the body was empty; {"raw": text} when not JSON
+    bool notJson = false;         // the body was there but not JSON: data is {"raw": text}
 
     // The envelope's fields, where the body is one.
     const Json *envelope() const { return data && data->is_object() ? &*data : nullptr; }

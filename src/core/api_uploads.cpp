@@ -127,7 +127,7 @@ QCoro::Task<ApiResult> ApiService::multipartRoad(QString endpoint, QByteArray ve
     metric->putAttribute(QStringLiteral("error"), exceptionTypeName(failure));
     metric->putAttribute(QStringLiteral("error_message"), exceptionText(failure));
     metric->stop();
-    throw ApiException(QStringLiteral("Network error: ") + exceptionText(failure)).withBodyOf(failure);
+    throw ApiException(QStringLiteral("Network error: ") + exceptionText(failure)).withCause(failure);
 }
 
 QCoro::Task<ApiResult> ApiService::postMultipart(QString endpoint, FormFields fields, FormFiles files)
@@ -219,5 +219,5 @@ QCoro::Task<ApiResult> ApiService::uploadImage(FormFields fields, QString filePa
         co_return co_await uploadImage(fields, filePath);
     }
     metric->stop();
-    throw ApiException(QStringLiteral("Image upload error: ") + exceptionText(failure)).withBodyOf(failure);
+    throw ApiException(QStringLiteral("Image upload error: ") + exceptionText(failure)).withCause(failure);
 }

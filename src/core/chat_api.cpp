@@ -17,7 +17,8 @@ Json decodeOrThrow(const QByteArray &body)
     auto parsed = parseJson(body);
     if (!parsed)
         throw NetworkFailure(QStringLiteral("FormatException"),
-                             QStringLiteral("FormatException: Unexpected answer: ") + QString::fromUtf8(body.left(200)));
+                             QStringLiteral("FormatException: Unexpected answer: ") + QString::fromUtf8(body.left(200)),
+                             FailureKind::Malformed);
     return *parsed;
 }
 } // namespace

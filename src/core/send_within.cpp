@@ -35,12 +35,8 @@ QCoro::Task<RawAnswer> sendWithin(QNetworkReply *reply, std::chrono::millisecond
 void throwTimeout(std::chrono::milliseconds bound)
 {
     throw NetworkFailure(QStringLiteral("TimeoutException"),
-                         QStringLiteral("TimeoutException: No answer within %1 seconds").arg(bound.count() / 1000.0));
-}
-
-bool isTimeoutText(const QString &failureText)
-{
-    return failureText.contains(QLatin1String("TimeoutException"));
+                         QStringLiteral("TimeoutException: No answer within %1 seconds").arg(bound.count() / 1000.0),
+                         FailureKind::Timeout);
 }
 
 RawAnswer readAnswer(QNetworkReply *reply)

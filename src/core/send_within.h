@@ -37,7 +37,3 @@ QCoro::Task<RawAnswer> sendWithin(QNetworkReply *reply, std::chrono::millisecond
 // The failure of a bound that ran out, and the answer of a finished reply (NetworkFailure when none came).
 [[noreturn]] void throwTimeout(std::chrono::milliseconds bound);
 RawAnswer readAnswer(QNetworkReply *reply);
-
-// Whether a failure's text (exceptionText) is that of a bound that ran out: a write may have
-// reached the back-end, so it must not be offered again as if it had failed.
-bool isTimeoutText(const QString &failureText);

@@ -217,6 +217,7 @@ QCoro::Task<std::optional<QString>> OrderDetailsModel::updateOrderStatus(QString
     QPointer<OrderDetailsModel> self(this);
     Json body = OrderRules::updateStatusBody(m_orderId, m_storeId, statusKey, statusId, amount, accountId);
     QString failure;
+    bool timedOut = false;
     try {
         const ApiResult result = co_await OrdersApi::updateStatus(std::move(body));
         // A write the back-end accepted (200, or 201 for created) is never shown as a failure to retry.
@@ -227,9 +228,10 @@ QCoro::Task<std::optional<QString>> OrderDetailsModel::updateOrderStatus(QString
         }
     } catch (...) {
         failure = exceptionText(std::current_exception());
+        timedOut = isTimeout(std::current_exception());
         qCDebug(lcOrderDetails).noquote() << QStringLiteral("❌ Error updating order status: ") + failure;
     }
-    if (isTimeoutText(failure)) {
+    if (timedOut) {
         if (self) {
             spawn(self->fetchOrderDetails());
             spawn(self->fetchOrderStatuses());

@@ -25,12 +25,6 @@ using PosOrderApi::OrderInputs;
 
 bool held(const std::optional<QString> &value) { return value && !value->isEmpty(); }
 
-// A failure that says no answer came in time: the order may have reached the back-end.
-bool isTimeout(std::exception_ptr failure)
-{
-    return isTimeoutText(exceptionText(failure));
-}
-
 } // namespace
 
 PosOrderPlacement::Printers PosOrderPlacement::defaultPrinters()

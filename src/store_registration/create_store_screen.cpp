@@ -299,8 +299,8 @@ QCoro::Task<> CreateStoreScreen::submitStoreRegistration()
     } catch (...) {
         if (!self)
             co_return;
-        const QString text = exceptionText(std::current_exception());
-        showSnack(isTimeoutText(text) ? kMayHaveBeenCreated : QStringLiteral("Error: ") + text);
+        const auto failure = std::current_exception();
+        showSnack(isTimeout(failure) ? kMayHaveBeenCreated : QStringLiteral("Error: ") + exceptionText(failure));
     }
     if (created) {
         qCInfo(lcMain) << "Store registered";

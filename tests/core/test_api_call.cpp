@@ -1,4 +1,5 @@
 #include "core/api_call.h"
+#include "core/latest_only.h"
 #include "core/preferences.h"
 #include "core/secure_storage.h"
 #include "support/fake_backend.h"
@@ -9,6 +10,37 @@ Q_DECLARE_METATYPE(FakeResponse)
 
 namespace {
 Json J(const char *text) { return parseJson(QByteArray(text)).value(); }
+
+QString kindName(FailureKind kind)
+{
+    switch (kind) {
+    case FailureKind::Other: return QStringLiteral("other");
+    case FailureKind::Timeout: return QStringLiteral("time-out");
+    case FailureKind::Network: return QStringLiteral("network");
+    case FailureKind::Refusal: return QStringLiteral("refusal");
+    case FailureKind::Authentication: return QStringLiteral("authentication");
+    case FailureKind::Malformed: return QStringLiteral("malformed");
+    }
+    return {};
+}
+
+// "value: <json>" for a result, "<kind>: <text>" for a failure.
+template<typename T>
+QString described(const Outcome<T> &outcome, std::function<QString(const T &)> show)
+{
+    if (!outcome.finished)
+        return QStringLiteral("unfinished");
+    if (outcome.error)
+        return kindName(failureKind(outcome.error)) + QStringLiteral(": ") + outcome.errorText();
+    return QStringLiteral("value: ") + show(*outcome.value);
+}
+
+QString text(const Json &value) { return QString::fromUtf8(jsonBytes(value)); }
+
+constexpr auto kBound = std::chrono::milliseconds(300);
+const QString kTimedOut = QStringLiteral("time-out: ApiException: Network error: TimeoutException: No answer within 0.3 seconds");
+const QString kServerError =
+    QStringLiteral("refusal: ApiException: Network error: ApiException: HTTP 500: Internal Server Error");
 } // namespace
 
 class TestApiCall : public QObject
@@ -31,6 +63,234 @@ private Q_SLOTS:
     {
         backend.clearScript();
         backend.clearRequests();
+        ApiService::setTimeoutOverride(kBound);
+    }
+
+    void cleanup() { ApiService::setTimeoutOverride(std::nullopt); }
+
+    // Every outcome reads the same answers the same way: accepted on 200/201, the one refusal text,
+    // and each failure with its kind.
+    void outcomes_data()
+    {
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("write");
+
+        QTest::newRow("200") << FakeResponse::json(200, J(R"({"status":200,"message":"Done","response":[{"id":1}],"pagination":{"has_next":true}})"))
+                             << R"(value: [{"id":1}])" << R"(value: [{"id":1}] more)" << "value: accepted Done";
+        QTest::newRow("201") << FakeResponse::envelope(201, J(R"([{"id":2}])"))
+                             << R"(value: [{"id":2}])" << R"(value: [{"id":2}] last)" << "value: accepted ";
+        QTest::newRow("HTTP 201 with envelope 200") << FakeResponse::json(201, J(R"({"status":200,"response":[]})"))
+                                                   << "value: []" << "value: [] last" << "value: accepted ";
+        QTest::newRow("refusal") << FakeResponse::envelope(400, J("[]"), "Not allowed")
+                                 << "refusal: ApiException: Not allowed" << "refusal: ApiException: Not allowed"
+                                 << "value: refused Not allowed";
+        QTest::newRow("refusal in words of the response")
+            << FakeResponse::envelope(409, J(R"("Table 4 exists")"))
+            << "refusal: ApiException: Table 4 exists" << "refusal: ApiException: Table 4 exists"
+            << "value: refused Table 4 exists";
+        QTest::newRow("refusal without words") << FakeResponse::envelope(500, nullptr)
+                                               << "refusal: ApiException: Request refused (status 500)"
+                                               << "refusal: ApiException: Request refused (status 500)"
+                                               << "value: refused Request refused (status 500)";
+        QTest::newRow("no status") << FakeResponse::json(200, J(R"({"response":[1]})"))
+                                   << "refusal: ApiException: Request refused (status none)"
+                                   << "refusal: ApiException: Request refused (status none)"
+                                   << "value: refused Request refused (status none)";
+        QTest::newRow("not JSON") << FakeResponse::text(200, "<html>oops</html>", "text/html")
+                                  << "malformed: FormatException: the answer is not JSON"
+                                  << "malformed: FormatException: the answer is not JSON"
+                                  << "malformed: FormatException: the answer is not JSON";
+        QTest::newRow("HTTP 500") << FakeResponse::json(500, J(R"({"status":500,"message":"boom"})")) << kServerError
+                                  << kServerError << kServerError;
+        QTest::newRow("time-out") << FakeResponse::hang() << kTimedOut << kTimedOut << kTimedOut;
+        QTest::newRow("a page that is no list")
+            << FakeResponse::envelope(200, J(R"({"id":1})")) << R"(value: {"id":1})"
+            << "malformed: FormatException: the answer's response is not a list" << "value: accepted ";
+    }
+
+    void outcomes()
+    {
+        QFETCH(FakeResponse, answer);
+        QFETCH(QString, read);
+        QFETCH(QString, page);
+        QFETCH(QString, write);
+        backend.on("POST", "/things/", answer);
+        const Json body = Json::object({{"store_id", "12"}});
+        using ApiCall::Verb;
+
+        QCOMPARE(described<Json>(awaitTask(ApiCall::read(Verb::Post, QStringLiteral("/things/"), body)), text), read);
+        QCOMPARE(described<Page>(awaitTask(ApiCall::page(Verb::Post, QStringLiteral("/things/"), body)),
+                                 [](const Page &p) {
+                                     return text(p.records) + (p.hasNext ? QStringLiteral(" more") : QStringLiteral(" last"));
+                                 }),
+                 page);
+        QCOMPARE(described<ApiCall::WriteOutcome>(
+                     awaitTask(ApiCall::write(Verb::Post, QStringLiteral("/things/"), body)),
+                     [](const ApiCall::WriteOutcome &o) {
+                         return (o.accepted ? QStringLiteral("accepted ") : QStringLiteral("refused ")) + o.message;
+                     }),
+                 write);
+        for (const RecordedRequest &request : backend.requests()) {
+            QCOMPARE(request.body, QByteArray(R"({"store_id":"12"})"));
+            QCOMPARE(request.header("Authorization"), QByteArray("Bearer tok-1"));
+        }
+    }
+
+    // The rules a screen's back-end asks for are named in the call.
+    void rules_data()
+    {
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<int>("accept");   // ApiCall::Accept
+        QTest::addColumn<bool>("statusOptional");
+        QTest::addColumn<bool>("responseFirst");
+        QTest::addColumn<QString>("outcome");
+
+        const int createdOnly = int(ApiCall::Accept::CreatedOnly);
+        const int okOrCreated = int(ApiCall::Accept::OkOrCreated);
+        QTest::newRow("created only: 201") << FakeResponse::envelope(201, nullptr, "Staff created") << createdOnly
+                                           << false << false << "accepted Staff created";
+        QTest::newRow("created only: 200 is a refusal with its message")
+            << FakeResponse::envelope(200, nullptr, "Already on the staff") << createdOnly << false << false
+            << "refused Already on the staff";
+        QTest::newRow("status optional: none is accepted") << FakeResponse::json(200, J(R"({"id":3})")) << okOrCreated
+                                                           << true << false << "accepted ";
+        QTest::newRow("status optional: an empty body is accepted") << FakeResponse::text(201, "", "") << okOrCreated
+                                                                    << true << false << "accepted ";
+        QTest::newRow("status optional: a refusal still refuses")
+            << FakeResponse::envelope(400, nullptr, "No") << okOrCreated << true << false << "refused No";
+        QTest::newRow("status optional: HTTP 204 is not accepted")
+            << FakeResponse::text(204, "", "") << okOrCreated << true << false << "refused Request refused (status 204)";
+        QTest::newRow("response first") << FakeResponse::envelope(400, J(R"("Seats taken")"), "Bad request")
+                                        << okOrCreated << false << true << "refused Seats taken";
+        QTest::newRow("response first, no text response")
+            << FakeResponse::envelope(400, J("[]"), "Bad request") << okOrCreated << false << true << "refused Bad request";
+    }
+
+    void rules()
+    {
+        QFETCH(FakeResponse, answer);
+        QFETCH(int, accept);
+        QFETCH(bool, statusOptional);
+        QFETCH(bool, responseFirst);
+        QFETCH(QString, outcome);
+        backend.on("PUT", "/things/", answer);
+        ApiCall::Options options;
+        options.rules = {ApiCall::Accept(accept), statusOptional,
+                         responseFirst ? ApiCall::Words::ResponseFirst : ApiCall::Words::MessageFirst};
+        const Outcome<ApiCall::WriteOutcome> result =
+            awaitTask(ApiCall::write(ApiCall::Verb::Put, QStringLiteral("/things/"), Json::object(), options));
+        QVERIFY2(result.ok(), qPrintable(result.errorText()));
+        QCOMPARE((result.value->accepted ? QStringLiteral("accepted ") : QStringLiteral("refused ")) +
+                     result.value->message,
+                 outcome);
+    }
+
+    // GET and DELETE go through the same road, without a body.
+    void verbs()
+    {
+        backend.on("GET", "/stores/7/", FakeResponse::envelope(200, J(R"({"name":"Corner"})")));
+        backend.on("DELETE", "/stores/7/", FakeResponse::envelope(200, nullptr, "Gone"));
+        const Outcome<Json> read = awaitTask(ApiCall::read(ApiCall::Verb::Get, QStringLiteral("/stores/7/")));
+        QVERIFY2(read.ok(), qPrintable(read.errorText()));
+        QCOMPARE(text(*read.value), QStringLiteral(R"({"name":"Corner"})"));
+        const Outcome<ApiCall::WriteOutcome> removed =
+            awaitTask(ApiCall::write(ApiCall::Verb::Delete, QStringLiteral("/stores/7/")));
+        QVERIFY2(removed.ok() && removed.value->accepted, qPrintable(removed.errorText()));
+        QCOMPARE(backend.requests().size(), 2);
+        QVERIFY(backend.requests().at(0).body.isEmpty());
+        QVERIFY(backend.requests().at(1).body.isEmpty());
+    }
+
+    // The kind survives every wrapping a failure goes through on its way to a screen: the road's
+    // "Network error: ", a call's prefix, the upload road and a screen's own GeneralException.
+    void failureKinds_data()
+    {
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("time-out") << FakeResponse::hang() << int(FailureKind::Timeout);
+        QTest::newRow("HTTP 500") << FakeResponse::json(500, J("{}")) << int(FailureKind::Refusal);
+        QTest::newRow("envelope refusal") << FakeResponse::envelope(403, nullptr, "No") << int(FailureKind::Refusal);
+        QTest::newRow("not JSON") << FakeResponse::text(200, "nope") << int(FailureKind::Malformed);
+    }
+
+    void failureKinds()
+    {
+        QFETCH(FakeResponse, answer);
+        QFETCH(int, kind);
+        backend.on("POST", "/things/", answer);
+        backend.on("POST", "/form/", answer);
+        using ApiCall::Verb;
+
+        const auto plain = awaitTask(ApiCall::read(Verb::Post, QStringLiteral("/things/"), Json::object()));
+        QCOMPARE(int(failureKind(plain.error)), kind);
+        const auto prefixed = awaitTask(ApiCall::read(Verb::Post, QStringLiteral("/things/"), Json::object(),
+                                                      {.prefix = QStringLiteral("Failed to load things: ")}));
+        QVERIFY(prefixed.errorText().startsWith(QStringLiteral("Exception: Failed to load things: ")));
+        QCOMPARE(int(failureKind(prefixed.error)), kind);
+        const auto form = awaitTask(ApiCall::writeForm(Verb::Post, QStringLiteral("/form/"),
+                                                       {{QStringLiteral("a"), QStringLiteral("1")}}, {}));
+        // A refusal inside the envelope is a write's answer, not a failure.
+        if (kind == int(FailureKind::Refusal) && !form.error)
+            QVERIFY(!form.value->accepted);
+        else
+            QCOMPARE(int(failureKind(form.error)), kind);
+        try {
+            try {
+                std::rethrow_exception(plain.error);
+            } catch (...) {
+                ApiCall::raiseWithPrefix(QStringLiteral("Outer: "));
+            }
+        } catch (...) {
+            QCOMPARE(int(failureKind(std::current_exception())), kind);
+        }
+    }
+
+    // Two overlapping reads of one list; the test releases the newer answer first, then the older one,
+    // which must not replace it.
+    void heldAnswerReleasedAfterNewerIsDropped()
+    {
+        backend.onSequence("POST", "/things/", {FakeResponse::envelope(200, J(R"(["old"])")),
+                                                 FakeResponse::envelope(200, J(R"(["new"])"))});
+        backend.hold("POST", "/things/");
+        LatestOnly latest;
+        QStringList shown;
+        int answered = 0;
+        const auto load = [&]() -> QCoro::Task<> {
+            const auto ticket = latest.next();
+            const Json records = co_await ApiCall::read(ApiCall::Verb::Post, QStringLiteral("/things/"), Json::object());
+            ++answered;
+            if (ticket.isCurrent())
+                shown.append(text(records));
+        };
+        spawn(load());
+        QTRY_COMPARE(backend.heldCount("POST", "/things/"), 1);
+        spawn(load());
+        QTRY_COMPARE(backend.heldCount("POST", "/things/"), 2);
+        QVERIFY(backend.release("POST", "/things/", FakeBackend::Which::Newest));
+        QTRY_COMPARE(shown, QStringList{R"(["new"])"});
+        QVERIFY(backend.release("POST", "/things/"));
+        QTRY_COMPARE(answered, 2);
+        QCOMPARE(shown, QStringList{R"(["new"])"});
+    }
+
+    void failureKindsOfTheRoad()
+    {
+        // Nobody listens on this port: a network failure, not a time-out.
+        qputenv("DORMEK_API_BASE_URL", "http://127.0.0.1:1/api/v1");
+        ApiService::resetConfigurationForTests();
+        const auto unreachable = awaitTask(ApiCall::read(ApiCall::Verb::Post, QStringLiteral("/things/"), Json::object()));
+        qputenv("DORMEK_API_BASE_URL", backend.baseUrl().toUtf8());
+        ApiService::resetConfigurationForTests();
+        QCOMPARE(int(failureKind(unreachable.error)), int(FailureKind::Network));
+        QVERIFY(!isTimeout(unreachable.error));
+
+        QCOMPARE(int(failureKind(std::make_exception_ptr(ApiAuthException()))), int(FailureKind::Authentication));
+        QCOMPARE(int(failureKind(std::make_exception_ptr(GeneralException(QStringLiteral("Seats must be a number"))))),
+                 int(FailureKind::Other));
+        QCOMPARE(int(failureKind(std::make_exception_ptr(std::runtime_error("TimeoutException: in words only")))),
+                 int(FailureKind::Other));
     }
 
     void envelopeReader_data()

@@ -82,7 +82,50 @@ void FakeBackend::onHandler(const QByteArray &method, const QString &path, Handl
     m_routes[QString::fromLatin1(method) + QLatin1Char(' ') + path] = Route{{}, std::move(handler)};
 }
 
-void FakeBackend::clearScript() { m_routes.clear(); }
+void FakeBackend::clearScript()
+{
+    m_routes.clear();
+    m_held.clear();
+}
+
+namespace {
+QString routeKey(const QByteArray &method, const QString &path)
+{
+    return QString::fromLatin1(method) + QLatin1Char(' ') + path;
+}
+
+void sendAnswer(const QPointer<QTcpSocket> &target, const QByteArray &answer)
+{
+    if (!target)
+        return;
+    target->write(answer);
+    target->flush();
+    target->disconnectFromHost();
+}
+} // namespace
+
+void FakeBackend::hold(const QByteArray &method, const QString &path) { m_held[routeKey(method, path)]; }
+
+bool FakeBackend::release(const QByteArray &method, const QString &path, Which which)
+{
+    auto it = m_held.find(routeKey(method, path));
+    if (it == m_held.end() || it->isEmpty())
+        return false;
+    const Held held = which == Which::Oldest ? it->takeFirst() : it->takeLast();
+    sendAnswer(held.socket, held.answer);
+    return true;
+}
+
+void FakeBackend::releaseAll(const QByteArray &method, const QString &path)
+{
+    while (release(method, path)) {
+    }
+}
+
+int FakeBackend::heldCount(const QByteArray &method, const QString &path) const
+{
+    return int(m_held.value(routeKey(method, path)).size());
+}
 
 QList<RecordedRequest> FakeBackend::requestsTo(const QByteArray &method, const QString &path) const
 {
@@ -204,15 +247,12 @@ void FakeBackend::respond(QTcpSocket *socket, const RecordedRequest &request)
     out += "Connection: close\r\n\r\n";
     out += response.body;
     QPointer<QTcpSocket> target(socket);
-    auto write = [target, out] {
-        if (!target)
-            return;
-        target->write(out);
-        target->flush();
-        target->disconnectFromHost();
-    };
+    if (auto held = m_held.find(routeKey(request.method, request.path)); held != m_held.end()) {
+        held->append(Held{target, out});
+        return;
+    }
     if (response.delayMs > 0)
-        QTimer::singleShot(response.delayMs, this, write);
+        QTimer::singleShot(response.delayMs, this, [target, out] { sendAnswer(target, out); });
     else
-        write();
+        sendAnswer(target, out);
 }

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QPair>
 #include <QString>
 #include <functional>
@@ -63,6 +64,15 @@ public:
     void onHandler(const QByteArray &method, const QString &path, Handler handler);
     void clearScript();
 
+    // The test decides the order of answers: while a route is held, its answers are made when the
+    // request arrives but sent only when the test releases them (oldest or newest first).
+    // clearScript() ends every hold and drops what was held.
+    enum class Which { Oldest, Newest };
+    void hold(const QByteArray &method, const QString &path);
+    bool release(const QByteArray &method, const QString &path, Which which = Which::Oldest);
+    void releaseAll(const QByteArray &method, const QString &path);
+    int heldCount(const QByteArray &method, const QString &path) const;
+
     const QList<RecordedRequest> &requests() const { return m_requests; }
     QList<RecordedRequest> requestsTo(const QByteArray &method, const QString &path) const;
     int countOf(const QByteArray &method, const QString &path) const { return int(requestsTo(method, path).size()); }
@@ -83,6 +93,12 @@ private:
     };
     QTcpServer *m_server = nullptr;
     QMap<QString, Route> m_routes;   // "METHOD path"
+    struct Held
+    {
+        QPointer<QTcpSocket> socket;
+        QByteArray answer;
+    };
+    QMap<QString, QList<Held>> m_held;   // "METHOD path" of every held route, its waiting answers
     QList<RecordedRequest> m_requests;
     QMap<QTcpSocket *, QByteArray> m_buffers;
 };
