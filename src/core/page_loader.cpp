@@ -12,7 +12,8 @@ QString PageLoader::errorText() const { return m_error ? exceptionText(m_error) 
 
 QCoro::Task<> PageLoader::reload()
 {
-    const int generation = ++m_generation;
+    m_list = m_latest.next();
+    const LatestOnly::Ticket generation = m_list;
     // The old list's further pages are not asked for any more.
     m_hasNext = false;
     m_nextPage = kFirstPage;
@@ -30,14 +31,14 @@ QCoro::Task<> PageLoader::loadMore()
 {
     if (m_loading || !m_hasNext)
         co_return;
-    const int generation = m_generation;
+    const LatestOnly::Ticket generation = m_list;
     QPointer<PageLoader> self(this);
     const Outcome outcome = co_await fetchPage(m_nextPage, generation);
     if (self && outcome == Outcome::applied)
         co_await fillView(generation);
 }
 
-QCoro::Task<PageLoader::Outcome> PageLoader::fetchPage(int page, int generation)
+QCoro::Task<PageLoader::Outcome> PageLoader::fetchPage(int page, LatestOnly::Ticket generation)
 {
     QPointer<PageLoader> self(this);
     setLoading(true);
@@ -51,7 +52,7 @@ QCoro::Task<PageLoader::Outcome> PageLoader::fetchPage(int page, int generation)
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self || generation != m_generation)
+    if (!generation.isCurrent())
         co_return Outcome::dropped;
     if (failure) {
         setError(failure);
@@ -74,12 +75,12 @@ QCoro::Task<PageLoader::Outcome> PageLoader::fetchPage(int page, int generation)
     co_return Outcome::applied;
 }
 
-QCoro::Task<> PageLoader::fillView(int generation)
+QCoro::Task<> PageLoader::fillView(LatestOnly::Ticket generation)
 {
     QPointer<PageLoader> self(this);
     // A page without records ends the run: a back-end that keeps saying "more" and sends
     // nothing must not be asked in a loop.
-    while (self && generation == m_generation && m_hasNext && !m_loading && !m_lastPageEmpty && m_needsMore
+    while (self && generation.isCurrent() && m_hasNext && !m_loading && !m_lastPageEmpty && m_needsMore
            && m_needsMore()) {
         const Outcome outcome = co_await fetchPage(m_nextPage, generation);
         if (outcome != Outcome::applied)

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/json.h"
+#include "core/latest_only.h"
 #include <QObject>
 #include <QString>
 #include <exception>
@@ -60,14 +61,15 @@ Q_SIGNALS:
 
 private:
     enum class Outcome { applied, failed, dropped };
-    QCoro::Task<Outcome> fetchPage(int page, int generation);
-    QCoro::Task<> fillView(int generation);
+    QCoro::Task<Outcome> fetchPage(int page, LatestOnly::Ticket generation);
+    QCoro::Task<> fillView(LatestOnly::Ticket generation);
     void setLoading(bool loading);
     void setError(std::exception_ptr error);
 
     Fetch m_fetch;
     std::function<bool()> m_needsMore;
-    int m_generation = 0;
+    LatestOnly m_latest;
+    LatestOnly::Ticket m_list;   // the list the latest reload() started; its further pages share it
     int m_nextPage = kFirstPage;
     bool m_hasNext = false;
     bool m_loading = false;

@@ -126,12 +126,7 @@ OrdersListScreen::OrdersListScreen(std::optional<QString> storeId, std::function
 
     PullToRefresh::install(m_view, [this]() { return !isLoading(); }, [this]() { refresh(); });
     // Further pages: near the end of the list, and while the cards do not fill the view.
-    loadPagesOnScroll(m_view, m_loader, 0);
-    QScrollBar *bar = m_view->verticalScrollBar();
-    connect(bar, &QScrollBar::valueChanged, m_loader, [this, bar](int value) {
-        if (value >= kLoadMoreAt * bar->maximum())
-            spawn(m_loader->loadMore());
-    });
+    loadPagesOnScroll(m_view, m_loader);
 
     const auto reloadOnEvent = [self = QPointer<OrdersListScreen>(this)]() {
         if (self)
@@ -415,15 +410,6 @@ void OrdersListScreen::apply(Json)
 {
     markLoaded();
     updateBody();
-    // The first page's own check ran while the list was not shown yet: look again once it is laid out.
-    QPointer<OrdersListScreen> self(this);
-    QTimer::singleShot(0, this, [self]() {
-        if (!self)
-            return;
-        QScrollBar *bar = self->m_view->verticalScrollBar();
-        if (bar->maximum() <= 0 && self->m_loader->hasNext())
-            spawn(self->m_loader->loadMore());
-    });
 }
 
 QString OrdersListScreen::errorTextFor(std::exception_ptr error) const { return exceptionText(error); }

@@ -28,7 +28,6 @@ class OrdersListScreen : public Screen
 {
     Q_OBJECT
 public:
-    static constexpr double kLoadMoreAt = 0.9;   // of the scroll range
     static constexpr int kGridFrom = 600;        // wider than this: a grid of cards
     static inline const QDate kFirstPickableDate{2020, 1, 1};
 

@@ -5,6 +5,7 @@
 #include <QAbstractProxyModel>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTimer>
 
 RecordListModel::RecordListModel(QObject *parent) : QAbstractListModel(parent) {}
 
@@ -71,26 +72,72 @@ void RecordListModel::follow(PageLoader *loader)
 }
 
 namespace {
-// The rows reach past the bottom of the view (the list can scroll).
+// The rows reach past the bottom of the view (the list can scroll), wherever it is scrolled to.
 bool rowsFillView(QAbstractItemView *view)
 {
     QAbstractItemModel *model = view->model();
     const int rows = model ? model->rowCount(view->rootIndex()) : 0;
     if (rows == 0)
         return false;
+    if (view->verticalScrollBar()->maximum() > 0)
+        return true;
     // visualRect lays out pending rows first, so this holds right after rows arrived.
     const QRect last = view->visualRect(model->index(rows - 1, 0, view->rootIndex()));
     return last.isValid() && last.bottom() >= view->viewport()->height();
 }
 } // namespace
 
-void loadPagesOnScroll(QAbstractItemView *view, PageLoader *loader, int distanceFromEnd)
+namespace {
+// Asks for more when the view is shown or its viewport grows while the rows do not fill it.
+class FillWatcher : public QObject
+{
+public:
+    FillWatcher(QAbstractItemView *view, QObject *context, std::function<void()> check)
+        : QObject(context), m_view(view), m_check(std::move(check))
+    {
+        view->installEventFilter(this);
+        view->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (m_view && (event->type() == QEvent::Show || event->type() == QEvent::Resize)
+            && (watched == m_view || watched == m_view->viewport()))
+            // After the layout has settled, so the rows' places are the shown ones.
+            QTimer::singleShot(0, this, [this] {
+                if (m_view && m_view->isVisible() && !rowsFillView(m_view))
+                    m_check();
+            });
+        return false;
+    }
+
+private:
+    QPointer<QAbstractItemView> m_view;
+    std::function<void()> m_check;
+};
+} // namespace
+
+void loadPagesOnScroll(QAbstractItemView *view, QObject *context, std::function<bool()> canLoadMore,
+                       std::function<bool()> lastPageFailed, std::function<void()> loadMore)
+{
+    QScrollBar *bar = view->verticalScrollBar();
+    QObject::connect(bar, &QScrollBar::valueChanged, context, [bar, canLoadMore, loadMore](int value) {
+        if (value >= bar->maximum() - kLoadMoreDistance && canLoadMore())
+            loadMore();
+    });
+    // Filling the view never asks a failed page again by itself: that waits for the person's scroll.
+    new FillWatcher(view, context, [canLoadMore, lastPageFailed, loadMore] {
+        if (canLoadMore() && !lastPageFailed())
+            loadMore();
+    });
+}
+
+void loadPagesOnScroll(QAbstractItemView *view, PageLoader *loader)
 {
     QPointer<QAbstractItemView> guard(view);
-    loader->setNeedsMore([guard]() { return guard && !rowsFillView(guard); });
-    QScrollBar *bar = view->verticalScrollBar();
-    QObject::connect(bar, &QScrollBar::valueChanged, loader, [bar, loader, distanceFromEnd](int value) {
-        if (value >= bar->maximum() - distanceFromEnd)
-            spawn(loader->loadMore());
-    });
+    loader->setNeedsMore([guard]() { return guard && guard->isVisible() && !rowsFillView(guard); });
+    loadPagesOnScroll(
+        view, loader, [loader] { return loader->hasNext() && !loader->isLoading(); },
+        [loader] { return bool(loader->error()); }, [loader] { spawn(loader->loadMore()); });
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include "core/json.h"
 #include <QAbstractListModel>
 
@@ -43,6 +44,13 @@ private:
     Json m_records = Json::array();
 };
 
-// Pages a view's list: the next page when the view is scrolled within `distanceFromEnd`
-// pixels of its end, and after each page while the rows do not fill the view.
-void loadPagesOnScroll(QAbstractItemView *view, PageLoader *loader, int distanceFromEnd);
+// The one scroll rule of every paged list: the next page is asked when the view is scrolled within
+// kLoadMoreDistance pixels of its end, and whenever the rows do not fill the view: after each page,
+// and when the view is shown or grows (a list filled while hidden behind a loading page has the
+// size it had then).
+inline constexpr int kLoadMoreDistance = 200;
+void loadPagesOnScroll(QAbstractItemView *view, PageLoader *loader);
+// The same rule for a view that pages through something other than a PageLoader; lastPageFailed
+// keeps a failed page from being asked again until the person scrolls.
+void loadPagesOnScroll(QAbstractItemView *view, QObject *context, std::function<bool()> canLoadMore,
+                       std::function<bool()> lastPageFailed, std::function<void()> loadMore);

@@ -7,6 +7,7 @@
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
 #include "ui/placeholder_screen.h"
+#include "ui/record_list_model.h"
 #include "ui/screen_names.h"
 #include <QListView>
 #include <QPushButton>
@@ -216,18 +217,18 @@ private Q_SLOTS:
         QCOMPARE(pages, (QList<int>{1, 2, 3}));
     }
 
-    void furtherPageAtNinetyPercent()
+    void furtherPageNearTheEnd()
     {
         servePages(50, 5);
         open(QStringLiteral("st-1"), QSize(500, 700));
         spinEventLoop(100);
         QCOMPARE(backend->countOf("POST", "/orders/"), 1);
         QScrollBar *bar = screen->view()->verticalScrollBar();
-        QTRY_VERIFY(bar->maximum() > 0);
-        bar->setValue(int(bar->maximum() * 0.85));
+        QTRY_VERIFY(bar->maximum() > kLoadMoreDistance);
+        bar->setValue(bar->maximum() - kLoadMoreDistance - 1);
         spinEventLoop(100);
         QCOMPARE(backend->countOf("POST", "/orders/"), 1);
-        bar->setValue(int(std::ceil(bar->maximum() * 0.9)));
+        bar->setValue(bar->maximum() - kLoadMoreDistance);
         QTRY_COMPARE(backend->countOf("POST", "/orders/"), 2);
         waitIdle();
         QCOMPARE(lastOrdersBody()["page"], 2);

@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
+#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
@@ -160,7 +161,7 @@ private Q_SLOTS:
         view.resize(240, 200);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        loadPagesOnScroll(&view, &loader, 40);
+        loadPagesOnScroll(&view, &loader);
 
         QVERIFY(awaitTask(loader.reload()).ok());
         const int rowHeight = view.visualRect(model.index(0, 0)).height();
@@ -179,6 +180,46 @@ private Q_SLOTS:
         QTRY_COMPARE(int(asked.size()), pages + 1);
         QCOMPARE(asked.last(), pages + 1);
         QCOMPARE(model.rowCount(), (pages + 1) * 3);
+    }
+
+    // A list whose first page landed while it was hidden (behind a loading page) asks for more once it
+    // is shown, and again when its window grows taller than its rows.
+    void hiddenOrShortListAsksWhenShownOrTaller()
+    {
+        QList<int> asked;
+        PageLoader loader([&asked](int page) -> QCoro::Task<Page> {
+            asked << page;
+            co_return Page{numbered((page - 1) * 3, 3), page < 40};
+        });
+        NameModel model;
+        model.follow(&loader);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *view = new QListView(&window);
+        view->setUniformItemSizes(true);
+        view->setModel(&model);
+        layout->addWidget(view);
+        view->hide();
+        window.resize(240, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        loadPagesOnScroll(view, &loader);
+
+        QVERIFY(awaitTask(loader.reload()).ok());
+        QCOMPARE(asked, QList<int>{1});   // hidden: nothing to fill yet
+
+        view->show();
+        QTRY_VERIFY(asked.size() > 1);
+        const auto filled = [&] {
+            return view->visualRect(model.index(model.rowCount() - 1, 0)).bottom() >= view->viewport()->height();
+        };
+        QTRY_VERIFY(filled() && !loader.isLoading());
+        const qsizetype shown = asked.size();
+
+        window.resize(240, 700);
+        QTRY_VERIFY(asked.size() > shown);
+        QTRY_VERIFY(filled() && !loader.isLoading());
+        QCOMPARE(asked.last(), int(asked.size()));   // page after page, none skipped or asked twice
     }
 
     void fiveThousandRecordsAreCheap()
