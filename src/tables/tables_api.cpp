@@ -1,5 +1,4 @@
 #include "tables/tables_api.h"
-#include "core/api_call.h"
 
 namespace {
 Json additionalData(const TableForm &form)
@@ -33,20 +32,20 @@ Json TablesApi::updateBody(const QString &storeId, const TableForm &form)
                          {"is_reserved", form.isReserved}});
 }
 
-QCoro::Task<ApiResult> TablesApi::listTables(QString storeId)
+QCoro::Task<Json> TablesApi::listTables(QString storeId)
 {
     Json body = listBody(storeId);
-    return ApiCall::send(ApiCall::Verb::Post, kPath, std::move(body));
+    return ApiCall::read(ApiCall::Verb::Post, kPath, std::move(body));
 }
 
-QCoro::Task<ApiResult> TablesApi::createTable(QString storeId, TableForm form)
+QCoro::Task<ApiCall::WriteOutcome> TablesApi::createTable(QString storeId, TableForm form)
 {
     Json body = createBody(storeId, form);
-    return ApiCall::send(ApiCall::Verb::Post, kPath, std::move(body));
+    return ApiCall::write(ApiCall::Verb::Post, kPath, std::move(body));
 }
 
-QCoro::Task<ApiResult> TablesApi::updateTable(QString storeId, TableForm form)
+QCoro::Task<ApiCall::WriteOutcome> TablesApi::updateTable(QString storeId, TableForm form)
 {
     Json body = updateBody(storeId, form);
-    return ApiCall::send(ApiCall::Verb::Put, kPath, std::move(body));
+    return ApiCall::write(ApiCall::Verb::Put, kPath, std::move(body));
 }

@@ -1,3 +1,4 @@
+#include "core/api_service.h"
 #include "platform/file_picker.h"
 #include "store_registration/create_store_model.h"
 #include "store_registration/create_store_screen.h"
@@ -14,6 +15,8 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -35,11 +38,22 @@ Json storeAddress()
                 {"pincode", "560038"}, {"country", "India"}, {"lat", 12.97}, {"lng", 77.64}};
 }
 
-FakeResponse delayed(FakeResponse response, int ms)
+// Counts the answers to a path that reached the client, applied or dropped: a test that releases a
+// held answer waits for it here before checking that it changed nothing.
+class AnswersTaken : public QObject
 {
-    response.delayMs = ms;
-    return response;
-}
+public:
+    explicit AnswersTaken(QString path) : m_path(std::move(path))
+    {
+        connect(ApiService::network(), &QNetworkAccessManager::finished, this,
+                [this](QNetworkReply *reply) { m_count += reply->url().path().endsWith(m_path); });
+    }
+    int count() const { return m_count; }
+
+private:
+    QString m_path;
+    int m_count = 0;
+};
 
 QCoro::Task<> awaitResult(RouteResult route, std::shared_ptr<std::optional<std::optional<QVariant>>> out)
 {
@@ -221,11 +235,13 @@ private Q_SLOTS:
                                       "Phone=9876543210", "Email=owner@dosa.in", "GST= 29ABCDE1234F1Z5 ",
                                       "State=Karnataka"}));
 
-        backend->on("POST", "/store-registration/",
-                    delayed(FakeResponse::json(201, Json{{"status", 201}, {"message", "Store registered"}}), 200));
+        backend->on("POST", "/store-registration/", FakeResponse::json(201, Json{{"status", 201}, {"message", "Store registered"}}));
+        backend->hold("POST", "/store-registration/");
         QTest::mouseClick(completeButton(), Qt::LeftButton);
         QTRY_VERIFY(completeButton()->isBusy());
         QTest::mouseClick(completeButton(), Qt::LeftButton);   // ignored while the first one runs
+        QTRY_COMPARE(backend->heldCount("POST", "/store-registration/"), 1);
+        QVERIFY(backend->release("POST", "/store-registration/"));
         QTRY_COMPARE(snackText(f.host), QStringLiteral("Store created successfully! 🎉"));
         QVERIFY(isOpen());   // the message shows a moment first
         QTRY_VERIFY(!isOpen());
@@ -337,6 +353,8 @@ private Q_SLOTS:
         QTest::newRow("no body") << FakeResponse::text(200, "") << "Failed to fetch categories";
         QTest::newRow("refused") << FakeResponse::envelope(403, Json::array(), QStringLiteral("Not allowed here"))
                                  << "Not allowed here";
+        QTest::newRow("refused without words") << FakeResponse::json(200, Json{{"status", 403}, {"response", Json::array()}})
+                                               << "Request refused (status 403)";
         QTest::newRow("not a list: none") << FakeResponse::envelope(200, Json{{"a", 1}}) << "";
     }
 
@@ -468,16 +486,19 @@ private Q_SLOTS:
 
     void backDuringTheSubmission()
     {
-        backend->on("POST", "/store-registration/", delayed(FakeResponse::json(201, Json{{"status", 201}}), 300));
+        backend->on("POST", "/store-registration/", FakeResponse::json(201, Json{{"status", 201}}));
+        backend->hold("POST", "/store-registration/");
         open();
         reachReview();
         QTest::mouseClick(completeButton(), Qt::LeftButton);
         QTRY_VERIFY(completeButton()->isBusy());
+        QTRY_COMPARE(backend->heldCount("POST", "/store-registration/"), 1);
         QVERIFY(backButton()->isEnabled());
         QTest::mouseClick(backButton(), Qt::LeftButton);
         QCOMPARE(step(), 3);
         QVERIFY(continueButton()->isVisible());
         QVERIFY(!continueButton()->isEnabled());   // no second request meanwhile
+        QVERIFY(backend->release("POST", "/store-registration/"));
         QTRY_COMPARE(snackText(f.host), QStringLiteral("Store created successfully! 🎉"));
         QTRY_VERIFY(!isOpen());
         QCOMPARE(backend->countOf("POST", "/store-registration/"), 1);
@@ -485,8 +506,9 @@ private Q_SLOTS:
 
     void backArrowDuringTheSubmission()
     {
-        backend->on("POST", "/store-registration/",
-                    delayed(FakeResponse::json(400, Json{{"status", 400}, {"message", "Late"}}), 200));
+        backend->on("POST", "/store-registration/", FakeResponse::json(400, Json{{"status", 400}, {"message", "Late"}}));
+        backend->hold("POST", "/store-registration/");
+        AnswersTaken taken(QStringLiteral("/store-registration/"));
         open();
         reachReview();
         QTest::mouseClick(completeButton(), Qt::LeftButton);
@@ -494,9 +516,11 @@ private Q_SLOTS:
         QTest::mouseClick(screen->findChild<QToolButton *>(QStringLiteral("backButton")), Qt::LeftButton);
         QTRY_VERIFY(!isOpen());
         QCOMPARE(closedWith->value(), std::nullopt);
-        QTRY_COMPARE(backend->countOf("POST", "/store-registration/"), 1);
-        spinEventLoop(300);
+        QTRY_COMPARE(backend->heldCount("POST", "/store-registration/"), 1);
+        QVERIFY(backend->release("POST", "/store-registration/"));
+        QTRY_COMPARE(taken.count(), 1);
         QCOMPARE(snackText(f.host), QString());   // the late answer shows nothing
+        QCOMPARE(backend->countOf("POST", "/store-registration/"), 1);
     }
 };
 
