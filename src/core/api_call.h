@@ -18,14 +18,17 @@
 //   QCoro::Task<Json> TablesApi::listTables(QString storeId)
 //   {
 //       Json body = listBody(storeId);
-//       return ApiCall::read(ApiCall::Verb::Post, kPath, std::move(body), {.rules = kTableRules});
+//       return ApiCall::read(ApiCall::Verb::Post, kPath, std::move(body));
 //   }
 //
 //   QCoro::Task<ApiCall::WriteOutcome> TablesApi::createTable(QString storeId, TableForm form)
 //   {
 //       Json body = createBody(storeId, form);
-//       return ApiCall::write(ApiCall::Verb::Post, kPath, std::move(body), {.rules = kTableRules});
+//       return ApiCall::write(ApiCall::Verb::Post, kPath, std::move(body));
 //   }
+//
+// A rule of one back-end goes into the call, e.g. a write that only 201 accepts:
+//   ApiCall::write(Verb::Post, path, body, {.rules = {.accept = ApiCall::Accept::CreatedOnly}})
 //
 // Outcomes: read (the "response"), list (the maps under "response"), page (records and has_next)
 // and write (accepted or not, with the refusal's words, for forms that show a refusal inside).

@@ -344,11 +344,11 @@ private Q_SLOTS:
         QListView *view = screen->view();
         QTRY_VERIFY(view->visualRect(screen->orders()->index(0)).isValid());
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(screen->orders()->index(0)).center());
-        QTRY_COMPARE(opened.extra.value(QStringLiteral("orderId")).toString(), QStringLiteral("o-9"));
+        QTRY_COMPARE(opened.orderId.value_or(QString()), QStringLiteral("o-9"));
         QCOMPARE(opened.storeId.value_or(QString()), QStringLiteral("st-1"));
         f.navigator->pop();
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(screen->orders()->index(1)).center());
-        QTRY_COMPARE(opened.extra.value(QStringLiteral("orderId")).toString(), QStringLiteral("o-8"));
+        QTRY_COMPARE(opened.orderId.value_or(QString()), QStringLiteral("o-8"));
         QCOMPARE(opened.storeId.value_or(QString()), QStringLiteral("st-7"));
     }
 
