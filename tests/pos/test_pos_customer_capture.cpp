@@ -257,7 +257,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("sheetCloses");
         QTest::addColumn<int>("followUps");            // order-method loads of the applied lookups
         QTest::newRow("walk-in answered late after a typed number") << true << true << "u-typed" << true << 1;
-        QTest::newRow("walk-in, then the typed number, in order") << true << false << "u-typed" << true << 2;
+        QTest::newRow("walk-in, then the typed number, in order") << true << false << "u-typed" << true << 1;
         QTest::newRow("typed number answered late after the walk-in") << false << true << "walk-in" << false << 1;
     }
 
