@@ -345,13 +345,15 @@ private Q_SLOTS:
 
         QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("variantTile_11")), Qt::LeftButton);
         QVERIFY(add->isBusy());
-        QTRY_VERIFY(m_backend->release("POST", kAvailability));
+        QTRY_COMPARE(m_backend->heldCount("POST", kAvailability), 1);
+        m_backend->release("POST", kAvailability);
         QTRY_VERIFY(add->isEnabled());
         QCOMPARE(add->text(), QStringLiteral("Add item \u20B912.50"));
         QTest::mouseClick(sheet->findChild<QToolButton *>(QStringLiteral("variantPlus")), Qt::LeftButton);
         QCOMPARE(sheet->findChild<QLabel *>(QStringLiteral("variantQuantity"))->text(), QStringLiteral("2"));
         QVERIFY(!add->isEnabled());
-        QTRY_VERIFY(m_backend->release("POST", kAvailability));
+        QTRY_COMPARE(m_backend->heldCount("POST", kAvailability), 1);
+        m_backend->release("POST", kAvailability);
         QTRY_VERIFY(add->isEnabled());
         QCOMPARE(add->text(), QStringLiteral("Add item \u20B925.00"));
 

@@ -82,7 +82,8 @@ private Q_SLOTS:
         const Outcome<PrintData::Extraction> out = awaitTask(PrintingApi::getPrintData(QStringLiteral("ORD-9"), 50.8));
         QVERIFY(out.ok());
         QCOMPARE(out.value->outcome, outcome);
-        QVERIFY2(out.value->failure.startsWith(failure), qPrintable(out.value->failure));
+        QVERIFY2(failure.isEmpty() ? out.value->failure.isEmpty() : out.value->failure.startsWith(failure),
+                 qPrintable(out.value->failure));
         if (outcome == PrintData::Outcome::Payload)
             QCOMPARE(jsonBytes(out.value->payload), QByteArray(R"({"n":2})"));
     }
