@@ -13,6 +13,19 @@ void appendGuestSession(Json &body, const ShopperKeys &shopper)
         body["guest_session_id"] = toStd(shopper.guestSessionId);
 }
 
+// ApiCall::page reads an answer without "response" as an empty page; the counter tells the two apart
+// (nothing found is shown as such), so the accepted answer is read through core's own view of it.
+QCoro::Task<ProductPage> askPage(QString path, Json body)
+{
+    const Json answer = co_await ApiCall::readEnvelope(ApiCall::Verb::Post, std::move(path), std::move(body));
+    const Envelope envelope(answer);
+    ProductPage read;
+    if (const Json *records = envelope.response(); records && records->is_array())
+        read.page = Page{*records, envelope.hasNext()};
+    read.pagination = answer.value("pagination", Json::object());
+    co_return read;
+}
+
 } // namespace
 
 Json productPageBody(const QString &storeId, const QString &categoryId, int page, const ShopperKeys &shopper)
@@ -45,23 +58,21 @@ Json storeSearchBody(const QString &storeId, const QString &query, int page, dou
     return body;
 }
 
-QCoro::Task<ApiResult> postLinkedCategories(QString storeId)
+QCoro::Task<Json> linkedCategories(QString storeId)
 {
-    return ApiCall::send(ApiCall::Verb::Post, QStringLiteral("/get-linked-product-categories/"),
+    return ApiCall::read(ApiCall::Verb::Post, QStringLiteral("/get-linked-product-categories/"),
                          Json::object({{"store_id", toStd(storeId)}}));
 }
 
-QCoro::Task<ApiResult> postProductPage(QString storeId, QString categoryId, int page, ShopperKeys shopper)
+QCoro::Task<ProductPage> productPage(QString storeId, QString categoryId, int page, ShopperKeys shopper)
 {
-    return ApiCall::send(ApiCall::Verb::Post, QStringLiteral("/product/"),
-                         productPageBody(storeId, categoryId, page, shopper));
+    return askPage(QStringLiteral("/product/"), productPageBody(storeId, categoryId, page, shopper));
 }
 
-QCoro::Task<ApiResult> postStoreSearch(QString storeId, QString query, int page, double lat, double lng,
-                                       ShopperKeys shopper)
+QCoro::Task<ProductPage> storeSearch(QString storeId, QString query, int page, double lat, double lng,
+                                     ShopperKeys shopper)
 {
-    return ApiCall::send(ApiCall::Verb::Post, QStringLiteral("/search-in-store/"),
-                         storeSearchBody(storeId, query, page, lat, lng, shopper));
+    return askPage(QStringLiteral("/search-in-store/"), storeSearchBody(storeId, query, page, lat, lng, shopper));
 }
 
 } // namespace PosApi

@@ -5,6 +5,7 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -171,17 +172,24 @@ private Q_SLOTS:
     void stoppingDropsLateAnswersAndSendsNoMore()
     {
         m_backend->on("POST", kUpload, jobAccepted());
-        FakeResponse slowDone = FakeResponse::json(200, Json::object({{"job_status", "done"}}));
-        slowDone.delayMs = 300;
-        m_backend->on("GET", kStatus, slowDone);
+        m_backend->on("GET", kStatus, FakeResponse::json(200, Json::object({{"job_status", "done"}})));
+        m_backend->hold("GET", kStatus);
         MenuSyncModel model(QStringLiteral("store-1"));
         model.setPollIntervalForTests(250);
         awaitTask(model.pickFile(nullptr));
         spawn(model.uploadAndPoll());
-        QTRY_COMPARE_WITH_TIMEOUT(m_backend->countOf("GET", kStatus), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_backend->heldCount("GET", kStatus), 1, 5000);
         model.stopPolling();
-        spinEventLoop(600);
+        QSignalSpy changes(&model, &MenuSyncModel::changed);
+        LogCapture metrics({QStringLiteral("PerformanceService")});
+        m_backend->release("GET", kStatus);
+        // The answer arrives (its request's metric stops) and is dropped.
+        QTRY_VERIFY(!metrics.lines().filter(QStringLiteral("Dummy HTTP metric stopped: ")).isEmpty());
+        spinEventLoop(20);
+        QCOMPARE(changes.size(), 0);
         QVERIFY(!model.result());
+        // No tick asks again: two intervals pass without a request.
+        spinEventLoop(500);
         QCOMPARE(m_backend->countOf("GET", kStatus), 1);
     }
 
