@@ -48,7 +48,7 @@ Json deviceRecord(const QString &storeId, const std::optional<QString> &customer
 // "execute_order_data"."order_id", as text; empty when there is none.
 QString orderIdFrom(const ApiCall::WriteOutcome &placed);
 
-// The reply is not read: only a failed request raises.
+// Whether the back-end took the record is not read; a failed request raises.
 QCoro::Task<> sendDeviceRecord(Json body);
 // Refused in the back-end's words, else "Order placement failed". A failed request raises with
 // its kind: a time-out may still have placed the order.

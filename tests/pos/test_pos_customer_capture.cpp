@@ -248,17 +248,16 @@ private Q_SLOTS:
     // ---- overlapping lookups ----
 
     // Lookups overlap (the walk-in customer loading while a number is typed): whatever order the
-    // answers come in, the latest lookup asked decides the customer and an older answer is dropped.
+    // answers come in, the latest lookup asked decides the customer and the older one's is dropped.
     void overlappingLookups_data()
     {
         QTest::addColumn<bool>("walkInFirst");         // which lookup was asked first
         QTest::addColumn<bool>("newestAnsweredFirst");
         QTest::addColumn<QString>("customer");
         QTest::addColumn<bool>("sheetCloses");
-        QTest::addColumn<int>("followUps");            // order-method loads of the applied lookups
-        QTest::newRow("walk-in answered late after a typed number") << true << true << "u-typed" << true << 1;
-        QTest::newRow("walk-in, then the typed number, in order") << true << false << "u-typed" << true << 1;
-        QTest::newRow("typed number answered late after the walk-in") << false << true << "walk-in" << false << 1;
+        QTest::newRow("walk-in answered late after a typed number") << true << true << "u-typed" << true;
+        QTest::newRow("walk-in, then the typed number, answered in order") << true << false << "u-typed" << true;
+        QTest::newRow("typed number answered late after the walk-in") << false << true << "walk-in" << false;
     }
 
     void overlappingLookups()
@@ -295,8 +294,8 @@ private Q_SLOTS:
         QVERIFY(typed->ok());
         QCOMPARE(*typed->value, sheetCloses);
         QTEST(f.catalogue->state().customerUserId.value_or(QString()), "customer");
-        QTEST(f.count(kOrderMethods), "followUps");
-        QCOMPARE(f.count(kRegister), 0);   // a dropped answer is no "not found"
+        QCOMPARE(f.count(kOrderMethods), 1);   // only the applied answer's follow-up
+        QCOMPARE(f.count(kRegister), 0);       // a dropped answer is no "not found"
         QCOMPARE(f.messages, sheetCloses ? QStringList{"Customer loaded: Asha Verma"} : QStringList{});
     }
 
