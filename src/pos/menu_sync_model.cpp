@@ -7,10 +7,14 @@
 MenuSyncModel::MenuSyncModel(QString storeId, QObject *parent) : QObject(parent), m_storeId(std::move(storeId))
 {
     connect(&m_pollTimer, &QTimer::timeout, this, [this]() {
+        // A slow answer is waited for: status requests never pile up on a slow line.
+        if (m_pollInFlight)
+            return;
         if (++m_ticks > m_maxPolls) {
             reportError(QStringLiteral("Timed out waiting for menu sync to complete."));
             return;
         }
+        m_pollInFlight = true;
         spawn(pollOnce(m_currentPolling));
     });
 }
@@ -120,6 +124,7 @@ void MenuSyncModel::startMenuSyncPolling(const QString &jobId)
 {
     m_jobId = jobId;
     m_ticks = 0;
+    m_pollInFlight = false;
     m_currentPolling = m_pollings.next();
     m_pollTimer.start(m_pollIntervalMs);
 }
@@ -142,6 +147,7 @@ QCoro::Task<> MenuSyncModel::pollOnce(LatestOnly::Ticket polling)
     // An answer of an older or stopped polling, or of a closed dialog, is dropped.
     if (!polling.isCurrent())
         co_return;
+    m_pollInFlight = false;
     if (!failure.isEmpty())
         reportError(failure);
     else if (!status)

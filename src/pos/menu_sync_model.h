@@ -78,6 +78,7 @@ private:
     int m_pollIntervalMs = kPollIntervalMs;
     int m_maxPolls = kMaxPolls;
     int m_ticks = 0;
+    bool m_pollInFlight = false;
     LatestOnly m_pollings;          // a status answer of an older or stopped polling is dropped
     LatestOnly::Ticket m_currentPolling;
 };
