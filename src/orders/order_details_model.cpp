@@ -67,7 +67,10 @@ QCoro::Task<> OrderDetailsModel::fetchOrderDetails()
         if (!record)
             error = QStringLiteral("Order not found");
     } catch (const ApiRefusal &refusal) {
-        error = QStringLiteral("Failed to fetch order details: ") + refusal.message();
+        // A refusal says why where the back-end gave a reason.
+        error = QStringLiteral("Failed to fetch order details");
+        if (refusal.worded())
+            error += QStringLiteral(": ") + refusal.message();
     } catch (...) {
         qCDebug(lcOrderDetails).noquote()
             << QStringLiteral("❌ Error fetching order details: ") + exceptionText(std::current_exception());
@@ -187,7 +190,9 @@ QCoro::Task<std::optional<QString>> OrderDetailsModel::updateOrderStatus(QString
         const ApiCall::WriteOutcome outcome = co_await OrdersApi::updateStatus(std::move(body));
         // A write the back-end accepted (200, or 201 for created) is never shown as a failure to retry.
         if (!outcome.accepted)
-            failure = GeneralException(QStringLiteral("Failed to update status: ") + outcome.message).toString();
+            failure = GeneralException(QStringLiteral("Failed to update status") +
+                                       (outcome.worded ? QStringLiteral(": ") + outcome.message : QString()))
+                          .toString();
     } catch (...) {
         failure = exceptionText(std::current_exception());
         timedOut = isTimeout(std::current_exception());

@@ -82,7 +82,8 @@ QCoro::Task<std::optional<QString>> OrdersApi::fetchStoreName(QString storeId)
 
 QCoro::Task<std::optional<Json>> OrdersApi::fetchOrderDetail(QString orderId, QString storeId)
 {
-    const Json orders = co_await ApiCall::read(ApiCall::Verb::Post, kOrdersPath, detailBody(orderId, storeId));
+    const Json orders = co_await ApiCall::read(ApiCall::Verb::Post, kOrdersPath, detailBody(orderId, storeId),
+                                               {.rules = {.words = ApiCall::Words::MessageOnly}});
     if (!orders.is_array())
         throw MalformedAnswer("FormatException: the order answer holds no list");
     if (orders.empty())
@@ -107,5 +108,6 @@ QCoro::Task<Json> OrdersApi::fetchBankAccounts(QString storeId)
 
 QCoro::Task<ApiCall::WriteOutcome> OrdersApi::updateStatus(Json body)
 {
-    return ApiCall::write(ApiCall::Verb::Put, kOrdersPath, std::move(body));
+    return ApiCall::write(ApiCall::Verb::Put, kOrdersPath, std::move(body),
+                          {.rules = {.words = ApiCall::Words::MessageOnly}});
 }

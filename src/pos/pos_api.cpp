@@ -13,17 +13,14 @@ void appendGuestSession(Json &body, const ShopperKeys &shopper)
         body["guest_session_id"] = toStd(shopper.guestSessionId);
 }
 
-// ApiCall::page reads an answer without "response" as an empty page; the counter tells the two apart
-// (nothing found is shown as such), so the accepted answer is read through core's own view of it.
+// The counter's reads show the back-end's own "message" only; without one, the counter's own text.
+const ApiCall::Options kOwnWords{.rules = {.words = ApiCall::Words::MessageOnly}};
+
+// An answer without a list of records is told apart from an empty page: nothing found is shown as such.
 QCoro::Task<ProductPage> askPage(QString path, Json body)
 {
-    const Json answer = co_await ApiCall::readEnvelope(ApiCall::Verb::Post, std::move(path), std::move(body));
-    const Envelope envelope(answer);
-    ProductPage read;
-    if (const Json *records = envelope.response(); records && records->is_array())
-        read.page = Page{*records, envelope.hasNext()};
-    read.pagination = answer.value("pagination", Json::object());
-    co_return read;
+    const Json answer = co_await ApiCall::readEnvelope(ApiCall::Verb::Post, std::move(path), std::move(body), kOwnWords);
+    co_return ProductPage{ApiCall::pageOf(answer), answer.value("pagination", Json::object())};
 }
 
 } // namespace
@@ -61,7 +58,7 @@ Json storeSearchBody(const QString &storeId, const QString &query, int page, dou
 QCoro::Task<Json> linkedCategories(QString storeId)
 {
     return ApiCall::read(ApiCall::Verb::Post, QStringLiteral("/get-linked-product-categories/"),
-                         Json::object({{"store_id", toStd(storeId)}}));
+                         Json::object({{"store_id", toStd(storeId)}}), kOwnWords);
 }
 
 QCoro::Task<ProductPage> productPage(QString storeId, QString categoryId, int page, ShopperKeys shopper)

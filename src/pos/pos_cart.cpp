@@ -260,7 +260,7 @@ QCoro::Task<> PosCart::handleAddToCart(Json product)
         co_return;
     }
     if (!answer.accepted) {
-        showMessage(answer.message, SnackKind::Error);
+        showMessage(answer.worded ? answer.message : QStringLiteral("Failed to add product"), SnackKind::Error);
         co_return;
     }
     const Json &variations = answer.response();
@@ -325,7 +325,7 @@ QCoro::Task<> PosCart::stepCartItem(int delta, QString productCombinationId, QSt
     if (!failure.isEmpty()) {
         qCWarning(lcPosCart).noquote() << (plus ? "Error incrementing item: " : "Error decrementing item: ") + failure;
         showMessage(QStringLiteral("Error updating cart: ") + failure, SnackKind::Error);
-    } else if (!answer.data.empty()) {
+    } else if (answer.worded) {
         showMessage(answer.message, SnackKind::Error);
     }
     // A minus that did not go through asks for the back-end's cart; a plus does not.
@@ -357,7 +357,7 @@ QCoro::Task<PosCart::QuantityOutcome> PosCart::setCartItemQuantity(QString produ
         co_return QuantityOutcome{true, {}};
     }
     if (message.isEmpty())
-        message = answer.data.empty() ? QStringLiteral("Failed to update quantity") : answer.message;
+        message = answer.worded ? answer.message : QStringLiteral("Failed to update quantity");
     if (self && showSnackBarOnError)
         showMessage(message, SnackKind::Error);
     co_return QuantityOutcome{false, message};
@@ -467,7 +467,7 @@ QCoro::Task<> PosCart::applyProductDiscount(QString productInCartId, std::functi
         co_return;
     }
     if (!answer.accepted) {
-        showMessage(answer.data.empty() ? QStringLiteral("Failed to apply discount") : answer.message, SnackKind::Error);
+        showMessage(answer.worded ? answer.message : QStringLiteral("Failed to apply discount"), SnackKind::Error);
         co_return;
     }
     if (discountPercent == 0)

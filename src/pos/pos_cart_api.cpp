@@ -20,9 +20,9 @@ using ApiCall::Rules;
 using ApiCall::Words;
 
 // Answers that may carry their keys at the top without a status: no status is no refusal.
-constexpr Rules kKeysAtTop{.statusOptional = true};
+const Rules kKeysAtTop{.statusOptional = true};
 // A refusal speaks through its "response" first.
-constexpr Rules kResponseFirst{.words = Words::ResponseFirst};
+const Rules kResponseFirst{.words = Words::ResponseFirst};
 
 QCoro::Task<ApiCall::WriteOutcome> write(const char *path, Json body, Rules rules)
 {
@@ -111,27 +111,6 @@ Json applyDiscountBody(const QString &storeId, const QString &productInCartId, d
                          {"store_id", toStd(storeId)},
                          {"product_in_cart_id", toStd(productInCartId)},
                          {"discount_percent", discountPercent}});
-}
-
-const Json *Answer::data() const { return !failure && ApiCall::httpOk(result) ? result.envelope() : nullptr; }
-
-QString Answer::failureText() const { return failure ? exceptionText(failure) : QString(); }
-
-QCoro::Task<Answer> ask(QCoro::Task<ApiResult> request)
-{
-    Answer answer;
-    try {
-        answer.result = co_await std::move(request);
-    } catch (...) {
-        answer.failure = std::current_exception();
-    }
-    co_return answer;
-}
-
-bool refused(const Json &data)
-{
-    const Envelope envelope(data);
-    return envelope.status() && !envelope.isSuccess();
 }
 
 QCoro::Task<Json> validateCart(Json body)

@@ -1,11 +1,9 @@
 #pragma once
 #include "core/api_call.h"
-#include "core/api_service.h"
 #include "core/json.h"
 #include "pos/pos_cart_keys.h"
 #include <QString>
 #include <QStringList>
-#include <exception>
 #include <qcoro/qcorotask.h>
 
 // The counter cart's back-end requests. Each body builder writes its keys in the order
@@ -33,24 +31,6 @@ Json addProductBody(int quantity, const Json &productId, const QString &storeId,
                     const Keys &keys);
 // POST "/apply-product-discount/": a percent (fractions allowed) on one cart line.
 Json applyDiscountBody(const QString &storeId, const QString &productInCartId, double discountPercent);
-
-// An answer, or the failure that came instead, for the checkout's calls that still read their
-// answers themselves. Read after the await: nothing may be awaited inside a catch.
-struct Answer
-{
-    ApiResult result;
-    std::exception_ptr failure;
-
-    // The data map of an HTTP 200/201 answer; nullptr for a failure or another answer.
-    const Json *data() const;
-    // The failure's text form ("ApiException: Network error: ...").
-    QString failureText() const;
-};
-QCoro::Task<Answer> ask(QCoro::Task<ApiResult> request);
-
-// Whether the envelope refused: a numeric status other than 200 and 201. An answer without
-// a status is no refusal (the cart's answers may carry their keys at the top).
-bool refused(const Json &data);
 
 // The calls. A write's outcome is accepted or not, with the refusal's words; its data is the answer's
 // map ({} when the answer had none or was not JSON). Failures of the request raise.

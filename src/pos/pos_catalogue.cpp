@@ -108,7 +108,9 @@ QCoro::Task<> PosCatalogue::fetchCategories()
         listed = co_await PosApi::linkedCategories(m_storeId);
     } catch (const ApiRefusal &refusal) {
         // A refusal shows the back-end's own words; an answer that was no envelope at all, this.
-        failure = refusal.status().is_null() ? QStringLiteral("Failed to fetch categories") : refusal.message();
+        failure = refusal.status().is_null() ? QStringLiteral("Failed to fetch categories")
+                  : refusal.worded()         ? refusal.message()
+                                             : QStringLiteral("No categories found");
     } catch (...) {
         failure = QStringLiteral("Error: ") + exceptionText(std::current_exception());
     }
@@ -224,6 +226,8 @@ void PosCatalogue::replaceLoader(const Source &source)
 
 QCoro::Task<Page> PosCatalogue::askPage(Source source, int page)
 {
+    const QString nothingFound = source.isSearch ? QStringLiteral("No products found for \"%1\"").arg(source.query)
+                                                 : QStringLiteral("No products found");
     PosApi::ProductPage answer;
     try {
         if (source.isSearch)
@@ -234,7 +238,7 @@ QCoro::Task<Page> PosCatalogue::askPage(Source source, int page)
     } catch (const ApiRefusal &refusal) {
         // A refusal is a failure to show (and a further page to ask again), never an empty list.
         if (!refusal.status().is_null())
-            throw PageFailure(refusal.message(), false);
+            throw PageFailure(refusal.worded() ? refusal.message() : nothingFound, false);
         throw PageFailure(source.isSearch ? QStringLiteral("Search failed") : QStringLiteral("Failed to fetch products"),
                           false);
     }
@@ -243,9 +247,7 @@ QCoro::Task<Page> PosCatalogue::askPage(Source source, int page)
         // Nothing found: a further page ends the paging, a first page says so instead of the records.
         if (further)
             co_return Page{};
-        throw PageFailure(source.isSearch ? QStringLiteral("No products found for \"%1\"").arg(source.query)
-                                          : QStringLiteral("No products found"),
-                          true);
+        throw PageFailure(nothingFound, true);
     }
     if (!further && !source.isSearch) {
         qCInfo(lcPosCatalogue).noquote()

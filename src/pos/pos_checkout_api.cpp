@@ -101,8 +101,8 @@ QCoro::Task<Json> lookupCustomer(Json body)
 
 QCoro::Task<ApiCall::WriteOutcome> addStoreCustomer(Json body)
 {
-    co_return inOwnWords(co_await write("/add-store-customer/", std::move(body)),
-                         QStringLiteral("Failed to register customer"));
+    return write("/add-store-customer/", std::move(body),
+                 {.words = ApiCall::Words::MessageOnly, .fallback = QStringLiteral("Failed to register customer")});
 }
 
 QCoro::Task<Json> userAddresses(Json body) { return read("/user-address/", std::move(body)); }
@@ -111,21 +111,12 @@ QCoro::Task<Json> orderMethods(Json body) { return read("/order-method/", std::m
 
 QCoro::Task<ApiCall::WriteOutcome> tables(Json body)
 {
-    co_return inOwnWords(co_await write("/store-table-operations/", std::move(body), {.statusOptional = true}),
-                         QString());
+    return write("/store-table-operations/", std::move(body),
+                 {.statusOptional = true, .words = ApiCall::Words::MessageOnly});
 }
 
 QCoro::Task<Json> paymentMethods(Json body) { return read("/payment-method/", std::move(body)); }
 QCoro::Task<Json> bankAccounts(Json body) { return read("/store-bank-details/", std::move(body)); }
-
-ApiCall::WriteOutcome inOwnWords(ApiCall::WriteOutcome outcome, const QString &fallback)
-{
-    if (!outcome.accepted) {
-        const QString own = jsonString(outcome.data, "message");
-        outcome.message = own.isEmpty() ? fallback : own;
-    }
-    return outcome;
-}
 
 bool isTrue(const Json &record, const char *key)
 {

@@ -38,16 +38,12 @@ QCoro::Task<Json> userAddresses(Json body);
 QCoro::Task<ApiCall::WriteOutcome> addUserAddress(Json body);
 // The methods ("response"; null when absent); a refusal raises.
 QCoro::Task<Json> orderMethods(Json body);
-// The tables' answer: one without a status is no refusal (and lists none). Refused in the
-// back-end's words, else with an empty message.
+// The tables' answer: one without a status is no refusal (and lists none). A refusal is worded
+// only by the back-end's own "message".
 QCoro::Task<ApiCall::WriteOutcome> tables(Json body);
 // The methods and the accounts ("response"; null when absent); a refusal raises.
 QCoro::Task<Json> paymentMethods(Json body);
 QCoro::Task<Json> bankAccounts(Json body);
-
-// A refused write as the counter shows it: the back-end's own "message", else `fallback` (the
-// counter never shows the general "Request refused (status N)").
-ApiCall::WriteOutcome inOwnWords(ApiCall::WriteOutcome outcome, const QString &fallback);
 
 // Whether a record's flag is the boolean true (a text "true" or a 1 is not).
 bool isTrue(const Json &record, const char *key);

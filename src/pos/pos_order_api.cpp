@@ -125,8 +125,10 @@ QCoro::Task<> sendDeviceRecord(Json body)
 
 QCoro::Task<ApiCall::WriteOutcome> placeOrder(QString path, Json body)
 {
-    co_return PosCheckoutApi::inOwnWords(co_await ApiCall::write(ApiCall::Verb::Post, std::move(path), std::move(body)),
-                                         QStringLiteral("Order placement failed"));
+    // The counter never shows the general "Request refused (status N)".
+    return ApiCall::write(ApiCall::Verb::Post, std::move(path), std::move(body),
+                          {.rules = {.words = ApiCall::Words::MessageOnly,
+                                     .fallback = QStringLiteral("Order placement failed")}});
 }
 
 } // namespace PosOrderApi

@@ -89,8 +89,8 @@ QCoro::Task<Json> PosOrderMethods::fetchTablesForSelection()
     }
     // A refusal is no empty list: it says why where the back-end gave a reason.
     if (!answer.accepted)
-        throw GeneralException(answer.message.isEmpty() ? kTablesFailedText
-                                                        : kTablesFailedText + QStringLiteral(": ") + answer.message);
+        throw GeneralException(answer.worded ? kTablesFailedText + QStringLiteral(": ") + answer.message
+                                             : kTablesFailedText);
     Json copies = Json::array();
     if (answer.response().is_array())
         for (const Json &table : answer.response())

@@ -10,12 +10,13 @@ QCoro::Task<MenuUpload> uploadMenu(QString storeId, QString filePath)
     const ApiResult result =
         co_await ApiCall::sendForm(ApiCall::Verb::Post, kMenuSyncPath, std::move(fields), std::move(files));
     // The job's answer is no envelope: only its HTTP status says it was taken, so it is judged here.
-    const Json answer = ApiCall::judge(result, {.words = ApiCall::Words::ResponseFirst}).data;
+    const ApiCall::Rules rules{.words = ApiCall::Words::ResponseFirst, .fallback = QStringLiteral("Upload failed")};
+    const Json answer = ApiCall::judge(result, rules).data;
     MenuUpload upload;
     if (answer.empty())
-        upload.error = QStringLiteral("Upload failed");
+        upload.error = rules.fallback;
     else if (result.statusCode != 202)
-        upload.error = ApiCall::refusalText(answer, ApiCall::Words::ResponseFirst);
+        upload.error = ApiCall::refusalText(answer, rules);
     else if (const auto id = answer.find("job_id"); id != answer.end() && !id->is_null())
         upload.jobId = jsonText(*id);
     else

@@ -194,7 +194,7 @@ QCoro::Task<> PosVariantSheetModel::addToCart()
     else if (answer.data.empty())
         message = QStringLiteral("Failed to add product to cart");
     else
-        message = answer.message;
+        message = answer.worded ? answer.message : QStringLiteral("Failed to add product");
     Q_EMIT messageRequested(message, SnackKind::Error, kSnackMessageDuration);
     Q_EMIT changed();
 }

@@ -16,10 +16,12 @@ const Json *meaningful(const Json &map, const char *key)
 QCoro::Task<Json> getStoreCategories()
 {
     Json body = Json{{"query", Json::object()}};
-    const Json categories = co_await ApiCall::read(ApiCall::Verb::Post, QStringLiteral("/store-categories/"),
-                                                   std::move(body), {.rules = {.statusOptional = true}});
+    const QString failed = QStringLiteral("Failed to fetch categories");
+    const Json categories =
+        co_await ApiCall::read(ApiCall::Verb::Post, QStringLiteral("/store-categories/"), std::move(body),
+                               {.rules = {.statusOptional = true, .words = ApiCall::Words::MessageOnly, .fallback = failed}});
     if (categories.is_null())
-        throw GeneralException(QStringLiteral("Failed to fetch categories"));
+        throw GeneralException(failed);
     co_return categories.is_array() ? categories : Json::array();
 }
 

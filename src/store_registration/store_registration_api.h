@@ -23,7 +23,7 @@ struct RegistrationOutcome
 // The envelope's status decides where the answer has a numeric one (200 or 201), else the HTTP
 // status (200 or 201): a refusal in the envelope is a refusal even under HTTP 201. The reason of a
 // refusal comes from the answer's map (WriteOutcome::data).
-inline constexpr ApiCall::Rules kRegistrationRules{.statusOptional = true};
+inline const ApiCall::Rules kRegistrationRules{.statusOptional = true};
 RegistrationOutcome outcomeOf(const ApiCall::WriteOutcome &written);
 
 // POST "/store-registration/" as a multipart form of `fields` and the files of `files`. A failure

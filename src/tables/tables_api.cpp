@@ -5,6 +5,12 @@ Json additionalData(const TableForm &form)
 {
     return Json::object({{"seats", form.seats}, {"section", toStd(form.section)}});
 }
+
+// A refusal shows the back-end's message, else its "response" (field errors as they came), else ours.
+ApiCall::Options refusedAs(const char *fallback)
+{
+    return {.rules = {.words = ApiCall::Words::MessageThenAnyResponse, .fallback = QString::fromLatin1(fallback)}};
+}
 } // namespace
 
 Json TablesApi::listBody(const QString &storeId)
@@ -35,17 +41,17 @@ Json TablesApi::updateBody(const QString &storeId, const TableForm &form)
 QCoro::Task<Json> TablesApi::listTables(QString storeId)
 {
     Json body = listBody(storeId);
-    return ApiCall::read(ApiCall::Verb::Post, kPath, std::move(body));
+    return ApiCall::read(ApiCall::Verb::Post, kPath, std::move(body), refusedAs("Failed to load tables."));
 }
 
 QCoro::Task<ApiCall::WriteOutcome> TablesApi::createTable(QString storeId, TableForm form)
 {
     Json body = createBody(storeId, form);
-    return ApiCall::write(ApiCall::Verb::Post, kPath, std::move(body));
+    return ApiCall::write(ApiCall::Verb::Post, kPath, std::move(body), refusedAs("Failed to create table."));
 }
 
 QCoro::Task<ApiCall::WriteOutcome> TablesApi::updateTable(QString storeId, TableForm form)
 {
     Json body = updateBody(storeId, form);
-    return ApiCall::write(ApiCall::Verb::Put, kPath, std::move(body));
+    return ApiCall::write(ApiCall::Verb::Put, kPath, std::move(body), refusedAs("Failed to update table."));
 }

@@ -248,7 +248,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addRow("unknown order") << R"({"status": 200, "response": []})" << 200 << "Order not found";
         QTest::addRow("refusal without a reason") << R"({"status": 403})" << 200
-                                                  << "Failed to fetch order details: Request refused (status 403)";
+                                                  << "Failed to fetch order details";
         QTest::addRow("refusal with a reason") << R"({"status": 403, "message": "Not your store"})" << 200
                                                << "Failed to fetch order details: Not your store";
         QTest::addRow("no list") << R"({"status": 200, "response": {"id": "o-1"}})" << 200 << "Error loading order details";
@@ -527,10 +527,10 @@ private Q_SLOTS:
         QCOMPARE(f.host->topModalContent(), static_cast<QWidget *>(sheet));
         spinEventLoop(50);
         QCOMPARE(fired, 0);
-        // Without a reason the refusal names its status.
+        // Without a reason the failure stands alone.
         backend->on("PUT", "/orders/", FakeResponse::json(200, Json{{"status", 500}}));
         sheet->tapOption(optionIndex("os-ready"));
-        QTRY_COMPARE(snackText(f.host), QStringLiteral("Error: Exception: Failed to update status: Request refused (status 500)"));
+        QTRY_COMPARE(snackText(f.host), QStringLiteral("Error: Exception: Failed to update status"));
     }
 
     // No answer in time: the change (a payment, say) may have been made, so the snack says so

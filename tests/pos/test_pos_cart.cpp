@@ -439,7 +439,7 @@ private Q_SLOTS:
         QTest::newRow("refused with a response")
             << 3 << 200 << QByteArray(R"({"status":400,"response":"Only 2 left"})") << false << "Only 2 left" << 1;
         QTest::newRow("refused, nothing said")
-            << 3 << 200 << QByteArray(R"({"status":400})") << false << "Request refused (status 400)" << 1;
+            << 3 << 200 << QByteArray(R"({"status":400})") << false << "Failed to update quantity" << 1;
         QTest::newRow("no answer") << 3 << 200 << QByteArray() << false << "Failed to update quantity" << 1;
         QTest::newRow("failure") << 3 << 500 << QByteArray("{}") << false
                                  << "Error updating quantity: ApiException: Network error: " << 1;
@@ -591,7 +591,7 @@ private Q_SLOTS:
         QTest::newRow("refused") << 30.0 << 200 << QByteArray(R"({"status":400,"message":"Too much"})") << "Too much"
                                  << false;
         QTest::newRow("refused, nothing said")
-            << 30.0 << 200 << QByteArray(R"({"status":400})") << "Request refused (status 400)" << false;
+            << 30.0 << 200 << QByteArray(R"({"status":400})") << "Failed to apply discount" << false;
         QTest::newRow("no answer") << 30.0 << 200 << QByteArray() << "Failed to apply discount" << false;
         QTest::newRow("failure") << 5.0 << 500 << QByteArray("{}")
                                  << "Error applying discount: ApiException: " << false;

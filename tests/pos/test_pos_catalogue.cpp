@@ -225,7 +225,7 @@ void TestPosCatalogue::categories_data()
     QTest::newRow("refused with message") << "c1" << FakeResponse::envelope(403, Json(), "Store is closed") << old << "c1"
                                           << "Store is closed";
     QTest::newRow("refused without message") << "c1" << FakeResponse::json(200, J(R"({"status":500})")) << old << "c1"
-                                             << "Request refused (status 500)";
+                                             << "No categories found";
     QTest::newRow("no body") << "c1" << FakeResponse::text(204, {}) << old << "c1" << "Failed to fetch categories";
     QTest::newRow("server error") << "c1" << FakeResponse::json(500, J("{}")) << old << "c1"
                                   << QStringLiteral("Error: ") + kServerError;
@@ -302,7 +302,7 @@ void TestPosCatalogue::firstPage_data()
     QTest::newRow("refused with message") << FakeResponse::envelope(400, Json(), "Category hidden") << before
                                           << "Category hidden" << false;
     QTest::newRow("refused without message") << FakeResponse::json(200, J(R"({"status":404})")) << before
-                                             << "Request refused (status 404)" << false;
+                                             << "No products found" << false;
     QTest::newRow("no body") << FakeResponse::text(204, {}) << before << "Failed to fetch products" << false;
     QTest::newRow("server error") << FakeResponse::json(500, J("{}")) << before << QStringLiteral("Error: ") + kServerError
                                   << false;

@@ -354,7 +354,7 @@ private Q_SLOTS:
         QTest::newRow("refused") << FakeResponse::envelope(403, Json::array(), QStringLiteral("Not allowed here"))
                                  << "Not allowed here";
         QTest::newRow("refused without words") << FakeResponse::json(200, Json{{"status", 403}, {"response", Json::array()}})
-                                               << "Request refused (status 403)";
+                                               << "Failed to fetch categories";
         QTest::newRow("not a list: none") << FakeResponse::envelope(200, Json{{"a", 1}}) << "";
     }
 
