@@ -13,8 +13,6 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QWheelEvent>
@@ -42,22 +40,6 @@ Json banks() { return J(R"([{"id": 7, "account_holder_name": "Cash Drawer"}, {"i
 
 QString bodyText(const RecordedRequest &r) { return QString::fromUtf8(r.body); }
 
-// Counts the answers to a path that reached the client, applied or dropped: a test that releases a
-// held answer waits for it here before checking that it changed nothing.
-class AnswersTaken : public QObject
-{
-public:
-    explicit AnswersTaken(QString path) : m_path(std::move(path))
-    {
-        connect(ApiService::network(), &QNetworkAccessManager::finished, this,
-                [this](QNetworkReply *reply) { m_count += reply->url().path().endsWith(m_path); });
-    }
-    int count() const { return m_count; }
-
-private:
-    QString m_path;
-    int m_count = 0;
-};
 } // namespace
 
 class TestOrderDetails : public QObject

@@ -11,8 +11,6 @@
 #include "ui/record_list_model.h"
 #include "ui/screen_names.h"
 #include <QListView>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -39,22 +37,6 @@ FakeResponse page(const Json &records, bool hasNext)
     return FakeResponse::json(200, body);
 }
 
-// Counts the answers to a path that reached the client, applied or dropped: a test that releases a
-// held answer waits for it here before checking that it changed nothing.
-class AnswersTaken : public QObject
-{
-public:
-    explicit AnswersTaken(QString path) : m_path(std::move(path))
-    {
-        connect(ApiService::network(), &QNetworkAccessManager::finished, this,
-                [this](QNetworkReply *reply) { m_count += reply->url().path().endsWith(m_path); });
-    }
-    int count() const { return m_count; }
-
-private:
-    QString m_path;
-    int m_count = 0;
-};
 } // namespace
 
 class TestOrdersListScreen : public QObject

@@ -15,8 +15,6 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -38,22 +36,6 @@ Json storeAddress()
                 {"pincode", "560038"}, {"country", "India"}, {"lat", 12.97}, {"lng", 77.64}};
 }
 
-// Counts the answers to a path that reached the client, applied or dropped: a test that releases a
-// held answer waits for it here before checking that it changed nothing.
-class AnswersTaken : public QObject
-{
-public:
-    explicit AnswersTaken(QString path) : m_path(std::move(path))
-    {
-        connect(ApiService::network(), &QNetworkAccessManager::finished, this,
-                [this](QNetworkReply *reply) { m_count += reply->url().path().endsWith(m_path); });
-    }
-    int count() const { return m_count; }
-
-private:
-    QString m_path;
-    int m_count = 0;
-};
 
 QCoro::Task<> awaitResult(RouteResult route, std::shared_ptr<std::optional<std::optional<QVariant>>> out)
 {
