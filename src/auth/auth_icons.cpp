@@ -18,7 +18,7 @@ void paintDormekLogo(QPainter &painter, const QRectF &target, const QColor &colo
     QPainterPath rounded;
     rounded.addRoundedRect(mark, side * 0.22, side * 0.22);
     painter.fillPath(rounded, color);
-    const QColor inner = color.lightness() > 200 ? QColor(0x29, 0x62, 0xFF) : QColor(Qt::white);
+    const QColor inner = color.lightness() > 200 ? AppTheme::extraColors().brand : QColor(Qt::white);
     paintSvgIcon(painter, mark.adjusted(side * 0.2, side * 0.2, -side * 0.2, -side * 0.2), AuthIcons::store, inner);
     if (withName) {
         QFont font(AppTheme::fontFamily());

@@ -40,7 +40,7 @@ AuthLandingScreen::AuthLandingScreen(QWidget *parent) : Screen(parent)
     column->addWidget(title);
     auto *line = new QLabel(QStringLiteral("Manage your store with ease"), holder);
     line->setAlignment(Qt::AlignCenter);
-    line->setStyleSheet(QStringLiteral("color: #667085;"));
+    line->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::extraColors().mutedText.name()));
     column->addWidget(line);
     column->addStretch();
 

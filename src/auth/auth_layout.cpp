@@ -14,10 +14,10 @@
 #include <QVBoxLayout>
 
 namespace {
-const QColor kPageBackground(0xF5, 0xF7, 0xFA);
-const QColor kAccentBlue(0x29, 0x62, 0xFF);
-const QColor kBandBlue(0x42, 0x85, 0xF4);
-const QColor kPanelBlue(0xEE, 0xF2, 0xF9);
+const QColor kPageBackground = AppTheme::extraColors().authBackground;
+const QColor kAccentBlue = AppTheme::extraColors().brand;
+const QColor kBandBlue = AppTheme::extraColors().brandGlow;
+const QColor kPanelBlue = AppTheme::extraColors().authPanel;
 
 // One faint, turned icon of the decoration, placed by fractions of the panel.
 struct BackgroundIcon
@@ -196,7 +196,7 @@ QWidget *AuthLayout::buildFormHeader(bool isMobile, Header &header)
         titleFont.setPixelSize(32);
     }
     title->setFont(titleFont);
-    title->setStyleSheet(QStringLiteral("color: #1A1A1A;"));
+    title->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::extraColors().headlineText.name()));
     header.title = title;
     layout->addWidget(title);
 
@@ -204,7 +204,7 @@ QWidget *AuthLayout::buildFormHeader(bool isMobile, Header &header)
     header.subtitle->setObjectName(QStringLiteral("authSubtitle"));
     header.subtitle->setWordWrap(true);
     header.subtitle->setFont(AppTheme::textStyle(AppTheme::TextStyle::BodyMedium));
-    header.subtitle->setStyleSheet(QStringLiteral("color: #757575;"));
+    header.subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().onSurfaceVariant.name()));
     layout->addWidget(header.subtitle);
     return box;
 }
@@ -215,7 +215,7 @@ QWidget *AuthLayout::buildRightsNotice(QWidget *parent)
     notice->setObjectName(QStringLiteral("rightsNotice"));
     notice->setAlignment(Qt::AlignCenter);
     notice->setFont(AppTheme::textStyle(AppTheme::TextStyle::BodySmall));
-    notice->setStyleSheet(QStringLiteral("color: #9E9E9E; background: transparent;"));
+    notice->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppTheme::extraColors().hintText.name()));
     return notice;
 }
 
@@ -253,12 +253,14 @@ QWidget *AuthLayout::buildDesktopLayout()
     headlineFont.setBold(true);
     headlineFont.setPixelSize(44);
     headline->setFont(headlineFont);
-    headline->setStyleSheet(QStringLiteral("color: #1A1A1A; background: transparent;"));
+    headline->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(AppTheme::extraColors().headlineText.name()));
     leftColumn->addWidget(headline);
     auto *tagline = new QLabel(QStringLiteral("Manage inventory, orders & more."), leftContent);
     tagline->setObjectName(QStringLiteral("authTagline"));
     tagline->setFont(AppTheme::textStyle(AppTheme::TextStyle::TitleMedium));
-    tagline->setStyleSheet(QStringLiteral("color: #757575; background: transparent;"));
+    tagline->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(AppTheme::colors().onSurfaceVariant.name()));
     leftColumn->addWidget(tagline);
     leftColumn->addSpacing(24);
     leftColumn->addWidget(new ModernAbstractIllustration(leftContent), 0, Qt::AlignHCenter);
@@ -403,9 +405,10 @@ void ModernAbstractIllustration::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0x42, 0x85, 0xF4, 40));
+    const auto &extra = AppTheme::extraColors();
+    painter.setBrush(AppTheme::withAlpha(extra.brandGlow, 40));
     painter.drawEllipse(QPointF(150, 160), 120, 120);
-    painter.setBrush(QColor(0xB3, 0x88, 0xFF, 45));
+    painter.setBrush(AppTheme::withAlpha(extra.brandViolet, 45));
     painter.drawEllipse(QPointF(210, 200), 110, 110);
 
     // The disc with the store.
@@ -421,9 +424,9 @@ void ModernAbstractIllustration::paintEvent(QPaintEvent *)
         QPointF centre;
         QStringView path;
         QColor color;
-    } tiles[] = {{{70, 80}, AuthIcons::bag, QColor(0xFF, 0x98, 0x00)},
-                 {{290, 110}, AuthIcons::hanger, QColor(0x9C, 0x27, 0xB0)},
-                 {{95, 285}, AuthIcons::truck, QColor(0x21, 0x96, 0xF3)}};
+    } tiles[] = {{{70, 80}, AuthIcons::bag, extra.statusNotice},
+                 {{290, 110}, AuthIcons::hanger, extra.accentPurple},
+                 {{95, 285}, AuthIcons::truck, extra.accentBlue}};
     for (const auto &tile : tiles) {
         QRectF box(0, 0, 56, 56);
         box.moveCenter(tile.centre);

@@ -39,7 +39,8 @@ CountryPickerDialog::CountryPickerDialog(QList<Country> countries, const QString
     m_list->setTextElideMode(Qt::ElideRight);
     m_list->setUniformItemSizes(true);
     m_list->setStyleSheet(QStringLiteral("QListWidget::item { padding: 10px 6px; }"
-                                         "QListWidget::item:hover { background: #EEF2FF; }"));
+                                         "QListWidget::item:hover { background: %1; }")
+                              .arg(AppTheme::extraColors().listHover.name()));
     for (const Country &country : m_countries) {
         auto *item = new QListWidgetItem(QStringLiteral("%1   %2   (%3)").arg(country.isoCode, country.name, country.dialCode),
                                          m_list);
@@ -79,8 +80,9 @@ CountryCodePicker::CountryCodePicker(QStringList onlyCountries, QString searchHi
     setCursor(Qt::PointingHandCursor);
     setFlat(true);
     setProperty("variant", QStringLiteral("text"));
-    setStyleSheet(QStringLiteral("QPushButton { color: #212121; padding: 8px 10px; font-weight: 600; }"));
-    setIcon(QIcon(svgIconPixmap(AuthIcons::dropDown, 18, QColor(0x61, 0x61, 0x61))));
+    setStyleSheet(QStringLiteral("QPushButton { color: %1; padding: 8px 10px; font-weight: 600; }")
+                      .arg(AppTheme::colors().onSurface.name()));
+    setIcon(QIcon(svgIconPixmap(AuthIcons::dropDown, 18, AppTheme::extraColors().iconMuted)));
     setLayoutDirection(Qt::RightToLeft);   // the drop-down mark after the text
     updateText();
     connect(this, &QPushButton::clicked, this, [this] { spawn(openPicker()); });

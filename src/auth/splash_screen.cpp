@@ -1,4 +1,5 @@
 #include "auth/splash_screen.h"
+#include "ui/app_theme.h"
 #include "auth/auth_icons.h"
 #include "auth/auth_widgets.h"
 #include "auth/onboarding_screen.h"
@@ -23,7 +24,7 @@
 #include <qcoro/qcorotimer.h>
 
 namespace {
-const QColor kAccentBlue(0x29, 0x62, 0xFF);
+const QColor kAccentBlue = AppTheme::extraColors().brand;
 constexpr std::chrono::milliseconds kEnterTransition{300};
 
 SplashScreen::MinimumWait &minimumWaitOverride()
@@ -158,7 +159,7 @@ protected:
             bar.moveCenter(centre);
             QPainterPath track;
             track.addRoundedRect(bar, radius, radius);
-            painter.fillPath(track, QColor(0xF0, 0xF0, 0xF0));
+            painter.fillPath(track, AppTheme::extraColors().progressTrack);
             painter.save();
             painter.setClipPath(track);
             painter.fillRect(QRectF(bar.left(), bar.top(), bar.width() * qBound(0.0, fill, 1.0), bar.height()),
@@ -200,7 +201,8 @@ void SplashScreen::setVersionCheckForTests(VersionCheck check) { versionCheckOve
 QList<BeamStar> SplashScreen::generateStars()
 {
     std::mt19937 generator(kStarSeed);
-    const QColor colors[6] = {Qt::white, Qt::white, Qt::white, kAccentBlue, QColor(0x18, 0xFF, 0xFF), QColor(0xB3, 0x88, 0xFF)};
+    const QColor colors[6] = {Qt::white, Qt::white, Qt::white, kAccentBlue, AppTheme::extraColors().brandCyan,
+                              AppTheme::extraColors().brandViolet};
     QList<BeamStar> stars;
     stars.reserve(kStarCount);
     for (int i = 0; i < kStarCount; ++i) {

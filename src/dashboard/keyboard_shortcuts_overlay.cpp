@@ -43,10 +43,13 @@ KeyboardShortcutsOverlay::KeyboardShortcutsOverlay(std::function<void()> onClose
     panel->setObjectName(QStringLiteral("keyboardShortcutsPanel"));
     panel->setFixedWidth(kPanelWidth);
     panel->setMaximumHeight(kPanelMaxHeight);
+    const auto &extra = AppTheme::extraColors();
     panel->setStyleSheet(QStringLiteral("#keyboardShortcutsPanel { background: white; border-radius: 16px; }"
-                                        "QLabel[role=\"section\"] { color: #4460FF; font-weight: 600; }"
-                                        "QLabel[role=\"keyCap\"] { background: #F1F3F6; border: 1px solid #D5D9E0;"
-                                        " border-radius: 6px; padding: 2px 8px; color: #212121; }"));
+                                        "QLabel[role=\"section\"] { color: %1; font-weight: 600; }"
+                                        "QLabel[role=\"keyCap\"] { background: %2; border: 1px solid %3;"
+                                        " border-radius: 6px; padding: 2px 8px; color: %4; }")
+                             .arg(AppTheme::colors().primary.name(), extra.keyCapFill.name(), extra.keyCapBorder.name(),
+                                  AppTheme::colors().onSurface.name()));
     auto *outer = new QVBoxLayout(panel);
     outer->setContentsMargins(20, 16, 20, 16);
     outer->setSpacing(8);
@@ -64,7 +67,7 @@ KeyboardShortcutsOverlay::KeyboardShortcutsOverlay(std::function<void()> onClose
     closeButton->setAccessibleName(QStringLiteral("Close"));
     closeButton->setAutoRaise(true);
     closeButton->setCursor(Qt::PointingHandCursor);
-    closeButton->setIcon(QIcon(svgIconPixmap(StoreIcons::close, 20, QColor(0x61, 0x61, 0x61), devicePixelRatioF())));
+    closeButton->setIcon(QIcon(svgIconPixmap(StoreIcons::close, 20, extra.iconMuted, devicePixelRatioF())));
     connect(closeButton, &QToolButton::clicked, this, &KeyboardShortcutsOverlay::close);
     header->addWidget(closeButton);
     outer->addLayout(header);

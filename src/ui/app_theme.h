@@ -69,6 +69,31 @@ public:
         QColor statusGood{0x4C, 0xAF, 0x50};       // status lights: ready, nothing new, failed
         QColor statusNotice{0xFF, 0x98, 0x00};
         QColor statusBad{0xF4, 0x43, 0x36};
+        QColor headlineText{0x1A, 0x1A, 0x1A};     // the big headings of the sign-in pages
+        QColor brand{0x29, 0x62, 0xFF};            // the logo's blue, the splash and its beams
+        QColor brandCyan{0x18, 0xFF, 0xFF};        // the splash beams' other stars
+        QColor brandViolet{0xB3, 0x88, 0xFF};      // and the sign-in picture's second glow
+        QColor brandGlow{0x42, 0x85, 0xF4};        // the sign-in picture's first glow (painted with alpha)
+        QColor accentPurple{0x9C, 0x27, 0xB0};     // the sign-in picture's tiles
+        QColor accentBlue{0x21, 0x96, 0xF3};
+        QColor progressTrack{0xF0, 0xF0, 0xF0};    // under a progress bar
+        QColor listHover{0xEE, 0xF2, 0xFF};        // a picker's entry under the pointer
+        QColor panelFill{0xF3, 0xF4, 0xF6};        // a quiet panel inside a dialog
+        QColor panelDivider{0xD1, 0xD5, 0xDB};
+        QColor actionStart{0x25, 0x63, 0xEB};      // a dialog's main action, its gradient
+        QColor actionEnd{0x3B, 0x82, 0xF6};
+        QColor updateStart{0x6C, 0x63, 0xFF};      // the update dialog's badge, its gradient
+        QColor updateEnd{0x3F, 0x3D, 0x8E};
+        QColor forcedUpdateStart{0xFF, 0x6B, 0x6B}; // the same when the update cannot wait
+        QColor forcedUpdateEnd{0xEE, 0x5A, 0x24};
+        QColor keyboardFill{0xEC, 0xEF, 0xF1};     // behind the on-screen keyboard's keys
+        QColor keyCapFill{0xF1, 0xF3, 0xF6};       // a shortcut's key cap
+        QColor keyCapBorder{0xD5, 0xD9, 0xE0};
+        QColor alert{0xDC, 0x26, 0x26};            // a version that must be replaced, and its wash
+        QColor alertWash{0xFE, 0xE2, 0xE2};
+        QColor quietText{0x6B, 0x72, 0x80};        // secondary text in the version dialog
+        QColor authBackground{0xF5, 0xF7, 0xFA};   // the sign-in pages
+        QColor authPanel{0xEE, 0xF2, 0xF9};
     };
 
     static const ColorScheme &colors();

@@ -1,4 +1,5 @@
 #include "ui/onscreen_keyboard.h"
+#include "ui/app_theme.h"
 #include "ui/onscreen_keyboard_controller.h"
 #include "ui/onscreen_keyboard_layout.h"
 #include <QHBoxLayout>
@@ -10,8 +11,8 @@
 
 namespace {
 // Light-theme colours of the keyboard.
-const QColor kGripFill(0xF5, 0xF5, 0xF5);
-const QColor kGripIcon(0x75, 0x75, 0x75);
+const QColor kGripFill = AppTheme::colors().surfaceVariant;
+const QColor kGripIcon = AppTheme::colors().onSurfaceVariant;
 constexpr int kKeyGap = 4;
 constexpr int kPadding = 6;
 
@@ -109,12 +110,15 @@ OnscreenKeyboard::OnscreenKeyboard(OnscreenKeyboardController *controller, QWidg
     setObjectName(QStringLiteral("onscreenKeyboard"));
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_StyledBackground);
+    const auto &colors = AppTheme::colors();
     setStyleSheet(QStringLiteral(
-        "#onscreenKeyboard { background: #ECEFF1; border: 1px solid #BDBDBD; border-radius: 8px; }"
-        "#onscreenKeyboard QPushButton { background: white; color: #212121; border: 1px solid #BDBDBD;"
+        "#onscreenKeyboard { background: %1; border: 1px solid %2; border-radius: 8px; }"
+        "#onscreenKeyboard QPushButton { background: white; color: %3; border: 1px solid %2;"
         " border-radius: 6px; padding: 0; }"
-        "#onscreenKeyboard QPushButton:pressed { background: #E0E0E0; }"
-        "#onscreenKeyboard QPushButton:checked { background: #4460FF; color: white; border-color: #4460FF; }"));
+        "#onscreenKeyboard QPushButton:pressed { background: %4; }"
+        "#onscreenKeyboard QPushButton:checked { background: %5; color: white; border-color: %5; }")
+                      .arg(AppTheme::extraColors().keyboardFill.name(), colors.outline.name(), colors.onSurface.name(),
+                           AppTheme::extraColors().divider.name(), colors.primary.name()));
 
     m_bar = new QWidget(this);
     m_bar->setObjectName(QStringLiteral("onscreenKeyboardControlBar"));

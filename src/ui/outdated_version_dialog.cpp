@@ -14,10 +14,10 @@
 #include <QVBoxLayout>
 
 namespace {
-const QColor kRed(0xDC, 0x26, 0x26);
-const QColor kLightRed(0xFE, 0xE2, 0xE2);
-const QColor kGrey(0x6B, 0x72, 0x80);
-const QColor kBlue(0x25, 0x63, 0xEB);
+const QColor kRed = AppTheme::extraColors().alert;
+const QColor kLightRed = AppTheme::extraColors().alertWash;
+const QColor kGrey = AppTheme::extraColors().quietText;
+const QColor kBlue = AppTheme::extraColors().actionStart;
 
 // A red update icon in a light red circle.
 class NoticeIcon : public QWidget
@@ -73,14 +73,16 @@ OutdatedVersionDialog::OutdatedVersionDialog(QString currentVersion, QString req
 
     auto *panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("outdatedVersionPanel"));
-    panel->setStyleSheet(QStringLiteral("QFrame#outdatedVersionPanel { background: #F3F4F6; border-radius: 12px; }"));
+    const auto &extra = AppTheme::extraColors();
+    panel->setStyleSheet(QStringLiteral("QFrame#outdatedVersionPanel { background: %1; border-radius: 12px; }")
+                             .arg(extra.panelFill.name()));
     auto *columns = new QHBoxLayout(panel);
     columns->setContentsMargins(16, 12, 16, 12);
     columns->addWidget(buildVersionInfo(QStringLiteral("Current"), m_currentVersion, kGrey,
                                         QStringLiteral("outdatedCurrentVersion")), 1);
     auto *divider = new QFrame(panel);
     divider->setFixedWidth(1);
-    divider->setStyleSheet(QStringLiteral("background: #D1D5DB;"));
+    divider->setStyleSheet(QStringLiteral("background: %1;").arg(extra.panelDivider.name()));
     columns->addWidget(divider);
     columns->addWidget(buildVersionInfo(QStringLiteral("Required"), m_requiredVersion, kBlue,
                                         QStringLiteral("outdatedRequiredVersion")), 1);
@@ -91,8 +93,9 @@ OutdatedVersionDialog::OutdatedVersionDialog(QString currentVersion, QString req
     download->setIcon(QIcon(svgIconPixmap(IconPaths::download, 20, Qt::white, devicePixelRatioF())));
     download->setMinimumHeight(48);
     download->setStyleSheet(QStringLiteral(
-        "QPushButton { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #2563EB, stop:1 #3B82F6);"
-        " color: white; border: none; border-radius: 12px; padding: 12px 16px; font-weight: 600; }"));
+        "QPushButton { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %1, stop:1 %2);"
+        " color: white; border: none; border-radius: 12px; padding: 12px 16px; font-weight: 600; }")
+                                .arg(extra.actionStart.name(), extra.actionEnd.name()));
     layout->addWidget(download);
     connect(download, &QPushButton::clicked, this, &OutdatedVersionDialog::launchDownloadUrl);
 }

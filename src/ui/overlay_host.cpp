@@ -1,4 +1,5 @@
 #include "ui/overlay_host.h"
+#include "ui/app_theme.h"
 #include "ui/navigator.h"
 #include <QApplication>
 #include <QEvent>
@@ -26,7 +27,7 @@ QPointer<OverlayHost> &lastMade()
 }
 
 const QColor kBarrierColor(0, 0, 0, 138);
-const QColor kInverseSurface(0x12, 0x12, 0x12);
+const QColor kInverseSurface = AppTheme::colors().inverseSurface;
 constexpr int kDialogMinWidth = 280;
 constexpr int kDialogMargin = 40;
 constexpr int kDialogVerticalMargin = 24;
@@ -537,13 +538,15 @@ QCoro::Task<> OverlayHost::showTopRightNotification(const QColor &color, const Q
     QFont titleFont = titleLabel->font();
     titleFont.setWeight(QFont::DemiBold);
     titleLabel->setFont(titleFont);
-    titleLabel->setStyleSheet(QStringLiteral("color: #212121; background: transparent;"));
+    titleLabel->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(AppTheme::colors().onSurface.name()));
     texts->addWidget(titleLabel);
     if (!options.detail.isEmpty()) {
         auto *detail = new QLabel(options.detail, box);
         detail->setObjectName(QStringLiteral("notificationDetail"));
         detail->setWordWrap(true);
-        detail->setStyleSheet(QStringLiteral("color: #757575; background: transparent;"));
+        detail->setStyleSheet(
+            QStringLiteral("color: %1; background: transparent;").arg(AppTheme::colors().onSurfaceVariant.name()));
         texts->addWidget(detail);
     }
     layout->addLayout(texts, 1);

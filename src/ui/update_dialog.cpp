@@ -22,9 +22,10 @@ struct Look
 
 Look lookOf(bool forced)
 {
+    const auto &extra = AppTheme::extraColors();
     if (forced)
-        return {QColor(0xFF, 0x6B, 0x6B), QColor(0xEE, 0x5A, 0x24), QColor(0xEE, 0x5A, 0x24), IconPaths::systemUpdate};
-    return {QColor(0x6C, 0x63, 0xFF), QColor(0x3F, 0x3D, 0x8E), QColor(0x6C, 0x63, 0xFF), IconPaths::update};
+        return {extra.forcedUpdateStart, extra.forcedUpdateEnd, extra.forcedUpdateEnd, IconPaths::systemUpdate};
+    return {extra.updateStart, extra.updateEnd, extra.updateStart, IconPaths::update};
 }
 
 // The 72 by 72 badge: a diagonal gradient with a white icon.
