@@ -1,4 +1,5 @@
 #include "orders/order_rules.h"
+#include "ui/app_theme.h"
 #include "core/format.h"
 #include "orders/order_icons.h"
 #include <QDateTime>
@@ -28,23 +29,24 @@ std::optional<double> parsedDecimal(const Json &value)
 // The key's row of the detail's status table: colour, icon, gradient end.
 struct DetailStatus
 {
-    QRgb color;
+    QColor color;
     OrderRules::StatusIcon icon;
-    QRgb gradientEnd;
+    QColor gradientEnd;
 };
 
 const DetailStatus &detailStatusFor(const QString &statusKey)
 {
     using Icon = OrderRules::StatusIcon;
+    const auto &c = AppTheme::statusColors();
     static const DetailStatus rows[] = {
-        {0xFF2563EB, Icon::TickedCircle, 0xFF3B82F6},    // placed, confirmed, accepted
-        {0xFFEA580C, Icon::KitchenPot, 0xFFF97316},      // preparing, processing
-        {0xFFEA580C, Icon::Wallet, 0xFFF97316},          // partially paid
-        {0xFF059669, Icon::DoubleTick, 0xFF10B981},      // ready, completed
-        {0xFFDC2626, Icon::CrossedCircle, 0xFFEF4444},   // cancelled, rejected
-        {0xFFDC2626, Icon::ReturnArrow, 0xFFEF4444},     // return
+        {c.detailPlaced, Icon::TickedCircle, c.detailPlacedEnd},    // placed, confirmed, accepted
+        {c.detailBusy, Icon::KitchenPot, c.detailBusyEnd},          // preparing, processing
+        {c.detailBusy, Icon::Wallet, c.detailBusyEnd},              // partially paid
+        {c.detailDone, Icon::DoubleTick, c.detailDoneEnd},          // ready, completed
+        {c.detailStopped, Icon::CrossedCircle, c.detailStoppedEnd}, // cancelled, rejected
+        {c.detailStopped, Icon::ReturnArrow, c.detailStoppedEnd},   // return
     };
-    static const DetailStatus other{0xFF7C3AED, Icon::Information, 0xFF8B5CF6};
+    static const DetailStatus other{c.detailOther, Icon::Information, c.detailOtherEnd};
     const QString key = lower(statusKey);
     // The first text the key contains decides.
     static const std::pair<const char *, int> order[] = {
@@ -169,16 +171,17 @@ QString cardStatusLabel(const Json &order)
 
 QColor cardStatusColor(const QString &statusKey)
 {
-    static const std::pair<const char *, QRgb> colours[] = {
-        {"order_placed", 0xFF2196F3},    {"order_confirmed", 0xFFFF9800}, {"order_preparing", 0xFFFFC107},
-        {"order_ready", 0xFF00BCD4},     {"order_completed", 0xFF4CAF50}, {"order_cancelled", 0xFFF44336},
-        {"order_returned", 0xFF9C27B0},
+    const auto &c = AppTheme::statusColors();
+    const std::pair<const char *, const QColor &> colours[] = {
+        {"order_placed", c.placed},   {"order_confirmed", c.confirmed}, {"order_preparing", c.preparing},
+        {"order_ready", c.ready},     {"order_completed", c.completed}, {"order_cancelled", c.cancelled},
+        {"order_returned", c.returned},
     };
     const QString key = lower(statusKey);
-    for (const auto &[name, rgb] : colours)
+    for (const auto &[name, colour] : colours)
         if (key == QLatin1String(name))
-            return QColor::fromRgba(rgb);
-    return QColor::fromRgba(0xFF9E9E9E);
+            return colour;
+    return c.unknown;
 }
 
 QString customerName(const Json &order)
@@ -294,13 +297,13 @@ QString cardStoreId(const Json &order, const QString &listStoreId)
 
 // ---- Status colours, icons and gradients ----
 
-QColor detailStatusColor(const QString &statusKey) { return QColor::fromRgba(detailStatusFor(statusKey).color); }
+QColor detailStatusColor(const QString &statusKey) { return detailStatusFor(statusKey).color; }
 StatusIcon detailStatusIcon(const QString &statusKey) { return detailStatusFor(statusKey).icon; }
 
 std::pair<QColor, QColor> detailStatusGradient(const QString &statusKey)
 {
     const DetailStatus &row = detailStatusFor(statusKey);
-    return {QColor::fromRgba(row.color), QColor::fromRgba(row.gradientEnd)};
+    return {row.color, row.gradientEnd};
 }
 
 QStringView iconPath(StatusIcon icon)

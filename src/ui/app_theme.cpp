@@ -14,6 +14,12 @@ const AppTheme::ExtraColors &AppTheme::extraColors()
     return extra;
 }
 
+const AppTheme::StatusColors &AppTheme::statusColors()
+{
+    static const StatusColors status;
+    return status;
+}
+
 QColor AppTheme::withAlpha(QColor color, int alpha)
 {
     color.setAlpha(alpha);

@@ -96,8 +96,34 @@ public:
         QColor authPanel{0xEE, 0xF2, 0xF9};
     };
 
+    // An order's status: the list cards' stripes and chips, and the detail's status card (colour and
+    // gradient end).
+    struct StatusColors
+    {
+        QColor placed{0x21, 0x96, 0xF3};
+        QColor confirmed{0xFF, 0x98, 0x00};
+        QColor preparing{0xFF, 0xC1, 0x07};
+        QColor ready{0x00, 0xBC, 0xD4};
+        QColor completed{0x4C, 0xAF, 0x50};
+        QColor cancelled{0xF4, 0x43, 0x36};
+        QColor returned{0x9C, 0x27, 0xB0};
+        QColor unknown{0x9E, 0x9E, 0x9E};
+
+        QColor detailPlaced{0x25, 0x63, 0xEB};     // placed, confirmed, accepted
+        QColor detailPlacedEnd{0x3B, 0x82, 0xF6};
+        QColor detailBusy{0xEA, 0x58, 0x0C};       // preparing, processing, partially paid
+        QColor detailBusyEnd{0xF9, 0x73, 0x16};
+        QColor detailDone{0x05, 0x96, 0x69};       // ready, completed
+        QColor detailDoneEnd{0x10, 0xB9, 0x81};
+        QColor detailStopped{0xDC, 0x26, 0x26};    // cancelled, rejected, returned
+        QColor detailStoppedEnd{0xEF, 0x44, 0x44};
+        QColor detailOther{0x7C, 0x3A, 0xED};
+        QColor detailOtherEnd{0x8B, 0x5C, 0xF6};
+    };
+
     static const ColorScheme &colors();
     static const ExtraColors &extraColors();
+    static const StatusColors &statusColors();
     // A token's colour with another opacity (0 to 255), for shades and glows.
     static QColor withAlpha(QColor color, int alpha);
     // Poppins when installed, else a clean sans-serif that is.
