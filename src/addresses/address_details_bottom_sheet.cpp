@@ -27,13 +27,6 @@
 using namespace AddressDetailsForm;
 
 namespace {
-QLabel *iconLabel(QStringView path, int size, const QColor &color, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setPixmap(svgIconPixmap(path, size, color, parent->devicePixelRatioF()));
-    label->setFixedSize(size, size);
-    return label;
-}
 
 } // namespace
 

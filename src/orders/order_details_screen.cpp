@@ -47,14 +47,6 @@ const char *const kAdditional = "additional";
 const char *const kPrice = "price";
 const char *const kTransactions = "transactions";
 
-QLabel *iconLabel(QStringView path, int size, const QColor &color, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setPixmap(svgIconPixmap(path, size, color, 2.0));
-    label->setFixedSize(size, size);
-    label->setScaledContents(true);
-    return label;
-}
 
 QLabel *text(const QString &value, AppTheme::TextStyle style, const QColor &color, int weight = -1, QWidget *parent = nullptr)
 {

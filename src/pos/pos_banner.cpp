@@ -44,11 +44,10 @@ TranslatedText *caption(const QString &text, const QColor &color, QWidget *paren
     return label;
 }
 
-QWidget *iconLabel(QStringView path, int size, const QColor &color, QWidget *parent)
+// An icon that lets clicks through to the box around it.
+QWidget *passiveIcon(QStringView path, int size, const QColor &color, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
-    label->setPixmap(svgIconPixmap(path, size, color, parent ? parent->devicePixelRatioF() : 1.0));
-    label->setFixedSize(size, size);
+    QLabel *label = iconLabel(path, size, color, parent);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
@@ -221,7 +220,7 @@ PosBanner::PosBanner(const QString &storeName, QWidget *parent) : QWidget(parent
     auto *searchRow = new QHBoxLayout(search);
     searchRow->setContentsMargins(0, 0, 0, 0);
     searchRow->setSpacing(8);
-    searchRow->addWidget(iconLabel(PosIcons::search, 18, AppTheme::extraColors().hintText, search));
+    searchRow->addWidget(passiveIcon(PosIcons::search, 18, AppTheme::extraColors().hintText, search));
     auto *placeholder = new QLabel(QStringLiteral("Search"), search);
     QPalette grey = placeholder->palette();
     grey.setColor(QPalette::WindowText, AppTheme::extraColors().hintText);
@@ -235,7 +234,7 @@ PosBanner::PosBanner(const QString &storeName, QWidget *parent) : QWidget(parent
     auto *scan = new QWidget;
     auto *scanRow = new QHBoxLayout(scan);
     scanRow->setContentsMargins(0, 0, 0, 0);
-    scanRow->addWidget(iconLabel(PosIcons::qrCodeScanner, 20, AppTheme::colors().inverseSurface, scan), 0, Qt::AlignCenter);
+    scanRow->addWidget(passiveIcon(PosIcons::qrCodeScanner, 20, AppTheme::colors().inverseSurface, scan), 0, Qt::AlignCenter);
     m_scanBox = new PosActionBox(QStringLiteral("Scan"), AppTheme::colors().inverseSurface, scan, this);
     m_scanBox->setObjectName(QStringLiteral("scanBox"));
     m_scanBox->setFixedWidth(kScanBoxWidth);

@@ -70,12 +70,6 @@ QLabel *textLine(const QString &text, AppTheme::TextStyle style, const QColor &c
     return label;
 }
 
-QLabel *iconLabel(QStringView path, int size, const QColor &color, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setPixmap(svgIconPixmap(path, size, color, parent->devicePixelRatioF()));
-    return label;
-}
 } // namespace
 
 BluetoothPrinterPicker::BluetoothPrinterPicker(BluetoothPrinterPickerModel *model, QWidget *parent)
@@ -93,7 +87,7 @@ BluetoothPrinterPicker::BluetoothPrinterPicker(BluetoothPrinterPickerModel *mode
 
     auto *title = new QHBoxLayout;
     title->setSpacing(10);
-    title->addWidget(iconLabel(PrintIcons::bluetooth, 24, colors.primary, this));
+    title->addWidget(iconLabel(PrintIcons::bluetooth, 24, colors.primary, this, false));
     QLabel *titleText = textLine(QStringLiteral("Bluetooth Printer"), AppTheme::TextStyle::TitleLarge, colors.onSurface, this);
     QFont titleFont = titleText->font();
     titleFont.setBold(true);
@@ -160,7 +154,7 @@ void BluetoothPrinterPicker::rebuild()
         empty->setObjectName(QStringLiteral("pickerEmpty"));
         auto *box = new QVBoxLayout(empty);
         box->setContentsMargins(0, 16, 0, 16);
-        box->addWidget(iconLabel(PrintIcons::printDisabled, 40, extra.hintText, empty), 0, Qt::AlignHCenter);
+        box->addWidget(iconLabel(PrintIcons::printDisabled, 40, extra.hintText, empty, false), 0, Qt::AlignHCenter);
         for (const QString &line : {QStringLiteral("No printer devices found."),
                                     QStringLiteral("Try \"Show all devices\" below.")}) {
             QLabel *text = textLine(line, AppTheme::TextStyle::BodyMedium, extra.mutedText, empty);

@@ -45,12 +45,6 @@ QLabel *textLabel(const QString &text, AppTheme::TextStyle style, QWidget *paren
     return label;
 }
 
-QLabel *iconLabel(QStringView path, int size, const QColor &color, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setPixmap(svgIconPixmap(path, size, color, parent->devicePixelRatioF()));
-    return label;
-}
 
 QPushButton *textButton(const QString &text, const QString &name, QWidget *parent)
 {
@@ -153,7 +147,7 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget *context, QWidget *parent)
     layout->setSpacing(14);
     auto *title = new QHBoxLayout;
     title->setSpacing(10);
-    title->addWidget(iconLabel(PrintIcons::print, 26, colors.primary, this));
+    title->addWidget(iconLabel(PrintIcons::print, 26, colors.primary, this, false));
     QLabel *titleText = textLabel(QStringLiteral("Print Settings"), AppTheme::TextStyle::TitleLarge, this, true);
     titleText->setObjectName(QStringLiteral("printSettingsTitle"));
     title->addWidget(titleText, 1);

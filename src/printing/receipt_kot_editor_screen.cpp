@@ -49,12 +49,6 @@ QLabel *label(const QString &text, AppTheme::TextStyle style, QWidget *parent, b
     return l;
 }
 
-QLabel *iconLabel(QStringView path, int size, const QColor &color, QWidget *parent)
-{
-    auto *l = new QLabel(parent);
-    l->setPixmap(svgIconPixmap(path, size, color, parent->devicePixelRatioF()));
-    return l;
-}
 
 QLabel *badge(const QString &text, const QColor &color, QWidget *parent)
 {
@@ -294,7 +288,7 @@ QWidget *LayoutEditorPage::card(const QString &name, QStringView icon, const QSt
     box->setContentsMargins(16, 14, 16, 14);
     box->setSpacing(8);
     auto *head = new QHBoxLayout;
-    head->addWidget(iconLabel(icon, 20, accentOf(m_tab), frame));
+    head->addWidget(iconLabel(icon, 20, accentOf(m_tab), frame, false));
     head->addWidget(label(title, AppTheme::TextStyle::TitleMedium, frame, true), 1);
     if (trailing) {
         trailing->setParent(frame);
@@ -531,7 +525,7 @@ void LayoutEditorPage::rebuildSections()
         column->setContentsMargins(8, 6, 10, 6);
         column->setSpacing(2);
         auto *row = new QHBoxLayout;
-        QLabel *handle = iconLabel(PrintIcons::dragHandle, 22, extra.iconMuted, item);
+        QLabel *handle = iconLabel(PrintIcons::dragHandle, 22, extra.iconMuted, item, false);
         handle->setObjectName(QStringLiteral("dragHandle_") + section.id);
         handle->setCursor(Qt::OpenHandCursor);
         handle->setProperty("position", i);

@@ -36,12 +36,6 @@ QString SystemPrinterPickerModel::noPrintersText()
 }
 
 namespace {
-QLabel *iconLabel(QStringView path, int size, const QColor &color, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setPixmap(svgIconPixmap(path, size, color, parent->devicePixelRatioF()));
-    return label;
-}
 } // namespace
 
 SystemPrinterPicker::SystemPrinterPicker(SystemPrinterPickerModel model, QWidget *parent)
@@ -59,8 +53,8 @@ SystemPrinterPicker::SystemPrinterPicker(SystemPrinterPickerModel model, QWidget
 
     auto *title = new QHBoxLayout;
     title->setSpacing(10);
-    title->addWidget(m_model.isEmpty() ? iconLabel(PrintIcons::warning, 24, extra.statusNotice, this)
-                                       : iconLabel(PrintIcons::print, 24, extra.success, this));
+    title->addWidget(m_model.isEmpty() ? iconLabel(PrintIcons::warning, 24, extra.statusNotice, this, false)
+                                       : iconLabel(PrintIcons::print, 24, extra.success, this, false));
     auto *titleText = new QLabel(m_model.title(), this);
     titleText->setObjectName(QStringLiteral("systemPickerTitle"));
     QFont titleFont = AppTheme::textStyle(AppTheme::TextStyle::TitleLarge);
@@ -70,7 +64,7 @@ SystemPrinterPicker::SystemPrinterPicker(SystemPrinterPickerModel model, QWidget
     layout->addLayout(title);
 
     if (m_model.isEmpty()) {
-        layout->addWidget(iconLabel(PrintIcons::printDisabled, 48, extra.hintText, this), 0, Qt::AlignHCenter);
+        layout->addWidget(iconLabel(PrintIcons::printDisabled, 48, extra.hintText, this, false), 0, Qt::AlignHCenter);
         auto *guide = new QLabel(SystemPrinterPickerModel::noPrintersText(), this);
         guide->setObjectName(QStringLiteral("systemPickerGuide"));
         guide->setAlignment(Qt::AlignCenter);

@@ -1,5 +1,6 @@
 // The views of the wizard's five steps and the parts they share.
 #include "core/spawn.h"
+#include "ui/svg_icon.h"
 #include "store_registration/create_store_icons.h"
 #include "store_registration/create_store_model.h"
 #include "store_registration/create_store_screen.h"
@@ -24,13 +25,6 @@ constexpr int kFieldSpacing = 16;
 constexpr int kStatePopupHeight = 300;
 constexpr int kStateRowHeight = 32;
 
-QLabel *iconLabel(QStringView path, int size, const QColor &color, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setPixmap(svgIconPixmap(path, size, color, parent->devicePixelRatioF()));
-    label->setFixedSize(size, size);
-    return label;
-}
 
 // A centred icon over a line of text: loading, failure and "nothing found" states.
 QWidget *centredNotice(QWidget *top, QLabel *text, QWidget *parent)

@@ -1,4 +1,6 @@
 #include "ui/svg_icon.h"
+#include <QGuiApplication>
+#include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QRectF>
@@ -24,4 +26,13 @@ QPixmap svgIconPixmap(QStringView pathData, int size, const QColor &color, qreal
     painter.setRenderHint(QPainter::Antialiasing);
     paintSvgIcon(painter, QRectF(0, 0, size, size), pathData, color);
     return pixmap;
+}
+
+QLabel *iconLabel(QStringView pathData, int size, const QColor &color, QWidget *parent, bool fixedSize)
+{
+    auto *label = new QLabel(parent);
+    label->setPixmap(svgIconPixmap(pathData, size, color, parent ? parent->devicePixelRatioF() : qApp->devicePixelRatio()));
+    if (fixedSize)
+        label->setFixedSize(size, size);
+    return label;
 }

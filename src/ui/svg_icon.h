@@ -2,9 +2,11 @@
 #include <QColor>
 #include <QStringView>
 
+class QLabel;
 class QPainter;
 class QPixmap;
 class QRectF;
+class QWidget;
 
 // Path data of the icons drawn on a 24 by 24 grid; the icon sets of the areas
 // (AuthIcons, StoreIcons) take the icons they share from here.
@@ -28,3 +30,5 @@ inline constexpr QStringView truck = u"M20 8h-3V4H3c-1.1 0-2 .9-2 2v11h2c0 1.66 
 void paintSvgIcon(QPainter &painter, const QRectF &target, QStringView pathData, const QColor &color);
 // The same as a square pixmap of `size` logical pixels.
 QPixmap svgIconPixmap(QStringView pathData, int size, const QColor &color, qreal devicePixelRatio = 1.0);
+// A label showing the icon at its parent's pixel ratio; `fixedSize` pins the label to the icon's size.
+QLabel *iconLabel(QStringView pathData, int size, const QColor &color, QWidget *parent, bool fixedSize = true);
