@@ -1,4 +1,5 @@
 #include "addresses/saved_addresses_screen.h"
+#include "ui/card_list.h"
 #include "addresses/address_icons.h"
 #include "addresses/address_style.h"
 #include "addresses/addresses_api.h"
@@ -189,15 +190,9 @@ SavedAddressesScreen::SavedAddressesScreen(QWidget *parent) : Screen(parent)
     m_view = new QListView(listPage);
     m_view->setObjectName(QStringLiteral("savedAddressList"));
     m_view->setAccessibleName(QStringLiteral("Saved addresses"));
-    m_view->setFrameShape(QFrame::NoFrame);
+    setUpCardList(m_view);
     m_view->setUniformItemSizes(false);
     m_view->setResizeMode(QListView::Adjust);
-    m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_view->setSelectionMode(QAbstractItemView::NoSelection);
-    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_view->setMouseTracking(true);
-    m_view->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     m_view->viewport()->setAutoFillBackground(false);
     m_view->setModel(m_shown);
     m_delegate = new SavedAddressCardDelegate([this](const QString &id) { return isExpanded(id); }, m_view);

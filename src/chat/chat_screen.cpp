@@ -1,4 +1,5 @@
 #include "chat/chat_screen.h"
+#include "ui/card_list.h"
 #include "chat/chat_api.h"
 #include "chat/chat_bubble_delegate.h"
 #include "chat/chat_icons.h"
@@ -117,14 +118,9 @@ ChatScreen::ChatScreen(QString orderId, QWidget *parent) : Screen(parent), m_ord
     m_view = new QListView(this);
     m_view->setObjectName(QStringLiteral("chatMessageList"));
     m_view->setAccessibleName(QStringLiteral("Messages"));
-    m_view->setFrameShape(QFrame::NoFrame);
+    setUpCardList(m_view, colors.surfaceVariant);
     m_view->setUniformItemSizes(false);
     m_view->setResizeMode(QListView::Adjust);
-    m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_view->setSelectionMode(QAbstractItemView::NoSelection);
-    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_view->setStyleSheet(QStringLiteral("QListView { background: %1; }").arg(styleColour(colors.surfaceVariant)));
     m_delegate = new ChatBubbleDelegate(m_view);
     m_view->setItemDelegate(m_delegate);
     m_view->setModel(m_messages);

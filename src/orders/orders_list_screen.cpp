@@ -1,4 +1,5 @@
 #include "orders/orders_list_screen.h"
+#include "ui/card_list.h"
 #include "core/log.h"
 #include "core/page_loader.h"
 #include "core/spawn.h"
@@ -100,13 +101,9 @@ OrdersListScreen::OrdersListScreen(std::optional<QString> storeId, std::function
     m_delegate = new OrderCardDelegate(m_view);
     m_view->setItemDelegate(m_delegate);
     m_view->setSpacing(OrderCardDelegate::kSpacing / 2);
-    m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setUpCardList(m_view, AppTheme::colors().surface);
     m_view->verticalScrollBar()->setSingleStep(20);
-    m_view->setSelectionMode(QAbstractItemView::NoSelection);
-    m_view->setFrameShape(QFrame::NoFrame);
-    m_view->setMouseTracking(true);
     m_view->viewport()->setCursor(Qt::PointingHandCursor);
-    m_view->setStyleSheet(QStringLiteral("QListView { background: %1; }").arg(AppTheme::colors().surface.name()));
     connect(m_view, &QListView::clicked, this, [this](const QModelIndex &index) {
         if (const Json *order = RecordListModel::recordAt(index))
             openOrder(*order);
