@@ -246,13 +246,14 @@ private Q_SLOTS:
         backend->on("POST", "/orders/", FakeResponse::json(http, parseJson(answer.toUtf8()).value()));
         open();
         QCOMPARE(screen->model()->error(), text);
-        QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("orderErrorText"))->text(), text);
-        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("orderErrorView"))->isVisible());
+        QWidget *panel = screen->findChild<QWidget *>(QStringLiteral("errorPanel"));
+        QTRY_VERIFY(panel->isVisible());
+        QCOMPARE(panel->findChild<QLabel *>(QStringLiteral("errorText"))->text(), text);
         // Once the first load has ended without options or invoice, the bottom bar goes.
         QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("orderBottomBar"))->isVisible());
         // Retry asks for the order and the products again.
         script();
-        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("orderRetryButton")), Qt::LeftButton);
+        QTest::mouseClick(panel->findChild<QPushButton *>(QStringLiteral("retryButton")), Qt::LeftButton);
         QTRY_VERIFY(screen->model()->orderDetails().has_value());
         QVERIFY(screen->model()->error().isEmpty());
         QCOMPARE(backend->countOf("POST", "/orderdata-products/"), 2);
@@ -578,7 +579,7 @@ private Q_SLOTS:
             return shown ? shown->findChildren<QWidget *>(QStringLiteral("timelineRow")).size() : 0;
         };
         QTRY_COMPARE(rows(), 2);
-        spinEventLoop(20);
+        QTRY_COMPARE(screen->findChildren<QFrame *>(QStringLiteral("liveStatusBanner")).size(), 1);
         banner = screen->findChild<QFrame *>(QStringLiteral("liveStatusBanner"));
         const QList<QLabel *> dates = banner->findChildren<QLabel *>(QStringLiteral("timelineDate"));
         const QList<QLabel *> times = banner->findChildren<QLabel *>(QStringLiteral("timelineTime"));
