@@ -249,6 +249,7 @@ private Q_SLOTS:
         QWidget *panel = screen->findChild<QWidget *>(QStringLiteral("errorPanel"));
         QTRY_VERIFY(panel->isVisible());
         QCOMPARE(panel->findChild<QLabel *>(QStringLiteral("errorText"))->text(), text);
+        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("backButton"))->isVisible());
         // Once the first load has ended without options or invoice, the bottom bar goes.
         QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("orderBottomBar"))->isVisible());
         // Retry asks for the order and the products again.
@@ -354,8 +355,10 @@ private Q_SLOTS:
         QTRY_COMPARE(backend->heldCount("POST", "/orders/"), 1);
         auto *invoice = screen->findChild<QPushButton *>(QStringLiteral("invoiceButton"));
         auto *status = screen->findChild<QPushButton *>(QStringLiteral("updateStatusButton"));
-        // During the first load both show; the status button ignores taps.
+        // During the first load both show, under Back and over the loading state; the status button ignores taps.
         QTRY_VERIFY(invoice->isVisible() && status->isVisible());
+        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("loadingPanel"))->isVisible());
+        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("backButton"))->isVisible());
         QTest::mouseClick(status, Qt::LeftButton);
         spinEventLoop(50);
         QCOMPARE(f.host->modalCount(), 0);
