@@ -27,7 +27,6 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -179,48 +178,12 @@ OrderDetailsScreen::OrderDetailsScreen(QString orderId, QString storeId, QWidget
     setTitle(QStringLiteral("Order Details"));
     m_model = new OrderDetailsModel(m_orderId, m_storeId, this);
 
-    auto *page = new QWidget(this);
-    page->setObjectName(QStringLiteral("orderDetailsPage"));
-    page->setStyleSheet(QStringLiteral("#orderDetailsPage { background: %1; }").arg(AppTheme::colors().surface.name()));
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(buildTopBanner());
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#OrderDetailsScreen { background: %1; }").arg(AppTheme::colors().surface.name()));
+    // The banners stay while the order loads or failed to load: Back and the bottom bar's rules hold.
+    setHeader(buildTopBanner());
 
-    m_body = new QStackedWidget(page);
-    // 0: loading, 1: error, 2: the order.
-    auto *loading = new QWidget(m_body);
-    loading->setObjectName(QStringLiteral("orderLoadingView"));
-    auto *loadingLayout = new QVBoxLayout(loading);
-    loadingLayout->setContentsMargins(16, 16, 16, 16);
-    loadingLayout->setSpacing(16);
-    for (int height : {120, 200, 150}) {
-        auto *block = new QFrame(loading);
-        block->setFixedHeight(height);
-        block->setStyleSheet(QStringLiteral("background: %1; border-radius: 16px;").arg(AppTheme::extraColors().pictureLoading.name()));
-        loadingLayout->addWidget(block);
-    }
-    loadingLayout->addStretch();
-    m_body->addWidget(loading);
-
-    auto *error = new QWidget(m_body);
-    error->setObjectName(QStringLiteral("orderErrorView"));
-    auto *errorLayout = new QVBoxLayout(error);
-    errorLayout->addStretch();
-    errorLayout->addWidget(iconLabel(OrderIcons::error, 64, AppTheme::colors().error, error), 0, Qt::AlignHCenter);
-    m_errorText = text(QString(), AppTheme::TextStyle::BodyLarge, AppTheme::colors().error, -1, error);
-    m_errorText->setObjectName(QStringLiteral("orderErrorText"));
-    m_errorText->setAlignment(Qt::AlignCenter);
-    m_errorText->setWordWrap(true);
-    errorLayout->addWidget(m_errorText);
-    auto *retryButton = new QPushButton(QStringLiteral("Retry"), error);
-    retryButton->setObjectName(QStringLiteral("orderRetryButton"));
-    connect(retryButton, &QPushButton::clicked, this, &OrderDetailsScreen::retry);
-    errorLayout->addWidget(retryButton, 0, Qt::AlignHCenter);
-    errorLayout->addStretch();
-    m_body->addWidget(error);
-
-    m_scroll = new QScrollArea(m_body);
+    m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("orderView"));
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -237,11 +200,8 @@ OrderDetailsScreen::OrderDetailsScreen(QString orderId, QString storeId, QWidget
     m_scroll->setWidget(m_content);
     // Pulling the order view reloads the order and its products, not the history.
     PullToRefresh::install(m_scroll, [this]() { return !m_model->isLoading(); }, [this]() { retry(); });
-    m_body->addWidget(m_scroll);
-    column->addWidget(m_body, 1);
-    column->addWidget(buildBottomBar());
-    setContent(page);
-    markLoaded();
+    setContent(m_scroll);
+    setFooter(buildBottomBar());
 
     connect(m_model, &OrderDetailsModel::changed, this, &OrderDetailsScreen::onModelChanged);
     onModelChanged();
@@ -317,17 +277,13 @@ void OrderDetailsScreen::onModelChanged()
     m_wasLoading = m_model->isLoading();
     refreshBanner();
     refreshBottomBar();
+    // The base shows the loading and the failure: over the whole body before an order was shown,
+    // above the order that stays once one was.
     const bool hasRecord = m_model->orderDetails().has_value();
-    if (!m_model->error().isEmpty() && !hasRecord) {
-        m_errorText->setText(m_model->error());
-        m_body->setCurrentIndex(1);
-    } else if (m_model->isLoading()) {
-        m_body->setCurrentIndex(0);
-    } else {
-        // A failed reload keeps the order that was shown; the failure shows above it.
-        setErrorText(m_model->error());
-        m_body->setCurrentIndex(2);
-    }
+    if (hasRecord)
+        markLoaded();
+    setErrorText(m_model->error());
+    setLoading(m_model->isLoading());
     if (hasRecord)
         refreshSections();
 }
@@ -879,9 +835,18 @@ QCoro::Task<> OrderDetailsScreen::showUpdateStatusSheet()
 
 QCoro::Task<Json> OrderDetailsScreen::fetch()
 {
-    // The error strip's "Retry" over an order still shown: the order and its products again.
-    retry();
-    co_return data();
+    // "Retry": the order and its products again. The model keeps what they bring and says how they
+    // went (onModelChanged); the base only waits for them.
+    QCoro::Task<> details = m_model->fetchOrderDetails();
+    QCoro::Task<> products = m_model->fetchOrderProducts();
+    co_await std::move(details);
+    co_await std::move(products);
+    co_return Json();
+}
+
+void OrderDetailsScreen::apply(Json)
+{
+    // What the loads brought is in the model and already shown.
 }
 
 void OrderDetailsScreen::retry()

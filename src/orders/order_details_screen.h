@@ -10,7 +10,6 @@ class QBoxLayout;
 class QLabel;
 class QPushButton;
 class QScrollArea;
-class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
 
@@ -42,6 +41,7 @@ public:
 
 protected:
     QCoro::Task<Json> fetch() override;
+    void apply(Json data) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -76,8 +76,6 @@ private:
     QLabel *m_customerName = nullptr;
     QToolButton *m_chatButton = nullptr;
     QToolButton *m_printButton = nullptr;
-    QStackedWidget *m_body = nullptr;
-    QLabel *m_errorText = nullptr;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_content = nullptr;
     QMap<QString, QWidget *> m_sections;

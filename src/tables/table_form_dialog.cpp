@@ -1,17 +1,11 @@
 #include "tables/table_form_dialog.h"
-#include "core/spawn.h"
-#include "tables/table_icons.h"
 #include "tables/table_rules.h"
 #include "ui/app_theme.h"
-#include "ui/busy_button.h"
-#include "ui/overlay_host.h"
-#include "ui/svg_icon.h"
 #include <QCheckBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -55,7 +49,10 @@ TableFormDialog::TableFormDialog(const Json &table, Save save, QWidget *parent)
 }
 
 TableFormDialog::TableFormDialog(bool editing, const Json &table, Save save, QWidget *parent)
-    : QWidget(parent), m_save(std::move(save)), m_editing(editing)
+    : FormDialog(QStringLiteral("table"),
+                 editing ? QStringLiteral("Edit Table Settings") : QStringLiteral("Create New Table"),
+                 QStringLiteral("Save Table"), parent),
+      m_save(std::move(save)), m_editing(editing)
 {
     setObjectName(editing ? QStringLiteral("editTableDialog") : QStringLiteral("createTableDialog"));
     setFixedWidth(kWidth);
@@ -65,17 +62,7 @@ TableFormDialog::TableFormDialog(bool editing, const Json &table, Save save, QWi
     if (editing && table.is_object() && table.contains("id"))
         m_tableId = jsonText(table["id"]);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 20, 24, 16);
-    layout->setSpacing(6);
-    auto *title = new QLabel(editing ? QStringLiteral("Edit Table Settings") : QStringLiteral("Create New Table"), this);
-    title->setObjectName(QStringLiteral("tableDialogTitle"));
-    QFont titleFont = AppTheme::textStyle(AppTheme::TextStyle::TitleLarge);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
-    layout->addWidget(title);
-    layout->addSpacing(8);
-
+    QVBoxLayout *layout = formLayout();
     m_number = field(QStringLiteral("Table Number (e.g. T-01)"), QStringLiteral("tableNumberField"), texts.number,
                      false, layout, this);
     layout->addSpacing(6);
@@ -117,87 +104,20 @@ TableFormDialog::TableFormDialog(bool editing, const Json &table, Save save, QWi
         layout->addWidget(box);
     }
 
-    // The error line.
-    m_errorLine = new QWidget(this);
-    m_errorLine->setObjectName(QStringLiteral("tableDialogError"));
-    auto *errorRow = new QHBoxLayout(m_errorLine);
-    errorRow->setContentsMargins(0, 8, 0, 0);
-    auto *errorIcon = new QLabel(m_errorLine);
-    errorIcon->setPixmap(svgIconPixmap(TableIcons::error, 18, colors.error, 2.0));
-    errorIcon->setFixedSize(18, 18);
-    errorIcon->setScaledContents(true);
-    errorRow->addWidget(errorIcon, 0, Qt::AlignTop);
-    m_errorText = new QLabel(m_errorLine);
-    m_errorText->setObjectName(QStringLiteral("tableDialogErrorText"));
-    m_errorText->setWordWrap(true);
-    m_errorText->setStyleSheet(QStringLiteral("color: %1;").arg(colors.error.name()));
-    errorRow->addWidget(m_errorText, 1);
-    m_errorLine->hide();
-    layout->addWidget(m_errorLine);
-
-    layout->addSpacing(12);
-    auto *actions = new QHBoxLayout;
-    actions->addStretch();
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("tableCancelButton"));
-    cancel->setProperty("variant", QStringLiteral("text"));
-    cancel->setCursor(Qt::PointingHandCursor);
-    connect(cancel, &QPushButton::clicked, this, [this] { OverlayHost::close(this); });
-    actions->addWidget(cancel);
-    m_saveButton = new BusyButton(QStringLiteral("Save Table"), this);
-    m_saveButton->setObjectName(QStringLiteral("tableSaveButton"));
-    m_saveButton->setFixedWidth(140);
-    connect(m_saveButton, &QPushButton::clicked, this, &TableFormDialog::save);
-    actions->addWidget(m_saveButton);
-    layout->addLayout(actions);
-
     for (QLineEdit *edit : {m_number, m_seats, m_section})
-        connect(edit, &QLineEdit::returnPressed, this, &TableFormDialog::save);
+        saveOnReturn(edit);
 }
 
-void TableFormDialog::save()
+std::variant<QString, FormDialog::Saving> TableFormDialog::prepareSave()
 {
-    if (m_saving)
-        return;
     auto checked = TableRules::checkForm(m_number->text(), m_seats->text(), m_section->text());
-    if (const QString *error = std::get_if<QString>(&checked)) {
-        setError(*error);
-        return;
-    }
+    if (const QString *error = std::get_if<QString>(&checked))
+        return *error;
     TableForm form = std::get<TableForm>(checked);
     form.tableId = m_tableId;
     if (m_editing) {
         form.isActive = m_active->isChecked();
         form.isReserved = m_reserved->isChecked();
     }
-    setError(QString());
-    setSaving(true);
-    spawn(runSave(std::move(form)));
-}
-
-QCoro::Task<> TableFormDialog::runSave(TableForm form)
-{
-    QPointer<TableFormDialog> self(this);
-    Save save = m_save;
-    const std::optional<QString> failure = co_await save(std::move(form));
-    if (!self)
-        co_return;
-    setSaving(false);
-    if (failure)
-        setError(*failure);
-    else
-        OverlayHost::close(this, true);
-}
-
-void TableFormDialog::setError(const QString &text)
-{
-    m_errorText->setText(text);
-    m_errorLine->setVisible(!text.isEmpty());
-}
-
-void TableFormDialog::setSaving(bool saving)
-{
-    m_saving = saving;
-    m_saveButton->setBusy(saving);
-    m_saveButton->setEnabled(!saving);
+    return Saving([save = m_save, form = std::move(form)]() { return save(form); });
 }

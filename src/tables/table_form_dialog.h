@@ -1,20 +1,17 @@
 #pragma once
 #include "core/json.h"
 #include "tables/tables_api.h"
-#include <QWidget>
+#include "ui/form_dialog.h"
 #include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-class BusyButton;
 class QCheckBox;
-class QLabel;
 class QLineEdit;
-class QPushButton;
 
-// The create and edit dialogs of a table. The dialog stays open while it saves and shows a
-// refusal inside itself, so nothing typed is lost; it closes (with true) once the save is done.
-class TableFormDialog : public QWidget
+// The create and edit dialogs of a table, on the form dialog base: open while saving, a refusal
+// shown inside, what was typed kept.
+class TableFormDialog : public FormDialog
 {
     Q_OBJECT
 public:
@@ -32,17 +29,12 @@ public:
     QLineEdit *sectionField() const { return m_section; }
     QCheckBox *activeSwitch() const { return m_active; }
     QCheckBox *reservedSwitch() const { return m_reserved; }
-    QLabel *errorLabel() const { return m_errorText; }
-    BusyButton *saveButton() const { return m_saveButton; }
-    bool isSaving() const { return m_saving; }
 
-    void save();
+protected:
+    std::variant<QString, Saving> prepareSave() override;
 
 private:
     TableFormDialog(bool editing, const Json &table, Save save, QWidget *parent);
-    QCoro::Task<> runSave(TableForm form);
-    void setError(const QString &text);
-    void setSaving(bool saving);
 
     Save m_save;
     bool m_editing;
@@ -52,8 +44,4 @@ private:
     QLineEdit *m_section = nullptr;
     QCheckBox *m_active = nullptr;
     QCheckBox *m_reserved = nullptr;
-    QWidget *m_errorLine = nullptr;
-    QLabel *m_errorText = nullptr;
-    BusyButton *m_saveButton = nullptr;
-    bool m_saving = false;
 };

@@ -16,9 +16,7 @@
 #include <QListView>
 #include <QPainter>
 #include <QPointer>
-#include <QPushButton>
 #include <QScrollBar>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -85,10 +83,8 @@ TableManagementScreen::TableManagementScreen(QString storeId, QWidget *parent)
     // With half a gap around every card, the grid's margin comes to one whole gap.
     constexpr int kHalfGap = TableCardDelegate::kGap / 2;
     sheetLayout->setContentsMargins(kHalfGap, 12 + kHalfGap, kHalfGap, kHalfGap);
-    m_body = new QStackedWidget(sheet);
-
     m_tables = new TableListModel(this);
-    m_grid = new QListView(m_body);
+    m_grid = new QListView(sheet);
     m_grid->setObjectName(QStringLiteral("tableGrid"));
     m_grid->setAccessibleName(QStringLiteral("Tables"));
     m_grid->setViewMode(QListView::IconMode);
@@ -112,9 +108,13 @@ TableManagementScreen::TableManagementScreen(QString storeId, QWidget *parent)
             [this](int row) { spawn(showEditDialog(m_tables->record(row))); });
     connect(m_grid, &QListView::activated, this,
             [this](const QModelIndex &index) { spawn(showEditDialog(m_tables->record(index.row()))); });
-    m_body->addWidget(m_grid);
-    m_body->addWidget(buildEmptyState(m_body));
-    sheetLayout->addWidget(m_body);
+    sheetLayout->addWidget(withEmptyState(m_grid, {.title = QStringLiteral("No tables yet"),
+                                                   .text = QStringLiteral("Tap the + icon above to create your first table."),
+                                                   .icon = TableIcons::tableRestaurant,
+                                                   .actionLabel = QStringLiteral("Add Table"),
+                                                   .action = [this] { spawn(showCreateDialog()); },
+                                                   .objectName = QStringLiteral("tablesEmptyState"),
+                                                   .actionObjectName = QStringLiteral("emptyAddTableButton")}));
     setContent(sheet);
 
     layoutBanner();
@@ -173,44 +173,6 @@ QWidget *TableManagementScreen::buildBanner()
     return banner;
 }
 
-QWidget *TableManagementScreen::buildEmptyState(QWidget *parent)
-{
-    const auto &extra = AppTheme::extraColors();
-    auto *page = new QWidget(parent);
-    page->setObjectName(QStringLiteral("tablesEmptyState"));
-    auto *column = new QVBoxLayout(page);
-    column->addStretch();
-    auto *icon = new QLabel(page);
-    icon->setPixmap(svgIconPixmap(TableIcons::tableRestaurant, 96, extra.hintText, 2.0));
-    icon->setFixedSize(96, 96);
-    icon->setScaledContents(true);
-    column->addWidget(icon, 0, Qt::AlignHCenter);
-    auto *title = new QLabel(QStringLiteral("No tables yet"), page);
-    QFont titleFont = AppTheme::textStyle(AppTheme::TextStyle::TitleLarge);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
-    title->setAlignment(Qt::AlignCenter);
-    column->addWidget(title);
-    auto *text = new QLabel(QStringLiteral("Tap the + icon above to create your first table."), page);
-    text->setStyleSheet(QStringLiteral("color: %1;").arg(extra.mutedText.name()));
-    text->setAlignment(Qt::AlignCenter);
-    text->setWordWrap(true);
-    column->addWidget(text);
-    column->addSpacing(12);
-    auto *add = new QPushButton(QStringLiteral("Add Table"), page);
-    add->setObjectName(QStringLiteral("emptyAddTableButton"));
-    add->setCursor(Qt::PointingHandCursor);
-    connect(add, &QPushButton::clicked, this, [this] { spawn(showCreateDialog()); });
-    column->addWidget(add, 0, Qt::AlignHCenter);
-    column->addStretch();
-    return page;
-}
-
-bool TableManagementScreen::showsEmptyState() const
-{
-    return m_body->currentIndex() == 1;
-}
-
 QCoro::Task<Json> TableManagementScreen::fetch()
 {
     // A refusal shows the back-end's words; a "response" that is no list shows no tables.
@@ -225,7 +187,7 @@ void TableManagementScreen::apply(Json data)
             tables.push_back(entry);
     m_tables->replaceRecords(std::move(tables));
     m_countChip->setText(QStringLiteral("%1 TABLES").arg(m_tables->rowCount()));
-    m_body->setCurrentIndex(m_tables->rowCount() > 0 ? 0 : 1);
+    setEmpty(m_tables->rowCount() == 0);
     markLoaded();
     updateGrid();
 }

@@ -7,7 +7,6 @@
 
 class QLabel;
 class QListView;
-class QStackedWidget;
 class QToolButton;
 class TableCardDelegate;
 class TableFormDialog;
@@ -29,8 +28,6 @@ public:
     QListView *grid() const { return m_grid; }
     QLabel *countChip() const { return m_countChip; }
     int columnCount() const { return m_columns; }
-    // Whether the empty state ("No tables yet") shows rather than the grid.
-    bool showsEmptyState() const;
 
     // Open the dialogs (not awaited by the buttons).
     QCoro::Task<> showCreateDialog();
@@ -48,7 +45,6 @@ protected:
 
 private:
     QWidget *buildBanner();
-    QWidget *buildEmptyState(QWidget *parent);
     QCoro::Task<std::optional<QString>> save(TableForm form, bool creating);
     void updateGrid();
     void layoutBanner();
@@ -58,7 +54,6 @@ private:
     TableCardDelegate *m_delegate = nullptr;
     QWidget *m_banner = nullptr;
     QLabel *m_countChip = nullptr;
-    QStackedWidget *m_body = nullptr;
     QListView *m_grid = nullptr;
     int m_columns = 0;
 };

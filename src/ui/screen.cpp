@@ -4,17 +4,62 @@
 #include "ui/app_theme.h"
 #include "ui/navigator.h"
 #include "ui/spinner.h"
+#include "ui/svg_icon.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedLayout>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 #include <optional>
 
 namespace {
 enum Page { ContentPage = 0, LoadingPage = 1, ErrorPage = 2 };
 constexpr int kLoadingSpinnerSize = 36;
+constexpr int kEmptyIconSize = 96;
+
+QWidget *emptyStatePanel(const Screen::EmptyState &state, QWidget *parent)
+{
+    const auto &extra = AppTheme::extraColors();
+    auto *page = new QWidget(parent);
+    page->setObjectName(state.objectName);
+    auto *column = new QVBoxLayout(page);
+    column->addStretch();
+    if (!state.icon.isEmpty()) {
+        auto *icon = new QLabel(page);
+        icon->setPixmap(svgIconPixmap(state.icon, kEmptyIconSize, extra.hintText, 2.0));
+        icon->setFixedSize(kEmptyIconSize, kEmptyIconSize);
+        icon->setScaledContents(true);
+        column->addWidget(icon, 0, Qt::AlignHCenter);
+    }
+    auto *title = new QLabel(state.title, page);
+    title->setObjectName(QStringLiteral("emptyTitle"));
+    QFont titleFont = AppTheme::textStyle(AppTheme::TextStyle::TitleLarge);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    title->setAlignment(Qt::AlignCenter);
+    column->addWidget(title);
+    if (!state.text.isEmpty()) {
+        auto *text = new QLabel(state.text, page);
+        text->setObjectName(QStringLiteral("emptyText"));
+        text->setStyleSheet(QStringLiteral("color: %1;").arg(extra.mutedText.name()));
+        text->setAlignment(Qt::AlignCenter);
+        text->setWordWrap(true);
+        column->addWidget(text);
+    }
+    if (!state.actionLabel.isEmpty()) {
+        column->addSpacing(12);
+        auto *action = new QPushButton(state.actionLabel, page);
+        action->setObjectName(state.actionObjectName);
+        action->setCursor(Qt::PointingHandCursor);
+        if (state.action)
+            QObject::connect(action, &QPushButton::clicked, page, state.action);
+        column->addWidget(action, 0, Qt::AlignHCenter);
+    }
+    column->addStretch();
+    return page;
+}
 
 QPushButton *retryButton(QWidget *parent, const QString &objectName)
 {
@@ -27,8 +72,12 @@ QPushButton *retryButton(QWidget *parent, const QString &objectName)
 
 Screen::Screen(QWidget *parent) : QWidget(parent)
 {
-    m_pages = new QStackedLayout(this);
+    m_outer = new QVBoxLayout(this);
+    m_outer->setContentsMargins(0, 0, 0, 0);
+    m_outer->setSpacing(0);
+    m_pages = new QStackedLayout;
     m_pages->setContentsMargins(0, 0, 0, 0);
+    m_outer->addLayout(m_pages, 1);
 
     // Content: progress bar and error strip over the screen's own widgets.
     m_contentPage = new QWidget(this);
@@ -143,6 +192,28 @@ void Screen::setContent(QWidget *content)
 {
     m_contentLayout->addWidget(content, 1);
 }
+
+void Screen::setHeader(QWidget *header) { m_outer->insertWidget(0, header); }
+
+void Screen::setFooter(QWidget *footer) { m_outer->addWidget(footer); }
+
+QWidget *Screen::withEmptyState(QWidget *list, EmptyState state)
+{
+    m_listPlace = new QStackedWidget(this);
+    m_listPlace->setObjectName(QStringLiteral("listPlace"));
+    list->setParent(m_listPlace);
+    m_listPlace->addWidget(list);
+    m_listPlace->addWidget(emptyStatePanel(state, m_listPlace));
+    return m_listPlace;
+}
+
+void Screen::setEmpty(bool empty)
+{
+    if (m_listPlace)
+        m_listPlace->setCurrentIndex(empty ? 1 : 0);
+}
+
+bool Screen::showsEmptyState() const { return m_listPlace && m_listPlace->currentIndex() == 1; }
 
 void Screen::updateState()
 {

@@ -4,12 +4,14 @@
 #include <QString>
 #include <QWidget>
 #include <exception>
+#include <functional>
 #include <qcoro/qcorotask.h>
 
 class QLabel;
 class QProgressBar;
 class QPushButton;
 class QStackedLayout;
+class QStackedWidget;
 class QVBoxLayout;
 class Navigator;
 
@@ -18,13 +20,26 @@ class Navigator;
 // own widgets into contentLayout() (or setContent()), fetches in fetch() and
 // shows the answer in apply().
 //
-// Before anything was loaded, the loading state and the error fill the page;
-// afterwards what was shown stays, under a thin progress bar or an error strip,
-// until a load succeeds.
+// Before anything was loaded, the loading state and the error fill the page
+// (between the screen's own header and footer, which stay); afterwards what was
+// shown stays, under a thin progress bar or an error strip, until a load
+// succeeds. A list that loaded empty shows the empty state in its place.
 class Screen : public QWidget
 {
     Q_OBJECT
 public:
+    // What a list shows when it has nothing: an icon, a title, a line under it and an optional action.
+    struct EmptyState
+    {
+        QString title;
+        QString text;
+        QStringView icon;              // from an icon registry; none when empty
+        QString actionLabel;           // no button when empty
+        std::function<void()> action;
+        QString objectName = QStringLiteral("emptyState");
+        QString actionObjectName = QStringLiteral("emptyStateAction");
+    };
+
     explicit Screen(QWidget *parent = nullptr);
     ~Screen() override;
 
@@ -57,6 +72,9 @@ public:
     // The navigator showing this screen (or the root one).
     Navigator *navigator() const;
 
+    // Whether the empty state shows in place of the list.
+    bool showsEmptyState() const;
+
 Q_SIGNALS:
     void titleChanged(const QString &title);
     void loadingChanged(bool loading);
@@ -77,6 +95,14 @@ protected:
     // Where a screen places its widgets.
     QVBoxLayout *contentLayout() const { return m_contentLayout; }
     void setContent(QWidget *content);
+    // Bars of the screen's own (its Back, its actions) that stay while the body is loading or failed.
+    void setHeader(QWidget *header);
+    void setFooter(QWidget *footer);
+
+    // The list's place: the list, or `state` while setEmpty(true). Put the answer where the list goes;
+    // what is around it (a search field, a banner) stays.
+    QWidget *withEmptyState(QWidget *list, EmptyState state);
+    void setEmpty(bool empty);
 
     // For screens that keep their data elsewhere (a model): what is shown counts as loaded.
     void markLoaded();
@@ -99,7 +125,9 @@ private:
     bool m_hasData = false;
     LatestOnly m_loads;
 
+    QVBoxLayout *m_outer = nullptr;
     QStackedLayout *m_pages = nullptr;
+    QStackedWidget *m_listPlace = nullptr;
     QWidget *m_contentPage = nullptr;
     QVBoxLayout *m_contentLayout = nullptr;
     QProgressBar *m_topProgress = nullptr;

@@ -246,13 +246,15 @@ private Q_SLOTS:
         backend->on("POST", "/orders/", FakeResponse::json(http, parseJson(answer.toUtf8()).value()));
         open();
         QCOMPARE(screen->model()->error(), text);
-        QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("orderErrorText"))->text(), text);
-        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("orderErrorView"))->isVisible());
+        QWidget *panel = screen->findChild<QWidget *>(QStringLiteral("errorPanel"));
+        QTRY_VERIFY(panel->isVisible());
+        QCOMPARE(panel->findChild<QLabel *>(QStringLiteral("errorText"))->text(), text);
+        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("backButton"))->isVisible());
         // Once the first load has ended without options or invoice, the bottom bar goes.
         QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("orderBottomBar"))->isVisible());
         // Retry asks for the order and the products again.
         script();
-        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("orderRetryButton")), Qt::LeftButton);
+        QTest::mouseClick(panel->findChild<QPushButton *>(QStringLiteral("retryButton")), Qt::LeftButton);
         QTRY_VERIFY(screen->model()->orderDetails().has_value());
         QVERIFY(screen->model()->error().isEmpty());
         QCOMPARE(backend->countOf("POST", "/orderdata-products/"), 2);
@@ -353,8 +355,10 @@ private Q_SLOTS:
         QTRY_COMPARE(backend->heldCount("POST", "/orders/"), 1);
         auto *invoice = screen->findChild<QPushButton *>(QStringLiteral("invoiceButton"));
         auto *status = screen->findChild<QPushButton *>(QStringLiteral("updateStatusButton"));
-        // During the first load both show; the status button ignores taps.
+        // During the first load both show, under Back and over the loading state; the status button ignores taps.
         QTRY_VERIFY(invoice->isVisible() && status->isVisible());
+        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("loadingPanel"))->isVisible());
+        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("backButton"))->isVisible());
         QTest::mouseClick(status, Qt::LeftButton);
         spinEventLoop(50);
         QCOMPARE(f.host->modalCount(), 0);
@@ -578,7 +582,7 @@ private Q_SLOTS:
             return shown ? shown->findChildren<QWidget *>(QStringLiteral("timelineRow")).size() : 0;
         };
         QTRY_COMPARE(rows(), 2);
-        spinEventLoop(20);
+        QTRY_COMPARE(screen->findChildren<QFrame *>(QStringLiteral("liveStatusBanner")).size(), 1);
         banner = screen->findChild<QFrame *>(QStringLiteral("liveStatusBanner"));
         const QList<QLabel *> dates = banner->findChildren<QLabel *>(QStringLiteral("timelineDate"));
         const QList<QLabel *> times = banner->findChildren<QLabel *>(QStringLiteral("timelineTime"));

@@ -209,7 +209,18 @@ private Q_SLOTS:
         openScreen(parseJson(response).value());
         QVERIFY(screen->showsEmptyState());
         QCOMPARE(screen->countChip()->text(), QStringLiteral("0 TABLES"));
-        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("emptyAddTableButton"))->isVisible());
+        auto *empty = screen->findChild<QWidget *>(QStringLiteral("tablesEmptyState"));
+        QVERIFY(empty->isVisible());
+        QVERIFY(!screen->grid()->isVisible());
+        QCOMPARE(empty->findChild<QLabel *>(QStringLiteral("emptyTitle"))->text(), QStringLiteral("No tables yet"));
+        QCOMPARE(empty->findChild<QLabel *>(QStringLiteral("emptyText"))->text(),
+                 QStringLiteral("Tap the + icon above to create your first table."));
+        auto *add = screen->findChild<QPushButton *>(QStringLiteral("emptyAddTableButton"));
+        QVERIFY(add->isVisible());
+        QCOMPARE(add->text(), QStringLiteral("Add Table"));
+        QTest::mouseClick(add, Qt::LeftButton);
+        QTRY_VERIFY(dialog());
+        QCOMPARE(dialog()->objectName(), QStringLiteral("createTableDialog"));
     }
 
     void refusedListShowsItsMessage()

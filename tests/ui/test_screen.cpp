@@ -73,6 +73,47 @@ ScriptedLoad refuses(TestGate &gate, QString text)
     return {&gate, [text]() -> Json { throw ApiException(text); }};
 }
 
+// A list screen with its own header and footer: each load answers the next rows of `answers`
+// (a text fails the load with it) once its gate opens.
+class ListScreen : public Screen
+{
+public:
+    QList<Json> answers;
+    TestGate *gate = nullptr;
+    QWidget *header;
+    QWidget *footer;
+    QLabel *rows;
+    int actions = 0;
+    ListScreen()
+    {
+        header = new QLabel(QStringLiteral("header"));
+        footer = new QLabel(QStringLiteral("footer"));
+        rows = new QLabel(QStringLiteral("rows"));
+        setHeader(header);
+        setFooter(footer);
+        setContent(withEmptyState(rows, {.title = QStringLiteral("Nothing here"),
+                                         .text = QStringLiteral("Add the first one."),
+                                         .actionLabel = QStringLiteral("Add"),
+                                         .action = [this] { ++actions; }}));
+    }
+
+protected:
+    QCoro::Task<Json> fetch() override
+    {
+        const Json answer = answers.takeFirst();
+        if (gate)
+            co_await gate->wait();
+        if (answer.is_string())
+            throw ApiException(QString::fromStdString(answer.get<std::string>()));
+        co_return answer;
+    }
+    void apply(Json data) override
+    {
+        setEmpty(data.empty());
+        setData(std::move(data));
+    }
+};
+
 QPushButton *visibleRetry(QWidget *screen)
 {
     for (auto *button : screen->findChildren<QPushButton *>(QStringLiteral("retryButton"))) {
@@ -124,6 +165,59 @@ private Q_SLOTS:
         QVERIFY(screen.errorText().isEmpty());
         QVERIFY(screen.content->isVisible());
         QVERIFY(!visibleRetry(&screen));
+    }
+
+    // The screen's own header and footer stay while the body loads or failed; the states take the body.
+    void headerAndFooterStayInEveryState()
+    {
+        ListScreen screen;
+        TestGate gate;
+        screen.gate = &gate;
+        screen.answers = {Json("Store not found"), Json::array({1})};
+        screen.resize(400, 600);
+        screen.show();
+        auto first = screen.reload();
+        QVERIFY(screen.findChild<QWidget *>(QStringLiteral("loadingPanel"))->isVisible());
+        QVERIFY(screen.header->isVisible() && screen.footer->isVisible());
+        QVERIFY(screen.header->geometry().bottom() < screen.footer->geometry().top());
+        gate.release();
+        QVERIFY(awaitTask(std::move(first)).ok());
+        QCOMPARE(visibleError(&screen)->text(), QStringLiteral("Store not found"));
+        QVERIFY(screen.findChild<QWidget *>(QStringLiteral("errorPanel"))->isVisible());
+        QVERIFY(screen.header->isVisible() && screen.footer->isVisible());
+        QVERIFY(awaitTask(screen.reload()).ok());
+        QVERIFY(screen.rows->isVisible());
+        QVERIFY(screen.header->isVisible() && screen.footer->isVisible());
+    }
+
+    // An empty list shows the empty state in its place, with its action; rows bring the list back,
+    // and a failed reload keeps the empty state under the error strip.
+    void anEmptyListShowsTheEmptyState()
+    {
+        ListScreen screen;
+        screen.answers = {Json::array(), Json("Network error: timeout"), Json::array({1}), Json::array()};
+        screen.show();
+        QVERIFY(awaitTask(screen.reload()).ok());
+        QVERIFY(screen.showsEmptyState());
+        QVERIFY(!screen.rows->isVisible());
+        auto *panel = screen.findChild<QWidget *>(QStringLiteral("emptyState"));
+        QVERIFY(panel->isVisible());
+        QCOMPARE(panel->findChild<QLabel *>(QStringLiteral("emptyTitle"))->text(), QStringLiteral("Nothing here"));
+        QCOMPARE(panel->findChild<QLabel *>(QStringLiteral("emptyText"))->text(), QStringLiteral("Add the first one."));
+        auto *action = panel->findChild<QPushButton *>(QStringLiteral("emptyStateAction"));
+        QCOMPARE(action->text(), QStringLiteral("Add"));
+        QTest::mouseClick(action, Qt::LeftButton);
+        QCOMPARE(screen.actions, 1);
+
+        QVERIFY(awaitTask(screen.reload()).ok());
+        QVERIFY(screen.findChild<QWidget *>(QStringLiteral("errorStrip"))->isVisible());
+        QVERIFY(panel->isVisible());
+
+        QVERIFY(awaitTask(screen.reload()).ok());
+        QVERIFY(!screen.showsEmptyState());
+        QVERIFY(screen.rows->isVisible());
+        QVERIFY(awaitTask(screen.reload()).ok());
+        QVERIFY(screen.showsEmptyState());
     }
 
     void aLaterFailureKeepsWhatWasShown()

@@ -1,0 +1,113 @@
+#include "ui/form_dialog.h"
+#include "core/spawn.h"
+#include "ui/app_theme.h"
+#include "ui/busy_button.h"
+#include "ui/overlay_host.h"
+#include "ui/svg_icon.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kSaveButtonWidth = 140;
+constexpr int kErrorIconSize = 18;
+} // namespace
+
+FormDialog::FormDialog(const QString &namePrefix, const QString &title, const QString &saveLabel, QWidget *parent)
+    : QWidget(parent)
+{
+    const auto &colors = AppTheme::colors();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(6);
+    m_title = new QLabel(title, this);
+    m_title->setObjectName(namePrefix + QStringLiteral("DialogTitle"));
+    QFont titleFont = AppTheme::textStyle(AppTheme::TextStyle::TitleLarge);
+    titleFont.setBold(true);
+    m_title->setFont(titleFont);
+    layout->addWidget(m_title);
+    layout->addSpacing(8);
+
+    m_form = new QVBoxLayout;
+    m_form->setContentsMargins(0, 0, 0, 0);
+    m_form->setSpacing(6);
+    layout->addLayout(m_form);
+
+    m_errorLine = new QWidget(this);
+    m_errorLine->setObjectName(namePrefix + QStringLiteral("DialogError"));
+    auto *errorRow = new QHBoxLayout(m_errorLine);
+    errorRow->setContentsMargins(0, 8, 0, 0);
+    auto *errorIcon = new QLabel(m_errorLine);
+    errorIcon->setPixmap(svgIconPixmap(IconPaths::error, kErrorIconSize, colors.error, 2.0));
+    errorIcon->setFixedSize(kErrorIconSize, kErrorIconSize);
+    errorIcon->setScaledContents(true);
+    errorRow->addWidget(errorIcon, 0, Qt::AlignTop);
+    m_errorText = new QLabel(m_errorLine);
+    m_errorText->setObjectName(namePrefix + QStringLiteral("DialogErrorText"));
+    m_errorText->setWordWrap(true);
+    m_errorText->setStyleSheet(QStringLiteral("color: %1;").arg(colors.error.name()));
+    errorRow->addWidget(m_errorText, 1);
+    m_errorLine->hide();
+    layout->addWidget(m_errorLine);
+
+    layout->addSpacing(12);
+    auto *actions = new QHBoxLayout;
+    actions->addStretch();
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(namePrefix + QStringLiteral("CancelButton"));
+    cancel->setProperty("variant", QStringLiteral("text"));
+    cancel->setCursor(Qt::PointingHandCursor);
+    connect(cancel, &QPushButton::clicked, this, [this] { OverlayHost::close(this); });
+    actions->addWidget(cancel);
+    m_saveButton = new BusyButton(saveLabel, this);
+    m_saveButton->setObjectName(namePrefix + QStringLiteral("SaveButton"));
+    m_saveButton->setFixedWidth(kSaveButtonWidth);
+    connect(m_saveButton, &QPushButton::clicked, this, &FormDialog::save);
+    actions->addWidget(m_saveButton);
+    layout->addLayout(actions);
+}
+
+void FormDialog::saveOnReturn(QLineEdit *field) { connect(field, &QLineEdit::returnPressed, this, &FormDialog::save); }
+
+void FormDialog::save()
+{
+    if (m_saving)
+        return;
+    auto prepared = prepareSave();
+    if (const QString *error = std::get_if<QString>(&prepared)) {
+        setError(*error);
+        return;
+    }
+    setError(QString());
+    setSaving(true);
+    spawn(runSave(std::get<Saving>(std::move(prepared))));
+}
+
+QCoro::Task<> FormDialog::runSave(Saving saving)
+{
+    QPointer<FormDialog> self(this);
+    const std::optional<QString> failure = co_await saving();
+    if (!self)
+        co_return;
+    setSaving(false);
+    if (failure)
+        setError(*failure);
+    else
+        OverlayHost::close(this, true);
+}
+
+void FormDialog::setError(const QString &text)
+{
+    m_errorText->setText(text);
+    m_errorLine->setVisible(!text.isEmpty());
+}
+
+void FormDialog::setSaving(bool saving)
+{
+    m_saving = saving;
+    m_saveButton->setBusy(saving);
+    m_saveButton->setEnabled(!saving);
+}

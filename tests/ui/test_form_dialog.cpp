@@ -1,0 +1,162 @@
+#include "support/screen_fixture.h"
+#include "support/test_gate.h"
+#include "support/test_helpers.h"
+#include "ui/busy_button.h"
+#include "ui/form_dialog.h"
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+// A form of one field whose save waits for the test's gate and then answers `answer`.
+class NameDialog : public FormDialog
+{
+public:
+    QLineEdit *name;
+    TestGate *gate;
+    std::optional<QString> answer;
+    QStringList sent;
+
+    explicit NameDialog(TestGate *saveGate)
+        : FormDialog(QStringLiteral("name"), QStringLiteral("New Name"), QStringLiteral("Save Name")), gate(saveGate)
+    {
+        name = new QLineEdit(this);
+        formLayout()->addWidget(name);
+        saveOnReturn(name);
+    }
+
+protected:
+    std::variant<QString, Saving> prepareSave() override
+    {
+        const QString typed = name->text().trimmed();
+        if (typed.isEmpty())
+            return QStringLiteral("Name is required.");
+        return Saving([this, typed]() -> QCoro::Task<std::optional<QString>> {
+            sent << typed;
+            co_await gate->wait();
+            co_return answer;
+        });
+    }
+};
+} // namespace
+
+class TestFormDialog : public QObject
+{
+    Q_OBJECT
+    ScreenFixture f;
+    TestGate *gate = nullptr;
+    QPointer<NameDialog> dialog;
+    std::shared_ptr<const Outcome<std::optional<QVariant>>> closed;
+
+    void open()
+    {
+        dialog = new NameDialog(gate);
+        closed = startTask(f.host->showDialog(dialog));
+        QTRY_VERIFY(dialog->isVisible());
+    }
+
+    void submit(bool byReturn)
+    {
+        if (byReturn)
+            QTest::keyClick(dialog->name, Qt::Key_Return);
+        else
+            QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        f.openWindow(QSize(800, 600));
+        f.showWindow();
+        gate = new TestGate(f.window);
+    }
+    void cleanup() { f.closeWindow(); }
+
+    void partsAreNamedAfterTheForm()
+    {
+        open();
+        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("nameDialogTitle"))->text(), QStringLiteral("New Name"));
+        QCOMPARE(dialog->saveButton()->objectName(), QStringLiteral("nameSaveButton"));
+        QCOMPARE(dialog->saveButton()->label(), QStringLiteral("Save Name"));
+        QVERIFY(dialog->findChild<QPushButton *>(QStringLiteral("nameCancelButton")));
+        QCOMPARE(dialog->errorLabel()->objectName(), QStringLiteral("nameDialogErrorText"));
+        QVERIFY(!dialog->errorLabel()->isVisible());
+    }
+
+    // While a save runs the dialog stays open with a busy, disabled button and ignores a second
+    // save; a refusal then shows inside and keeps what was typed, a success closes it with true.
+    void savingAndItsOutcome_data()
+    {
+        QTest::addColumn<bool>("byReturn");
+        QTest::addColumn<QString>("refusal");   // empty: saved
+        QTest::newRow("refused, by the button") << false << "Name already taken";
+        QTest::newRow("refused, by Return") << true << "Name already taken";
+        QTest::newRow("saved, by the button") << false << "";
+        QTest::newRow("saved, by Return") << true << "";
+    }
+    void savingAndItsOutcome()
+    {
+        QFETCH(bool, byReturn);
+        QFETCH(QString, refusal);
+        open();
+        dialog->answer = refusal.isEmpty() ? std::nullopt : std::optional<QString>(refusal);
+        dialog->name->setText(QStringLiteral(" Asha "));
+        submit(byReturn);
+        QVERIFY(dialog->isSaving());
+        QVERIFY(dialog->saveButton()->isBusy());
+        QVERIFY(!dialog->saveButton()->isEnabled());
+        QCOMPARE(gate->waiting(), 1);
+        submit(true);
+        dialog->save();
+        QCOMPARE(dialog->sent, QStringList{QStringLiteral("Asha")});
+        QCOMPARE(f.host->modalCount(), 1);
+        QVERIFY(!closed->finished);
+
+        gate->release();
+        if (refusal.isEmpty()) {
+            QTRY_VERIFY(closed->finished);
+            QVERIFY(closed->value && closed->value->has_value());
+            QCOMPARE(closed->value->value().toBool(), true);
+            QTRY_VERIFY(!dialog);
+            return;
+        }
+        QTRY_VERIFY(!dialog->isSaving());
+        QCOMPARE(f.host->modalCount(), 1);
+        QVERIFY(!closed->finished);
+        QCOMPARE(dialog->errorLabel()->text(), refusal);
+        QVERIFY(dialog->errorLabel()->isVisible());
+        QCOMPARE(dialog->name->text(), QStringLiteral(" Asha "));
+        QVERIFY(dialog->saveButton()->isEnabled());
+        QVERIFY(!dialog->saveButton()->isBusy());
+    }
+
+    // A form the check refuses sends nothing and says why inside; the next save clears that line.
+    void checkedFormSendsNothing()
+    {
+        open();
+        dialog->name->setText(QStringLiteral("   "));
+        dialog->save();
+        QVERIFY(!dialog->isSaving());
+        QVERIFY(dialog->sent.isEmpty());
+        QCOMPARE(dialog->errorLabel()->text(), QStringLiteral("Name is required."));
+        QVERIFY(dialog->errorLabel()->isVisible());
+        QCOMPARE(dialog->name->text(), QStringLiteral("   "));
+        dialog->name->setText(QStringLiteral("Ravi"));
+        dialog->save();
+        QVERIFY(dialog->isSaving());
+        QVERIFY(!dialog->errorLabel()->isVisible());
+        gate->release();
+        QTRY_VERIFY(closed->finished);
+    }
+
+    void cancelClosesWithoutResult()
+    {
+        open();
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("nameCancelButton")), Qt::LeftButton);
+        QTRY_VERIFY(closed->finished);
+        QVERIFY(closed->value && !closed->value->has_value());
+    }
+};
+
+QTEST_MAIN(TestFormDialog)
+#include "test_form_dialog.moc"
