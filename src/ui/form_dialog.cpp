@@ -40,11 +40,7 @@ FormDialog::FormDialog(const QString &namePrefix, const QString &title, const QS
     m_errorLine->setObjectName(namePrefix + QStringLiteral("DialogError"));
     auto *errorRow = new QHBoxLayout(m_errorLine);
     errorRow->setContentsMargins(0, 8, 0, 0);
-    auto *errorIcon = new QLabel(m_errorLine);
-    errorIcon->setPixmap(svgIconPixmap(IconPaths::error, kErrorIconSize, colors.error, 2.0));
-    errorIcon->setFixedSize(kErrorIconSize, kErrorIconSize);
-    errorIcon->setScaledContents(true);
-    errorRow->addWidget(errorIcon, 0, Qt::AlignTop);
+    errorRow->addWidget(iconLabel(IconPaths::error, kErrorIconSize, colors.error, m_errorLine), 0, Qt::AlignTop);
     m_errorText = new QLabel(m_errorLine);
     m_errorText->setObjectName(namePrefix + QStringLiteral("DialogErrorText"));
     m_errorText->setWordWrap(true);

@@ -27,11 +27,7 @@ QWidget *emptyStatePanel(const Screen::EmptyState &state, QWidget *parent)
     auto *column = new QVBoxLayout(page);
     column->addStretch();
     if (!state.icon.isEmpty()) {
-        auto *icon = new QLabel(page);
-        icon->setPixmap(svgIconPixmap(state.icon, kEmptyIconSize, extra.hintText, 2.0));
-        icon->setFixedSize(kEmptyIconSize, kEmptyIconSize);
-        icon->setScaledContents(true);
-        column->addWidget(icon, 0, Qt::AlignHCenter);
+        column->addWidget(iconLabel(state.icon, kEmptyIconSize, extra.hintText, page), 0, Qt::AlignHCenter);
     }
     auto *title = new QLabel(state.title, page);
     title->setObjectName(QStringLiteral("emptyTitle"));
