@@ -16,6 +16,7 @@
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -292,6 +293,55 @@ private Q_SLOTS:
         QVERIFY(model->index(2).data().toString().endsWith(QLatin1String("Unavailable")));
         QCOMPARE(panel->totalText(), QStringLiteral("₹30.00"));
         QCOMPARE(panel->countText(), QStringLiteral("3"));
+    }
+
+    // A cashier with a keyboard alone: Tab into the lines, Down to the second, + raises its
+    // quantity; the line stays current when the validated cart is shown again, and Tab to its
+    // minus then Enter lowers it. Assistive technology reads the same buttons.
+    void lineQuantityByKeyboard()
+    {
+        const QString increment = QStringLiteral("/increment-product-in-cart/");
+        const QString decrement = QStringLiteral("/decrement-product-in-cart/");
+        showCart(cartData(Json::array({line("a1", 10), line("a2", 20)}), 30));
+        auto *panel = new PosCheckoutPanel(f.cart, nullptr, s.window);
+        panel->setGeometry(0, 0, 400, 700);
+        s.showWindow();
+        PosCartLineList *lines = panel->lineList();
+        f.backend->on("POST", increment, FakeResponse::envelope(200, Json::object()));
+        f.backend->on("POST", decrement, FakeResponse::envelope(200, Json::object()));
+        f.backend->on("POST", kValidate,
+                      FakeResponse::json(200, cartData(Json::array({line("a1", 10),
+                                                                    line("a2", 40, Json{{"enquired_quantity", 2}})}),
+                                                       50)));
+
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(lines);
+        QStringList names;
+        for (int i = 0; i < list->child(1)->childCount(); ++i)
+            names << list->child(1)->child(i)->text(QAccessible::Name);
+        QCOMPARE(names, (QStringList{"Discount", "Edit", "Remove", "Decrease quantity", "Increase quantity"}));
+
+        lines->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(lines->hasFocus());
+        QCOMPARE(lines->currentIndex().row(), 0);
+        QTest::keyClick(lines, Qt::Key_Down);
+        QTest::keyClick(lines, Qt::Key_Plus, Qt::ShiftModifier);
+        QTRY_COMPARE(f.count(kValidate), 1);
+        QCOMPARE(f.count(increment), 1);
+        QCOMPARE(f.lastBody(increment)["product_combination_id"], Json("c-a2"));
+        QTRY_COMPARE(PosCartLineText::quantity(lines->lineModel()->lineAt(1)), QStringLiteral("2"));
+        QCOMPARE(lines->currentIndex().row(), 1);
+
+        for (int tab = 0; tab < 4; ++tab)
+            QTest::keyClick(lines, Qt::Key_Tab);
+        QCOMPARE(lines->focusedControl(), std::optional<int>(int(Action::Minus)));
+        QVERIFY(list->child(1)->child(3)->state().focused);
+        QTest::keyClick(lines, Qt::Key_Return);
+        QTRY_COMPARE(f.count(kValidate), 2);
+        QCOMPARE(f.count(decrement), 1);
+        QCOMPARE(f.lastBody(decrement)["product_combination_id"], Json("c-a2"));
+        // Shown again, the minus keeps the focus for the next press.
+        QCOMPARE(lines->currentIndex().row(), 1);
+        QCOMPARE(lines->focusedControl(), std::optional<int>(int(Action::Minus)));
     }
 
     // Closed options show the order type ("Select Type"), the table only when chosen, and the
