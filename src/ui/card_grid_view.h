@@ -115,8 +115,8 @@ Q_SIGNALS:
     void controlTriggered(const QModelIndex &index, int action);
 
 protected:
-    // Where the cards stand in a viewport this wide.
-    virtual Layout cardLayout(int viewportWidth) const = 0;
+    // Where the cards stand in a viewport this wide (none: no cells).
+    virtual Layout cardLayout(int) const { return {}; }
     // Room below the cards for what follows them (a paging footer), above Layout::bottom.
     virtual int footerHeight() const { return 0; }
     // Whether the card's own tap means anything (the pointer shows a hand over it).

@@ -302,6 +302,19 @@ private Q_SLOTS:
     {
         const QString increment = QStringLiteral("/increment-product-in-cart/");
         const QString decrement = QStringLiteral("/decrement-product-in-cart/");
+        // The lines a step was asked for (an earlier test's late step may land here too).
+        const auto stepped = [this](const QString &path) {
+            QStringList combinations;
+            for (const RecordedRequest &request : f.backend->requestsTo("POST", path))
+                combinations << jsonString(request.json(), "product_combination_id");
+            return combinations.filter(QStringLiteral("c-a"));
+        };
+        const auto validatedWithSecond = [](int quantity) {
+            return FakeResponse::json(200, cartData(Json::array({line("a1", 10),
+                                                                 line("a2", 20.0 * quantity,
+                                                                      Json{{"enquired_quantity", quantity}})}),
+                                                    10 + 20.0 * quantity));
+        };
         showCart(cartData(Json::array({line("a1", 10), line("a2", 20)}), 30));
         auto *panel = new PosCheckoutPanel(f.cart, nullptr, s.window);
         panel->setGeometry(0, 0, 400, 700);
@@ -309,10 +322,7 @@ private Q_SLOTS:
         PosCartLineList *lines = panel->lineList();
         f.backend->on("POST", increment, FakeResponse::envelope(200, Json::object()));
         f.backend->on("POST", decrement, FakeResponse::envelope(200, Json::object()));
-        f.backend->on("POST", kValidate,
-                      FakeResponse::json(200, cartData(Json::array({line("a1", 10),
-                                                                    line("a2", 40, Json{{"enquired_quantity", 2}})}),
-                                                       50)));
+        f.backend->on("POST", kValidate, validatedWithSecond(2));
 
         QAccessibleInterface *list = QAccessible::queryAccessibleInterface(lines);
         QStringList names;
@@ -325,20 +335,18 @@ private Q_SLOTS:
         QCOMPARE(lines->currentIndex().row(), 0);
         QTest::keyClick(lines, Qt::Key_Down);
         QTest::keyClick(lines, Qt::Key_Plus, Qt::ShiftModifier);
-        QTRY_COMPARE(f.count(kValidate), 1);
-        QCOMPARE(f.count(increment), 1);
-        QCOMPARE(f.lastBody(increment)["product_combination_id"], Json("c-a2"));
         QTRY_COMPARE(PosCartLineText::quantity(lines->lineModel()->lineAt(1)), QStringLiteral("2"));
+        QCOMPARE(stepped(increment), QStringList{"c-a2"});
         QCOMPARE(lines->currentIndex().row(), 1);
 
+        f.backend->on("POST", kValidate, validatedWithSecond(1));
         for (int tab = 0; tab < 4; ++tab)
             QTest::keyClick(lines, Qt::Key_Tab);
         QCOMPARE(lines->focusedControl(), std::optional<int>(int(Action::Minus)));
         QVERIFY(list->child(1)->child(3)->state().focused);
         QTest::keyClick(lines, Qt::Key_Return);
-        QTRY_COMPARE(f.count(kValidate), 2);
-        QCOMPARE(f.count(decrement), 1);
-        QCOMPARE(f.lastBody(decrement)["product_combination_id"], Json("c-a2"));
+        QTRY_COMPARE(PosCartLineText::quantity(lines->lineModel()->lineAt(1)), QStringLiteral("1"));
+        QCOMPARE(stepped(decrement), QStringList{"c-a2"});
         // Shown again, the minus keeps the focus for the next press.
         QCOMPARE(lines->currentIndex().row(), 1);
         QCOMPARE(lines->focusedControl(), std::optional<int>(int(Action::Minus)));

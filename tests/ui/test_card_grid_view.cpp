@@ -56,6 +56,7 @@ struct GridWindow
     TestGrid *grid = new TestGrid(&window);
     QPushButton *after = new QPushButton(QStringLiteral("After"), &window);
     QStandardItemModel model;
+    bool exposed = false;
 
     GridWindow(int cards, QSize gridSize)
     {
@@ -73,6 +74,7 @@ struct GridWindow
         grid->setFixedSize(gridSize);
         window.show();
         window.activateWindow();
+        exposed = QTest::qWaitForWindowExposed(&window);
     }
 
     QModelIndex card(int row) const { return model.index(row, 0); }
@@ -288,6 +290,7 @@ private Q_SLOTS:
     void hoverAndPressedStates()
     {
         GridWindow w(8, QSize(640, 250));
+        QVERIFY(w.exposed);
         TestGrid *grid = w.grid;
         QWidget *viewport = grid->viewport();
         w.hover(w.controlPoint(3, Increase));
