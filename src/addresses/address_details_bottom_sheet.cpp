@@ -266,13 +266,17 @@ QCoro::Task<> AddressDetailsBottomSheet::saveUserAddress()
         const ParsedAddress parsed = m_mode == Mode::UserByHand ? typedAddress(typed)
                                                                 : parseAddressComponents(m_fullAddress, m_addressComponents);
         const Json body = userAddressBody(typed, parsed, m_latitude, m_longitude, signer);
-        qCInfo(lcConsole).noquote() << "📤 Saving address: " + QString::fromUtf8(jsonBytes(body));
-        const bool accepted = co_await AddressesApi::addUserAddress(body);
+        // The body carries the phone number and names: only the saved record's id is logged.
+        qCInfo(lcConsole) << "📤 Saving address";
+        const ApiCall::WriteOutcome outcome = co_await AddressesApi::addUserAddress(body);
+        if (outcome.accepted)
+            qCInfo(lcConsole).noquote() << "✅ Address saved, id " + jsonString(outcome.response(), "id", QStringLiteral("none"));
+        else
+            qCInfo(lcConsole) << "❌ Address refused";
         if (!shown())
             co_return;
         setLoading(false);
-        qCInfo(lcConsole) << (accepted ? "✅ Address saved" : "❌ Address refused");
-        if (!accepted) {
+        if (!outcome.accepted) {
             showSnackMessage(this, QStringLiteral("Failed to save address. Please try again."), SnackKind::Error);
             co_return;
         }

@@ -1,6 +1,4 @@
 #include "addresses/addresses_api.h"
-#include "core/api_call.h"
-#include <stdexcept>
 
 namespace AddressesApi {
 
@@ -8,25 +6,20 @@ QCoro::Task<Json> getUserAddresses()
 {
     Json body = Json::object();
     body["query"] = Json::object();
-    const ApiResult result = co_await ApiCall::send(ApiCall::Verb::Post, QStringLiteral("/user-address/"), std::move(body));
-    const Envelope envelope(result);
-    envelope.requireSuccess();
-    const Json *response = envelope.response();
-    if (!response)
+    Json addresses = co_await ApiCall::read(ApiCall::Verb::Post, QStringLiteral("/user-address/"), std::move(body));
+    if (addresses.is_null())
         co_return Json::array();
-    if (!response->is_array())
-        throw std::runtime_error("FormatException: the addresses are not a list");
-    for (const Json &record : *response)
+    if (!addresses.is_array())
+        throw MalformedAnswer("FormatException: the addresses are not a list");
+    for (const Json &record : addresses)
         if (!record.is_object())
-            throw std::runtime_error("FormatException: an address is not a record");
-    co_return *response;
+            throw MalformedAnswer("FormatException: an address is not a record");
+    co_return addresses;
 }
 
-QCoro::Task<bool> addUserAddress(Json body)
+QCoro::Task<ApiCall::WriteOutcome> addUserAddress(Json body)
 {
-    const ApiResult result =
-        co_await ApiCall::send(ApiCall::Verb::Post, QStringLiteral("/add-user-address/"), std::move(body));
-    co_return Envelope(result).isSuccess();
+    return ApiCall::write(ApiCall::Verb::Post, QStringLiteral("/add-user-address/"), std::move(body));
 }
 
 } // namespace AddressesApi

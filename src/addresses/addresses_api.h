@@ -1,4 +1,5 @@
 #pragma once
+#include "core/api_call.h"
 #include "core/json.h"
 #include <qcoro/qcorotask.h>
 
@@ -6,13 +7,12 @@
 namespace AddressesApi {
 
 // POST "/user-address/" {"query": {}}: the signed-in user's saved addresses, in the order sent
-// (an absent "response" is none). A refusal raises ApiRefusal with the envelope's message; a
-// failure of the request raises the request road's ApiException; a "response" that is not a
-// list of records raises a FormatException text.
+// (an absent "response" is none). A refusal raises ApiRefusal; a failure of the request raises the
+// request road's ApiException; a "response" that is not a list of records raises MalformedAnswer.
 QCoro::Task<Json> getUserAddresses();
 
-// POST "/add-user-address/" with the body as given. Answers whether the back-end accepted it
-// (envelope status 200 or 201); a failure of the request raises the request road's ApiException.
-QCoro::Task<bool> addUserAddress(Json body);
+// POST "/add-user-address/" with the body as given: whether the back-end accepted it (envelope
+// status 200 or 201) and its answer. A failure of the request raises the request road's ApiException.
+QCoro::Task<ApiCall::WriteOutcome> addUserAddress(Json body);
 
 } // namespace AddressesApi

@@ -290,8 +290,7 @@ void LocationPickerModel::onCameraIdle() { spawn(getAddressFromCoordinates(m_cam
 
 QCoro::Task<> LocationPickerModel::getAddressFromCoordinates(LatLng point)
 {
-    QPointer<LocationPickerModel> self(this);
-    const quint64 lookup = ++m_lookupNumber;
+    const LatestOnly::Ticket lookup = m_lookups.next();
     m_isGeocoding = true;
     setCard(kLocating, kGettingAddress);
     Q_EMIT changed();
@@ -305,7 +304,7 @@ QCoro::Task<> LocationPickerModel::getAddressFromCoordinates(LatLng point)
     const QUrl url = MapsWebService::reverseGeocodeUrl(MapsWebService::baseUrl(), point, *key);
     qCInfo(lcLocation).noquote() << "🌐 Reverse geocoding " + pointText(point);
     const MapsAnswer answer = co_await MapsWebService::get(url);
-    if (!self || lookup != m_lookupNumber)
+    if (!lookup.isCurrent())
         co_return;   // closed, or a newer lookup took over
     qCInfo(lcLocation).noquote() << "📨 Reverse geocoding answer: " + QString::fromUtf8(jsonBytes(answer.results));
     if (!answer.ok || answer.results.empty()) {
@@ -320,7 +319,7 @@ QCoro::Task<> LocationPickerModel::getAddressFromCoordinates(LatLng point)
     } catch (...) {
         subtitle = address.subtitle;
     }
-    if (!self || lookup != m_lookupNumber)
+    if (!lookup.isCurrent())
         co_return;
     m_isGeocoding = false;
     setCard(address.title, subtitle);
@@ -360,7 +359,7 @@ void LocationPickerModel::clearSearch()
 {
     // A search still waiting would bring the list back: it goes too.
     m_debounce.stop();
-    ++m_searchNumber;
+    m_searches.drop();
     m_searchText.clear();
     m_searchResults.clear();
     m_showSearchResults = false;
@@ -387,8 +386,7 @@ void LocationPickerModel::hideSearchResults()
 
 QCoro::Task<> LocationPickerModel::searchPlaces(QString text)
 {
-    QPointer<LocationPickerModel> self(this);
-    const quint64 search = ++m_searchNumber;
+    const LatestOnly::Ticket search = m_searches.next();
     if (text.isEmpty()) {
         m_searchResults.clear();
         m_isSearching = false;
@@ -416,7 +414,7 @@ QCoro::Task<> LocationPickerModel::searchPlaces(QString text)
     }
     qCInfo(lcLocation).noquote() << "🔍 Searching places: " + text;
     const MapsAnswer answer = co_await MapsWebService::get(MapsWebService::textSearchUrl(MapsWebService::baseUrl(), text, *key));
-    if (!self || search != m_searchNumber)
+    if (!search.isCurrent())
         co_return;
     m_isSearching = false;
     if (answer.ok) {
@@ -436,7 +434,7 @@ void LocationPickerModel::selectPlace(const Json &record)
     if (!point)
         return;
     m_debounce.stop();
-    ++m_searchNumber;
+    m_searches.drop();
     const QString name = jsonString(record, "name");
     m_searchText = name;
     Q_EMIT searchTextReplaced(name);

@@ -1,6 +1,7 @@
 #pragma once
 #include "addresses/address_lookup.h"
 #include "core/json.h"
+#include "core/latest_only.h"
 #include "platform/geolocation.h"
 #include "platform/map_view.h"
 #include <QList>
@@ -138,8 +139,8 @@ private:
     bool m_showSearchResults = false;
     QTimer m_debounce;
     std::chrono::milliseconds m_fallbackDelay = kFallbackLookupDelay;
-    quint64 m_lookupNumber = 0;
-    quint64 m_searchNumber = 0;
+    LatestOnly m_lookups;
+    LatestOnly m_searches;
     DialogPresenter m_servicesDialog;
     DialogPresenter m_permissionDialog;
 };

@@ -61,13 +61,13 @@ void registerAppScreens(ScreenRegistry &registry)
         return new OrdersListScreen(a.storeId, a.onOpenDrawer);
     });
     registry.registerScreen(ScreenNames::OrderDetails, QStringLiteral("Order Details"), [](const ScreenArgs &a) {
-        return new OrderDetailsScreen(a.extra.value(QStringLiteral("orderId")).toString(), a.storeId.value_or(QString()));
+        return new OrderDetailsScreen(a.orderId.value_or(QString()), a.storeId.value_or(QString()));
     });
     registry.registerScreen(ScreenNames::TableManagement, QStringLiteral("Table Management"), [](const ScreenArgs &a) {
         return new TableManagementScreen(a.storeId.value_or(QString()));
     });
     registry.registerScreen(ScreenNames::Chat, QStringLiteral("Customer Chat"), [](const ScreenArgs &a) {
-        return new ChatScreen(a.extra.value(QStringLiteral("orderId")).toString());
+        return new ChatScreen(a.orderId.value_or(QString()));
     });
     registry.registerScreen(ScreenNames::LocationSelection, QStringLiteral("Select Location"), [](const ScreenArgs &a) {
         return new LocationSelectionScreen(a.forStoreCreation.value_or(false));

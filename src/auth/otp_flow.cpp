@@ -33,14 +33,9 @@ QCoro::Task<std::optional<bool>> verifyOtpFor(QWidget *screen, QString fullPhone
     try {
         const ApiResult result = co_await SignInService::signUp(fullPhoneNumber, otp);
         const SignInService::SignUpCheck check = SignInService::checkSignUp(result);
-        if (rules.logAnswer) {
-            const Json *envelope = result.envelope();
+        if (rules.logAnswer)
             qCInfo(lcConsole).noquote() << QStringLiteral("🔐 Sign-up answer: status %1, message %2")
-                                               .arg(envelope && envelope->contains("status")
-                                                        ? jsonText(envelope->at("status"))
-                                                        : QStringLiteral("none"),
-                                                    check.message.value_or(QStringLiteral("none")));
-        }
+                                               .arg(check.status, check.message.value_or(QStringLiteral("none")));
         if (!alive)
             co_return std::nullopt;
         if (!check.hasData) {

@@ -33,30 +33,26 @@ Json SignInService::signUpBody(const QString &fullPhoneNumber, const QString &ot
     return body;
 }
 
-QCoro::Task<ApiResult> SignInService::sendOtp(QString fullPhoneNumber)
-{
-    co_return co_await ApiService::post(QString::fromLatin1(kSendOtpPath), sendOtpBody(fullPhoneNumber), false);
-}
-
 QCoro::Task<ApiResult> SignInService::signUp(QString fullPhoneNumber, QString otp)
 {
-    co_return co_await ApiService::post(QString::fromLatin1(kSignUpPath), signUpBody(fullPhoneNumber, otp), false);
+    return ApiCall::send(ApiCall::Verb::Post, QString::fromLatin1(kSignUpPath), signUpBody(fullPhoneNumber, otp),
+                         ApiCall::Bearer::Off);
 }
 
 QCoro::Task<SignInService::OtpRequest> SignInService::requestOtp(QString fullPhoneNumber)
 {
     OtpRequest request;
     try {
-        const ApiResult result = co_await sendOtp(fullPhoneNumber);
-        request.outcome = isSuccessStatus(result) ? OtpRequest::Sent : OtpRequest::Refused;
+        const ApiCall::WriteOutcome sent = co_await ApiCall::write(
+            ApiCall::Verb::Post, QString::fromLatin1(kSendOtpPath), sendOtpBody(fullPhoneNumber),
+            {.bearer = ApiCall::Bearer::Off});
+        request.outcome = sent.accepted ? OtpRequest::Sent : OtpRequest::Refused;
     } catch (...) {
         request.outcome = OtpRequest::Failed;
         request.failure = exceptionText(std::current_exception());
     }
     co_return request;
 }
-
-bool SignInService::isSuccessStatus(const ApiResult &result) { return Envelope(result).isSuccess(); }
 
 SignInService::SignUpCheck SignInService::checkSignUp(const ApiResult &result)
 {
@@ -65,6 +61,7 @@ SignInService::SignUpCheck SignInService::checkSignUp(const ApiResult &result)
     if (!check.hasData)
         return check;
     const Json *envelope = result.envelope();
+    check.status = QStringLiteral("none");
     if (envelope) {
         const auto it = envelope->find("message");
         if (it != envelope->end() && !it->is_null()) {
@@ -72,7 +69,10 @@ SignInService::SignUpCheck SignInService::checkSignUp(const ApiResult &result)
                 throw SessionValueError(QStringLiteral("message"), QStringLiteral("a text"));
             check.message = fromStd(it->get<std::string>());
         }
+        if (envelope->contains("status"))
+            check.status = jsonText(envelope->at("status"));
     }
-    check.success = isSuccessStatus(result) && check.message == QLatin1String(kLoginSuccessMessage);
+    // Only a map carries the message, so the answer is judged only then.
+    check.success = check.message == QLatin1String(kLoginSuccessMessage) && ApiCall::judge(result).accepted;
     return check;
 }

@@ -22,14 +22,6 @@ public:
     static Json sendOtpBody(const QString &fullPhoneNumber);
     static Json signUpBody(const QString &fullPhoneNumber, const QString &otp);
 
-    // Both without the bearer token; failures arrive as ApiException.
-    static QCoro::Task<ApiResult> sendOtp(QString fullPhoneNumber);
-    static QCoro::Task<ApiResult> signUp(QString fullPhoneNumber, QString otp);
-
-    // The envelope's status is 200 or 201: a created account or a code sent is never
-    // reported as a failure that invites a retry.
-    static bool isSuccessStatus(const ApiResult &result);
-
     // How a request for a code ended.
     struct OtpRequest
     {
@@ -37,16 +29,22 @@ public:
         Outcome outcome = Failed;
         QString failure;   // Failed: why the request failed
     };
-    // Asks for a code: Sent when the envelope's status is 200 or 201, Refused for any other
-    // answer, Failed when the request itself failed. Never throws.
+    // Asks for a code, without the bearer token: Sent when the answer is accepted (envelope status
+    // 200 or 201: a code sent is never reported as a failure that invites a retry), Refused for any
+    // other answer, Failed when the request itself failed. Never throws.
     static QCoro::Task<OtpRequest> requestOtp(QString fullPhoneNumber);
+
+    // Signs in or up, without the bearer token. The answer as it came: the session is read from its
+    // map and its cookies. Failures of the request arrive as ApiException.
+    static QCoro::Task<ApiResult> signUp(QString fullPhoneNumber, QString otp);
 
     // How a "/sign-up/" answer reads.
     struct SignUpCheck
     {
         bool hasData = false;
-        bool success = false;                // status 200 or 201 and exactly the success message
+        bool success = false;                // accepted (status 200 or 201) and exactly the success message
         std::optional<QString> message;      // the envelope's message, when it is a text
+        QString status;                      // the envelope's status as it came, "none" without one (for the log)
     };
     // Throws SessionValueError when the message is neither a text nor null.
     static SignUpCheck checkSignUp(const ApiResult &result);

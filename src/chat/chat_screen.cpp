@@ -1,9 +1,9 @@
 #include "chat/chat_screen.h"
+#include "chat/chat_api.h"
 #include "chat/chat_bubble_delegate.h"
 #include "chat/chat_icons.h"
 #include "chat/chat_message_list_model.h"
 #include "chat/chat_service.h"
-#include "core/api_service.h"
 #include "core/spawn.h"
 #include "ui/app_bar.h"
 #include "ui/app_theme.h"
@@ -164,6 +164,12 @@ ChatScreen::ChatScreen(QString orderId, QWidget *parent) : Screen(parent), m_ord
     connect(m_scroll, &QVariantAnimation::valueChanged, this,
             [this](const QVariant &value) { m_view->verticalScrollBar()->setValue(value.toInt()); });
 
+    // A failed history load shows its reason and Retry above the list, which stays live.
+    connect(this, &Screen::errorTextChanged, this, [this](const QString &text) {
+        if (!text.isEmpty())
+            markLoaded();
+    });
+
     setConnected(false);
     layoutBars();
     setLoading(true);
@@ -209,35 +215,17 @@ QCoro::Task<> ChatScreen::initChat()
         showUnreachable(QStringLiteral("The chat service cannot be reached: you are not signed in."));
 }
 
-QCoro::Task<Json> ChatScreen::fetch()
-{
-    const QString orderId = m_orderId;
-    try {
-        const ApiResult result = co_await ApiService::getOrderChatHistory(orderId);
-        co_return result.data.value_or(Json::array());
-    } catch (...) {
-        qCDebug(lcChatScreen).noquote() << QStringLiteral("Chat history load failed (expected during dev): ")
-                                                + exceptionText(std::current_exception());
-        co_return Json();   // nothing to show: what is listed stays
-    }
-}
+QCoro::Task<Json> ChatScreen::fetch() { return ChatApi::orderChatHistory(m_orderId); }
 
 void ChatScreen::apply(Json data)
 {
-    if (data.is_array()) {
-        QList<ChatMessage> history;
-        try {
-            for (const Json &entry : data)
-                history.append(ChatMessage::fromJson(entry));
-            m_messages->replaceAll(std::move(history));
-            markLoaded();   // the list shows from here, so it can be scrolled
-            scrollToBottom();
-        } catch (const std::exception &e) {
-            qCDebug(lcChatScreen).noquote() << QStringLiteral("Chat history load failed (expected during dev): ")
-                                                    + QString::fromUtf8(e.what());
-        }
-    }
-    markLoaded();
+    // A record that does not read fails the whole load: what is listed stays.
+    QList<ChatMessage> history;
+    for (const Json &entry : data)
+        history.append(ChatMessage::fromJson(entry));
+    m_messages->replaceAll(std::move(history));
+    markLoaded();   // the list shows from here, so it can be scrolled
+    scrollToBottom();
 }
 
 void ChatScreen::onMessage(const ChatMessage &message)
@@ -270,7 +258,7 @@ QCoro::Task<> ChatScreen::callSupport()
 {
     QPointer<ChatScreen> self(this);
     const QString orderId = m_orderId;
-    co_await ApiService::createTicket(orderId);
+    (void)co_await ChatApi::createTicket(orderId);
     if (self)
         showSnackMessage(this, kSupportNotified, SnackKind::Plain, kSnackMessageDuration);
 }

@@ -16,8 +16,9 @@ class QToolButton;
 class QVariantAnimation;
 
 // The live chat of one order with its customer, which support can join: the earlier messages
-// from the history, new ones as they arrive, the store's replies, whether the connection is up
-// (and plainly when the chat service cannot be reached), and a button that calls support in.
+// from the history (a failed load shows its reason and Retry above the list), new ones as they
+// arrive, the store's replies, whether the connection is up (and plainly when the chat service
+// cannot be reached), and a button that calls support in.
 class ChatScreen : public Screen
 {
     Q_OBJECT

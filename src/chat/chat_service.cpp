@@ -1,4 +1,5 @@
 #include "chat/chat_service.h"
+#include "chat/chat_api.h"
 #include "core/api_service.h"
 #include "core/spawn.h"
 #include <QLoggingCategory>
@@ -26,7 +27,7 @@ ChatService &ChatService::instance()
 
 QString ChatService::socketBaseUrl()
 {
-    QString base = ApiService::chatBaseUrl();
+    QString base = ChatApi::baseUrl();
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
     if (base.endsWith(QLatin1String("/api/v1")))
@@ -67,10 +68,10 @@ QCoro::Task<> ChatService::connect(QString orderId)
         // One live socket at most: the previous one is closed and detached, connected or not.
         if (m_socket)
             disconnect();
-        const int generation = ++m_generation;
+        const LatestOnly::Ticket ticket = m_latest.next();
 
         const std::optional<QString> token = co_await ApiService::getAccessToken();
-        if (generation != m_generation)
+        if (!ticket.isCurrent())
             co_return;   // a newer connect() or a disconnect() came while the token was read
         if (!token || token->isEmpty()) {
             qCInfo(lcChatService).noquote() << QStringLiteral("ChatService: ❌ Cannot connect — no auth token");
@@ -170,7 +171,7 @@ void ChatService::sendMessage(const QString &roomId, const QString &content)
 void ChatService::disconnect()
 {
     qCInfo(lcChatService).noquote() << QStringLiteral("ChatService: 🔌 Disconnecting...");
-    ++m_generation;
+    m_latest.drop();
     if (SocketIoClient *socket = m_socket) {
         m_socket = nullptr;
         // The client reports its own "disconnect" first; then it is detached and forgotten.
@@ -196,7 +197,7 @@ void ChatService::resetForTests()
         m_socket->deleteLater();
         m_socket = nullptr;
     }
-    ++m_generation;
+    m_latest.drop();
     m_currentRoomId.reset();
     m_myUserId.reset();
     m_roomToJoin.clear();

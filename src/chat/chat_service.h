@@ -2,6 +2,7 @@
 #include "chat/chat_message.h"
 #include "chat/socket_io_client.h"
 #include "core/json.h"
+#include "core/latest_only.h"
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -62,7 +63,7 @@ private:
     std::optional<QString> m_currentRoomId;
     std::optional<QString> m_myUserId;
     QString m_roomToJoin;      // the order given to the latest connect()
-    int m_generation = 0;      // a connect() overtaken by a newer connect() or disconnect() stops
+    LatestOnly m_latest;       // a connect() overtaken by a newer connect() or disconnect() stops
     std::optional<std::chrono::milliseconds> m_testDelay;
     std::optional<std::chrono::milliseconds> m_testDelayMax;
 };

@@ -1,10 +1,11 @@
 #include "core/api_call.h"
 #include "core/spawn.h"
+#include <QStringList>
 
 // ---- the envelope ----
 
-ApiRefusal::ApiRefusal(QString message, Json status)
-    : ApiException(std::move(message), FailureKind::Refusal), m_status(std::move(status))
+ApiRefusal::ApiRefusal(QString message, Json status, bool worded)
+    : ApiException(std::move(message), FailureKind::Refusal), m_status(std::move(status)), m_worded(worded)
 {
 }
 
@@ -65,27 +66,51 @@ Json statusOf(const Json *map)
     return Json();
 }
 
+struct Wording
+{
+    QString text;
+    bool worded = false;
+};
+
 // The refusal text with the status the fallback names.
-QString refusalWords(const Json &envelope, ApiCall::Words words, const Json &status)
+Wording refusalWords(const Json &envelope, const ApiCall::Rules &rules, const Json &status)
 {
     const Envelope view(envelope);
     const QString message = view.message();
     const Json *response = view.response();
-    const QString responseText = response && response->is_string() ? jsonString(envelope, "response") : QString();
-    const QString first = words == ApiCall::Words::MessageFirst ? message : responseText;
-    const QString second = words == ApiCall::Words::MessageFirst ? responseText : message;
-    if (!first.isEmpty())
-        return first;
-    if (!second.isEmpty())
-        return second;
-    return QStringLiteral("Request refused (status %1)").arg(status.is_null() ? QStringLiteral("none") : jsonText(status));
+    const bool anyResponse = rules.words == ApiCall::Words::MessageThenAnyResponse;
+    const QString responseText = !response ? QString()
+                                 : response->is_string() ? jsonString(envelope, "response")
+                                 : anyResponse ? jsonText(*response)
+                                               : QString();
+    QStringList candidates;
+    switch (rules.words) {
+    case ApiCall::Words::MessageFirst:
+    case ApiCall::Words::MessageThenAnyResponse:
+        candidates = {message, responseText};
+        break;
+    case ApiCall::Words::ResponseFirst:
+        candidates = {responseText, message};
+        break;
+    case ApiCall::Words::MessageOnly:
+        candidates = {message};
+        break;
+    }
+    for (const QString &candidate : candidates)
+        if (!candidate.isEmpty())
+            return {candidate, true};
+    if (!rules.fallback.isEmpty())
+        return {rules.fallback, false};
+    return {QStringLiteral("Request refused (status %1)").arg(status.is_null() ? QStringLiteral("none") : jsonText(status)),
+            false};
 }
 } // namespace
 
 ApiRefusal Envelope::refusal() const
 {
     const Json status = statusOf(m_map);
-    ApiRefusal refusal(refusalWords(m_map ? *m_map : Json::object(), ApiCall::Words::MessageFirst, status), status);
+    const Wording words = refusalWords(m_map ? *m_map : Json::object(), {}, status);
+    ApiRefusal refusal(words.text, status, words.worded);
     if (m_map)
         refusal.withBody(*m_map);
     return refusal;
@@ -218,9 +243,9 @@ QCoro::Task<ApiResult> sendForm(Verb verb, QString path, FormFields fields, Form
 
 // ---- outcomes ----
 
-QString refusalText(const Json &envelope, Words words)
+QString refusalText(const Json &envelope, const Rules &rules)
 {
-    return refusalWords(envelope, words, statusOf(envelope.is_object() ? &envelope : nullptr));
+    return refusalWords(envelope, rules, statusOf(envelope.is_object() ? &envelope : nullptr)).text;
 }
 
 const Json &WriteOutcome::response() const
@@ -238,27 +263,32 @@ WriteOutcome judge(const ApiResult &result, const Rules &rules)
     if (isMap)
         outcome.data = *data;
     const Envelope envelope(outcome.data);
-    const std::optional<double> status = isMap ? envelope.status() : std::nullopt;
-    const Json httpStatus = result.statusCode;
+    const Json statusAsItCame = statusOf(&outcome.data);
+    const auto refuse = [&](const Json &named) {
+        const Wording words = refusalWords(outcome.data, rules, named);
+        outcome.accepted = false;
+        outcome.message = words.text;
+        outcome.worded = words.worded;
+        return outcome;
+    };
 
+    // A status that is there but no number ("400") is no acceptance, whatever the HTTP status.
+    if (!statusAsItCame.is_null() && !statusAsItCame.is_number())
+        return refuse(statusAsItCame);
+    const std::optional<double> status = envelope.status();
     if (!status) {
-        if (rules.statusOptional) {
-            outcome.accepted = httpOk(result);
-            outcome.message = outcome.accepted ? envelope.message() : refusalWords(outcome.data, rules.words, httpStatus);
-            return outcome;
-        }
-        if (data && !isMap)
+        if (data && !isMap && !rules.statusOptional)
             malformed(result.notJson ? "FormatException: the answer is not JSON"
                                      : "FormatException: the answer is not a JSON object");
-        outcome.message = refusalText(outcome.data, rules.words);
-        return outcome;
+        if (!rules.statusOptional || !httpOk(result))
+            return refuse(rules.statusOptional ? Json(result.statusCode) : Json());
+    } else {
+        const bool statusAccepted = rules.accept == Accept::CreatedOnly ? *status == 201 : envelope.isSuccess();
+        if (!httpOk(result) || !statusAccepted)
+            return refuse(httpOk(result) ? statusAsItCame : Json(result.statusCode));
     }
-    const bool statusAccepted = rules.accept == Accept::CreatedOnly ? *status == 201 : envelope.isSuccess();
-    outcome.accepted = httpOk(result) && statusAccepted;
-    if (outcome.accepted)
-        outcome.message = envelope.message();
-    else
-        outcome.message = refusalWords(outcome.data, rules.words, httpOk(result) ? statusOf(&outcome.data) : httpStatus);
+    outcome.accepted = true;
+    outcome.message = envelope.message();
     return outcome;
 }
 
@@ -269,7 +299,7 @@ Json acceptedEnvelope(const ApiResult &result, const Rules &rules)
 {
     WriteOutcome outcome = judge(result, rules);
     if (!outcome.accepted) {
-        ApiRefusal refusal(outcome.message, statusOf(&outcome.data));
+        ApiRefusal refusal(outcome.message, statusOf(&outcome.data), outcome.worded);
         refusal.withBody(outcome.data);
         throw refusal;
     }
@@ -331,6 +361,15 @@ QCoro::Task<QList<Json>> list(Verb verb, QString path, std::optional<Json> body,
                                      }
                                      return maps;
                                  });
+}
+
+std::optional<Page> pageOf(const Json &envelope)
+{
+    const Envelope view(envelope);
+    const Json *records = view.response();
+    if (!records || !records->is_array())
+        return std::nullopt;
+    return Page{*records, view.hasNext()};
 }
 
 QCoro::Task<Page> page(Verb verb, QString path, std::optional<Json> body, Options options)

@@ -18,14 +18,18 @@
 //   QCoro::Task<Json> TablesApi::listTables(QString storeId)
 //   {
 //       Json body = listBody(storeId);
-//       return ApiCall::read(ApiCall::Verb::Post, kPath, std::move(body), {.rules = kTableRules});
+//       return ApiCall::read(ApiCall::Verb::Post, kPath, std::move(body), refusedAs("Failed to load tables."));
 //   }
 //
 //   QCoro::Task<ApiCall::WriteOutcome> TablesApi::createTable(QString storeId, TableForm form)
 //   {
 //       Json body = createBody(storeId, form);
-//       return ApiCall::write(ApiCall::Verb::Post, kPath, std::move(body), {.rules = kTableRules});
+//       return ApiCall::write(ApiCall::Verb::Post, kPath, std::move(body), refusedAs("Failed to create table."));
 //   }
+//
+// A rule of one back-end goes into the call: refusedAs above names how a refusal is worded
+// ({.words = Words::MessageThenAnyResponse, .fallback = ...}); a write that only 201 accepts:
+//   ApiCall::write(Verb::Post, path, body, {.rules = {.accept = ApiCall::Accept::CreatedOnly}})
 //
 // Outcomes: read (the "response"), list (the maps under "response"), page (records and has_next)
 // and write (accepted or not, with the refusal's words, for forms that show a refusal inside).
@@ -39,12 +43,15 @@
 class ApiRefusal : public ApiException
 {
 public:
-    ApiRefusal(QString message, Json status);
+    ApiRefusal(QString message, Json status, bool worded = true);
     // The envelope's status as it came; null when it had none.
     const Json &status() const { return m_status; }
+    // Whether the message is the back-end's own words, not a fallback.
+    bool worded() const { return m_worded; }
 
 private:
     Json m_status;
+    bool m_worded = true;
 };
 
 // A view of an answer's envelope, for core's own calls; the answer must outlive it. Areas use the
@@ -91,8 +98,14 @@ enum class Accept
     CreatedOnly,   // only 201; a 200 is the back-end saying it made nothing (a refusal with its message)
 };
 
-// Whose words a refusal carries first: the envelope's "message" or its "response" when that is a text.
-enum class Words { MessageFirst, ResponseFirst };
+// Which of the envelope's words a refusal carries, in order.
+enum class Words
+{
+    MessageFirst,            // "message", else "response" when it is a text
+    ResponseFirst,           // "response" when it is a text, else "message"
+    MessageOnly,             // "message" alone
+    MessageThenAnyResponse,  // "message", else "response" in its text form whatever it holds
+};
 
 struct Rules
 {
@@ -101,6 +114,8 @@ struct Rules
     // judged by its HTTP status alone.
     bool statusOptional = false;
     Words words = Words::MessageFirst;
+    // The refusal text when the answer has no words; empty: "Request refused (status N)".
+    QString fallback;
 };
 
 struct Options
@@ -111,15 +126,16 @@ struct Options
 };
 
 // The one refusal text: the envelope's message, else its "response" when that is a text, else
-// "Request refused (status N)" (N the envelope's status, "none" without one). Words::ResponseFirst
-// swaps the first two.
-QString refusalText(const Json &envelope, Words words = Words::MessageFirst);
+// "Request refused (status N)" (N the envelope's status, "none" without one). Rules::words and
+// Rules::fallback name a back-end's own reading.
+QString refusalText(const Json &envelope, const Rules &rules = {});
 
 // How a write was answered.
 struct WriteOutcome
 {
     bool accepted = false;
     QString message;           // accepted: the envelope's message (may be empty); else the refusal text
+    bool worded = false;       // refused: the message is the back-end's own words, not a fallback
     Json data = Json::object();   // the answer's map as it came ({} without one)
 
     // "response"; null when absent.
@@ -147,6 +163,9 @@ QCoro::Task<QList<Json>> list(Verb verb, QString path, std::optional<Json> body 
 // One page of a list: the records under "response" (absent: none; not a list: MalformedAnswer)
 // and whether the back-end has more.
 QCoro::Task<Page> page(Verb verb, QString path, std::optional<Json> body = std::nullopt, Options options = {});
+// The page an accepted envelope (readEnvelope) holds; none when its "response" is absent or no list,
+// for screens that show "nothing found" apart from an empty page.
+std::optional<Page> pageOf(const Json &envelope);
 // A write: whether it was accepted, and the refusal's words when not. Only failures of the request
 // (and data that is not an answer) raise.
 QCoro::Task<WriteOutcome> write(Verb verb, QString path, std::optional<Json> body = std::nullopt,

@@ -70,11 +70,6 @@ public:
     // The base name of a local path, whichever separator it uses: no local path leaves the machine.
     static QString uploadFileName(const QString &path);
 
-    // Chat service (its own base URL); no metric, no refresh.
-    static QCoro::Task<ApiResult> createTicket(QString orderId);
-    static QCoro::Task<ApiResult> getOrderChatHistory(QString orderId);
-    static QString chatBaseUrl();
-
     // Configuration cache.
     static QCoro::Task<> initializeConfiguration();
     static void initializeFallback();

@@ -42,17 +42,15 @@ void StoreOwnerApiService::normalizeAiResponse(Json &job)
 
 QCoro::Task<bool> StoreOwnerApiService::registerFace(QString staffId, QString videoPath)
 {
-    try {
-        // Braced lists straight in a co_await trip GCC 12; name them first.
-        FormFields fields;
-        fields.append({QStringLiteral("staff_id"), staffId});
-        FormFiles files;
-        files.append({QStringLiteral("video"), videoPath});
-        const ApiResult result = co_await ApiService::postMultipart(QStringLiteral("/register-face/"), fields, files);
-        co_return ApiCall::httpOk(result) && Envelope(result).isSuccess();
-    } catch (...) {
-        ApiCall::raiseWithPrefix(QStringLiteral("Failed to register face: "));
-    }
+    // Braced lists straight in a co_await trip GCC 12; name them first.
+    FormFields fields;
+    fields.append({QStringLiteral("staff_id"), staffId});
+    FormFiles files;
+    files.append({QStringLiteral("video"), videoPath});
+    const ApiCall::WriteOutcome outcome = co_await ApiCall::writeForm(
+        ApiCall::Verb::Post, QStringLiteral("/register-face/"), fields, files,
+        {.prefix = QStringLiteral("Failed to register face: ")});
+    co_return outcome.accepted;
 }
 
 QCoro::Task<Json> StoreOwnerApiService::submitPurchaseInvoice(QString storeId, QString invoicePath, double latitude,
@@ -92,7 +90,7 @@ QCoro::Task<Json> StoreOwnerApiService::pollPurchaseIntelligenceStatus(QString j
     try {
         const QString endpoint = QStringLiteral("/purchase-entry-intelligence/status/")
             + QString::fromUtf8(QUrl::toPercentEncoding(jobId)) + QStringLiteral("/");
-        const ApiResult result = co_await ApiService::get(endpoint);
+        const ApiResult result = co_await ApiCall::send(ApiCall::Verb::Get, endpoint);
         if ((result.statusCode == 200 || result.statusCode == 202) && result.data) {
             Json copy = *result.data;
             if (copy.is_object() && copy.value("job_status", Json()) == "done" && copy.contains("response"))

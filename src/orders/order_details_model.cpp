@@ -1,5 +1,4 @@
 #include "orders/order_details_model.h"
-#include "core/send_within.h"
 #include "core/api_call.h"
 #include "core/api_exception.h"
 #include "core/event_bus.h"
@@ -20,13 +19,6 @@ const Json *recordLines(const std::optional<Json> &order)
         return nullptr;
     const auto it = order->find("ordered_products");
     return it != order->end() && it->is_array() ? &*it : nullptr;
-}
-
-// The envelope's response as a list (empty when absent).
-Json responseList(const Json &envelope)
-{
-    const Json *response = Envelope(envelope).response();
-    return response && response->is_array() ? *response : Json::array();
 }
 } // namespace
 
@@ -63,40 +55,28 @@ void OrderDetailsModel::start()
 
 QCoro::Task<> OrderDetailsModel::fetchOrderDetails()
 {
-    QPointer<OrderDetailsModel> self(this);
-    const int ask = ++m_detailsAsk;
+    const auto load = m_detailsLoad.next();
     m_isLoading = true;
     m_error.clear();
     Q_EMIT changed();
     qCDebug(lcOrderDetails).noquote() << QStringLiteral("📦 Fetching order details for: ") + m_orderId;
-    Json body = OrdersApi::detailBody(m_orderId, m_storeId);
     std::optional<Json> record;
     QString error;
-    Json options = Json::array();
     try {
-        const ApiResult result = co_await OrdersApi::post(QStringLiteral("/orders/"), std::move(body));
-        const Json *envelope = OrdersApi::acceptedEnvelope(result);
-        if (!envelope) {
-            // A refusal says why where the back-end gave a reason.
-            const QString message = Envelope(result).message();
-            error = QStringLiteral("Failed to fetch order details");
-            if (!message.isEmpty())
-                error += QStringLiteral(": ") + message;
-        } else {
-            const Json *response = Envelope(*envelope).response();
-            if (!response || !response->is_array())
-                throw GeneralException(QStringLiteral("the order answer holds no list"));
-            if (response->empty())
-                error = QStringLiteral("Order not found");
-            else
-                record = (*response)[0];
-        }
+        record = co_await OrdersApi::fetchOrderDetail(m_orderId, m_storeId);
+        if (!record)
+            error = QStringLiteral("Order not found");
+    } catch (const ApiRefusal &refusal) {
+        // A refusal says why where the back-end gave a reason.
+        error = QStringLiteral("Failed to fetch order details");
+        if (refusal.worded())
+            error += QStringLiteral(": ") + refusal.message();
     } catch (...) {
         qCDebug(lcOrderDetails).noquote()
             << QStringLiteral("❌ Error fetching order details: ") + exceptionText(std::current_exception());
         error = QStringLiteral("Error loading order details");
     }
-    if (!self || ask != m_detailsAsk)
+    if (!load.isCurrent())
         co_return;
     m_isLoading = false;
     m_isLoadingStatusOptions = false;
@@ -118,28 +98,22 @@ QCoro::Task<> OrderDetailsModel::fetchOrderDetails()
 
 QCoro::Task<> OrderDetailsModel::fetchOrderProducts()
 {
-    QPointer<OrderDetailsModel> self(this);
-    const int ask = ++m_productsAsk;
+    const auto load = m_productsLoad.next();
     m_isLoadingProducts = true;
     Q_EMIT changed();
     qCDebug(lcOrderDetails).noquote() << QStringLiteral("📦 Fetching order products for: ") + m_orderId;
-    Json body = OrdersApi::orderQueryBody(m_orderId);
     std::optional<Json> lines;
     QString error;
     try {
-        const ApiResult result = co_await OrdersApi::post(QStringLiteral("/orderdata-products/"), std::move(body));
-        if (const Json *envelope = OrdersApi::acceptedEnvelope(result)) {
-            lines = responseList(*envelope);
-        } else {
-            const QString message = Envelope(result).message();
-            error = kProductsFailedText + (message.isEmpty() ? QString() : QStringLiteral(": ") + message);
-        }
+        lines = co_await OrdersApi::fetchOrderProducts(m_orderId);
+    } catch (const ApiRefusal &refusal) {
+        error = kProductsFailedText + QStringLiteral(": ") + refusal.message();
     } catch (...) {
         qCDebug(lcOrderDetails).noquote()
             << QStringLiteral("❌ Error fetching order products: ") + exceptionText(std::current_exception());
         error = kProductsFailedText;
     }
-    if (!self || ask != m_productsAsk)
+    if (!load.isCurrent())
         co_return;
     m_productsError = error;
     // The lines of this call win when it brings some; else the record's own lines show.
@@ -158,15 +132,12 @@ QCoro::Task<> OrderDetailsModel::fetchOrderProducts()
 
 QCoro::Task<> OrderDetailsModel::fetchOrderStatuses()
 {
-    QPointer<OrderDetailsModel> self(this);
-    const int ask = ++m_statusesAsk;
-    Json body = OrdersApi::orderQueryBody(m_orderId);
+    const auto load = m_statusesLoad.next();
     try {
-        const ApiResult result = co_await OrdersApi::post(QStringLiteral("/order-status/"), std::move(body));
-        const Json *envelope = OrdersApi::acceptedEnvelope(result);
-        if (!self || ask != m_statusesAsk || !envelope)
+        Json statuses = co_await OrdersApi::fetchOrderStatuses(m_orderId);
+        if (!load.isCurrent())
             co_return;
-        m_orderStatuses = responseList(*envelope);
+        m_orderStatuses = std::move(statuses);
         m_isLoadingStatuses = false;
         Q_EMIT changed();
     } catch (...) {
@@ -177,15 +148,12 @@ QCoro::Task<> OrderDetailsModel::fetchOrderStatuses()
 
 QCoro::Task<> OrderDetailsModel::fetchStoreBankDetails()
 {
-    QPointer<OrderDetailsModel> self(this);
-    const int ask = ++m_banksAsk;
-    Json body = OrdersApi::bankDetailsBody(m_storeId);
+    const auto load = m_banksLoad.next();
     try {
-        const ApiResult result = co_await OrdersApi::post(QStringLiteral("/store-bank-details/"), std::move(body));
-        const Json *envelope = OrdersApi::acceptedEnvelope(result);
-        if (!self || ask != m_banksAsk || !envelope)
+        Json accounts = co_await OrdersApi::fetchBankAccounts(m_storeId);
+        if (!load.isCurrent())
             co_return;
-        m_storeBankAccounts = responseList(*envelope);
+        m_storeBankAccounts = std::move(accounts);
         qCDebug(lcOrderDetails).noquote()
             << QStringLiteral("✅ Store bank details fetched: %1 items").arg(m_storeBankAccounts.size());
         Q_EMIT changed();
@@ -219,18 +187,18 @@ QCoro::Task<std::optional<QString>> OrderDetailsModel::updateOrderStatus(QString
     QString failure;
     bool timedOut = false;
     try {
-        const ApiResult result = co_await OrdersApi::updateStatus(std::move(body));
+        const ApiCall::WriteOutcome outcome = co_await OrdersApi::updateStatus(std::move(body));
         // A write the back-end accepted (200, or 201 for created) is never shown as a failure to retry.
-        if (const Envelope envelope(result); !envelope.isSuccess()) {
-            // The back-end's reason, where it gives one, follows the failure.
-            const QString reason = envelope.message();
-            throw GeneralException(QStringLiteral("Failed to update status") + (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
-        }
+        if (!outcome.accepted)
+            failure = GeneralException(QStringLiteral("Failed to update status") +
+                                       (outcome.worded ? QStringLiteral(": ") + outcome.message : QString()))
+                          .toString();
     } catch (...) {
         failure = exceptionText(std::current_exception());
         timedOut = isTimeout(std::current_exception());
-        qCDebug(lcOrderDetails).noquote() << QStringLiteral("❌ Error updating order status: ") + failure;
     }
+    if (!failure.isEmpty())
+        qCDebug(lcOrderDetails).noquote() << QStringLiteral("❌ Error updating order status: ") + failure;
     if (timedOut) {
         if (self) {
             spawn(self->fetchOrderDetails());

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/json.h"
+#include "core/latest_only.h"
 #include <QObject>
 #include <QString>
 #include <chrono>
@@ -84,8 +85,8 @@ private:
     QString m_productsError;
     QTimer *m_pollTimer = nullptr;
     std::chrono::milliseconds m_pollInterval = kStatusPollInterval;
-    int m_detailsAsk = 0;
-    int m_productsAsk = 0;
-    int m_statusesAsk = 0;
-    int m_banksAsk = 0;
+    LatestOnly m_detailsLoad;
+    LatestOnly m_productsLoad;
+    LatestOnly m_statusesLoad;
+    LatestOnly m_banksLoad;
 };

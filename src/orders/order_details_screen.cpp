@@ -850,7 +850,7 @@ void OrderDetailsScreen::openChat()
     if (!navigator)
         return;
     ScreenArgs args;
-    args.extra.insert(QStringLiteral("orderId"), m_orderId);
+    args.orderId = m_orderId;
     (void)navigator->push(ScreenRegistry::instance().build(ScreenNames::Chat, args));
 }
 

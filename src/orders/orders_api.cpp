@@ -1,6 +1,26 @@
 #include "orders/orders_api.h"
-#include "core/api_call.h"
 #include "core/api_exception.h"
+
+namespace {
+const QString kOrdersPath = QStringLiteral("/orders/");
+
+// The read's refusal as "<failure>: <the back-end's reason>"; every other failure as it came.
+template<typename T>
+QCoro::Task<T> refusedAs(QString failure, QCoro::Task<T> read)
+{
+    try {
+        co_return co_await std::move(read);
+    } catch (const ApiRefusal &refusal) {
+        throw GeneralException(failure + QStringLiteral(": ") + refusal.message(), FailureKind::Refusal);
+    }
+}
+
+QCoro::Task<Json> readList(QString path, Json body)
+{
+    const Json response = co_await ApiCall::read(ApiCall::Verb::Post, std::move(path), std::move(body));
+    co_return response.is_array() ? response : Json::array();
+}
+} // namespace
 
 Json OrdersApi::listBody(const std::optional<QString> &storeId, const Json &query, int page)
 {
@@ -33,59 +53,61 @@ Json OrdersApi::bankDetailsBody(const QString &storeId)
                          {"limit", 50}});
 }
 
-const Json *OrdersApi::acceptedEnvelope(const ApiResult &result)
-{
-    const Envelope envelope(result);
-    return envelope.isObject() && envelope.status() == 200.0 ? result.envelope() : nullptr;
-}
-
 QCoro::Task<Page> OrdersApi::fetchOrders(std::optional<QString> storeId, Json query, int page)
 {
-    Json body = listBody(storeId, query, page);
-    const ApiResult result = co_await ApiCall::send(ApiCall::Verb::Post, QStringLiteral("/orders/"), std::move(body));
-    const Json *envelope = acceptedEnvelope(result);
-    if (!envelope) {
-        // The back-end's reason, where it gives one, follows the failure.
-        const QString reason = Envelope(result).message();
-        throw GeneralException(QStringLiteral("Failed to load orders") + (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
-    }
-    Page loaded;
-    if (const Json *response = Envelope(*envelope).response(); response && response->is_array())
-        loaded.records = *response;
-    loaded.hasNext = Envelope(*envelope).hasNext();
-    co_return loaded;
+    return refusedAs(QStringLiteral("Failed to load orders"),
+                     ApiCall::page(ApiCall::Verb::Post, kOrdersPath, listBody(storeId, query, page)));
 }
 
 QCoro::Task<Json> OrdersApi::fetchStatusOptions(QString storeId)
 {
     Json body = Json::object({{"store_id", toStd(storeId)}, {"store_access", true}});
-    const ApiResult result =
-        co_await ApiCall::send(ApiCall::Verb::Post, QStringLiteral("/order-status-options/"), std::move(body));
-    const Json *envelope = acceptedEnvelope(result);
-    if (!envelope)
-        throw GeneralException(QStringLiteral("Failed to load status options"));
-    const Json *response = Envelope(*envelope).response();
-    co_return response && response->is_array() ? *response : Json::array();
+    return refusedAs(QStringLiteral("Failed to load status options"),
+                     readList(QStringLiteral("/order-status-options/"), std::move(body)));
 }
 
 QCoro::Task<std::optional<QString>> OrdersApi::fetchStoreName(QString storeId)
 {
-    const ApiResult result = co_await ApiService::get(QStringLiteral("/stores/%1/").arg(storeId));
-    const Json *envelope = acceptedEnvelope(result);
-    if (!envelope)
+    Json store;
+    try {
+        store = co_await ApiCall::read(ApiCall::Verb::Get, QStringLiteral("/stores/%1/").arg(storeId));
+    } catch (const ApiRefusal &) {
         co_return std::nullopt;
-    const Json *response = Envelope(*envelope).response();
-    if (!response || !response->is_object() || !response->contains("name") || (*response)["name"].is_null())
+    }
+    const auto name = store.is_object() ? store.find("name") : store.end();
+    if (name == store.end() || name->is_null())
         co_return std::nullopt;
-    co_return jsonText((*response)["name"]);
+    co_return jsonText(*name);
 }
 
-QCoro::Task<ApiResult> OrdersApi::post(QString path, Json body)
+QCoro::Task<std::optional<Json>> OrdersApi::fetchOrderDetail(QString orderId, QString storeId)
 {
-    return ApiCall::send(ApiCall::Verb::Post, std::move(path), std::move(body));
+    const Json orders = co_await ApiCall::read(ApiCall::Verb::Post, kOrdersPath, detailBody(orderId, storeId),
+                                               {.rules = {.words = ApiCall::Words::MessageOnly}});
+    if (!orders.is_array())
+        throw MalformedAnswer("FormatException: the order answer holds no list");
+    if (orders.empty())
+        co_return std::nullopt;
+    co_return orders[0];
 }
 
-QCoro::Task<ApiResult> OrdersApi::updateStatus(Json body)
+QCoro::Task<Json> OrdersApi::fetchOrderProducts(QString orderId)
 {
-    return ApiCall::send(ApiCall::Verb::Put, QStringLiteral("/orders/"), std::move(body));
+    return readList(QStringLiteral("/orderdata-products/"), orderQueryBody(orderId));
+}
+
+QCoro::Task<Json> OrdersApi::fetchOrderStatuses(QString orderId)
+{
+    return readList(QStringLiteral("/order-status/"), orderQueryBody(orderId));
+}
+
+QCoro::Task<Json> OrdersApi::fetchBankAccounts(QString storeId)
+{
+    return readList(QStringLiteral("/store-bank-details/"), bankDetailsBody(storeId));
+}
+
+QCoro::Task<ApiCall::WriteOutcome> OrdersApi::updateStatus(Json body)
+{
+    return ApiCall::write(ApiCall::Verb::Put, kOrdersPath, std::move(body),
+                          {.rules = {.words = ApiCall::Words::MessageOnly}});
 }

@@ -1,13 +1,13 @@
 #pragma once
-#include "core/api_service.h"
+#include "core/api_call.h"
 #include "core/json.h"
 #include "core/page_loader.h"
 #include <QString>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-// The order screens' back-end calls. Every read counts as successful only on an envelope
-// status of exactly 200 (201 included among the refusals), as these screens' back-end answers.
+// The order screens' back-end calls, over ApiCall: an answer counts when its HTTP and envelope
+// status are 200 or 201. A failed request raises the request road's ApiException.
 namespace OrdersApi {
 inline constexpr int kPageSize = 50;
 
@@ -19,18 +19,21 @@ Json detailBody(const QString &orderId, const QString &storeId);
 Json orderQueryBody(const QString &orderId);
 Json bankDetailsBody(const QString &storeId);
 
-// The envelope of an answer whose status is exactly 200; nullptr otherwise.
-const Json *acceptedEnvelope(const ApiResult &result);
-
-// One page of the list. A refusal raises GeneralException "Failed to load orders"; a failed
-// request raises the request road's ApiException.
+// The list screen's calls. A refusal raises GeneralException "Failed to load orders: <reason>"
+// (or "Failed to load status options: <reason>").
 QCoro::Task<Page> fetchOrders(std::optional<QString> storeId, Json query, int page);
-// The status options of the store; a refusal raises GeneralException.
 QCoro::Task<Json> fetchStatusOptions(QString storeId);
-// The store's name; none when refused or without one.
+// GET "/stores/<id>/": the store's name; none when refused or without one.
 QCoro::Task<std::optional<QString>> fetchStoreName(QString storeId);
 
-// The detail's calls as they come (the caller reads them with acceptedEnvelope).
-QCoro::Task<ApiResult> post(QString path, Json body);
-QCoro::Task<ApiResult> updateStatus(Json body);
+// The detail's calls. A refusal raises ApiRefusal (its message is the back-end's reason); a list
+// that is not one reads as none.
+// The order's record; none when the back-end has no such order. An answer without a list of
+// orders raises MalformedAnswer.
+QCoro::Task<std::optional<Json>> fetchOrderDetail(QString orderId, QString storeId);
+QCoro::Task<Json> fetchOrderProducts(QString orderId);
+QCoro::Task<Json> fetchOrderStatuses(QString orderId);
+QCoro::Task<Json> fetchBankAccounts(QString storeId);
+// PUT "/orders/" with a status change (OrderRules::updateStatusBody).
+QCoro::Task<ApiCall::WriteOutcome> updateStatus(Json body);
 } // namespace OrdersApi

@@ -396,7 +396,7 @@ void OrdersListScreen::openOrder(const Json &order)
         return;
     ScreenArgs args;
     args.storeId = OrderRules::cardStoreId(order, m_storeId.value_or(QString()));
-    args.extra.insert(QStringLiteral("orderId"), OrderRules::cardOrderId(order));
+    args.orderId = OrderRules::cardOrderId(order);
     (void)navigator->push(ScreenRegistry::instance().build(ScreenNames::OrderDetails, args));
 }
 

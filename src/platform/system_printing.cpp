@@ -1,29 +1,38 @@
 #include "platform/system_printing.h"
 #include "core/log.h"
+#include <QFuture>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
+#include <QPromise>
+#include <QThreadPool>
 #include <QWidget>
+#include <qcoro/qcorofuture.h>
 #include <qcoro/qcorosignal.h>
 #include <cups/cups.h>
 
 namespace {
-// The printer's address as CUPS gives it: its IPP URI, else the device it prints to.
-QString cupsPrinterUrl(const QString &name)
+// Every destination the service lists, in one request: named as Qt names them ("name/instance"),
+// with its address (its IPP URI, else the device it prints to). libcups keeps its connection per
+// thread, so this may run on any thread.
+QList<SystemPrinter> readDestinations()
 {
     cups_dest_t *dests = nullptr;
+    // A service that cannot be reached lists nothing, as Qt's own printer list does.
     const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
-    QString url;
-    if (cups_dest_t *dest = cupsGetDest(name.toUtf8().constData(), nullptr, count, dests)) {
-        const char *uri = cupsGetOption("printer-uri-supported", dest->num_options, dest->options);
+    QList<SystemPrinter> printers;
+    for (int i = 0; i < count; ++i) {
+        const cups_dest_t &dest = dests[i];
+        QString name = QString::fromLocal8Bit(dest.name);
+        if (dest.instance)
+            name += QLatin1Char('/') + QString::fromLocal8Bit(dest.instance);
+        const char *uri = cupsGetOption("printer-uri-supported", dest.num_options, dest.options);
         if (!uri)
-            uri = cupsGetOption("device-uri", dest->num_options, dest->options);
-        if (uri)
-            url = QString::fromUtf8(uri);
+            uri = cupsGetOption("device-uri", dest.num_options, dest.options);
+        printers.append({name, uri ? QString::fromUtf8(uri) : QString(), dest.is_default != 0});
     }
     cupsFreeDests(count, dests);
-    return url;
+    return printers;
 }
 
 bool paintOnto(QPrinter &printer, const SystemPrinting::PaintDocument &paint)
@@ -41,12 +50,21 @@ bool paintOnto(QPrinter &printer, const SystemPrinting::PaintDocument &paint)
 class ComputerPrinting : public SystemPrinting
 {
 public:
-    QList<SystemPrinter> listPrinters() override
+    QCoro::Task<QList<SystemPrinter>> listPrinters() override
     {
-        QList<SystemPrinter> printers;
-        for (const QPrinterInfo &info : QPrinterInfo::availablePrinters())
-            printers.append({info.printerName(), cupsPrinterUrl(info.printerName()), info.isDefault()});
-        return printers;
+        // Off the GUI thread: the print server may be slow or far away.
+        auto promise = std::make_shared<QPromise<QList<SystemPrinter>>>();
+        QFuture<QList<SystemPrinter>> listed = promise->future();
+        promise->start();
+        QThreadPool::globalInstance()->start([promise] {
+            try {
+                promise->addResult(readDestinations());
+            } catch (...) {
+                promise->setException(std::current_exception());
+            }
+            promise->finish();
+        });
+        co_return co_await listed;
     }
 
     QCoro::Task<bool> printDirect(SystemPrinter target, QPageLayout format, QString jobName,

@@ -28,8 +28,9 @@ public:
     // Paints every page (newPage() between pages); false when it could not.
     using PaintDocument = std::function<bool(QPagedPaintDevice *device)>;
 
-    // Raises when the service cannot be asked.
-    virtual QList<SystemPrinter> listPrinters() = 0;
+    // The installed printers, read once per call off the GUI thread (the service may be slow or far
+    // away). Raises when the service cannot be asked.
+    virtual QCoro::Task<QList<SystemPrinter>> listPrinters() = 0;
     // Whether the printer took the job.
     virtual QCoro::Task<bool> printDirect(SystemPrinter printer, QPageLayout format, QString jobName,
                                           PaintDocument paint) = 0;

@@ -4,28 +4,18 @@
 #include "pos/pos_tools_api.h"
 #include <QPointer>
 
-namespace {
-
-// A text field of an answer's body; none when absent or null; raises when it is no text.
-std::optional<QString> textField(const Json &body, const char *key)
-{
-    if (!body.is_object() || !body.contains(key) || body[key].is_null())
-        return std::nullopt;
-    if (!body[key].is_string())
-        throw std::runtime_error(std::string("\"") + key + "\" is not a text");
-    return QString::fromStdString(body[key].get<std::string>());
-}
-
-} // namespace
-
 MenuSyncModel::MenuSyncModel(QString storeId, QObject *parent) : QObject(parent), m_storeId(std::move(storeId))
 {
     connect(&m_pollTimer, &QTimer::timeout, this, [this]() {
+        // A slow answer is waited for: status requests never pile up on a slow line.
+        if (m_pollInFlight)
+            return;
         if (++m_ticks > m_maxPolls) {
             reportError(QStringLiteral("Timed out waiting for menu sync to complete."));
             return;
         }
-        spawn(pollOnce(m_pollGeneration));
+        m_pollInFlight = true;
+        spawn(pollOnce(m_currentPolling));
     });
 }
 
@@ -109,79 +99,65 @@ QCoro::Task<> MenuSyncModel::uploadAndPoll()
     Q_EMIT changed();
 
     QPointer<MenuSyncModel> self(this);
-    std::optional<QString> error;
-    std::optional<QString> jobId;
+    PosToolsApi::MenuUpload upload;
     try {
-        const ApiResult result = co_await PosToolsApi::uploadMenu(m_storeId, *m_file);
-        const Json body = result.data && result.data->is_object() ? *result.data : Json();
-        if (result.statusCode != 202 || !result.data) {
-            error = textField(body, "response");
-            if (!error)
-                error = textField(body, "message");
-            if (!error)
-                error = QStringLiteral("Upload failed");
-        } else if (body.is_object() && body.contains("job_id") && !body["job_id"].is_null()) {
-            jobId = jsonText(body["job_id"]);
-        } else {
-            error = QStringLiteral("No job_id returned");
-        }
+        upload = co_await PosToolsApi::uploadMenu(m_storeId, *m_file);
     } catch (...) {
-        error = QStringLiteral("Upload error: ") + exceptionText(std::current_exception());
+        upload.error = QStringLiteral("Upload error: ") + exceptionText(std::current_exception());
     }
     if (!self)
         co_return;
     m_uploading = false;
-    if (error) {
-        m_error = error;
+    if (!upload.jobId) {
+        m_error = upload.error;
         Q_EMIT changed();
         co_return;
     }
     m_polling = true;
     m_statusText = QStringLiteral("AI is processing your menu...");
-    m_jobId = jobId;
+    m_jobId = upload.jobId;
     Q_EMIT changed();
-    startMenuSyncPolling(*jobId);
+    startMenuSyncPolling(*upload.jobId);
 }
 
 void MenuSyncModel::startMenuSyncPolling(const QString &jobId)
 {
     m_jobId = jobId;
     m_ticks = 0;
-    ++m_pollGeneration;
+    m_pollInFlight = false;
+    m_currentPolling = m_pollings.next();
     m_pollTimer.start(m_pollIntervalMs);
 }
 
 void MenuSyncModel::stopPolling()
 {
     m_pollTimer.stop();
-    ++m_pollGeneration;
+    m_pollings.drop();
 }
 
-QCoro::Task<> MenuSyncModel::pollOnce(int generation)
+QCoro::Task<> MenuSyncModel::pollOnce(LatestOnly::Ticket polling)
 {
-    QPointer<MenuSyncModel> self(this);
-    const QString jobId = m_jobId.value_or(QString());
+    std::optional<PosToolsApi::MenuSyncStatus> status;
+    QString failure;
     try {
-        const ApiResult result = co_await PosToolsApi::menuSyncStatus(jobId);
-        if (!self || generation != m_pollGeneration)
-            co_return;
-        if (result.statusCode != 200 || !result.data || !result.data->is_object())
-            co_return;   // wait for the next tick
-        const Json &body = *result.data;
-        const QString status = body.contains("job_status") ? jsonText(body["job_status"]) : QString();
-        if (status == QStringLiteral("done")) {
-            reportResult(body.contains("response") && body["response"].is_object() ? body["response"] : Json::object());
-        } else if (status == QStringLiteral("failed")) {
-            const bool hasError = body.contains("error") && !body["error"].is_null();
-            reportError(hasError ? jsonText(body["error"]) : QStringLiteral("Menu sync failed"));
-        } else {
-            Q_EMIT changed();
-        }
+        status = co_await PosToolsApi::menuSyncStatus(m_jobId.value_or(QString()));
     } catch (...) {
-        if (!self || generation != m_pollGeneration)
-            co_return;
-        reportError(QStringLiteral("Polling error: ") + exceptionText(std::current_exception()));
+        failure = QStringLiteral("Polling error: ") + exceptionText(std::current_exception());
     }
+    // An answer of an older or stopped polling, or of a closed dialog, is dropped.
+    if (!polling.isCurrent())
+        co_return;
+    m_pollInFlight = false;
+    if (!failure.isEmpty())
+        reportError(failure);
+    else if (!status)
+        co_return;   // wait for the next tick
+    else if (status->jobStatus == QStringLiteral("done"))
+        reportResult(status->result);
+    else if (status->jobStatus == QStringLiteral("failed"))
+        reportError(status->error);
+    else
+        Q_EMIT changed();
 }
 
 void MenuSyncModel::reportResult(const Json &response)

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/json.h"
+#include "core/latest_only.h"
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -60,7 +61,7 @@ Q_SIGNALS:
     void changed();
 
 private:
-    QCoro::Task<> pollOnce(int generation);
+    QCoro::Task<> pollOnce(LatestOnly::Ticket polling);
     void reportResult(const Json &response);
     void reportError(const QString &error);
 
@@ -77,5 +78,7 @@ private:
     int m_pollIntervalMs = kPollIntervalMs;
     int m_maxPolls = kMaxPolls;
     int m_ticks = 0;
-    int m_pollGeneration = 0;   // a status answer of an older polling is dropped
+    bool m_pollInFlight = false;
+    LatestOnly m_pollings;          // a status answer of an older or stopped polling is dropped
+    LatestOnly::Ticket m_currentPolling;
 };

@@ -13,6 +13,16 @@ void appendGuestSession(Json &body, const ShopperKeys &shopper)
         body["guest_session_id"] = toStd(shopper.guestSessionId);
 }
 
+// The counter's reads show the back-end's own "message" only; without one, the counter's own text.
+const ApiCall::Options kOwnWords{.rules = {.words = ApiCall::Words::MessageOnly}};
+
+// An answer without a list of records is told apart from an empty page: nothing found is shown as such.
+QCoro::Task<ProductPage> askPage(QString path, Json body)
+{
+    const Json answer = co_await ApiCall::readEnvelope(ApiCall::Verb::Post, std::move(path), std::move(body), kOwnWords);
+    co_return ProductPage{ApiCall::pageOf(answer), answer.value("pagination", Json::object())};
+}
+
 } // namespace
 
 Json productPageBody(const QString &storeId, const QString &categoryId, int page, const ShopperKeys &shopper)
@@ -45,23 +55,21 @@ Json storeSearchBody(const QString &storeId, const QString &query, int page, dou
     return body;
 }
 
-QCoro::Task<ApiResult> postLinkedCategories(QString storeId)
+QCoro::Task<Json> linkedCategories(QString storeId)
 {
-    return ApiCall::send(ApiCall::Verb::Post, QStringLiteral("/get-linked-product-categories/"),
-                         Json::object({{"store_id", toStd(storeId)}}));
+    return ApiCall::read(ApiCall::Verb::Post, QStringLiteral("/get-linked-product-categories/"),
+                         Json::object({{"store_id", toStd(storeId)}}), kOwnWords);
 }
 
-QCoro::Task<ApiResult> postProductPage(QString storeId, QString categoryId, int page, ShopperKeys shopper)
+QCoro::Task<ProductPage> productPage(QString storeId, QString categoryId, int page, ShopperKeys shopper)
 {
-    return ApiCall::send(ApiCall::Verb::Post, QStringLiteral("/product/"),
-                         productPageBody(storeId, categoryId, page, shopper));
+    return askPage(QStringLiteral("/product/"), productPageBody(storeId, categoryId, page, shopper));
 }
 
-QCoro::Task<ApiResult> postStoreSearch(QString storeId, QString query, int page, double lat, double lng,
-                                       ShopperKeys shopper)
+QCoro::Task<ProductPage> storeSearch(QString storeId, QString query, int page, double lat, double lng,
+                                     ShopperKeys shopper)
 {
-    return ApiCall::send(ApiCall::Verb::Post, QStringLiteral("/search-in-store/"),
-                         storeSearchBody(storeId, query, page, lat, lng, shopper));
+    return askPage(QStringLiteral("/search-in-store/"), storeSearchBody(storeId, query, page, lat, lng, shopper));
 }
 
 } // namespace PosApi

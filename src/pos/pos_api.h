@@ -1,7 +1,8 @@
 #pragma once
-#include "core/api_service.h"
 #include "core/json.h"
+#include "core/page_loader.h"
 #include <QString>
+#include <optional>
 #include <qcoro/qcorotask.h>
 
 // The counter's back-end requests.
@@ -25,13 +26,21 @@ Json productPageBody(const QString &storeId, const QString &categoryId, int page
 Json storeSearchBody(const QString &storeId, const QString &query, int page, double lat, double lng,
                      const ShopperKeys &shopper);
 
-// The requests themselves, with the bearer token; the caller reads the answer.
-// POST "/get-linked-product-categories/" with {"store_id"}.
-QCoro::Task<ApiResult> postLinkedCategories(QString storeId);
+// One page of products as the back-end answered it.
+struct ProductPage
+{
+    // None when the answer carries no list under "response": the back-end found nothing.
+    std::optional<Page> page;
+    Json pagination = Json::object();   // the answer's "pagination" as it came ({} without one), for the log
+};
+
+// The requests themselves, with the bearer token. A refusal raises ApiRefusal.
+// POST "/get-linked-product-categories/" with {"store_id"}: the answer's "response" (null without one).
+QCoro::Task<Json> linkedCategories(QString storeId);
 // POST "/product/" with productPageBody.
-QCoro::Task<ApiResult> postProductPage(QString storeId, QString categoryId, int page, ShopperKeys shopper);
+QCoro::Task<ProductPage> productPage(QString storeId, QString categoryId, int page, ShopperKeys shopper);
 // POST "/search-in-store/" with storeSearchBody.
-QCoro::Task<ApiResult> postStoreSearch(QString storeId, QString query, int page, double lat, double lng,
-                                       ShopperKeys shopper);
+QCoro::Task<ProductPage> storeSearch(QString storeId, QString query, int page, double lat, double lng,
+                                     ShopperKeys shopper);
 
 } // namespace PosApi

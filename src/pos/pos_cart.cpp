@@ -17,11 +17,6 @@ Q_LOGGING_CATEGORY(lcPosCart, "StoreOwnerPOS.Cart")
 
 namespace {
 
-using PosCartApi::Answer;
-using PosCartApi::ask;
-using PosCartApi::refused;
-using PosCartApi::refusalText;
-
 bool isTrue(const Json &object, const char *key)
 {
     if (!object.is_object())
@@ -109,28 +104,26 @@ void PosCart::showCustomerWorkflowDialog() { m_customers->showCustomerWorkflowDi
 
 QCoro::Task<> PosCart::validateCart()
 {
-    QPointer<PosCart> self(this);
     const PosCounterState &state = catalogue()->state();
     const Json orderMethodId = PosCartKeys::orderMethodIdValue(keys());
-    const quint64 validation = ++m_latestValidation;
-    const Answer answer = co_await ask(
-        PosCartApi::validateCart(PosCartApi::validateCartBody(catalogue()->storeId(), keys(), state.lat, state.lng)));
     // Validations overlap (an order type, a customer, an order placed): an overtaken answer is dropped.
-    if (!self || validation != m_latestValidation)
+    const LatestOnly::Ticket validation = m_validations.next();
+    Json cart;
+    std::exception_ptr failure;
+    try {
+        cart = co_await PosCartApi::validateCart(
+            PosCartApi::validateCartBody(catalogue()->storeId(), keys(), state.lat, state.lng));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!validation.isCurrent())
         co_return;
-    if (answer.failure) {
-        qCWarning(lcPosCart).noquote() << "Error validating cart: " + answer.failureText();
+    if (failure) {
+        // A refusal or an answer that is no cart: what is shown stays.
+        qCWarning(lcPosCart).noquote() << "Error validating cart: " + ApiCall::failureText(failure);
         co_return;
     }
-    const Json *data = answer.data();
-    if (!data)
-        co_return;
-    // A refusal, or a body that was not JSON, is no cart: what is shown stays.
-    if (refused(*data) || (data->size() == 1 && data->contains("raw"))) {
-        qCWarning(lcPosCart).noquote() << "Error validating cart: " + refusalText(data, QStringLiteral("not a cart"));
-        co_return;
-    }
-    updateCartState(mergeValidatedReply(*data));
+    updateCartState(mergeValidatedReply(cart));
     m_validatedOrderMethodId = orderMethodId;
 }
 
@@ -141,7 +134,7 @@ bool PosCart::totalsMatchOrderMethod() const
 
 void PosCart::clearAfterOrder()
 {
-    ++m_cartGeneration;
+    m_shownCarts.drop();
     m_unavailableItems = Json::array();
     m_validatedCart = Json();
     catalogue()->setCart(0, 0, Json::array());
@@ -197,7 +190,7 @@ void PosCart::updateCartState(const Json &validatedCart)
         available = listAt("validated_cart_data");
     const Json *unavailable = listAt("items_unavailable");
 
-    ++m_cartGeneration;
+    m_shownCarts.drop();
     m_unavailableItems = unavailable ? *unavailable : Json::array();
     m_validatedCart = validatedCart;
     catalogue()->setCart(int(jsonInt(validatedCart, "total_products_in_cart", 0)),
@@ -242,33 +235,37 @@ QCoro::Task<> PosCart::handleAddToCart(Json product)
 {
     QPointer<PosCart> self(this);
     const Json productId = product.is_object() ? product.value("id", Json()) : Json();
-    const Answer answer = co_await ask(
-        PosCartApi::productVariations(PosCartApi::productVariationBody(catalogue()->storeId(), productId, keys())));
+    ApiCall::WriteOutcome answer;
+    QString failure;
+    try {
+        answer = co_await PosCartApi::productVariations(
+            PosCartApi::productVariationBody(catalogue()->storeId(), productId, keys()));
+    } catch (...) {
+        failure = exceptionText(std::current_exception());
+    }
     if (!self)
         co_return;
-    if (answer.failure) {
-        showMessage(QStringLiteral("Error: ") + answer.failureText(), SnackKind::Error);
+    if (!failure.isEmpty()) {
+        showMessage(QStringLiteral("Error: ") + failure, SnackKind::Error);
         co_return;
     }
-    const Json *data = answer.data();
-    if (!data) {
+    if (answer.data.empty()) {
         showMessage(QStringLiteral("Failed to add product"), SnackKind::Error);
         co_return;
     }
     // Products without variations go into the cart at once, one unit.
-    if (isTrue(data->value("additional_data", Json()), "is_product_added_to_cart_successfully")) {
+    if (isTrue(answer.data.value("additional_data", Json()), "is_product_added_to_cart_successfully")) {
         updateLocalProductQuantity(jsonString(product, "id"), 1);
         spawn(validateCart());
         co_return;
     }
-    if (refused(*data)) {
-        const QString message = Envelope(*data).message();
-        showMessage(message.isEmpty() ? QStringLiteral("Failed to add product") : message, SnackKind::Error);
+    if (!answer.accepted) {
+        showMessage(answer.worded ? answer.message : QStringLiteral("Failed to add product"), SnackKind::Error);
         co_return;
     }
-    const Json *variations = Envelope(*data).response();
-    if (Envelope(*data).isSuccess() && variations && variations->is_array() && !variations->empty())
-        showVariantsBottomSheet(product, *variations);
+    const Json &variations = answer.response();
+    if (variations.is_array() && !variations.empty())
+        showVariantsBottomSheet(product, variations);
 }
 
 void PosCart::showVariantsBottomSheet(const Json &product, const Json &variationGroups)
@@ -307,25 +304,29 @@ QCoro::Task<> PosCart::stepCartItem(int delta, QString productCombinationId, QSt
     const bool plus = delta > 0;
     const int shown = updateLocalProductQuantity(productId, delta);
     Json body = PosCartApi::stepBody(catalogue()->storeId(), productId, productCombinationId, keys());
-    // Named: GCC 12 mishandles a temporary chosen by ?: inside a co_await expression.
-    QCoro::Task<ApiResult> request =
-        plus ? PosCartApi::increment(std::move(body)) : PosCartApi::decrement(std::move(body));
-    const Answer answer = co_await ask(std::move(request));
+    ApiCall::WriteOutcome answer;
+    QString failure;
+    try {
+        // Named: GCC 12 mishandles a temporary chosen by ?: inside a co_await expression.
+        QCoro::Task<ApiCall::WriteOutcome> request =
+            plus ? PosCartApi::increment(std::move(body)) : PosCartApi::decrement(std::move(body));
+        answer = co_await std::move(request);
+    } catch (...) {
+        failure = exceptionText(std::current_exception());
+    }
     if (!self)
         co_return;
-    const Json *data = answer.data();
-    if (data && !refused(*data)) {
+    if (answer.accepted) {
         co_await validateCart();
         co_return;
     }
     // Not accepted: the change is taken back, and the failure or the refusal's words shown.
     updateLocalProductQuantity(productId, -shown);
-    if (answer.failure) {
-        qCWarning(lcPosCart).noquote() << (plus ? "Error incrementing item: " : "Error decrementing item: ") +
-                                              answer.failureText();
-        showMessage(QStringLiteral("Error updating cart: ") + answer.failureText(), SnackKind::Error);
-    } else if (data && !Envelope(*data).message().isEmpty()) {
-        showMessage(Envelope(*data).message(), SnackKind::Error);
+    if (!failure.isEmpty()) {
+        qCWarning(lcPosCart).noquote() << (plus ? "Error incrementing item: " : "Error decrementing item: ") + failure;
+        showMessage(QStringLiteral("Error updating cart: ") + failure, SnackKind::Error);
+    } else if (answer.worded) {
+        showMessage(answer.message, SnackKind::Error);
     }
     // A minus that did not go through asks for the back-end's cart; a plus does not.
     if (!plus)
@@ -340,22 +341,23 @@ QCoro::Task<PosCart::QuantityOutcome> PosCart::setCartItemQuantity(QString produ
     if (quantity < 0)
         co_return QuantityOutcome{false, QStringLiteral("Quantity must be 0 or greater")};
     QPointer<PosCart> self(this);
-    const Answer answer = co_await ask(PosCartApi::setQuantity(
-        PosCartApi::setQuantityBody(catalogue()->storeId(), productId, productCombinationId, quantity, keys())));
-
+    ApiCall::WriteOutcome answer;
     QString message;
-    if (answer.failure) {
-        qCWarning(lcPosCart).noquote() << "Error setting quantity: " + answer.failureText();
-        message = QStringLiteral("Error updating quantity: ") + answer.failureText();
-    } else {
-        const Json *data = answer.data();
-        if (data && Envelope(*data).isSuccess()) {
-            if (self)
-                co_await validateCart();
-            co_return QuantityOutcome{true, {}};
-        }
-        message = refusalText(data, QStringLiteral("Failed to update quantity"));
+    try {
+        answer = co_await PosCartApi::setQuantity(
+            PosCartApi::setQuantityBody(catalogue()->storeId(), productId, productCombinationId, quantity, keys()));
+    } catch (...) {
+        const QString failure = exceptionText(std::current_exception());
+        qCWarning(lcPosCart).noquote() << "Error setting quantity: " + failure;
+        message = QStringLiteral("Error updating quantity: ") + failure;
     }
+    if (answer.accepted) {
+        if (self)
+            co_await validateCart();
+        co_return QuantityOutcome{true, {}};
+    }
+    if (message.isEmpty())
+        message = answer.worded ? answer.message : QStringLiteral("Failed to update quantity");
     if (self && showSnackBarOnError)
         showMessage(message, SnackKind::Error);
     co_return QuantityOutcome{false, message};
@@ -408,7 +410,7 @@ QCoro::Task<bool> PosCart::deleteCartItem(QString productCombinationId, QString 
     };
     m_unavailableItems = without(shownUnavailable);
     const Json keptItems = without(shownItems);
-    const quint64 removal = ++m_cartGeneration;
+    const LatestOnly::Ticket removal = m_shownCarts.next();
     catalogue()->setCart(int(keptItems.size() + m_unavailableItems.size()), state.grandTotal, keptItems);
     Q_EMIT cartDetailsChanged();
 
@@ -419,7 +421,7 @@ QCoro::Task<bool> PosCart::deleteCartItem(QString productCombinationId, QString 
         co_return true;
     // Refused: the lines come back unless a newer cart has been shown meanwhile, and the
     // back-end's own cart follows.
-    if (removal == m_cartGeneration) {
+    if (removal.isCurrent()) {
         m_unavailableItems = shownUnavailable;
         catalogue()->setCart(shownTotal, catalogue()->state().grandTotal, shownItems);
         Q_EMIT cartDetailsChanged();
@@ -450,17 +452,22 @@ QCoro::Task<> PosCart::applyProductDiscount(QString productInCartId, std::functi
                                             double discountPercent)
 {
     QPointer<PosCart> self(this);
-    const Answer answer = co_await ask(PosCartApi::applyDiscount(
-        PosCartApi::applyDiscountBody(catalogue()->storeId(), productInCartId, discountPercent)));
+    ApiCall::WriteOutcome answer;
+    QString failure;
+    try {
+        answer = co_await PosCartApi::applyDiscount(
+            PosCartApi::applyDiscountBody(catalogue()->storeId(), productInCartId, discountPercent));
+    } catch (...) {
+        failure = exceptionText(std::current_exception());
+    }
     if (!self)
         co_return;
-    if (answer.failure) {
-        showMessage(QStringLiteral("Error applying discount: ") + answer.failureText(), SnackKind::Error);
+    if (!failure.isEmpty()) {
+        showMessage(QStringLiteral("Error applying discount: ") + failure, SnackKind::Error);
         co_return;
     }
-    const Json *data = answer.data();
-    if (!data || !Envelope(*data).isSuccess()) {
-        showMessage(refusalText(data, QStringLiteral("Failed to apply discount")), SnackKind::Error);
+    if (!answer.accepted) {
+        showMessage(answer.worded ? answer.message : QStringLiteral("Failed to apply discount"), SnackKind::Error);
         co_return;
     }
     if (discountPercent == 0)

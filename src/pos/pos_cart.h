@@ -1,5 +1,6 @@
 #pragma once
 #include "core/json.h"
+#include "core/latest_only.h"
 #include "pos/pos_cart_half.h"
 #include "pos/pos_cart_keys.h"
 #include "ui/snack_bar_helper.h"
@@ -156,6 +157,6 @@ private:
     std::optional<QString> m_userAddressId;
     Json m_selectedOrderMethod;
     std::optional<Json> m_validatedOrderMethodId;   // the order method the shown totals were validated with
-    quint64 m_latestValidation = 0;   // the validation whose answer is taken
-    quint64 m_cartGeneration = 0;   // counts the carts shown, so a stale undo is not applied
+    LatestOnly m_validations;   // the validation whose answer is taken
+    LatestOnly m_shownCarts;    // the cart shown: a removal's undo applies only while its own is
 };

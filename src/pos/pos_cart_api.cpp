@@ -16,9 +16,17 @@ Json textList(const QStringList &values)
     return list;
 }
 
-QCoro::Task<ApiResult> post(const char *path, Json body)
+using ApiCall::Rules;
+using ApiCall::Words;
+
+// Answers that may carry their keys at the top without a status: no status is no refusal.
+const Rules kKeysAtTop{.statusOptional = true};
+// A refusal speaks through its "response" first.
+const Rules kResponseFirst{.words = Words::ResponseFirst};
+
+QCoro::Task<ApiCall::WriteOutcome> write(const char *path, Json body, Rules rules)
 {
-    return ApiCall::send(ApiCall::Verb::Post, QString::fromLatin1(path), std::move(body));
+    return ApiCall::write(ApiCall::Verb::Post, QString::fromLatin1(path), std::move(body), {.rules = rules});
 }
 
 } // namespace
@@ -105,53 +113,45 @@ Json applyDiscountBody(const QString &storeId, const QString &productInCartId, d
                          {"discount_percent", discountPercent}});
 }
 
-const Json *Answer::data() const { return !failure && ApiCall::httpOk(result) ? result.envelope() : nullptr; }
-
-QString Answer::failureText() const { return failure ? exceptionText(failure) : QString(); }
-
-QCoro::Task<Answer> ask(QCoro::Task<ApiResult> request)
+QCoro::Task<Json> validateCart(Json body)
 {
-    Answer answer;
-    try {
-        answer.result = co_await std::move(request);
-    } catch (...) {
-        answer.failure = std::current_exception();
-    }
-    co_return answer;
+    const Json cart = co_await ApiCall::readEnvelope(
+        ApiCall::Verb::Post, QStringLiteral("/auto-validate-cart/"), std::move(body),
+        {.rules = {.statusOptional = true, .words = Words::ResponseFirst}});
+    // An accepted answer without a map (no body, not JSON) is no cart: what is shown stays.
+    if (cart.empty())
+        throw MalformedAnswer("FormatException: not a cart");
+    co_return cart;
 }
 
-bool refused(const Json &data)
+QCoro::Task<ApiCall::WriteOutcome> productVariations(Json body)
 {
-    const Envelope envelope(data);
-    return envelope.status() && !envelope.isSuccess();
+    return write("/product-variation-value/", std::move(body), kKeysAtTop);
 }
-
-QString refusalText(const Json *data, const QString &fallback)
+QCoro::Task<ApiCall::WriteOutcome> increment(Json body)
 {
-    if (data) {
-        const Envelope envelope(*data);
-        if (const Json *response = envelope.response()) {
-            const QString text = jsonText(*response);
-            if (!text.isEmpty())
-                return text;
-        }
-        const QString message = envelope.message();
-        if (!message.isEmpty())
-            return message;
-    }
-    return fallback;
+    return write("/increment-product-in-cart/", std::move(body), kKeysAtTop);
 }
-
-QCoro::Task<ApiResult> validateCart(Json body) { return post("/auto-validate-cart/", std::move(body)); }
-QCoro::Task<ApiResult> productVariations(Json body) { return post("/product-variation-value/", std::move(body)); }
-QCoro::Task<ApiResult> increment(Json body) { return post("/increment-product-in-cart/", std::move(body)); }
-QCoro::Task<ApiResult> decrement(Json body) { return post("/decrement-product-in-cart/", std::move(body)); }
-QCoro::Task<ApiResult> setQuantity(Json body) { return post("/set-cart-item-quantity/", std::move(body)); }
-QCoro::Task<ApiResult> validateAvailability(Json body)
+QCoro::Task<ApiCall::WriteOutcome> decrement(Json body)
 {
-    return post("/validate-product-availability/", std::move(body));
+    return write("/decrement-product-in-cart/", std::move(body), kKeysAtTop);
 }
-QCoro::Task<ApiResult> addProduct(Json body) { return post("/add-product-in-cart/", std::move(body)); }
-QCoro::Task<ApiResult> applyDiscount(Json body) { return post("/apply-product-discount/", std::move(body)); }
+QCoro::Task<ApiCall::WriteOutcome> setQuantity(Json body)
+{
+    return write("/set-cart-item-quantity/", std::move(body), kResponseFirst);
+}
+QCoro::Task<Json> validateAvailability(Json body)
+{
+    return ApiCall::read(ApiCall::Verb::Post, QStringLiteral("/validate-product-availability/"), std::move(body),
+                         {.rules = kKeysAtTop});
+}
+QCoro::Task<ApiCall::WriteOutcome> addProduct(Json body)
+{
+    return write("/add-product-in-cart/", std::move(body), kResponseFirst);
+}
+QCoro::Task<ApiCall::WriteOutcome> applyDiscount(Json body)
+{
+    return write("/apply-product-discount/", std::move(body), kResponseFirst);
+}
 
 } // namespace PosCartApi

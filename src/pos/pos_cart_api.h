@@ -1,15 +1,14 @@
 #pragma once
-#include "core/api_service.h"
+#include "core/api_call.h"
 #include "core/json.h"
 #include "pos/pos_cart_keys.h"
 #include <QString>
 #include <QStringList>
-#include <exception>
 #include <qcoro/qcorotask.h>
 
 // The counter cart's back-end requests. Each body builder writes its keys in the order
-// the back-end documents; the requests post them with the bearer token and give back
-// the answer for the caller to read.
+// the back-end documents; the requests post them with the bearer token and give back what
+// the cart needs of the answer.
 namespace PosCartApi {
 
 using PosCartKeys::Keys;
@@ -33,34 +32,22 @@ Json addProductBody(int quantity, const Json &productId, const QString &storeId,
 // POST "/apply-product-discount/": a percent (fractions allowed) on one cart line.
 Json applyDiscountBody(const QString &storeId, const QString &productInCartId, double discountPercent);
 
-// An answer, or the failure that came instead. Read after the await: nothing may be
-// awaited inside a catch.
-struct Answer
-{
-    ApiResult result;
-    std::exception_ptr failure;
+// The calls. A write's outcome is accepted or not, with the refusal's words; its data is the answer's
+// map ({} when the answer had none or was not JSON). Failures of the request raise.
 
-    // The data map of an HTTP 200/201 answer; nullptr for a failure or another answer.
-    const Json *data() const;
-    // The failure's text form ("ApiException: Network error: ...").
-    QString failureText() const;
-};
-QCoro::Task<Answer> ask(QCoro::Task<ApiResult> request);
-
-// Whether the envelope refused: a numeric status other than 200 and 201. An answer without
-// a status is no refusal (the cart's answers may carry their keys at the top).
-bool refused(const Json &data);
-// What an answer that was not accepted says: its "response" as text, else its "message",
-// else the fallback.
-QString refusalText(const Json *data, const QString &fallback);
-
-QCoro::Task<ApiResult> validateCart(Json body);
-QCoro::Task<ApiResult> productVariations(Json body);
-QCoro::Task<ApiResult> increment(Json body);
-QCoro::Task<ApiResult> decrement(Json body);
-QCoro::Task<ApiResult> setQuantity(Json body);
-QCoro::Task<ApiResult> validateAvailability(Json body);
-QCoro::Task<ApiResult> addProduct(Json body);
-QCoro::Task<ApiResult> applyDiscount(Json body);
+// The validated cart: the accepted answer's map, its keys at the top or under "response". A
+// refusal raises ApiRefusal, an answer that is no cart MalformedAnswer.
+QCoro::Task<Json> validateCart(Json body);
+// The product's variations under "response"; "additional_data" says when a product without
+// variations went into the cart at once.
+QCoro::Task<ApiCall::WriteOutcome> productVariations(Json body);
+QCoro::Task<ApiCall::WriteOutcome> increment(Json body);
+QCoro::Task<ApiCall::WriteOutcome> decrement(Json body);
+QCoro::Task<ApiCall::WriteOutcome> setQuantity(Json body);
+// The combination's availability and unit price under "response" (null without one). A refusal
+// raises ApiRefusal.
+QCoro::Task<Json> validateAvailability(Json body);
+QCoro::Task<ApiCall::WriteOutcome> addProduct(Json body);
+QCoro::Task<ApiCall::WriteOutcome> applyDiscount(Json body);
 
 } // namespace PosCartApi

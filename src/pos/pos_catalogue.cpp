@@ -40,20 +40,6 @@ private:
     std::string m_what;
 };
 
-// The store search reports further pages beside its status; a category page under "pagination".
-bool hasNextOf(const Json &data, bool isSearch)
-{
-    const Json *holder = &data;
-    if (!isSearch) {
-        const auto pagination = data.find("pagination");
-        if (pagination == data.end() || !pagination->is_object())
-            return false;
-        holder = &*pagination;
-    }
-    const auto flag = holder->find("has_next");
-    return flag != holder->end() && flag->is_boolean() && flag->get<bool>();
-}
-
 QString flag(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
 Json toJsonArray(const QList<Json> &records)
@@ -114,39 +100,32 @@ void PosCatalogue::start(DesktopActionController *actionController, std::functio
 
 QCoro::Task<> PosCatalogue::fetchCategories()
 {
-    const int generation = ++m_categoriesGeneration;
+    const LatestOnly::Ticket load = m_categoryLoads.next();
     setCategoriesState(true, {});
-    QPointer<PosCatalogue> self(this);
-    ApiResult result;
+    Json listed;
     QString failure;
     try {
-        result = co_await PosApi::postLinkedCategories(m_storeId);
+        listed = co_await PosApi::linkedCategories(m_storeId);
+    } catch (const ApiRefusal &refusal) {
+        // A refusal shows the back-end's own words; an answer that was no envelope at all, this.
+        failure = refusal.status().is_null() ? QStringLiteral("Failed to fetch categories")
+                  : refusal.worded()         ? refusal.message()
+                                             : QStringLiteral("No categories found");
     } catch (...) {
         failure = QStringLiteral("Error: ") + exceptionText(std::current_exception());
     }
-    if (!self || generation != m_categoriesGeneration)
+    if (!load.isCurrent())
         co_return;
+    if (failure.isEmpty() && !listed.is_array())
+        failure = QStringLiteral("No categories found");
     if (!failure.isEmpty()) {
         setCategoriesState(false, failure);
-        co_return;
-    }
-    const Json *data = result.envelope();
-    if (!ApiCall::httpOk(result) || !data) {
-        setCategoriesState(false, QStringLiteral("Failed to fetch categories"));
-        co_return;
-    }
-    const Envelope envelope(*data);
-    const Json *response = envelope.response();
-    if (!envelope.isSuccess() || !response || !response->is_array()) {
-        // A refusal shows the back-end's own message when it gives one.
-        const QString message = envelope.status() && !envelope.isSuccess() ? envelope.message() : QString();
-        setCategoriesState(false, message.isEmpty() ? QStringLiteral("No categories found") : message);
         co_return;
     }
 
     Json categories = Json::array({Json::object({{"id", toStd(kAllCategoryId)}, {"category_name", "All"}})});
     bool selectionListed = false;
-    for (const Json &category : *response) {
+    for (const Json &category : listed) {
         if (!category.is_object())
             continue;
         categories.push_back(category);
@@ -247,53 +226,38 @@ void PosCatalogue::replaceLoader(const Source &source)
 
 QCoro::Task<Page> PosCatalogue::askPage(Source source, int page)
 {
-    const bool further = page > PageLoader::kFirstPage;
-    ApiResult result;
-    if (source.isSearch)
-        result = co_await PosApi::postStoreSearch(source.storeId, source.query, page, source.lat, source.lng,
+    const QString nothingFound = source.isSearch ? QStringLiteral("No products found for \"%1\"").arg(source.query)
+                                                 : QStringLiteral("No products found");
+    PosApi::ProductPage answer;
+    try {
+        if (source.isSearch)
+            answer = co_await PosApi::storeSearch(source.storeId, source.query, page, source.lat, source.lng,
                                                   source.shopper);
-    else
-        result = co_await PosApi::postProductPage(source.storeId, source.categoryId, page, source.shopper);
-    if (further)
-        qCInfo(lcPosCatalogue).noquote() << QStringLiteral("API Response status: %1").arg(result.statusCode);
-
-    const Json *data = result.envelope();
-    if (!ApiCall::httpOk(result) || !data) {
-        if (further)
-            qCWarning(lcPosCatalogue).noquote() << "API status code != 200";
+        else
+            answer = co_await PosApi::productPage(source.storeId, source.categoryId, page, source.shopper);
+    } catch (const ApiRefusal &refusal) {
+        // A refusal is a failure to show (and a further page to ask again), never an empty list.
+        if (!refusal.status().is_null())
+            throw PageFailure(refusal.worded() ? refusal.message() : nothingFound, false);
         throw PageFailure(source.isSearch ? QStringLiteral("Search failed") : QStringLiteral("Failed to fetch products"),
                           false);
     }
-    const Envelope envelope(*data);
-    const Json *response = envelope.response();
-    if (envelope.isSuccess() && response && response->is_array()) {
-        Page answer;
-        answer.records = *response;
-        answer.hasNext = hasNextOf(*data, source.isSearch);
-        if (!further && !source.isSearch) {
-            const Json pagination = data->value("pagination", Json::object());
-            qCInfo(lcPosCatalogue).noquote()
-                << QStringLiteral("Loaded %1 products, page: %2, has_next: %3, total_pages: %4")
-                       .arg(answer.records.size())
-                       .arg(jsonString(pagination, "current_page", QStringLiteral("null")), flag(answer.hasNext),
-                            jsonString(pagination, "total_pages", QStringLiteral("null")));
-        }
-        co_return answer;
+    const bool further = page > PageLoader::kFirstPage;
+    if (!answer.page) {
+        // Nothing found: a further page ends the paging, a first page says so instead of the records.
+        if (further)
+            co_return Page{};
+        throw PageFailure(nothingFound, true);
     }
-
-    if (further)
-        qCWarning(lcPosCatalogue).noquote() << "No data in response or status != 200";
-    const QString nothingFound = source.isSearch
-                                     ? QStringLiteral("No products found for \"%1\"").arg(source.query)
-                                     : QStringLiteral("No products found");
-    // A refusal is a failure to show (and a further page to ask again), never an empty list.
-    if (envelope.status() && !envelope.isSuccess()) {
-        const QString message = envelope.message();
-        throw PageFailure(message.isEmpty() ? nothingFound : message, false);
+    if (!further && !source.isSearch) {
+        qCInfo(lcPosCatalogue).noquote()
+            << QStringLiteral("Loaded %1 products, page: %2, has_next: %3, total_pages: %4")
+                   .arg(answer.page->records.size())
+                   .arg(jsonString(answer.pagination, "current_page", QStringLiteral("null")),
+                        flag(answer.page->hasNext),
+                        jsonString(answer.pagination, "total_pages", QStringLiteral("null")));
     }
-    if (further)
-        co_return Page{};   // no records and no further page: paging ends
-    throw PageFailure(nothingFound, true);
+    co_return *answer.page;
 }
 
 void PosCatalogue::showFirstPageFailure(std::exception_ptr failure, bool isSearch)

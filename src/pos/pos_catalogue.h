@@ -1,5 +1,6 @@
 #pragma once
 #include "core/json.h"
+#include "core/latest_only.h"
 #include "pos/pos_counter_state.h"
 #include <QList>
 #include <QLoggingCategory>
@@ -153,7 +154,7 @@ private:
     PosCounterState m_state;
     PosCartHalf *m_cart = nullptr;
 
-    int m_categoriesGeneration = 0;
+    LatestOnly m_categoryLoads;
     PageLoader *m_loader = nullptr;    // the list being shown; replaced for each first page
     std::unique_ptr<Source> m_source;  // what m_loader pages
     QList<Json> m_searchLocal;         // the local matches the store's first page is merged with

@@ -1,12 +1,18 @@
 #include "pos/pos_checkout_api.h"
-#include "core/api_call.h"
 
 namespace PosCheckoutApi {
 
 namespace {
-QCoro::Task<ApiResult> post(const char *path, Json body)
+using ApiCall::Verb;
+
+QCoro::Task<Json> read(const char *path, Json body)
 {
-    return ApiCall::send(ApiCall::Verb::Post, QString::fromLatin1(path), std::move(body));
+    return ApiCall::read(Verb::Post, QString::fromLatin1(path), std::move(body));
+}
+
+QCoro::Task<ApiCall::WriteOutcome> write(const char *path, Json body, ApiCall::Rules rules = {})
+{
+    return ApiCall::write(Verb::Post, QString::fromLatin1(path), std::move(body), {.rules = rules});
 }
 } // namespace
 
@@ -86,14 +92,31 @@ Json activeBankAccountsBody(const QString &storeId)
                          {"query", Json::object({{"is_active", true}})}});
 }
 
-QCoro::Task<ApiResult> lookupCustomer(Json body) { return post("/view-user-data/", std::move(body)); }
-QCoro::Task<ApiResult> addStoreCustomer(Json body) { return post("/add-store-customer/", std::move(body)); }
-QCoro::Task<ApiResult> userAddresses(Json body) { return post("/user-address/", std::move(body)); }
-QCoro::Task<ApiResult> addUserAddress(Json body) { return post("/add-user-address/", std::move(body)); }
-QCoro::Task<ApiResult> orderMethods(Json body) { return post("/order-method/", std::move(body)); }
-QCoro::Task<ApiResult> tables(Json body) { return post("/store-table-operations/", std::move(body)); }
-QCoro::Task<ApiResult> paymentMethods(Json body) { return post("/payment-method/", std::move(body)); }
-QCoro::Task<ApiResult> bankAccounts(Json body) { return post("/store-bank-details/", std::move(body)); }
+QCoro::Task<Json> lookupCustomer(Json body)
+{
+    const ApiCall::WriteOutcome answer = co_await write("/view-user-data/", std::move(body));
+    const Json &records = answer.response();
+    co_return answer.accepted && records.is_array() && !records.empty() ? records.front() : Json();
+}
+
+QCoro::Task<ApiCall::WriteOutcome> addStoreCustomer(Json body)
+{
+    return write("/add-store-customer/", std::move(body),
+                 {.words = ApiCall::Words::MessageOnly, .fallback = QStringLiteral("Failed to register customer")});
+}
+
+QCoro::Task<Json> userAddresses(Json body) { return read("/user-address/", std::move(body)); }
+QCoro::Task<ApiCall::WriteOutcome> addUserAddress(Json body) { return write("/add-user-address/", std::move(body)); }
+QCoro::Task<Json> orderMethods(Json body) { return read("/order-method/", std::move(body)); }
+
+QCoro::Task<ApiCall::WriteOutcome> tables(Json body)
+{
+    return write("/store-table-operations/", std::move(body),
+                 {.statusOptional = true, .words = ApiCall::Words::MessageOnly});
+}
+
+QCoro::Task<Json> paymentMethods(Json body) { return read("/payment-method/", std::move(body)); }
+QCoro::Task<Json> bankAccounts(Json body) { return read("/store-bank-details/", std::move(body)); }
 
 bool isTrue(const Json &record, const char *key)
 {
@@ -111,14 +134,6 @@ Json firstEnabled(const Json &records)
         if (isTrue(record, "is_enabled"))
             return record;
     return records.front();
-}
-
-const Json *acceptedResponse(const ApiResult &result)
-{
-    if (!ApiCall::httpOk(result) || !result.envelope())
-        return nullptr;
-    const Envelope envelope(*result.envelope());
-    return envelope.isSuccess() ? envelope.response() : nullptr;
 }
 
 } // namespace PosCheckoutApi

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/api_service.h"
+#include "core/api_call.h"
 #include "core/json.h"
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -7,7 +7,7 @@
 // The counter's requests for who the sale is for, how it is served and how it is paid:
 // customers, their addresses, order methods, tables, the payment method and the store's
 // accounts. Bodies keep the back-end's key order; the requests post them with the bearer
-// token and give back the answer for the caller to read (PosCartApi::ask).
+// token and give back what the counter reads of the answer.
 namespace PosCheckoutApi {
 
 // POST "/view-user-data/": the phone number as a JSON number.
@@ -27,22 +27,27 @@ Json paymentMethodsBody(const QString &storeId, const QString &customerUserId);
 // POST "/store-bank-details/": the active accounts.
 Json activeBankAccountsBody(const QString &storeId);
 
-QCoro::Task<ApiResult> lookupCustomer(Json body);
-QCoro::Task<ApiResult> addStoreCustomer(Json body);
-QCoro::Task<ApiResult> userAddresses(Json body);
-QCoro::Task<ApiResult> addUserAddress(Json body);
-QCoro::Task<ApiResult> orderMethods(Json body);
-QCoro::Task<ApiResult> tables(Json body);
-QCoro::Task<ApiResult> paymentMethods(Json body);
-QCoro::Task<ApiResult> bankAccounts(Json body);
+// The customer found: the first record of an accepted answer's list; null when the list is
+// empty or the back-end refused (no customer, as it says "none" either way). Only a failed
+// request raises.
+QCoro::Task<Json> lookupCustomer(Json body);
+// Refused in the back-end's words, else "Failed to register customer".
+QCoro::Task<ApiCall::WriteOutcome> addStoreCustomer(Json body);
+// The addresses ("response"; null when absent); a refusal raises.
+QCoro::Task<Json> userAddresses(Json body);
+QCoro::Task<ApiCall::WriteOutcome> addUserAddress(Json body);
+// The methods ("response"; null when absent); a refusal raises.
+QCoro::Task<Json> orderMethods(Json body);
+// The tables' answer: one without a status is no refusal (and lists none). A refusal is worded
+// only by the back-end's own "message".
+QCoro::Task<ApiCall::WriteOutcome> tables(Json body);
+// The methods and the accounts ("response"; null when absent); a refusal raises.
+QCoro::Task<Json> paymentMethods(Json body);
+QCoro::Task<Json> bankAccounts(Json body);
 
 // Whether a record's flag is the boolean true (a text "true" or a 1 is not).
 bool isTrue(const Json &record, const char *key);
 // The first record of a list whose "is_enabled" is true, else the first record; null for an empty list.
 Json firstEnabled(const Json &records);
-
-// The envelope's "response" when the answer is HTTP 200/201 with envelope status 200/201;
-// nullptr otherwise (no data, a refusal, no response).
-const Json *acceptedResponse(const ApiResult &result);
 
 } // namespace PosCheckoutApi

@@ -227,7 +227,7 @@ PosOrderPlacement *install(PosCart *cart, QWidget *screen)
             return;
         ScreenArgs args;
         args.storeId = storeId;
-        args.extra.insert(QStringLiteral("orderId"), orderId);
+        args.orderId = orderId;
         (void)navigator->push(ScreenRegistry::instance().build(QString::fromLatin1(ScreenNames::OrderDetails), args));
     };
     placement->setViews(std::move(views));

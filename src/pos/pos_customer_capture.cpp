@@ -1,10 +1,8 @@
 #include "pos/pos_customer_capture.h"
-#include "core/api_call.h"
 #include "core/preferences.h"
 #include "core/spawn.h"
 #include "platform/geolocation.h"
 #include "pos/pos_cart.h"
-#include "pos/pos_cart_api.h"
 #include "pos/pos_catalogue.h"
 #include "pos/pos_checkout_api.h"
 #include "pos/pos_order_methods.h"
@@ -31,12 +29,6 @@ std::optional<QString> customerIdOf(const Json &record)
         throw std::runtime_error("The customer record's id is not a text: " + it->dump());
     return fromStd(it->get<std::string>());
 }
-
-bool accepted(const ApiResult &result)
-{
-    const Json *data = result.envelope();
-    return ApiCall::httpOk(result) && data && Envelope(*data).isSuccess();
-}
 } // namespace
 
 PosCustomerCapture::PosCustomerCapture(PosCart *cart) : QObject(cart), m_cart(cart) {}
@@ -62,46 +54,42 @@ void PosCustomerCapture::setCustomer(std::optional<QString> customerUserId, Json
     catalogue()->setCustomerUserId(std::move(customerUserId));
 }
 
-void PosCustomerCapture::clearCustomer() { setCustomer(std::nullopt, Json()); }
-
-QCoro::Task<bool> PosCustomerCapture::fetchCustomerData(QString phoneNumber, bool silent)
+void PosCustomerCapture::clearCustomer()
 {
-    QPointer<PosCustomerCapture> self(this);
+    m_lookups.drop();
+    setCustomer(std::nullopt, Json());
+}
+
+QCoro::Task<PosCustomerCapture::Lookup> PosCustomerCapture::fetchCustomerData(QString phoneNumber, bool silent)
+{
+    const LatestOnly::Ticket lookup = m_lookups.next();
+    Json record;
+    std::optional<QString> id;
     std::exception_ptr failure;
-    PosCartApi::Answer answer;
     try {
         Json body = PosCheckoutApi::customerLookupBody(parsePhoneNumber(phoneNumber), catalogue()->storeId());
-        answer = co_await PosCartApi::ask(PosCheckoutApi::lookupCustomer(std::move(body)));
-        if (answer.failure)
-            std::rethrow_exception(answer.failure);
+        record = co_await PosCheckoutApi::lookupCustomer(std::move(body));
+        id = customerIdOf(record);
     } catch (...) {
         failure = std::current_exception();
     }
-    const Json *list = failure ? nullptr : PosCheckoutApi::acceptedResponse(answer.result);
-    std::optional<QString> id;
-    if (!failure && list && list->is_array() && !list->empty()) {
-        try {
-            id = customerIdOf(list->front());
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    }
-    if (failure) {
+    if (failure)
         qCWarning(lcPosCustomer).noquote() << "Error fetching customer data: " + exceptionText(failure);
+    if (!lookup.isCurrent())
+        co_return Lookup::Overtaken;
+    if (failure)
         std::rethrow_exception(failure);
-    }
-    if (!self || !list || !list->is_array() || list->empty())
-        co_return false;
+    if (record.is_null())
+        co_return Lookup::NotFound;
 
-    const Json record = list->front();
     setCustomer(id, record);
     if (held(id))
         co_await refetchForCustomer();
-    if (self && !silent)
+    if (lookup.isCurrent() && !silent)
         showMessage(QStringLiteral("Customer loaded: ") + jsonString(record, "first_name") + QLatin1Char(' ') +
                         jsonString(record, "last_name"),
                     true);
-    co_return true;
+    co_return Lookup::Found;
 }
 
 QCoro::Task<bool> PosCustomerCapture::reloadOrderMethodsAndAddresses()
@@ -126,42 +114,38 @@ QCoro::Task<> PosCustomerCapture::refetchForCustomer()
 
 QCoro::Task<> PosCustomerCapture::addStoreCustomer(QString phoneNumber)
 {
-    QPointer<PosCustomerCapture> self(this);
+    const LatestOnly::Ticket registration = m_lookups.next();
     Json body = PosCheckoutApi::addStoreCustomerBody(catalogue()->storeId(), phoneNumber);
-    const PosCartApi::Answer answer = co_await PosCartApi::ask(PosCheckoutApi::addStoreCustomer(std::move(body)));
-    if (!self)
-        co_return;
-    if (answer.failure) {
-        qCDebug(lcPosCustomer).noquote() << "Error in _addStoreCustomer: " + answer.failureText();
-        showMessage(QStringLiteral("Error: ") + answer.failureText(), false);
-        co_return;
-    }
-    const Json *data = answer.data();
-    const QString fallback = QStringLiteral("Failed to register customer");
-    if (!data || !data->is_object()) {
-        showMessage(fallback, false);
-        co_return;
-    }
-    const Envelope envelope(*data);
-    // A refusal is a failed registration, not a silent one: the cashier sees why.
-    if (!envelope.isSuccess()) {
-        showMessage(envelope.message().isEmpty() ? fallback : envelope.message(), false);
-        co_return;
-    }
-    const Json *list = envelope.response();
-    if (!list || !list->is_array() || list->empty())
-        co_return;
-    const Json record = list->front();
+    ApiCall::WriteOutcome answer;
+    Json record;
     std::optional<QString> id;
+    std::exception_ptr failure;
     try {
-        const QString topLevel = jsonString(*data, "customer_user_id");
-        id = topLevel.isEmpty() ? customerIdOf(record) : std::optional<QString>(topLevel);
+        answer = co_await PosCheckoutApi::addStoreCustomer(std::move(body));
+        const Json &list = answer.response();
+        if (answer.accepted && list.is_array() && !list.empty()) {
+            record = list.front();
+            const QString topLevel = jsonString(answer.data, "customer_user_id");
+            id = topLevel.isEmpty() ? customerIdOf(record) : std::optional<QString>(topLevel);
+        }
     } catch (...) {
-        const QString text = exceptionText(std::current_exception());
+        failure = std::current_exception();
+    }
+    if (!registration.isCurrent())
+        co_return;
+    if (failure) {
+        const QString text = exceptionText(failure);
         qCDebug(lcPosCustomer).noquote() << "Error in _addStoreCustomer: " + text;
         showMessage(QStringLiteral("Error: ") + text, false);
         co_return;
     }
+    // A refusal is a failed registration, not a silent one: the cashier sees why.
+    if (!answer.accepted) {
+        showMessage(answer.message, false);
+        co_return;
+    }
+    if (record.is_null())
+        co_return;
     setCustomer(id, record);
     if (held(id))
         co_await refetchForCustomer();
@@ -197,21 +181,18 @@ QCoro::Task<> PosCustomerCapture::fetchUserAddressesOnce(bool mayCreateDefault)
     QPointer<PosCustomerCapture> self(this);
     const QString customer = catalogue()->state().customerUserId.value_or(QString());
     Json body = PosCheckoutApi::userAddressesBody(catalogue()->storeId(), customer);
-    const PosCartApi::Answer answer = co_await PosCartApi::ask(PosCheckoutApi::userAddresses(std::move(body)));
-    if (!self)
-        co_return;
-    if (answer.failure) {
-        qCWarning(lcPosCustomer).noquote() << "Error fetching user addresses: " + answer.failureText();
-        co_return;
+    Json addresses;
+    try {
+        addresses = co_await PosCheckoutApi::userAddresses(std::move(body));
+    } catch (...) {
+        qCWarning(lcPosCustomer).noquote()
+            << "Error fetching user addresses: " + exceptionText(std::current_exception());
     }
-    const Json *addresses = PosCheckoutApi::acceptedResponse(answer.result);
-    if (!addresses || !addresses->is_array())
+    // A list that came for a customer no longer current is not the current customer's.
+    if (!self || !addresses.is_array() || catalogue()->state().customerUserId.value_or(QString()) != customer)
         co_return;
-    // The customer changed while the list was on its way: it is not the current customer's.
-    if (catalogue()->state().customerUserId.value_or(QString()) != customer)
-        co_return;
-    if (!addresses->empty()) {
-        m_cart->setUserAddressId(jsonString(addresses->front(), "id"));
+    if (!addresses.empty()) {
+        m_cart->setUserAddressId(jsonString(addresses.front(), "id"));
         co_return;
     }
     if (!mayCreateDefault)
@@ -234,16 +215,16 @@ QCoro::Task<bool> PosCustomerCapture::createStoreDefaultAddress()
     m_defaultAddressMadeFor.insert(*customer);
     const PosCounterState &state = catalogue()->state();
     Json body = PosCheckoutApi::defaultAddressBody(catalogue()->storeId(), *customer, state.lat, state.lng);
-    const PosCartApi::Answer answer = co_await PosCartApi::ask(PosCheckoutApi::addUserAddress(std::move(body)));
-    if (answer.failure) {
-        qCDebug(lcPosCustomer).noquote() << "Error creating default address: " + answer.failureText();
-        if (self)
-            m_defaultAddressMadeFor.remove(*customer);
-        co_return false;
+    QString notMade;
+    try {
+        const ApiCall::WriteOutcome answer = co_await PosCheckoutApi::addUserAddress(std::move(body));
+        if (!answer.accepted)
+            notMade = "Default address not created: " + jsonText(answer.data);
+    } catch (...) {
+        notMade = "Error creating default address: " + exceptionText(std::current_exception());
     }
-    if (!accepted(answer.result)) {
-        qCDebug(lcPosCustomer).noquote() << "Default address not created: " +
-                                                (answer.result.data ? jsonText(*answer.result.data) : QString());
+    if (!notMade.isEmpty()) {
+        qCDebug(lcPosCustomer).noquote() << notMade;
         if (self)
             m_defaultAddressMadeFor.remove(*customer);
         co_return false;
@@ -326,10 +307,10 @@ QCoro::Task<bool> PosCustomerCapture::continueWithPhone(QString dialCode, QStrin
         co_return false;
     }
     const QString number = composePhoneNumber(dialCode, text);
-    bool found = false;
+    Lookup lookup = Lookup::Overtaken;
     std::exception_ptr failure;
     try {
-        found = co_await fetchCustomerData(number);
+        lookup = co_await fetchCustomerData(number);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -339,17 +320,18 @@ QCoro::Task<bool> PosCustomerCapture::continueWithPhone(QString dialCode, QStrin
         showMessage(QStringLiteral("Error: ") + exceptionText(failure), false);
         co_return false;
     }
-    if (!found)
+    if (lookup == Lookup::NotFound)
         co_await addStoreCustomer(number);
-    co_return bool(self);
+    co_return self && lookup != Lookup::Overtaken;
 }
 
 QCoro::Task<bool> PosCustomerCapture::continueAsGuest()
 {
     QPointer<PosCustomerCapture> self(this);
+    Lookup lookup = Lookup::Overtaken;
     std::exception_ptr failure;
     try {
-        co_await fetchCustomerData(kWalkInCustomerPhone, true);
+        lookup = co_await fetchCustomerData(kWalkInCustomerPhone, true);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -361,7 +343,7 @@ QCoro::Task<bool> PosCustomerCapture::continueAsGuest()
         showMessage(QStringLiteral("Guest load failed: ") + text, false);
         co_return false;
     }
-    co_return true;
+    co_return lookup != Lookup::Overtaken;
 }
 
 // ---- dialogs and the workflow ----

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/json.h"
+#include "core/latest_only.h"
 #include <QColor>
 #include <QList>
 #include <QLoggingCategory>
@@ -22,8 +23,9 @@ Q_DECLARE_LOGGING_CATEGORY(lcPosCustomer)
 //
 // The customer id, guest session and workflow are in the catalogue's shared state; the address
 // id is a cart key in the cart. A new customer replaces the previous one's address id in the
-// same step, so no request ever pairs one customer with another's address. Messages go out
-// through the cart's messageRequested.
+// same step, so no request ever pairs one customer with another's address. Lookups and
+// registrations overlap (the walk-in customer loading while a number is typed): only the latest
+// one's answer decides the customer. Messages go out through the cart's messageRequested.
 class PosCustomerCapture : public QObject
 {
     Q_OBJECT
@@ -69,13 +71,16 @@ public:
     bool hasCustomer() const;
     // Makes a customer current: record, id, and the address id cleared, in one step.
     void setCustomer(std::optional<QString> customerUserId, Json record);
-    // No customer: id, record and address id, in one step.
+    // No customer: id, record and address id, in one step; no lookup under way may set one after.
     void clearCustomer();
 
-    // Looks a number up; true when a record was found and made current. Raises when the number is
-    // not a whole number (before any request) or the request fails.
-    QCoro::Task<bool> fetchCustomerData(QString phoneNumber, bool silent = false);
-    // Registers a number as a store customer and makes it current; never raises.
+    // How a lookup ended; Overtaken: a newer lookup or registration was asked (or the customer
+    // cleared) before the answer came, and the answer was dropped.
+    enum class Lookup { Found, NotFound, Overtaken };
+    // Looks a number up; Found when a record was found and made current. Raises when the number
+    // is not a whole number or the request fails (unless overtaken).
+    QCoro::Task<Lookup> fetchCustomerData(QString phoneNumber, bool silent = false);
+    // Registers a number as a store customer and makes it current unless overtaken; never raises.
     QCoro::Task<> addStoreCustomer(QString phoneNumber);
     // The walk-in customer, silently; raises when the lookup fails.
     QCoro::Task<> loadWalkInCustomer();
@@ -101,7 +106,7 @@ public:
     // The subtitle under "Customer Details" for a workflow.
     static QString phoneSheetSubtitle(const QString &workflow);
     // "Continue": true when the sheet closes. A blank text, or a lookup that fails, keeps it open
-    // with a message; a number without a record is registered.
+    // with a message; a number without a record is registered. An overtaken lookup keeps it open.
     QCoro::Task<bool> continueWithPhone(QString dialCode, QString typed);
     // "Continue as Guest": true when the sheet closes (also without a walk-in record).
     QCoro::Task<bool> continueAsGuest();
@@ -133,4 +138,5 @@ private:
     Views m_views;
     Json m_customerData;
     QSet<QString> m_defaultAddressMadeFor;   // customers the counter already made an address for
+    LatestOnly m_lookups;                    // lookups and registrations: the latest one's answer counts
 };

@@ -1,5 +1,5 @@
 #include "pos/pos_order_api.h"
-#include "core/api_call.h"
+#include "pos/pos_checkout_api.h"
 
 namespace PosOrderApi {
 
@@ -104,28 +104,31 @@ Json deviceRecord(const QString &storeId, const std::optional<QString> &customer
                          {"store_id", toStd(storeId)}});
 }
 
-QString orderIdFrom(const Json &data)
+QString orderIdFrom(const ApiCall::WriteOutcome &placed)
 {
-    const auto response = data.is_object() ? data.find("response") : data.end();
-    if (!data.is_object() || response == data.end() || !response->is_object())
+    const Json &response = placed.response();
+    if (!response.is_object())
         return {};
     for (const char *key : {"id", "order_id"}) {
-        const QString id = jsonString(*response, key);
+        const QString id = jsonString(response, key);
         if (!id.isEmpty())
             return id;
     }
-    const auto executed = response->find("execute_order_data");
-    return executed == response->end() ? QString() : jsonString(*executed, "order_id");
+    const auto executed = response.find("execute_order_data");
+    return executed == response.end() ? QString() : jsonString(*executed, "order_id");
 }
 
-QCoro::Task<ApiResult> sendDeviceRecord(Json body)
+QCoro::Task<> sendDeviceRecord(Json body)
 {
-    return ApiCall::send(ApiCall::Verb::Post, kDevicePath, std::move(body));
+    co_await ApiCall::write(ApiCall::Verb::Post, kDevicePath, std::move(body));
 }
 
-QCoro::Task<ApiResult> placeOrder(QString path, Json body)
+QCoro::Task<ApiCall::WriteOutcome> placeOrder(QString path, Json body)
 {
-    return ApiCall::send(ApiCall::Verb::Post, std::move(path), std::move(body));
+    // The counter never shows the general "Request refused (status N)".
+    return ApiCall::write(ApiCall::Verb::Post, std::move(path), std::move(body),
+                          {.rules = {.words = ApiCall::Words::MessageOnly,
+                                     .fallback = QStringLiteral("Order placement failed")}});
 }
 
 } // namespace PosOrderApi

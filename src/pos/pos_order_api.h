@@ -1,5 +1,5 @@
 #pragma once
-#include "core/api_service.h"
+#include "core/api_call.h"
 #include "core/json.h"
 #include "pos/pos_cart_keys.h"
 #include <QList>
@@ -44,11 +44,14 @@ Json paymentLines(const OrderInputs &inputs);
 // The device record: fixed values, the time in milliseconds since 1970, the customer and the store.
 Json deviceRecord(const QString &storeId, const std::optional<QString> &customerUserId, qint64 nowMs);
 
-// The placed order's id in an accepted answer's data: "response" (a map) "id", else "order_id",
-// else "execute_order_data"."order_id", as text; empty when there is none.
-QString orderIdFrom(const Json &data);
+// The placed order's id in an accepted answer: its "response" (a map) "id", else "order_id", else
+// "execute_order_data"."order_id", as text; empty when there is none.
+QString orderIdFrom(const ApiCall::WriteOutcome &placed);
 
-QCoro::Task<ApiResult> sendDeviceRecord(Json body);
-QCoro::Task<ApiResult> placeOrder(QString path, Json body);
+// Whether the back-end took the record is not read; a failed request raises.
+QCoro::Task<> sendDeviceRecord(Json body);
+// Refused in the back-end's words, else "Order placement failed". A failed request raises with
+// its kind: a time-out may still have placed the order.
+QCoro::Task<ApiCall::WriteOutcome> placeOrder(QString path, Json body);
 
 } // namespace PosOrderApi

@@ -1,9 +1,6 @@
 #include "pos/pos_order_methods.h"
-#include "core/api_call.h"
-#include "core/api_exception.h"
 #include "core/spawn.h"
 #include "pos/pos_cart.h"
-#include "pos/pos_cart_api.h"
 #include "pos/pos_catalogue.h"
 #include "pos/pos_checkout_api.h"
 #include <QPointer>
@@ -54,18 +51,21 @@ QCoro::Task<> PosOrderMethods::fetchOrderMethods()
     Q_EMIT changed();
     const PosCatalogue *catalogue = m_cart->catalogue();
     // Fetches overlap (start, customer change, refresh): only the latest one's answer is taken.
-    const quint64 request = ++m_latestOrderMethodsRequest;
+    const LatestOnly::Ticket latest = m_latestOrderMethods.next();
     Json body =
         PosCheckoutApi::orderMethodsBody(catalogue->storeId(), catalogue->state().customerUserId.value_or(QString()));
-    const PosCartApi::Answer answer = co_await PosCartApi::ask(PosCheckoutApi::orderMethods(std::move(body)));
+    Json methods;
+    try {
+        methods = co_await PosCheckoutApi::orderMethods(std::move(body));
+    } catch (...) {
+        qCWarning(lcPosOrderMethods).noquote()
+            << "Error fetching order methods: " + exceptionText(std::current_exception());
+    }
     if (!self)
         co_return;
     --m_loadingOrderMethods;
-    if (answer.failure)
-        qCWarning(lcPosOrderMethods).noquote() << "Error fetching order methods: " + answer.failureText();
-    const Json *methods = answer.failure ? nullptr : PosCheckoutApi::acceptedResponse(answer.result);
-    if (methods && methods->is_array() && request == m_latestOrderMethodsRequest) {
-        m_orderMethods = *methods;
+    if (methods.is_array() && latest.isCurrent()) {
+        m_orderMethods = std::move(methods);
         const Json choice = defaultOrderMethod(m_orderMethods, m_cart->selectedOrderMethod());
         if (choice != m_cart->selectedOrderMethod())
             m_cart->setSelectedOrderMethod(choice);
@@ -76,21 +76,24 @@ QCoro::Task<> PosOrderMethods::fetchOrderMethods()
 QCoro::Task<Json> PosOrderMethods::fetchTablesForSelection()
 {
     Json body = PosCheckoutApi::activeTablesBody(m_cart->catalogue()->storeId());
-    const PosCartApi::Answer answer = co_await PosCartApi::ask(PosCheckoutApi::tables(std::move(body)));
-    if (answer.failure) {
-        qCDebug(lcPosOrderMethods).noquote() << "Error fetching tables: " + answer.failureText();
-        throw GeneralException(kTablesFailedText);
+    ApiCall::WriteOutcome answer;
+    std::exception_ptr failure;
+    try {
+        answer = co_await PosCheckoutApi::tables(std::move(body));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        qCDebug(lcPosOrderMethods).noquote() << "Error fetching tables: " + exceptionText(failure);
+        throw GeneralException(kTablesFailedText, failureKind(failure));
     }
     // A refusal is no empty list: it says why where the back-end gave a reason.
-    if (const Json *data = answer.data(); !data || PosCartApi::refused(*data)) {
-        const Json *sent = answer.result.envelope();
-        const QString reason = sent ? Envelope(*sent).message() : QString();
-        throw GeneralException(reason.isEmpty() ? kTablesFailedText : kTablesFailedText + QStringLiteral(": ") + reason);
-    }
-    const Json *tables = PosCheckoutApi::acceptedResponse(answer.result);
+    if (!answer.accepted)
+        throw GeneralException(answer.worded ? kTablesFailedText + QStringLiteral(": ") + answer.message
+                                             : kTablesFailedText);
     Json copies = Json::array();
-    if (tables && tables->is_array())
-        for (const Json &table : *tables)
+    if (answer.response().is_array())
+        for (const Json &table : answer.response())
             if (table.is_object())
                 copies.push_back(table);
     co_return copies;

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/json.h"
+#include "core/latest_only.h"
 #include <QLoggingCategory>
 #include <QObject>
 #include <QString>
@@ -77,7 +78,7 @@ private:
     Views m_views;
     Json m_orderMethods = Json::array();
     int m_loadingOrderMethods = 0;   // fetches under way; they may overlap
-    quint64 m_latestOrderMethodsRequest = 0;
+    LatestOnly m_latestOrderMethods;
     Json m_tables = Json::array();
     bool m_isLoadingTables = false;
     Json m_selectedTable;

@@ -1,11 +1,8 @@
 #include "pos/pos_order_placement.h"
-#include "core/send_within.h"
-#include "core/api_call.h"
 #include "core/event_bus.h"
 #include "core/preferences.h"
 #include "core/spawn.h"
 #include "platform/geolocation.h"
-#include "pos/pos_cart_api.h"
 #include "pos/pos_view_preferences.h"
 #include "pos/split_payment_model.h"
 #include "printing/bluetooth_print_service.h"
@@ -20,7 +17,6 @@ Q_LOGGING_CATEGORY(lcPosOrder, "StoreOwnerPOS.Order")
 
 namespace {
 
-using PosCartApi::Answer;
 using PosOrderApi::OrderInputs;
 
 bool held(const std::optional<QString> &value) { return value && !value->isEmpty(); }
@@ -89,8 +85,7 @@ QCoro::Task<> PosOrderPlacement::reviewOrder()
 {
     if (m_placing)
         co_return;
-    QPointer<PosOrderPlacement> self(this);
-    const quint64 review = ++m_reviews;
+    const LatestOnly::Ticket review = m_reviews.next();
     setPlacing(true);
     try {
         co_await reviewSteps();
@@ -99,8 +94,8 @@ QCoro::Task<> PosOrderPlacement::reviewOrder()
     }
     // Once this order was answered, the next sale's review may have begun (while this one printed):
     // its order is still under way and keeps the flag.
-    if (self && self->m_reviews == review)
-        self->setPlacing(false);
+    if (review.isCurrent())
+        setPlacing(false);
 }
 
 QCoro::Task<> PosOrderPlacement::reviewSteps()
@@ -138,17 +133,21 @@ QCoro::Task<bool> PosOrderPlacement::checkLocation()
     QPointer<PosOrderPlacement> self(this);
     std::exception_ptr failure;
     try {
-        if (!co_await Geolocation::isLocationServiceEnabled()) {
+        const bool serviceEnabled = co_await Geolocation::isLocationServiceEnabled();
+        if (!self)
+            co_return false;
+        if (!serviceEnabled) {
             showMessage(QStringLiteral("Please enable location services to review order"));
             co_return false;
         }
         LocationPermission permission = co_await Geolocation::checkPermission();
-        if (permission == LocationPermission::denied) {
+        if (self && permission == LocationPermission::denied)
             permission = co_await Geolocation::requestPermission();
-            if (permission == LocationPermission::denied) {
-                showMessage(QStringLiteral("Location permission is required to review order"));
-                co_return false;
-            }
+        if (!self)
+            co_return false;
+        if (permission == LocationPermission::denied) {
+            showMessage(QStringLiteral("Location permission is required to review order"));
+            co_return false;
         }
         if (permission == LocationPermission::deniedForever) {
             showMessage(QStringLiteral("Location permission permanently denied. Please open settings."));
@@ -162,23 +161,17 @@ QCoro::Task<bool> PosOrderPlacement::checkLocation()
             settings.distanceFilter = 0;
             settings.timeLimit = kReviewFixTimeLimit;
             setProgressShown(true);
-            std::optional<DevicePosition> position;
-            try {
-                position = co_await Geolocation::getCurrentPosition(settings);
-            } catch (...) {
-                failure = std::current_exception();
-            }
+            const DevicePosition position = co_await Geolocation::getCurrentPosition(settings);
             if (!self)
                 co_return false;
-            setProgressShown(false);
-            if (position)
-                m_counter->setLocation(position->latitude, position->longitude);
+            m_counter->setLocation(position.latitude, position.longitude);
         }
     } catch (...) {
         failure = std::current_exception();
     }
     if (!self)
         co_return false;
+    setProgressShown(false);   // a fix that failed, too
     if (failure) {
         const QString text = exceptionText(failure);
         qCWarning(lcPosOrder).noquote() << "Location error before review order: " + text;
@@ -229,11 +222,12 @@ QCoro::Task<> PosOrderPlacement::sendDeviceData()
     const OrderInputs inputs = m_counter->orderInputs();
     Json body = PosOrderApi::deviceRecord(inputs.storeId, inputs.keys.customerUserId,
                                           QDateTime::currentMSecsSinceEpoch());
-    const Answer sent = co_await PosCartApi::ask(PosOrderApi::sendDeviceRecord(std::move(body)));
-    if (sent.failure)
-        qCWarning(lcPosOrder).noquote() << "Error sending device data: " + sent.failureText();
-    else
+    try {
+        co_await PosOrderApi::sendDeviceRecord(std::move(body));
         qCInfo(lcPosOrder) << "Device Data Created Successfully";
+    } catch (...) {
+        qCWarning(lcPosOrder).noquote() << "Error sending device data: " + exceptionText(std::current_exception());
+    }
 }
 
 QCoro::Task<> PosOrderPlacement::confirmPlaceOrder()
@@ -256,33 +250,32 @@ QCoro::Task<> PosOrderPlacement::confirmPlaceOrder()
     const OrderInputs inputs = m_counter->orderInputs();
     const QString path = PosOrderApi::orderPath(inputs.paymentMode);
     Json body = PosOrderApi::orderBody(inputs);
-    const Answer placed = co_await PosCartApi::ask(PosOrderApi::placeOrder(path, std::move(body)));
+    ApiCall::WriteOutcome placed;
+    std::exception_ptr failure;
+    try {
+        placed = co_await PosOrderApi::placeOrder(path, std::move(body));
+    } catch (...) {
+        failure = std::current_exception();
+    }
     if (!self)
         co_return;
     setProgressShown(false);
     setPlacing(false);
 
-    if (placed.failure) {
-        const QString text = placed.failureText();
+    if (failure) {
+        const QString text = exceptionText(failure);
         qCWarning(lcPosOrder).noquote() << "Error placing order: " + text;
-        showMessage(isTimeout(placed.failure) ? kMayHaveBeenPlaced : QStringLiteral("Error: ") + text);
+        showMessage(isTimeout(failure) ? kMayHaveBeenPlaced : QStringLiteral("Error: ") + text);
         co_return;
     }
-    const Json *data = placed.data();
-    if (!data) {
-        showMessage(QStringLiteral("Order placement failed"));
+    if (!placed.accepted) {
+        showMessage(placed.message);
         co_return;
     }
-    const Envelope envelope(*data);
-    if (!envelope.isSuccess()) {
-        const QString message = envelope.message();
-        showMessage(message.isEmpty() ? QStringLiteral("Order placement failed") : message);
-        co_return;
-    }
-    co_await afterAccepted(*data);
+    co_await afterAccepted(PosOrderApi::orderIdFrom(placed));
 }
 
-QCoro::Task<> PosOrderPlacement::afterAccepted(Json data)
+QCoro::Task<> PosOrderPlacement::afterAccepted(QString orderId)
 {
     QPointer<PosOrderPlacement> self(this);
     // The cart goes first, so nothing below can leave an accepted order in it.
@@ -291,7 +284,6 @@ QCoro::Task<> PosOrderPlacement::afterAccepted(Json data)
     m_counter->setGuestSessionId(guestSessionId);
     Preferences::setString(QString::fromLatin1(PosViewPreferences::kGuestSessionId), guestSessionId);
 
-    const QString orderId = PosOrderApi::orderIdFrom(data);
     Q_EMIT orderPlaced(orderId);
     if (!self)
         co_return;

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/json.h"
+#include "core/latest_only.h"
 #include "pos/pos_order_api.h"
 #include "ui/snack_bar_helper.h"
 #include <QLoggingCategory>
@@ -128,7 +129,7 @@ private:
     // The totals and the split brought up to date; false when the review stops.
     QCoro::Task<bool> bringTotalsUpToDate();
     // Everything after the back-end accepted the order.
-    QCoro::Task<> afterAccepted(Json data);
+    QCoro::Task<> afterAccepted(QString orderId);
     QCoro::Task<> announceAndPrint(QString orderId);
     void startNewSale();
     void setPlacing(bool placing);
@@ -139,6 +140,6 @@ private:
     Views m_views;
     Printers m_printers;
     bool m_placing = false;
-    quint64 m_reviews = 0;   // reviews begun; the latest one owns the placing flag
+    LatestOnly m_reviews;   // the latest review begun owns the placing flag
     bool m_progressShown = false;
 };

@@ -1,6 +1,6 @@
 #include "pos/pos_payment.h"
+#include "core/spawn.h"
 #include "pos/pos_cart.h"
-#include "pos/pos_cart_api.h"
 #include "pos/pos_catalogue.h"
 #include "pos/pos_checkout_api.h"
 #include "ui/app_theme.h"
@@ -40,18 +40,17 @@ QCoro::Task<> PosPayment::fetchPaymentMethods()
     const PosCatalogue *catalogue = m_cart->catalogue();
     Json body = PosCheckoutApi::paymentMethodsBody(catalogue->storeId(),
                                                    catalogue->state().customerUserId.value_or(QString()));
-    const PosCartApi::Answer answer = co_await PosCartApi::ask(PosCheckoutApi::paymentMethods(std::move(body)));
-    if (!self)
-        co_return;
-    if (answer.failure) {
-        qCWarning(lcPosPayment).noquote() << "Error fetching payment methods: " + answer.failureText();
-        co_return;
+    Json methods;
+    try {
+        methods = co_await PosCheckoutApi::paymentMethods(std::move(body));
+    } catch (...) {
+        qCWarning(lcPosPayment).noquote()
+            << "Error fetching payment methods: " + exceptionText(std::current_exception());
     }
-    const Json *methods = PosCheckoutApi::acceptedResponse(answer.result);
-    if (!methods || !methods->is_array())
+    if (!self || !methods.is_array())
         co_return;
     m_methodsAnswered = true;
-    const Json method = pickPaymentMethod(*methods);
+    const Json method = pickPaymentMethod(methods);
     const QString id = jsonString(method, "id");
     if (id.isEmpty())
         co_return;
@@ -65,17 +64,15 @@ QCoro::Task<> PosPayment::fetchStoreBankDetails()
 {
     QPointer<PosPayment> self(this);
     Json body = PosCheckoutApi::activeBankAccountsBody(m_cart->catalogue()->storeId());
-    const PosCartApi::Answer answer = co_await PosCartApi::ask(PosCheckoutApi::bankAccounts(std::move(body)));
-    if (!self)
-        co_return;
-    if (answer.failure) {
-        qCWarning(lcPosPayment).noquote() << "Error fetching bank details: " + answer.failureText();
-        co_return;
+    Json accounts;
+    try {
+        accounts = co_await PosCheckoutApi::bankAccounts(std::move(body));
+    } catch (...) {
+        qCWarning(lcPosPayment).noquote() << "Error fetching bank details: " + exceptionText(std::current_exception());
     }
-    const Json *accounts = PosCheckoutApi::acceptedResponse(answer.result);
-    if (!accounts || !accounts->is_array())
+    if (!self || !accounts.is_array())
         co_return;
-    m_storeBankAccounts = *accounts;
+    m_storeBankAccounts = std::move(accounts);
     Q_EMIT changed();
 }
 

@@ -1,18 +1,34 @@
 #pragma once
-#include "core/api_service.h"
+#include "core/json.h"
 #include <QString>
+#include <optional>
 #include <qcoro/qcorotask.h>
 
-// The counter tools' own back-end calls: the menu-sync job. Both answer the request's
-// result as it came (any 2xx); a failed request raises ApiException.
+// The counter tools' own back-end calls: the menu-sync job. A failed request raises ApiException.
 namespace PosToolsApi {
 
 inline const QString kMenuSyncPath = QStringLiteral("/sync-menu-intelligence/");
 inline const QString kMenuSyncStatusPath = QStringLiteral("/sync-menu-intelligence/status/");
 
-// Multipart: "store_id", "store_access" "true", and the file under "file".
-QCoro::Task<ApiResult> uploadMenu(QString storeId, QString filePath);
-// The job's state: "/sync-menu-intelligence/status/<job id>/".
-QCoro::Task<ApiResult> menuSyncStatus(QString jobId);
+// What an upload came to: the job's id, or the words to show.
+struct MenuUpload
+{
+    std::optional<QString> jobId;
+    QString error;   // with no job id
+};
+// Multipart: "store_id", "store_access" "true", and the file under "file". The job is taken with
+// HTTP 202 and its "job_id" at the top of the answer; any other answer is refused in the one refusal
+// text (its "response" text first), or "Upload failed" when it brought nothing to read.
+QCoro::Task<MenuUpload> uploadMenu(QString storeId, QString filePath);
+
+// One look at the job: "/sync-menu-intelligence/status/<job id>/".
+struct MenuSyncStatus
+{
+    QString jobStatus;   // "done", "failed", else still running
+    Json result = Json::object();   // done: the answer's "response" map ({} without one)
+    QString error;       // failed: the job's "error", else "Menu sync failed"
+};
+// None when the answer was not the job's state (look again next time).
+QCoro::Task<std::optional<MenuSyncStatus>> menuSyncStatus(QString jobId);
 
 } // namespace PosToolsApi

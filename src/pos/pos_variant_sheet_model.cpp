@@ -133,26 +133,29 @@ QCoro::Task<> PosVariantSheetModel::validateAvailability()
 {
     if (m_selectedVariations.isEmpty())
         co_return;
-    QPointer<PosVariantSheetModel> self(this);
-    const quint64 check = ++m_checkGeneration;
+    const LatestOnly::Ticket check = m_checks.next();
     m_isChecking = true;
     Q_EMIT changed();
 
-    const PosCartApi::Answer answer =
-        co_await PosCartApi::ask(PosCartApi::validateAvailability(PosCartApi::availabilityBody(
-            m_product.value("id", Json()), m_storeId, m_quantity, m_selectedVariations, m_keys)));
+    std::optional<Json> response;
+    QString failure;
+    try {
+        response = co_await PosCartApi::validateAvailability(PosCartApi::availabilityBody(
+            m_product.value("id", Json()), m_storeId, m_quantity, m_selectedVariations, m_keys));
+    } catch (...) {
+        failure = ApiCall::failureText(std::current_exception());
+    }
     // A newer check (or the sheet's end) makes this answer moot.
-    if (!self || check != m_checkGeneration)
+    if (!check.isCurrent())
         co_return;
     m_isAvailable = false;
-    if (answer.failure) {
-        qCWarning(lcPosCart).noquote() << "Error validating availability: " + answer.failureText();
-    } else if (const Json *data = answer.data()) {
-        const Json *response = Envelope(*data).response();
-        const Json reply = response && response->is_object() ? *response : Json::object();
+    if (response) {
+        const Json reply = response->is_object() ? *response : Json::object();
         const auto available = reply.find("is_available");
         m_isAvailable = available != reply.end() && available->is_boolean() && available->get<bool>();
         m_unitPrice = jsonDouble(reply.value("pricing_details", Json::object()), "selling_amount_including_tax", 0.0);
+    } else {
+        qCWarning(lcPosCart).noquote() << "Error validating availability: " + failure;
     }
     m_isChecking = false;
     Q_EMIT changed();
@@ -166,28 +169,32 @@ QCoro::Task<> PosVariantSheetModel::addToCart()
     m_isAdding = true;
     Q_EMIT changed();
 
-    const PosCartApi::Answer answer = co_await PosCartApi::ask(PosCartApi::addProduct(PosCartApi::addProductBody(
-        m_quantity, m_product.value("id", Json()), m_storeId, m_selectedVariations, m_keys)));
+    ApiCall::WriteOutcome answer;
+    QString failure;
+    try {
+        answer = co_await PosCartApi::addProduct(PosCartApi::addProductBody(
+            m_quantity, m_product.value("id", Json()), m_storeId, m_selectedVariations, m_keys));
+    } catch (...) {
+        failure = exceptionText(std::current_exception());
+    }
     if (!self)
         co_return;
     m_isAdding = false;
-    const Json *data = answer.data();
-    if (answer.failure) {
-        Q_EMIT messageRequested(QStringLiteral("Error adding to cart: ") + answer.failureText(), SnackKind::Error,
-                                kSnackMessageDuration);
-    } else if (!data) {
-        Q_EMIT messageRequested(QStringLiteral("Failed to add product to cart"), SnackKind::Error,
-                                kSnackMessageDuration);
-    } else if (Envelope(*data).isSuccess()) {
+    if (answer.accepted) {
         // Closing may delete this model: the counter's action is taken out first.
         const std::function<void()> onAdded = m_onAdded;
         Q_EMIT closeRequested();
         if (onAdded)
             onAdded();
         co_return;
-    } else {
-        Q_EMIT messageRequested(PosCartApi::refusalText(data, QStringLiteral("Failed to add product")),
-                                SnackKind::Error, kSnackMessageDuration);
     }
+    QString message;
+    if (!failure.isEmpty())
+        message = QStringLiteral("Error adding to cart: ") + failure;
+    else if (answer.data.empty())
+        message = QStringLiteral("Failed to add product to cart");
+    else
+        message = answer.worded ? answer.message : QStringLiteral("Failed to add product");
+    Q_EMIT messageRequested(message, SnackKind::Error, kSnackMessageDuration);
     Q_EMIT changed();
 }

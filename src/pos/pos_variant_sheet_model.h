@@ -1,5 +1,6 @@
 #pragma once
 #include "core/json.h"
+#include "core/latest_only.h"
 #include "pos/pos_cart_keys.h"
 #include "ui/snack_bar_helper.h"
 #include <QList>
@@ -92,5 +93,5 @@ private:
     double m_unitPrice = 0;
     bool m_isChecking = false;
     bool m_isAdding = false;
-    quint64 m_checkGeneration = 0;
+    LatestOnly m_checks;
 };

@@ -12,9 +12,10 @@ void loadCustomerPreferences(PosCatalogue *catalogue, std::function<void(const Q
     const QString workflow = Preferences::getString(kCustomerWorkflow, kAskFirst);
     const std::optional<QString> guestId = Preferences::maybeString(kGuestSessionId);
     const PosCounterState &state = catalogue->state();
-    qInfo().noquote() << QStringLiteral("Loading: val=%1 layout=%2 workflow=%3 options=%4 keyboard=%5")
-                             .arg(state.view.textOnlyMode ? "true" : "false", state.view.categoryLayout, workflow,
-                                  state.optionsLayout, state.useOnscreenKeyboard ? "true" : "false");
+    qCInfo(lcPosCatalogue).noquote() << QStringLiteral("Loading: val=%1 layout=%2 workflow=%3 options=%4 keyboard=%5")
+                                            .arg(state.view.textOnlyMode ? "true" : "false", state.view.categoryLayout,
+                                                 workflow, state.optionsLayout,
+                                                 state.useOnscreenKeyboard ? "true" : "false");
     catalogue->setCustomerWorkflow(workflow);
     if (workflow == kAskAtCheckout && (!guestId || guestId->isEmpty())) {
         const QString fresh = QUuid::createUuid().toString(QUuid::WithoutBraces);

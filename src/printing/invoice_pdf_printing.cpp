@@ -103,10 +103,15 @@ QCoro::Task<bool> InvoicePrintService::generateAndPrintPdf(Json payload, QString
     if (const std::optional<Json> saved = getSavedPrinter()) {
         std::optional<SystemPrinter> target;
         QString directFailure;
+        QList<SystemPrinter> printers;
         try {
+            printers = co_await printing.listPrinters();
+        } catch (...) {
+            directFailure = exceptionText(std::current_exception());
+        }
+        if (directFailure.isEmpty()) {
             const QString url = jsonString(*saved, "url");
             const QString name = jsonString(*saved, "name");
-            const QList<SystemPrinter> printers = printing.listPrinters();
             for (const SystemPrinter &printer : printers) {
                 if (!url.isEmpty() && printer.url == url) {
                     target = printer;
@@ -119,8 +124,6 @@ QCoro::Task<bool> InvoicePrintService::generateAndPrintPdf(Json payload, QString
             }
             if (!target)
                 directFailure = QStringLiteral("Saved printer not found");
-        } catch (...) {
-            directFailure = exceptionText(std::current_exception());
         }
         if (target) {
             const bool accepted = co_await printing.printDirect(*target, format, kJobName, paint);

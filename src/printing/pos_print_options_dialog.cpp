@@ -362,8 +362,7 @@ void PosPrintOptionsDialog::refresh()
 
 QCoro::Task<> PosPrintOptionsDialog::loadSavedPreferences()
 {
-    QPointer<PosPrintOptionsDialog> self(this);
-    const int load = ++m_loadNumber;
+    const LatestOnly::Ticket load = m_loads.next();
     std::optional<QString> type = InvoicePrintService::getSavedConnectionType();
     std::optional<QString> printer;
     if (type == QLatin1String("bluetooth")) {
@@ -380,7 +379,7 @@ QCoro::Task<> PosPrintOptionsDialog::loadSavedPreferences()
     }
     const std::optional<double> paper = InvoicePrintService::getSavedPaperSize();
     // Loads overlap only in time; the latest started one sets the state.
-    if (!self || load != m_loadNumber)
+    if (!load.isCurrent())
         co_return;
     m_connectionType = type;
     m_printerName = printer;

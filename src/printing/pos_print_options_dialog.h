@@ -1,4 +1,5 @@
 #pragma once
+#include "core/latest_only.h"
 #include <QDateTime>
 #include <QPointer>
 #include <QString>
@@ -102,7 +103,7 @@ private:
     std::optional<QString> m_printerName;
     std::optional<double> m_paperSize;
     std::optional<QDateTime> m_lastPrinterWarningAt;
-    int m_loadNumber = 0;
+    LatestOnly m_loads;
 
     PrintChoiceRow *m_connectionCard = nullptr;
     PrintChoiceRow *m_sizeCard = nullptr;

@@ -1,5 +1,4 @@
 #include "printing/print_data.h"
-#include "core/api_call.h"
 #include "printing/present_member.h"
 
 namespace {
@@ -14,23 +13,11 @@ Json PrintData::requestBody(const QString &orderId, double widthInMm)
     return Json{{"order_id", toStd(orderId)}, {"width_in_mm", widthInMm}};
 }
 
-QString PrintData::resultText(const ApiResult &result)
+PrintData::Extraction PrintData::extractPayload(const Json &answer)
 {
-    Json text{{"statusCode", result.statusCode}};
-    if (result.data)
-        text["data"] = *result.data;
-    return jsonText(text);
-}
-
-PrintData::Extraction PrintData::extractPayload(const ApiResult &result)
-{
-    if (!ApiCall::httpOk(result) || !result.data)
-        return failed(Outcome::RequestFailed, QStringLiteral("API request failed: ") + resultText(result));
-    const Json &data = *result.data;
-    if (!data.is_object())
+    if (!answer.is_object())
         return failed(Outcome::Malformed, QStringLiteral("the print data answer is not an object"));
-
-    if (const Json *body = presentMember(data, "body")) {
+    if (const Json *body = presentMember(answer, "body")) {
         if (!body->is_object())
             return failed(Outcome::Malformed, QStringLiteral("the print data answer's \"body\" is not an object"));
         if (const Json *payload = presentMember(*body, "data")) {
@@ -39,7 +26,7 @@ PrintData::Extraction PrintData::extractPayload(const ApiResult &result)
             return {Outcome::Payload, *payload, {}};
         }
     }
-    if (const Json *payload = presentMember(data, "data"); payload && payload->is_object())
+    if (const Json *payload = presentMember(answer, "data"); payload && payload->is_object())
         return {Outcome::Payload, *payload, {}};
-    return failed(Outcome::NoPayload, QStringLiteral("API request failed: ") + resultText(result));
+    return failed(Outcome::NoPayload, QStringLiteral("API request failed: ") + jsonText(answer));
 }

@@ -1,5 +1,4 @@
 #pragma once
-#include "core/api_service.h"
 #include "core/json.h"
 #include <QString>
 
@@ -17,7 +16,7 @@ public:
     enum class Outcome {
         Payload,        // payload holds the print data
         Raised,         // the request failed (network, a non-2xx answer): failure is its text
-        RequestFailed,  // not a 200 (or 201) answer with data
+        RequestFailed,  // the back-end did not accept the request (not a 200 or 201 answer)
         NoPayload,      // the answer has no print data in either place
         Malformed,      // the print data, or the answer around it, has the wrong shape
     };
@@ -28,9 +27,7 @@ public:
         QString failure;   // what went wrong, for the log
     };
 
-    // The payload is "data"."body"."data" when present, else "data"."data" when it is an object.
-    // HTTP 201 counts as 200, as everywhere an answer is tested for success.
-    static Extraction extractPayload(const ApiResult &result);
-    // The answer as one line of text: its status code and data.
-    static QString resultText(const ApiResult &result);
+    // The payload of an accepted answer: "body"."data" when present, else "data"."data" when it is
+    // an object.
+    static Extraction extractPayload(const Json &answer);
 };

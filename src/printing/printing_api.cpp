@@ -3,13 +3,17 @@
 
 QCoro::Task<PrintData::Extraction> PrintingApi::getPrintData(QString orderId, double widthInMm)
 {
-    std::exception_ptr failure;
     try {
-        const ApiResult result = co_await ApiCall::send(ApiCall::Verb::Post, QString::fromLatin1(PrintData::kPath),
-                                                        PrintData::requestBody(orderId, widthInMm));
-        co_return PrintData::extractPayload(result);
+        // The print data sits at the top of the answer, with or without a status.
+        const Json answer =
+            co_await ApiCall::readEnvelope(ApiCall::Verb::Post, QString::fromLatin1(PrintData::kPath),
+                                           PrintData::requestBody(orderId, widthInMm), {.rules = {.statusOptional = true}});
+        co_return PrintData::extractPayload(answer);
+    } catch (const ApiRefusal &refusal) {
+        co_return PrintData::Extraction{PrintData::Outcome::RequestFailed, Json(),
+                                        QStringLiteral("API request failed: ") + refusal.message()};
     } catch (...) {
-        failure = std::current_exception();
+        co_return PrintData::Extraction{PrintData::Outcome::Raised, Json(),
+                                        ApiCall::failureText(std::current_exception())};
     }
-    co_return PrintData::Extraction{PrintData::Outcome::Raised, Json(), ApiCall::failureText(failure)};
 }

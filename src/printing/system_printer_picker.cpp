@@ -119,7 +119,7 @@ QCoro::Task<bool> InvoicePrintService::showPrinterPickerDialog(QWidget *context)
 {
     QPointer<QWidget> view(context);
     SystemPrinterPickerModel model;
-    model.printers = SystemPrinting::instance().listPrinters();   // a failure reaches the caller
+    model.printers = co_await SystemPrinting::instance().listPrinters();   // a failure reaches the caller
     model.savedName = getSavedPrinterName();
     if (!view)
         co_return false;

@@ -1,5 +1,5 @@
 #include "store_registration/create_store_screen.h"
-#include "core/send_within.h"
+#include "core/api_exception.h"
 #include "core/log.h"
 #include "core/spawn.h"
 #include "platform/file_picker.h"
@@ -206,6 +206,9 @@ QCoro::Task<> CreateStoreScreen::fetchCategories()
         Json categories = co_await StoreRegistrationApi::getStoreCategories();
         if (self)
             self->m_model->setCategories(std::move(categories));
+    } catch (const ApiRefusal &refusal) {
+        if (self)
+            self->m_model->setCategoryError(refusal.message());
     } catch (const GeneralException &failure) {
         if (self)
             self->m_model->setCategoryError(failure.message());

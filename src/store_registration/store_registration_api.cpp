@@ -1,11 +1,8 @@
 #include "store_registration/store_registration_api.h"
-#include "core/api_call.h"
 
 namespace StoreRegistrationApi {
 
 namespace {
-const QString kCategoriesFailed = QStringLiteral("Failed to fetch categories");
-
 // A value of the answer's map that says something: present, not null and not an empty text.
 const Json *meaningful(const Json &map, const char *key)
 {
@@ -19,39 +16,31 @@ const Json *meaningful(const Json &map, const char *key)
 QCoro::Task<Json> getStoreCategories()
 {
     Json body = Json{{"query", Json::object()}};
-    const ApiResult result = co_await ApiService::post(QStringLiteral("/store-categories/"), std::move(body), true);
-    const Envelope envelope(result);
-    const Json *response = envelope.response();
-    if (!ApiCall::httpOk(result) || !envelope.isObject() || !response)
-        throw GeneralException(kCategoriesFailed);
-    // A refusal shows the back-end's own reason, never an empty list.
-    if (envelope.status() && !envelope.isSuccess()) {
-        const QString reason = envelope.message();
-        throw GeneralException(reason.isEmpty() ? kCategoriesFailed : reason);
-    }
-    co_return response->is_array() ? *response : Json::array();
+    const QString failed = QStringLiteral("Failed to fetch categories");
+    const Json categories =
+        co_await ApiCall::read(ApiCall::Verb::Post, QStringLiteral("/store-categories/"), std::move(body),
+                               {.rules = {.statusOptional = true, .words = ApiCall::Words::MessageOnly, .fallback = failed}});
+    if (categories.is_null())
+        throw GeneralException(failed);
+    co_return categories.is_array() ? categories : Json::array();
 }
 
-RegistrationOutcome RegistrationOutcome::fromResult(const ApiResult &result)
+RegistrationOutcome outcomeOf(const ApiCall::WriteOutcome &written)
 {
-    RegistrationOutcome outcome;
-    const Json *data = result.envelope();
-    const bool hasStatus = data && data->contains("status") && !data->at("status").is_null();
-    outcome.created = hasStatus ? Envelope(result).isSuccess() : ApiCall::httpOk(result);
-    if (outcome.created)
-        return outcome;
-    const Json *reason = data ? meaningful(*data, "message") : nullptr;
-    if (!reason && data)
-        reason = meaningful(*data, "detail");
-    outcome.reason = reason ? jsonText(*reason) : QStringLiteral("Unknown error");
-    return outcome;
+    if (written.accepted)
+        return {true, {}};
+    const Json *reason = meaningful(written.data, "message");
+    if (!reason)
+        reason = meaningful(written.data, "detail");
+    return {false, reason ? jsonText(*reason) : QStringLiteral("Unknown error")};
 }
 
 QCoro::Task<RegistrationOutcome> registerStore(FormFields fields, FormFiles files)
 {
-    const ApiResult result =
-        co_await ApiService::postMultipart(QStringLiteral("/store-registration/"), std::move(fields), std::move(files));
-    co_return RegistrationOutcome::fromResult(result);
+    const ApiCall::WriteOutcome written =
+        co_await ApiCall::writeForm(ApiCall::Verb::Post, QStringLiteral("/store-registration/"), std::move(fields),
+                                    std::move(files), {.rules = kRegistrationRules});
+    co_return outcomeOf(written);
 }
 
 } // namespace StoreRegistrationApi

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/api_service.h"
+#include "core/api_call.h"
 #include "core/json.h"
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -8,9 +8,9 @@
 namespace StoreRegistrationApi {
 
 // POST "/store-categories/" {"query": {}}: the categories in the order sent; a "response" that is
-// not a list is none. An answer that carries no list (not HTTP 200, no body, no "response") raises
-// GeneralException "Failed to fetch categories"; a refusal in the envelope raises GeneralException
-// with the envelope's message. A failure of the request raises the request road's ApiException.
+// not a list is none. An answer that carries no "response" (no body, not JSON) raises
+// GeneralException "Failed to fetch categories"; a refusal raises ApiRefusal with the back-end's
+// words. An answer without an envelope status is judged by its HTTP status.
 QCoro::Task<Json> getStoreCategories();
 
 // How the back-end answered a registration.
@@ -18,11 +18,13 @@ struct RegistrationOutcome
 {
     bool created = false;
     QString reason;   // why not: the answer's "message", else its "detail", else "Unknown error"
-
-    // The envelope's status decides where the answer has one (200 or 201), else the HTTP status
-    // (200 or 201): a refusal in the envelope is a refusal even under HTTP 201.
-    static RegistrationOutcome fromResult(const ApiResult &result);
 };
+
+// The envelope's status decides where the answer has a numeric one (200 or 201), else the HTTP
+// status (200 or 201): a refusal in the envelope is a refusal even under HTTP 201. The reason of a
+// refusal comes from the answer's map (WriteOutcome::data).
+inline const ApiCall::Rules kRegistrationRules{.statusOptional = true};
+RegistrationOutcome outcomeOf(const ApiCall::WriteOutcome &written);
 
 // POST "/store-registration/" as a multipart form of `fields` and the files of `files`. A failure
 // of the request raises the upload's ApiException ("Network error: ...").

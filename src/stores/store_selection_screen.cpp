@@ -1,13 +1,12 @@
 #include "stores/store_selection_screen.h"
 #include "core/api_call.h"
-#include "core/api_exception.h"
-#include "core/api_service.h"
 #include "core/mobile_services.h"
 #include "core/selected_store.h"
 #include "core/session_sign_out.h"
 #include "core/spawn.h"
 #include "stores/store_card_view.h"
 #include "stores/store_list_model.h"
+#include "stores/stores_api.h"
 #include "ui/app_theme.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
@@ -29,13 +28,6 @@
 #include <QVBoxLayout>
 
 namespace {
-// The back-end refused the store list and said why.
-class StoreListRefused : public GeneralException
-{
-public:
-    using GeneralException::GeneralException;
-};
-
 // What is remembered must be a text; a whole-number id is taken as its digits.
 QString rememberedText(const Json *value, const QString &fallback, const char *what)
 {
@@ -132,24 +124,7 @@ QCoro::Task<> StoreSelectionScreen::checkExistingStoreSelection()
     co_await reload();
 }
 
-QCoro::Task<Json> StoreSelectionScreen::fetch()
-{
-    const ApiResult result = co_await ApiService::post(QStringLiteral("/user-stores/"), std::nullopt, true);
-    const Envelope envelope(result);
-    if (result.statusCode != 200 || !envelope.isObject())
-        throw GeneralException(QStringLiteral("unexpected answer"));
-    // The list is read on an envelope status of 200 only.
-    if (envelope.status() != 200.0) {
-        // A refusal shows the back-end's own reason under the error text.
-        if (const QString reason = envelope.message(); !reason.isEmpty())
-            throw StoreListRefused(reason);
-        throw GeneralException(QStringLiteral("the store list was refused"));
-    }
-    const Json *response = envelope.response();
-    if (!response)
-        throw GeneralException(QStringLiteral("the store list was refused"));
-    co_return response->is_array() ? *response : Json::array();
-}
+QCoro::Task<Json> StoreSelectionScreen::fetch() { return StoresApi::userStores(); }
 
 void StoreSelectionScreen::apply(Json stores)
 {
@@ -164,8 +139,10 @@ QString StoreSelectionScreen::errorTextFor(std::exception_ptr error) const
     const QString text = QStringLiteral("Unable to load stores");
     try {
         std::rethrow_exception(error);
-    } catch (const StoreListRefused &refusal) {
-        return text + QLatin1Char('\n') + refusal.message();
+    } catch (const ApiRefusal &refusal) {
+        // A refusal shows the back-end's own reason under the error text.
+        if (const QString reason = refusal.body() ? jsonString(*refusal.body(), "message") : QString(); !reason.isEmpty())
+            return text + QLatin1Char('\n') + reason;
     } catch (...) {
     }
     return text;

@@ -1,6 +1,4 @@
 #include "tables/table_management_screen.h"
-#include "core/api_call.h"
-#include "core/api_exception.h"
 #include "core/spawn.h"
 #include "tables/table_card_delegate.h"
 #include "tables/table_form_dialog.h"
@@ -215,12 +213,8 @@ bool TableManagementScreen::showsEmptyState() const
 
 QCoro::Task<Json> TableManagementScreen::fetch()
 {
-    const QString storeId = m_storeId;
-    const ApiResult result = co_await TablesApi::listTables(storeId);
-    if (!TableRules::accepted(result))
-        throw ApiException(TableRules::refusalText(result, QStringLiteral("Failed to load tables.")));
-    const Json *response = Envelope(result).response();
-    co_return response && response->is_array() ? *response : Json::array();
+    // A refusal shows the back-end's words; a "response" that is no list shows no tables.
+    co_return co_await TablesApi::listTables(m_storeId);
 }
 
 void TableManagementScreen::apply(Json data)
@@ -283,14 +277,11 @@ QCoro::Task<std::optional<QString>> TableManagementScreen::save(TableForm form, 
     QPointer<TableManagementScreen> self(this);
     const QString storeId = m_storeId;
     try {
-        ApiResult result;
-        if (creating)
-            result = co_await TablesApi::createTable(storeId, std::move(form));
-        else
-            result = co_await TablesApi::updateTable(storeId, std::move(form));
-        if (!TableRules::accepted(result))
-            co_return TableRules::refusalText(result, creating ? QStringLiteral("Failed to create table.")
-                                                               : QStringLiteral("Failed to update table."));
+        QCoro::Task<ApiCall::WriteOutcome> saving = creating ? TablesApi::createTable(storeId, std::move(form))
+                                                             : TablesApi::updateTable(storeId, std::move(form));
+        const ApiCall::WriteOutcome outcome = co_await std::move(saving);
+        if (!outcome.accepted)
+            co_return outcome.message;
     } catch (...) {
         co_return Screen::failureMessage(std::current_exception());
     }

@@ -1,5 +1,4 @@
 #include "tables/table_rules.h"
-#include "core/api_call.h"
 #include "ui/app_theme.h"
 
 namespace {
@@ -124,19 +123,4 @@ std::variant<TableForm, QString> TableRules::checkForm(const QString &number, co
     form.seats = value;
     form.section = section.trimmed().isEmpty() ? QStringLiteral("Main") : section.trimmed();
     return form;
-}
-
-bool TableRules::accepted(const ApiResult &result)
-{
-    return Envelope(result).isSuccess();
-}
-
-QString TableRules::refusalText(const ApiResult &result, const QString &fallback)
-{
-    const Envelope envelope(result);
-    if (const QString message = envelope.message(); !message.isEmpty())
-        return message;
-    if (const Json *response = envelope.response())
-        return jsonText(*response);
-    return fallback;
 }

@@ -1,5 +1,4 @@
 #pragma once
-#include "core/api_service.h"
 #include "core/json.h"
 #include "tables/tables_api.h"
 #include <QColor>
@@ -39,10 +38,5 @@ inline const QString kSeatsInvalid = QStringLiteral("Seats must be a whole numbe
 // The typed texts as a form, or the message that refuses them. The number and section are
 // trimmed; a blank section is "Main".
 std::variant<TableForm, QString> checkForm(const QString &number, const QString &seats, const QString &section);
-
-// A write's answer: accepted when the envelope's status is 200 or 201.
-bool accepted(const ApiResult &result);
-// A refusal's text: the envelope's message, else the text form of its response, else `fallback`.
-QString refusalText(const ApiResult &result, const QString &fallback);
 
 } // namespace TableRules

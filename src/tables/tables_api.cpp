@@ -1,10 +1,15 @@
 #include "tables/tables_api.h"
-#include "core/api_call.h"
 
 namespace {
 Json additionalData(const TableForm &form)
 {
     return Json::object({{"seats", form.seats}, {"section", toStd(form.section)}});
+}
+
+// A refusal shows the back-end's message, else its "response" (field errors as they came), else ours.
+ApiCall::Options refusedAs(const char *fallback)
+{
+    return {.rules = {.words = ApiCall::Words::MessageThenAnyResponse, .fallback = QString::fromLatin1(fallback)}};
 }
 } // namespace
 
@@ -33,20 +38,20 @@ Json TablesApi::updateBody(const QString &storeId, const TableForm &form)
                          {"is_reserved", form.isReserved}});
 }
 
-QCoro::Task<ApiResult> TablesApi::listTables(QString storeId)
+QCoro::Task<Json> TablesApi::listTables(QString storeId)
 {
     Json body = listBody(storeId);
-    return ApiCall::send(ApiCall::Verb::Post, kPath, std::move(body));
+    return ApiCall::read(ApiCall::Verb::Post, kPath, std::move(body), refusedAs("Failed to load tables."));
 }
 
-QCoro::Task<ApiResult> TablesApi::createTable(QString storeId, TableForm form)
+QCoro::Task<ApiCall::WriteOutcome> TablesApi::createTable(QString storeId, TableForm form)
 {
     Json body = createBody(storeId, form);
-    return ApiCall::send(ApiCall::Verb::Post, kPath, std::move(body));
+    return ApiCall::write(ApiCall::Verb::Post, kPath, std::move(body), refusedAs("Failed to create table."));
 }
 
-QCoro::Task<ApiResult> TablesApi::updateTable(QString storeId, TableForm form)
+QCoro::Task<ApiCall::WriteOutcome> TablesApi::updateTable(QString storeId, TableForm form)
 {
     Json body = updateBody(storeId, form);
-    return ApiCall::send(ApiCall::Verb::Put, kPath, std::move(body));
+    return ApiCall::write(ApiCall::Verb::Put, kPath, std::move(body), refusedAs("Failed to update table."));
 }

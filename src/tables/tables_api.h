@@ -1,5 +1,5 @@
 #pragma once
-#include "core/api_service.h"
+#include "core/api_call.h"
 #include "core/json.h"
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -23,8 +23,10 @@ Json listBody(const QString &storeId);
 Json createBody(const QString &storeId, const TableForm &form);
 Json updateBody(const QString &storeId, const TableForm &form);
 
-// The answers as they come; the screen reads the envelope. A failed request raises ApiException.
-QCoro::Task<ApiResult> listTables(QString storeId);
-QCoro::Task<ApiResult> createTable(QString storeId, TableForm form);
-QCoro::Task<ApiResult> updateTable(QString storeId, TableForm form);
+// The store's tables as the back-end lists them ("response"); a refusal raises ApiRefusal.
+QCoro::Task<Json> listTables(QString storeId);
+// A save; a refusal comes back in the outcome, with the back-end's words. A failed request raises
+// ApiException.
+QCoro::Task<ApiCall::WriteOutcome> createTable(QString storeId, TableForm form);
+QCoro::Task<ApiCall::WriteOutcome> updateTable(QString storeId, TableForm form);
 } // namespace TablesApi

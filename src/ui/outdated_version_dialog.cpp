@@ -1,6 +1,5 @@
 #include "ui/outdated_version_dialog.h"
 #include "core/version_check_service.h"
-#include "platform/url_launcher.h"
 #include "ui/app_theme.h"
 #include "ui/navigator.h"   // overlay_host.h needs Navigator complete
 #include "ui/overlay_host.h"
@@ -12,7 +11,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -120,7 +118,7 @@ QString OutdatedVersionDialog::storeListingUrl() { return WindowsVersionCheckSer
 void OutdatedVersionDialog::launchDownloadUrl()
 {
     // Nothing is shown when it cannot be opened; the notice stays either way.
-    UrlLauncher::launch(QUrl(storeListingUrl()));
+    WindowsVersionCheckService::openDownloadUrl(storeListingUrl());
 }
 
 QCoro::Task<> OutdatedVersionDialog::present(QWidget *context, QString currentVersion, QString requiredVersion)

@@ -93,7 +93,7 @@ class FillWatcher : public QObject
 {
 public:
     FillWatcher(QAbstractItemView *view, QObject *context, std::function<void()> check)
-        : QObject(context), m_view(view), m_check(std::move(check))
+        : QObject(context), m_view(view), m_viewport(view->viewport()), m_check(std::move(check))
     {
         view->installEventFilter(this);
         view->viewport()->installEventFilter(this);
@@ -102,18 +102,21 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (m_view && (event->type() == QEvent::Show || event->type() == QEvent::Resize)
-            && (watched == m_view || watched == m_view->viewport()))
+        if ((event->type() == QEvent::Show || event->type() == QEvent::Resize)
+            && (watched == m_view.data() || watched == m_viewport.data()))
             // After the layout has settled, so the rows' places are the shown ones.
             QTimer::singleShot(0, this, [this] {
-                if (m_view && m_view->isVisible() && !rowsFillView(m_view))
+                // qobject_cast, not a static cast: the view may be part way through its destruction.
+                auto *view = qobject_cast<QAbstractItemView *>(m_view.data());
+                if (view && view->isVisible() && !rowsFillView(view))
                     m_check();
             });
         return false;
     }
 
 private:
-    QPointer<QAbstractItemView> m_view;
+    QPointer<QObject> m_view;
+    QPointer<QObject> m_viewport;
     std::function<void()> m_check;
 };
 } // namespace
@@ -135,8 +138,11 @@ void loadPagesOnScroll(QAbstractItemView *view, QObject *context, std::function<
 
 void loadPagesOnScroll(QAbstractItemView *view, PageLoader *loader)
 {
-    QPointer<QAbstractItemView> guard(view);
-    loader->setNeedsMore([guard]() { return guard && guard->isVisible() && !rowsFillView(guard); });
+    QPointer<QObject> guard(view);
+    loader->setNeedsMore([guard]() {
+        auto *shown = qobject_cast<QAbstractItemView *>(guard.data());
+        return shown && shown->isVisible() && !rowsFillView(shown);
+    });
     loadPagesOnScroll(
         view, loader, [loader] { return loader->hasNext() && !loader->isLoading(); },
         [loader] { return bool(loader->error()); }, [loader] { spawn(loader->loadMore()); });

@@ -6,7 +6,6 @@
 #include "ui/spinner.h"
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedLayout>
@@ -185,8 +184,7 @@ QString Screen::errorTextFor(std::exception_ptr error) const { return failureMes
 
 QCoro::Task<> Screen::reload()
 {
-    QPointer<Screen> self(this);
-    const int number = ++m_loadNumber;
+    const LatestOnly::Ticket load = m_loads.next();
     setLoading(true);
     clearError();
     std::optional<Json> answer;
@@ -197,20 +195,21 @@ QCoro::Task<> Screen::reload()
         failure = std::current_exception();
     }
     // A newer load, or the screen's end, makes this one void: neither its answer nor its failure shows.
-    if (!self || self->m_loadNumber != number)
+    if (!load.isCurrent())
         co_return;
     if (!failure) {
         try {
-            self->apply(std::move(*answer));
+            apply(std::move(*answer));
         } catch (...) {
             failure = std::current_exception();
         }
     }
-    if (failure && self && self->m_loadNumber == number)
-        self->setErrorText(self->errorTextFor(failure));
-    // apply() may have started another load.
-    if (self && self->m_loadNumber == number)
-        self->setLoading(false);
+    // apply() may have started another load, or closed the screen.
+    if (!load.isCurrent())
+        co_return;
+    if (failure)
+        setErrorText(errorTextFor(failure));
+    setLoading(false);
 }
 
 void Screen::refresh() { spawn(reload()); }

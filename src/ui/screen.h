@@ -1,5 +1,6 @@
 #pragma once
 #include "core/json.h"
+#include "core/latest_only.h"
 #include <QString>
 #include <QWidget>
 #include <exception>
@@ -96,7 +97,7 @@ private:
     QString m_errorText;
     Json m_data;
     bool m_hasData = false;
-    int m_loadNumber = 0;
+    LatestOnly m_loads;
 
     QStackedLayout *m_pages = nullptr;
     QWidget *m_contentPage = nullptr;

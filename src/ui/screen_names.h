@@ -22,7 +22,7 @@ inline constexpr char ReceiptKotEditor[] = "ReceiptKotEditorScreen";
 
 // Orders, tables, addresses and store registration.
 inline constexpr char OrdersList[] = "OrdersListScreen";
-inline constexpr char OrderDetails[] = "OrderDetailsScreen";   // extra "orderId"
+inline constexpr char OrderDetails[] = "OrderDetailsScreen";   // ScreenArgs::orderId
 inline constexpr char TableManagement[] = "TableManagementScreen";
 inline constexpr char Chat[] = "ChatScreen";
 inline constexpr char LocationSelection[] = "LocationSelectionScreen";

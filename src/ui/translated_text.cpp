@@ -62,7 +62,7 @@ QCoro::Task<> TranslatedText::translateText()
 {
     const QString source = m_text;
     // A newer text supersedes a translation still on its way.
-    const quint64 request = ++m_request;
+    const LatestOnly::Ticket request = m_translations.next();
     if (source.trimmed().isEmpty() || TranslationService::instance().currentLanguage() == kEnglish) {
         m_translatedText = source;
         m_isTranslating = false;
@@ -71,14 +71,13 @@ QCoro::Task<> TranslatedText::translateText()
     }
     m_isTranslating = true;
     rebuild();
-    QPointer<TranslatedText> self(this);
     QString result;
     try {
         result = co_await TranslationService::instance().translateFromEnglish(source);
     } catch (...) {
         result = source;
     }
-    if (!self || self->m_request != request)
+    if (!request.isCurrent())
         co_return;
     m_translatedText = result;
     m_isTranslating = false;

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/latest_only.h"
 #include <QHash>
 #include <QPointer>
 #include <QString>
@@ -43,7 +44,7 @@ private:
     QString m_text;
     QString m_translatedText;
     bool m_isTranslating = false;
-    quint64 m_request = 0;
+    LatestOnly m_translations;
     int m_maxLines = 0;
     Qt::TextElideMode m_overflow = Qt::ElideNone;
     QLabel *m_label = nullptr;

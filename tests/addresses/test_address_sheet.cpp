@@ -190,9 +190,15 @@ private Q_SLOTS:
         QVERIFY(!field("cityField"));   // user mode asks for the two lines only
         type("houseField", QStringLiteral("Flat 4B"));
         type("streetField", QStringLiteral("Barakhamba Road"));
+        LogCapture log;
         save();
         QTRY_COMPARE(f.topScreenName(), QString::fromLatin1(ScreenNames::StoreSelection));
         QCOMPARE(f.navigator->depth(), 1);
+        // The log names the saved record, never the phone number, the name or the house.
+        QVERIFY(log.lines().contains(QStringLiteral("✅ Address saved, id a-9")));
+        for (const QString &line : log.lines())
+            for (const char *secret : {"919876543210", "Asha", "Flat 4B"})
+                QVERIFY2(!line.contains(QLatin1String(secret)), qPrintable(line));
         const QByteArray body =
             R"({"address_name":"Store Address","phone_number":919876543210,"attendee_name":"Asha","address_line_1":"Flat 4B","address_line_2":"Barakhamba Road","locality":"New Delhi","state":"Delhi","country":"India","district":"Central Delhi","city":"Central Delhi","area":"Connaught Place","pincode":110001,"lat":28.63,"lng":77.22,"is_billing":true,"is_shipping":true})";
         const RecordedRequest request = f.backend->requestsTo("POST", "/add-user-address/").first();
@@ -300,9 +306,8 @@ private Q_SLOTS:
 
     void aSheetClosedDuringTheSaveDoesNothingMore()
     {
-        FakeResponse slow = FakeResponse::envelope(200, Json::object());
-        slow.delayMs = 300;
-        f.backend->on("POST", "/add-user-address/", slow);
+        f.backend->on("POST", "/add-user-address/", FakeResponse::envelope(200, Json::object()));
+        f.backend->hold("POST", "/add-user-address/");
         openSheet(delhiInput());
         type("houseField", QStringLiteral("1"));
         type("streetField", QStringLiteral("2"));
@@ -312,8 +317,10 @@ private Q_SLOTS:
         QTest::mouseClick(sheet->findChild<QToolButton *>(QStringLiteral("sheetBackButton")), Qt::LeftButton);
         QTRY_VERIFY(result->has_value());
         QVERIFY(!result->value().has_value());
-        QTRY_COMPARE(f.backend->countOf("POST", "/add-user-address/"), 1);
-        spinEventLoop(500);
+        QTRY_COMPARE(f.backend->heldCount("POST", "/add-user-address/"), 1);
+        LogCapture log;
+        QVERIFY(f.backend->release("POST", "/add-user-address/"));
+        QTRY_VERIFY(log.lines().contains(QStringLiteral("✅ Address saved, id none")));
         QVERIFY(!Preferences::contains("address_details"));
         QCOMPARE(f.topScreenName(), QStringLiteral("Picker"));
         QVERIFY(f.snackText().isEmpty());

@@ -218,19 +218,22 @@ private Q_SLOTS:
     {
         reachAddress();
         // The first of two rests is answered last.
-        FakeResponse slow = FakeResponse::json(200, geocodeAnswer(Json::array({addressPart("Old Town", "locality"),
-                                                                                  addressPart("Goa", "administrative_area_level_1")})));
-        slow.delayMs = 400;
-        f.backend->onSequence("GET", "/maps/api/geocode/json", {slow, FakeResponse::json(200, delhiAnswer())});
-        const int before = geocodeRequests();
+        const QString path = QStringLiteral("/maps/api/geocode/json");
+        f.backend->onSequence("GET", path,
+                              {FakeResponse::json(200, geocodeAnswer(Json::array({addressPart("Old Town", "locality"),
+                                                                                 addressPart("Goa", "administrative_area_level_1")}))),
+                               FakeResponse::json(200, delhiAnswer())});
+        f.backend->hold("GET", path);
         map()->simulateMove(CameraPosition{LatLng(15.5, 73.8), 14, 0, 0});
         map()->simulateIdle();
-        QTRY_COMPARE(geocodeRequests(), before + 1);
+        QTRY_COMPARE(f.backend->heldCount("GET", path), 1);
         map()->simulateMove(CameraPosition{LatLng(28.6, 77.2), 14, 0, 0});
         map()->simulateIdle();
-        QTRY_COMPARE(geocodeRequests(), before + 2);
+        QTRY_COMPARE(f.backend->heldCount("GET", path), 2);
+        QVERIFY(f.backend->release("GET", path, FakeBackend::Which::Newest));
         QTRY_COMPARE(cardTitle(), QStringLiteral("Janpath"));
-        spinEventLoop(600);   // the slow answer arrives and is dropped
+        QVERIFY(f.backend->release("GET", path));
+        spinEventLoop(200);   // the older answer arrives and is dropped
         QCOMPARE(cardTitle(), QStringLiteral("Janpath"));
         QCOMPARE(model()->components().adminLevel1, QStringLiteral("Delhi"));
     }
@@ -428,17 +431,17 @@ private Q_SLOTS:
     void aLookupEndingAfterTheScreenClosedChangesNothing()
     {
         f.loadKey();
-        FakeResponse slow = FakeResponse::json(200, delhiAnswer());
-        slow.delayMs = 200;
-        f.backend->on("GET", "/maps/api/geocode/json", slow);
+        f.backend->on("GET", "/maps/api/geocode/json", FakeResponse::json(200, delhiAnswer()));
+        f.backend->hold("GET", "/maps/api/geocode/json");
         f.geolocation->positions = {DevicePosition{28.63, 77.22, 5}};
         openPicker(false);
-        QTRY_VERIFY(geocodeRequests() >= 1);
+        QTRY_VERIFY(f.backend->heldCount("GET", "/maps/api/geocode/json") >= 1);
         picker->goBack();
         QTRY_VERIFY(!picker);
-        // The answer comes to a closed picker; a loaded machine may take well over its 200 ms, and a reply
-        // still on its way when the test ends would be torn down with the application.
-        spinEventLoop(1500);
+        // The answer comes to a closed picker; a reply still on its way when the test ends would be torn
+        // down with the application.
+        f.backend->releaseAll("GET", "/maps/api/geocode/json");
+        spinEventLoop(300);
     }
 };
 

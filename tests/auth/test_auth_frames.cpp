@@ -74,19 +74,19 @@ private Q_SLOTS:
 
     void aPageClosedWhileItsPictureLoadsIsLeftAlone()
     {
-        FakeResponse slow = FakeResponse::text(200, jpeg(), "image/jpeg");
-        slow.delayMs = 150;
-        f.backend->on("GET", "/images/onboarding/store-1.jpg", slow);
+        f.backend->on("GET", "/images/onboarding/store-1.jpg", FakeResponse::text(200, jpeg(), "image/jpeg"));
+        f.backend->hold("GET", "/images/onboarding/store-1.jpg");
         auto *page = new OnboardingPage(
             {FirebaseRemoteConfigService::getOnboardingImg1Url(), QStringLiteral("Find Local Professionals"), Qt::black},
             true);
         page->resize(400, 300);
         page->show();
         QCOMPARE(page->state(), OnboardingPage::State::loading);
-        QTRY_COMPARE(f.backend->requests().size(), 1);
+        QTRY_COMPARE(f.backend->heldCount("GET", "/images/onboarding/store-1.jpg"), 1);
         delete page;
         // The answer arrives for a page that is gone: nothing is touched.
-        spinEventLoop(400);
+        QVERIFY(f.backend->release("GET", "/images/onboarding/store-1.jpg"));
+        spinEventLoop(200);
     }
 
     void anUnknownAssetShowsTheFallback()

@@ -142,14 +142,15 @@ private Q_SLOTS:
 
     void theSendButtonIsDisabledWhileBusy()
     {
-        FakeResponse slow = FakeResponse::envelope(200, nullptr, "sent");
-        slow.delayMs = 300;
-        f.backend->on("POST", "/send-otp/", slow);
+        f.backend->on("POST", "/send-otp/", FakeResponse::envelope(200, nullptr, "sent"));
+        f.backend->hold("POST", "/send-otp/");
         QTest::keyClicks(phoneField(), "9876543210");
         QTest::mouseClick(sendButton(), Qt::LeftButton);
         QVERIFY(screen->isBusy());
         QVERIFY(!sendButton()->isEnabled());
         QTest::keyClick(phoneField(), Qt::Key_Return);
+        QTRY_COMPARE(f.backend->heldCount("POST", "/send-otp/"), 1);
+        f.backend->releaseAll("POST", "/send-otp/");
         QTRY_VERIFY(screen->isCodeView());
         QCOMPARE(f.backend->countOf("POST", "/send-otp/"), 1);
     }
@@ -294,15 +295,16 @@ private Q_SLOTS:
     void verifyCannotSendTheCodeTwice()
     {
         reachCodeView();
-        FakeResponse slow = FakeResponse::json(200, Json{{"status", 400}, {"message", "Invalid OTP"}});
-        slow.delayMs = 300;
-        f.backend->on("POST", "/sign-up/", slow);
+        f.backend->on("POST", "/sign-up/", FakeResponse::json(200, Json{{"status", 400}, {"message", "Invalid OTP"}}));
+        f.backend->hold("POST", "/sign-up/");
         typeOtp("1234");
         QTest::mouseClick(verifyButton(), Qt::LeftButton);
         QVERIFY(screen->isBusy());
         QVERIFY(!verifyButton()->isEnabled());
         QTest::keyClick(otpInput()->hiddenField(), Qt::Key_Return);
         QTest::mouseClick(verifyButton(), Qt::LeftButton);
+        QTRY_COMPARE(f.backend->heldCount("POST", "/sign-up/"), 1);
+        f.backend->releaseAll("POST", "/sign-up/");
         QTRY_COMPARE(f.snackText(), QStringLiteral("Invalid OTP"));
         QCOMPARE(f.backend->countOf("POST", "/sign-up/"), 1);
     }

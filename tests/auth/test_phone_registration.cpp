@@ -165,7 +165,6 @@ private Q_SLOTS:
         for (const char *form : {"login", "signup", "registration"}) {
             FakeResponse sent = FakeResponse::envelope(200, nullptr, "sent");
             FakeResponse failed = FakeResponse::json(502, Json::object());
-            sent.delayMs = failed.delayMs = 150;
             QTest::addRow("%s: sent", form) << QString::fromLatin1(form) << sent;
             QTest::addRow("%s: failed", form) << QString::fromLatin1(form) << failed;
         }
@@ -181,6 +180,7 @@ private Q_SLOTS:
                           : form == "signup" ? static_cast<QWidget *>(f.show(new SignupScreen))
                                              : static_cast<QWidget *>(f.show(new SimplePhoneRegistrationScreen));
         f.backend->on("POST", "/send-otp/", answer);
+        f.backend->hold("POST", "/send-otp/");
         QTest::keyClicks(phoneFieldOf(screen), "9876543210");
         QPushButton *button = buttonOf(screen, form == "registration" ? "continueButton" : "sendOtpButton");
         QTest::mouseClick(button, Qt::LeftButton);
@@ -188,8 +188,9 @@ private Q_SLOTS:
         QPointer<QWidget> watched(screen);
         f.navigator->removeRouteOf(screen);
         QTRY_VERIFY(!watched);
-        QTRY_COMPARE(f.backend->requests().size(), 1);
-        spinEventLoop(300);
+        QTRY_COMPARE(f.backend->heldCount("POST", "/send-otp/"), 1);
+        QVERIFY(f.backend->release("POST", "/send-otp/"));
+        spinEventLoop(200);
         QCOMPARE(f.navigator->currentPage(), below);
         QCOMPARE(f.navigator->depth(), 1);
         QCOMPARE(f.snackText(), QString());
@@ -286,7 +287,6 @@ private Q_SLOTS:
         for (bool login : {false, true}) {
             FakeResponse signedIn = signInAnswer(userWithAddress());
             FakeResponse failed = FakeResponse::json(502, Json::object());
-            signedIn.delayMs = failed.delayMs = 150;
             const char *form = login ? "login" : "verification";
             QTest::addRow("%s: signed in", form) << login << signedIn;
             QTest::addRow("%s: failed", form) << login << failed;
@@ -312,6 +312,7 @@ private Q_SLOTS:
             screen = openVerification();
         }
         f.backend->on("POST", "/sign-up/", answer);
+        f.backend->hold("POST", "/sign-up/");
         QTest::keyClicks(screen->findChild<OTPInputSection *>()->hiddenField(), "1234");
         QPushButton *button = buttonOf(screen, login ? "verifyButton" : "continueButton");
         QTest::mouseClick(button, Qt::LeftButton);
@@ -319,8 +320,9 @@ private Q_SLOTS:
         QPointer<QWidget> watched(screen);
         f.navigator->removeRouteOf(screen);
         QTRY_VERIFY(!watched);
-        QTRY_COMPARE(f.backend->countOf("POST", "/sign-up/"), 1);
-        spinEventLoop(300);
+        QTRY_COMPARE(f.backend->heldCount("POST", "/sign-up/"), 1);
+        QVERIFY(f.backend->release("POST", "/sign-up/"));
+        spinEventLoop(200);
         QCOMPARE(f.navigator->currentPage(), below);
         QCOMPARE(f.navigator->depth(), 1);
         QCOMPARE(f.snackText(), QString());
@@ -433,15 +435,16 @@ private Q_SLOTS:
     void continueCannotSendTheCodeTwice()
     {
         auto *screen = openVerification();
-        FakeResponse slow = FakeResponse::json(200, Json{{"status", 400}, {"message", "Wrong code"}});
-        slow.delayMs = 300;
-        f.backend->on("POST", "/sign-up/", slow);
+        f.backend->on("POST", "/sign-up/", FakeResponse::json(200, Json{{"status", 400}, {"message", "Wrong code"}}));
+        f.backend->hold("POST", "/sign-up/");
         typeCode(screen, "1234");
         QPushButton *button = buttonOf(screen, "continueButton");
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(screen->isVerifying());
         QVERIFY(!button->isEnabled());
         spawn(screen->verifyOTP());   // even a direct second call sends nothing
+        QTRY_COMPARE(f.backend->heldCount("POST", "/sign-up/"), 1);
+        f.backend->releaseAll("POST", "/sign-up/");
         QTRY_COMPARE(f.snackText(), QStringLiteral("Wrong code"));
         QCOMPARE(f.backend->countOf("POST", "/sign-up/"), 1);
         QVERIFY(button->isEnabled());

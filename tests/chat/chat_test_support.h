@@ -157,7 +157,6 @@ public:
     {
         int status = 200;
         QByteArray body;
-        int delayMs = 0;
     };
     struct HttpRequest
     {
@@ -216,6 +215,22 @@ public:
     void onHttp(const QByteArray &method, const QByteArray &path, HttpAnswer answer)
     {
         m_http.insert(method + ' ' + path, answer);
+    }
+    // The test decides when an answer goes out, as with FakeBackend: while a route is held its
+    // answers wait until released, oldest first.
+    void hold(const QByteArray &method, const QByteArray &path) { m_held[method + ' ' + path]; }
+    bool release(const QByteArray &method, const QByteArray &path)
+    {
+        auto it = m_held.find(method + ' ' + path);
+        if (it == m_held.end() || it->isEmpty())
+            return false;
+        const auto [target, out] = it->takeFirst();
+        sendHttp(target, out);
+        return true;
+    }
+    int heldCount(const QByteArray &method, const QByteArray &path) const
+    {
+        return int(m_held.value(method + ' ' + path).size());
     }
     QList<HttpRequest> httpRequests(const QByteArray &method, const QByteArray &path) const
     {
@@ -288,17 +303,23 @@ private:
             if (line.toLower().startsWith("authorization:"))
                 request.authorization = line.mid(14).trimmed();
         m_httpRequests.append(request);
-        const HttpAnswer answer = m_http.value(request.method + ' ' + request.target.split('?').first(),
-                                               HttpAnswer{404, "{\"message\":\"not found\"}", 0});
-        QPointer<QTcpSocket> target(socket);
-        QTimer::singleShot(answer.delayMs, this, [target, answer] {
-            if (!target)
-                return;
-            target->write("HTTP/1.1 " + QByteArray::number(answer.status) + " X\r\nContent-Type: application/json\r\n"
-                          "Connection: close\r\nContent-Length: " + QByteArray::number(answer.body.size()) + "\r\n\r\n"
-                          + answer.body);
-            target->disconnectFromHost();
-        });
+        const QByteArray route = request.method + ' ' + request.target.split('?').first();
+        const HttpAnswer answer = m_http.value(route, HttpAnswer{404, "{\"message\":\"not found\"}"});
+        const QByteArray out = "HTTP/1.1 " + QByteArray::number(answer.status)
+                               + " X\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: "
+                               + QByteArray::number(answer.body.size()) + "\r\n\r\n" + answer.body;
+        if (auto held = m_held.find(route); held != m_held.end())
+            held->append({QPointer<QTcpSocket>(socket), out});
+        else
+            sendHttp(socket, out);
+    }
+
+    static void sendHttp(QPointer<QTcpSocket> target, const QByteArray &out)
+    {
+        if (!target)
+            return;
+        target->write(out);
+        target->disconnectFromHost();
     }
 
     void onText(QWebSocket *socket, const QString &text)
@@ -319,6 +340,7 @@ private:
     QStringList m_received;
     QStringList m_paths;
     QMap<QByteArray, HttpAnswer> m_http;
+    QMap<QByteArray, QList<QPair<QPointer<QTcpSocket>, QByteArray>>> m_held;   // "METHOD path": waiting answers
     QList<HttpRequest> m_httpRequests;
     int m_connections = 0;
     int m_closed = 0;

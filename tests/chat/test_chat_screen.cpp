@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
 
@@ -60,10 +61,10 @@ class TestChatScreen : public QObject
     static constexpr char kHistory[] = "/api/v1/chat/history/order/ORD-1";
     static constexpr char kTicket[] = "/api/v1/ticket";
 
-    void history(const Json &messages, int delayMs = 0)
+    void history(const Json &messages)
     {
         const Json body{{"status", 200}, {"response", {{"messages", messages}}}};
-        server->onHttp("GET", kHistory, {200, jsonBytes(body), delayMs});
+        server->onHttp("GET", kHistory, {200, jsonBytes(body)});
     }
 
     void openChat(bool waitForConnection = true)
@@ -155,11 +156,14 @@ private Q_SLOTS:
     // scrolled to the end.
     void historyReplacesTheListAndScrollsToTheEnd()
     {
-        history(historyOf(50), 1500);   // long enough for a live message to come first
+        history(historyOf(50));
+        server->hold("GET", kHistory);   // a live message comes first
         openChat();
         QVERIFY(screen->isLoading());
         server->emitEvent(QStringLiteral("new_message"), J(R"({"senderId": "c-2", "content": "early"})"));
         QTRY_COMPARE(contents(), QStringList{QStringLiteral("early")});
+        QTRY_COMPARE(server->heldCount("GET", kHistory), 1);
+        QVERIFY(server->release("GET", kHistory));
         QTRY_VERIFY(!screen->isLoading());
         QCOMPARE(screen->messages()->messages().size(), 50);
         QCOMPARE(contents().first(), QStringLiteral("history 0"));
@@ -172,13 +176,44 @@ private Q_SLOTS:
         QVERIFY(request.authorization.startsWith("Bearer ey"));
     }
 
-    void failedHistoryKeepsWhatArrived()
+    // A history that cannot be loaded is said with its reason and Retry above the list, which stays
+    // live; Retry loads it again.
+    void failedHistoryIsShownWithRetry_data()
     {
-        server->onHttp("GET", kHistory, {500, "down", 0});
+        QTest::addColumn<int>("http");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("refused") << 403 << QByteArray("forbidden") << "Chat Error: forbidden";
+        QTest::newRow("server error") << 500 << QByteArray("down") << "Chat Error: down";
+        QTest::newRow("not JSON") << 200 << QByteArray("<html>") << "FormatException: Unexpected answer: <html>";
+        QTest::newRow("a message that does not read")
+            << 200 << QByteArray(R"({"response": {"messages": [{"senderId": 5}]}})")
+            << "chat message: 'senderId' is not text";
+    }
+    void failedHistoryIsShownWithRetry()
+    {
+        QFETCH(int, http);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, error);
+        server->onHttp("GET", kHistory, {http, body});
         openChat();
         server->emitEvent(QStringLiteral("new_message"), J(R"({"senderId": "c-2", "content": "live"})"));
-        QTRY_VERIFY(!screen->isLoading());
+        QTRY_COMPARE(screen->errorText(), error);
+        QVERIFY(!screen->isLoading());
+        auto *strip = screen->findChild<QWidget *>(QStringLiteral("errorStrip"));
+        QVERIFY(strip->isVisible());
+        QCOMPARE(strip->findChild<QLabel *>(QStringLiteral("errorText"))->text(), error);
         QTRY_COMPARE(contents(), QStringList{QStringLiteral("live")});
+        QVERIFY(screen->messageView()->isVisible());
+
+        history(historyOf(2));
+        auto *retry = strip->findChild<QPushButton *>(QStringLiteral("retryButton"));
+        QCOMPARE(retry->text(), QStringLiteral("Retry"));
+        QTest::mouseClick(retry, Qt::LeftButton);
+        QTRY_COMPARE(contents(), (QStringList{QStringLiteral("history 0"), QStringLiteral("history 1")}));
+        QVERIFY(screen->errorText().isEmpty());
+        QVERIFY(!strip->isVisible());
+        QCOMPARE(server->httpRequests("GET", kHistory).size(), 2);
     }
 
     // The server's "connected" id marks the store's own echoes, which are not added again.
@@ -294,7 +329,7 @@ private Q_SLOTS:
     void supportTickets()
     {
         history(Json::array());
-        server->onHttp("POST", kTicket, {201, R"({"status": 201})", 0});
+        server->onHttp("POST", kTicket, {201, R"({"status": 201})"});
         openChat();
         auto *button = screen->findChild<QToolButton *>(QStringLiteral("supportButton"));
         QTest::mouseClick(button, Qt::LeftButton);
@@ -309,10 +344,11 @@ private Q_SLOTS:
         QCOMPARE(snackText(f.host), QStringLiteral("Support team notified!"));
 
         f.host->clearSnackBars();
-        server->onHttp("POST", kTicket, {500, "no", 0});
+        server->onHttp("POST", kTicket, {500, "no"});
+        LogCapture log({QStringLiteral("Crashlytics")});
         QTest::mouseClick(button, Qt::LeftButton);
-        QTRY_COMPARE(server->httpRequests("POST", kTicket).size(), 3);
-        QTest::qWait(100);
+        QTRY_VERIFY(!log.linesOf(QStringLiteral("Crashlytics")).filter(QStringLiteral("Ticket Error: no")).isEmpty());
+        QCOMPARE(server->httpRequests("POST", kTicket).size(), 3);
         QVERIFY(!f.host->currentSnackBar());
     }
 

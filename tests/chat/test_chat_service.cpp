@@ -1,3 +1,4 @@
+#include "chat/chat_api.h"
 #include "chat/chat_message.h"
 #include "chat/chat_service.h"
 #include "chat_test_support.h"
@@ -233,7 +234,7 @@ private Q_SLOTS:
         service().disconnect();
         QTRY_VERIFY(connecting->finished);
         SecureStorage::setMemoryDelayForTests(0ms);
-        QTest::qWait(200);
+        // The socket would have been made before connect() ended.
         QVERIFY(!service().socketForTests());
         QCOMPARE(server->connections(), 0);
     }
@@ -281,6 +282,48 @@ private Q_SLOTS:
         QTRY_COMPARE(states, (QList<bool>{true, false, true}));
         QTRY_COMPARE(server->eventsNamed("join_room").size(), 2);
         QCOMPARE(server->eventsNamed("join_room").last(), QStringLiteral(R"(42/chat,["join_room",{"roomId":"ORD-1"}])"));
+    }
+
+    // The REST calls: the ticket's body under the signed-in token, the history's messages and page.
+    void restCalls()
+    {
+        signIn(token);
+        server->onHttp("POST", "/api/v1/ticket", {201, R"({"ticket": 1})"});
+        auto ticket = awaitTask(ChatApi::createTicket(QStringLiteral("ORD-1")));
+        QVERIFY2(ticket.ok(), qPrintable(ticket.errorText()));
+        QCOMPARE(*ticket.value, J(R"({"ticket": 1})"));
+        const auto sent = server->httpRequests("POST", "/api/v1/ticket").first();
+        QCOMPARE(sent.body, QByteArray(R"({"orderId":"ORD-1","issueCategory":"SUPPORT_REQUESTED"})"));
+        QCOMPARE(sent.authorization, "Bearer " + token.toUtf8());
+
+        server->onHttp("GET", "/api/v1/chat/history/order/ORD-1", {200, R"({"response": {"messages": [{"id": 1}]}})"});
+        auto history = awaitTask(ChatApi::orderChatHistory(QStringLiteral("ORD-1")));
+        QVERIFY2(history.ok(), qPrintable(history.errorText()));
+        QCOMPARE(*history.value, J(R"([{"id": 1}])"));
+        QVERIFY(server->httpRequests("GET", "/api/v1/chat/history/order/ORD-1").first().target.endsWith("?page=1&limit=50"));
+
+        server->onHttp("GET", "/api/v1/chat/history/order/ORD-2", {200, R"({"response": {}})"});
+        QCOMPARE(*awaitTask(ChatApi::orderChatHistory(QStringLiteral("ORD-2"))).value, Json::array());
+    }
+
+    // A refusal is a failure of its kind with the service's words; it signs nobody out.
+    void restFailuresKeepSignIn()
+    {
+        signIn(token);
+        server->onHttp("POST", "/api/v1/ticket", {401, "denied"});
+        auto ticket = awaitTask(ChatApi::createTicket(QStringLiteral("1")));
+        QCOMPARE(ticket.errorText(), QStringLiteral("ApiException: Ticket Error: denied"));
+        QCOMPARE(failureKind(ticket.error), FailureKind::Refusal);
+        server->onHttp("GET", "/api/v1/chat/history/order/1", {500, "boom"});
+        auto history = awaitTask(ChatApi::orderChatHistory(QStringLiteral("1")));
+        QCOMPARE(history.errorText(), QStringLiteral("ApiException: Chat Error: boom"));
+        QCOMPARE(*awaitTask(SecureStorage::read(QStringLiteral("access_token"))).value, std::optional<QString>(token));
+        QVERIFY(!ApiService::isAuthNavigationInProgress());
+
+        ApiService::setTimeoutOverride(300ms);
+        server->hold("POST", "/api/v1/ticket");
+        auto slow = awaitTask(ChatApi::createTicket(QStringLiteral("1")));
+        QVERIFY(isTimeout(slow.error));
     }
 
     void unreachableServiceIsReported()

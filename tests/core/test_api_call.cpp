@@ -138,34 +138,61 @@ private Q_SLOTS:
         }
     }
 
-    // The rules a screen's back-end asks for are named in the call.
+    // The rules a screen's back-end asks for are named in the call. A refusal in the back-end's own
+    // words reads "refused: ...", one with a fallback text "refused, not worded: ...".
     void rules_data()
     {
         QTest::addColumn<FakeResponse>("answer");
         QTest::addColumn<int>("accept");   // ApiCall::Accept
         QTest::addColumn<bool>("statusOptional");
-        QTest::addColumn<bool>("responseFirst");
+        QTest::addColumn<int>("words");    // ApiCall::Words
+        QTest::addColumn<QString>("fallback");
         QTest::addColumn<QString>("outcome");
 
         const int createdOnly = int(ApiCall::Accept::CreatedOnly);
         const int okOrCreated = int(ApiCall::Accept::OkOrCreated);
+        const int messageFirst = int(ApiCall::Words::MessageFirst);
+        const int responseFirst = int(ApiCall::Words::ResponseFirst);
+        const int messageOnly = int(ApiCall::Words::MessageOnly);
+        const int anyResponse = int(ApiCall::Words::MessageThenAnyResponse);
+        const QString none;
         QTest::newRow("created only: 201") << FakeResponse::envelope(201, nullptr, "Staff created") << createdOnly
-                                           << false << false << "accepted Staff created";
+                                           << false << messageFirst << none << "accepted Staff created";
         QTest::newRow("created only: 200 is a refusal with its message")
-            << FakeResponse::envelope(200, nullptr, "Already on the staff") << createdOnly << false << false
-            << "refused Already on the staff";
+            << FakeResponse::envelope(200, nullptr, "Already on the staff") << createdOnly << false << messageFirst
+            << none << "refused: Already on the staff";
         QTest::newRow("status optional: none is accepted") << FakeResponse::json(200, J(R"({"id":3})")) << okOrCreated
-                                                           << true << false << "accepted ";
-        QTest::newRow("status optional: an empty body is accepted") << FakeResponse::text(201, "", "") << okOrCreated
-                                                                    << true << false << "accepted ";
+                                                           << true << messageFirst << none << "accepted ";
+        QTest::newRow("status optional: an empty body is accepted")
+            << FakeResponse::text(201, "", "") << okOrCreated << true << messageFirst << none << "accepted ";
         QTest::newRow("status optional: a refusal still refuses")
-            << FakeResponse::envelope(400, nullptr, "No") << okOrCreated << true << false << "refused No";
+            << FakeResponse::envelope(400, nullptr, "No") << okOrCreated << true << messageFirst << none << "refused: No";
         QTest::newRow("status optional: HTTP 204 is not accepted")
-            << FakeResponse::text(204, "", "") << okOrCreated << true << false << "refused Request refused (status 204)";
+            << FakeResponse::text(204, "", "") << okOrCreated << true << messageFirst << none
+            << "refused, not worded: Request refused (status 204)";
+        QTest::newRow("status optional: a status as text refuses")
+            << FakeResponse::json(201, J(R"({"status":"201"})")) << okOrCreated << true << messageFirst << none
+            << "refused, not worded: Request refused (status 201)";
+        QTest::newRow("a status as text refuses") << FakeResponse::json(200, J(R"({"status":"200","message":"Hm"})"))
+                                                  << okOrCreated << false << messageFirst << none << "refused: Hm";
         QTest::newRow("response first") << FakeResponse::envelope(400, J(R"("Seats taken")"), "Bad request")
-                                        << okOrCreated << false << true << "refused Seats taken";
+                                        << okOrCreated << false << responseFirst << none << "refused: Seats taken";
         QTest::newRow("response first, no text response")
-            << FakeResponse::envelope(400, J("[]"), "Bad request") << okOrCreated << false << true << "refused Bad request";
+            << FakeResponse::envelope(400, J("[]"), "Bad request") << okOrCreated << false << responseFirst << none
+            << "refused: Bad request";
+        QTest::newRow("message only: a text response is not read")
+            << FakeResponse::envelope(400, J(R"("Seats taken")")) << okOrCreated << false << messageOnly << none
+            << "refused, not worded: Request refused (status 400)";
+        QTest::newRow("any response: a map in its text form")
+            << FakeResponse::envelope(400, J(R"({"seats":["too many"]})")) << okOrCreated << false << anyResponse << none
+            << R"(refused: {"seats":["too many"]})";
+        QTest::newRow("fallback without words") << FakeResponse::envelope(400, nullptr) << okOrCreated << false
+                                                << messageFirst << "Failed to save" << "refused, not worded: Failed to save";
+        QTest::newRow("fallback: words win") << FakeResponse::envelope(400, nullptr, "Closed") << okOrCreated << false
+                                             << messageFirst << "Failed to save" << "refused: Closed";
+        QTest::newRow("fallback: an accepted write keeps its message")
+            << FakeResponse::envelope(200, nullptr) << okOrCreated << false << messageFirst << "Failed to save"
+            << "accepted ";
     }
 
     void rules()
@@ -173,18 +200,33 @@ private Q_SLOTS:
         QFETCH(FakeResponse, answer);
         QFETCH(int, accept);
         QFETCH(bool, statusOptional);
-        QFETCH(bool, responseFirst);
+        QFETCH(int, words);
+        QFETCH(QString, fallback);
         QFETCH(QString, outcome);
         backend.on("PUT", "/things/", answer);
+        backend.on("GET", "/things/", answer);
         ApiCall::Options options;
-        options.rules = {ApiCall::Accept(accept), statusOptional,
-                         responseFirst ? ApiCall::Words::ResponseFirst : ApiCall::Words::MessageFirst};
+        options.rules = {ApiCall::Accept(accept), statusOptional, ApiCall::Words(words), fallback};
         const Outcome<ApiCall::WriteOutcome> result =
             awaitTask(ApiCall::write(ApiCall::Verb::Put, QStringLiteral("/things/"), Json::object(), options));
         QVERIFY2(result.ok(), qPrintable(result.errorText()));
-        QCOMPARE((result.value->accepted ? QStringLiteral("accepted ") : QStringLiteral("refused ")) +
-                     result.value->message,
+        const ApiCall::WriteOutcome &written = *result.value;
+        QCOMPARE(written.accepted ? QStringLiteral("accepted ") + written.message
+                 : written.worded ? QStringLiteral("refused: ") + written.message
+                                  : QStringLiteral("refused, not worded: ") + written.message,
                  outcome);
+        // A read under the same rules raises the same words.
+        const Outcome<Json> read = awaitTask(ApiCall::read(ApiCall::Verb::Get, QStringLiteral("/things/"), std::nullopt, options));
+        if (written.accepted)
+            return;
+        QVERIFY(read.error);
+        try {
+            std::rethrow_exception(read.error);
+            QFAIL("the refused read did not raise");
+        } catch (const ApiRefusal &refusal) {
+            QCOMPARE(refusal.message(), written.message);
+            QCOMPARE(refusal.worded(), written.worded);
+        }
     }
 
     // GET and DELETE go through the same road, without a body.

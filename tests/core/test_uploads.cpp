@@ -31,7 +31,6 @@ private Q_SLOTS:
         backend = new FakeBackend(this);
         QVERIFY(backend->start());
         qputenv("DORMEK_API_BASE_URL", backend->baseUrl().toUtf8());
-        qputenv("DORMEK_CHAT_BASE_URL", (backend->rootUrl() + "/chat/api/v1").toUtf8());
         ApiService::resetConfigurationForTests();
         ApiService::setTimeoutOverride(std::chrono::milliseconds(2000));
         ApiService::resetAuthNavigationFlag();
@@ -149,43 +148,6 @@ private Q_SLOTS:
         QCOMPARE(ApiService::uploadFileName(path), name);
     }
 
-    void chatCalls()
-    {
-        backend->on("POST", "/chat/api/v1/ticket", FakeResponse::json(201, Json{{"ticket", 1}}));
-        auto ticket = awaitTask(ApiService::createTicket("ORD-1"));
-        QVERIFY2(ticket.ok(), qPrintable(ticket.errorText()));
-        const RecordedRequest t = backend->requests().first();
-        QCOMPARE(t.body, QByteArray(R"({"orderId":"ORD-1","issueCategory":"SUPPORT_REQUESTED"})"));
-        QCOMPARE(t.header("authorization"), QByteArray("Bearer tok"));
-
-        backend->on("GET", "/chat/api/v1/chat/history/order/ORD-1",
-                    FakeResponse::json(200, Json{{"response", {{"messages", {{{"id", 1}}}}}}}));
-        auto history = awaitTask(ApiService::getOrderChatHistory("ORD-1"));
-        QVERIFY(history.ok());
-        QCOMPARE(jsonText(*history.value->data), QStringLiteral(R"([{"id":1}])"));
-        QCOMPARE(backend->requests().last().query, QStringLiteral("page=1&limit=50"));
-
-        backend->on("GET", "/chat/api/v1/chat/history/order/ORD-2", FakeResponse::json(200, Json{{"response", {}}}));
-        auto empty = awaitTask(ApiService::getOrderChatHistory("ORD-2"));
-        QCOMPARE(jsonText(*empty.value->data), QStringLiteral("[]"));
-    }
-
-    void chatFailuresKeepSignIn()
-    {
-        backend->on("POST", "/chat/api/v1/ticket", FakeResponse::text(401, "denied"));
-        auto ticket = awaitTask(ApiService::createTicket("1"));
-        QCOMPARE(ticket.errorText(), QStringLiteral("ApiException: Ticket Error: denied"));
-        backend->on("GET", "/chat/api/v1/chat/history/order/1", FakeResponse::text(500, "boom"));
-        auto history = awaitTask(ApiService::getOrderChatHistory("1"));
-        QCOMPARE(history.errorText(), QStringLiteral("ApiException: Chat Error: boom"));
-        QCOMPARE(*awaitTask(SecureStorage::read("access_token")).value, std::optional<QString>("tok"));
-        QVERIFY(!ApiService::isAuthNavigationInProgress());
-
-        ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
-        backend->on("POST", "/chat/api/v1/ticket", FakeResponse::hang());
-        auto slow = awaitTask(ApiService::createTicket("1"));
-        QVERIFY(slow.errorText().startsWith(QStringLiteral("TimeoutException")));
-    }
     void submitInvoice_data()
     {
         QTest::addColumn<int>("http");

@@ -284,9 +284,9 @@ private Q_SLOTS:
 
     void accountingProLoadsFinancialYearsOnce()
     {
-        FakeResponse answer = FakeResponse::envelope(200, J(R"([{"id": 3, "label": "2025-26"}, {"id": 2, "label": "2024-25"}])"));
-        answer.delayMs = 200;
-        backend->on("POST", "/financial-years/", answer);
+        backend->on("POST", "/financial-years/",
+                    FakeResponse::envelope(200, J(R"([{"id": 3, "label": "2025-26"}, {"id": 2, "label": "2024-25"}])")));
+        backend->hold("POST", "/financial-years/");
         awaitTask(SecureStorage::write(QStringLiteral("access_token"), QStringLiteral("tok-1")));
         // The menu deletes itself once it has closed.
         QPointer<StoreMainDrawer> drawer = openMenu();
@@ -295,8 +295,9 @@ private Q_SLOTS:
         QVERIFY(drawer->isOpeningAccounting());
         QCOMPARE(drawer->findChild<QStackedWidget *>()->currentIndex(), 1);
         clickRow(drawer, card);
+        QTRY_COMPARE(backend->heldCount("POST", "/financial-years/"), 1);
+        backend->releaseAll("POST", "/financial-years/");
         QTRY_VERIFY(top() && top()->screenName() == "AccountingProScreen");
-        spinEventLoop(300);
         QCOMPARE(backend->countOf("POST", "/financial-years/"), 1);
         QCOMPARE(navigator->depth(), 2);
         const RecordedRequest request = backend->requestsTo("POST", "/financial-years/").first();
@@ -408,9 +409,8 @@ private Q_SLOTS:
     {
         // A refresh that answers after the sign-out must not store its token.
         awaitTask(SecureStorage::write(QStringLiteral("refresh_token"), QStringLiteral("old-refresh")));
-        FakeResponse refreshed = FakeResponse::json(200, J(R"({"access": "new-access", "refresh_token": "new-refresh"})"));
-        refreshed.delayMs = 300;
-        backend->on("POST", "/auth/refresh/", refreshed);
+        backend->on("POST", "/auth/refresh/", FakeResponse::json(200, J(R"({"access": "new-access", "refresh_token": "new-refresh"})")));
+        backend->hold("POST", "/auth/refresh/");
         auto refresh = [](Outcome<bool> *out) -> QCoro::Task<> {
             try {
                 out->value = co_await ApiService::refreshTokens();
@@ -421,10 +421,10 @@ private Q_SLOTS:
         };
         Outcome<bool> outcome;
         spawn(refresh(&outcome));
-        QTRY_COMPARE(backend->countOf("POST", "/auth/refresh/"), 1);
+        QTRY_COMPARE(backend->heldCount("POST", "/auth/refresh/"), 1);
         awaitTask(SessionSignOut::signOut());
+        QVERIFY(backend->release("POST", "/auth/refresh/"));
         QTRY_VERIFY(outcome.finished);
-        spinEventLoop(400);
         QVERIFY(!awaitTask(SecureStorage::read(QStringLiteral("access_token"))).value.value().has_value());
         QVERIFY(!awaitTask(SecureStorage::read(QStringLiteral("refresh_token"))).value.value().has_value());
     }

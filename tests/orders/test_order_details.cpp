@@ -1,3 +1,4 @@
+#include "core/api_service.h"
 #include "core/event_bus.h"
 #include "orders/order_details_model.h"
 #include "orders/order_details_screen.h"
@@ -38,6 +39,7 @@ Json orderRecord()
 Json banks() { return J(R"([{"id": 7, "account_holder_name": "Cash Drawer"}, {"id": 8, "bank_name": "HDFC"}])"); }
 
 QString bodyText(const RecordedRequest &r) { return QString::fromUtf8(r.body); }
+
 } // namespace
 
 class TestOrderDetails : public QObject
@@ -47,26 +49,31 @@ class TestOrderDetails : public QObject
     FakeBackend *backend = nullptr;
     QPointer<OrderDetailsScreen> screen;
 
-    void script(const Json &order = orderRecord(), int orderDelay = 0)
+    // Every read answered with envelope `status`.
+    void script(const Json &order = orderRecord(), int status = 200)
     {
-        FakeResponse answer = FakeResponse::envelope(200, Json::array({order}), "ok");
-        answer.delayMs = orderDelay;
-        backend->on("POST", "/orders/", answer);
-        backend->on("POST", "/orderdata-products/", FakeResponse::envelope(200, Json::array(), "ok"));
-        backend->on("POST", "/order-status/", FakeResponse::envelope(200, J(R"([
+        backend->on("POST", "/orders/", FakeResponse::envelope(status, Json::array({order}), "ok"));
+        backend->on("POST", "/orderdata-products/", FakeResponse::envelope(status, Json::array(), "ok"));
+        backend->on("POST", "/order-status/", FakeResponse::envelope(status, J(R"([
             {"status": "order_placed", "status_title": "Placed", "timestamp": "2026-12-14 10:00"},
             {"status": "order_ready", "status_title": "Ready", "status_subtitle": "At the counter", "timestamp": "2026-12-14 10:20 AM"}])"), "ok"));
-        backend->on("POST", "/store-bank-details/", FakeResponse::envelope(200, banks(), "ok"));
+        backend->on("POST", "/store-bank-details/", FakeResponse::envelope(status, banks(), "ok"));
         backend->on("PUT", "/orders/", FakeResponse::envelope(200, Json::object(), "Order status updated"));
     }
 
-    void open(QSize size = QSize(1200, 800))
+    // The screen, its loads under way.
+    void push(QSize size = QSize(1200, 800))
     {
         f.openWindow(size);
         f.showWindow();
         (void)f.navigator->push(new PlaceholderScreen(QStringLiteral("Menu"), QStringLiteral("Menu"), {}));
         screen = new OrderDetailsScreen(QStringLiteral("o-1"), QStringLiteral("st-1"));
         (void)f.navigator->push(screen);
+    }
+
+    void open(QSize size = QSize(1200, 800))
+    {
+        push(size);
         QTRY_VERIFY(!screen->model()->isLoading());
         QTRY_VERIFY(!screen->model()->isLoadingProducts());
         QTRY_VERIFY(!screen->model()->isLoadingStatuses());
@@ -148,33 +155,39 @@ private Q_SLOTS:
     // stand in when that call brings none or fails.
     void productMerge_data()
     {
-        QTest::addColumn<int>("orderDelay");
-        QTest::addColumn<int>("productsDelay");
+        QTest::addColumn<bool>("productsFirst");
         QTest::addColumn<int>("productsHttp");
         QTest::addColumn<QString>("productsResponse");
         QTest::addColumn<QString>("shown");
-        QTest::addRow("products first, with lines") << 300 << 0 << 200 << R"([{"product_name": "From call"}])" << "From call";
-        QTest::addRow("order first, products with lines") << 0 << 300 << 200 << R"([{"product_name": "From call"}])" << "From call";
-        QTest::addRow("products first, empty") << 300 << 0 << 200 << "[]" << "From record";
-        QTest::addRow("order first, products empty") << 0 << 300 << 200 << "[]" << "From record";
-        QTest::addRow("products failed") << 0 << 100 << 500 << "[]" << "From record";
+        QTest::addRow("products first, with lines") << true << 200 << R"([{"product_name": "From call"}])" << "From call";
+        QTest::addRow("order first, products with lines") << false << 200 << R"([{"product_name": "From call"}])" << "From call";
+        QTest::addRow("products first, empty") << true << 200 << "[]" << "From record";
+        QTest::addRow("order first, products empty") << false << 200 << "[]" << "From record";
+        QTest::addRow("products failed first") << true << 500 << "[]" << "From record";
+        QTest::addRow("order first, products failed") << false << 500 << "[]" << "From record";
     }
 
     void productMerge()
     {
-        QFETCH(int, orderDelay);
-        QFETCH(int, productsDelay);
+        QFETCH(bool, productsFirst);
         QFETCH(int, productsHttp);
         QFETCH(QString, productsResponse);
         QFETCH(QString, shown);
-        script(orderRecord(), orderDelay);
-        FakeResponse products = FakeResponse::json(productsHttp, Json{{"status", 200}, {"response", parseJson(productsResponse.toUtf8()).value()}});
-        products.delayMs = productsDelay;
-        backend->on("POST", "/orderdata-products/", products);
-        open();
-        // Both answers have arrived by now, in the order the row sets.
-        spinEventLoop(450);
-        QVERIFY(!screen->model()->isLoadingProducts());
+        script();
+        backend->on("POST", "/orderdata-products/",
+                    FakeResponse::json(productsHttp, Json{{"status", 200}, {"response", parseJson(productsResponse.toUtf8()).value()}}));
+        const QString products = QStringLiteral("/orderdata-products/"), orders = QStringLiteral("/orders/");
+        backend->hold("POST", products);
+        backend->hold("POST", orders);
+        AnswersTaken productsTaken(products), ordersTaken(orders);
+        push();
+        QTRY_COMPARE(backend->heldCount("POST", products), 1);
+        QTRY_COMPARE(backend->heldCount("POST", orders), 1);
+        QVERIFY(backend->release("POST", productsFirst ? products : orders));
+        QTRY_COMPARE((productsFirst ? productsTaken : ordersTaken).count(), 1);
+        QVERIFY(backend->release("POST", productsFirst ? orders : products));
+        QTRY_COMPARE((productsFirst ? ordersTaken : productsTaken).count(), 1);
+        QTRY_VERIFY(!screen->model()->isLoading() && !screen->model()->isLoadingProducts());
         QCOMPARE(screen->model()->orderedProducts().size(), size_t(1));
         QCOMPARE(jsonString(screen->model()->orderedProducts()[0], "product_name"), shown);
         QTRY_VERIFY(screen->findChild<QLabel *>(QStringLiteral("productName")));
@@ -216,7 +229,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("http");
         QTest::addColumn<QString>("text");
         QTest::addRow("unknown order") << R"({"status": 200, "response": []})" << 200 << "Order not found";
-        QTest::addRow("201 is a refusal") << R"({"status": 201, "response": [{"id": "o-1"}]})" << 200 << "Failed to fetch order details";
+        QTest::addRow("refusal without a reason") << R"({"status": 403})" << 200
+                                                  << "Failed to fetch order details";
         QTest::addRow("refusal with a reason") << R"({"status": 403, "message": "Not your store"})" << 200
                                                << "Failed to fetch order details: Not your store";
         QTest::addRow("no list") << R"({"status": 200, "response": {"id": "o-1"}})" << 200 << "Error loading order details";
@@ -266,13 +280,77 @@ private Q_SLOTS:
         QTRY_VERIFY(!screen->model()->isLoading());
     }
 
+    // Reads answered with envelope 201 count like 200: the order, its lines, its history and the
+    // accounts all show.
+    void readsAnsweredCreatedAreAccepted()
+    {
+        script(orderRecord(), 201);
+        backend->on("POST", "/orderdata-products/", FakeResponse::envelope(201, J(R"([{"product_name": "From call"}])"), "ok"));
+        open();
+        QVERIFY(screen->model()->error().isEmpty());
+        QCOMPARE(jsonString(*screen->model()->orderDetails(), "order_number"), QStringLiteral("ORD-1001"));
+        QVERIFY(screen->model()->productsError().isEmpty());
+        QCOMPARE(jsonString(screen->model()->orderedProducts()[0], "product_name"), QStringLiteral("From call"));
+        QCOMPARE(screen->model()->orderStatuses().size(), size_t(2));
+        QVERIFY(openSheet());
+    }
+
+    // Two loads of one kind overlap: the newer answer shows and the older one, released after it,
+    // changes nothing.
+    void overlappingLoadsKeepTheLatest_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("key");
+        QTest::addRow("order") << "/orders/" << "order_number";
+        QTest::addRow("products") << "/orderdata-products/" << "product_name";
+        QTest::addRow("history") << "/order-status/" << "status";
+        QTest::addRow("bank accounts") << "/store-bank-details/" << "bank_name";
+    }
+
+    void overlappingLoadsKeepTheLatest()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, key);
+        const std::string field = key.toStdString();
+        backend->onSequence("POST", path, {FakeResponse::envelope(200, Json::array({Json{{field, "older"}}}), "ok"),
+                                           FakeResponse::envelope(200, Json::array({Json{{field, "newer"}}}), "ok")});
+        backend->hold("POST", path);
+        OrderDetailsModel model(QStringLiteral("o-1"), QStringLiteral("st-1"));
+        const auto load = [&model, &path]() {
+            if (path == QLatin1String("/orders/"))
+                return model.fetchOrderDetails();
+            if (path == QLatin1String("/orderdata-products/"))
+                return model.fetchOrderProducts();
+            if (path == QLatin1String("/order-status/"))
+                return model.fetchOrderStatuses();
+            return model.fetchStoreBankDetails();
+        };
+        const auto shown = [&model, &path, &key]() {
+            if (path == QLatin1String("/orders/"))
+                return model.orderDetails() ? jsonString(*model.orderDetails(), key.toLatin1().constData()) : QString();
+            const Json &list = path == QLatin1String("/orderdata-products/") ? model.orderedProducts()
+                               : path == QLatin1String("/order-status/")     ? model.orderStatuses()
+                                                                              : model.storeBankAccounts();
+            return list.empty() ? QString() : jsonString(list[0], key.toLatin1().constData());
+        };
+        const auto older = startTask(load());
+        QTRY_COMPARE(backend->heldCount("POST", path), 1);
+        const auto newer = startTask(load());
+        QTRY_COMPARE(backend->heldCount("POST", path), 2);
+        QVERIFY(backend->release("POST", path, FakeBackend::Which::Newest));
+        QTRY_VERIFY(newer->finished);
+        QCOMPARE(shown(), QStringLiteral("newer"));
+        QVERIFY(backend->release("POST", path));
+        QTRY_VERIFY(older->finished);
+        QCOMPARE(shown(), QStringLiteral("newer"));
+    }
+
     void bottomBarRules()
     {
-        script(orderRecord(), 400);
-        f.openWindow(QSize(1000, 700));
-        f.showWindow();
-        screen = new OrderDetailsScreen(QStringLiteral("o-1"), QStringLiteral("st-1"));
-        (void)f.navigator->push(screen);
+        script();
+        backend->hold("POST", "/orders/");
+        push(QSize(1000, 700));
+        QTRY_COMPARE(backend->heldCount("POST", "/orders/"), 1);
         auto *invoice = screen->findChild<QPushButton *>(QStringLiteral("invoiceButton"));
         auto *status = screen->findChild<QPushButton *>(QStringLiteral("updateStatusButton"));
         // During the first load both show; the status button ignores taps.
@@ -280,11 +358,14 @@ private Q_SLOTS:
         QTest::mouseClick(status, Qt::LeftButton);
         spinEventLoop(50);
         QCOMPARE(f.host->modalCount(), 0);
+        backend->releaseAll("POST", "/orders/");
         QTRY_VERIFY(!screen->model()->isLoading());
         QVERIFY(invoice->isVisible() && status->isVisible());
         // An order without invoice and options shows no bar.
         backend->on("POST", "/orders/", FakeResponse::envelope(200, J(R"([{"id": "o-1"}])"), "ok"));
         spawn(screen->model()->fetchOrderDetails());
+        QTRY_COMPARE(backend->heldCount("POST", "/orders/"), 1);
+        backend->releaseAll("POST", "/orders/");
         QTRY_VERIFY(!screen->findChild<QWidget *>(QStringLiteral("orderBottomBar"))->isVisible());
     }
 

@@ -1,3 +1,4 @@
+#include "core/api_service.h"
 #include "core/event_bus.h"
 #include "core/page_loader.h"
 #include "dashboard/store_main_drawer.h"
@@ -35,6 +36,7 @@ FakeResponse page(const Json &records, bool hasNext)
     body["pagination"] = Json{{"has_next", hasNext}};
     return FakeResponse::json(200, body);
 }
+
 } // namespace
 
 class TestOrdersListScreen : public QObject
@@ -240,7 +242,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("httpStatus");
         QTest::addColumn<int>("envelopeStatus");
         QTest::addColumn<QString>("text");
-        QTest::addRow("201 is a refusal of a read") << 200 << 201 << "Exception: Failed to load orders";
+        QTest::addRow("refused without a reason") << 200 << 500 << "Exception: Failed to load orders: Request refused (status 500)";
         QTest::addRow("refused with a reason") << 200 << 403 << "Exception: Failed to load orders: Not your store";
         QTest::addRow("server error") << 500 << 500 << "ApiException: Network error: ApiException: HTTP 500: Internal Server Error";
     }
@@ -263,6 +265,15 @@ private Q_SLOTS:
         QVERIFY(retry);
         QTest::mouseClick(retry, Qt::LeftButton);
         QTRY_COMPARE(screen->orders()->rowCount(), 2);
+        QVERIFY(screen->errorText().isEmpty());
+    }
+
+    // A page answered with envelope 201 is read like 200.
+    void createdPageIsRead()
+    {
+        backend->on("POST", "/orders/", FakeResponse::json(200, Json{{"status", 201}, {"response", orders(2, 1)}}));
+        open();
+        QCOMPARE(screen->orders()->rowCount(), 2);
         QVERIFY(screen->errorText().isEmpty());
     }
 
@@ -315,11 +326,11 @@ private Q_SLOTS:
         QListView *view = screen->view();
         QTRY_VERIFY(view->visualRect(screen->orders()->index(0)).isValid());
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(screen->orders()->index(0)).center());
-        QTRY_COMPARE(opened.extra.value(QStringLiteral("orderId")).toString(), QStringLiteral("o-9"));
+        QTRY_COMPARE(opened.orderId.value_or(QString()), QStringLiteral("o-9"));
         QCOMPARE(opened.storeId.value_or(QString()), QStringLiteral("st-1"));
         f.navigator->pop();
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(screen->orders()->index(1)).center());
-        QTRY_COMPARE(opened.extra.value(QStringLiteral("orderId")).toString(), QStringLiteral("o-8"));
+        QTRY_COMPARE(opened.orderId.value_or(QString()), QStringLiteral("o-8"));
         QCOMPARE(opened.storeId.value_or(QString()), QStringLiteral("st-7"));
     }
 
@@ -340,26 +351,31 @@ private Q_SLOTS:
         QCOMPARE(menu->storeName(), QStringLiteral("Store"));
     }
 
-    // A slow first page asked before a quicker one is dropped: the latest filter's orders show.
+    // A first page asked before a newer one and answered after it is dropped: the latest filter's
+    // orders show.
     void latestFirstPageWins()
     {
         servePages(1, 1);
         open();
         backend->onHandler("POST", "/orders/", [](const RecordedRequest &r) {
-            const Json query = r.json()["query"];
-            if (query.contains("status")) {
-                FakeResponse slow = page(orders(3, 1, "order_ready"), false);
-                slow.delayMs = 300;
-                return slow;
-            }
-            return page(orders(2, 1, "order_placed"), false);
+            return r.json()["query"].contains("status") ? page(orders(3, 1, "order_ready"), false)
+                                                        : page(orders(2, 1, "order_placed"), false);
         });
+        backend->hold("POST", "/orders/");
+        AnswersTaken taken(QStringLiteral("/orders/"));
         screen->selectStatus(QStringLiteral("order_ready"));
+        QTRY_COMPARE(backend->heldCount("POST", "/orders/"), 1);
         screen->selectStatus(std::nullopt);
-        spinEventLoop(500);
+        QTRY_COMPARE(backend->heldCount("POST", "/orders/"), 2);
+        QVERIFY(backend->release("POST", "/orders/", FakeBackend::Which::Newest));
+        QTRY_COMPARE(taken.count(), 1);
         waitIdle();
         QCOMPARE(screen->orders()->rowCount(), 2);
+        QVERIFY(backend->release("POST", "/orders/"));
+        QTRY_COMPARE(taken.count(), 2);
+        QCOMPARE(screen->orders()->rowCount(), 2);
         QCOMPARE(jsonString(screen->orders()->record(0), "status"), QStringLiteral("order_placed"));
+        QVERIFY(screen->errorText().isEmpty());
     }
 
     void cardHeights()

@@ -5,6 +5,7 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -72,8 +73,7 @@ private Q_SLOTS:
         m_backend->onSequence("GET", kStatus, {running(), FakeResponse::json(200, Json::object({
             {"job_status", "done"}, {"response", {{"total_items_parsed", 12}, {"items", items(12)}}}}))});
         MenuSyncModel model(QStringLiteral("store-1"));
-        // Long enough that a loaded machine answers each status before the next tick.
-        model.setPollIntervalForTests(250);
+        model.setPollIntervalForTests(20);
         runSync(model);
 
         const RecordedRequest upload = m_backend->requestsTo("POST", kUpload).value(0);
@@ -168,20 +168,48 @@ private Q_SLOTS:
         QCOMPARE(m_backend->countOf("GET", kStatus), 5);
     }
 
+    void aSlowStatusIsWaitedForNotAskedAgain()
+    {
+        m_backend->on("POST", kUpload, jobAccepted());
+        m_backend->onSequence("GET", kStatus, {running(), FakeResponse::json(200, Json::object({{"job_status", "done"}}))});
+        m_backend->hold("GET", kStatus);
+        MenuSyncModel model(QStringLiteral("store-1"));
+        model.setPollIntervalForTests(10);
+        model.setMaxPollsForTests(3);
+        awaitTask(model.pickFile(nullptr));
+        spawn(model.uploadAndPoll());
+        QTRY_COMPARE_WITH_TIMEOUT(m_backend->heldCount("GET", kStatus), 1, 5000);
+        spinEventLoop(100);   // many ticks pass while the answer is held
+        QCOMPARE(m_backend->countOf("GET", kStatus), 1);
+        QVERIFY(!model.error());
+        m_backend->release("GET", kStatus);
+        QTRY_COMPARE_WITH_TIMEOUT(m_backend->heldCount("GET", kStatus), 1, 5000);
+        m_backend->release("GET", kStatus);
+        QTRY_VERIFY_WITH_TIMEOUT(model.result(), 5000);
+        QCOMPARE(m_backend->countOf("GET", kStatus), 2);
+    }
+
     void stoppingDropsLateAnswersAndSendsNoMore()
     {
         m_backend->on("POST", kUpload, jobAccepted());
-        FakeResponse slowDone = FakeResponse::json(200, Json::object({{"job_status", "done"}}));
-        slowDone.delayMs = 300;
-        m_backend->on("GET", kStatus, slowDone);
+        m_backend->on("GET", kStatus, FakeResponse::json(200, Json::object({{"job_status", "done"}})));
+        m_backend->hold("GET", kStatus);
         MenuSyncModel model(QStringLiteral("store-1"));
         model.setPollIntervalForTests(250);
         awaitTask(model.pickFile(nullptr));
         spawn(model.uploadAndPoll());
-        QTRY_COMPARE_WITH_TIMEOUT(m_backend->countOf("GET", kStatus), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_backend->heldCount("GET", kStatus), 1, 5000);
         model.stopPolling();
-        spinEventLoop(600);
+        QSignalSpy changes(&model, &MenuSyncModel::changed);
+        LogCapture metrics({QStringLiteral("PerformanceService")});
+        m_backend->release("GET", kStatus);
+        // The answer arrives (its request's metric stops) and is dropped.
+        QTRY_VERIFY(!metrics.lines().filter(QStringLiteral("Dummy HTTP metric stopped: ")).isEmpty());
+        spinEventLoop(20);
+        QCOMPARE(changes.size(), 0);
         QVERIFY(!model.result());
+        // No tick asks again: two intervals pass without a request.
+        spinEventLoop(500);
         QCOMPARE(m_backend->countOf("GET", kStatus), 1);
     }
 

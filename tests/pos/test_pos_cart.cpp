@@ -214,17 +214,20 @@ private Q_SLOTS:
     void latestValidationWins()
     {
         loadProducts(Json::array({product("p1", 0)}));
-        FakeResponse slow = cartReply(Json::array({line("p1", "c1", 1)}), Json::array(), 80);
-        slow.delayMs = 400;
         f.backend->onSequence("POST", kValidate,
-                              {slow, cartReply(Json::array({line("p1", "c1", 1)}), Json::array(), 95)});
+                              {cartReply(Json::array({line("p1", "c1", 1)}), Json::array(), 80),
+                               cartReply(Json::array({line("p1", "c1", 1)}), Json::array(), 95)});
+        f.backend->hold("POST", kValidate);
         f.cart->setSelectedOrderMethod(Json{{"id", 1}});
         auto first = startTask(f.cart->validateCart());
-        QTRY_COMPARE(f.count(kValidate), 1);
+        QTRY_COMPARE(f.backend->heldCount("POST", kValidate), 1);
         f.cart->setSelectedOrderMethod(Json{{"id", 2}});
         auto second = startTask(f.cart->validateCart());
+        QTRY_COMPARE(f.backend->heldCount("POST", kValidate), 2);
+        QVERIFY(f.backend->release("POST", kValidate, FakeBackend::Which::Newest));
         QTRY_VERIFY(second->finished);
         QCOMPARE(f.catalogue->state().grandTotal, 95.0);
+        QVERIFY(f.backend->release("POST", kValidate));
         QTRY_VERIFY(first->finished);
         QCOMPARE(f.catalogue->state().grandTotal, 95.0);
         QVERIFY(f.cart->totalsMatchOrderMethod());
@@ -288,14 +291,16 @@ private Q_SLOTS:
     void plusShowsAtOnceAndValidates()
     {
         loadProducts(Json::array({product("p1", 1)}));
-        FakeResponse slow = FakeResponse::envelope(200, Json::object());
-        slow.delayMs = 100;
-        f.backend->on("POST", kIncrement, slow);
+        f.backend->on("POST", kIncrement, FakeResponse::envelope(200, Json::object()));
+        f.backend->hold("POST", kIncrement);
         f.backend->on("POST", kValidate,
                       cartReply(Json::array({line("p1", "c1", 2)}),
                                 Json::array({Json{{"product_id", "p1"}, {"quantity", 2}}}), 40));
         auto task = startTask(f.cart->incrementCartItem(QStringLiteral("c1"), QStringLiteral("p1")));
         QCOMPARE(shownQuantity("p1"), 2);
+        QTRY_COMPARE(f.backend->heldCount("POST", kIncrement), 1);
+        QCOMPARE(f.count(kValidate), 0);
+        f.backend->release("POST", kIncrement);
         QTRY_VERIFY(task->finished);
         QCOMPARE(f.count(kValidate), 1);
         QCOMPARE(f.lastBody(kIncrement)["product_combination_id"], Json("c1"));
@@ -435,6 +440,7 @@ private Q_SLOTS:
             << 3 << 200 << QByteArray(R"({"status":400,"response":"Only 2 left"})") << false << "Only 2 left" << 1;
         QTest::newRow("refused, nothing said")
             << 3 << 200 << QByteArray(R"({"status":400})") << false << "Failed to update quantity" << 1;
+        QTest::newRow("no answer") << 3 << 200 << QByteArray() << false << "Failed to update quantity" << 1;
         QTest::newRow("failure") << 3 << 500 << QByteArray("{}") << false
                                  << "Error updating quantity: ApiException: Network error: " << 1;
     }
@@ -532,12 +538,13 @@ private Q_SLOTS:
     void staleUndoIsNotApplied()
     {
         showCart(Json::array({line("p1", "c1", 2)}));
-        FakeResponse slow = FakeResponse::envelope(400, Json("No"));
-        slow.delayMs = 100;
-        f.backend->on("POST", kSetQuantity, slow);
+        f.backend->on("POST", kSetQuantity, FakeResponse::envelope(400, Json("No")));
+        f.backend->hold("POST", kSetQuantity);
         f.backend->on("POST", kValidate, FakeResponse::hang());
         auto task = startTask(f.cart->deleteCartItem(QStringLiteral("c1"), QStringLiteral("p1")));
+        QTRY_COMPARE(f.backend->heldCount("POST", kSetQuantity), 1);
         showCart(Json::array({line("p9", "c9", 1)}));
+        f.backend->release("POST", kSetQuantity);
         QTRY_COMPARE(f.count(kValidate), 1);
         QCOMPARE(f.catalogue->state().cartItems.size(), size_t(1));
         QCOMPARE(jsonString(f.catalogue->state().cartItems[0], "product_id"), QStringLiteral("p9"));
@@ -585,6 +592,7 @@ private Q_SLOTS:
                                  << false;
         QTest::newRow("refused, nothing said")
             << 30.0 << 200 << QByteArray(R"({"status":400})") << "Failed to apply discount" << false;
+        QTest::newRow("no answer") << 30.0 << 200 << QByteArray() << "Failed to apply discount" << false;
         QTest::newRow("failure") << 5.0 << 500 << QByteArray("{}")
                                  << "Error applying discount: ApiException: " << false;
     }
@@ -666,8 +674,8 @@ private Q_SLOTS:
                 ? FakeResponse::json(200, Json{{"status", 200},
                                                {"additional_data", {{"is_product_added_to_cart_successfully", true}}}})
                 : cartReply(Json::array({line("p1", "c1", 5)}), Json::array(), 5);
-        slow.delayMs = 100;
         f.backend->on("POST", path, slow);
+        f.backend->hold("POST", path);
         int callbacks = 0;
         QCoro::Task<> task = [&]() -> QCoro::Task<> {
             if (path == kIncrement)
@@ -686,8 +694,9 @@ private Q_SLOTS:
             return f.cart->validateCart();
         }();
         auto outcome = startTask(std::move(task));
-        QTRY_COMPARE(f.count(path), 1);
+        QTRY_COMPARE(f.backend->heldCount("POST", path), 1);
         f.close();
+        f.backend->release("POST", path);
         QTRY_VERIFY(outcome->finished);
         spinEventLoop(50);
         QVERIFY(outcome->ok());

@@ -12,7 +12,7 @@
 #include <QtTest>
 
 using Setup = std::function<void(FakeBackend &)>;
-using Drive = std::function<void(PosCatalogue &)>;
+using Drive = std::function<void(PosCatalogue &, FakeBackend &)>;
 Q_DECLARE_METATYPE(Setup)
 Q_DECLARE_METATYPE(Drive)
 Q_DECLARE_METATYPE(FakeResponse)
@@ -34,12 +34,6 @@ Json records(std::initializer_list<const char *> ids)
     for (const char *id : ids)
         list.push_back(product(id, id));
     return list;
-}
-
-FakeResponse delayed(FakeResponse response, int ms)
-{
-    response.delayMs = ms;
-    return response;
 }
 
 // A page of "/product/": paging under "pagination".
@@ -135,7 +129,7 @@ private Q_SLOTS:
     void firstPage();
     void nextPage_data();
     void nextPage();
-    void searchPagesReadHasNextBesideStatus();
+    void searchPagesFollowHasNext();
     void fillUntilScrollable_data();
     void fillUntilScrollable();
     void staleAnswersDropped_data();
@@ -297,9 +291,11 @@ void TestPosCatalogue::firstPage_data()
     const QStringList before{"p1", "p2"};
     QTest::newRow("more to come") << productPage(records({"p3"}), true) << QStringList{"p3"} << "" << true;
     QTest::newRow("last page") << productPage(records({"p3"}), false) << QStringList{"p3"} << "" << false;
-    QTest::newRow("no pagination: last")
+    QTest::newRow("no paging: last") << FakeResponse::json(200, J(R"({"status":200,"response":[{"id":"p3"}]})"))
+                                     << QStringList{"p3"} << "" << false;
+    QTest::newRow("has_next beside the status")
         << FakeResponse::json(200, J(R"({"status":200,"response":[{"id":"p3"}],"has_next":true})")) << QStringList{"p3"}
-        << "" << false;
+        << "" << true;
     QTest::newRow("no response: emptied") << FakeResponse::json(200, J(R"({"status":200})")) << QStringList{}
                                           << "No products found" << false;
     // A refusal is a failure; what was shown stays behind the error.
@@ -321,10 +317,13 @@ void TestPosCatalogue::firstPage()
 
     loadAll(records({"p1", "p2"}));
     PosCatalogue &catalogue = *m_catalogue;
-    m_backend->on("POST", kProducts, delayed(answer, 50));
+    m_backend->on("POST", kProducts, answer);
+    m_backend->hold("POST", kProducts);
     auto done = startTask(catalogue.fetchProductsByCategory(QStringLiteral("c1")));
     QVERIFY(catalogue.state().isLoadingProducts);
     QVERIFY(catalogue.state().productsError.isEmpty());
+    QTRY_COMPARE(m_backend->heldCount("POST", kProducts), 1);
+    m_backend->release("POST", kProducts);
     QTRY_VERIFY(done->finished);
     QVERIFY(done->ok());
     QCOMPARE(ids(catalogue.state().products), shown);
@@ -390,14 +389,11 @@ void TestPosCatalogue::nextPage()
     QCOMPARE(pagesAsked(*m_backend, kProducts), expected);
 }
 
-void TestPosCatalogue::searchPagesReadHasNextBesideStatus()
+void TestPosCatalogue::searchPagesFollowHasNext()
 {
     PosCatalogue &catalogue = *m_catalogue;
-    // A search answer's "pagination" is not its paging.
-    m_backend->onSequence(
-        "POST", kSearch,
-        {searchPage(records({"s1"}), true),
-         FakeResponse::json(200, J(R"({"status":200,"response":[{"id":"s2"}],"pagination":{"has_next":true}})"))});
+    // The store search's pages come from the search, with its query, until one says there are no more.
+    m_backend->onSequence("POST", kSearch, {searchPage(records({"s1"}), true), searchPage(records({"s2"}))});
     QVERIFY(awaitTask(catalogue.searchProducts(QStringLiteral("milk"))).ok());
     QCOMPARE(ids(catalogue.state().products), QStringList{"s1"});
     QVERIFY(catalogue.state().hasNextPage);
@@ -451,81 +447,90 @@ void TestPosCatalogue::staleAnswersDropped_data()
 {
     QTest::addColumn<Setup>("setup");
     QTest::addColumn<Drive>("drive");
+    QTest::addColumn<QString>("path");   // whose answers are held
+    QTest::addColumn<int>("held");
     QTest::addColumn<QStringList>("shown");
 
     QTest::newRow("older category") << Setup([](FakeBackend &backend) {
         backend.onHandler("POST", kProducts, [](const RecordedRequest &request) {
-            return categoryOf(request) == QLatin1String("c1") ? delayed(productPage(records({"a1"}), false), 300)
-                                                              : productPage(records({"b1"}), false);
+            return productPage(records({categoryOf(request) == QLatin1String("c1") ? "a1" : "b1"}), false);
         });
-    }) << Drive([](PosCatalogue &catalogue) {
+        backend.hold("POST", kProducts);
+    }) << Drive([](PosCatalogue &catalogue, FakeBackend &) {
         catalogue.selectCategory(QStringLiteral("c1"));
         catalogue.selectCategory(QStringLiteral("c2"));
-    }) << QStringList{"b1"};
+    }) << kProducts << 2 << QStringList{"b1"};
 
     QTest::newRow("older query") << Setup([](FakeBackend &backend) {
         backend.onHandler("POST", kSearch, [](const RecordedRequest &request) {
-            return jsonString(request.json(), "query") == QLatin1String("ab") ? delayed(searchPage(records({"x1"})), 300)
-                                                                               : searchPage(records({"y1"}));
+            return searchPage(records({jsonString(request.json(), "query") == QLatin1String("ab") ? "x1" : "y1"}));
         });
-    }) << Drive([](PosCatalogue &catalogue) {
+        backend.hold("POST", kSearch);
+    }) << Drive([](PosCatalogue &catalogue, FakeBackend &) {
         spawn(catalogue.searchProducts(QStringLiteral("ab")));
         spawn(catalogue.searchProducts(QStringLiteral("abc")));
-    }) << QStringList{"y1"};
+    }) << kSearch << 2 << QStringList{"y1"};
 
     QTest::newRow("older query's failure") << Setup([](FakeBackend &backend) {
         backend.onHandler("POST", kSearch, [](const RecordedRequest &request) {
-            return jsonString(request.json(), "query") == QLatin1String("ab")
-                       ? delayed(FakeResponse::json(500, J("{}")), 300)
-                       : searchPage(records({"y1"}));
+            return jsonString(request.json(), "query") == QLatin1String("ab") ? FakeResponse::json(500, J("{}"))
+                                                                               : searchPage(records({"y1"}));
         });
-    }) << Drive([](PosCatalogue &catalogue) {
+        backend.hold("POST", kSearch);
+    }) << Drive([](PosCatalogue &catalogue, FakeBackend &) {
         spawn(catalogue.searchProducts(QStringLiteral("ab")));
         spawn(catalogue.searchProducts(QStringLiteral("abc")));
-    }) << QStringList{"y1"};
+    }) << kSearch << 2 << QStringList{"y1"};
 
     QTest::newRow("older page") << Setup([](FakeBackend &backend) {
         backend.onHandler("POST", kProducts, [](const RecordedRequest &request) {
             if (categoryOf(request) == QLatin1String("c2"))
                 return productPage(records({"b1"}), false);
             return jsonInt(request.json(), "page") == 1 ? productPage(records({"a1"}), true)
-                                                        : delayed(productPage(records({"a2"}), false, 2), 300);
+                                                        : productPage(records({"a2"}), false, 2);
         });
-    }) << Drive([](PosCatalogue &catalogue) {
+    }) << Drive([](PosCatalogue &catalogue, FakeBackend &backend) {
         QVERIFY(awaitTask(catalogue.fetchProductsByCategory(QStringLiteral("c1"))).ok());
+        backend.hold("POST", kProducts);
         spawn(catalogue.loadMoreProducts());
         QTRY_VERIFY(catalogue.state().isLoadingMore);
         catalogue.selectCategory(QStringLiteral("c2"));
-    }) << QStringList{"b1"};
+    }) << kProducts << 2 << QStringList{"b1"};
 
     // Local matches typed over a category still loading are not replaced by it.
     QTest::newRow("category under typing") << Setup([](FakeBackend &backend) {
         backend.onHandler("POST", kProducts, [](const RecordedRequest &request) {
-            return categoryOf(request) == QLatin1String("c1") ? delayed(productPage(records({"a1"}), true), 300)
+            return categoryOf(request) == QLatin1String("c1") ? productPage(records({"a1"}), true)
                                                               : productPage(Json::array({product("m1", "milk")}), false);
         });
-    }) << Drive([](PosCatalogue &catalogue) {
+    }) << Drive([](PosCatalogue &catalogue, FakeBackend &backend) {
         QVERIFY(awaitTask(catalogue.fetchProductsByCategory(QStringLiteral("all"))).ok());
+        backend.hold("POST", kProducts);
         catalogue.selectCategory(QStringLiteral("c1"));
         catalogue.setSearchDebounceInterval(10000);
         catalogue.onSearchChanged(QStringLiteral("milk"));
         QCOMPARE(ids(catalogue.state().products), QStringList{"m1"});
         QVERIFY(!catalogue.state().hasNextPage);   // the matches are not a category's pages
-    }) << QStringList{"m1"};
+    }) << kProducts << 1 << QStringList{"m1"};
 }
 
 void TestPosCatalogue::staleAnswersDropped()
 {
     QFETCH(Setup, setup);
     QFETCH(Drive, drive);
+    QFETCH(QString, path);
+    QFETCH(int, held);
     QFETCH(QStringList, shown);
 
     setup(*m_backend);
-    drive(*m_catalogue);
+    drive(*m_catalogue, *m_backend);
     if (QTest::currentTestFailed())
         return;
+    // The newest answer first; the older one arrives after it and is dropped.
+    QTRY_COMPARE(m_backend->heldCount("POST", path), held);
+    m_backend->release("POST", path, FakeBackend::Which::Newest);
     QTRY_COMPARE(ids(m_catalogue->state().products), shown);
-    // The slow answer arrives and is dropped.
+    m_backend->releaseAll("POST", path);
     waitForAllAnswers();
     QCOMPARE(ids(m_catalogue->state().products), shown);
     QVERIFY(!m_catalogue->state().isLoadingProducts);
@@ -535,11 +540,15 @@ void TestPosCatalogue::staleAnswersDropped()
 
 void TestPosCatalogue::olderCategoryListDropped()
 {
-    m_backend->onSequence("POST", kCategories, {delayed(categoryList({"c1"}), 300), categoryList({"c2"})});
+    m_backend->onSequence("POST", kCategories, {categoryList({"c1"}), categoryList({"c2"})});
     m_backend->on("POST", kProducts, productPage(records({"p1"}), false));
+    m_backend->hold("POST", kCategories);
     spawn(m_catalogue->fetchCategories());
     spawn(m_catalogue->fetchCategories());
+    QTRY_COMPARE(m_backend->heldCount("POST", kCategories), 2);
+    m_backend->release("POST", kCategories, FakeBackend::Which::Newest);
     QTRY_COMPARE(ids(m_catalogue->state().categories), (QStringList{"all", "c2"}));
+    m_backend->releaseAll("POST", kCategories);
     waitForAllAnswers();
     QCOMPARE(m_backend->countOf("POST", kCategories), 2);
     QCOMPARE(ids(m_catalogue->state().categories), (QStringList{"all", "c2"}));
@@ -585,13 +594,16 @@ void TestPosCatalogue::searchOutcomes()
 
     loadAll(Json::array({product("m1", "milk"), product("m2", "milk bread"), product("t1", "tea")}));
     PosCatalogue &catalogue = *m_catalogue;
-    m_backend->on("POST", kSearch, delayed(answer, 50));
+    m_backend->on("POST", kSearch, answer);
+    m_backend->hold("POST", kSearch);
     auto done = startTask(catalogue.searchProducts(query));
     const bool local = query == QLatin1String("milk");
     // Local matches show at once; without them the grid waits under a spinner.
     QCOMPARE(catalogue.state().isLoadingProducts, !local);
     if (local)
         QCOMPARE(ids(catalogue.state().products), (QStringList{"m1", "m2"}));
+    QTRY_COMPARE(m_backend->heldCount("POST", kSearch), 1);
+    m_backend->release("POST", kSearch);
     QTRY_VERIFY(done->finished);
     QCOMPARE(ids(catalogue.state().products), shown);
     QCOMPARE(catalogue.state().productsError, error);
@@ -825,18 +837,24 @@ void TestPosCatalogue::viewPreferences()
 
 void TestPosCatalogue::deletingMidRequestIsSafe()
 {
-    m_backend->on("POST", kCategories, delayed(categoryList({"c1"}), 200));
-    m_backend->on("POST", kProducts, delayed(productPage(records({"p1"}), true), 200));
-    m_backend->on("POST", kSearch, delayed(searchPage(records({"s1"}), true), 200));
+    m_backend->on("POST", kCategories, categoryList({"c1"}));
+    m_backend->on("POST", kProducts, productPage(records({"p1"}), true));
+    m_backend->on("POST", kSearch, searchPage(records({"s1"}), true));
+    for (const QString &path : {kCategories, kProducts, kSearch})
+        m_backend->hold("POST", path);
     PosCatalogue &catalogue = *m_catalogue;
     catalogue.setNeedsMore([&catalogue] { return catalogue.state().products.size() < 100; });
     catalogue.start();
     spawn(catalogue.fetchProductsByCategory(QStringLiteral("c1")));
     spawn(catalogue.searchProducts(QStringLiteral("tea")));
     catalogue.onSearchChanged(QStringLiteral("te"));
-    QTRY_COMPARE(m_backend->countOf("POST", kSearch), 1);
+    QTRY_COMPARE(m_backend->heldCount("POST", kSearch), 1);
+    QTRY_COMPARE(m_backend->heldCount("POST", kProducts), 1);
+    QTRY_COMPARE(m_backend->heldCount("POST", kCategories), 1);
     m_catalogue.reset();
     // Every answer arrives after the counter closed and changes nothing.
+    for (const QString &path : {kCategories, kProducts, kSearch})
+        m_backend->releaseAll("POST", path);
     waitForAllAnswers();
     QCOMPARE(m_backend->countOf("POST", kSearch), 1);
     QCOMPARE(m_backend->countOf("POST", kProducts), 1);

@@ -384,15 +384,17 @@ private Q_SLOTS:
         QPushButton *button = panel->placeOrderButton();
         QVERIFY(button->isEnabled());
         QCOMPARE(button->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Return));
-        FakeResponse slow = FakeResponse::envelope(400, nullptr, QStringLiteral("closed"));
-        slow.delayMs = 300;
-        f.backend->on("POST", "/place-order/", slow);
+        f.backend->on("POST", "/place-order/", FakeResponse::envelope(400, nullptr, QStringLiteral("closed")));
+        f.backend->hold("POST", "/place-order/");
         f.catalogue->setCustomerUserId(QStringLiteral("u1"));
         f.backend->on("POST", "/payment-method/",
                       FakeResponse::envelope(200, Json::array({Json{{"id", "pm1"}, {"is_enabled", true}}})));
         QVERIFY(awaitTask(f.cart->payment()->fetchPaymentMethods()).ok());
         auto outcome = startTask(placement->confirmPlaceOrder());
         QVERIFY(!button->isEnabled());
+        QTRY_COMPARE(f.backend->heldCount("POST", "/place-order/"), 1);
+        QVERIFY(!button->isEnabled());
+        f.backend->release("POST", "/place-order/");
         QTRY_VERIFY(outcome->finished);
         QVERIFY(button->isEnabled());
     }
@@ -411,9 +413,7 @@ private Q_SLOTS:
     void orderMethodChangeValidates()
     {
         QFETCH(QString, style);
-        FakeResponse answer = FakeResponse::json(200, cartData(Json::array({line("a1", 10)}), 12.5));
-        answer.delayMs = 150;
-        f.backend->on("POST", kValidate, answer);
+        f.backend->on("POST", kValidate, FakeResponse::json(200, cartData(Json::array({line("a1", 10)}), 12.5)));
         f.backend->on("POST", "/order-method/",
                       FakeResponse::envelope(200, Json::array({Json{{"id", 1}, {"order_method_name", "Dine in"},
                                                                     {"is_enabled", true}},
@@ -435,11 +435,14 @@ private Q_SLOTS:
                 chips << chip;
         QCOMPARE(chips.size(), 2);
         QCOMPARE(chips[1]->text(), QStringLiteral("Parcel"));
+        f.backend->hold("POST", kValidate);
         chips[1]->click();
         QCOMPARE(jsonString(f.cart->selectedOrderMethod(), "id"), QStringLiteral("2"));
         QVERIFY(!f.cart->totalsMatchOrderMethod());
-        QTRY_COMPARE(f.count(kValidate), 1);
+        QTRY_COMPARE(f.backend->heldCount("POST", kValidate), 1);
         QCOMPARE(f.lastBody(kValidate)["order_method_id"], Json(2));
+        QVERIFY(!f.cart->totalsMatchOrderMethod());
+        f.backend->release("POST", kValidate);
         QTRY_VERIFY(f.cart->totalsMatchOrderMethod());
         QCOMPARE(f.catalogue->state().grandTotal, 12.5);
         if (style == QLatin1String("dropdown"))

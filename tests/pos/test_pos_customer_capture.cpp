@@ -245,6 +245,76 @@ private Q_SLOTS:
         QVERIFY(f.messages.value(0).startsWith(QStringLiteral("Error: ")));
     }
 
+    // ---- overlapping lookups ----
+
+    // Lookups overlap (the walk-in customer loading while a number is typed): whatever order the
+    // answers come in, the latest lookup asked decides the customer and the older one's is dropped.
+    void overlappingLookups_data()
+    {
+        QTest::addColumn<bool>("walkInFirst");         // which lookup was asked first
+        QTest::addColumn<bool>("newestAnsweredFirst");
+        QTest::addColumn<QString>("customer");
+        QTest::addColumn<bool>("sheetCloses");
+        QTest::newRow("walk-in answered late after a typed number") << true << true << "u-typed" << true;
+        QTest::newRow("walk-in, then the typed number, answered in order") << true << false << "u-typed" << true;
+        QTest::newRow("typed number answered late after the walk-in") << false << true << "walk-in" << false;
+    }
+
+    void overlappingLookups()
+    {
+        QFETCH(bool, walkInFirst);
+        QFETCH(bool, newestAnsweredFirst);
+        QFETCH(bool, sheetCloses);
+        f.backend->onHandler("POST", kLookup, [](const RecordedRequest &r) {
+            const bool walkIn = r.json()["phone_number"] == Json(qint64(910000000018));
+            return found(walkIn ? customer("walk-in", "Walk-in", "Customer") : customer("u-typed"));
+        });
+        answerFollowUps();
+        f.backend->hold("POST", kLookup);
+        std::shared_ptr<const Outcome<void>> walkIn;
+        std::shared_ptr<const Outcome<bool>> typed;
+        const auto askWalkIn = [&] { walkIn = startTask(capture()->loadWalkInCustomer()); };
+        const auto askTyped = [&] {
+            typed = startTask(capture()->continueWithPhone(QStringLiteral("+91"), QStringLiteral("9876543210")));
+        };
+        walkInFirst ? askWalkIn() : askTyped();
+        QTRY_COMPARE(f.backend->heldCount("POST", kLookup), 1);
+        walkInFirst ? askTyped() : askWalkIn();
+        QTRY_COMPARE(f.backend->heldCount("POST", kLookup), 2);
+
+        const bool typedIsNewest = walkInFirst;
+        const bool typedAnsweredFirst = typedIsNewest == newestAnsweredFirst;
+        f.backend->release("POST", kLookup,
+                           newestAnsweredFirst ? FakeBackend::Which::Newest : FakeBackend::Which::Oldest);
+        QTRY_VERIFY(typedAnsweredFirst ? typed->finished : walkIn->finished);
+        f.backend->release("POST", kLookup);
+        QTRY_VERIFY(typed->finished && walkIn->finished);
+
+        QVERIFY(walkIn->ok());
+        QVERIFY(typed->ok());
+        QCOMPARE(*typed->value, sheetCloses);
+        QTEST(f.catalogue->state().customerUserId.value_or(QString()), "customer");
+        QCOMPARE(f.count(kOrderMethods), 1);   // only the applied answer's follow-up
+        QCOMPARE(f.count(kRegister), 0);       // a dropped answer is no "not found"
+        QCOMPARE(f.messages, sheetCloses ? QStringList{"Customer loaded: Asha Verma"} : QStringList{});
+    }
+
+    // A new sale clears the customer: a lookup still under way does not bring one back.
+    void clearedCustomerStaysCleared()
+    {
+        f.backend->on("POST", kLookup, found(customer("walk-in")));
+        answerFollowUps();
+        f.backend->hold("POST", kLookup);
+        auto walkIn = startTask(capture()->loadWalkInCustomer());
+        QTRY_COMPARE(f.backend->heldCount("POST", kLookup), 1);
+        capture()->clearCustomer();
+        f.backend->release("POST", kLookup);
+        QTRY_VERIFY(walkIn->finished);
+        QVERIFY(walkIn->ok());
+        QVERIFY(!f.catalogue->state().customerUserId);
+        QCOMPARE(f.count(kOrderMethods), 0);
+    }
+
     // ---- addresses ----
 
     // A new customer never travels with the previous one's address: it is cleared in the same
@@ -273,13 +343,13 @@ private Q_SLOTS:
         QTRY_COMPARE(f.count(kValidate), 1);
         QCOMPARE(f.lastBody(kValidate)["user_address_id"], Json());
 
-        // A slow list asked for one customer lands after another was chosen: dropped.
-        FakeResponse slow = FakeResponse::envelope(200, Json::array({Json{{"id", "addr-walkin"}}}));
-        slow.delayMs = 300;
-        f.backend->on("POST", kAddresses, slow);
+        // A list asked for one customer lands after another was chosen: dropped.
+        f.backend->on("POST", kAddresses, FakeResponse::envelope(200, Json::array({Json{{"id", "addr-walkin"}}})));
+        f.backend->hold("POST", kAddresses);
         auto pending = startTask(capture()->fetchUserAddresses());
-        QTRY_COMPARE(f.count(kAddresses), 2);
+        QTRY_COMPARE(f.backend->heldCount("POST", kAddresses), 1);
         capture()->setCustomer(QStringLiteral("u-3"), customer("u-3"));
+        f.backend->release("POST", kAddresses);
         QTRY_VERIFY(pending->finished);
         QCOMPARE(f.cart->userAddressId(), std::nullopt);
         capture()->clearCustomer();

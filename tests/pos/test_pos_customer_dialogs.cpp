@@ -114,17 +114,18 @@ private Q_SLOTS:
     // While the lookup runs both buttons are off and Continue turns; a found customer closes the sheet.
     void phoneSheetBusyThenCloses()
     {
-        FakeResponse slow = FakeResponse::envelope(200, Json::array({customer("u-2")}));
-        slow.delayMs = 300;
-        f.backend->on("POST", kLookup, slow);
+        f.backend->on("POST", kLookup, FakeResponse::envelope(200, Json::array({customer("u-2")})));
+        f.backend->hold("POST", kLookup);
         answerFollowUps();
         PosCustomerPhoneSheet *sheet = openPhoneSheet();
         QTest::keyClicks(sheet->phoneField(), QStringLiteral("9876543210"));
         QTest::mouseClick(sheet->continueButton(), Qt::LeftButton);
+        QTRY_COMPARE(f.backend->heldCount("POST", kLookup), 1);
         QVERIFY(sheet->isBusy());
         QVERIFY(sheet->continueButton()->isBusy());
         QVERIFY(!sheet->continueButton()->isEnabled());
         QVERIFY(!sheet->guestButton()->isEnabled());
+        f.backend->release("POST", kLookup);
         QTRY_COMPARE(s.host->modalCount(), 0);
         QCOMPARE(f.catalogue->state().customerUserId, std::optional<QString>(QStringLiteral("u-2")));
         QCOMPARE(f.lastBody(kLookup)["phone_number"], Json(qint64(919876543210)));

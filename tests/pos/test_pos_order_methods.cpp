@@ -139,16 +139,20 @@ private Q_SLOTS:
     // Overlapping fetches: the latest request's answer decides, an older one arriving later is dropped.
     void overlappingFetches()
     {
-        FakeResponse slow = FakeResponse::envelope(200, Json::array({method(1, true, "Old")}));
-        slow.delayMs = 400;
         f.backend->onSequence("POST", kOrderMethods,
-                              {slow, FakeResponse::envelope(200, Json::array({method(2, true, "New")}))});
+                              {FakeResponse::envelope(200, Json::array({method(1, true, "Old")})),
+                               FakeResponse::envelope(200, Json::array({method(2, true, "New")}))});
+        f.backend->hold("POST", kOrderMethods);
         auto first = startTask(methods()->fetchOrderMethods());
-        QTRY_COMPARE(f.count(kOrderMethods), 1);
+        QTRY_COMPARE(f.backend->heldCount("POST", kOrderMethods), 1);
         auto second = startTask(methods()->fetchOrderMethods());
+        QTRY_COMPARE(f.backend->heldCount("POST", kOrderMethods), 2);
         QVERIFY(methods()->isLoadingOrderMethods());
+        f.backend->release("POST", kOrderMethods, FakeBackend::Which::Newest);
         QTRY_VERIFY(second->finished);
         QVERIFY(methods()->isLoadingOrderMethods());   // the first is still under way
+        QCOMPARE(f.cart->selectedOrderMethod()["id"], Json(2));
+        f.backend->release("POST", kOrderMethods);
         QTRY_VERIFY(first->finished);
         QVERIFY(!methods()->isLoadingOrderMethods());
         QCOMPARE(f.cart->selectedOrderMethod()["id"], Json(2));
@@ -170,6 +174,11 @@ private Q_SLOTS:
         QVERIFY(awaitTask(methods()->fetchAvailableTables()).ok());
         QCOMPARE(methods()->tables().size(), size_t(1));
         QVERIFY(!methods()->isLoadingTables());
+        // An answer without a status is no refusal: no tables.
+        f.backend->on("POST", kTables, FakeResponse::json(200, Json{{"message", "ok"}}));
+        const auto none = awaitTask(methods()->fetchTablesForSelection());
+        QVERIFY(none.ok());
+        QVERIFY(none.value->empty());
     }
 
     // ---- texts ----
@@ -206,12 +215,14 @@ private Q_SLOTS:
     void tableSheetTexts()
     {
         methods()->setSelectedTable(table("t2", "2", 4));
-        FakeResponse answer = FakeResponse::envelope(
-            200, Json::array({table("t1", "1", 1), table("t2", "2", 4), table("t3", nullptr, nullptr)}));
-        answer.delayMs = 150;
-        f.backend->on("POST", kTables, answer);
+        f.backend->on("POST", kTables,
+                      FakeResponse::envelope(200, Json::array({table("t1", "1", 1), table("t2", "2", 4),
+                                                               table("t3", nullptr, nullptr)})));
+        f.backend->hold("POST", kTables);
         PosTableSheet *sheet = openTableSheet();
+        QTRY_COMPARE(f.backend->heldCount("POST", kTables), 1);
         QVERIFY(sheet->isLoading());
+        f.backend->release("POST", kTables);
         QTRY_VERIFY(!sheet->isLoading());
         QCOMPARE(chipTexts(sheet), (QStringList{"None|", "1|1 Seat", "2|4 Seats*", "|"}));
         QVERIFY(!sheet->emptyText()->isVisible());
@@ -264,23 +275,28 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("http");
         QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("text");
-        QTest::newRow("refused") << 200 << 403 << "Failed to load tables: Not allowed";
-        QTest::newRow("server error") << 500 << 500 << "Failed to load tables";
-        QTest::newRow("not found, no body") << 0 << 0 << "Failed to load tables";
+        QTest::newRow("refused") << 200 << 403 << "Not allowed" << "Failed to load tables: Not allowed";
+        QTest::newRow("refused without a reason") << 200 << 403 << "" << "Failed to load tables";
+        QTest::newRow("server error") << 500 << 500 << "Not allowed" << "Failed to load tables";
+        QTest::newRow("not found, no body") << 0 << 0 << "" << "Failed to load tables";
     }
 
     void tableSheetFailure()
     {
         QFETCH(int, http);
         QFETCH(int, status);
+        QFETCH(QString, message);
         QFETCH(QString, text);
         methods()->setSelectedTable(table("t1", "1", 1));
         if (http == 0)
             f.backend->on("POST", kTables, FakeResponse::json(404, nullptr));
         else
             f.backend->on("POST", kTables,
-                          FakeResponse::json(http, Json{{"status", status}, {"message", "Not allowed"}, {"response", nullptr}}));
+                          FakeResponse::json(http, Json{{"status", status},
+                                                        {"message", toStd(message)},
+                                                        {"response", nullptr}}));
         PosTableSheet *sheet = openTableSheet();
         QTRY_VERIFY(!sheet->isLoading());
         QVERIFY(sheet->emptyText()->isVisible());

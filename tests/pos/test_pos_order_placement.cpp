@@ -7,6 +7,7 @@
 #include "printing/print_settings_service.h"
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
+#include "support/test_gate.h"
 #include "support/test_helpers.h"
 #include <QUuid>
 #include <QtTest>
@@ -374,7 +375,9 @@ private Q_SLOTS:
         QTest::newRow("no data") << "empty" << "Order placement failed";
         QTest::newRow("HTTP 500") << "http500"
                                   << "Error: ApiException: Network error: ApiException: HTTP 500: Internal Server Error";
-        QTest::newRow("time-out") << "timeout" << PosOrderPlacement::kMayHaveBeenPlaced;
+        QTest::newRow("time-out")
+            << "timeout"
+            << "No answer in time: the order may have been placed. Check the order list before placing it again.";
     }
 
     void failuresKeepTheSale()
@@ -582,17 +585,17 @@ private Q_SLOTS:
     // A second review while the first is under way sends nothing; placing ends with the answer.
     void neverSentTwice()
     {
-        FakeResponse slow = placed(Json{{"id", "o1"}});
-        slow.delayMs = 200;
-        backend->on("POST", kUnpaidPath, slow);
+        backend->on("POST", kUnpaidPath, placed(Json{{"id", "o1"}}));
+        backend->hold("POST", kUnpaidPath);
         PrintSettingsService::setAutoPrintMode(QStringLiteral("never"));
         QList<bool> changes;
         connect(placement, &PosOrderPlacement::placingChanged, this, [&changes](bool on) { changes << on; });
         auto first = startTask(placement->reviewOrder());
         QVERIFY(placement->isPlacing());
-        QTRY_COMPARE(orders(), 1);
+        QTRY_COMPARE(backend->heldCount("POST", kUnpaidPath), 1);
         review();   // returns at once
         QVERIFY(!first->finished);
+        backend->release("POST", kUnpaidPath);
         QTRY_VERIFY(first->finished);
         QCOMPARE(orders(), 1);
         QCOMPARE(changes, (QList<bool>{true, false}));
@@ -607,31 +610,61 @@ private Q_SLOTS:
         InvoicePrintService::saveConnectionType(QStringLiteral("wired"));
         PosOrderPlacement::Printers printers;
         printers.isDesktop = true;
-        printers.pdf = [](QString, QString, double) -> QCoro::Task<bool> {
-            QTimer timer;
-            timer.setSingleShot(true);
-            timer.start(300);
-            co_await timer;
+        TestGate printing;
+        printers.pdf = [&printing](QString, QString, double) -> QCoro::Task<bool> {
+            co_await printing.wait();
             co_return true;
         };
         placement->setPrinters(std::move(printers));
-        FakeResponse slow = placed(Json{{"id", "o2"}});
-        slow.delayMs = 1000;
-        backend->onSequence("POST", kUnpaidPath, {placed(Json{{"id", "o1"}}), slow});
+        backend->onSequence("POST", kUnpaidPath, {placed(Json{{"id", "o1"}}), placed(Json{{"id", "o2"}})});
 
         auto first = startTask(placement->reviewOrder());
-        QTRY_COMPARE(orders(), 1);
-        QTRY_VERIFY(!placement->isPlacing());   // answered; the bill prints
+        QTRY_COMPARE(printing.waiting(), 1);   // answered; the bill prints
+        QVERIFY(!placement->isPlacing());
         QVERIFY(!first->finished);
+        backend->hold("POST", kUnpaidPath);
         auto second = startTask(placement->reviewOrder());
-        QTRY_COMPARE(orders(), 2);
+        QTRY_COMPARE(backend->heldCount("POST", kUnpaidPath), 1);
+        printing.release();
         QTRY_VERIFY(first->finished);
         QVERIFY(!second->finished);
         QVERIFY(placement->isPlacing());
         review();   // returns at once
+        QCOMPARE(orders(), 2);
+        backend->release("POST", kUnpaidPath);
         QTRY_VERIFY(second->finished);
         QCOMPARE(orders(), 2);
         QVERIFY(!placement->isPlacing());
+    }
+
+    // The placement closed while the review waits for the permission: nothing is asked of the
+    // platform or the counter after it.
+    void closedWhileAskingPermission()
+    {
+        struct SlowPermission : FakeGeolocationPlatform
+        {
+            TestGate gate;
+            QCoro::Task<LocationPermission> checkPermission() override
+            {
+                co_await gate.wait();
+                co_return LocationPermission::whileInUse;
+            }
+        };
+        auto platform = std::make_shared<SlowPermission>();
+        Geolocation::setPlatform(platform);
+        counter->inputs.lat = counter->inputs.lng = 0;
+        auto pending = startTask(placement->reviewOrder());
+        QTRY_COMPARE(platform->gate.waiting(), 1);
+        delete placement;
+        placement = nullptr;
+        platform->gate.release();
+        QTRY_VERIFY(pending->finished);
+        QVERIFY(pending->ok());
+        QVERIFY(platform->positionRequests.isEmpty());
+        QVERIFY(counter->calls.isEmpty());
+        QVERIFY(progress.isEmpty());
+        QVERIFY(messages.isEmpty());
+        QCOMPARE(backend->requests().size(), 0);
     }
 
     // ---- totals that moved ----

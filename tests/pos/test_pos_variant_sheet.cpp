@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
 
@@ -26,14 +27,12 @@ Json groups()
                           {"is_required":false}])");
 }
 
-FakeResponse availability(bool available, const Json &price, int delayMs = 0)
+FakeResponse availability(bool available, const Json &price)
 {
     Json response = Json{{"is_available", available}};
     if (!price.is_null())
         response["pricing_details"] = Json{{"selling_amount_including_tax", price}};
-    FakeResponse r = FakeResponse::envelope(200, response);
-    r.delayMs = delayMs;
-    return r;
+    return FakeResponse::envelope(200, response);
 }
 
 } // namespace
@@ -215,15 +214,22 @@ private Q_SLOTS:
     void latestCheckWins()
     {
         m_backend->onHandler("POST", kAvailability, [](const RecordedRequest &r) {
-            return r.json()["quantity"] == 1 ? availability(true, 10, 150) : availability(false, 10);
+            return r.json()["quantity"] == 1 ? availability(true, 10) : availability(false, 10);
         });
+        m_backend->hold("POST", kAvailability);
         m_model->selectVariation(0, QStringLiteral("s"));
-        QTRY_COMPARE(count(kAvailability), 1);
         m_model->incrementQuantity();
-        QTRY_COMPARE(count(kAvailability), 2);
+        QTRY_COMPARE(m_backend->heldCount("POST", kAvailability), 2);
+        QVERIFY(m_model->isLoading());
+        m_backend->release("POST", kAvailability, FakeBackend::Which::Newest);
         waitIdle();
         QVERIFY(!m_model->isAvailable());
-        spinEventLoop(250);
+        // The earlier check's answer, available, comes last and changes nothing.
+        QSignalSpy changes(m_model.data(), &PosVariantSheetModel::changed);
+        m_backend->release("POST", kAvailability);
+        QTRY_COMPARE(m_backend->heldCount("POST", kAvailability), 0);
+        spinEventLoop(50);
+        QCOMPARE(changes.size(), 0);
         QVERIFY(!m_model->isAvailable());
         QVERIFY(!m_model->canAdd());
     }
@@ -234,9 +240,8 @@ private Q_SLOTS:
         m_backend->on("POST", kAvailability, availability(true, 10));
         m_model->selectVariation(0, QStringLiteral("s"));
         waitIdle();
-        FakeResponse slow = FakeResponse::envelope(200, Json("Added"));
-        slow.delayMs = 100;
-        m_backend->on("POST", kAdd, slow);
+        m_backend->on("POST", kAdd, FakeResponse::envelope(200, Json("Added")));
+        m_backend->hold("POST", kAdd);
         auto first = startTask(m_model->addToCart());
         QVERIFY(m_model->isAdding());
         QVERIFY(!m_model->canAdd());
@@ -246,6 +251,8 @@ private Q_SLOTS:
         m_model->incrementQuantity();
         QCOMPARE(m_model->selectedVariations(), QStringList{QStringLiteral("s")});
         QCOMPARE(m_model->quantity(), 1);
+        QTRY_COMPARE(m_backend->heldCount("POST", kAdd), 1);
+        m_backend->release("POST", kAdd);
         QTRY_VERIFY(first->finished && second->finished);
         QCOMPARE(count(kAdd), 1);
         QCOMPARE(count(kAvailability), 1);
@@ -307,7 +314,8 @@ private Q_SLOTS:
         ScreenFixture fixture;
         fixture.openWindow(QSize(900, 800));
         fixture.showWindow();
-        m_backend->on("POST", kAvailability, availability(true, 12.5, 50));
+        m_backend->on("POST", kAvailability, availability(true, 12.5));
+        m_backend->hold("POST", kAvailability);
         m_backend->on("POST", kAdd, FakeResponse::envelope(200, Json("Added")));
         PosVariantSheetModel *model = m_model;
         PosVariantSheet::open(fixture.host, model);
@@ -337,10 +345,15 @@ private Q_SLOTS:
 
         QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("variantTile_11")), Qt::LeftButton);
         QVERIFY(add->isBusy());
+        QTRY_COMPARE(m_backend->heldCount("POST", kAvailability), 1);
+        m_backend->release("POST", kAvailability);
         QTRY_VERIFY(add->isEnabled());
         QCOMPARE(add->text(), QStringLiteral("Add item \u20B912.50"));
         QTest::mouseClick(sheet->findChild<QToolButton *>(QStringLiteral("variantPlus")), Qt::LeftButton);
         QCOMPARE(sheet->findChild<QLabel *>(QStringLiteral("variantQuantity"))->text(), QStringLiteral("2"));
+        QVERIFY(!add->isEnabled());
+        QTRY_COMPARE(m_backend->heldCount("POST", kAvailability), 1);
+        m_backend->release("POST", kAvailability);
         QTRY_VERIFY(add->isEnabled());
         QCOMPARE(add->text(), QStringLiteral("Add item \u20B925.00"));
 

@@ -712,15 +712,14 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(backend->countOf("POST", "/get-linked-product-categories/"), before + 1, 5000);
 
         // Closed with a page still on its way: the late answer and the hooks change nothing.
-        backend->on("POST", "/product/", [] {
-            FakeResponse slow = productPage(kProducts, false);
-            slow.delayMs = 300;
-            return slow;
-        }());
+        backend->hold("POST", "/product/");
         screen->refreshProducts();
-        QTRY_COMPARE_WITH_TIMEOUT(backend->countOf("POST", "/product/"), 3, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(backend->heldCount("POST", "/product/") > 0, 5000);
         delete screen;
-        QTest::qWait(400);
+        const int held = backend->heldCount("POST", "/product/");
+        AnswersTaken taken(QStringLiteral("/product/"));
+        backend->releaseAll("POST", "/product/");
+        QTRY_COMPARE_WITH_TIMEOUT(taken.count(), held, 5000);
         controller.focusSearch();
         controller.refreshProducts();
     }

@@ -156,7 +156,9 @@ private Q_SLOTS:
     void billPrintsThroughACupsQueue()
     {
         // The queue is an installed printer like any other, with its address in the service.
-        const QList<SystemPrinter> printers = SystemPrinting::instance().listPrinters();
+        const Outcome<QList<SystemPrinter>> listed = awaitTask(SystemPrinting::instance().listPrinters());
+        QVERIFY(listed.ok());
+        const QList<SystemPrinter> printers = *listed.value;
         const auto found = std::find_if(printers.begin(), printers.end(),
                                         [](const SystemPrinter &p) { return p.name == kQueue; });
         QVERIFY2(found != printers.end(), "the cups-pdf queue is not listed");

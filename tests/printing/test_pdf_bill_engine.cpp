@@ -58,11 +58,11 @@ public:
     QList<QPageLayout> formats;
     QByteArray lastDocument;  // the pages as they were handed over, as a PDF
 
-    QList<SystemPrinter> listPrinters() override
+    QCoro::Task<QList<SystemPrinter>> listPrinters() override
     {
         if (listFails)
             throw std::runtime_error("the printing service is not running");
-        return printers;
+        co_return printers;
     }
     QCoro::Task<bool> printDirect(SystemPrinter printer, QPageLayout format, QString, PaintDocument paint) override
     {

@@ -22,7 +22,7 @@ class ListedPrinters : public SystemPrinting
 {
 public:
     QList<SystemPrinter> printers;
-    QList<SystemPrinter> listPrinters() override { return printers; }
+    QCoro::Task<QList<SystemPrinter>> listPrinters() override { co_return printers; }
     QCoro::Task<bool> printDirect(SystemPrinter, QPageLayout, QString, PaintDocument) override { co_return false; }
     QCoro::Task<bool> printWithDialog(QWidget *, QPageLayout, QString, PaintDocument) override { co_return false; }
 };

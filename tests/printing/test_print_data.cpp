@@ -1,3 +1,4 @@
+#include "core/api_service.h"
 #include "core/preferences.h"
 #include "core/secure_storage.h"
 #include "printing/print_data.h"
@@ -7,6 +8,7 @@
 #include <QtTest>
 
 Q_DECLARE_METATYPE(PrintData::Outcome)
+Q_DECLARE_METATYPE(FakeResponse)
 
 class TestPrintData : public QObject
 {
@@ -46,19 +48,44 @@ private Q_SLOTS:
         QCOMPARE(sent.first().header("authorization"), QByteArray("Bearer tok-1"));
     }
 
-    // A failed request is an outcome, not a raise: the engines answer false and log its text.
-    void failedRequestIsAnOutcome()
+    // Every answer is an outcome, never a raise: the engines answer false and log its text.
+    void answers_data()
     {
-        backend.on("POST", "/generate-custom-invoice-data/", FakeResponse::json(500, Json{{"message", "boom"}}));
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<PrintData::Outcome>("outcome");
+        QTest::addColumn<QString>("failure");   // how the logged text starts
+
+        using O = PrintData::Outcome;
+        const Json payload{{"n", 2}};
+        QTest::newRow("201 counts as 200") << FakeResponse::json(201, Json{{"data", payload}}) << O::Payload << "";
+        QTest::newRow("with a status of its own") << FakeResponse::json(200, Json{{"status", 201}, {"data", payload}})
+                                                  << O::Payload << "";
+        QTest::newRow("usual envelope has none") << FakeResponse::envelope(200, Json{{"grand_total", 1}})
+                                                 << O::NoPayload << "API request failed: ";
+        QTest::newRow("not JSON has none") << FakeResponse::text(200, "<html>", "text/html") << O::NoPayload
+                                           << "API request failed: ";
+        QTest::newRow("refused") << FakeResponse::envelope(400, Json(), QStringLiteral("Order not found"))
+                                 << O::RequestFailed << "API request failed: Order not found";
+        QTest::newRow("202 fails") << FakeResponse::json(202, Json{{"data", payload}}) << O::RequestFailed
+                                   << "API request failed: ";
+        QTest::newRow("empty 204 fails") << FakeResponse::text(204, "") << O::RequestFailed << "API request failed: ";
+        QTest::newRow("HTTP 500") << FakeResponse::json(500, Json{{"message", "boom"}}) << O::Raised
+                                  << "ApiException: Network error: ApiException: HTTP 500";
+    }
+
+    void answers()
+    {
+        QFETCH(FakeResponse, answer);
+        QFETCH(PrintData::Outcome, outcome);
+        QFETCH(QString, failure);
+        backend.on("POST", "/generate-custom-invoice-data/", answer);
         const Outcome<PrintData::Extraction> out = awaitTask(PrintingApi::getPrintData(QStringLiteral("ORD-9"), 50.8));
         QVERIFY(out.ok());
-        QCOMPARE(out.value->outcome, PrintData::Outcome::Raised);
-        QVERIFY2(out.value->failure.contains(QLatin1String("Network error: ApiException: HTTP 500")), qPrintable(out.value->failure));
-
-        backend.on("POST", "/generate-custom-invoice-data/", FakeResponse::envelope(200, Json{{"grand_total", 1}}));
-        const Outcome<PrintData::Extraction> envelope = awaitTask(PrintingApi::getPrintData(QStringLiteral("ORD-9"), 50.8));
-        QVERIFY(envelope.ok());
-        QCOMPARE(envelope.value->outcome, PrintData::Outcome::NoPayload);
+        QCOMPARE(out.value->outcome, outcome);
+        QVERIFY2(failure.isEmpty() ? out.value->failure.isEmpty() : out.value->failure.startsWith(failure),
+                 qPrintable(out.value->failure));
+        if (outcome == PrintData::Outcome::Payload)
+            QCOMPARE(jsonBytes(out.value->payload), QByteArray(R"({"n":2})"));
     }
 
     void requestBody_data()
@@ -78,51 +105,43 @@ private Q_SLOTS:
         QCOMPARE(QByteArray(PrintData::kPath), QByteArray("/generate-custom-invoice-data/"));
     }
 
-    // Where the payload is found in an answer, and what each other answer counts as.
+    // Where the payload is found in an accepted answer, and what each other answer counts as.
     void payloadExtraction_data()
     {
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QByteArray>("data");   // empty: no data
+        QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<PrintData::Outcome>("outcome");
         QTest::addColumn<QByteArray>("payload");
 
         using O = PrintData::Outcome;
-        QTest::newRow("body.data") << 200 << QByteArray(R"({"body":{"data":{"n":1}}})") << O::Payload << QByteArray(R"({"n":1})");
-        QTest::newRow("data.data") << 200 << QByteArray(R"({"data":{"n":2}})") << O::Payload << QByteArray(R"({"n":2})");
-        QTest::newRow("body.data wins") << 200 << QByteArray(R"({"data":{"n":2},"body":{"data":{"n":1}}})") << O::Payload
+        QTest::newRow("body.data") << QByteArray(R"({"body":{"data":{"n":1}}})") << O::Payload << QByteArray(R"({"n":1})");
+        QTest::newRow("data.data") << QByteArray(R"({"data":{"n":2}})") << O::Payload << QByteArray(R"({"n":2})");
+        QTest::newRow("body.data wins") << QByteArray(R"({"data":{"n":2},"body":{"data":{"n":1}}})") << O::Payload
                                         << QByteArray(R"({"n":1})");
         QTest::newRow("null body.data gives data.data")
-            << 200 << QByteArray(R"({"body":{"data":null},"data":{"n":2}})") << O::Payload << QByteArray(R"({"n":2})");
+            << QByteArray(R"({"body":{"data":null},"data":{"n":2}})") << O::Payload << QByteArray(R"({"n":2})");
         QTest::newRow("body without data gives data.data")
-            << 200 << QByteArray(R"({"body":{},"data":{"n":2}})") << O::Payload << QByteArray(R"({"n":2})");
+            << QByteArray(R"({"body":{},"data":{"n":2}})") << O::Payload << QByteArray(R"({"n":2})");
         QTest::newRow("null body gives data.data")
-            << 200 << QByteArray(R"({"body":null,"data":{"n":2}})") << O::Payload << QByteArray(R"({"n":2})");
-        QTest::newRow("usual envelope has none")
-            << 200 << QByteArray(R"({"status":200,"response":{"n":1}})") << O::NoPayload << QByteArray();
-        QTest::newRow("data.data a list is none") << 200 << QByteArray(R"({"data":[{"n":1}]})") << O::NoPayload << QByteArray();
-        QTest::newRow("not JSON") << 200 << QByteArray(R"({"raw":"<html>"})") << O::NoPayload << QByteArray();
-        QTest::newRow("201 counts as 200") << 201 << QByteArray(R"({"data":{"n":2}})") << O::Payload << QByteArray(R"({"n":2})");
-        QTest::newRow("202 fails") << 202 << QByteArray(R"({"data":{"n":2}})") << O::RequestFailed << QByteArray();
-        QTest::newRow("empty body fails") << 200 << QByteArray() << O::RequestFailed << QByteArray();
-        QTest::newRow("body.data a list") << 200 << QByteArray(R"({"body":{"data":[1]},"data":{"n":2}})") << O::Malformed
+            << QByteArray(R"({"body":null,"data":{"n":2}})") << O::Payload << QByteArray(R"({"n":2})");
+        QTest::newRow("usual envelope has none") << QByteArray(R"({"status":200,"response":{"n":1}})") << O::NoPayload
+                                                 << QByteArray();
+        QTest::newRow("data.data a list is none") << QByteArray(R"({"data":[{"n":1}]})") << O::NoPayload << QByteArray();
+        QTest::newRow("nothing") << QByteArray(R"({})") << O::NoPayload << QByteArray();
+        QTest::newRow("body.data a list") << QByteArray(R"({"body":{"data":[1]},"data":{"n":2}})") << O::Malformed
                                           << QByteArray();
-        QTest::newRow("body.data a text") << 200 << QByteArray(R"({"body":{"data":"x"}})") << O::Malformed << QByteArray();
-        QTest::newRow("body a text") << 200 << QByteArray(R"({"body":"x","data":{"n":2}})") << O::Malformed << QByteArray();
-        QTest::newRow("data a list") << 200 << QByteArray(R"([{"n":1}])") << O::Malformed << QByteArray();
+        QTest::newRow("body.data a text") << QByteArray(R"({"body":{"data":"x"}})") << O::Malformed << QByteArray();
+        QTest::newRow("body a text") << QByteArray(R"({"body":"x","data":{"n":2}})") << O::Malformed << QByteArray();
+        QTest::newRow("a list") << QByteArray(R"([{"n":1}])") << O::Malformed << QByteArray();
     }
 
     void payloadExtraction()
     {
-        QFETCH(int, status);
-        QFETCH(QByteArray, data);
+        QFETCH(QByteArray, answer);
         QFETCH(PrintData::Outcome, outcome);
         QFETCH(QByteArray, payload);
 
-        ApiResult result;
-        result.statusCode = status;
-        if (!data.isEmpty())
-            result.data = *parseJson(data);
-        const PrintData::Extraction got = PrintData::extractPayload(result);
+        const Json data = *parseJson(answer);
+        const PrintData::Extraction got = PrintData::extractPayload(data);
         QCOMPARE(got.outcome, outcome);
         if (outcome == PrintData::Outcome::Payload) {
             QCOMPARE(jsonBytes(got.payload), payload);
@@ -130,18 +149,8 @@ private Q_SLOTS:
         } else {
             QVERIFY(!got.failure.isEmpty());
         }
-        if (outcome == PrintData::Outcome::RequestFailed || outcome == PrintData::Outcome::NoPayload)
-            QCOMPARE(got.failure, QStringLiteral("API request failed: ") + PrintData::resultText(result));
-    }
-
-    void resultText()
-    {
-        ApiResult result;
-        result.statusCode = 201;
-        result.data = Json{{"status", 201}, {"total", 12.0}};
-        QCOMPARE(PrintData::resultText(result), QStringLiteral(R"({"statusCode":201,"data":{"status":201,"total":12.0}})"));
-        result.data.reset();
-        QCOMPARE(PrintData::resultText(result), QStringLiteral(R"({"statusCode":201})"));
+        if (outcome == PrintData::Outcome::NoPayload)
+            QCOMPARE(got.failure, QStringLiteral("API request failed: ") + jsonText(data));
     }
 };
 

@@ -294,7 +294,8 @@ private Q_SLOTS:
         result.statusCode = code;
         if (!data.is_null())
             result.data = data;
-        const RegistrationOutcome outcome = RegistrationOutcome::fromResult(result);
+        const RegistrationOutcome outcome =
+            StoreRegistrationApi::outcomeOf(ApiCall::judge(result, StoreRegistrationApi::kRegistrationRules));
         QCOMPARE(outcome.created, created);
         QCOMPARE(outcome.reason, reason);
     }

@@ -1,3 +1,4 @@
+#include "core/api_service.h"
 #include "platform/file_picker.h"
 #include "store_registration/create_store_model.h"
 #include "store_registration/create_store_screen.h"
@@ -35,11 +36,6 @@ Json storeAddress()
                 {"pincode", "560038"}, {"country", "India"}, {"lat", 12.97}, {"lng", 77.64}};
 }
 
-FakeResponse delayed(FakeResponse response, int ms)
-{
-    response.delayMs = ms;
-    return response;
-}
 
 QCoro::Task<> awaitResult(RouteResult route, std::shared_ptr<std::optional<std::optional<QVariant>>> out)
 {
@@ -221,11 +217,13 @@ private Q_SLOTS:
                                       "Phone=9876543210", "Email=owner@dosa.in", "GST= 29ABCDE1234F1Z5 ",
                                       "State=Karnataka"}));
 
-        backend->on("POST", "/store-registration/",
-                    delayed(FakeResponse::json(201, Json{{"status", 201}, {"message", "Store registered"}}), 200));
+        backend->on("POST", "/store-registration/", FakeResponse::json(201, Json{{"status", 201}, {"message", "Store registered"}}));
+        backend->hold("POST", "/store-registration/");
         QTest::mouseClick(completeButton(), Qt::LeftButton);
         QTRY_VERIFY(completeButton()->isBusy());
         QTest::mouseClick(completeButton(), Qt::LeftButton);   // ignored while the first one runs
+        QTRY_COMPARE(backend->heldCount("POST", "/store-registration/"), 1);
+        QVERIFY(backend->release("POST", "/store-registration/"));
         QTRY_COMPARE(snackText(f.host), QStringLiteral("Store created successfully! 🎉"));
         QVERIFY(isOpen());   // the message shows a moment first
         QTRY_VERIFY(!isOpen());
@@ -337,6 +335,8 @@ private Q_SLOTS:
         QTest::newRow("no body") << FakeResponse::text(200, "") << "Failed to fetch categories";
         QTest::newRow("refused") << FakeResponse::envelope(403, Json::array(), QStringLiteral("Not allowed here"))
                                  << "Not allowed here";
+        QTest::newRow("refused without words") << FakeResponse::json(200, Json{{"status", 403}, {"response", Json::array()}})
+                                               << "Failed to fetch categories";
         QTest::newRow("not a list: none") << FakeResponse::envelope(200, Json{{"a", 1}}) << "";
     }
 
@@ -468,16 +468,19 @@ private Q_SLOTS:
 
     void backDuringTheSubmission()
     {
-        backend->on("POST", "/store-registration/", delayed(FakeResponse::json(201, Json{{"status", 201}}), 300));
+        backend->on("POST", "/store-registration/", FakeResponse::json(201, Json{{"status", 201}}));
+        backend->hold("POST", "/store-registration/");
         open();
         reachReview();
         QTest::mouseClick(completeButton(), Qt::LeftButton);
         QTRY_VERIFY(completeButton()->isBusy());
+        QTRY_COMPARE(backend->heldCount("POST", "/store-registration/"), 1);
         QVERIFY(backButton()->isEnabled());
         QTest::mouseClick(backButton(), Qt::LeftButton);
         QCOMPARE(step(), 3);
         QVERIFY(continueButton()->isVisible());
         QVERIFY(!continueButton()->isEnabled());   // no second request meanwhile
+        QVERIFY(backend->release("POST", "/store-registration/"));
         QTRY_COMPARE(snackText(f.host), QStringLiteral("Store created successfully! 🎉"));
         QTRY_VERIFY(!isOpen());
         QCOMPARE(backend->countOf("POST", "/store-registration/"), 1);
@@ -485,8 +488,9 @@ private Q_SLOTS:
 
     void backArrowDuringTheSubmission()
     {
-        backend->on("POST", "/store-registration/",
-                    delayed(FakeResponse::json(400, Json{{"status", 400}, {"message", "Late"}}), 200));
+        backend->on("POST", "/store-registration/", FakeResponse::json(400, Json{{"status", 400}, {"message", "Late"}}));
+        backend->hold("POST", "/store-registration/");
+        AnswersTaken taken(QStringLiteral("/store-registration/"));
         open();
         reachReview();
         QTest::mouseClick(completeButton(), Qt::LeftButton);
@@ -494,9 +498,11 @@ private Q_SLOTS:
         QTest::mouseClick(screen->findChild<QToolButton *>(QStringLiteral("backButton")), Qt::LeftButton);
         QTRY_VERIFY(!isOpen());
         QCOMPARE(closedWith->value(), std::nullopt);
-        QTRY_COMPARE(backend->countOf("POST", "/store-registration/"), 1);
-        spinEventLoop(300);
+        QTRY_COMPARE(backend->heldCount("POST", "/store-registration/"), 1);
+        QVERIFY(backend->release("POST", "/store-registration/"));
+        QTRY_COMPARE(taken.count(), 1);
         QCOMPARE(snackText(f.host), QString());   // the late answer shows nothing
+        QCOMPARE(backend->countOf("POST", "/store-registration/"), 1);
     }
 };
 

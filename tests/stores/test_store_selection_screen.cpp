@@ -167,11 +167,12 @@ private Q_SLOTS:
         QTest::newRow("list") << FakeResponse::envelope(200, J(kStores)) << "list" << 4;
         QTest::newRow("empty list") << FakeResponse::envelope(200, Json::array()) << "empty" << 0;
         QTest::newRow("response is a map") << FakeResponse::envelope(200, J(R"({"id": "x"})")) << "empty" << 0;
-        QTest::newRow("envelope 201") << FakeResponse::envelope(201, J(kStores)) << "error" << 0;
+        // HTTP and envelope 201 succeed as 200 does, as for every answer.
+        QTest::newRow("envelope 201") << FakeResponse::envelope(201, J(kStores)) << "list" << 4;
         QTest::newRow("no response") << FakeResponse::json(200, J(R"({"status": 200})")) << "error" << 0;
         QTest::newRow("null response") << FakeResponse::json(200, J(R"({"status": 200, "response": null})")) << "error"
                                        << 0;
-        QTest::newRow("http 201") << FakeResponse::json(201, J(R"({"status": 200, "response": []})")) << "error" << 0;
+        QTest::newRow("http 201") << FakeResponse::json(201, J(R"({"status": 200, "response": []})")) << "empty" << 0;
         QTest::newRow("empty body") << FakeResponse::text(200, "") << "error" << 0;
         QTest::newRow("server error") << FakeResponse::json(500, J(R"({"detail": "boom"})")) << "error" << 0;
     }

@@ -1,4 +1,7 @@
 #include "support/test_helpers.h"
+#include "core/api_service.h"
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QCoreApplication>
 #include <QMutex>
 
@@ -82,4 +85,10 @@ void LogCapture::clear()
     auto &c = captured();
     QMutexLocker lock(&c.mutex);
     c.entries.clear();
+}
+
+AnswersTaken::AnswersTaken(QString path) : m_path(std::move(path))
+{
+    connect(ApiService::network(), &QNetworkAccessManager::finished, this,
+            [this](QNetworkReply *reply) { m_count += reply->url().path().endsWith(m_path); });
 }

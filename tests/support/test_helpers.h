@@ -2,6 +2,7 @@
 #include "core/spawn.h"
 #include <QEventLoop>
 #include <QList>
+#include <QObject>
 #include <QPair>
 #include <QPointer>
 #include <QString>
@@ -77,6 +78,19 @@ Outcome<T> awaitTask(QCoro::Task<T> task, int safetyMs = 20000)
 
 // Spins the event loop for a while without sleeping the thread.
 void spinEventLoop(int ms);
+
+// Counts the answers to a path that reached the client, applied or dropped: a test that releases a
+// held answer waits for it here before checking that it changed nothing.
+class AnswersTaken : public QObject
+{
+public:
+    explicit AnswersTaken(QString path);
+    int count() const { return m_count; }
+
+private:
+    QString m_path;
+    int m_count = 0;
+};
 
 // Collects log lines of chosen categories for exact assertions.
 class LogCapture

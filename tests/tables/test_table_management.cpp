@@ -242,22 +242,27 @@ private Q_SLOTS:
         QVERIFY(dialog()->errorLabel()->isVisible());
         QCOMPARE(backend->countOf("POST", "/store-table-operations/"), before);
 
-        FakeResponse created = FakeResponse::envelope(201, J(R"({"id": 20})"), "Table created");
-        created.delayMs = 1000;
+        const FakeResponse created = FakeResponse::envelope(201, J(R"({"id": 20})"), "Table created");
         backend->onHandler("POST", "/store-table-operations/", [created](const RecordedRequest &r) {
             return r.json().value("create", false) ? created
                                                    : FakeResponse::envelope(200, J(R"([{"id": 20, "table_number": "T-05"}])"));
         });
         fill(QStringLiteral(" T-05 "), QStringLiteral("6"), QStringLiteral("  "));
         QPointer<TableFormDialog> open = dialog();
+        backend->hold("POST", "/store-table-operations/");
         QTest::mouseClick(dialog()->saveButton(), Qt::LeftButton);
         QVERIFY(open->isSaving());
         QVERIFY(open->saveButton()->isBusy());
         QVERIFY(!open->saveButton()->isEnabled());
         QVERIFY(!open->errorLabel()->isVisible());
-        QTest::qWait(100);
+        QTRY_COMPARE(backend->heldCount("POST", "/store-table-operations/"), 1);
         QVERIFY(open);   // stays open while saving
+        QVERIFY(open->isSaving());
+        QVERIFY(backend->release("POST", "/store-table-operations/"));
         QTRY_VERIFY(!open);
+        // The list reloads.
+        QTRY_COMPARE(backend->heldCount("POST", "/store-table-operations/"), 1);
+        QVERIFY(backend->release("POST", "/store-table-operations/"));
         QTRY_COMPARE(snackText(f.host), QStringLiteral("Table created successfully"));
         QTRY_COMPARE(screen->tables()->rowCount(), 1);
         const Json body = backend->requestsTo("POST", "/store-table-operations/").at(before).json();
@@ -269,17 +274,19 @@ private Q_SLOTS:
     // A refusal or a failed request shows inside the dialog, which keeps what was typed.
     void failedSaveKeepsTheDialog_data()
     {
-        QTest::addColumn<int>("kind");   // 0 refusal with message, 1 refusal with response only, 2 HTTP failure
+        QTest::addColumn<int>("kind");   // an index into the answers below
         QTest::addColumn<QString>("shown");
         QTest::newRow("message") << 0 << "Table number T-05 already exists";
-        QTest::newRow("response only") << 1 << "{\"table_number\":[\"taken\"]}";
-        QTest::newRow("server error") << 2 << "Network error: ApiException: HTTP 500: Internal Server Error";
+        QTest::newRow("response only") << 1 << "Table number taken";
+        QTest::newRow("response not a text") << 2 << "{\"table_number\":[\"taken\"]}";
+        QTest::newRow("server error") << 3 << "Network error: ApiException: HTTP 500: Internal Server Error";
     }
     void failedSaveKeepsTheDialog()
     {
         QFETCH(int, kind);
         openScreen(Json::array());
         const QList<FakeResponse> answers{FakeResponse::envelope(400, nullptr, "Table number T-05 already exists"),
+                                          FakeResponse::json(200, J(R"({"status": 400, "response": "Table number taken"})")),
                                           FakeResponse::json(200, J(R"({"status": 400, "response": {"table_number": ["taken"]}})")),
                                           FakeResponse::text(500, "boom")};
         backend->on("POST", "/store-table-operations/", answers.at(kind));

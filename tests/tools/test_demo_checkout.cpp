@@ -53,7 +53,7 @@ private Q_SLOTS:
         QVERIFY(registered && registered->startsWith(QStringLiteral("cust-")) && *registered != QStringLiteral("cust-priya"));
         // Looked up again, the registered number is found.
         auto again = awaitTask(capture->fetchCustomerData(QStringLiteral("919000011111"), true));
-        QVERIFY(again.ok() && *again.value);
+        QVERIFY(again.ok() && *again.value == PosCustomerCapture::Lookup::Found);
         QCOMPARE(catalogue->state().customerUserId, registered);
 
         QVERIFY(awaitTask(capture->loadWalkInCustomer()).ok());

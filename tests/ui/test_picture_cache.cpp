@@ -142,15 +142,15 @@ private Q_SLOTS:
 
     void anAnswerAfterTheCacheWentIsDropped()
     {
-        FakeResponse slow = FakeResponse::text(200, halvesPng(), "image/png");
-        slow.delayMs = 50;
-        backend->on("GET", "/p.png", slow);
+        backend->on("GET", "/p.png", FakeResponse::text(200, halvesPng(), "image/png"));
+        backend->hold("GET", "/p.png");
         auto *viewport = new QWidget;
         auto *cache = new PictureCache(viewport);
         (void)cache->cover(backend->rootUrl() + QStringLiteral("/p.png"), QSize(10, 10));
         delete cache;
         delete viewport;
-        QTRY_COMPARE(backend->countOf("GET", "/p.png"), 1);
+        QTRY_COMPARE(backend->heldCount("GET", "/p.png"), 1);
+        QVERIFY(backend->release("GET", "/p.png"));
         spinEventLoop(100);
     }
 };

@@ -427,9 +427,8 @@ DemoCartCheckout installDemoCart(FakeBackend &backend)
 {
     auto cart = std::make_shared<DemoCart>();
     const auto route = [&backend, cart](const char *path, std::function<FakeResponse(DemoCart &, const Json &)> act) {
-        backend.onHandler("POST", QString::fromLatin1(path), [cart, act](const RecordedRequest &r) {
-            return demoSignedIn(r) ? act(*cart, bodyOf(r)) : demoUnauthorised();
-        });
+        onSignedIn(backend, "POST", QString::fromLatin1(path),
+                   [cart, act](const RecordedRequest &r) { return act(*cart, bodyOf(r)); });
     };
     route("/product-variation-value/", [](DemoCart &c, const Json &b) { return c.variations(b); });
     route("/validate-product-availability/", [](DemoCart &c, const Json &b) { return c.availability(b); });

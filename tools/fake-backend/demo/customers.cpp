@@ -28,9 +28,7 @@ void installDemoCustomers(FakeBackend &backend)
         919876543210, customerRecord("cust-priya", "Priya", "Sharma", 919876543210,
                                      Json{{"credit_score", 86}, {"loyalty_score", 64.5}, {"behaviour_score", 42}}));
 
-    backend.onHandler("POST", "/view-user-data/", [customers](const RecordedRequest &r) {
-        if (!demoSignedIn(r))
-            return demoUnauthorised();
+    onSignedIn(backend, "POST", QStringLiteral("/view-user-data/"), [customers](const RecordedRequest &r) {
         const Json phone = demoField(r, "phone_number");
         if (!phone.is_number_integer())
             return FakeResponse::envelope(400, nullptr, QStringLiteral("phone_number must be a number"));
@@ -40,9 +38,7 @@ void installDemoCustomers(FakeBackend &backend)
         return FakeResponse::envelope(200, Json::array({*found}), QStringLiteral("User data fetched"));
     });
 
-    backend.onHandler("POST", "/add-store-customer/", [customers](const RecordedRequest &r) {
-        if (!demoSignedIn(r))
-            return demoUnauthorised();
+    onSignedIn(backend, "POST", QStringLiteral("/add-store-customer/"), [customers](const RecordedRequest &r) {
         const QString text = jsonText(demoField(r, "customer_phone_number"));
         bool ok = false;
         const qint64 phone = text.toLongLong(&ok);

@@ -16,11 +16,38 @@ Json demoField(const RecordedRequest &request, const char *key)
     return body.is_object() ? body.value(key, Json()) : Json();
 }
 
+void onSignedIn(FakeBackend &backend, const QByteArray &method, const QString &path, FakeBackend::Handler handler)
+{
+    backend.onHandler(method, path, [handler = std::move(handler)](const RecordedRequest &r) {
+        return demoSignedIn(r) ? handler(r) : demoUnauthorised();
+    });
+}
+
 void onSignedInList(FakeBackend &backend, const QString &path, const QString &message, const Json &response)
 {
-    backend.onHandler("POST", path, [message, response](const RecordedRequest &r) {
-        return demoSignedIn(r) ? FakeResponse::envelope(200, response, message) : demoUnauthorised();
-    });
+    onSignedIn(backend, "POST", path,
+               [message, response](const RecordedRequest &) { return FakeResponse::envelope(200, response, message); });
+}
+
+FakeResponse demoPage(size_t total, const std::function<Json(size_t)> &record, const Json &body, int defaultSize,
+                      const QString &message)
+{
+    const auto positive = [&body](const char *key, qint64 fallback) {
+        const qint64 value = body.is_object() ? jsonInt(body, key, fallback) : fallback;
+        return value >= 1 ? std::min<qint64>(value, 100000) : fallback;
+    };
+    const qint64 page = positive("page", 1);
+    const qint64 size = positive("page_size", defaultSize);
+    Json rows = Json::array();
+    for (qint64 i = (page - 1) * size; i < qint64(total) && i < page * size; ++i)
+        rows.push_back(record(size_t(i)));
+    Json reply = Json{{"status", 200}, {"message", toStd(message)}, {"response", std::move(rows)}};
+    reply["pagination"] = Json{{"page", page},
+                               {"page_size", size},
+                               {"total", total},
+                               {"total_pages", (qint64(total) + size - 1) / size},
+                               {"has_next", page * size < qint64(total)}};
+    return FakeResponse::json(200, reply);
 }
 
 Json demoUser(const std::string &phoneNumber)

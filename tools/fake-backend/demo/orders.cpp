@@ -373,17 +373,9 @@ public:
                 continue;
             matching.push_back(&o);
         }
-        const qint64 page = std::max<qint64>(1, jsonInt(body, "page", 1));
-        const qint64 size = std::max<qint64>(1, jsonInt(body, "page_size", kDefaultPageSize));
-        Json rows = Json::array();
-        for (qint64 i = (page - 1) * size; i < qint64(matching.size()) && i < page * size; ++i)
-            rows.push_back(orderRecord(*matching[size_t(i)]));
-        Json reply = Json{{"status", 200}, {"message", "Orders fetched"}, {"response", rows}};
-        reply["pagination"] = Json{{"page", page},
-                                   {"page_size", size},
-                                   {"total", matching.size()},
-                                   {"has_next", page * size < qint64(matching.size())}};
-        return FakeResponse::json(200, reply);
+        return demoPage(
+            matching.size(), [&matching](size_t i) { return orderRecord(*matching[i]); }, body, kDefaultPageSize,
+            QStringLiteral("Orders fetched"));
     }
 
     FakeResponse products(const Json &body)
@@ -595,9 +587,8 @@ void installDemoOrders(FakeBackend &backend, const DemoCartCheckout &checkout)
     auto orders = std::make_shared<DemoOrders>(backend, checkout);
     const auto route = [&backend, orders](const char *method, const char *path,
                                           std::function<FakeResponse(DemoOrders &, const Json &)> act) {
-        backend.onHandler(method, QString::fromLatin1(path), [orders, act](const RecordedRequest &r) {
-            return demoSignedIn(r) ? act(*orders, bodyOf(r)) : demoUnauthorised();
-        });
+        onSignedIn(backend, method, QString::fromLatin1(path),
+                   [orders, act](const RecordedRequest &r) { return act(*orders, bodyOf(r)); });
     };
     route("POST", "/place-order/", [](DemoOrders &o, const Json &b) { return o.place(b, false); });
     route("POST", "/place-order-with-completion/", [](DemoOrders &o, const Json &b) { return o.place(b, true); });
@@ -613,7 +604,6 @@ void installDemoOrders(FakeBackend &backend, const DemoCartCheckout &checkout)
     // The invoice opens in the browser, without the app's token.
     backend.onHandler("GET", QStringLiteral("/invoice/"), [orders](const RecordedRequest &r) { return orders->invoice(r); });
     for (const Json &store : demoStores())
-        backend.onHandler("GET", QStringLiteral("/stores/%1/").arg(jsonString(store, "id")), [store](const RecordedRequest &r) {
-            return demoSignedIn(r) ? FakeResponse::envelope(200, store, QStringLiteral("Store fetched")) : demoUnauthorised();
-        });
+        onSignedIn(backend, "GET", QStringLiteral("/stores/%1/").arg(jsonString(store, "id")),
+                   [store](const RecordedRequest &) { return FakeResponse::envelope(200, store, QStringLiteral("Store fetched")); });
 }

@@ -45,9 +45,7 @@ void installDemoPayments(FakeBackend &backend)
     onSignedInList(backend, QStringLiteral("/payment-method/"), QStringLiteral("Payment methods fetched"),
                    paymentMethods());
 
-    backend.onHandler("POST", "/store-bank-details/", [](const RecordedRequest &r) {
-        if (!demoSignedIn(r))
-            return demoUnauthorised();
+    onSignedIn(backend, "POST", QStringLiteral("/store-bank-details/"), [](const RecordedRequest &r) {
         if (demoField(r, "create") == Json(true))
             return FakeResponse::envelope(400, nullptr, QStringLiteral("Adding accounts is not supported here"));
         const Json query = demoField(r, "query");

@@ -4,9 +4,7 @@
 
 void installDemoPrinting(FakeBackend &backend)
 {
-    backend.onHandler("POST", "/generate-custom-invoice-data/", [](const RecordedRequest &r) {
-        if (!demoSignedIn(r))
-            return demoUnauthorised();
+    onSignedIn(backend, "POST", QStringLiteral("/generate-custom-invoice-data/"), [](const RecordedRequest &r) {
         const Json body = r.json();
         const QString orderId = body.is_object() ? jsonString(body, "order_id") : QString();
         if (orderId.isEmpty())

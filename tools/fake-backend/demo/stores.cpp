@@ -55,14 +55,12 @@ void installDemoStores(FakeBackend &backend)
     const QString root = backend.rootUrl();
     const Json categories = demoCategories(root);
 
-    backend.onHandler("POST", "/user-stores/", [stores](const RecordedRequest &r) {
-        return demoSignedIn(r) ? FakeResponse::envelope(200, *stores, QStringLiteral("Stores fetched")) : demoUnauthorised();
+    onSignedIn(backend, "POST", QStringLiteral("/user-stores/"), [stores](const RecordedRequest &) {
+        return FakeResponse::envelope(200, *stores, QStringLiteral("Stores fetched"));
     });
     onSignedInList(backend, QStringLiteral("/store-categories/"), QStringLiteral("Categories fetched"), categories);
 
-    backend.onHandler("POST", "/store-registration/", [=](const RecordedRequest &r) {
-        if (!demoSignedIn(r))
-            return demoUnauthorised();
+    onSignedIn(backend, "POST", QStringLiteral("/store-registration/"), [=](const RecordedRequest &r) {
         const QList<FormPart> parts = MultipartForm::parts(r);
         if (parts.isEmpty())
             return refused(QStringLiteral("Send the registration as a multipart form"));

@@ -46,9 +46,7 @@ void installDemoTables(FakeBackend &backend)
 {
     auto tables = std::make_shared<Json>(seededTables());
 
-    backend.onHandler("POST", "/store-table-operations/", [tables](const RecordedRequest &r) {
-        if (!demoSignedIn(r))
-            return demoUnauthorised();
+    onSignedIn(backend, "POST", QStringLiteral("/store-table-operations/"), [tables](const RecordedRequest &r) {
         const Json body = r.json();
         if (body.is_object() && body.value("create", Json()) == Json(true)) {
             const QString refusal = tableRefusal(*tables, body, QString());
@@ -70,9 +68,7 @@ void installDemoTables(FakeBackend &backend)
         return FakeResponse::envelope(200, listed, QStringLiteral("Tables fetched"));
     });
 
-    backend.onHandler("PUT", "/store-table-operations/", [tables](const RecordedRequest &r) {
-        if (!demoSignedIn(r))
-            return demoUnauthorised();
+    onSignedIn(backend, "PUT", QStringLiteral("/store-table-operations/"), [tables](const RecordedRequest &r) {
         const Json body = r.json();
         const Json id = body.is_object() ? body.value("table_id", Json()) : Json();
         for (Json &table : *tables) {

@@ -1,0 +1,65 @@
+#include "chat/chat_api.h"
+#include "core/api_service.h"
+#include <QNetworkRequest>
+#include <QUrl>
+
+namespace {
+QCoro::Task<RawAnswer> exchange(QString path, QByteArray verb, std::optional<QByteArray> body, QString failure)
+{
+    // Braced lists straight in a co_await trip GCC 12; name them first.
+    HttpHeaders headers;
+    headers.insert(QStringLiteral("Content-Type"), QStringLiteral("application/json"));
+    const QNetworkRequest request = co_await ApiService::authorisedRequest(ChatApi::baseUrl() + path, headers);
+    RawAnswer answer = co_await ApiService::send(request, std::move(verb), std::move(body));
+    if (answer.status < 200 || answer.status > 299)
+        throw ApiException(failure + QString::fromUtf8(answer.body), FailureKind::Refusal);
+    co_return answer;
+}
+
+Json decodeOrThrow(const QByteArray &body)
+{
+    auto parsed = parseJson(body);
+    if (!parsed)
+        throw NetworkFailure(QStringLiteral("FormatException"),
+                             QStringLiteral("FormatException: Unexpected answer: ") + QString::fromUtf8(body.left(200)),
+                             FailureKind::Malformed);
+    return *parsed;
+}
+} // namespace
+
+namespace ChatApi {
+
+QString baseUrl()
+{
+    const QString fromEnv = qEnvironmentVariable("DORMEK_CHAT_BASE_URL");
+    return fromEnv.isEmpty() ? QStringLiteral(DORMEK_DEFAULT_CHAT_BASE_URL "/api/v1") : fromEnv;
+}
+
+QCoro::Task<Json> createTicket(QString orderId)
+{
+    Json body = Json::object();
+    body["orderId"] = orderId.toStdString();
+    body["issueCategory"] = "SUPPORT_REQUESTED";
+    const RawAnswer answer =
+        co_await exchange(QStringLiteral("/ticket"), "POST", jsonBytes(body), QStringLiteral("Ticket Error: "));
+    co_return decodeOrThrow(answer.body);
+}
+
+QCoro::Task<Json> orderChatHistory(QString orderId)
+{
+    const QString path = QStringLiteral("/chat/history/order/%1?page=1&limit=50")
+                             .arg(QString::fromUtf8(QUrl::toPercentEncoding(orderId)));
+    const RawAnswer answer = co_await exchange(path, "GET", std::nullopt, QStringLiteral("Chat Error: "));
+    const Json decoded = decodeOrThrow(answer.body);
+    if (decoded.is_object()) {
+        const auto response = decoded.find("response");
+        if (response != decoded.end() && response->is_object()) {
+            const auto messages = response->find("messages");
+            if (messages != response->end() && messages->is_array())
+                co_return *messages;
+        }
+    }
+    co_return Json::array();
+}
+
+} // namespace ChatApi
