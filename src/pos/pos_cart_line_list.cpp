@@ -375,6 +375,8 @@ PosCartLineList::PosCartLineList(PosCartLineDelegate::Form form, QWidget *parent
     setModel(m_model);
     setItemDelegate(m_delegate);
     setFocusPolicy(Qt::TabFocus);
+    // The lines' buttons never showed a hand.
+    setHandCursor(false);
     setScrollStep(m_delegate->entryHeight() + m_spacing);
     viewport()->setAutoFillBackground(false);
     connect(this, &CardGridView::controlTriggered, this, [this](const QModelIndex &index, int action) {

@@ -355,8 +355,6 @@ PosProductGridView::PosProductGridView(QWidget *parent) : CardGridView(parent)
         else
             Q_EMIT addRequested(index);
     });
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
-            [this](int value) { Q_EMIT scrolled(value, verticalScrollBar()->maximum()); });
 }
 
 PosProductGridView::~PosProductGridView() = default;

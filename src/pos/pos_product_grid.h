@@ -93,8 +93,6 @@ Q_SIGNALS:
     void addRequested(const QModelIndex &index);
     void decrementRequested(const QModelIndex &index);
     void loadMoreRequested();
-    // Scrolled to `value` of a range up to `maximum`.
-    void scrolled(int value, int maximum);
     void pullRefreshRequested();
 
 protected:

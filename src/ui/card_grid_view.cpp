@@ -474,8 +474,6 @@ int CardGridView::contentHeight() const
     return cardsBottom(l) + footerHeight() + int(l.bottom);
 }
 
-bool CardGridView::rowsFillView() const { return contentHeight() > viewportSize().height(); }
-
 int CardGridView::verticalOffset() const { return verticalScrollBar()->value(); }
 
 QRect CardGridView::visualRect(const QModelIndex &index) const
@@ -749,7 +747,7 @@ void CardGridView::leaveEvent(QEvent *event)
 
 void CardGridView::setHovered(const Target &target)
 {
-    if (isTappable(target))
+    if (m_handCursor && isTappable(target))
         viewport()->setCursor(Qt::PointingHandCursor);
     else
         viewport()->unsetCursor();

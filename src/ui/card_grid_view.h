@@ -46,7 +46,7 @@ private:
 // Mouse: a tap counts where it was pressed and released on the same control, or on the
 // card outside its controls (the card's own tap: cardActivated). The delegate gets the
 // hovered card as State_MouseOver and the pressed one as State_Sunken; the pointer shows a
-// hand over what a tap would press.
+// hand over what a tap would press (unless setHandCursor(false)).
 //
 // Keyboard, as a cashier at the counter uses it:
 // - the arrows move between cards, Home and End to the first and the last, Page Up and
@@ -88,8 +88,6 @@ public:
 
     // The layout at the view's current width.
     Layout currentLayout() const { return cardLayout(viewportSize().width()); }
-    // Whether the cards (and footer) reach past the bottom of the view: it can scroll through them.
-    bool rowsFillView() const;
 
     // The controls on a card as it stands now.
     QList<CardControl> controls(const QModelIndex &index) const;
@@ -126,6 +124,8 @@ protected:
 
     // Lines scrolled by the wheel and the arrows of the scroll bar move this far.
     void setScrollStep(int pixels);
+    // Whether the pointer shows a hand over what a tap would press (on by default).
+    void setHandCursor(bool shown) { m_handCursor = shown; }
     int count() const;
     // A card's rectangle in content coordinates, whole pixels.
     QRect cardRect(int row, const Layout &layout) const;
@@ -177,6 +177,7 @@ private:
 
     std::optional<int> m_focusedAction;
     int m_scrollStep = 20;
+    bool m_handCursor = true;
     QList<QMetaObject::Connection> m_modelConnections;
     Target m_pressed;
     Target m_hovered;

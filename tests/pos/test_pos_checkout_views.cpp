@@ -350,6 +350,67 @@ private Q_SLOTS:
         // Shown again, the minus keeps the focus for the next press.
         QCOMPARE(lines->currentIndex().row(), 1);
         QCOMPARE(lines->focusedControl(), std::optional<int>(int(Action::Minus)));
+
+        // Assistive technology's press on the plus asks the same step.
+        f.backend->on("POST", kValidate, validatedWithSecond(2));
+        QAccessibleInterface *plus = list->child(1)->child(4);
+        QCOMPARE(plus->text(QAccessible::Name), QStringLiteral("Increase quantity"));
+        plus->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(PosCartLineText::quantity(lines->lineModel()->lineAt(1)), QStringLiteral("2"));
+        QCOMPARE(stepped(increment), (QStringList{"c-a2", "c-a2"}));
+    }
+
+    // Every button of a line is a control read by its name, in the order the form shows them,
+    // that assistive technology presses; an unavailable line's plus reads as greyed and does nothing.
+    void lineControlsForAssistiveTechnology_data()
+    {
+        QTest::addColumn<bool>("sheet");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QList<int>>("actions");
+        QTest::newRow("panel: buttons over the stepper")
+            << false << QStringList{"Discount", "Edit", "Remove", "Decrease quantity", "Increase quantity"}
+            << QList<int>{int(Action::Discount), int(Action::Edit), int(Action::Delete), int(Action::Minus),
+                          int(Action::Plus)};
+        QTest::newRow("sheet: the stepper first")
+            << true << QStringList{"Decrease quantity", "Increase quantity", "Discount", "Edit", "Remove"}
+            << QList<int>{int(Action::Minus), int(Action::Plus), int(Action::Discount), int(Action::Edit),
+                          int(Action::Delete)};
+    }
+
+    void lineControlsForAssistiveTechnology()
+    {
+        QFETCH(bool, sheet);
+        QFETCH(QStringList, names);
+        QFETCH(QList<int>, actions);
+        auto *lines = new PosCartLineList(sheet ? PosCartLineDelegate::Form::Sheet : PosCartLineDelegate::Form::Panel,
+                                          s.window);
+        lines->setGeometry(0, 0, 400, 600);
+        s.showWindow();
+        lines->lineModel()->setLines(Json::array({line("a1", 10)}), Json::array({line("u1", 0)}));
+        QStringList asked;
+        connect(lines, &PosCartLineList::actionRequested, this, [&asked](const Json &l, Action action) {
+            asked << jsonString(l, "product_id") + QLatin1Char(':') + QString::number(int(action));
+        });
+
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(lines);
+        QCOMPARE(list->childCount(), 2);
+        QStringList expected;
+        for (int row = 0; row < 2; ++row) {
+            QAccessibleInterface *card = list->child(row);
+            QStringList read;
+            for (int i = 0; i < card->childCount(); ++i) {
+                QAccessibleInterface *control = card->child(i);
+                read << control->text(QAccessible::Name);
+                QCOMPARE(control->state().disabled, row == 1 && actions[i] == int(Action::Plus));
+                control->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                if (!control->state().disabled)
+                    expected << QStringLiteral("%1:%2").arg(row == 0 ? "a1" : "u1").arg(actions[i]);
+            }
+            QCOMPARE(read, names);
+            // A line is no tap target of its own.
+            QVERIFY(card->actionInterface()->actionNames().isEmpty());
+        }
+        QCOMPARE(asked, expected);
     }
 
     // Closed options show the order type ("Select Type"), the table only when chosen, and the

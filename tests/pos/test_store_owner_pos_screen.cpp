@@ -613,6 +613,29 @@ private Q_SLOTS:
         QVERIFY(screen->findChild<QLabel *>(QStringLiteral("noMoreProductsText"))->isVisibleTo(grid));
     }
 
+    // A short first page that lands while the counter is hidden asks nothing more until the grid
+    // is shown; then the next page follows, and no further one once the cards fill the grid.
+    void hiddenGridAsksTheNextPageWhenShown()
+    {
+        backend->on("POST", "/get-linked-product-categories/", FakeResponse::envelope(200, kCategories));
+        backend->onHandler("POST", "/product/", [](const RecordedRequest &r) {
+            const int page = int(r.json().value("page", 0));
+            return productPage(page == 1 ? numberedProducts(0, 3) : numberedProducts(page * 100, 30), true);
+        });
+        window->hide();
+        auto *screen = new StoreOwnerPOSScreen(QStringLiteral("st-1"), QStringLiteral("Dormek Demo Cafe"));
+        (void)navigator->push(screen);
+        QTRY_COMPARE_WITH_TIMEOUT(shownNames(screen).size(), 3, 5000);
+        QCOMPARE(screen->productAreaState(), QStringLiteral("grid"));
+        QVERIFY(!screen->productGrid()->isVisible());
+        QCOMPARE(backend->countOf("POST", "/product/"), 1);
+
+        showWindow();
+        QTRY_COMPARE_WITH_TIMEOUT(shownNames(screen).size(), 33, 5000);
+        QCOMPARE(backend->countOf("POST", "/product/"), 2);
+        QCOMPARE(backend->requestsTo("POST", "/product/").last().json()["page"], 2);
+    }
+
     void loadMoreButtonAsksTheNextPage()
     {
         backend->on("POST", "/get-linked-product-categories/", FakeResponse::envelope(200, kCategories));

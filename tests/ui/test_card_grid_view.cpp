@@ -165,6 +165,7 @@ private Q_SLOTS:
         QTest::newRow("right") << 0 << int(Qt::Key_Right) << 1;
         QTest::newRow("left at the first stays") << 0 << int(Qt::Key_Left) << 0;
         QTest::newRow("right at a line's end goes on to the next") << 2 << int(Qt::Key_Right) << 3;
+        QTest::newRow("left at a line's start goes back to the one before") << 3 << int(Qt::Key_Left) << 2;
         QTest::newRow("right at the last stays") << 7 << int(Qt::Key_Right) << 7;
         QTest::newRow("down a line") << 1 << int(Qt::Key_Down) << 4;
         QTest::newRow("down over the short last line's gap stays") << 5 << int(Qt::Key_Down) << 5;
