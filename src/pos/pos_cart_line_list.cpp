@@ -5,7 +5,6 @@
 #include "ui/app_theme.h"
 #include "ui/picture_cache.h"
 #include "ui/svg_icon.h"
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
@@ -147,8 +146,8 @@ QColor unavailableRed() { return AppTheme::colors().error; }
 
 } // namespace
 
-PosCartLineDelegate::PosCartLineDelegate(Form form, QListView *view)
-    : QStyledItemDelegate(view),
+PosCartLineDelegate::PosCartLineDelegate(Form form, QAbstractItemView *view)
+    : CardDelegate(view),
       m_form(form),
       m_thumb(form == Form::Panel ? 56 : 76),
       m_pictures(std::make_unique<PictureCache>(view->viewport()))
@@ -157,10 +156,35 @@ PosCartLineDelegate::PosCartLineDelegate(Form form, QListView *view)
 
 PosCartLineDelegate::~PosCartLineDelegate() = default;
 
-QSize PosCartLineDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+int PosCartLineDelegate::entryHeight() const
 {
     const double content = m_form == Form::Panel ? 74 : 112;
-    return QSize(option.rect.width(), int(2 * kPad + qMax<double>(m_thumb, content)));
+    return int(2 * kPad + qMax<double>(m_thumb, content));
+}
+
+QSize PosCartLineDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+{
+    return QSize(option.rect.width(), entryHeight());
+}
+
+QList<CardControl> PosCartLineDelegate::controls(const QRect &entry, const QModelIndex &index) const
+{
+    const auto *model = qobject_cast<const PosCartLineModel *>(index.model());
+    if (!model)
+        return {};
+    const bool unavailable = model->isUnavailable(index.row());
+    const auto control = [&](Action action, const char *name, int key = 0) {
+        return CardControl{int(action), QString::fromLatin1(name), actionRect(entry, action), key,
+                           action != Action::Plus || !unavailable};
+    };
+    const CardControl minus = control(Action::Minus, "Decrease quantity", Qt::Key_Minus);
+    const CardControl plus = control(Action::Plus, "Increase quantity", Qt::Key_Plus);
+    const QList<CardControl> buttons{control(Action::Discount, "Discount"), control(Action::Edit, "Edit"),
+                                     control(Action::Delete, "Remove")};
+    // In the order they read: the panel's buttons stand over its stepper, the sheet's stepper left of them.
+    if (m_form == Form::Panel)
+        return buttons + QList<CardControl>{minus, plus};
+    return QList<CardControl>{minus, plus} + buttons;
 }
 
 QRectF PosCartLineDelegate::actionRect(const QRect &entry, Action action) const
@@ -230,7 +254,11 @@ void PosCartLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     QPainterPath cardPath;
     cardPath.addRoundedRect(card, kRadius, kRadius);
     painter->fillPath(cardPath, unavailable ? AppTheme::withAlpha(unavailableRed(), 12) : colors.background);
-    painter->setPen(QPen(unavailable ? AppTheme::withAlpha(unavailableRed(), 110) : extra.divider, 1));
+    // The current line of a list the keyboard is in.
+    if (option.state.testFlag(QStyle::State_HasFocus))
+        painter->setPen(QPen(colors.primary, 2));
+    else
+        painter->setPen(QPen(unavailable ? AppTheme::withAlpha(unavailableRed(), 110) : extra.divider, 1));
     painter->drawPath(cardPath);
 
     const QRectF box = card.adjusted(kPad, kPad, -kPad, -kPad);
@@ -335,53 +363,76 @@ void PosCartLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     painter->restore();
 }
 
-bool PosCartLineDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                                      const QModelIndex &index)
-{
-    if (event->type() != QEvent::MouseButtonRelease)
-        return QStyledItemDelegate::editorEvent(event, model, option, index);
-    const auto *mouse = static_cast<QMouseEvent *>(event);
-    if (mouse->button() != Qt::LeftButton)
-        return false;
-    const auto *lines = qobject_cast<const PosCartLineModel *>(model);
-    for (Action action : {Action::Discount, Action::Edit, Action::Delete, Action::Minus, Action::Plus}) {
-        if (!actionRect(option.rect, action).contains(mouse->position()))
-            continue;
-        if (action == Action::Plus && lines && lines->isUnavailable(index.row()))
-            return true;   // greyed and inert
-        Q_EMIT actionRequested(index.row(), action);
-        return true;
-    }
-    return false;
-}
-
 // ---- list ----
 
 PosCartLineList::PosCartLineList(PosCartLineDelegate::Form form, QWidget *parent)
-    : QListView(parent), m_model(new PosCartLineModel(this)), m_delegate(new PosCartLineDelegate(form, this))
+    : CardGridView(parent),
+      m_model(new PosCartLineModel(this)),
+      m_delegate(new PosCartLineDelegate(form, this)),
+      // 8 px between the panel's entries, 16 px between the sheet's; half that round them.
+      m_spacing(form == PosCartLineDelegate::Form::Panel ? 4 : 8)
 {
     setModel(m_model);
     setItemDelegate(m_delegate);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setFocusPolicy(Qt::NoFocus);
-    setFrameShape(QFrame::NoFrame);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setUniformItemSizes(true);
-    // 8 px between the panel's entries, 16 px between the sheet's.
-    setSpacing(form == PosCartLineDelegate::Form::Panel ? 4 : 8);
-    setMouseTracking(true);
+    setFocusPolicy(Qt::TabFocus);
+    // The lines' buttons never showed a hand.
+    setHandCursor(false);
+    setScrollStep(m_delegate->entryHeight() + m_spacing);
     viewport()->setAutoFillBackground(false);
-    connect(m_delegate, &PosCartLineDelegate::actionRequested, this, [this](int row, PosCartLineDelegate::Action action) {
-        Q_EMIT actionRequested(m_model->lineAt(row), action);
+    connect(this, &CardGridView::controlTriggered, this, [this](const QModelIndex &index, int action) {
+        Q_EMIT actionRequested(m_model->lineAt(index.row()), PosCartLineDelegate::Action(action));
     });
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, &PosCartLineList::keepCurrent);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &PosCartLineList::restoreCurrent);
+}
+
+CardGridView::Layout PosCartLineList::cardLayout(int width) const
+{
+    const double s = m_spacing;
+    return {1, qMax(0.0, width - 2 * s), double(m_delegate->entryHeight()), 0, 2 * s, s, s, s};
 }
 
 void PosCartLineList::trigger(int row, PosCartLineDelegate::Action action)
 {
-    if (row < 0 || row >= m_model->rowCount())
+    if (row >= 0 && row < m_model->rowCount())
+        triggerControl(m_model->index(row), int(action));
+}
+
+QString PosCartLineList::lineKey(const Json &line)
+{
+    const QString id = jsonString(line, "product_in_cart_id");
+    if (!id.isEmpty())
+        return id;
+    const QString combination = jsonString(line, "product_combination_id");
+    const QString product = jsonString(line, "product_id");
+    return combination.isEmpty() && product.isEmpty() ? QString() : combination + QLatin1Char('/') + product;
+}
+
+void PosCartLineList::keepCurrent()
+{
+    const QModelIndex current = currentIndex();
+    m_kept.reset();
+    if (current.isValid())
+        m_kept = Kept{lineKey(m_model->lineAt(current.row())), current.row(), focusedControl()};
+}
+
+void PosCartLineList::restoreCurrent()
+{
+    const std::optional<Kept> kept = std::exchange(m_kept, std::nullopt);
+    const int rows = m_model->rowCount();
+    if (!kept || rows == 0)
         return;
-    if (action == PosCartLineDelegate::Action::Plus && m_model->isUnavailable(row))
-        return;
-    Q_EMIT actionRequested(m_model->lineAt(row), action);
+    int row = qMin(kept->row, rows - 1);
+    for (int r = 0; !kept->key.isEmpty() && r < rows; ++r) {
+        if (lineKey(m_model->lineAt(r)) == kept->key) {
+            row = r;
+            break;
+        }
+    }
+    // Where the list stands stays as the person left it.
+    const bool scrolls = hasAutoScroll();
+    setAutoScroll(false);
+    setCurrentIndex(m_model->index(row));
+    setAutoScroll(scrolls);
+    setFocusedControl(kept->action);
 }

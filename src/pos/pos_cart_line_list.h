@@ -1,8 +1,7 @@
 #pragma once
 #include "core/json.h"
+#include "ui/card_grid_view.h"
 #include <QAbstractListModel>
-#include <QListView>
-#include <QStyledItemDelegate>
 #include <memory>
 
 class PictureCache;
@@ -52,28 +51,27 @@ private:
 
 // Paints one line: thumbnail, name with the quantity, variant line, price, the discount, edit and
 // delete buttons and the quantity stepper. The panel's entries are compact (56 px pictures, buttons
-// over the stepper); the sheet's are larger (76 px, stepper and buttons on one row).
-class PosCartLineDelegate : public QStyledItemDelegate
+// over the stepper); the sheet's are larger (76 px, stepper and buttons on one row). The buttons are
+// the line's controls, in the order they read; an unavailable line's plus is greyed.
+class PosCartLineDelegate : public CardDelegate
 {
     Q_OBJECT
 public:
     enum class Form { Panel, Sheet };
     enum class Action { Discount, Edit, Delete, Minus, Plus };
 
-    PosCartLineDelegate(Form form, QListView *view);
+    PosCartLineDelegate(Form form, QAbstractItemView *view);
     ~PosCartLineDelegate() override;
 
+    Form form() const { return m_form; }
+    // An entry's height, whatever its width.
+    int entryHeight() const;
     // Where an action's button sits in an entry's rectangle.
     QRectF actionRect(const QRect &entry, Action action) const;
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                     const QModelIndex &index) override;
-
-Q_SIGNALS:
-    // Plus is never reported for an unavailable line.
-    void actionRequested(int row, PosCartLineDelegate::Action action);
+    QList<CardControl> controls(const QRect &entry, const QModelIndex &index) const override;
 
 private:
     void paintPicture(QPainter *painter, const QRectF &area, const QString &url) const;
@@ -84,7 +82,11 @@ private:
 };
 
 // The scrolling list of lines of the panel or the sheet; only the entries in view are painted.
-class PosCartLineList : public QListView
+// Tab reaches it (a click does not take the focus from where the cashier types): Up and Down
+// move between lines, Tab steps through a line's buttons, Enter presses one, and + and -
+// change the current line's quantity at once. The current line stays current when the cart
+// is shown again after a change.
+class PosCartLineList : public CardGridView
 {
     Q_OBJECT
 public:
@@ -92,13 +94,30 @@ public:
 
     PosCartLineModel *lineModel() const { return m_model; }
     PosCartLineDelegate *lineDelegate() const { return m_delegate; }
-    // Clicks an action of a row as a person would (tests and keyboard users).
+    // Presses an action of a row as a person would (tests and keyboard users).
     void trigger(int row, PosCartLineDelegate::Action action);
 
 Q_SIGNALS:
     void actionRequested(const Json &line, PosCartLineDelegate::Action action);
 
+protected:
+    Layout cardLayout(int viewportWidth) const override;
+    bool isCardActivatable(const QModelIndex &) const override { return false; }
+
 private:
+    // Which line is current, and which of its controls has the focus, over a reset of the lines.
+    struct Kept
+    {
+        QString key;
+        int row = 0;
+        std::optional<int> action;
+    };
+    static QString lineKey(const Json &line);
+    void keepCurrent();
+    void restoreCurrent();
+
     PosCartLineModel *m_model;
     PosCartLineDelegate *m_delegate;
+    int m_spacing;
+    std::optional<Kept> m_kept;
 };

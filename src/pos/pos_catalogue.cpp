@@ -351,10 +351,12 @@ QCoro::Task<> PosCatalogue::loadMoreProducts()
 
 void PosCatalogue::setNeedsMore(std::function<bool()> needsMore) { m_needsMore = std::move(needsMore); }
 
-bool PosCatalogue::nearEndOfScroll(int value, int maximum)
+bool PosCatalogue::canLoadMore() const
 {
-    return value >= kLoadMoreAtFraction * maximum || value >= maximum - kLoadMoreWithinPixels;
+    return m_loader && m_state.hasNextPage && !m_state.isLoadingMore && !m_state.isLoadingProducts;
 }
+
+bool PosCatalogue::nextPageFailed() const { return m_loader && m_firstPageArrived && m_loader->error(); }
 
 void PosCatalogue::cacheProducts(const Json &records)
 {

@@ -33,8 +33,6 @@ class PosCatalogue : public QObject
     Q_OBJECT
 public:
     static constexpr int kSearchDebounceMs = 500;    // store search after the last keystroke
-    static constexpr int kLoadMoreWithinPixels = 200;  // grid scrolled this near its end
-    static constexpr double kLoadMoreAtFraction = 0.7; // or this far down its scroll range
     static inline const QString kAllCategoryId = QStringLiteral("all");
 
     PosCatalogue(QString storeId, QString storeName, QObject *parent = nullptr);
@@ -71,8 +69,10 @@ public:
     // been handled): true while the grid's rows do not fill its view. Pages keep coming
     // while it says so and the back-end reports more.
     void setNeedsMore(std::function<bool()> needsMore);
-    // The grid's scroll rule: the next page is due at this position of the scroll range.
-    static bool nearEndOfScroll(int value, int maximum);
+    // Whether loadMoreProducts() would ask a page now: one is reported and none is in flight.
+    bool canLoadMore() const;
+    // Whether the last further page asked failed (it is asked again on the next loadMoreProducts()).
+    bool nextPageFailed() const;
 
     // ---- search ----
     // The search field's every change: local matches at once, the store search after

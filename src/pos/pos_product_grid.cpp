@@ -2,13 +2,11 @@
 #include "pos/pos_icons.h"
 #include "pos/pos_product_list_model.h"
 #include "ui/app_theme.h"
-#include "ui/card_grid_navigation.h"
 #include "ui/picture_cache.h"
 #include "ui/spinner.h"
 #include "ui/svg_icon.h"
-#include <QAccessible>
 #include <QHBoxLayout>
-#include <QKeyEvent>
+#include <QWheelEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -82,7 +80,7 @@ void fillRounded(QPainter *painter, const QRectF &box, double radius, const QCol
 // ---- PosProductCardDelegate ----
 
 PosProductCardDelegate::PosProductCardDelegate(QAbstractItemView *view)
-    : QStyledItemDelegate(view), m_pictures(std::make_unique<PictureCache>(view->viewport()))
+    : CardDelegate(view), m_pictures(std::make_unique<PictureCache>(view->viewport()))
 {
 }
 
@@ -100,15 +98,6 @@ QString PosProductCardDelegate::unavailableText(double rowWidth)
     if (rowWidth >= 60)
         return QStringLiteral("Unavail...");
     return QStringLiteral("N/A");
-}
-
-QPixmap PosProductCardDelegate::icon(QStringView path, int size, const QColor &color, qreal ratio) const
-{
-    const QString key = QStringLiteral("%1|%2|%3|%4").arg(quintptr(path.data())).arg(size).arg(color.rgba()).arg(ratio);
-    auto it = m_icons.constFind(key);
-    if (it != m_icons.constEnd())
-        return *it;
-    return *m_icons.insert(key, svgIconPixmap(path, size, color, ratio));
 }
 
 QRectF PosProductCardDelegate::actionRect(const QRectF &card) const
@@ -136,14 +125,21 @@ QRectF PosProductCardDelegate::plusRect(const QRectF &action)
     return {action.right() - height, action.center().y() - height / 2, height, height};
 }
 
-PosProductCardDelegate::Hit PosProductCardDelegate::hitTest(const QRectF &card, const QPointF &point,
-                                                            const QModelIndex &index) const
+QRectF PosProductCardDelegate::buttonRect(const QRectF &action)
 {
-    if (!card.contains(point) || !index.data(PosProductListModel::PricedRole).toBool())
-        return Hit::Nothing;
-    if (index.data(PosProductListModel::QuantityRole).toInt() != 0 && minusRect(actionRect(card)).contains(point))
-        return Hit::Decrement;
-    return Hit::Add;
+    const double height = qMin(kStepperHeight, action.height());
+    return {action.left(), action.center().y() - height / 2, action.width(), height};
+}
+
+QList<CardControl> PosProductCardDelegate::controls(const QRect &card, const QModelIndex &index) const
+{
+    if (!index.data(PosProductListModel::PricedRole).toBool())
+        return {};
+    const QRectF row = actionRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5));
+    if (index.data(PosProductListModel::QuantityRole).toInt() == 0)
+        return {{Add, QStringLiteral("Add"), buttonRect(row), Qt::Key_Plus}};
+    return {{Decrement, QStringLiteral("Decrease quantity"), minusRect(row), Qt::Key_Minus},
+            {Add, QStringLiteral("Increase quantity"), plusRect(row), Qt::Key_Plus}};
 }
 
 void PosProductCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -269,7 +265,7 @@ void PosProductCardDelegate::paintAction(QPainter *painter, const QRectF &row, c
 {
     const qreal ratio = painter->device()->devicePixelRatioF();
     const double height = qMin(kStepperHeight, row.height());
-    const QRectF box(row.left(), row.center().y() - height / 2, row.width(), height);
+    const QRectF box = buttonRect(row);
     const QColor primary = AppTheme::colors().primary;
 
     if (!index.data(PosProductListModel::PricedRole).toBool()) {
@@ -321,17 +317,12 @@ void PosProductCardDelegate::paintAction(QPainter *painter, const QRectF &row, c
 
 // ---- PosProductGridView ----
 
-PosProductGridView::PosProductGridView(QWidget *parent) : QListView(parent)
+PosProductGridView::PosProductGridView(QWidget *parent) : CardGridView(parent)
 {
     setObjectName(QStringLiteral("productGrid"));
-    setFrameShape(QFrame::NoFrame);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The area always scrolls, also when its content is short.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setMouseTracking(true);
+    setScrollStep(kScrollStep);
     viewport()->setAutoFillBackground(false);
     m_delegate = new PosProductCardDelegate(this);
     setItemDelegate(m_delegate);
@@ -357,8 +348,13 @@ PosProductGridView::PosProductGridView(QWidget *parent) : QListView(parent)
     footer->addWidget(m_noMore, 0, Qt::AlignCenter);
     setFooter(Footer::None);
 
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
-            [this](int value) { Q_EMIT scrolled(value, verticalScrollBar()->maximum()); });
+    connect(this, &CardGridView::cardActivated, this, &PosProductGridView::addRequested);
+    connect(this, &CardGridView::controlTriggered, this, [this](const QModelIndex &index, int action) {
+        if (action == PosProductCardDelegate::Decrement)
+            Q_EMIT decrementRequested(index);
+        else
+            Q_EMIT addRequested(index);
+    });
 }
 
 PosProductGridView::~PosProductGridView() = default;
@@ -396,50 +392,20 @@ void PosProductGridView::setFooter(Footer footer)
     updateGeometries();
 }
 
-void PosProductGridView::doItemsLayout() { QAbstractItemView::doItemsLayout(); }
-
-void PosProductGridView::resizeEvent(QResizeEvent *event) { QAbstractItemView::resizeEvent(event); }
-
-void PosProductGridView::scrollContentsBy(int dx, int dy)
-{
-    QAbstractItemView::scrollContentsBy(dx, dy);
-    placeFooter();
-}
-
-int PosProductGridView::count() const { return model() ? model()->rowCount(rootIndex()) : 0; }
-
-PosProductGridView::Layout PosProductGridView::layout() const
+CardGridView::Layout PosProductGridView::cardLayout(int) const
 {
     const QSizeF cell = cellSize();
-    return {qMax(1, m_geometry.columns), qMax(0.0, cell.width()), qMax(0.0, cell.height())};
+    return {qMax(1, m_geometry.columns), qMax(0.0, cell.width()), qMax(0.0, cell.height()), PosGridGeometry::kSpacing,
+            PosGridGeometry::kSpacing, PosGridGeometry::kPaddingLeft, PosGridGeometry::kPaddingTop,
+            PosGridGeometry::kPaddingBottom};
 }
 
-QRectF PosProductGridView::cardRect(int row, const Layout &l) const
+int PosProductGridView::footerHeight() const { return m_footer == Footer::None ? 0 : kFooterGap + kFooterHeight; }
+
+bool PosProductGridView::isCardActivatable(const QModelIndex &index) const
 {
-    const int line = row / l.columns;
-    const int column = row % l.columns;
-    return {PosGridGeometry::kPaddingLeft + column * (l.cellWidth + PosGridGeometry::kSpacing),
-            PosGridGeometry::kPaddingTop + line * (l.cellHeight + PosGridGeometry::kSpacing), l.cellWidth, l.cellHeight};
+    return index.data(PosProductListModel::PricedRole).toBool();
 }
-
-int PosProductGridView::cardsBottom(const Layout &l) const
-{
-    const int rows = count();
-    if (rows == 0)
-        return int(PosGridGeometry::kPaddingTop);
-    const int lines = (rows + l.columns - 1) / l.columns;
-    return int(std::ceil(PosGridGeometry::kPaddingTop + lines * l.cellHeight + (lines - 1) * PosGridGeometry::kSpacing));
-}
-
-int PosProductGridView::contentHeight() const
-{
-    int height = cardsBottom(layout());
-    if (m_footer != Footer::None)
-        height += kFooterGap + kFooterHeight;
-    return height + int(PosGridGeometry::kPaddingBottom);
-}
-
-bool PosProductGridView::rowsFillView() const { return contentHeight() > viewportSize().height(); }
 
 QSize PosProductGridView::viewportSize() const
 {
@@ -447,68 +413,11 @@ QSize PosProductGridView::viewportSize() const
     return maximumViewportSize();
 }
 
-std::pair<int, int> PosProductGridView::rowsBetween(int top, int bottom, const Layout &l) const
+void PosProductGridView::scrollContentsBy(int dx, int dy)
 {
-    const double stride = l.cellHeight + PosGridGeometry::kSpacing;
-    if (stride <= 0)
-        return {0, -1};
-    const int firstLine = qMax(0, int((top - PosGridGeometry::kPaddingTop) / stride));
-    const int lastLine = qMax(0, int((bottom - PosGridGeometry::kPaddingTop) / stride));
-    return {firstLine * l.columns, qMin(count() - 1, (lastLine + 1) * l.columns - 1)};
+    CardGridView::scrollContentsBy(dx, dy);
+    placeFooter();
 }
-
-QRect PosProductGridView::visualRect(const QModelIndex &index) const
-{
-    if (!index.isValid() || index.model() != model() || index.row() >= count())
-        return {};
-    return cardRect(index.row(), layout()).translated(0, -verticalOffset()).toAlignedRect();
-}
-
-QModelIndex PosProductGridView::indexAt(const QPoint &point) const
-{
-    const Layout l = layout();
-    const QPointF content = QPointF(point) + QPointF(0, verticalOffset());
-    if (l.cellHeight <= 0 || content.y() < PosGridGeometry::kPaddingTop || content.x() < PosGridGeometry::kPaddingLeft)
-        return {};
-    const int line = int((content.y() - PosGridGeometry::kPaddingTop) / (l.cellHeight + PosGridGeometry::kSpacing));
-    const int column = qMin(l.columns - 1,
-                            int((content.x() - PosGridGeometry::kPaddingLeft) / (l.cellWidth + PosGridGeometry::kSpacing)));
-    const int row = line * l.columns + column;
-    if (row >= count() || !cardRect(row, l).contains(content))
-        return {};
-    return model()->index(row, 0, rootIndex());
-}
-
-int PosProductGridView::verticalOffset() const { return verticalScrollBar()->value(); }
-
-void PosProductGridView::scrollTo(const QModelIndex &index, ScrollHint hint)
-{
-    if (!index.isValid() || index.row() >= count())
-        return;
-    const QRect card = cardRect(index.row(), layout()).toAlignedRect();
-    const int height = viewport()->height();
-    const int margin = int(PosGridGeometry::kSpacing);
-    const int value = CardGridNavigation::scrollValueFor(card, verticalOffset(), height, margin, hint);
-    verticalScrollBar()->setValue(value);
-}
-
-QModelIndex PosProductGridView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers)
-{
-    const int rows = count();
-    if (rows == 0)
-        return {};
-    const QModelIndex current = currentIndex();
-    if (!current.isValid())
-        return model()->index(0, 0, rootIndex());
-    const Layout l = layout();
-    const int perPage = qMax(1, int(viewport()->height() / qMax(1.0, l.cellHeight + PosGridGeometry::kSpacing))) * l.columns;
-    const int row = CardGridNavigation::movedRow(cursorAction, current.row(), rows, l.columns, perPage);
-    return model()->index(row, 0, rootIndex());
-}
-
-void PosProductGridView::setSelection(const QRect &, QItemSelectionModel::SelectionFlags) {}
-
-QRegion PosProductGridView::visualRegionForSelection(const QItemSelection &) const { return {}; }
 
 void PosProductGridView::updateGeometries()
 {
@@ -519,11 +428,7 @@ void PosProductGridView::updateGeometries()
         if (QWidget *container = verticalScrollBar()->parentWidget())
             container->raise();
     }
-    QAbstractItemView::updateGeometries();
-    const int height = viewportSize().height();
-    verticalScrollBar()->setSingleStep(kScrollStep);
-    verticalScrollBar()->setPageStep(height);
-    verticalScrollBar()->setRange(0, qMax(0, contentHeight() - height));
+    CardGridView::updateGeometries();
     placeFooter();
 }
 
@@ -531,109 +436,8 @@ void PosProductGridView::placeFooter()
 {
     if (!m_footerBox)
         return;
-    const int top = cardsBottom(layout()) + kFooterGap - verticalOffset();
+    const int top = cardsBottom(currentLayout()) + kFooterGap - verticalOffset();
     m_footerBox->setGeometry(0, top, viewportSize().width(), kFooterHeight);
-}
-
-void PosProductGridView::paintEvent(QPaintEvent *event)
-{
-    const int rows = count();
-    if (rows == 0)
-        return;
-    QPainter painter(viewport());
-    const QRect area = event->rect();
-    const Layout l = layout();
-    if (l.cellWidth <= 0 || l.cellHeight <= 0)
-        return;
-    const auto [first, last] = rowsBetween(area.top() + verticalOffset(), area.bottom() + verticalOffset(), l);
-    QStyleOptionViewItem option;
-    initViewItemOption(&option);
-    const QStyle::State base = option.state;
-    const QModelIndex current = currentIndex();
-    for (int row = first; row <= last; ++row) {
-        const QModelIndex index = model()->index(row, 0, rootIndex());
-        option.rect = cardRect(row, l).translated(0, -verticalOffset()).toRect();
-        if (!option.rect.intersects(area))
-            continue;
-        option.state = base;
-        if (index == current && hasFocus())
-            option.state |= QStyle::State_HasFocus;
-        m_delegate->paint(&painter, option, index);
-    }
-}
-
-void PosProductGridView::mousePressEvent(QMouseEvent *event)
-{
-    m_pressed = QPersistentModelIndex();
-    m_pressedHit = PosProductCardDelegate::Hit::Nothing;
-    // Other buttons (the mouse's back button) belong to the frames around the grid.
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    const QModelIndex index = indexAt(event->position().toPoint());
-    if (index.isValid()) {
-        setCurrentIndex(index);
-        m_pressed = index;
-        m_pressedHit = m_delegate->hitTest(QRectF(visualRect(index)), event->position(), index);
-    }
-    setFocus(Qt::MouseFocusReason);
-    event->accept();
-}
-
-void PosProductGridView::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    const QModelIndex index = indexAt(event->position().toPoint());
-    const auto hit = index.isValid() && index == m_pressed
-                         ? m_delegate->hitTest(QRectF(visualRect(index)), event->position(), index)
-                         : PosProductCardDelegate::Hit::Nothing;
-    // A tap counts where it was pressed and released on the same control.
-    if (hit == m_pressedHit) {
-        if (hit == PosProductCardDelegate::Hit::Add)
-            Q_EMIT addRequested(index);
-        else if (hit == PosProductCardDelegate::Hit::Decrement)
-            Q_EMIT decrementRequested(index);
-    }
-    m_pressed = QPersistentModelIndex();
-    m_pressedHit = PosProductCardDelegate::Hit::Nothing;
-    event->accept();
-}
-
-void PosProductGridView::mouseMoveEvent(QMouseEvent *event)
-{
-    const QModelIndex index = indexAt(event->position().toPoint());
-    const bool tappable = index.isValid()
-                          && m_delegate->hitTest(QRectF(visualRect(index)), event->position(), index)
-                                 != PosProductCardDelegate::Hit::Nothing;
-    if (tappable)
-        viewport()->setCursor(Qt::PointingHandCursor);
-    else
-        viewport()->unsetCursor();
-    event->accept();
-}
-
-void PosProductGridView::keyPressEvent(QKeyEvent *event)
-{
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-        // The keyboard's tap on the current card.
-        if (currentIndex().isValid()) {
-            if (currentIndex().data(PosProductListModel::PricedRole).toBool())
-                Q_EMIT addRequested(currentIndex());
-            event->accept();
-            return;
-        }
-        break;
-    default:
-        break;
-    }
-    QAbstractItemView::keyPressEvent(event);
 }
 
 void PosProductGridView::wheelEvent(QWheelEvent *event)
@@ -649,5 +453,5 @@ void PosProductGridView::wheelEvent(QWheelEvent *event)
     } else {
         m_pullDistance = 0;
     }
-    QListView::wheelEvent(event);
+    CardGridView::wheelEvent(event);
 }

@@ -21,6 +21,7 @@
 #include "ui/app_theme.h"
 #include "ui/desktop_action_controller.h"
 #include "ui/onscreen_keyboard_aware_field.h"
+#include "ui/record_list_model.h"
 #include "ui/spinner.h"
 #include <QEvent>
 #include <QLabel>
@@ -126,7 +127,6 @@ StoreOwnerPOSScreen::StoreOwnerPOSScreen(QString storeId, QString storeName, std
     });
     connect(m_grid, &PosProductGridView::loadMoreRequested, this, [this]() { spawn(m_catalogue->loadMoreProducts()); });
     connect(m_grid, &PosProductGridView::pullRefreshRequested, this, [this]() { spawn(m_catalogue->pullToRefresh()); });
-    connect(m_grid, &PosProductGridView::scrolled, this, &StoreOwnerPOSScreen::onGridScrolled);
 
     // The cards' quantities come from the live records and the cart's lines.
     const PosCatalogue *catalogue = m_catalogue;
@@ -148,9 +148,12 @@ StoreOwnerPOSScreen::StoreOwnerPOSScreen(QString storeId, QString storeName, std
     connect(m_catalogue, &PosCatalogue::viewPreferencesChanged, this, &StoreOwnerPOSScreen::applyViewPreferences);
     connect(m_catalogue, &PosCatalogue::cartChanged, this, &StoreOwnerPOSScreen::showCart);
     connect(m_catalogue, &PosCatalogue::customerChanged, this, &StoreOwnerPOSScreen::showCustomer);
-    // Pages keep coming while the cards do not fill the grid.
+    // The one scroll rule of paged lists: near the end, and while the cards do not fill the grid.
+    loadPagesOnScroll(
+        m_grid, this, [this] { return m_catalogue->canLoadMore(); }, [this] { return m_catalogue->nextPageFailed(); },
+        [this] { spawn(m_catalogue->loadMoreProducts()); });
     QPointer<PosProductGridView> grid(m_grid);
-    m_catalogue->setNeedsMore([grid]() { return grid && !grid->rowsFillView(); });
+    m_catalogue->setNeedsMore([grid]() { return viewNeedsMoreRows(grid.data()); });
 
     showCategories();
     showProductsStatus();
@@ -403,13 +406,4 @@ void StoreOwnerPOSScreen::applyViewPreferences()
     m_grid->setTextOnly(state.view.textOnlyMode);
     m_overlay->setUseOnscreenKeyboard(state.useOnscreenKeyboard);
     relayout();
-}
-
-void StoreOwnerPOSScreen::onGridScrolled(int value, int maximum)
-{
-    const PosCounterState &state = m_catalogue->state();
-    if (state.isLoadingMore || !state.hasNextPage || state.isLoadingProducts)
-        return;
-    if (PosCatalogue::nearEndOfScroll(value, maximum))
-        spawn(m_catalogue->loadMoreProducts());
 }

@@ -71,7 +71,6 @@ private:
     void showCart();
     void showCustomer();
     void applyViewPreferences();
-    void onGridScrolled(int value, int maximum);
 
     QString m_storeId;
     QString m_storeName;

@@ -1,12 +1,9 @@
 #include "stores/store_card_view.h"
 #include "stores/store_list_model.h"
 #include "ui/app_theme.h"
-#include "ui/card_grid_navigation.h"
 #include "ui/picture_cache.h"
 #include "ui/store_icons.h"
-#include "ui/svg_icon.h"
-#include <QAccessible>
-#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
@@ -55,21 +52,13 @@ void paintBadge(QPainter *painter, const QRectF &box, const QString &text, const
 
 // ---- StoreCardView ----
 
-StoreCardView::StoreCardView(QWidget *parent) : QListView(parent)
+StoreCardView::StoreCardView(QWidget *parent) : CardGridView(parent)
 {
     setObjectName(QStringLiteral("storeList"));
-    setFrameShape(QFrame::NoFrame);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setMouseTracking(true);
+    setScrollStep(kScrollStep);
     viewport()->setBackgroundRole(QPalette::Window);
     setItemDelegate(new StoreCardDelegate(this));
-    connect(this, &QAbstractItemView::clicked, this, &StoreCardView::cardChosen);
-    // The whole card is one tap target.
-    connect(this, &QAbstractItemView::entered, this, [this]() { viewport()->setCursor(Qt::PointingHandCursor); });
-    connect(this, &QAbstractItemView::viewportEntered, this, [this]() { viewport()->unsetCursor(); });
+    connect(this, &CardGridView::cardActivated, this, &StoreCardView::cardChosen);
 }
 
 StoreCardView::~StoreCardView() = default;
@@ -84,203 +73,24 @@ void StoreCardView::setGrid(bool grid)
     scheduleDelayedItemsLayout();
 }
 
-// QListView's own layout and scrolling are bypassed: the cards stand where layout() says.
-void StoreCardView::doItemsLayout() { QAbstractItemView::doItemsLayout(); }
-
-void StoreCardView::resizeEvent(QResizeEvent *event) { QAbstractItemView::resizeEvent(event); }
-
-void StoreCardView::scrollContentsBy(int dx, int dy) { QAbstractItemView::scrollContentsBy(dx, dy); }
-
-void StoreCardView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+CardGridView::Layout StoreCardView::cardLayout(int width) const
 {
-    QAbstractItemView::currentChanged(current, previous);
-    if (QAccessible::isActive() && current.isValid() && hasFocus()) {
-        QAccessibleEvent event(this, QAccessible::Focus);
-        event.setChild(current.row());
-        QAccessible::updateAccessibility(&event);
-    }
-}
-
-void StoreCardView::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
-{
-    QAbstractItemView::selectionChanged(selected, deselected);
-}
-
-int StoreCardView::count() const { return model() ? model()->rowCount(rootIndex()) : 0; }
-
-StoreCardView::Layout StoreCardView::layout() const
-{
-    const int width = viewport()->width();
-    if (m_grid) {
-        const int usable = qMax(0, width - 2 * kGridMargin);
-        const int columns = qMax(1, int(std::ceil(double(usable) / (kGridMaxCellWidth + kGridSpacing))));
-        const double cell = (usable - kGridSpacing * (columns - 1)) / double(columns);
-        return {columns, cell, kGridCellHeight, kGridSpacing, kGridSpacing, kGridMargin, kGridMargin};
-    }
+    if (m_grid)
+        return columnsForWidth(width, kGridMaxCellWidth, kGridCellHeight, kGridSpacing, kGridMargin);
     return {1, double(qMax(0, width - 2 * kColumnSideMargin)), kColumnCardHeight, 0, kColumnSpacing,
-            kColumnSideMargin, kColumnVerticalMargin};
+            kColumnSideMargin, kColumnVerticalMargin, kColumnVerticalMargin};
 }
 
-QRect StoreCardView::cardRect(int row, const Layout &layout) const
+void StoreCardView::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    const int line = row / layout.columns;
-    const int column = row % layout.columns;
-    return QRect(int(layout.left + column * (layout.cellWidth + layout.spacingX)),
-                 layout.top + line * (layout.cellHeight + layout.spacingY), int(layout.cellWidth), layout.cellHeight);
-}
-
-int StoreCardView::contentHeight() const
-{
-    const int rows = count();
-    if (rows == 0)
-        return 0;
-    const Layout l = layout();
-    const int lines = (rows + l.columns - 1) / l.columns;
-    return 2 * l.top + lines * l.cellHeight + (lines - 1) * l.spacingY;
-}
-
-std::pair<int, int> StoreCardView::rowsBetween(int top, int bottom, const Layout &layout) const
-{
-    const int stride = layout.cellHeight + layout.spacingY;
-    const int firstLine = qMax(0, (top - layout.top) / stride);
-    const int lastLine = qMax(0, (bottom - layout.top) / stride);
-    return {firstLine * layout.columns, qMin(count() - 1, (lastLine + 1) * layout.columns - 1)};
-}
-
-QRect StoreCardView::visualRect(const QModelIndex &index) const
-{
-    if (!index.isValid() || index.model() != model() || index.row() >= count())
-        return {};
-    return cardRect(index.row(), layout()).translated(0, -verticalOffset());
-}
-
-QModelIndex StoreCardView::indexAt(const QPoint &point) const
-{
-    const QPoint content = point + QPoint(0, verticalOffset());
-    const Layout l = layout();
-    if (content.y() < l.top || content.x() < l.left)
-        return {};
-    const int line = (content.y() - l.top) / (l.cellHeight + l.spacingY);
-    const int column = qMin(l.columns - 1, int((content.x() - l.left) / (l.cellWidth + l.spacingX)));
-    const int row = line * l.columns + column;
-    if (row >= count() || !cardRect(row, l).contains(content))
-        return {};
-    return model()->index(row, 0, rootIndex());
-}
-
-int StoreCardView::verticalOffset() const { return verticalScrollBar()->value(); }
-
-void StoreCardView::scrollTo(const QModelIndex &index, ScrollHint hint)
-{
-    if (!index.isValid() || index.row() >= count())
-        return;
-    executeDelayedItemsLayout();
-    const Layout l = layout();
-    const QRect card = cardRect(index.row(), l);
-    const int height = viewport()->height();
-    const int margin = l.spacingY;
-    const int value = CardGridNavigation::scrollValueFor(card, verticalOffset(), height, margin, hint);
-    verticalScrollBar()->setValue(value);
-}
-
-QModelIndex StoreCardView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers)
-{
-    const int rows = count();
-    if (rows == 0)
-        return {};
-    const QModelIndex current = currentIndex();
-    if (!current.isValid())
-        return model()->index(0, 0, rootIndex());
-    const Layout l = layout();
-    const int perPage = qMax(1, viewport()->height() / (l.cellHeight + l.spacingY)) * l.columns;
-    const int row = CardGridNavigation::movedRow(cursorAction, current.row(), rows, l.columns, perPage);
-    return model()->index(row, 0, rootIndex());
-}
-
-void StoreCardView::setSelection(const QRect &rect, QItemSelectionModel::SelectionFlags command)
-{
-    const QRect content = rect.normalized().translated(0, verticalOffset());
-    const Layout l = layout();
-    const auto [first, last] = rowsBetween(content.top(), content.bottom(), l);
-    QItemSelection selection;
-    for (int row = first; row <= last; ++row) {
-        if (cardRect(row, l).intersects(content)) {
-            const QModelIndex index = model()->index(row, 0, rootIndex());
-            selection.select(index, index);
-        }
-    }
-    selectionModel()->select(selection, command);
-}
-
-QRegion StoreCardView::visualRegionForSelection(const QItemSelection &selection) const
-{
-    // Only what can be seen needs repainting.
-    const Layout l = layout();
-    const auto [first, last] = rowsBetween(verticalOffset(), verticalOffset() + viewport()->height(), l);
-    QRegion region;
-    for (const QItemSelectionRange &range : selection) {
-        for (int row = qMax(first, range.top()); row <= qMin(last, range.bottom()); ++row)
-            region += cardRect(row, l).translated(0, -verticalOffset());
-    }
-    return region;
-}
-
-void StoreCardView::updateGeometries()
-{
-    QAbstractItemView::updateGeometries();
-    verticalScrollBar()->setSingleStep(kScrollStep);
-    verticalScrollBar()->setPageStep(viewport()->height());
-    verticalScrollBar()->setRange(0, qMax(0, contentHeight() - viewport()->height()));
-}
-
-void StoreCardView::paintEvent(QPaintEvent *event)
-{
-    const int rows = count();
-    if (rows == 0)
-        return;
-    QPainter painter(viewport());
-    const QRect area = event->rect();
-    const Layout l = layout();
-    const auto [first, last] = rowsBetween(area.top() + verticalOffset(), area.bottom() + verticalOffset(), l);
-    QStyleOptionViewItem option;
-    initViewItemOption(&option);
-    const QStyle::State base = option.state;
-    const QModelIndex current = currentIndex();
-    for (int row = first; row <= last; ++row) {
-        const QModelIndex index = model()->index(row, 0, rootIndex());
-        option.rect = cardRect(row, l).translated(0, -verticalOffset());
-        if (!option.rect.intersects(area))
-            continue;
-        option.state = base;
-        if (index == current && hasFocus())
-            option.state |= QStyle::State_HasFocus;
-        itemDelegateForIndex(index)->paint(&painter, option, index);
-    }
-}
-
-void StoreCardView::keyPressEvent(QKeyEvent *event)
-{
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-    case Qt::Key_Select:
-        if (currentIndex().isValid()) {
-            Q_EMIT cardChosen(currentIndex());
-            event->accept();
-            return;
-        }
-        break;
-    default:
-        break;
-    }
-    QAbstractItemView::keyPressEvent(event);
+    // The first click chose the store already.
+    event->accept();
 }
 
 // ---- StoreCardDelegate ----
 
 StoreCardDelegate::StoreCardDelegate(QAbstractItemView *view)
-    : QStyledItemDelegate(view), m_logos(std::make_unique<PictureCache>(view->viewport()))
+    : CardDelegate(view), m_logos(std::make_unique<PictureCache>(view->viewport()))
 {
 }
 
@@ -290,15 +100,6 @@ QSize StoreCardDelegate::sizeHint(const QStyleOptionViewItem &, const QModelInde
 {
     return m_grid ? QSize(StoreCardView::kGridMaxCellWidth, StoreCardView::kGridCellHeight)
                   : QSize(StoreCardView::kGridMaxCellWidth, StoreCardView::kColumnCardHeight);
-}
-
-QPixmap StoreCardDelegate::icon(QStringView path, int size, const QColor &color, qreal ratio) const
-{
-    const QString key = QStringLiteral("%1|%2|%3|%4").arg(quintptr(path.data())).arg(size).arg(color.rgba()).arg(ratio);
-    auto it = m_icons.constFind(key);
-    if (it != m_icons.constEnd())
-        return *it;
-    return *m_icons.insert(key, svgIconPixmap(path, size, color, ratio));
 }
 
 void StoreCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const

@@ -108,7 +108,7 @@ protected:
             QTimer::singleShot(0, this, [this] {
                 // qobject_cast, not a static cast: the view may be part way through its destruction.
                 auto *view = qobject_cast<QAbstractItemView *>(m_view.data());
-                if (view && view->isVisible() && !rowsFillView(view))
+                if (viewNeedsMoreRows(view))
                     m_check();
             });
         return false;
@@ -136,13 +136,13 @@ void loadPagesOnScroll(QAbstractItemView *view, QObject *context, std::function<
     });
 }
 
+bool viewNeedsMoreRows(QAbstractItemView *view) { return view && view->isVisible() && !rowsFillView(view); }
+
 void loadPagesOnScroll(QAbstractItemView *view, PageLoader *loader)
 {
     QPointer<QObject> guard(view);
-    loader->setNeedsMore([guard]() {
-        auto *shown = qobject_cast<QAbstractItemView *>(guard.data());
-        return shown && shown->isVisible() && !rowsFillView(shown);
-    });
+    // qobject_cast, not a static cast: the view may be part way through its destruction.
+    loader->setNeedsMore([guard]() { return viewNeedsMoreRows(qobject_cast<QAbstractItemView *>(guard.data())); });
     loadPagesOnScroll(
         view, loader, [loader] { return loader->hasNext() && !loader->isLoading(); },
         [loader] { return bool(loader->error()); }, [loader] { spawn(loader->loadMore()); });

@@ -50,7 +50,10 @@ private:
 // size it had then).
 inline constexpr int kLoadMoreDistance = 200;
 void loadPagesOnScroll(QAbstractItemView *view, PageLoader *loader);
-// The same rule for a view that pages through something other than a PageLoader; lastPageFailed
-// keeps a failed page from being asked again until the person scrolls.
+// The same rule for a view that pages through something other than one PageLoader (the counter
+// replaces its loader with each category or search); lastPageFailed keeps a failed page from being
+// asked again until the person scrolls. Its pages follow one another while viewNeedsMoreRows says so.
 void loadPagesOnScroll(QAbstractItemView *view, QObject *context, std::function<bool()> canLoadMore,
                        std::function<bool()> lastPageFailed, std::function<void()> loadMore);
+// The rule's "not full yet": the view is shown and its rows do not reach past its bottom.
+bool viewNeedsMoreRows(QAbstractItemView *view);

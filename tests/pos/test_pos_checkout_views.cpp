@@ -16,6 +16,7 @@
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -292,6 +293,124 @@ private Q_SLOTS:
         QVERIFY(model->index(2).data().toString().endsWith(QLatin1String("Unavailable")));
         QCOMPARE(panel->totalText(), QStringLiteral("₹30.00"));
         QCOMPARE(panel->countText(), QStringLiteral("3"));
+    }
+
+    // A cashier with a keyboard alone: Tab into the lines, Down to the second, + raises its
+    // quantity; the line stays current when the validated cart is shown again, and Tab to its
+    // minus then Enter lowers it. Assistive technology reads the same buttons.
+    void lineQuantityByKeyboard()
+    {
+        const QString increment = QStringLiteral("/increment-product-in-cart/");
+        const QString decrement = QStringLiteral("/decrement-product-in-cart/");
+        // The lines a step was asked for (an earlier test's late step may land here too).
+        const auto stepped = [this](const QString &path) {
+            QStringList combinations;
+            for (const RecordedRequest &request : f.backend->requestsTo("POST", path))
+                combinations << jsonString(request.json(), "product_combination_id");
+            return combinations.filter(QStringLiteral("c-a"));
+        };
+        const auto validatedWithSecond = [](int quantity) {
+            return FakeResponse::json(200, cartData(Json::array({line("a1", 10),
+                                                                 line("a2", 20.0 * quantity,
+                                                                      Json{{"enquired_quantity", quantity}})}),
+                                                    10 + 20.0 * quantity));
+        };
+        showCart(cartData(Json::array({line("a1", 10), line("a2", 20)}), 30));
+        auto *panel = new PosCheckoutPanel(f.cart, nullptr, s.window);
+        panel->setGeometry(0, 0, 400, 700);
+        s.showWindow();
+        PosCartLineList *lines = panel->lineList();
+        f.backend->on("POST", increment, FakeResponse::envelope(200, Json::object()));
+        f.backend->on("POST", decrement, FakeResponse::envelope(200, Json::object()));
+        f.backend->on("POST", kValidate, validatedWithSecond(2));
+
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(lines);
+        QStringList names;
+        for (int i = 0; i < list->child(1)->childCount(); ++i)
+            names << list->child(1)->child(i)->text(QAccessible::Name);
+        QCOMPARE(names, (QStringList{"Discount", "Edit", "Remove", "Decrease quantity", "Increase quantity"}));
+
+        lines->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(lines->hasFocus());
+        QCOMPARE(lines->currentIndex().row(), 0);
+        QTest::keyClick(lines, Qt::Key_Down);
+        QTest::keyClick(lines, Qt::Key_Plus, Qt::ShiftModifier);
+        QTRY_COMPARE(PosCartLineText::quantity(lines->lineModel()->lineAt(1)), QStringLiteral("2"));
+        QCOMPARE(stepped(increment), QStringList{"c-a2"});
+        QCOMPARE(lines->currentIndex().row(), 1);
+
+        f.backend->on("POST", kValidate, validatedWithSecond(1));
+        for (int tab = 0; tab < 4; ++tab)
+            QTest::keyClick(lines, Qt::Key_Tab);
+        QCOMPARE(lines->focusedControl(), std::optional<int>(int(Action::Minus)));
+        QVERIFY(list->child(1)->child(3)->state().focused);
+        QTest::keyClick(lines, Qt::Key_Return);
+        QTRY_COMPARE(PosCartLineText::quantity(lines->lineModel()->lineAt(1)), QStringLiteral("1"));
+        QCOMPARE(stepped(decrement), QStringList{"c-a2"});
+        // Shown again, the minus keeps the focus for the next press.
+        QCOMPARE(lines->currentIndex().row(), 1);
+        QCOMPARE(lines->focusedControl(), std::optional<int>(int(Action::Minus)));
+
+        // Assistive technology's press on the plus asks the same step.
+        f.backend->on("POST", kValidate, validatedWithSecond(2));
+        QAccessibleInterface *plus = list->child(1)->child(4);
+        QCOMPARE(plus->text(QAccessible::Name), QStringLiteral("Increase quantity"));
+        plus->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(PosCartLineText::quantity(lines->lineModel()->lineAt(1)), QStringLiteral("2"));
+        QCOMPARE(stepped(increment), (QStringList{"c-a2", "c-a2"}));
+    }
+
+    // Every button of a line is a control read by its name, in the order the form shows them,
+    // that assistive technology presses; an unavailable line's plus reads as greyed and does nothing.
+    void lineControlsForAssistiveTechnology_data()
+    {
+        QTest::addColumn<bool>("sheet");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QList<int>>("actions");
+        QTest::newRow("panel: buttons over the stepper")
+            << false << QStringList{"Discount", "Edit", "Remove", "Decrease quantity", "Increase quantity"}
+            << QList<int>{int(Action::Discount), int(Action::Edit), int(Action::Delete), int(Action::Minus),
+                          int(Action::Plus)};
+        QTest::newRow("sheet: the stepper first")
+            << true << QStringList{"Decrease quantity", "Increase quantity", "Discount", "Edit", "Remove"}
+            << QList<int>{int(Action::Minus), int(Action::Plus), int(Action::Discount), int(Action::Edit),
+                          int(Action::Delete)};
+    }
+
+    void lineControlsForAssistiveTechnology()
+    {
+        QFETCH(bool, sheet);
+        QFETCH(QStringList, names);
+        QFETCH(QList<int>, actions);
+        auto *lines = new PosCartLineList(sheet ? PosCartLineDelegate::Form::Sheet : PosCartLineDelegate::Form::Panel,
+                                          s.window);
+        lines->setGeometry(0, 0, 400, 600);
+        s.showWindow();
+        lines->lineModel()->setLines(Json::array({line("a1", 10)}), Json::array({line("u1", 0)}));
+        QStringList asked;
+        connect(lines, &PosCartLineList::actionRequested, this, [&asked](const Json &l, Action action) {
+            asked << jsonString(l, "product_id") + QLatin1Char(':') + QString::number(int(action));
+        });
+
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(lines);
+        QCOMPARE(list->childCount(), 2);
+        QStringList expected;
+        for (int row = 0; row < 2; ++row) {
+            QAccessibleInterface *card = list->child(row);
+            QStringList read;
+            for (int i = 0; i < card->childCount(); ++i) {
+                QAccessibleInterface *control = card->child(i);
+                read << control->text(QAccessible::Name);
+                QCOMPARE(control->state().disabled, row == 1 && actions[i] == int(Action::Plus));
+                control->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                if (!control->state().disabled)
+                    expected << QStringLiteral("%1:%2").arg(row == 0 ? "a1" : "u1").arg(actions[i]);
+            }
+            QCOMPARE(read, names);
+            // A line is no tap target of its own.
+            QVERIFY(card->actionInterface()->actionNames().isEmpty());
+        }
+        QCOMPARE(asked, expected);
     }
 
     // Closed options show the order type ("Select Type"), the table only when chosen, and the

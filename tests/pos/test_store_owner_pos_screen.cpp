@@ -460,6 +460,46 @@ private Q_SLOTS:
         QCOMPARE(cart->decremented.size(), 1);
     }
 
+    // The same controls by keyboard and by assistive technology: Enter taps the card, + and -
+    // press the stepper; a card without a price offers nothing.
+    void cardControlsByKeyboardAndAssistiveTechnology()
+    {
+        scriptStore();
+        StoreOwnerPOSScreen *screen = openLoaded(QSize(1280, 800));
+        RecordingCart *cart = recordingCart(screen);
+        screen->catalogue()->setProductQuantity(QStringLiteral("p-2"), 1);
+        PosProductGridView *grid = screen->productGrid();
+
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(grid);
+        const auto names = [list](int row) {
+            QStringList out;
+            for (int i = 0; i < list->child(row)->childCount(); ++i)
+                out << list->child(row)->child(i)->text(QAccessible::Name);
+            return out;
+        };
+        QCOMPARE(names(0), QStringList{"Add"});
+        QCOMPARE(names(1), (QStringList{"Decrease quantity", "Increase quantity"}));
+        QCOMPARE(names(2), QStringList{});
+        QVERIFY(list->child(2)->actionInterface()->actionNames().isEmpty());
+        list->child(1)->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        list->child(1)->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        list->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(cart->added, (QStringList{"p-2", "p-1"}));
+        QCOMPARE(cart->decremented, (QList<QPair<QString, QString>>{{QString(), QStringLiteral("p-2")}}));
+
+        grid->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(grid->hasFocus());
+        QTest::keyClick(grid, Qt::Key_Return);
+        QTest::keyClick(grid, Qt::Key_Right);
+        QTest::keyClick(grid, Qt::Key_Minus);
+        QTest::keyClick(grid, Qt::Key_Plus, Qt::ShiftModifier);
+        QTest::keyClick(grid, Qt::Key_Right);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QTest::keyClick(grid, Qt::Key_Plus, Qt::ShiftModifier);
+        QCOMPARE(cart->added, (QStringList{"p-2", "p-1", "p-1", "p-2"}));
+        QCOMPARE(cart->decremented.size(), 2);
+    }
+
     void cardsPaintTheirPictures()
     {
         backend->on("GET", "/p.png", FakeResponse::text(200, solidPng(Qt::red), "image/png"));
@@ -571,6 +611,29 @@ private Q_SLOTS:
         QCOMPARE(backend->countOf("POST", "/product/"), 3);
         QTRY_COMPARE(grid->footer(), PosProductGridView::Footer::NoMore);
         QVERIFY(screen->findChild<QLabel *>(QStringLiteral("noMoreProductsText"))->isVisibleTo(grid));
+    }
+
+    // A short first page that lands while the counter is hidden asks nothing more until the grid
+    // is shown; then the next page follows, and no further one once the cards fill the grid.
+    void hiddenGridAsksTheNextPageWhenShown()
+    {
+        backend->on("POST", "/get-linked-product-categories/", FakeResponse::envelope(200, kCategories));
+        backend->onHandler("POST", "/product/", [](const RecordedRequest &r) {
+            const int page = int(r.json().value("page", 0));
+            return productPage(page == 1 ? numberedProducts(0, 3) : numberedProducts(page * 100, 30), true);
+        });
+        window->hide();
+        auto *screen = new StoreOwnerPOSScreen(QStringLiteral("st-1"), QStringLiteral("Dormek Demo Cafe"));
+        (void)navigator->push(screen);
+        QTRY_COMPARE_WITH_TIMEOUT(shownNames(screen).size(), 3, 5000);
+        QCOMPARE(screen->productAreaState(), QStringLiteral("grid"));
+        QVERIFY(!screen->productGrid()->isVisible());
+        QCOMPARE(backend->countOf("POST", "/product/"), 1);
+
+        showWindow();
+        QTRY_COMPARE_WITH_TIMEOUT(shownNames(screen).size(), 33, 5000);
+        QCOMPARE(backend->countOf("POST", "/product/"), 2);
+        QCOMPARE(backend->requestsTo("POST", "/product/").last().json()["page"], 2);
     }
 
     void loadMoreButtonAsksTheNextPage()
