@@ -150,6 +150,7 @@ private Q_SLOTS:
             QTRY_VERIFY(!sheet->isLoading());
             return;
         }
+        // A refused form sends nothing; a request would be on the wire by now.
         spinEventLoop(50);
         QCOMPARE(f.backend->countOf("POST", "/add-user-address/"), 0);
         QVERIFY(sheet);

@@ -202,6 +202,7 @@ private Q_SLOTS:
         auto view = makeView(r);
         QCOMPARE(r.created, 0);
         QTRY_COMPARE(r.created, 1);
+        // No second word follows.
         spinEventLoop(20);
         QCOMPARE(r.created, 1);
     }
@@ -234,6 +235,7 @@ private Q_SLOTS:
         auto view = makeView(r);   // the setting is empty
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        // Painted without a tile setting: no tile is asked for, now or a moment later.
         spinEventLoop(100);
         QVERIFY(backend->requests().isEmpty());
         QCOMPARE(view->tilesDrawn(), 0);
@@ -244,6 +246,7 @@ private Q_SLOTS:
         failing->show();
         QVERIFY(QTest::qWaitForWindowExposed(failing.get()));
         QTRY_VERIFY(!backend->requests().isEmpty());
+        // The tiles' own network has no hook for a test: give the refusals a moment to land, then paint.
         spinEventLoop(200);
         failing->update();
         spinEventLoop(50);

@@ -267,6 +267,7 @@ private Q_SLOTS:
         QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("addAddressButton")), Qt::LeftButton);
         QTRY_COMPARE(f.topScreenName(), QStringLiteral("Picker"));
         f.navigator->pop();   // back without a value: nothing to reload
+        // A reload would be on the wire by now.
         spinEventLoop(100);
         QCOMPARE(f.backend->countOf("POST", "/user-address/"), 2);
     }
