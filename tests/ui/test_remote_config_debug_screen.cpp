@@ -2,6 +2,7 @@
 #include "core/preferences.h"
 #include "core/remote_config_service.h"
 #include "core/secure_storage.h"
+#include "support/test_gate.h"
 #include "support/test_helpers.h"
 #include "ui/navigator.h"   // overlay_host.h needs Navigator complete
 #include "ui/overlay_host.h"
@@ -13,23 +14,24 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
-#include <qcoro/qcorotimer.h>
 #include <stdexcept>
-
-using namespace std::chrono_literals;
 
 namespace {
 
-// A remote-configuration client whose fetch takes a moment and finds nothing new.
+// A remote-configuration client whose fetch finds nothing new, once the test releases the gate.
 class SlowClient : public RemoteConfigClient
 {
 public:
+    TestGate answer;
+    int answered = 0;
+
     QString getString(const QString &key) override { return key == "baseUrl" ? QStringLiteral("https://remote.example/api/v1") : QString(); }
     bool getBool(const QString &) override { return false; }
     qint64 getInt(const QString &) override { return 45; }
     QCoro::Task<bool> fetchAndActivate() override
     {
-        co_await QCoro::sleepFor(40ms);
+        co_await answer.wait();
+        ++answered;
         co_return false;
     }
     void setConfigSettings(std::chrono::seconds, std::chrono::seconds) override {}
@@ -161,6 +163,7 @@ private Q_SLOTS:
         QVERIFY(screen->findChild<QWidget *>("refreshingCard")->isVisible());
         QVERIFY(screen->findChild<QLabel *>("lastRefreshLabel")->isHidden());
 
+        client.answer.release();
         QTRY_VERIFY(!screen->isRefreshing());
         QCOMPARE(button->text(), QStringLiteral("Force Refresh"));
         QVERIFY(button->isEnabled());
@@ -178,7 +181,8 @@ private Q_SLOTS:
         auto *screen = open();
         QTest::mouseClick(screen->findChild<QPushButton *>("forceRefreshButton"), Qt::LeftButton);
         delete screen;
-        spinEventLoop(80);
+        client.answer.release();
+        QTRY_COMPARE(client.answered, 1);
         QVERIFY(!m_host->currentSnackBar());
     }
 
