@@ -78,6 +78,7 @@ private Q_SLOTS:
         QTest::keyClicks(phoneField(), typed);
         QTest::mouseClick(sendButton(), Qt::LeftButton);
         QTRY_COMPARE(f.snackText(), QStringLiteral("Please enter a valid 10-digit mobile number"));
+        // A refused number sends nothing; a request would be on the wire by now.
         spinEventLoop(50);
         QCOMPARE(f.backend->requests().size(), 0);
         QVERIFY(!screen->isBusy());
@@ -169,6 +170,7 @@ private Q_SLOTS:
         reachCodeView();
         typeOtp("1234");
         QCOMPARE(screen->otp(), QStringLiteral("1234"));
+        // The fourth digit sends nothing, now or a moment later.
         spinEventLoop(100);
         QCOMPARE(f.backend->countOf("POST", "/sign-up/"), 0);
     }

@@ -66,6 +66,7 @@ private Q_SLOTS:
         QTest::keyClicks(phoneFieldOf(screen), typed);
         QTest::mouseClick(buttonOf(screen, "continueButton"), Qt::LeftButton);
         QCOMPARE(screen->validationMessage(), message);
+        // A refused number sends nothing; a request would be on the wire by now.
         spinEventLoop(50);
         QCOMPARE(f.backend->requests().size(), 0);
     }
@@ -189,8 +190,9 @@ private Q_SLOTS:
         f.navigator->removeRouteOf(screen);
         QTRY_VERIFY(!watched);
         QTRY_COMPARE(f.backend->heldCount("POST", "/send-otp/"), 1);
+        AnswersTaken taken(QStringLiteral("/send-otp/"));
         QVERIFY(f.backend->release("POST", "/send-otp/"));
-        spinEventLoop(200);
+        QTRY_COMPARE(taken.count(), 1);
         QCOMPARE(f.navigator->currentPage(), below);
         QCOMPARE(f.navigator->depth(), 1);
         QCOMPARE(f.snackText(), QString());
@@ -220,6 +222,7 @@ private Q_SLOTS:
                                                   : phoneFieldOf(screen);
         field->setFocus();
         QTRY_VERIFY(field->hasFocus());
+        // The keyboard would open right after the focus; it stays shut.
         spinEventLoop(30);
         QVERIFY(!keyboard->isOpen());
         // The platform's own input (and its soft keyboard) stays on.
@@ -251,6 +254,7 @@ private Q_SLOTS:
         QTest::mouseClick(buttonOf(screen, "sendOtpButton"), Qt::LeftButton);
         QTRY_COMPARE(f.snackText(), message);
         QVERIFY(!screen->isBusy());
+        // A refused number sends nothing; a request would be on the wire by now.
         spinEventLoop(50);
         QCOMPARE(f.backend->requests().size(), 0);
     }
@@ -321,8 +325,9 @@ private Q_SLOTS:
         f.navigator->removeRouteOf(screen);
         QTRY_VERIFY(!watched);
         QTRY_COMPARE(f.backend->heldCount("POST", "/sign-up/"), 1);
+        AnswersTaken taken(QStringLiteral("/sign-up/"));
         QVERIFY(f.backend->release("POST", "/sign-up/"));
-        spinEventLoop(200);
+        QTRY_COMPARE(taken.count(), 1);
         QCOMPARE(f.navigator->currentPage(), below);
         QCOMPARE(f.navigator->depth(), 1);
         QCOMPARE(f.snackText(), QString());
@@ -338,6 +343,7 @@ private Q_SLOTS:
         QVERIFY(!button->isEnabled());
         typeCode(screen, "4");
         QVERIFY(button->isEnabled());
+        // The fourth digit sends nothing, now or a moment later.
         spinEventLoop(50);
         QCOMPARE(f.backend->countOf("POST", "/sign-up/"), 0);   // nothing is sent by itself
         auto *sentTo = screen->findChild<QLabel *>(QStringLiteral("sentToText"));
