@@ -303,7 +303,7 @@ private Q_SLOTS:
         auto *list = picker->findChild<QListWidget *>(QStringLiteral("placeResults"));
         QTRY_COMPARE(list->isVisible(), shown > 0);
         QCOMPARE(shown > 0 ? list->count() : 0, shown);
-        QVERIFY(f.snackText().isEmpty());
+        QVERIFY(snackText(f.host).isEmpty());
     }
 
     void choosingAPlaceMovesTheCamera()

@@ -2,23 +2,8 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
-#include <QBuffer>
-#include <QImage>
 #include <QtTest>
 #include <cmath>
-
-namespace {
-QByteArray tilePng()
-{
-    QImage image(256, 256, QImage::Format_RGB32);
-    image.fill(Qt::darkGreen);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
-}
-} // namespace
 
 class TestMapView : public QObject
 {
@@ -209,7 +194,7 @@ private Q_SLOTS:
 
     void tilesComeFromTheTileSetting()
     {
-        const QByteArray png = tilePng();
+        const QByteArray png = solidPng(Qt::darkGreen, QSize(256, 256));
         qputenv("DORMEK_MAP_TILE_URL", (backend->rootUrl() + QStringLiteral("/tiles/{z}/{x}/{y}.png")).toUtf8());
         // Every tile of zoom 14 near the camera answers with the picture.
         Recorder r;

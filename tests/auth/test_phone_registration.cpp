@@ -153,7 +153,7 @@ private Q_SLOTS:
         QTest::keyClicks(phoneFieldOf(screen), "9876543210");
         QPushButton *button = buttonOf(screen, signup ? "sendOtpButton" : "continueButton");
         QTest::mouseClick(button, Qt::LeftButton);
-        QTRY_COMPARE(f.snackText(), message);
+        QTRY_COMPARE(snackText(f.host), message);
         QCOMPARE(f.navigator->currentPage(), screen);
         QVERIFY(button->isEnabled());
     }
@@ -195,7 +195,7 @@ private Q_SLOTS:
         QTRY_COMPARE(taken.count(), 1);
         QCOMPARE(f.navigator->currentPage(), below);
         QCOMPARE(f.navigator->depth(), 1);
-        QCOMPARE(f.snackText(), QString());
+        QCOMPARE(snackText(f.host), QString());
     }
 
     // The number and code fields of sign-in are ordinary fields: only the counter's fields
@@ -252,7 +252,7 @@ private Q_SLOTS:
         auto *screen = f.show(new SignupScreen);
         QTest::keyClicks(phoneFieldOf(screen), typed);
         QTest::mouseClick(buttonOf(screen, "sendOtpButton"), Qt::LeftButton);
-        QTRY_COMPARE(f.snackText(), message);
+        QTRY_COMPARE(snackText(f.host), message);
         QVERIFY(!screen->isBusy());
         // A refused number sends nothing; a request would be on the wire by now.
         spinEventLoop(50);
@@ -330,7 +330,7 @@ private Q_SLOTS:
         QTRY_COMPARE(taken.count(), 1);
         QCOMPARE(f.navigator->currentPage(), below);
         QCOMPARE(f.navigator->depth(), 1);
-        QCOMPARE(f.snackText(), QString());
+        QCOMPARE(snackText(f.host), QString());
         QVERIFY(!AuthScreenFixture::secure("access_token"));
     }
 
@@ -430,7 +430,7 @@ private Q_SLOTS:
         f.backend->on("POST", "/sign-up/", answer);
         typeCode(screen, "1234");
         QTest::mouseClick(buttonOf(screen, "continueButton"), Qt::LeftButton);
-        QTRY_COMPARE(f.snackText(), message);
+        QTRY_COMPARE(snackText(f.host), message);
         QCOMPARE(f.navigator->currentPage(), screen);
         QVERIFY(!screen->isVerifying());
         QCOMPARE(screen->code(), QStringLiteral("1234"));
@@ -451,7 +451,7 @@ private Q_SLOTS:
         spawn(screen->verifyOTP());   // even a direct second call sends nothing
         QTRY_COMPARE(f.backend->heldCount("POST", "/sign-up/"), 1);
         f.backend->releaseAll("POST", "/sign-up/");
-        QTRY_COMPARE(f.snackText(), QStringLiteral("Wrong code"));
+        QTRY_COMPARE(snackText(f.host), QStringLiteral("Wrong code"));
         QCOMPARE(f.backend->countOf("POST", "/sign-up/"), 1);
         QVERIFY(button->isEnabled());
     }
@@ -485,7 +485,7 @@ private Q_SLOTS:
         f.backend->on("POST", "/send-otp/", answer);
         QTest::mouseClick(link, Qt::LeftButton);
         QVERIFY(screen->isResending());
-        QTRY_COMPARE(f.snackText(), message);
+        QTRY_COMPARE(snackText(f.host), message);
         QCOMPARE(f.backend->countOf("POST", "/send-otp/"), 1);
         QCOMPARE(f.backend->requestsTo("POST", "/send-otp/").first().body, QByteArray(R"({"phone_number":""})"));
         QCOMPARE(screen->countdown()->canResend(), !restarted);

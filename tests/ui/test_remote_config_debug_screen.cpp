@@ -2,6 +2,7 @@
 #include "core/preferences.h"
 #include "core/remote_config_service.h"
 #include "core/secure_storage.h"
+#include "support/screen_fixture.h"
 #include "support/test_gate.h"
 #include "support/test_helpers.h"
 #include "ui/navigator.h"   // overlay_host.h needs Navigator complete
@@ -64,14 +65,6 @@ class TestRemoteConfigDebugScreen : public QObject
     {
         auto *label = screen->findChild<QLabel *>(name);
         return label ? label->text() : QStringLiteral("<missing>");
-    }
-
-    QString snackText() const
-    {
-        QWidget *snack = m_host->currentSnackBar();
-        if (!snack)
-            return {};
-        return snack->findChild<QLabel *>(QStringLiteral("snackBarText"))->text();
     }
 
     QColor snackColor() const
@@ -143,7 +136,7 @@ private Q_SLOTS:
         QVERIFY(!screen->isRefreshing());
         QVERIFY(screen->findChild<QLabel *>("lastRefreshLabel")->isVisible());
         QCOMPARE(labelText(screen, "lastRefreshLabel"), QStringLiteral("Last Refresh: No new values available"));
-        QTRY_COMPARE(snackText(), QStringLiteral("No new values available"));
+        QTRY_COMPARE(snackText(m_host), QStringLiteral("No new values available"));
         QCOMPARE(snackColor().name(), QStringLiteral("#ff9800"));
     }
 
@@ -171,7 +164,7 @@ private Q_SLOTS:
         QVERIFY(screen->findChild<QWidget *>("refreshingCard")->isHidden());
         QCOMPARE(labelText(screen, "lastRefreshLabel"), QStringLiteral("Last Refresh: No new values available"));
         QCOMPARE(labelText(screen, "configValue_last_fetch_status"), QStringLiteral("noFetchYet"));
-        QTRY_COMPARE(snackText(), QStringLiteral("No new values available"));
+        QTRY_COMPARE(snackText(m_host), QStringLiteral("No new values available"));
     }
 
     void closingDuringARefreshIsSafe()
@@ -223,7 +216,7 @@ private Q_SLOTS:
 
         QTest::mouseClick(cards->findChildren<QToolButton *>("copyButton").first(), Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("https://remote.example/api/v1"));
-        QTRY_COMPARE(snackText(), QStringLiteral("Base URL copied: https://remote.example/api/v1"));
+        QTRY_COMPARE(snackText(m_host), QStringLiteral("Base URL copied: https://remote.example/api/v1"));
     }
 };
 
