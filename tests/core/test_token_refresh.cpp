@@ -267,12 +267,12 @@ private Q_SLOTS:
         QTRY_COMPARE(backend->heldCount("POST", "/auth/refresh/"), 1);
         ApiService::dropRefreshInProgress();
         awaitTask(ApiService::clearTokens());
-        auto outcome = awaitTask(std::move(task));
-        QCOMPARE(outcome.errorText(), kAuthFailure);
         // The dropped refresh's answer arrives after the sign-out and stores nothing.
         AnswersTaken refreshTaken(QStringLiteral("/auth/refresh/"));
         QVERIFY(backend->release("POST", "/auth/refresh/"));
         QTRY_COMPARE(refreshTaken.count(), 1);
+        auto outcome = awaitTask(std::move(task));
+        QCOMPARE(outcome.errorText(), kAuthFailure);
         QVERIFY(!stored("access_token"));
     }
 };
