@@ -91,17 +91,6 @@ struct AddressTestFixture : ScreenFixture
         QWidget *content = host->topModalContent();
         return content ? content->findChild<QPushButton *>(objectName) : nullptr;
     }
-
-    QString snackText() const
-    {
-        QWidget *snack = host->currentSnackBar();
-        if (!snack)
-            return {};
-        QStringList texts;
-        for (QLabel *label : snack->findChildren<QLabel *>())
-            texts << label->text();
-        return texts.join(QLatin1Char(' '));
-    }
 };
 
 // A reverse-geocoding answer of one result.

@@ -150,6 +150,7 @@ private Q_SLOTS:
             QTRY_VERIFY(!sheet->isLoading());
             return;
         }
+        // A refused form sends nothing; a request would be on the wire by now.
         spinEventLoop(50);
         QCOMPARE(f.backend->countOf("POST", "/add-user-address/"), 0);
         QVERIFY(sheet);
@@ -203,7 +204,7 @@ private Q_SLOTS:
             R"({"address_name":"Store Address","phone_number":919876543210,"attendee_name":"Asha","address_line_1":"Flat 4B","address_line_2":"Barakhamba Road","locality":"New Delhi","state":"Delhi","country":"India","district":"Central Delhi","city":"Central Delhi","area":"Connaught Place","pincode":110001,"lat":28.63,"lng":77.22,"is_billing":true,"is_shipping":true})";
         const RecordedRequest request = f.backend->requestsTo("POST", "/add-user-address/").first();
         QCOMPARE(request.body, body);
-        QCOMPARE(f.snackText(), QStringLiteral("Address saved successfully!"));
+        QCOMPARE(snackText(f.host), QStringLiteral("Address saved successfully!"));
 
         QCOMPARE(Preferences::getString("address_details"), QString::fromUtf8(body));
         QCOMPARE(Preferences::getString("address_title"), QStringLiteral("STORE ADDRESS"));
@@ -243,8 +244,8 @@ private Q_SLOTS:
         type("houseField", QStringLiteral("1"));
         type("streetField", QStringLiteral("2"));
         save();
-        QTRY_VERIFY(!f.snackText().isEmpty());
-        QVERIFY2(f.snackText().startsWith(snack), qPrintable(f.snackText()));
+        QTRY_VERIFY(!snackText(f.host).isEmpty());
+        QVERIFY2(snackText(f.host).startsWith(snack), qPrintable(snackText(f.host)));
         QCOMPARE(Preferences::contains("address_details"), saved);
         if (!saved) {
             QVERIFY(sheet);   // the form stays as it was, to be sent again
@@ -323,7 +324,7 @@ private Q_SLOTS:
         QTRY_VERIFY(log.lines().contains(QStringLiteral("✅ Address saved, id none")));
         QVERIFY(!Preferences::contains("address_details"));
         QCOMPARE(f.topScreenName(), QStringLiteral("Picker"));
-        QVERIFY(f.snackText().isEmpty());
+        QVERIFY(snackText(f.host).isEmpty());
     }
 };
 

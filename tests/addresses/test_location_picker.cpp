@@ -159,6 +159,7 @@ private Q_SLOTS:
             // The camera goes to the default point the card speaks of.
             QCOMPARE(map()->animations.last().target, LatLng(28.6139, 77.209));
         } else {
+            // No fallback follows the trip to the settings.
             spinEventLoop(100);
             QCOMPARE(cardTitle(), QStringLiteral("Requesting location access..."));
             QVERIFY(map()->animations.isEmpty());
@@ -232,8 +233,9 @@ private Q_SLOTS:
         QTRY_COMPARE(f.backend->heldCount("GET", path), 2);
         QVERIFY(f.backend->release("GET", path, FakeBackend::Which::Newest));
         QTRY_COMPARE(cardTitle(), QStringLiteral("Janpath"));
+        AnswersTaken taken(path);
         QVERIFY(f.backend->release("GET", path));
-        spinEventLoop(200);   // the older answer arrives and is dropped
+        QTRY_COMPARE(taken.count(), 1);   // the older answer arrives and is dropped
         QCOMPARE(cardTitle(), QStringLiteral("Janpath"));
         QCOMPARE(model()->components().adminLevel1, QStringLiteral("Delhi"));
     }
@@ -270,6 +272,7 @@ private Q_SLOTS:
         QTest::keyClick(searchField(), Qt::Key_Return);
         QVERIFY(!model()->isSearchPending());
         QTRY_COMPARE(searchRequests(), 1);
+        // The cancelled wait sends no second search once its time has passed.
         spinEventLoop(300);
         QCOMPARE(searchRequests(), 1);
     }
@@ -300,7 +303,7 @@ private Q_SLOTS:
         auto *list = picker->findChild<QListWidget *>(QStringLiteral("placeResults"));
         QTRY_COMPARE(list->isVisible(), shown > 0);
         QCOMPARE(shown > 0 ? list->count() : 0, shown);
-        QVERIFY(f.snackText().isEmpty());
+        QVERIFY(snackText(f.host).isEmpty());
     }
 
     void choosingAPlaceMovesTheCamera()
@@ -440,8 +443,10 @@ private Q_SLOTS:
         QTRY_VERIFY(!picker);
         // The answer comes to a closed picker; a reply still on its way when the test ends would be torn
         // down with the application.
+        AnswersTaken taken(QStringLiteral("/maps/api/geocode/json"));
+        const int held = f.backend->heldCount("GET", "/maps/api/geocode/json");
         f.backend->releaseAll("GET", "/maps/api/geocode/json");
-        spinEventLoop(300);
+        QTRY_COMPARE(taken.count(), held);
     }
 };
 

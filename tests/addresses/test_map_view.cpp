@@ -2,23 +2,8 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
-#include <QBuffer>
-#include <QImage>
 #include <QtTest>
 #include <cmath>
-
-namespace {
-QByteArray tilePng()
-{
-    QImage image(256, 256, QImage::Format_RGB32);
-    image.fill(Qt::darkGreen);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
-}
-} // namespace
 
 class TestMapView : public QObject
 {
@@ -202,13 +187,14 @@ private Q_SLOTS:
         auto view = makeView(r);
         QCOMPARE(r.created, 0);
         QTRY_COMPARE(r.created, 1);
+        // No second word follows.
         spinEventLoop(20);
         QCOMPARE(r.created, 1);
     }
 
     void tilesComeFromTheTileSetting()
     {
-        const QByteArray png = tilePng();
+        const QByteArray png = solidPng(Qt::darkGreen, QSize(256, 256));
         qputenv("DORMEK_MAP_TILE_URL", (backend->rootUrl() + QStringLiteral("/tiles/{z}/{x}/{y}.png")).toUtf8());
         // Every tile of zoom 14 near the camera answers with the picture.
         Recorder r;
@@ -234,6 +220,7 @@ private Q_SLOTS:
         auto view = makeView(r);   // the setting is empty
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        // Painted without a tile setting: no tile is asked for, now or a moment later.
         spinEventLoop(100);
         QVERIFY(backend->requests().isEmpty());
         QCOMPARE(view->tilesDrawn(), 0);
@@ -244,6 +231,7 @@ private Q_SLOTS:
         failing->show();
         QVERIFY(QTest::qWaitForWindowExposed(failing.get()));
         QTRY_VERIFY(!backend->requests().isEmpty());
+        // The tiles' own network has no hook for a test: give the refusals a moment to land, then paint.
         spinEventLoop(200);
         failing->update();
         spinEventLoop(50);

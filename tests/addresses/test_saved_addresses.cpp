@@ -209,7 +209,7 @@ private Q_SLOTS:
         QTest::mouseClick(screen->addressView()->viewport(), Qt::LeftButton, {}, geometryOf(0).address.center());
         QTRY_VERIFY(!geometryOf(0).selectButton.isEmpty());
         QTest::mouseClick(screen->addressView()->viewport(), Qt::LeftButton, {}, geometryOf(0).selectButton.center());
-        QTRY_VERIFY(f.snackText().startsWith(QStringLiteral("Error selecting address: ")));
+        QTRY_VERIFY(snackText(f.host).startsWith(QStringLiteral("Error selecting address: ")));
         QCOMPARE(Preferences::getString("address_title"), QStringLiteral("EARLIER"));
         QVERIFY(!Preferences::contains("saved_address_id"));
         QVERIFY(screen);
@@ -244,7 +244,7 @@ private Q_SLOTS:
         QTest::mouseClick(f.overlayButton(QStringLiteral("deleteAddressOption")), Qt::LeftButton);
         QTRY_VERIFY(f.overlayButton(QStringLiteral("confirmDeleteButton")));
         QTest::mouseClick(f.overlayButton(QStringLiteral("confirmDeleteButton")), Qt::LeftButton);
-        QTRY_COMPARE(f.snackText(), QStringLiteral("Delete functionality coming soon!"));
+        QTRY_COMPARE(snackText(f.host), QStringLiteral("Delete functionality coming soon!"));
         QCOMPARE(shownNames(screen).size(), 4);
         QCOMPARE(f.backend->requests().size(), 1);   // the one load: nothing was sent
     }
@@ -267,6 +267,7 @@ private Q_SLOTS:
         QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("addAddressButton")), Qt::LeftButton);
         QTRY_COMPARE(f.topScreenName(), QStringLiteral("Picker"));
         f.navigator->pop();   // back without a value: nothing to reload
+        // A reload would be on the wire by now.
         spinEventLoop(100);
         QCOMPARE(f.backend->countOf("POST", "/user-address/"), 2);
     }

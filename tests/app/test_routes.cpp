@@ -185,10 +185,9 @@ private Q_SLOTS:
         MyApp frame;
         // The first frame is built before the values are read.
         QCOMPARE(frame.keyboardHost()->keyboardWidth(), OnscreenKeyboardHost::kDefaultWidth);
-        spinEventLoop(10);
-        QCOMPARE(frame.keyboardHost()->keyboardWidth(), expectedWidth);
-        QCOMPARE(frame.savedKeyboardPosition().has_value(), hasPosition);
-        QCOMPARE(frame.savedKeyboardWidth().has_value(), width.isValid());
+        QTRY_COMPARE(frame.keyboardHost()->keyboardWidth(), expectedWidth);
+        QTRY_COMPARE(frame.savedKeyboardPosition().has_value(), hasPosition);
+        QTRY_COMPARE(frame.savedKeyboardWidth().has_value(), width.isValid());
     }
 
     void theKeyboardStaysAboveOverlays()

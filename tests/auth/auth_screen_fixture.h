@@ -44,16 +44,6 @@ struct AuthScreenFixture : ScreenFixture
         return screen;
     }
 
-    // The snack bar on screen, or empty.
-    QString snackText() const
-    {
-        QWidget *snack = host->currentSnackBar();
-        if (!snack)
-            return {};
-        auto *label = snack->findChild<QLabel *>(QStringLiteral("snackBarText"));
-        return label ? label->text() : QString();
-    }
-
     // The registry name of the placeholder on top, or empty when another page is shown.
     QString topPlaceholder() const
     {

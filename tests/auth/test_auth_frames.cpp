@@ -8,6 +8,7 @@
 #include "auth/signup_screen.h"
 #include "auth_screen_fixture.h"
 #include "core/remote_config_service.h"
+#include "ui/cached_network_image.h"
 #include "ui/navigator.h"
 #include <QBuffer>
 #include <array>
@@ -85,8 +86,9 @@ private Q_SLOTS:
         QTRY_COMPARE(f.backend->heldCount("GET", "/images/onboarding/store-1.jpg"), 1);
         delete page;
         // The answer arrives for a page that is gone: nothing is touched.
+        AnswersTaken taken(QStringLiteral("/images/onboarding/store-1.jpg"), CustomCachedNetworkImage::network());
         QVERIFY(f.backend->release("GET", "/images/onboarding/store-1.jpg"));
-        spinEventLoop(200);
+        QTRY_COMPARE(taken.count(), 1);
     }
 
     void anUnknownAssetShowsTheFallback()

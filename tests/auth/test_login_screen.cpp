@@ -77,7 +77,8 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QTest::keyClicks(phoneField(), typed);
         QTest::mouseClick(sendButton(), Qt::LeftButton);
-        QTRY_COMPARE(f.snackText(), QStringLiteral("Please enter a valid 10-digit mobile number"));
+        QTRY_COMPARE(snackText(f.host), QStringLiteral("Please enter a valid 10-digit mobile number"));
+        // A refused number sends nothing; a request would be on the wire by now.
         spinEventLoop(50);
         QCOMPARE(f.backend->requests().size(), 0);
         QVERIFY(!screen->isBusy());
@@ -105,7 +106,7 @@ private Q_SLOTS:
         const RecordedRequest request = f.backend->requestsTo("POST", "/send-otp/").first();
         QCOMPARE(request.body, body);
         QVERIFY(!request.hasHeader("authorization"));
-        QCOMPARE(f.snackText(), QStringLiteral("OTP sent successfully"));
+        QCOMPARE(snackText(f.host), QStringLiteral("OTP sent successfully"));
         QCOMPARE(screen->authLayout()->title(), QStringLiteral("Verify OTP"));
         QCOMPARE(screen->authLayout()->subtitle(), QStringLiteral("Enter the OTP sent to your mobile"));
         QVERIFY(screen->authLayout()->hasBackArrow());
@@ -133,7 +134,7 @@ private Q_SLOTS:
         f.backend->on("POST", "/send-otp/", answer);
         QTest::keyClicks(phoneField(), "9876543210");
         QTest::mouseClick(sendButton(), Qt::LeftButton);
-        QTRY_COMPARE(f.snackText(), message);
+        QTRY_COMPARE(snackText(f.host), message);
         QVERIFY(!screen->isCodeView());
         QVERIFY(!screen->isBusy());
         QVERIFY(sendButton()->isEnabled());
@@ -160,7 +161,7 @@ private Q_SLOTS:
         reachCodeView();
         typeOtp("123");
         QTest::mouseClick(verifyButton(), Qt::LeftButton);
-        QTRY_COMPARE(f.snackText(), QStringLiteral("Please enter a valid 4-digit OTP"));
+        QTRY_COMPARE(snackText(f.host), QStringLiteral("Please enter a valid 4-digit OTP"));
         QCOMPARE(f.backend->countOf("POST", "/sign-up/"), 0);
     }
 
@@ -169,6 +170,7 @@ private Q_SLOTS:
         reachCodeView();
         typeOtp("1234");
         QCOMPARE(screen->otp(), QStringLiteral("1234"));
+        // The fourth digit sends nothing, now or a moment later.
         spinEventLoop(100);
         QCOMPARE(f.backend->countOf("POST", "/sign-up/"), 0);
     }
@@ -180,7 +182,7 @@ private Q_SLOTS:
         QTest::keyClicks(phoneField(), "9876543210");
         QTest::mouseClick(sendButton(), Qt::LeftButton);
         QTRY_VERIFY(screen->isCodeView());
-        QCOMPARE(f.snackText(), QStringLiteral("OTP sent successfully"));
+        QCOMPARE(snackText(f.host), QStringLiteral("OTP sent successfully"));
         FakeResponse created = signInAnswer(userWithAddress());
         Json body = parseJson(created.body).value();
         body["status"] = 201;
@@ -280,7 +282,7 @@ private Q_SLOTS:
         f.backend->on("POST", "/sign-up/", answer);
         typeOtp("1234");
         QTest::mouseClick(verifyButton(), Qt::LeftButton);
-        QTRY_COMPARE(f.snackText(), message);
+        QTRY_COMPARE(snackText(f.host), message);
         QVERIFY(screen->isCodeView());
         QVERIFY(!screen->isBusy());
         QVERIFY(verifyButton()->isEnabled());
@@ -305,7 +307,7 @@ private Q_SLOTS:
         QTest::mouseClick(verifyButton(), Qt::LeftButton);
         QTRY_COMPARE(f.backend->heldCount("POST", "/sign-up/"), 1);
         f.backend->releaseAll("POST", "/sign-up/");
-        QTRY_COMPARE(f.snackText(), QStringLiteral("Invalid OTP"));
+        QTRY_COMPARE(snackText(f.host), QStringLiteral("Invalid OTP"));
         QCOMPARE(f.backend->countOf("POST", "/sign-up/"), 1);
     }
 
@@ -354,7 +356,7 @@ private Q_SLOTS:
         QTest::mouseClick(resendLink(), Qt::LeftButton);
         QVERIFY(screen->isResending());
         QTest::mouseClick(resendLink(), Qt::LeftButton);   // hidden while resending: no second request
-        QTRY_COMPARE(f.snackText(), message);
+        QTRY_COMPARE(snackText(f.host), message);
         QCOMPARE(f.backend->countOf("POST", "/send-otp/"), 1);
         QCOMPARE(f.backend->requestsTo("POST", "/send-otp/").first().body,
                  QByteArray(R"({"phone_number":"919876543210"})"));

@@ -66,6 +66,7 @@ private Q_SLOTS:
         QTest::keyClicks(phoneFieldOf(screen), typed);
         QTest::mouseClick(buttonOf(screen, "continueButton"), Qt::LeftButton);
         QCOMPARE(screen->validationMessage(), message);
+        // A refused number sends nothing; a request would be on the wire by now.
         spinEventLoop(50);
         QCOMPARE(f.backend->requests().size(), 0);
     }
@@ -152,7 +153,7 @@ private Q_SLOTS:
         QTest::keyClicks(phoneFieldOf(screen), "9876543210");
         QPushButton *button = buttonOf(screen, signup ? "sendOtpButton" : "continueButton");
         QTest::mouseClick(button, Qt::LeftButton);
-        QTRY_COMPARE(f.snackText(), message);
+        QTRY_COMPARE(snackText(f.host), message);
         QCOMPARE(f.navigator->currentPage(), screen);
         QVERIFY(button->isEnabled());
     }
@@ -189,11 +190,12 @@ private Q_SLOTS:
         f.navigator->removeRouteOf(screen);
         QTRY_VERIFY(!watched);
         QTRY_COMPARE(f.backend->heldCount("POST", "/send-otp/"), 1);
+        AnswersTaken taken(QStringLiteral("/send-otp/"));
         QVERIFY(f.backend->release("POST", "/send-otp/"));
-        spinEventLoop(200);
+        QTRY_COMPARE(taken.count(), 1);
         QCOMPARE(f.navigator->currentPage(), below);
         QCOMPARE(f.navigator->depth(), 1);
-        QCOMPARE(f.snackText(), QString());
+        QCOMPARE(snackText(f.host), QString());
     }
 
     // The number and code fields of sign-in are ordinary fields: only the counter's fields
@@ -220,6 +222,7 @@ private Q_SLOTS:
                                                   : phoneFieldOf(screen);
         field->setFocus();
         QTRY_VERIFY(field->hasFocus());
+        // The keyboard would open right after the focus; it stays shut.
         spinEventLoop(30);
         QVERIFY(!keyboard->isOpen());
         // The platform's own input (and its soft keyboard) stays on.
@@ -249,8 +252,9 @@ private Q_SLOTS:
         auto *screen = f.show(new SignupScreen);
         QTest::keyClicks(phoneFieldOf(screen), typed);
         QTest::mouseClick(buttonOf(screen, "sendOtpButton"), Qt::LeftButton);
-        QTRY_COMPARE(f.snackText(), message);
+        QTRY_COMPARE(snackText(f.host), message);
         QVERIFY(!screen->isBusy());
+        // A refused number sends nothing; a request would be on the wire by now.
         spinEventLoop(50);
         QCOMPARE(f.backend->requests().size(), 0);
     }
@@ -321,11 +325,12 @@ private Q_SLOTS:
         f.navigator->removeRouteOf(screen);
         QTRY_VERIFY(!watched);
         QTRY_COMPARE(f.backend->heldCount("POST", "/sign-up/"), 1);
+        AnswersTaken taken(QStringLiteral("/sign-up/"));
         QVERIFY(f.backend->release("POST", "/sign-up/"));
-        spinEventLoop(200);
+        QTRY_COMPARE(taken.count(), 1);
         QCOMPARE(f.navigator->currentPage(), below);
         QCOMPARE(f.navigator->depth(), 1);
-        QCOMPARE(f.snackText(), QString());
+        QCOMPARE(snackText(f.host), QString());
         QVERIFY(!AuthScreenFixture::secure("access_token"));
     }
 
@@ -338,6 +343,7 @@ private Q_SLOTS:
         QVERIFY(!button->isEnabled());
         typeCode(screen, "4");
         QVERIFY(button->isEnabled());
+        // The fourth digit sends nothing, now or a moment later.
         spinEventLoop(50);
         QCOMPARE(f.backend->countOf("POST", "/sign-up/"), 0);   // nothing is sent by itself
         auto *sentTo = screen->findChild<QLabel *>(QStringLiteral("sentToText"));
@@ -424,7 +430,7 @@ private Q_SLOTS:
         f.backend->on("POST", "/sign-up/", answer);
         typeCode(screen, "1234");
         QTest::mouseClick(buttonOf(screen, "continueButton"), Qt::LeftButton);
-        QTRY_COMPARE(f.snackText(), message);
+        QTRY_COMPARE(snackText(f.host), message);
         QCOMPARE(f.navigator->currentPage(), screen);
         QVERIFY(!screen->isVerifying());
         QCOMPARE(screen->code(), QStringLiteral("1234"));
@@ -445,7 +451,7 @@ private Q_SLOTS:
         spawn(screen->verifyOTP());   // even a direct second call sends nothing
         QTRY_COMPARE(f.backend->heldCount("POST", "/sign-up/"), 1);
         f.backend->releaseAll("POST", "/sign-up/");
-        QTRY_COMPARE(f.snackText(), QStringLiteral("Wrong code"));
+        QTRY_COMPARE(snackText(f.host), QStringLiteral("Wrong code"));
         QCOMPARE(f.backend->countOf("POST", "/sign-up/"), 1);
         QVERIFY(button->isEnabled());
     }
@@ -479,7 +485,7 @@ private Q_SLOTS:
         f.backend->on("POST", "/send-otp/", answer);
         QTest::mouseClick(link, Qt::LeftButton);
         QVERIFY(screen->isResending());
-        QTRY_COMPARE(f.snackText(), message);
+        QTRY_COMPARE(snackText(f.host), message);
         QCOMPARE(f.backend->countOf("POST", "/send-otp/"), 1);
         QCOMPARE(f.backend->requestsTo("POST", "/send-otp/").first().body, QByteArray(R"({"phone_number":""})"));
         QCOMPARE(screen->countdown()->canResend(), !restarted);

@@ -273,8 +273,9 @@ private Q_SLOTS:
         QTRY_COMPARE(server->eventsNamed("join_room").size(), 1);
         QTest::mouseClick(screen->findChild<QToolButton *>(QStringLiteral("chatSendButton")), Qt::LeftButton);
         type(typed);
-        QTest::qWait(150);
         if (sent.isEmpty()) {
+            // A blank reply sends nothing; a message would be on the wire by now.
+            QTest::qWait(150);
             QVERIFY(server->eventsNamed("send_message").isEmpty());
             QVERIFY(contents().isEmpty());
             QCOMPARE(screen->replyField()->text(), typed);   // left as it was

@@ -125,6 +125,7 @@ private Q_SLOTS:
         LogCapture log({QStringLiteral("ChatService")});
         awaitTask(service().connect(QStringLiteral("ORD-1")));
         QVERIFY(!service().socketForTests());
+        // No socket exists to connect later; a short wait shows nothing reached the server either.
         QTest::qWait(100);
         QCOMPARE(server->connections(), 0);
         QVERIFY(states.isEmpty());
@@ -182,6 +183,7 @@ private Q_SLOTS:
         QTRY_COMPARE(server->eventsNamed("join_room").size(), 1);
         SocketIoClient *socket = service().socketForTests();
         awaitTask(service().connect(QStringLiteral("ORD-1")));
+        // A second join or connection would follow the connect at once.
         QTest::qWait(100);
         QCOMPARE(service().socketForTests(), socket);
         QCOMPARE(states, QList<bool>{true});
@@ -220,6 +222,7 @@ private Q_SLOTS:
         awaitTask(service().connect(QStringLiteral("ORD-2")));
         QTRY_VERIFY(!old);
         QTRY_COMPARE(server->eventsNamed("join_room").size(), 1);
+        // The old socket is gone; longer than a reconnection delay passes without a second join.
         QTest::qWait(300);
         QCOMPARE(server->eventsNamed("join_room"), QStringList{QStringLiteral(R"(42/chat,["join_room",{"roomId":"ORD-2"}])")});
         QCOMPARE(server->openClients(), 1);

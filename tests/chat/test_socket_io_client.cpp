@@ -260,6 +260,7 @@ private Q_SLOTS:
         server.sendToAll(QStringLiteral("41/chat,"));
         QTRY_COMPARE(lost.size(), 2);
         QCOMPARE(lost.last().first().toString(), QStringLiteral("io server disconnect"));
+        // No reconnection: twice the longest reconnection delay passes without one.
         QTest::qWait(400);
         QCOMPARE(up.size(), 2);
         QVERIFY(!client.isActive());
@@ -278,6 +279,7 @@ private Q_SLOTS:
         QTRY_VERIFY(failed.size() >= 3);
         client.close();
         const int afterClose = int(failed.size());
+        // No further attempt: twice the longest reconnection delay passes without one.
         QTest::qWait(400);
         QCOMPARE(failed.size(), afterClose);
         QVERIFY(!client.isActive());
@@ -293,6 +295,7 @@ private Q_SLOTS:
         client.open();
         QTRY_COMPARE(failed.size(), 1);
         QCOMPARE(failed.first().first().toString(), QStringLiteral("unauthorized"));
+        // No retry: longer than the longest reconnection delay passes without one.
         QTest::qWait(300);
         QCOMPARE(server.connections(), 1);
     }

@@ -244,6 +244,7 @@ private Q_SLOTS:
         QVERIFY(outcome.finished);
         QVERIFY(clock.elapsed() < 5000);
         QVERIFY(outcome.errorText().startsWith(QStringLiteral("ApiException: Network error: TimeoutException")));
+        // Nothing is sent again: a resend would follow the time-out at once.
         spinEventLoop(200);
         QCOMPARE(backend->requests().size(), 1);
     }

@@ -31,6 +31,7 @@ private Q_SLOTS:
         EventBus::instance().fire(OrderPlacedEvent{});
         int late = 0;
         auto sub = EventBus::instance().on<OrderPlacedEvent>([&](const OrderPlacedEvent &) { ++late; });
+        // Delivery is queued: a replay would have come by now.
         spinEventLoop(20);
         QCOMPARE(late, 0);
 
@@ -44,9 +45,8 @@ private Q_SLOTS:
         QCOMPARE(b, 0);
         first.cancel();
         EventBus::instance().fire(OrderPlacedEvent{});
-        spinEventLoop(20);
+        QTRY_COMPARE(late, 2);
         QCOMPARE(a, 1);
-        QCOMPARE(late, 2);
     }
 };
 

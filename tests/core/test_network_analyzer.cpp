@@ -297,13 +297,14 @@ private Q_SLOTS:
 
     void measurementUnderWayFinishesAfterStop()
     {
-        FakeResponse slow = FakeResponse::text(200, "x");
-        slow.delayMs = 200;
-        backend->on("GET", "/__down?bytes=524288", slow);
+        backend->on("GET", "/__down?bytes=524288", FakeResponse::text(200, "x"));
+        backend->hold("GET", "/__down");
         QSignalSpy spy(&service(), &AdaptiveNetworkAnalyzerService::stream);
         service().start();
+        QTRY_COMPARE(backend->heldCount("GET", "/__down"), 1);
         service().stop();
         QCOMPARE(spy.size(), 0);
+        QVERIFY(backend->release("GET", "/__down"));
         QTRY_COMPARE(spy.size(), 1);
         QVERIFY(spy.at(0).at(0).value<NetworkSpeedResult>().reachable);
     }

@@ -215,6 +215,7 @@ private Q_SLOTS:
         QVERIFY(!loader.isLoading());
         answer(1, Page{recordsOf(2, 2), true});
         fail(2, QStringLiteral("too late"));
+        // Nothing follows them a moment later either.
         spinEventLoop(20);
         QCOMPARE(seen.first.size(), 2);
         QCOMPARE(seen.further.size(), 0);

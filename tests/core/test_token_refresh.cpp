@@ -85,12 +85,19 @@ private Q_SLOTS:
         seedTokens(true);
         scriptProtected("POST", "/one/");
         scriptProtected("PUT", "/two/");
-        FakeResponse refresh = FakeResponse::json(200, Json{{"access", "new-access"}, {"refresh_token", "new-refresh"}});
-        refresh.delayMs = 150;
-        backend->on("POST", "/auth/refresh/", refresh);
+        backend->on("POST", "/auth/refresh/",
+                    FakeResponse::json(200, Json{{"access", "new-access"}, {"refresh_token", "new-refresh"}}));
+        backend->hold("POST", "/auth/refresh/");
+        AnswersTaken oneTaken(QStringLiteral("/one/"));
+        AnswersTaken twoTaken(QStringLiteral("/two/"));
 
         auto t1 = ApiService::post("/one/", Json{{"a", 1}}, true);
         auto t2 = ApiService::put("/two/", Json{{"b", 2}}, std::nullopt, true);
+        // Both 401s reach the client while the refresh is still on the wire.
+        QTRY_COMPARE(oneTaken.count(), 1);
+        QTRY_COMPARE(twoTaken.count(), 1);
+        QTRY_COMPARE(backend->heldCount("POST", "/auth/refresh/"), 1);
+        backend->releaseAll("POST", "/auth/refresh/");
         auto o1 = awaitTask(std::move(t1));
         auto o2 = awaitTask(std::move(t2));
         QVERIFY2(o1.ok(), qPrintable(o1.errorText()));
@@ -254,16 +261,18 @@ private Q_SLOTS:
     {
         seedTokens(true);
         scriptProtected("POST", "/x/");
-        FakeResponse refresh = FakeResponse::json(200, Json{{"access", "new-access"}});
-        refresh.delayMs = 200;
-        backend->on("POST", "/auth/refresh/", refresh);
+        backend->on("POST", "/auth/refresh/", FakeResponse::json(200, Json{{"access", "new-access"}}));
+        backend->hold("POST", "/auth/refresh/");
         auto task = ApiService::post("/x/", Json::object(), true);
-        QTRY_COMPARE(backend->countOf("POST", "/auth/refresh/"), 1);
+        QTRY_COMPARE(backend->heldCount("POST", "/auth/refresh/"), 1);
         ApiService::dropRefreshInProgress();
         awaitTask(ApiService::clearTokens());
+        // The dropped refresh's answer arrives after the sign-out and stores nothing.
+        AnswersTaken refreshTaken(QStringLiteral("/auth/refresh/"));
+        QVERIFY(backend->release("POST", "/auth/refresh/"));
+        QTRY_COMPARE(refreshTaken.count(), 1);
         auto outcome = awaitTask(std::move(task));
         QCOMPARE(outcome.errorText(), kAuthFailure);
-        spinEventLoop(300);
         QVERIFY(!stored("access_token"));
     }
 };

@@ -242,12 +242,13 @@ private Q_SLOTS:
 
     void screenGoneBeforeTheDialog()
     {
-        FakeResponse slow = FakeResponse::json(200, Json{{"min_version", "2.0.0"}});
-        slow.delayMs = 150;
-        backend->on("GET", "/api/store-app-version.json", slow);
+        backend->on("GET", "/api/store-app-version.json", FakeResponse::json(200, Json{{"min_version", "2.0.0"}}));
+        backend->hold("GET", "/api/store-app-version.json");
         auto *screen = new QWidget;
         auto outcome = startTask(WindowsVersionCheckService::checkForUpdates(screen));
+        QTRY_COMPARE(backend->heldCount("GET", "/api/store-app-version.json"), 1);
         delete screen;
+        QVERIFY(backend->release("GET", "/api/store-app-version.json"));
         QTRY_VERIFY(outcome->finished);
         QVERIFY(outcome->ok() && *outcome->value);
         QVERIFY(shown.isEmpty());

@@ -64,15 +64,6 @@ void clickRow(StoreMainDrawer *drawer, QWidget *rowWidget)
     QTest::mouseClick(rowWidget, Qt::LeftButton);
 }
 
-QString snackText(OverlayHost *host)
-{
-    QStringList texts;
-    if (QWidget *snack = host->currentSnackBar()) {
-        for (auto *label : snack->findChildren<QLabel *>())
-            texts << label->text();
-    }
-    return texts.join(QLatin1Char('|'));
-}
 } // namespace
 
 class TestStoreMainDrawer : public QObject, private ScreenFixture

@@ -509,6 +509,7 @@ private Q_SLOTS:
         QTest::mouseClick(host->topModalContent()->findChild<QPushButton *>(QStringLiteral("exitNoButton")),
                           Qt::LeftButton);
         QTRY_COMPARE(host->modalCount(), 0);
+        // "No" leaves the window open, now and a moment later.
         spinEventLoop(20);
         QVERIFY(window->isVisible());
         QApplication::sendEvent(window, &again);
@@ -540,6 +541,7 @@ private Q_SLOTS:
             QCOMPARE(notice->currentVersion(), installed);
             QCOMPARE(notice->requiredVersion(), QStringLiteral("1.0.0"));
         } else {
+            // No notice opens, now or a moment later.
             spinEventLoop(50);
             QCOMPARE(host->modalCount(), 0);
         }

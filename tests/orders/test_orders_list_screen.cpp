@@ -145,6 +145,7 @@ private Q_SLOTS:
         // Tapping the chosen status again asks nothing.
         const int asked = backend->countOf("POST", "/orders/");
         QTest::mouseClick(screen->statusButtons()[1], Qt::LeftButton);
+        // A request would be on the wire by now.
         spinEventLoop(100);
         QCOMPARE(backend->countOf("POST", "/orders/"), asked);
 
@@ -154,6 +155,7 @@ private Q_SLOTS:
 
         // The same range again changes nothing; the search text reaches no request.
         screen->applyDateRange(OrderRules::DateRange{QDate(2026, 4, 1), QDate(2026, 4, 1)});
+        // A request would be on the wire by now.
         spinEventLoop(50);
         QCOMPARE(backend->countOf("POST", "/orders/"), asked + 1);
         screen->toggleSearch();
@@ -208,6 +210,7 @@ private Q_SLOTS:
         open(QStringLiteral("st-1"), QSize(500, 1000));
         QTRY_COMPARE(backend->countOf("POST", "/orders/"), 3);
         waitIdle();
+        // The last page said there is no more: no fourth page follows.
         spinEventLoop(100);
         QCOMPARE(backend->countOf("POST", "/orders/"), 3);
         QCOMPARE(screen->orders()->rowCount(), 3);
@@ -223,11 +226,13 @@ private Q_SLOTS:
     {
         servePages(50, 5);
         open(QStringLiteral("st-1"), QSize(500, 700));
+        // A full first page asks for no further page by itself.
         spinEventLoop(100);
         QCOMPARE(backend->countOf("POST", "/orders/"), 1);
         QScrollBar *bar = screen->view()->verticalScrollBar();
         QTRY_VERIFY(bar->maximum() > kLoadMoreDistance);
         bar->setValue(bar->maximum() - kLoadMoreDistance - 1);
+        // Not yet near enough the end: no further page follows.
         spinEventLoop(100);
         QCOMPARE(backend->countOf("POST", "/orders/"), 1);
         bar->setValue(bar->maximum() - kLoadMoreDistance);

@@ -202,10 +202,11 @@ private Q_SLOTS:
         model.stopPolling();
         QSignalSpy changes(&model, &MenuSyncModel::changed);
         LogCapture metrics({QStringLiteral("PerformanceService")});
+        AnswersTaken taken(kStatus);
         m_backend->release("GET", kStatus);
         // The answer arrives (its request's metric stops) and is dropped.
+        QTRY_COMPARE(taken.count(), 1);
         QTRY_VERIFY(!metrics.lines().filter(QStringLiteral("Dummy HTTP metric stopped: ")).isEmpty());
-        spinEventLoop(20);
         QCOMPARE(changes.size(), 0);
         QVERIFY(!model.result());
         // No tick asks again: two intervals pass without a request.

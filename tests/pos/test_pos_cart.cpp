@@ -340,6 +340,7 @@ private Q_SLOTS:
         QVERIFY2(f.messages.first().startsWith(message), qPrintable(f.messages.first()));
         QCOMPARE(f.kinds.first(), SnackKind::Error);
         QTRY_COMPARE(f.count(kValidate), validations);
+        // No further validation follows.
         spinEventLoop(50);
         QCOMPARE(f.count(kValidate), validations);
         if (http != 200)
@@ -698,6 +699,7 @@ private Q_SLOTS:
         f.close();
         f.backend->release("POST", path);
         QTRY_VERIFY(outcome->finished);
+        // Nothing follows the dropped answer: no validation, no message.
         spinEventLoop(50);
         QVERIFY(outcome->ok());
         QCOMPARE(f.count(kValidate), path == kValidate ? 1 : 0);

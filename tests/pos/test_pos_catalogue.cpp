@@ -156,6 +156,7 @@ private:
     FakeBackend *m_backend = nullptr;
     std::unique_ptr<PosCatalogue> m_catalogue;
     std::unique_ptr<LogCapture> m_logs;
+    std::unique_ptr<AnswersTaken> m_answers;   // every answer that reached the client
     QStringList m_uncaught;
 };
 
@@ -171,6 +172,7 @@ void TestPosCatalogue::init()
     resetForNextTest(*m_backend);
     QVERIFY(awaitTask(SecureStorage::write(QStringLiteral("access_token"), QStringLiteral("tok-1"))).ok());
     m_logs = std::make_unique<LogCapture>(QStringList{QStringLiteral("StoreOwnerPOS"), QStringLiteral("PerformanceService")});
+    m_answers = std::make_unique<AnswersTaken>(QString());
     m_uncaught.clear();
     m_catalogue = std::make_unique<PosCatalogue>(QStringLiteral("s1"), QStringLiteral("Corner Store"));
     m_catalogue->setSearchDebounceInterval(150);
@@ -180,6 +182,7 @@ void TestPosCatalogue::cleanup()
 {
     m_catalogue.reset();
     m_logs.reset();
+    m_answers.reset();
     QVERIFY2(m_uncaught.isEmpty(), qPrintable(m_uncaught.join('\n')));
 }
 
@@ -198,8 +201,7 @@ void TestPosCatalogue::waitForAllAnswers()
         return m_logs->lines().filter(QStringLiteral("Dummy HTTP metric ") + what).size();
     };
     QTRY_VERIFY(count(QStringLiteral("stopped: ")) >= count(QStringLiteral("started: ")));
-    // The answer's caller resumes right after its metric stops.
-    spinEventLoop(20);
+    QTRY_VERIFY(m_answers->count() >= count(QStringLiteral("started: ")));
 }
 
 // ---- categories ----
@@ -624,6 +626,7 @@ void TestPosCatalogue::debounce()
     QCOMPARE(ids(catalogue.state().products), (QStringList{"m1", "m2"}));
     catalogue.onSearchChanged(QStringLiteral("milk "));
     QCOMPARE(catalogue.state().searchText, QStringLiteral("milk "));
+    // Shorter than the debounce: no search is out yet.
     spinEventLoop(100);
     QCOMPARE(m_backend->countOf("POST", kSearch), 0);
     QTRY_COMPARE(ids(catalogue.state().products), (QStringList{"s1", "m1", "m2"}));
@@ -664,6 +667,7 @@ void TestPosCatalogue::choosingCategoryCancelsPendingSearch()
     QVERIFY(!catalogue.isSearchPending());
 
     QTRY_COMPARE(ids(catalogue.state().products), QStringList{"c1a"});
+    // Twice the debounce passes without the cancelled search going out.
     spinEventLoop(300);
     QCOMPARE(m_backend->countOf("POST", kSearch), 0);
     QCOMPARE(m_backend->countOf("POST", kProducts), 1);

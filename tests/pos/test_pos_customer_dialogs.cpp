@@ -107,6 +107,7 @@ private Q_SLOTS:
         QCOMPARE(sheet->phoneField()->placeholderText(), QStringLiteral("Phone number"));
         QTest::mouseClick(s.window, Qt::LeftButton, {}, QPoint(5, 5));
         QTest::keyClick(sheet->phoneField(), Qt::Key_Escape);
+        // A closing sheet would be gone by now.
         QTest::qWait(50);
         QCOMPARE(s.host->modalCount(), 1);
     }
@@ -246,6 +247,7 @@ private Q_SLOTS:
         QTRY_COMPARE(f.catalogue->state().customerUserId, std::optional<QString>(QStringLiteral("walk-in")));
         QCOMPARE(s.host->modalCount(), 0);
         capture()->afterFirstFrame(QStringLiteral("ask_at_checkout"));
+        // No sheet opens, now or a moment later.
         QTest::qWait(20);
         QCOMPARE(s.host->modalCount(), 0);
         capture()->afterFirstFrame(QStringLiteral("ask_first"));

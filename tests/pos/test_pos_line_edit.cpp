@@ -113,9 +113,8 @@ private Q_SLOTS:
     // Field at 3, +5 and +10 within the debounce: one check, with 18.
     void presetsDebounceToOneCheck()
     {
-        FakeResponse slow = FakeResponse::envelope(200, Json("Updated"));
-        slow.delayMs = 100;
-        f.backend->on("POST", kSetQuantity, slow);
+        f.backend->on("POST", kSetQuantity, FakeResponse::envelope(200, Json("Updated")));
+        f.backend->hold("POST", kSetQuantity);
         PosLineEditModel *model = edit(cartLine());
         QSignalSpy reset(model, &PosLineEditModel::quantityTextReset);
         model->addPreset(5);
@@ -124,15 +123,18 @@ private Q_SLOTS:
         QCOMPARE(reset.size(), 2);
         QVERIFY(model->isCheckPending());
         QCOMPARE(f.count(kSetQuantity), 0);
-        QTRY_COMPARE(f.count(kSetQuantity), 1);
+        QTRY_COMPARE(f.backend->heldCount("POST", kSetQuantity), 1);
+        QCOMPARE(f.count(kSetQuantity), 1);
         QCOMPARE(f.lastBody(kSetQuantity)["quantity"], Json(18));
         QVERIFY(model->isChecking());
         QVERIFY(!model->canSave());
+        QVERIFY(f.backend->release("POST", kSetQuantity));
         QTRY_VERIFY(!model->isChecking());
         QCOMPARE(model->lastConfirmedQuantity(), 18);
         QCOMPARE(m_changed, 1);
         // The set itself validates, then the dialog asks once more.
         QTRY_COMPARE(f.count(kValidate), 2);
+        // No second check follows: a late one would be sent within a debounce period.
         spinEventLoop(kShortDelayMs * 2);
         QCOMPARE(f.count(kSetQuantity), 1);
     }
@@ -145,6 +147,7 @@ private Q_SLOTS:
         QVERIFY(model->isCheckPending());
         model->setQuantityText(QStringLiteral("3"));
         QVERIFY(!model->isCheckPending());
+        // Longer than the debounce: a check still armed would have gone out.
         spinEventLoop(kShortDelayMs * 3);
         QCOMPARE(f.count(kSetQuantity), 0);
     }
@@ -277,14 +280,15 @@ private Q_SLOTS:
     // A dialog closed while its check is out shows nothing of the answer and asks for no more.
     void closedDialogIgnoresItsCheck()
     {
-        FakeResponse slow = FakeResponse::envelope(200, Json("Updated"));
-        slow.delayMs = 100;
-        f.backend->on("POST", kSetQuantity, slow);
+        f.backend->on("POST", kSetQuantity, FakeResponse::envelope(200, Json("Updated")));
+        f.backend->hold("POST", kSetQuantity);
         PosLineEditModel *model = edit(cartLine());
         model->setQuantityText(QStringLiteral("5"));
-        QTRY_COMPARE(f.count(kSetQuantity), 1);
+        QTRY_COMPARE(f.backend->heldCount("POST", kSetQuantity), 1);
         delete model;
+        QVERIFY(f.backend->release("POST", kSetQuantity));
         QTRY_COMPARE(f.count(kValidate), 1);   // the set's own validation
+        // The dialog's own validation would follow the set's at once; give it time to show up.
         spinEventLoop(100);
         QCOMPARE(f.count(kValidate), 1);
         QCOMPARE(m_changed, 0);
@@ -357,6 +361,7 @@ private Q_SLOTS:
         QCOMPARE(m_closed, message.isEmpty() ? 0 : 1);
         if (message.isEmpty()) {
             QCOMPARE(model->error(), QStringLiteral("Max allowed: 25%"));
+            // A refused discount sends nothing; a request would be on the wire by now.
             spinEventLoop(50);
             QCOMPARE(f.count(kDiscount), 0);
             return;

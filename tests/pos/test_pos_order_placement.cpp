@@ -400,6 +400,7 @@ private Q_SLOTS:
         counter->inputs.paymentMode = QStringLiteral("acc-1");
         backend->on("POST", kPaidPath, response);
         review();
+        // Nothing follows the failure: no second attempt, no reset.
         spinEventLoop(100);
         QCOMPARE(messages, QStringList{message});
         QCOMPARE(backend->countOf("POST", kPaidPath), 1);
@@ -551,8 +552,8 @@ private Q_SLOTS:
         if (workflow == QLatin1String("ask_at_checkout"))
             counter->onPhoneSheet = [] () -> QCoro::Task<> { co_return; };
         review();
-        spinEventLoop(20);
         // Under "ask at checkout" the review's own sheet came first.
+        QTRY_VERIFY(counter->calls.size() >= calls.size() + (workflow == QLatin1String("ask_at_checkout") ? 1 : 0));
         QStringList got = counter->calls;
         if (workflow == QLatin1String("ask_at_checkout"))
             QCOMPARE(got.takeFirst(), QStringLiteral("phoneSheet"));

@@ -266,6 +266,7 @@ private Q_SLOTS:
         QCOMPARE(dialog->fields()[0]->text(), QString());
         QCOMPARE(dialog->fields()[1]->text(), QStringLiteral("40.00"));
         QTest::mouseClick(s.window, Qt::LeftButton, {}, QPoint(5, 5));
+        // A closing dialog would be gone by now.
         QTest::qWait(50);
         QCOMPARE(s.host->modalCount(), 1);
     }

@@ -226,9 +226,9 @@ private Q_SLOTS:
         QVERIFY(!m_model->isAvailable());
         // The earlier check's answer, available, comes last and changes nothing.
         QSignalSpy changes(m_model.data(), &PosVariantSheetModel::changed);
-        m_backend->release("POST", kAvailability);
-        QTRY_COMPARE(m_backend->heldCount("POST", kAvailability), 0);
-        spinEventLoop(50);
+        AnswersTaken taken(kAvailability);
+        QVERIFY(m_backend->release("POST", kAvailability));
+        QTRY_COMPARE(taken.count(), 1);
         QCOMPARE(changes.size(), 0);
         QVERIFY(!m_model->isAvailable());
         QVERIFY(!m_model->canAdd());

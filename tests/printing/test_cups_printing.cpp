@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <unistd.h>
+#include <utility>
 
 // Prints a bill through a real CUPS queue: a private cupsd (its own configuration, socket and port,
 // so the machine's printers are neither used nor touched) with a cups-pdf queue, reached the way the
@@ -197,7 +198,12 @@ private Q_SLOTS:
             QFAIL(qPrintable(QStringLiteral("no PDF appeared in ") + outDir + QStringLiteral("; cupsd:\n") + logs));
         }
         written << pdf;
-        spinEventLoop(500);   // the backend may still be closing the file
+        // cups-pdf may still be writing the file: read it once its size holds still between two looks
+        // and it reads as a document.
+        qint64 size = -1;
+        QTRY_VERIFY_WITH_TIMEOUT(std::exchange(size, QFileInfo(pdf).size()) == QFileInfo(pdf).size()
+                                     && !PdfTools::fileText(pdf).isEmpty(),
+                                 kPrintBoundMs);
         const QString text = PdfTools::fileText(pdf);
         QVERIFY2(text.contains(QStringLiteral("GRAND TOTAL")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("309.25")), qPrintable(text));

@@ -37,15 +37,6 @@ Json productsPayload(int count, const std::string &namePrefix = "Masala Dosa")
     return payload;
 }
 
-QByteArray pngOf(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 // The printing service's stand-in: installed printers, and what each road answers and was given.
 class FakePrinting : public SystemPrinting
 {
@@ -334,9 +325,7 @@ private Q_SLOTS:
 
     void logoIsFetchedAndDrawn()
     {
-        QImage logo(64, 64, QImage::Format_RGB32);
-        logo.fill(Qt::red);
-        backend->on("GET", QStringLiteral("/logo.png"), FakeResponse::text(200, pngOf(logo), "image/png"));
+        backend->on("GET", QStringLiteral("/logo.png"), FakeResponse::text(200, solidPng(Qt::red, QSize(64, 64)), "image/png"));
         Json payload = orderPayload();
         payload["store_logo_img_url"] = toStd(backend->rootUrl() + QStringLiteral("/logo.png"));
         const QByteArray pdf = awaitTask(InvoicePrintService::generatePdfBytes(payload, QStringLiteral("invoice"), 76.2)).value.value();

@@ -276,6 +276,7 @@ private Q_SLOTS:
         QTRY_VERIFY(find(QStringLiteral("setupPrinterConfirm")));
         // Declining prints nothing, silently.
         click(QStringLiteral("setupPrinterCancel"));
+        // Nothing is printed, now or a moment later.
         spinEventLoop(50);
         QVERIFY(printed.isEmpty());
         // Setting up WiFi saves it, opens the system printer picker and the print goes ahead.
@@ -334,6 +335,7 @@ private Q_SLOTS:
         click(QStringLiteral("quickPrintTile"));
         QTRY_COMPARE(f.notices().count(warning), 1);
         click(QStringLiteral("quickPrintTile"));
+        // No second warning follows the second tap.
         spinEventLoop(100);
         QCOMPARE(f.notices().count(warning), 1);
         QVERIFY(printed.isEmpty());

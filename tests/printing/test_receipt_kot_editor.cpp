@@ -443,6 +443,7 @@ private Q_SLOTS:
         else
             click(answer == QLatin1String("save") ? QStringLiteral("unsavedSaveExit") : QStringLiteral("unsavedDiscard"));
         QTRY_COMPARE(f.navigator->currentPage() != page.data(), left);
+        // The choice stays made: no later pop or return.
         spinEventLoop(50);
         QCOMPARE(f.navigator->currentPage() != page.data(), left);
         QCOMPARE(ReceiptLayoutConfig::load(QStringLiteral("receipt")).showBreakLine, !stored);

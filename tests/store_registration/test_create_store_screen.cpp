@@ -383,6 +383,7 @@ private Q_SLOTS:
         QTRY_VERIFY(qobject_cast<PlaceholderScreen *>(f.navigator->currentPage()));
         f.navigator->pop();   // back without an address
         QTRY_COMPARE(f.navigator->currentPage(), screen.data());
+        // The step does not move on later either.
         spinEventLoop(20);
         QCOMPARE(step(), 2);
         passThePicker(Json{{"addressLine1", "Plot 4"}, {"city", "Pune"}});
@@ -460,6 +461,7 @@ private Q_SLOTS:
         QFile::remove(logo);
         QTest::mouseClick(completeButton(), Qt::LeftButton);
         QTRY_COMPARE(snackText(f.host), QStringLiteral("The logo image gone.png can no longer be read. Please pick it again."));
+        // Nothing is sent; a request would be on the wire by now.
         spinEventLoop(50);
         QCOMPARE(backend->countOf("POST", "/store-registration/"), 0);
         QVERIFY(completeButton()->isEnabled());

@@ -43,10 +43,10 @@ inline QString snackText(const OverlayHost *host)
     return label ? label->text() : QString();
 }
 
-// A small picture of one colour, as PNG bytes, for the fake back-end to serve.
-inline QByteArray solidPng(const QColor &color)
+// A picture of one colour, as PNG bytes, for the fake back-end to serve.
+inline QByteArray solidPng(const QColor &color, QSize size = QSize(40, 20))
 {
-    QImage image(40, 20, QImage::Format_RGB32);
+    QImage image(size, QImage::Format_RGB32);
     image.fill(color);
     QByteArray png;
     QBuffer buffer(&png);

@@ -87,8 +87,8 @@ void LogCapture::clear()
     c.entries.clear();
 }
 
-AnswersTaken::AnswersTaken(QString path) : m_path(std::move(path))
+AnswersTaken::AnswersTaken(QString path, QNetworkAccessManager *network) : m_path(std::move(path))
 {
-    connect(ApiService::network(), &QNetworkAccessManager::finished, this,
+    connect(network ? network : ApiService::network(), &QNetworkAccessManager::finished, this,
             [this](QNetworkReply *reply) { m_count += reply->url().path().endsWith(m_path); });
 }

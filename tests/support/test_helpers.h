@@ -12,6 +12,8 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
+class QNetworkAccessManager;
+
 // What a task ended with: its value, or the text form of its failure.
 template<typename T>
 struct Outcome
@@ -80,11 +82,12 @@ Outcome<T> awaitTask(QCoro::Task<T> task, int safetyMs = 20000)
 void spinEventLoop(int ms);
 
 // Counts the answers to a path that reached the client, applied or dropped: a test that releases a
-// held answer waits for it here before checking that it changed nothing.
+// held answer waits for it here before checking that it changed nothing. An empty path counts every
+// answer; `network` is the API client's unless given (the pictures have their own).
 class AnswersTaken : public QObject
 {
 public:
-    explicit AnswersTaken(QString path);
+    explicit AnswersTaken(QString path, QNetworkAccessManager *network = nullptr);
     int count() const { return m_count; }
 
 private:

@@ -35,12 +35,7 @@ class TestCachedNetworkImage : public QObject
         return png;
     }
 
-    static FakeResponse png(int delayMs = 0)
-    {
-        FakeResponse r = FakeResponse::text(200, bandsPng(), "image/png");
-        r.delayMs = delayMs;
-        return r;
-    }
+    static FakeResponse png() { return FakeResponse::text(200, bandsPng(), "image/png"); }
 
     static bool isMostly(QColor pixel, Qt::GlobalColor expected)
     {
@@ -87,10 +82,13 @@ private Q_SLOTS:
 
     void pictureFillsTheBoxCropped()
     {
-        backend->on("GET", "/p.png", png(50));
+        backend->on("GET", "/p.png", png());
+        backend->hold("GET", "/p.png");
         CustomCachedNetworkImage image(backend->rootUrl() + "/p.png", 20, 20);
         image.show();
+        QTRY_COMPARE(backend->heldCount("GET", "/p.png"), 1);
         QCOMPARE(image.state(), State::loading);
+        QVERIFY(backend->release("GET", "/p.png"));
         QTRY_COMPARE(image.state(), State::loaded);
         const QImage shown = image.grab().toImage();
         // Cover: the middle 20 by 20 of the picture; the green sides are cut off.

@@ -132,6 +132,7 @@ private Q_SLOTS:
         auto runner = capture(host->showDialog(choiceContent()), &captured);
         QWidget *card = window->findChild<QWidget *>(QStringLiteral("dialog"));
         QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(2, card->height() / 2));
+        // A dismissed dialog would be gone by now.
         spinEventLoop(20);
         QCOMPARE(host->modalCount(), 1);
         QVERIFY(!captured.done);
@@ -146,6 +147,7 @@ private Q_SLOTS:
         QWidget *barrier = window->findChild<QWidget *>(QStringLiteral("dialogBarrier"));
         QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(5, 5));
         QTest::keyClick(window->findChild<QPushButton *>(QStringLiteral("yesButton")), Qt::Key_Escape);
+        // A dismissed dialog would be gone by now.
         spinEventLoop(20);
         QCOMPARE(host->modalCount(), 1);
         QVERIFY(host->closeTop(QVariant(3)));
@@ -308,6 +310,7 @@ private Q_SLOTS:
         QThread::msleep(40);
         QCoreApplication::processEvents();
         QTRY_COMPARE(first, std::optional(SnackBarClosedReason::Hide));
+        // The second bar is shown and stays: its long time cannot run out here.
         spinEventLoop(50);
         QVERIFY(!second.has_value());
         QVERIFY(host->currentSnackBar());

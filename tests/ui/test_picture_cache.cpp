@@ -134,6 +134,7 @@ private Q_SLOTS:
         Status status = Status::Ready;
         (void)cache.cover(url, QSize(10, 10), &status);
         QTRY_VERIFY((void(cache.cover(url, QSize(10, 10), &status)), status == Status::Failed));
+        // Asked again a moment later, it still does not go to the network.
         spinEventLoop(20);
         (void)cache.cover(url, QSize(10, 10), &status);
         QCOMPARE(status, Status::Failed);
@@ -150,8 +151,9 @@ private Q_SLOTS:
         delete cache;
         delete viewport;
         QTRY_COMPARE(backend->heldCount("GET", "/p.png"), 1);
+        AnswersTaken taken(QStringLiteral("/p.png"), CustomCachedNetworkImage::network());
         QVERIFY(backend->release("GET", "/p.png"));
-        spinEventLoop(100);
+        QTRY_COMPARE(taken.count(), 1);
     }
 };
 

@@ -173,7 +173,7 @@ private Q_SLOTS:
         QVERIFY(view.visualRect(model.index((pages - 1) * 3 - 1, 0)).bottom() < view.viewport()->height());
         QCOMPARE(model.rowCount(), pages * 3);
 
-        // At the top nothing more is asked; scrolling near the end asks the next page.
+        // At the top nothing more is asked, now or a moment later; scrolling near the end asks the next page.
         spinEventLoop(20);
         QCOMPARE(int(asked.size()), pages);
         view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());

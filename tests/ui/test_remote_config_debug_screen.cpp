@@ -2,6 +2,8 @@
 #include "core/preferences.h"
 #include "core/remote_config_service.h"
 #include "core/secure_storage.h"
+#include "support/screen_fixture.h"
+#include "support/test_gate.h"
 #include "support/test_helpers.h"
 #include "ui/navigator.h"   // overlay_host.h needs Navigator complete
 #include "ui/overlay_host.h"
@@ -13,23 +15,24 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
-#include <qcoro/qcorotimer.h>
 #include <stdexcept>
-
-using namespace std::chrono_literals;
 
 namespace {
 
-// A remote-configuration client whose fetch takes a moment and finds nothing new.
+// A remote-configuration client whose fetch finds nothing new, once the test releases the gate.
 class SlowClient : public RemoteConfigClient
 {
 public:
+    TestGate answer;
+    int answered = 0;
+
     QString getString(const QString &key) override { return key == "baseUrl" ? QStringLiteral("https://remote.example/api/v1") : QString(); }
     bool getBool(const QString &) override { return false; }
     qint64 getInt(const QString &) override { return 45; }
     QCoro::Task<bool> fetchAndActivate() override
     {
-        co_await QCoro::sleepFor(40ms);
+        co_await answer.wait();
+        ++answered;
         co_return false;
     }
     void setConfigSettings(std::chrono::seconds, std::chrono::seconds) override {}
@@ -62,14 +65,6 @@ class TestRemoteConfigDebugScreen : public QObject
     {
         auto *label = screen->findChild<QLabel *>(name);
         return label ? label->text() : QStringLiteral("<missing>");
-    }
-
-    QString snackText() const
-    {
-        QWidget *snack = m_host->currentSnackBar();
-        if (!snack)
-            return {};
-        return snack->findChild<QLabel *>(QStringLiteral("snackBarText"))->text();
     }
 
     QColor snackColor() const
@@ -141,7 +136,7 @@ private Q_SLOTS:
         QVERIFY(!screen->isRefreshing());
         QVERIFY(screen->findChild<QLabel *>("lastRefreshLabel")->isVisible());
         QCOMPARE(labelText(screen, "lastRefreshLabel"), QStringLiteral("Last Refresh: No new values available"));
-        QTRY_COMPARE(snackText(), QStringLiteral("No new values available"));
+        QTRY_COMPARE(snackText(m_host), QStringLiteral("No new values available"));
         QCOMPARE(snackColor().name(), QStringLiteral("#ff9800"));
     }
 
@@ -161,6 +156,7 @@ private Q_SLOTS:
         QVERIFY(screen->findChild<QWidget *>("refreshingCard")->isVisible());
         QVERIFY(screen->findChild<QLabel *>("lastRefreshLabel")->isHidden());
 
+        client.answer.release();
         QTRY_VERIFY(!screen->isRefreshing());
         QCOMPARE(button->text(), QStringLiteral("Force Refresh"));
         QVERIFY(button->isEnabled());
@@ -168,7 +164,7 @@ private Q_SLOTS:
         QVERIFY(screen->findChild<QWidget *>("refreshingCard")->isHidden());
         QCOMPARE(labelText(screen, "lastRefreshLabel"), QStringLiteral("Last Refresh: No new values available"));
         QCOMPARE(labelText(screen, "configValue_last_fetch_status"), QStringLiteral("noFetchYet"));
-        QTRY_COMPARE(snackText(), QStringLiteral("No new values available"));
+        QTRY_COMPARE(snackText(m_host), QStringLiteral("No new values available"));
     }
 
     void closingDuringARefreshIsSafe()
@@ -178,7 +174,8 @@ private Q_SLOTS:
         auto *screen = open();
         QTest::mouseClick(screen->findChild<QPushButton *>("forceRefreshButton"), Qt::LeftButton);
         delete screen;
-        spinEventLoop(80);
+        client.answer.release();
+        QTRY_COMPARE(client.answered, 1);
         QVERIFY(!m_host->currentSnackBar());
     }
 
@@ -219,7 +216,7 @@ private Q_SLOTS:
 
         QTest::mouseClick(cards->findChildren<QToolButton *>("copyButton").first(), Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("https://remote.example/api/v1"));
-        QTRY_COMPARE(snackText(), QStringLiteral("Base URL copied: https://remote.example/api/v1"));
+        QTRY_COMPARE(snackText(m_host), QStringLiteral("Base URL copied: https://remote.example/api/v1"));
     }
 };
 

@@ -39,6 +39,7 @@ class TestUpdateDialogs : public QObject
         QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(3, 3));
         QTest::keyClick(button("downloadUpdateButton"), Qt::Key_Escape);
         QTest::keyClick(button("downloadUpdateButton"), Qt::Key_Back);
+        // A dismissed dialog would be gone by now.
         spinEventLoop(20);
     }
 
