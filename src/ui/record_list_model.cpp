@@ -1,4 +1,5 @@
 #include "ui/record_list_model.h"
+#include <memory>
 #include "core/page_loader.h"
 #include "core/spawn.h"
 #include <QAbstractItemView>
@@ -125,8 +126,13 @@ void loadPagesOnScroll(QAbstractItemView *view, QObject *context, std::function<
                        std::function<bool()> lastPageFailed, std::function<void()> loadMore)
 {
     QScrollBar *bar = view->verticalScrollBar();
-    QObject::connect(bar, &QScrollBar::valueChanged, context, [bar, canLoadMore, loadMore](int value) {
-        if (value >= bar->maximum() - kLoadMoreDistance && canLoadMore())
+    // Only a move toward the end asks: a bar pulled back because the list grew shorter (a notice
+    // above it came and went) is nobody scrolling, and must not ask a failed page again.
+    auto last = std::make_shared<int>(bar->value());
+    QObject::connect(bar, &QScrollBar::valueChanged, context, [bar, last, canLoadMore, loadMore](int value) {
+        const bool towardTheEnd = value > *last;
+        *last = value;
+        if (towardTheEnd && value >= bar->maximum() - kLoadMoreDistance && canLoadMore())
             loadMore();
     });
     // Filling the view never asks a failed page again by itself: that waits for the person's scroll.

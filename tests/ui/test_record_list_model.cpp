@@ -1,4 +1,6 @@
 #include "core/page_loader.h"
+#include <stdexcept>
+#include <utility>
 #include "support/test_helpers.h"
 #include "ui/record_list_model.h"
 #include <QListView>
@@ -180,6 +182,55 @@ private Q_SLOTS:
         QTRY_COMPARE(int(asked.size()), pages + 1);
         QCOMPARE(asked.last(), pages + 1);
         QCOMPARE(model.rowCount(), (pages + 1) * 3);
+    }
+
+    // A further page that failed is asked again when the person scrolls toward the end, not when the
+    // bar is pulled back because the view grew taller.
+    void failedPageWaitsForAScrollTowardTheEnd()
+    {
+        QList<int> asked;
+        bool failNext = false;
+        PageLoader loader([&asked, &failNext](int page) -> QCoro::Task<Page> {
+            asked << page;
+            if (std::exchange(failNext, false))
+                throw std::runtime_error("down");
+            co_return Page{numbered((page - 1) * 3, 3), page < 40};
+        });
+        NameModel model;
+        model.follow(&loader);
+        QListView view;
+        view.setUniformItemSizes(true);
+        view.setModel(&model);
+        view.resize(240, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        loadPagesOnScroll(&view, &loader);
+        QVERIFY(awaitTask(loader.reload()).ok());
+        QScrollBar *bar = view.verticalScrollBar();
+        while (bar->maximum() <= 40) {   // a few more rows below the fold
+            const int pages = int(asked.size());
+            bar->setValue(bar->maximum());
+            QTRY_COMPARE(int(asked.size()), pages + 1);
+            QTRY_VERIFY(!loader.isLoading());
+            QTRY_VERIFY(bar->value() < bar->maximum());   // the new rows laid out below
+        }
+
+        failNext = true;
+        const int before = int(asked.size());
+        bar->setValue(bar->maximum());
+        QTRY_VERIFY(loader.error());
+        QCOMPARE(int(asked.size()), before + 1);
+        const int failedPage = asked.last();
+
+        view.resize(240, 230);   // the bar's end moves up under it
+        QTRY_VERIFY(bar->value() == bar->maximum());
+        spinEventLoop(20);       // nothing is asked by itself
+        QCOMPARE(int(asked.size()), before + 1);
+
+        bar->setValue(bar->maximum() - 10);
+        bar->setValue(bar->maximum());
+        QTRY_COMPARE(int(asked.size()), before + 2);
+        QCOMPARE(asked.last(), failedPage);
     }
 
     // A list whose first page landed while it was hidden (behind a loading page) asks for more once it
