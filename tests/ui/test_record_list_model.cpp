@@ -57,6 +57,34 @@ Json numbered(int first, int count)
         records.push_back(Json{{"name", toStd(QStringLiteral("Row %1").arg(n))}});
     return records;
 }
+
+// A shown list of 40 pages of three rows, paged by the one scroll rule; failNext fails the next page.
+struct PagedList
+{
+    QList<int> asked;
+    bool failNext = false;
+    PageLoader loader{[this](int page) -> QCoro::Task<Page> {
+        asked << page;
+        if (std::exchange(failNext, false))
+            throw std::runtime_error("down");
+        co_return Page{numbered((page - 1) * 3, 3), page < 40};
+    }};
+    NameModel model;
+    QListView view;
+
+    bool shownAndLoaded()
+    {
+        model.follow(&loader);
+        view.setUniformItemSizes(true);
+        view.setModel(&model);
+        view.resize(240, 200);
+        view.show();
+        if (!QTest::qWaitForWindowExposed(&view))
+            return false;
+        loadPagesOnScroll(&view, &loader);
+        return awaitTask(loader.reload()).ok();
+    }
+};
 } // namespace
 
 class TestRecordListModel : public QObject
@@ -150,22 +178,9 @@ private Q_SLOTS:
 
     void viewKeepsPagingUntilFullThenOnScroll()
     {
-        QList<int> asked;
-        PageLoader loader([&asked](int page) -> QCoro::Task<Page> {
-            asked << page;
-            co_return Page{numbered((page - 1) * 3, 3), page < 40};
-        });
-        NameModel model;
-        model.follow(&loader);
-        QListView view;
-        view.setUniformItemSizes(true);
-        view.setModel(&model);
-        view.resize(240, 200);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
-        loadPagesOnScroll(&view, &loader);
-
-        QVERIFY(awaitTask(loader.reload()).ok());
+        PagedList list;
+        QVERIFY(list.shownAndLoaded());
+        auto &[asked, failNext, loader, model, view] = list;
         const int rowHeight = view.visualRect(model.index(0, 0)).height();
         QVERIFY(rowHeight > 0);
         // Pages followed one another until the rows reached past the bottom, and no further.
@@ -188,24 +203,9 @@ private Q_SLOTS:
     // bar is pulled back because the view grew taller.
     void failedPageWaitsForAScrollTowardTheEnd()
     {
-        QList<int> asked;
-        bool failNext = false;
-        PageLoader loader([&asked, &failNext](int page) -> QCoro::Task<Page> {
-            asked << page;
-            if (std::exchange(failNext, false))
-                throw std::runtime_error("down");
-            co_return Page{numbered((page - 1) * 3, 3), page < 40};
-        });
-        NameModel model;
-        model.follow(&loader);
-        QListView view;
-        view.setUniformItemSizes(true);
-        view.setModel(&model);
-        view.resize(240, 200);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
-        loadPagesOnScroll(&view, &loader);
-        QVERIFY(awaitTask(loader.reload()).ok());
+        PagedList list;
+        QVERIFY(list.shownAndLoaded());
+        auto &[asked, failNext, loader, model, view] = list;
         QScrollBar *bar = view.verticalScrollBar();
         while (bar->maximum() <= 40) {   // a few more rows below the fold
             const int pages = int(asked.size());
