@@ -11,14 +11,14 @@
 
 namespace {
 // The role badge's two tones.
-const QColor kIndigoText(0x43, 0x38, 0xCA);
-const QColor kIndigoBack(0xEE, 0xF2, 0xFF);
-const QColor kFuchsiaText(0xA2, 0x1C, 0xAF);
-const QColor kFuchsiaBack(0xFD, 0xF4, 0xFF);
+const QColor kIndigoText = AppTheme::extraColors().ownerRoleText;
+const QColor kIndigoBack = AppTheme::extraColors().ownerRoleFill;
+const QColor kFuchsiaText = AppTheme::extraColors().staffRoleText;
+const QColor kFuchsiaBack = AppTheme::extraColors().staffRoleFill;
 // The picture part of a store without a usable logo: light grey-blue with a storefront.
-const QColor kPlaceholderTop(0xE8, 0xEE, 0xF7);
-const QColor kPlaceholderBottom(0xD3, 0xDD, 0xEC);
-const QColor kStorefront(0x90, 0xA4, 0xBE);
+const QColor kPlaceholderTop = AppTheme::extraColors().pictureTop;
+const QColor kPlaceholderBottom = AppTheme::extraColors().pictureBottom;
+const QColor kStorefront = AppTheme::extraColors().pictureMark;
 
 constexpr int kBadgeFontPixels = 11;
 constexpr int kBadgeRadius = 6;

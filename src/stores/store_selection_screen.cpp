@@ -52,7 +52,7 @@ StoreSelectionScreen::StoreSelectionScreen(QWidget *parent) : Screen(parent)
     auto *empty = new QLabel(QStringLiteral("No stores found"), m_body);
     empty->setObjectName(QStringLiteral("noStoresText"));
     empty->setAlignment(Qt::AlignCenter);
-    empty->setStyleSheet(QStringLiteral("color: #757575; font-size: 16px;"));
+    empty->setStyleSheet(QStringLiteral("color: %1; font-size: 16px;").arg(AppTheme::colors().onSurfaceVariant.name()));
     m_body->addWidget(empty);
     m_stores = new StoreListModel(this);
     m_shown = new StoreFilterModel(this);
@@ -234,7 +234,8 @@ QWidget *StoreSelectionScreen::buildActionButton(const QString &label, QStringVi
     layout->setSpacing(4);
     auto *caption = new QLabel(label, column);
     caption->setAlignment(Qt::AlignCenter);
-    caption->setStyleSheet(QStringLiteral("color: #475569; font-size: 10px; font-weight: 700;"));
+    const auto &extra = AppTheme::extraColors();
+    caption->setStyleSheet(QStringLiteral("color: %1; font-size: 10px; font-weight: 700;").arg(extra.captionText.name()));
     layout->addWidget(caption, 0, Qt::AlignHCenter);
     auto *button = new QToolButton(column);
     button->setObjectName(objectName);
@@ -244,11 +245,13 @@ QWidget *StoreSelectionScreen::buildActionButton(const QString &label, QStringVi
     button->setCursor(Qt::PointingHandCursor);
     button->setFixedSize(48, 48);
     button->setIconSize(QSize(22, 22));
-    button->setIcon(QIcon(svgIconPixmap(icon, 22, isPrimary ? QColor(Qt::white) : QColor(0xDC, 0x26, 0x26), 2.0)));
-    button->setStyleSheet(isPrimary ? QStringLiteral("QToolButton { background: #2563EB; border: none; border-radius: 24px; }"
-                                                     "QToolButton:hover { background: #1D4ED8; }")
-                                    : QStringLiteral("QToolButton { background: white; border: 1px solid #E2E8F0;"
-                                                     " border-radius: 24px; } QToolButton:hover { background: #FEF2F2; }"));
+    button->setIcon(QIcon(svgIconPixmap(icon, 22, isPrimary ? QColor(Qt::white) : extra.alert, 2.0)));
+    button->setStyleSheet(isPrimary ? QStringLiteral("QToolButton { background: %1; border: none; border-radius: 24px; }"
+                                                     "QToolButton:hover { background: %2; }")
+                                          .arg(extra.actionStart.name(), extra.actionPressed.name())
+                                    : QStringLiteral("QToolButton { background: white; border: 1px solid %1;"
+                                                     " border-radius: 24px; } QToolButton:hover { background: %2; }")
+                                          .arg(extra.hairline.name(), extra.alertHover.name()));
     connect(button, &QToolButton::clicked, this, [onTap = std::move(onTap)]() { onTap(); });
     layout->addWidget(button, 0, Qt::AlignHCenter);
     return column;
@@ -259,8 +262,10 @@ QWidget *StoreSelectionScreen::buildCreativeHeader()
     m_header = new QWidget(this);
     m_header->setObjectName(QStringLiteral("storeSelectionHeader"));
     m_header->setAttribute(Qt::WA_StyledBackground);
+    const auto &extra = AppTheme::extraColors();
     m_header->setStyleSheet(QStringLiteral("#storeSelectionHeader { background: qlineargradient(x1:0, y1:0, x2:1, y2:1,"
-                                           " stop:0 #EFF6FF, stop:1 #F8FAFC); border-bottom: 1px solid #E2E8F0; }"));
+                                           " stop:0 %1, stop:1 %2); border-bottom: 1px solid %3; }")
+                                .arg(extra.headerWash.name(), extra.headerWashEnd.name(), extra.hairline.name()));
     auto *layout = new QVBoxLayout(m_header);
     layout->setContentsMargins(24, 16, 24, 16);
     layout->setSpacing(10);
@@ -272,30 +277,32 @@ QWidget *StoreSelectionScreen::buildCreativeHeader()
     greetingRow->setSpacing(10);
     m_greeting = new QLabel(m_header);
     m_greeting->setObjectName(QStringLiteral("greetingText"));
-    m_greeting->setStyleSheet(QStringLiteral("color: #64748B; font-size: 11px; font-weight: 700; letter-spacing: 1px;"));
+    m_greeting->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 11px; font-weight: 700; letter-spacing: 1px;").arg(extra.subtleText.name()));
     greetingRow->addWidget(m_greeting);
     auto *chip = new QWidget(m_header);
     chip->setObjectName(QStringLiteral("dateChip"));
     chip->setAttribute(Qt::WA_StyledBackground);
-    chip->setStyleSheet(QStringLiteral("#dateChip { background: white; border: 1px solid #E2E8F0; border-radius: 10px; }"));
+    chip->setStyleSheet(
+        QStringLiteral("#dateChip { background: white; border: 1px solid %1; border-radius: 10px; }").arg(extra.hairline.name()));
     auto *chipLayout = new QHBoxLayout(chip);
     chipLayout->setContentsMargins(8, 2, 8, 2);
     chipLayout->setSpacing(4);
     auto *calendar = new QLabel(chip);
-    calendar->setPixmap(svgIconPixmap(StoreIcons::calendar, 12, QColor(0x64, 0x74, 0x8B), devicePixelRatioF()));
+    calendar->setPixmap(svgIconPixmap(StoreIcons::calendar, 12, extra.subtleText, devicePixelRatioF()));
     chipLayout->addWidget(calendar);
     m_date = new QLabel(chip);
     m_date->setObjectName(QStringLiteral("dateText"));
-    m_date->setStyleSheet(QStringLiteral("color: #334155; font-size: 11px;"));
+    m_date->setStyleSheet(QStringLiteral("color: %1; font-size: 11px;").arg(extra.strongText.name()));
     chipLayout->addWidget(m_date);
     greetingRow->addWidget(chip);
     greetingRow->addStretch();
     texts->addLayout(greetingRow);
     auto *select = new QLabel(QStringLiteral("Select"), m_header);
-    select->setStyleSheet(QStringLiteral("color: #64748B; font-size: 20px;"));
+    select->setStyleSheet(QStringLiteral("color: %1; font-size: 20px;").arg(extra.subtleText.name()));
     texts->addWidget(select);
     auto *outlet = new QLabel(QStringLiteral("Store Outlet"), m_header);
-    outlet->setStyleSheet(QStringLiteral("color: #0F172A; font-size: 26px; font-weight: 800;"));
+    outlet->setStyleSheet(QStringLiteral("color: %1; font-size: 26px; font-weight: 800;").arg(extra.titleText.name()));
     texts->addWidget(outlet);
     top->addLayout(texts, 1);
     top->addWidget(buildActionButton(QStringLiteral("LOGOUT"), StoreIcons::logout, false, QStringLiteral("logoutButton"),
@@ -310,10 +317,11 @@ QWidget *StoreSelectionScreen::buildCreativeHeader()
     m_searchField->setPlaceholderText(QStringLiteral("Search for an outlet..."));
     m_searchField->setClearButtonEnabled(true);
     m_searchField->setMinimumHeight(44);
-    m_searchField->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid #E2E8F0;"
+    m_searchField->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid %1;"
                                                 " border-radius: 12px; padding: 0 12px; font-size: 14px; }"
-                                                "QLineEdit:focus { border: 1px solid #2563EB; }"));
-    m_searchField->addAction(QIcon(svgIconPixmap(StoreIcons::search, 20, QColor(0x94, 0xA3, 0xB8), 2.0)),
+                                                "QLineEdit:focus { border: 1px solid %2; }")
+                                     .arg(extra.hairline.name(), extra.actionStart.name()));
+    m_searchField->addAction(QIcon(svgIconPixmap(StoreIcons::search, 20, extra.fieldIcon, 2.0)),
                              QLineEdit::LeadingPosition);
     layout->addWidget(m_searchField);
     m_header->setGeometry(0, 0, width(), kHeaderHeight);

@@ -94,6 +94,23 @@ public:
         QColor quietText{0x6B, 0x72, 0x80};        // secondary text in the version dialog
         QColor authBackground{0xF5, 0xF7, 0xFA};   // the sign-in pages
         QColor authPanel{0xEE, 0xF2, 0xF9};
+        QColor headerWash{0xEF, 0xF6, 0xFF};       // the store selection's header, its gradient
+        QColor headerWashEnd{0xF8, 0xFA, 0xFC};
+        QColor hairline{0xE2, 0xE8, 0xF0};         // thin borders of chips, fields and round buttons
+        QColor titleText{0x0F, 0x17, 0x2A};        // the store selection's title
+        QColor strongText{0x33, 0x41, 0x55};       // a chip's text
+        QColor captionText{0x47, 0x55, 0x69};      // captions over round buttons
+        QColor subtleText{0x64, 0x74, 0x8B};       // greeting and small headings
+        QColor fieldIcon{0x94, 0xA3, 0xB8};        // an icon inside a field
+        QColor actionPressed{0x1D, 0x4E, 0xD8};    // the main action under the pointer
+        QColor alertHover{0xFE, 0xF2, 0xF2};       // a leaving action under the pointer
+        QColor ownerRoleText{0x43, 0x38, 0xCA};    // a store card's role badge: owner or admin
+        QColor ownerRoleFill{0xEE, 0xF2, 0xFF};
+        QColor staffRoleText{0xA2, 0x1C, 0xAF};    // any other role
+        QColor staffRoleFill{0xFD, 0xF4, 0xFF};
+        QColor pictureTop{0xE8, 0xEE, 0xF7};       // a store without a picture, its gradient and mark
+        QColor pictureBottom{0xD3, 0xDD, 0xEC};
+        QColor pictureMark{0x90, 0xA4, 0xBE};
     };
 
     // An order's status: the list cards' stripes and chips, and the detail's status card (colour and
