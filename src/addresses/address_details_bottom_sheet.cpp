@@ -1,5 +1,5 @@
 #include "addresses/address_details_bottom_sheet.h"
-#include "addresses/address_icons.h"
+#include "ui/icons.h"
 #include "addresses/address_style.h"
 #include "addresses/addresses_api.h"
 #include "addresses/chosen_address.h"
@@ -50,7 +50,7 @@ AddressDetailsBottomSheet::AddressDetailsBottomSheet(QString displayName, QStrin
     auto *back = new QToolButton(this);
     back->setObjectName(QStringLiteral("sheetBackButton"));
     back->setAccessibleName(QStringLiteral("Back"));
-    back->setIcon(QIcon(svgIconPixmap(AddressIcons::arrowBack, 22, colors.onSurface, devicePixelRatioF())));
+    back->setIcon(QIcon(svgIconPixmap(Icons::arrowBack, 22, colors.onSurface, devicePixelRatioF())));
     back->setIconSize(QSize(22, 22));
     back->setFixedSize(40, 40);
     back->setCursor(Qt::PointingHandCursor);
@@ -70,7 +70,7 @@ AddressDetailsBottomSheet::AddressDetailsBottomSheet(QString displayName, QStrin
     card->setStyleSheet(QStringLiteral("#placeCard { %1 border-radius: 12px; }").arg(colourRule("background", extra.primaryWash)));
     auto *cardRow = new QHBoxLayout(card);
     cardRow->setContentsMargins(12, 12, 12, 12);
-    cardRow->addWidget(iconLabel(AddressIcons::place, 24, colors.primary, card), 0, Qt::AlignTop);
+    cardRow->addWidget(iconLabel(Icons::locationPin, 24, colors.primary, card), 0, Qt::AlignTop);
     auto *cardText = new QVBoxLayout;
     auto *name = new QLabel(m_displayName.isEmpty() ? QStringLiteral("Selected Location") : m_displayName, card);
     name->setObjectName(QStringLiteral("placeName"));

@@ -1,6 +1,6 @@
 #include "addresses/location_selection_screen.h"
 #include "addresses/address_details_bottom_sheet.h"
-#include "addresses/address_icons.h"
+#include "ui/icons.h"
 #include "addresses/address_style.h"
 #include "core/spawn.h"
 #include "ui/alert_dialog.h"
@@ -79,7 +79,7 @@ protected:
         p.setPen(QPen(AppTheme::colors().onPrimary, 2));
         p.setBrush(accent);
         p.drawEllipse(disc);
-        paintSvgIcon(p, disc.adjusted(15, 14, -15, -16), AddressIcons::place, AppTheme::colors().onPrimary);
+        paintSvgIcon(p, disc.adjusted(15, 14, -15, -16), Icons::locationPin, AppTheme::colors().onPrimary);
     }
 
 private:
@@ -138,7 +138,7 @@ QWidget *resultRow(const Json &record, QWidget *parent)
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(12, 8, 12, 8);
     auto *pin = new QLabel(row);
-    pin->setPixmap(svgIconPixmap(AddressIcons::place, 20, colors.onSurfaceVariant, row->devicePixelRatioF()));
+    pin->setPixmap(svgIconPixmap(Icons::locationPin, 20, colors.onSurfaceVariant, row->devicePixelRatioF()));
     layout->addWidget(pin, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -160,7 +160,7 @@ QWidget *resultRow(const Json &record, QWidget *parent)
     }
     layout->addLayout(texts, 1);
     auto *arrow = new QLabel(row);
-    arrow->setPixmap(svgIconPixmap(AddressIcons::northWest, 18, colors.onSurfaceVariant, row->devicePixelRatioF()));
+    arrow->setPixmap(svgIconPixmap(Icons::northWest, 18, colors.onSurfaceVariant, row->devicePixelRatioF()));
     layout->addWidget(arrow);
     return row;
 }
@@ -216,7 +216,7 @@ LocationSelectionScreen::LocationSelectionScreen(bool forStoreCreation, QWidget 
     m_useCurrent->setObjectName(QStringLiteral("useCurrentLocationButton"));
     m_useCurrent->setCursor(Qt::PointingHandCursor);
     m_useCurrent->setFixedHeight(40);
-    m_useCurrent->setIcon(QIcon(svgIconPixmap(AddressIcons::myLocation, 18, AppTheme::colors().primary, devicePixelRatioF())));
+    m_useCurrent->setIcon(QIcon(svgIconPixmap(Icons::myLocation, 18, AppTheme::colors().primary, devicePixelRatioF())));
     m_useCurrent->setStyleSheet(QStringLiteral("QPushButton { border-radius: 20px; padding: 8px 16px; %1 %2 border: none; }")
                                     .arg(colourRule("background", AppTheme::colors().background),
                                          colourRule("color", AppTheme::colors().primary)));
@@ -262,7 +262,7 @@ QWidget *LocationSelectionScreen::buildTopBar(QWidget *parent)
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    QToolButton *back = roundButton(AddressIcons::arrowBack, QStringLiteral("Back"), QStringLiteral("pickerBackButton"), 48, bar);
+    QToolButton *back = roundButton(Icons::arrowBack, QStringLiteral("Back"), QStringLiteral("pickerBackButton"), 48, bar);
     connect(back, &QToolButton::clicked, this, &LocationSelectionScreen::goBack);
     addShadow(back);
     row->addWidget(back);
@@ -274,7 +274,7 @@ QWidget *LocationSelectionScreen::buildTopBar(QWidget *parent)
     auto *inner = new QHBoxLayout(box);
     inner->setContentsMargins(16, 0, 10, 0);
     auto *icon = new QLabel(box);
-    icon->setPixmap(svgIconPixmap(AddressIcons::search, 20, colors.onSurfaceVariant, devicePixelRatioF()));
+    icon->setPixmap(svgIconPixmap(Icons::search, 20, colors.onSurfaceVariant, devicePixelRatioF()));
     inner->addWidget(icon);
     m_searchField = new QLineEdit(box);
     m_searchField->setObjectName(QStringLiteral("locationSearchField"));
@@ -292,7 +292,7 @@ QWidget *LocationSelectionScreen::buildTopBar(QWidget *parent)
     m_clearButton->setObjectName(QStringLiteral("clearSearchButton"));
     m_clearButton->setAccessibleName(QStringLiteral("Clear"));
     m_clearButton->setCursor(Qt::PointingHandCursor);
-    m_clearButton->setIcon(QIcon(svgIconPixmap(AddressIcons::close, 18, colors.onSurfaceVariant, devicePixelRatioF())));
+    m_clearButton->setIcon(QIcon(svgIconPixmap(Icons::close, 18, colors.onSurfaceVariant, devicePixelRatioF())));
     m_clearButton->setAutoRaise(true);
     connect(m_clearButton, &QToolButton::clicked, m_model, &LocationPickerModel::clearSearch);
     inner->addWidget(m_clearButton);
@@ -327,7 +327,7 @@ QWidget *LocationSelectionScreen::buildPanel(QWidget *parent)
     auto *cardRow = new QHBoxLayout(card);
     cardRow->setContentsMargins(12, 12, 12, 12);
     auto *pin = new QLabel(card);
-    pin->setPixmap(svgIconPixmap(AddressIcons::place, 24, colors.primary, devicePixelRatioF()));
+    pin->setPixmap(svgIconPixmap(Icons::locationPin, 24, colors.primary, devicePixelRatioF()));
     cardRow->addWidget(pin, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);

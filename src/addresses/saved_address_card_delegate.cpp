@@ -1,5 +1,5 @@
 #include "addresses/saved_address_card_delegate.h"
-#include "addresses/address_icons.h"
+#include "ui/icons.h"
 #include "addresses/saved_address_list_model.h"
 #include "ui/app_theme.h"
 #include "ui/record_list_model.h"
@@ -204,17 +204,17 @@ void SavedAddressCardDelegate::paint(QPainter *painter, const QStyleOptionViewIt
         p.drawText(g.attendee, Qt::AlignLeft | Qt::AlignVCenter,
                    p.fontMetrics().elidedText(jsonString(*record, "attendee_name"), Qt::ElideRight, g.attendee.width()));
     }
-    paintSvgIcon(p, QRectF(g.more).adjusted(6, 6, -6, -6), AddressIcons::moreVert, extra.iconMuted);
+    paintSvgIcon(p, QRectF(g.more).adjusted(6, 6, -6, -6), Icons::moreVert, extra.iconMuted);
     p.save();
     p.translate(QRectF(g.arrow).center());
     if (open)
         p.rotate(180);
-    paintSvgIcon(p, QRectF(-12, -12, 24, 24), AddressIcons::expandMore, extra.iconMuted);
+    paintSvgIcon(p, QRectF(-12, -12, 24, 24), Icons::expandMore, extra.iconMuted);
     p.restore();
 
     // Address.
     const QFont body = font(AppTheme::TextStyle::BodyMedium);
-    paintSvgIcon(p, g.addressIcon, AddressIcons::place, extra.iconMuted);
+    paintSvgIcon(p, g.addressIcon, Icons::locationPin, extra.iconMuted);
     drawLines(p, body, colors.onSurface, g.address,
               wrapLines(body, addressLine(*record), g.address.width(), open ? 0 : kCollapsedLines));
 
@@ -226,7 +226,7 @@ void SavedAddressCardDelegate::paint(QPainter *painter, const QStyleOptionViewIt
             p.setBrush(colors.surfaceVariant);
             p.drawRoundedRect(g.fullBox, 10, 10);
             const QRect inner = g.fullBox.adjusted(kBoxPadding, kBoxPadding, -kBoxPadding, -kBoxPadding);
-            paintSvgIcon(p, QRect(inner.left(), inner.top(), kAddressIcon, kAddressIcon), AddressIcons::map, extra.iconMuted);
+            paintSvgIcon(p, QRect(inner.left(), inner.top(), kAddressIcon, kAddressIcon), Icons::map, extra.iconMuted);
             const int textLeft = inner.left() + kAddressIcon + 8;
             p.setFont(label);
             p.setPen(extra.mutedText);
@@ -237,7 +237,7 @@ void SavedAddressCardDelegate::paint(QPainter *painter, const QStyleOptionViewIt
                       wrapLines(small, SavedAddressListModel::fullAddress(*record), text.width(), 0));
         }
         if (!g.phone.isEmpty()) {
-            paintSvgIcon(p, QRect(g.phone.left(), g.phone.top() + 2, kAddressIcon, kAddressIcon), AddressIcons::phone,
+            paintSvgIcon(p, QRect(g.phone.left(), g.phone.top() + 2, kAddressIcon, kAddressIcon), Icons::phone,
                          extra.iconMuted);
             p.setFont(body);
             p.setPen(colors.onSurface);
@@ -274,7 +274,7 @@ void SavedAddressCardDelegate::paint(QPainter *painter, const QStyleOptionViewIt
         const QString text = QStringLiteral("Select This Address");
         const int textWidth = p.fontMetrics().horizontalAdvance(text);
         const int start = g.selectButton.center().x() - (textWidth + 26) / 2;
-        paintSvgIcon(p, QRect(start, g.selectButton.center().y() - 9, 18, 18), AddressIcons::myLocation, colors.onPrimary);
+        paintSvgIcon(p, QRect(start, g.selectButton.center().y() - 9, 18, 18), Icons::myLocation, colors.onPrimary);
         p.setPen(colors.onPrimary);
         p.drawText(QRect(start + 26, g.selectButton.top(), textWidth + 2, g.selectButton.height()),
                    Qt::AlignLeft | Qt::AlignVCenter, text);

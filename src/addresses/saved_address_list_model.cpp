@@ -1,5 +1,5 @@
 #include "addresses/saved_address_list_model.h"
-#include "addresses/address_icons.h"
+#include "ui/icons.h"
 #include "addresses/address_lookup.h"
 #include "ui/app_theme.h"
 
@@ -43,13 +43,13 @@ SavedAddressListModel::Kind SavedAddressListModel::kind(const Json &record)
 QStringView SavedAddressListModel::kindIcon(Kind kind)
 {
     switch (kind) {
-    case Kind::Home: return AddressIcons::home;
-    case Kind::Work: return AddressIcons::work;
-    case Kind::Office: return AddressIcons::business;
-    case Kind::People: return AddressIcons::people;
+    case Kind::Home: return Icons::home;
+    case Kind::Work: return Icons::work;
+    case Kind::Office: return Icons::business;
+    case Kind::People: return Icons::people;
     case Kind::Other: break;
     }
-    return AddressIcons::place;
+    return Icons::locationPin;
 }
 
 QColor SavedAddressListModel::kindColor(Kind kind)

@@ -1,6 +1,6 @@
 #include "addresses/saved_addresses_screen.h"
 #include "ui/card_list.h"
-#include "addresses/address_icons.h"
+#include "ui/icons.h"
 #include "addresses/address_style.h"
 #include "addresses/addresses_api.h"
 #include "addresses/chosen_address.h"
@@ -90,7 +90,7 @@ protected:
         const double pi = 3.14159265358979;
         p.translate(width() / 2.0 + 50 * m_t - 25, 60 - 20 * std::sin(pi * m_t));
         p.rotate(0.2 * m_t * 180 / pi);
-        paintSvgIcon(p, QRectF(-24, -24, 48, 48), AddressIcons::flightTakeoff, AppTheme::colors().primary);
+        paintSvgIcon(p, QRectF(-24, -24, 48, 48), Icons::flightTakeoff, AppTheme::colors().primary);
     }
 
 private:
@@ -150,7 +150,7 @@ SavedAddressesScreen::SavedAddressesScreen(QWidget *parent) : Screen(parent)
     auto *searchRow = new QHBoxLayout(searchBox);
     searchRow->setContentsMargins(12, 4, 6, 4);
     auto *searchIcon = new QLabel(searchBox);
-    searchIcon->setPixmap(svgIconPixmap(AddressIcons::search, 20, extra.iconMuted, devicePixelRatioF()));
+    searchIcon->setPixmap(svgIconPixmap(Icons::search, 20, extra.iconMuted, devicePixelRatioF()));
     searchRow->addWidget(searchIcon);
     m_searchField = new QLineEdit(searchBox);
     m_searchField->setObjectName(QStringLiteral("addressSearchField"));
@@ -163,7 +163,7 @@ SavedAddressesScreen::SavedAddressesScreen(QWidget *parent) : Screen(parent)
     m_clearButton->setAccessibleName(QStringLiteral("Clear"));
     m_clearButton->setAutoRaise(true);
     m_clearButton->setCursor(Qt::PointingHandCursor);
-    m_clearButton->setIcon(QIcon(svgIconPixmap(AddressIcons::close, 18, extra.iconMuted, devicePixelRatioF())));
+    m_clearButton->setIcon(QIcon(svgIconPixmap(Icons::close, 18, extra.iconMuted, devicePixelRatioF())));
     m_clearButton->hide();
     connect(m_clearButton, &QToolButton::clicked, m_searchField, &QLineEdit::clear);
     searchRow->addWidget(m_clearButton);
@@ -245,12 +245,12 @@ QWidget *SavedAddressesScreen::buildAddRow(QWidget *parent)
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(14, 0, 14, 0);
     auto *plus = new QLabel(row);
-    plus->setPixmap(svgIconPixmap(AddressIcons::add, 22, colors.primary, devicePixelRatioF()));
+    plus->setPixmap(svgIconPixmap(Icons::add, 22, colors.primary, devicePixelRatioF()));
     layout->addWidget(plus);
     auto *text = textLabel(QStringLiteral("Add address"), AppTheme::TextStyle::TitleSmall, colors.primary, row);
     layout->addWidget(text, 1);
     auto *chevron = new QLabel(row);
-    chevron->setPixmap(svgIconPixmap(AddressIcons::chevronRight, 22, AppTheme::extraColors().iconMuted, devicePixelRatioF()));
+    chevron->setPixmap(svgIconPixmap(Icons::chevronRight, 22, AppTheme::extraColors().iconMuted, devicePixelRatioF()));
     layout->addWidget(chevron);
     for (QWidget *label : std::initializer_list<QWidget *>{plus, text, chevron})
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -327,7 +327,7 @@ void SavedAddressesScreen::updateBody()
     m_countLabel->setText(countText(shown));
     m_body->setCurrentIndex(shown > 0 ? 0 : 1);
     const QColor muted = AppTheme::extraColors().iconMuted;
-    m_emptyIcon->setPixmap(svgIconPixmap(searching ? AddressIcons::search : AddressIcons::place, 64, muted, devicePixelRatioF()));
+    m_emptyIcon->setPixmap(svgIconPixmap(searching ? Icons::search : Icons::locationPin, 64, muted, devicePixelRatioF()));
     m_emptyTitle->setText(searching ? QStringLiteral("No addresses found") : QStringLiteral("No saved addresses"));
     m_emptyText->setText(searching ? QStringLiteral("Try searching with different keywords")
                                    : QStringLiteral("Add your first address to get started"));
@@ -408,9 +408,9 @@ QCoro::Task<> SavedAddressesScreen::showAddressOptions()
         QObject::connect(row, &QPushButton::clicked, menu, [menu, value] { OverlayHost::close(menu, value); });
         column->addWidget(row);
     };
-    addRow(AddressIcons::edit, AppTheme::colors().primary, QStringLiteral("Edit address"), QStringLiteral("editAddressOption"),
+    addRow(Icons::edit, AppTheme::colors().primary, QStringLiteral("Edit address"), QStringLiteral("editAddressOption"),
            QStringLiteral("edit"));
-    addRow(AddressIcons::deleteBin, AppTheme::colors().error, QStringLiteral("Delete address"),
+    addRow(Icons::deleteBin, AppTheme::colors().error, QStringLiteral("Delete address"),
            QStringLiteral("deleteAddressOption"), QStringLiteral("delete"));
     BottomSheetOptions options;
     options.objectName = QStringLiteral("addressOptionsSheet");

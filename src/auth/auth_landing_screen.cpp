@@ -1,5 +1,5 @@
 #include "auth/auth_landing_screen.h"
-#include "auth/auth_icons.h"
+#include "ui/icons.h"
 #include "auth/auth_widgets.h"
 #include "auth/login_screen.h"
 #include "auth/signup_screen.h"
@@ -29,7 +29,7 @@ AuthLandingScreen::AuthLandingScreen(QWidget *parent) : Screen(parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     column->addStretch();
-    column->addWidget(new IconBadge(AuthIcons::store, 120, 60, holder), 0, Qt::AlignHCenter);
+    column->addWidget(new IconBadge(Icons::store, 120, 60, holder), 0, Qt::AlignHCenter);
     column->addSpacing(16);
     auto *title = new QLabel(QStringLiteral("Dormek Store"), holder);
     title->setObjectName(QStringLiteral("landingTitle"));

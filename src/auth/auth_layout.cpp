@@ -1,5 +1,6 @@
 #include "auth/auth_layout.h"
-#include "auth/auth_icons.h"
+#include "ui/dormek_logo.h"
+#include "ui/icons.h"
 #include "ui/app_theme.h"
 #include "ui/svg_icon.h"
 #include <QGraphicsDropShadowEffect>
@@ -169,7 +170,7 @@ QWidget *AuthLayout::buildFormHeader(bool isMobile, Header &header)
     header.back->setObjectName(QStringLiteral("authBackButton"));
     header.back->setFlat(true);
     header.back->setProperty("variant", QStringLiteral("text"));
-    header.back->setIcon(QIcon(svgIconPixmap(AuthIcons::arrowBack, 24, AppTheme::colors().onSurface)));
+    header.back->setIcon(QIcon(svgIconPixmap(Icons::arrowBack, 24, AppTheme::colors().onSurface)));
     header.back->setIconSize(QSize(24, 24));
     header.back->setAccessibleName(QStringLiteral("Back"));
     header.back->setCursor(Qt::PointingHandCursor);
@@ -230,14 +231,14 @@ QWidget *AuthLayout::buildDesktopLayout()
     // Left half: faint retail icons under the logo, the headline and the illustration.
     QColor faint = kAccentBlue;
     faint.setAlphaF(0.07);
-    auto *left = new DecoratedPanel({{AuthIcons::receipt, 120, -15, 0.12, 0.12},
-                                     {AuthIcons::terminal, 140, 12, 0.82, 0.1},
-                                     {AuthIcons::cart, 130, -8, 0.88, 0.45},
-                                     {AuthIcons::box, 110, 18, 0.1, 0.5},
-                                     {AuthIcons::scanner, 100, -20, 0.2, 0.88},
-                                     {AuthIcons::calculator, 120, 10, 0.55, 0.93},
-                                     {AuthIcons::store, 150, -6, 0.5, 0.3},
-                                     {AuthIcons::truck, 130, 14, 0.86, 0.8}},
+    auto *left = new DecoratedPanel({{Icons::receipt, 120, -15, 0.12, 0.12},
+                                     {Icons::terminal, 140, 12, 0.82, 0.1},
+                                     {Icons::cart, 130, -8, 0.88, 0.45},
+                                     {Icons::inventoryBox, 110, 18, 0.1, 0.5},
+                                     {Icons::scanner, 100, -20, 0.2, 0.88},
+                                     {Icons::calculator, 120, 10, 0.55, 0.93},
+                                     {Icons::store, 150, -6, 0.5, 0.3},
+                                     {Icons::truck, 130, 14, 0.86, 0.8}},
                                     kPanelBlue, faint, false, page);
     left->setObjectName(QStringLiteral("authDesktopLeft"));
     auto *leftOuter = new QVBoxLayout(left);
@@ -301,12 +302,12 @@ QWidget *AuthLayout::buildMobileLayout()
 {
     QColor faint(Qt::white);
     faint.setAlphaF(0.12);
-    auto *page = new DecoratedPanel({{AuthIcons::receipt, 90, -15, 0.12, 0.18},
-                                     {AuthIcons::terminal, 100, 12, 0.85, 0.15},
-                                     {AuthIcons::cart, 90, -10, 0.9, 0.7},
-                                     {AuthIcons::box, 80, 16, 0.08, 0.72},
-                                     {AuthIcons::scanner, 70, -22, 0.35, 0.9},
-                                     {AuthIcons::calculator, 80, 10, 0.62, 0.45}},
+    auto *page = new DecoratedPanel({{Icons::receipt, 90, -15, 0.12, 0.18},
+                                     {Icons::terminal, 100, 12, 0.85, 0.15},
+                                     {Icons::cart, 90, -10, 0.9, 0.7},
+                                     {Icons::inventoryBox, 80, 16, 0.08, 0.72},
+                                     {Icons::scanner, 70, -22, 0.35, 0.9},
+                                     {Icons::calculator, 80, 10, 0.62, 0.45}},
                                     kPageBackground, faint, true, this);
     page->setObjectName(QStringLiteral("authMobileLayout"));
     auto *outer = new QVBoxLayout(page);
@@ -416,7 +417,7 @@ void ModernAbstractIllustration::paintEvent(QPaintEvent *)
     painter.drawEllipse(QPointF(176, 180), 72, 72);
     painter.setBrush(Qt::white);
     painter.drawEllipse(QPointF(175, 175), 70, 70);
-    paintSvgIcon(painter, QRectF(135, 135, 80, 80), AuthIcons::store, kAccentBlue);
+    paintSvgIcon(painter, QRectF(135, 135, 80, 80), Icons::store, kAccentBlue);
 
     // Three small tiles around it (_buildFloatingIcon).
     const struct
@@ -424,9 +425,9 @@ void ModernAbstractIllustration::paintEvent(QPaintEvent *)
         QPointF centre;
         QStringView path;
         QColor color;
-    } tiles[] = {{{70, 80}, AuthIcons::bag, extra.statusNotice},
-                 {{290, 110}, AuthIcons::hanger, extra.accentPurple},
-                 {{95, 285}, AuthIcons::truck, extra.accentBlue}};
+    } tiles[] = {{{70, 80}, Icons::bagOutline, extra.statusNotice},
+                 {{290, 110}, Icons::hanger, extra.accentPurple},
+                 {{95, 285}, Icons::truck, extra.accentBlue}};
     for (const auto &tile : tiles) {
         QRectF box(0, 0, 56, 56);
         box.moveCenter(tile.centre);

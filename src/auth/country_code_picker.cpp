@@ -1,5 +1,5 @@
 #include "auth/country_code_picker.h"
-#include "auth/auth_icons.h"
+#include "ui/icons.h"
 #include "core/spawn.h"
 #include "ui/app_theme.h"
 #include "ui/overlay_host.h"
@@ -28,7 +28,7 @@ CountryPickerDialog::CountryPickerDialog(QList<Country> countries, const QString
     m_search->setObjectName(QStringLiteral("countrySearchField"));
     m_search->setPlaceholderText(searchHint);
     m_search->setClearButtonEnabled(true);
-    m_search->addAction(QIcon(svgIconPixmap(AuthIcons::search, 20, AppTheme::colors().onSurfaceVariant)),
+    m_search->addAction(QIcon(svgIconPixmap(Icons::search, 20, AppTheme::colors().onSurfaceVariant)),
                         QLineEdit::LeadingPosition);
     layout->addWidget(m_search);
 
@@ -82,7 +82,7 @@ CountryCodePicker::CountryCodePicker(QStringList onlyCountries, QString searchHi
     setProperty("variant", QStringLiteral("text"));
     setStyleSheet(QStringLiteral("QPushButton { color: %1; padding: 8px 10px; font-weight: 600; }")
                       .arg(AppTheme::colors().onSurface.name()));
-    setIcon(QIcon(svgIconPixmap(AuthIcons::dropDown, 18, AppTheme::extraColors().iconMuted)));
+    setIcon(QIcon(svgIconPixmap(Icons::dropDown, 18, AppTheme::extraColors().iconMuted)));
     setLayoutDirection(Qt::RightToLeft);   // the drop-down mark after the text
     updateText();
     connect(this, &QPushButton::clicked, this, [this] { spawn(openPicker()); });

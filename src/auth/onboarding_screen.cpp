@@ -1,5 +1,5 @@
 #include "auth/onboarding_screen.h"
-#include "auth/auth_icons.h"
+#include "ui/icons.h"
 #include "auth/auth_widgets.h"
 #include "auth/login_screen.h"
 #include "core/remote_config_service.h"
@@ -99,12 +99,12 @@ void OnboardingPage::setCurrent(bool current)
 QStringView OnboardingPage::iconForPage(const QString &title)
 {
     if (title.contains(QLatin1String("Find")))
-        return AuthIcons::search;
+        return Icons::search;
     if (title.contains(QLatin1String("Book")))
-        return AuthIcons::calendar;
+        return Icons::calendar;
     if (title.contains(QLatin1String("Track")))
-        return AuthIcons::tracking;
-    return AuthIcons::star;
+        return Icons::tracking;
+    return Icons::star;
 }
 
 void OnboardingPage::paintEvent(QPaintEvent *)
@@ -250,7 +250,7 @@ OnboardingScreen::OnboardingScreen(QWidget *parent) : Screen(parent)
     m_backButton->setAccessibleName(QStringLiteral("Back"));
     m_backButton->setFixedSize(56, 56);
     m_backButton->setCursor(Qt::PointingHandCursor);
-    m_backButton->setIcon(QIcon(svgIconPixmap(AuthIcons::chevronLeft, 28, onScrim)));
+    m_backButton->setIcon(QIcon(svgIconPixmap(Icons::chevronLeft, 28, onScrim)));
     m_backButton->setIconSize(QSize(28, 28));
     m_backButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; border-radius: 12px; padding: 0; }"
                                                "QPushButton:hover { background: %2; }")
@@ -330,7 +330,7 @@ void OnboardingScreen::updateControls()
     const bool last = m_currentPage == m_pages.size() - 1;
     m_backButton->setVisible(m_currentPage != 0);
     m_nextButton->setText(last ? QStringLiteral("Get Started") : QStringLiteral("Next"));
-    m_nextButton->setIcon(QIcon(svgIconPixmap(last ? AuthIcons::rocket : AuthIcons::chevronRight, 20,
+    m_nextButton->setIcon(QIcon(svgIconPixmap(last ? Icons::rocket : Icons::chevronRight, 20,
                                               AppTheme::colors().onPrimary)));
 }
 

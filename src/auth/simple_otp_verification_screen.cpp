@@ -1,5 +1,5 @@
 #include "auth/simple_otp_verification_screen.h"
-#include "auth/auth_icons.h"
+#include "ui/icons.h"
 #include "auth/auth_widgets.h"
 #include "auth/otp_input_section.h"
 #include "auth/otp_flow.h"
@@ -45,7 +45,7 @@ SimpleOTPVerificationScreen::SimpleOTPVerificationScreen(QString phoneNumber, QW
     back->setObjectName(QStringLiteral("backButton"));
     back->setFlat(true);
     back->setProperty("variant", QStringLiteral("text"));
-    back->setIcon(QIcon(svgIconPixmap(AuthIcons::arrowBack, 24, AppTheme::colors().onSurface)));
+    back->setIcon(QIcon(svgIconPixmap(Icons::arrowBack, 24, AppTheme::colors().onSurface)));
     back->setIconSize(QSize(24, 24));
     back->setAccessibleName(QStringLiteral("Back"));
     back->setCursor(Qt::PointingHandCursor);

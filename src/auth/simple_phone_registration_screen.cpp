@@ -1,5 +1,5 @@
 #include "auth/simple_phone_registration_screen.h"
-#include "auth/auth_icons.h"
+#include "ui/icons.h"
 #include "auth/auth_widgets.h"
 #include "auth/country_code_picker.h"
 #include "auth/otp_flow.h"
@@ -35,7 +35,7 @@ SimplePhoneRegistrationScreen::SimplePhoneRegistrationScreen(QWidget *parent) : 
     qCInfo(lcConsole) << "📱 Phone registration screen created";
 
     auto fill = [this](QWidget *holder, QVBoxLayout *column) {
-        column->addWidget(new IconBadge(AuthIcons::phone, 80, 36, holder), 0, Qt::AlignHCenter);
+        column->addWidget(new IconBadge(Icons::phone, 80, 36, holder), 0, Qt::AlignHCenter);
         column->addSpacing(16);
         auto *heading = new QLabel(QStringLiteral("Enter your phone number"), holder);
         heading->setObjectName(QStringLiteral("registrationHeading"));

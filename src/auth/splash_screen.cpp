@@ -1,6 +1,6 @@
 #include "auth/splash_screen.h"
 #include "ui/app_theme.h"
-#include "auth/auth_icons.h"
+#include "ui/dormek_logo.h"
 #include "auth/auth_widgets.h"
 #include "auth/onboarding_screen.h"
 #include "auth/session_record.h"

@@ -2,7 +2,7 @@
 #include "ui/card_list.h"
 #include "chat/chat_api.h"
 #include "chat/chat_bubble_delegate.h"
-#include "chat/chat_icons.h"
+#include "ui/icons.h"
 #include "chat/chat_message_list_model.h"
 #include "chat/chat_service.h"
 #include "core/spawn.h"
@@ -70,7 +70,7 @@ ChatScreen::ChatScreen(QString orderId, QWidget *parent) : Screen(parent), m_ord
     bar->setFixedHeight(kHeaderHeight);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(8, 4, 12, 4);
-    auto *back = iconButton(IconPaths::arrowBack, QStringLiteral("Back"), QStringLiteral("backButton"),
+    auto *back = iconButton(Icons::arrowBack, QStringLiteral("Back"), QStringLiteral("backButton"),
                             colors.onSurface, bar);
     connect(back, &QToolButton::clicked, this, [this] { AppBar::leavePage(this); });
     row->addWidget(back);
@@ -95,7 +95,7 @@ ChatScreen::ChatScreen(QString orderId, QWidget *parent) : Screen(parent), m_ord
     statusRow->addStretch();
     titles->addLayout(statusRow);
     row->addLayout(titles, 1);
-    m_supportButton = iconButton(ChatIcons::reportProblem, QStringLiteral("Call support"),
+    m_supportButton = iconButton(Icons::reportProblem, QStringLiteral("Call support"),
                                  QStringLiteral("supportButton"), extra.destructive, bar);
     connect(m_supportButton, &QToolButton::clicked, this, [this] { spawn(callSupport()); });
     row->addWidget(m_supportButton);
@@ -144,7 +144,7 @@ ChatScreen::ChatScreen(QString orderId, QWidget *parent) : Screen(parent), m_ord
                                     .arg(styleColour(extra.fieldBorder), styleColour(colors.surfaceVariant)));
     connect(m_replyField, &QLineEdit::returnPressed, this, &ChatScreen::sendMessage);
     composerRow->addWidget(m_replyField, 1);
-    m_sendButton = iconButton(ChatIcons::send, QStringLiteral("Send"), QStringLiteral("chatSendButton"),
+    m_sendButton = iconButton(Icons::send, QStringLiteral("Send"), QStringLiteral("chatSendButton"),
                               colors.onPrimary, m_composer);
     m_sendButton->setFixedSize(44, 44);
     m_sendButton->setIconSize(QSize(20, 20));

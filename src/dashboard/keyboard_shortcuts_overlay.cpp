@@ -1,6 +1,6 @@
 #include "dashboard/keyboard_shortcuts_overlay.h"
 #include "ui/app_theme.h"
-#include "ui/store_icons.h"
+#include "ui/icons.h"
 #include "ui/svg_icon.h"
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -56,7 +56,7 @@ KeyboardShortcutsOverlay::KeyboardShortcutsOverlay(std::function<void()> onClose
 
     auto *header = new QHBoxLayout;
     auto *icon = new QLabel(panel);
-    icon->setPixmap(svgIconPixmap(StoreIcons::keyboard, 24, AppTheme::colors().primary, devicePixelRatioF()));
+    icon->setPixmap(svgIconPixmap(Icons::keyboard, 24, AppTheme::colors().primary, devicePixelRatioF()));
     header->addWidget(icon);
     auto *title = new QLabel(QStringLiteral("Keyboard Shortcuts"), panel);
     title->setObjectName(QStringLiteral("keyboardShortcutsTitle"));
@@ -67,7 +67,7 @@ KeyboardShortcutsOverlay::KeyboardShortcutsOverlay(std::function<void()> onClose
     closeButton->setAccessibleName(QStringLiteral("Close"));
     closeButton->setAutoRaise(true);
     closeButton->setCursor(Qt::PointingHandCursor);
-    closeButton->setIcon(QIcon(svgIconPixmap(StoreIcons::close, 20, extra.iconMuted, devicePixelRatioF())));
+    closeButton->setIcon(QIcon(svgIconPixmap(Icons::close, 20, extra.iconMuted, devicePixelRatioF())));
     connect(closeButton, &QToolButton::clicked, this, &KeyboardShortcutsOverlay::close);
     header->addWidget(closeButton);
     outer->addLayout(header);

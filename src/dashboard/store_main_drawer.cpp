@@ -10,7 +10,7 @@
 #include "ui/screen_names.h"
 #include "ui/screen_registry.h"
 #include "ui/spinner.h"
-#include "ui/store_icons.h"
+#include "ui/icons.h"
 #include "ui/svg_icon.h"
 #include <QEvent>
 #include <QHBoxLayout>
@@ -122,79 +122,79 @@ StoreMainDrawer::StoreMainDrawer(QString storeId, QString storeName, NavigateHan
     auto withName = [](ScreenArgs &a, const QString &name) { a.storeName = name; };
     const QString name = m_storeName;
 
-    list->addWidget(buildDrawerItem(StoreIcons::store, [this]() { spawn(switchStore()); }, QStringLiteral("Switch Store"),
+    list->addWidget(buildDrawerItem(Icons::store, [this]() { spawn(switchStore()); }, QStringLiteral("Switch Store"),
                                     true));
     list->addWidget(buildSectionTitle(QStringLiteral("DASHBOARD")));
     list->addWidget(buildDrawerItem(
-        StoreIcons::dashboard,
+        Icons::dashboard,
         plain(ScreenNames::Overview, [this](ScreenArgs &a) { a.ownerName = m_ownerName.value_or(kDefaultOwnerName); }),
         QStringLiteral("Overview")));
-    list->addWidget(buildDrawerItem(StoreIcons::pointOfSale,
+    list->addWidget(buildDrawerItem(Icons::pointOfSale,
                                     tab(QStringLiteral("pos"), ScreenNames::StoreOwnerPOS,
                                         [=](ScreenArgs &a) { withName(a, name); }),
                                     QStringLiteral("Sales Panel (POS)")));
     list->addWidget(buildSectionTitle(QStringLiteral("INVENTORY & SALES")));
-    list->addWidget(buildDrawerItem(StoreIcons::inventory, plain(ScreenNames::Products),
+    list->addWidget(buildDrawerItem(Icons::inventory, plain(ScreenNames::Products),
                                     QStringLiteral("Products")));
-    list->addWidget(buildDrawerItem(StoreIcons::truck, tab(QStringLiteral("orders"), ScreenNames::OrdersList),
+    list->addWidget(buildDrawerItem(Icons::truck, tab(QStringLiteral("orders"), ScreenNames::OrdersList),
                                     QStringLiteral("Orders")));
-    list->addWidget(buildDrawerItem(StoreIcons::ticket, plain(ScreenNames::Coupons),
+    list->addWidget(buildDrawerItem(Icons::ticket, plain(ScreenNames::Coupons),
                                     QStringLiteral("Coupons")));
-    list->addWidget(buildDrawerItem(StoreIcons::warehouse, plain(ScreenNames::Inventory),
+    list->addWidget(buildDrawerItem(Icons::warehouse, plain(ScreenNames::Inventory),
                                     QStringLiteral("Inventory")));
     list->addWidget(buildSectionTitle(QStringLiteral("ADMINISTRATION")));
     list->addWidget(buildAccountingCard());
-    list->addWidget(buildDrawerItem(StoreIcons::tableRestaurant, plain(ScreenNames::TableManagement),
+    list->addWidget(buildDrawerItem(Icons::tableRestaurant, plain(ScreenNames::TableManagement),
                                     QStringLiteral("Table Management")));
 
     const QList<QWidget *> accounting{
-        buildDrawerItem(StoreIcons::shoppingBag,
+        buildDrawerItem(Icons::shoppingBag,
                         tab(QStringLiteral("purchases"), ScreenNames::Purchase,
                             [=](ScreenArgs &a) { withName(a, name); }),
                         QStringLiteral("Purchases"), false, true),
-        buildDrawerItem(StoreIcons::receiptLong, plain(ScreenNames::Sales), QStringLiteral("Sales"), false,
+        buildDrawerItem(Icons::receiptLong, plain(ScreenNames::Sales), QStringLiteral("Sales"), false,
                         true),
-        buildDrawerItem(StoreIcons::paymentCard, plain(ScreenNames::Payment), QStringLiteral("Payments"),
+        buildDrawerItem(Icons::paymentCard, plain(ScreenNames::Payment), QStringLiteral("Payments"),
                         false, true),
-        buildDrawerItem(StoreIcons::receipt,
+        buildDrawerItem(Icons::receipt,
                         tab(QStringLiteral("receipts"), ScreenNames::Receipts,
                             [=](ScreenArgs &a) { withName(a, name); }),
                         QStringLiteral("Receipts"), false, true),
-        buildDrawerItem(StoreIcons::storefront, plain(ScreenNames::SuppliersList),
+        buildDrawerItem(Icons::storefront, plain(ScreenNames::SuppliersList),
                         QStringLiteral("Suppliers"), false, true),
-        buildDrawerItem(StoreIcons::people, plain(ScreenNames::CustomersList), QStringLiteral("Customers"),
+        buildDrawerItem(Icons::people, plain(ScreenNames::CustomersList), QStringLiteral("Customers"),
                         false, true),
-        buildDrawerItem(StoreIcons::openBook, plain(ScreenNames::GstLedger), QStringLiteral("Ledger"), false,
+        buildDrawerItem(Icons::openBook, plain(ScreenNames::GstLedger), QStringLiteral("Ledger"), false,
                         true),
         // No invoice screen exists yet: the entry stays inert and the menu open.
-        buildDrawerItem(StoreIcons::document, {}, QStringLiteral("Invoices"), false, true),
+        buildDrawerItem(Icons::document, {}, QStringLiteral("Invoices"), false, true),
         buildDrawerItem(
-            StoreIcons::barChart,
+            Icons::barChart,
             [this]() { showSnackBar(QStringLiteral("Coming Soon"), kComingSoonDuration); }, QStringLiteral("Reports"),
             false, true),
-        buildDrawerItem(StoreIcons::calendar, plain(ScreenNames::FinancialYears),
+        buildDrawerItem(Icons::calendar, plain(ScreenNames::FinancialYears),
                         QStringLiteral("Financial Years"), false, true),
-        buildDrawerItem(StoreIcons::percent, plain(ScreenNames::GstRates), QStringLiteral("GST Rates"), false,
+        buildDrawerItem(Icons::percent, plain(ScreenNames::GstRates), QStringLiteral("GST Rates"), false,
                         true),
     };
-    list->addWidget(buildExpansionGroup(accounting, StoreIcons::wallet, QStringLiteral("Accounting")));
+    list->addWidget(buildExpansionGroup(accounting, Icons::wallet, QStringLiteral("Accounting")));
     const QList<QWidget *> reports{
-        buildDrawerItem(StoreIcons::barChart, plain(ScreenNames::GstReports), QStringLiteral("GST Report"),
+        buildDrawerItem(Icons::barChart, plain(ScreenNames::GstReports), QStringLiteral("GST Report"),
                         false, true),
-        buildDrawerItem(StoreIcons::openBook, plain(ScreenNames::DayBook), QStringLiteral("Day Book"), false,
+        buildDrawerItem(Icons::openBook, plain(ScreenNames::DayBook), QStringLiteral("Day Book"), false,
                         true),
     };
-    list->addWidget(buildExpansionGroup(reports, StoreIcons::analytics, QStringLiteral("Reports")));
+    list->addWidget(buildExpansionGroup(reports, Icons::analytics, QStringLiteral("Reports")));
     list->addWidget(buildDivider());
-    list->addWidget(buildDrawerItem(StoreIcons::qrCode,
+    list->addWidget(buildDrawerItem(Icons::qrCode,
                                     plain(ScreenNames::MyStoreQr,
                                           [=](ScreenArgs &a) { withName(a, name); }),
                                     QStringLiteral("My Store QR")));
-    list->addWidget(buildDrawerItem(StoreIcons::manageAccounts, plain(ScreenNames::StaffManagement),
+    list->addWidget(buildDrawerItem(Icons::manageAccounts, plain(ScreenNames::StaffManagement),
                                     QStringLiteral("Staff Management")));
-    list->addWidget(buildDrawerItem(StoreIcons::settings, plain(ScreenNames::Settings),
+    list->addWidget(buildDrawerItem(Icons::settings, plain(ScreenNames::Settings),
                                     QStringLiteral("Settings")));
-    list->addWidget(buildDrawerItem(StoreIcons::logout, [this]() { spawn(logout()); }, QStringLiteral("Logout"), true));
+    list->addWidget(buildDrawerItem(Icons::logout, [this]() { spawn(logout()); }, QStringLiteral("Logout"), true));
     list->addStretch();
     scroll->setWidget(listWidget);
     layout->addWidget(scroll, 1);
@@ -265,7 +265,7 @@ QWidget *StoreMainDrawer::buildHeader()
     close->setAccessibleName(QStringLiteral("Close"));
     close->setFlat(true);
     close->setCursor(Qt::PointingHandCursor);
-    close->setIcon(icon(StoreIcons::close, 22, AppTheme::colors().onSurface));
+    close->setIcon(icon(Icons::close, 22, AppTheme::colors().onSurface));
     close->setStyleSheet(QStringLiteral("QPushButton { background: transparent; padding: 6px; border-radius: 16px; }"
                                         "QPushButton:hover { background: %1; }")
                              .arg(AppTheme::extraColors().hoverFill.name()));
@@ -285,7 +285,7 @@ QWidget *StoreMainDrawer::buildStoreCard()
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(12);
     auto *storeIcon = new QLabel(card);
-    storeIcon->setPixmap(svgIconPixmap(StoreIcons::store, 28, AppTheme::colors().primary, devicePixelRatioF()));
+    storeIcon->setPixmap(svgIconPixmap(Icons::store, 28, AppTheme::colors().primary, devicePixelRatioF()));
     layout->addWidget(storeIcon);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -319,7 +319,7 @@ QWidget *StoreMainDrawer::buildAccountingCard()
     layout->setSpacing(12);
     auto *bookIcon = new QLabel(card);
     const QColor onCard = AppTheme::colors().onPrimary;
-    bookIcon->setPixmap(svgIconPixmap(StoreIcons::book, 24, onCard, devicePixelRatioF()));
+    bookIcon->setPixmap(svgIconPixmap(Icons::book, 24, onCard, devicePixelRatioF()));
     layout->addWidget(bookIcon);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
@@ -405,7 +405,7 @@ QWidget *StoreMainDrawer::buildExpansionGroup(const QList<QWidget *> &entries, Q
     chevronLayout->addStretch();
     auto *chevron = new QLabel(header);
     chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
-    chevron->setPixmap(svgIconPixmap(StoreIcons::expandMore, 20, AppTheme::colors().onSurfaceVariant, devicePixelRatioF()));
+    chevron->setPixmap(svgIconPixmap(Icons::expandMore, 20, AppTheme::colors().onSurfaceVariant, devicePixelRatioF()));
     chevronLayout->addWidget(chevron);
     layout->addWidget(header);
 
@@ -423,7 +423,7 @@ QWidget *StoreMainDrawer::buildExpansionGroup(const QList<QWidget *> &entries, Q
     layout->addWidget(body);
     connect(header, &QPushButton::toggled, group, [body, chevron](bool expanded) {
         body->setVisible(expanded);
-        chevron->setPixmap(svgIconPixmap(expanded ? StoreIcons::expandLess : StoreIcons::expandMore, 20,
+        chevron->setPixmap(svgIconPixmap(expanded ? Icons::expandLess : Icons::expandMore, 20,
                                          AppTheme::colors().onSurfaceVariant,
                                          chevron->devicePixelRatioF()));
     });

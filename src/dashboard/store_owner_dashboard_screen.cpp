@@ -14,7 +14,7 @@
 #include "ui/overlay_host.h"
 #include "ui/screen_names.h"
 #include "ui/screen_registry.h"
-#include "ui/store_icons.h"
+#include "ui/icons.h"
 #include "ui/svg_icon.h"
 #include "ui/translated_text.h"
 #include <QAbstractButton>
@@ -145,7 +145,7 @@ protected:
         }
         // The filled sparkle in an indigo-to-purple gradient, scaled by the pulse.
         const int size = int(std::round(22 * pulse));
-        QPixmap sparkle = svgIconPixmap(StoreIcons::sparkle, size, Qt::black, devicePixelRatioF());
+        QPixmap sparkle = svgIconPixmap(Icons::sparkle, size, Qt::black, devicePixelRatioF());
         {
             QPainter tint(&sparkle);
             tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
@@ -206,7 +206,7 @@ public:
                                      ? jsonString(m_tab, "activeIcon")
                                      : jsonString(m_tab, "icon");
         if (isAssistant)
-            m_icon->setIcon(assistantShown ? StoreIcons::sparkle : StoreIcons::sparkleOutlined, color, assistantShown);
+            m_icon->setIcon(assistantShown ? Icons::sparkle : Icons::sparkleOutlined, color, assistantShown);
         else
             m_icon->setIcon(iconData(iconName), color, false);
         QFont font = m_label->font();
@@ -230,20 +230,20 @@ public:
     static QStringView iconData(const QString &name)
     {
         static const QHash<QString, QStringView> icons{
-            {QStringLiteral("point_of_sale"), StoreIcons::pointOfSale},
-            {QStringLiteral("point_of_sale_outlined"), StoreIcons::pointOfSaleOutlined},
-            {QStringLiteral("receipt_long"), StoreIcons::receiptLong},
-            {QStringLiteral("receipt_long_outlined"), StoreIcons::receiptLong},
-            {QStringLiteral("shopping_bag"), StoreIcons::shoppingBag},
-            {QStringLiteral("shopping_bag_outlined"), StoreIcons::shoppingBagOutlined},
-            {QStringLiteral("home"), StoreIcons::home},
-            {QStringLiteral("home_outlined"), StoreIcons::homeOutlined},
-            {QStringLiteral("person"), StoreIcons::person},
-            {QStringLiteral("person_outline"), StoreIcons::personOutline},
-            {QStringLiteral("assistant"), StoreIcons::sparkleOutlined},
-            {QStringLiteral("assistant_active"), StoreIcons::sparkle},
+            {QStringLiteral("point_of_sale"), Icons::pointOfSale},
+            {QStringLiteral("point_of_sale_outlined"), Icons::pointOfSaleOutlined},
+            {QStringLiteral("receipt_long"), Icons::receiptLong},
+            {QStringLiteral("receipt_long_outlined"), Icons::receiptLong},
+            {QStringLiteral("shopping_bag"), Icons::shoppingBag},
+            {QStringLiteral("shopping_bag_outlined"), Icons::shoppingBagOutlined},
+            {QStringLiteral("home"), Icons::home},
+            {QStringLiteral("home_outlined"), Icons::homeOutlined},
+            {QStringLiteral("person"), Icons::person},
+            {QStringLiteral("person_outline"), Icons::personOutline},
+            {QStringLiteral("assistant"), Icons::sparkleOutlined},
+            {QStringLiteral("assistant_active"), Icons::sparkle},
         };
-        return icons.value(name, StoreIcons::circle);
+        return icons.value(name, Icons::circle);
     }
 
     QColor labelColor() const { return m_labelColor; }

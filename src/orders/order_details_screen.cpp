@@ -1,7 +1,7 @@
 #include "orders/order_details_screen.h"
 #include "core/spawn.h"
 #include "orders/order_details_model.h"
-#include "orders/order_icons.h"
+#include "ui/icons.h"
 #include "orders/order_rules.h"
 #include "orders/order_status_sheet.h"
 #include "orders/order_widgets.h"
@@ -117,7 +117,7 @@ QWidget *infoRow(const QString &label, const QString &value, QStringView icon, s
                                   .arg(colors.primary.name()));
         button->setMinimumHeight(48);
         valueText->setStyleSheet(QStringLiteral("color: %1;").arg(colors.primary.name()));
-        layout->addWidget(iconLabel(OrderIcons::phone, 18, colors.primary, row));
+        layout->addWidget(iconLabel(Icons::phone, 18, colors.primary, row));
         QObject::connect(button, &QPushButton::clicked, button, std::move(onTap));
     }
     return row;
@@ -141,15 +141,15 @@ QWidget *amountRow(const QString &title, const QString &amount, const QColor &co
 QStringView infoIconPath(InfoIcon icon)
 {
     switch (icon) {
-    case InfoIcon::Table: return OrderIcons::table;
-    case InfoIcon::Receipt: return OrderIcons::receipt;
-    case InfoIcon::Bell: return OrderIcons::bell;
-    case InfoIcon::Pin: return OrderIcons::pin;
-    case InfoIcon::People: return OrderIcons::people;
-    case InfoIcon::Note: return OrderIcons::note;
+    case InfoIcon::Table: return Icons::tableRestaurant;
+    case InfoIcon::Receipt: return Icons::receiptLong;
+    case InfoIcon::Bell: return Icons::bell;
+    case InfoIcon::Pin: return Icons::locationPin;
+    case InfoIcon::People: return Icons::people;
+    case InfoIcon::Note: return Icons::note;
     case InfoIcon::Information: break;
     }
-    return OrderIcons::info;
+    return Icons::info;
 }
 
 bool isNonEmptyList(const Json &order, const char *key)
@@ -218,7 +218,7 @@ QWidget *OrderDetailsScreen::buildTopBanner()
     auto *row = new QHBoxLayout(banner);
     row->setContentsMargins(16, 14, 16, 14);
     row->setSpacing(12);
-    auto *back = OrderWidgets::iconButton(OrderIcons::arrowBack, AppTheme::colors().onSurface, QStringLiteral("Back"), QStringLiteral("backButton"));
+    auto *back = OrderWidgets::iconButton(Icons::arrowBack, AppTheme::colors().onSurface, QStringLiteral("Back"), QStringLiteral("backButton"));
     connect(back, &QToolButton::clicked, this, [this]() { AppBar::leavePage(this); });
     row->addWidget(back);
     m_customerName = text(QString(), AppTheme::TextStyle::TitleLarge, AppTheme::colors().onSurface, QFont::Bold, banner);
@@ -228,10 +228,10 @@ QWidget *OrderDetailsScreen::buildTopBanner()
     nameFont.setWeight(QFont::Bold);
     m_customerName->setFont(nameFont);
     row->addLayout(names, 1);
-    m_chatButton = OrderWidgets::iconButton(OrderIcons::chat, AppTheme::extraColors().statusNotice, QStringLiteral("Chat"), QStringLiteral("chatButton"));
+    m_chatButton = OrderWidgets::iconButton(Icons::chat, AppTheme::extraColors().statusNotice, QStringLiteral("Chat"), QStringLiteral("chatButton"));
     connect(m_chatButton, &QToolButton::clicked, this, &OrderDetailsScreen::openChat);
     row->addWidget(m_chatButton);
-    m_printButton = OrderWidgets::iconButton(OrderIcons::print, AppTheme::colors().primary, QStringLiteral("Print"), QStringLiteral("printButton"));
+    m_printButton = OrderWidgets::iconButton(Icons::print, AppTheme::colors().primary, QStringLiteral("Print"), QStringLiteral("printButton"));
     connect(m_printButton, &QToolButton::clicked, this, &OrderDetailsScreen::printOrder);
     row->addWidget(m_printButton);
     return banner;
@@ -248,7 +248,7 @@ QWidget *OrderDetailsScreen::buildBottomBar()
     row->setSpacing(12);
     m_invoiceButton = new QPushButton(QStringLiteral("Download Invoice"), m_bottomBar);
     m_invoiceButton->setObjectName(QStringLiteral("invoiceButton"));
-    m_invoiceButton->setIcon(QIcon(svgIconPixmap(OrderIcons::download, 20, AppTheme::colors().primary, 2.0)));
+    m_invoiceButton->setIcon(QIcon(svgIconPixmap(Icons::download, 20, AppTheme::colors().primary, 2.0)));
     m_invoiceButton->setMinimumHeight(48);
     m_invoiceButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %2; border-radius: 12px; font-weight: 600; }")
                                        .arg(AppTheme::colors().background.name(), AppTheme::colors().primary.name()));
@@ -305,7 +305,7 @@ void OrderDetailsScreen::refreshBottomBar()
     m_bottomBar->setVisible(invoice || status);
     const bool waiting = m_model->isLoadingStatusOptions();
     m_statusButton->setIcon(QIcon(waiting ? Spinner::pixmap(18, AppTheme::colors().onPrimary, 0)
-                                          : svgIconPixmap(OrderIcons::edit, 18, AppTheme::colors().onPrimary, 2.0)));
+                                          : svgIconPixmap(Icons::edit, 18, AppTheme::colors().onPrimary, 2.0)));
 }
 
 QVBoxLayout *OrderDetailsScreen::host(const QString &section)
@@ -455,7 +455,7 @@ void OrderDetailsScreen::buildStatusBanner(QVBoxLayout *into)
     header->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(0, 0, 0, 0);
-    headerRow->addWidget(iconLabel(OrderIcons::timeline, 24, onColor, header));
+    headerRow->addWidget(iconLabel(Icons::timeline, 24, onColor, header));
     auto *titles = new QVBoxLayout;
     titles->setSpacing(0);
     auto *caption = new TranslatedText(QStringLiteral("Order Status"), header);
@@ -466,7 +466,7 @@ void OrderDetailsScreen::buildStatusBanner(QVBoxLayout *into)
     statusTitle->setObjectName(QStringLiteral("currentStatusTitle"));
     titles->addWidget(statusTitle);
     headerRow->addLayout(titles, 1);
-    headerRow->addWidget(iconLabel(m_timelineExpanded ? OrderIcons::expandLess : OrderIcons::expandMore, 24, onColor, header));
+    headerRow->addWidget(iconLabel(m_timelineExpanded ? Icons::expandLess : Icons::expandMore, 24, onColor, header));
     header->setMinimumHeight(56);
     connect(header, &QPushButton::clicked, this, [this]() {
         m_timelineExpanded = !m_timelineExpanded;
@@ -478,7 +478,7 @@ void OrderDetailsScreen::buildStatusBanner(QVBoxLayout *into)
     pill->setObjectName(QStringLiteral("orderIdPill"));
     const QString shown = shownOrderId(*m_model->orderDetails(), m_orderId);
     pill->setText(QStringLiteral("Order ID: #") + shown);
-    pill->setIcon(QIcon(svgIconPixmap(OrderIcons::copy, 16, onColor, 2.0)));
+    pill->setIcon(QIcon(svgIconPixmap(Icons::copy, 16, onColor, 2.0)));
     pill->setLayoutDirection(Qt::RightToLeft);
     pill->setCursor(Qt::PointingHandCursor);
     pill->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border-radius: 14px; padding: 5px 12px; }")
@@ -566,9 +566,9 @@ void OrderDetailsScreen::buildOrderInfoCard(QVBoxLayout *into)
     };
     const QString phone = phoneOf(order);
     const QString na = QStringLiteral("N/A");
-    card->addWidget(infoRow(QStringLiteral("Customer"), customerName(order), OrderIcons::person));
+    card->addWidget(infoRow(QStringLiteral("Customer"), customerName(order), Icons::person));
     addDivider(card);
-    card->addWidget(infoRow(QStringLiteral("Phone"), phone.isNull() || phone.isEmpty() ? na : phone, OrderIcons::phone, [this]() {
+    card->addWidget(infoRow(QStringLiteral("Phone"), phone.isNull() || phone.isEmpty() ? na : phone, Icons::phone, [this]() {
         const std::optional<Json> &record = m_model->orderDetails();
         const QString number = record ? phoneOf(*record).trimmed() : QString();
         if (number.isEmpty() || number == QLatin1String("N/A"))
@@ -576,13 +576,13 @@ void OrderDetailsScreen::buildOrderInfoCard(QVBoxLayout *into)
         QDesktopServices::openUrl(QUrl(QStringLiteral("tel:") + number));
     }));
     addDivider(card);
-    card->addWidget(infoRow(QStringLiteral("Store"), orNa({"store_name"}, na), OrderIcons::storefront));
+    card->addWidget(infoRow(QStringLiteral("Store"), orNa({"store_name"}, na), Icons::storefront));
     addDivider(card);
-    card->addWidget(infoRow(QStringLiteral("Order Method"), orNa({"order_method_name"}, na), OrderIcons::scooter));
+    card->addWidget(infoRow(QStringLiteral("Order Method"), orNa({"order_method_name"}, na), Icons::truck));
     addDivider(card);
-    card->addWidget(infoRow(QStringLiteral("Token Number"), orNa({"token_number"}, na), OrderIcons::ticket));
+    card->addWidget(infoRow(QStringLiteral("Token Number"), orNa({"token_number"}, na), Icons::ticket));
     addDivider(card);
-    card->addWidget(infoRow(QStringLiteral("Total Items"), orNa({"total_items"}, QStringLiteral("0")), OrderIcons::bag));
+    card->addWidget(infoRow(QStringLiteral("Total Items"), orNa({"total_items"}, QStringLiteral("0")), Icons::shoppingBag));
 }
 
 void OrderDetailsScreen::buildBillingDetailsCard(QVBoxLayout *into)
@@ -590,7 +590,7 @@ void OrderDetailsScreen::buildBillingDetailsCard(QVBoxLayout *into)
     const Json billing = *firstPresent(*m_model->orderDetails(), {"billing_details"});
     QVBoxLayout *card = addCard(into, QStringLiteral("BILLING DETAILS"), QStringLiteral("billingCard"));
     auto *row = new QHBoxLayout;
-    row->addWidget(iconLabel(OrderIcons::pin, 22, AppTheme::colors().primary, nullptr), 0, Qt::AlignTop);
+    row->addWidget(iconLabel(Icons::locationPin, 22, AppTheme::colors().primary, nullptr), 0, Qt::AlignTop);
     auto *lines = new QVBoxLayout;
     const Json *area = firstPresent(billing, {"area"});
     auto *areaText = new TranslatedText(area ? jsonText(*area) : QStringLiteral("N/A"));
@@ -616,9 +616,9 @@ void OrderDetailsScreen::buildPaymentDetailsCard(QVBoxLayout *into)
         const Json *v = firstPresent(payment, {key});
         return v ? jsonText(*v) : QStringLiteral("N/A");
     };
-    card->addWidget(infoRow(QStringLiteral("Payment Method"), value("payment_method_name"), OrderIcons::card));
+    card->addWidget(infoRow(QStringLiteral("Payment Method"), value("payment_method_name"), Icons::paymentCard));
     addDivider(card);
-    card->addWidget(infoRow(QStringLiteral("Status"), value("payment_status"), OrderIcons::checkCircle));
+    card->addWidget(infoRow(QStringLiteral("Status"), value("payment_status"), Icons::checkCircle));
 }
 
 void OrderDetailsScreen::buildAdditionalInfoCard(QVBoxLayout *into)
@@ -675,7 +675,7 @@ void OrderDetailsScreen::buildTransactionHistoryCard(QVBoxLayout *into)
         const QColor color = incoming ? AppTheme::extraColors().statusGood : AppTheme::colors().primary;
         auto *row = new QHBoxLayout;
         row->setSpacing(12);
-        auto *circle = iconLabel(incoming ? OrderIcons::download : OrderIcons::receipt, 18, color, nullptr);
+        auto *circle = iconLabel(incoming ? Icons::download : Icons::receiptLong, 18, color, nullptr);
         row->addWidget(circle, 0, Qt::AlignTop);
         auto *lines = new QVBoxLayout;
         lines->setSpacing(2);
@@ -737,7 +737,7 @@ void OrderDetailsScreen::buildProductsSection(QVBoxLayout *into)
             auto *placeholder = new QLabel;
             placeholder->setFixedSize(72, 72);
             placeholder->setAlignment(Qt::AlignCenter);
-            placeholder->setPixmap(svgIconPixmap(OrderIcons::box, 32, colors.primary, 2.0).scaled(32, 32));
+            placeholder->setPixmap(svgIconPixmap(Icons::box, 32, colors.primary, 2.0).scaled(32, 32));
             placeholder->setStyleSheet(QStringLiteral("background: %1; border-radius: 12px;").arg(AppTheme::extraColors().primaryTint.name()));
             rowLayout->addWidget(placeholder, 0, Qt::AlignTop);
         }
@@ -767,7 +767,7 @@ void OrderDetailsScreen::buildProductsSection(QVBoxLayout *into)
         auto *toggle = new QPushButton(QStringLiteral("Tax Summary"));
         toggle->setObjectName(QStringLiteral("taxSummaryToggle"));
         toggle->setCheckable(true);
-        toggle->setIcon(QIcon(svgIconPixmap(OrderIcons::receipt, 16, AppTheme::extraColors().mutedText, 2.0)));
+        toggle->setIcon(QIcon(svgIconPixmap(Icons::receiptLong, 16, AppTheme::extraColors().mutedText, 2.0)));
         toggle->setStyleSheet(QStringLiteral("QPushButton { text-align: left; color: %3; background: %1; border: 1px solid %2; border-radius: 8px; padding: 6px 10px; }")
                                   .arg(AppTheme::colors().surfaceVariant.name(), AppTheme::extraColors().divider.name(),
                                        AppTheme::colors().onSurface.name()));

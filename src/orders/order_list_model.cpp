@@ -1,5 +1,5 @@
 #include "orders/order_list_model.h"
-#include "orders/order_icons.h"
+#include "ui/icons.h"
 #include "orders/order_rules.h"
 #include "ui/app_theme.h"
 #include "ui/picture_cache.h"
@@ -135,7 +135,7 @@ void OrderCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     int y = card.top() + kPad;
 
     // Header: picture, name, address.
-    paintPicture(painter, QRect(left, y, kPicture, kPicture), cardPictureUrl(*order), OrderIcons::person);
+    paintPicture(painter, QRect(left, y, kPicture, kPicture), cardPictureUrl(*order), Icons::person);
     const int textLeft = left + kPicture + 12;
     const int textWidth = right - textLeft;
     painter->setPen(colors.onSurface);
@@ -179,7 +179,7 @@ void OrderCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         for (const Json &product : products) {
             if (row == shown)
                 break;
-            paintPicture(painter, QRect(left, y, side, side), productPictureUrl(product), OrderIcons::box);
+            paintPicture(painter, QRect(left, y, side, side), productPictureUrl(product), Icons::box);
             painter->setPen(colors.onSurface);
             const int nameLeft = left + side + 10;
             painter->drawText(QRect(nameLeft, y, right - nameLeft, side), Qt::AlignLeft | Qt::AlignVCenter,

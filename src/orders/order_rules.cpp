@@ -1,7 +1,7 @@
 #include "orders/order_rules.h"
 #include "ui/app_theme.h"
 #include "core/format.h"
-#include "orders/order_icons.h"
+#include "ui/icons.h"
 #include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
@@ -309,15 +309,15 @@ std::pair<QColor, QColor> detailStatusGradient(const QString &statusKey)
 QStringView iconPath(StatusIcon icon)
 {
     switch (icon) {
-    case StatusIcon::TickedCircle: return OrderIcons::tickedCircle;
-    case StatusIcon::KitchenPot: return OrderIcons::kitchenPot;
-    case StatusIcon::Wallet: return OrderIcons::wallet;
-    case StatusIcon::DoubleTick: return OrderIcons::doubleTick;
-    case StatusIcon::CrossedCircle: return OrderIcons::crossedCircle;
-    case StatusIcon::ReturnArrow: return OrderIcons::returnArrow;
+    case StatusIcon::TickedCircle: return Icons::tickedCircle;
+    case StatusIcon::KitchenPot: return Icons::kitchenPot;
+    case StatusIcon::Wallet: return Icons::wallet;
+    case StatusIcon::DoubleTick: return Icons::doubleTick;
+    case StatusIcon::CrossedCircle: return Icons::crossedCircle;
+    case StatusIcon::ReturnArrow: return Icons::returnArrow;
     case StatusIcon::Information: break;
     }
-    return OrderIcons::info;
+    return Icons::info;
 }
 
 // ---- The status change ----

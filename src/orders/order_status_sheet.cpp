@@ -2,7 +2,7 @@
 #include "core/format.h"
 #include "core/spawn.h"
 #include "orders/order_details_model.h"
-#include "orders/order_icons.h"
+#include "ui/icons.h"
 #include "orders/order_rules.h"
 #include "ui/app_theme.h"
 #include "ui/busy_button.h"
@@ -178,7 +178,7 @@ QWidget *OrderStatusSheet::buildOption(int index, const Json &option)
         row->addWidget(new Spinner(18, color, header));
     } else if (opens(key)) {
         auto *arrow = new QLabel(header);
-        arrow->setPixmap(svgIconPixmap(expanded ? OrderIcons::expandLess : OrderIcons::expandMore, 22, color, devicePixelRatioF()));
+        arrow->setPixmap(svgIconPixmap(expanded ? Icons::expandLess : Icons::expandMore, 22, color, devicePixelRatioF()));
         row->addWidget(arrow);
     }
     header->setMinimumHeight(44);

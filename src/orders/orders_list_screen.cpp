@@ -4,7 +4,7 @@
 #include "core/page_loader.h"
 #include "core/spawn.h"
 #include "dashboard/store_main_drawer.h"
-#include "orders/order_icons.h"
+#include "ui/icons.h"
 #include "orders/order_list_model.h"
 #include "orders/order_widgets.h"
 #include "orders/orders_api.h"
@@ -83,7 +83,7 @@ OrdersListScreen::OrdersListScreen(std::optional<QString> storeId, std::function
     auto *emptyLayout = new QVBoxLayout(empty);
     emptyLayout->addStretch();
     auto *emptyIcon = new QLabel(empty);
-    emptyIcon->setPixmap(svgIconPixmap(OrderIcons::receipt, 64, AppTheme::extraColors().hintText, devicePixelRatioF()));
+    emptyIcon->setPixmap(svgIconPixmap(Icons::receiptLong, 64, AppTheme::extraColors().hintText, devicePixelRatioF()));
     emptyLayout->addWidget(emptyIcon, 0, Qt::AlignHCenter);
     auto *emptyText = new TranslatedText(QStringLiteral("No orders found"), empty);
     emptyText->setObjectName(QStringLiteral("noOrdersText"));
@@ -190,7 +190,7 @@ QWidget *OrdersListScreen::buildBanner()
 
     auto *row = new QHBoxLayout;
     row->setSpacing(14);
-    auto *menu = OrderWidgets::iconButton(OrderIcons::menu, AppTheme::colors().primary, QStringLiteral("Menu"), QStringLiteral("menuButton"), banner);
+    auto *menu = OrderWidgets::iconButton(Icons::menu, AppTheme::colors().primary, QStringLiteral("Menu"), QStringLiteral("menuButton"), banner);
     connect(menu, &QToolButton::clicked, this, &OrdersListScreen::openMenu);
     row->addWidget(bannerControl(QStringLiteral("MENU"), menu));
 
@@ -200,7 +200,7 @@ QWidget *OrdersListScreen::buildBanner()
     QVBoxLayout *titleBox = OrderWidgets::titleBlock(m_title, QStringLiteral("ORDER HISTORY"), banner);
     row->addLayout(titleBox, 1);
 
-    m_dateButton = OrderWidgets::iconButton(OrderIcons::calendar, AppTheme::colors().primary, QStringLiteral("Date"), QStringLiteral("dateButton"), banner);
+    m_dateButton = OrderWidgets::iconButton(Icons::calendar, AppTheme::colors().primary, QStringLiteral("Date"), QStringLiteral("dateButton"), banner);
     connect(m_dateButton, &QToolButton::clicked, this, [this]() {
         if (m_dateRange)
             applyDateRange(std::nullopt);
@@ -208,11 +208,11 @@ QWidget *OrdersListScreen::buildBanner()
             spawn(pickDateRange());
     });
     row->addWidget(bannerControl(QStringLiteral("DATE"), m_dateButton, &m_dateLabel));
-    m_searchButton = OrderWidgets::iconButton(OrderIcons::search, AppTheme::colors().primary, QStringLiteral("Search"), QStringLiteral("searchButton"), banner);
+    m_searchButton = OrderWidgets::iconButton(Icons::search, AppTheme::colors().primary, QStringLiteral("Search"), QStringLiteral("searchButton"), banner);
     connect(m_searchButton, &QToolButton::clicked, this, &OrdersListScreen::toggleSearch);
     row->addWidget(bannerControl(QStringLiteral("SEARCH"), m_searchButton));
     // A desktop client has no pull-to-refresh: the refresh control is always there.
-    auto *refreshButton = OrderWidgets::iconButton(OrderIcons::refresh, AppTheme::colors().primary, QStringLiteral("Refresh"), QStringLiteral("refreshButton"), banner);
+    auto *refreshButton = OrderWidgets::iconButton(Icons::refresh, AppTheme::colors().primary, QStringLiteral("Refresh"), QStringLiteral("refreshButton"), banner);
     connect(refreshButton, &QToolButton::clicked, this, [this]() { refresh(); });
     row->addWidget(bannerControl(QStringLiteral("REFRESH"), refreshButton));
     column->addLayout(row);
@@ -298,7 +298,7 @@ void OrdersListScreen::applyDateRange(const std::optional<DateRange> &range)
 void OrdersListScreen::updateDateButton()
 {
     const bool set = m_dateRange.has_value();
-    m_dateButton->setIcon(QIcon(svgIconPixmap(set ? OrderIcons::close : OrderIcons::calendar, 22,
+    m_dateButton->setIcon(QIcon(svgIconPixmap(set ? Icons::close : Icons::calendar, 22,
                                               set ? AppTheme::extraColors().destructive : AppTheme::colors().primary, 2.0)));
     m_dateButton->setAccessibleName(set ? QStringLiteral("Clear date range") : QStringLiteral("Date"));
     if (m_dateLabel)
@@ -364,7 +364,7 @@ void OrdersListScreen::toggleSearch()
 {
     m_showSearch = !m_showSearch;
     m_searchField->setVisible(m_showSearch);
-    m_searchButton->setIcon(QIcon(svgIconPixmap(m_showSearch ? OrderIcons::close : OrderIcons::search, 22,
+    m_searchButton->setIcon(QIcon(svgIconPixmap(m_showSearch ? Icons::close : Icons::search, 22,
                                                 AppTheme::colors().primary, 2.0)));
     updateLayout();
     if (m_showSearch) {

@@ -1,5 +1,5 @@
 #include "pos/pos_banner.h"
-#include "pos/pos_icons.h"
+#include "ui/icons.h"
 #include "ui/app_theme.h"
 #include "ui/translated_text.h"
 #include <QHBoxLayout>
@@ -164,7 +164,7 @@ PosBanner::PosBanner(const QString &storeName, QWidget *parent) : QWidget(parent
     // Title row.
     auto *title = new QHBoxLayout;
     title->setSpacing(kToolSpacing);
-    title->addWidget(captionedButton(QStringLiteral("MENU"), PosIcons::menu, QStringLiteral("bannerMenuButton"),
+    title->addWidget(captionedButton(QStringLiteral("MENU"), Icons::menu, QStringLiteral("bannerMenuButton"),
                                      &PosBanner::menuRequested));
 
     auto *store = new QVBoxLayout;
@@ -194,19 +194,19 @@ PosBanner::PosBanner(const QString &storeName, QWidget *parent) : QWidget(parent
     title->addLayout(store, 1);
 
     m_fourToolColumns = {
-        captionedButton(QStringLiteral("LAYOUT"), PosIcons::layout, QStringLiteral("layoutButton"), &PosBanner::layoutRequested),
-        captionedButton(QStringLiteral("MENU SYNC"), PosIcons::sync, QStringLiteral("menuSyncButton"),
+        captionedButton(QStringLiteral("LAYOUT"), Icons::layout, QStringLiteral("layoutButton"), &PosBanner::layoutRequested),
+        captionedButton(QStringLiteral("MENU SYNC"), Icons::sync, QStringLiteral("menuSyncButton"),
                         &PosBanner::menuSyncRequested),
-        captionedButton(QStringLiteral("PRINT"), PosIcons::print, QStringLiteral("printButton"), &PosBanner::printRequested),
-        captionedButton(QStringLiteral("WORKFLOW"), PosIcons::workflow, QStringLiteral("workflowButton"),
+        captionedButton(QStringLiteral("PRINT"), Icons::print, QStringLiteral("printButton"), &PosBanner::printRequested),
+        captionedButton(QStringLiteral("WORKFLOW"), Icons::workflow, QStringLiteral("workflowButton"),
                         &PosBanner::workflowRequested),
     };
     for (QWidget *column : m_fourToolColumns)
         title->addWidget(column);
-    m_toolsColumn = captionedButton(QStringLiteral("TOOLS"), PosIcons::tools, QStringLiteral("toolsButton"),
+    m_toolsColumn = captionedButton(QStringLiteral("TOOLS"), Icons::tools, QStringLiteral("toolsButton"),
                                     &PosBanner::toolsRequested);
     title->addWidget(m_toolsColumn);
-    QWidget *user = captionedButton(QStringLiteral("ADD USER"), PosIcons::personAdd, QStringLiteral("userButton"),
+    QWidget *user = captionedButton(QStringLiteral("ADD USER"), Icons::personAdd, QStringLiteral("userButton"),
                                     &PosBanner::userRequested);
     m_userCaption = user->findChild<TranslatedText *>();
     m_userButton = user->findChild<PosRoundIconButton *>();
@@ -220,7 +220,7 @@ PosBanner::PosBanner(const QString &storeName, QWidget *parent) : QWidget(parent
     auto *searchRow = new QHBoxLayout(search);
     searchRow->setContentsMargins(0, 0, 0, 0);
     searchRow->setSpacing(8);
-    searchRow->addWidget(passiveIcon(PosIcons::search, 18, AppTheme::extraColors().hintText, search));
+    searchRow->addWidget(passiveIcon(Icons::search, 18, AppTheme::extraColors().hintText, search));
     auto *placeholder = new QLabel(QStringLiteral("Search"), search);
     QPalette grey = placeholder->palette();
     grey.setColor(QPalette::WindowText, AppTheme::extraColors().hintText);
@@ -234,7 +234,7 @@ PosBanner::PosBanner(const QString &storeName, QWidget *parent) : QWidget(parent
     auto *scan = new QWidget;
     auto *scanRow = new QHBoxLayout(scan);
     scanRow->setContentsMargins(0, 0, 0, 0);
-    scanRow->addWidget(passiveIcon(PosIcons::qrCodeScanner, 20, AppTheme::colors().inverseSurface, scan), 0, Qt::AlignCenter);
+    scanRow->addWidget(passiveIcon(Icons::qrCodeScanner, 20, AppTheme::colors().inverseSurface, scan), 0, Qt::AlignCenter);
     m_scanBox = new PosActionBox(QStringLiteral("Scan"), AppTheme::colors().inverseSurface, scan, this);
     m_scanBox->setObjectName(QStringLiteral("scanBox"));
     m_scanBox->setFixedWidth(kScanBoxWidth);
@@ -278,7 +278,7 @@ void PosBanner::setCustomerChosen(bool chosen)
     m_userCaption->setText(text);
     m_userButton->setAccessibleName(text);
     m_userButton->setToolTip(text);
-    m_userButton->setIconPath(chosen ? PosIcons::person : PosIcons::personAdd);
+    m_userButton->setIconPath(chosen ? Icons::person : Icons::personAdd);
 }
 
 QString PosBanner::userCaption() const { return m_userCaption->text(); }
@@ -293,7 +293,7 @@ void PosBanner::paintEvent(QPaintEvent *)
     painter.setClipRect(rect());
     painter.translate(width() - kMarkSize * 0.35, kMarkSize * 0.1);
     painter.rotate(-30);
-    paintSvgIcon(painter, QRectF(-kMarkSize / 2.0, -kMarkSize / 2.0, kMarkSize, kMarkSize), PosIcons::storefront,
+    paintSvgIcon(painter, QRectF(-kMarkSize / 2.0, -kMarkSize / 2.0, kMarkSize, kMarkSize), Icons::storefront,
                  AppTheme::withAlpha(AppTheme::colors().primary, 16));
     painter.restore();
     // A soft shadow along the bottom edge.

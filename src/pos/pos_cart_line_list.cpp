@@ -1,7 +1,6 @@
 #include "pos/pos_cart_line_list.h"
 #include "core/format.h"
-#include "pos/pos_checkout_icons.h"
-#include "pos/pos_icons.h"
+#include "ui/icons.h"
 #include "ui/app_theme.h"
 #include "ui/picture_cache.h"
 #include "ui/svg_icon.h"
@@ -233,7 +232,7 @@ void PosCartLineDelegate::paintPicture(QPainter *painter, const QRectF &area, co
     if (!url.isEmpty() && status == PictureCache::Status::Ready)
         painter->drawPixmap(area, cover, QRectF(QPointF(0, 0), QSizeF(cover.size())));
     else if (status == PictureCache::Status::Failed)
-        paintSvgIcon(*painter, iconBox, url.isEmpty() ? IconPaths::image : IconPaths::brokenImage,
+        paintSvgIcon(*painter, iconBox, url.isEmpty() ? Icons::image : Icons::brokenImage,
                      AppTheme::extraColors().onPictureLoading);
     painter->restore();
 }
@@ -346,15 +345,15 @@ void PosCartLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         paintSvgIcon(*painter, r.adjusted(5, 5, -5, -5), icon, color);
     };
     const bool hasDiscount = PosCartLineText::discounted(line);
-    button(Action::Discount, PosCheckoutIcons::tag, hasDiscount ? colors.primary : extra.iconMuted,
+    button(Action::Discount, Icons::tag, hasDiscount ? colors.primary : extra.iconMuted,
            hasDiscount ? AppTheme::withAlpha(colors.primary, 30) : colors.surfaceVariant);
-    button(Action::Edit, PosCheckoutIcons::edit, extra.iconMuted, colors.surfaceVariant);
-    button(Action::Delete, PosCheckoutIcons::bin, extra.destructive, AppTheme::withAlpha(extra.destructive, 20));
+    button(Action::Edit, Icons::edit, extra.iconMuted, colors.surfaceVariant);
+    button(Action::Delete, Icons::deleteBin, extra.destructive, AppTheme::withAlpha(extra.destructive, 20));
 
     const QColor minusColor = colors.onSurface;
     const QColor plusColor = unavailable ? extra.hintText : colors.primary;
-    button(Action::Minus, PosIcons::remove, minusColor, colors.surfaceVariant);
-    button(Action::Plus, PosIcons::add, plusColor, unavailable ? extra.divider : AppTheme::withAlpha(colors.primary, 24));
+    button(Action::Minus, Icons::remove, minusColor, colors.surfaceVariant);
+    button(Action::Plus, Icons::add, plusColor, unavailable ? extra.divider : AppTheme::withAlpha(colors.primary, 24));
     const QRectF minus = actionRect(entry, Action::Minus);
     painter->setFont(font(AppTheme::TextStyle::TitleSmall, 13, QFont::Bold));
     painter->setPen(colors.onSurface);

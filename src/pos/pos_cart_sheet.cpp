@@ -4,16 +4,13 @@
 #include "pos/pos_cart.h"
 #include "pos/pos_cart_line_list.h"
 #include "pos/pos_catalogue.h"
-#include "pos/pos_checkout_icons.h"
+#include "ui/icons.h"
 #include "pos/pos_checkout_panel.h"
-#include "pos/pos_icons.h"
 #include "pos/pos_order_methods.h"
 #include "pos/pos_order_option_views.h"
 #include "pos/pos_order_placement.h"
 #include "pos/pos_payment.h"
-#include "printing/print_icons.h"
 #include "ui/app_theme.h"
-#include "ui/store_icons.h"
 #include "ui/overlay_host.h"
 #include "ui/svg_icon.h"
 #include "ui/translated_text.h"
@@ -141,7 +138,7 @@ PosCartSheet::PosCartSheet(PosCart *cart, PosOrderPlacement *placement, QWidget 
     auto *closeButton = new QToolButton(this);
     closeButton->setObjectName(QStringLiteral("cartSheetClose"));
     closeButton->setAccessibleName(QStringLiteral("Close"));
-    closeButton->setIcon(QIcon(svgIconPixmap(PosIcons::close, 20, colors.onSurface, devicePixelRatioF())));
+    closeButton->setIcon(QIcon(svgIconPixmap(Icons::close, 20, colors.onSurface, devicePixelRatioF())));
     closeButton->setFixedSize(34, 34);
     closeButton->setCursor(Qt::PointingHandCursor);
     closeButton->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 17px; }")
@@ -157,7 +154,7 @@ PosCartSheet::PosCartSheet(PosCart *cart, PosOrderPlacement *placement, QWidget 
     auto *empty = new QWidget(m_body);
     auto *emptyColumn = new QVBoxLayout(empty);
     emptyColumn->addStretch();
-    emptyColumn->addWidget(posIconLabel(PosIcons::shoppingCart, 72, extra.hintText, empty), 0, Qt::AlignHCenter);
+    emptyColumn->addWidget(posIconLabel(Icons::cart, 72, extra.hintText, empty), 0, Qt::AlignHCenter);
     auto *emptyText = new TranslatedText(QStringLiteral("Your cart is empty"), empty);
     emptyText->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(emptyText);
@@ -308,7 +305,7 @@ QWidget *PosCartSheet::optionRow(const QString &objectName, QStringView icon, co
         auto *clear = new QToolButton(row);
         clear->setObjectName(QStringLiteral("clearTableButton"));
         clear->setAccessibleName(QStringLiteral("Clear table"));
-        clear->setIcon(QIcon(svgIconPixmap(PosIcons::close, 16, extra.iconMuted, devicePixelRatioF())));
+        clear->setIcon(QIcon(svgIconPixmap(Icons::close, 16, extra.iconMuted, devicePixelRatioF())));
         clear->setAutoRaise(true);
         QPointer<PosCart> cart = m_cart;
         connect(clear, &QToolButton::clicked, this, [cart] {
@@ -317,7 +314,7 @@ QWidget *PosCartSheet::optionRow(const QString &objectName, QStringView icon, co
         });
         line->addWidget(clear);
     } else {
-        line->addWidget(posIconLabel(PrintIcons::chevronRight, 20, extra.iconMuted, row));
+        line->addWidget(posIconLabel(Icons::chevronRight, 20, extra.iconMuted, row));
     }
     return row;
 }
@@ -336,7 +333,7 @@ void PosCartSheet::rebuildOptionRows()
     }
     QPointer<PosCart> cart = m_cart;
     const QString method = jsonString(m_cart->selectedOrderMethod(), "order_method_name");
-    QWidget *orderType = optionRow(QStringLiteral("orderTypeRow"), PosCheckoutIcons::roomService,
+    QWidget *orderType = optionRow(QStringLiteral("orderTypeRow"), Icons::bell,
                                    QStringLiteral("Order Type"),
                                    method.isEmpty() ? QStringLiteral("Select Type") : method, false, false);
     connect(static_cast<QPushButton *>(orderType), &QPushButton::clicked, this, [cart] {
@@ -348,9 +345,9 @@ void PosCartSheet::rebuildOptionRows()
     const Json &table = m_cart->orderMethods()->selectedTable();
     QWidget *tableRow =
         table.is_null()
-            ? optionRow(QStringLiteral("tableRow"), StoreIcons::tableRestaurant, QString(), QStringLiteral("Select Table"),
+            ? optionRow(QStringLiteral("tableRow"), Icons::tableRestaurant, QString(), QStringLiteral("Select Table"),
                         false, false)
-            : optionRow(QStringLiteral("tableRow"), StoreIcons::tableRestaurant, QStringLiteral("Table"),
+            : optionRow(QStringLiteral("tableRow"), Icons::tableRestaurant, QStringLiteral("Table"),
                         jsonString(table, "table_number"), true, true);
     connect(static_cast<QPushButton *>(tableRow), &QPushButton::clicked, this, [cart] {
         if (cart)
@@ -360,7 +357,7 @@ void PosCartSheet::rebuildOptionRows()
 
     const PosPayment *payment = m_cart->payment();
     QWidget *paymentRow =
-        optionRow(QStringLiteral("paymentRow"), StoreIcons::paymentCard, QStringLiteral("Payment"),
+        optionRow(QStringLiteral("paymentRow"), Icons::paymentCard, QStringLiteral("Payment"),
                   paymentRowValue(payment->paymentMode(), payment->storeBankAccounts()), false, false);
     connect(static_cast<QPushButton *>(paymentRow), &QPushButton::clicked, this, [cart] {
         if (cart)
@@ -394,7 +391,7 @@ void PosCartSheet::rebuildSummary()
     headRow->setContentsMargins(0, 0, 0, 0);
     auto *title = new TranslatedText(QStringLiteral("Order Summary"), head);
     headRow->addWidget(title);
-    headRow->addWidget(posIconLabel(m_summaryOpen ? StoreIcons::expandLess : StoreIcons::expandMore, 18, extra.iconMuted, head));
+    headRow->addWidget(posIconLabel(m_summaryOpen ? Icons::expandLess : Icons::expandMore, 18, extra.iconMuted, head));
     headRow->addStretch();
     if (!m_summaryOpen) {
         QLabel *total = plainLabel(Format::rupees(m_cart->catalogue()->state().grandTotal),

@@ -1,5 +1,5 @@
 #include "pos/pos_category_menu.h"
-#include "pos/pos_icons.h"
+#include "ui/icons.h"
 #include "ui/app_theme.h"
 #include "ui/spinner.h"
 #include <QBoxLayout>
@@ -202,7 +202,7 @@ PosCategoryMenu::PosCategoryMenu(QWidget *parent) : QWidget(parent)
     auto *errorLayout = new QBoxLayout(QBoxLayout::TopToBottom, error);
     errorLayout->addStretch();
     auto *icon = new QLabel(error);
-    icon->setPixmap(svgIconPixmap(PosIcons::errorOutline, kErrorIconSize, AppTheme::colors().error, devicePixelRatioF()));
+    icon->setPixmap(svgIconPixmap(Icons::errorOutline, kErrorIconSize, AppTheme::colors().error, devicePixelRatioF()));
     errorLayout->addWidget(icon, 0, Qt::AlignCenter);
     auto *retry = new QToolButton(error);
     retry->setObjectName(QStringLiteral("categoriesRetryButton"));
@@ -210,7 +210,7 @@ PosCategoryMenu::PosCategoryMenu(QWidget *parent) : QWidget(parent)
     retry->setAccessibleName(QStringLiteral("Retry"));
     retry->setAutoRaise(true);
     retry->setCursor(Qt::PointingHandCursor);
-    retry->setIcon(QIcon(svgIconPixmap(PosIcons::refresh, 22, AppTheme::colors().primary, devicePixelRatioF())));
+    retry->setIcon(QIcon(svgIconPixmap(Icons::refresh, 22, AppTheme::colors().primary, devicePixelRatioF())));
     connect(retry, &QToolButton::clicked, this, &PosCategoryMenu::retryRequested);
     errorLayout->addWidget(retry, 0, Qt::AlignCenter);
     errorLayout->addStretch();

@@ -3,14 +3,12 @@
 #include "core/spawn.h"
 #include "pos/pos_cart.h"
 #include "pos/pos_catalogue.h"
-#include "pos/pos_checkout_icons.h"
-#include "pos/pos_icons.h"
+#include "ui/icons.h"
 #include "pos/pos_order_methods.h"
 #include "pos/pos_order_option_views.h"
 #include "pos/pos_order_placement.h"
 #include "pos/pos_payment.h"
 #include "ui/app_theme.h"
-#include "ui/store_icons.h"
 #include "ui/svg_icon.h"
 #include "ui/translated_text.h"
 #include <QHBoxLayout>
@@ -67,7 +65,7 @@ QPushButton *posPlaceOrderButton(const QString &objectName, int height, int radi
     const AppTheme::ExtraColors &extra = AppTheme::extraColors();
     auto *button = new QPushButton(QStringLiteral("Place Order"), parent);
     button->setObjectName(objectName);
-    button->setIcon(QIcon(svgIconPixmap(IconPaths::arrowForward, 18, extra.onSuccess, parent->devicePixelRatioF())));
+    button->setIcon(QIcon(svgIconPixmap(Icons::arrowForward, 18, extra.onSuccess, parent->devicePixelRatioF())));
     button->setLayoutDirection(Qt::RightToLeft);   // the arrow after the text
     button->setCursor(Qt::PointingHandCursor);
     button->setMinimumHeight(height);
@@ -199,7 +197,7 @@ PosCheckoutPanel::PosCheckoutPanel(PosCart *cart, PosOrderPlacement *placement, 
     auto *badgeRow = new QHBoxLayout(badge);
     badgeRow->setContentsMargins(8, 3, 8, 3);
     badgeRow->setSpacing(4);
-    badgeRow->addWidget(posIconLabel(StoreIcons::shoppingBag, 14, colors.primary, badge));
+    badgeRow->addWidget(posIconLabel(Icons::shoppingBag, 14, colors.primary, badge));
     m_count = new QLabel(badge);
     m_count->setObjectName(QStringLiteral("cartCount"));
     m_count->setStyleSheet(QStringLiteral("color: %1; font-weight: 700;").arg(colors.primary.name()));
@@ -221,7 +219,7 @@ PosCheckoutPanel::PosCheckoutPanel(PosCart *cart, PosOrderPlacement *placement, 
     circle->setFixedSize(72, 72);
     circle->setAlignment(Qt::AlignCenter);
     circle->setStyleSheet(QStringLiteral("background: %1; border-radius: 36px;").arg(colors.surfaceVariant.name()));
-    circle->setPixmap(svgIconPixmap(PosIcons::shoppingCart, 34, extra.hintText, devicePixelRatioF()));
+    circle->setPixmap(svgIconPixmap(Icons::cart, 34, extra.hintText, devicePixelRatioF()));
     emptyColumn->addWidget(circle, 0, Qt::AlignHCenter);
     auto *emptyTitle = new TranslatedText(QStringLiteral("Your cart is empty"), empty);
     emptyTitle->setAlignment(Qt::AlignCenter);
@@ -255,7 +253,7 @@ PosCheckoutPanel::PosCheckoutPanel(PosCart *cart, PosOrderPlacement *placement, 
     auto *headerRow = new QHBoxLayout(optionsHeader);
     headerRow->setContentsMargins(0, 0, 0, 0);
     headerRow->setSpacing(6);
-    headerRow->addWidget(posIconLabel(PosCheckoutIcons::tune, 16, extra.iconMuted, optionsHeader));
+    headerRow->addWidget(posIconLabel(Icons::tune, 16, extra.iconMuted, optionsHeader));
     auto *optionsTitle = new QLabel(QStringLiteral("Order Options"), optionsHeader);
     optionsTitle->setStyleSheet(QStringLiteral("font-weight: 700; color: %1;").arg(colors.onSurface.name()));
     optionsTitle->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);   // the tags give way first
@@ -359,7 +357,7 @@ void PosCheckoutPanel::refreshOptionsHeader()
     if (!m_cart)
         return;
     m_optionsBody->setVisible(m_optionsExpanded);
-    m_arrow->setPixmap(svgIconPixmap(m_optionsExpanded ? StoreIcons::expandLess : StoreIcons::expandMore, 20,
+    m_arrow->setPixmap(svgIconPixmap(m_optionsExpanded ? Icons::expandLess : Icons::expandMore, 20,
                                      AppTheme::extraColors().iconMuted, devicePixelRatioF()));
     qDeleteAll(m_tags->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly));
     m_tags->setVisible(!m_optionsExpanded);

@@ -10,12 +10,11 @@
 #include <QHBoxLayout>
 #include "pos/pos_catalogue.h"
 #include "pos/pos_customer_capture.h"
-#include "pos/pos_icons.h"
+#include "ui/icons.h"
 #include "pos/pos_order_methods.h"
 #include "pos/pos_payment.h"
 #include "printing/bluetooth_print_service.h"
 #include "printing/invoice_print_service.h"
-#include "printing/print_icons.h"
 #include "printing/pos_print_options_dialog.h"
 #include "ui/app_theme.h"
 #include "ui/navigator.h"
@@ -218,7 +217,7 @@ PosOrderPlacement *install(PosCart *cart, QWidget *screen)
         BluetoothPrintService::notify(view,
                                       placed ? BluetoothPrintService::NoticeKind::Success
                                              : BluetoothPrintService::NoticeKind::Failure,
-                                      placed ? PrintIcons::checkCircle : PosIcons::errorOutline, title, detail);
+                                      placed ? Icons::checkCircle : Icons::errorOutline, title, detail);
     };
     views.showPrintOptions = [view](QString orderId, QString) { return askAfterSale(view, std::move(orderId)); };
     views.openOrderDetails = [view](QString orderId, QString storeId) {

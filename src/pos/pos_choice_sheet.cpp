@@ -1,6 +1,6 @@
 #include "pos/pos_choice_sheet.h"
 #include "pos/pos_cart_widgets.h"
-#include "pos/pos_icons.h"
+#include "ui/icons.h"
 #include "ui/app_theme.h"
 #include "ui/overlay_host.h"
 #include "ui/svg_icon.h"
@@ -66,7 +66,7 @@ QVBoxLayout *sheetLayout(QWidget *sheet, const QString &title, const QString &ti
                           titleObjectName),
                     1);
     if (!closeObjectName.isEmpty()) {
-        QToolButton *close = PosCartWidgets::iconButton(PosIcons::close, closeObjectName, QStringLiteral("Close"), sheet);
+        QToolButton *close = PosCartWidgets::iconButton(Icons::close, closeObjectName, QStringLiteral("Close"), sheet);
         QObject::connect(close, &QToolButton::clicked, sheet, [sheet] { OverlayHost::close(sheet); });
         head->addWidget(close);
     }
@@ -150,7 +150,7 @@ ChoiceRow::ChoiceRow(const QString &title, const QString &subtitle, QWidget *par
     m_layout->addLayout(texts, 1);
     m_check = new QLabel(this);
     m_check->setObjectName(QStringLiteral("choiceCheck"));
-    m_check->setPixmap(svgIconPixmap(kCheckIcon, kIconSize, AppTheme::colors().primary));
+    m_check->setPixmap(svgIconPixmap(Icons::check, kIconSize, AppTheme::colors().primary));
     m_check->hide();
     m_layout->addWidget(m_check);
     restyle();

@@ -16,8 +16,6 @@ class QWidget;
 // accent colour and ending in a check mark while it is the chosen one.
 namespace PosChoiceSheet {
 
-inline constexpr QStringView kCheckIcon = u"M9 16.17L4.83 12l-1.42 1.41L9 19 21 7l-1.41-1.41z";
-
 // The small grey bar at the top of a sheet.
 void addHandle(QVBoxLayout *layout, QWidget *parent);
 // A choice sheet's frame: margins, the grab handle and the title, with a close icon (named

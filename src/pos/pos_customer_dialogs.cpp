@@ -3,7 +3,7 @@
 #include "pos/pos_catalogue.h"
 #include "pos/pos_choice_sheet.h"
 #include "pos/pos_customer_capture.h"
-#include "pos/pos_icons.h"
+#include "ui/icons.h"
 #include "pos/pos_view_preferences.h"
 #include "ui/app_theme.h"
 #include "ui/overlay_host.h"
@@ -180,7 +180,7 @@ PosCustomerWorkflowDialog::PosCustomerWorkflowDialog(PosCustomerCapture *capture
 
     struct Option { const QString *value; const char *title; const char *subtitle; QStringView icon; };
     const Option options[] = {
-        {&PosViewPreferences::kAskFirst, "Ask First", "Prompt for customer before adding items", PosIcons::personAdd},
+        {&PosViewPreferences::kAskFirst, "Ask First", "Prompt for customer before adding items", Icons::personAdd},
         {&PosViewPreferences::kAskAtCheckout, "Ask at Checkout", "Prompt for customer only at checkout", kCartCheckout},
         {&PosViewPreferences::kSkip, "Skip / Guest Only", "Use guest customer for all orders", kPersonOff},
     };

@@ -5,7 +5,7 @@
 #include "pos/pos_catalogue.h"
 #include "pos/pos_choice_sheet.h"
 #include "pos/pos_customer_capture.h"
-#include "pos/pos_icons.h"
+#include "ui/icons.h"
 #include "pos/qr_scanner_screen.h"
 #include "ui/app_theme.h"
 #include "ui/busy_button.h"
@@ -43,7 +43,7 @@ PosCustomerPhoneSheet::PosCustomerPhoneSheet(PosCustomerCapture *capture, const 
     auto *avatar = new QLabel(this);
     avatar->setFixedSize(kAvatarSize, kAvatarSize);
     avatar->setAlignment(Qt::AlignCenter);
-    avatar->setPixmap(svgIconPixmap(PosIcons::person, 30, colors.primary, devicePixelRatioF()));
+    avatar->setPixmap(svgIconPixmap(Icons::person, 30, colors.primary, devicePixelRatioF()));
     avatar->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;")
                               .arg(AppTheme::withAlpha(colors.primary, 28).name(QColor::HexArgb))
                               .arg(kAvatarSize / 2));
@@ -88,7 +88,7 @@ PosCustomerPhoneSheet::PosCustomerPhoneSheet(PosCustomerCapture *capture, const 
     m_scan->setToolTip(QStringLiteral("Scan"));
     m_scan->setAutoRaise(true);
     m_scan->setCursor(Qt::PointingHandCursor);
-    m_scan->setIcon(QIcon(svgIconPixmap(PosIcons::qrCodeScanner, 22, colors.primary)));
+    m_scan->setIcon(QIcon(svgIconPixmap(Icons::qrCodeScanner, 22, colors.primary)));
     m_scan->setIconSize(QSize(22, 22));
     rowLayout->addWidget(m_scan);
     layout->addWidget(row);
@@ -102,7 +102,7 @@ PosCustomerPhoneSheet::PosCustomerPhoneSheet(PosCustomerCapture *capture, const 
     m_continue = new BusyButton(QStringLiteral("Continue"), this);
     m_continue->setObjectName(QStringLiteral("customerContinueButton"));
     m_continue->setAccessibleName(QStringLiteral("Continue"));
-    m_continue->setIcon(QIcon(svgIconPixmap(IconPaths::arrowForward, 18, colors.onPrimary)));
+    m_continue->setIcon(QIcon(svgIconPixmap(Icons::arrowForward, 18, colors.onPrimary)));
     m_continue->setLayoutDirection(Qt::RightToLeft);   // the arrow after the label
     layout->addWidget(m_continue);
     m_guest = new QPushButton(QStringLiteral("Continue as Guest"), this);

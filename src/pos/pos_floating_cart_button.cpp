@@ -1,6 +1,6 @@
 #include "pos/pos_floating_cart_button.h"
 #include "core/format.h"
-#include "pos/pos_icons.h"
+#include "ui/icons.h"
 #include "ui/app_theme.h"
 #include <QEasingCurve>
 #include <QPainter>
@@ -109,7 +109,7 @@ void PosFloatingCartButton::paintEvent(QPaintEvent *)
     const QFont font = labelFont();
     const double textWidth = QFontMetricsF(font).horizontalAdvance(text());
     const double left = pill.center().x() - (kIconSize + kIconGap + textWidth) / 2;
-    paintSvgIcon(painter, QRectF(left, pill.center().y() - kIconSize / 2.0, kIconSize, kIconSize), PosIcons::shoppingCart,
+    paintSvgIcon(painter, QRectF(left, pill.center().y() - kIconSize / 2.0, kIconSize, kIconSize), Icons::cart,
                  AppTheme::extraColors().onSuccess);
     painter.setFont(font);
     painter.setPen(AppTheme::extraColors().onSuccess);

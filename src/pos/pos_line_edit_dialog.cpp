@@ -1,7 +1,7 @@
 #include "pos/pos_line_edit_dialog.h"
 #include "core/spawn.h"
 #include "pos/pos_cart_widgets.h"
-#include "pos/pos_icons.h"
+#include "ui/icons.h"
 #include "pos/pos_line_edit_model.h"
 #include "ui/alert_dialog.h"
 #include "ui/app_theme.h"
@@ -112,7 +112,7 @@ PosLineEditDialog::PosLineEditDialog(PosLineEditModel *model, bool useOnscreenKe
     auto *titleRow = new QHBoxLayout;
     titleRow->addWidget(label(QStringLiteral("Edit Cart Item"), AppTheme::TextStyle::TitleLarge, this, true), 1);
     auto *close =
-        PosCartWidgets::iconButton(PosIcons::close, QStringLiteral("editCartItemClose"), QStringLiteral("Close"), this);
+        PosCartWidgets::iconButton(Icons::close, QStringLiteral("editCartItemClose"), QStringLiteral("Close"), this);
     connect(close, &QToolButton::clicked, m_model, &PosLineEditModel::cancel);
     titleRow->addWidget(close);
     layout->addLayout(titleRow);
@@ -138,9 +138,9 @@ PosLineEditDialog::PosLineEditDialog(PosLineEditModel *model, bool useOnscreenKe
     layout->addWidget(label(QStringLiteral("Set Quantity"), AppTheme::TextStyle::TitleSmall, this, true));
     auto *quantityRow = new QHBoxLayout;
     auto *minus =
-        PosCartWidgets::iconButton(PosIcons::remove, QStringLiteral("editQuantityMinus"), QStringLiteral("Less"), this);
+        PosCartWidgets::iconButton(Icons::remove, QStringLiteral("editQuantityMinus"), QStringLiteral("Less"), this);
     auto *plus =
-        PosCartWidgets::iconButton(PosIcons::add, QStringLiteral("editQuantityPlus"), QStringLiteral("More"), this);
+        PosCartWidgets::iconButton(Icons::add, QStringLiteral("editQuantityPlus"), QStringLiteral("More"), this);
     m_quantity = new OnscreenKeyboardAwareField(useOnscreenKeyboard, this);
     m_quantity->setObjectName(QStringLiteral("editQuantityField"));
     m_quantity->setAccessibleName(QStringLiteral("Quantity"));

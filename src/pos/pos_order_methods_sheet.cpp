@@ -2,7 +2,7 @@
 #include "core/json.h"
 #include "pos/pos_cart.h"
 #include "pos/pos_choice_sheet.h"
-#include "pos/pos_icons.h"
+#include "ui/icons.h"
 #include "pos/pos_order_methods.h"
 #include "ui/app_theme.h"
 #include "ui/cached_network_image.h"
@@ -25,7 +25,7 @@ QWidget *imageBox(const Json &method, QWidget *parent)
     auto *box = new QLabel(parent);
     box->setFixedSize(kImageBox, kImageBox);
     box->setAlignment(Qt::AlignCenter);
-    box->setPixmap(svgIconPixmap(PosIcons::inventory, 24, AppTheme::extraColors().iconMuted, parent->devicePixelRatioF()));
+    box->setPixmap(svgIconPixmap(Icons::inventory, 24, AppTheme::extraColors().iconMuted, parent->devicePixelRatioF()));
     box->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;").arg(AppTheme::colors().surfaceVariant.name()));
     return box;
 }

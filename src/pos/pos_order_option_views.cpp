@@ -2,12 +2,11 @@
 #include "core/spawn.h"
 #include "pos/pos_banner.h"
 #include "pos/pos_cart.h"
-#include "pos/pos_checkout_icons.h"
+#include "ui/icons.h"
 #include "pos/pos_checkout_panel.h"
 #include "pos/pos_order_methods.h"
 #include "pos/pos_payment.h"
 #include "ui/app_theme.h"
-#include "ui/store_icons.h"
 #include "ui/spinner.h"
 #include "ui/svg_icon.h"
 #include "ui/translated_text.h"
@@ -294,7 +293,7 @@ QWidget *PosOrderOptionsView::collapsibleRow(Row row, QStringView icon, const QC
     texts->addWidget(captionLabel);
     texts->addWidget(valueLabel);
     headerRow->addLayout(texts, 1);
-    headerRow->addWidget(posIconLabel(m_open[int(row)] ? StoreIcons::expandLess : StoreIcons::expandMore, 20,
+    headerRow->addWidget(posIconLabel(m_open[int(row)] ? Icons::expandLess : Icons::expandMore, 20,
                                    extra.iconMuted, header));
     column->addWidget(header);
     QPointer<PosOrderOptionsView> self(this);
@@ -342,20 +341,20 @@ void PosOrderOptionsView::rebuild()
     const PosPayment *payment = m_cart->payment();
     const QColor paymentColor = payment->paymentColor();
     if (m_style == Style::Dropdown) {
-        column->addWidget(collapsibleRow(Row::OrderType, PosCheckoutIcons::roomService, accent(),
+        column->addWidget(collapsibleRow(Row::OrderType, Icons::bell, accent(),
                                          QStringLiteral("Order Type"), orderTypeValue(m_cart->selectedOrderMethod()),
                                          accent()));
-        column->addWidget(collapsibleRow(Row::Table, StoreIcons::tableRestaurant, accent(), QStringLiteral("Table"),
+        column->addWidget(collapsibleRow(Row::Table, Icons::tableRestaurant, accent(), QStringLiteral("Table"),
                                          PosOrderMethods::tableLabel(m_cart->orderMethods()->selectedTable()),
                                          accent()));
-        column->addWidget(collapsibleRow(Row::Payment, StoreIcons::paymentCard, paymentColor, QStringLiteral("Payment"),
+        column->addWidget(collapsibleRow(Row::Payment, Icons::paymentCard, paymentColor, QStringLiteral("Payment"),
                                          payment->paymentLabel(), paymentColor));
     } else {
-        column->addWidget(sectionHeader(QStringLiteral("Order Type"), PosCheckoutIcons::roomService, accent()));
+        column->addWidget(sectionHeader(QStringLiteral("Order Type"), Icons::bell, accent()));
         column->addWidget(chips(Row::OrderType, false));
-        column->addWidget(sectionHeader(QStringLiteral("Table"), StoreIcons::tableRestaurant, accent()));
+        column->addWidget(sectionHeader(QStringLiteral("Table"), Icons::tableRestaurant, accent()));
         column->addWidget(chips(Row::Table, false));
-        column->addWidget(sectionHeader(QStringLiteral("Payment"), StoreIcons::paymentCard, paymentColor));
+        column->addWidget(sectionHeader(QStringLiteral("Payment"), Icons::paymentCard, paymentColor));
         column->addWidget(chips(Row::Payment, false));
     }
     m_layout->addWidget(m_content);
@@ -379,14 +378,14 @@ PosOrderTypeBox::PosOrderTypeBox(PosCart *cart, QWidget *parent) : QObject(paren
     auto *row = new QHBoxLayout(selector);
     row->setContentsMargins(8, 0, 4, 0);
     row->setSpacing(6);
-    row->addWidget(posIconLabel(PosCheckoutIcons::roomService, 18, AppTheme::extraColors().statusNotice, selector));
+    row->addWidget(posIconLabel(Icons::bell, 18, AppTheme::extraColors().statusNotice, selector));
     m_value = new TranslatedText(QString(), selector);
     m_value->setObjectName(QStringLiteral("orderTypeValue"));
     m_value->setMaxLines(1);
     m_value->setOverflow(Qt::ElideRight);
     m_value->setStyleSheet(QStringLiteral("font-weight: 700;"));
     row->addWidget(m_value, 1);
-    row->addWidget(posIconLabel(PosCheckoutIcons::arrowDropDown, 20, AppTheme::extraColors().iconMuted, selector));
+    row->addWidget(posIconLabel(Icons::dropDown, 20, AppTheme::extraColors().iconMuted, selector));
     m_stack->addWidget(selector);
 
     m_box = new PosActionBox(QStringLiteral("Order Type"), AppTheme::extraColors().statusNotice, content, parent);

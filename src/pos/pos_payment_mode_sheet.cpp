@@ -1,4 +1,5 @@
 #include "pos/pos_payment_mode_sheet.h"
+#include "ui/icons.h"
 #include "core/json.h"
 #include "pos/pos_choice_sheet.h"
 #include "pos/pos_payment.h"
@@ -11,7 +12,6 @@ constexpr QStringView kMoneyOff =
     u"M12.5 6.9c1.78 0 2.44.85 2.5 2.1h2.21c-.07-1.72-1.12-3.3-3.21-3.81V3h-3v2.16c-.53.12-1.03.3-1.48.54l1.47 1.47c.41-.17"
     u".91-.27 1.51-.27zM5.33 4.06L4.06 5.33 7.5 8.77c0 2.08 1.56 3.21 3.91 3.91l3.51 3.51c-.34.48-1.05.91-2.42.91-2.06 0-"
     u"2.87-.92-2.98-2.1h-2.2c.12 2.19 1.76 3.42 3.68 3.83V21h3v-2.15c.96-.18 1.82-.55 2.45-1.12l2.22 2.22 1.27-1.27L5.33 4.06z";
-constexpr QStringView kCallSplit = u"M14 4l2.29 2.29-2.88 2.88 1.42 1.42 2.88-2.88L20 10V4zm-4 0H4v6l2.29-2.29 4.71 4.7V20h2v-8.41l-5.29-5.3z";
 constexpr QStringView kBank =
     u"M4 10v7h3v-7H4zm6 0v7h3v-7h-3zM2 22h19v-3H2v3zm14-12v7h3v-7h-3zm-4.5-9L2 6v2h19V6l-9.5-5z";
 } // namespace
@@ -24,7 +24,7 @@ PosPaymentModeSheet::PosPaymentModeSheet(PosPayment *payment, QWidget *parent) :
 
     struct Choice { QString id; QString label; QStringView icon; };
     QList<Choice> choices{{PosPayment::kUnpaid, QStringLiteral("Unpaid"), kMoneyOff},
-                          {PosPayment::kMultiMode, QStringLiteral("Split Payment"), kCallSplit}};
+                          {PosPayment::kMultiMode, QStringLiteral("Split Payment"), Icons::callSplit}};
     for (const Json &account : payment->storeBankAccounts())
         choices.append({jsonString(account, "id"), PosPayment::accountName(account), kBank});
 

@@ -1,5 +1,5 @@
 #include "pos/pos_product_grid.h"
-#include "pos/pos_icons.h"
+#include "ui/icons.h"
 #include "pos/pos_product_list_model.h"
 #include "ui/app_theme.h"
 #include "ui/picture_cache.h"
@@ -235,7 +235,7 @@ void PosProductCardDelegate::paintPicture(QPainter *painter, const QRectF &area,
     if (url.isEmpty()) {
         painter->fillRect(area, AppTheme::colors().surfaceVariant);
         const QRectF box(area.center().x() - iconSize / 2, area.center().y() - iconSize / 2, iconSize, iconSize);
-        painter->drawPixmap(box.topLeft(), icon(PosIcons::inventory, int(iconSize), AppTheme::extraColors().hintText, ratio));
+        painter->drawPixmap(box.topLeft(), icon(Icons::inventory, int(iconSize), AppTheme::extraColors().hintText, ratio));
         return;
     }
     PictureCache::Status status = PictureCache::Status::Loading;
@@ -256,7 +256,7 @@ void PosProductCardDelegate::paintPicture(QPainter *painter, const QRectF &area,
     case PictureCache::Status::Failed:
         painter->fillRect(area, AppTheme::extraColors().pictureLoading);
         painter->drawPixmap(QPointF(area.center().x() - iconSize / 2, area.center().y() - iconSize / 2),
-                            icon(IconPaths::brokenImage, int(iconSize), AppTheme::extraColors().onPictureLoading, ratio));
+                            icon(Icons::brokenImage, int(iconSize), AppTheme::extraColors().onPictureLoading, ratio));
         break;
     }
 }
@@ -291,9 +291,9 @@ void PosProductCardDelegate::paintAction(QPainter *painter, const QRectF &row, c
         const QRectF minus = minusRect(row);
         const QRectF plus = plusRect(row);
         painter->drawPixmap(QPointF(minus.center().x() - iconSize / 2.0, minus.center().y() - iconSize / 2.0),
-                            icon(PosIcons::remove, iconSize, primary, ratio));
+                            icon(Icons::remove, iconSize, primary, ratio));
         painter->drawPixmap(QPointF(plus.center().x() - iconSize / 2.0, plus.center().y() - iconSize / 2.0),
-                            icon(PosIcons::add, iconSize, primary, ratio));
+                            icon(Icons::add, iconSize, primary, ratio));
         painter->setFont(pixelFont(AppTheme::TextStyle::LabelLarge, 14, QFont::Bold));
         painter->setPen(primary);
         painter->drawText(QRectF(minus.right(), box.top(), plus.left() - minus.right(), box.height()), Qt::AlignCenter,
@@ -308,7 +308,7 @@ void PosProductCardDelegate::paintAction(QPainter *painter, const QRectF &row, c
     const double total = iconSize + 4 + textWidth;
     const double left = box.center().x() - total / 2;
     painter->drawPixmap(QPointF(left, box.center().y() - iconSize / 2.0),
-                        icon(PosIcons::add, iconSize, AppTheme::colors().onPrimary, ratio));
+                        icon(Icons::add, iconSize, AppTheme::colors().onPrimary, ratio));
     painter->setFont(font);
     painter->setPen(AppTheme::colors().onPrimary);
     painter->drawText(QRectF(left + iconSize + 4, box.top(), textWidth + 1, box.height()), Qt::AlignLeft | Qt::AlignVCenter,
@@ -337,7 +337,7 @@ PosProductGridView::PosProductGridView(QWidget *parent) : CardGridView(parent)
     m_loadMore = new QPushButton(QStringLiteral("Load More Products"), m_footerBox);
     m_loadMore->setObjectName(QStringLiteral("loadMoreButton"));
     m_loadMore->setCursor(Qt::PointingHandCursor);
-    m_loadMore->setIcon(QIcon(svgIconPixmap(PosIcons::arrowDownward, 18, AppTheme::colors().onPrimary, devicePixelRatioF())));
+    m_loadMore->setIcon(QIcon(svgIconPixmap(Icons::arrowDownward, 18, AppTheme::colors().onPrimary, devicePixelRatioF())));
     connect(m_loadMore, &QPushButton::clicked, this, &PosProductGridView::loadMoreRequested);
     footer->addWidget(m_loadMore, 0, Qt::AlignCenter);
     m_noMore = new QLabel(QStringLiteral("No more products"), m_footerBox);

@@ -1,5 +1,5 @@
 #include "pos/pos_search_overlay.h"
-#include "pos/pos_icons.h"
+#include "ui/icons.h"
 #include "ui/app_theme.h"
 #include "ui/onscreen_keyboard_aware_field.h"
 #include <QHBoxLayout>
@@ -82,7 +82,7 @@ PosSearchOverlay::PosSearchOverlay(QWidget *parent) : QWidget(parent)
     auto *row = new QHBoxLayout;
     row->setSpacing(10);
     auto *icon = new QLabel(m_card);
-    icon->setPixmap(svgIconPixmap(PosIcons::search, 22, AppTheme::colors().primary, devicePixelRatioF()));
+    icon->setPixmap(svgIconPixmap(Icons::search, 22, AppTheme::colors().primary, devicePixelRatioF()));
     row->addWidget(icon);
     m_field = new OnscreenKeyboardAwareField(false, m_card);
     m_field->setObjectName(QStringLiteral("desktopSearchField"));
@@ -102,7 +102,7 @@ PosSearchOverlay::PosSearchOverlay(QWidget *parent) : QWidget(parent)
     clear->setAutoRaise(true);
     clear->setCursor(Qt::PointingHandCursor);
     clear->setFocusPolicy(Qt::NoFocus);
-    clear->setIcon(QIcon(svgIconPixmap(PosIcons::close, 20, AppTheme::colors().onSurfaceVariant, devicePixelRatioF())));
+    clear->setIcon(QIcon(svgIconPixmap(Icons::close, 20, AppTheme::colors().onSurfaceVariant, devicePixelRatioF())));
     m_clear = clear;
     row->addWidget(clear);
     column->addLayout(row);

@@ -1,7 +1,7 @@
 #include "pos/pos_variant_sheet.h"
 #include "core/spawn.h"
 #include "pos/pos_cart_widgets.h"
-#include "pos/pos_icons.h"
+#include "ui/icons.h"
 #include "pos/pos_variant_sheet_model.h"
 #include "ui/app_theme.h"
 #include "ui/busy_button.h"
@@ -18,9 +18,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr QStringView kCheckCircle = u"M12 2C6.48 2 2 6.48 2 12s4.48 10 10 10 10-4.48 10-10S17.52 2 12 2zm-2 15l-5-5 "
-                                     u"1.41-1.41L10 14.17l7.59-7.59L19 8l-9 9z";
 
 QString rgba(const QColor &color)
 {
@@ -46,7 +43,7 @@ QPushButton *makeTile(const QString &name, QWidget *parent)
     text->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *check = new QLabel(tile);
     check->setObjectName(QStringLiteral("tileCheck"));
-    check->setPixmap(svgIconPixmap(kCheckCircle, 20, AppTheme::colors().primary));
+    check->setPixmap(svgIconPixmap(Icons::checkCircle, 20, AppTheme::colors().primary));
     check->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(text, 1);
     row->addWidget(check);
@@ -113,7 +110,7 @@ PosVariantSheet::PosVariantSheet(PosVariantSheetModel *model, QWidget *parent) :
     titles->addWidget(subtitle);
     header->addLayout(titles, 1);
     auto *close =
-        PosCartWidgets::iconButton(PosIcons::close, QStringLiteral("variantSheetClose"), QStringLiteral("Close"), this);
+        PosCartWidgets::iconButton(Icons::close, QStringLiteral("variantSheetClose"), QStringLiteral("Close"), this);
     connect(close, &QToolButton::clicked, this, [this] { OverlayHost::close(this); });
     header->addWidget(close, 0, Qt::AlignTop);
     layout->addLayout(header);
@@ -180,8 +177,8 @@ PosVariantSheet::PosVariantSheet(PosVariantSheetModel *model, QWidget *parent) :
     auto *stepperRow = new QHBoxLayout(stepper);
     stepperRow->setContentsMargins(4, 4, 4, 4);
     m_minus =
-        PosCartWidgets::iconButton(PosIcons::remove, QStringLiteral("variantMinus"), QStringLiteral("Less"), stepper);
-    m_plus = PosCartWidgets::iconButton(PosIcons::add, QStringLiteral("variantPlus"), QStringLiteral("More"), stepper);
+        PosCartWidgets::iconButton(Icons::remove, QStringLiteral("variantMinus"), QStringLiteral("Less"), stepper);
+    m_plus = PosCartWidgets::iconButton(Icons::add, QStringLiteral("variantPlus"), QStringLiteral("More"), stepper);
     m_quantity = new QLabel(stepper);
     m_quantity->setObjectName(QStringLiteral("variantQuantity"));
     m_quantity->setMinimumWidth(32);

@@ -9,7 +9,7 @@
 #include "pos/pos_category_menu.h"
 #include "pos/pos_checkout_views.h"
 #include "pos/pos_floating_cart_button.h"
-#include "pos/pos_icons.h"
+#include "ui/icons.h"
 #include "pos/pos_product_grid.h"
 #include "pos/pos_product_list_model.h"
 #include "pos/pos_search_overlay.h"
@@ -240,7 +240,7 @@ QWidget *StoreOwnerPOSScreen::buildProductArea()
     auto *errorLayout = new QVBoxLayout(error);
     errorLayout->setSpacing(12);
     errorLayout->addStretch();
-    errorLayout->addWidget(areaIcon(PosIcons::errorOutline, AppTheme::colors().error, error), 0, Qt::AlignHCenter);
+    errorLayout->addWidget(areaIcon(Icons::errorOutline, AppTheme::colors().error, error), 0, Qt::AlignHCenter);
     m_productsErrorText = areaText(QString(), AppTheme::colors().onSurface, error);
     m_productsErrorText->setObjectName(QStringLiteral("productsErrorText"));
     errorLayout->addWidget(m_productsErrorText);
@@ -257,7 +257,7 @@ QWidget *StoreOwnerPOSScreen::buildProductArea()
     auto *emptyLayout = new QVBoxLayout(empty);
     emptyLayout->setSpacing(12);
     emptyLayout->addStretch();
-    emptyLayout->addWidget(areaIcon(PosIcons::inventory, AppTheme::extraColors().hintText, empty), 0, Qt::AlignHCenter);
+    emptyLayout->addWidget(areaIcon(Icons::inventory, AppTheme::extraColors().hintText, empty), 0, Qt::AlignHCenter);
     emptyLayout->addWidget(areaText(QStringLiteral("No products found"), AppTheme::colors().onSurfaceVariant, empty));
     emptyLayout->addStretch();
     area->addWidget(empty);

@@ -5,7 +5,7 @@
 #include "platform/printer_channel.h"
 #include "printing/bluetooth_printer_picker.h"
 #include "printing/invoice_print_service.h"
-#include "printing/print_icons.h"
+#include "ui/icons.h"
 #include "printing/printing_api.h"
 #include "printing/thermal_receipt_engine.h"
 #include "ui/app_theme.h"
@@ -164,18 +164,18 @@ QCoro::Task<bool> BluetoothPrintService::showPrinterPickerDialog(QWidget *contex
     QPointer<QWidget> view(context);
     // A channel that raises instead of answering is as good as no Bluetooth.
     if (!exactlyTrue(&BluetoothPrinterChannel::isAvailable)) {
-        notify(view, NoticeKind::Failure, PrintIcons::bluetoothDisabled, QStringLiteral("Bluetooth Unavailable"),
+        notify(view, NoticeKind::Failure, Icons::bluetoothDisabled, QStringLiteral("Bluetooth Unavailable"),
                QStringLiteral("This device does not support Bluetooth."), kPickerWarningDuration);
         co_return false;
     }
     if (!exactlyTrue(&BluetoothPrinterChannel::isOn)) {
-        notify(view, NoticeKind::Failure, PrintIcons::bluetoothDisabled, QStringLiteral("Bluetooth is Turned Off"),
+        notify(view, NoticeKind::Failure, Icons::bluetoothDisabled, QStringLiteral("Bluetooth is Turned Off"),
                QStringLiteral("Please turn on Bluetooth to scan for your printer."), kPickerWarningDuration);
         co_return false;
     }
     const QList<BluetoothDevice> devices = co_await getPairedDevices();
     if (devices.isEmpty()) {
-        notify(view, NoticeKind::Warning, PrintIcons::warning, QStringLiteral("No Devices Found"),
+        notify(view, NoticeKind::Warning, Icons::reportProblem, QStringLiteral("No Devices Found"),
                QStringLiteral("Pair your thermal printer in Settings > Bluetooth first."), kPickerWarningDuration);
         co_return false;
     }
@@ -199,10 +199,10 @@ QCoro::Task<bool> BluetoothPrintService::showPrinterPickerDialog(QWidget *contex
     savePrinter(device);
     const bool connected = co_await connectToDevice(device);
     if (connected) {
-        notify(view, NoticeKind::Success, PrintIcons::checkCircle,
+        notify(view, NoticeKind::Success, Icons::checkCircle,
                QStringLiteral("Connected to %1 ✓").arg(deviceName(device)));
     } else {
-        notify(view, NoticeKind::Warning, PrintIcons::warning,
+        notify(view, NoticeKind::Warning, Icons::reportProblem,
                QStringLiteral("Could not connect to ") + deviceName(device),
                QStringLiteral("Printer may be off or out of range. Will retry when printing."));
     }

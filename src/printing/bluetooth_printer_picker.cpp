@@ -1,7 +1,7 @@
 #include "printing/bluetooth_printer_picker.h"
 #include "printing/bluetooth_print_service.h"
 #include "printing/print_choice_row.h"
-#include "printing/print_icons.h"
+#include "ui/icons.h"
 #include "ui/app_theme.h"
 #include "ui/overlay_host.h"
 #include "ui/svg_icon.h"
@@ -87,7 +87,7 @@ BluetoothPrinterPicker::BluetoothPrinterPicker(BluetoothPrinterPickerModel *mode
 
     auto *title = new QHBoxLayout;
     title->setSpacing(10);
-    title->addWidget(iconLabel(PrintIcons::bluetooth, 24, colors.primary, this, false));
+    title->addWidget(iconLabel(Icons::bluetooth, 24, colors.primary, this, false));
     QLabel *titleText = textLine(QStringLiteral("Bluetooth Printer"), AppTheme::TextStyle::TitleLarge, colors.onSurface, this);
     QFont titleFont = titleText->font();
     titleFont.setBold(true);
@@ -130,7 +130,7 @@ BluetoothPrinterPicker::BluetoothPrinterPicker(BluetoothPrinterPickerModel *mode
 
     // Room for every bonded device up to a bound, so that showing them all needs no larger card;
     // longer lists scroll.
-    PrintChoiceRow probe(PrintIcons::print, colors.primary, QStringLiteral("Device"));
+    PrintChoiceRow probe(Icons::print, colors.primary, QStringLiteral("Device"));
     probe.setDetail(QStringLiteral("00:00:00:00:00:00"));
     const int devices = std::max<int>(1, int(m_model->bonded().size()));
     const int rowsHeight = devices * probe.sizeHint().height() + (devices - 1) * m_list->spacing();
@@ -154,7 +154,7 @@ void BluetoothPrinterPicker::rebuild()
         empty->setObjectName(QStringLiteral("pickerEmpty"));
         auto *box = new QVBoxLayout(empty);
         box->setContentsMargins(0, 16, 0, 16);
-        box->addWidget(iconLabel(PrintIcons::printDisabled, 40, extra.hintText, empty, false), 0, Qt::AlignHCenter);
+        box->addWidget(iconLabel(Icons::printDisabled, 40, extra.hintText, empty, false), 0, Qt::AlignHCenter);
         for (const QString &line : {QStringLiteral("No printer devices found."),
                                     QStringLiteral("Try \"Show all devices\" below.")}) {
             QLabel *text = textLine(line, AppTheme::TextStyle::BodyMedium, extra.mutedText, empty);
@@ -164,7 +164,7 @@ void BluetoothPrinterPicker::rebuild()
         m_list->addWidget(empty);
     }
     for (const BluetoothPrinterPickerModel::Row &row : rows) {
-        auto *item = new PrintChoiceRow(row.isPrinter ? PrintIcons::print : PrintIcons::bluetooth,
+        auto *item = new PrintChoiceRow(row.isPrinter ? Icons::print : Icons::bluetooth,
                                         row.isSaved ? extra.success : colors.primary, row.title, holder);
         item->setObjectName(QStringLiteral("pickerDevice_%1").arg(row.deviceIndex));
         item->setDetail(row.subtitle);
@@ -178,6 +178,6 @@ void BluetoothPrinterPicker::rebuild()
 
     const bool showingAll = m_model->showAll();
     m_toggle->setText(m_model->toggleText());
-    m_toggle->setIcon(QIcon(svgIconPixmap(showingAll ? PrintIcons::eyeOff : PrintIcons::eye, 18, colors.primary,
+    m_toggle->setIcon(QIcon(svgIconPixmap(showingAll ? Icons::eyeOff : Icons::eye, 18, colors.primary,
                                           devicePixelRatioF())));
 }

@@ -1,6 +1,6 @@
 #include "printing/invoice_print_service.h"
 #include "core/preferences.h"
-#include "printing/print_icons.h"
+#include "ui/icons.h"
 #include "printing/receipt_layout_config.h"
 #include <cmath>
 
@@ -73,12 +73,12 @@ QString InvoicePrintService::getConnectionTypeLabel(const std::optional<QString>
 QStringView InvoicePrintService::getConnectionTypeIcon(const std::optional<QString> &type)
 {
     if (type == QLatin1String("bluetooth"))
-        return PrintIcons::bluetooth;
+        return Icons::bluetooth;
     if (type == QLatin1String("wifi"))
-        return PrintIcons::wifi;
+        return Icons::wifi;
     if (type == QLatin1String("wired"))
-        return PrintIcons::usb;
-    return PrintIcons::print;
+        return Icons::usb;
+    return Icons::print;
 }
 
 void InvoicePrintService::saveDefaultPrinter(const QString &name, const QString &url)

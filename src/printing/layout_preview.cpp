@@ -1,8 +1,7 @@
 #include "printing/layout_preview.h"
 #include "printing/layout_preview_model.h"
-#include "printing/print_icons.h"
+#include "ui/icons.h"
 #include "ui/app_theme.h"
-#include "ui/store_icons.h"
 #include "ui/svg_icon.h"
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -211,7 +210,7 @@ double LayoutPreview::paint(QPainter *p) const
             break;
         }
         case LayoutPreviewModel::Kind::Logo:
-            paintSvgIcon(*p, QRectF(left + (inner - 32) / 2, place.top, 32, 32), IconPaths::image, extra.hintText);
+            paintSvgIcon(*p, QRectF(left + (inner - 32) / 2, place.top, 32, 32), Icons::image, extra.hintText);
             break;
         case LayoutPreviewModel::Kind::QrCode: {
             const QRectF square(left + (inner - item.side) / 2, place.top, item.side, item.side);
@@ -220,7 +219,7 @@ double LayoutPreview::paint(QPainter *p) const
             p->drawRoundedRect(square, 4, 4);
             const double icon = item.side * 0.65;
             paintSvgIcon(*p, QRectF(square.center().x() - icon / 2, square.center().y() - icon / 2, icon, icon),
-                         StoreIcons::qrCode, strongColor);
+                         Icons::qrCode, strongColor);
             break;
         }
         case LayoutPreviewModel::Kind::BreakLine: {
@@ -245,7 +244,7 @@ double LayoutPreview::paint(QPainter *p) const
         p->setPen(Qt::NoPen);
         p->setBrush(AppTheme::withAlpha(extra.statusBad, 30));
         p->drawRoundedRect(chip, 6, 6);
-        paintSvgIcon(*p, QRectF(chip.left() + 6, chip.top() + (badgeHeight - 14) / 2, 14, 14), PrintIcons::scissors,
+        paintSvgIcon(*p, QRectF(chip.left() + 6, chip.top() + (badgeHeight - 14) / 2, 14, 14), Icons::scissors,
                      extra.statusBad);
         p->setPen(extra.statusBad);
         p->drawText(chip.adjusted(20, 0, 0, 0), Qt::AlignCenter, cut);

@@ -4,7 +4,7 @@
 #include "printing/bluetooth_print_service.h"
 #include "printing/invoice_print_service.h"
 #include "printing/print_choice_row.h"
-#include "printing/print_icons.h"
+#include "ui/icons.h"
 #include "printing/print_settings_model.h"
 #include "printing/print_setup.h"
 #include "ui/alert_dialog.h"
@@ -14,7 +14,6 @@
 #include "ui/screen_names.h"
 #include "ui/screen_registry.h"
 #include "ui/spinner.h"
-#include "ui/store_icons.h"
 #include "ui/svg_icon.h"
 #include "ui/translated_text.h"
 #include <QHBoxLayout>
@@ -204,7 +203,7 @@ void PosPrintOptionsDialog::buildView()
 
     auto *badge = new QLabel(m_content);
     badge->setObjectName(QStringLiteral("successBadge"));
-    badge->setPixmap(svgIconPixmap(PrintIcons::checkCircle, 56, extra.success, devicePixelRatioF()));
+    badge->setPixmap(svgIconPixmap(Icons::checkCircle, 56, extra.success, devicePixelRatioF()));
     column->addWidget(badge, 0, Qt::AlignHCenter);
 
     QLabel *title = boldLabel(m_title, AppTheme::TextStyle::TitleLarge, m_content);
@@ -223,10 +222,10 @@ void PosPrintOptionsDialog::buildView()
 
     auto *cards = new QHBoxLayout;
     cards->setSpacing(8);
-    m_connectionCard = new PrintChoiceRow(PrintIcons::print, extra.statusBad, QString(), m_content);
+    m_connectionCard = new PrintChoiceRow(Icons::print, extra.statusBad, QString(), m_content);
     m_connectionCard->setObjectName(QStringLiteral("connectionCard"));
     connect(m_connectionCard, &QPushButton::clicked, this, [this]() { spawn(showConnectionTypePicker()); });
-    m_sizeCard = new PrintChoiceRow(PrintIcons::ruler, extra.hintText, QString(), m_content);
+    m_sizeCard = new PrintChoiceRow(Icons::ruler, extra.hintText, QString(), m_content);
     m_sizeCard->setObjectName(QStringLiteral("sizeCard"));
     connect(m_sizeCard, &QPushButton::clicked, this, [this]() { spawn(showPaperSizeSelector()); });
     // Two equal halves whatever their texts; a long printer name wraps inside its card.
@@ -252,17 +251,17 @@ void PosPrintOptionsDialog::buildView()
         return row;
     };
     if (m_onViewOrderDetails) {
-        tile(QStringLiteral("viewOrderDetailsTile"), PrintIcons::eye, colors.primary, QStringLiteral("View Order Details"),
+        tile(QStringLiteral("viewOrderDetailsTile"), Icons::eye, colors.primary, QStringLiteral("View Order Details"),
              [this]() { m_onViewOrderDetails(this); })
             ->setDetail(QStringLiteral("Review items and payments"));
     }
-    m_sizeTiles.append(tile(QStringLiteral("quickPrintTile"), PrintIcons::print, colors.primary,
+    m_sizeTiles.append(tile(QStringLiteral("quickPrintTile"), Icons::print, colors.primary,
                             QStringLiteral("Quick Print"), [this]() { spawn(handlePrint(QStringLiteral("quick"))); }, true));
-    m_sizeTiles.append(tile(QStringLiteral("printInvoiceTile"), PrintIcons::print, extra.success,
+    m_sizeTiles.append(tile(QStringLiteral("printInvoiceTile"), Icons::print, extra.success,
                             QStringLiteral("Print Invoice"), [this]() { spawn(handlePrint(QStringLiteral("invoice"))); }));
-    m_sizeTiles.append(tile(QStringLiteral("printTicketTile"), PrintIcons::print, extra.statusNotice,
+    m_sizeTiles.append(tile(QStringLiteral("printTicketTile"), Icons::print, extra.statusNotice,
                             QStringLiteral("Print Order Ticket"), [this]() { spawn(handlePrint(QStringLiteral("ticket"))); }));
-    tile(QStringLiteral("customizeLayoutTile"), PrintIcons::layout, extra.premiumStart, QStringLiteral("Customize Layout"),
+    tile(QStringLiteral("customizeLayoutTile"), Icons::layout, extra.premiumStart, QStringLiteral("Customize Layout"),
          [this]() { customizeLayout(); })
         ->setDetail(QStringLiteral("Edit receipt & KOT sections, auto-cut, break lines"));
 
@@ -299,7 +298,7 @@ void PosPrintOptionsDialog::buildView()
         m_closeIcon->setObjectName(QStringLiteral("printOptionsCloseIcon"));
         m_closeIcon->setAccessibleName(QStringLiteral("Close"));
         m_closeIcon->setAutoRaise(true);
-        m_closeIcon->setIcon(QIcon(svgIconPixmap(StoreIcons::close, 20, extra.iconMuted, devicePixelRatioF())));
+        m_closeIcon->setIcon(QIcon(svgIconPixmap(Icons::close, 20, extra.iconMuted, devicePixelRatioF())));
         connect(m_closeIcon, &QToolButton::clicked, this, &PosPrintOptionsDialog::close);
     }
 }
@@ -329,7 +328,7 @@ void PosPrintOptionsDialog::refresh()
     const bool printerSet = m_printerName.has_value();
     const QColor connectionTint = printerSet ? extra.statusGood : extra.statusBad;
     m_connectionCard->setIconPath(m_connectionType ? InvoicePrintService::getConnectionTypeIcon(m_connectionType)
-                                                   : PrintIcons::print,
+                                                   : Icons::print,
                                   connectionTint);
     // The kind of connection small above, the printer below it.
     m_connectionCard->setCaption(m_connectionType ? InvoicePrintService::getConnectionTypeLabel(m_connectionType)
@@ -340,7 +339,7 @@ void PosPrintOptionsDialog::refresh()
 
     const QColor sizeTint = m_paperSize ? AppTheme::colors().primary : extra.hintText;
     const QString sizeLabel = m_paperSize ? InvoicePrintService::getPaperSizeLabel(*m_paperSize) : QStringLiteral("Not set");
-    m_sizeCard->setIconPath(PrintIcons::ruler, sizeTint);
+    m_sizeCard->setIconPath(Icons::ruler, sizeTint);
     m_sizeCard->setLabel(QStringLiteral("Receipt Size"));
     m_sizeCard->setDetail(sizeLabel);
     m_sizeCard->setMarked(true, sizeTint);
@@ -426,7 +425,7 @@ QCoro::Task<bool> PosPrintOptionsDialog::ensurePrinterIsSet()
     if (!BluetoothPrintService::isBluetoothAvailable()) {
         if (!tryWarning())
             co_return false;
-        BluetoothPrintService::notify(this, BluetoothPrintService::NoticeKind::Failure, PrintIcons::bluetoothDisabled,
+        BluetoothPrintService::notify(this, BluetoothPrintService::NoticeKind::Failure, Icons::bluetoothDisabled,
                                       QStringLiteral("Bluetooth is OFF"),
                                       QStringLiteral("Please turn on Bluetooth and try again."),
                                       std::chrono::milliseconds(kWarningNoticeMs));
@@ -450,7 +449,7 @@ QCoro::Task<bool> PosPrintOptionsDialog::ensurePrinterIsSet()
         co_return true;
     }
     if (tryWarning()) {
-        BluetoothPrintService::notify(this, BluetoothPrintService::NoticeKind::Warning, PrintIcons::printDisabled,
+        BluetoothPrintService::notify(this, BluetoothPrintService::NoticeKind::Warning, Icons::printDisabled,
                                       QStringLiteral("Printer not reachable"),
                                       QStringLiteral("Make sure your printer is on and in range."),
                                       std::chrono::milliseconds(kWarningNoticeMs));
@@ -468,7 +467,7 @@ QCoro::Task<> PosPrintOptionsDialog::handlePrint(QString printType)
     const double width = m_paperSize.value_or(kDefaultWidthMm);
     m_isProcessing = true;
     refresh();
-    BluetoothPrintService::notify(this, BluetoothPrintService::NoticeKind::Information, PrintIcons::print,
+    BluetoothPrintService::notify(this, BluetoothPrintService::NoticeKind::Information, Icons::print,
                                   QStringLiteral("Printing ") + printingTitle(printType) + QStringLiteral("..."),
                                   QStringLiteral("Sending to printer"), std::chrono::milliseconds(kPrintingNoticeMs));
     const bool thermal = m_connectionType == QLatin1String("bluetooth");
@@ -487,7 +486,7 @@ QCoro::Task<> PosPrintOptionsDialog::handlePrint(QString printType)
     m_isProcessing = false;
     refresh();
     if (!printed) {
-        BluetoothPrintService::notify(this, BluetoothPrintService::NoticeKind::Failure, PrintIcons::error,
+        BluetoothPrintService::notify(this, BluetoothPrintService::NoticeKind::Failure, Icons::error,
                                       thermal ? QStringLiteral("Failed to print") : QStringLiteral("Print failed"),
                                       thermal ? QStringLiteral("Check if printer is on and in range")
                                               : QStringLiteral("Could not generate POS invoice"));
@@ -541,7 +540,7 @@ QCoro::Task<> PosPrintOptionsDialog::showPaperSizeSelector()
     QWidget *body = choiceDialog(QStringLiteral("receiptSizePicker"), QStringLiteral("Select Receipt Size"), &rows, true);
     const QList<PaperSize> &sizes = InvoicePrintService::paperSizes();
     for (int i = 0; i < sizes.size(); ++i) {
-        choiceRow(body, rows, QStringLiteral("receiptSize_%1").arg(i), PrintIcons::ruler, AppTheme::colors().primary,
+        choiceRow(body, rows, QStringLiteral("receiptSize_%1").arg(i), Icons::ruler, AppTheme::colors().primary,
                   sizes[i].label, QString(), m_paperSize == sizes[i].widthInMm, sizes[i].widthInMm);
     }
     const DialogOptions options = named(QStringLiteral("receiptSizePickerDialog"));
@@ -552,7 +551,7 @@ QCoro::Task<> PosPrintOptionsDialog::showPaperSizeSelector()
     co_await loadSavedPreferences();
     if (!self)
         co_return;
-    BluetoothPrintService::notify(this, BluetoothPrintService::NoticeKind::Information, PrintIcons::ruler,
+    BluetoothPrintService::notify(this, BluetoothPrintService::NoticeKind::Information, Icons::ruler,
                                   QStringLiteral("Receipt size updated"), InvoicePrintService::getPaperSizeLabel(*width));
 }
 

@@ -1,6 +1,6 @@
 #include "printing/print_choice_row.h"
 #include "ui/overlay_host.h"
-#include "printing/print_icons.h"
+#include "ui/icons.h"
 #include "ui/app_theme.h"
 #include "ui/svg_icon.h"
 #include <QHBoxLayout>
@@ -129,10 +129,10 @@ void PrintChoiceRow::restyle()
     const bool check = m_trailingKind == Trailing::Check && m_marked;
     const bool chevron = m_trailingKind == Trailing::Chevron;
     if (check)
-        m_trailing->setPixmap(svgIconPixmap(PrintIcons::check, kMarkSize, accent, devicePixelRatioF()));
+        m_trailing->setPixmap(svgIconPixmap(Icons::check, kMarkSize, accent, devicePixelRatioF()));
     else if (chevron)
         m_trailing->setPixmap(
-            svgIconPixmap(PrintIcons::chevronRight, kMarkSize, AppTheme::extraColors().hintText, devicePixelRatioF()));
+            svgIconPixmap(Icons::chevronRight, kMarkSize, AppTheme::extraColors().hintText, devicePixelRatioF()));
     m_trailing->setVisible(check || chevron);
 }
 
@@ -155,7 +155,7 @@ QHBoxLayout *PrintChoiceRow::pickerButtons(QWidget *picker, const QString &clear
         auto *button = new QPushButton(QStringLiteral("Clear"), picker);
         button->setObjectName(clearName);
         button->setProperty("variant", QStringLiteral("text"));
-        button->setIcon(QIcon(svgIconPixmap(PrintIcons::bin, 18, red, picker->devicePixelRatioF())));
+        button->setIcon(QIcon(svgIconPixmap(Icons::deleteBin, 18, red, picker->devicePixelRatioF())));
         button->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(red.name()));
         QObject::connect(button, &QPushButton::clicked, picker, [picker, clear]() {
             clear();

@@ -4,7 +4,7 @@
 #include "printing/bluetooth_print_service.h"
 #include "printing/invoice_print_service.h"
 #include "printing/print_choice_row.h"
-#include "printing/print_icons.h"
+#include "ui/icons.h"
 #include "printing/print_settings_model.h"
 #include "printing/print_setup.h"
 #include "ui/alert_dialog.h"
@@ -147,7 +147,7 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget *context, QWidget *parent)
     layout->setSpacing(14);
     auto *title = new QHBoxLayout;
     title->setSpacing(10);
-    title->addWidget(iconLabel(PrintIcons::print, 26, colors.primary, this, false));
+    title->addWidget(iconLabel(Icons::print, 26, colors.primary, this, false));
     QLabel *titleText = textLabel(QStringLiteral("Print Settings"), AppTheme::TextStyle::TitleLarge, this, true);
     titleText->setObjectName(QStringLiteral("printSettingsTitle"));
     title->addWidget(titleText, 1);
@@ -173,7 +173,7 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget *context, QWidget *parent)
     QVBoxLayout *printer = addCard(column, QStringLiteral("printerSettingsCard"), QStringLiteral("Printer Settings"),
                                    QStringLiteral("Connection, printer & paper size"), content);
     const auto settingRow = [&](const QString &name, const QString &caption) {
-        auto *row = new PrintChoiceRow(PrintIcons::print, colors.primary, QString(), content);
+        auto *row = new PrintChoiceRow(Icons::print, colors.primary, QString(), content);
         row->setObjectName(name);
         row->setCaption(caption);
         row->setTrailing(PrintChoiceRow::Trailing::Chevron);
@@ -224,7 +224,7 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget *context, QWidget *parent)
     auto *customize = new QPushButton(QStringLiteral("Customize Layout"), content);
     customize->setObjectName(QStringLiteral("customizeLayoutButton"));
     customize->setCursor(Qt::PointingHandCursor);
-    customize->setIcon(QIcon(svgIconPixmap(PrintIcons::layout, 18, colors.onPrimary, devicePixelRatioF())));
+    customize->setIcon(QIcon(svgIconPixmap(Icons::layout, 18, colors.onPrimary, devicePixelRatioF())));
     connect(customize, &QPushButton::clicked, this, &PrintSettingsDialog::customizeLayout);
     column->addWidget(customize);
 
@@ -258,8 +258,8 @@ QWidget *PrintSettingsDialog::buildCopiesStepper(int which, const QString &label
         button->setIcon(glyph);
         return button;
     };
-    m_minus[which] = stepButton(PrintIcons::remove, key + QStringLiteral("CopiesMinus"), QStringLiteral("Fewer ") + label + QStringLiteral(" copies"));
-    m_plus[which] = stepButton(PrintIcons::add, key + QStringLiteral("CopiesPlus"), QStringLiteral("More ") + label + QStringLiteral(" copies"));
+    m_minus[which] = stepButton(Icons::remove, key + QStringLiteral("CopiesMinus"), QStringLiteral("Fewer ") + label + QStringLiteral(" copies"));
+    m_plus[which] = stepButton(Icons::add, key + QStringLiteral("CopiesPlus"), QStringLiteral("More ") + label + QStringLiteral(" copies"));
     m_counts[which] = textLabel(QString(), AppTheme::TextStyle::TitleMedium, box, true);
     m_counts[which]->setObjectName(key + QStringLiteral("CopiesCount"));
     m_counts[which]->setAlignment(Qt::AlignCenter);
@@ -284,9 +284,9 @@ void PrintSettingsDialog::refresh()
     m_connectionRow->setLabel(m_model->connectionText());
     m_connectionRow->setIconPath(m_model->connectionIcon(), m_model->connectionType() ? set : unset);
     m_printerRow->setLabel(m_model->printerText());
-    m_printerRow->setIconPath(PrintIcons::print, m_model->printerName() ? set : unset);
+    m_printerRow->setIconPath(Icons::print, m_model->printerName() ? set : unset);
     m_paperRow->setLabel(m_model->paperSizeText());
-    m_paperRow->setIconPath(PrintIcons::ruler, m_model->paperSize() ? AppTheme::colors().primary : extra.hintText);
+    m_paperRow->setIconPath(Icons::ruler, m_model->paperSize() ? AppTheme::colors().primary : extra.hintText);
 
     const QList<PrintSettingsModel::AutoPrintChoice> &choices = PrintSettingsModel::autoPrintChoices();
     for (int i = 0; i < m_chips.size(); ++i)
@@ -376,7 +376,7 @@ QCoro::Task<> PrintSettingsDialog::choosePaperSize()
     auto *list = new ChoiceList(QStringLiteral("paperSizePicker"), QStringLiteral("Select Receipt Size"), true);
     const QList<PaperSize> &sizes = InvoicePrintService::paperSizes();
     for (int i = 0; i < sizes.size(); ++i) {
-        list->addChoice(QStringLiteral("paperSize_%1").arg(i), PrintIcons::ruler, AppTheme::colors().primary,
+        list->addChoice(QStringLiteral("paperSize_%1").arg(i), Icons::ruler, AppTheme::colors().primary,
                         sizes[i].label, m_model->paperSize() == sizes[i].widthInMm, sizes[i].widthInMm);
     }
     const DialogOptions options = named(QStringLiteral("paperSizePickerDialog"));   // kept out of the co_await (GCC 12)
@@ -384,7 +384,7 @@ QCoro::Task<> PrintSettingsDialog::choosePaperSize()
     if (!width || !self)
         co_return;
     m_model->savePaperSize(*width);
-    BluetoothPrintService::notify(m_context, BluetoothPrintService::NoticeKind::Information, PrintIcons::ruler,
+    BluetoothPrintService::notify(m_context, BluetoothPrintService::NoticeKind::Information, Icons::ruler,
                                   QStringLiteral("Receipt size updated"), InvoicePrintService::getPaperSizeLabel(*width));
     m_model->load();
 }

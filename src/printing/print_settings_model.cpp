@@ -1,7 +1,7 @@
 #include "printing/print_settings_model.h"
 #include "printing/bluetooth_print_service.h"
 #include "printing/invoice_print_service.h"
-#include "printing/print_icons.h"
+#include "ui/icons.h"
 #include "printing/print_settings_service.h"
 
 namespace {
@@ -39,7 +39,7 @@ QString PrintSettingsModel::connectionText() const
 
 QStringView PrintSettingsModel::connectionIcon() const
 {
-    return m_connectionType ? InvoicePrintService::getConnectionTypeIcon(m_connectionType) : PrintIcons::ethernetSettings;
+    return m_connectionType ? InvoicePrintService::getConnectionTypeIcon(m_connectionType) : Icons::ethernetSettings;
 }
 
 QString PrintSettingsModel::printerText() const { return m_printerName.value_or(kNotSet); }
@@ -52,9 +52,9 @@ QString PrintSettingsModel::paperSizeText() const
 const QList<PrintSettingsModel::ConnectionOption> &PrintSettingsModel::connectionOptions()
 {
     static const QList<ConnectionOption> options{
-        {kBluetooth, QStringLiteral("Bluetooth"), PrintIcons::bluetooth},
-        {QStringLiteral("wifi"), QStringLiteral("WiFi / Network"), PrintIcons::wifi},
-        {QStringLiteral("wired"), QStringLiteral("Wired (USB)"), PrintIcons::usb},
+        {kBluetooth, QStringLiteral("Bluetooth"), Icons::bluetooth},
+        {QStringLiteral("wifi"), QStringLiteral("WiFi / Network"), Icons::wifi},
+        {QStringLiteral("wired"), QStringLiteral("Wired (USB)"), Icons::usb},
     };
     return options;
 }

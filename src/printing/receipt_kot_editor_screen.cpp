@@ -2,7 +2,7 @@
 #include "core/spawn.h"
 #include "printing/bluetooth_print_service.h"
 #include "printing/layout_preview.h"
-#include "printing/print_icons.h"
+#include "ui/icons.h"
 #include "printing/section_settings_sheet.h"
 #include "ui/alert_dialog.h"
 #include "ui/app_bar.h"
@@ -10,7 +10,6 @@
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
 #include "ui/spinner.h"
-#include "ui/store_icons.h"
 #include "ui/svg_icon.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -106,7 +105,7 @@ ReceiptKotEditorScreen::ReceiptKotEditorScreen(QWidget *parent)
     const AppTheme::ColorScheme &colors = AppTheme::colors();
 
     auto *bar = new AppBar(QString(), AppBar::Tone::Surface, this);
-    bar->setLeading(IconPaths::arrowBack, QStringLiteral("Back"), QStringLiteral("backButton"),
+    bar->setLeading(Icons::arrowBack, QStringLiteral("Back"), QStringLiteral("backButton"),
                     [this]() { spawn(goBack()); });
     // Title with its badge under it.
     auto *titleBox = new QWidget(bar);
@@ -123,10 +122,10 @@ ReceiptKotEditorScreen::ReceiptKotEditorScreen(QWidget *parent)
 
     m_saveButton = new QPushButton(QStringLiteral("Save"), bar);
     m_saveButton->setObjectName(QStringLiteral("saveLayoutsButton"));
-    m_saveButton->setIcon(QIcon(svgIconPixmap(PrintIcons::check, 18, colors.onPrimary, devicePixelRatioF())));
+    m_saveButton->setIcon(QIcon(svgIconPixmap(Icons::check, 18, colors.onPrimary, devicePixelRatioF())));
     connect(m_saveButton, &QPushButton::clicked, this, [this]() { spawn(saveConfigs()); });
     bar->layout()->addWidget(m_saveButton);
-    m_menuButton = bar->addAction(StoreIcons::settings, QStringLiteral("Reset layouts"), QStringLiteral("editorMenuButton"),
+    m_menuButton = bar->addAction(Icons::settings, QStringLiteral("Reset layouts"), QStringLiteral("editorMenuButton"),
                                   [this]() { showMenu(); });
     contentLayout()->addWidget(bar);
 
@@ -162,7 +161,7 @@ void ReceiptKotEditorScreen::refresh()
     const int current = m_tabs->currentIndex();
     for (int i = 0; i < m_tabs->count(); ++i) {
         const QColor color = i == current ? AppTheme::colors().onSurface : AppTheme::extraColors().hintText;
-        m_tabs->setTabIcon(i, QIcon(svgIconPixmap(i == 0 ? IconPaths::receipt : PrintIcons::document, 18, color,
+        m_tabs->setTabIcon(i, QIcon(svgIconPixmap(i == 0 ? Icons::receipt : Icons::document, 18, color,
                                                   devicePixelRatioF())));
     }
     m_saveButton->setVisible(m_model->hasChanges());
@@ -181,7 +180,7 @@ void ReceiptKotEditorScreen::showMenu()
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("editorMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    const QIcon restore(svgIconPixmap(PrintIcons::restore, 18, AppTheme::extraColors().iconMuted, devicePixelRatioF()));
+    const QIcon restore(svgIconPixmap(Icons::restore, 18, AppTheme::extraColors().iconMuted, devicePixelRatioF()));
     QAction *receipt = menu->addAction(restore, QStringLiteral("Reset Receipt Layout"));
     receipt->setObjectName(QStringLiteral("reset_receipt"));
     QAction *kot = menu->addAction(restore, QStringLiteral("Reset KOT Layout"));
@@ -227,7 +226,7 @@ QCoro::Task<bool> ReceiptKotEditorScreen::willPop()
 QCoro::Task<> ReceiptKotEditorScreen::saveConfigs()
 {
     m_model->save();
-    BluetoothPrintService::notify(this, BluetoothPrintService::NoticeKind::Success, PrintIcons::checkCircle,
+    BluetoothPrintService::notify(this, BluetoothPrintService::NoticeKind::Success, Icons::checkCircle,
                                   QStringLiteral("Layout Saved ✓"),
                                   QStringLiteral("Your receipt & KOT layout has been updated"));
     co_return;
@@ -249,7 +248,7 @@ QCoro::Task<> ReceiptKotEditorScreen::resetConfig(Tab tab)
     if (!self || !answer || !answer->toBool())
         co_return;
     m_model->reset(tab);
-    BluetoothPrintService::notify(this, BluetoothPrintService::NoticeKind::Warning, PrintIcons::restore,
+    BluetoothPrintService::notify(this, BluetoothPrintService::NoticeKind::Warning, Icons::restore,
                                   name + QStringLiteral(" layout reset"));
 }
 
@@ -327,7 +326,7 @@ void LayoutEditorPage::build()
     outer->addWidget(m_rightScroll, 2);
 
     // Printer Settings.
-    QWidget *printer = card(QStringLiteral("printerSettingsCard"), PrintIcons::print, QStringLiteral("Printer Settings"));
+    QWidget *printer = card(QStringLiteral("printerSettingsCard"), Icons::print, QStringLiteral("Printer Settings"));
     auto *printerBox = static_cast<QVBoxLayout *>(printer->layout());
     m_autoCut = new QCheckBox;
     m_autoCut->setObjectName(QStringLiteral("autoCutSwitch"));
@@ -385,7 +384,7 @@ void LayoutEditorPage::build()
     m_leftLayout->addWidget(printer);
 
     // Section Dividers.
-    QWidget *dividers = card(QStringLiteral("sectionDividersCard"), PrintIcons::remove, QStringLiteral("Section Dividers"));
+    QWidget *dividers = card(QStringLiteral("sectionDividersCard"), Icons::remove, QStringLiteral("Section Dividers"));
     auto *dividerBox = static_cast<QVBoxLayout *>(dividers->layout());
     m_showBreak = new QCheckBox;
     m_showBreak->setObjectName(QStringLiteral("showBreakLinesSwitch"));
@@ -419,7 +418,7 @@ void LayoutEditorPage::build()
 
     // Layout Sections.
     QLabel *drag = badge(QStringLiteral("Drag to reorder"), accentOf(m_tab), nullptr);
-    QWidget *sections = card(QStringLiteral("layoutSectionsCard"), PrintIcons::layout, QStringLiteral("Layout Sections"), drag);
+    QWidget *sections = card(QStringLiteral("layoutSectionsCard"), Icons::layout, QStringLiteral("Layout Sections"), drag);
     m_sectionsLayout = new QVBoxLayout;
     m_sectionsLayout->setSpacing(8);
     static_cast<QVBoxLayout *>(sections->layout())->addLayout(m_sectionsLayout);
@@ -431,7 +430,7 @@ void LayoutEditorPage::build()
     m_dropMarker->hide();
 
     // Live Preview.
-    m_previewCard = card(QStringLiteral("livePreviewCard"), PrintIcons::eye, QStringLiteral("Live Preview"));
+    m_previewCard = card(QStringLiteral("livePreviewCard"), Icons::eye, QStringLiteral("Live Preview"));
     m_preview = new LayoutPreview(m_previewCard);
     static_cast<QVBoxLayout *>(m_previewCard->layout())->addWidget(m_preview);
     m_leftLayout->addSpacing(100);
@@ -525,7 +524,7 @@ void LayoutEditorPage::rebuildSections()
         column->setContentsMargins(8, 6, 10, 6);
         column->setSpacing(2);
         auto *row = new QHBoxLayout;
-        QLabel *handle = iconLabel(PrintIcons::dragHandle, 22, extra.iconMuted, item, false);
+        QLabel *handle = iconLabel(Icons::dragHandle, 22, extra.iconMuted, item, false);
         handle->setObjectName(QStringLiteral("dragHandle_") + section.id);
         handle->setCursor(Qt::OpenHandCursor);
         handle->setProperty("position", i);
@@ -565,7 +564,7 @@ void LayoutEditorPage::rebuildSections()
             auto *configure = new QPushButton(QStringLiteral("Configure Settings"), item);
             configure->setObjectName(QStringLiteral("configureSettings"));
             configure->setProperty("variant", QStringLiteral("text"));
-            configure->setIcon(QIcon(svgIconPixmap(StoreIcons::settings, 16, accent, devicePixelRatioF())));
+            configure->setIcon(QIcon(svgIconPixmap(Icons::settings, 16, accent, devicePixelRatioF())));
             connect(configure, &QPushButton::clicked, this,
                     [this, id]() { spawn(m_screen->showSectionSettings(m_tab, id)); });
             column->addWidget(configure, 0, Qt::AlignLeft);

@@ -1,5 +1,5 @@
 #include "printing/section_settings_sheet.h"
-#include "printing/print_icons.h"
+#include "ui/icons.h"
 #include "ui/app_theme.h"
 #include "ui/overlay_host.h"
 #include "ui/svg_icon.h"
@@ -30,7 +30,7 @@ SectionSettingsSheet::SectionSettingsSheet(const ReceiptSection &section,
 
     auto *header = new QHBoxLayout;
     auto *icon = new QLabel(this);
-    icon->setPixmap(svgIconPixmap(PrintIcons::tune, 22, colors.primary, devicePixelRatioF()));
+    icon->setPixmap(svgIconPixmap(Icons::tune, 22, colors.primary, devicePixelRatioF()));
     header->addWidget(icon);
     auto *title = new QLabel(section.label + QStringLiteral(" Settings"), this);
     title->setObjectName(QStringLiteral("sectionSettingsTitle"));

@@ -1,7 +1,7 @@
 #include "printing/system_printer_picker.h"
 #include "printing/invoice_print_service.h"
 #include "printing/print_choice_row.h"
-#include "printing/print_icons.h"
+#include "ui/icons.h"
 #include "ui/app_theme.h"
 #include "ui/overlay_host.h"
 #include "ui/snack_bar_helper.h"
@@ -53,8 +53,8 @@ SystemPrinterPicker::SystemPrinterPicker(SystemPrinterPickerModel model, QWidget
 
     auto *title = new QHBoxLayout;
     title->setSpacing(10);
-    title->addWidget(m_model.isEmpty() ? iconLabel(PrintIcons::warning, 24, extra.statusNotice, this, false)
-                                       : iconLabel(PrintIcons::print, 24, extra.success, this, false));
+    title->addWidget(m_model.isEmpty() ? iconLabel(Icons::reportProblem, 24, extra.statusNotice, this, false)
+                                       : iconLabel(Icons::print, 24, extra.success, this, false));
     auto *titleText = new QLabel(m_model.title(), this);
     titleText->setObjectName(QStringLiteral("systemPickerTitle"));
     QFont titleFont = AppTheme::textStyle(AppTheme::TextStyle::TitleLarge);
@@ -64,7 +64,7 @@ SystemPrinterPicker::SystemPrinterPicker(SystemPrinterPickerModel model, QWidget
     layout->addLayout(title);
 
     if (m_model.isEmpty()) {
-        layout->addWidget(iconLabel(PrintIcons::printDisabled, 48, extra.hintText, this, false), 0, Qt::AlignHCenter);
+        layout->addWidget(iconLabel(Icons::printDisabled, 48, extra.hintText, this, false), 0, Qt::AlignHCenter);
         auto *guide = new QLabel(SystemPrinterPickerModel::noPrintersText(), this);
         guide->setObjectName(QStringLiteral("systemPickerGuide"));
         guide->setAlignment(Qt::AlignCenter);
@@ -86,7 +86,7 @@ SystemPrinterPicker::SystemPrinterPicker(SystemPrinterPickerModel model, QWidget
         for (int i = 0; i < m_model.printers.size(); ++i) {
             const SystemPrinter &printer = m_model.printers[i];
             const bool saved = m_model.isSaved(i);
-            auto *row = new PrintChoiceRow(PrintIcons::print, saved ? extra.success : colors.primary, printer.name, holder);
+            auto *row = new PrintChoiceRow(Icons::print, saved ? extra.success : colors.primary, printer.name, holder);
             row->setObjectName(QStringLiteral("systemPrinter_%1").arg(i));
             if (printer.isDefault)
                 row->setDetail(QStringLiteral("System Default"));

@@ -3,7 +3,7 @@
 #include "core/log.h"
 #include "core/spawn.h"
 #include "platform/file_picker.h"
-#include "store_registration/create_store_icons.h"
+#include "ui/icons.h"
 #include "store_registration/create_store_model.h"
 #include "store_registration/create_store_tiles.h"
 #include "store_registration/store_registration_api.h"
@@ -143,7 +143,7 @@ QWidget *CreateStoreScreen::buildBottomBar()
         button->setObjectName(QString::fromLatin1(name));
         button->setFixedHeight(48);
         button->setLayoutDirection(Qt::RightToLeft);
-        button->setIcon(QIcon(svgIconPixmap(CreateStoreIcons::arrowForward, 20, AppTheme::colors().onPrimary,
+        button->setIcon(QIcon(svgIconPixmap(Icons::arrowForward, 20, AppTheme::colors().onPrimary,
                                             devicePixelRatioF())));
         connect(button, &QPushButton::clicked, this, [this] { spawn(onNextPressed()); });
         row->addWidget(button, 1);

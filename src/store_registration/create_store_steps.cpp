@@ -1,7 +1,7 @@
 // The views of the wizard's five steps and the parts they share.
 #include "core/spawn.h"
 #include "ui/svg_icon.h"
-#include "store_registration/create_store_icons.h"
+#include "ui/icons.h"
 #include "store_registration/create_store_model.h"
 #include "store_registration/create_store_screen.h"
 #include "store_registration/create_store_tiles.h"
@@ -116,7 +116,7 @@ QWidget *CreateStoreScreen::buildCategoryStep()
     m_categoryErrorText = new QLabel;
     m_categoryErrorText->setTextFormat(Qt::PlainText);
     m_categoryErrorText->setObjectName(QStringLiteral("categoryError"));
-    m_categoryFailure = centredNotice(iconLabel(CreateStoreIcons::error, 48, AppTheme::colors().error, step),
+    m_categoryFailure = centredNotice(iconLabel(Icons::error, 48, AppTheme::colors().error, step),
                                       m_categoryErrorText, step);
     column->addWidget(m_categoryFailure);
 
@@ -133,7 +133,7 @@ QWidget *CreateStoreScreen::buildCategoryStep()
     m_categorySearch->setAccessibleName(QStringLiteral("Search categories"));
     m_categorySearch->setPlaceholderText(QStringLiteral("Search categories..."));
     m_categorySearch->setMinimumHeight(48);
-    m_categorySearch->addAction(QIcon(svgIconPixmap(CreateStoreIcons::search, 20, AppTheme::colors().onSurfaceVariant,
+    m_categorySearch->addAction(QIcon(svgIconPixmap(Icons::search, 20, AppTheme::colors().onSurfaceVariant,
                                                     devicePixelRatioF())),
                                 QLineEdit::LeadingPosition);
     connect(m_categorySearch, &QLineEdit::textChanged, m_model, &CreateStoreModel::setSearchText);
@@ -152,7 +152,7 @@ QWidget *CreateStoreScreen::buildCategoryStep()
     body->addWidget(m_categoryGrid);
 
     auto *noneText = new QLabel(QStringLiteral("No categories found"));
-    m_noCategories = centredNotice(iconLabel(CreateStoreIcons::searchOff, 48, AppTheme::extraColors().hintText, step),
+    m_noCategories = centredNotice(iconLabel(Icons::searchOff, 48, AppTheme::extraColors().hintText, step),
                                    noneText, m_categoryBody);
     m_noCategories->setObjectName(QStringLiteral("noCategories"));
     body->addWidget(m_noCategories);
@@ -238,16 +238,16 @@ QWidget *CreateStoreScreen::buildDetailsStep()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(buildSectionHeader(QStringLiteral("Contact Info")));
-    m_storeName = buildTextField(column, QStringLiteral("Store Name"), CreateStoreIcons::store,
+    m_storeName = buildTextField(column, QStringLiteral("Store Name"), Icons::store,
                                  QStringLiteral("storeNameField"), Qt::ImhNone);
     column->addSpacing(kFieldSpacing);
-    m_legalName = buildTextField(column, QStringLiteral("Legal Name"), CreateStoreIcons::badge,
+    m_legalName = buildTextField(column, QStringLiteral("Legal Name"), Icons::badge,
                                  QStringLiteral("legalNameField"), Qt::ImhNone);
     column->addSpacing(kFieldSpacing);
-    m_phone = buildTextField(column, QStringLiteral("Phone Number"), CreateStoreIcons::phone,
+    m_phone = buildTextField(column, QStringLiteral("Phone Number"), Icons::phone,
                              QStringLiteral("phoneField"), Qt::ImhDialableCharactersOnly);
     column->addSpacing(kFieldSpacing);
-    m_email = buildTextField(column, QStringLiteral("Email Address"), CreateStoreIcons::email,
+    m_email = buildTextField(column, QStringLiteral("Email Address"), Icons::email,
                              QStringLiteral("emailField"), Qt::ImhEmailCharactersOnly);
     connect(m_storeName, &QLineEdit::textChanged, m_model, &CreateStoreModel::setStoreName);
     connect(m_legalName, &QLineEdit::textChanged, m_model, &CreateStoreModel::setLegalName);
@@ -309,7 +309,7 @@ QWidget *CreateStoreScreen::buildBrandingStep()
     auto *tipRow = new QHBoxLayout(tip);
     tipRow->setContentsMargins(16, 14, 16, 14);
     tipRow->setSpacing(12);
-    tipRow->addWidget(iconLabel(CreateStoreIcons::lightbulb, 22, AppTheme::colors().primary, tip), 0, Qt::AlignTop);
+    tipRow->addWidget(iconLabel(Icons::lightbulb, 22, AppTheme::colors().primary, tip), 0, Qt::AlignTop);
     auto *tipText = new QLabel(QStringLiteral("Pro Tip: High-quality images increase customer trust significanty."), tip);
     tipText->setWordWrap(true);
     tipRow->addWidget(tipText, 1);

@@ -1,7 +1,7 @@
 #include "store_registration/create_store_tiles.h"
 #include "store_registration/dashed_border.h"
 #include "ui/app_theme.h"
-#include "store_registration/create_store_icons.h"
+#include "ui/icons.h"
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
@@ -122,7 +122,7 @@ void CategoryTile::paintEvent(QPaintEvent *)
         painter.drawImage(iconBox, icon);
     }
     else
-        paintSvgIcon(painter, iconBox, CreateStoreIcons::store, mix(colors.primary, colors.onPrimary, t));
+        paintSvgIcon(painter, iconBox, Icons::store, mix(colors.primary, colors.onPrimary, t));
 
     painter.setFont(font);
     painter.setPen(ink);
@@ -210,7 +210,7 @@ void ImageUploadTile::paintEvent(QPaintEvent *)
         const QRect textBox = metrics.boundingRect(QRect(0, 0, textWidth, height()), flags, caption);
         const qreal top = height() / 2.0 - (28 + 4 + textBox.height()) / 2.0;
         const QRectF icon(width() / 2.0 - 14, top, 28, 28);
-        paintSvgIcon(painter, icon, m_path.isEmpty() ? CreateStoreIcons::addPhoto : StoreIcons::document, colors.primary);
+        paintSvgIcon(painter, icon, m_path.isEmpty() ? Icons::addPhoto : Icons::document, colors.primary);
         painter.setFont(font);
         painter.setPen(colors.primary);
         painter.drawText(QRectF((width() - textWidth) / 2.0, icon.bottom() + 4, textWidth, textBox.height()), flags, caption);

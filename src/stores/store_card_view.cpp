@@ -2,7 +2,7 @@
 #include "stores/store_list_model.h"
 #include "ui/app_theme.h"
 #include "ui/picture_cache.h"
-#include "ui/store_icons.h"
+#include "ui/icons.h"
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -141,7 +141,7 @@ void StoreCardDelegate::paintPicture(QPainter *painter, const QRect &area, const
         painter->fillRect(area, gradient);
         const int size = qMin(64, int(area.height() * 0.4));
         painter->drawPixmap(QRect(area.center() - QPoint(size / 2, size / 2), QSize(size, size)),
-                            icon(StoreIcons::storefront, size, kStorefront, ratio));
+                            icon(Icons::storefront, size, kStorefront, ratio));
     }
     // A shade darkens the lower half, under the category badge.
     const QRect lower(area.left(), area.top() + area.height() / 2, area.width(), area.height() - area.height() / 2);
@@ -191,7 +191,7 @@ void StoreCardDelegate::paintDetails(QPainter *painter, const QRect &area, const
     const QRectF locationRow(box.left(), titleRow.bottom() + 4, box.width(), qMax<qreal>(bodyMetrics.height(), kPinSize));
     const QColor muted = AppTheme::colors().onSurfaceVariant;
     painter->drawPixmap(QPointF(locationRow.left(), locationRow.center().y() - kPinSize / 2.0),
-                        icon(StoreIcons::locationPin, kPinSize, muted, ratio));
+                        icon(Icons::locationPin, kPinSize, muted, ratio));
     const QRectF locationBox = locationRow.adjusted(kPinSize + 4, 0, 0, 0);
     painter->setFont(body);
     painter->setPen(muted);
@@ -213,5 +213,5 @@ void StoreCardDelegate::paintDetails(QPainter *painter, const QRect &area, const
     painter->setBrush(AppTheme::colors().inverseSurface);
     painter->drawEllipse(arrow);
     painter->drawPixmap(QPointF(arrow.center().x() - 8, arrow.center().y() - 8),
-                        icon(StoreIcons::arrowForward, 16, AppTheme::colors().onInverseSurface, ratio));
+                        icon(Icons::arrowForward, 16, AppTheme::colors().onInverseSurface, ratio));
 }

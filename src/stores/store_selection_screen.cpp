@@ -13,7 +13,7 @@
 #include "ui/pull_to_refresh.h"
 #include "ui/screen_names.h"
 #include "ui/screen_registry.h"
-#include "ui/store_icons.h"
+#include "ui/icons.h"
 #include "ui/svg_icon.h"
 #include <QAction>
 #include <QDateTime>
@@ -72,7 +72,7 @@ StoreSelectionScreen::StoreSelectionScreen(QWidget *parent) : Screen(parent)
         if (auto *box = qobject_cast<QVBoxLayout *>(panel->layout())) {
             auto *icon = new QLabel(panel);
             icon->setObjectName(QStringLiteral("errorIcon"));
-            icon->setPixmap(svgIconPixmap(StoreIcons::error, 48, AppTheme::colors().error, devicePixelRatioF()));
+            icon->setPixmap(svgIconPixmap(Icons::error, 48, AppTheme::colors().error, devicePixelRatioF()));
             box->insertWidget(1, icon, 0, Qt::AlignHCenter);
         }
         if (auto *retry = panel->findChild<QPushButton *>(QStringLiteral("retryButton")))
@@ -289,7 +289,7 @@ QWidget *StoreSelectionScreen::buildCreativeHeader()
     chipLayout->setContentsMargins(8, 2, 8, 2);
     chipLayout->setSpacing(4);
     auto *calendar = new QLabel(chip);
-    calendar->setPixmap(svgIconPixmap(StoreIcons::calendar, 12, extra.subtleText, devicePixelRatioF()));
+    calendar->setPixmap(svgIconPixmap(Icons::calendar, 12, extra.subtleText, devicePixelRatioF()));
     chipLayout->addWidget(calendar);
     m_date = new QLabel(chip);
     m_date->setObjectName(QStringLiteral("dateText"));
@@ -305,10 +305,10 @@ QWidget *StoreSelectionScreen::buildCreativeHeader()
     outlet->setStyleSheet(QStringLiteral("color: %1; font-size: 26px; font-weight: 800;").arg(extra.titleText.name()));
     texts->addWidget(outlet);
     top->addLayout(texts, 1);
-    top->addWidget(buildActionButton(QStringLiteral("LOGOUT"), StoreIcons::logout, false, QStringLiteral("logoutButton"),
+    top->addWidget(buildActionButton(QStringLiteral("LOGOUT"), Icons::logout, false, QStringLiteral("logoutButton"),
                                      [this]() { spawn(logout()); }));
     top->addSpacing(12);
-    top->addWidget(buildActionButton(QStringLiteral("NEW STORE"), StoreIcons::addStore, true,
+    top->addWidget(buildActionButton(QStringLiteral("NEW STORE"), Icons::addStore, true,
                                      QStringLiteral("newStoreButton"), [this]() { openCreateStore(); }));
     layout->addLayout(top);
 
@@ -321,7 +321,7 @@ QWidget *StoreSelectionScreen::buildCreativeHeader()
                                                 " border-radius: 12px; padding: 0 12px; font-size: 14px; }"
                                                 "QLineEdit:focus { border: 1px solid %2; }")
                                      .arg(extra.hairline.name(), extra.actionStart.name()));
-    m_searchField->addAction(QIcon(svgIconPixmap(StoreIcons::search, 20, extra.fieldIcon, 2.0)),
+    m_searchField->addAction(QIcon(svgIconPixmap(Icons::search, 20, extra.fieldIcon, 2.0)),
                              QLineEdit::LeadingPosition);
     layout->addWidget(m_searchField);
     m_header->setGeometry(0, 0, width(), kHeaderHeight);

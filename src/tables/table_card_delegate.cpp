@@ -1,5 +1,5 @@
 #include "tables/table_card_delegate.h"
-#include "tables/table_icons.h"
+#include "ui/icons.h"
 #include "tables/table_rules.h"
 #include "ui/app_theme.h"
 #include "ui/record_list_model.h"
@@ -45,7 +45,7 @@ void TableCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     // The faint table in the corner.
     const int art = int(card.width() * 0.55);
     paintSvgIcon(*painter, QRectF(card.right() - art * 0.7, card.bottom() - art * 0.7, art, art),
-                 TableIcons::tableRestaurant, AppTheme::withAlpha(tone, 28));
+                 Icons::tableRestaurant, AppTheme::withAlpha(tone, 28));
     painter->setClipping(false);
     painter->setPen(QPen(AppTheme::withAlpha(tone, 51), option.state & QStyle::State_MouseOver ? 2 : 1));
     painter->setBrush(Qt::NoBrush);
@@ -71,7 +71,7 @@ void TableCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     painter->setPen(Qt::NoPen);
     painter->setBrush(colors.surfaceVariant);
     painter->drawEllipse(gear);
-    paintSvgIcon(*painter, QRectF(gear).adjusted(5, 5, -5, -5), TableIcons::settings, extra.iconMuted);
+    paintSvgIcon(*painter, QRectF(gear).adjusted(5, 5, -5, -5), Icons::settings, extra.iconMuted);
 
     // "TABLE" and the number.
     const int textLeft = card.left() + kPad;
@@ -98,7 +98,7 @@ void TableCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     const QFontMetrics bodyFm(body);
     const int rowH = bodyFm.height() + 8;
     const int bottomY = card.bottom() - kPad - rowH + 1;
-    paintSvgIcon(*painter, QRectF(textLeft, bottomY + (rowH - 18) / 2.0, 18, 18), TableIcons::people, extra.iconMuted);
+    paintSvgIcon(*painter, QRectF(textLeft, bottomY + (rowH - 18) / 2.0, 18, 18), Icons::people, extra.iconMuted);
     painter->setFont(body);
     painter->setPen(colors.onSurface);
     const QString seats = TableRules::seatsText(*record);

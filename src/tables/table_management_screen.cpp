@@ -2,7 +2,7 @@
 #include "core/spawn.h"
 #include "tables/table_card_delegate.h"
 #include "tables/table_form_dialog.h"
-#include "tables/table_icons.h"
+#include "ui/icons.h"
 #include "tables/table_list_model.h"
 #include "tables/table_rules.h"
 #include "ui/app_bar.h"
@@ -39,7 +39,7 @@ protected:
         p.fillRect(rect(), AppTheme::extraColors().primaryTint);
         p.translate(width() - 70, 10);
         p.rotate(-30);
-        paintSvgIcon(p, QRectF(-110, -110, 220, 220), TableIcons::tableRestaurant,
+        paintSvgIcon(p, QRectF(-110, -110, 220, 220), Icons::tableRestaurant,
                      AppTheme::withAlpha(AppTheme::colors().primary, 18));
     }
 };
@@ -110,7 +110,7 @@ TableManagementScreen::TableManagementScreen(QString storeId, QWidget *parent)
             [this](const QModelIndex &index) { spawn(showEditDialog(m_tables->record(index.row()))); });
     sheetLayout->addWidget(withEmptyState(m_grid, {.title = QStringLiteral("No tables yet"),
                                                    .text = QStringLiteral("Tap the + icon above to create your first table."),
-                                                   .icon = TableIcons::tableRestaurant,
+                                                   .icon = Icons::tableRestaurant,
                                                    .actionLabel = QStringLiteral("Add Table"),
                                                    .action = [this] { spawn(showCreateDialog()); },
                                                    .objectName = QStringLiteral("tablesEmptyState"),
@@ -130,7 +130,7 @@ QWidget *TableManagementScreen::buildBanner()
     row->setContentsMargins(20, 8, 20, kSheetOverlap + 8);
     row->setSpacing(14);
 
-    auto *back = roundButton(IconPaths::arrowBack, QStringLiteral("Back"), QStringLiteral("backButton"),
+    auto *back = roundButton(Icons::arrowBack, QStringLiteral("Back"), QStringLiteral("backButton"),
                              colors.background, colors.onSurface, 44, 12, banner);
     connect(back, &QToolButton::clicked, this, [this] { AppBar::leavePage(this); });
     row->addWidget(back);
@@ -165,7 +165,7 @@ QWidget *TableManagementScreen::buildBanner()
     addLabel->setFont(chipFont);
     addLabel->setAlignment(Qt::AlignHCenter);
     addColumn->addWidget(addLabel);
-    auto *add = roundButton(TableIcons::add, QStringLiteral("Add table"), QStringLiteral("addTableButton"),
+    auto *add = roundButton(Icons::add, QStringLiteral("Add table"), QStringLiteral("addTableButton"),
                             colors.primary, colors.onPrimary, 44, 22, banner);
     connect(add, &QToolButton::clicked, this, [this] { spawn(showCreateDialog()); });
     addColumn->addWidget(add, 0, Qt::AlignHCenter);

@@ -1,7 +1,7 @@
 #include "ui/app_bar.h"
 #include "ui/app_theme.h"
 #include "ui/navigator.h"
-#include "ui/store_icons.h"
+#include "ui/icons.h"
 #include "ui/svg_icon.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,7 +10,6 @@
 
 namespace {
 constexpr int kIconSize = 24;
-constexpr QStringView kMenuIcon = u"M3 18h18v-2H3v2zm0-5h18v-2H3v2zm0-7v2h18V6H3z";
 } // namespace
 
 AppBar::AppBar(const QString &title, Tone tone, QWidget *parent) : QWidget(parent), m_tone(tone)
@@ -65,7 +64,7 @@ QToolButton *AppBar::setLeading(QStringView icon, const QString &name, const QSt
 QToolButton *AppBar::setBackButton(QWidget *page)
 {
     QPointer<QWidget> target(page);
-    return setLeading(IconPaths::arrowBack, QStringLiteral("Back"), QStringLiteral("backButton"), [target] {
+    return setLeading(Icons::arrowBack, QStringLiteral("Back"), QStringLiteral("backButton"), [target] {
         if (target)
             leavePage(target);
     });
@@ -73,12 +72,12 @@ QToolButton *AppBar::setBackButton(QWidget *page)
 
 QToolButton *AppBar::setMenuButton(std::function<void()> onOpenMenu)
 {
-    return setLeading(kMenuIcon, QStringLiteral("Menu"), QStringLiteral("menuButton"), std::move(onOpenMenu));
+    return setLeading(Icons::menu, QStringLiteral("Menu"), QStringLiteral("menuButton"), std::move(onOpenMenu));
 }
 
 QToolButton *AppBar::setCloseButton(std::function<void()> onClose)
 {
-    return setLeading(StoreIcons::close, QStringLiteral("Close"), QStringLiteral("closeButton"), std::move(onClose));
+    return setLeading(Icons::close, QStringLiteral("Close"), QStringLiteral("closeButton"), std::move(onClose));
 }
 
 QToolButton *AppBar::addAction(QStringView icon, const QString &name, const QString &objectName,

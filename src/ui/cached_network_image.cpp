@@ -4,6 +4,7 @@
 #include "core/spawn.h"
 #include "core/web_url.h"
 #include "ui/app_theme.h"
+#include "ui/icons.h"
 #include "ui/svg_icon.h"
 #include <QDir>
 #include <QEasingCurve>
@@ -223,7 +224,7 @@ void CustomCachedNetworkImage::paintShimmerPlaceholder(QPainter &painter, qreal 
     painter.setOpacity(opacity);
     painter.fillRect(box, gradient);
     const QRectF icon(box.center() - QPointF(kIconSize / 2.0, kIconSize / 2.0), QSizeF(kIconSize, kIconSize));
-    paintSvgIcon(painter, icon, IconPaths::image, withOpacity(AppTheme::colors().onSurfaceVariant, 0.5));
+    paintSvgIcon(painter, icon, Icons::image, withOpacity(AppTheme::colors().onSurfaceVariant, 0.5));
     painter.restore();
 }
 
@@ -232,7 +233,7 @@ void CustomCachedNetworkImage::paintErrorWidget(QPainter &painter)
     const QRectF box(rect());
     painter.fillRect(box, withOpacity(AppTheme::colors().surfaceVariant, 0.3));
     const QRectF icon(box.center() - QPointF(kIconSize / 2.0, kIconSize / 2.0), QSizeF(kIconSize, kIconSize));
-    paintSvgIcon(painter, icon, IconPaths::brokenImage, withOpacity(AppTheme::colors().onSurfaceVariant, 0.5));
+    paintSvgIcon(painter, icon, Icons::brokenImage, withOpacity(AppTheme::colors().onSurfaceVariant, 0.5));
 }
 
 void CustomCachedNetworkImage::paintPicture(QPainter &painter, qreal opacity)

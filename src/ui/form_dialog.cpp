@@ -3,6 +3,7 @@
 #include "ui/app_theme.h"
 #include "ui/busy_button.h"
 #include "ui/overlay_host.h"
+#include "ui/icons.h"
 #include "ui/svg_icon.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,7 +41,7 @@ FormDialog::FormDialog(const QString &namePrefix, const QString &title, const QS
     m_errorLine->setObjectName(namePrefix + QStringLiteral("DialogError"));
     auto *errorRow = new QHBoxLayout(m_errorLine);
     errorRow->setContentsMargins(0, 8, 0, 0);
-    errorRow->addWidget(iconLabel(IconPaths::error, kErrorIconSize, colors.error, m_errorLine), 0, Qt::AlignTop);
+    errorRow->addWidget(iconLabel(Icons::error, kErrorIconSize, colors.error, m_errorLine), 0, Qt::AlignTop);
     m_errorText = new QLabel(m_errorLine);
     m_errorText->setObjectName(namePrefix + QStringLiteral("DialogErrorText"));
     m_errorText->setWordWrap(true);

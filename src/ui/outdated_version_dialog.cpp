@@ -3,6 +3,7 @@
 #include "ui/app_theme.h"
 #include "ui/navigator.h"   // overlay_host.h needs Navigator complete
 #include "ui/overlay_host.h"
+#include "ui/icons.h"
 #include "ui/svg_icon.h"
 #include <QFrame>
 #include <QHBoxLayout>
@@ -33,7 +34,7 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(kLightRed);
         painter.drawEllipse(rect());
-        paintSvgIcon(painter, QRectF(20, 20, 32, 32), IconPaths::systemUpdate, kRed);
+        paintSvgIcon(painter, QRectF(20, 20, 32, 32), Icons::systemUpdate, kRed);
     }
 };
 
@@ -90,7 +91,7 @@ OutdatedVersionDialog::OutdatedVersionDialog(QString currentVersion, QString req
 
     auto *download = new QPushButton(QStringLiteral("Download Update"), this);
     download->setObjectName(QStringLiteral("downloadUpdateButton"));
-    download->setIcon(QIcon(svgIconPixmap(IconPaths::download, 20, Qt::white, devicePixelRatioF())));
+    download->setIcon(QIcon(svgIconPixmap(Icons::download, 20, Qt::white, devicePixelRatioF())));
     download->setMinimumHeight(48);
     download->setStyleSheet(QStringLiteral(
         "QPushButton { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %1, stop:1 %2);"

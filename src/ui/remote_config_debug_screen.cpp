@@ -7,6 +7,7 @@
 #include "ui/overlay_host.h"
 #include "ui/screen_names.h"
 #include "ui/spinner.h"
+#include "ui/icons.h"
 #include "ui/svg_icon.h"
 #include <QApplication>
 #include <QClipboard>
@@ -23,16 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-namespace Icons {
-constexpr QStringView refresh = u"M17.65 6.35C16.2 4.9 14.21 4 12 4c-4.42 0-7.99 3.58-7.99 8s3.57 8 7.99 8c3.73 0 6.84-2.55 7.73-6h-2.08c-.82 2.33-3.04 4-5.65 4-3.31 0-6-2.69-6-6s2.69-6 6-6c1.66 0 3.14.69 4.22 1.78L13 11h7V4l-2.35 2.35z";
-constexpr QStringView replay = u"M12 5V1L7 6l5 5V7c3.31 0 6 2.69 6 6s-2.69 6-6 6-6-2.69-6-6H4c0 4.42 3.58 8 8 8s8-3.58 8-8-3.58-8-8-8z";
-constexpr QStringView checkCircle = u"M12 2C6.48 2 2 6.48 2 12s4.48 10 10 10 10-4.48 10-10S17.52 2 12 2zm-2 15l-5-5 1.41-1.41L10 14.17l7.59-7.59L19 8l-9 9z";
-constexpr QStringView copy = u"M16 1H4c-1.1 0-2 .9-2 2v14h2V3h12V1zm3 4H8c-1.1 0-2 .9-2 2v14c0 1.1.9 2 2 2h11c1.1 0 2-.9 2-2V7c0-1.1-.9-2-2-2zm0 16H8V7h11v14z";
-constexpr QStringView link = u"M3.9 12c0-1.71 1.39-3.1 3.1-3.1h4V7H7c-2.76 0-5 2.24-5 5s2.24 5 5 5h4v-1.9H7c-1.71 0-3.1-1.39-3.1-3.1zM8 13h8v-2H8v2zm9-6h-4v1.9h4c1.71 0 3.1 1.39 3.1 3.1s-1.39 3.1-3.1 3.1h-4V17h4c2.76 0 5-2.24 5-5s-2.24-5-5-5z";
-constexpr QStringView timer = u"M15 1H9v2h6V1zm-4 13h2V8h-2v6zm8.03-6.61l1.42-1.42c-.43-.51-.9-.99-1.41-1.41l-1.42 1.42C16.07 4.74 14.12 4 12 4c-4.97 0-9 4.03-9 9s4.02 9 9 9 9-4.03 9-9c0-2.12-.74-4.07-1.97-5.61zM12 20c-3.87 0-7-3.13-7-7s3.13-7 7-7 7 3.13 7 7-3.13 7-7 7z";
-constexpr QStringView bug = u"M20 8h-2.81c-.45-.78-1.07-1.45-1.82-1.96L17 4.41 15.59 3l-2.17 2.17C12.96 5.06 12.49 5 12 5c-.49 0-.96.06-1.41.17L8.41 3 7 4.41l1.62 1.63C7.88 6.55 7.26 7.22 6.81 8H4v2h2.09c-.05.33-.09.66-.09 1v1H4v2h2v1c0 .34.04.67.09 1H4v2h2.81c1.04 1.79 2.97 3 5.19 3s4.15-1.21 5.19-3H20v-2h-2.09c.05-.33.09-.66.09-1v-1h2v-2h-2v-1c0-.34-.04-.67-.09-1H20V8zm-6 8h-4v-2h4v2zm0-4h-4v-2h4v2z";
-} // namespace Icons
 
 const QString kSuccessStatus = QStringLiteral("Success: New values fetched");
 const QString kNoNewValuesStatus = QStringLiteral("No new values available");
@@ -245,7 +236,7 @@ void RemoteConfigDebugScreen::rebuild()
 {
     const bool initialized = FirebaseRemoteConfigService::isInitialized();
     const QColor statusColor = initialized ? AppTheme::extraColors().statusGood : AppTheme::extraColors().statusBad;
-    m_statusIcon->setPixmap(svgIconPixmap(initialized ? Icons::checkCircle : IconPaths::error, 28, statusColor));
+    m_statusIcon->setPixmap(svgIconPixmap(initialized ? Icons::checkCircle : Icons::error, 28, statusColor));
     m_statusLabel->setText(initialized ? QStringLiteral("Initialized and Ready") : QStringLiteral("Not Initialized"));
     m_statusLabel->setStyleSheet(QStringLiteral("color: %1;").arg(statusColor.name()));
     m_lastRefreshLabel->setText(QStringLiteral("Last Refresh: ") + m_statusText);
@@ -324,12 +315,12 @@ void RemoteConfigDebugScreen::rebuildParameterCards()
     layout->addWidget(buildParameterCard(QStringLiteral("API Timeout"), QString::number(S::getApiTimeout()) + "s", Icons::timer));
     layout->addWidget(buildParameterCard(QStringLiteral("Debug Mode"), boolText(S::isDebugModeEnabled()), Icons::bug));
     layout->addWidget(buildParameterCard(QStringLiteral("Min App Version (Platform-Aware)"), S::getMinVersion(),
-                                         IconPaths::systemUpdate));
+                                         Icons::systemUpdate));
     layout->addWidget(buildParameterCard(QStringLiteral("Min Android Version"), S::getMinAppVersionAndroid(),
-                                         IconPaths::systemUpdate));
-    layout->addWidget(buildParameterCard(QStringLiteral("Min iOS Version"), S::getMinAppVersionIos(), IconPaths::systemUpdate));
+                                         Icons::systemUpdate));
+    layout->addWidget(buildParameterCard(QStringLiteral("Min iOS Version"), S::getMinAppVersionIos(), Icons::systemUpdate));
     layout->addWidget(buildParameterCard(QStringLiteral("Min Windows Version"), S::getMinAppVersionWindows(),
-                                         IconPaths::systemUpdate));
+                                         Icons::systemUpdate));
     m_parameterLayout->addWidget(m_parameterCards);
 }
 

@@ -2,6 +2,7 @@
 #include "ui/app_theme.h"
 #include "ui/navigator.h"   // overlay_host.h needs Navigator complete
 #include "ui/overlay_host.h"
+#include "ui/icons.h"
 #include "ui/svg_icon.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,8 +25,8 @@ Look lookOf(bool forced)
 {
     const auto &extra = AppTheme::extraColors();
     if (forced)
-        return {extra.forcedUpdateStart, extra.forcedUpdateEnd, extra.forcedUpdateEnd, IconPaths::systemUpdate};
-    return {extra.updateStart, extra.updateEnd, extra.updateStart, IconPaths::update};
+        return {extra.forcedUpdateStart, extra.forcedUpdateEnd, extra.forcedUpdateEnd, Icons::systemUpdate};
+    return {extra.updateStart, extra.updateEnd, extra.updateStart, Icons::update};
 }
 
 // The 72 by 72 badge: a diagonal gradient with a white icon.
@@ -94,7 +95,7 @@ UpdateDialog::UpdateDialog(UpdateDialogRequest request, QWidget *parent) : QWidg
     current->setTextFormat(Qt::PlainText);
     auto *arrow = new QLabel(this);
     arrow->setObjectName(QStringLiteral("updateArrow"));
-    arrow->setPixmap(svgIconPixmap(IconPaths::arrowForward, 18, AppTheme::colors().onSurfaceVariant, devicePixelRatioF()));
+    arrow->setPixmap(svgIconPixmap(Icons::arrowForward, 18, AppTheme::colors().onSurfaceVariant, devicePixelRatioF()));
     arrow->setAccessibleName(QStringLiteral("to"));
     auto *latest = new QLabel(QStringLiteral("v") + m_request.latestVersion, this);
     latest->setObjectName(QStringLiteral("updateLatestVersion"));
@@ -118,7 +119,7 @@ UpdateDialog::UpdateDialog(UpdateDialogRequest request, QWidget *parent) : QWidg
 
     auto *download = new QPushButton(QStringLiteral("Download Update"), this);
     download->setObjectName(QStringLiteral("downloadUpdateButton"));
-    download->setIcon(QIcon(svgIconPixmap(IconPaths::download, 20, Qt::white, devicePixelRatioF())));
+    download->setIcon(QIcon(svgIconPixmap(Icons::download, 20, Qt::white, devicePixelRatioF())));
     download->setMinimumHeight(44);
     download->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 12px;"
                                            " padding: 10px 16px; font-weight: 600; }")

@@ -1,6 +1,6 @@
 #include "auth/auth_landing_screen.h"
 #include "auth/auth_layout.h"
-#include "auth/auth_icons.h"
+#include "ui/icons.h"
 #include "auth/country_code_picker.h"
 #include "auth/login_screen.h"
 #include "auth/onboarding_screen.h"
@@ -101,11 +101,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("icon");
-        QTest::newRow("Find") << "Find Local Professionals" << AuthIcons::search.toString();
-        QTest::newRow("Book") << "Book Services Instantly" << AuthIcons::calendar.toString();
-        QTest::newRow("Track") << "Track & Manage" << AuthIcons::tracking.toString();
-        QTest::newRow("Find before Track") << "Find and Track" << AuthIcons::search.toString();
-        QTest::newRow("other") << "Welcome" << AuthIcons::star.toString();
+        QTest::newRow("Find") << "Find Local Professionals" << Icons::search.toString();
+        QTest::newRow("Book") << "Book Services Instantly" << Icons::calendar.toString();
+        QTest::newRow("Track") << "Track & Manage" << Icons::tracking.toString();
+        QTest::newRow("Find before Track") << "Find and Track" << Icons::search.toString();
+        QTest::newRow("other") << "Welcome" << Icons::star.toString();
     }
 
     void theFallbackIconFollowsTheTitle()

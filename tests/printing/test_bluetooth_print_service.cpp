@@ -3,7 +3,7 @@
 #include "printing/bluetooth_printer_picker.h"
 #include "printing/invoice_print_service.h"
 #include "printing/print_choice_row.h"
-#include "printing/print_icons.h"
+#include "ui/icons.h"
 #include "printing/print_settings_model.h"
 #include "support/test_helpers.h"
 #include "support/test_reset.h"
@@ -382,9 +382,9 @@ private Q_SLOTS:
 
     void notificationShowsTitleAndOnlyANonEmptyDetail()
     {
-        BluetoothPrintService::notify(f.navigator, BluetoothPrintService::NoticeKind::Success, PrintIcons::checkCircle,
+        BluetoothPrintService::notify(f.navigator, BluetoothPrintService::NoticeKind::Success, Icons::checkCircle,
                                       QStringLiteral("Order Placed Successfully!"), QString());
-        BluetoothPrintService::notify(f.navigator, BluetoothPrintService::NoticeKind::Information, PrintIcons::ruler,
+        BluetoothPrintService::notify(f.navigator, BluetoothPrintService::NoticeKind::Information, Icons::ruler,
                                       QStringLiteral("Receipt size updated"), QStringLiteral("A4 Size"));
         QCOMPARE(f.notices(), (QStringList{QStringLiteral("Order Placed Successfully!"),
                                            QStringLiteral("Receipt size updated | A4 Size")}));
@@ -392,7 +392,7 @@ private Q_SLOTS:
         for (QWidget *card : f.host->notifications())
             QCOMPARE(card->geometry().right(), f.window->width() - 1 - 16);
         // No view, no card.
-        BluetoothPrintService::notify(nullptr, BluetoothPrintService::NoticeKind::Failure, PrintIcons::error,
+        BluetoothPrintService::notify(nullptr, BluetoothPrintService::NoticeKind::Failure, Icons::error,
                                       QStringLiteral("Print failed"));
         QCOMPARE(f.host->notifications().size(), 2);
     }
@@ -402,9 +402,9 @@ private Q_SLOTS:
     {
         auto *dialogBody = new QWidget;
         auto dialog = startTask(f.host->showDialog(dialogBody));
-        BluetoothPrintService::notify(dialogBody, BluetoothPrintService::NoticeKind::Warning, PrintIcons::warning,
+        BluetoothPrintService::notify(dialogBody, BluetoothPrintService::NoticeKind::Warning, Icons::reportProblem,
                                       QStringLiteral("first"), QString(), std::chrono::milliseconds(600));
-        BluetoothPrintService::notify(dialogBody, BluetoothPrintService::NoticeKind::Warning, PrintIcons::warning,
+        BluetoothPrintService::notify(dialogBody, BluetoothPrintService::NoticeKind::Warning, Icons::reportProblem,
                                       QStringLiteral("second"), QString(), std::chrono::milliseconds(150));
         f.host->closeTop();
         QTRY_VERIFY(dialog->finished);

@@ -1,7 +1,7 @@
 #include "printing/bluetooth_fixture.h"
 #include "printing/invoice_print_service.h"
 #include "printing/print_choice_row.h"
-#include "printing/print_icons.h"
+#include "ui/icons.h"
 #include "printing/print_settings_dialog.h"
 #include "printing/print_settings_model.h"
 #include "printing/print_settings_service.h"
@@ -88,7 +88,7 @@ private Q_SLOTS:
         model.load();
         QVERIFY(!model.isLoading());
         QCOMPARE(model.connectionText(), QStringLiteral("Not set"));
-        QCOMPARE(model.connectionIcon(), PrintIcons::ethernetSettings);
+        QCOMPARE(model.connectionIcon(), Icons::ethernetSettings);
         QCOMPARE(model.printerText(), QStringLiteral("Not set"));
         QCOMPARE(model.paperSizeText(), QStringLiteral("Not set"));
         QCOMPARE(model.autoPrintMode(), QStringLiteral("ask"));

@@ -1,5 +1,6 @@
-#include "auth/auth_icons.h"
+#include "ui/dormek_logo.h"
 #include "ui/app_theme.h"
+#include "ui/icons.h"
 #include "ui/svg_icon.h"
 #include <QPainter>
 #include <QPainterPath>
@@ -19,7 +20,7 @@ void paintDormekLogo(QPainter &painter, const QRectF &target, const QColor &colo
     rounded.addRoundedRect(mark, side * 0.22, side * 0.22);
     painter.fillPath(rounded, color);
     const QColor inner = color.lightness() > 200 ? AppTheme::extraColors().brand : QColor(Qt::white);
-    paintSvgIcon(painter, mark.adjusted(side * 0.2, side * 0.2, -side * 0.2, -side * 0.2), AuthIcons::store, inner);
+    paintSvgIcon(painter, mark.adjusted(side * 0.2, side * 0.2, -side * 0.2, -side * 0.2), Icons::store, inner);
     if (withName) {
         QFont font(AppTheme::fontFamily());
         font.setPixelSize(int(side * 0.62));
