@@ -14,6 +14,7 @@
 #include "orders/orders_list_screen.h"
 #include "pos/store_owner_pos_screen.h"
 #include "printing/receipt_kot_editor_screen.h"
+#include "scanner/qr_scanner_screen.h"
 #include "store_registration/create_store_screen.h"
 #include "stores/store_selection_screen.h"
 #include "tables/table_management_screen.h"
@@ -55,6 +56,8 @@ void registerAppScreens(ScreenRegistry &registry)
     });
     registry.registerScreen(ScreenNames::ReceiptKotEditor, QStringLiteral("Print Layouts"),
                             [](const ScreenArgs &) { return new ReceiptKotEditorScreen; });
+    registry.registerScreen(ScreenNames::QrScanner, QStringLiteral("Scan QR Code"),
+                            [](const ScreenArgs &) { return new QRScannerScreen; });
 
     // Orders, tables, addresses and store registration.
     registry.registerScreen(ScreenNames::OrdersList, QStringLiteral("Orders"), [](const ScreenArgs &a) {

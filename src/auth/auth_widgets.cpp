@@ -1,5 +1,5 @@
 #include "auth/auth_widgets.h"
-#include "auth/country_code_picker.h"
+#include "ui/country_code_picker.h"
 #include "auth/resend_countdown.h"
 #include "ui/app_theme.h"
 #include "ui/navigator.h"

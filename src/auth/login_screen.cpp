@@ -1,7 +1,7 @@
 #include "auth/login_screen.h"
 #include "auth/auth_layout.h"
 #include "auth/auth_widgets.h"
-#include "auth/country_code_picker.h"
+#include "ui/country_code_picker.h"
 #include "auth/otp_input_section.h"
 #include "auth/otp_flow.h"
 #include "auth/otp_resender.h"

@@ -1,7 +1,7 @@
 #include "auth/signup_screen.h"
 #include "auth/auth_layout.h"
 #include "auth/auth_widgets.h"
-#include "auth/country_code_picker.h"
+#include "ui/country_code_picker.h"
 #include "auth/login_screen.h"
 #include "auth/otp_flow.h"
 #include "auth/sign_in_service.h"

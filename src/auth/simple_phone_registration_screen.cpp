@@ -1,7 +1,7 @@
 #include "auth/simple_phone_registration_screen.h"
 #include "ui/icons.h"
 #include "auth/auth_widgets.h"
-#include "auth/country_code_picker.h"
+#include "ui/country_code_picker.h"
 #include "auth/otp_flow.h"
 #include "auth/sign_in_service.h"
 #include "auth/simple_otp_verification_screen.h"

@@ -1,4 +1,5 @@
 #include "pos/pos_checkout_views.h"
+#include "ui/notice.h"
 #include "core/spawn.h"
 #include "pos/pos_banner.h"
 #include "pos/pos_cart.h"
@@ -214,10 +215,8 @@ PosOrderPlacement *install(PosCart *cart, QWidget *screen)
         if (!view)
             return;
         const bool placed = kind == PosOrderPlacement::NoticeKind::Placed;
-        BluetoothPrintService::notify(view,
-                                      placed ? BluetoothPrintService::NoticeKind::Success
-                                             : BluetoothPrintService::NoticeKind::Failure,
-                                      placed ? Icons::checkCircle : Icons::errorOutline, title, detail);
+        showNotice(view, placed ? NoticeKind::Success : NoticeKind::Failure,
+                   placed ? Icons::checkCircle : Icons::errorOutline, title, detail);
     };
     views.showPrintOptions = [view](QString orderId, QString) { return askAfterSale(view, std::move(orderId)); };
     views.openOrderDetails = [view](QString orderId, QString storeId) {

@@ -1,12 +1,12 @@
 #include "pos/pos_customer_phone_sheet.h"
-#include "auth/country_code_picker.h"
+#include "ui/country_code_picker.h"
 #include "core/spawn.h"
 #include "pos/pos_cart.h"
 #include "pos/pos_catalogue.h"
 #include "pos/pos_choice_sheet.h"
 #include "pos/pos_customer_capture.h"
 #include "ui/icons.h"
-#include "pos/qr_scanner_screen.h"
+#include "ui/scan_code.h"
 #include "ui/app_theme.h"
 #include "ui/busy_button.h"
 #include "ui/navigator.h"
@@ -179,11 +179,11 @@ void PosCustomerPhoneSheet::openScanner()
     Navigator *navigator = Navigator::of(this);
     if (!navigator)
         return;
-    QPointer<PosCustomerPhoneSheet> self(this);
-    (void)navigator->push(new QRScannerScreen([self](const QString &code) {
-        if (self)
-            self->takeScannedText(code);
-    }));
+    spawn([](QPointer<PosCustomerPhoneSheet> self, Navigator *navigator) -> QCoro::Task<> {
+        const std::optional<QString> code = co_await scanCode(navigator);
+        if (self && code)
+            self->takeScannedText(*code);
+    }(this, navigator));
 }
 
 QCoro::Task<> PosCustomerPhoneSheet::open(QPointer<OverlayHost> host, PosCustomerCapture *capture)

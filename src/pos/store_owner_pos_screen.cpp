@@ -15,7 +15,7 @@
 #include "pos/pos_search_overlay.h"
 #include "pos/pos_tools_dialogs.h"
 #include "pos/pos_view_preferences.h"
-#include "pos/qr_scanner_screen.h"
+#include "ui/scan_code.h"
 #include "ui/navigator.h"
 #include "printing/print_settings_dialog.h"
 #include "ui/app_theme.h"
@@ -209,11 +209,11 @@ void StoreOwnerPOSScreen::openQRScanner()
     Navigator *nav = navigator();
     if (!nav)
         return;
-    QPointer<PosCatalogue> catalogue(m_catalogue);
-    (void)nav->push(new QRScannerScreen([catalogue](const QString &code) {
-        if (catalogue)
-            spawn(catalogue->searchScannedCode(code));
-    }));
+    spawn([](QPointer<PosCatalogue> catalogue, Navigator *nav) -> QCoro::Task<> {
+        const std::optional<QString> code = co_await scanCode(nav);
+        if (catalogue && code)
+            co_await catalogue->searchScannedCode(*code);
+    }(m_catalogue, nav));
 }
 
 StoreOwnerPOSScreen::~StoreOwnerPOSScreen()

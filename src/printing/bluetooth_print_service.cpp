@@ -1,4 +1,5 @@
 #include "printing/bluetooth_print_service.h"
+#include "ui/notice.h"
 #include "core/log.h"
 #include "core/preferences.h"
 #include "core/spawn.h"
@@ -164,19 +165,19 @@ QCoro::Task<bool> BluetoothPrintService::showPrinterPickerDialog(QWidget *contex
     QPointer<QWidget> view(context);
     // A channel that raises instead of answering is as good as no Bluetooth.
     if (!exactlyTrue(&BluetoothPrinterChannel::isAvailable)) {
-        notify(view, NoticeKind::Failure, Icons::bluetoothDisabled, QStringLiteral("Bluetooth Unavailable"),
-               QStringLiteral("This device does not support Bluetooth."), kPickerWarningDuration);
+        showNotice(view, NoticeKind::Failure, Icons::bluetoothDisabled, QStringLiteral("Bluetooth Unavailable"),
+                   QStringLiteral("This device does not support Bluetooth."), kPickerWarningDuration);
         co_return false;
     }
     if (!exactlyTrue(&BluetoothPrinterChannel::isOn)) {
-        notify(view, NoticeKind::Failure, Icons::bluetoothDisabled, QStringLiteral("Bluetooth is Turned Off"),
-               QStringLiteral("Please turn on Bluetooth to scan for your printer."), kPickerWarningDuration);
+        showNotice(view, NoticeKind::Failure, Icons::bluetoothDisabled, QStringLiteral("Bluetooth is Turned Off"),
+                   QStringLiteral("Please turn on Bluetooth to scan for your printer."), kPickerWarningDuration);
         co_return false;
     }
     const QList<BluetoothDevice> devices = co_await getPairedDevices();
     if (devices.isEmpty()) {
-        notify(view, NoticeKind::Warning, Icons::reportProblem, QStringLiteral("No Devices Found"),
-               QStringLiteral("Pair your thermal printer in Settings > Bluetooth first."), kPickerWarningDuration);
+        showNotice(view, NoticeKind::Warning, Icons::reportProblem, QStringLiteral("No Devices Found"),
+                   QStringLiteral("Pair your thermal printer in Settings > Bluetooth first."), kPickerWarningDuration);
         co_return false;
     }
     std::optional<QString> savedAddress;
@@ -199,12 +200,12 @@ QCoro::Task<bool> BluetoothPrintService::showPrinterPickerDialog(QWidget *contex
     savePrinter(device);
     const bool connected = co_await connectToDevice(device);
     if (connected) {
-        notify(view, NoticeKind::Success, Icons::checkCircle,
-               QStringLiteral("Connected to %1 ✓").arg(deviceName(device)));
+        showNotice(view, NoticeKind::Success, Icons::checkCircle,
+                   QStringLiteral("Connected to %1 ✓").arg(deviceName(device)));
     } else {
-        notify(view, NoticeKind::Warning, Icons::reportProblem,
-               QStringLiteral("Could not connect to ") + deviceName(device),
-               QStringLiteral("Printer may be off or out of range. Will retry when printing."));
+        showNotice(view, NoticeKind::Warning, Icons::reportProblem,
+                   QStringLiteral("Could not connect to ") + deviceName(device),
+                   QStringLiteral("Printer may be off or out of range. Will retry when printing."));
     }
     co_return true;
 }
@@ -246,45 +247,4 @@ QCoro::Task<bool> BluetoothPrintService::printPosInvoice(QString orderId, QStrin
     }
     logConsole(QStringLiteral("Error Bluetooth printing: ") + exceptionText(failure));
     co_return false;
-}
-
-// ---- the top-right notification ----
-
-QColor BluetoothPrintService::noticeColor(NoticeKind kind)
-{
-    switch (kind) {
-    case NoticeKind::Success:
-        return AppTheme::extraColors().success;
-    case NoticeKind::Warning:
-        return AppTheme::extraColors().statusNotice;
-    case NoticeKind::Failure:
-        return AppTheme::extraColors().statusBad;
-    case NoticeKind::Information:
-        break;
-    }
-    return AppTheme::colors().primary;
-}
-
-void BluetoothPrintService::showTopRightNotification(QWidget *context, const QColor &color, const QIcon &icon,
-                                                     const QString &title, const QString &detail,
-                                                     std::chrono::milliseconds duration)
-{
-    OverlayHost *host = context ? OverlayHost::of(context) : nullptr;
-    if (!host)
-        return;
-    NotificationOptions options;
-    options.detail = detail;
-    options.duration = duration;
-    // The card lives on its own: nobody waits for it to leave.
-    spawn(host->showTopRightNotification(color, icon, title, options));
-}
-
-void BluetoothPrintService::notify(QWidget *context, NoticeKind kind, QStringView iconPath, const QString &title,
-                                   const QString &detail, std::chrono::milliseconds duration)
-{
-    if (!context)
-        return;
-    const QColor color = noticeColor(kind);
-    const QIcon icon(svgIconPixmap(iconPath, 22, color, context->devicePixelRatioF()));
-    showTopRightNotification(context, color, icon, title, detail, duration);
 }

@@ -25,7 +25,6 @@ public:
     static constexpr const char *kSavedPrinterKey = "default_bt_printer";
     // The pause after connecting before the connection is asked about again.
     static constexpr std::chrono::milliseconds kConnectPause{1000};
-    static constexpr std::chrono::milliseconds kNotificationDuration{4000};
     // How long the picker's warnings stay.
     static constexpr std::chrono::milliseconds kPickerWarningDuration{5000};
 
@@ -75,18 +74,4 @@ public:
     // connect or a write fails. Never raises.
     static QCoro::Task<bool> printPosInvoice(QString orderId, QString printType, double widthInMm);
 
-    // ---- the top-right notification ----
-
-    // The kinds of message and their colours.
-    enum class NoticeKind { Success, Warning, Failure, Information };
-    static QColor noticeColor(NoticeKind kind);
-
-    // A card at the top right of the window that holds `context`; it leaves by itself after the
-    // duration and outlives `context`. Returns at once. An empty detail shows no detail line.
-    static void showTopRightNotification(QWidget *context, const QColor &color, const QIcon &icon,
-                                         const QString &title, const QString &detail = {},
-                                         std::chrono::milliseconds duration = kNotificationDuration);
-    // The same in the colour of a kind, with an icon's path data drawn in it.
-    static void notify(QWidget *context, NoticeKind kind, QStringView iconPath, const QString &title,
-                       const QString &detail = {}, std::chrono::milliseconds duration = kNotificationDuration);
 };

@@ -1,4 +1,5 @@
 #include "printing/pos_print_options_dialog.h"
+#include "ui/notice.h"
 #include "core/log.h"
 #include "core/spawn.h"
 #include "printing/bluetooth_print_service.h"
@@ -425,10 +426,10 @@ QCoro::Task<bool> PosPrintOptionsDialog::ensurePrinterIsSet()
     if (!BluetoothPrintService::isBluetoothAvailable()) {
         if (!tryWarning())
             co_return false;
-        BluetoothPrintService::notify(this, BluetoothPrintService::NoticeKind::Failure, Icons::bluetoothDisabled,
-                                      QStringLiteral("Bluetooth is OFF"),
-                                      QStringLiteral("Please turn on Bluetooth and try again."),
-                                      std::chrono::milliseconds(kWarningNoticeMs));
+        showNotice(this, NoticeKind::Failure, Icons::bluetoothDisabled,
+                   QStringLiteral("Bluetooth is OFF"),
+                   QStringLiteral("Please turn on Bluetooth and try again."),
+                   std::chrono::milliseconds(kWarningNoticeMs));
         co_await loadSavedPreferences();
         co_return false;
     }
@@ -449,10 +450,10 @@ QCoro::Task<bool> PosPrintOptionsDialog::ensurePrinterIsSet()
         co_return true;
     }
     if (tryWarning()) {
-        BluetoothPrintService::notify(this, BluetoothPrintService::NoticeKind::Warning, Icons::printDisabled,
-                                      QStringLiteral("Printer not reachable"),
-                                      QStringLiteral("Make sure your printer is on and in range."),
-                                      std::chrono::milliseconds(kWarningNoticeMs));
+        showNotice(this, NoticeKind::Warning, Icons::printDisabled,
+                   QStringLiteral("Printer not reachable"),
+                   QStringLiteral("Make sure your printer is on and in range."),
+                   std::chrono::milliseconds(kWarningNoticeMs));
     }
     co_await loadSavedPreferences();
     co_return false;
@@ -467,9 +468,9 @@ QCoro::Task<> PosPrintOptionsDialog::handlePrint(QString printType)
     const double width = m_paperSize.value_or(kDefaultWidthMm);
     m_isProcessing = true;
     refresh();
-    BluetoothPrintService::notify(this, BluetoothPrintService::NoticeKind::Information, Icons::print,
-                                  QStringLiteral("Printing ") + printingTitle(printType) + QStringLiteral("..."),
-                                  QStringLiteral("Sending to printer"), std::chrono::milliseconds(kPrintingNoticeMs));
+    showNotice(this, NoticeKind::Information, Icons::print,
+               QStringLiteral("Printing ") + printingTitle(printType) + QStringLiteral("..."),
+               QStringLiteral("Sending to printer"), std::chrono::milliseconds(kPrintingNoticeMs));
     const bool thermal = m_connectionType == QLatin1String("bluetooth");
     bool printed = false;
     if (thermal) {
@@ -486,10 +487,10 @@ QCoro::Task<> PosPrintOptionsDialog::handlePrint(QString printType)
     m_isProcessing = false;
     refresh();
     if (!printed) {
-        BluetoothPrintService::notify(this, BluetoothPrintService::NoticeKind::Failure, Icons::error,
-                                      thermal ? QStringLiteral("Failed to print") : QStringLiteral("Print failed"),
-                                      thermal ? QStringLiteral("Check if printer is on and in range")
-                                              : QStringLiteral("Could not generate POS invoice"));
+        showNotice(this, NoticeKind::Failure, Icons::error,
+                   thermal ? QStringLiteral("Failed to print") : QStringLiteral("Print failed"),
+                   thermal ? QStringLiteral("Check if printer is on and in range")
+                   : QStringLiteral("Could not generate POS invoice"));
     }
 }
 
@@ -551,8 +552,8 @@ QCoro::Task<> PosPrintOptionsDialog::showPaperSizeSelector()
     co_await loadSavedPreferences();
     if (!self)
         co_return;
-    BluetoothPrintService::notify(this, BluetoothPrintService::NoticeKind::Information, Icons::ruler,
-                                  QStringLiteral("Receipt size updated"), InvoicePrintService::getPaperSizeLabel(*width));
+    showNotice(this, NoticeKind::Information, Icons::ruler,
+               QStringLiteral("Receipt size updated"), InvoicePrintService::getPaperSizeLabel(*width));
 }
 
 void PosPrintOptionsDialog::customizeLayout()

@@ -1,4 +1,5 @@
 #include "printing/print_settings_dialog.h"
+#include "ui/notice.h"
 #include "core/log.h"
 #include "core/spawn.h"
 #include "printing/bluetooth_print_service.h"
@@ -384,8 +385,8 @@ QCoro::Task<> PrintSettingsDialog::choosePaperSize()
     if (!width || !self)
         co_return;
     m_model->savePaperSize(*width);
-    BluetoothPrintService::notify(m_context, BluetoothPrintService::NoticeKind::Information, Icons::ruler,
-                                  QStringLiteral("Receipt size updated"), InvoicePrintService::getPaperSizeLabel(*width));
+    showNotice(m_context, NoticeKind::Information, Icons::ruler,
+               QStringLiteral("Receipt size updated"), InvoicePrintService::getPaperSizeLabel(*width));
     m_model->load();
 }
 

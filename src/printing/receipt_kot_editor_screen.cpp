@@ -1,4 +1,5 @@
 #include "printing/receipt_kot_editor_screen.h"
+#include "ui/notice.h"
 #include "core/spawn.h"
 #include "printing/bluetooth_print_service.h"
 #include "printing/layout_preview.h"
@@ -226,9 +227,9 @@ QCoro::Task<bool> ReceiptKotEditorScreen::willPop()
 QCoro::Task<> ReceiptKotEditorScreen::saveConfigs()
 {
     m_model->save();
-    BluetoothPrintService::notify(this, BluetoothPrintService::NoticeKind::Success, Icons::checkCircle,
-                                  QStringLiteral("Layout Saved ✓"),
-                                  QStringLiteral("Your receipt & KOT layout has been updated"));
+    showNotice(this, NoticeKind::Success, Icons::checkCircle,
+               QStringLiteral("Layout Saved ✓"),
+               QStringLiteral("Your receipt & KOT layout has been updated"));
     co_return;
 }
 
@@ -248,8 +249,8 @@ QCoro::Task<> ReceiptKotEditorScreen::resetConfig(Tab tab)
     if (!self || !answer || !answer->toBool())
         co_return;
     m_model->reset(tab);
-    BluetoothPrintService::notify(this, BluetoothPrintService::NoticeKind::Warning, Icons::restore,
-                                  name + QStringLiteral(" layout reset"));
+    showNotice(this, NoticeKind::Warning, Icons::restore,
+               name + QStringLiteral(" layout reset"));
 }
 
 QCoro::Task<> ReceiptKotEditorScreen::showSectionSettings(Tab tab, QString sectionId)

@@ -19,6 +19,8 @@ inline constexpr char RemoteConfigDebug[] = "RemoteConfigDebugScreen";
 // Counter and printing.
 inline constexpr char StoreOwnerPOS[] = "StoreOwnerPOSScreen";
 inline constexpr char ReceiptKotEditor[] = "ReceiptKotEditorScreen";
+// The camera code reader; its route answers the scanned text (a QString).
+inline constexpr char QrScanner[] = "QRScannerScreen";
 
 // Orders, tables, addresses and store registration.
 inline constexpr char OrdersList[] = "OrdersListScreen";

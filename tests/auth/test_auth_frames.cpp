@@ -1,7 +1,7 @@
 #include "auth/auth_landing_screen.h"
 #include "auth/auth_layout.h"
 #include "ui/icons.h"
-#include "auth/country_code_picker.h"
+#include "ui/country_code_picker.h"
 #include "auth/login_screen.h"
 #include "auth/onboarding_screen.h"
 #include "auth/otp_input_section.h"

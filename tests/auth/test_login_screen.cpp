@@ -1,6 +1,6 @@
 #include "auth/auth_layout.h"
 #include "auth/auth_widgets.h"
-#include "auth/country_code_picker.h"
+#include "ui/country_code_picker.h"
 #include "auth/login_screen.h"
 #include "auth/otp_input_section.h"
 #include "auth/resend_countdown.h"

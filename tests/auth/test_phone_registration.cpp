@@ -1,4 +1,4 @@
-#include "auth/country_code_picker.h"
+#include "ui/country_code_picker.h"
 #include "auth/login_screen.h"
 #include "auth/otp_input_section.h"
 #include "auth/resend_countdown.h"

@@ -1,4 +1,4 @@
-#include "auth/country_code_picker.h"
+#include "ui/country_code_picker.h"
 #include "core/preferences.h"
 #include "core/spawn.h"
 #include "platform/code_scanner.h"
@@ -10,7 +10,7 @@
 #include "pos/pos_customer_dialogs.h"
 #include "pos/pos_customer_phone_sheet.h"
 #include "pos/pos_view_preferences.h"
-#include "pos/qr_scanner_screen.h"
+#include "scanner/qr_scanner_screen.h"
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
@@ -18,6 +18,8 @@
 #include "ui/app_theme.h"
 #include "ui/navigator.h"
 #include "ui/onscreen_keyboard_aware_field.h"
+#include "ui/screen_names.h"
+#include "ui/screen_registry.h"
 #include "ui/translated_text.h"
 #include <QLabel>
 #include <QPushButton>
@@ -62,6 +64,8 @@ private Q_SLOTS:
     void init()
     {
         resetForNextTest(*f.backend);
+        ScreenRegistry::instance().registerScreen(ScreenNames::QrScanner, QStringLiteral("Scan QR Code"),
+                                                  [](const ScreenArgs &) { return new QRScannerScreen; });
         f.openWithViews();
     }
 
@@ -170,7 +174,7 @@ private Q_SLOTS:
         QVERIFY(scanner);
         scanner->handleDetection(CodeDetection{{ScannedCode{std::nullopt}, ScannedCode{QStringLiteral("9123456789")}}});
         QTRY_COMPARE(s.navigator->depth(), depth);
-        QCOMPARE(sheet->phoneField()->text(), QStringLiteral("9123456789"));
+        QTRY_COMPARE(sheet->phoneField()->text(), QStringLiteral("9123456789"));
         QCOMPARE(f.count(kLookup), 0);
 
         QTest::mouseClick(sheet->scanButton(), Qt::LeftButton);

@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "ui/notice.h"
 #include "printing/bluetooth_fixture.h"
 #include "printing/bluetooth_printer_picker.h"
 #include "printing/invoice_print_service.h"
@@ -222,7 +223,7 @@ private Q_SLOTS:
         f.bluetooth->bonded = {bondedDevice("Thermal58", kThermal)};
         QCOMPARE(awaitTask(BluetoothPrintService::showPrinterPickerDialog(f.navigator)).value, std::optional(false));
         QCOMPARE(f.notices(), QStringList{notice});
-        QCOMPARE(f.noticeIconColor(0), BluetoothPrintService::noticeColor(BluetoothPrintService::NoticeKind::Failure));
+        QCOMPARE(f.noticeIconColor(0), noticeColor(NoticeKind::Failure));
         QCOMPARE(f.host->modalCount(), 0);
     }
 
@@ -231,7 +232,7 @@ private Q_SLOTS:
         QCOMPARE(awaitTask(BluetoothPrintService::showPrinterPickerDialog(f.navigator)).value, std::optional(false));
         QCOMPARE(f.notices(),
                  QStringList{QStringLiteral("No Devices Found | Pair your thermal printer in Settings > Bluetooth first.")});
-        QCOMPARE(f.noticeIconColor(0), BluetoothPrintService::noticeColor(BluetoothPrintService::NoticeKind::Warning));
+        QCOMPARE(f.noticeIconColor(0), noticeColor(NoticeKind::Warning));
         QCOMPARE(f.host->modalCount(), 0);
     }
 
@@ -310,8 +311,8 @@ private Q_SLOTS:
         QCOMPARE(f.bluetooth->calls, QStringList{QStringLiteral("connect ") + kThermal});
         QCOMPARE(BluetoothPrintService::isConnected(), answers);
         QCOMPARE(f.notices(), QStringList{notice});
-        QCOMPARE(f.noticeIconColor(0), BluetoothPrintService::noticeColor(answers ? BluetoothPrintService::NoticeKind::Success
-                                                                                  : BluetoothPrintService::NoticeKind::Warning));
+        QCOMPARE(f.noticeIconColor(0), noticeColor(answers ? NoticeKind::Success
+                                                                                  : NoticeKind::Warning));
     }
 
     // The saved printer is marked; "Clear" forgets it and chooses nothing.
@@ -382,9 +383,9 @@ private Q_SLOTS:
 
     void notificationShowsTitleAndOnlyANonEmptyDetail()
     {
-        BluetoothPrintService::notify(f.navigator, BluetoothPrintService::NoticeKind::Success, Icons::checkCircle,
+        showNotice(f.navigator, NoticeKind::Success, Icons::checkCircle,
                                       QStringLiteral("Order Placed Successfully!"), QString());
-        BluetoothPrintService::notify(f.navigator, BluetoothPrintService::NoticeKind::Information, Icons::ruler,
+        showNotice(f.navigator, NoticeKind::Information, Icons::ruler,
                                       QStringLiteral("Receipt size updated"), QStringLiteral("A4 Size"));
         QCOMPARE(f.notices(), (QStringList{QStringLiteral("Order Placed Successfully!"),
                                            QStringLiteral("Receipt size updated | A4 Size")}));
@@ -392,7 +393,7 @@ private Q_SLOTS:
         for (QWidget *card : f.host->notifications())
             QCOMPARE(card->geometry().right(), f.window->width() - 1 - 16);
         // No view, no card.
-        BluetoothPrintService::notify(nullptr, BluetoothPrintService::NoticeKind::Failure, Icons::error,
+        showNotice(nullptr, NoticeKind::Failure, Icons::error,
                                       QStringLiteral("Print failed"));
         QCOMPARE(f.host->notifications().size(), 2);
     }
@@ -402,9 +403,9 @@ private Q_SLOTS:
     {
         auto *dialogBody = new QWidget;
         auto dialog = startTask(f.host->showDialog(dialogBody));
-        BluetoothPrintService::notify(dialogBody, BluetoothPrintService::NoticeKind::Warning, Icons::reportProblem,
+        showNotice(dialogBody, NoticeKind::Warning, Icons::reportProblem,
                                       QStringLiteral("first"), QString(), std::chrono::milliseconds(600));
-        BluetoothPrintService::notify(dialogBody, BluetoothPrintService::NoticeKind::Warning, Icons::reportProblem,
+        showNotice(dialogBody, NoticeKind::Warning, Icons::reportProblem,
                                       QStringLiteral("second"), QString(), std::chrono::milliseconds(150));
         f.host->closeTop();
         QTRY_VERIFY(dialog->finished);

@@ -1,4 +1,5 @@
 #include "printing/bluetooth_fixture.h"
+#include "ui/notice.h"
 #include "printing/invoice_print_service.h"
 #include "printing/print_choice_row.h"
 #include "ui/icons.h"
@@ -339,7 +340,7 @@ private Q_SLOTS:
         QCOMPARE(layoutWidth(ReceiptLayoutConfig::kReceiptType), chars);
         QCOMPARE(layoutWidth(ReceiptLayoutConfig::kKotType), chars);
         QCOMPARE(f.notices(), QStringList{QStringLiteral("Receipt size updated | ") + label});
-        QCOMPARE(f.noticeIconColor(0), BluetoothPrintService::noticeColor(BluetoothPrintService::NoticeKind::Information));
+        QCOMPARE(f.noticeIconColor(0), noticeColor(NoticeKind::Information));
     }
 
     void aCancelledPaperSizeChangesNothing()

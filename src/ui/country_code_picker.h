@@ -1,5 +1,5 @@
 #pragma once
-#include "auth/country_codes.h"
+#include "ui/country_codes.h"
 #include <QPushButton>
 #include <QStringList>
 #include <qcoro/qcorotask.h>

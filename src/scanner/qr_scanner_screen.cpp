@@ -1,18 +1,19 @@
-#include "pos/qr_scanner_screen.h"
+#include "scanner/qr_scanner_screen.h"
 #include "platform/code_scanner.h"
 #include "ui/app_bar.h"
 #include "ui/app_theme.h"
+#include "ui/navigator.h"
 #include <QLabel>
 #include <QVBoxLayout>
 
-QRScannerScreen::QRScannerScreen(OnScanned onScanned, CodeFrameSource *source, QWidget *parent)
-    : QWidget(parent), m_onScanned(std::move(onScanned)), m_source(source ? source : CodeScanner::createSource(this))
+QRScannerScreen::QRScannerScreen(CodeFrameSource *source, QWidget *parent)
+    : Screen(parent), m_source(source ? source : CodeScanner::createSource(this))
 {
     setObjectName(QStringLiteral("QRScannerScreen"));
+    setTitle(QStringLiteral("Scan QR Code"));
     m_source->setParent(this);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    // Nothing to load: the camera view is the page.
+    markLoaded();
 
     auto *bar = new AppBar(QStringLiteral("Scan QR Code"), AppBar::Tone::Primary, this);
     bar->setObjectName(QStringLiteral("scannerAppBar"));
@@ -21,7 +22,7 @@ QRScannerScreen::QRScannerScreen(OnScanned onScanned, CodeFrameSource *source, Q
     barPalette.setColor(QPalette::Window, AppTheme::extraColors().showcaseBackdrop);
     bar->setPalette(barPalette);
     bar->setBackButton(this);
-    layout->addWidget(bar);
+    setHeader(bar);
 
     auto *body = new QWidget(this);
     body->setAutoFillBackground(true);
@@ -45,7 +46,7 @@ QRScannerScreen::QRScannerScreen(OnScanned onScanned, CodeFrameSource *source, Q
         m_unavailable->setFont(AppTheme::textStyle(AppTheme::TextStyle::BodyLarge));
         bodyLayout->addWidget(m_unavailable);
     }
-    layout->addWidget(body, 1);
+    contentLayout()->addWidget(body, 1);
 
     connect(m_source, &CodeFrameSource::detected, this, &QRScannerScreen::handleDetection);
 }
@@ -66,22 +67,23 @@ void QRScannerScreen::handleDetection(const CodeDetection &detection)
             continue;
         m_passed = true;
         m_source->stop();
-        if (m_onScanned)
-            m_onScanned(*code.rawValue);
-        AppBar::leavePage(this);
+        const QString text = *code.rawValue;
+        Q_EMIT scanned(text);
+        if (Navigator *navigator = Navigator::of(this))
+            navigator->removeRouteOf(this, QVariant(text));
         return;
     }
 }
 
 void QRScannerScreen::showEvent(QShowEvent *event)
 {
-    QWidget::showEvent(event);
+    Screen::showEvent(event);
     if (!m_passed && m_source->isAvailable())
         m_source->start();
 }
 
 void QRScannerScreen::hideEvent(QHideEvent *event)
 {
-    QWidget::hideEvent(event);
+    Screen::hideEvent(event);
     m_source->stop();
 }

@@ -1,4 +1,4 @@
-#include "auth/country_codes.h"
+#include "ui/country_codes.h"
 
 namespace {
 // ISO code, name, dial code.

@@ -1,4 +1,4 @@
-#include "auth/country_code_picker.h"
+#include "ui/country_code_picker.h"
 #include "ui/icons.h"
 #include "core/spawn.h"
 #include "ui/app_theme.h"

@@ -1,6 +1,11 @@
 #include "platform/code_scanner.h"
-#include "pos/qr_scanner_screen.h"
+#include "scanner/qr_scanner_screen.h"
+#include "core/spawn.h"
 #include "support/screen_fixture.h"
+#include "ui/navigator.h"
+#include "ui/scan_code.h"
+#include "ui/screen_names.h"
+#include "ui/screen_registry.h"
 #include <QImage>
 #include <QLabel>
 #include <QtTest>
@@ -61,8 +66,9 @@ class TestQrScanner : public QObject
         m_fixture.openWindow(QSize(600, 800));
         m_fixture.navigator->push(new QWidget);   // the counter
         m_source = new FakeCodeSource(available);
-        m_page = new QRScannerScreen([this](const QString &code) { m_scanned << code; }, m_source);
-        m_fixture.navigator->push(m_page);
+        m_page = new QRScannerScreen(m_source);
+        connect(m_page, &QRScannerScreen::scanned, this, [this](const QString &code) { m_scanned << code; });
+        (void)m_fixture.navigator->push(m_page);
         m_fixture.showWindow();
     }
 
@@ -96,6 +102,33 @@ private Q_SLOTS:
         m_fixture.navigator->pop();
         QVERIFY(m_scanned.isEmpty());
         QCOMPARE(m_fixture.navigator->depth(), 1);
+    }
+
+    // Any area opens the scanner by name and gets the text as the route's answer; Back answers none.
+    void theNamedRouteAnswersTheScannedText()
+    {
+        m_fixture.openWindow(QSize(600, 800));
+        (void)m_fixture.navigator->push(new QWidget);
+        m_fixture.showWindow();
+        ScreenRegistry::instance().registerScreen(ScreenNames::QrScanner, QStringLiteral("Scan QR Code"),
+                                                  [this](const ScreenArgs &) {
+                                                      m_source = new FakeCodeSource(true);
+                                                      return new QRScannerScreen(m_source);
+                                                  });
+        for (const bool scan : {true, false}) {
+            std::optional<std::optional<QString>> answer;
+            spawn([](Navigator *navigator, auto *out) -> QCoro::Task<> {
+                *out = co_await scanCode(navigator);
+            }(m_fixture.navigator, &answer));
+            QTRY_VERIFY(qobject_cast<QRScannerScreen *>(m_fixture.navigator->currentPage()));
+            if (scan)
+                m_source->send(detection({QStringLiteral("PROD-42")}));
+            else
+                m_fixture.navigator->pop();
+            QTRY_VERIFY(answer.has_value());
+            QCOMPARE(*answer, scan ? std::optional<QString>(QStringLiteral("PROD-42")) : std::nullopt);
+            QCOMPARE(m_fixture.navigator->depth(), 1);
+        }
     }
 
     void withoutACameraThePageSaysSo()

@@ -1,0 +1,15 @@
+#include "ui/scan_code.h"
+#include "ui/navigator.h"
+#include "ui/screen_names.h"
+#include "ui/screen_registry.h"
+
+QCoro::Task<std::optional<QString>> scanCode(Navigator *navigator)
+{
+    if (!navigator)
+        co_return std::nullopt;
+    const std::optional<QVariant> result =
+        co_await navigator->push(ScreenRegistry::instance().build(ScreenNames::QrScanner));
+    if (!result || result->typeId() != QMetaType::QString)
+        co_return std::nullopt;
+    co_return result->toString();
+}
