@@ -7,7 +7,9 @@ cd "$(dirname "$0")/.."
 source scripts/ccache-env.sh
 bash scripts/install-deps.sh
 if [ ! -f build-asan/build.ninja ]; then
-  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDORMEK_UNITY_BUILD=ON -DDORMEK_SHARED_CORE=ON \
+  # Line tables (-g1) are all a sanitizer report needs, at a fraction of full debug information's cost.
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DDORMEK_UNITY_BUILD=ON \
+    -DDORMEK_SHARED_CORE=ON \
     -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
 fi
