@@ -199,6 +199,33 @@ private Q_SLOTS:
                      - TableManagementScreen::kCardAspect) < 0.02);
     }
 
+    void mouseOnTheCards_data()
+    {
+        QTest::addColumn<bool>("onSettings");
+        QTest::addColumn<bool>("twice");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("a click on the settings button") << true << false << true;
+        QTest::newRow("a click on the card") << false << false << false;
+        QTest::newRow("a double click on the card") << false << true << true;
+    }
+    void mouseOnTheCards()
+    {
+        QFETCH(bool, onSettings);
+        QFETCH(bool, twice);
+        openScreen();
+        const QRect cell = screen->grid()->visualRect(screen->tables()->index(1));
+        const QPoint at = onSettings ? TableCardDelegate::settingsRect(cell).center() : cell.center();
+        QTest::mouseClick(screen->grid()->viewport(), Qt::LeftButton, {}, at);
+        if (twice) {   // as a window system sends it: a click, then a double click and its release
+            QTest::mouseDClick(screen->grid()->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(screen->grid()->viewport(), Qt::LeftButton, {}, at);
+        }
+        QTEST(dialog() != nullptr, "opens");
+        if (dialog())
+            QCOMPARE(dialog()->numberField()->text(), QStringLiteral("2"));
+        QVERIFY(!screen->grid()->hasFocus());   // the focused card's look stays the keyboard's
+    }
+
     // ---- the keyboard and assistive technology reach what the mouse reaches ----
 
     void keyboardOpensATablesEditDialog_data()
