@@ -4,13 +4,10 @@
 #include "ui/app_theme.h"
 #include "ui/record_list_model.h"
 #include "ui/svg_icon.h"
-#include <QAbstractItemView>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QTextLayout>
 
 namespace {
-constexpr int kSideMargin = 1;   // the page has its own margin; this keeps the frame in view
 constexpr int kIconBox = 40;
 constexpr int kAddressIcon = 18;
 constexpr int kBoxPadding = 12;
@@ -73,7 +70,7 @@ bool showsFullBox(const Json &record)
 } // namespace
 
 SavedAddressCardDelegate::SavedAddressCardDelegate(ExpandedTest isExpanded, QObject *parent)
-    : QStyledItemDelegate(parent), m_isExpanded(std::move(isExpanded))
+    : CardDelegate(parent), m_isExpanded(std::move(isExpanded))
 {
 }
 
@@ -154,20 +151,25 @@ SavedAddressCardDelegate::Geometry SavedAddressCardDelegate::geometry(const Json
     return g;
 }
 
-SavedAddressCardDelegate::Geometry SavedAddressCardDelegate::cardGeometry(const Json &record, const QRect &itemRect) const
+SavedAddressCardDelegate::Geometry SavedAddressCardDelegate::cardGeometry(const Json &record, const QRect &card) const
 {
-    return geometry(record, itemRect.left() + kSideMargin, itemRect.top(), std::max(0, itemRect.width() - 2 * kSideMargin));
+    return geometry(record, card.left(), card.top(), card.width());
 }
 
-QSize SavedAddressCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+QList<CardControl> SavedAddressCardDelegate::controls(const QRect &card, const QModelIndex &index) const
 {
     const Json *record = RecordListModel::recordAt(index);
-    int width = option.rect.width();
-    if (auto *view = qobject_cast<QAbstractItemView *>(parent()))
-        width = view->viewport()->width();
     if (!record)
-        return {width, 0};
-    return {width, geometry(*record, kSideMargin, 0, std::max(0, width - 2 * kSideMargin)).height + kGap};
+        return {};
+    const Geometry g = cardGeometry(*record, card);
+    // The pixels a click hit before: a QRect holds its right and bottom edge, a QRectF one more.
+    const auto area = [](const QRect &rect) { return QRectF(rect).adjusted(0, 0, -0.5, -0.5); };
+    QList<CardControl> list{
+        {int(Action::Options), QStringLiteral("More options"), area(g.more.adjusted(-4, -4, 4, 4)), Qt::Key_Menu},
+        {int(Action::Toggle), expanded(*record) ? QStringLiteral("Collapse") : QStringLiteral("Expand"), area(g.arrow)}};
+    if (!g.selectButton.isEmpty())
+        list.append({int(Action::Select), QStringLiteral("Select This Address"), area(g.selectButton)});
+    return list;
 }
 
 void SavedAddressCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -280,45 +282,4 @@ void SavedAddressCardDelegate::paint(QPainter *painter, const QStyleOptionViewIt
                    Qt::AlignLeft | Qt::AlignVCenter, text);
     }
     p.restore();
-}
-
-bool SavedAddressCardDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                                           const QModelIndex &index)
-{
-    const Json *record = RecordListModel::recordAt(index);
-    if (!record)
-        return QStyledItemDelegate::editorEvent(event, model, option, index);
-    if (event->type() == QEvent::MouseButtonRelease) {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() != Qt::LeftButton)
-            return false;
-        const Geometry g = cardGeometry(*record, option.rect);
-        const QPoint at = mouse->position().toPoint();
-        if (!g.card.contains(at))
-            return false;
-        if (g.more.adjusted(-4, -4, 4, 4).contains(at))
-            Q_EMIT optionsRequested(index);
-        else if (!g.selectButton.isEmpty() && g.selectButton.contains(at))
-            Q_EMIT selectRequested(index);
-        else
-            Q_EMIT toggleRequested(index);
-        return true;
-    }
-    // A double click is two clicks on the card, never an activation of its own.
-    if (event->type() == QEvent::MouseButtonDblClick)
-        return true;
-    // Space toggles the current card and the menu key opens its options; Enter comes as the
-    // view's activation.
-    if (event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Space) {
-            Q_EMIT toggleRequested(index);
-            return true;
-        }
-        if (key->key() == Qt::Key_Menu) {
-            Q_EMIT optionsRequested(index);
-            return true;
-        }
-    }
-    return QStyledItemDelegate::editorEvent(event, model, option, index);
 }

@@ -1,17 +1,20 @@
 #pragma once
 #include "core/json.h"
+#include "ui/card_grid_view.h"
 #include <QRect>
-#include <QStyledItemDelegate>
 #include <functional>
 
 // Paints one saved address as a card: the kind icon, the name and attendee, the options and
 // expand controls, the address; an expanded card adds the full address, the phone, the
 // details and "Select This Address". Cards are painted, not built of widgets, so a long list
-// costs only its records. A click asks the view's owner to act through the three signals.
-class SavedAddressCardDelegate : public QStyledItemDelegate
+// costs only its records. The options button, the expand arrow and "Select This Address" are
+// the card's controls; a tap elsewhere on the card opens or closes it.
+class SavedAddressCardDelegate : public CardDelegate
 {
     Q_OBJECT
 public:
+    enum class Action { Options, Toggle, Select };
+
     static constexpr int kPadding = 16;
     static constexpr int kGap = 12;          // between cards
     static constexpr int kHeaderHeight = 44;
@@ -40,24 +43,16 @@ public:
     SavedAddressCardDelegate(ExpandedTest isExpanded, QObject *parent = nullptr);
 
     Geometry geometry(const Json &record, int left, int top, int width) const;
-    // The card of a record in the view's item rectangle.
-    Geometry cardGeometry(const Json &record, const QRect &itemRect) const;
+    // The card of a record standing at `card` (the view's rectangle of it).
+    Geometry cardGeometry(const Json &record, const QRect &card) const;
+    bool expanded(const Json &record) const;
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                     const QModelIndex &index) override;
+    QList<CardControl> controls(const QRect &card, const QModelIndex &index) const override;
 
     // The details box's items: (label, value) rows.
     static QList<QList<QPair<QString, QString>>> detailRows(const Json &record);
 
-Q_SIGNALS:
-    void toggleRequested(const QModelIndex &index);
-    void optionsRequested(const QModelIndex &index);
-    void selectRequested(const QModelIndex &index);
-
 private:
-    bool expanded(const Json &record) const;
-
     ExpandedTest m_isExpanded;
 };

@@ -1,5 +1,4 @@
 #include "addresses/saved_addresses_screen.h"
-#include "ui/card_list.h"
 #include "ui/icons.h"
 #include "addresses/address_style.h"
 #include "addresses/addresses_api.h"
@@ -23,8 +22,9 @@
 #include "ui/translated_text.h"
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
-#include <QListView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -111,6 +111,85 @@ QStringList translatedKeys()
             QStringLiteral("district"),     QStringLiteral("state"),          QStringLiteral("attendee_name")};
 }
 
+// The saved addresses, one card under the other, each as tall as what it shows.
+class SavedAddressList : public CardGridView
+{
+public:
+    explicit SavedAddressList(QWidget *parent) : CardGridView(parent)
+    {
+        // The cards never showed a hand.
+        setHandCursor(false);
+        viewport()->setAutoFillBackground(false);
+    }
+
+    void setCardDelegate(SavedAddressCardDelegate *delegate)
+    {
+        m_delegate = delegate;
+        setItemDelegate(delegate);
+    }
+
+protected:
+    Layout cardLayout(int width) const override
+    {
+        // A pixel clear of either side keeps the cards' frames in view; the page has its own margin.
+        constexpr int kSide = 1;
+        constexpr double kGap = SavedAddressCardDelegate::kGap;
+        return {.columns = 1, .cellWidth = qMax(0.0, width - 2.0 * kSide), .spacingY = kGap, .left = kSide,
+                .bottom = kGap, .varying = true};
+    }
+
+    int cardHeight(int row, int width) const override
+    {
+        const Json *record = RecordListModel::recordAt(model()->index(row, 0, rootIndex()));
+        return record && m_delegate ? m_delegate->geometry(*record, 0, 0, width).height : 0;
+    }
+
+    void updateGeometries() override
+    {
+        // The wheel and the scroll bar's arrows step by the first card and its gap.
+        const Layout layout = currentLayout();
+        if (count() > 0)
+            setScrollStep(cardRect(0, layout).height() + int(layout.spacingY));
+        CardGridView::updateGeometries();
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        // Enter on an open card chooses it, as its button does.
+        const QModelIndex current = currentIndex();
+        const Json *record = RecordListModel::recordAt(current);
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && record && !focusedControl() &&
+            m_delegate && m_delegate->expanded(*record)) {
+            triggerControl(current, int(SavedAddressCardDelegate::Action::Select));
+            event->accept();
+            return;
+        }
+        CardGridView::keyPressEvent(event);
+    }
+
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        m_pressedCard = indexAt(event->position().toPoint());
+        CardGridView::mousePressEvent(event);
+    }
+
+    void mouseDoubleClickEvent(QMouseEvent *event) override
+    {
+        // A double click on a card is the one tap of its first click; its second click on
+        // another card is a tap of its own.
+        const QModelIndex card = indexAt(event->position().toPoint());
+        if (card.isValid() && card == m_pressedCard) {
+            event->accept();
+            return;
+        }
+        CardGridView::mouseDoubleClickEvent(event);
+    }
+
+private:
+    SavedAddressCardDelegate *m_delegate = nullptr;
+    QPersistentModelIndex m_pressedCard;
+};
+
 QCoro::Task<> showFlight(QPointer<OverlayHost> host, QWidget *dialog)
 {
     if (!host) {
@@ -187,36 +266,34 @@ SavedAddressesScreen::SavedAddressesScreen(QWidget *parent) : Screen(parent)
     m_addresses = new SavedAddressListModel(this);
     m_shown = new SavedAddressFilterModel(this);
     m_shown->setSourceModel(m_addresses);
-    m_view = new QListView(listPage);
+    auto *list = new SavedAddressList(listPage);
+    m_view = list;
     m_view->setObjectName(QStringLiteral("savedAddressList"));
     m_view->setAccessibleName(QStringLiteral("Saved addresses"));
-    setUpCardList(m_view);
-    m_view->setUniformItemSizes(false);
-    m_view->setResizeMode(QListView::Adjust);
-    m_view->viewport()->setAutoFillBackground(false);
     m_view->setModel(m_shown);
     m_delegate = new SavedAddressCardDelegate([this](const QString &id) { return isExpanded(id); }, m_view);
-    m_view->setItemDelegate(m_delegate);
+    list->setCardDelegate(m_delegate);
     PullToRefresh::install(m_view, [this]() { return !isLoading(); }, [this]() { refresh(); });
-    connect(m_delegate, &SavedAddressCardDelegate::toggleRequested, this, [this](const QModelIndex &index) {
+    // A tap on the card, or Enter or Space on it, opens or closes it.
+    connect(m_view, &CardGridView::cardActivated, this, [this](const QModelIndex &index) {
         if (const Json *record = RecordListModel::recordAt(index))
             toggleExpanded(SavedAddressListModel::id(*record));
     });
-    connect(m_delegate, &SavedAddressCardDelegate::optionsRequested, this, [this] { spawn(showAddressOptions()); });
-    connect(m_delegate, &SavedAddressCardDelegate::selectRequested, this, [this](const QModelIndex &index) {
-        if (const Json *record = RecordListModel::recordAt(index))
-            spawn(selectAddress(*record));
-    });
-    // Enter on the current card: open it, or choose it when it is open.
-    connect(m_view, &QListView::activated, this, [this](const QModelIndex &index) {
+    connect(m_view, &CardGridView::controlTriggered, this, [this](const QModelIndex &index, int action) {
         const Json *record = RecordListModel::recordAt(index);
         if (!record)
             return;
-        const QString id = SavedAddressListModel::id(*record);
-        if (isExpanded(id))
+        switch (SavedAddressCardDelegate::Action(action)) {
+        case SavedAddressCardDelegate::Action::Options:
+            spawn(showAddressOptions());
+            break;
+        case SavedAddressCardDelegate::Action::Toggle:
+            toggleExpanded(SavedAddressListModel::id(*record));
+            break;
+        case SavedAddressCardDelegate::Action::Select:
             spawn(selectAddress(*record));
-        else
-            toggleExpanded(id);
+            break;
+        }
     });
     listColumn->addWidget(m_view, 1);
     m_body->addWidget(listPage);

@@ -6,9 +6,9 @@
 #include <qcoro/qcorotask.h>
 
 class AppBar;
+class CardGridView;
 class QLabel;
 class QLineEdit;
-class QListView;
 class QStackedWidget;
 class QToolButton;
 class SavedAddressCardDelegate;
@@ -32,7 +32,7 @@ public:
     ~SavedAddressesScreen() override;
 
     QLineEdit *searchField() const { return m_searchField; }
-    QListView *addressView() const { return m_view; }
+    CardGridView *addressView() const { return m_view; }
     SavedAddressListModel *addresses() const { return m_addresses; }
     SavedAddressFilterModel *shownAddresses() const { return m_shown; }
     bool isExpanded(const QString &id) const { return m_expandedAddressIds.contains(id); }
@@ -68,7 +68,7 @@ private:
     QToolButton *m_clearButton = nullptr;
     TranslatedText *m_countLabel = nullptr;
     QStackedWidget *m_body = nullptr;
-    QListView *m_view = nullptr;
+    CardGridView *m_view = nullptr;
     QLabel *m_emptyIcon = nullptr;
     TranslatedText *m_emptyTitle = nullptr;
     TranslatedText *m_emptyText = nullptr;

@@ -4,7 +4,6 @@
 #include "ui/app_theme.h"
 #include "ui/record_list_model.h"
 #include "ui/svg_icon.h"
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -47,7 +46,11 @@ void TableCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     paintSvgIcon(*painter, QRectF(card.right() - art * 0.7, card.bottom() - art * 0.7, art, art),
                  Icons::tableRestaurant, AppTheme::withAlpha(tone, 28));
     painter->setClipping(false);
-    painter->setPen(QPen(AppTheme::withAlpha(tone, 51), option.state & QStyle::State_MouseOver ? 2 : 1));
+    // The card the keyboard is on (the grid takes the focus only from the keyboard).
+    if (option.state & QStyle::State_HasFocus)
+        painter->setPen(QPen(colors.primary, 2));
+    else
+        painter->setPen(QPen(AppTheme::withAlpha(tone, 51), option.state & QStyle::State_MouseOver ? 2 : 1));
     painter->setBrush(Qt::NoBrush);
     painter->drawPath(shape);
 
@@ -120,20 +123,10 @@ void TableCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     painter->restore();
 }
 
-QSize TableCardDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
+QList<CardControl> TableCardDelegate::controls(const QRect &cell, const QModelIndex &index) const
 {
-    return m_cellSize;
-}
-
-bool TableCardDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                                    const QModelIndex &index)
-{
-    if (event->type() == QEvent::MouseButtonRelease) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton && settingsRect(option.rect).contains(mouse->position().toPoint())) {
-            Q_EMIT editRequested(index.row());
-            return true;
-        }
-    }
-    return QStyledItemDelegate::editorEvent(event, model, option, index);
+    if (!RecordListModel::recordAt(index))
+        return {};
+    // The pixels a click hit before: a QRect holds its right and bottom edge, a QRectF one more.
+    return {{int(Action::Edit), QStringLiteral("Edit"), QRectF(settingsRect(cell)).adjusted(0, 0, -0.5, -0.5)}};
 }

@@ -13,7 +13,7 @@
 #include "ui/svg_icon.h"
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
@@ -42,6 +42,80 @@ protected:
         paintSvgIcon(p, QRectF(-110, -110, 220, 220), Icons::tableRestaurant,
                      AppTheme::withAlpha(AppTheme::colors().primary, 18));
     }
+};
+
+// The tables' cards, as many columns as the width holds. A tap on the settings button or a
+// double click on the card opens the card's edit dialog; a single tap elsewhere does nothing.
+class TableGrid : public CardGridView
+{
+public:
+    explicit TableGrid(QWidget *parent) : CardGridView(parent)
+    {
+        // A click leaves the focus where it was: the focused card's look is the keyboard's.
+        setFocusPolicy(Qt::TabFocus);
+        setHandCursor(false);
+        viewport()->setAutoFillBackground(false);
+    }
+
+    int columns() const { return TableRules::columnsForWidth(width()); }
+
+protected:
+    Layout cardLayout(int) const override
+    {
+        const int columns = this->columns();
+        // The cells leave a scroll bar's width free, shown or not, and a pixel more.
+        const int usable = width() - verticalScrollBar()->sizeHint().width() - 1;
+        const int cellWidth = std::max(60, usable / std::max(1, columns));
+        const int cardWidth = cellWidth - TableCardDelegate::kGap;
+        const int cellHeight = int(cardWidth / TableManagementScreen::kCardAspect) + TableCardDelegate::kGap;
+        return {.columns = columns, .cellWidth = double(cellWidth), .cellHeight = double(cellHeight)};
+    }
+
+    void updateGeometries() override
+    {
+        // The wheel and the scroll bar's arrows step by a row of cards.
+        setScrollStep(int(currentLayout().cellHeight));
+        CardGridView::updateGeometries();
+    }
+
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        m_pressedCard = indexAt(event->position().toPoint());
+        if (event->button() == Qt::LeftButton && onCardBody(event->position())) {
+            // A press does not scroll, as in every item view.
+            const bool scrolls = hasAutoScroll();
+            setAutoScroll(false);
+            setCurrentIndex(indexAt(event->position().toPoint()));
+            setAutoScroll(scrolls);
+            event->accept();
+            return;
+        }
+        CardGridView::mousePressEvent(event);
+    }
+
+    void mouseDoubleClickEvent(QMouseEvent *event) override
+    {
+        // The second click of a double click on another card is a click of its own.
+        const QModelIndex card = indexAt(event->position().toPoint());
+        if (event->button() == Qt::LeftButton && card.isValid() && card == m_pressedCard) {
+            activateCard(card);
+            event->accept();
+            return;
+        }
+        CardGridView::mouseDoubleClickEvent(event);
+    }
+
+private:
+    bool onCardBody(const QPointF &point) const
+    {
+        const QModelIndex card = indexAt(point.toPoint());
+        if (!card.isValid())
+            return false;
+        const QList<CardControl> list = controls(card);
+        return std::none_of(list.begin(), list.end(), [&](const CardControl &c) { return c.rect.contains(point); });
+    }
+
+    QPersistentModelIndex m_pressedCard;
 };
 
 QToolButton *roundButton(QStringView icon, const QString &name, const QString &objectName, const QColor &fill,
@@ -84,29 +158,16 @@ TableManagementScreen::TableManagementScreen(QString storeId, QWidget *parent)
     constexpr int kHalfGap = TableCardDelegate::kGap / 2;
     sheetLayout->setContentsMargins(kHalfGap, 12 + kHalfGap, kHalfGap, kHalfGap);
     m_tables = new TableListModel(this);
-    m_grid = new QListView(sheet);
+    m_grid = new TableGrid(sheet);
     m_grid->setObjectName(QStringLiteral("tableGrid"));
     m_grid->setAccessibleName(QStringLiteral("Tables"));
-    m_grid->setViewMode(QListView::IconMode);
-    m_grid->setMovement(QListView::Static);
-    m_grid->setResizeMode(QListView::Adjust);
-    m_grid->setWrapping(true);
-    m_grid->setUniformItemSizes(true);
-    m_grid->setFrameShape(QFrame::NoFrame);
-    m_grid->setSelectionMode(QAbstractItemView::NoSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_grid->setMouseTracking(true);
-    m_grid->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
-    m_delegate = new TableCardDelegate(m_grid);
-    m_grid->setItemDelegate(m_delegate);
+    m_grid->setItemDelegate(new TableCardDelegate(m_grid));
     m_grid->setModel(m_tables);
-    m_grid->viewport()->installEventFilter(this);
     PullToRefresh::install(m_grid, [this] { return !isLoading(); }, [this] { refresh(); });
-    connect(m_delegate, &TableCardDelegate::editRequested, this,
-            [this](int row) { spawn(showEditDialog(m_tables->record(row))); });
-    connect(m_grid, &QListView::activated, this,
+    // The settings button, a double click on the card, or Enter on it.
+    connect(m_grid, &CardGridView::controlTriggered, this,
+            [this](const QModelIndex &index) { spawn(showEditDialog(m_tables->record(index.row()))); });
+    connect(m_grid, &CardGridView::cardActivated, this,
             [this](const QModelIndex &index) { spawn(showEditDialog(m_tables->record(index.row()))); });
     sheetLayout->addWidget(withEmptyState(m_grid, {.title = QStringLiteral("No tables yet"),
                                                    .text = QStringLiteral("Tap the + icon above to create your first table."),
@@ -189,7 +250,6 @@ void TableManagementScreen::apply(Json data)
     m_countChip->setText(QStringLiteral("%1 TABLES").arg(m_tables->rowCount()));
     setEmpty(m_tables->rowCount() == 0);
     markLoaded();
-    updateGrid();
 }
 
 QCoro::Task<> TableManagementScreen::showCreateDialog()
@@ -256,22 +316,7 @@ QCoro::Task<std::optional<QString>> TableManagementScreen::save(TableForm form, 
     co_return std::nullopt;
 }
 
-void TableManagementScreen::updateGrid()
-{
-    const int width = m_grid->width();
-    m_columns = TableRules::columnsForWidth(width);
-    // The view lays out its rows in its whole width less a vertical scroll bar's, shown or not,
-    // and wraps a row that fills that exactly: keep a pixel free.
-    const int usable = width - m_grid->verticalScrollBar()->sizeHint().width() - 1;
-    const int cellWidth = std::max(60, usable / std::max(1, m_columns));
-    const int cardWidth = cellWidth - TableCardDelegate::kGap;
-    const int cellHeight = int(cardWidth / kCardAspect) + TableCardDelegate::kGap;
-    const QSize grid(cellWidth, cellHeight);
-    if (m_grid->gridSize() != grid) {
-        m_delegate->setCellSize(grid);
-        m_grid->setGridSize(grid);
-    }
-}
+int TableManagementScreen::columnCount() const { return static_cast<const TableGrid *>(m_grid)->columns(); }
 
 void TableManagementScreen::layoutBanner()
 {
@@ -284,12 +329,4 @@ void TableManagementScreen::resizeEvent(QResizeEvent *event)
 {
     Screen::resizeEvent(event);
     layoutBanner();
-    updateGrid();
-}
-
-bool TableManagementScreen::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_grid->viewport() && event->type() == QEvent::Resize)
-        updateGrid();
-    return Screen::eventFilter(watched, event);
 }

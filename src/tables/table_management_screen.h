@@ -5,10 +5,9 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
+class CardGridView;
 class QLabel;
-class QListView;
 class QToolButton;
-class TableCardDelegate;
 class TableFormDialog;
 class TableListModel;
 
@@ -25,9 +24,9 @@ public:
 
     QString storeId() const { return m_storeId; }
     TableListModel *tables() const { return m_tables; }
-    QListView *grid() const { return m_grid; }
+    CardGridView *grid() const { return m_grid; }
     QLabel *countChip() const { return m_countChip; }
-    int columnCount() const { return m_columns; }
+    int columnCount() const;
 
     // Open the dialogs (not awaited by the buttons).
     QCoro::Task<> showCreateDialog();
@@ -41,19 +40,15 @@ protected:
     QCoro::Task<Json> fetch() override;
     void apply(Json data) override;
     void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *buildBanner();
     QCoro::Task<std::optional<QString>> save(TableForm form, bool creating);
-    void updateGrid();
     void layoutBanner();
 
     QString m_storeId;
     TableListModel *m_tables = nullptr;
-    TableCardDelegate *m_delegate = nullptr;
     QWidget *m_banner = nullptr;
     QLabel *m_countChip = nullptr;
-    QListView *m_grid = nullptr;
-    int m_columns = 0;
+    CardGridView *m_grid = nullptr;
 };

@@ -443,13 +443,49 @@ void CardGridView::rowsAboutToBeRemoved(const QModelIndex &parent, int start, in
 void CardGridView::cardsChanged()
 {
     ++m_generation;
+    m_topsWidth = -1;
     scheduleDelayedItemsLayout();
+}
+
+void CardGridView::doItemsLayout()
+{
+    m_topsWidth = -1;
+    QAbstractItemView::doItemsLayout();
+}
+
+const QList<int> &CardGridView::cardTops(const Layout &l) const
+{
+    const int rows = count();
+    if (m_topsWidth != l.cellWidth || m_tops.size() != rows + 1) {
+        m_tops.resize(rows + 1);
+        double y = l.top;
+        for (int row = 0; row < rows; ++row) {
+            m_tops[row] = int(std::floor(y));
+            y += cardHeight(row, int(l.cellWidth)) + l.spacingY;
+        }
+        m_tops[rows] = int(std::floor(y));
+        m_topsWidth = l.cellWidth;
+    }
+    return m_tops;
+}
+
+int CardGridView::rowAtY(int y, const Layout &l) const
+{
+    const QList<int> &tops = cardTops(l);
+    const auto after = std::upper_bound(tops.begin(), tops.end() - 1, y);
+    return std::clamp(int(after - tops.begin()) - 1, 0, qMax(0, count() - 1));
 }
 
 int CardGridView::count() const { return model() ? model()->rowCount(rootIndex()) : 0; }
 
 QRect CardGridView::cardRect(int row, const Layout &l) const
 {
+    if (l.varying) {
+        const QList<int> &tops = cardTops(l);
+        const int x = int(std::floor(l.left));
+        return QRect(x, tops[row], int(std::floor(l.left + l.cellWidth)) - x,
+                     tops[row + 1] - tops[row] - int(l.spacingY));
+    }
     const int line = row / l.columns;
     const int column = row % l.columns;
     const double x = l.left + column * (l.cellWidth + l.spacingX);
@@ -464,6 +500,8 @@ int CardGridView::cardsBottom(const Layout &l) const
     const int rows = count();
     if (rows == 0)
         return int(l.top);
+    if (l.varying)
+        return cardTops(l)[rows] - int(l.spacingY);
     const int lines = (rows + l.columns - 1) / l.columns;
     return int(std::ceil(l.top + lines * l.cellHeight + (lines - 1) * l.spacingY));
 }
@@ -487,6 +525,10 @@ QModelIndex CardGridView::indexAt(const QPoint &point) const
 {
     const Layout l = currentLayout();
     const QPoint content = point + QPoint(0, verticalOffset());
+    if (l.varying && count() > 0 && content.y() >= 0) {
+        const int row = rowAtY(content.y(), l);
+        return cardRect(row, l).contains(content) ? model()->index(row, 0, rootIndex()) : QModelIndex();
+    }
     if (l.cellWidth <= 0 || l.cellHeight <= 0 || content.y() < 0 || content.x() < 0)
         return {};
     const int line = int((content.y() - l.top) / (l.cellHeight + l.spacingY));
@@ -525,6 +567,12 @@ QModelIndex CardGridView::moveCursor(CursorAction cursorAction, Qt::KeyboardModi
     if (!current.isValid())
         return model()->index(0, 0, rootIndex());
     const Layout l = currentLayout();
+    if (l.varying && (cursorAction == MovePageUp || cursorAction == MovePageDown)) {
+        // A screenful from the current card's top.
+        const int top = cardRect(current.row(), l).top();
+        const int height = viewport()->height();
+        return model()->index(rowAtY(cursorAction == MovePageDown ? top + height : top - height, l), 0, rootIndex());
+    }
     const int perPage = qMax(1, int(viewport()->height() / qMax(1.0, l.cellHeight + l.spacingY))) * l.columns;
     const int row = movedRow(cursorAction, current.row(), rows, l.columns, perPage);
     return model()->index(row, 0, rootIndex());
@@ -647,16 +695,23 @@ void CardGridView::paintEvent(QPaintEvent *event)
     if (rows == 0)
         return;
     const Layout l = currentLayout();
-    if (l.cellWidth <= 0 || l.cellHeight <= 0)
+    if (l.cellWidth <= 0 || (l.cellHeight <= 0 && !l.varying))
         return;
     QPainter painter(viewport());
     const QRect area = event->rect();
     const int offset = verticalOffset();
-    const double stride = l.cellHeight + l.spacingY;
-    const int firstLine = qMax(0, int((area.top() + offset - l.top) / stride));
-    const int lastLine = qMax(0, int((area.bottom() + 1 + offset - l.top) / stride));
-    const int first = firstLine * l.columns;
-    const int last = qMin(rows - 1, (lastLine + 1) * l.columns - 1);
+    int first = 0;
+    int last = 0;
+    if (l.varying) {
+        first = rowAtY(area.top() + offset, l);
+        last = rowAtY(area.bottom() + offset, l);
+    } else {
+        const double stride = l.cellHeight + l.spacingY;
+        const int firstLine = qMax(0, int((area.top() + offset - l.top) / stride));
+        const int lastLine = qMax(0, int((area.bottom() + 1 + offset - l.top) / stride));
+        first = firstLine * l.columns;
+        last = qMin(rows - 1, (lastLine + 1) * l.columns - 1);
+    }
 
     QStyleOptionViewItem option;
     initViewItemOption(&option);
@@ -699,7 +754,11 @@ void CardGridView::mousePressEvent(QMouseEvent *event)
     }
     const Target target = targetAt(event->position());
     if (target.card.isValid()) {
+        // As in every item view, a press does not scroll: the release must meet what was pressed.
+        const bool scrolls = hasAutoScroll();
+        setAutoScroll(false);
         setCurrentIndex(target.card);
+        setAutoScroll(scrolls);
         m_pressed = target;
         update(target.card);
     }

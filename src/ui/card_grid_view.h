@@ -76,6 +76,8 @@ public:
         double left = 0;
         double top = 0;
         double bottom = 0;   // below the last card (after any footer)
+        // One column of cards as tall as cardHeight() says (cellHeight unused), for cards that differ.
+        bool varying = false;
     };
 
     // Columns filling `width` within `margin` on every side, `spacing` apart both ways: one
@@ -102,6 +104,8 @@ public:
 
     void setModel(QAbstractItemModel *model) override;
     void reset() override;
+    // Also measures a varying layout's cards again (they changed height).
+    void doItemsLayout() override;
     QRect visualRect(const QModelIndex &index) const override;
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
     QModelIndex indexAt(const QPoint &point) const override;
@@ -117,6 +121,8 @@ protected:
     virtual Layout cardLayout(int) const { return {}; }
     // Room below the cards for what follows them (a paging footer), above Layout::bottom.
     virtual int footerHeight() const { return 0; }
+    // The height of a card of a varying layout in cells `width` wide.
+    virtual int cardHeight(int, int) const { return 0; }
     // Whether the card's own tap means anything (the pointer shows a hand over it).
     virtual bool isCardActivatable(const QModelIndex &) const { return true; }
     // The size the cards are laid out in (the viewport's).
@@ -172,6 +178,10 @@ private:
     // The current card's controls that Tab visits (the enabled ones).
     QList<CardControl> tabStops() const;
     void cardsChanged();
+    // A varying layout's content y of each card's top, and one past the last card, for the layout's width.
+    const QList<int> &cardTops(const Layout &layout) const;
+    // The row of a varying layout standing at content y (the nearest at either end).
+    int rowAtY(int y, const Layout &layout) const;
     void setHovered(const Target &target);
     void notifyFocus();
 
@@ -183,4 +193,6 @@ private:
     Target m_hovered;
     // Bumped whenever rows come, go or move: the accessible cards of before stand for other records.
     int m_generation = 0;
+    mutable QList<int> m_tops;
+    mutable double m_topsWidth = -1;   // -1: to be measured again
 };

@@ -4,7 +4,9 @@
 #include "addresses/saved_address_list_model.h"
 #include "addresses/saved_addresses_screen.h"
 #include "core/preferences.h"
+#include "ui/card_grid_view.h"
 #include "ui/translated_text.h"
+#include <QAccessible>
 #include <QLineEdit>
 #include <QListView>
 
@@ -247,6 +249,77 @@ private Q_SLOTS:
         QTRY_COMPARE(snackText(f.host), QStringLiteral("Delete functionality coming soon!"));
         QCOMPARE(shownNames(screen).size(), 4);
         QCOMPARE(f.backend->requests().size(), 1);   // the one load: nothing was sent
+    }
+
+    // ---- the keyboard and assistive technology reach what the mouse reaches ----
+
+    void keyboardReachesTheCardsControls_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("Tab to the options button") << QList<int>{Qt::Key_Tab, Qt::Key_Return} << "options";
+        QTest::newRow("the menu key") << QList<int>{Qt::Key_Down, Qt::Key_Menu} << "options";
+        QTest::newRow("Space opens the card") << QList<int>{Qt::Key_Down, Qt::Key_Space} << "open a2";
+        QTest::newRow("Tab to the arrow") << QList<int>{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Space} << "open a1";
+        QTest::newRow("Enter opens, Enter on the open card chooses") << QList<int>{Qt::Key_Return, Qt::Key_Return}
+                                                                      << "chosen";
+        QTest::newRow("Tab to Select This Address")
+            << QList<int>{Qt::Key_Space, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Space} << "chosen";
+    }
+    void keyboardReachesTheCardsControls()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, outcome);
+        openScreen();
+        QWidget *add = screen->findChild<QPushButton *>(QStringLiteral("addAddressButton"));
+        add->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(add, Qt::Key_Tab);   // from the add row into the list
+        QTRY_VERIFY(screen->addressView()->hasFocus());
+        for (int key : keys)
+            QTest::keyClick(screen->addressView(), Qt::Key(key));
+        if (outcome == QLatin1String("options")) {
+            QTRY_VERIFY(f.overlayButton(QStringLiteral("deleteAddressOption")));
+            QVERIFY(!screen->isExpanded(QStringLiteral("a1")) && !screen->isExpanded(QStringLiteral("a2")));
+        } else if (outcome == QLatin1String("chosen")) {
+            QTRY_VERIFY(screenResult->has_value());
+            QCOMPARE(screenResult->value().value<Json>()["addressData"], J(kAddresses)[0]);
+        } else {
+            const QString id = outcome.mid(5);
+            QVERIFY(screen->isExpanded(id));
+            QCOMPARE(f.host->modalCount(), 0);
+        }
+    }
+
+    void assistiveTechnologyReadsTheCards()
+    {
+        openScreen();
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(screen->addressView());
+        QVERIFY(list);
+        QCOMPARE(list->text(QAccessible::Name), QStringLiteral("Saved addresses"));
+        QCOMPARE(list->childCount(), 4);
+        QAccessibleInterface *home = list->child(0);
+        QCOMPARE(home->text(QAccessible::Name), QStringLiteral("Home, Asha, 12 MG Road, Indiranagar, HAL 2nd Stage"));
+        QCOMPARE(list->child(2)->text(QAccessible::Name), QStringLiteral("Friends, Pune"));
+        const auto names = [](QAccessibleInterface *card) {
+            QStringList out;
+            for (int i = 0; i < card->childCount(); ++i) {
+                if (card->child(i)->role() != QAccessible::Button)
+                    return QStringList{QStringLiteral("not a button")};
+                out << card->child(i)->text(QAccessible::Name);
+            }
+            return out;
+        };
+        QCOMPARE(names(home), (QStringList{"More options", "Expand"}));
+        QCOMPARE(home->child(0)->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction()).size(), 1);
+
+        home->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(screen->isExpanded(QStringLiteral("a1")));
+        QCOMPARE(names(home), (QStringList{"More options", "Collapse", "Select This Address"}));
+        // Where the button is painted.
+        QVERIFY(home->child(2)->rect().contains(screen->addressView()->viewport()->mapToGlobal(geometryOf(0).selectButton.center())));
+        home->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(screenResult->has_value());
+        QCOMPARE(screenResult->value().value<Json>()["addressData"], J(kAddresses)[0]);
     }
 
     void addAddressOpensThePickerAndReloadsWhenItReturnsAnAddress()

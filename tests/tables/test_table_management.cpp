@@ -7,7 +7,9 @@
 #include "tables/table_management_screen.h"
 #include "tables/table_rules.h"
 #include "ui/busy_button.h"
+#include "ui/card_grid_view.h"
 #include "ui/placeholder_screen.h"
+#include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -195,6 +197,84 @@ private Q_SLOTS:
         QCOMPARE(a.top(), b.top());   // side by side
         QVERIFY(qAbs(double(a.width() - TableCardDelegate::kGap) / (a.height() - TableCardDelegate::kGap)
                      - TableManagementScreen::kCardAspect) < 0.02);
+    }
+
+    void mouseOnTheCards_data()
+    {
+        QTest::addColumn<bool>("onSettings");
+        QTest::addColumn<bool>("twice");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("a click on the settings button") << true << false << true;
+        QTest::newRow("a click on the card") << false << false << false;
+        QTest::newRow("a double click on the card") << false << true << true;
+    }
+    void mouseOnTheCards()
+    {
+        QFETCH(bool, onSettings);
+        QFETCH(bool, twice);
+        openScreen();
+        const QRect cell = screen->grid()->visualRect(screen->tables()->index(1));
+        const QPoint at = onSettings ? TableCardDelegate::settingsRect(cell).center() : cell.center();
+        QTest::mouseClick(screen->grid()->viewport(), Qt::LeftButton, {}, at);
+        if (twice) {   // as a window system sends it: a click, then a double click and its release
+            QTest::mouseDClick(screen->grid()->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(screen->grid()->viewport(), Qt::LeftButton, {}, at);
+        }
+        QTEST(dialog() != nullptr, "opens");
+        if (dialog())
+            QCOMPARE(dialog()->numberField()->text(), QStringLiteral("2"));
+        QVERIFY(!screen->grid()->hasFocus());   // the focused card's look stays the keyboard's
+    }
+
+    // ---- the keyboard and assistive technology reach what the mouse reaches ----
+
+    void keyboardOpensATablesEditDialog_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("number");
+        QTest::newRow("Tab to the settings button, Enter") << QList<int>{Qt::Key_Right, Qt::Key_Tab, Qt::Key_Return} << "2";
+        QTest::newRow("Space on the settings button") << QList<int>{Qt::Key_Tab, Qt::Key_Space} << "T-01";
+        QTest::newRow("Enter on the card") << QList<int>{Qt::Key_End, Qt::Key_Enter} << "B-3";
+    }
+    void keyboardOpensATablesEditDialog()
+    {
+        QFETCH(QList<int>, keys);
+        openScreen();
+        QWidget *add = screen->findChild<QToolButton *>(QStringLiteral("addTableButton"));
+        add->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(add, Qt::Key_Tab);   // from the banner's last button into the grid
+        QTRY_VERIFY(screen->grid()->hasFocus());
+        for (int key : keys)
+            QTest::keyClick(screen->grid(), Qt::Key(key));
+        QTRY_VERIFY(dialog());
+        QTEST(dialog()->numberField()->text(), "number");
+        QCOMPARE(backend->requests().size(), 1);   // the one load: a dialog only opens
+    }
+
+    void assistiveTechnologyReadsTheCards()
+    {
+        openScreen();
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(screen->grid());
+        QVERIFY(list);
+        QCOMPARE(list->text(QAccessible::Name), QStringLiteral("Tables"));
+        QCOMPARE(list->childCount(), 3);
+        const QStringList cards{QStringLiteral("Table T-01, 4 seats, section TERRACE, Available"),
+                                QStringLiteral("Table 2, 2 seats, section MAIN, Reserved"),
+                                QStringLiteral("Table B-3, 0 seats, section \u2014, Inactive")};
+        for (int row = 0; row < 3; ++row) {
+            QAccessibleInterface *card = list->child(row);
+            QCOMPARE(card->text(QAccessible::Name), cards[row]);
+            QCOMPARE(card->childCount(), 1);
+            QCOMPARE(card->child(0)->role(), QAccessible::Button);
+            QCOMPARE(card->child(0)->text(QAccessible::Name), QStringLiteral("Edit"));
+        }
+        QAccessibleInterface *edit = list->child(1)->child(0);
+        // Where the settings button is painted.
+        const QRect gear = TableCardDelegate::settingsRect(screen->grid()->visualRect(screen->tables()->index(1)));
+        QVERIFY(edit->rect().contains(screen->grid()->viewport()->mapToGlobal(gear.center())));
+        edit->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(dialog());
+        QCOMPARE(dialog()->numberField()->text(), QStringLiteral("2"));
     }
 
     void emptyStates_data()
