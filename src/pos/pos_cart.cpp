@@ -329,7 +329,6 @@ void PosCart::showVariantsBottomSheet(const Json &product, const Json &variation
                                                if (!self)
                                                    return;
                                                self->updateLocalProductQuantity(productId, 1);
-                                               self->markChanged();
                                                spawn(validateAfter(self, self->beginChange()));
                                            });
     if (m_views.showVariantSheet)

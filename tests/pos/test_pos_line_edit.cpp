@@ -223,10 +223,14 @@ private Q_SLOTS:
         QTRY_COMPARE(f.backend->heldCount("POST", kSetQuantity), 1);
         QVERIFY(!settled->finished);
         QVERIFY(f.cart->hasPendingChanges());
+        f.backend->hold("POST", kValidate);
         f.backend->release("POST", kSetQuantity);
+        QTRY_COMPARE(f.backend->heldCount("POST", kValidate), 1);
+        QVERIFY(!settled->finished);   // the quantity's validation is part of the change
+        f.backend->release("POST", kValidate);
         QTRY_VERIFY(settled->finished);
-        QCOMPARE(f.count(kValidate), 1);   // the quantity's validation came before the cart settled
         QVERIFY(f.cart->totalsAreLatest());
+        f.backend->releaseAll("POST", kValidate);
     }
 
     // Save pressed before the debounce ended sends that quantity once, at Save.

@@ -785,6 +785,32 @@ private Q_SLOTS:
                  sent);
     }
 
+    // Totals shown from before the cart's last change: the cart is validated first and the order
+    // carries the new total; a validation that does not bring them up to date stops the review.
+    void staleTotalsAreValidatedFirst()
+    {
+        counter->inputs.paymentMode = QStringLiteral("acc-1");
+        counter->totalsLatest = false;
+        counter->onValidate = [this] {
+            counter->inputs.grandTotal = 175.0;
+            counter->totalsLatest = true;
+        };
+        backend->on("POST", kPaidPath, placed(Json{{"id", "o1"}}));
+        PrintSettingsService::setAutoPrintMode(QStringLiteral("never"));
+        review();
+        QCOMPARE(counter->calls.value(0), QStringLiteral("validateCart"));
+        QCOMPARE(backend->requestsTo("POST", kPaidPath).last().json()["payment_methods"][0]["amount"], Json(175.0));
+
+        counter->calls.clear();
+        counter->inputs.keys.customerUserId = QStringLiteral("u1");
+        counter->totalsLatest = false;
+        counter->onValidate = nullptr;
+        review();
+        QCOMPARE(counter->calls, QStringList{"validateCart"});
+        QCOMPARE(messages, QStringList{"Could not update the cart's totals. Please try again."});
+        QCOMPARE(orders(), 1);
+    }
+
     // An order type chosen since the last validation: the cart is validated first, and the order
     // carries the new method's total.
     void newOrderMethodIsValidatedFirst()
