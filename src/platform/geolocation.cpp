@@ -15,6 +15,8 @@ constexpr std::chrono::milliseconds kSourceGrace{500};
 class DesktopGeolocation : public Geolocation::Platform
 {
 public:
+    explicit DesktopGeolocation(Geolocation::SourceMaker makeSource) : m_makeSource(std::move(makeSource)) {}
+
     QCoro::Task<LocationPermission> checkPermission() override { co_return LocationPermission::whileInUse; }
     QCoro::Task<LocationPermission> requestPermission() override { co_return LocationPermission::whileInUse; }
 
@@ -24,9 +26,17 @@ public:
 
     QCoro::Task<DevicePosition> getCurrentPosition(LocationSettings settings) override
     {
-        std::unique_ptr<QGeoPositionInfoSource> source(QGeoPositionInfoSource::createDefaultSource(nullptr));
+        std::unique_ptr<QGeoPositionInfoSource> source(m_makeSource ? m_makeSource()
+                                                                    : QGeoPositionInfoSource::createDefaultSource(nullptr));
         if (!source)
             throw LocationUnavailable("No position source on this device");
+        // A source that can position by no method never answers: the time limit is a bound, not a
+        // wait, so the fix fails at once, in the words the wait would have ended with.
+        if (source->supportedPositioningMethods() == QGeoPositionInfoSource::NoPositioningMethods) {
+            if (source->error() == QGeoPositionInfoSource::AccessError)
+                throw LocationUnavailable("Location access is not allowed on this device");
+            throw LocationUnavailable("No position within the time limit");
+        }
         source->setPreferredPositioningMethods(settings.accuracy == LocationAccuracy::high
                                                    ? QGeoPositionInfoSource::SatellitePositioningMethods
                                                    : QGeoPositionInfoSource::AllPositioningMethods);
@@ -75,11 +85,14 @@ public:
         return false;
 #endif
     }
+
+private:
+    Geolocation::SourceMaker m_makeSource;
 };
 
 std::shared_ptr<Geolocation::Platform> &platform()
 {
-    static std::shared_ptr<Geolocation::Platform> current = std::make_shared<DesktopGeolocation>();
+    static std::shared_ptr<Geolocation::Platform> current = Geolocation::desktopPlatform();
     return current;
 }
 } // namespace
@@ -125,7 +138,12 @@ bool Geolocation::openAppSettings() { return platform()->openAppSettings(); }
 
 void Geolocation::setPlatform(std::shared_ptr<Platform> replacement)
 {
-    platform() = replacement ? std::move(replacement) : std::make_shared<DesktopGeolocation>();
+    platform() = replacement ? std::move(replacement) : desktopPlatform();
+}
+
+std::shared_ptr<Geolocation::Platform> Geolocation::desktopPlatform(SourceMaker makeSource)
+{
+    return std::make_shared<DesktopGeolocation>(std::move(makeSource));
 }
 
 QCoro::Task<LocationPermission> FakeGeolocationPlatform::checkPermission()

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <qcoro/qcorotask.h>
 
+class QGeoPositionInfoSource;
+
 // What the system allows the application to do with the device's position.
 enum class LocationPermission { denied, deniedForever, whileInUse, always, unableToDetermine };
 
@@ -72,6 +74,11 @@ public:
 
     // An empty pointer restores the desktop platform.
     static void setPlatform(std::shared_ptr<Platform> platform);
+
+    // Makes the position source of one fix (owned by the caller); may answer null.
+    using SourceMaker = std::function<QGeoPositionInfoSource *()>;
+    // The desktop platform over Qt Positioning; without a maker it asks for the default source.
+    static std::shared_ptr<Platform> desktopPlatform(SourceMaker makeSource = {});
 };
 
 // A scripted platform for tests: a fixed status, a counted request, an optional failure

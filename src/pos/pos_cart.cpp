@@ -10,8 +10,10 @@
 #include "pos/pos_payment.h"
 #include "pos/pos_variant_sheet_model.h"
 #include <QPointer>
+#include <qcoro/qcorosignal.h>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcPosCart, "StoreOwnerPOS.Cart")
 
@@ -32,6 +34,14 @@ QString percentText(double percent)
     return std::floor(percent) == percent ? Format::fixed(percent, 0) : jsonText(Json(percent));
 }
 
+// The validation that follows a change, with the change held open until it is answered.
+QCoro::Task<> validateAfter(QPointer<PosCart> cart, PosCart::PendingChange change)
+{
+    if (cart)
+        co_await cart->validateCart();
+    change.release();
+}
+
 } // namespace
 
 PosCart::PosCart(PosCatalogue *catalogue)
@@ -45,6 +55,41 @@ PosCart::PosCart(PosCatalogue *catalogue)
 PosCart::~PosCart() = default;
 
 void PosCart::setViews(Views views) { m_views = std::move(views); }
+
+// ---- changes under way ----
+
+PosCart::PendingChange::PendingChange(PosCart *cart) : m_cart(cart)
+{
+    if (!cart)
+        return;
+    ++cart->m_pendingChanges;
+    cart->markChanged();
+}
+
+PosCart::PendingChange::PendingChange(PendingChange &&other) noexcept : m_cart(std::exchange(other.m_cart, nullptr)) {}
+
+PosCart::PendingChange &PosCart::PendingChange::operator=(PendingChange &&other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_cart = std::exchange(other.m_cart, nullptr);
+    }
+    return *this;
+}
+
+void PosCart::PendingChange::release()
+{
+    PosCart *cart = std::exchange(m_cart, nullptr);
+    if (cart && --cart->m_pendingChanges == 0)
+        Q_EMIT cart->pendingChangesEnded();
+}
+
+QCoro::Task<> PosCart::changesSettled()
+{
+    QPointer<PosCart> self(this);
+    while (self && m_pendingChanges > 0)
+        co_await qCoro(this, &PosCart::pendingChangesEnded);
+}
 
 void PosCart::setUserAddressId(std::optional<QString> userAddressId)
 {
@@ -108,6 +153,7 @@ QCoro::Task<> PosCart::validateCart()
     const Json orderMethodId = PosCartKeys::orderMethodIdValue(keys());
     // Validations overlap (an order type, a customer, an order placed): an overtaken answer is dropped.
     const LatestOnly::Ticket validation = m_validations.next();
+    const quint64 revision = m_revision;
     Json cart;
     std::exception_ptr failure;
     try {
@@ -125,6 +171,7 @@ QCoro::Task<> PosCart::validateCart()
     }
     updateCartState(mergeValidatedReply(cart));
     m_validatedOrderMethodId = orderMethodId;
+    m_validatedRevision = revision;
 }
 
 bool PosCart::totalsMatchOrderMethod() const
@@ -134,6 +181,8 @@ bool PosCart::totalsMatchOrderMethod() const
 
 void PosCart::clearAfterOrder()
 {
+    // A validation sent before the order would paint the ordered lines again.
+    m_validations.drop();
     m_shownCarts.drop();
     m_unavailableItems = Json::array();
     m_validatedCart = Json();
@@ -235,6 +284,7 @@ QCoro::Task<> PosCart::handleAddToCart(Json product)
 {
     QPointer<PosCart> self(this);
     const Json productId = product.is_object() ? product.value("id", Json()) : Json();
+    PendingChange change = beginChange();
     ApiCall::WriteOutcome answer;
     QString failure;
     try {
@@ -245,6 +295,7 @@ QCoro::Task<> PosCart::handleAddToCart(Json product)
     }
     if (!self)
         co_return;
+    markChanged();
     if (!failure.isEmpty()) {
         showMessage(QStringLiteral("Error: ") + failure, SnackKind::Error);
         co_return;
@@ -256,7 +307,7 @@ QCoro::Task<> PosCart::handleAddToCart(Json product)
     // Products without variations go into the cart at once, one unit.
     if (isTrue(answer.data.value("additional_data", Json()), "is_product_added_to_cart_successfully")) {
         updateLocalProductQuantity(jsonString(product, "id"), 1);
-        spawn(validateCart());
+        spawn(validateAfter(self, std::move(change)));
         co_return;
     }
     if (!answer.accepted) {
@@ -278,7 +329,7 @@ void PosCart::showVariantsBottomSheet(const Json &product, const Json &variation
                                                if (!self)
                                                    return;
                                                self->updateLocalProductQuantity(productId, 1);
-                                               spawn(self->validateCart());
+                                               spawn(validateAfter(self, self->beginChange()));
                                            });
     if (m_views.showVariantSheet)
         m_views.showVariantSheet(model);
@@ -302,6 +353,7 @@ QCoro::Task<> PosCart::stepCartItem(int delta, QString productCombinationId, QSt
 {
     QPointer<PosCart> self(this);
     const bool plus = delta > 0;
+    const PendingChange change = beginChange();
     const int shown = updateLocalProductQuantity(productId, delta);
     Json body = PosCartApi::stepBody(catalogue()->storeId(), productId, productCombinationId, keys());
     ApiCall::WriteOutcome answer;
@@ -316,6 +368,7 @@ QCoro::Task<> PosCart::stepCartItem(int delta, QString productCombinationId, QSt
     }
     if (!self)
         co_return;
+    markChanged();
     if (answer.accepted) {
         co_await validateCart();
         co_return;
@@ -341,6 +394,7 @@ QCoro::Task<PosCart::QuantityOutcome> PosCart::setCartItemQuantity(QString produ
     if (quantity < 0)
         co_return QuantityOutcome{false, QStringLiteral("Quantity must be 0 or greater")};
     QPointer<PosCart> self(this);
+    const PendingChange change = beginChange();
     ApiCall::WriteOutcome answer;
     QString message;
     try {
@@ -351,6 +405,8 @@ QCoro::Task<PosCart::QuantityOutcome> PosCart::setCartItemQuantity(QString produ
         qCWarning(lcPosCart).noquote() << "Error setting quantity: " + failure;
         message = QStringLiteral("Error updating quantity: ") + failure;
     }
+    if (self)
+        markChanged();
     if (answer.accepted) {
         if (self)
             co_await validateCart();
@@ -396,6 +452,7 @@ QCoro::Task<bool> PosCart::confirmAndDeleteCartItem(Json line, std::function<voi
 QCoro::Task<bool> PosCart::deleteCartItem(QString productCombinationId, QString productId)
 {
     QPointer<PosCart> self(this);
+    const PendingChange change = beginChange();
     // The line goes at once; what was shown comes back if the back-end keeps it.
     const PosCounterState &state = catalogue()->state();
     const Json shownItems = state.cartItems;
@@ -452,6 +509,7 @@ QCoro::Task<> PosCart::applyProductDiscount(QString productInCartId, std::functi
                                             double discountPercent)
 {
     QPointer<PosCart> self(this);
+    const PendingChange change = beginChange();
     ApiCall::WriteOutcome answer;
     QString failure;
     try {
@@ -462,6 +520,7 @@ QCoro::Task<> PosCart::applyProductDiscount(QString productInCartId, std::functi
     }
     if (!self)
         co_return;
+    markChanged();
     if (!failure.isEmpty()) {
         showMessage(QStringLiteral("Error applying discount: ") + failure, SnackKind::Error);
         co_return;

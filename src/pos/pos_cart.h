@@ -6,6 +6,7 @@
 #include "ui/snack_bar_helper.h"
 #include <QHash>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QString>
 #include <chrono>
 #include <functional>
@@ -100,6 +101,32 @@ public:
     void updateCartState(const Json &validatedCart);
     // Whether the shown totals come from a validation sent with the order method now chosen.
     bool totalsMatchOrderMethod() const;
+
+    // A change of the cart under way: from its request (or a quantity field's debounce) until the
+    // validation that follows it was answered. The order review waits until none is left.
+    class PendingChange
+    {
+    public:
+        PendingChange() = default;
+        explicit PendingChange(PosCart *cart);
+        PendingChange(PendingChange &&other) noexcept;
+        PendingChange &operator=(PendingChange &&other) noexcept;
+        PendingChange(const PendingChange &) = delete;
+        PendingChange &operator=(const PendingChange &) = delete;
+        ~PendingChange() { release(); }
+        void release();
+
+    private:
+        QPointer<PosCart> m_cart;
+    };
+    PendingChange beginChange() { return PendingChange(this); }
+    bool hasPendingChanges() const { return m_pendingChanges > 0; }
+    // Completes once no change is under way.
+    QCoro::Task<> changesSettled();
+    // Whether the shown totals come from a validation sent after the last change was answered.
+    bool totalsAreLatest() const { return m_validatedRevision == m_revision; }
+    // The back-end's cart may have changed (a change was answered, in any way).
+    void markChanged() { ++m_revision; }
     // After a placed order: no lines, counts, total or validated answer; every shown product at 0.
     void clearAfterOrder();
     static Json mergeValidatedReply(const Json &data);
@@ -140,6 +167,8 @@ Q_SIGNALS:
     void messageRequested(const QString &text, SnackKind kind, std::chrono::milliseconds duration);
     // Unavailable lines, the validated answer, owner, address or order method changed.
     void cartDetailsChanged();
+    // The last change under way has ended.
+    void pendingChangesEnded();
 
 private:
     // Plus (delta 1) or minus (delta -1) of one line.
@@ -159,4 +188,7 @@ private:
     std::optional<Json> m_validatedOrderMethodId;   // the order method the shown totals were validated with
     LatestOnly m_validations;   // the validation whose answer is taken
     LatestOnly m_shownCarts;    // the cart shown: a removal's undo applies only while its own is
+    int m_pendingChanges = 0;
+    quint64 m_revision = 0;                    // counts the changes the back-end's cart may have had
+    std::optional<quint64> m_validatedRevision;   // the revision the shown totals were validated at
 };

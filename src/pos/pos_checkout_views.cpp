@@ -73,6 +73,16 @@ void PosCartOrderCounter::setLocation(double lat, double lng)
 
 bool PosCartOrderCounter::totalsMatchOrderMethod() const { return m_cart && m_cart->totalsMatchOrderMethod(); }
 
+bool PosCartOrderCounter::totalsAreLatest() const { return m_cart && m_cart->totalsAreLatest(); }
+
+bool PosCartOrderCounter::hasPendingCartChanges() const { return m_cart && m_cart->hasPendingChanges(); }
+
+QCoro::Task<> PosCartOrderCounter::cartChangesSettled()
+{
+    if (m_cart)
+        co_await m_cart->changesSettled();
+}
+
 QCoro::Task<> PosCartOrderCounter::validateCart()
 {
     if (m_cart)

@@ -18,6 +18,9 @@ public:
     QCoro::Task<bool> ensurePaymentMethod() override;
     void setLocation(double lat, double lng) override;
     bool totalsMatchOrderMethod() const override;
+    bool totalsAreLatest() const override;
+    bool hasPendingCartChanges() const override;
+    QCoro::Task<> cartChangesSettled() override;
     QCoro::Task<> validateCart() override;
     QCoro::Task<> showSplitDialog() override;
     QCoro::Task<> showCustomerPhoneSheet() override;

@@ -84,6 +84,7 @@ PosLineEditModel::PosLineEditModel(Json line, PosCart *cart, std::function<void(
         m_quantityError.clear();
         Q_EMIT changed();
         spawn(checkQuantity(quantity));
+        m_checkPending.release();   // the request holds the change from here
     });
 }
 
@@ -143,9 +144,15 @@ void PosLineEditModel::incrementQuantity() { setQuantityFromButton(quantityForBu
 
 void PosLineEditModel::addPreset(int preset) { setQuantityFromButton(quantityForButtons() + preset); }
 
-void PosLineEditModel::triggerQtyValidation()
+void PosLineEditModel::stopCheck()
 {
     m_check.stop();
+    m_checkPending.release();
+}
+
+void PosLineEditModel::triggerQtyValidation()
+{
+    stopCheck();
     bool ok = false;
     const int quantity = m_quantityText.toInt(&ok);
     if (!ok || quantity < 1) {
@@ -156,8 +163,11 @@ void PosLineEditModel::triggerQtyValidation()
     }
     m_quantityError.clear();
     Q_EMIT changed();
-    if (quantity != m_lastConfirmed)
+    if (quantity != m_lastConfirmed) {
         m_check.start();
+        if (m_cart)
+            m_checkPending = m_cart->beginChange();
+    }
 }
 
 QCoro::Task<> PosLineEditModel::checkQuantity(int quantity)
@@ -206,6 +216,8 @@ void PosLineEditModel::save()
     if (!canSave())
         return;
     m_check.stop();
+    // Held until Save's own request has begun, so no one sees the cart settled in between.
+    PosCart::PendingChange pending = std::move(m_checkPending);
     bool ok = false;
     int quantity = m_quantityText.toInt(&ok);
     if (!ok)
@@ -232,13 +244,13 @@ void PosLineEditModel::save()
 
 void PosLineEditModel::cancel()
 {
-    m_check.stop();
+    stopCheck();
     Q_EMIT closeRequested();
 }
 
 QCoro::Task<> PosLineEditModel::remove()
 {
-    m_check.stop();
+    stopCheck();
     QPointer<PosLineEditModel> self(this);
     QPointer<PosCart> cart = m_cart;
     if (!cart)

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/json.h"
+#include "pos/pos_cart.h"
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -65,6 +66,7 @@ private:
     QCoro::Task<> checkQuantity(int quantity);
     void setQuantityFromButton(int quantity);
     int quantityForButtons() const;
+    void stopCheck();
 
     Json m_line;
     QPointer<PosCart> m_cart;
@@ -84,6 +86,7 @@ private:
     bool m_checking = false;
     int m_lastConfirmed = 1;
     QTimer m_check;
+    PosCart::PendingChange m_checkPending;   // a quantity waiting out the debounce is a change under way
 };
 
 // The discount dialog of one cart line, without widgets.

@@ -42,9 +42,11 @@ Json paymentLines(const OrderInputs &inputs)
         lines.push_back(Json::object({{"payment_method_store_bank_id", toStd(accountId)}, {"amount", amount}}));
     };
     if (inputs.paymentMode == kMultiMode) {
-        for (const auto &[accountId, amount] : inputs.splitAmounts)
-            if (amount > 0)
-                line(accountId, amount);
+        for (const auto &[accountId, amount] : inputs.splitAmounts) {
+            const double paise = PosCheckoutApi::toPaise(amount);   // as the split was checked
+            if (paise > 0)
+                line(accountId, paise);
+        }
     } else if (inputs.paymentMode != kUnpaid) {
         line(inputs.paymentMode, inputs.grandTotal);
     }

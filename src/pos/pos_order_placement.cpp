@@ -185,19 +185,32 @@ QCoro::Task<bool> PosOrderPlacement::checkLocation()
 QCoro::Task<bool> PosOrderPlacement::bringTotalsUpToDate()
 {
     QPointer<PosOrderPlacement> self(this);
-    // A method chosen since the last validation: its totals, not the previous method's.
-    if (!m_counter->totalsMatchOrderMethod()) {
+    // The order goes with the totals of the cart as the back-end has it: changes still under way
+    // are waited for, and the cart is validated again when the shown totals are older than the
+    // last change or were validated with another order method.
+    bool validated = false;
+    for (;;) {
+        co_await m_counter->cartChangesSettled();
+        if (!self)
+            co_return false;
+        const bool methodMatches = m_counter->totalsMatchOrderMethod();
+        if (methodMatches && m_counter->totalsAreLatest())
+            break;
+        if (validated) {
+            showMessage(methodMatches
+                            ? QStringLiteral("Could not update the cart's totals. Please try again.")
+                            : QStringLiteral("Could not update the cart's totals for this order type. Please try again."));
+            co_return false;
+        }
         co_await m_counter->validateCart();
         if (!self)
             co_return false;
-        if (!m_counter->totalsMatchOrderMethod()) {
-            showMessage(QStringLiteral("Could not update the cart's totals for this order type. Please try again."));
-            co_return false;
-        }
-        if (m_counter->cartIsEmpty()) {
-            showMessage(QStringLiteral("Cart is empty"));
-            co_return false;
-        }
+        // A change begun meanwhile is waited for and validated after in turn.
+        validated = !m_counter->hasPendingCartChanges();
+    }
+    if (m_counter->cartIsEmpty()) {
+        showMessage(QStringLiteral("Cart is empty"));
+        co_return false;
     }
     // A split recorded for another total: asked again, never sent stale.
     if (splitIsStale(m_counter->orderInputs())) {

@@ -29,6 +29,11 @@ public:
 
     // Whether the shown totals come from a validation made with the chosen order method.
     virtual bool totalsMatchOrderMethod() const = 0;
+    // Whether the shown totals come from a validation sent after the cart's last change.
+    virtual bool totalsAreLatest() const = 0;
+    virtual bool hasPendingCartChanges() const = 0;
+    // Completes once no change of the cart is under way (a quantity waiting out its debounce included).
+    virtual QCoro::Task<> cartChangesSettled() = 0;
     virtual QCoro::Task<> validateCart() = 0;
     // The split-payment dialog; completes when it has closed.
     virtual QCoro::Task<> showSplitDialog() = 0;
@@ -126,7 +131,8 @@ private:
     QCoro::Task<> reviewSteps();
     // The position gates; false when the review stops.
     QCoro::Task<bool> checkLocation();
-    // The totals and the split brought up to date; false when the review stops.
+    // The cart's changes ended and its totals validated after them, then the split; false when the
+    // review stops.
     QCoro::Task<bool> bringTotalsUpToDate();
     // Everything after the back-end accepted the order.
     QCoro::Task<> afterAccepted(QString orderId);

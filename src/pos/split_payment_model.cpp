@@ -107,7 +107,7 @@ double SplitPaymentModel::recordedTotal(const QList<QPair<QString, double>> &lin
 {
     double total = 0;
     for (const auto &line : lines)
-        total += line.second;
+        total += PosCheckoutApi::toPaise(line.second);
     return total;
 }
 
@@ -140,5 +140,6 @@ std::optional<double> SplitPaymentModel::readAmount(const QString &text)
     const double value = trimmed.toDouble(&ok);
     if (!ok || !std::isfinite(value))
         return std::nullopt;
-    return value;
+    // Money is counted in paise: a third decimal neither passes the total nor goes to the back-end.
+    return PosCheckoutApi::toPaise(value);
 }

@@ -52,13 +52,14 @@ public:
     // ---- shared with the order review ----
     // The one test of whether an amount adds up to the grand total.
     static bool totalMatches(double entered, double grandTotal);
+    // The sum of the lines, each rounded to paise.
     static double recordedTotal(const QList<QPair<QString, double>> &lines);
 
     // The account that absorbs the balance: the last one marked default, else the last one; -1 for none.
     static int balancingIndexOf(const Json &accounts);
     // An amount field's label: "bank_name (account_number_or_upi_id)", else the holder, else the number.
     static QString fieldLabelOf(const Json &account);
-    // A field's amount: blank is 0; none when the text is not a number.
+    // A field's amount in paise (rounded): blank is 0; none when the text is not a number.
     static std::optional<double> readAmount(const QString &text);
 
     static inline const QString kNegativeText = QStringLiteral("Amounts cannot be negative");

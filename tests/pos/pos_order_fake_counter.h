@@ -11,6 +11,8 @@ struct FakeOrderCounter : PosOrderCounter
     bool emptyCart = false;
     QString workflow = QStringLiteral("ask_first");
     bool totalsCurrent = true;
+    bool totalsLatest = true;
+    bool pendingChanges = false;
     QStringList calls;
     // What the dialogs and the validation do when they run; unset: nothing.
     std::function<QCoro::Task<>()> onPhoneSheet;
@@ -32,6 +34,9 @@ struct FakeOrderCounter : PosOrderCounter
         inputs.lng = lng;
     }
     bool totalsMatchOrderMethod() const override { return totalsCurrent; }
+    bool totalsAreLatest() const override { return totalsLatest; }
+    bool hasPendingCartChanges() const override { return pendingChanges; }
+    QCoro::Task<> cartChangesSettled() override { co_return; }
     QCoro::Task<> validateCart() override
     {
         calls << QStringLiteral("validateCart");

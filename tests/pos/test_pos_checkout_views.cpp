@@ -210,6 +210,65 @@ private Q_SLOTS:
         QCOMPARE(Preferences::getString(QStringLiteral("pos_guest_session_id")), guest);
     }
 
+    // Place Order pressed while a plus is still at the back-end: the order waits for the plus
+    // and its validation, and one account is paid the total validated after the plus.
+    void orderWaitsForAPlusInFlight()
+    {
+        readySale();
+        f.cart->payment()->setPaymentMode(QStringLiteral("b1"));
+        PosOrderPlacement *placement = PosCheckoutViews::install(f.cart, s.window);
+        QList<bool> progress;
+        PosOrderPlacement::Views views;
+        views.setProgressShown = [&progress](bool shown) { progress << shown; };
+        placement->setViews(std::move(views));
+        Preferences::setString(QStringLiteral("pos_auto_print_mode"), QStringLiteral("never"));
+        f.backend->on("POST", "/increment-product-in-cart/", FakeResponse::envelope(200, Json::object()));
+        f.backend->on("POST", "/place-order-with-completion/", FakeResponse::envelope(200, Json{{"id", "o1"}}));
+        f.backend->hold("POST", "/increment-product-in-cart/");
+        f.backend->hold("POST", "/order-method/");   // the next sale's load stops there
+        const auto plus = startTask(f.cart->incrementCartItem(QStringLiteral("c-a1"), QStringLiteral("a1")));
+        QTRY_COMPARE(f.backend->heldCount("POST", "/increment-product-in-cart/"), 1);
+        f.backend->on("POST", kValidate, FakeResponse::json(200, cartData(Json::array({line("a1", 90)}), 90.0)));
+        f.backend->clearRequests();
+
+        const auto review = startTask(placement->reviewOrder());
+        QVERIFY(progress.isEmpty());   // the order has not begun
+        QVERIFY(placement->isPlacing());
+        f.backend->release("POST", "/increment-product-in-cart/");
+        QTRY_VERIFY(review->finished);
+        QVERIFY(plus->finished);
+        QCOMPARE(f.count(kValidate), 1);   // the plus's own validation is the latest: none again
+        QCOMPARE(f.count("/place-order-with-completion/"), 1);
+        QCOMPARE(QByteArray::fromStdString(f.lastBody("/place-order-with-completion/")["payment_methods"].dump()),
+                 QByteArray(R"([{"payment_method_store_bank_id":"b1","amount":90.0}])"));
+    }
+
+    // A validation sent before the order and answered after the cart's reset is dropped: the
+    // ordered lines and total do not come back.
+    void validationAnsweredAfterTheResetIsDropped()
+    {
+        readySale();
+        PosOrderPlacement *placement = PosCheckoutViews::install(f.cart, s.window);
+        Preferences::setString(QStringLiteral("pos_auto_print_mode"), QStringLiteral("never"));
+        f.backend->on("POST", "/place-order-with-completion/", FakeResponse::envelope(200, Json{{"id", "o1"}}));
+        f.backend->hold("POST", "/order-method/");   // no newer validation from the next sale
+        f.backend->hold("POST", kValidate);
+        const auto early = startTask(f.cart->validateCart());
+        QTRY_COMPARE(f.backend->heldCount("POST", kValidate), 1);
+        QVERIFY(awaitTask(placement->reviewOrder()).ok());
+        QCOMPARE(f.count("/place-order-with-completion/"), 1);
+        QVERIFY(f.catalogue->state().cartItems.empty());
+
+        f.backend->release("POST", kValidate);
+        QTRY_VERIFY(early->finished);
+        const PosCounterState &state = f.catalogue->state();
+        QVERIFY(state.cartItems.empty());
+        QVERIFY(f.cart->unavailableItems().empty());
+        QCOMPARE(state.grandTotal, 0.0);
+        QCOMPARE(state.totalProductsInCart, 0);
+        QVERIFY(f.cart->validatedCart().is_null());
+    }
+
     // Refused: the cart, the customer and the payment stay as they were, for another try.
     void refusalKeepsTheSale()
     {

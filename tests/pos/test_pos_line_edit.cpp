@@ -202,6 +202,37 @@ private Q_SLOTS:
         QTRY_COMPARE(f.count(kValidate), 1);
     }
 
+    // A quantity waiting out its debounce is a change of the cart under way until its check and
+    // validation are answered; a quantity typed back or a closed dialog leaves none.
+    void debounceCountsAsAChangeUnderWay()
+    {
+        PosLineEditModel *model = edit(cartLine());
+        model->setQuantityCheckDelay(60000);
+        model->setQuantityText(QStringLiteral("7"));
+        QVERIFY(f.cart->hasPendingChanges());
+        model->setQuantityText(QStringLiteral("3"));
+        QVERIFY(!f.cart->hasPendingChanges());
+        model->setQuantityText(QStringLiteral("8"));
+        model->cancel();
+        QVERIFY(!f.cart->hasPendingChanges());
+
+        model = edit(cartLine());
+        f.backend->hold("POST", kSetQuantity);
+        model->setQuantityText(QStringLiteral("5"));
+        auto settled = startTask(f.cart->changesSettled());
+        QTRY_COMPARE(f.backend->heldCount("POST", kSetQuantity), 1);
+        QVERIFY(!settled->finished);
+        QVERIFY(f.cart->hasPendingChanges());
+        f.backend->hold("POST", kValidate);
+        f.backend->release("POST", kSetQuantity);
+        QTRY_COMPARE(f.backend->heldCount("POST", kValidate), 1);
+        QVERIFY(!settled->finished);   // the quantity's validation is part of the change
+        f.backend->release("POST", kValidate);
+        QTRY_VERIFY(settled->finished);
+        QVERIFY(f.cart->totalsAreLatest());
+        f.backend->releaseAll("POST", kValidate);
+    }
+
     // Save pressed before the debounce ended sends that quantity once, at Save.
     void saveSendsThePendingQuantity()
     {

@@ -7,6 +7,7 @@
 #include "printing/print_settings_service.h"
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
+#include "support/silent_position_source.h"
 #include "support/test_gate.h"
 #include "support/test_helpers.h"
 #include <QUuid>
@@ -21,6 +22,7 @@ namespace {
 const QString kDevice = QStringLiteral("/add-user-devices/");
 const QString kUnpaidPath = QStringLiteral("/place-order/");
 const QString kPaidPath = QStringLiteral("/place-order-with-completion/");
+using Split = QList<QPair<QString, double>>;
 
 FakeResponse placed(const Json &response) { return FakeResponse::envelope(200, response, QStringLiteral("ok")); }
 
@@ -213,6 +215,29 @@ private Q_SLOTS:
         counter->inputs.lat = 0;   // one of the two known is enough
         review();
         QCOMPARE(geo->positionRequests.size(), 0);
+    }
+
+    // A computer without any position source: the fix fails at once (the time limit is a bound,
+    // not a wait), the message says so as the fix words it, and the order goes with lat and lng 0.
+    void noPositionSourceGoesOnAtOnce()
+    {
+        int requests = 0;
+        Geolocation::setPlatform(Geolocation::desktopPlatform([&requests]() -> QGeoPositionInfoSource * {
+            return new SilentPositionSource(&requests);   // can position by no method
+        }));
+        counter->inputs.lat = counter->inputs.lng = 0;
+        backend->on("POST", kUnpaidPath, placed(Json{{"id", "o1"}}));
+        PrintSettingsService::setAutoPrintMode(QStringLiteral("never"));
+        const auto outcome = startTask(placement->reviewOrder());
+        // Before the event loop ran: the fix is over and the placement under way.
+        QCOMPARE(requests, 0);
+        QCOMPARE(messages, QStringList{"Could not verify location: No position within the time limit"});
+        QCOMPARE(progress, (QList<bool>{true, false, true}));
+        QTRY_VERIFY(outcome->finished);
+        QCOMPARE(orders(), 1);
+        const Json body = backend->requestsTo("POST", kUnpaidPath).last().json();
+        QCOMPARE(body["lat"], Json(0.0));
+        QCOMPARE(body["lng"], Json(0.0));
     }
 
     // "ask_at_checkout": the review waits for the phone sheet; a customer chosen there places the
@@ -717,6 +742,73 @@ private Q_SLOTS:
         QCOMPARE(counter->calls, QStringList{"splitDialog"});
         QCOMPARE(messages, QStringList{"Split amounts must add up to the total"});
         QCOMPARE(orders(), 0);
+    }
+
+    // Split amounts count in paise: rounded before they are held against the grand total and
+    // before they are sent; a line that rounds to nothing is left out.
+    void splitRoundedToPaise_data()
+    {
+        QTest::addColumn<double>("grandTotal");
+        QTest::addColumn<Split>("split");
+        QTest::addColumn<QByteArray>("sent");   // empty: the split does not add up, nothing is sent
+        QTest::newRow("thirds of three decimals fall a paisa short")
+            << 100.0 << Split{{"acc-1", 33.333}, {"acc-2", 33.333}, {"acc-3", 33.334}}
+            << QByteArray();
+        QTest::newRow("three decimals that round to the total")
+            << 100.01 << Split{{"acc-1", 33.335}, {"acc-2", 66.665}}
+            << QByteArray(R"([{"payment_method_store_bank_id":"acc-1","amount":33.34},)"
+                          R"({"payment_method_store_bank_id":"acc-2","amount":66.67}])");
+        QTest::newRow("under half a paisa is left out")
+            << 100.0 << Split{{"acc-1", 100.004}, {"acc-2", 0.004}}
+            << QByteArray(R"([{"payment_method_store_bank_id":"acc-1","amount":100.0}])");
+    }
+
+    void splitRoundedToPaise()
+    {
+        QFETCH(double, grandTotal);
+        QFETCH(Split, split);
+        QFETCH(QByteArray, sent);
+        counter->inputs.paymentMode = QStringLiteral("MULTI-MODE");
+        counter->inputs.grandTotal = grandTotal;
+        counter->inputs.splitAmounts = split;
+        backend->on("POST", kPaidPath, placed(Json{{"id", "o1"}}));
+        PrintSettingsService::setAutoPrintMode(QStringLiteral("never"));
+        review();
+        if (sent.isEmpty()) {
+            QCOMPARE(counter->calls, QStringList{"splitDialog"});
+            QCOMPARE(messages, QStringList{"Split amounts must add up to the total"});
+            QCOMPARE(orders(), 0);
+            return;
+        }
+        QVERIFY(!counter->calls.contains(QStringLiteral("splitDialog")));
+        QCOMPARE(QByteArray::fromStdString(backend->requestsTo("POST", kPaidPath).last().json()["payment_methods"].dump()),
+                 sent);
+    }
+
+    // Totals shown from before the cart's last change: the cart is validated first and the order
+    // carries the new total; a validation that does not bring them up to date stops the review.
+    void staleTotalsAreValidatedFirst()
+    {
+        counter->inputs.paymentMode = QStringLiteral("acc-1");
+        counter->totalsLatest = false;
+        counter->onValidate = [this] {
+            counter->inputs.grandTotal = 175.0;
+            counter->totalsLatest = true;
+        };
+        backend->on("POST", kPaidPath, placed(Json{{"id", "o1"}}));
+        PrintSettingsService::setAutoPrintMode(QStringLiteral("never"));
+        review();
+        QCOMPARE(counter->calls.value(0), QStringLiteral("validateCart"));
+        QCOMPARE(backend->requestsTo("POST", kPaidPath).last().json()["payment_methods"][0]["amount"], Json(175.0));
+
+        counter->calls.clear();
+        counter->inputs.keys.customerUserId = QStringLiteral("u1");
+        counter->totalsLatest = false;
+        counter->onValidate = nullptr;
+        review();
+        QCOMPARE(counter->calls, QStringList{"validateCart"});
+        QCOMPARE(messages, QStringList{"Could not update the cart's totals. Please try again."});
+        QCOMPARE(orders(), 1);
     }
 
     // An order type chosen since the last validation: the cart is validated first, and the order

@@ -56,10 +56,20 @@ private Q_SLOTS:
         QTest::newRow("one paisa over: refused")
             << 100.0 << Edits{{1, "100.01"}} << "100.01" << 100.01
             << QString::fromUtf8("Total must match ₹100.00 (Current: ₹100.01)") << false << Lines{{"B", 100.01}};
-        QTest::newRow("half a paisa over: accepted")
-            << 100.0 << Edits{{1, "100.005"}} << "100.005" << 100.005 << "" << true << Lines{{"B", 100.005}};
-        QTest::newRow("just under a paisa short: accepted")
-            << 100.0 << Edits{{1, "99.991"}} << "99.991" << 99.991 << "" << true << Lines{{"B", 99.991}};
+        // A third decimal is rounded to paise (a tie away from zero) before the total is compared
+        // and before anything is recorded.
+        QTest::newRow("half a paisa over rounds up: refused")
+            << 100.0 << Edits{{1, "100.005"}} << "100.005" << 100.01
+            << QString::fromUtf8("Total must match ₹100.00 (Current: ₹100.01)") << false << Lines{{"B", 100.01}};
+        QTest::newRow("just under a paisa short rounds down: refused")
+            << 100.0 << Edits{{1, "99.991"}} << "99.991" << 99.99
+            << QString::fromUtf8("Total must match ₹100.00 (Current: ₹99.99)") << false << Lines{{"B", 99.99}};
+        QTest::newRow("half a paisa short rounds up: accepted")
+            << 100.0 << Edits{{1, "99.995"}} << "99.995" << 100.0 << "" << true << Lines{{"B", 100.0}};
+        QTest::newRow("three decimals in A: recorded in paise")
+            << 100.0 << Edits{{0, "33.333"}} << "66.67" << 100.0 << "" << true << Lines{{"A", 33.33}, {"B", 66.67}};
+        QTest::newRow("under half a paisa in A: balanced and recorded in paise")
+            << 100.0 << Edits{{0, "50.004"}} << "50.00" << 100.0 << "" << true << Lines{{"A", 50.0}, {"B", 50.0}};
         QTest::newRow("thirds add up") << 100.0 << Edits{{0, "33.33"}} << "66.67" << 100.0 << "" << true
                                        << Lines{{"A", 33.33}, {"B", 66.67}};
         QTest::newRow("not a number: refused, counted as nothing")
