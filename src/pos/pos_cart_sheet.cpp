@@ -14,6 +14,7 @@
 #include "ui/overlay_host.h"
 #include "ui/svg_icon.h"
 #include "ui/translated_text.h"
+#include "ui/widgets.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QKeyEvent>
@@ -114,9 +115,7 @@ PosCartSheet::PosCartSheet(PosCart *cart, PosOrderPlacement *placement, QWidget 
     m_handle->setCursor(Qt::SizeVerCursor);
     auto *handleRow = new QHBoxLayout(m_handle);
     handleRow->setContentsMargins(0, 0, 0, 0);
-    auto *grip = new QFrame(m_handle);
-    grip->setFixedSize(40, 4);
-    grip->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(colors.outline.name()));
+    auto *grip = sheetGrip(m_handle);
     handleRow->addWidget(grip, 0, Qt::AlignCenter);
     m_handle->installEventFilter(this);
     column->addWidget(m_handle);
@@ -135,14 +134,9 @@ PosCartSheet::PosCartSheet(PosCart *cart, PosOrderPlacement *placement, QWidget 
     m_count->setObjectName(QStringLiteral("cartSheetCount"));
     header->addWidget(m_count);
     header->addStretch();
-    auto *closeButton = new QToolButton(this);
+    auto *closeButton = roundIconButton(Icons::close, 34, 20, colors.onSurface, colors.surfaceVariant, this);
     closeButton->setObjectName(QStringLiteral("cartSheetClose"));
     closeButton->setAccessibleName(QStringLiteral("Close"));
-    closeButton->setIcon(QIcon(svgIconPixmap(Icons::close, 20, colors.onSurface, devicePixelRatioF())));
-    closeButton->setFixedSize(34, 34);
-    closeButton->setCursor(Qt::PointingHandCursor);
-    closeButton->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 17px; }")
-                                   .arg(colors.surfaceVariant.name()));
     header->addWidget(closeButton);
     column->addLayout(header);
 
@@ -169,8 +163,7 @@ PosCartSheet::PosCartSheet(PosCart *cart, PosOrderPlacement *placement, QWidget 
     footer->setSpacing(10);
     m_rows = new QFrame(m_footer);
     m_rows->setObjectName(QStringLiteral("cartSheetOptionRows"));
-    m_rows->setStyleSheet(QStringLiteral("QFrame#cartSheetOptionRows { border: 1px solid %1; border-radius: 12px; }")
-                              .arg(extra.divider.name()));
+    setOutlinedPanel(m_rows, 12);
     new QVBoxLayout(m_rows);
     m_rows->layout()->setContentsMargins(6, 4, 6, 4);
     m_rows->layout()->setSpacing(0);
@@ -182,9 +175,7 @@ PosCartSheet::PosCartSheet(PosCart *cart, PosOrderPlacement *placement, QWidget 
     m_summary = new TapFrame([this] { setSummaryOpen(!m_summaryOpen); }, m_footer);
     m_summary->setObjectName(QStringLiteral("orderSummaryBox"));
     m_summary->setCursor(Qt::PointingHandCursor);
-    m_summary->setStyleSheet(QStringLiteral("QFrame#orderSummaryBox { border: 1px solid %1; border-radius: 12px;"
-                                            " background: %2; text-align: left; }")
-                                 .arg(extra.divider.name(), colors.background.name()));
+    setOutlinedPanel(m_summary, 12, colors.background);
     m_summaryLayout = new QVBoxLayout(m_summary);
     m_summaryLayout->setContentsMargins(12, 8, 12, 8);
     m_summaryLayout->setSpacing(6);
@@ -283,7 +274,7 @@ QWidget *PosCartSheet::optionRow(const QString &objectName, QStringView icon, co
     row->setFlat(true);
     row->setCursor(Qt::PointingHandCursor);
     row->setMinimumHeight(46);
-    row->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    row->setProperty("variant", QStringLiteral("bare"));
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(6, 4, 6, 4);
     line->setSpacing(10);
@@ -403,9 +394,7 @@ void PosCartSheet::rebuildSummary()
     m_summaryLayout->addWidget(head);
     if (!m_summaryOpen || !rows.is_array())
         return;
-    auto *divider = new QFrame(m_summary);
-    divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(extra.divider.name()));
+    auto *divider = dividerLine(m_summary);
     m_summaryLayout->addWidget(divider);
     for (const Json &entry : rows) {
         auto *line = new QWidget(m_summary);
