@@ -450,7 +450,7 @@ void OrderDetailsScreen::buildStatusBanner(QVBoxLayout *into)
     header->setObjectName(QStringLiteral("statusBannerHeader"));
     header->setFlat(true);
     header->setCursor(Qt::PointingHandCursor);
-    header->setProperty("variant", QStringLiteral("bare"));
+    header->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(0, 0, 0, 0);
     headerRow->addWidget(iconLabel(Icons::timeline, 24, onColor, header));

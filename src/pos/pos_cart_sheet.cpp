@@ -134,9 +134,15 @@ PosCartSheet::PosCartSheet(PosCart *cart, PosOrderPlacement *placement, QWidget 
     m_count->setObjectName(QStringLiteral("cartSheetCount"));
     header->addWidget(m_count);
     header->addStretch();
-    auto *closeButton = roundIconButton(Icons::close, 34, 20, colors.onSurface, colors.surfaceVariant, this);
+    auto *closeButton = new QToolButton(this);
     closeButton->setObjectName(QStringLiteral("cartSheetClose"));
     closeButton->setAccessibleName(QStringLiteral("Close"));
+    // Drawn at the button's own icon size, smaller than the picture.
+    closeButton->setIcon(QIcon(svgIconPixmap(Icons::close, 20, colors.onSurface, devicePixelRatioF())));
+    closeButton->setFixedSize(34, 34);
+    closeButton->setCursor(Qt::PointingHandCursor);
+    closeButton->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 17px; }")
+                                   .arg(colors.surfaceVariant.name()));
     header->addWidget(closeButton);
     column->addLayout(header);
 
