@@ -16,6 +16,7 @@
 #include "ui/snack_bar_helper.h"
 #include "ui/svg_icon.h"
 #include "ui/translated_text.h"
+#include "ui/widgets.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,15 +48,9 @@ AddressDetailsBottomSheet::AddressDetailsBottomSheet(QString displayName, QStrin
 
     // Header: back (no result) and the title.
     auto *header = new QHBoxLayout;
-    auto *back = new QToolButton(this);
+    auto *back = roundIconButton(Icons::arrowBack, 40, 22, colors.onSurface, colors.surfaceVariant, this);
     back->setObjectName(QStringLiteral("sheetBackButton"));
     back->setAccessibleName(QStringLiteral("Back"));
-    back->setIcon(QIcon(svgIconPixmap(Icons::arrowBack, 22, colors.onSurface, devicePixelRatioF())));
-    back->setIconSize(QSize(22, 22));
-    back->setFixedSize(40, 40);
-    back->setCursor(Qt::PointingHandCursor);
-    back->setStyleSheet(QStringLiteral("QToolButton { border-radius: 20px; %1 border: none; }")
-                            .arg(colourRule("background", colors.surfaceVariant)));
     connect(back, &QToolButton::clicked, this, [this] { OverlayHost::close(this); });
     header->addWidget(back);
     auto *title = new QLabel(m_forStoreCreation ? QStringLiteral("Setup Store Address") : QStringLiteral("Confirm Address"), this);
@@ -156,7 +151,7 @@ QLineEdit *AddressDetailsBottomSheet::addField(QVBoxLayout *column, const QStrin
     column->addWidget(field);
     auto *error = new QLabel(column->parentWidget());
     error->setObjectName(objectName + QStringLiteral("Error"));
-    error->setStyleSheet(colourRule("color", AppTheme::colors().error));
+    setTextRole(error, TextRole::Error);
     error->setFont(AppTheme::textStyle(AppTheme::TextStyle::BodySmall));
     error->setWordWrap(true);
     error->hide();

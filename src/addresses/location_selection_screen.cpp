@@ -13,6 +13,7 @@
 #include "ui/spinner.h"
 #include "ui/svg_icon.h"
 #include "ui/translated_text.h"
+#include "ui/widgets.h"
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -91,18 +92,10 @@ namespace {
 
 QToolButton *roundButton(QStringView icon, const QString &name, const QString &objectName, int size, QWidget *parent)
 {
-    auto *button = new QToolButton(parent);
+    auto *button = roundIconButton(icon, size, size / 2, AppTheme::colors().onSurface, AppTheme::colors().background, parent);
     button->setObjectName(objectName);
     button->setAccessibleName(name);
     button->setToolTip(name);
-    button->setCursor(Qt::PointingHandCursor);
-    const int iconSize = size / 2;
-    button->setIcon(QIcon(svgIconPixmap(icon, iconSize, AppTheme::colors().onSurface, parent->devicePixelRatioF())));
-    button->setIconSize(QSize(iconSize, iconSize));
-    button->setFixedSize(size, size);
-    button->setStyleSheet(QStringLiteral("QToolButton { border-radius: %1px; border: none; %2 }")
-                              .arg(size / 2)
-                              .arg(colourRule("background", AppTheme::colors().background)));
     return button;
 }
 
@@ -280,7 +273,7 @@ QWidget *LocationSelectionScreen::buildTopBar(QWidget *parent)
     m_searchField->setObjectName(QStringLiteral("locationSearchField"));
     m_searchField->setAccessibleName(QStringLiteral("Search for a place"));
     m_searchField->setPlaceholderText(QStringLiteral("Search for area, street name..."));
-    m_searchField->setStyleSheet(QStringLiteral("QLineEdit { border: none; background: transparent; }"));
+    m_searchField->setProperty("variant", QStringLiteral("bare"));
     m_searchField->installEventFilter(this);
     connect(m_searchField, &QLineEdit::textEdited, m_model, &LocationPickerModel::searchTextChanged);
     connect(m_searchField, &QLineEdit::returnPressed, m_model, &LocationPickerModel::submitSearch);
@@ -311,9 +304,7 @@ QWidget *LocationSelectionScreen::buildPanel(QWidget *parent)
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(20, 10, 20, 20);
     column->setSpacing(12);
-    auto *handle = new QFrame(panel);
-    handle->setFixedSize(40, 4);
-    handle->setStyleSheet(QStringLiteral("border-radius: 2px; %1").arg(colourRule("background", colors.outline)));
+    auto *handle = sheetGrip(panel);
     column->addWidget(handle, 0, Qt::AlignHCenter);
     auto *heading = new TranslatedText(QStringLiteral("Confirm Location"), panel);
     heading->setObjectName(QStringLiteral("confirmHeading"));

@@ -6,6 +6,7 @@
 #include "core/api_service.h"
 #include "ui/app_theme.h"
 #include "ui/navigator.h"
+#include "ui/widgets.h"
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -40,7 +41,7 @@ AuthLandingScreen::AuthLandingScreen(QWidget *parent) : Screen(parent)
     column->addWidget(title);
     auto *line = new QLabel(QStringLiteral("Manage your store with ease"), holder);
     line->setAlignment(Qt::AlignCenter);
-    line->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::extraColors().mutedText.name()));
+    setTextRole(line, TextRole::Muted);
     column->addWidget(line);
     column->addStretch();
 

@@ -3,6 +3,7 @@
 #include "ui/icons.h"
 #include "ui/app_theme.h"
 #include "ui/svg_icon.h"
+#include "ui/widgets.h"
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -197,7 +198,7 @@ QWidget *AuthLayout::buildFormHeader(bool isMobile, Header &header)
         titleFont.setPixelSize(32);
     }
     title->setFont(titleFont);
-    title->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::extraColors().headlineText.name()));
+    setTextRole(title, TextRole::Headline);
     header.title = title;
     layout->addWidget(title);
 
@@ -205,7 +206,7 @@ QWidget *AuthLayout::buildFormHeader(bool isMobile, Header &header)
     header.subtitle->setObjectName(QStringLiteral("authSubtitle"));
     header.subtitle->setWordWrap(true);
     header.subtitle->setFont(AppTheme::textStyle(AppTheme::TextStyle::BodyMedium));
-    header.subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().onSurfaceVariant.name()));
+    setTextRole(header.subtitle, TextRole::Secondary);
     layout->addWidget(header.subtitle);
     return box;
 }
@@ -216,7 +217,7 @@ QWidget *AuthLayout::buildRightsNotice(QWidget *parent)
     notice->setObjectName(QStringLiteral("rightsNotice"));
     notice->setAlignment(Qt::AlignCenter);
     notice->setFont(AppTheme::textStyle(AppTheme::TextStyle::BodySmall));
-    notice->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppTheme::extraColors().hintText.name()));
+    setTextRole(notice, TextRole::Hint);
     return notice;
 }
 
@@ -254,14 +255,12 @@ QWidget *AuthLayout::buildDesktopLayout()
     headlineFont.setBold(true);
     headlineFont.setPixelSize(44);
     headline->setFont(headlineFont);
-    headline->setStyleSheet(
-        QStringLiteral("color: %1; background: transparent;").arg(AppTheme::extraColors().headlineText.name()));
+    setTextRole(headline, TextRole::Headline);
     leftColumn->addWidget(headline);
     auto *tagline = new QLabel(QStringLiteral("Manage inventory, orders & more."), leftContent);
     tagline->setObjectName(QStringLiteral("authTagline"));
     tagline->setFont(AppTheme::textStyle(AppTheme::TextStyle::TitleMedium));
-    tagline->setStyleSheet(
-        QStringLiteral("color: %1; background: transparent;").arg(AppTheme::colors().onSurfaceVariant.name()));
+    setTextRole(tagline, TextRole::Secondary);
     leftColumn->addWidget(tagline);
     leftColumn->addSpacing(24);
     leftColumn->addWidget(new ModernAbstractIllustration(leftContent), 0, Qt::AlignHCenter);

@@ -7,6 +7,7 @@
 #include "ui/screen_registry.h"
 #include "ui/spinner.h"
 #include "ui/svg_icon.h"
+#include "ui/widgets.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,7 +52,7 @@ ResendRow::ResendRow(const QString &prompt, const QString &linkText, Qt::Alignme
     if (alignment & Qt::AlignHCenter)
         row->addStretch();
     auto *promptLabel = new QLabel(prompt, this);
-    promptLabel->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::extraColors().bodyText.name()));
+    setTextRole(promptLabel, TextRole::Prompt);
     row->addWidget(promptLabel);
     m_ring = new Spinner(16, AppTheme::colors().primary, this);
     row->addWidget(m_ring);
@@ -65,7 +66,7 @@ ResendRow::ResendRow(const QString &prompt, const QString &linkText, Qt::Alignme
     row->addWidget(m_link);
     m_countdownLabel = new QLabel(this);
     m_countdownLabel->setObjectName(QStringLiteral("resendCountdown"));
-    m_countdownLabel->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::extraColors().hintText.name()));
+    setTextRole(m_countdownLabel, TextRole::Hint);
     row->addWidget(m_countdownLabel);
     row->addStretch();
 }
@@ -165,7 +166,7 @@ QLabel *fieldLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setFont(fieldLabelFont());
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::extraColors().fieldLabel.name()));
+    setTextRole(label, TextRole::FieldLabel);
     return label;
 }
 

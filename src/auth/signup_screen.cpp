@@ -10,6 +10,7 @@
 #include "ui/app_theme.h"
 #include "ui/navigator.h"
 #include "ui/snack_bar_helper.h"
+#include "ui/widgets.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,7 +47,7 @@ SignupScreen::SignupScreen(QWidget *parent) : Screen(parent)
     row->setSpacing(0);
     row->addStretch();
     auto *prompt = new QLabel(QStringLiteral("Already have an account? "), loginRow);
-    prompt->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::extraColors().bodyText.name()));
+    setTextRole(prompt, TextRole::Prompt);
     row->addWidget(prompt);
     auto *login = new QPushButton(QStringLiteral("Login"), loginRow);
     login->setObjectName(QStringLiteral("loginLink"));

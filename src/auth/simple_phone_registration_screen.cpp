@@ -9,6 +9,7 @@
 #include "core/spawn.h"
 #include "ui/app_theme.h"
 #include "ui/navigator.h"
+#include "ui/widgets.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -44,7 +45,7 @@ SimplePhoneRegistrationScreen::SimplePhoneRegistrationScreen(QWidget *parent) : 
         column->addWidget(heading);
         auto *explain = new QLabel(QStringLiteral("We'll send you a verification code"), holder);
         explain->setAlignment(Qt::AlignCenter);
-        explain->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::extraColors().mutedText.name()));
+        setTextRole(explain, TextRole::Muted);
         column->addWidget(explain);
         column->addSpacing(24);
 

@@ -130,8 +130,7 @@ ChatScreen::ChatScreen(QString orderId, QWidget *parent) : Screen(parent), m_ord
     m_composer = new QWidget(this);
     m_composer->setObjectName(QStringLiteral("chatComposer"));
     m_composer->setAttribute(Qt::WA_StyledBackground);
-    m_composer->setStyleSheet(QStringLiteral("#chatComposer { background: %1; border-top: 1px solid %2; }")
-                                  .arg(styleColour(colors.background), styleColour(extra.divider)));
+    m_composer->setProperty("role", QStringLiteral("bottomBar"));
     auto *composerRow = new QHBoxLayout(m_composer);
     composerRow->setContentsMargins(12, 10, 12, 10);
     m_replyField = new QLineEdit(m_composer);

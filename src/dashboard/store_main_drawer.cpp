@@ -12,6 +12,7 @@
 #include "ui/spinner.h"
 #include "ui/icons.h"
 #include "ui/svg_icon.h"
+#include "ui/widgets.h"
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -298,7 +299,7 @@ QWidget *StoreMainDrawer::buildStoreCard()
     texts->addWidget(name);
     m_ownerLabel = new QLabel(card);
     m_ownerLabel->setObjectName(QStringLiteral("drawerOwnerName"));
-    m_ownerLabel->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().onSurfaceVariant.name()));
+    setTextRole(m_ownerLabel, TextRole::Secondary);
     m_ownerLabel->hide();
     texts->addWidget(m_ownerLabel);
     layout->addLayout(texts, 1);
@@ -432,11 +433,9 @@ QWidget *StoreMainDrawer::buildExpansionGroup(const QList<QWidget *> &entries, Q
 
 QWidget *StoreMainDrawer::buildDivider()
 {
-    auto *line = new QFrame(this);
+    auto *line = separatorLine(false, this);
     line->setObjectName(QStringLiteral("drawerDivider"));
     line->setProperty("menuRow", QStringLiteral("---"));
-    line->setFrameShape(QFrame::HLine);
-    line->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::extraColors().divider.name()));
     return line;
 }
 

@@ -447,8 +447,7 @@ QWidget *StoreOwnerDashboardScreen::buildBottomNavigationBar()
     auto *bar = new QWidget(m_scaffold);
     bar->setObjectName(QStringLiteral("bottomNavigationBar"));
     bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#bottomNavigationBar { background: %1; border-top: 1px solid %2; }")
-                           .arg(AppTheme::colors().background.name(), AppTheme::extraColors().divider.name()));
+    bar->setProperty("role", QStringLiteral("bottomBar"));
     auto *layout = new QHBoxLayout(bar);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -18,6 +18,7 @@
 #include "ui/spinner.h"
 #include "ui/svg_icon.h"
 #include "ui/translated_text.h"
+#include "ui/widgets.h"
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -66,12 +67,11 @@ QVBoxLayout *addCard(QVBoxLayout *into, const QString &heading, const QString &o
     font.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
     auto *title = new QLabel(heading);
     title->setFont(font);
-    title->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::extraColors().mutedText.name()));
+    setTextRole(title, TextRole::Muted);
     into->addWidget(title);
     auto *panel = new QFrame;
     panel->setObjectName(objectName);
-    panel->setStyleSheet(QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 16px; }")
-                             .arg(objectName, AppTheme::colors().background.name(), AppTheme::extraColors().divider.name()));
+    setOutlinedPanel(panel, 16, AppTheme::colors().background);
     auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(10);
@@ -113,8 +113,7 @@ QWidget *infoRow(const QString &label, const QString &value, QStringView icon, s
     if (auto *button = qobject_cast<QPushButton *>(row)) {
         button->setFlat(true);
         button->setCursor(Qt::PointingHandCursor);
-        button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }")
-                                  .arg(colors.primary.name()));
+        button->setProperty("variant", QStringLiteral("bare"));
         button->setMinimumHeight(48);
         valueText->setStyleSheet(QStringLiteral("color: %1;").arg(colors.primary.name()));
         layout->addWidget(iconLabel(Icons::phone, 18, colors.primary, row));
@@ -241,8 +240,7 @@ QWidget *OrderDetailsScreen::buildBottomBar()
 {
     m_bottomBar = new QFrame;
     m_bottomBar->setObjectName(QStringLiteral("orderBottomBar"));
-    m_bottomBar->setStyleSheet(QStringLiteral("#orderBottomBar { background: %1; border-top: 1px solid %2; }")
-                                   .arg(AppTheme::colors().background.name(), AppTheme::extraColors().divider.name()));
+    m_bottomBar->setProperty("role", QStringLiteral("bottomBar"));
     auto *row = new QHBoxLayout(m_bottomBar);
     row->setContentsMargins(16, 16, 16, 16);
     row->setSpacing(12);

@@ -11,6 +11,7 @@
 #include "ui/spinner.h"
 #include "ui/svg_icon.h"
 #include "ui/translated_text.h"
+#include "ui/widgets.h"
 #include <QComboBox>
 #include <QDoubleValidator>
 #include <QHBoxLayout>
@@ -159,7 +160,7 @@ QWidget *OrderStatusSheet::buildOption(int index, const Json &option)
     header->setFlat(true);
     header->setCursor(Qt::PointingHandCursor);
     header->setAccessibleName(optionTitle(option));
-    header->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; text-align: left; }"));
+    header->setProperty("variant", QStringLiteral("bare"));
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     auto *icon = new QLabel(header);
@@ -211,7 +212,7 @@ QWidget *OrderStatusSheet::buildOption(int index, const Json &option)
         if (!m_amountError.isEmpty()) {
             auto *error = new QLabel(m_amountError, card);
             error->setObjectName(QStringLiteral("amountError"));
-            error->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().error.name()));
+            setTextRole(error, TextRole::Error);
             layout->addWidget(error);
         }
     }

@@ -14,6 +14,7 @@
 #include "ui/overlay_host.h"
 #include "ui/svg_icon.h"
 #include "ui/translated_text.h"
+#include "ui/widgets.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QKeyEvent>
@@ -114,9 +115,7 @@ PosCartSheet::PosCartSheet(PosCart *cart, PosOrderPlacement *placement, QWidget 
     m_handle->setCursor(Qt::SizeVerCursor);
     auto *handleRow = new QHBoxLayout(m_handle);
     handleRow->setContentsMargins(0, 0, 0, 0);
-    auto *grip = new QFrame(m_handle);
-    grip->setFixedSize(40, 4);
-    grip->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(colors.outline.name()));
+    auto *grip = sheetGrip(m_handle);
     handleRow->addWidget(grip, 0, Qt::AlignCenter);
     m_handle->installEventFilter(this);
     column->addWidget(m_handle);
@@ -138,6 +137,7 @@ PosCartSheet::PosCartSheet(PosCart *cart, PosOrderPlacement *placement, QWidget 
     auto *closeButton = new QToolButton(this);
     closeButton->setObjectName(QStringLiteral("cartSheetClose"));
     closeButton->setAccessibleName(QStringLiteral("Close"));
+    // Drawn at the button's own icon size, smaller than the picture.
     closeButton->setIcon(QIcon(svgIconPixmap(Icons::close, 20, colors.onSurface, devicePixelRatioF())));
     closeButton->setFixedSize(34, 34);
     closeButton->setCursor(Qt::PointingHandCursor);
@@ -169,8 +169,7 @@ PosCartSheet::PosCartSheet(PosCart *cart, PosOrderPlacement *placement, QWidget 
     footer->setSpacing(10);
     m_rows = new QFrame(m_footer);
     m_rows->setObjectName(QStringLiteral("cartSheetOptionRows"));
-    m_rows->setStyleSheet(QStringLiteral("QFrame#cartSheetOptionRows { border: 1px solid %1; border-radius: 12px; }")
-                              .arg(extra.divider.name()));
+    setOutlinedPanel(m_rows, 12);
     new QVBoxLayout(m_rows);
     m_rows->layout()->setContentsMargins(6, 4, 6, 4);
     m_rows->layout()->setSpacing(0);
@@ -182,9 +181,7 @@ PosCartSheet::PosCartSheet(PosCart *cart, PosOrderPlacement *placement, QWidget 
     m_summary = new TapFrame([this] { setSummaryOpen(!m_summaryOpen); }, m_footer);
     m_summary->setObjectName(QStringLiteral("orderSummaryBox"));
     m_summary->setCursor(Qt::PointingHandCursor);
-    m_summary->setStyleSheet(QStringLiteral("QFrame#orderSummaryBox { border: 1px solid %1; border-radius: 12px;"
-                                            " background: %2; text-align: left; }")
-                                 .arg(extra.divider.name(), colors.background.name()));
+    setOutlinedPanel(m_summary, 12, colors.background);
     m_summaryLayout = new QVBoxLayout(m_summary);
     m_summaryLayout->setContentsMargins(12, 8, 12, 8);
     m_summaryLayout->setSpacing(6);
@@ -283,7 +280,7 @@ QWidget *PosCartSheet::optionRow(const QString &objectName, QStringView icon, co
     row->setFlat(true);
     row->setCursor(Qt::PointingHandCursor);
     row->setMinimumHeight(46);
-    row->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    row->setProperty("variant", QStringLiteral("bare"));
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(6, 4, 6, 4);
     line->setSpacing(10);
@@ -403,9 +400,7 @@ void PosCartSheet::rebuildSummary()
     m_summaryLayout->addWidget(head);
     if (!m_summaryOpen || !rows.is_array())
         return;
-    auto *divider = new QFrame(m_summary);
-    divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(extra.divider.name()));
+    auto *divider = dividerLine(m_summary);
     m_summaryLayout->addWidget(divider);
     for (const Json &entry : rows) {
         auto *line = new QWidget(m_summary);

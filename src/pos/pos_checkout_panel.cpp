@@ -11,6 +11,7 @@
 #include "ui/app_theme.h"
 #include "ui/svg_icon.h"
 #include "ui/translated_text.h"
+#include "ui/widgets.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -178,8 +179,7 @@ PosCheckoutPanel::PosCheckoutPanel(PosCart *cart, PosOrderPlacement *placement, 
 
     auto *card = new QFrame(this);
     card->setObjectName(QStringLiteral("checkoutCard"));
-    card->setStyleSheet(QStringLiteral("QFrame#checkoutCard { background: %1; border: 1px solid %2; border-radius: 14px; }")
-                            .arg(colors.background.name(), extra.divider.name()));
+    setOutlinedPanel(card, 14, colors.background);
     row->addWidget(card, 1);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(12, 12, 12, 12);
@@ -238,8 +238,7 @@ PosCheckoutPanel::PosCheckoutPanel(PosCart *cart, PosOrderPlacement *placement, 
     footer->setSpacing(10);
     auto *optionsCard = new QFrame(m_footer);
     optionsCard->setObjectName(QStringLiteral("optionsCard"));
-    optionsCard->setStyleSheet(QStringLiteral("QFrame#optionsCard { border: 1px solid %1; border-radius: 12px; }")
-                                   .arg(extra.divider.name()));
+    setOutlinedPanel(optionsCard, 12);
     auto *optionsColumn = new QVBoxLayout(optionsCard);
     optionsColumn->setContentsMargins(10, 6, 10, 8);
     optionsColumn->setSpacing(6);
@@ -249,7 +248,7 @@ PosCheckoutPanel::PosCheckoutPanel(PosCart *cart, PosOrderPlacement *placement, 
     optionsHeader->setFlat(true);
     optionsHeader->setCursor(Qt::PointingHandCursor);
     optionsHeader->setMinimumHeight(32);
-    optionsHeader->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    optionsHeader->setProperty("variant", QStringLiteral("bare"));
     auto *headerRow = new QHBoxLayout(optionsHeader);
     headerRow->setContentsMargins(0, 0, 0, 0);
     headerRow->setSpacing(6);
@@ -270,9 +269,7 @@ PosCheckoutPanel::PosCheckoutPanel(PosCart *cart, PosOrderPlacement *placement, 
     m_optionsBody = new QWidget(optionsCard);
     auto *optionsBody = new QVBoxLayout(m_optionsBody);
     optionsBody->setContentsMargins(0, 0, 0, 0);
-    auto *divider = new QFrame(m_optionsBody);
-    divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(extra.divider.name()));
+    auto *divider = dividerLine(m_optionsBody);
     optionsBody->addWidget(divider);
     // On a short window the open options scroll rather than push the lines out.
     auto *optionsScroll = new FittingScrollArea(m_optionsBody);

@@ -8,6 +8,7 @@
 #include "ui/app_theme.h"
 #include "ui/overlay_host.h"
 #include "ui/svg_icon.h"
+#include "ui/widgets.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -61,10 +62,7 @@ QWidget *scoreColumn(const PosCustomerCapture::Profile::Score &score, QWidget *p
 
 QFrame *verticalDivider(QWidget *parent)
 {
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::VLine);
-    line->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::extraColors().divider.name()));
-    return line;
+    return separatorLine(true, parent);
 }
 
 QPushButton *button(const QString &text, const QString &name, bool filled, QWidget *parent)

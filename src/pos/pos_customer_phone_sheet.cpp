@@ -14,6 +14,7 @@
 #include "ui/overlay_host.h"
 #include "ui/svg_icon.h"
 #include "ui/translated_text.h"
+#include "ui/widgets.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -69,10 +70,8 @@ PosCustomerPhoneSheet::PosCustomerPhoneSheet(PosCustomerCapture *capture, const 
     rowLayout->setContentsMargins(4, 2, 4, 2);
     m_picker = new CountryCodePicker({}, QStringLiteral("Search"), row);
     rowLayout->addWidget(m_picker);
-    auto *divider = new QFrame(row);
-    divider->setFrameShape(QFrame::VLine);
+    auto *divider = separatorLine(true, row);
     divider->setFixedWidth(1);
-    divider->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::extraColors().divider.name()));
     rowLayout->addWidget(divider);
     m_phone = new OnscreenKeyboardAwareField(useOnscreenKeyboard, row);
     m_phone->setObjectName(QStringLiteral("customerPhoneField"));
@@ -80,7 +79,7 @@ PosCustomerPhoneSheet::PosCustomerPhoneSheet(PosCustomerCapture *capture, const 
     m_phone->setPlaceholderText(QStringLiteral("Phone number"));
     m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     m_phone->setFrame(false);
-    m_phone->setStyleSheet(QStringLiteral("QLineEdit { border: none; background: transparent; }"));
+    m_phone->setProperty("variant", QStringLiteral("bare"));
     rowLayout->addWidget(m_phone, 1);
     m_scan = new QToolButton(row);
     m_scan->setObjectName(QStringLiteral("customerScanButton"));

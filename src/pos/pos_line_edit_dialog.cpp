@@ -9,6 +9,7 @@
 #include "ui/overlay_host.h"
 #include "ui/spinner.h"
 #include "ui/svg_icon.h"
+#include "ui/widgets.h"
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -40,7 +41,7 @@ QLabel *errorLine(const QString &name, QWidget *parent)
     QLabel *l = label(QString(), AppTheme::TextStyle::BodySmall, parent);
     l->setObjectName(name);
     l->setWordWrap(true);
-    l->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().error.name()));
+    setTextRole(l, TextRole::Error);
     l->hide();
     return l;
 }
@@ -169,7 +170,7 @@ PosLineEditDialog::PosLineEditDialog(PosLineEditModel *model, bool useOnscreenKe
     // Presets.
     QLabel *presetsLine =
         label(QStringLiteral("Tap a preset to add to current quantity"), AppTheme::TextStyle::BodySmall, this);
-    presetsLine->setStyleSheet(QStringLiteral("color: %1;").arg(extra.mutedText.name()));
+    setTextRole(presetsLine, TextRole::Muted);
     layout->addWidget(presetsLine);
     auto *presets = new QGridLayout;
     presets->setSpacing(6);
@@ -199,7 +200,7 @@ PosLineEditDialog::PosLineEditDialog(PosLineEditModel *model, bool useOnscreenKe
     layout->addWidget(m_discountError);
     QLabel *limit = label(m_model->maxDiscountText(), AppTheme::TextStyle::BodySmall, this);
     limit->setObjectName(QStringLiteral("editDiscountLimit"));
-    limit->setStyleSheet(QStringLiteral("color: %1;").arg(extra.mutedText.name()));
+    setTextRole(limit, TextRole::Muted);
     layout->addWidget(limit);
     connect(m_discount, &QLineEdit::textEdited, m_model, &PosLineEditModel::setDiscountText);
 
@@ -281,7 +282,7 @@ PosDiscountDialog::PosDiscountDialog(PosDiscountModel *model, bool useOnscreenKe
     layout->addWidget(m_error);
     QLabel *limit = label(m_model->maxDiscountText(), AppTheme::TextStyle::BodySmall, this);
     limit->setObjectName(QStringLiteral("discountLimit"));
-    limit->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::extraColors().mutedText.name()));
+    setTextRole(limit, TextRole::Muted);
     layout->addWidget(limit);
     connect(m_field, &QLineEdit::textEdited, m_model, &PosDiscountModel::setDiscountText);
 

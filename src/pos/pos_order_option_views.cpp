@@ -10,6 +10,7 @@
 #include "ui/spinner.h"
 #include "ui/svg_icon.h"
 #include "ui/translated_text.h"
+#include "ui/widgets.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
@@ -260,8 +261,7 @@ QWidget *PosOrderOptionsView::collapsibleRow(Row row, QStringView icon, const QC
     const AppTheme::ExtraColors &extra = AppTheme::extraColors();
     auto *frame = new QFrame;
     frame->setObjectName(QStringLiteral("optionRow"));
-    frame->setStyleSheet(QStringLiteral("QFrame#optionRow { border: 1px solid %1; border-radius: 10px; background: %2; }")
-                             .arg(extra.divider.name(), AppTheme::colors().background.name()));
+    setOutlinedPanel(frame, 10, AppTheme::colors().background);
     auto *column = new QVBoxLayout(frame);
     column->setContentsMargins(8, 6, 8, 6);
     column->setSpacing(6);
@@ -271,7 +271,7 @@ QWidget *PosOrderOptionsView::collapsibleRow(Row row, QStringView icon, const QC
     header->setAccessibleName(caption + QStringLiteral(": ") + value);
     header->setCursor(Qt::PointingHandCursor);
     header->setFlat(true);
-    header->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; text-align: left; }"));
+    header->setProperty("variant", QStringLiteral("bare"));
     header->setMinimumHeight(36);
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(0, 0, 0, 0);
@@ -302,9 +302,7 @@ QWidget *PosOrderOptionsView::collapsibleRow(Row row, QStringView icon, const QC
             self->setOpen(row, !self->isOpen(row));
     });
     if (m_open[int(row)]) {
-        auto *line = new QFrame(frame);
-        line->setFixedHeight(1);
-        line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(extra.divider.name()));
+        auto *line = dividerLine(frame);
         column->addWidget(line);
         column->addWidget(chips(row, true));
     }

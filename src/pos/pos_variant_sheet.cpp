@@ -8,6 +8,7 @@
 #include "ui/overlay_host.h"
 #include "ui/snack_bar_helper.h"
 #include "ui/svg_icon.h"
+#include "ui/widgets.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -86,9 +87,7 @@ PosVariantSheet::PosVariantSheet(PosVariantSheetModel *model, QWidget *parent) :
     m_handle->setCursor(Qt::SizeVerCursor);
     auto *handleRow = new QHBoxLayout(m_handle);
     handleRow->setContentsMargins(0, 0, 0, 0);
-    auto *grip = new QFrame(m_handle);
-    grip->setFixedSize(40, 4);
-    grip->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(AppTheme::colors().outline.name()));
+    auto *grip = sheetGrip(m_handle);
     handleRow->addWidget(grip, 0, Qt::AlignCenter);
     m_handle->installEventFilter(this);
     layout->addWidget(m_handle);
@@ -105,7 +104,7 @@ PosVariantSheet::PosVariantSheet(PosVariantSheetModel *model, QWidget *parent) :
     title->setFont(titleFont);
     auto *subtitle = new QLabel(QStringLiteral("Choose your preferences"), this);
     subtitle->setFont(AppTheme::textStyle(AppTheme::TextStyle::BodySmall));
-    subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(extra.mutedText.name()));
+    setTextRole(subtitle, TextRole::Muted);
     titles->addWidget(title);
     titles->addWidget(subtitle);
     header->addLayout(titles, 1);
@@ -115,9 +114,7 @@ PosVariantSheet::PosVariantSheet(PosVariantSheetModel *model, QWidget *parent) :
     header->addWidget(close, 0, Qt::AlignTop);
     layout->addLayout(header);
 
-    auto *divider = new QFrame(this);
-    divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background: %1;").arg(extra.divider.name()));
+    auto *divider = dividerLine(this);
     layout->addWidget(divider);
 
     // The groups.
@@ -163,9 +160,7 @@ PosVariantSheet::PosVariantSheet(PosVariantSheetModel *model, QWidget *parent) :
     layout->addWidget(scroll, 1);
 
     // The bottom bar: stepper and "Add item".
-    auto *barDivider = new QFrame(this);
-    barDivider->setFixedHeight(1);
-    barDivider->setStyleSheet(QStringLiteral("background: %1;").arg(extra.divider.name()));
+    auto *barDivider = dividerLine(this);
     layout->addWidget(barDivider);
     auto *bar = new QHBoxLayout;
     bar->setContentsMargins(20, 12, 20, 16);

@@ -3,6 +3,7 @@
 #include "ui/icons.h"
 #include "ui/app_theme.h"
 #include "ui/svg_icon.h"
+#include "ui/widgets.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -36,12 +37,11 @@ PrintChoiceRow::PrintChoiceRow(QStringView iconPath, const QColor &iconColor, co
     m_text->setWordWrap(true);
     m_detail->setWordWrap(true);
 
-    const QColor muted = AppTheme::extraColors().hintText;
     QFont small = AppTheme::textStyle(AppTheme::TextStyle::BodySmall);
     m_caption->setFont(small);
     m_detail->setFont(small);
-    m_caption->setStyleSheet(QStringLiteral("background: transparent; color: %1;").arg(muted.name()));
-    m_detail->setStyleSheet(QStringLiteral("background: transparent; color: %1;").arg(muted.name()));
+    setTextRole(m_caption, TextRole::Hint);
+    setTextRole(m_detail, TextRole::Hint);
     m_caption->hide();
     m_detail->hide();
     m_trailing->hide();

@@ -6,6 +6,7 @@
 #include "ui/overlay_host.h"
 #include "ui/snack_bar_helper.h"
 #include "ui/svg_icon.h"
+#include "ui/widgets.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -70,7 +71,7 @@ SystemPrinterPicker::SystemPrinterPicker(SystemPrinterPickerModel model, QWidget
         guide->setAlignment(Qt::AlignCenter);
         guide->setWordWrap(true);
         guide->setFont(AppTheme::textStyle(AppTheme::TextStyle::BodyMedium));
-        guide->setStyleSheet(QStringLiteral("color: %1;").arg(extra.mutedText.name()));
+        setTextRole(guide, TextRole::Muted);
         layout->addWidget(guide);
     } else {
         auto *scroll = new QScrollArea(this);

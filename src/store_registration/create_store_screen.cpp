@@ -125,8 +125,7 @@ QWidget *CreateStoreScreen::buildBottomBar()
 {
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("createStoreBottomBar"));
-    bar->setStyleSheet(QStringLiteral("#createStoreBottomBar { background: %1; border-top: 1px solid %2; }")
-                           .arg(AppTheme::colors().background.name(), AppTheme::extraColors().divider.name()));
+    bar->setProperty("role", QStringLiteral("bottomBar"));
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(24, 12, 24, 12);
     row->setSpacing(16);

@@ -9,6 +9,7 @@
 #include "ui/cached_network_image.h"
 #include "ui/spinner.h"
 #include "ui/toggle_switch.h"
+#include "ui/widgets.h"
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFrame>
@@ -54,7 +55,7 @@ QLabel *mutedText(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::extraColors().mutedText.name()));
+    setTextRole(label, TextRole::Muted);
     return label;
 }
 } // namespace
@@ -279,7 +280,7 @@ QWidget *CreateStoreScreen::buildImageUploadTile(bool isLogo, const QString &cap
     column->addSpacing(8);
     auto *small = new QLabel(caption, box);
     small->setFont(AppTheme::textStyle(AppTheme::TextStyle::BodySmall));
-    small->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::extraColors().hintText.name()));
+    setTextRole(small, TextRole::Hint);
     column->addWidget(small);
     return box;
 }
@@ -414,9 +415,7 @@ void CreateStoreScreen::refreshReviewStep()
     const QList<QPair<QString, QString>> review = m_model->reviewRows();
     for (qsizetype i = 0; i < review.size(); ++i) {
         if (i > 0) {
-            auto *line = new QFrame(m_reviewCard);
-            line->setFixedHeight(1);
-            line->setStyleSheet(QStringLiteral("background: %1;").arg(AppTheme::extraColors().divider.name()));
+            auto *line = dividerLine(m_reviewCard);
             rows->addWidget(line);
         }
         auto *row = new QWidget(m_reviewCard);
@@ -426,7 +425,7 @@ void CreateStoreScreen::refreshReviewStep()
         cells->setContentsMargins(0, 12, 0, 12);
         auto *label = new QLabel(review[i].first, row);
         label->setObjectName(QStringLiteral("reviewLabel"));
-        label->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::extraColors().mutedText.name()));
+        setTextRole(label, TextRole::Muted);
         auto *value = new QLabel(review[i].second, row);
         value->setObjectName(QStringLiteral("reviewValue"));
         value->setTextFormat(Qt::PlainText);

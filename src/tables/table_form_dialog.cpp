@@ -1,6 +1,7 @@
 #include "tables/table_form_dialog.h"
 #include "tables/table_rules.h"
 #include "ui/app_theme.h"
+#include "ui/widgets.h"
 #include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -91,7 +92,7 @@ TableFormDialog::TableFormDialog(bool editing, const Json &table, Save save, QWi
         QFont headingFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
         headingFont.setBold(true);
         heading->setFont(headingFont);
-        heading->setStyleSheet(QStringLiteral("color: %1;").arg(extra.mutedText.name()));
+        setTextRole(heading, TextRole::Muted);
         boxLayout->addWidget(heading);
         const bool active = table.is_object() && table.value("is_active", Json()) == Json(true);
         const bool reserved = table.is_object() && table.value("is_reserved", Json()) == Json(true);

@@ -1,5 +1,7 @@
 #include "ui/app_theme.h"
 #include <QFontDatabase>
+#include <QHash>
+#include <QRegularExpression>
 #include <QStringList>
 
 const AppTheme::ColorScheme &AppTheme::colors()
@@ -133,6 +135,20 @@ QFrame[role="card"] { background: @surface; border: 1px solid rgba(0, 0, 0, 26);
 QWidget[role="appBar"] { background: @surface; color: @onSurface; }
 QLabel[role="appBarTitle"] { color: @onSurface; font-size: 22px; font-weight: 600; }
 QWidget[role="errorStrip"] { background: #FDECEE; }
+QWidget[role="bottomBar"] { background: @background; border-top: 1px solid @divider; }
+QFrame[role="divider"] { background: @divider; border: none; }
+QFrame[role="separator"] { color: @divider; }
+QFrame[role="grip"] { background: @outline; border-radius: 2px; }
+QLabel[role="muted"] { color: @mutedText; }
+QLabel[role="hint"] { color: @hintText; }
+QLabel[role="prompt"] { color: @bodyText; }
+QLabel[role="secondary"] { color: @onSurfaceVariant; }
+QLabel[role="headline"] { color: @headlineText; }
+QLabel[role="fieldLabel"] { color: @fieldLabel; }
+QLabel[role="error"] { color: @error; }
+QPushButton[variant="bare"], QPushButton[variant="bare"]:hover, QPushButton[variant="bare"]:pressed,
+QPushButton[variant="bare"]:disabled { border: none; background: transparent; text-align: left; }
+QLineEdit[variant="bare"], QLineEdit[variant="bare"]:focus { border: none; background: transparent; }
 QWidget#errorStrip QLabel, QWidget#errorPanel QLabel { color: @error; }
 QProgressBar { border: none; background: #E3E7FF; border-radius: 2px; max-height: 4px; }
 QProgressBar::chunk { background: @primary; border-radius: 2px; }
@@ -144,20 +160,40 @@ QScrollBar::handle:horizontal { background: @outline; border-radius: 4px; min-wi
 QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
 QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
 )");
-    const QList<QPair<QString, QColor>> values = {
-        {QStringLiteral("@primaryHover"), c.primary.darker(108)},
-        {QStringLiteral("@primaryPressed"), c.primary.darker(120)},
-        {QStringLiteral("@primary"), c.primary},
-        {QStringLiteral("@onPrimary"), c.onPrimary},
-        {QStringLiteral("@surfaceVariant"), c.surfaceVariant},
-        {QStringLiteral("@surface"), c.surface},
-        {QStringLiteral("@onSurface"), c.onSurface},
-        {QStringLiteral("@outline"), c.outline},
-        {QStringLiteral("@error"), c.error},
-        {QStringLiteral("@inverseSurface"), c.inverseSurface},
-        {QStringLiteral("@onInverseSurface"), c.onInverseSurface},
+    const ExtraColors &extra = extraColors();
+    const QHash<QString, QColor> values = {
+        {QStringLiteral("primaryHover"), c.primary.darker(108)},
+        {QStringLiteral("primaryPressed"), c.primary.darker(120)},
+        {QStringLiteral("primary"), c.primary},
+        {QStringLiteral("onPrimary"), c.onPrimary},
+        {QStringLiteral("surfaceVariant"), c.surfaceVariant},
+        {QStringLiteral("onSurfaceVariant"), c.onSurfaceVariant},
+        {QStringLiteral("surface"), c.surface},
+        {QStringLiteral("onSurface"), c.onSurface},
+        {QStringLiteral("background"), c.background},
+        {QStringLiteral("outline"), c.outline},
+        {QStringLiteral("error"), c.error},
+        {QStringLiteral("inverseSurface"), c.inverseSurface},
+        {QStringLiteral("onInverseSurface"), c.onInverseSurface},
+        {QStringLiteral("divider"), extra.divider},
+        {QStringLiteral("mutedText"), extra.mutedText},
+        {QStringLiteral("hintText"), extra.hintText},
+        {QStringLiteral("bodyText"), extra.bodyText},
+        {QStringLiteral("headlineText"), extra.headlineText},
+        {QStringLiteral("fieldLabel"), extra.fieldLabel},
     };
-    for (const auto &[name, color] : values)
-        sheet.replace(name, color.name());
-    return sheet;
+    // Whole names only, so that no token is read as the start of a longer one.
+    static const QRegularExpression token(QStringLiteral("@([A-Za-z]+)"));
+    QString out;
+    qsizetype from = 0;
+    for (auto it = token.globalMatch(sheet); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        out += QStringView(sheet).mid(from, match.capturedStart() - from);
+        const auto found = values.constFind(match.captured(1));
+        Q_ASSERT_X(found != values.constEnd(), "AppTheme::styleSheet", "unknown colour token");
+        out += found != values.constEnd() ? found->name() : match.captured(0);
+        from = match.capturedEnd();
+    }
+    out += QStringView(sheet).mid(from);
+    return out;
 }

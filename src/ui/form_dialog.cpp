@@ -5,6 +5,7 @@
 #include "ui/overlay_host.h"
 #include "ui/icons.h"
 #include "ui/svg_icon.h"
+#include "ui/widgets.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,7 +46,7 @@ FormDialog::FormDialog(const QString &namePrefix, const QString &title, const QS
     m_errorText = new QLabel(m_errorLine);
     m_errorText->setObjectName(namePrefix + QStringLiteral("DialogErrorText"));
     m_errorText->setWordWrap(true);
-    m_errorText->setStyleSheet(QStringLiteral("color: %1;").arg(colors.error.name()));
+    setTextRole(m_errorText, TextRole::Error);
     errorRow->addWidget(m_errorText, 1);
     m_errorLine->hide();
     layout->addWidget(m_errorLine);

@@ -1,6 +1,7 @@
 #include "ui/overlay_host.h"
 #include "ui/app_theme.h"
 #include "ui/navigator.h"
+#include "ui/widgets.h"
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -545,8 +546,7 @@ QCoro::Task<> OverlayHost::showTopRightNotification(const QColor &color, const Q
         auto *detail = new QLabel(options.detail, box);
         detail->setObjectName(QStringLiteral("notificationDetail"));
         detail->setWordWrap(true);
-        detail->setStyleSheet(
-            QStringLiteral("color: %1; background: transparent;").arg(AppTheme::colors().onSurfaceVariant.name()));
+        setTextRole(detail, TextRole::Secondary);
         texts->addWidget(detail);
     }
     layout->addLayout(texts, 1);

@@ -1,0 +1,40 @@
+#pragma once
+#include <QColor>
+#include <QString>
+#include <QStringView>
+
+class QFrame;
+class QLabel;
+class QToolButton;
+class QWidget;
+
+// Widgets in the looks of the application style sheet (AppTheme::styleSheet()), so
+// that a screen does not write its own style sheet for them.
+
+// A label's colour from the style sheet's text roles.
+enum class TextRole {
+    Muted,      // explanations under a heading, captions of rows
+    Hint,       // countdowns, fine print
+    Prompt,     // text beside a link or button
+    Secondary,  // subtitles
+    Headline,   // the big headings of the sign-in pages
+    FieldLabel, // a form field's label
+    Error,      // a field's or form's error
+};
+
+// Sets a style property (role, variant) and styles the widget again when it already was.
+void setStyleProperty(QWidget *widget, const char *name, const QString &value);
+void setTextRole(QLabel *label, TextRole role);
+QLabel *roleLabel(const QString &text, TextRole role, QWidget *parent = nullptr);
+// A filled line of one pixel in the divider colour, across its layout.
+QFrame *dividerLine(QWidget *parent = nullptr);
+// A drawn vertical or horizontal line (QFrame::VLine / HLine) in the divider colour.
+QFrame *separatorLine(bool vertical, QWidget *parent = nullptr);
+// The small bar a sheet is dragged by.
+QFrame *sheetGrip(QWidget *parent = nullptr);
+// Outlines a named frame in the divider colour with rounded corners, filled with `fill` when it is
+// valid. The rule names the frame, so frames inside it keep their own looks.
+void setOutlinedPanel(QWidget *frame, int radius, const QColor &fill = QColor());
+// A round borderless button showing an icon: `diameter` across, filled with `fill`.
+QToolButton *roundIconButton(QStringView icon, int diameter, int iconSize, const QColor &iconColor, const QColor &fill,
+                             QWidget *parent);
