@@ -14,22 +14,21 @@ QRScannerScreen::QRScannerScreen(CodeFrameSource *source, QWidget *parent)
     m_source->setParent(this);
     // Nothing to load: the camera view is the page.
     markLoaded();
+    // A dark page: palettes lose to the application's style sheet, so its colours are named here.
+    const auto &extra = AppTheme::extraColors();
+    setStyleSheet(QStringLiteral("QWidget#scannerAppBar, QWidget#scannerBody { background: %1; }"
+                                 "QWidget#scannerAppBar QLabel, QLabel#scannerUnavailableText { color: %2; }"
+                                 "QWidget#scannerAppBar QToolButton { border: none; padding: 8px; background: transparent; }")
+                      .arg(extra.showcaseBackdrop.name(), extra.onScrim.name()));
 
     auto *bar = new AppBar(QStringLiteral("Scan QR Code"), AppBar::Tone::Primary, this);
     bar->setObjectName(QStringLiteral("scannerAppBar"));
-    bar->setAutoFillBackground(true);
-    QPalette barPalette = bar->palette();
-    barPalette.setColor(QPalette::Window, AppTheme::extraColors().showcaseBackdrop);
-    bar->setPalette(barPalette);
     bar->setBackButton(this);
     setHeader(bar);
 
     auto *body = new QWidget(this);
-    body->setAutoFillBackground(true);
-    QPalette bodyPalette = body->palette();
-    bodyPalette.setColor(QPalette::Window, AppTheme::extraColors().showcaseBackdrop);
-    bodyPalette.setColor(QPalette::WindowText, AppTheme::extraColors().onScrim);
-    body->setPalette(bodyPalette);
+    body->setObjectName(QStringLiteral("scannerBody"));
+    body->setAttribute(Qt::WA_StyledBackground);
     auto *bodyLayout = new QVBoxLayout(body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     if (QWidget *view = m_source->isAvailable() ? m_source->createView(body) : nullptr) {

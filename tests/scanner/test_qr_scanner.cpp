@@ -2,6 +2,7 @@
 #include "scanner/qr_scanner_screen.h"
 #include "core/spawn.h"
 #include "support/screen_fixture.h"
+#include "ui/app_theme.h"
 #include "ui/navigator.h"
 #include "ui/scan_code.h"
 #include "ui/screen_names.h"
@@ -138,6 +139,18 @@ private Q_SLOTS:
         auto *label = m_page->findChild<QLabel *>(QStringLiteral("scannerUnavailableText"));
         QVERIFY(label && label->isVisible());
         QVERIFY(!m_source->started);
+
+        // Readable under the application's style sheet: light text on the dark backdrop.
+        qApp->setStyleSheet(AppTheme::styleSheet());
+        const QImage shot = m_page->grab().toImage();
+        qApp->setStyleSheet(QString());
+        const QRect text = label->geometry().translated(label->mapTo(m_page, QPoint()) - label->pos());
+        int lightest = 0;
+        for (int y = text.top(); y <= text.bottom(); ++y)
+            for (int x = text.left(); x <= text.right(); ++x)
+                lightest = qMax(lightest, qGray(shot.pixel(x, y)));
+        QCOMPARE(shot.pixelColor(text.left() + 1, text.top() + 1), AppTheme::extraColors().showcaseBackdrop);
+        QCOMPARE(lightest, qGray(AppTheme::extraColors().onScrim.rgb()));
     }
 
     void theCameraSourceWithoutACameraHasAPlainMessage()
