@@ -9,10 +9,9 @@ bash scripts/install-deps.sh
 if [ ! -f build-asan/build.ninja ]; then
   # Line tables (-g1) are all a sanitizer report needs, at a fraction of full debug information's cost.
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DDORMEK_UNITY_BUILD=ON \
-    -DDORMEK_SHARED_CORE=ON \
-    -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer" \
-    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
+    -DDORMEK_SHARED_CORE=ON -DDORMEK_SANITIZE=ON
 fi
 cmake --build build-asan --target dormek_tests --parallel "$(nproc)"
-export QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=$PWD/scripts/ubsan.supp
+source scripts/sanitizer-env.sh
+export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" --timeout 600

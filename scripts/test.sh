@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds and runs every test offscreen.
+# Builds and runs every test offscreen (in whatever build/ holds: CI's is sanitized).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
+source scripts/sanitizer-env.sh
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 300
