@@ -9,6 +9,7 @@
 
 class OrderCardDelegate;
 class OrderListModel;
+class OrderSearchFilter;
 class PageLoader;
 class QHBoxLayout;
 class QLabel;
@@ -38,6 +39,8 @@ public:
     std::optional<QString> storeName() const { return m_storeName; }
     QString bannerTitle() const;
     OrderListModel *orders() const { return m_orders; }
+    // What the list shows: the loaded orders that match the search text.
+    OrderSearchFilter *matches() const { return m_matches; }
     PageLoader *loader() const { return m_loader; }
     QListView *view() const { return m_view; }
     bool usesGrid() const { return m_grid; }
@@ -70,6 +73,7 @@ private:
     void rebuildStatusRow();
     void deriveStatusOptions();
     void updateBody();
+    void searchTextChanged(const QString &text);
     void updateLayout();
     void updateDateButton();
     void openMenu();
@@ -89,6 +93,7 @@ private:
     bool m_layoutDone = false;
 
     OrderListModel *m_orders = nullptr;
+    OrderSearchFilter *m_matches = nullptr;
     OrderCardDelegate *m_delegate = nullptr;
     PageLoader *m_loader = nullptr;
     QStackedWidget *m_body = nullptr;
