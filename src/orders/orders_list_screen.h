@@ -23,7 +23,8 @@ class TranslatedText;
 
 // The store's order register: the orders page by page as the back-end returns them, under a
 // banner with the menu, the title, a date filter, a search field, a refresh control and a row of
-// status filters. A card opens the order's detail. Every order placed at the counter or changed
+// status filters. The search text filters the loaded orders (it reaches no request). A card opens
+// the order's detail. Every order placed at the counter or changed
 // on a detail reloads the first page with the filters kept.
 class OrdersListScreen : public Screen
 {
