@@ -6,12 +6,13 @@ const QString kMe = QStringLiteral("ME");
 
 ChatBubbleKind classifyBubble(const ChatMessage &message, const std::optional<QString> &myUserId)
 {
-    if (message.senderId == kMe || (myUserId && message.senderId == *myUserId))
-        return ChatBubbleKind::Mine;
+    // A system or support line stays one when it carries the store's own id.
     if (message.messageType == QLatin1String("SYSTEM_EVENT") || message.senderId == QLatin1String("SYSTEM"))
         return ChatBubbleKind::System;
     if (message.senderRole == QLatin1String("ADMIN") || message.senderRole == QLatin1String("SUPPORT"))
         return ChatBubbleKind::Support;
+    if (message.senderId == kMe || (myUserId && message.senderId == *myUserId))
+        return ChatBubbleKind::Mine;
     return ChatBubbleKind::Other;
 }
 

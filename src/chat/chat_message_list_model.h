@@ -4,8 +4,8 @@
 #include <QList>
 #include <optional>
 
-// How one message is shown, decided in this order: the store's own bubble, a system line,
-// a support line, anyone else's bubble.
+// How one message is shown, decided in this order: a system line, a support line, the store's
+// own bubble, anyone else's bubble.
 enum class ChatBubbleKind { Mine, System, Support, Other };
 ChatBubbleKind classifyBubble(const ChatMessage &message, const std::optional<QString> &myUserId);
 // The text a message shows: a support line reads "Dormek Support: " and the content.

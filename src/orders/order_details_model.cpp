@@ -133,17 +133,35 @@ QCoro::Task<> OrderDetailsModel::fetchOrderProducts()
 QCoro::Task<> OrderDetailsModel::fetchOrderStatuses()
 {
     const auto load = m_statusesLoad.next();
+    std::optional<Json> statuses;
+    QString error;
     try {
-        Json statuses = co_await OrdersApi::fetchOrderStatuses(m_orderId);
-        if (!load.isCurrent())
-            co_return;
-        m_orderStatuses = std::move(statuses);
-        m_isLoadingStatuses = false;
-        Q_EMIT changed();
+        statuses = co_await OrdersApi::fetchOrderStatuses(m_orderId);
+    } catch (const ApiRefusal &refusal) {
+        error = kStatusesFailedText;
+        if (refusal.worded())
+            error += QStringLiteral(": ") + refusal.message();
     } catch (...) {
         qCDebug(lcOrderDetails).noquote()
             << QStringLiteral("❌ Error fetching order statuses: ") + exceptionText(std::current_exception());
+        error = kStatusesFailedText;
     }
+    if (!load.isCurrent())
+        co_return;
+    // A failure ends the waiting as an answer does; the last history stays and the polling goes on.
+    m_isLoadingStatuses = false;
+    m_statusesError = error;
+    if (statuses)
+        m_orderStatuses = std::move(*statuses);
+    Q_EMIT changed();
+}
+
+void OrderDetailsModel::retryOrderStatuses()
+{
+    m_statusesError.clear();
+    m_isLoadingStatuses = true;
+    Q_EMIT changed();
+    spawn(fetchOrderStatuses());
 }
 
 QCoro::Task<> OrderDetailsModel::fetchStoreBankDetails()

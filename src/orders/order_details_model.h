@@ -41,6 +41,9 @@ public:
     // Why the last products load failed; empty after a load that was answered.
     QString productsError() const { return m_productsError; }
     static inline const QString kProductsFailedText = QStringLiteral("Failed to load products");
+    // Why the last status history load failed; empty once one was answered.
+    QString statusesError() const { return m_statusesError; }
+    static inline const QString kStatusesFailedText = QStringLiteral("Failed to load the status history");
     // A status change that got no answer in time may have been made (a payment recorded).
     static inline const QString kStatusMayHaveChanged =
         QStringLiteral("No answer in time: the status may have been changed. The order is shown again; check it before "
@@ -56,6 +59,8 @@ public:
     QCoro::Task<> fetchOrderDetails();
     QCoro::Task<> fetchOrderProducts();
     QCoro::Task<> fetchOrderStatuses();
+    // The history again after a failure, its placeholder shown while it loads.
+    void retryOrderStatuses();
     QCoro::Task<> fetchStoreBankDetails();
     void startStatusPolling();
     void stopStatusPolling();
@@ -83,6 +88,7 @@ private:
     Json m_storeBankAccounts = Json::array();
     QString m_error;
     QString m_productsError;
+    QString m_statusesError;
     QTimer *m_pollTimer = nullptr;
     std::chrono::milliseconds m_pollInterval = kStatusPollInterval;
     LatestOnly m_detailsLoad;

@@ -14,6 +14,7 @@
 #include "ui/pull_to_refresh.h"
 #include "ui/screen_names.h"
 #include "ui/screen_registry.h"
+#include "ui/shimmer.h"
 #include "ui/snack_bar_helper.h"
 #include "ui/spinner.h"
 #include "ui/svg_icon.h"
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -157,17 +159,6 @@ bool isNonEmptyList(const Json &order, const char *key)
     return value && value->is_array() && !value->empty();
 }
 
-// The order's phone number along the chain, as text; empty when none.
-QString phoneOf(const Json &order)
-{
-    if (const Json *phone = firstPresent(order, {"customer_phone_number", "user_phone", "customer_phone", "phone"}))
-        return jsonText(*phone);
-    if (const Json *billing = firstPresent(order, {"billing_details"}))
-        if (const Json *phone = firstPresent(*billing, {"phone"}))
-            return jsonText(*phone);
-    return {};
-}
-
 } // namespace
 
 OrderDetailsScreen::OrderDetailsScreen(QString orderId, QString storeId, QWidget *parent)
@@ -199,7 +190,10 @@ OrderDetailsScreen::OrderDetailsScreen(QString orderId, QString storeId, QWidget
     m_scroll->setWidget(m_content);
     // Pulling the order view reloads the order and its products, not the history.
     PullToRefresh::install(m_scroll, [this]() { return !m_model->isLoading(); }, [this]() { retry(); });
-    setContent(m_scroll);
+    m_body = new QStackedWidget(this);
+    m_body->addWidget(buildLoadingView());
+    m_body->addWidget(m_scroll);
+    setContent(m_body);
     setFooter(buildBottomBar());
 
     connect(m_model, &OrderDetailsModel::changed, this, &OrderDetailsScreen::onModelChanged);
@@ -223,6 +217,11 @@ QWidget *OrderDetailsScreen::buildTopBanner()
     m_customerName = text(QString(), AppTheme::TextStyle::TitleLarge, AppTheme::colors().onSurface, QFont::Bold, banner);
     m_customerName->setObjectName(QStringLiteral("customerName"));
     QVBoxLayout *names = OrderWidgets::titleBlock(m_customerName, QStringLiteral("ORDER DETAILS"), banner);
+    // Stands in for the name until the order arrives.
+    m_namePlaceholder = new ShimmerBox(6, banner);
+    m_namePlaceholder->setObjectName(QStringLiteral("customerNamePlaceholder"));
+    m_namePlaceholder->setFixedSize(180, 22);
+    names->insertWidget(1, m_namePlaceholder);
     QFont nameFont = m_customerName->font();
     nameFont.setWeight(QFont::Bold);
     m_customerName->setFont(nameFont);
@@ -234,6 +233,26 @@ QWidget *OrderDetailsScreen::buildTopBanner()
     connect(m_printButton, &QToolButton::clicked, this, &OrderDetailsScreen::printOrder);
     row->addWidget(m_printButton);
     return banner;
+}
+
+QWidget *OrderDetailsScreen::buildLoadingView()
+{
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("orderLoadingView"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *blocks = new QWidget;
+    auto *column = new QVBoxLayout(blocks);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(16);
+    for (const int height : {120, 200, 150}) {
+        auto *block = new ShimmerBox(16, blocks);
+        block->setFixedHeight(height);
+        column->addWidget(block);
+    }
+    column->addStretch();
+    scroll->setWidget(blocks);
+    return scroll;
 }
 
 QWidget *OrderDetailsScreen::buildBottomBar()
@@ -281,7 +300,10 @@ void OrderDetailsScreen::onModelChanged()
     if (hasRecord)
         markLoaded();
     setErrorText(m_model->error());
-    setLoading(m_model->isLoading());
+    // Before the first order the body's own loading view shows (the base would show a spinner);
+    // afterwards a reload runs under the base's progress bar, the order staying.
+    setLoading(hasRecord && m_model->isLoading());
+    m_body->setCurrentIndex(hasRecord ? 1 : 0);
     if (hasRecord)
         refreshSections();
 }
@@ -290,6 +312,8 @@ void OrderDetailsScreen::refreshBanner()
 {
     const std::optional<Json> &order = m_model->orderDetails();
     m_customerName->setText(order ? customerName(*order) : QString());
+    m_customerName->setVisible(order.has_value());
+    m_namePlaceholder->setVisible(!order.has_value());
     m_chatButton->setVisible(order.has_value());
     m_printButton->setVisible(order.has_value());
 }
@@ -330,7 +354,8 @@ void OrderDetailsScreen::refreshSections()
 {
     const Json &order = *m_model->orderDetails();
     fill(QLatin1String(kStatus),
-         Json::array({m_model->orderStatuses(), m_model->isLoadingStatuses(), m_timelineExpanded, shownOrderId(order, m_orderId).toStdString()}),
+         Json::array({m_model->orderStatuses(), m_model->isLoadingStatuses(), m_model->statusesError().toStdString(),
+                      m_timelineExpanded, shownOrderId(order, m_orderId).toStdString()}),
          [this](QVBoxLayout *l) { buildStatusBanner(l); });
     fill(QLatin1String(kInfo), order, [this](QVBoxLayout *l) { buildOrderInfoCard(l); });
     fill(QLatin1String(kProducts),
@@ -425,11 +450,29 @@ void OrderDetailsScreen::buildStatusBanner(QVBoxLayout *into)
     const Json &history = m_model->orderStatuses();
     if (history.empty()) {
         if (m_model->isLoadingStatuses()) {
-            auto *placeholder = new QFrame;
+            auto *placeholder = new ShimmerBox(20);
             placeholder->setObjectName(QStringLiteral("statusPlaceholder"));
             placeholder->setFixedHeight(140);
-            placeholder->setStyleSheet(QStringLiteral("background: %1; border-radius: 20px;").arg(AppTheme::extraColors().pictureLoading.name()));
             into->addWidget(placeholder);
+        } else if (const QString failure = m_model->statusesError(); !failure.isEmpty()) {
+            // A history that could not be loaded is said as such, never as an order without one.
+            auto *box = new QFrame;
+            box->setObjectName(QStringLiteral("statusHistoryFailure"));
+            setOutlinedPanel(box, 20, AppTheme::colors().background);
+            auto *layout = new QHBoxLayout(box);
+            layout->setContentsMargins(20, 16, 20, 16);
+            layout->setSpacing(12);
+            layout->addWidget(iconLabel(Icons::error, 24, AppTheme::colors().error, box));
+            auto *message = new TranslatedText(failure, box);
+            message->setObjectName(QStringLiteral("statusHistoryError"));
+            message->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().error.name()));
+            layout->addWidget(message, 1);
+            auto *retryButton = new QPushButton(QStringLiteral("Retry"), box);
+            retryButton->setObjectName(QStringLiteral("statusRetryButton"));
+            retryButton->setCursor(Qt::PointingHandCursor);
+            connect(retryButton, &QPushButton::clicked, this, [this]() { m_model->retryOrderStatuses(); });
+            layout->addWidget(retryButton);
+            into->addWidget(box);
         }
         return;
     }
@@ -562,13 +605,13 @@ void OrderDetailsScreen::buildOrderInfoCard(QVBoxLayout *into)
         const Json *value = firstPresent(order, keys);
         return value ? jsonText(*value) : fallback;
     };
-    const QString phone = phoneOf(order);
+    const QString phone = orderPhone(order);
     const QString na = QStringLiteral("N/A");
     card->addWidget(infoRow(QStringLiteral("Customer"), customerName(order), Icons::person));
     addDivider(card);
     card->addWidget(infoRow(QStringLiteral("Phone"), phone.isNull() || phone.isEmpty() ? na : phone, Icons::phone, [this]() {
         const std::optional<Json> &record = m_model->orderDetails();
-        const QString number = record ? phoneOf(*record).trimmed() : QString();
+        const QString number = record ? orderPhone(*record).trimmed() : QString();
         if (number.isEmpty() || number == QLatin1String("N/A"))
             return;
         QDesktopServices::openUrl(QUrl(QStringLiteral("tel:") + number));

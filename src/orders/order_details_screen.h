@@ -10,6 +10,8 @@ class QBoxLayout;
 class QLabel;
 class QPushButton;
 class QScrollArea;
+class QStackedWidget;
+class ShimmerBox;
 class QToolButton;
 class QVBoxLayout;
 
@@ -47,6 +49,7 @@ protected:
 private:
     QWidget *buildTopBanner();
     QWidget *buildBottomBar();
+    QWidget *buildLoadingView();
     void onModelChanged();
     void refreshBanner();
     void refreshBottomBar();
@@ -74,6 +77,8 @@ private:
     bool m_wasLoading = true;
 
     QLabel *m_customerName = nullptr;
+    ShimmerBox *m_namePlaceholder = nullptr;
+    QStackedWidget *m_body = nullptr;
     QToolButton *m_chatButton = nullptr;
     QToolButton *m_printButton = nullptr;
     QScrollArea *m_scroll = nullptr;

@@ -23,6 +23,22 @@ QString OrderListModel::accessibleText(const Json &order) const
     return parts.join(QStringLiteral(", "));
 }
 
+void OrderSearchFilter::setSearchText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    invalidateFilter();
+}
+
+bool OrderSearchFilter::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
+{
+    if (!isFiltering())
+        return true;
+    const Json *order = RecordListModel::recordAt(sourceModel()->index(sourceRow, 0, sourceParent));
+    return order && matchesSearch(*order, m_text);
+}
+
 namespace {
 constexpr int kPad = 12;
 constexpr int kStrip = 4;

@@ -1,5 +1,6 @@
 #pragma once
 #include "ui/record_list_model.h"
+#include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
 #include <memory>
 
@@ -16,6 +17,23 @@ public:
 protected:
     QString displayText(const Json &order) const override;
     QString accessibleText(const Json &order) const override;
+};
+
+// The loaded orders that match the search text, in their order; all of them while it is empty.
+class OrderSearchFilter : public QSortFilterProxyModel
+{
+    Q_OBJECT
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+    void setSearchText(const QString &text);
+    QString searchText() const { return m_text; }
+    bool isFiltering() const { return !m_text.trimmed().isEmpty(); }
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+
+private:
+    QString m_text;
 };
 
 // Paints one order card: the status strip, the customer, the status chip, the first products,

@@ -146,6 +146,32 @@ Json statusOptionsFromOrders(const Json &orders)
     return options;
 }
 
+namespace {
+QString digitsOf(const QString &text)
+{
+    QString digits;
+    for (const QChar c : text)
+        if (c.isDigit())
+            digits.append(c);
+    return digits;
+}
+} // namespace
+
+bool matchesSearch(const Json &order, const QString &text)
+{
+    const QString wanted = text.trimmed();
+    if (wanted.isEmpty())
+        return true;
+    const QString phone = orderPhone(order);
+    if (customerName(order).contains(wanted, Qt::CaseInsensitive)
+        || shownOrderId(order, QString()).contains(wanted, Qt::CaseInsensitive) || phone.contains(wanted, Qt::CaseInsensitive))
+        return true;
+    // A number typed with blanks or dashes still finds the phone.
+    static const QRegularExpression phoneTyped(QStringLiteral("^[0-9+()\\s-]+$"));
+    const QString digits = digitsOf(wanted);
+    return !digits.isEmpty() && phoneTyped.match(wanted).hasMatch() && digitsOf(phone).contains(digits);
+}
+
 QString titleCase(const QString &text)
 {
     QStringList pieces = text.split(QLatin1Char(' '));
@@ -293,6 +319,16 @@ QString cardStoreId(const Json &order, const QString &listStoreId)
     if (const Json *store = firstPresent(order, {"store_id"}); store && store->is_string())
         return jsonText(*store);
     return listStoreId;
+}
+
+QString orderPhone(const Json &order)
+{
+    if (const Json *phone = firstPresent(order, {"customer_phone_number", "user_phone", "customer_phone", "phone"}))
+        return jsonText(*phone);
+    if (const Json *billing = firstPresent(order, {"billing_details"}))
+        if (const Json *phone = firstPresent(*billing, {"phone"}))
+            return jsonText(*phone);
+    return {};
 }
 
 // ---- Status colours, icons and gradients ----

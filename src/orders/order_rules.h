@@ -45,6 +45,11 @@ QList<StatusButton> statusButtons(const Json &options);
 // The options made from loaded orders: the first order of each status key, titled by it.
 Json statusOptionsFromOrders(const Json &orders);
 
+// Whether a loaded order matches the list's search text: its customer name, order number or
+// phone holds the text, letter case aside; a phone also matches by its digits alone ("98765
+// 43210"). An empty text matches every order. The text is never sent to the back-end.
+bool matchesSearch(const Json &order, const QString &text);
+
 // The title of the banner: each word with its first letter in upper case.
 QString titleCase(const QString &text);
 
@@ -63,6 +68,8 @@ QString cardDate(const Json &order);              // "dd MMM yyyy, hh:mm AP", lo
 QString cardAmount(const Json &order);            // "₹0.00" when missing or not a number
 QString cardOrderId(const Json &order);
 QString cardStoreId(const Json &order, const QString &listStoreId);
+// The order's phone number along the chain, as text; empty when none.
+QString orderPhone(const Json &order);
 // Splits "Tea - 2 pcs, Coffee-1" into product records.
 Json productsFromNames(const QString &names);
 

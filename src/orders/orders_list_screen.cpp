@@ -57,6 +57,8 @@ OrdersListScreen::OrdersListScreen(std::optional<QString> storeId, std::function
     setTitle(QStringLiteral("Orders"));
 
     m_orders = new OrderListModel(this);
+    m_matches = new OrderSearchFilter(this);
+    m_matches->setSourceModel(m_orders);
     m_loader = new PageLoader(
         [this](int page) {
             // Built before the await: the filters as they stand when the page is asked.
@@ -97,7 +99,7 @@ OrdersListScreen::OrdersListScreen(std::optional<QString> storeId, std::function
     listLayout->setContentsMargins(0, 0, 0, 0);
     m_view = new QListView(listPage);
     m_view->setObjectName(QStringLiteral("ordersView"));
-    m_view->setModel(m_orders);
+    m_view->setModel(m_matches);
     m_delegate = new OrderCardDelegate(m_view);
     m_view->setItemDelegate(m_delegate);
     m_view->setSpacing(OrderCardDelegate::kSpacing / 2);
@@ -112,7 +114,13 @@ OrdersListScreen::OrdersListScreen(std::optional<QString> storeId, std::function
         if (const Json *order = RecordListModel::recordAt(index))
             openOrder(*order);
     });
-    listLayout->addWidget(m_view, 1);
+    // Orders were loaded but none matches the search text.
+    listLayout->addWidget(withEmptyState(m_view, {.title = QStringLiteral("No matching orders"),
+                                                  .text = QStringLiteral("No order's customer name, order number or phone "
+                                                                         "matches the search."),
+                                                  .icon = Icons::search,
+                                                  .objectName = QStringLiteral("noMatchState")}),
+                          1);
     m_view->viewport()->installEventFilter(this);
     m_moreSpinner = new Spinner(24, AppTheme::colors().primary, listPage);
     m_moreSpinner->setObjectName(QStringLiteral("loadingMoreSpinner"));
@@ -239,6 +247,7 @@ QWidget *OrdersListScreen::buildBanner()
     m_searchField->setClearButtonEnabled(true);
     m_searchField->hide();
     connect(m_searchField, &QLineEdit::returnPressed, this, &OrdersListScreen::submitSearch);
+    connect(m_searchField, &QLineEdit::textChanged, this, &OrdersListScreen::searchTextChanged);
     column->addWidget(m_searchField);
     return banner;
 }
@@ -377,6 +386,17 @@ void OrdersListScreen::toggleSearch()
 
 void OrdersListScreen::submitSearch() { refresh(); }
 
+void OrdersListScreen::searchTextChanged(const QString &text)
+{
+    m_matches->setSearchText(text);
+    // Fewer matches than the view holds: further pages are asked as the scroll rule asks them
+    // after a page (a failed page waits for the person's scroll).
+    m_view->doItemsLayout();
+    if (m_loader->hasNext() && !m_loader->isLoading() && !m_loader->error() && viewNeedsMoreRows(m_view))
+        spawn(m_loader->loadMore());
+    updateBody();
+}
+
 void OrdersListScreen::openMenu()
 {
     if (m_onOpenDrawer) {
@@ -422,6 +442,10 @@ void OrdersListScreen::deriveStatusOptions()
 void OrdersListScreen::updateBody()
 {
     m_body->setCurrentIndex(m_orders->rowCount() == 0 ? 0 : 1);
+    // No match says so once no further page is on its way; until then the (empty) list stays
+    // shown, so the scroll rule sees that it is not full and keeps asking.
+    const bool morePagesComing = m_loader->isLoading() || (m_loader->hasNext() && !m_loader->error());
+    setEmpty(m_orders->rowCount() > 0 && m_matches->rowCount() == 0 && !morePagesComing);
     // A further page is on its way (a first page shows the screen's own loading state).
     const bool more = m_loader->isLoading() && !isLoading() && m_orders->rowCount() > 0;
     m_moreSpinner->setVisible(more);

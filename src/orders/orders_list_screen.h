@@ -9,6 +9,7 @@
 
 class OrderCardDelegate;
 class OrderListModel;
+class OrderSearchFilter;
 class PageLoader;
 class QHBoxLayout;
 class QLabel;
@@ -22,7 +23,8 @@ class TranslatedText;
 
 // The store's order register: the orders page by page as the back-end returns them, under a
 // banner with the menu, the title, a date filter, a search field, a refresh control and a row of
-// status filters. A card opens the order's detail. Every order placed at the counter or changed
+// status filters. The search text filters the loaded orders (it reaches no request). A card opens
+// the order's detail. Every order placed at the counter or changed
 // on a detail reloads the first page with the filters kept.
 class OrdersListScreen : public Screen
 {
@@ -38,6 +40,8 @@ public:
     std::optional<QString> storeName() const { return m_storeName; }
     QString bannerTitle() const;
     OrderListModel *orders() const { return m_orders; }
+    // What the list shows: the loaded orders that match the search text.
+    OrderSearchFilter *matches() const { return m_matches; }
     PageLoader *loader() const { return m_loader; }
     QListView *view() const { return m_view; }
     bool usesGrid() const { return m_grid; }
@@ -70,6 +74,7 @@ private:
     void rebuildStatusRow();
     void deriveStatusOptions();
     void updateBody();
+    void searchTextChanged(const QString &text);
     void updateLayout();
     void updateDateButton();
     void openMenu();
@@ -89,6 +94,7 @@ private:
     bool m_layoutDone = false;
 
     OrderListModel *m_orders = nullptr;
+    OrderSearchFilter *m_matches = nullptr;
     OrderCardDelegate *m_delegate = nullptr;
     PageLoader *m_loader = nullptr;
     QStackedWidget *m_body = nullptr;

@@ -122,7 +122,10 @@ private Q_SLOTS:
                   support = int(ChatBubbleKind::Support), other = int(ChatBubbleKind::Other);
         QTest::newRow("own id") << "store-5" << "STORE" << "TEXT" << mine << "x";
         QTest::newRow("ME") << "ME" << "STORE" << "TEXT" << mine << "x";
-        QTest::newRow("own, marked system: still own") << "store-5" << "STORE" << "SYSTEM_EVENT" << mine << "x";
+        QTest::newRow("own, marked system") << "store-5" << "STORE" << "SYSTEM_EVENT" << system << "x";
+        QTest::newRow("ME, marked system") << "ME" << "STORE" << "SYSTEM_EVENT" << system << "x";
+        QTest::newRow("own, from admin") << "store-5" << "ADMIN" << "TEXT" << support << "Dormek Support: x";
+        QTest::newRow("own, from support") << "store-5" << "SUPPORT" << "TEXT" << support << "Dormek Support: x";
         QTest::newRow("system event") << "c-1" << "CUSTOMER" << "SYSTEM_EVENT" << system << "x";
         QTest::newRow("SYSTEM sender with SUPPORT role") << "SYSTEM" << "SUPPORT" << "TEXT" << system << "x";
         QTest::newRow("support") << "s-1" << "SUPPORT" << "TEXT" << support << "Dormek Support: x";

@@ -8,6 +8,7 @@
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
 #include "ui/placeholder_screen.h"
+#include "ui/shimmer.h"
 #include "ui/translated_text.h"
 #include <QApplication>
 #include <QClipboard>
@@ -357,7 +358,13 @@ private Q_SLOTS:
         auto *status = screen->findChild<QPushButton *>(QStringLiteral("updateStatusButton"));
         // During the first load both show, under Back and over the loading state; the status button ignores taps.
         QTRY_VERIFY(invoice->isVisible() && status->isVisible());
-        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("loadingPanel"))->isVisible());
+        // The loading view and the name stand in as shimmering blocks.
+        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("orderLoadingView"))->isVisible());
+        const QList<ShimmerBox *> blocks = screen->findChild<QWidget *>(QStringLiteral("orderLoadingView"))->findChildren<ShimmerBox *>();
+        QCOMPARE(blocks.size(), 3);
+        QVERIFY(blocks.first()->isSweeping());
+        auto *namePlaceholder = screen->findChild<ShimmerBox *>(QStringLiteral("customerNamePlaceholder"));
+        QVERIFY(namePlaceholder->isVisible() && namePlaceholder->isSweeping());
         QVERIFY(screen->findChild<QWidget *>(QStringLiteral("backButton"))->isVisible());
         QTest::mouseClick(status, Qt::LeftButton);
         spinEventLoop(50);
@@ -365,6 +372,9 @@ private Q_SLOTS:
         backend->releaseAll("POST", "/orders/");
         QTRY_VERIFY(!screen->model()->isLoading());
         QVERIFY(invoice->isVisible() && status->isVisible());
+        QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("orderLoadingView"))->isVisible());
+        QVERIFY(!namePlaceholder->isVisible() && !namePlaceholder->isSweeping());
+        QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("customerName"))->text(), QStringLiteral("Asha"));
         // An order without invoice and options shows no bar.
         backend->on("POST", "/orders/", FakeResponse::envelope(200, J(R"([{"id": "o-1"}])"), "ok"));
         spawn(screen->model()->fetchOrderDetails());
@@ -559,6 +569,55 @@ private Q_SLOTS:
         QTRY_VERIFY(!screen->model()->isLoading());
         QVERIFY(screen->launchInvoice());
         QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("https://inv.example/o-1.pdf"))});
+    }
+
+    // A failed history load ends its shimmering placeholder and says so; "Retry" shows the
+    // placeholder again and then the history.
+    void failedHistoryIsSaid_data()
+    {
+        QTest::addColumn<int>("http");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("text");
+        QTest::addRow("refused with a reason") << 200 << R"({"status": 403, "message": "Not yours"})"
+                                               << "Failed to load the status history: Not yours";
+        QTest::addRow("refused without a reason") << 200 << R"({"status": 403})" << "Failed to load the status history";
+        QTest::addRow("server error") << 500 << R"({})" << "Failed to load the status history";
+    }
+
+    void failedHistoryIsSaid()
+    {
+        QFETCH(int, http);
+        QFETCH(QString, answer);
+        QFETCH(QString, text);
+        script();
+        backend->on("POST", "/order-status/", FakeResponse::json(http, parseJson(answer.toUtf8()).value()));
+        backend->hold("POST", "/order-status/");
+        push();
+        QTRY_VERIFY(screen->model()->orderDetails().has_value());
+        QTRY_COMPARE(backend->heldCount("POST", "/order-status/"), 1);
+        const auto placeholder = [this]() {
+            ShimmerBox *box = screen->findChild<ShimmerBox *>(QStringLiteral("statusPlaceholder"));
+            return box && box->isVisible() && box->isSweeping();
+        };
+        QTRY_VERIFY(placeholder());
+        backend->releaseAll("POST", "/order-status/");
+        QTRY_VERIFY(!screen->model()->isLoadingStatuses());
+        TranslatedText *error = nullptr;
+        QTRY_VERIFY((error = screen->findChild<TranslatedText *>(QStringLiteral("statusHistoryError"))) && error->isVisible());
+        QCOMPARE(error->text(), text);
+        QTRY_VERIFY(!screen->findChild<ShimmerBox *>(QStringLiteral("statusPlaceholder")));
+        // The rest of the order shows as loaded.
+        QVERIFY(screen->errorText().isEmpty());
+        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("orderView"))->isVisible());
+
+        script();
+        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("statusRetryButton")), Qt::LeftButton);
+        QTRY_VERIFY(placeholder());
+        QTRY_COMPARE(backend->heldCount("POST", "/order-status/"), 1);
+        backend->releaseAll("POST", "/order-status/");
+        QTRY_VERIFY(screen->findChild<QFrame *>(QStringLiteral("liveStatusBanner")));
+        QVERIFY(screen->model()->statusesError().isEmpty());
+        QTRY_VERIFY(!screen->findChild<QWidget *>(QStringLiteral("statusHistoryFailure")));
     }
 
     void liveBannerAndTimeline()

@@ -10,6 +10,8 @@
 #include "ui/placeholder_screen.h"
 #include "ui/record_list_model.h"
 #include "ui/screen_names.h"
+#include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QScrollBar>
@@ -27,6 +29,29 @@ Json orders(int count, int page, const char *status = "order_placed")
                             {"order_status_title", "Title of " + std::string(status)},
                             {"user_name", "Customer"},
                             {"total", 10 + i}});
+    return list;
+}
+
+Json namedOrder(const char *id, const char *name, const char *number, const char *phone)
+{
+    return Json{{"id", id}, {"order_number", number}, {"status", "order_placed"}, {"user_name", name},
+                {"customer_phone_number", phone}, {"total", 100}};
+}
+
+// Three pages of the search's orders: the first fills a view with "Customer" orders before its
+// named ones; the named ones of the further pages are found only by asking those pages.
+Json searchPage(int number)
+{
+    Json list = Json::array();
+    if (number == 1) {
+        list = orders(40, 1);
+        list.push_back(namedOrder("o-a", "Asha Rao", "ORD-1001", "9876543210"));
+        list.push_back(namedOrder("o-b", "Vikram Shah", "ORD-1002", "9123456780"));
+    } else if (number == 2) {
+        list.push_back(namedOrder("o-c", "Ravi Kumar", "ORD-2001", "9988776655"));
+    } else {
+        list.push_back(namedOrder("o-d", "Asha Menon", "ORD-3001", "9812345678"));
+    }
     return list;
 }
 
@@ -171,6 +196,94 @@ private Q_SLOTS:
         QTest::mouseClick(screen->statusButtons()[0], Qt::LeftButton);
         waitIdle();
         QCOMPARE(lastOrdersBody()["query"], Json::object());
+    }
+
+    // The text filters the loaded orders by customer name, order number or phone; while the
+    // matches do not fill the view the further pages are asked, and none is asked once they do.
+    void searchFiltersLoadedOrders_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<int>("pagesAsked");
+        QTest::addRow("by name, any case") << "asha" << QStringList{"Asha Rao", "Asha Menon"} << 3;
+        QTest::addRow("by order number") << "ord-2001" << QStringList{"Ravi Kumar"} << 3;
+        QTest::addRow("by phone") << "9123456780" << QStringList{"Vikram Shah"} << 3;
+        QTest::addRow("by phone typed with blanks") << "98765 43210" << QStringList{"Asha Rao"} << 3;
+        QTest::addRow("no match") << "zzz" << QStringList{} << 3;
+        QTest::addRow("matches fill the view") << "customer" << QStringList{} << 1;
+    }
+
+    void searchFiltersLoadedOrders()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, shown);
+        QFETCH(int, pagesAsked);
+        backend->onHandler("POST", "/orders/", [](const RecordedRequest &r) {
+            const int number = int(jsonInt(r.json(), "page", 1));
+            return page(searchPage(number), number < 3);
+        });
+        open(QStringLiteral("st-1"), QSize(500, 700));
+        // A full first page asks for nothing more by itself.
+        QCOMPARE(backend->countOf("POST", "/orders/"), 1);
+        const Json firstBody = backend->requestsTo("POST", "/orders/").first().json();
+        screen->toggleSearch();
+        screen->findChild<QLineEdit *>(QStringLiteral("searchField"))->setText(text);
+        if (pagesAsked == 1)
+            // Asking would have begun at once.
+            QVERIFY(!screen->loader()->isLoading());
+        QTRY_COMPARE(backend->countOf("POST", "/orders/"), pagesAsked);
+        waitIdle();
+        QCOMPARE(screen->loader()->hasNext(), pagesAsked < 3);
+        QStringList names;
+        for (int row = 0; row < screen->matches()->rowCount(); ++row)
+            names << screen->matches()->index(row, 0).data().toString();
+        if (text == QLatin1String("customer"))
+            QCOMPARE(names.size(), 40);
+        else
+            QCOMPARE(names, shown);
+        // The text reaches no request: further pages carry the first page's body but for "page".
+        for (const RecordedRequest &r : backend->requestsTo("POST", "/orders/")) {
+            Json body = r.json();
+            body["page"] = 1;
+            QCOMPARE(jsonBytes(body), jsonBytes(firstBody));
+        }
+        QCOMPARE(screen->showsEmptyState(), names.isEmpty());
+        auto *noMatch = screen->findChild<QWidget *>(QStringLiteral("noMatchState"));
+        QCOMPARE(noMatch->isVisible(), names.isEmpty());
+        if (names.isEmpty())
+            QCOMPARE(noMatch->findChild<QLabel *>(QStringLiteral("emptyTitle"))->text(), QStringLiteral("No matching orders"));
+        // Closing the search shows every loaded order again.
+        screen->toggleSearch();
+        waitIdle();
+        QVERIFY(!screen->showsEmptyState());
+        QCOMPARE(screen->matches()->rowCount(), screen->orders()->rowCount());
+    }
+
+    // While a further page is on its way, no match is not yet said: the list stays, so the scroll
+    // rule keeps asking; a failed further page ends the asking and no match is said.
+    void noMatchWaitsForThePagesOnTheirWay()
+    {
+        backend->onHandler("POST", "/orders/", [](const RecordedRequest &r) {
+            const int number = int(jsonInt(r.json(), "page", 1));
+            return number == 3 ? FakeResponse::json(500, Json::object()) : page(searchPage(number), true);
+        });
+        open(QStringLiteral("st-1"), QSize(500, 700));
+        backend->hold("POST", "/orders/");
+        screen->toggleSearch();
+        screen->findChild<QLineEdit *>(QStringLiteral("searchField"))->setText(QStringLiteral("zzz"));
+        QTRY_COMPARE(backend->heldCount("POST", "/orders/"), 1);
+        QVERIFY(!screen->showsEmptyState());
+        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("loadingMoreSpinner"))->isVisible());
+        QVERIFY(backend->release("POST", "/orders/"));
+        QTRY_COMPARE(backend->countOf("POST", "/orders/"), 3);
+        QTRY_COMPARE(backend->heldCount("POST", "/orders/"), 1);
+        QVERIFY(!screen->showsEmptyState());
+        QVERIFY(backend->release("POST", "/orders/"));
+        waitIdle();
+        QCOMPARE(backend->countOf("POST", "/orders/"), 3);
+        QVERIFY(screen->loader()->error());
+        QVERIFY(screen->showsEmptyState());
+        QVERIFY(screen->errorText().isEmpty());
     }
 
     void pullAtTheTopReloads()
@@ -329,12 +442,12 @@ private Q_SLOTS:
         backend->on("POST", "/orders/", page(J(R"([{"id": "o-9", "user_name": "Asha"}, {"id": "o-8", "store_id": "st-7"}])"), false));
         open();
         QListView *view = screen->view();
-        QTRY_VERIFY(view->visualRect(screen->orders()->index(0)).isValid());
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(screen->orders()->index(0)).center());
+        QTRY_VERIFY(view->visualRect(view->model()->index(0, 0)).isValid());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 0)).center());
         QTRY_COMPARE(opened.orderId.value_or(QString()), QStringLiteral("o-9"));
         QCOMPARE(opened.storeId.value_or(QString()), QStringLiteral("st-1"));
         f.navigator->pop();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(screen->orders()->index(1)).center());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 0)).center());
         QTRY_COMPARE(opened.orderId.value_or(QString()), QStringLiteral("o-8"));
         QCOMPARE(opened.storeId.value_or(QString()), QStringLiteral("st-7"));
     }
@@ -391,9 +504,9 @@ private Q_SLOTS:
         backend->on("POST", "/orders/", page(J(R"([{"id": "a", "product_names": "A, B, C, D, E"}, {"id": "b"}])"), false));
         open(QStringLiteral("st-1"), QSize(500, 800));
         QListView *view = screen->view();
-        QTRY_VERIFY(view->visualRect(screen->orders()->index(1)).isValid());
-        QCOMPARE(view->visualRect(screen->orders()->index(0)).height(), OrderCardDelegate::listCardHeight(3, true));
-        QCOMPARE(view->visualRect(screen->orders()->index(1)).height(), OrderCardDelegate::listCardHeight(0, false));
+        QTRY_VERIFY(view->visualRect(view->model()->index(1, 0)).isValid());
+        QCOMPARE(view->visualRect(view->model()->index(0, 0)).height(), OrderCardDelegate::listCardHeight(3, true));
+        QCOMPARE(view->visualRect(view->model()->index(1, 0)).height(), OrderCardDelegate::listCardHeight(0, false));
         QCOMPARE(screen->orders()->data(screen->orders()->index(0), Qt::AccessibleTextRole).toString().left(30),
                  QStringLiteral("Guest Customer, No Address, UN"));
     }
