@@ -5,7 +5,9 @@
 #include "app/theme_manager.h"
 #include "core/spawn.h"
 #include "ui/screen_registry.h"
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <memory>
 
 namespace {
@@ -13,8 +15,19 @@ QCoro::Task<> start(std::unique_ptr<MyApp> *frame)
 {
     co_await Startup::run(Startup::defaultSteps([frame]() {
         *frame = std::make_unique<MyApp>();
-        (*frame)->resize(1280, 800);
-        (*frame)->show();
+        // 1280x800 where it fits with its frame (the 80 pixels); on a desktop barely larger or
+        // smaller (1366x768, 1280x800) it takes the whole work area instead of running past the
+        // bottom of the screen.
+        const QSize preferred(1280, 800);
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        const QRect available = screen ? screen->availableGeometry() : QRect(QPoint(), preferred);
+        if (available.width() > preferred.width() + 80 && available.height() > preferred.height() + 80) {
+            (*frame)->resize(preferred);
+            (*frame)->show();
+        } else {
+            (*frame)->setGeometry(available);
+            (*frame)->showMaximized();
+        }
     }));
 }
 } // namespace
