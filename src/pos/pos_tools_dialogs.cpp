@@ -412,9 +412,9 @@ void MenuSyncDialog::refresh()
     m_pickArea->setEnabled(m_model->canPick());
     const qreal ratio = devicePixelRatioF();
     m_pickArea->setIconSize(QSize(kPickIconSize, kPickIconSize));
-    m_pickArea->setIcon(m_model->file()
-                            ? QIcon(svgIconPixmap(Icons::check, kPickIconSize, AppTheme::extraColors().success, ratio))
-                            : QIcon(svgIconPixmap(Icons::addPhoto, kPickIconSize, AppTheme::colors().primary, ratio)));
+    // In the colour of the area's text, which stands on the filled button.
+    m_pickArea->setIcon(QIcon(svgIconPixmap(m_model->file() ? Icons::check : Icons::addPhoto, kPickIconSize,
+                                            AppTheme::colors().onPrimary, ratio)));
     m_pickArea->setText(m_model->file() ? QStringLiteral("File selected\n") + m_model->fileName()
                                         : QStringLiteral("Tap to pick image or PDF"));
     const QColor tint = m_model->error() ? AppTheme::colors().error
