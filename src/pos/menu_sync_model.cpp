@@ -165,7 +165,9 @@ void MenuSyncModel::reportResult(const Json &response)
     stopPolling();
     m_result = response;
     m_polling = false;
-    const Json total = response.contains("total_items_parsed") ? response["total_items_parsed"] : Json(0);
+    // A count that is missing or null reads 0.
+    const auto count = response.find("total_items_parsed");
+    const Json total = count != response.end() && !count->is_null() ? *count : Json(0);
     m_statusText = QStringLiteral("Done! ") + jsonText(total) + QStringLiteral(" items synced.");
     Q_EMIT changed();
 }

@@ -156,19 +156,27 @@ QCoro::Task<> PosCart::validateCart()
     const quint64 revision = m_revision;
     Json cart;
     std::exception_ptr failure;
+    QString refusalWords;
     try {
         cart = co_await PosCartApi::validateCart(
             PosCartApi::validateCartBody(catalogue()->storeId(), keys(), state.lat, state.lng));
+    } catch (const ApiRefusal &refusal) {
+        failure = std::current_exception();
+        if (refusal.worded())
+            refusalWords = refusal.message();
     } catch (...) {
         failure = std::current_exception();
     }
     if (!validation.isCurrent())
         co_return;
     if (failure) {
-        // A refusal or an answer that is no cart: what is shown stays.
+        // A refusal or an answer that is no cart: what is shown stays. The refusal's words are
+        // kept for the order review, which stops on it.
+        m_validationRefusal = refusalWords;
         qCWarning(lcPosCart).noquote() << "Error validating cart: " + ApiCall::failureText(failure);
         co_return;
     }
+    m_validationRefusal.clear();
     updateCartState(mergeValidatedReply(cart));
     m_validatedOrderMethodId = orderMethodId;
     m_validatedRevision = revision;

@@ -101,6 +101,9 @@ public:
     void updateCartState(const Json &validatedCart);
     // Whether the shown totals come from a validation sent with the order method now chosen.
     bool totalsMatchOrderMethod() const;
+    // The back-end's own words for refusing the latest validation; empty once one is accepted,
+    // and for a failure without words.
+    QString validationRefusal() const { return m_validationRefusal; }
 
     // A change of the cart under way: from its request (or a quantity field's debounce) until the
     // validation that follows it was answered. The order review waits until none is left.
@@ -185,6 +188,7 @@ private:
     std::optional<QString> m_ownerUserId;
     std::optional<QString> m_userAddressId;
     Json m_selectedOrderMethod;
+    QString m_validationRefusal;
     std::optional<Json> m_validatedOrderMethodId;   // the order method the shown totals were validated with
     LatestOnly m_validations;   // the validation whose answer is taken
     LatestOnly m_shownCarts;    // the cart shown: a removal's undo applies only while its own is

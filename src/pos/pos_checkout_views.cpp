@@ -89,6 +89,8 @@ QCoro::Task<> PosCartOrderCounter::validateCart()
         co_await m_cart->validateCart();
 }
 
+QString PosCartOrderCounter::validationRefusal() const { return m_cart ? m_cart->validationRefusal() : QString(); }
+
 QCoro::Task<> PosCartOrderCounter::showSplitDialog()
 {
     if (m_cart)

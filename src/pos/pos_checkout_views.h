@@ -22,6 +22,7 @@ public:
     bool hasPendingCartChanges() const override;
     QCoro::Task<> cartChangesSettled() override;
     QCoro::Task<> validateCart() override;
+    QString validationRefusal() const override;
     QCoro::Task<> showSplitDialog() override;
     QCoro::Task<> showCustomerPhoneSheet() override;
     void resetAfterOrder() override;

@@ -197,7 +197,10 @@ QCoro::Task<bool> PosOrderPlacement::bringTotalsUpToDate()
         if (methodMatches && m_counter->totalsAreLatest())
             break;
         if (validated) {
-            showMessage(methodMatches
+            // A new order type the back-end refuses: its reason is what the cashier needs.
+            const QString refusal = methodMatches ? QString() : m_counter->validationRefusal();
+            showMessage(!refusal.isEmpty() ? refusal
+                        : methodMatches
                             ? QStringLiteral("Could not update the cart's totals. Please try again.")
                             : QStringLiteral("Could not update the cart's totals for this order type. Please try again."));
             co_return false;

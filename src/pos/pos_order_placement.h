@@ -35,6 +35,8 @@ public:
     // Completes once no change of the cart is under way (a quantity waiting out its debounce included).
     virtual QCoro::Task<> cartChangesSettled() = 0;
     virtual QCoro::Task<> validateCart() = 0;
+    // The back-end's own words for refusing the latest validation; empty when it gave none.
+    virtual QString validationRefusal() const = 0;
     // The split-payment dialog; completes when it has closed.
     virtual QCoro::Task<> showSplitDialog() = 0;
     // The customer phone sheet; completes when it has closed.

@@ -4,16 +4,22 @@
 #include "pos/pos_catalogue.h"
 #include "pos/pos_view_preferences.h"
 #include "ui/app_theme.h"
+#include "ui/icons.h"
 #include "ui/overlay_host.h"
 #include "ui/spinner.h"
+#include "ui/svg_icon.h"
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
+
+constexpr int kStatusIconSize = 18;
+constexpr int kPickIconSize = 28;
 
 QLabel *textLabel(const QString &text, AppTheme::TextStyle style, const QColor &color, QWidget *parent,
                   const QString &objectName = {})
@@ -50,6 +56,38 @@ void addHead(QVBoxLayout *layout, QWidget *parent, const QString &title, const Q
     }
     layout->addLayout(row);
 }
+
+// A title with its line under it and a switch at the end; a tap anywhere on the row flips the switch.
+class SwitchRow : public QWidget
+{
+public:
+    SwitchRow(const QString &title, const QString &subtitle, const QString &switchName, QWidget *parent)
+        : QWidget(parent), m_switch(new QCheckBox(this))
+    {
+        setCursor(Qt::PointingHandCursor);
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        texts->addWidget(textLabel(title, AppTheme::TextStyle::BodyMedium, AppTheme::colors().onSurface, this));
+        texts->addWidget(textLabel(subtitle, AppTheme::TextStyle::BodySmall, AppTheme::extraColors().mutedText, this));
+        row->addLayout(texts, 1);
+        m_switch->setObjectName(switchName);
+        m_switch->setAccessibleName(title);
+        row->addWidget(m_switch, 0, Qt::AlignVCenter);
+    }
+    QCheckBox *switchBox() const { return m_switch; }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            m_switch->toggle();
+    }
+
+private:
+    QCheckBox *m_switch;
+};
 
 } // namespace
 
@@ -127,8 +165,11 @@ PosLayoutSettingsDialog::PosLayoutSettingsDialog(PosCatalogue *catalogue, double
             [this]() { OverlayHost::close(this); });
 
     auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("layoutSettingsScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The body wraps its texts to the dialog's width and scrolls only downwards.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *body = new QWidget(scroll);
     auto *layout = new QVBoxLayout(body);
 
@@ -186,18 +227,21 @@ PosLayoutSettingsDialog::PosLayoutSettingsDialog(PosCatalogue *catalogue, double
     cardsLayout->addWidget(m_smallNote);
     layout->addWidget(section(QStringLiteral("Product Card Size"), QStringLiteral("Density of the product grid"), cards));
 
-    m_textOnlySwitch = new QCheckBox(QStringLiteral("Text Only Mode — Hide product images to save space"), body);
-    m_textOnlySwitch->setObjectName(QStringLiteral("textOnlySwitch"));
+    auto *textOnlyRow = new SwitchRow(QStringLiteral("Text Only Mode"), QStringLiteral("Hide product images to save space"),
+                                      QStringLiteral("textOnlySwitch"), body);
+    m_textOnlySwitch = textOnlyRow->switchBox();
     connect(m_textOnlySwitch, &QCheckBox::toggled, this, [this](bool on) { m_textOnlyMode = on; });
-    layout->addWidget(section(QStringLiteral("Display Mode"), QStringLiteral("Toggle product imagery"), m_textOnlySwitch));
+    layout->addWidget(section(QStringLiteral("Display Mode"), QStringLiteral("Toggle product imagery"), textOnlyRow));
     layout->addWidget(section(QStringLiteral("Checkout Options Style"), QStringLiteral("How order options appear in the cart"),
                               chipRow({optionsChip(QStringLiteral("Dropdown"), QStringLiteral("dropdown")),
                                        optionsChip(QStringLiteral("Inline"), QStringLiteral("inline"))})));
-    m_keyboardSwitch = new QCheckBox(QStringLiteral("Show On-Screen Keyboard — Tap inputs to open the virtual keyboard"), body);
-    m_keyboardSwitch->setObjectName(QStringLiteral("keyboardSwitch"));
+    auto *keyboardRow = new SwitchRow(QStringLiteral("Show On-Screen Keyboard"),
+                                      QStringLiteral("Tap inputs to open the virtual keyboard"),
+                                      QStringLiteral("keyboardSwitch"), body);
+    m_keyboardSwitch = keyboardRow->switchBox();
     connect(m_keyboardSwitch, &QCheckBox::toggled, this, [this](bool on) { m_useOnscreenKeyboard = on; });
     layout->addWidget(section(QStringLiteral("On-Screen Keyboard"),
-                              QStringLiteral("Virtual keyboard for text inputs (tablet & desktop only)"), m_keyboardSwitch));
+                              QStringLiteral("Virtual keyboard for text inputs (tablet & desktop only)"), keyboardRow));
     scroll->setWidget(body);
     outer->addWidget(scroll, 1);
 
@@ -259,6 +303,11 @@ void PosLayoutSettingsDialog::refresh()
     m_keyboardSwitch->setChecked(m_useOnscreenKeyboard);
 }
 
+QSize PosLayoutSettingsDialog::sizeHint() const
+{
+    return QSize(kPreferredWidth, QWidget::sizeHint().height());
+}
+
 PosLayoutSettingsDialog::~PosLayoutSettingsDialog()
 {
     // However it closes, the choices stay in the counter's fields; only Apply stored them.
@@ -311,9 +360,20 @@ MenuSyncDialog::MenuSyncDialog(QString storeId, QWidget *parent)
     connect(m_pickArea, &QPushButton::clicked, this, [this]() { spawn(m_model->pickFile(this)); });
     layout->addWidget(m_pickArea);
 
+    // The status line: a spinner while busy, else an icon for its state, then the text.
+    auto *statusRow = new QHBoxLayout;
+    statusRow->setSpacing(8);
+    m_statusSpinner = new Spinner(kStatusIconSize, AppTheme::colors().primary, this);
+    m_statusSpinner->setObjectName(QStringLiteral("menuSyncStatusSpinner"));
+    m_statusIcon = new QLabel(this);
+    m_statusIcon->setObjectName(QStringLiteral("menuSyncStatusIcon"));
+    m_statusIcon->setFixedSize(kStatusIconSize, kStatusIconSize);
     m_statusText = textLabel(QString(), AppTheme::TextStyle::BodyMedium, AppTheme::colors().onSurface, this,
                              QStringLiteral("menuSyncStatusText"));
-    layout->addWidget(m_statusText);
+    statusRow->addWidget(m_statusSpinner, 0, Qt::AlignTop);
+    statusRow->addWidget(m_statusIcon, 0, Qt::AlignTop);
+    statusRow->addWidget(m_statusText, 1);
+    layout->addLayout(statusRow);
 
     m_results = new QWidget(this);
     m_results->setObjectName(QStringLiteral("menuSyncResults"));
@@ -350,15 +410,23 @@ void MenuSyncDialog::refresh()
 {
     const bool busy = m_model->isUploading() || m_model->isPolling();
     m_pickArea->setEnabled(m_model->canPick());
-    m_pickArea->setText(m_model->file() ? QStringLiteral("✓ File selected\n") + m_model->fileName()
+    const qreal ratio = devicePixelRatioF();
+    m_pickArea->setIconSize(QSize(kPickIconSize, kPickIconSize));
+    // In the colour of the area's text, which stands on the filled button.
+    m_pickArea->setIcon(QIcon(svgIconPixmap(m_model->file() ? Icons::check : Icons::addPhoto, kPickIconSize,
+                                            AppTheme::colors().onPrimary, ratio)));
+    m_pickArea->setText(m_model->file() ? QStringLiteral("File selected\n") + m_model->fileName()
                                         : QStringLiteral("Tap to pick image or PDF"));
-    QString icon = busy ? QStringLiteral("⏳ ") : m_model->error() ? QStringLiteral("⚠ ")
-                                          : m_model->result() ? QStringLiteral("✓ ") : QStringLiteral("ℹ ");
-    m_statusText->setText(icon + m_model->error().value_or(m_model->statusText()));
+    const QColor tint = m_model->error() ? AppTheme::colors().error
+                        : m_model->result() ? AppTheme::extraColors().success
+                                            : AppTheme::colors().onSurface;
+    m_statusSpinner->setVisible(busy);
+    m_statusIcon->setVisible(!busy);
+    const QStringView icon = m_model->error() ? Icons::errorOutline : m_model->result() ? Icons::checkCircle : Icons::info;
+    m_statusIcon->setPixmap(svgIconPixmap(icon, kStatusIconSize, tint, ratio));
+    m_statusText->setText(m_model->error().value_or(m_model->statusText()));
     QPalette palette = m_statusText->palette();
-    palette.setColor(QPalette::WindowText, m_model->error() ? AppTheme::colors().error
-                                            : m_model->result() ? AppTheme::extraColors().success
-                                                                : AppTheme::colors().onSurface);
+    palette.setColor(QPalette::WindowText, tint);
     m_statusText->setPalette(palette);
 
     while (QLayoutItem *item = m_resultsLayout->takeAt(0)) {

@@ -37,6 +37,8 @@ public:
     static constexpr double kNarrowAtMost = 600;   // "Small" cards are off beside a sidebar
     static constexpr double kSmallCard = 180;
     static constexpr double kNormalCard = 220;
+    // Wide enough for every section's line; the overlay narrows it on a narrow window.
+    static constexpr int kPreferredWidth = 520;
 
     // `windowWidth`: the counter's width when the dialog opens.
     PosLayoutSettingsDialog(PosCatalogue *catalogue, double windowWidth, QWidget *parent = nullptr);
@@ -44,6 +46,8 @@ public:
     static QCoro::Task<> open(QWidget *context, PosCatalogue *catalogue);
 
     void apply();
+
+    QSize sizeHint() const override;
 
 private:
     void refresh();
@@ -84,6 +88,8 @@ private:
 
     MenuSyncModel *m_model;
     QPushButton *m_pickArea = nullptr;
+    QLabel *m_statusIcon = nullptr;
+    QWidget *m_statusSpinner = nullptr;
     QLabel *m_statusText = nullptr;
     QWidget *m_results = nullptr;
     QVBoxLayout *m_resultsLayout = nullptr;

@@ -178,8 +178,13 @@ QCoro::Task<> StoreOwnerPOSScreen::openMenuSync()
 {
     QPointer<StoreOwnerPOSScreen> self(this);
     const bool synced = co_await MenuSyncDialog::open(this, m_catalogue->storeId());
-    if (synced && self)
-        spawn(self->m_catalogue->fetchCategories());
+    if (!synced || !self)
+        co_return;
+    // The synced products may sit in the category on show: both reload, neither awaited.
+    PosCatalogue *catalogue = self->m_catalogue;
+    spawn(catalogue->fetchCategories());
+    spawn(catalogue->fetchProductsByCategory(catalogue->state().selectedCategoryId.value_or(PosCatalogue::kAllCategoryId),
+                                             true));
 }
 
 QCoro::Task<> StoreOwnerPOSScreen::openTools()

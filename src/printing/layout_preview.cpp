@@ -167,18 +167,25 @@ double LayoutPreview::paint(QPainter *p) const
     const QStringList badges{LayoutPreviewModel::typeBadge(m_layout.type), LayoutPreviewModel::sizeBadge(m_layout.globalFontSize),
                              LayoutPreviewModel::widthBadge(m_layout.paperWidthChars)};
     p->setFont(badgeFont);
+    // The type badge leads with a page icon as tall as its text.
+    const double typeIcon = QFontMetricsF(badgeFont).height();
     QList<double> widths;
     double total = 0;
-    for (const QString &b : badges) {
-        widths << QFontMetricsF(badgeFont).horizontalAdvance(b) + 12;
+    for (int i = 0; i < badges.size(); ++i) {
+        widths << QFontMetricsF(badgeFont).horizontalAdvance(badges[i]) + 12 + (i == 0 ? typeIcon + 3 : 0);
         total += widths.last() + 4;
     }
     double x = paperLeft + (m_paperWidth - total) / 2;
     for (int i = 0; i < badges.size(); ++i) {
-        const QRectF box(x, firstRowTop, widths[i], badgeHeight);
+        QRectF box(x, firstRowTop, widths[i], badgeHeight);
         p->setPen(Qt::NoPen);
         p->setBrush(i == 0 ? extra.hoverFill : extra.primaryTint);
         p->drawRoundedRect(box, 4, 4);
+        if (i == 0) {
+            paintSvgIcon(*p, QRectF(box.left() + 6, box.center().y() - typeIcon / 2, typeIcon, typeIcon), Icons::document,
+                         extra.mutedText);
+            box.setLeft(box.left() + typeIcon + 3);
+        }
         p->setPen(i == 0 ? extra.mutedText : colors.primary);
         p->drawText(box, Qt::AlignCenter, badges[i]);
         x += widths[i] + 4;

@@ -102,7 +102,7 @@ double LayoutPreviewModel::titleFontSize(int size)
 
 QString LayoutPreviewModel::typeBadge(const QString &type)
 {
-    return QStringLiteral("📄 ") + (type == QLatin1String("kot") ? QStringLiteral("KOT") : QStringLiteral("Receipt"));
+    return type == QLatin1String("kot") ? QStringLiteral("KOT") : QStringLiteral("Receipt");
 }
 
 QString LayoutPreviewModel::sizeBadge(int size)

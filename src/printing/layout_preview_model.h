@@ -38,7 +38,7 @@ public:
     static int containerWidth(int paperWidthChars);
     static double baseFontSize(int globalFontSize);
     static double titleFontSize(int globalFontSize);
-    // "📄 Receipt" or "📄 KOT", then the size badge and the width badge.
+    // "Receipt" or "KOT" (drawn after a page icon), then the size badge and the width badge.
     static QString typeBadge(const QString &type);
     static QString sizeBadge(int globalFontSize);
     static QString widthBadge(int paperWidthChars);

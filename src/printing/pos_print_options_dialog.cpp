@@ -175,6 +175,7 @@ PosPrintOptionsDialog::PosPrintOptionsDialog(QString orderId, QString title, Act
     setMaximumWidth(kMaxWidth);
     setMinimumWidth(340);
     buildView();
+    fitToWindow();
     refresh();
     spawn(loadSavedPreferences());
 }
@@ -197,20 +198,21 @@ void PosPrintOptionsDialog::buildView()
 
     m_content = new QWidget(scroll);
     m_content->setObjectName(QStringLiteral("printOptionsContent"));
+    // Its height is the one its width needs, not the sum of its wrapped texts' narrowest forms:
+    // the scroll bar shows only when that does not fit.
+    m_content->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     auto *column = new QVBoxLayout(m_content);
-    column->setContentsMargins(14, 18, 14, 18);
-    column->setSpacing(10);
+    m_column = column;
     scroll->setWidget(m_content);
 
-    auto *badge = new QLabel(m_content);
-    badge->setObjectName(QStringLiteral("successBadge"));
-    badge->setPixmap(svgIconPixmap(Icons::checkCircle, 56, extra.success, devicePixelRatioF()));
-    column->addWidget(badge, 0, Qt::AlignHCenter);
+    m_badge = new QLabel(m_content);
+    m_badge->setObjectName(QStringLiteral("successBadge"));
+    column->addWidget(m_badge, 0, Qt::AlignHCenter);
 
-    QLabel *title = boldLabel(m_title, AppTheme::TextStyle::TitleLarge, m_content);
-    title->setObjectName(QStringLiteral("printOptionsTitle"));
-    title->setAlignment(Qt::AlignCenter);
-    column->addWidget(title);
+    m_titleLabel = boldLabel(m_title, AppTheme::TextStyle::TitleLarge, m_content);
+    m_titleLabel->setObjectName(QStringLiteral("printOptionsTitle"));
+    m_titleLabel->setAlignment(Qt::AlignCenter);
+    column->addWidget(m_titleLabel);
 
     if (!m_orderId.isEmpty()) {
         auto *chip = new TranslatedText(orderChipText(m_orderId), m_content);
@@ -249,6 +251,7 @@ void PosPrintOptionsDialog::buildView()
         row->setMarked(highlighted, colors.primary);
         connect(row, &QPushButton::clicked, this, std::move(action));
         column->addWidget(row);
+        m_tiles.append(row);
         return row;
     };
     if (m_onViewOrderDetails) {
@@ -269,7 +272,7 @@ void PosPrintOptionsDialog::buildView()
     const bool startNew = bool(m_onStartNewOrder);
     auto *bottom = new QPushButton(startNew ? QStringLiteral("Start New Order") : QStringLiteral("Close Options"), m_content);
     bottom->setObjectName(startNew ? QStringLiteral("startNewOrderButton") : QStringLiteral("closeOptionsButton"));
-    bottom->setMinimumHeight(44);
+    m_bottomButton = bottom;
     connect(bottom, &QPushButton::clicked, this, [this, startNew]() {
         if (startNew)
             m_onStartNewOrder(this);
@@ -302,6 +305,56 @@ void PosPrintOptionsDialog::buildView()
         m_closeIcon->setIcon(QIcon(svgIconPixmap(Icons::close, 20, extra.iconMuted, devicePixelRatioF())));
         connect(m_closeIcon, &QToolButton::clicked, this, &PosPrintOptionsDialog::close);
     }
+}
+
+void PosPrintOptionsDialog::fitToWindow()
+{
+    if (!m_column)
+        return;   // still being built
+    QWidget *top = window();
+    if (top != m_watchedWindow) {
+        if (m_watchedWindow)
+            m_watchedWindow->removeEventFilter(this);
+        m_watchedWindow = top != this ? top : nullptr;
+        if (m_watchedWindow)
+            m_watchedWindow->installEventFilter(this);
+    }
+    // Not yet in a window: as roomy as it gets.
+    const int height = m_watchedWindow ? m_watchedWindow->height() : kTightBelow;
+    const int tightness = height < kTightestBelow ? 3 : height < kTightTilesBelow ? 2 : height < kTightBelow ? 1 : 0;
+    if (tightness == m_tightness)
+        return;
+    m_tightness = tightness;
+    const bool tight = tightness >= 1;
+    const bool tightest = tightness >= 3;
+    const int edge = tightest ? 8 : tight ? 12 : 18;
+    m_column->setContentsMargins(14, edge, 14, edge);
+    m_column->setSpacing(tightest ? 4 : tight ? 6 : 10);
+    const int badge = tightest ? 36 : tight ? 44 : 56;
+    m_badge->setPixmap(svgIconPixmap(Icons::checkCircle, badge, AppTheme::extraColors().success, devicePixelRatioF()));
+    QFont heading = AppTheme::textStyle(tightest ? AppTheme::TextStyle::TitleMedium : AppTheme::TextStyle::TitleLarge);
+    heading.setBold(true);
+    m_titleLabel->setFont(heading);
+    m_bottomButton->setMinimumHeight(tightest ? 34 : tight ? 38 : 44);
+    const int tilePadding = tightest ? 4 : tightness >= 2 ? 6 : 10;
+    for (PrintChoiceRow *tile : m_tiles)
+        tile->setVerticalPadding(tilePadding);
+    updateGeometry();
+}
+
+bool PosPrintOptionsDialog::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
+        fitToWindow();
+    return handled;
+}
+
+bool PosPrintOptionsDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_watchedWindow && event->type() == QEvent::Resize)
+        fitToWindow();
+    return QWidget::eventFilter(watched, event);
 }
 
 QSize PosPrintOptionsDialog::sizeHint() const

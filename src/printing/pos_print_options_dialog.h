@@ -12,6 +12,7 @@ class PrintChoiceRow;
 class QLabel;
 class QPushButton;
 class QToolButton;
+class QVBoxLayout;
 
 // The dialog through which one placed order is printed: a quick print (two kitchen tickets and the
 // bill), the bill alone or one kitchen ticket, on the saved connection and paper width. It sets the
@@ -22,6 +23,11 @@ class PosPrintOptionsDialog : public QWidget
     Q_OBJECT
 public:
     static constexpr int kMaxWidth = 400;
+    // Window heights below which the dialog tightens, so that it fits without scrolling: its spacing,
+    // badge and button; then its tiles; then its heading.
+    static constexpr int kTightBelow = 750;
+    static constexpr int kTightTilesBelow = 700;
+    static constexpr int kTightestBelow = 600;
     // Printer warnings are held back while the last one is this recent.
     static constexpr qint64 kWarningSpacingSeconds = 5;
     static constexpr int kPrintingNoticeMs = 2000;
@@ -85,9 +91,13 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildView();
+    // Follows the height of the window the dialog is shown in.
+    void fitToWindow();
     void refresh();
     void customizeLayout();
     bool tryWarning();
@@ -108,6 +118,13 @@ private:
     PrintChoiceRow *m_connectionCard = nullptr;
     PrintChoiceRow *m_sizeCard = nullptr;
     QList<PrintChoiceRow *> m_sizeTiles;
+    QList<PrintChoiceRow *> m_tiles;
+    QVBoxLayout *m_column = nullptr;
+    QLabel *m_badge = nullptr;
+    QLabel *m_titleLabel = nullptr;
+    QPushButton *m_bottomButton = nullptr;
+    QPointer<QWidget> m_watchedWindow;
+    int m_tightness = -1;   // 0 (roomy) to 3, by the window's height
     QWidget *m_content = nullptr;
     QWidget *m_veil = nullptr;
     QToolButton *m_closeIcon = nullptr;

@@ -95,6 +95,12 @@ void PrintChoiceRow::setLabel(const QString &text)
     updateAccessibleName();
 }
 
+void PrintChoiceRow::setVerticalPadding(int pixels)
+{
+    const QMargins margins = layout()->contentsMargins();
+    layout()->setContentsMargins(margins.left(), pixels, margins.right(), pixels);
+}
+
 QString PrintChoiceRow::label() const { return m_text->text(); }
 
 QSize PrintChoiceRow::sizeHint() const { return layout()->sizeHint(); }

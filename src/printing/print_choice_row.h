@@ -26,6 +26,8 @@ public:
     void setLabel(const QString &text);
     // Marked in `accent` (invalid: the primary colour).
     void setMarked(bool marked, const QColor &accent = {});
+    // The room above and below its texts (10 unless set).
+    void setVerticalPadding(int pixels);
 
     QString label() const;
     bool isMarked() const { return m_marked; }

@@ -159,12 +159,6 @@ std::optional<T> guarded(F read, QString *error)
     return std::nullopt;
 }
 
-const QList<ReceiptSection> &cachedDefaults(const QString &type)
-{
-    static const QList<ReceiptSection> receipt = defaultReceiptSections();
-    static const QList<ReceiptSection> kot = defaultKotSections();
-    return isKot(type) ? kot : receipt;
-}
 } // namespace
 
 std::optional<ReceiptSection> ReceiptSection::fromJson(const Json &json, QString *error)
@@ -271,13 +265,8 @@ QList<ReceiptSection> ReceiptLayoutConfig::enabledSections() const
 
 bool ReceiptLayoutConfig::isOptionOn(const ReceiptSection &section, const char *option) const
 {
-    if (const Json *stored = presentMember(section.options, option))
-        return stored->is_boolean() && stored->get<bool>();
-    for (const ReceiptSection &d : cachedDefaults(type)) {
-        if (d.id == section.id) {
-            const Json *fallback = presentMember(d.options, option);
-            return fallback && fallback->is_boolean() && fallback->get<bool>();
-        }
-    }
-    return false;
+    // A stored layout is printed as it stands: an option that is missing, null or any other value
+    // than the boolean true is off.
+    const Json *stored = presentMember(section.options, option);
+    return stored && stored->is_boolean() && stored->get<bool>();
 }

@@ -61,7 +61,6 @@ struct ReceiptLayoutConfig
     QList<ReceiptSection> sortedSections() const;
     QList<ReceiptSection> enabledSections() const;
 
-    // Whether a section's switch option is on: the stored value when there is one (on only when it is
-    // the boolean true), else the value of the same option in this type's default layout.
+    // Whether a section's switch option is on: only when it holds the boolean true.
     bool isOptionOn(const ReceiptSection &section, const char *option) const;
 };

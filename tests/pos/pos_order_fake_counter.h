@@ -13,6 +13,7 @@ struct FakeOrderCounter : PosOrderCounter
     bool totalsCurrent = true;
     bool totalsLatest = true;
     bool pendingChanges = false;
+    QString refusal;   // the back-end's words for refusing the validation
     QStringList calls;
     // What the dialogs and the validation do when they run; unset: nothing.
     std::function<QCoro::Task<>()> onPhoneSheet;
@@ -44,6 +45,7 @@ struct FakeOrderCounter : PosOrderCounter
             onValidate();
         co_return;
     }
+    QString validationRefusal() const override { return refusal; }
     QCoro::Task<> showSplitDialog() override
     {
         calls << QStringLiteral("splitDialog");

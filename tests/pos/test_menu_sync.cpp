@@ -128,6 +128,10 @@ private Q_SLOTS:
         QTest::newRow("done without a count or items")
             << jobAccepted() << QList<FakeResponse>{running(), FakeResponse::json(200, Json::object({{"job_status", "done"}}))}
             << "" << "Done! 0 items synced." << false;
+        QTest::newRow("done with a null count")
+            << jobAccepted() << QList<FakeResponse>{FakeResponse::json(200, Json::object({
+                   {"job_status", "done"}, {"response", {{"total_items_parsed", nullptr}}}}))}
+            << "" << "Done! 0 items synced." << false;
     }
 
     void outcomes()

@@ -287,6 +287,50 @@ private Q_SLOTS:
         QCOMPARE(state.guestSessionId, std::optional<QString>(QStringLiteral("g-old")));
     }
 
+    // An order type chosen just before Place Order whose validation the back-end refuses: the
+    // review stops with the back-end's own reason, or the general text when it gave none.
+    void refusedOrderTypeStopsWithItsReason_data()
+    {
+        QTest::addColumn<Json>("refusal");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("reason in response") << Json{{"status", 400}, {"response", "Parcel orders are closed now"}}
+                                            << "Parcel orders are closed now";
+        QTest::newRow("reason in message") << Json{{"status", 400}, {"message", "Delivery needs an address"}}
+                                           << "Delivery needs an address";
+        QTest::newRow("no reason") << Json{{"status", 400}}
+                                   << "Could not update the cart's totals for this order type. Please try again.";
+    }
+
+    void refusedOrderTypeStopsWithItsReason()
+    {
+        QFETCH(Json, refusal);
+        QFETCH(QString, shown);
+        readySale();
+        PosOrderPlacement *placement = PosCheckoutViews::install(f.cart, s.window);
+        QStringList messages;
+        QObject listener;   // the connection ends with this test
+        connect(placement, &PosOrderPlacement::messageRequested, &listener,
+                [&messages](const QString &text) { messages << text; });
+        Preferences::setString(QStringLiteral("pos_auto_print_mode"), QStringLiteral("never"));
+        f.backend->hold("POST", "/order-method/");   // the next sale's load stops there
+        f.backend->on("POST", "/place-order-with-completion/", FakeResponse::envelope(200, Json{{"id", "o1"}}));
+        f.backend->on("POST", kValidate, FakeResponse::json(200, refusal));
+        f.cart->setSelectedOrderMethod(Json{{"id", 2}, {"order_method_name", "Parcel"}});
+        f.backend->clearRequests();
+        QVERIFY(awaitTask(placement->reviewOrder()).ok());
+        QCOMPARE(f.lastBody(kValidate)["order_method_id"], Json(2));
+        QCOMPARE(messages, QStringList{shown});
+        QCOMPARE(f.count("/place-order-with-completion/"), 0);
+        QCOMPARE(f.catalogue->state().grandTotal, 60.0);
+
+        // Accepted the next time: the order goes out with the new type.
+        f.backend->on("POST", kValidate, FakeResponse::json(200, cartData(Json::array({line("a1", 70)}), 70.0)));
+        f.cart->payment()->setPaymentMode(QStringLiteral("b1"));
+        QVERIFY(awaitTask(placement->reviewOrder()).ok());
+        QCOMPARE(f.count("/place-order-with-completion/"), 1);
+        QCOMPARE(f.lastBody("/place-order-with-completion/")["order_method_id"], Json("2"));
+    }
+
     // ---- the checkout panel ----
 
     // A drag to the left widens the panel, to the right narrows it, within 260..480.

@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QUuid>
 #include <QtTest>
 
@@ -152,6 +154,43 @@ private Q_SLOTS:
         // No width chip is chosen for the default 85.
         QVERIFY(!button(&dialog, QStringLiteral("sidebarChip_90"))->isChecked());
         QVERIFY(!button(&dialog, QStringLiteral("sidebarChip_70"))->isChecked());
+    }
+
+    // On a laptop screen the dialog wraps its texts to its width: no horizontal scroll bar, every
+    // switch in view, and a tap on a switch's row flips it.
+    void layoutSettingsFitsTheWidth_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("1366x768") << QSize(1366, 768);
+        QTest::newRow("1280x800") << QSize(1280, 800);
+    }
+
+    void layoutSettingsFitsTheWidth()
+    {
+        QFETCH(QSize, window);
+        ScreenFixture fixture;
+        fixture.openWindow(window);
+        fixture.showWindow();
+        PosCatalogue catalogue(QStringLiteral("s1"), QStringLiteral("Store"));
+        auto closed = startTask(PosLayoutSettingsDialog::open(fixture.window, &catalogue));
+        QWidget *dialog = fixture.host->topModalContent();
+        QVERIFY(dialog);
+        auto *scroll = dialog->findChild<QScrollArea *>(QStringLiteral("layoutSettingsScroll"));
+        QTRY_VERIFY(scroll->isVisible());
+        QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+        QCOMPARE(scroll->widget()->width(), scroll->viewport()->width());
+        for (const char *name : {"textOnlySwitch", "keyboardSwitch"}) {
+            auto *box = dialog->findChild<QCheckBox *>(QLatin1String(name));
+            const QRect shown(box->mapTo(scroll->viewport(), QPoint(0, 0)), box->size());
+            QVERIFY2(shown.right() < scroll->viewport()->width(), name);
+        }
+        QWidget *row = dialog->findChild<QCheckBox *>(QStringLiteral("textOnlySwitch"))->parentWidget();
+        QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(4, row->height() / 2));
+        QVERIFY(dialog->findChild<QCheckBox *>(QStringLiteral("textOnlySwitch"))->isChecked());
+        button(dialog, QStringLiteral("cancelButton"))->click();
+        QTRY_VERIFY(closed->finished);
+        QCOMPARE(catalogue.state().view.textOnlyMode, true);
+        fixture.closeWindow();
     }
 
     void toolsSheetAnswersTheChosenTool()

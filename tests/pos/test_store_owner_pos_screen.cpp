@@ -1,4 +1,7 @@
 #include "app/screen_catalog.h"
+#include "platform/file_picker.h"
+#include "pos/menu_sync_model.h"
+#include "pos/pos_tools_dialogs.h"
 #include "pos/pos_banner.h"
 #include "pos/pos_cart_half.h"
 #include "pos/pos_catalogue.h"
@@ -24,6 +27,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
@@ -678,6 +682,60 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(backend->countOf("POST", "/product/"), 1, 5000);
         QCOMPARE(backend->requestsTo("POST", "/product/").first().json()["query"],
                  Json({{"parent_category_id", "c-tea"}}));
+    }
+
+    // "Done — Refresh Store" reloads the categories and the products of the category on show.
+    void menuSyncRefreshesTheShownCategory()
+    {
+        scriptStore();
+        StoreOwnerPOSScreen *screen = openLoaded(QSize(1280, 800));
+        PosCategoryMenu *menu = screen->categoryMenu();
+        QTRY_COMPARE(menu->tiles().size(), 4);
+        QTest::mouseClick(menu->tileFor(QStringLiteral("c-tea")), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->productAreaState(), QStringLiteral("grid"), 5000);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("menu.png"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("menu");
+        file.close();
+        FilePicker::setPickerForTests([path](QStringList) -> QCoro::Task<std::optional<QString>> { co_return path; });
+        backend->on("POST", "/sync-menu-intelligence/", FakeResponse::json(202, Json{{"job_id", "j1"}}));
+        backend->on("GET", "/sync-menu-intelligence/status/j1/",
+                    FakeResponse::json(200, Json{{"job_status", "done"}, {"response", {{"total_items_parsed", 1}}}}));
+
+        Q_EMIT screen->banner()->menuSyncRequested();
+        MenuSyncDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = window->findChild<MenuSyncDialog *>()) && dialog->isVisible());
+        dialog->model()->setPollIntervalForTests(10);
+        dialog->findChild<QPushButton *>(QStringLiteral("menuSyncPickArea"))->click();
+        auto *start = dialog->findChild<QPushButton *>(QStringLiteral("menuSyncStart"));
+        QTRY_VERIFY(start->isVisible());
+        start->click();
+        auto *done = dialog->findChild<QPushButton *>(QStringLiteral("menuSyncRefresh"));
+        QTRY_VERIFY_WITH_TIMEOUT(done->isVisible(), 5000);
+        // The state is drawn as an icon beside the words, not as a character in them.
+        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("menuSyncStatusText"))->text(),
+                 QStringLiteral("Done! 1 items synced."));
+        QVERIFY(dialog->findChild<QLabel *>(QStringLiteral("menuSyncStatusIcon"))->isVisible());
+        backend->clearRequests();
+        // The products are asked at once, not only after the categories came back.
+        backend->hold("POST", "/get-linked-product-categories/");
+        done->click();
+        FilePicker::setPickerForTests({});
+
+        QTRY_COMPARE_WITH_TIMEOUT(backend->heldCount("POST", "/get-linked-product-categories/"), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(backend->countOf("POST", "/product/"), 1, 5000);
+        QCOMPARE(backend->requestsTo("POST", "/product/").first().json()["query"],
+                 Json({{"parent_category_id", "c-tea"}}));
+        QTRY_VERIFY(!window->findChild<MenuSyncDialog *>());
+        // With the categories back, their own load keeps the category on show.
+        backend->release("POST", "/get-linked-product-categories/");
+        QTRY_COMPARE_WITH_TIMEOUT(backend->countOf("POST", "/product/"), 2, 5000);
+        QCOMPARE(backend->requestsTo("POST", "/product/").last().json()["query"],
+                 Json({{"parent_category_id", "c-tea"}}));
+        QCOMPARE(screen->categoryMenu()->tileFor(QStringLiteral("c-tea"))->isSelected(), true);
     }
 
     void capitalizesCategoryNames_data()

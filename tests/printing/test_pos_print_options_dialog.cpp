@@ -11,6 +11,8 @@
 #include "ui/screen_registry.h"
 #include "ui/translated_text.h"
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -215,6 +217,59 @@ private Q_SLOTS:
         QVERIFY(dialog());
         click(QStringLiteral("startNewOrderButton"));
         QCOMPARE(started, 1);
+        QTRY_VERIFY(out->finished);
+    }
+
+    // ---- fitting the window ----
+
+    // After a sale on a laptop screen and on lower windows: everything, "Start New Order" last,
+    // is on show without a scroll bar.
+    void fitsWithoutScrolling_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("1366x768") << QSize(1366, 768);
+        QTest::newRow("1280x800") << QSize(1280, 800);
+        QTest::newRow("740 high") << QSize(1280, 740);
+        QTest::newRow("690 high") << QSize(1280, 690);
+        QTest::newRow("590 high") << QSize(1280, 590);
+    }
+    void fitsWithoutScrolling()
+    {
+        QFETCH(QSize, window);
+        f.window->resize(window);
+        const PosPrintOptionsDialog::Action close = [](PosPrintOptionsDialog *d) { d->close(); };
+        auto out = startTask(PosPrintOptionsDialog::openAfterSale(page, QStringLiteral("ord-1"), close, close));
+        QTRY_VERIFY(dialog());
+        auto *scroll = dialog()->findChild<QScrollArea *>(QStringLiteral("printOptionsScroll"));
+        QAbstractButton *start = find(QStringLiteral("startNewOrderButton"));
+        QVERIFY(start);
+        const auto shown = [&]() { return QRect(start->mapTo(scroll->viewport(), QPoint(0, 0)), start->size()); };
+        QTRY_VERIFY2(scroll->viewport()->rect().contains(shown()) && !scroll->verticalScrollBar()->isVisible(),
+                     qPrintable(QStringLiteral("button at %1, %2 high, in a view %3 high")
+                                    .arg(shown().y()).arg(shown().height()).arg(scroll->viewport()->height())));
+        QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+        QVERIFY(f.window->rect().contains(QRect(dialog()->mapTo(f.window, QPoint(0, 0)), dialog()->size())));
+        click(QStringLiteral("startNewOrderButton"));
+        QTRY_VERIFY(out->finished);
+    }
+
+    // Lower windows get a tighter dialog, step by step, as the window is made lower while it is open.
+    void tightensAsTheWindowGetsLower()
+    {
+        f.window->resize(1280, 800);
+        const PosPrintOptionsDialog::Action close = [](PosPrintOptionsDialog *d) { d->close(); };
+        auto out = startTask(PosPrintOptionsDialog::openAfterSale(page, QStringLiteral("ord-1"), close, close));
+        QTRY_VERIFY(dialog());
+        int previous = dialog()->sizeHint().height();
+        for (const int height : {740, 690, 590}) {
+            f.window->resize(1280, height);
+            QTRY_VERIFY2(dialog()->sizeHint().height() < previous, qPrintable(QString::number(height)));
+            previous = dialog()->sizeHint().height();
+        }
+        // And roomy again in a high window.
+        f.window->resize(1280, 800);
+        QTRY_VERIFY(dialog()->sizeHint().height() > previous);
+        click(QStringLiteral("startNewOrderButton"));
         QTRY_VERIFY(out->finished);
     }
 

@@ -28,7 +28,32 @@ ReceiptLayoutConfig only(const char *type, int width, const QList<ReceiptSection
     return config;
 }
 
-ReceiptSection sectionOf(const char *id, Json options = Json::object())
+// A section as the editor stores it: its default switches (the bill's, else the ticket's) with
+// `options` laid over them.
+ReceiptSection sectionOf(const char *id, const Json &options = Json::object())
+{
+    Json stored = Json::object();
+    for (const char *type : {ReceiptLayoutConfig::kReceiptType, ReceiptLayoutConfig::kKotType}) {
+        bool found = false;
+        for (const ReceiptSection &d : ReceiptLayoutConfig::defaultSections(QString::fromLatin1(type))) {
+            if (d.id != QLatin1String(id))
+                continue;
+            found = true;
+            for (auto it = d.options.begin(); it != d.options.end(); ++it) {
+                if (it.value().is_boolean())
+                    stored[it.key()] = it.value();
+            }
+        }
+        if (found)
+            break;
+    }
+    for (auto it = options.begin(); it != options.end(); ++it)
+        stored[it.key()] = it.value();
+    return ReceiptSection{QString::fromLatin1(id), QString(), true, 0, stored};
+}
+
+// A section holding exactly `options`, nothing from the defaults.
+ReceiptSection storedAs(const char *id, Json options)
 {
     return ReceiptSection{QString::fromLatin1(id), QString(), true, 0, std::move(options)};
 }
@@ -458,40 +483,49 @@ private Q_SLOTS:
         QVERIFY(!ThermalReceiptEngine::isKnownPrintType(printType));
     }
 
-    // An option counts as on by its stored boolean; with none stored, the default layout decides.
+    // A stored switch prints its line only when it holds the boolean true; missing, null, the text
+    // "true" or a number leave the line out, whatever the default layout has.
     void optionsOnOrOff_data()
     {
         QTest::addColumn<Json>("options");
         QTest::addColumn<QStringList>("expected");
-        const QStringList all{"L00|Bill No: B-101", "L00|Token No: 7", "L00|Date: 2024-03-05 14:07"};
-        QTest::newRow("none stored: defaults are on") << Json::object() << all;
-        QTest::newRow("null is no value") << Json{{"showBillNo", nullptr}} << all;
-        QTest::newRow("false") << Json{{"showBillNo", false}, {"showDate", false}} << QStringList{"L00|Token No: 7"};
-        QTest::newRow("text true is off") << Json{{"showTokenNo", "true"}}
-                                          << QStringList{"L00|Bill No: B-101", "L00|Date: 2024-03-05 14:07"};
-        QTest::newRow("one is off") << Json{{"showTokenNo", 1}}
-                                    << QStringList{"L00|Bill No: B-101", "L00|Date: 2024-03-05 14:07"};
+        const QString bill = QStringLiteral("L00|Bill No: B-101");
+        const QStringList rest{"L00|Token No: 7", "L00|Date: 2024-03-05 14:07"};
+        const Json others{{"showTokenNo", true}, {"showDate", true}};
+        const auto with = [&others](const Json &billNo) {
+            Json options = others;
+            options["showBillNo"] = billNo;
+            return options;
+        };
+        QTest::newRow("true") << with(true) << QStringList{bill} + rest;
+        QTest::newRow("missing") << others << rest;
+        QTest::newRow("null") << with(nullptr) << rest;
+        QTest::newRow("text true") << with("true") << rest;
+        QTest::newRow("false") << with(false) << rest;
+        QTest::newRow("one") << with(1) << rest;
+        QTest::newRow("nothing stored") << Json::object() << QStringList{};
     }
 
     void optionsOnOrOff()
     {
         QFETCH(Json, options);
         QFETCH(QStringList, expected);
-        const ReceiptLayoutConfig config = only("receipt", 48, {sectionOf("bill_info", options)});
+        const ReceiptLayoutConfig config = only("receipt", 48, {storedAs("bill_info", options)});
         QCOMPARE(body(invoiceTokens(orderPayload(), config)), expected + QStringList{rule(48)});
     }
 
-    // The off-by-default options of a section stay off when nothing is stored.
-    void defaultOffOptionStaysOff()
+    // The default layouts' own switches are stored, so a fresh layout prints its default lines;
+    // an option the default has on is off once a stored section lacks it.
+    void defaultLayoutsCarryTheirSwitches()
     {
-        ReceiptLayoutConfig config = layout("receipt", 48);
+        const ReceiptLayoutConfig config = layout("receipt", 48);
+        QVERIFY(config.isOptionOn(sectionOf("bill_info"), "showDate"));
         const ReceiptSection products = sectionOf("products_table");
         QVERIFY(!config.isOptionOn(products, "showTax"));
         QVERIFY(config.isOptionOn(products, "showHeader"));
-        QVERIFY(!config.isOptionOn(sectionOf("no_such_section"), "showHeader"));
-        // The ticket's own defaults decide for a ticket layout.
-        QVERIFY(layout("kot", 48).isOptionOn(sectionOf("order_info"), "showCustomerName"));
-        QVERIFY(!config.isOptionOn(sectionOf("order_info"), "showCustomerName"));
+        QVERIFY(!config.isOptionOn(storedAs("products_table", Json::object()), "showHeader"));
+        QVERIFY(!config.isOptionOn(storedAs("no_such_section", Json::object()), "showHeader"));
+        QVERIFY(!layout("kot", 48).isOptionOn(storedAs("order_info", Json::object()), "showCustomerName"));
     }
 
     // Customers: "Guest" on the bill when there is none; the ticket leaves the line out, also for "unnamed user".
