@@ -1,17 +1,17 @@
 # Unity batches for a library whose files keep helpers in anonymous namespaces. Two files of
-# one batch that both define, say, `boolText` or `kIconSize` there would clash, and which
-# files share a batch shifts as files are added. So each name that a file defines at the top
-# of its anonymous namespace (or as a file-level static) is looked up in every other file;
-# a file that repeats a name already taken stays out of the batches and compiles alone.
-# It reads the common forms only; an unusual one that clashes is renamed by hand.
+# one batch that both define, say, `boolText` or `kIconSize` there would clash. So each name
+# that a file defines at the top of its anonymous namespace (or as a file-level static) is
+# read, and every file goes into the first batch that has room and none of its names: files
+# that share a name land in different batches instead of compiling alone (one file compiled
+# alone costs nearly what a whole batch does). It reads the common forms only; an unusual one
+# that clashes is renamed by hand.
 function(dormek_unity_build target batch_size)
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch_size})
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   get_target_property(sources ${target} SOURCES)
   list(FILTER sources INCLUDE REGEX "\\.cpp$")
   list(SORT sources)
   set(ident "[A-Za-z_][A-Za-z0-9_]*")
-  set(taken "")
-  set(alone "")
+  set(batches 0)
   foreach(source IN LISTS sources)
     file(STRINGS ${source} lines REGEX "^[A-Za-z}]")
     set(in_anonymous FALSE)
@@ -42,23 +42,35 @@ function(dormek_unity_build target batch_size)
       endif()
     endforeach()
     list(REMOVE_DUPLICATES names)
-    set(clash FALSE)
-    foreach(name IN LISTS names)
-      if(name IN_LIST taken)
-        set(clash TRUE)
+    set(chosen "")
+    set(index 0)
+    while(index LESS batches)
+      list(LENGTH batch_files_${index} filled)
+      set(clash FALSE)
+      foreach(name IN LISTS names)
+        if(name IN_LIST batch_names_${index})
+          set(clash TRUE)
+          break()
+        endif()
+      endforeach()
+      if(filled LESS batch_size AND NOT clash)
+        set(chosen ${index})
+        break()
       endif()
-    endforeach()
-    if(clash)
-      list(APPEND alone ${source})
-    else()
-      list(APPEND taken ${names})
+      math(EXPR index "${index} + 1")
+    endwhile()
+    if(chosen STREQUAL "")
+      set(chosen ${batches})
+      math(EXPR batches "${batches} + 1")
+      set(batch_files_${chosen} "")
+      set(batch_names_${chosen} "")
     endif()
+    list(APPEND batch_files_${chosen} ${source})
+    list(APPEND batch_names_${chosen} ${names})
+    set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP "batch_${chosen}")
   endforeach()
-  if(alone)
-    set_source_files_properties(${alone} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-  endif()
-  list(LENGTH alone count)
-  message(STATUS "${target}: unity batches of ${batch_size}; ${count} files compile alone (names they repeat)")
+  list(LENGTH sources count)
+  message(STATUS "${target}: ${count} files in ${batches} unity batches of at most ${batch_size}")
   # GCC assumes a type in an anonymous namespace lives in the main file; in a batch it does not,
   # and every coroutine frame holding such a value would warn.
   target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
