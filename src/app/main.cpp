@@ -6,6 +6,7 @@
 #include "core/spawn.h"
 #include "ui/screen_registry.h"
 #include <QPointer>
+#include <QScreen>
 #include <memory>
 
 namespace {
@@ -13,7 +14,8 @@ QCoro::Task<> start(std::unique_ptr<MyApp> *frame)
 {
     co_await Startup::run(Startup::defaultSteps([frame]() {
         *frame = std::make_unique<MyApp>();
-        (*frame)->resize(1280, 800);
+        // No larger than the screen: on a 1366x768 screen the foot of every page would be off it.
+        (*frame)->resize(QSize(1280, 800).boundedTo((*frame)->screen()->availableGeometry().size()));
         (*frame)->show();
     }));
 }
