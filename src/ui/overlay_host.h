@@ -50,9 +50,9 @@ struct NotificationOptions
 
 // The in-window overlays of one frame: dialogs and bottom sheets (modal, over
 // a dimming barrier), snack bars (bottom, one at a time, queued) and
-// notifications (top right, over everything, stacked below each other). Layered above the pages and
-// below the top layer (the on-screen keyboard). Every overlay is awaitable
-// for its result; nothing runs a nested event loop.
+// notifications (top right, over everything, stacked below each other).
+// Layered above the pages and below the top layer (the on-screen keyboard).
+// Every overlay is awaitable for its result; nothing runs a nested event loop.
 //
 // Content closes its own overlay with OverlayHost::close(this, value).
 class OverlayHost : public QObject
