@@ -103,8 +103,9 @@ AddressDetailsBottomSheet::AddressDetailsBottomSheet(QString displayName, QStrin
         m_pincode = addField(column, QStringLiteral("Pincode"), QStringLiteral("pincodeField"), false, true);
         m_country = addField(column, QStringLiteral("Country"), QStringLiteral("countryField"), false);
         // Store mode reviews what the picked address gives; an address typed by hand starts empty.
-        const ParsedAddress parsed = m_mode == Mode::Store ? parseAddressComponents(m_fullAddress, m_addressComponents)
-                                                           : ParsedAddress();
+        const ParsedAddress parsed = m_mode == Mode::Store && !enteredByHand
+                                         ? parseAddressComponents(m_fullAddress, m_addressComponents)
+                                         : ParsedAddress();
         m_locality->setText(parsed.locality);
         m_city->setText(parsed.city);
         m_district->setText(parsed.district);

@@ -32,7 +32,9 @@ bool blank(const QString &text) { return text.trimmed().isEmpty(); }
 
 ParsedAddress parseAddressComponents(const QString &fullAddress, const Json &addressComponents)
 {
-    const QStringList parts = fullAddress.split(QStringLiteral(", "));
+    // The picker's coordinates line names no part of an address: it reads as no address at all.
+    const QStringList parts = AddressLookup::isCoordinatesLine(fullAddress) ? QStringList{QString()}
+                                                                            : fullAddress.split(QStringLiteral(", "));
     static const QRegularExpression sixDigitWord(QStringLiteral("\\b\\d{6}\\b"));
     std::optional<QString> pincode, state, country, city, area, locality, district;
     for (const QString &part : parts) {

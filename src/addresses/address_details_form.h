@@ -22,7 +22,8 @@ struct ParsedAddress
 
 // Splits the address line on ", " and reads the pincode (a six-digit word), known state and
 // city names and "India" from its parts; the picker's non-empty parts then take precedence;
-// area and locality fall back to the first and second part, district to the city.
+// area and locality fall back to the first and second part, district to the city. The picker's
+// coordinates line ("Lat: …, Lng: …") gives no parts.
 ParsedAddress parseAddressComponents(const QString &fullAddress, const Json &addressComponents);
 
 // What the user typed. The six lower fields are shown in store mode, and in user mode when

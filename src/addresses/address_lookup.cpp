@@ -111,6 +111,12 @@ QString coordinatesLine(const LatLng &point)
     return QStringLiteral("Lat: %1, Lng: %2").arg(Format::fixed(point.latitude, 4), Format::fixed(point.longitude, 4));
 }
 
+bool isCoordinatesLine(const QString &text)
+{
+    static const QRegularExpression line(QStringLiteral("^Lat: -?\\d+(?:\\.\\d+)?, Lng: -?\\d+(?:\\.\\d+)?$"));
+    return line.match(text.trimmed()).hasMatch();
+}
+
 Json placeRecord(const Json &result)
 {
     const auto pick = [&](const char *key, const Json &fallback, bool (Json::*kind)() const noexcept) {

@@ -44,6 +44,8 @@ GeocodedAddress reduceReverseGeocode(const Json &result);
 
 // "Lat: 28.6139, Lng: 77.2090": the card's line when no address could be had.
 QString coordinatesLine(const LatLng &point);
+// Whether `text` is such a line: it says where a point is, not what its address is.
+bool isCoordinatesLine(const QString &text);
 
 // One text-search result as a place record: exactly "name", "formatted_address", "place_id",
 // "geometry" and "types", each defaulted when the result lacks it.

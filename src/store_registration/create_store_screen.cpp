@@ -11,6 +11,7 @@
 #include "ui/app_theme.h"
 #include "ui/busy_button.h"
 #include "ui/navigator.h"
+#include "ui/overlay_host.h"
 #include "ui/screen_names.h"
 #include "ui/screen_registry.h"
 #include "ui/snack_bar_helper.h"
@@ -148,6 +149,8 @@ QWidget *CreateStoreScreen::buildBottomBar()
         row->addWidget(button, 1);
         (m_continueButton ? m_completeButton : m_continueButton) = button;
     }
+    // The wizard's messages must not hide its main button.
+    OverlayHost::keepSnackBarsAbove(bar);
     return bar;
 }
 

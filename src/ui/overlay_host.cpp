@@ -3,7 +3,9 @@
 #include "ui/navigator.h"
 #include "ui/widgets.h"
 #include <QApplication>
+#include <QEasingCurve>
 #include <QEvent>
+#include <QGraphicsEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,6 +15,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace {
 QPointer<OverlayHost> &currentInstance()
@@ -118,6 +121,78 @@ private:
     int m_radius;
     QColor m_accent;
 };
+
+// A notification card: a tap (press and release on it) asks it to leave.
+class NotificationCard : public FloatingBox
+{
+public:
+    NotificationCard(QWidget *parent, QColor accent) : FloatingBox(parent, QColor(Qt::white), 12, accent)
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+    std::function<void()> onTap;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        event->accept();
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap)
+            onTap();
+    }
+};
+
+// Draws a notification card on its way in or out: `progress` 0 is hidden, 1 in place. The card
+// stands one width to the right of its place at 0 and comes in on an ease-out cubic curve while
+// its opacity follows the progress. The card keeps its geometry; only the drawing moves.
+class NotificationMotion : public QGraphicsEffect
+{
+public:
+    using QGraphicsEffect::QGraphicsEffect;
+
+    void setProgress(qreal progress)
+    {
+        m_progress = std::clamp(progress, 0.0, 1.0);
+        update();
+    }
+
+    QRectF boundingRectFor(const QRectF &rect) const override
+    {
+        // Room for the drawing beside the card while it slides.
+        return rect.adjusted(0, 0, rect.width(), 0);
+    }
+
+protected:
+    void draw(QPainter *painter) override
+    {
+        if (m_progress >= 1.0) {
+            drawSource(painter);
+            return;
+        }
+        if (m_progress <= 0.0)
+            return;
+        const qreal shift = (1.0 - QEasingCurve(QEasingCurve::OutCubic).valueForProgress(m_progress))
+                            * sourceBoundingRect(Qt::LogicalCoordinates).width();
+        QPoint offset;
+        const QPixmap pixmap = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::NoPad);
+        if (pixmap.isNull())
+            return;
+        const qreal scale = painter->worldTransform().m11();
+        painter->save();
+        painter->setOpacity(m_progress);
+        painter->setWorldTransform(QTransform());
+        painter->drawPixmap(QPointF(offset) + QPointF(shift * scale, 0), pixmap);
+        painter->restore();
+    }
+
+private:
+    qreal m_progress = 0;
+};
+
+QList<QPointer<QWidget>> &snackFloors()
+{
+    static QList<QPointer<QWidget>> floors;
+    return floors;
+}
 } // namespace
 
 // The dimming layer under a dialog or sheet; a click on it (beside the card)
@@ -288,6 +363,11 @@ void OverlayHost::setTopLayer(QWidget *layer)
 bool OverlayHost::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_area && event->type() == QEvent::Resize) {
+        layoutAll();
+    } else if (m_currentSnack && watched->isWidgetType() && snackFloors().contains(static_cast<QWidget *>(watched))
+               && (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show
+                   || event->type() == QEvent::Hide)) {
+        // The bar under the snack bar moved, came or went.
         layoutAll();
     } else if (event->type() == QEvent::LayoutRequest) {
         // A dialog's content changed its size.
@@ -469,6 +549,10 @@ void OverlayHost::showNextSnack()
         layout->setContentsMargins(16, 12, 16, 12);
     }
     snack->widget = box;
+    for (const QPointer<QWidget> &bar : snackFloors()) {
+        if (bar && isInside(bar, m_area))
+            bar->installEventFilter(this);
+    }
 
     auto *timer = new QTimer(box);
     timer->setSingleShot(true);
@@ -521,7 +605,7 @@ QCoro::Task<> OverlayHost::showTopRightNotification(const QColor &color, const Q
     if (!m_area) {
         co_return;
     }
-    auto *box = new FloatingBox(m_area, QColor(Qt::white), 12, color);
+    auto *box = new NotificationCard(m_area, color);
     box->setObjectName(QStringLiteral("topRightNotification"));
     auto *layout = new QHBoxLayout(box);
     layout->setContentsMargins(17, 12, 14, 12);
@@ -550,6 +634,8 @@ QCoro::Task<> OverlayHost::showTopRightNotification(const QColor &color, const Q
         texts->addWidget(detail);
     }
     layout->addLayout(texts, 1);
+    auto *motion = new NotificationMotion(box);
+    box->setGraphicsEffect(motion);
     m_notifications.append(box);
     layoutAll();
     box->show();
@@ -569,11 +655,33 @@ QCoro::Task<> OverlayHost::showTopRightNotification(const QColor &color, const Q
         }
         removed.complete(true);
     };
-    // The timer goes with the card, so nothing outlives a window closed early.
+    // In and out run on one controller: leaving reverses it from wherever it stands.
+    auto *controller = new QVariantAnimation(box);
+    controller->setStartValue(0.0);
+    controller->setEndValue(1.0);
+    controller->setDuration(int(kNotificationMotion.count()));
+    connect(controller, &QVariantAnimation::valueChanged, box,
+            [motion](const QVariant &value) { motion->setProgress(value.toReal()); });
+    connect(controller, &QAbstractAnimation::finished, box, [controller, finish]() mutable {
+        if (controller->direction() == QAbstractAnimation::Backward)
+            finish();
+    });
+    // A tap and the timer both send it out; whichever comes second finds it leaving already.
+    auto leave = [controller]() {
+        if (controller->direction() == QAbstractAnimation::Backward)
+            return;
+        controller->setDirection(QAbstractAnimation::Backward);
+        if (controller->state() != QAbstractAnimation::Running)
+            controller->start();
+    };
+    box->onTap = leave;
+    // The timer goes with the card, so nothing outlives a window closed early. It starts with
+    // the entrance: the card begins to leave the duration after it was shown.
     auto *timer = new QTimer(box);
     timer->setSingleShot(true);
     timer->setInterval(int(options.duration.count()));
-    connect(timer, &QTimer::timeout, box, finish);
+    connect(timer, &QTimer::timeout, box, leave);
+    controller->start();
     timer->start();
     // Gone with the window: the waiter must not hang.
     connect(box, &QObject::destroyed, [removed]() mutable { removed.complete(false); });
@@ -622,7 +730,7 @@ void OverlayHost::layoutAll()
         QWidget *box = m_currentSnack->widget;
         const int width = std::min(area.width() - kSnackMargin * 2, kSnackMaxWidth);
         const int height = box->hasHeightForWidth() ? box->heightForWidth(width) : box->sizeHint().height();
-        box->setGeometry((area.width() - width) / 2, area.height() - height - kSnackMargin, width, height);
+        box->setGeometry((area.width() - width) / 2, snackFloor() - height - kSnackMargin, width, height);
     }
     int top = kNotificationMargin;
     for (const auto &w : m_notifications) {
@@ -633,6 +741,28 @@ void OverlayHost::layoutAll()
         w->setGeometry(area.width() - width - kNotificationMargin, top, width, height);
         top += height + 8;
     }
+}
+
+// The lowest line a snack bar may reach: the top of the highest bottom bar shown in the area.
+int OverlayHost::snackFloor() const
+{
+    int floor = m_area->height();
+    for (const QPointer<QWidget> &bar : snackFloors()) {
+        if (!bar || !bar->isVisible() || !isInside(bar, m_area))
+            continue;
+        floor = std::min(floor, bar->mapTo(m_area.data(), QPoint(0, 0)).y());
+    }
+    return floor;
+}
+
+void OverlayHost::keepSnackBarsAbove(QWidget *bar)
+{
+    if (!bar)
+        return;
+    QList<QPointer<QWidget>> &floors = snackFloors();
+    floors.removeAll(QPointer<QWidget>());
+    if (!floors.contains(bar))
+        floors.append(bar);
 }
 
 void OverlayHost::restack()

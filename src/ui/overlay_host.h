@@ -50,9 +50,9 @@ struct NotificationOptions
 
 // The in-window overlays of one frame: dialogs and bottom sheets (modal, over
 // a dimming barrier), snack bars (bottom, one at a time, queued) and
-// notifications (top right, over everything). Layered above the pages and
-// below the top layer (the on-screen keyboard). Every overlay is awaitable
-// for its result; nothing runs a nested event loop.
+// notifications (top right, over everything, stacked below each other).
+// Layered above the pages and below the top layer (the on-screen keyboard).
+// Every overlay is awaitable for its result; nothing runs a nested event loop.
 //
 // Content closes its own overlay with OverlayHost::close(this, value).
 class OverlayHost : public QObject
@@ -100,9 +100,17 @@ public:
     void clearSnackBars();                      // closes it and drops the queue (Remove)
     QWidget *currentSnackBar() const;
 
-    // A small card at the top right, over everything; removes itself after the duration.
+    // Snack bars stand above `bar` while it is shown, so that a page's bottom bar and its main
+    // button stay in reach. Lasts as long as `bar`.
+    static void keepSnackBarsAbove(QWidget *bar);
+
+    // A small card at the top right, over everything: it slides in from the right while it fades
+    // in, and slides out again after the duration (counted from its start) or at once when
+    // tapped; answers once it is gone. Cards shown together stack below each other.
+    static constexpr std::chrono::milliseconds kNotificationMotion{300};
     QCoro::Task<> showTopRightNotification(const QColor &color, const QIcon &icon, const QString &title,
                                            NotificationOptions options = {});
+    // The cards on screen (those still leaving included), top first.
     QList<QWidget *> notifications() const;
 
 protected:
@@ -117,6 +125,7 @@ private:
     void showNextSnack();
     void finishSnack(SnackBarClosedReason reason);
     void layoutAll();
+    int snackFloor() const;
     void restack();
     void followNavigator();
 

@@ -85,6 +85,8 @@ private Q_SLOTS:
             << QStringList{"560001", "Karnataka", "", "Delhi 110001", "Ashok Nagar", "Bengaluru", "Bengaluru Urban"};
         QTest::newRow("one part is area and locality")
             << "Lonely Place" << QByteArray("{}") << QStringList{"", "", "", "", "Lonely Place", "Lonely Place", ""};
+        QTest::newRow("the coordinates line is no address")
+            << "Lat: 28.6139, Lng: -77.2090" << QByteArray("{}") << QStringList{"", "", "", "", "", "", ""};
         QTest::newRow("a picker pincode that is no pincode is none")
             << "Park Street, Kolkata" << QByteArray(R"({"pincode":"7000"})")
             << QStringList{"", "", "", "Kolkata", "Park Street", "Kolkata", "Kolkata"};
@@ -180,6 +182,47 @@ private Q_SLOTS:
         QCOMPARE(QString::fromUtf8(jsonBytes(result->value().value())),
                  QStringLiteral(R"({"addressLine1":"Shop 9","addressLine2":"Lane 2","locality":"Andheri","city":"Mumbai","state":"Maharashtra 400053","district":"Mumbai","pincode":"400053","country":"India","lat":19.1,"lng":72.8})"));
         QCOMPARE(f.backend->countOf("POST", "/add-user-address/"), 0);
+    }
+
+    // What the six fields start with: the picked place's parts, never the coordinates line.
+    void theFieldsStartFromThePickedPlaceOnly_data()
+    {
+        QTest::addColumn<bool>("store");
+        QTest::addColumn<bool>("byHand");
+        QTest::addColumn<QString>("fullAddress");
+        QTest::addColumn<QByteArray>("components");
+        // locality, city, district, state, pincode, country
+        QTest::addColumn<QStringList>("fields");
+        const QByteArray delhi = jsonBytes(delhiInput().addressComponents);
+        const QByteArray none = jsonBytes(AddressComponents().toJson());
+        QTest::newRow("picked place with its locality")
+            << true << false << "Connaught Place, Central Delhi, Delhi" << delhi
+            << QStringList{"New Delhi", "Central Delhi", "Central Delhi", "Delhi", "110001", "India"};
+        QTest::newRow("picked place without an address")
+            << true << false << "Lat: 28.6139, Lng: 77.2090" << none << QStringList{"", "", "", "", "", "India"};
+        QTest::newRow("typed by hand for a store")
+            << true << true << "Lat: 28.6139, Lng: 77.2090" << none << QStringList{"", "", "", "", "", "India"};
+        QTest::newRow("typed by hand for a user")
+            << false << true << "Lat: 18.5204, Lng: 73.8567" << none << QStringList{"", "", "", "", "", "India"};
+    }
+
+    void theFieldsStartFromThePickedPlaceOnly()
+    {
+        QFETCH(bool, store);
+        QFETCH(bool, byHand);
+        QFETCH(QString, fullAddress);
+        QFETCH(QByteArray, components);
+        QFETCH(QStringList, fields);
+        AddressSheetInput input = delhiInput(store);
+        input.displayName = byHand ? QStringLiteral("Location Found") : input.displayName;
+        input.fullAddress = fullAddress;
+        input.addressComponents = *parseJson(components);
+        input.enteredByHand = byHand;
+        openSheet(input);
+        QStringList shown;
+        for (const char *name : {"localityField", "cityField", "districtField", "stateField", "pincodeField", "countryField"})
+            shown << field(name)->text();
+        QCOMPARE(shown, fields);
     }
 
     void userModeSavesKeepsAndMovesOn()

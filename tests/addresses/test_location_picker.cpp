@@ -203,6 +203,34 @@ private Q_SLOTS:
         QCOMPARE(f.geolocation->requestCount, 2);
     }
 
+    // The confirm panel, its tallest (with the hand-entry link), stands whole inside the window.
+    void theBottomPanelIsWhole_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("1366x768") << QSize(1366, 768);
+        QTest::newRow("1280x800") << QSize(1280, 800);
+    }
+
+    void theBottomPanelIsWhole()
+    {
+        QFETCH(QSize, window);
+        f.window->resize(window);
+        f.geolocation->status = LocationPermission::denied;
+        f.geolocation->statusAfterRequest = LocationPermission::denied;
+        openPicker(true);
+        QTRY_VERIFY(button("enterByHandButton")->isVisible());
+        QCOMPARE(f.window->size(), window);
+        const auto inWindow = [this](const QWidget *w) { return QRect(w->mapTo(f.window, QPoint(0, 0)), w->size()); };
+        QWidget *panel = picker->findChild<QWidget *>(QStringLiteral("confirmPanel"));
+        QVERIFY(f.window->rect().contains(inWindow(panel)));
+        for (const char *name : {"confirmLocationButton", "enterByHandButton"}) {
+            QPushButton *b = button(name);
+            QVERIFY2(inWindow(panel).contains(inWindow(b)), name);
+            QVERIFY2(b->height() >= b->minimumSizeHint().height(), name);
+        }
+        QVERIFY(inWindow(button("useCurrentLocationButton")).bottom() < inWindow(panel).top());
+    }
+
     void aFailedLookupClearsTheParts()
     {
         reachAddress();

@@ -424,6 +424,31 @@ private Q_SLOTS:
         QTRY_COMPARE(backend->countOf("POST", "/store-registration/"), 2);
     }
 
+    // A message on the review step leaves "Complete Setup" in sight and in reach.
+    void theSnackLeavesTheMainButtonInReach()
+    {
+        f.window->resize(1280, 800);
+        backend->on("POST", "/store-registration/",
+                    FakeResponse::json(200, Json{{"status", 409}, {"detail", "A store with this name is already "
+                                                                              "registered at this address for this owner"}}));
+        open();
+        reachReview();
+        QTest::mouseClick(completeButton(), Qt::LeftButton);
+        QTRY_VERIFY(!snackText(f.host).isEmpty());
+        QTRY_VERIFY(!completeButton()->isBusy());
+        const QRect button(completeButton()->mapTo(f.window, QPoint(0, 0)), completeButton()->size());
+        QVERIFY(f.window->rect().contains(button));
+        const QRect snack = f.host->currentSnackBar()->geometry();
+        QVERIFY2(!snack.intersects(button), qPrintable(QStringLiteral("the snack's bottom %1 is below the button's top %2")
+                                                           .arg(snack.bottom())
+                                                           .arg(button.top())));
+        // What a click at the button's middle meets is the button.
+        QWidget *hit = f.window->childAt(button.center());
+        QVERIFY(hit == completeButton() || completeButton()->isAncestorOf(hit));
+        QTest::mouseClick(hit, Qt::LeftButton);
+        QTRY_COMPARE(backend->countOf("POST", "/store-registration/"), 2);
+    }
+
     // No answer in time: the store may exist, and the snack says so instead of a plain error that
     // invites a second registration; nothing is sent again by itself.
     void registrationTimeout()

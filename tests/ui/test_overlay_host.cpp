@@ -388,6 +388,68 @@ private Q_SLOTS:
         QVERIFY(host->notifications().isEmpty());
     }
 
+    // Cards shown together stand below each other; a tap sends one out, the other moves up.
+    void notificationsStackAndATapSendsOneOut()
+    {
+        NotificationOptions lasting;
+        lasting.duration = std::chrono::minutes(1);
+        lasting.detail = QStringLiteral("Sending to printer");
+        auto first = startTask(host->showTopRightNotification(Qt::blue, QIcon(), QStringLiteral("Printing Invoice..."), lasting));
+        lasting.detail.clear();
+        auto second = startTask(host->showTopRightNotification(Qt::red, QIcon(), QStringLiteral("Print failed"), lasting));
+        QCOMPARE(host->notifications().size(), 2);
+        QWidget *top = host->notifications().at(0);
+        QWidget *below = host->notifications().at(1);
+        QVERIFY(!top->geometry().intersects(below->geometry()));
+        QCOMPARE(top->geometry().top(), 16);
+        QVERIFY(below->geometry().top() > top->geometry().bottom());
+        QCOMPARE(below->geometry().right(), top->geometry().right());
+
+        QTest::mouseClick(top, Qt::LeftButton);
+        QTRY_VERIFY(first->finished);
+        QCOMPARE(host->notifications(), QList<QWidget *>{below});
+        QCOMPARE(below->geometry().top(), 16);
+        QVERIFY(!second->finished);
+    }
+
+    // A card comes in from nothing, and a tap during its entrance sends it out at once.
+    void aNotificationSlidesInAndATapDuringTheEntranceSendsItOut()
+    {
+        QPalette backdrop = window->palette();
+        backdrop.setColor(QPalette::Window, Qt::darkGray);
+        window->setPalette(backdrop);
+        window->setAutoFillBackground(true);
+        NotificationOptions lasting;
+        lasting.duration = std::chrono::minutes(1);
+        auto shown = startTask(host->showTopRightNotification(Qt::green, QIcon(), QStringLiteral("Connected"), lasting));
+        QWidget *card = host->notifications().first();
+        // A spot of the card's white margin, inside its place.
+        const QPoint spot(card->geometry().right() - 6, card->geometry().center().y());
+        QCOMPARE(window->grab().toImage().pixelColor(spot), QColor(Qt::darkGray));
+        QTRY_COMPARE(window->grab().toImage().pixelColor(spot), QColor(Qt::white));
+
+        auto early = startTask(host->showTopRightNotification(Qt::green, QIcon(), QStringLiteral("Again"), lasting));
+        QTest::mouseClick(host->notifications().last(), Qt::LeftButton);
+        QTRY_VERIFY(early->finished);
+        QCOMPARE(host->notifications().size(), 1);
+        QVERIFY(!shown->finished);
+    }
+
+    // A bar that must stay in reach keeps snack bars above it while it is shown.
+    void snackBarsStandAboveAKeptBar()
+    {
+        auto *bar = new QWidget(window);
+        bar->setGeometry(0, 620, 1000, 80);
+        bar->show();
+        OverlayHost::keepSnackBarsAbove(bar);
+        auto snack = host->showSnackBar(QStringLiteral("Please select a category first."));
+        QCOMPARE(host->currentSnackBar()->geometry().bottom(), 620 - 1 - 16);
+        bar->move(0, 600);
+        QCOMPARE(host->currentSnackBar()->geometry().bottom(), 600 - 1 - 16);
+        bar->hide();
+        QCOMPARE(host->currentSnackBar()->geometry().bottom(), window->height() - 1 - 16);
+    }
+
     void anAlertAnswersTheChosenAction()
     {
         Captured<QVariant> captured;
