@@ -356,6 +356,28 @@ private Q_SLOTS:
         QCOMPARE(backend->countOf("POST", kList), 1);
     }
 
+    // Further search pages: a failed one is asked again, one that refuses ends the results.
+    void furtherSearchPages()
+    {
+        backend->onSequence("POST", kSearch,
+                            {pageAnswer(records(QStringLiteral("tea"), 10), true), FakeResponse::json(500, Json::object()),
+                             FakeResponse::envelope(400, Json(), QStringLiteral("no more"))});
+        state->onSearchChanged(QStringLiteral("tea"));
+        QTRY_VERIFY(!state->isSearching());
+        QVERIFY(state->searchHasMore());
+        QVERIFY(!state->hasFooter());
+        QVERIFY(awaitTask(state->loadMoreSearch()).ok());
+        QVERIFY(state->searchHasMore());
+        QVERIFY(state->searchError().isEmpty());
+        QVERIFY(awaitTask(state->loadMoreSearch()).ok());
+        const auto requests = backend->requestsTo("POST", kSearch);
+        QCOMPARE(requests.size(), 3);
+        QCOMPARE(pageOf(requests[1]), 2);
+        QCOMPARE(pageOf(requests[2]), 2);
+        QVERIFY(!state->searchHasMore());
+        QCOMPARE(state->footerText(), QStringLiteral("10 results loaded"));
+    }
+
     // A search that fails is shown as a failure, not as "no results".
     void failedSearchIsAFailure_data()
     {
