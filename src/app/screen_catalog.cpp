@@ -8,6 +8,7 @@
 #include "auth/simple_otp_verification_screen.h"
 #include "auth/simple_phone_registration_screen.h"
 #include "auth/splash_screen.h"
+#include "catalogue/products_screen.h"
 #include "chat/chat_screen.h"
 #include "dashboard/store_owner_dashboard_screen.h"
 #include "orders/order_details_screen.h"
@@ -81,7 +82,9 @@ void registerAppScreens(ScreenRegistry &registry)
                             [](const ScreenArgs &) { return new CreateStoreScreen; });
 
     // Catalogue, stock, purchases, sales, parties.
-    registry.registerPlaceholder(ScreenNames::Products, QStringLiteral("Products"));
+    registry.registerScreen(ScreenNames::Products, QStringLiteral("Products"),
+                            [](const ScreenArgs &a) { return new ProductsScreen(a.storeId.value_or(QString())); });
+    registry.registerPlaceholder(ScreenNames::ProductDetail, QStringLiteral("Product Details"));
     registry.registerPlaceholder(ScreenNames::Inventory, QStringLiteral("Inventory"));
     registry.registerPlaceholder(ScreenNames::Purchase, QStringLiteral("Purchases"));
     registry.registerPlaceholder(ScreenNames::Receipts, QStringLiteral("Receipts"));

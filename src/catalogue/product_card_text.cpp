@@ -39,6 +39,16 @@ bool isTrue(const Json &record, const char *key)
 }
 } // namespace
 
+QString ProductCardText::title(const Json &record)
+{
+    const auto it = record.find("product_name");
+    if (it == record.end() || it->is_null())
+        return QStringLiteral("Unknown Product");
+    return it->is_string() ? fromStd(it->get<std::string>()) : jsonText(*it);
+}
+
+QString ProductCardText::pictureUrl(const Json &record) { return textOf(record, "img_url").trimmed(); }
+
 int ProductCardText::columnsFor(int width)
 {
     if (width > 1300)

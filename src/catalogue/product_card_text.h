@@ -6,6 +6,11 @@
 // What a product card of the store's list reads, without painting it.
 namespace ProductCardText {
 
+// The card's title: "product_name", "Unknown Product" when absent.
+QString title(const Json &record);
+// The picture's address; empty (the placeholder) when absent or blank.
+QString pictureUrl(const Json &record);
+
 // Columns of cards for the list's width: above 1300 three, above 650 two, else one.
 int columnsFor(int width);
 

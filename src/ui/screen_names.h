@@ -33,6 +33,8 @@ inline constexpr char CreateStore[] = "CreateStoreScreen";
 
 // Catalogue, stock, purchases, sales, parties.
 inline constexpr char Products[] = "ProductsScreen";
+// ScreenArgs::storeId, combinationId and record (the list's record, shown until the fresh one arrives)
+inline constexpr char ProductDetail[] = "ProductDetailScreen";
 inline constexpr char Inventory[] = "InventoryScreen";
 inline constexpr char Purchase[] = "PurchaseScreen";
 inline constexpr char Receipts[] = "ReceiptsScreen";
