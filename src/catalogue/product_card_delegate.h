@@ -11,7 +11,7 @@ class ProductCardDelegate : public CardDelegate
 {
     Q_OBJECT
 public:
-    static constexpr int kCardHeight = 184;
+    static constexpr int kCardHeight = 168;
     static constexpr int kPictureWidth = 120;
 
     explicit ProductCardDelegate(QAbstractItemView *view);

@@ -55,8 +55,9 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.fillRect(rect(), AppTheme::extraColors().headerWash);
-        paintSvgIcon(p, QRectF(width() - 120, height() - 80, 140, 140), Icons::inventory,
-                     AppTheme::withAlpha(AppTheme::colors().primary, 20));
+        // Left of the round buttons, so that it does not sit behind them.
+        paintSvgIcon(p, QRectF(width() - 330, height() - 64, 96, 96), Icons::inventory,
+                     AppTheme::withAlpha(AppTheme::colors().primary, 14));
     }
 };
 
@@ -256,7 +257,8 @@ void ProductsScreen::buildBanner()
     m_field->setAccessibleName(QStringLiteral("Search products"));
     setStyleProperty(m_field, "variant", QStringLiteral("bare"));
     connect(m_field, &QLineEdit::textChanged, m_state, &ProductListState::onSearchChanged);
-    connect(m_field, &QLineEdit::textChanged, this, [this](const QString &text) { m_clear->setVisible(!text.isEmpty()); });
+    // After the state took the text: a search waiting for the pause shows as one under way.
+    connect(m_field, &QLineEdit::textChanged, this, &ProductsScreen::sync);
     pillRow->addWidget(m_field, 1);
     m_clear = roundIconButton(Icons::close, 32, 18, AppTheme::extraColors().mutedText, colors.background, pill);
     m_clear->setObjectName(QStringLiteral("clearSearchButton"));
@@ -393,7 +395,8 @@ void ProductsScreen::sync()
 
     BodyPage page = ListingPage;
     if (s.searchMode()) {
-        if (s.isSearching() && s.searchResults().empty())
+        // While the field waits for its pause, the placeholder cards rather than "No results".
+        if ((s.isSearching() || s.searchPending()) && s.searchResults().empty())
             page = SkeletonPage;
         else if (!s.searchError().isEmpty() && s.searchResults().empty())
             page = SearchErrorPage;
