@@ -44,7 +44,7 @@ QColor toneColor(ProductCardText::Tone tone)
 QPainterPath cardShape(const QRect &card)
 {
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(card).adjusted(0.75, 0.75, -0.75, -0.75), kRadius, kRadius);
+    shape.addRoundedRect(QRectF(card).adjusted(1, 1, -1, -1), kRadius, kRadius);
     return shape;
 }
 
@@ -81,7 +81,8 @@ void ProductCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         return;
     const auto &colors = AppTheme::colors();
     const auto &extra = AppTheme::extraColors();
-    const QRect card = option.rect;
+    // The shadow stays inside the cell, so that nothing is left behind when a card repaints.
+    const QRect card = option.rect.adjusted(0, 0, 0, -2);
     const QPainterPath shape = cardShape(card);
 
     painter->save();

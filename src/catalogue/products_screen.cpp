@@ -15,6 +15,7 @@
 #include "ui/spinner.h"
 #include "ui/svg_icon.h"
 #include "ui/widgets.h"
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -415,6 +416,16 @@ void ProductsScreen::sync()
     m_searchErrorText->setText(s.searchError());
     m_noResultsTitle->setText(QStringLiteral("No results for \"%1\"").arg(s.activeQuery()));
     m_body->setCurrentIndex(page);
+    // The first cards to show take the keyboard from the page's Back button, where opening the page put it.
+    if (page == ListingPage && !m_cardsFocused && isVisible()) {
+        m_cardsFocused = true;
+        QWidget *focus = QApplication::focusWidget();
+        if (!focus || focus == m_back || !isAncestorOf(focus)) {
+            if (!m_listingGrid->currentIndex().isValid())
+                m_listingGrid->setCurrentIndex(m_products->index(0));
+            m_listingGrid->setFocus(Qt::OtherFocusReason);
+        }
+    }
 
     static_cast<ProductGrid *>(m_listingGrid)
         ->setFooter(!s.products().empty() && (s.isLoadingMore() || !s.hasMore()), s.isLoadingMore(),

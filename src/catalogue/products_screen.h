@@ -59,4 +59,5 @@ private:
     QLabel *m_noResultsTitle = nullptr;
     CardGridView *m_listingGrid = nullptr;
     CardGridView *m_searchGrid = nullptr;
+    bool m_cardsFocused = false;
 };
