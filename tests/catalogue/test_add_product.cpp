@@ -283,6 +283,18 @@ private Q_SLOTS:
         QVERIFY2(shown.startsWith(message), qPrintable(shown));
     }
 
+    // No answer in time: the product may have been added, and the person is told so.
+    void addWithoutAnswerMayHaveAdded()
+    {
+        ApiService::setTimeoutOverride(std::chrono::milliseconds(200));
+        backend->on("POST", kAdd, FakeResponse::hang());
+        QSignalSpy failed(state.get(), &TemplateSearchState::failed);
+        QVERIFY(awaitTask(state->addToStore(templ("t7", "Assam"))).ok());
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed.first().first().toString(), TemplateSearchState::kMayHaveBeenAddedText);
+        QVERIFY(!state->isAdding(QStringLiteral("t7")));
+    }
+
     // Two cards add at once, each with its own mark; a second press while adding sends nothing.
     void twoAddsAtOnce()
     {
