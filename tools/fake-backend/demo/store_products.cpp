@@ -53,7 +53,7 @@ FakeResponse pageOf(const std::vector<const Json *> &chosen, const Json &body, i
 }
 } // namespace
 
-void installDemoStoreProducts(FakeBackend &backend)
+DemoStoreProducts installDemoStoreProducts(FakeBackend &backend)
 {
     const auto store = std::make_shared<std::vector<Json>>(combinationsOfCatalogue());
 
@@ -78,4 +78,5 @@ void installDemoStoreProducts(FakeBackend &backend)
                 chosen.push_back(&record);
         return pageOf(chosen, r.json(), kSearchPageSize, "Search results");
     });
+    return store;
 }
