@@ -1,4 +1,5 @@
 #include "catalogue/products_screen.h"
+#include "catalogue/add_product_dialog.h"
 #include "catalogue/product_card_delegate.h"
 #include "catalogue/product_card_text.h"
 #include "catalogue/product_list_model.h"
@@ -283,7 +284,7 @@ void ProductsScreen::buildBanner()
     add->setObjectName(QStringLiteral("addProductButton"));
     add->setAccessibleName(QStringLiteral("Add product"));
     add->setToolTip(QStringLiteral("Add product"));
-    connect(add, &QToolButton::clicked, this, [this] { spawn(showAddDialog()); });
+    connect(add, &QToolButton::clicked, this, &ProductsScreen::showAddDialog);
     buttons->addWidget(add);
     auto *reload = bannerButton(Icons::refresh, QStringLiteral("Refresh"), QStringLiteral("refreshButton"),
                                 m_listingButtons);
@@ -466,7 +467,15 @@ QCoro::Task<> ProductsScreen::openProduct(Json record)
         co_await self->m_state->fetchProducts();
 }
 
-QCoro::Task<> ProductsScreen::showAddDialog()
+void ProductsScreen::showAddDialog()
 {
-    co_return;
+    AddProductDialog *dialog = AddProductDialog::open(this, m_storeId);
+    if (!dialog)
+        return;
+    connect(dialog, &AddProductDialog::aiProductRequested, this, [this](const QString &text) { openAiSheet(text); });
+}
+
+void ProductsScreen::openAiSheet(const QString &text)
+{
+    Q_UNUSED(text);
 }

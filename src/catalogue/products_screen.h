@@ -35,7 +35,9 @@ private:
     void sync();
     void enterSearch();
     QCoro::Task<> openProduct(Json record);
-    QCoro::Task<> showAddDialog();
+    void showAddDialog();
+    // Over the add dialog: the sheet that has the back-end make the product described by text.
+    void openAiSheet(const QString &text);
 
     QString m_storeId;
     ProductListState *m_state = nullptr;
