@@ -8,6 +8,7 @@
 #include "auth/simple_otp_verification_screen.h"
 #include "auth/simple_phone_registration_screen.h"
 #include "auth/splash_screen.h"
+#include "catalogue/ai_template_generator_sheet.h"
 #include "chat/chat_screen.h"
 #include "dashboard/store_owner_dashboard_screen.h"
 #include "orders/order_details_screen.h"
@@ -82,6 +83,11 @@ void registerAppScreens(ScreenRegistry &registry)
 
     // Catalogue, stock, purchases, sales, parties.
     registry.registerPlaceholder(ScreenNames::Products, QStringLiteral("Products"));
+    registry.registerScreen(ScreenNames::AiProductTemplateGenerator, QStringLiteral("AI Product Template Generator"),
+                            [](const ScreenArgs &a) {
+                                return new AiProductTemplateGeneratorSheet(a.storeId.value_or(QString()),
+                                                                           a.initialText.value_or(QString()));
+                            });
     registry.registerPlaceholder(ScreenNames::Inventory, QStringLiteral("Inventory"));
     registry.registerPlaceholder(ScreenNames::Purchase, QStringLiteral("Purchases"));
     registry.registerPlaceholder(ScreenNames::Receipts, QStringLiteral("Receipts"));

@@ -33,6 +33,9 @@ inline constexpr char CreateStore[] = "CreateStoreScreen";
 
 // Catalogue, stock, purchases, sales, parties.
 inline constexpr char Products[] = "ProductsScreen";
+// The AI template generator, a bottom sheet (ScreenArgs::storeId, initialText); it answers the
+// published template (a Json map). Open it with generateProductTemplate (ui/product_template_generator.h).
+inline constexpr char AiProductTemplateGenerator[] = "AiProductTemplateGeneratorSheet";
 inline constexpr char Inventory[] = "InventoryScreen";
 inline constexpr char Purchase[] = "PurchaseScreen";
 inline constexpr char Receipts[] = "ReceiptsScreen";
