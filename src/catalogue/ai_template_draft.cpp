@@ -19,7 +19,8 @@ AiTemplateDraft::AiTemplateDraft(Flavour flavour, QString storeId, QObject *pare
 
 void AiTemplateDraft::setProductType(const QString &shown)
 {
-    if (shown != QLatin1String(ProductTemplateForm::kPhysical) && shown != QLatin1String(ProductTemplateForm::kDigital))
+    if (shown == m_productType
+        || (shown != QLatin1String(ProductTemplateForm::kPhysical) && shown != QLatin1String(ProductTemplateForm::kDigital)))
         return;
     m_productType = shown;
     Q_EMIT changed();

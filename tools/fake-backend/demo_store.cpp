@@ -10,6 +10,7 @@
 #include "demo/orders.h"
 #include "demo/payments.h"
 #include "demo/printing.h"
+#include "demo/product_templates.h"
 #include "demo/store_products.h"
 #include "demo/stores.h"
 #include "demo/tables.h"
@@ -30,4 +31,5 @@ void installDemoStore(FakeBackend &backend)
     installDemoPayments(backend);
     installDemoPrinting(backend);
     installDemoStoreProducts(backend);
+    installDemoProductTemplates(backend);
 }
