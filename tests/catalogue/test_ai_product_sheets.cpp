@@ -224,8 +224,10 @@ private Q_SLOTS:
         generateWith(draft, QStringLiteral("masala tea"));
         QCOMPARE(draft.phase(), Phase::Input);
         QVERIFY(draft.generated().is_null());
-        QVERIFY2(draft.errorText().startsWith(errorBox) && draft.errorText().isEmpty() == errorBox.isEmpty(),
-                 qPrintable(draft.errorText()));
+        if (errorBox.isEmpty())
+            QVERIFY2(draft.errorText().isEmpty(), qPrintable(draft.errorText()));
+        else
+            QVERIFY2(draft.errorText().startsWith(errorBox), qPrintable(draft.errorText()));
         QCOMPARE(failures.size(), snackStart.isEmpty() ? 0 : 1);
         if (!snackStart.isEmpty())
             QVERIFY2(failures.first().first().toString().startsWith(snackStart),
