@@ -9,6 +9,7 @@
 #include "auth/simple_phone_registration_screen.h"
 #include "auth/splash_screen.h"
 #include "catalogue/products_screen.h"
+#include "catalogue/ai_template_generator_sheet.h"
 #include "chat/chat_screen.h"
 #include "dashboard/store_owner_dashboard_screen.h"
 #include "orders/order_details_screen.h"
@@ -85,6 +86,11 @@ void registerAppScreens(ScreenRegistry &registry)
     registry.registerScreen(ScreenNames::Products, QStringLiteral("Products"),
                             [](const ScreenArgs &a) { return new ProductsScreen(a.storeId.value_or(QString())); });
     registry.registerPlaceholder(ScreenNames::ProductDetail, QStringLiteral("Product Details"));
+    registry.registerScreen(ScreenNames::AiProductTemplateGenerator, QStringLiteral("AI Product Template Generator"),
+                            [](const ScreenArgs &a) {
+                                return new AiProductTemplateGeneratorSheet(a.storeId.value_or(QString()),
+                                                                           a.initialText.value_or(QString()));
+                            });
     registry.registerPlaceholder(ScreenNames::Inventory, QStringLiteral("Inventory"));
     registry.registerPlaceholder(ScreenNames::Purchase, QStringLiteral("Purchases"));
     registry.registerPlaceholder(ScreenNames::Receipts, QStringLiteral("Receipts"));

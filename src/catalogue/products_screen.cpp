@@ -1,5 +1,6 @@
 #include "catalogue/products_screen.h"
 #include "catalogue/add_product_dialog.h"
+#include "catalogue/ai_product_sheet.h"
 #include "catalogue/product_card_delegate.h"
 #include "catalogue/product_card_text.h"
 #include "catalogue/product_list_model.h"
@@ -477,5 +478,5 @@ void ProductsScreen::showAddDialog()
 
 void ProductsScreen::openAiSheet(const QString &text)
 {
-    Q_UNUSED(text);
+    spawn(AiProductBottomSheet::open(this, m_storeId, text));
 }

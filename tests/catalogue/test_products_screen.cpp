@@ -1,3 +1,5 @@
+#include "catalogue/add_product_dialog.h"
+#include "catalogue/ai_product_sheet.h"
 #include "catalogue/product_list_state.h"
 #include "catalogue/products_screen.h"
 #include "core/api_service.h"
@@ -9,6 +11,7 @@
 #include "ui/screen_names.h"
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -203,6 +206,21 @@ private Q_SLOTS:
         QCOMPARE(listing()->model()->rowCount(), 3);
         QCOMPARE(field->text(), QStringLiteral("ricex"));
         QCOMPARE(backend->countOf("POST", kList), 1);
+    }
+
+    // The banner's add button opens the catalogue dialog; its "Add Product" opens the AI sheet over it.
+    void addButtonOpensTheDialogAndItsAiSheet()
+    {
+        backend->on("POST", kList, pageAnswer(records(QStringLiteral("p"), 1), false));
+        openScreen();
+        screen->findChild<QToolButton *>(QStringLiteral("addProductButton"))->click();
+        QTRY_VERIFY(qobject_cast<AddProductDialog *>(f.host->topModalContent()));
+        auto *dialog = qobject_cast<AddProductDialog *>(f.host->topModalContent());
+        Q_EMIT dialog->aiProductRequested(QStringLiteral("purple tea"));
+        QTRY_VERIFY(qobject_cast<AiProductBottomSheet *>(f.host->topModalContent()));
+        auto *sheet = qobject_cast<AiProductBottomSheet *>(f.host->topModalContent());
+        QCOMPARE(sheet->descriptionField()->toPlainText(), QStringLiteral("purple tea"));
+        QVERIFY(dialog->isVisible());
     }
 };
 
