@@ -773,6 +773,10 @@ void OverlayHost::restack()
         if (modal->barrier)
             modal->barrier->raise();
     }
+    // Over a centred dialog the snack bar stays readable (the dialog's own messages come there); a
+    // bottom sheet keeps it below, where it would hide the sheet's buttons.
+    if (m_currentSnack && m_currentSnack->widget && !m_modals.empty() && !m_modals.back()->sheet)
+        m_currentSnack->widget->raise();
     for (const auto &w : m_notifications) {
         if (w)
             w->raise();

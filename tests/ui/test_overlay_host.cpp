@@ -276,6 +276,33 @@ private Q_SLOTS:
         QCOMPARE(window->childAt(500, 650), keyboard);
     }
 
+    // A dialog's messages stay readable over it; over a bottom sheet the snack bar stays below, off its buttons.
+    void snackBarsStandOverDialogsButUnderSheets_data()
+    {
+        QTest::addColumn<bool>("sheet");
+        QTest::newRow("dialog") << false;
+        QTest::newRow("bottom sheet") << true;
+    }
+    void snackBarsStandOverDialogsButUnderSheets()
+    {
+        QFETCH(bool, sheet);
+        Captured<QVariant> captured;
+        auto runner = sheet ? capture(host->showBottomSheet(choiceContent()), &captured)
+                            : capture(host->showDialog(choiceContent()), &captured);
+        QTRY_VERIFY(host->topModalContent());
+        auto snack = host->showSnackBar(QStringLiteral("Saved"));
+        QWidget *snackBar = host->currentSnackBar();
+        QVERIFY(snackBar);
+        // The modal's outermost widget among the snack bar's siblings.
+        QWidget *modal = host->topModalContent();
+        while (modal && modal->parentWidget() != snackBar->parentWidget())
+            modal = modal->parentWidget();
+        QVERIFY(modal);
+        const QObjectList order = snackBar->parentWidget()->children();
+        QCOMPARE(order.indexOf(snackBar) > order.indexOf(modal), !sheet);
+        host->hideCurrentSnackBar();
+    }
+
     void snackBarsShowOneAtATimeAndReportHowTheyClosed()
     {
         std::optional<SnackBarClosedReason> first;
