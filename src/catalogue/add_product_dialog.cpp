@@ -60,6 +60,8 @@ QWidget *centred(QWidget *child, QWidget *parent)
 }
 } // namespace
 
+QSize AddProductDialog::sizeHint() const { return {kDialogWidth, QWidget::sizeHint().height()}; }
+
 AddProductDialog::AddProductDialog(QString storeId, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("addProductDialog"));

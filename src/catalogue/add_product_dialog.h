@@ -40,6 +40,8 @@ public:
     static AddProductDialog *open(QWidget *context, QString storeId);
 
     TemplateSearchState *state() const { return m_state; }
+    // As wide whatever its body shows, so that it does not jump between a search and its answer.
+    QSize sizeHint() const override;
 
 Q_SIGNALS:
     // An "Add Product" button: a product for `text` (the last query) is wanted from elsewhere.

@@ -3,6 +3,7 @@
 #include "catalogue/ai_template_draft.h"
 #include "core/spawn.h"
 #include "ui/app_theme.h"
+#include "ui/fitting_scroll_area.h"
 #include "ui/icons.h"
 #include "ui/overlay_host.h"
 #include "ui/snack_bar_helper.h"
@@ -11,7 +12,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -40,10 +40,8 @@ AiProductBottomSheet::AiProductBottomSheet(QString storeId, QString initialText,
     m_reviewView = buildReview();
     m_phases->addWidget(m_inputView);
     m_phases->addWidget(m_reviewView);
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The sheet grows with the shown form, up to its greatest height, and scrolls beyond.
+    auto *scroll = new FittingScrollArea(this);
     scroll->setWidget(m_phases);
     layout->addWidget(scroll, 1);
 
@@ -140,7 +138,7 @@ void AiProductBottomSheet::refresh()
     m_title->setText(review ? QStringLiteral("AI Generated Product") : QStringLiteral("Add New Product"));
     m_subtitle->setText(review ? QStringLiteral("Review the details below before adding")
                                : QStringLiteral("Describe the product and we'll generate it"));
-    m_phases->setCurrentWidget(review ? m_reviewView : m_inputView);
+    showFittingPage(m_phases, review ? m_reviewView : m_inputView);
 
     m_errorText->setText(m_draft->errorText());
     m_errorBox->setVisible(!m_draft->errorText().isEmpty());

@@ -3,6 +3,7 @@
 #include "catalogue/ai_template_draft.h"
 #include "core/spawn.h"
 #include "ui/app_theme.h"
+#include "ui/fitting_scroll_area.h"
 #include "ui/icons.h"
 #include "ui/overlay_host.h"
 #include "ui/screen_names.h"
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -42,10 +42,8 @@ AiProductTemplateGeneratorSheet::AiProductTemplateGeneratorSheet(QString storeId
     m_generatedForm = buildGenerated();
     m_forms->addWidget(m_inputForm);
     m_forms->addWidget(m_generatedForm);
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The sheet grows with the shown form, up to its greatest height, and scrolls beyond.
+    auto *scroll = new FittingScrollArea(this);
     scroll->setWidget(m_forms);
     layout->addWidget(scroll, 1);
 
@@ -162,7 +160,7 @@ void AiProductTemplateGeneratorSheet::refresh()
     const bool generated = phase == Phase::Review;
     const bool generating = phase == Phase::Generating;
     const bool publishing = m_draft->isPublishing();
-    m_forms->setCurrentWidget(generated ? m_generatedForm : m_inputForm);
+    showFittingPage(m_forms, generated ? m_generatedForm : m_inputForm);
     m_bottomBar->setVisible(generated);
 
     m_generate->setContent(Icons::robot,
