@@ -157,7 +157,8 @@ void AiProductBottomSheet::refresh()
     m_add->setContent(added ? Icons::check : Icons::add,
                       added ? QStringLiteral("Added to Store!") : QStringLiteral("Add Product"), publishing);
     m_add->setEnabled(!publishing && !added);
-    m_again->setEnabled(!publishing);
+    // Once added, the sheet is closing: going back to the description would be undone by it.
+    m_again->setEnabled(!publishing && !added);
 }
 
 void AiProductBottomSheet::fill(const TemplateFields &fields)
@@ -179,6 +180,7 @@ TemplateFields AiProductBottomSheet::fields() const
 
 void AiProductBottomSheet::onAdded(const QString &productName)
 {
+    refresh();
     showSnackMessage(this, AiTemplateDraft::addedText(productName), SnackKind::Success);
     Q_EMIT productAdded();
     // The timer belongs to the sheet: a sheet closed during the pause closes nothing else.

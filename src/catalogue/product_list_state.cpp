@@ -125,10 +125,11 @@ QCoro::Task<> ProductListState::fetchProducts()
 {
     if (m_listing->isLoading())
         co_return;
+    // What is shown stays until the first page replaces it; a failed reload leaves it as it was.
     m_isLoading = true;
     m_error.clear();
-    m_products = Json::array();
-    m_hasMore = true;
+    if (m_products.empty())
+        m_hasMore = true;
     m_fillAfterFirstPage = false;
     Q_EMIT changed();
     QPointer<ProductListState> self(this);
@@ -143,6 +144,8 @@ QCoro::Task<> ProductListState::fetchProducts()
     m_isLoading = false;
     m_error = firstPageErrorText(failure);
     Q_EMIT changed();
+    if (!m_products.empty())
+        Q_EMIT reloadFailed(m_error);
 }
 
 QCoro::Task<> ProductListState::fetchMore()

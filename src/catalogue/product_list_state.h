@@ -33,7 +33,8 @@ public:
     void setSearchDebounce(std::chrono::milliseconds interval) { m_debounce.setInterval(interval); }
 
     // ---- the listing ----
-    // The first page again; refused while any listing page is loading.
+    // The first page again; refused while any listing page is loading. The records shown stay until
+    // it arrives.
     QCoro::Task<> fetchProducts();
     // The next page, when the back-end reported one and nothing is loading.
     QCoro::Task<> fetchMore();
@@ -86,6 +87,8 @@ public:
 Q_SIGNALS:
     // Anything shown changed: records, loading marks, texts.
     void changed();
+    // A reload failed while records were shown; they stay, and `text` says why.
+    void reloadFailed(const QString &text);
 
 private:
     QCoro::Task<Page> fetchListingPage(int page);

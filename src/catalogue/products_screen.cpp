@@ -14,6 +14,7 @@
 #include "ui/pull_to_refresh.h"
 #include "ui/screen_names.h"
 #include "ui/screen_registry.h"
+#include "ui/snack_bar_helper.h"
 #include "ui/spinner.h"
 #include "ui/svg_icon.h"
 #include "ui/widgets.h"
@@ -196,6 +197,8 @@ ProductsScreen::ProductsScreen(QString storeId, QWidget *parent) : Screen(parent
     // Only the first page may fill the view by itself, with one page more.
     m_state->setViewNeedsMore([this] { return viewNeedsMoreRows(m_listingGrid); });
     connect(m_state, &ProductListState::changed, this, &ProductsScreen::sync);
+    connect(m_state, &ProductListState::reloadFailed, this,
+            [this](const QString &text) { showSnackMessage(this, text, SnackKind::Error); });
     sync();
     spawn(m_state->fetchProducts());
 }
@@ -335,8 +338,13 @@ CardGridView *ProductsScreen::buildGrid(ProductListModel *model, const QString &
             spawn(openProduct(*record));
     });
     // The next page within a few cards of the end; a failed one is asked again on the next approach.
-    connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, grid](int value) {
-        if (grid->isVisible() && value >= grid->verticalScrollBar()->maximum() - ProductListState::kLoadMoreDistance)
+    // Only a move toward the end asks: the bar pulled back by a footer that went is nobody scrolling.
+    auto last = std::make_shared<int>(0);
+    connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, grid, last](int value) {
+        const bool towardTheEnd = value > *last;
+        *last = value;
+        if (towardTheEnd && grid->isVisible()
+            && value >= grid->verticalScrollBar()->maximum() - ProductListState::kLoadMoreDistance)
             m_state->approachEnd();
     });
     return grid;
@@ -407,7 +415,7 @@ void ProductsScreen::sync()
             page = NoResultsPage;
         else
             page = ResultsPage;
-    } else if (s.isLoading()) {
+    } else if (s.isLoading() && s.products().empty()) {
         page = LoadingPage;
     } else if (!s.error().isEmpty() && s.products().empty()) {
         page = ErrorPage;

@@ -356,19 +356,25 @@ private Q_SLOTS:
         backend->on("POST", kGenerate, generated());
         backend->on("PUT", kPublish, published());
         AiProductBottomSheet *sheet = openAddSheet();
-        QPointer<AiProductBottomSheet> watch(sheet);
         sheet->setCloseAfterAdd(std::chrono::milliseconds(50));
         QSignalSpy added(sheet, &AiProductBottomSheet::productAdded);
+        // Read as the add is reported, before the pause can close the sheet.
+        QString addLabel;
+        bool addEnabled = true, againEnabled = true;
+        connect(sheet, &AiProductBottomSheet::productAdded, this, [&] {
+            addLabel = sheet->addButton()->labelText();
+            addEnabled = sheet->addButton()->isEnabled();
+            againEnabled = sheet->findChild<AiActionButton *>(QStringLiteral("aiGenerateAgainButton"))->isEnabled();
+        });
         QTest::mouseClick(sheet->generateButton(), Qt::LeftButton);
         QTRY_VERIFY(sheet->showsReview());
         sheet->field("product_name")->setText(QStringLiteral(" Masala Tea "));
         QTest::mouseClick(sheet->addButton(), Qt::LeftButton);
         QTRY_COMPARE(snackText(f.host), QStringLiteral("✓ \" Masala Tea \" added to your store"));
         QCOMPARE(added.size(), 1);
-        if (watch) {
-            QCOMPARE(sheet->addButton()->labelText(), QStringLiteral("Added to Store!"));
-            QVERIFY(!sheet->addButton()->isEnabled());
-        }
+        QCOMPARE(addLabel, QStringLiteral("Added to Store!"));
+        QVERIFY(!addEnabled);
+        QVERIFY(!againEnabled);
         QTRY_COMPARE(f.host->modalCount(), 1);   // the sheet is gone, the dialog below it stays
         QVERIFY(qobject_cast<QLabel *>(f.host->topModalContent()));
         QCOMPARE(backend->countOf("PUT", kPublish), 1);

@@ -248,6 +248,31 @@ private Q_SLOTS:
         QVERIFY(state->products().empty());
     }
 
+    // A failed reload keeps the records shown and says why; the next good one replaces them.
+    void failedReloadKeepsTheList()
+    {
+        serveListing(3);
+        loadFirstPage();
+        QSignalSpy failed(state.get(), &ProductListState::reloadFailed);
+        backend->clearScript();
+        backend->on("POST", kList, FakeResponse::json(503, Json::object()));
+        auto reload = startTask(state->fetchProducts());
+        QVERIFY(state->isLoading());
+        QCOMPARE(int(state->products().size()), 10);
+        QTRY_VERIFY(reload->finished);
+        QCOMPARE(int(state->products().size()), 10);
+        QCOMPARE(failed.size(), 1);
+        QVERIFY(failed[0][0].toString().startsWith(QStringLiteral("Error: ")));
+        QVERIFY(state->hasMore());
+
+        backend->clearScript();
+        backend->onHandler("POST", kList, [](const RecordedRequest &) { return pageAnswer(records(QStringLiteral("new"), 2), false); });
+        loadFirstPage();
+        QCOMPARE(int(state->products().size()), 2);
+        QCOMPARE(firstId(state->products()), QStringLiteral("new-1"));
+        QCOMPARE(failed.size(), 1);
+    }
+
     // A reload (also the one after the detail closes) is refused while a page loads; the list stays.
     void concurrentLoadIsRefused()
     {

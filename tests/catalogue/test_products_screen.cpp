@@ -174,6 +174,8 @@ private Q_SLOTS:
         QTRY_COMPARE(listing()->model()->rowCount(), 2);
         QCOMPARE(backend->countOf("POST", kList), 2);
         QCOMPARE(pageOf(backend->requestsTo("POST", kList).last()), 1);
+        // The factory holds this test's variable: no later build may reach it.
+        ScreenRegistry::instance().registerPlaceholder(ScreenNames::ProductDetail, QStringLiteral("Product Details"));
     }
 
     // Search: the field's text after the pause, the results with their footer; a failure says so; closing

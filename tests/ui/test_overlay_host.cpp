@@ -276,14 +276,14 @@ private Q_SLOTS:
         QCOMPARE(window->childAt(500, 650), keyboard);
     }
 
-    // A dialog's messages stay readable over it; over a bottom sheet the snack bar stays below, off its buttons.
-    void snackBarsStandOverDialogsButUnderSheets_data()
+    // A dialog's or sheet's own messages stay readable: over a dialog, and above a sheet that leaves room.
+    void snackBarsStayReadableOverModals_data()
     {
         QTest::addColumn<bool>("sheet");
         QTest::newRow("dialog") << false;
         QTest::newRow("bottom sheet") << true;
     }
-    void snackBarsStandOverDialogsButUnderSheets()
+    void snackBarsStayReadableOverModals()
     {
         QFETCH(bool, sheet);
         Captured<QVariant> captured;
@@ -293,13 +293,18 @@ private Q_SLOTS:
         auto snack = host->showSnackBar(QStringLiteral("Saved"));
         QWidget *snackBar = host->currentSnackBar();
         QVERIFY(snackBar);
-        // The modal's outermost widget among the snack bar's siblings.
+        // The modal's outermost widget among the snack bar's siblings, and its card.
         QWidget *modal = host->topModalContent();
-        while (modal && modal->parentWidget() != snackBar->parentWidget())
+        QWidget *card = modal;
+        while (modal && modal->parentWidget() != snackBar->parentWidget()) {
+            card = modal;
             modal = modal->parentWidget();
+        }
         QVERIFY(modal);
         const QObjectList order = snackBar->parentWidget()->children();
-        QCOMPARE(order.indexOf(snackBar) > order.indexOf(modal), !sheet);
+        QVERIFY(order.indexOf(snackBar) > order.indexOf(modal));
+        if (sheet)
+            QTRY_VERIFY(snackBar->geometry().bottom() < card->mapTo(snackBar->parentWidget(), QPoint(0, 0)).y());
         host->hideCurrentSnackBar();
     }
 
