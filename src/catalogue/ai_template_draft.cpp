@@ -5,11 +5,6 @@
 
 namespace {
 // The add-product sheet shows a failure without the plain exception's "Exception: ".
-QString withoutExceptionWord(const QString &text)
-{
-    static const QString word = QStringLiteral("Exception: ");
-    return text.startsWith(word) ? text.mid(word.size()) : text;
-}
 } // namespace
 
 AiTemplateDraft::AiTemplateDraft(Flavour flavour, QString storeId, QObject *parent)

@@ -3,33 +3,9 @@
 #include <QStringList>
 
 namespace {
-QString textOf(const Json &record, const char *key)
-{
-    const auto it = record.find(key);
-    if (it == record.end() || !it->is_string())
-        return {};
-    return fromStd(it->get<std::string>());
-}
-
 bool shown(const QString &text)
 {
     return !text.trimmed().isEmpty() && text.compare(QLatin1String("undefined"), Qt::CaseInsensitive) != 0;
-}
-
-// A lenient number: 0 when absent or not a number.
-double numberOf(const Json &record, const char *key)
-{
-    const auto it = record.find(key);
-    if (it == record.end())
-        return 0;
-    if (it->is_number())
-        return it->get<double>();
-    if (it->is_string()) {
-        bool ok = false;
-        const double value = fromStd(it->get<std::string>()).trimmed().toDouble(&ok);
-        return ok ? value : 0;
-    }
-    return 0;
 }
 
 bool isTrue(const Json &record, const char *key)
@@ -41,13 +17,10 @@ bool isTrue(const Json &record, const char *key)
 
 QString ProductCardText::title(const Json &record)
 {
-    const auto it = record.find("product_name");
-    if (it == record.end() || it->is_null())
-        return QStringLiteral("Unknown Product");
-    return it->is_string() ? fromStd(it->get<std::string>()) : jsonText(*it);
+    return jsonString(record, "product_name", QStringLiteral("Unknown Product"));
 }
 
-QString ProductCardText::pictureUrl(const Json &record) { return textOf(record, "img_url").trimmed(); }
+QString ProductCardText::pictureUrl(const Json &record) { return jsonString(record, "img_url").trimmed(); }
 
 int ProductCardText::columnsFor(int width)
 {
@@ -74,12 +47,12 @@ QString ProductCardText::subtitle(const Json &record)
 {
     QStringList path;
     for (const char *key : {"parent_category", "child_category"}) {
-        const QString part = textOf(record, key);
+        const QString part = jsonString(record, key);
         if (shown(part))
             path << capitalize(part);
     }
     const QString joined = path.join(QStringLiteral(" \u203A "));
-    const QString brand = textOf(record, "brand_name");
+    const QString brand = jsonString(record, "brand_name");
     if (!shown(brand))
         return joined;
     return joined.isEmpty() ? brand : joined + QStringLiteral(" \u2022 ") + brand;
@@ -111,12 +84,12 @@ QList<ProductCardText::Badge> ProductCardText::badges(const Json &record)
 
 QString ProductCardText::leftText(const Json &record)
 {
-    return ProductListState::compactFormat(numberOf(record, "total_left")) + QStringLiteral(" left");
+    return ProductListState::compactFormat(jsonDouble(record, "total_left")) + QStringLiteral(" left");
 }
 
-bool ProductCardText::inStock(const Json &record) { return numberOf(record, "total_left") > 0; }
+bool ProductCardText::inStock(const Json &record) { return jsonDouble(record, "total_left") > 0; }
 
 QString ProductCardText::soldText(const Json &record)
 {
-    return ProductListState::compactFormat(numberOf(record, "total_sold")) + QStringLiteral(" units");
+    return ProductListState::compactFormat(jsonDouble(record, "total_sold")) + QStringLiteral(" units");
 }

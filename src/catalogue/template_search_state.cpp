@@ -7,59 +7,20 @@
 #include "core/spawn.h"
 #include <QStringList>
 
-namespace {
-QString textOf(const Json &record, const char *key)
-{
-    const auto it = record.find(key);
-    if (it == record.end() || it->is_null())
-        return {};
-    return it->is_string() ? fromStd(it->get<std::string>()) : jsonText(*it);
-}
-
-// A lenient number: 0 when absent or not a number.
-double numberOf(const Json &record, const char *key)
-{
-    const auto it = record.find(key);
-    if (it == record.end())
-        return 0;
-    if (it->is_number())
-        return it->get<double>();
-    if (it->is_string()) {
-        bool ok = false;
-        const double value = fromStd(it->get<std::string>()).trimmed().toDouble(&ok);
-        return ok ? value : 0;
-    }
-    return 0;
-}
-
-// The failure's text form without a leading "Exception: ".
-QString failureShown(std::exception_ptr failure)
-{
-    static const QString kLead = QStringLiteral("Exception: ");
-    QString text = exceptionText(failure);
-    if (text.startsWith(kLead))
-        text.remove(0, kLead.size());
-    return text;
-}
-} // namespace
-
 // ---- TemplateCardText ----
 
-QString TemplateCardText::id(const Json &templ) { return templ.is_object() ? textOf(templ, "id") : QString(); }
+QString TemplateCardText::id(const Json &templ) { return templ.is_object() ? jsonString(templ, "id") : QString(); }
 
 QString TemplateCardText::name(const Json &templ)
 {
-    const auto it = templ.find("product_combination_template_name");
-    if (it == templ.end() || it->is_null())
-        return QStringLiteral("Unknown");
-    return textOf(templ, "product_combination_template_name");
+    return jsonString(templ, "product_combination_template_name", QStringLiteral("Unknown"));
 }
 
 QString TemplateCardText::categoryLine(const Json &templ)
 {
     QStringList parts;
     for (const char *key : {"parent_category", "child_category"}) {
-        const QString part = ProductCardText::capitalize(textOf(templ, key));
+        const QString part = ProductCardText::capitalize(jsonString(templ, key));
         if (!part.isEmpty() && part.toLower() != QLatin1String("undefined"))
             parts << part;
     }
@@ -71,14 +32,14 @@ QString TemplateCardText::gstBadge(const Json &templ)
     const auto gst = templ.find("gst_data");
     if (gst == templ.end() || !gst->is_object())
         return {};
-    const double igst = numberOf(*gst, "igst_percent");
-    const double rate = igst > 0 ? igst : 2 * numberOf(*gst, "cgst_percent");
+    const double igst = jsonDouble(*gst, "igst_percent");
+    const double rate = igst > 0 ? igst : 2 * jsonDouble(*gst, "cgst_percent");
     if (!(rate > 0))
         return {};
     return QStringLiteral("GST: %1%").arg(Format::fixed(rate, 0));
 }
 
-QString TemplateCardText::imageUrl(const Json &templ) { return textOf(templ, "img_url"); }
+QString TemplateCardText::imageUrl(const Json &templ) { return jsonString(templ, "img_url"); }
 
 // ---- TemplateSearchState ----
 
@@ -147,7 +108,7 @@ QCoro::Task<> TemplateSearchState::search(QString text)
     m_pending->deleteLater();
     m_pending = nullptr;
     Q_EMIT changed();
-    Q_EMIT failed(failureShown(failure));
+    Q_EMIT failed(withoutExceptionWord(exceptionText(failure)));
 }
 
 QCoro::Task<> TemplateSearchState::loadMore()
@@ -190,13 +151,13 @@ QCoro::Task<> TemplateSearchState::addToStore(Json templ)
     QString refusal;
     if (failure) {
         // A write without an answer may have been carried out: never told as a plain failure.
-        refusal = isTimeout(failure) ? kMayHaveBeenAddedText : failureShown(failure);
+        refusal = isTimeout(failure) ? kMayHaveBeenAddedText : withoutExceptionWord(exceptionText(failure));
     } else if (outcome->accepted) {
         m_added.insert(id);
         const Json &response = outcome->response();
         const auto name = response.is_object() ? response.find("product_name") : response.end();
         const QString productName = response.is_object() && name != response.end() && !name->is_null()
-                                        ? textOf(response, "product_name")
+                                        ? jsonString(response, "product_name")
                                         : QStringLiteral("Product");
         success = QStringLiteral("\u2713 \"%1\" added to your store").arg(productName);
     } else {
