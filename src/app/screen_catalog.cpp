@@ -8,6 +8,8 @@
 #include "auth/simple_otp_verification_screen.h"
 #include "auth/simple_phone_registration_screen.h"
 #include "auth/splash_screen.h"
+#include "catalogue/products_screen.h"
+#include "catalogue/ai_template_generator_sheet.h"
 #include "chat/chat_screen.h"
 #include "dashboard/store_owner_dashboard_screen.h"
 #include "orders/order_details_screen.h"
@@ -81,7 +83,14 @@ void registerAppScreens(ScreenRegistry &registry)
                             [](const ScreenArgs &) { return new CreateStoreScreen; });
 
     // Catalogue, stock, purchases, sales, parties.
-    registry.registerPlaceholder(ScreenNames::Products, QStringLiteral("Products"));
+    registry.registerScreen(ScreenNames::Products, QStringLiteral("Products"),
+                            [](const ScreenArgs &a) { return new ProductsScreen(a.storeId.value_or(QString())); });
+    registry.registerPlaceholder(ScreenNames::ProductDetail, QStringLiteral("Product Details"));
+    registry.registerScreen(ScreenNames::AiProductTemplateGenerator, QStringLiteral("AI Product Template Generator"),
+                            [](const ScreenArgs &a) {
+                                return new AiProductTemplateGeneratorSheet(a.storeId.value_or(QString()),
+                                                                           a.initialText.value_or(QString()));
+                            });
     registry.registerPlaceholder(ScreenNames::Inventory, QStringLiteral("Inventory"));
     registry.registerPlaceholder(ScreenNames::Purchase, QStringLiteral("Purchases"));
     registry.registerPlaceholder(ScreenNames::Receipts, QStringLiteral("Receipts"));

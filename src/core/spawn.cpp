@@ -47,3 +47,9 @@ QString exceptionText(std::exception_ptr error)
         return QStringLiteral("Unknown error");
     }
 }
+
+QString withoutExceptionWord(const QString &text)
+{
+    static const QString word = QStringLiteral("Exception: ");
+    return text.startsWith(word) ? text.mid(word.size()) : text;
+}

@@ -14,3 +14,6 @@ void reportUncaught(const QString &errorText);
 
 // The text form of whatever was thrown.
 QString exceptionText(std::exception_ptr error);
+// A failure's text as the screens show it that drop a leading "Exception: " (the word a plain
+// failure's text form starts with).
+QString withoutExceptionWord(const QString &text);

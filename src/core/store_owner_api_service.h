@@ -69,6 +69,8 @@ public:
 
     // Catalogue and product templates.
     static QCoro::Task<Json> searchProductCombinationTemplates(QString query, QString storeId, int page = 1);
+    // The answer's envelope whatever its status: the product was added on status 200 or 201, as
+    // ApiCall::judge reads the envelope.
     static QCoro::Task<Json> createProductFromTemplate(RecordId templateId, QString storeId);
     static QCoro::Task<Json> createProductTemplateFromAi(QString productString, QString storeId);
     static QCoro::Task<Json> updateProductTemplate(Json editables, RecordId templateId, QString storeId);

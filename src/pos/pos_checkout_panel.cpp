@@ -1,4 +1,5 @@
 #include "pos/pos_checkout_panel.h"
+#include "ui/fitting_scroll_area.h"
 #include "core/format.h"
 #include "core/spawn.h"
 #include "pos/pos_cart.h"
@@ -125,37 +126,6 @@ QLabel *tag(const QString &text, const QColor &color, QWidget *parent)
     return label;
 }
 
-// A scroll area that asks for its content's whole height and gives way when there is less.
-class FittingScrollArea : public QScrollArea
-{
-public:
-    explicit FittingScrollArea(QWidget *parent) : QScrollArea(parent)
-    {
-        setWidgetResizable(true);
-        setFrameShape(QFrame::NoFrame);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        viewport()->setAutoFillBackground(false);
-    }
-    QSize sizeHint() const override
-    {
-        QWidget *content = widget();
-        if (!content)
-            return QScrollArea::sizeHint();
-        const int width = viewport()->width() > 0 ? viewport()->width() : content->sizeHint().width();
-        const int height = content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
-        return QSize(content->sizeHint().width(), height);
-    }
-    QSize minimumSizeHint() const override { return QSize(0, 40); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == widget() && event->type() == QEvent::LayoutRequest)
-            updateGeometry();
-        return QScrollArea::eventFilter(watched, event);
-    }
-};
 
 } // namespace
 

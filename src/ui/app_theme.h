@@ -69,6 +69,7 @@ public:
         QColor statusGood{0x4C, 0xAF, 0x50};       // status lights: ready, nothing new, failed
         QColor statusNotice{0xFF, 0x98, 0x00};
         QColor statusBad{0xF4, 0x43, 0x36};
+        QColor stockOnHand{0x00, 0x96, 0x88};      // a product's stock while some is left
         QColor headlineText{0x1A, 0x1A, 0x1A};     // the big headings of the sign-in pages
         QColor brand{0x29, 0x62, 0xFF};            // the logo's blue, the splash and its beams
         QColor brandCyan{0x18, 0xFF, 0xFF};        // the splash beams' other stars

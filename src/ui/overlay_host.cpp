@@ -37,6 +37,8 @@ constexpr int kDialogMargin = 40;
 constexpr int kDialogVerticalMargin = 24;
 constexpr int kSnackMargin = 16;
 constexpr int kSnackMaxWidth = 640;
+// Height a one-line snack bar needs with its margins.
+constexpr int kSnackRoom = 48 + 2 * kSnackMargin;
 constexpr int kNotificationWidth = 340;
 constexpr int kNotificationMargin = 16;
 
@@ -752,6 +754,12 @@ int OverlayHost::snackFloor() const
             continue;
         floor = std::min(floor, bar->mapTo(m_area.data(), QPoint(0, 0)).y());
     }
+    // Above a bottom sheet, off its buttons, where the sheet leaves room for it.
+    if (!m_modals.empty() && m_modals.back()->sheet && m_modals.back()->card) {
+        const int sheetTop = m_modals.back()->card->geometry().top();
+        if (sheetTop >= kSnackRoom)
+            floor = std::min(floor, sheetTop);
+    }
     return floor;
 }
 
@@ -773,6 +781,9 @@ void OverlayHost::restack()
         if (modal->barrier)
             modal->barrier->raise();
     }
+    // The snack bar stays readable over a dialog or sheet: their own messages come there.
+    if (m_currentSnack && m_currentSnack->widget && !m_modals.empty())
+        m_currentSnack->widget->raise();
     for (const auto &w : m_notifications) {
         if (w)
             w->raise();

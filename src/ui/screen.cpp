@@ -19,7 +19,9 @@ enum Page { ContentPage = 0, LoadingPage = 1, ErrorPage = 2 };
 constexpr int kLoadingSpinnerSize = 36;
 constexpr int kEmptyIconSize = 96;
 
-QWidget *emptyStatePanel(const Screen::EmptyState &state, QWidget *parent)
+} // namespace
+
+QWidget *Screen::emptyStatePanel(const EmptyState &state, QWidget *parent)
 {
     const auto &extra = AppTheme::extraColors();
     auto *page = new QWidget(parent);
@@ -57,6 +59,7 @@ QWidget *emptyStatePanel(const Screen::EmptyState &state, QWidget *parent)
     return page;
 }
 
+namespace {
 QPushButton *retryButton(QWidget *parent, const QString &objectName)
 {
     auto *button = new QPushButton(QStringLiteral("Retry"), parent);

@@ -103,6 +103,9 @@ protected:
     // what is around it (a search field, a banner) stays.
     QWidget *withEmptyState(QWidget *list, EmptyState state);
     void setEmpty(bool empty);
+    // The empty state's panel alone, for a screen that shows more than one (its title label is
+    // named "emptyTitle").
+    static QWidget *emptyStatePanel(const EmptyState &state, QWidget *parent);
 
     // For screens that keep their data elsewhere (a model): what is shown counts as loaded.
     void markLoaded();

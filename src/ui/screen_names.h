@@ -33,6 +33,11 @@ inline constexpr char CreateStore[] = "CreateStoreScreen";
 
 // Catalogue, stock, purchases, sales, parties.
 inline constexpr char Products[] = "ProductsScreen";
+// ScreenArgs::storeId, combinationId and record (the list's record, shown until the fresh one arrives)
+inline constexpr char ProductDetail[] = "ProductDetailScreen";
+// The AI template generator, a bottom sheet (ScreenArgs::storeId, initialText); it answers the
+// published template (a Json map). Open it with generateProductTemplate (ui/product_template_generator.h).
+inline constexpr char AiProductTemplateGenerator[] = "AiProductTemplateGeneratorSheet";
 inline constexpr char Inventory[] = "InventoryScreen";
 inline constexpr char Purchase[] = "PurchaseScreen";
 inline constexpr char Receipts[] = "ReceiptsScreen";

@@ -19,6 +19,9 @@ struct ScreenArgs
     std::optional<QString> phoneNumber;
     std::optional<bool> forStoreCreation;
     std::optional<QString> orderId;           // the order a detail or chat screen opens on
+    std::optional<QString> combinationId;     // the product combination a detail screen opens on
+    std::optional<Json> record;               // the opener's copy of that record, shown at once
+    std::optional<QString> initialText;       // a search's text a sheet starts from
     std::optional<Json> financialYears;       // a JSON list of records
     std::function<void()> onOpenDrawer;
     std::function<void()> onClose;

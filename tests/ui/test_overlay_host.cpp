@@ -276,6 +276,38 @@ private Q_SLOTS:
         QCOMPARE(window->childAt(500, 650), keyboard);
     }
 
+    // A dialog's or sheet's own messages stay readable: over a dialog, and above a sheet that leaves room.
+    void snackBarsStayReadableOverModals_data()
+    {
+        QTest::addColumn<bool>("sheet");
+        QTest::newRow("dialog") << false;
+        QTest::newRow("bottom sheet") << true;
+    }
+    void snackBarsStayReadableOverModals()
+    {
+        QFETCH(bool, sheet);
+        Captured<QVariant> captured;
+        auto runner = sheet ? capture(host->showBottomSheet(choiceContent()), &captured)
+                            : capture(host->showDialog(choiceContent()), &captured);
+        QTRY_VERIFY(host->topModalContent());
+        auto snack = host->showSnackBar(QStringLiteral("Saved"));
+        QWidget *snackBar = host->currentSnackBar();
+        QVERIFY(snackBar);
+        // The modal's outermost widget among the snack bar's siblings, and its card.
+        QWidget *modal = host->topModalContent();
+        QWidget *card = modal;
+        while (modal && modal->parentWidget() != snackBar->parentWidget()) {
+            card = modal;
+            modal = modal->parentWidget();
+        }
+        QVERIFY(modal);
+        const QObjectList order = snackBar->parentWidget()->children();
+        QVERIFY(order.indexOf(snackBar) > order.indexOf(modal));
+        if (sheet)
+            QTRY_VERIFY(snackBar->geometry().bottom() < card->mapTo(snackBar->parentWidget(), QPoint(0, 0)).y());
+        host->hideCurrentSnackBar();
+    }
+
     void snackBarsShowOneAtATimeAndReportHowTheyClosed()
     {
         std::optional<SnackBarClosedReason> first;

@@ -10,6 +10,8 @@
 #include "demo/orders.h"
 #include "demo/payments.h"
 #include "demo/printing.h"
+#include "demo/product_templates.h"
+#include "demo/store_products.h"
 #include "demo/stores.h"
 #include "demo/tables.h"
 
@@ -28,4 +30,5 @@ void installDemoStore(FakeBackend &backend)
     installDemoCustomers(backend);
     installDemoPayments(backend);
     installDemoPrinting(backend);
+    installDemoProductTemplates(backend, installDemoStoreProducts(backend));
 }

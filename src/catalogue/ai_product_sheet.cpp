@@ -1,0 +1,205 @@
+#include "catalogue/ai_product_sheet.h"
+#include "catalogue/ai_sheet_parts.h"
+#include "catalogue/ai_template_draft.h"
+#include "core/spawn.h"
+#include "ui/app_theme.h"
+#include "ui/fitting_scroll_area.h"
+#include "ui/icons.h"
+#include "ui/overlay_host.h"
+#include "ui/snack_bar_helper.h"
+#include "ui/widgets.h"
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using Phase = AiTemplateDraft::Phase;
+
+AiProductBottomSheet::AiProductBottomSheet(QString storeId, QString initialText, QWidget *parent)
+    : QWidget(parent), m_draft(new AiTemplateDraft(AiTemplateDraft::Flavour::AddToStore, std::move(storeId), this))
+{
+    setObjectName(QStringLiteral("aiProductSheet"));
+    setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 10, 20, 16);
+    layout->setSpacing(12);
+    layout->addWidget(sheetGrip(this), 0, Qt::AlignHCenter);
+    const AiSheetParts::Header header = AiSheetParts::header(QString(), QString(), this);
+    m_title = header.title;
+    m_subtitle = header.subtitle;
+    layout->addWidget(header.widget);
+    connect(header.close, &QToolButton::clicked, this, [this] { OverlayHost::close(this); });
+    layout->addWidget(dividerLine(this));
+
+    m_phases = new QStackedWidget;
+    m_inputView = buildInput();
+    m_reviewView = buildReview();
+    m_phases->addWidget(m_inputView);
+    m_phases->addWidget(m_reviewView);
+    // The sheet grows with the shown form, up to its greatest height, and scrolls beyond.
+    auto *scroll = new FittingScrollArea(this);
+    scroll->setWidget(m_phases);
+    layout->addWidget(scroll, 1);
+
+    m_description->setPlainText(initialText);
+    connect(m_draft, &AiTemplateDraft::changed, this, &AiProductBottomSheet::refresh);
+    connect(m_draft, &AiTemplateDraft::fieldsGenerated, this, &AiProductBottomSheet::fill);
+    connect(m_draft, &AiTemplateDraft::failed, this,
+            [this](const QString &text) { showSnackMessage(this, text, SnackKind::Error); });
+    connect(m_draft, &AiTemplateDraft::added, this, &AiProductBottomSheet::onAdded);
+    refresh();
+}
+
+QWidget *AiProductBottomSheet::buildInput()
+{
+    const AppTheme::ColorScheme &colors = AppTheme::colors();
+    auto *view = new QWidget;
+    auto *column = new QVBoxLayout(view);
+    column->setContentsMargins(0, 4, 0, 4);
+    column->setSpacing(12);
+    m_errorBox = AiSheetParts::notice(QStringLiteral("aiErrorBox"), Icons::errorOutline, QString(), colors.error, view);
+    m_errorText = m_errorBox->findChild<QLabel *>(QStringLiteral("aiErrorBoxText"));
+    column->addWidget(m_errorBox);
+    m_description = AiSheetParts::textArea(QStringLiteral("aiDescriptionField"), QStringLiteral("Describe the product"),
+                                           3, view);
+    m_description->setPlaceholderText(QStringLiteral("e.g. 2 Litre Coke, Red Basmati Rice 5kg..."));
+    column->addWidget(AiSheetParts::labelled(QStringLiteral("Describe the product"), m_description, view));
+    m_generate = new AiActionButton(QStringLiteral("aiGenerateButton"), Icons::sparkle,
+                                    QStringLiteral("Generate Product Template"), view);
+    m_generate->setColors(AppTheme::extraColors().assistantEnd, colors.onPrimary);
+    connect(m_generate, &QPushButton::clicked, this,
+            [this] { spawn(m_draft->generate(m_description->toPlainText())); });
+    column->addWidget(m_generate);
+    column->addStretch(1);
+    return view;
+}
+
+QWidget *AiProductBottomSheet::buildReview()
+{
+    using namespace AiSheetParts;
+    const AppTheme::ExtraColors &extra = AppTheme::extraColors();
+    auto *view = new QWidget;
+    auto *column = new QVBoxLayout(view);
+    column->setContentsMargins(0, 4, 0, 4);
+    column->setSpacing(12);
+    column->addWidget(notice(QStringLiteral("aiGeneratedNotice"), Icons::checkCircle,
+                             QStringLiteral("Product generated successfully! You can edit the fields below before adding."),
+                             extra.success, view));
+    m_name = lineField(QStringLiteral("product_name"), QStringLiteral("Product Name"), view);
+    m_brand = lineField(QStringLiteral("brand"), QStringLiteral("Brand"), view);
+    m_hsn = lineField(QStringLiteral("hsn_code"), QStringLiteral("HSN Code"), view);
+    // Never sent: the code shows what the AI found.
+    m_hsn->setReadOnly(true);
+    m_parent = lineField(QStringLiteral("parent_category"), QStringLiteral("Parent Category"), view);
+    m_child = lineField(QStringLiteral("child_category"), QStringLiteral("Child Category"), view);
+    m_slug = lineField(QStringLiteral("slug"), QStringLiteral("Slug"), view);
+    m_productDescription = textArea(QStringLiteral("product_description"), QStringLiteral("Product Description"), 3, view);
+    column->addWidget(pair(labelled(QStringLiteral("Product Name"), m_name, view),
+                           labelled(QStringLiteral("Brand"), m_brand, view), view));
+    column->addWidget(pair(labelled(QStringLiteral("HSN Code"), m_hsn, view),
+                           labelled(QStringLiteral("Parent Category"), m_parent, view), view));
+    column->addWidget(pair(labelled(QStringLiteral("Child Category"), m_child, view),
+                           labelled(QStringLiteral("Slug"), m_slug, view), view));
+    column->addWidget(labelled(QStringLiteral("Product Description"), m_productDescription, view));
+    const InfoBox info = infoBox(true, view);
+    m_model = info.model;
+    m_variations = info.variations;
+    m_combinations = info.combinations;
+    column->addWidget(info.frame);
+
+    m_add = new AiActionButton(QStringLiteral("aiAddButton"), Icons::add, QStringLiteral("Add Product"), view);
+    m_add->setColors(extra.success, extra.onSuccess);
+    connect(m_add, &QPushButton::clicked, this, [this] { spawn(m_draft->publish(fields())); });
+    column->addWidget(m_add);
+    m_again = new AiActionButton(QStringLiteral("aiGenerateAgainButton"), Icons::refresh,
+                                 QStringLiteral("Generate Again"), view);
+    m_again->setColors(extra.assistantEnd, extra.assistantEnd, true);
+    connect(m_again, &QPushButton::clicked, m_draft, &AiTemplateDraft::generateAgain);
+    column->addWidget(m_again);
+    column->addStretch(1);
+    return view;
+}
+
+QLineEdit *AiProductBottomSheet::field(const char *key) const
+{
+    return findChild<QLineEdit *>(QString::fromLatin1(key));
+}
+
+bool AiProductBottomSheet::showsReview() const { return m_phases->currentWidget() == m_reviewView; }
+
+void AiProductBottomSheet::refresh()
+{
+    const Phase phase = m_draft->phase();
+    const bool review = phase == Phase::Review;
+    m_title->setText(review ? QStringLiteral("AI Generated Product") : QStringLiteral("Add New Product"));
+    m_subtitle->setText(review ? QStringLiteral("Review the details below before adding")
+                               : QStringLiteral("Describe the product and we'll generate it"));
+    showFittingPage(m_phases, review ? m_reviewView : m_inputView);
+
+    m_errorText->setText(m_draft->errorText());
+    m_errorBox->setVisible(!m_draft->errorText().isEmpty());
+    const bool generating = phase == Phase::Generating;
+    m_generate->setContent(Icons::sparkle,
+                           generating ? QStringLiteral("Generating…") : QStringLiteral("Generate Product Template"),
+                           generating);
+    m_generate->setEnabled(!generating);
+
+    const ProductTemplateForm::InfoLines info = m_draft->infoLines();
+    m_model->setText(info.model);
+    m_variations->setText(info.variations);
+    m_combinations->setText(info.combinations);
+    const bool publishing = m_draft->isPublishing();
+    const bool added = m_draft->isAdded();
+    m_add->setContent(added ? Icons::check : Icons::add,
+                      added ? QStringLiteral("Added to Store!") : QStringLiteral("Add Product"), publishing);
+    m_add->setEnabled(!publishing && !added);
+    // Once added, the sheet is closing: going back to the description would be undone by it.
+    m_again->setEnabled(!publishing && !added);
+}
+
+void AiProductBottomSheet::fill(const TemplateFields &fields)
+{
+    m_name->setText(fields.productName);
+    m_brand->setText(fields.brand);
+    m_hsn->setText(fields.hsnCode);
+    m_parent->setText(fields.parentCategory);
+    m_child->setText(fields.childCategory);
+    m_slug->setText(fields.slug);
+    m_productDescription->setPlainText(fields.description);
+}
+
+TemplateFields AiProductBottomSheet::fields() const
+{
+    return {m_name->text(),  m_brand->text(), m_hsn->text(), m_parent->text(),
+            m_child->text(), m_slug->text(),  m_productDescription->toPlainText()};
+}
+
+void AiProductBottomSheet::onAdded(const QString &productName)
+{
+    refresh();
+    showSnackMessage(this, AiTemplateDraft::addedText(productName), SnackKind::Success);
+    Q_EMIT productAdded();
+    // The timer belongs to the sheet: a sheet closed during the pause closes nothing else.
+    QTimer::singleShot(m_closeAfterAdd, this, [this] { OverlayHost::close(this); });
+}
+
+QCoro::Task<> AiProductBottomSheet::open(QWidget *context, QString storeId, QString initialText,
+                                         std::function<void()> onProductAdded)
+{
+    OverlayHost *host = OverlayHost::of(context);
+    if (!host)
+        co_return;
+    auto *sheet = new AiProductBottomSheet(std::move(storeId), std::move(initialText));
+    if (onProductAdded)
+        connect(sheet, &AiProductBottomSheet::productAdded, sheet, std::move(onProductAdded));
+    BottomSheetOptions options;
+    options.maxHeightFraction = 1.0;
+    options.objectName = QStringLiteral("aiProductBottomSheet");
+    auto closed = host->showBottomSheet(sheet, options);
+    sheet->descriptionField()->setFocus(Qt::OtherFocusReason);
+    co_await std::move(closed);
+}

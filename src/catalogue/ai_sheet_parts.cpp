@@ -1,0 +1,229 @@
+#include "catalogue/ai_sheet_parts.h"
+#include "ui/app_theme.h"
+#include "ui/icons.h"
+#include "ui/spinner.h"
+#include "ui/svg_icon.h"
+#include "ui/widgets.h"
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kBadgeSize = 40;
+constexpr int kButtonIcon = 20;
+
+QLabel *styledLabel(const QString &text, AppTheme::TextStyle style, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFont(AppTheme::textStyle(style));
+    label->setWordWrap(true);
+    return label;
+}
+} // namespace
+
+AiSheetParts::Header AiSheetParts::header(const QString &title, const QString &subtitle, QWidget *parent)
+{
+    Header header;
+    header.widget = new QWidget(parent);
+    header.widget->setObjectName(QStringLiteral("aiSheetHeader"));
+    auto *row = new QHBoxLayout(header.widget);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    const QColor accent = AppTheme::extraColors().assistantEnd;
+    auto *badge = iconLabel(Icons::sparkle, 22, accent, header.widget);
+    badge->setFixedSize(kBadgeSize, kBadgeSize);
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 12px;")
+                             .arg(AppTheme::withAlpha(accent, 28).name(QColor::HexArgb)));
+    row->addWidget(badge, 0, Qt::AlignTop);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    header.title = styledLabel(title, AppTheme::TextStyle::TitleLarge, header.widget);
+    header.title->setObjectName(QStringLiteral("aiSheetTitle"));
+    header.subtitle = roleLabel(subtitle, TextRole::Muted, header.widget);
+    header.subtitle->setObjectName(QStringLiteral("aiSheetSubtitle"));
+    header.subtitle->setWordWrap(true);
+    texts->addWidget(header.title);
+    texts->addWidget(header.subtitle);
+    row->addLayout(texts, 1);
+    header.close = roundIconButton(Icons::close, 36, 20, AppTheme::extraColors().iconMuted,
+                                   AppTheme::colors().surfaceVariant, header.widget);
+    header.close->setObjectName(QStringLiteral("aiSheetCloseButton"));
+    header.close->setAccessibleName(QStringLiteral("Close"));
+    header.close->setToolTip(QStringLiteral("Close"));
+    row->addWidget(header.close, 0, Qt::AlignTop);
+    return header;
+}
+
+QFrame *AiSheetParts::notice(const QString &objectName, QStringView icon, const QString &text, const QColor &color,
+                             QWidget *parent)
+{
+    auto *box = new QFrame(parent);
+    box->setObjectName(objectName);
+    box->setStyleSheet(QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 10px; }")
+                           .arg(objectName, AppTheme::withAlpha(color, 24).name(QColor::HexArgb),
+                                AppTheme::withAlpha(color, 90).name(QColor::HexArgb)));
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(12, 10, 12, 10);
+    row->setSpacing(10);
+    row->addWidget(iconLabel(icon, 20, color, box), 0, Qt::AlignTop);
+    auto *label = styledLabel(text, AppTheme::TextStyle::BodyMedium, box);
+    label->setObjectName(objectName + QStringLiteral("Text"));
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;").arg(color.name()));
+    row->addWidget(label, 1);
+    return box;
+}
+
+QWidget *AiSheetParts::labelled(const QString &label, QWidget *field, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    QLabel *caption = roleLabel(label, TextRole::FieldLabel, box);
+    caption->setBuddy(field);
+    column->addWidget(caption);
+    field->setParent(box);
+    column->addWidget(field);
+    return box;
+}
+
+QLineEdit *AiSheetParts::lineField(const QString &objectName, const QString &name, QWidget *parent)
+{
+    auto *field = new QLineEdit(parent);
+    field->setObjectName(objectName);
+    field->setAccessibleName(name);
+    field->setMinimumHeight(40);
+    return field;
+}
+
+QPlainTextEdit *AiSheetParts::textArea(const QString &objectName, const QString &name, int lines, QWidget *parent)
+{
+    auto *field = new QPlainTextEdit(parent);
+    field->setObjectName(objectName);
+    field->setAccessibleName(name);
+    field->setTabChangesFocus(true);
+    const int lineHeight = field->fontMetrics().lineSpacing();
+    field->setFixedHeight(lineHeight * lines + 20);
+    return field;
+}
+
+QWidget *AiSheetParts::pair(QWidget *left, QWidget *right, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    left->setParent(row);
+    layout->addWidget(left, 1);
+    if (right) {
+        right->setParent(row);
+        layout->addWidget(right, 1);
+    } else {
+        layout->addStretch(1);
+    }
+    return row;
+}
+
+AiSheetParts::InfoBox AiSheetParts::infoBox(bool variationsBesideModel, QWidget *parent)
+{
+    InfoBox box;
+    box.frame = new QFrame(parent);
+    box.frame->setObjectName(QStringLiteral("aiInfoBox"));
+    setOutlinedPanel(box.frame, 10, AppTheme::extraColors().panelFill);
+    auto *column = new QVBoxLayout(box.frame);
+    column->setContentsMargins(12, 10, 12, 10);
+    column->setSpacing(4);
+    auto *title = styledLabel(QStringLiteral("AI Generation Info"), AppTheme::TextStyle::TitleSmall, box.frame);
+    column->addWidget(title);
+    box.model = roleLabel(QString(), TextRole::Muted, box.frame);
+    box.model->setObjectName(QStringLiteral("aiInfoModel"));
+    box.variations = roleLabel(QString(), TextRole::Muted, box.frame);
+    box.variations->setObjectName(QStringLiteral("aiInfoVariations"));
+    box.combinations = roleLabel(QString(), TextRole::Muted, box.frame);
+    box.combinations->setObjectName(QStringLiteral("aiInfoCombinations"));
+    if (variationsBesideModel) {
+        auto *line = new QHBoxLayout;
+        line->addWidget(box.model, 1);
+        line->addWidget(box.variations, 0, Qt::AlignRight);
+        column->addLayout(line);
+    } else {
+        column->addWidget(box.model);
+        column->addWidget(box.variations);
+    }
+    column->addWidget(box.combinations);
+    return box;
+}
+
+AiActionButton::AiActionButton(const QString &objectName, QStringView icon, const QString &text, QWidget *parent)
+    : QPushButton(parent), m_iconPath(icon)
+{
+    setObjectName(objectName);
+    setCursor(Qt::PointingHandCursor);
+    setMinimumHeight(48);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 0, 16, 0);
+    row->setSpacing(8);
+    row->addStretch(1);
+    m_icon = new QLabel(this);
+    m_icon->setFixedSize(kButtonIcon, kButtonIcon);
+    m_icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_spinner = new Spinner(kButtonIcon - 4, AppTheme::colors().onPrimary, this);
+    m_spinner->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_spinner->hide();
+    m_text = new QLabel(this);
+    m_text->setObjectName(objectName + QStringLiteral("Text"));
+    m_text->setFont(AppTheme::textStyle(AppTheme::TextStyle::LabelLarge));
+    m_text->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(m_icon);
+    row->addWidget(m_spinner);
+    row->addWidget(m_text);
+    row->addStretch(1);
+    setContent(icon, text, false);
+}
+
+void AiActionButton::setColors(const QColor &fill, const QColor &ink, bool outlined)
+{
+    m_fill = fill;
+    m_ink = ink;
+    m_outlined = outlined;
+    applyStyle();
+}
+
+void AiActionButton::setInk(const QColor &ink)
+{
+    m_ink = ink;
+    applyStyle();
+}
+
+void AiActionButton::setContent(QStringView icon, const QString &text, bool busy)
+{
+    m_iconPath = icon;
+    m_text->setText(text);
+    setAccessibleName(text);
+    m_icon->setVisible(!busy);
+    m_spinner->setVisible(busy);
+    applyStyle();
+}
+
+QString AiActionButton::labelText() const { return m_text->text(); }
+
+bool AiActionButton::isBusy() const { return !m_spinner->isHidden(); }
+
+void AiActionButton::applyStyle()
+{
+    if (!m_ink.isValid())
+        return;
+    m_icon->setPixmap(svgIconPixmap(m_iconPath, kButtonIcon, m_ink, devicePixelRatioF()));
+    m_spinner->setColor(m_ink);
+    m_text->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(m_ink.name()));
+    const QString background = m_outlined ? AppTheme::colors().background.name() : m_fill.name();
+    setStyleSheet(QStringLiteral("#%1 { background: %2; border: %3; border-radius: 12px; }")
+                      .arg(objectName(), background,
+                           m_outlined ? QStringLiteral("1px solid %1").arg(m_fill.name()) : QStringLiteral("none")));
+}

@@ -1,0 +1,75 @@
+#pragma once
+#include <QColor>
+#include <QPushButton>
+#include <QString>
+#include <QStringView>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QToolButton;
+class QVBoxLayout;
+class Spinner;
+
+// Pieces the two AI template sheets share: header, notices, labelled fields, the info box and
+// their action buttons.
+namespace AiSheetParts {
+struct Header
+{
+    QWidget *widget = nullptr;
+    QLabel *title = nullptr;
+    QLabel *subtitle = nullptr;
+    QToolButton *close = nullptr;
+};
+// A sparkle badge, the title over its line, and a close button at the right.
+Header header(const QString &title, const QString &subtitle, QWidget *parent);
+
+// A tinted box with an icon and a wrapping text in `color`.
+QFrame *notice(const QString &objectName, QStringView icon, const QString &text, const QColor &color,
+               QWidget *parent);
+
+// A field's label over the field.
+QWidget *labelled(const QString &label, QWidget *field, QWidget *parent);
+QLineEdit *lineField(const QString &objectName, const QString &name, QWidget *parent);
+QPlainTextEdit *textArea(const QString &objectName, const QString &name, int lines, QWidget *parent);
+// Two widgets side by side, sharing the width.
+QWidget *pair(QWidget *left, QWidget *right, QWidget *parent);
+
+struct InfoBox
+{
+    QFrame *frame = nullptr;
+    QLabel *model = nullptr;
+    QLabel *variations = nullptr;
+    QLabel *combinations = nullptr;
+};
+// "AI Generation Info" with three lines; `variationsBesideModel` puts the variations at the right of
+// the model's line.
+InfoBox infoBox(bool variationsBesideModel, QWidget *parent);
+} // namespace AiSheetParts
+
+// A full-width button of an icon and a text; while busy a small spinner stands in for the icon.
+class AiActionButton : public QPushButton
+{
+    Q_OBJECT
+public:
+    AiActionButton(const QString &objectName, QStringView icon, const QString &text, QWidget *parent);
+
+    // Filled with `fill` and written in `ink`; outlined draws a border in `fill` on the background.
+    void setColors(const QColor &fill, const QColor &ink, bool outlined = false);
+    void setInk(const QColor &ink);
+    void setContent(QStringView icon, const QString &text, bool busy);
+    QString labelText() const;
+    bool isBusy() const;
+
+private:
+    void applyStyle();
+
+    QLabel *m_icon = nullptr;
+    Spinner *m_spinner = nullptr;
+    QLabel *m_text = nullptr;
+    QStringView m_iconPath;
+    QColor m_fill;
+    QColor m_ink;
+    bool m_outlined = false;
+};

@@ -1,0 +1,199 @@
+#include "catalogue/ai_template_generator_sheet.h"
+#include "catalogue/ai_sheet_parts.h"
+#include "catalogue/ai_template_draft.h"
+#include "core/spawn.h"
+#include "ui/app_theme.h"
+#include "ui/fitting_scroll_area.h"
+#include "ui/icons.h"
+#include "ui/overlay_host.h"
+#include "ui/screen_names.h"
+#include "ui/snack_bar_helper.h"
+#include "ui/widgets.h"
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using Phase = AiTemplateDraft::Phase;
+
+AiProductTemplateGeneratorSheet::AiProductTemplateGeneratorSheet(QString storeId, QString initialText, QWidget *parent)
+    : QWidget(parent), m_draft(new AiTemplateDraft(AiTemplateDraft::Flavour::Generator, storeId, this))
+{
+    setObjectName(QStringLiteral("aiTemplateGeneratorSheet"));
+    setProperty("screenName", QString::fromLatin1(ScreenNames::AiProductTemplateGenerator));
+    setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 16, 0, 0);
+    layout->setSpacing(12);
+    const AiSheetParts::Header header =
+        AiSheetParts::header(QStringLiteral("AI Product Template Generator"),
+                             QStringLiteral("Generate product templates using AI"), this);
+    header.widget->setContentsMargins(24, 0, 24, 0);
+    layout->addWidget(header.widget);
+    connect(header.close, &QToolButton::clicked, this, [this] { OverlayHost::close(this); });
+    layout->addWidget(dividerLine(this));
+
+    m_forms = new QStackedWidget;
+    m_inputForm = buildInput(storeId);
+    m_generatedForm = buildGenerated();
+    m_forms->addWidget(m_inputForm);
+    m_forms->addWidget(m_generatedForm);
+    // The sheet grows with the shown form, up to its greatest height, and scrolls beyond.
+    auto *scroll = new FittingScrollArea(this);
+    scroll->setWidget(m_forms);
+    layout->addWidget(scroll, 1);
+
+    const AppTheme::ExtraColors &extra = AppTheme::extraColors();
+    m_bottomBar = new QWidget(this);
+    m_bottomBar->setProperty("role", QStringLiteral("bottomBar"));
+    auto *bar = new QHBoxLayout(m_bottomBar);
+    bar->setContentsMargins(24, 12, 24, 16);
+    bar->setSpacing(12);
+    m_again = new AiActionButton(QStringLiteral("aiGenerateAgainButton"), Icons::refresh,
+                                 QStringLiteral("Generate Again"), m_bottomBar);
+    m_again->setColors(AppTheme::colors().primary, AppTheme::colors().primary, true);
+    connect(m_again, &QPushButton::clicked, m_draft, &AiTemplateDraft::generateAgain);
+    m_publish = new AiActionButton(QStringLiteral("aiPublishButton"), Icons::check, QStringLiteral("Publish Template"),
+                                   m_bottomBar);
+    m_publish->setColors(extra.success, extra.onSuccess);
+    connect(m_publish, &QPushButton::clicked, this, [this] { spawn(m_draft->publish(fields())); });
+    bar->addWidget(m_again, 1);
+    bar->addWidget(m_publish, 1);
+    layout->addWidget(m_bottomBar);
+
+    m_description->setPlainText(initialText);
+    connect(m_description, &QPlainTextEdit::textChanged, this, &AiProductTemplateGeneratorSheet::refresh);
+    connect(m_draft, &AiTemplateDraft::changed, this, &AiProductTemplateGeneratorSheet::refresh);
+    connect(m_draft, &AiTemplateDraft::fieldsGenerated, this, &AiProductTemplateGeneratorSheet::fill);
+    connect(m_draft, &AiTemplateDraft::failed, this,
+            [this](const QString &text) { showSnackMessage(this, text, SnackKind::Error); });
+    connect(m_draft, &AiTemplateDraft::published, this,
+            [this](const Json &result) { OverlayHost::close(this, QVariant::fromValue(result)); });
+    refresh();
+}
+
+QWidget *AiProductTemplateGeneratorSheet::buildInput(const QString &storeId)
+{
+    using namespace AiSheetParts;
+    auto *view = new QWidget;
+    auto *column = new QVBoxLayout(view);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(16);
+    m_description = textArea(QStringLiteral("aiDescriptionField"), QStringLiteral("Product Description"), 5, view);
+    m_description->setPlaceholderText(QStringLiteral(
+        "e.g., Nike Air Max 270 Running Shoes - Black/White - Size 8, 9, 10, 11 - Men's Athletic Footwear"));
+    column->addWidget(labelled(QStringLiteral("Product Description"), m_description, view));
+    QLineEdit *store = lineField(QStringLiteral("aiStoreIdField"), QStringLiteral("Store ID"), view);
+    store->setText(storeId);
+    store->setReadOnly(true);
+    store->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::extraColors().hintText.name()));
+    column->addWidget(labelled(QStringLiteral("Store ID"), store, view));
+    m_generate = new AiActionButton(QStringLiteral("aiGenerateButton"), Icons::robot,
+                                    QStringLiteral("Generate Product Template"), view);
+    m_generate->setColors(AppTheme::extraColors().panelFill, AppTheme::colors().onSurface);
+    connect(m_generate, &QPushButton::clicked, this,
+            [this] { spawn(m_draft->generate(m_description->toPlainText())); });
+    column->addWidget(m_generate);
+    column->addStretch(1);
+    return view;
+}
+
+QWidget *AiProductTemplateGeneratorSheet::buildGenerated()
+{
+    using namespace AiSheetParts;
+    auto *view = new QWidget;
+    auto *column = new QVBoxLayout(view);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(16);
+    column->addWidget(notice(
+        QStringLiteral("aiGeneratedNotice"), Icons::checkCircle,
+        QStringLiteral("Product template generated successfully! You can edit the fields below before publishing."),
+        AppTheme::extraColors().success, view));
+    m_name = lineField(QStringLiteral("product_name"), QStringLiteral("Product Name"), view);
+    m_brand = lineField(QStringLiteral("brand"), QStringLiteral("Brand"), view);
+    m_hsn = lineField(QStringLiteral("hsn_code"), QStringLiteral("HSN Code"), view);
+    // Never published: the template hands back only a code the catalogue holds.
+    m_hsn->setReadOnly(true);
+    m_parent = lineField(QStringLiteral("parent_category"), QStringLiteral("Parent Category"), view);
+    m_child = lineField(QStringLiteral("child_category"), QStringLiteral("Child Category"), view);
+    m_slug = lineField(QStringLiteral("slug"), QStringLiteral("Slug"), view);
+    column->addWidget(pair(labelled(QStringLiteral("Product Name"), m_name, view),
+                           labelled(QStringLiteral("Brand"), m_brand, view), view));
+    column->addWidget(pair(labelled(QStringLiteral("HSN Code"), m_hsn, view),
+                           labelled(QStringLiteral("Parent Category"), m_parent, view), view));
+    column->addWidget(pair(labelled(QStringLiteral("Child Category"), m_child, view),
+                           labelled(QStringLiteral("Slug"), m_slug, view), view));
+    m_type = new QComboBox(view);
+    m_type->setObjectName(QStringLiteral("aiProductTypeBox"));
+    m_type->setAccessibleName(QStringLiteral("Product Type"));
+    m_type->addItems({QString::fromLatin1(ProductTemplateForm::kPhysical), QString::fromLatin1(ProductTemplateForm::kDigital)});
+    connect(m_type, &QComboBox::currentTextChanged, m_draft, &AiTemplateDraft::setProductType);
+    column->addWidget(pair(labelled(QStringLiteral("Product Type"), m_type, view), nullptr, view));
+    m_productDescription = textArea(QStringLiteral("product_description"), QStringLiteral("Product Description"), 4, view);
+    column->addWidget(labelled(QStringLiteral("Product Description"), m_productDescription, view));
+    const InfoBox info = infoBox(false, view);
+    m_model = info.model;
+    m_variations = info.variations;
+    m_combinations = info.combinations;
+    column->addWidget(info.frame);
+    column->addStretch(1);
+    return view;
+}
+
+QLineEdit *AiProductTemplateGeneratorSheet::field(const char *key) const
+{
+    return findChild<QLineEdit *>(QString::fromLatin1(key));
+}
+
+bool AiProductTemplateGeneratorSheet::showsGeneratedForm() const
+{
+    return m_forms->currentWidget() == m_generatedForm;
+}
+
+void AiProductTemplateGeneratorSheet::refresh()
+{
+    const Phase phase = m_draft->phase();
+    const bool generated = phase == Phase::Review;
+    const bool generating = phase == Phase::Generating;
+    const bool publishing = m_draft->isPublishing();
+    showFittingPage(m_forms, generated ? m_generatedForm : m_inputForm);
+    m_bottomBar->setVisible(generated);
+
+    m_generate->setContent(Icons::robot,
+                           generating ? QStringLiteral("Generating...") : QStringLiteral("Generate Product Template"),
+                           generating);
+    m_generate->setEnabled(!generating);
+    const bool ready = !generating && !m_description->toPlainText().trimmed().isEmpty();
+    m_generate->setInk(ready ? AppTheme::colors().onSurface : AppTheme::extraColors().hintText);
+
+    if (m_type->currentText() != m_draft->productType())
+        m_type->setCurrentText(m_draft->productType());
+    const ProductTemplateForm::InfoLines info = m_draft->infoLines();
+    m_model->setText(info.model);
+    m_variations->setText(info.variations);
+    m_combinations->setText(info.combinations);
+    m_publish->setContent(Icons::check, QStringLiteral("Publish Template"), publishing);
+    m_publish->setEnabled(!publishing);
+    m_again->setEnabled(!publishing);
+}
+
+void AiProductTemplateGeneratorSheet::fill(const TemplateFields &fields)
+{
+    m_name->setText(fields.productName);
+    m_brand->setText(fields.brand);
+    m_hsn->setText(fields.hsnCode);
+    m_parent->setText(fields.parentCategory);
+    m_child->setText(fields.childCategory);
+    m_slug->setText(fields.slug);
+    m_productDescription->setPlainText(fields.description);
+}
+
+TemplateFields AiProductTemplateGeneratorSheet::fields() const
+{
+    return {m_name->text(),  m_brand->text(), m_hsn->text(), m_parent->text(),
+            m_child->text(), m_slug->text(),  m_productDescription->toPlainText()};
+}

@@ -1,0 +1,77 @@
+#include "catalogue/catalogue_api.h"
+
+namespace {
+// The listing reads an envelope that refuses as "no list", like one without records.
+QCoro::Task<std::optional<Page>> listingPage(Json body)
+{
+    Json envelope;
+    try {
+        envelope = co_await ApiCall::readEnvelope(ApiCall::Verb::Post, CatalogueApi::kListPath, std::move(body));
+    } catch (const ApiRefusal &) {
+        co_return std::nullopt;
+    }
+    co_return ApiCall::pageOf(envelope);
+}
+
+QCoro::Task<std::optional<Page>> searchPage(Json body)
+{
+    const Json envelope = co_await ApiCall::readEnvelope(ApiCall::Verb::Post, CatalogueApi::kSearchPath, std::move(body));
+    co_return ApiCall::pageOf(envelope);
+}
+} // namespace
+
+Json CatalogueApi::listBody(const QString &storeId, int page)
+{
+    return Json::object(
+        {{"store_id", toStd(storeId)}, {"store_access", true}, {"page", page}, {"limit", kListPageSize}});
+}
+
+Json CatalogueApi::searchBody(const QString &storeId, const QString &query, int page)
+{
+    return Json::object(
+        {{"store_id", toStd(storeId)}, {"store_access", true}, {"query", toStd(query.trimmed())}, {"page", page}});
+}
+
+QCoro::Task<std::optional<Page>> CatalogueApi::listProducts(QString storeId, int page)
+{
+    return listingPage(listBody(storeId, page));
+}
+
+QCoro::Task<std::optional<Page>> CatalogueApi::searchProducts(QString storeId, QString query, int page)
+{
+    return searchPage(searchBody(storeId, query, page));
+}
+
+Json CatalogueApi::templateSearchBody(const QString &storeId, const QString &query, int page)
+{
+    return Json::object({{"query", toStd(query)},
+                         {"store_id", toStd(storeId)},
+                         {"store_access", true},
+                         {"page", page},
+                         {"lat", 0},
+                         {"lng", 0},
+                         {"is_store", false},
+                         {"customer_user_id", ""}});
+}
+
+Json CatalogueApi::fromTemplateBody(const QString &storeId, const Json &templateId)
+{
+    return Json::object({{"store_id", toStd(storeId)},
+                         {"store_access", true},
+                         {"product_combination_template_id", templateId},
+                         {"is_inventory_management_required", false}});
+}
+
+QCoro::Task<Page> CatalogueApi::searchTemplates(QString storeId, QString query, int page)
+{
+    Json body = templateSearchBody(storeId, query, page);
+    return ApiCall::page(ApiCall::Verb::Post, kTemplateSearchPath, std::move(body),
+                         {.prefix = QStringLiteral("Failed to search products: ")});
+}
+
+QCoro::Task<ApiCall::WriteOutcome> CatalogueApi::addFromTemplate(QString storeId, Json templateId)
+{
+    Json body = fromTemplateBody(storeId, templateId);
+    return ApiCall::write(ApiCall::Verb::Post, kFromTemplatePath, std::move(body),
+                          {.prefix = QStringLiteral("Failed to create product from template: ")});
+}

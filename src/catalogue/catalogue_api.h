@@ -1,0 +1,41 @@
+#pragma once
+#include "core/api_call.h"
+#include "core/json.h"
+#include <QString>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+// The store's own product combinations (the listing and the server search), and the shared
+// catalogue of templates that products are added from.
+namespace CatalogueApi {
+inline const QString kListPath = QStringLiteral("/show-my-store-products-combinations/");
+inline const QString kSearchPath = QStringLiteral("/search-product-combinations/");
+inline constexpr int kListPageSize = 10;
+
+Json listBody(const QString &storeId, int page);
+// The search names no page size: the back-end's default applies.
+Json searchBody(const QString &storeId, const QString &query, int page);
+
+// One page of the store's combinations; none when the back-end's envelope refuses or holds no list
+// of records (its "nothing here", told apart from an empty page). An answer that is no envelope
+// raises MalformedAnswer, a failed request (an HTTP error among them) the request road's ApiException.
+QCoro::Task<std::optional<Page>> listProducts(QString storeId, int page);
+// One page of the combinations matching query (trimmed here); none when the accepted envelope holds
+// no list of records. A search is a failure when refused: the envelope's refusal raises ApiRefusal.
+QCoro::Task<std::optional<Page>> searchProducts(QString storeId, QString query, int page);
+
+inline const QString kTemplateSearchPath = QStringLiteral("/product-combinations-templates/");
+inline const QString kFromTemplatePath = QStringLiteral("/create-from-template/");
+
+// The query goes as given (the caller trims it); the page counts from 1.
+Json templateSearchBody(const QString &storeId, const QString &query, int page);
+// templateId as the template's "id" came (text or number).
+Json fromTemplateBody(const QString &storeId, const Json &templateId);
+
+// One page of the templates matching query. A refusal or a failed request raises, its text after
+// "Failed to search products: ".
+QCoro::Task<Page> searchTemplates(QString storeId, QString query, int page);
+// Adds a template's product to the store: accepted on status 200 or 201; a failed request raises,
+// its text after "Failed to create product from template: ".
+QCoro::Task<ApiCall::WriteOutcome> addFromTemplate(QString storeId, Json templateId);
+} // namespace CatalogueApi

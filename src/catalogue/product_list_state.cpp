@@ -1,0 +1,298 @@
+#include "catalogue/product_list_state.h"
+#include "catalogue/catalogue_api.h"
+#include "core/api_call.h"
+#include "core/api_exception.h"
+#include "core/format.h"
+#include "core/spawn.h"
+
+namespace {
+// A first page whose envelope refused or held no records.
+struct NoProductList : std::exception
+{
+    const char *what() const noexcept override { return "No products found."; }
+};
+
+// An answer to a search that is no longer the current one: it changes nothing.
+struct SearchOvertaken : std::exception
+{
+    const char *what() const noexcept override { return "search overtaken"; }
+};
+
+QString firstPageErrorText(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const NoProductList &) {
+        return QStringLiteral("No products found.");
+    } catch (...) {
+    }
+    if (failureKind(failure) == FailureKind::Malformed)
+        return QStringLiteral("Failed to load products. Please retry.");
+    return QStringLiteral("Error: ") + exceptionText(failure);
+}
+
+QString oneDecimalWithout0(double value)
+{
+    QString text = Format::fixed(value, 1);
+    if (text.endsWith(QLatin1String(".0")))
+        text.chop(2);
+    return text;
+}
+} // namespace
+
+ProductListState::ProductListState(QString storeId, QObject *parent)
+    : QObject(parent), m_storeId(std::move(storeId))
+{
+    m_listing = new PageLoader([this](int page) { return fetchListingPage(page); }, this);
+    m_listing->setNeedsMore([this] {
+        const bool firstAsk = m_fillAfterFirstPage;
+        m_fillAfterFirstPage = false;
+        return firstAsk && m_viewNeedsMore && m_viewNeedsMore();
+    });
+    connect(m_listing, &PageLoader::firstPageLoaded, this, [this](const Json &records) {
+        m_products = records;
+        m_hasMore = m_listing->hasNext();
+        m_isLoading = false;
+        m_fillAfterFirstPage = true;
+        Q_EMIT changed();
+    });
+    connect(m_listing, &PageLoader::pageLoaded, this, [this](const Json &records) {
+        m_products.insert(m_products.end(), records.begin(), records.end());
+        m_hasMore = m_listing->hasNext();
+        m_fillAfterFirstPage = false;
+        Q_EMIT changed();
+    });
+    connect(m_listing, &PageLoader::loadingChanged, this, &ProductListState::changed);
+
+    m_search = new PageLoader([this](int page) { return fetchSearchPage(page); }, this);
+    connect(m_search, &PageLoader::firstPageLoaded, this, [this](const Json &records) {
+        m_searchResults = records;
+        m_searchHasMore = m_search->hasNext();
+        m_isSearching = false;
+        Q_EMIT changed();
+    });
+    connect(m_search, &PageLoader::pageLoaded, this, [this](const Json &records) {
+        m_searchResults.insert(m_searchResults.end(), records.begin(), records.end());
+        m_searchHasMore = m_search->hasNext();
+        Q_EMIT changed();
+    });
+    connect(m_search, &PageLoader::loadingChanged, this, &ProductListState::changed);
+
+    m_debounce.setSingleShot(true);
+    m_debounce.setInterval(kSearchDebounce);
+    connect(&m_debounce, &QTimer::timeout, this, [this] {
+        const QString query = m_fieldText.trimmed();
+        if (!query.isEmpty())
+            spawn(runSearch(query, true));
+    });
+}
+
+ProductListState::~ProductListState() = default;
+
+QCoro::Task<Page> ProductListState::fetchListingPage(int page)
+{
+    const std::optional<Page> answer = co_await CatalogueApi::listProducts(m_storeId, page);
+    if (answer)
+        co_return *answer;
+    // The first page's "nothing here" is shown with Retry; a further one ends the list.
+    if (page == PageLoader::kFirstPage)
+        throw NoProductList();
+    co_return Page{};
+}
+
+QCoro::Task<Page> ProductListState::fetchSearchPage(int page)
+{
+    const LatestOnly::Ticket ticket = m_searchTicket;
+    std::optional<Page> answer;
+    bool refused = false;
+    try {
+        answer = co_await CatalogueApi::searchProducts(m_storeId, m_activeQuery, page);
+    } catch (const ApiRefusal &) {
+        // A refused first page is the search's failure; a refused further page ends the results.
+        if (page == PageLoader::kFirstPage)
+            throw;
+        refused = true;
+    }
+    if (!ticket.isCurrent())
+        throw SearchOvertaken();
+    if (refused)
+        co_return Page{};
+    // An envelope without records empties a first page and ends the results.
+    co_return answer.value_or(Page{});
+}
+
+QCoro::Task<> ProductListState::fetchProducts()
+{
+    if (m_listing->isLoading())
+        co_return;
+    // What is shown stays until the first page replaces it; a failed reload leaves it as it was.
+    m_isLoading = true;
+    m_error.clear();
+    if (m_products.empty())
+        m_hasMore = true;
+    m_fillAfterFirstPage = false;
+    Q_EMIT changed();
+    QPointer<ProductListState> self(this);
+    std::exception_ptr failure;
+    try {
+        co_await m_listing->reload();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || !failure)
+        co_return;
+    m_isLoading = false;
+    m_error = firstPageErrorText(failure);
+    Q_EMIT changed();
+    if (!m_products.empty())
+        Q_EMIT reloadFailed(m_error);
+}
+
+QCoro::Task<> ProductListState::fetchMore()
+{
+    if (m_isLoading || !m_hasMore)
+        co_return;
+    co_await m_listing->loadMore();
+}
+
+bool ProductListState::isLoadingMore() const { return m_listing->isLoading() && !m_isLoading; }
+
+int ProductListState::page() const
+{
+    const int next = m_listing->nextPage();
+    return isLoadingMore() ? next : qMax(PageLoader::kFirstPage, next - 1);
+}
+
+void ProductListState::enterSearchMode()
+{
+    m_searchMode = true;
+    Q_EMIT changed();
+}
+
+void ProductListState::onSearchChanged(const QString &text)
+{
+    m_debounce.stop();
+    m_fieldText = text;
+    const QString query = text.trimmed();
+    if (query.isEmpty()) {
+        exitSearchMode();
+        return;
+    }
+    if (!m_searchMode) {
+        m_searchMode = true;
+        m_isSearching = true;
+        m_searchResults = Json::array();
+        m_searchHasMore = false;
+        m_activeQuery = query;
+        Q_EMIT changed();
+    }
+    m_debounce.start();
+}
+
+QCoro::Task<> ProductListState::runSearch(QString query, bool reset)
+{
+    query = query.trimmed();
+    if (query.isEmpty())
+        co_return;
+    if (!reset) {
+        co_await loadMoreSearch();
+        co_return;
+    }
+    m_searchTicket = m_searchLatest.next();
+    const LatestOnly::Ticket ticket = m_searchTicket;
+    m_isSearching = true;
+    m_searchResults = Json::array();
+    m_searchHasMore = false;
+    m_activeQuery = query;
+    Q_EMIT changed();
+    m_searchError.clear();
+    std::exception_ptr failure;
+    try {
+        co_await m_search->reload();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!ticket.isCurrent())
+        co_return;
+    // A failed search is not "no results": the panel says it failed.
+    if (failure)
+        m_searchError = QStringLiteral("Error: ") + exceptionText(failure);
+    m_isSearching = false;
+    Q_EMIT changed();
+}
+
+QCoro::Task<> ProductListState::loadMoreSearch()
+{
+    if (!m_searchMode || m_isSearching || !m_searchHasMore)
+        co_return;
+    co_await m_search->loadMore();
+}
+
+bool ProductListState::isLoadingMoreSearch() const { return m_search->isLoading() && !m_isSearching; }
+
+void ProductListState::exitSearchMode()
+{
+    m_debounce.stop();
+    m_searchLatest.drop();
+    m_searchMode = false;
+    m_isSearching = false;
+    m_searchHasMore = false;
+    m_searchResults = Json::array();
+    m_searchError.clear();
+    m_activeQuery.clear();
+    Q_EMIT changed();
+}
+
+void ProductListState::clearSearch()
+{
+    m_fieldText.clear();
+    exitSearchMode();
+}
+
+void ProductListState::approachEnd()
+{
+    if (m_searchMode)
+        spawn(loadMoreSearch());
+    else
+        spawn(fetchMore());
+}
+
+QString ProductListState::chipText() const
+{
+    if (m_hasMore)
+        return QStringLiteral("PAGE %1").arg(page());
+    return QStringLiteral("%1 PRODUCTS").arg(m_products.size());
+}
+
+bool ProductListState::hasFooter() const
+{
+    if (m_searchMode)
+        return !m_searchResults.empty() && (isLoadingMoreSearch() || !m_searchHasMore);
+    return !m_products.empty() && (isLoadingMore() || !m_hasMore);
+}
+
+QString ProductListState::footerText() const
+{
+    if (!hasFooter())
+        return {};
+    if (m_searchMode)
+        return isLoadingMoreSearch() ? QString() : endOfListText(int(m_searchResults.size()), QStringLiteral("result"));
+    return isLoadingMore() ? QString() : endOfListText(int(m_products.size()));
+}
+
+QString ProductListState::endOfListText(int count, const QString &label)
+{
+    return QStringLiteral("%1 %2%3 loaded").arg(count).arg(label, count == 1 ? QString() : QStringLiteral("s"));
+}
+
+QString ProductListState::compactFormat(double value)
+{
+    // The unit is chosen before the decimals are cut: 999,950 is "1000K", not "1M".
+    if (value >= 1e9)
+        return oneDecimalWithout0(value / 1e9) + QLatin1Char('B');
+    if (value >= 1e6)
+        return oneDecimalWithout0(value / 1e6) + QLatin1Char('M');
+    if (value >= 1e3)
+        return oneDecimalWithout0(value / 1e3) + QLatin1Char('K');
+    return Format::fixed(value, 0);
+}

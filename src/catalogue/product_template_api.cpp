@@ -1,0 +1,29 @@
+#include "catalogue/product_template_api.h"
+
+Json ProductTemplateApi::generateBody(const QString &description, const QString &storeId)
+{
+    return Json::object({{"product_string", toStd(description)}, {"store_access", true}, {"store_id", toStd(storeId)}});
+}
+
+Json ProductTemplateApi::publishBody(const Json &templateId, const QString &storeId, const Json &editables)
+{
+    return Json::object({{"product_template_id", templateId},
+                         {"store_access", true},
+                         {"store_id", toStd(storeId)},
+                         {"editables", editables}});
+}
+
+QCoro::Task<ApiCall::WriteOutcome> ProductTemplateApi::generate(QString description, QString storeId,
+                                                                QString failurePrefix)
+{
+    Json body = generateBody(description, storeId);
+    return ApiCall::write(ApiCall::Verb::Post, kGeneratePath, std::move(body), {.prefix = std::move(failurePrefix)});
+}
+
+QCoro::Task<ApiCall::WriteOutcome> ProductTemplateApi::publish(Json templateId, QString storeId, Json editables,
+                                                               QString failurePrefix)
+{
+    Json body = publishBody(templateId, storeId, editables);
+    return ApiCall::write(ApiCall::Verb::Put, kPublishPath, std::move(body),
+                          {.prefix = std::move(failurePrefix), .rules = {.words = ApiCall::Words::MessageOnly}});
+}

@@ -1,0 +1,490 @@
+#include "catalogue/products_screen.h"
+#include "catalogue/add_product_dialog.h"
+#include "catalogue/ai_product_sheet.h"
+#include "catalogue/product_card_delegate.h"
+#include "catalogue/product_card_text.h"
+#include "catalogue/product_list_model.h"
+#include "catalogue/product_list_state.h"
+#include "core/spawn.h"
+#include "ui/app_bar.h"
+#include "ui/app_theme.h"
+#include "ui/card_grid_view.h"
+#include "ui/icons.h"
+#include "ui/navigator.h"
+#include "ui/pull_to_refresh.h"
+#include "ui/screen_names.h"
+#include "ui/screen_registry.h"
+#include "ui/snack_bar_helper.h"
+#include "ui/spinner.h"
+#include "ui/svg_icon.h"
+#include "ui/widgets.h"
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kMargin = 16;
+constexpr int kSpacing = 16;
+constexpr int kBottomMargin = 120;
+constexpr int kFooterHeight = 40;
+constexpr int kSkeletonHeight = 154;
+constexpr int kSkeletonCards = 6;
+constexpr int kRoundButton = 44;
+
+enum BodyPage { LoadingPage, ErrorPage, EmptyPage, ListingPage, SkeletonPage, SearchErrorPage, NoResultsPage, ResultsPage };
+
+// The cell width of `columns` columns in a body `width` wide.
+double cellWidthFor(int width, int columns)
+{
+    return std::max(60.0, double(width - 2 * kMargin - (columns - 1) * kSpacing) / columns);
+}
+
+// The banner's ground: a pale blue strip with a large faint inventory mark in its lower right corner.
+class ProductsBanner : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillRect(rect(), AppTheme::extraColors().headerWash);
+        // Left of the round buttons, so that it does not sit behind them.
+        paintSvgIcon(p, QRectF(width() - 330, height() - 64, 96, 96), Icons::inventory,
+                     AppTheme::withAlpha(AppTheme::colors().primary, 14));
+    }
+};
+
+// The cards in one to three columns by the body's width, with the paging footer under them: a small
+// spinner while a further page loads, the count once the list has ended.
+class ProductGrid : public CardGridView
+{
+public:
+    explicit ProductGrid(QWidget *parent) : CardGridView(parent)
+    {
+        viewport()->setAutoFillBackground(false);
+        setScrollStep(ProductCardDelegate::kCardHeight / 2);
+        m_footer = new QWidget(viewport());
+        m_footer->setObjectName(QStringLiteral("productListFooter"));
+        auto *row = new QHBoxLayout(m_footer);
+        row->setContentsMargins(0, 0, 0, 0);
+        m_spinner = new Spinner(22, AppTheme::colors().primary, m_footer);
+        m_spinner->setObjectName(QStringLiteral("loadingMoreSpinner"));
+        row->addWidget(m_spinner, 0, Qt::AlignCenter);
+        m_count = roleLabel(QString(), TextRole::Muted, m_footer);
+        m_count->setObjectName(QStringLiteral("endOfListText"));
+        row->addWidget(m_count, 0, Qt::AlignCenter);
+        m_footer->hide();
+    }
+
+    // No footer, the spinner (loading) or the count text.
+    void setFooter(bool shown, bool loading, const QString &text)
+    {
+        const bool changed = shown != m_shown;
+        m_shown = shown;
+        m_spinner->setVisible(shown && loading);
+        m_count->setVisible(shown && !loading);
+        m_count->setText(text);
+        m_footer->setVisible(shown);
+        if (changed)
+            updateGeometries();
+        placeFooter();
+    }
+
+    int columns() const { return ProductCardText::columnsFor(width()); }
+
+protected:
+    Layout cardLayout(int) const override
+    {
+        const int columns = this->columns();
+        return {.columns = columns,
+                .cellWidth = cellWidthFor(width(), columns),
+                .cellHeight = double(ProductCardDelegate::kCardHeight),
+                .spacingX = double(kSpacing),
+                .spacingY = double(kSpacing),
+                .left = double(kMargin),
+                .top = double(kMargin),
+                .bottom = double(kBottomMargin)};
+    }
+
+    int footerHeight() const override { return m_shown ? kSpacing + kFooterHeight : 0; }
+
+    void updateGeometries() override
+    {
+        // The scroll bar lies over the right margin instead of narrowing the cards.
+        const int bar = verticalScrollBar()->sizeHint().width();
+        if (viewportMargins().right() != -bar) {
+            setViewportMargins(0, 0, -bar, 0);
+            if (QWidget *container = verticalScrollBar()->parentWidget())
+                container->raise();
+        }
+        CardGridView::updateGeometries();
+        placeFooter();
+    }
+
+    void scrollContentsBy(int dx, int dy) override
+    {
+        CardGridView::scrollContentsBy(dx, dy);
+        placeFooter();
+    }
+
+private:
+    void placeFooter()
+    {
+        const int top = cardsBottom(currentLayout()) + kSpacing - verticalOffset();
+        m_footer->setGeometry(kMargin, top, std::max(0, width() - 2 * kMargin), kFooterHeight);
+    }
+
+    QWidget *m_footer = nullptr;
+    Spinner *m_spinner = nullptr;
+    QLabel *m_count = nullptr;
+    bool m_shown = false;
+};
+
+// Six placeholder cards in the list's columns while a search's first page is on its way.
+class SearchSkeleton : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const int columns = ProductCardText::columnsFor(width());
+        const double cell = cellWidthFor(width(), columns);
+        for (int i = 0; i < kSkeletonCards; ++i) {
+            const int x = int(kMargin + (i % columns) * (cell + kSpacing));
+            const int y = kMargin + (i / columns) * (kSkeletonHeight + kSpacing);
+            ProductCardDelegate::paintSkeleton(&p, QRect(x, y, int(cell), kSkeletonHeight));
+        }
+    }
+};
+
+QToolButton *bannerButton(QStringView icon, const QString &name, const QString &objectName, QWidget *parent)
+{
+    const auto &colors = AppTheme::colors();
+    auto *button = roundIconButton(icon, kRoundButton, 22, colors.onSurface, colors.background, parent);
+    button->setObjectName(objectName);
+    button->setAccessibleName(name);
+    button->setToolTip(name);
+    return button;
+}
+} // namespace
+
+ProductsScreen::ProductsScreen(QString storeId, QWidget *parent) : Screen(parent), m_storeId(std::move(storeId))
+{
+    setObjectName(QStringLiteral("ProductsScreen"));
+    setTitle(QStringLiteral("Products"));
+    m_state = new ProductListState(m_storeId, this);
+    m_products = new ProductListModel(this);
+    m_results = new ProductListModel(this);
+
+    buildBanner();
+    setContent(buildBody());
+    markLoaded();
+
+    // Only the first page may fill the view by itself, with one page more.
+    m_state->setViewNeedsMore([this] { return viewNeedsMoreRows(m_listingGrid); });
+    connect(m_state, &ProductListState::changed, this, &ProductsScreen::sync);
+    connect(m_state, &ProductListState::reloadFailed, this,
+            [this](const QString &text) { showSnackMessage(this, text, SnackKind::Error); });
+    sync();
+    spawn(m_state->fetchProducts());
+}
+
+ProductsScreen::~ProductsScreen() = default;
+
+int ProductsScreen::columnCount() const { return static_cast<const ProductGrid *>(m_listingGrid)->columns(); }
+
+void ProductsScreen::buildBanner()
+{
+    const auto &colors = AppTheme::colors();
+    m_banner = new ProductsBanner(this);
+    m_banner->setObjectName(QStringLiteral("productsBanner"));
+    auto *row = new QHBoxLayout(m_banner);
+    row->setContentsMargins(16, 8 + 8, 16, 16);
+    row->setSpacing(12);
+
+    m_back = bannerButton(Icons::arrowBack, QStringLiteral("Back"), QStringLiteral("backButton"), m_banner);
+    connect(m_back, &QToolButton::clicked, this, [this] { AppBar::leavePage(this); });
+    row->addWidget(m_back);
+
+    m_titleOrSearch = new QStackedWidget(m_banner);
+    m_titleOrSearch->setObjectName(QStringLiteral("titleOrSearch"));
+
+    auto *titleBlock = new QWidget(m_titleOrSearch);
+    auto *titles = new QVBoxLayout(titleBlock);
+    titles->setContentsMargins(0, 0, 0, 0);
+    titles->setSpacing(4);
+    auto *title = new QLabel(QStringLiteral("Products"), titleBlock);
+    title->setObjectName(QStringLiteral("productsTitle"));
+    QFont titleFont = AppTheme::textStyle(AppTheme::TextStyle::HeadlineSmall);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    titles->addWidget(title);
+    m_chip = new QLabel(titleBlock);
+    m_chip->setObjectName(QStringLiteral("productCount"));
+    QFont chipFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
+    chipFont.setBold(true);
+    m_chip->setFont(chipFont);
+    m_chip->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 8px; padding: 3px 8px; }")
+                              .arg(AppTheme::withAlpha(colors.primary, 30).name(QColor::HexArgb), colors.primary.name()));
+    titles->addWidget(m_chip, 0, Qt::AlignLeft);
+    m_titleOrSearch->addWidget(titleBlock);
+
+    // The inline search field: a pill with the search mark (a spinner while searching) and a clear button.
+    auto *pill = new QFrame(m_titleOrSearch);
+    pill->setObjectName(QStringLiteral("productSearchPill"));
+    pill->setFixedHeight(48);
+    pill->setStyleSheet(QStringLiteral("#productSearchPill { background: %1; border: 1px solid %2; border-radius: 24px; }")
+                            .arg(colors.background.name(), AppTheme::extraColors().hairline.name()));
+    auto *pillRow = new QHBoxLayout(pill);
+    pillRow->setContentsMargins(16, 0, 8, 0);
+    pillRow->setSpacing(8);
+    m_fieldIcon = iconLabel(Icons::search, 20, AppTheme::extraColors().fieldIcon, pill);
+    pillRow->addWidget(m_fieldIcon);
+    m_fieldSpinner = new Spinner(18, colors.primary, pill);
+    m_fieldSpinner->setObjectName(QStringLiteral("searchSpinner"));
+    pillRow->addWidget(m_fieldSpinner);
+    m_field = new QLineEdit(pill);
+    m_field->setObjectName(QStringLiteral("productSearchField"));
+    m_field->setPlaceholderText(QStringLiteral("Search products..."));
+    m_field->setAccessibleName(QStringLiteral("Search products"));
+    setStyleProperty(m_field, "variant", QStringLiteral("bare"));
+    connect(m_field, &QLineEdit::textChanged, m_state, &ProductListState::onSearchChanged);
+    // After the state took the text: a search waiting for the pause shows as one under way.
+    connect(m_field, &QLineEdit::textChanged, this, &ProductsScreen::sync);
+    pillRow->addWidget(m_field, 1);
+    m_clear = roundIconButton(Icons::close, 32, 18, AppTheme::extraColors().mutedText, colors.background, pill);
+    m_clear->setObjectName(QStringLiteral("clearSearchButton"));
+    m_clear->setAccessibleName(QStringLiteral("Clear search"));
+    m_clear->setToolTip(QStringLiteral("Clear search"));
+    // Emptying the field leaves search, as typing only spaces does.
+    connect(m_clear, &QToolButton::clicked, m_field, &QLineEdit::clear);
+    pillRow->addWidget(m_clear);
+    m_titleOrSearch->addWidget(pill);
+    row->addWidget(m_titleOrSearch, 1);
+
+    m_listingButtons = new QWidget(m_banner);
+    auto *buttons = new QHBoxLayout(m_listingButtons);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(10);
+    auto *search = bannerButton(Icons::search, QStringLiteral("Search products"), QStringLiteral("searchButton"),
+                                m_listingButtons);
+    connect(search, &QToolButton::clicked, this, &ProductsScreen::enterSearch);
+    buttons->addWidget(search);
+    auto *add = roundIconButton(Icons::add, kRoundButton, 22, colors.onPrimary, colors.primary, m_listingButtons);
+    add->setObjectName(QStringLiteral("addProductButton"));
+    add->setAccessibleName(QStringLiteral("Add product"));
+    add->setToolTip(QStringLiteral("Add product"));
+    connect(add, &QToolButton::clicked, this, &ProductsScreen::showAddDialog);
+    buttons->addWidget(add);
+    auto *reload = bannerButton(Icons::refresh, QStringLiteral("Refresh"), QStringLiteral("refreshButton"),
+                                m_listingButtons);
+    connect(reload, &QToolButton::clicked, this, [this] { spawn(m_state->fetchProducts()); });
+    buttons->addWidget(reload);
+    row->addWidget(m_listingButtons);
+
+    m_closeSearch = bannerButton(Icons::close, QStringLiteral("Close search"), QStringLiteral("closeSearchButton"),
+                                 m_banner);
+    connect(m_closeSearch, &QToolButton::clicked, m_state, &ProductListState::exitSearchMode);
+    row->addWidget(m_closeSearch);
+    setHeader(m_banner);
+}
+
+QWidget *ProductsScreen::buildErrorPanel(const QString &objectName, std::function<void()> retry, QLabel **text)
+{
+    auto *panel = new QWidget(m_body);
+    panel->setObjectName(objectName);
+    auto *column = new QVBoxLayout(panel);
+    column->addStretch();
+    column->addWidget(iconLabel(Icons::errorOutline, 64, AppTheme::extraColors().statusBad, panel), 0, Qt::AlignHCenter);
+    *text = new QLabel(panel);
+    (*text)->setObjectName(QStringLiteral("errorText"));
+    (*text)->setWordWrap(true);
+    (*text)->setAlignment(Qt::AlignCenter);
+    (*text)->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(*text);
+    column->addSpacing(12);
+    auto *button = new QPushButton(QStringLiteral("Retry"), panel);
+    button->setObjectName(QStringLiteral("retryButton"));
+    button->setCursor(Qt::PointingHandCursor);
+    connect(button, &QPushButton::clicked, this, std::move(retry));
+    column->addWidget(button, 0, Qt::AlignHCenter);
+    column->addStretch();
+    return panel;
+}
+
+CardGridView *ProductsScreen::buildGrid(ProductListModel *model, const QString &objectName, const QString &name)
+{
+    auto *grid = new ProductGrid(m_body);
+    grid->setObjectName(objectName);
+    grid->setAccessibleName(name);
+    grid->setItemDelegate(new ProductCardDelegate(grid));
+    grid->setModel(model);
+    connect(grid, &CardGridView::cardActivated, this, [this](const QModelIndex &index) {
+        if (const Json *record = RecordListModel::recordAt(index))
+            spawn(openProduct(*record));
+    });
+    // The next page within a few cards of the end; a failed one is asked again on the next approach.
+    // Only a move toward the end asks: the bar pulled back by a footer that went is nobody scrolling.
+    auto last = std::make_shared<int>(0);
+    connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, grid, last](int value) {
+        const bool towardTheEnd = value > *last;
+        *last = value;
+        if (towardTheEnd && grid->isVisible()
+            && value >= grid->verticalScrollBar()->maximum() - ProductListState::kLoadMoreDistance)
+            m_state->approachEnd();
+    });
+    return grid;
+}
+
+QWidget *ProductsScreen::buildBody()
+{
+    m_body = new QStackedWidget(this);
+    m_body->setObjectName(QStringLiteral("productsBody"));
+
+    auto *loading = new QWidget(m_body);
+    loading->setObjectName(QStringLiteral("loadingPanel"));
+    auto *loadingColumn = new QVBoxLayout(loading);
+    loadingColumn->addWidget(new Spinner(36, AppTheme::colors().primary, loading), 0, Qt::AlignCenter);
+    m_body->insertWidget(LoadingPage, loading);
+
+    m_body->insertWidget(ErrorPage, buildErrorPanel(QStringLiteral("productsErrorPanel"),
+                                                    [this] { spawn(m_state->fetchProducts()); }, &m_errorText));
+    m_body->insertWidget(EmptyPage, emptyStatePanel({.title = QStringLiteral("No products found"),
+                                                     .icon = Icons::inventory,
+                                                     .objectName = QStringLiteral("productsEmptyState")},
+                                                    m_body));
+
+    m_listingGrid = buildGrid(m_products, QStringLiteral("productGrid"), QStringLiteral("Products"));
+    PullToRefresh::install(
+        m_listingGrid, [this] { return !m_state->isLoading() && !m_state->isLoadingMore(); },
+        [this] { spawn(m_state->fetchProducts()); });
+    m_body->insertWidget(ListingPage, m_listingGrid);
+
+    auto *skeleton = new SearchSkeleton(m_body);
+    skeleton->setObjectName(QStringLiteral("searchSkeleton"));
+    m_body->insertWidget(SkeletonPage, skeleton);
+
+    m_body->insertWidget(SearchErrorPage, buildErrorPanel(QStringLiteral("searchErrorPanel"), [this] {
+        spawn(m_state->runSearch(m_state->activeQuery(), true));
+    }, &m_searchErrorText));
+
+    QWidget *noResults = emptyStatePanel({.title = QString(),
+                                          .text = QStringLiteral("Try a different keyword"),
+                                          .icon = Icons::searchOff,
+                                          .objectName = QStringLiteral("noResultsState")},
+                                         m_body);
+    m_noResultsTitle = noResults->findChild<QLabel *>(QStringLiteral("emptyTitle"));
+    m_body->insertWidget(NoResultsPage, noResults);
+
+    m_searchGrid = buildGrid(m_results, QStringLiteral("searchResultGrid"), QStringLiteral("Search results"));
+    PullToRefresh::install(
+        m_searchGrid, [this] { return !m_state->isSearching() && !m_state->activeQuery().isEmpty(); },
+        [this] { spawn(m_state->runSearch(m_state->activeQuery(), true)); });
+    m_body->insertWidget(ResultsPage, m_searchGrid);
+    return m_body;
+}
+
+void ProductsScreen::sync()
+{
+    const ProductListState &s = *m_state;
+    m_products->show(s.products());
+    m_results->show(s.searchResults());
+
+    BodyPage page = ListingPage;
+    if (s.searchMode()) {
+        // While the field waits for its pause, the placeholder cards rather than "No results".
+        if ((s.isSearching() || s.searchPending()) && s.searchResults().empty())
+            page = SkeletonPage;
+        else if (!s.searchError().isEmpty() && s.searchResults().empty())
+            page = SearchErrorPage;
+        else if (s.searchResults().empty())
+            page = NoResultsPage;
+        else
+            page = ResultsPage;
+    } else if (s.isLoading() && s.products().empty()) {
+        page = LoadingPage;
+    } else if (!s.error().isEmpty() && s.products().empty()) {
+        page = ErrorPage;
+    } else if (s.products().empty()) {
+        page = EmptyPage;
+    }
+    m_errorText->setText(s.error());
+    m_searchErrorText->setText(s.searchError());
+    m_noResultsTitle->setText(QStringLiteral("No results for \"%1\"").arg(s.activeQuery()));
+    m_body->setCurrentIndex(page);
+    // The first cards to show take the keyboard from the page's Back button, where opening the page put it.
+    if (page == ListingPage && !m_cardsFocused && isVisible()) {
+        m_cardsFocused = true;
+        QWidget *focus = QApplication::focusWidget();
+        if (!focus || focus == m_back || !isAncestorOf(focus)) {
+            if (!m_listingGrid->currentIndex().isValid())
+                m_listingGrid->setCurrentIndex(m_products->index(0));
+            m_listingGrid->setFocus(Qt::OtherFocusReason);
+        }
+    }
+
+    static_cast<ProductGrid *>(m_listingGrid)
+        ->setFooter(!s.products().empty() && (s.isLoadingMore() || !s.hasMore()), s.isLoadingMore(),
+                    ProductListState::endOfListText(int(s.products().size())));
+    static_cast<ProductGrid *>(m_searchGrid)
+        ->setFooter(!s.searchResults().empty() && (s.isLoadingMoreSearch() || !s.searchHasMore()),
+                    s.isLoadingMoreSearch(),
+                    ProductListState::endOfListText(int(s.searchResults().size()), QStringLiteral("result")));
+
+    m_chip->setText(s.chipText());
+    m_titleOrSearch->setCurrentIndex(s.searchMode() ? 1 : 0);
+    m_listingButtons->setVisible(!s.searchMode());
+    m_closeSearch->setVisible(s.searchMode());
+    m_fieldSpinner->setVisible(s.isSearching());
+    m_fieldIcon->setVisible(!s.isSearching());
+    m_clear->setVisible(!m_field->text().isEmpty());
+}
+
+void ProductsScreen::enterSearch()
+{
+    m_state->enterSearchMode();
+    m_field->setFocus(Qt::OtherFocusReason);
+}
+
+QCoro::Task<> ProductsScreen::openProduct(Json record)
+{
+    Navigator *navigator = this->navigator();
+    if (!navigator)
+        co_return;
+    ScreenArgs args;
+    args.storeId = m_storeId;
+    args.combinationId = jsonString(record, "id");
+    args.record = record;
+    QPointer<ProductsScreen> self(this);
+    (void)co_await navigator->push(ScreenRegistry::instance().build(ScreenNames::ProductDetail, args));
+    // Whatever the detail did, the list shows the products as they are now.
+    if (self)
+        co_await self->m_state->fetchProducts();
+}
+
+void ProductsScreen::showAddDialog()
+{
+    AddProductDialog *dialog = AddProductDialog::open(this, m_storeId);
+    if (!dialog)
+        return;
+    connect(dialog, &AddProductDialog::aiProductRequested, this, [this](const QString &text) { openAiSheet(text); });
+}
+
+void ProductsScreen::openAiSheet(const QString &text)
+{
+    spawn(AiProductBottomSheet::open(this, m_storeId, text));
+}

@@ -1,0 +1,197 @@
+#include "catalogue/template_search_state.h"
+#include "catalogue/catalogue_api.h"
+#include "catalogue/product_card_text.h"
+#include "core/api_exception.h"
+#include "core/format.h"
+#include "core/page_loader.h"
+#include "core/spawn.h"
+#include <QStringList>
+
+// ---- TemplateCardText ----
+
+QString TemplateCardText::id(const Json &templ) { return templ.is_object() ? jsonString(templ, "id") : QString(); }
+
+QString TemplateCardText::name(const Json &templ)
+{
+    return jsonString(templ, "product_combination_template_name", QStringLiteral("Unknown"));
+}
+
+QString TemplateCardText::categoryLine(const Json &templ)
+{
+    QStringList parts;
+    for (const char *key : {"parent_category", "child_category"}) {
+        const QString part = ProductCardText::capitalize(jsonString(templ, key));
+        if (!part.isEmpty() && part.toLower() != QLatin1String("undefined"))
+            parts << part;
+    }
+    return parts.join(QStringLiteral(" \u203A "));
+}
+
+QString TemplateCardText::gstBadge(const Json &templ)
+{
+    const auto gst = templ.find("gst_data");
+    if (gst == templ.end() || !gst->is_object())
+        return {};
+    const double igst = jsonDouble(*gst, "igst_percent");
+    const double rate = igst > 0 ? igst : 2 * jsonDouble(*gst, "cgst_percent");
+    if (!(rate > 0))
+        return {};
+    return QStringLiteral("GST: %1%").arg(Format::fixed(rate, 0));
+}
+
+QString TemplateCardText::imageUrl(const Json &templ) { return jsonString(templ, "img_url"); }
+
+// ---- TemplateSearchState ----
+
+TemplateSearchState::TemplateSearchState(QString storeId, QObject *parent)
+    : QObject(parent), m_storeId(std::move(storeId))
+{
+}
+
+TemplateSearchState::~TemplateSearchState() = default;
+
+PageLoader *TemplateSearchState::makeLoader(const QString &query)
+{
+    auto *loader = new PageLoader(
+        [storeId = m_storeId, query](int page) { return CatalogueApi::searchTemplates(storeId, query, page); }, this);
+    loader->setNeedsMore([this] { return m_viewNeedsMore && m_viewNeedsMore(); });
+    connect(loader, &PageLoader::firstPageLoaded, this, [this, loader](const Json &records) {
+        if (loader != m_pending)
+            return;
+        // The search answered: its loader now pages the shown results.
+        if (m_loader)
+            m_loader->deleteLater();
+        m_loader = loader;
+        m_pending = nullptr;
+        m_lastQuery = m_pendingQuery;
+        m_hasSearched = true;
+        m_results = records;
+        Q_EMIT resultsReplaced(m_results);
+        Q_EMIT changed();
+    });
+    connect(loader, &PageLoader::pageLoaded, this, [this, loader](const Json &records) {
+        if (loader != m_loader)
+            return;
+        m_results.insert(m_results.end(), records.begin(), records.end());
+        Q_EMIT resultsAppended(records);
+        Q_EMIT changed();
+    });
+    connect(loader, &PageLoader::loadingChanged, this, [this, loader] {
+        if (loader == m_loader || loader == m_pending)
+            Q_EMIT changed();
+    });
+    return loader;
+}
+
+QCoro::Task<> TemplateSearchState::search(QString text)
+{
+    const QString query = text.trimmed();
+    if (query.isEmpty())
+        co_return;
+    const LatestOnly::Ticket ticket = m_searches.next();
+    if (m_pending)
+        m_pending->deleteLater();
+    m_pendingQuery = query;
+    PageLoader *loader = makeLoader(query);
+    m_pending = loader;
+    Q_EMIT changed();
+    QPointer<TemplateSearchState> self(this);
+    std::exception_ptr failure;
+    try {
+        co_await loader->reload();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || !ticket.isCurrent() || !failure)
+        co_return;
+    // A failed search is no "nothing found": what was shown stays, and the failure is told.
+    m_pending->deleteLater();
+    m_pending = nullptr;
+    Q_EMIT changed();
+    Q_EMIT failed(withoutExceptionWord(exceptionText(failure)));
+}
+
+QCoro::Task<> TemplateSearchState::loadMore()
+{
+    if (!canLoadMore())
+        co_return;
+    co_await m_loader->loadMore();
+}
+
+bool TemplateSearchState::canLoadMore() const
+{
+    return m_loader && !m_pending && m_loader->hasNext() && !m_loader->isLoading();
+}
+
+bool TemplateSearchState::lastPageFailed() const { return m_loader && m_loader->error(); }
+
+bool TemplateSearchState::isLoadingMore() const { return m_loader && !m_pending && m_loader->isLoading(); }
+
+bool TemplateSearchState::hasNext() const { return m_loader && m_loader->hasNext(); }
+
+QCoro::Task<> TemplateSearchState::addToStore(Json templ)
+{
+    const QString id = TemplateCardText::id(templ);
+    if (id.isEmpty() || m_adding.contains(id) || m_added.contains(id))
+        co_return;
+    m_adding.insert(id);
+    Q_EMIT changed();
+    QPointer<TemplateSearchState> self(this);
+    std::optional<ApiCall::WriteOutcome> outcome;
+    std::exception_ptr failure;
+    try {
+        outcome = co_await CatalogueApi::addFromTemplate(m_storeId, templ.value("id", Json()));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    m_adding.remove(id);
+    QString success;
+    QString refusal;
+    if (failure) {
+        // A write without an answer may have been carried out: never told as a plain failure.
+        refusal = isTimeout(failure) ? kMayHaveBeenAddedText : withoutExceptionWord(exceptionText(failure));
+    } else if (outcome->accepted) {
+        m_added.insert(id);
+        const Json &response = outcome->response();
+        const auto name = response.is_object() ? response.find("product_name") : response.end();
+        const QString productName = response.is_object() && name != response.end() && !name->is_null()
+                                        ? jsonString(response, "product_name")
+                                        : QStringLiteral("Product");
+        success = QStringLiteral("\u2713 \"%1\" added to your store").arg(productName);
+    } else {
+        refusal = kAddFailedText;
+    }
+    Q_EMIT changed();
+    if (!success.isEmpty())
+        Q_EMIT succeeded(success);
+    else
+        Q_EMIT failed(refusal);
+}
+
+TemplateSearchState::Body TemplateSearchState::body() const
+{
+    if (m_pending)
+        return Body::Searching;
+    if (!m_hasSearched)
+        return Body::Prompt;
+    return m_results.empty() ? Body::NoResults : Body::Results;
+}
+
+QString TemplateSearchState::footerText() const
+{
+    if (isLoadingMore() || hasNext())
+        return {};
+    return countText(int(m_results.size()));
+}
+
+QString TemplateSearchState::countText(int count)
+{
+    return QStringLiteral("%1 product%2 found").arg(count).arg(count == 1 ? QString() : QStringLiteral("s"));
+}
+
+QString TemplateSearchState::noResultsText() const
+{
+    return QStringLiteral("No products found for \"%1\"").arg(m_lastQuery);
+}

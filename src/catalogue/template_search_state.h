@@ -1,0 +1,106 @@
+#pragma once
+#include "core/json.h"
+#include "core/latest_only.h"
+#include "core/page_loader.h"
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <functional>
+#include <qcoro/qcorotask.h>
+
+
+// What a template card of the add-product dialog reads, without painting it.
+namespace TemplateCardText {
+// The template's "id" as text; empty without one.
+QString id(const Json &templ);
+// "product_combination_template_name", else "Unknown".
+QString name(const Json &templ);
+// "Parent › Child", each word capitalised; a blank part or one reading "undefined" is left out.
+QString categoryLine(const Json &templ);
+// "GST: 18%": "igst_percent" when above 0, else twice "cgst_percent", no decimals; empty at 0.
+QString gstBadge(const Json &templ);
+// "img_url"; empty when absent.
+QString imageUrl(const Json &templ);
+} // namespace TemplateCardText
+
+// The add-product dialog without a window: a search of the shared template catalogue, its pages,
+// and the templates added to the store from it. The dialog shows this state and forwards the
+// search field, the scroll and the cards' "Add to Store".
+//
+// A search's results replace what is shown only once its first page arrived: a failed search keeps
+// what was shown and reports the failure. Each search pages through its own PageLoader, so an
+// answer to an older search (first or further page) never enters newer results.
+class TemplateSearchState : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Body { Prompt, Searching, Results, NoResults };
+
+    inline static const QString kAddFailedText = QStringLiteral("Failed to add product. Please try again.");
+    inline static const QString kMayHaveBeenAddedText = QStringLiteral(
+        "No answer in time: the product may have been added. Check your product list before adding it again.");
+
+    explicit TemplateSearchState(QString storeId, QObject *parent = nullptr);
+    ~TemplateSearchState() override;
+
+    const QString &storeId() const { return m_storeId; }
+
+    // Asked after each page that arrived: true while the cards do not fill the view; the next page
+    // then follows by itself.
+    void setViewNeedsMore(std::function<bool()> needsMore) { m_viewNeedsMore = std::move(needsMore); }
+
+    // Enter in the search field: the first page of the trimmed text; a blank text does nothing.
+    QCoro::Task<> search(QString text);
+    // The next page of the shown results, when the back-end reported one and nothing is loading.
+    QCoro::Task<> loadMore();
+    bool canLoadMore() const;
+    // The last further page failed; it is asked again by the next scroll.
+    bool lastPageFailed() const;
+
+    // A card's "Add to Store"; nothing while that template is being added or once it was added.
+    QCoro::Task<> addToStore(Json templ);
+
+    Body body() const;
+    const Json &results() const { return m_results; }
+    // The query of the shown results (empty before the first search answered).
+    const QString &lastQuery() const { return m_lastQuery; }
+    bool isSearching() const { return bool(m_pending); }
+    bool isLoadingMore() const;
+    bool hasNext() const;
+    bool isAdding(const QString &templateId) const { return m_adding.contains(templateId); }
+    bool isAdded(const QString &templateId) const { return m_added.contains(templateId); }
+    bool isAddingAny() const { return !m_adding.isEmpty(); }
+
+    // Under the cards: "12 products found" once no further page exists; empty while one does or loads.
+    QString footerText() const;
+    static QString countText(int count);
+    // "No products found for \"tea\"".
+    QString noResultsText() const;
+
+Q_SIGNALS:
+    // A first page replaced the shown results / a further page was added after them.
+    void resultsReplaced(const Json &records);
+    void resultsAppended(const Json &records);
+    // Anything shown changed: body, loading marks, adding and added sets.
+    void changed();
+    // A snack bar's message: green for an added product, red for a failure.
+    void succeeded(const QString &text);
+    void failed(const QString &text);
+
+private:
+    PageLoader *makeLoader(const QString &query);
+
+    QString m_storeId;
+    std::function<bool()> m_viewNeedsMore;
+    // The loader of the shown results, and that of a search still waiting for its first page.
+    QPointer<PageLoader> m_loader;
+    QPointer<PageLoader> m_pending;
+    QString m_pendingQuery;
+    LatestOnly m_searches;
+    Json m_results = Json::array();
+    QString m_lastQuery;
+    bool m_hasSearched = false;
+    QSet<QString> m_adding;
+    QSet<QString> m_added;
+};

@@ -1,0 +1,26 @@
+#include "ui/product_template_generator.h"
+#include "ui/overlay_host.h"
+#include "ui/screen_names.h"
+#include "ui/screen_registry.h"
+
+QCoro::Task<std::optional<Json>> generateProductTemplate(QWidget *context, QString storeId, QString initialText)
+{
+    OverlayHost *host = context ? OverlayHost::of(context) : nullptr;
+    if (!host)
+        co_return std::nullopt;
+    ScreenArgs args;
+    args.storeId = std::move(storeId);
+    args.initialText = std::move(initialText);
+    BottomSheetOptions options;
+    // Only its close button or a publish ends it: a stray tap must not lose a generated template.
+    options.isDismissible = false;
+    options.maxHeightFraction = 0.9;
+    options.maxWidth = 720;
+    options.objectName = QStringLiteral("aiTemplateGeneratorBottomSheet");
+    const std::optional<QVariant> result =
+        co_await host->showBottomSheet(ScreenRegistry::instance().build(ScreenNames::AiProductTemplateGenerator, args),
+                                       options);
+    if (!result || result->metaType() != QMetaType::fromType<Json>())
+        co_return std::nullopt;
+    co_return result->value<Json>();
+}

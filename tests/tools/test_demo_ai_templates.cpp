@@ -1,0 +1,46 @@
+#include "catalogue/ai_template_draft.h"
+#include "demo_session.h"
+#include <QSignalSpy>
+#include <QtTest>
+
+// The demo store writes and publishes templates, so the AI sheets work in scripts/run.sh.
+class TestDemoAiTemplates : public QObject
+{
+    Q_OBJECT
+    FakeBackend *backend = nullptr;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qRegisterMetaType<Json>("Json");
+        backend = startDemoSession(this);
+        QVERIFY(backend);
+    }
+
+    void generatesAndPublishes()
+    {
+        AiTemplateDraft draft(AiTemplateDraft::Flavour::Generator, QStringLiteral("store-1"));
+        QSignalSpy published(&draft, &AiTemplateDraft::published);
+        QVERIFY(awaitTask(draft.generate(QStringLiteral("  basmati rice 5kg "))).ok());
+        QCOMPARE(draft.phase(), AiTemplateDraft::Phase::Review);
+        TemplateFields fields = TemplateFields::fromTemplate(draft.generated());
+        QCOMPARE(fields.productName, QStringLiteral("Basmati Rice 5kg"));
+        fields.productName = QStringLiteral("Basmati Rice Gold");
+        QVERIFY(awaitTask(draft.publish(fields)).ok());
+        QCOMPARE(published.size(), 1);
+        const Json result = published.first().first().value<Json>();
+        QCOMPARE(jsonString(result, "product_name"), QStringLiteral("Basmati Rice Gold"));
+        QVERIFY(result.at("combinations").is_array() && !result.at("combinations").empty());
+
+        // The add-product sheet's road: the product is added.
+        AiTemplateDraft add(AiTemplateDraft::Flavour::AddToStore, QStringLiteral("store-1"));
+        QSignalSpy added(&add, &AiTemplateDraft::added);
+        QVERIFY(awaitTask(add.generate(QStringLiteral("ginger"))).ok());
+        QVERIFY(awaitTask(add.publish(TemplateFields::fromTemplate(add.generated()))).ok());
+        QCOMPARE(added.size(), 1);
+        QVERIFY(add.isAdded());
+    }
+};
+
+QTEST_MAIN(TestDemoAiTemplates)
+#include "test_demo_ai_templates.moc"
