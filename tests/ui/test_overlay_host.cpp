@@ -290,7 +290,8 @@ private Q_SLOTS:
         auto runner = sheet ? capture(host->showBottomSheet(choiceContent()), &captured)
                             : capture(host->showDialog(choiceContent()), &captured);
         QTRY_VERIFY(host->topModalContent());
-        auto snack = host->showSnackBar(QStringLiteral("Saved"));
+        std::optional<SnackBarClosedReason> closed;
+        auto snack = captureReason(host->showSnackBar(QStringLiteral("Saved")), &closed);
         QWidget *snackBar = host->currentSnackBar();
         QVERIFY(snackBar);
         // The modal's outermost widget among the snack bar's siblings, and its card.
@@ -305,7 +306,11 @@ private Q_SLOTS:
         QVERIFY(order.indexOf(snackBar) > order.indexOf(modal));
         if (sheet)
             QTRY_VERIFY(snackBar->geometry().bottom() < card->mapTo(snackBar->parentWidget(), QPoint(0, 0)).y());
+        // Both end here: their waiters write into this test's variables.
         host->hideCurrentSnackBar();
+        QTRY_VERIFY(closed.has_value());
+        QVERIFY(host->closeTop());
+        QTRY_VERIFY(captured.done);
     }
 
     void snackBarsShowOneAtATimeAndReportHowTheyClosed()
