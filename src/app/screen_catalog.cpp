@@ -8,6 +8,7 @@
 #include "auth/simple_otp_verification_screen.h"
 #include "auth/simple_phone_registration_screen.h"
 #include "auth/splash_screen.h"
+#include "catalogue/product_detail_screen.h"
 #include "catalogue/products_screen.h"
 #include "chat/chat_screen.h"
 #include "dashboard/store_owner_dashboard_screen.h"
@@ -84,7 +85,10 @@ void registerAppScreens(ScreenRegistry &registry)
     // Catalogue, stock, purchases, sales, parties.
     registry.registerScreen(ScreenNames::Products, QStringLiteral("Products"),
                             [](const ScreenArgs &a) { return new ProductsScreen(a.storeId.value_or(QString())); });
-    registry.registerPlaceholder(ScreenNames::ProductDetail, QStringLiteral("Product Details"));
+    registry.registerScreen(ScreenNames::ProductDetail, QStringLiteral("Product Detail"), [](const ScreenArgs &a) {
+        return new ProductDetailScreen(a.storeId.value_or(QString()), a.combinationId.value_or(QString()),
+                                       a.record.value_or(Json()));
+    });
     registry.registerPlaceholder(ScreenNames::Inventory, QStringLiteral("Inventory"));
     registry.registerPlaceholder(ScreenNames::Purchase, QStringLiteral("Purchases"));
     registry.registerPlaceholder(ScreenNames::Receipts, QStringLiteral("Receipts"));
