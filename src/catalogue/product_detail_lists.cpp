@@ -22,7 +22,6 @@ constexpr int kPad = 16;
 constexpr int kRadius = 16;
 
 // Batch card parts.
-constexpr int kCaption = 16;
 constexpr int kStrip = 48;
 constexpr int kBarcodeLine = 16;
 constexpr int kOriginalLine = 18;
@@ -69,7 +68,7 @@ int barcodeLines(const Json &batch)
 int blockHeight(const Json &batch)
 {
     const int box = 8 + kStrip + 6 + barcodeLines(batch) * kBarcodeLine + 8;
-    return kGap + kCaption + 6 + box + (originalText(batch).isEmpty() ? 0 : kOriginalLine) + kGap;
+    return kGap + kPrintHeight + 6 + box + (originalText(batch).isEmpty() ? 0 : kOriginalLine) + kGap;
 }
 
 struct Cell
@@ -289,7 +288,7 @@ void BatchCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, c
     p->drawRoundedRect(block, 12, 12);
     p->setFont(styled(AppTheme::TextStyle::LabelSmall, QFont::Bold));
     p->setPen(c.slate);
-    p->drawText(QRect(block.left() + kGap, block.top() + kGap, width / 2, kCaption), Qt::AlignLeft | Qt::AlignVCenter,
+    p->drawText(QRect(block.left() + kGap, block.top() + kGap, width / 2, kPrintHeight), Qt::AlignLeft | Qt::AlignVCenter,
                 QStringLiteral("BARCODE"));
     // "PRINT", blue on pale blue.
     const QRect print = printRect(card);
@@ -300,7 +299,7 @@ void BatchCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, c
     p->setFont(styled(AppTheme::TextStyle::LabelMedium, QFont::Bold));
     p->drawText(print.adjusted(30, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("PRINT"));
 
-    const int boxTop = block.top() + kGap + kCaption + 6;
+    const int boxTop = block.top() + kGap + kPrintHeight + 6;
     const int boxHeight = 8 + kStrip + 6 + barcodeLines(b) * kBarcodeLine + 8;
     const QRect box(block.left() + kGap, boxTop, block.width() - 2 * kGap, boxHeight);
     p->setBrush(c.card);

@@ -377,6 +377,10 @@ QWidget *ProductDetailScreen::buildNarrowPage()
                            "padding: 8px 18px; } QPushButton:checked { background: %4; color: %5; border-color: %4; "
                            "font-weight: bold; }")
                 .arg(c.card.name(), c.slate.name(), c.line.name(), c.ink.name(), c.card.name()));
+        // Room for the chosen pill's bold text.
+        QFont bold = pill->font();
+        bold.setBold(true);
+        pill->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(kTabNames[i]) + 40);
         connect(pill, &QPushButton::clicked, this, [this, i] { m_state->onTabChanged(i); });
         pillRow->addWidget(pill);
         m_pills << pill;
@@ -472,12 +476,15 @@ QWidget *ProductDetailScreen::buildWidePage()
     row->addWidget(separatorLine(true, m_widePage));
 
     auto *right = new QWidget(m_widePage);
+    // What the tabs need never holds the window above the width at which the page turns narrow.
+    right->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto *rightColumn = new QVBoxLayout(right);
     rightColumn->setContentsMargins(0, 0, 0, 0);
     rightColumn->setSpacing(0);
     m_tabBar = new QTabBar(right);
     m_tabBar->setObjectName(QStringLiteral("wideTabBar"));
     m_tabBar->setExpanding(true);
+    m_tabBar->setUsesScrollButtons(true);
     m_tabBar->setDrawBase(false);
     for (const QString &name : kTabNames)
         m_tabBar->addTab(name);
@@ -600,8 +607,8 @@ QWidget *ProductDetailScreen::buildPricing()
     connect(m_editPrices, &QPushButton::clicked, this, [this] { m_state->toggleEditing(); });
     card->setAction(m_editPrices);
 
-    m_pricing = new QStackedWidget(card);
-    auto *columns = new QWidget(m_pricing);
+    auto *columns = new QWidget(card);
+    columns->setObjectName(QStringLiteral("priceColumns"));
     auto *row = new QHBoxLayout(columns);
     row->setContentsMargins(0, 0, 0, 0);
     const QStringList names{QStringLiteral("Sale Price"), QStringLiteral("MRP"), QStringLiteral("Cost"),
@@ -619,9 +626,11 @@ QWidget *ProductDetailScreen::buildPricing()
         item->addWidget(m_priceColumns[size_t(i)]);
         row->addLayout(item, 1);
     }
-    m_pricing->addWidget(columns);
+    card->content()->addWidget(columns);
+    m_priceView = columns;
 
-    auto *editor = new QWidget(m_pricing);
+    // Shown in place of the columns; the card is as tall as what it shows.
+    auto *editor = new QWidget(card);
     editor->setObjectName(QStringLiteral("priceEditor"));
     auto *fields = new QVBoxLayout(editor);
     fields->setContentsMargins(0, 0, 0, 0);
@@ -670,8 +679,9 @@ QWidget *ProductDetailScreen::buildPricing()
     m_savePrices->setObjectName(QStringLiteral("savePricesButton"));
     connect(m_savePrices, &QPushButton::clicked, this, [this] { spawn(m_state->updatePrices()); });
     fields->addWidget(m_savePrices);
-    m_pricing->addWidget(editor);
-    card->content()->addWidget(m_pricing);
+    card->content()->addWidget(editor);
+    m_priceEditor = editor;
+    editor->hide();
     return card;
 }
 
@@ -931,7 +941,8 @@ void ProductDetailScreen::syncDetails()
                                                    "border-radius: 10px; padding: 4px 12px; font-weight: bold; }")
                                         .arg(text.name(), fill.name()));
     }
-    m_pricing->setCurrentIndex(s.isEditingPrices() ? 1 : 0);
+    m_priceView->setVisible(!s.isEditingPrices());
+    m_priceEditor->setVisible(s.isEditingPrices());
     m_priceColumns[0]->setText(F::fmtMoney(F::valueOf(record, "sale_price")));
     m_priceColumns[1]->setText(F::fmtMoney(F::valueOf(record, "mrp")));
     m_priceColumns[2]->setText(F::fmtMoney(F::valueOf(record, "cost_price")));

@@ -101,7 +101,8 @@ private:
     QWidget *m_details = nullptr;
     std::array<QLabel *, 3> m_stats{};
     QPushButton *m_editPrices = nullptr;
-    QStackedWidget *m_pricing = nullptr;
+    QWidget *m_priceView = nullptr;
+    QWidget *m_priceEditor = nullptr;
     std::array<QLabel *, 4> m_priceColumns{};
     std::array<QLineEdit *, 4> m_priceFields{};
     BusyButton *m_savePrices = nullptr;

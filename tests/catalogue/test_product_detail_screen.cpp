@@ -101,6 +101,8 @@ private Q_SLOTS:
         QCOMPARE(screen->state()->tabIndex(), int(ProductDetailState::InventoryTab));
         if (wide) {
             QTRY_COMPARE(backend->countOf("POST", kReviews), 1);
+            // The wide page never holds the window above the width at which it turns narrow.
+            QVERIFY(screen->minimumSizeHint().width() <= ProductDetailScreen::kWideAbove);
         } else {
             spinEventLoop(50);
             QCOMPARE(backend->countOf("POST", kReviews), 0);
