@@ -92,7 +92,9 @@ QCoro::Task<> ProductDetailState::fetchDetail()
     if (record) {
         m_product = std::move(*record);
         m_error.clear();
-        syncPriceControllers();
+        // An open editor keeps what was typed (a switch's reload must not drop it).
+        if (!m_isEditingPrices)
+            syncPriceControllers();
     } else {
         // What was shown stays; the text shows only while no record is.
         m_error = error;

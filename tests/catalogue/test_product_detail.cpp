@@ -264,6 +264,10 @@ private Q_SLOTS:
         state.toggleEditing();
         QVERIFY(state.isEditingPrices());
         state.setPriceText(ProductDetailState::SalePrice, QStringLiteral("999"));
+        // A reload meanwhile (after a switch) keeps what was typed.
+        backend->on("POST", kDetail, recordAnswer(listRecord()));
+        QVERIFY(awaitTask(state.fetchDetail()).ok());
+        QCOMPARE(state.priceText(ProductDetailState::SalePrice), QStringLiteral("999"));
         state.toggleEditing();   // Cancel
         QVERIFY(!state.isEditingPrices());
         state.toggleEditing();   // Edit
