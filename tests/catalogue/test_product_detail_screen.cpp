@@ -215,6 +215,28 @@ private Q_SLOTS:
         QTRY_COMPARE(snackText(f.host), QStringLiteral("Print barcode \u2014 coming soon"));
     }
 
+    // No batches: the placeholder; a refused first review page: the error panel until "Retry".
+    void emptyAndFailedPanels()
+    {
+        Json record = listRecord();
+        record.erase("inventory");
+        backend->on("POST", kDetail, recordAnswer(record));
+        backend->on("POST", kReviews, FakeResponse::envelope(500, Json::array(), "Reviews are resting"));
+        open(900, record);
+        QTRY_VERIFY(!screen->state()->isLoading());
+        QVERIFY(find<QWidget>("noBatches")->isVisible());
+        QVERIFY(!find<QWidget>("batchList")->isVisible());
+        screen->state()->onTabChanged(ProductDetailState::ReviewsTab);
+        QTRY_VERIFY(find<QWidget>("reviewsErrorPanel")->isVisible());
+        QCOMPARE(text("reviewsErrorText"), QStringLiteral("Exception: Failed to fetch product reviews: Reviews are resting"));
+        QVERIFY(!find<QWidget>("noReviews")->isVisible());
+        backend->on("POST", kReviews, reviewPage(1, 2, false));
+        QTest::mouseClick(find<QPushButton>("reviewsRetryButton"), Qt::LeftButton);
+        QTRY_COMPARE(text("reviewCountChip"), QStringLiteral("2 reviews"));
+        QVERIFY(!find<QWidget>("reviewsErrorPanel")->isVisible());
+        QVERIFY(!find<ReviewListView>("reviewList")->loadMoreButton()->isVisible());
+    }
+
     void reviewsLoadMore()
     {
         open(900);
