@@ -574,25 +574,25 @@ QWidget *ProductDetailScreen::buildDetails()
 
     column->addWidget(buildPricing());
 
-    auto *specs = new SectionCard(QStringLiteral("Specifications"), c.violet, details);
-    const QStringList specLabels{QStringLiteral("Format"), QStringLiteral("Dietary"), QStringLiteral("Status"),
+    auto *specifications = new SectionCard(QStringLiteral("Specifications"), c.violet, details);
+    const QStringList rowLabels{QStringLiteral("Format"), QStringLiteral("Dietary"), QStringLiteral("Status"),
                                  QStringLiteral("Rating")};
-    const QStringList specNames{QStringLiteral("specFormat"), QStringLiteral("specDietary"), QStringLiteral("specStatus"),
-                                QStringLiteral("specRating")};
+    const QStringList rowNames{QStringLiteral("rowFormat"), QStringLiteral("rowDietary"), QStringLiteral("rowStatus"),
+                                QStringLiteral("rowRating")};
     for (int i = 0; i < 4; ++i) {
         if (i > 0)
-            specs->content()->addWidget(dividerLine(specs));
+            specifications->content()->addWidget(dividerLine(specifications));
         auto *row = new QHBoxLayout;
         row->setContentsMargins(0, 10, 0, 10);
-        row->addWidget(label(specLabels[i], AppTheme::TextStyle::BodyMedium, QFont::Normal, c.slate, specs));
-        m_specs[size_t(i)] = label(QString(), AppTheme::TextStyle::BodyMedium, QFont::Bold, c.ink, specs);
-        m_specs[size_t(i)]->setObjectName(specNames[i]);
-        m_specs[size_t(i)]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_specs[size_t(i)]->setMinimumWidth(40);
-        row->addWidget(m_specs[size_t(i)], 1);
-        specs->content()->addLayout(row);
+        row->addWidget(label(rowLabels[i], AppTheme::TextStyle::BodyMedium, QFont::Normal, c.slate, specifications));
+        m_detailRows[size_t(i)] = label(QString(), AppTheme::TextStyle::BodyMedium, QFont::Bold, c.ink, specifications);
+        m_detailRows[size_t(i)]->setObjectName(rowNames[i]);
+        m_detailRows[size_t(i)]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_detailRows[size_t(i)]->setMinimumWidth(40);
+        row->addWidget(m_detailRows[size_t(i)], 1);
+        specifications->content()->addLayout(row);
     }
-    column->addWidget(specs);
+    column->addWidget(specifications);
     column->addWidget(buildAccess());
     return details;
 }
@@ -959,12 +959,12 @@ void ProductDetailScreen::syncDetails()
     const QString undefinedOr[] = {F::cap(F::text(F::valueOf(record, "product_type"))),
                                    F::cap(F::text(F::valueOf(record, "food_class")))};
     for (size_t i = 0; i < 2; ++i)
-        m_specs[i]->setText(F::isUndefined(undefinedOr[i]) ? QStringLiteral("\u2014") : undefinedOr[i]);
+        m_detailRows[i]->setText(F::isUndefined(undefinedOr[i]) ? QStringLiteral("\u2014") : undefinedOr[i]);
     const QString status = statusOf(record);
     const QColor badge = toneColor(F::badgeTone(status));
-    m_specs[2]->setText(status.isEmpty() ? QStringLiteral("\u2014") : QStringLiteral("\u25CF ") + status.toUpper());
-    setLabelColor(m_specs[2], badge);
-    m_specs[3]->setText(F::ratingText(record));
+    m_detailRows[2]->setText(status.isEmpty() ? QStringLiteral("\u2014") : QStringLiteral("\u25CF ") + status.toUpper());
+    setLabelColor(m_detailRows[2], badge);
+    m_detailRows[3]->setText(F::ratingText(record));
 
     const auto &toggles = ProductDetailState::toggles();
     for (int i = 0; i < m_toggles.size(); ++i) {

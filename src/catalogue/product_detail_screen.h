@@ -106,7 +106,7 @@ private:
     std::array<QLabel *, 4> m_priceColumns{};
     std::array<QLineEdit *, 4> m_priceFields{};
     BusyButton *m_savePrices = nullptr;
-    std::array<QLabel *, 4> m_specs{};
+    std::array<QLabel *, 4> m_detailRows{};
     QList<ToggleSwitch *> m_toggles;
 
     QWidget *m_inventoryPane = nullptr;

@@ -126,7 +126,7 @@ private Q_SLOTS:
         open(900);
         QCOMPARE(text("productTitle"), QStringLiteral("Masala Tea"));
         QCOMPARE(text("priceMaxDiscount"), QStringLiteral("12.5%"));
-        QCOMPARE(text("specRating"), QStringLiteral("No ratings"));
+        QCOMPARE(text("rowRating"), QStringLiteral("No ratings"));
         QTRY_COMPARE(backend->heldCount("POST", kDetail), 1);
         backend->clearScript();
         backend->on("POST", kDetail, FakeResponse::envelope(200, Json::array()));
