@@ -8,8 +8,9 @@
 #include "auth/simple_otp_verification_screen.h"
 #include "auth/simple_phone_registration_screen.h"
 #include "auth/splash_screen.h"
-#include "catalogue/products_screen.h"
 #include "catalogue/ai_template_generator_sheet.h"
+#include "catalogue/product_detail_screen.h"
+#include "catalogue/products_screen.h"
 #include "chat/chat_screen.h"
 #include "dashboard/store_owner_dashboard_screen.h"
 #include "orders/order_details_screen.h"
@@ -85,7 +86,10 @@ void registerAppScreens(ScreenRegistry &registry)
     // Catalogue, stock, purchases, sales, parties.
     registry.registerScreen(ScreenNames::Products, QStringLiteral("Products"),
                             [](const ScreenArgs &a) { return new ProductsScreen(a.storeId.value_or(QString())); });
-    registry.registerPlaceholder(ScreenNames::ProductDetail, QStringLiteral("Product Details"));
+    registry.registerScreen(ScreenNames::ProductDetail, QStringLiteral("Product Detail"), [](const ScreenArgs &a) {
+        return new ProductDetailScreen(a.storeId.value_or(QString()), a.combinationId.value_or(QString()),
+                                       a.record.value_or(Json()));
+    });
     registry.registerScreen(ScreenNames::AiProductTemplateGenerator, QStringLiteral("AI Product Template Generator"),
                             [](const ScreenArgs &a) {
                                 return new AiProductTemplateGeneratorSheet(a.storeId.value_or(QString()),

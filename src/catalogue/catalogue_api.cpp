@@ -75,3 +75,46 @@ QCoro::Task<ApiCall::WriteOutcome> CatalogueApi::addFromTemplate(QString storeId
     return ApiCall::write(ApiCall::Verb::Post, kFromTemplatePath, std::move(body),
                           {.prefix = QStringLiteral("Failed to create product from template: ")});
 }
+
+Json CatalogueApi::detailBody(const QString &storeId, const QString &combinationId)
+{
+    return Json::object({{"store_id", toStd(storeId)},
+                         {"query", Json::object({{"id", toStd(combinationId)}})},
+                         {"page", 1},
+                         {"limit", kListPageSize},
+                         {"store_access", true}});
+}
+
+Json CatalogueApi::updateBody(const QString &storeId, const QString &combinationId, Json data)
+{
+    return Json::object({{"products_combinations_id", toStd(combinationId)},
+                         {"store_id", toStd(storeId)},
+                         {"store_access", true},
+                         {"data", std::move(data)}});
+}
+
+QCoro::Task<CatalogueApi::DetailAnswer> CatalogueApi::fetchProduct(QString storeId, QString combinationId)
+{
+    using Outcome = DetailAnswer::Outcome;
+    Json envelope;
+    try {
+        // Without a body there is no status to judge: that answer is "no data", told apart below.
+        envelope = co_await ApiCall::readEnvelope(ApiCall::Verb::Post, kListPath, detailBody(storeId, combinationId),
+                                                  {.rules = {.statusOptional = true}});
+    } catch (const ApiRefusal &) {
+        co_return DetailAnswer{Outcome::NotFound, {}};
+    }
+    if (envelope.empty())
+        co_return DetailAnswer{Outcome::NoData, {}};
+    const std::optional<Page> page = ApiCall::pageOf(envelope);
+    if (!envelope.contains("status") || !page || page->records.empty() || !page->records.front().is_object())
+        co_return DetailAnswer{Outcome::NotFound, {}};
+    co_return DetailAnswer{Outcome::Found, page->records.front()};
+}
+
+QCoro::Task<ApiCall::WriteOutcome> CatalogueApi::updateProduct(QString storeId, QString combinationId, Json data)
+{
+    Json body = updateBody(storeId, combinationId, std::move(data));
+    return ApiCall::write(ApiCall::Verb::Put, kUpdatePath, std::move(body),
+                          {.rules = {.accept = ApiCall::Accept::OkCreatedOrSuccessWord}});
+}

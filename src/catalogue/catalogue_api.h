@@ -39,3 +39,29 @@ QCoro::Task<Page> searchTemplates(QString storeId, QString query, int page);
 // its text after "Failed to create product from template: ".
 QCoro::Task<ApiCall::WriteOutcome> addFromTemplate(QString storeId, Json templateId);
 } // namespace CatalogueApi
+
+// One combination of the store, and the updates of its prices and switches.
+namespace CatalogueApi {
+inline const QString kUpdatePath = QStringLiteral("/product-combinations/");
+
+Json detailBody(const QString &storeId, const QString &combinationId);
+// `data` holds only the keys that change.
+Json updateBody(const QString &storeId, const QString &combinationId, Json data);
+
+// How the load of one combination was answered.
+struct DetailAnswer
+{
+    enum class Outcome
+    {
+        Found,      // record holds the first record of the answer
+        NotFound,   // the envelope refused or held no record
+        NoData,     // the answer had no body
+    };
+    Outcome outcome = Outcome::NoData;
+    Json record;
+};
+// The combination `combinationId` as the back-end holds it now. A failed request raises.
+QCoro::Task<DetailAnswer> fetchProduct(QString storeId, QString combinationId);
+// Changes the keys of `data`; accepted also when the envelope's status is the text "success".
+QCoro::Task<ApiCall::WriteOutcome> updateProduct(QString storeId, QString combinationId, Json data);
+} // namespace CatalogueApi

@@ -273,8 +273,15 @@ WriteOutcome judge(const ApiResult &result, const Rules &rules)
     };
 
     // A status that is there but no number ("400") is no acceptance, whatever the HTTP status.
-    if (!statusAsItCame.is_null() && !statusAsItCame.is_number())
-        return refuse(statusAsItCame);
+    if (!statusAsItCame.is_null() && !statusAsItCame.is_number()) {
+        const bool successWord = rules.accept == Accept::OkCreatedOrSuccessWord && statusAsItCame.is_string() &&
+                                 statusAsItCame.get<std::string>() == "success";
+        if (!successWord || !httpOk(result))
+            return refuse(statusAsItCame);
+        outcome.accepted = true;
+        outcome.message = envelope.message();
+        return outcome;
+    }
     const std::optional<double> status = envelope.status();
     if (!status) {
         if (data && !isMap && !rules.statusOptional)

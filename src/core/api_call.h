@@ -96,6 +96,7 @@ enum class Accept
 {
     OkOrCreated,   // 200 or 201: the house rule
     CreatedOnly,   // only 201; a 200 is the back-end saying it made nothing (a refusal with its message)
+    OkCreatedOrSuccessWord,   // 200 or 201, or the text "success" that some updates answer with
 };
 
 // Which of the envelope's words a refusal carries, in order.

@@ -122,7 +122,7 @@ QCoro::Task<Json> StoreOwnerApiService::getProductReviews(int page, RecordId pro
     Json body = Json::object({{"page", page}, {"query", Json::object({{"product_id", productId}})},
                               {"store_access", true}, {"store_id", str(storeId)}});
     return postForMap(QStringLiteral("/product-reviews/"), std::move(body),
-                      QStringLiteral("Failed to fetch product reviews: "), dataIfHttpOk);
+                      QStringLiteral("Failed to fetch product reviews: "), envelopeIfOk);
 }
 
 QCoro::Task<QList<Json>> StoreOwnerApiService::getUnits(QString storeId)

@@ -75,6 +75,7 @@ public:
     static QCoro::Task<Json> createProductTemplateFromAi(QString productString, QString storeId);
     static QCoro::Task<Json> updateProductTemplate(Json editables, RecordId templateId, QString storeId);
     static QCoro::Task<Json> searchProductCombinations(QString query, QString storeId);
+    // One page of a product's reviews: the accepted envelope ("response", "pagination"); a refusal raises.
     static QCoro::Task<Json> getProductReviews(int page, RecordId productId, QString storeId);
     static QCoro::Task<QList<Json>> getUnits(QString storeId);
 

@@ -22,6 +22,12 @@ const AppTheme::StatusColors &AppTheme::statusColors()
     return status;
 }
 
+const AppTheme::ProductColors &AppTheme::productColors()
+{
+    static const ProductColors product;
+    return product;
+}
+
 QColor AppTheme::withAlpha(QColor color, int alpha)
 {
     color.setAlpha(alpha);

@@ -139,9 +139,37 @@ public:
         QColor detailOtherEnd{0x8B, 0x5C, 0xF6};
     };
 
+    // A store product's page: its section cards, status tones, stock figures, tabs and reviews.
+    struct ProductColors
+    {
+        QColor page{0xF8, 0xFA, 0xFC};             // the light slate page behind the cards
+        QColor card{Qt::white};
+        QColor bannerStart{0xEF, 0xF6, 0xFF};      // the banner's pale blue gradient
+        QColor bannerEnd{0xF5, 0xF3, 0xFF};
+        QColor emerald{0x10, 0xB9, 0x81};          // stock, active or available, the inventory card
+        QColor amber{0xF5, 0x9E, 0x0B};            // draft, the pricing card, filled stars
+        QColor violet{0x8B, 0x5C, 0xF6};           // the specifications card
+        QColor red{0xEF, 0x44, 0x44};              // inactive or discontinued, the access card
+        QColor slate{0x64, 0x74, 0x8B};            // any other status, quiet labels
+        QColor ink{0x0F, 0x17, 0x2A};              // the chosen tab, values, the save button
+        QColor line{0xE2, 0xE8, 0xF0};             // borders of pills, fields and cards
+        QColor field{0xF1, 0xF5, 0xF9};            // a price field's box, the barcode block
+        QColor purchased{0x25, 0x63, 0xEB};        // a batch's figures: bought, sold, left, none left
+        QColor sold{0xF5, 0x7C, 0x00};
+        QColor left{0x16, 0xA3, 0x4A};
+        QColor noneLeft{0x75, 0x75, 0x75};
+        QColor barcode{0x1E, 0x29, 0x3B};          // the barcode strip
+        QColor editAction{0x25, 0x63, 0xEB};       // "Edit" on pale blue, "Cancel" on pale red
+        QColor editActionFill{0xEF, 0xF6, 0xFF};
+        QColor cancelAction{0xDC, 0x26, 0x26};
+        QColor cancelActionFill{0xFE, 0xF2, 0xF2};
+        QColor starEmpty{0xCB, 0xD5, 0xE1};        // a star not earned
+    };
+
     static const ColorScheme &colors();
     static const ExtraColors &extraColors();
     static const StatusColors &statusColors();
+    static const ProductColors &productColors();
     // A token's colour with another opacity (0 to 255), for shades and glows.
     static QColor withAlpha(QColor color, int alpha);
     // Poppins when installed, else a clean sans-serif that is.

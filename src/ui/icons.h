@@ -85,6 +85,8 @@ inline constexpr QStringView deleteBin = u"M6 19c0 1.1.9 2 2 2h8c1.1 0 2-.9 2-2V
 inline constexpr QStringView chevronLeft = u"M15.41 7.41L14 6l-6 6 6 6 1.41-1.41L10.83 12z";
 inline constexpr QStringView dropDown = u"M7 10l5 5 5-5z";
 inline constexpr QStringView star = u"M12 17.27L18.18 21l-1.64-7.03L22 9.24l-7.19-.61L12 2 9.19 8.63 2 9.24l5.46 4.73L5.82 21z";
+inline constexpr QStringView starBorder =
+    u"M22 9.24l-7.19-.62L12 2 9.19 8.63 2 9.24l5.46 4.73L5.82 21 12 17.27 18.18 21l-1.63-7.03L22 9.24zM12 15.4l-3.76 2.27 1-4.28-3.32-2.88 4.38-.38L12 6.1l1.71 4.04 4.38.38-3.32 2.88 1 4.28L12 15.4z";
 inline constexpr QStringView tracking =
     u"M19.07 4.93l-1.41 1.41C19.1 7.79 20 9.79 20 12c0 4.42-3.58 8-8 8s-8-3.58-8-8c0-4.08 3.05-7.44 7-7.93"
     u"v2.02C8.16 6.57 6 9.03 6 12c0 3.31 2.69 6 6 6s6-2.69 6-6c0-1.66-.67-3.16-1.76-4.24l-1.41 1.41C15.55 "

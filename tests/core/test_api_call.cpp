@@ -175,6 +175,17 @@ private Q_SLOTS:
             << "refused, not worded: Request refused (status 201)";
         QTest::newRow("a status as text refuses") << FakeResponse::json(200, J(R"({"status":"200","message":"Hm"})"))
                                                   << okOrCreated << false << messageFirst << none << "refused: Hm";
+        const int successWord = int(ApiCall::Accept::OkCreatedOrSuccessWord);
+        QTest::newRow("success word: accepted") << FakeResponse::json(200, J(R"({"status":"success","message":"Saved"})"))
+                                                << successWord << false << messageFirst << none << "accepted Saved";
+        QTest::newRow("success word: 201 too") << FakeResponse::envelope(201, nullptr, "Made") << successWord << false
+                                               << messageFirst << none << "accepted Made";
+        QTest::newRow("success word: another text refuses")
+            << FakeResponse::json(200, J(R"({"status":"failed","message":"No"})")) << successWord << false
+            << messageFirst << none << "refused: No";
+        QTest::newRow("success word: only under its rule")
+            << FakeResponse::json(200, J(R"({"status":"success","message":"Saved"})")) << okOrCreated << false
+            << messageFirst << none << "refused: Saved";
         QTest::newRow("response first") << FakeResponse::envelope(400, J(R"("Seats taken")"), "Bad request")
                                         << okOrCreated << false << responseFirst << none << "refused: Seats taken";
         QTest::newRow("response first, no text response")

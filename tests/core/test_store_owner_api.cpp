@@ -180,7 +180,7 @@ void TestStoreOwnerApi::everyCall_data()
         R"({"query":"sug","store_access":true,"store_id":"12","page":1,"page_size":10})", kList, kEnvelopeAlways,
         "Failed to search combinations: ");
     row("getProductReviews", [] { return asJson(S::getProductReviews(2, "p5", "12")); }, "POST", "/product-reviews/",
-        R"({"page":2,"query":{"product_id":"p5"},"store_access":true,"store_id":"12"})", kList, kEnvelopeAlways,
+        R"({"page":2,"query":{"product_id":"p5"},"store_access":true,"store_id":"12"})", kList, kEnvelopeIfOk,
         "Failed to fetch product reviews: ");
     row("getUnits", [] { return asJson(S::getUnits("12")); }, "POST", "/units/",
         R"({"store_id":"12","store_access":true,"create":false,"limit":100})", kList, kListIfOk,

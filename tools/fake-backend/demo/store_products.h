@@ -9,5 +9,6 @@ class FakeBackend;
 using DemoStoreProducts = std::shared_ptr<std::vector<Json>>;
 
 // The store's own product combinations in the demo store: the demo catalogue's products, listed
-// ten a page and searchable by the words of their name, category or brand.
+// ten a page and searchable by the words of their name, category or brand; one at a time for the
+// product detail, with its stock batches, its price and switch updates and two pages of reviews.
 DemoStoreProducts installDemoStoreProducts(FakeBackend &backend);

@@ -1,0 +1,339 @@
+#include "catalogue/product_detail_state.h"
+#include "catalogue/catalogue_api.h"
+#include "catalogue/product_detail_format.h"
+#include "core/api_call.h"
+#include "core/api_exception.h"
+#include "core/format.h"
+#include "core/page_loader.h"
+#include "core/spawn.h"
+#include "core/store_owner_api_service.h"
+#include <QPointer>
+#include <cmath>
+
+namespace {
+constexpr std::array<const char *, ProductDetailState::kPriceFields> kPriceKeys{"sale_price", "mrp", "cost_price",
+                                                                                "max_discount_percent"};
+
+QCoro::Task<Page> fetchReviewPage(int page, QString productId, QString storeId)
+{
+    const Json envelope = co_await StoreOwnerApiService::getProductReviews(page, Json(toStd(productId)), storeId);
+    co_return ApiCall::pageOf(envelope).value_or(Page{});
+}
+} // namespace
+
+const QList<ProductDetailState::Toggle> &ProductDetailState::toggles()
+{
+    static const QList<Toggle> list{
+        {"is_accessible_online", QStringLiteral("Web Store Sync"), QStringLiteral("Available for online ordering"),
+         QStringLiteral("Online Access")},
+        {"is_accessible_pos", QStringLiteral("POS Sync"), QStringLiteral("Available at physical terminals"),
+         QStringLiteral("POS Access")},
+        {"auto_produce", QStringLiteral("Auto-Replenish"), QStringLiteral("Trigger production automatically"),
+         QStringLiteral("Auto Produce")},
+        {"is_inventory_management_required", QStringLiteral("Stock Tracking"),
+         QStringLiteral("Enforce inventory strict limits"), QStringLiteral("Inventory Management")},
+    };
+    return list;
+}
+
+ProductDetailState::ProductDetailState(QString storeId, QString combinationId, Json product, QObject *parent)
+    : QObject(parent), m_storeId(std::move(storeId)), m_combinationId(std::move(combinationId))
+{
+    if (product.is_object())
+        m_product = std::move(product);
+    m_isLoading = false;
+    syncPriceControllers();
+
+    m_reviewPages = new PageLoader(
+        [this](int page) { return fetchReviewPage(page, m_reviewsProductId, m_storeId); }, this);
+    connect(m_reviewPages, &PageLoader::firstPageLoaded, this, [this](const Json &records) {
+        m_reviews = records;
+        m_reviewsLoaded = true;
+        Q_EMIT changed();
+    });
+    connect(m_reviewPages, &PageLoader::pageLoaded, this, [this](const Json &records) {
+        m_reviews.insert(m_reviews.end(), records.begin(), records.end());
+        Q_EMIT changed();
+    });
+    connect(m_reviewPages, &PageLoader::loadingChanged, this, &ProductDetailState::changed);
+}
+
+ProductDetailState::~ProductDetailState() = default;
+
+void ProductDetailState::start() { spawn(fetchDetail()); }
+
+// ---- the record ----
+
+QCoro::Task<> ProductDetailState::fetchDetail()
+{
+    const auto ticket = m_loads.next();
+    if (!m_isLoading) {
+        m_isLoading = true;
+        Q_EMIT changed();
+    }
+    QPointer<ProductDetailState> self(this);
+    using Outcome = CatalogueApi::DetailAnswer::Outcome;
+    QString error;
+    std::optional<Json> record;
+    try {
+        CatalogueApi::DetailAnswer answer = co_await CatalogueApi::fetchProduct(m_storeId, m_combinationId);
+        if (answer.outcome == Outcome::Found)
+            record = std::move(answer.record);
+        else if (answer.outcome == Outcome::NotFound)
+            error = QStringLiteral("Product not found.");
+        else
+            error = QStringLiteral("Failed to load product details.");
+    } catch (...) {
+        error = QStringLiteral("Error: ") + exceptionText(std::current_exception());
+    }
+    if (!self || !ticket.isCurrent())
+        co_return;
+    m_isLoading = false;
+    if (record) {
+        m_product = std::move(*record);
+        m_error.clear();
+        // An open editor keeps what was typed (a switch's reload must not drop it).
+        if (!m_isEditingPrices)
+            syncPriceControllers();
+    } else {
+        // What was shown stays; the text shows only while no record is.
+        m_error = error;
+    }
+    Q_EMIT changed();
+}
+
+Json ProductDetailState::inventory() const
+{
+    const Json &list = ProductDetailFormat::valueOf(m_product, "inventory");
+    Json batches = Json::array();
+    if (list.is_array())
+        for (const Json &batch : list)
+            if (batch.is_object())
+                batches.push_back(batch);
+    return batches;
+}
+
+// ---- tabs ----
+
+void ProductDetailState::onTabChanged(int index)
+{
+    if (index == m_tabIndex)
+        return;
+    m_tabIndex = index;
+    Q_EMIT changed();
+    if (index == ReviewsTab && !m_reviewsLoaded)
+        spawn(fetchReviews());
+}
+
+// ---- prices ----
+
+QString ProductDetailState::priceInput(const QString &text)
+{
+    QString kept;
+    for (const QChar c : text)
+        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.'))
+            kept += c;
+    return kept;
+}
+
+void ProductDetailState::setPriceText(PriceField field, const QString &text)
+{
+    const QString kept = priceInput(text);
+    if (m_priceTexts[size_t(field)] == kept)
+        return;
+    m_priceTexts[size_t(field)] = kept;
+    Q_EMIT changed();
+}
+
+QString ProductDetailState::priceLabel(PriceField field)
+{
+    switch (field) {
+    case SalePrice:
+        return QStringLiteral("Sale Price");
+    case Mrp:
+        return QStringLiteral("MRP");
+    case CostPrice:
+        return QStringLiteral("Cost Price");
+    case MaxDiscount:
+        break;
+    }
+    return QStringLiteral("Max Discount");
+}
+
+void ProductDetailState::syncPriceControllers()
+{
+    if (!hasProduct())
+        return;
+    for (size_t i = 0; i < kPriceKeys.size(); ++i) {
+        const Json &value = ProductDetailFormat::valueOf(m_product, kPriceKeys[i]);
+        m_priceTexts[i] = Format::fixed(ProductDetailFormat::parsed(value), 2);
+    }
+}
+
+void ProductDetailState::toggleEditing()
+{
+    syncPriceControllers();
+    m_isEditingPrices = !m_isEditingPrices;
+    Q_EMIT changed();
+}
+
+QString ProductDetailState::priceProblem() const
+{
+    for (int i = 0; i < kPriceFields; ++i) {
+        bool ok = false;
+        const double value = m_priceTexts[size_t(i)].trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(value))
+            return QStringLiteral("Enter a valid %1.").arg(priceLabel(PriceField(i)));
+        if (i == MaxDiscount && (value < 0 || value > 100))
+            return QStringLiteral("Max Discount must be between 0 and 100.");
+    }
+    return {};
+}
+
+QCoro::Task<> ProductDetailState::updatePrices()
+{
+    if (m_isSavingPrices)
+        co_return;
+    if (const QString problem = priceProblem(); !problem.isEmpty()) {
+        Q_EMIT notice(problem, false);
+        co_return;
+    }
+    Json data = Json::object();
+    for (size_t i = 0; i < kPriceKeys.size(); ++i)
+        data[kPriceKeys[i]] = m_priceTexts[i].trimmed().toDouble();
+    m_isSavingPrices = true;
+    Q_EMIT changed();
+
+    QPointer<ProductDetailState> self(this);
+    std::optional<ApiCall::WriteOutcome> outcome;
+    std::exception_ptr failure;
+    try {
+        outcome = co_await CatalogueApi::updateProduct(m_storeId, m_combinationId, data);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    m_isSavingPrices = false;
+    if (outcome && outcome->accepted) {
+        for (auto it = data.begin(); it != data.end(); ++it)
+            m_product[it.key()] = it.value();
+        m_isEditingPrices = false;
+        Q_EMIT changed();
+        Q_EMIT notice(QStringLiteral("Prices updated successfully"), true);
+        co_await fetchDetail();
+        co_return;
+    }
+    Q_EMIT changed();
+    if (outcome) {
+        Q_EMIT notice(QStringLiteral("Failed to update prices. Please try again."), false);
+        co_return;
+    }
+    Q_EMIT notice(QStringLiteral("Error: ") + exceptionText(failure), false);
+    // A save that timed out may have been made: show the record as it now stands.
+    if (isTimeout(failure))
+        co_await fetchDetail();
+}
+
+// ---- switches ----
+
+bool ProductDetailState::toggleValue(const char *key) const
+{
+    const Json &value = ProductDetailFormat::valueOf(m_product, key);
+    return value.is_boolean() && value.get<bool>();
+}
+
+QCoro::Task<> ProductDetailState::updateToggle(QString key, bool value)
+{
+    if (!hasProduct() || m_busyToggles.contains(key))
+        co_return;
+    const std::string k = toStd(key);
+    const Json before = ProductDetailFormat::valueOf(m_product, k.c_str());
+    m_product[k] = value;
+    m_busyToggles.insert(key);
+    Q_EMIT changed();
+    Json data = Json::object();
+    data[k] = value;
+
+    QPointer<ProductDetailState> self(this);
+    std::optional<ApiCall::WriteOutcome> outcome;
+    std::exception_ptr failure;
+    try {
+        outcome = co_await CatalogueApi::updateProduct(m_storeId, m_combinationId, std::move(data));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    m_busyToggles.remove(key);
+    if (outcome && outcome->accepted) {
+        QString name = key;
+        for (const Toggle &toggle : toggles())
+            if (key == QLatin1String(toggle.key))
+                name = toggle.noticeName;
+        Q_EMIT changed();
+        Q_EMIT notice(name + (value ? QStringLiteral(" enabled") : QStringLiteral(" disabled")), true);
+        co_await fetchDetail();
+        co_return;
+    }
+    // Put back what the switch showed before; a reload may have replaced the record meanwhile.
+    if (hasProduct()) {
+        if (before.is_null())
+            m_product.erase(k);
+        else
+            m_product[k] = before;
+    }
+    Q_EMIT changed();
+    if (outcome)
+        Q_EMIT notice(QStringLiteral("Update failed. Please try again."), false);
+    else
+        Q_EMIT notice(QStringLiteral("Error: ") + exceptionText(failure), false);
+}
+
+// ---- reviews ----
+
+QString ProductDetailState::productId() const { return ProductDetailFormat::text(ProductDetailFormat::valueOf(m_product, "product_id")); }
+
+bool ProductDetailState::isLoadingReviews() const { return m_reviewPages->isLoading(); }
+
+bool ProductDetailState::hasMoreReviews() const { return m_reviewsLoaded && m_reviewPages->hasNext(); }
+
+int ProductDetailState::reviewsPage() const { return std::max(1, m_reviewPages->nextPage() - 1); }
+
+void ProductDetailState::ensureReviews()
+{
+    if (!m_reviewsLoaded && !isLoadingReviews() && m_reviewsError.isEmpty())
+        spawn(fetchReviews());
+}
+
+QCoro::Task<> ProductDetailState::fetchReviews(bool loadMore)
+{
+    if (isLoadingReviews())
+        co_return;
+    const QString id = productId();
+    if (id.isEmpty())
+        co_return;
+    m_reviewsProductId = id;
+    m_reviewsError.clear();
+    QPointer<ProductDetailState> self(this);
+    if (loadMore) {
+        Q_EMIT changed();
+        co_await m_reviewPages->loadMore();
+        if (!self)
+            co_return;
+        // A further page that failed leaves the list as it was; "Load More" asks that page again.
+        Q_EMIT changed();
+        co_return;
+    }
+    m_reviews = Json::array();
+    Q_EMIT changed();
+    try {
+        co_await m_reviewPages->reload();
+    } catch (...) {
+        if (!self)
+            co_return;
+        m_reviewsError = exceptionText(std::current_exception());
+    }
+    if (self)
+        Q_EMIT changed();
+}

@@ -1,0 +1,129 @@
+#pragma once
+#include "core/json.h"
+#include "core/latest_only.h"
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <array>
+#include <qcoro/qcorotask.h>
+
+class PageLoader;
+
+// What the product detail shows and changes, without a window: the record (the opener's copy at
+// once, then the loaded one), its four prices and their editor, the channel switches, the reviews
+// page by page, and which tab is chosen. The screen shows this state and forwards input.
+//
+// Named after the detail's documented members (fetchDetail, syncPriceControllers, updatePrices,
+// updateToggle, fetchReviews, onTabChanged), also known as the detail's start-up with
+// `initialProduct`: the record given here is that initial product.
+class ProductDetailState : public QObject
+{
+    Q_OBJECT
+public:
+    enum Tab { InventoryTab = 0, ReviewsTab = 1, ManufacturingTab = 2 };
+    enum PriceField { SalePrice = 0, Mrp, CostPrice, MaxDiscount };
+    static constexpr int kPriceFields = 4;
+
+    // One switch of "Access & Controls".
+    struct Toggle
+    {
+        const char *key;
+        QString title;
+        QString subtitle;
+        QString noticeName;   // "POS Access disabled"
+    };
+    static const QList<Toggle> &toggles();
+
+    // Shows `product` at once; the load of the fresh record starts with start().
+    ProductDetailState(QString storeId, QString combinationId, Json product, QObject *parent = nullptr);
+    ~ProductDetailState() override;
+
+    // The start-up's reload of the record, not awaited.
+    void start();
+
+    const QString &storeId() const { return m_storeId; }
+    const QString &combinationId() const { return m_combinationId; }
+
+    // ---- the record ----
+    const Json &product() const { return m_product; }
+    bool hasProduct() const { return m_product.is_object(); }
+    bool isLoading() const { return m_isLoading; }
+    // The last load's failure; shown only while no record is (the error panel with "Retry").
+    const QString &error() const { return m_error; }
+    bool showsSpinner() const { return m_isLoading && !hasProduct(); }
+    bool showsErrorPanel() const { return !m_error.isEmpty() && !hasProduct(); }
+    // Loads the record again; the latest request wins.
+    QCoro::Task<> fetchDetail();
+    // The stock batches the record carries.
+    Json inventory() const;
+
+    // ---- tabs ----
+    int tabIndex() const { return m_tabIndex; }
+    // The tab chosen: arriving at "Reviews" before any page loaded loads the first one.
+    void onTabChanged(int index);
+
+    // ---- prices ----
+    bool isEditingPrices() const { return m_isEditingPrices; }
+    bool isSavingPrices() const { return m_isSavingPrices; }
+    const QString &priceText(PriceField field) const { return m_priceTexts[size_t(field)]; }
+    // What the field keeps of `text`: only digits and points.
+    static QString priceInput(const QString &text);
+    void setPriceText(PriceField field, const QString &text);
+    static QString priceLabel(PriceField field);
+    // The record's four prices, two decimals each, into the editor.
+    void syncPriceControllers();
+    // "Edit" / "Cancel": the record's prices again, then the editor opens or closes.
+    void toggleEditing();
+    // What stands in the way of saving the typed prices; empty when they may be saved.
+    QString priceProblem() const;
+    QCoro::Task<> updatePrices();
+
+    // ---- switches ----
+    bool toggleValue(const char *key) const;
+    // A switch waits for its own request; it takes no new change meanwhile.
+    bool isToggleBusy(const char *key) const { return m_busyToggles.contains(QLatin1String(key)); }
+    QCoro::Task<> updateToggle(QString key, bool value);
+
+    // ---- reviews ----
+    const Json &reviews() const { return m_reviews; }
+    bool isLoadingReviews() const;
+    bool hasMoreReviews() const;
+    int reviewsPage() const;   // the last page loaded
+    const QString &reviewsError() const { return m_reviewsError; }
+    bool reviewsLoaded() const { return m_reviewsLoaded; }
+    // The first page, once: not while one loads, after one loaded or after a failure.
+    void ensureReviews();
+    // Page 1 (replacing the list) or, with loadMore, the page after the last one loaded.
+    QCoro::Task<> fetchReviews(bool loadMore = false);
+
+Q_SIGNALS:
+    // Anything shown changed.
+    void changed();
+    // A short message for the person: success (green) or failure (red).
+    void notice(const QString &text, bool success);
+
+private:
+    QString productId() const;
+
+    QString m_storeId;
+    QString m_combinationId;
+    Json m_product;
+    bool m_isLoading = true;
+    QString m_error;
+    LatestOnly m_loads;
+
+    int m_tabIndex = InventoryTab;
+
+    bool m_isEditingPrices = false;
+    bool m_isSavingPrices = false;
+    std::array<QString, kPriceFields> m_priceTexts;
+
+    QSet<QString> m_busyToggles;
+
+    PageLoader *m_reviewPages = nullptr;
+    QString m_reviewsProductId;
+    Json m_reviews = Json::array();
+    QString m_reviewsError;
+    bool m_reviewsLoaded = false;
+};
