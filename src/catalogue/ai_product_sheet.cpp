@@ -89,22 +89,22 @@ QWidget *AiProductBottomSheet::buildReview()
     column->addWidget(notice(QStringLiteral("aiGeneratedNotice"), Icons::checkCircle,
                              QStringLiteral("Product generated successfully! You can edit the fields below before adding."),
                              extra.success, view));
-    m_name = lineField(QStringLiteral("product_name"), QStringLiteral("Product Name"), view);
-    m_brand = lineField(QStringLiteral("brand"), QStringLiteral("Brand"), view);
-    m_hsn = lineField(QStringLiteral("hsn_code"), QStringLiteral("HSN Code"), view);
+    m_editors.name = lineField(QStringLiteral("product_name"), QStringLiteral("Product Name"), view);
+    m_editors.brand = lineField(QStringLiteral("brand"), QStringLiteral("Brand"), view);
+    m_editors.hsn = lineField(QStringLiteral("hsn_code"), QStringLiteral("HSN Code"), view);
     // Never sent: the code shows what the AI found.
-    m_hsn->setReadOnly(true);
-    m_parent = lineField(QStringLiteral("parent_category"), QStringLiteral("Parent Category"), view);
-    m_child = lineField(QStringLiteral("child_category"), QStringLiteral("Child Category"), view);
-    m_slug = lineField(QStringLiteral("slug"), QStringLiteral("Slug"), view);
-    m_productDescription = textArea(QStringLiteral("product_description"), QStringLiteral("Product Description"), 3, view);
-    column->addWidget(pair(labelled(QStringLiteral("Product Name"), m_name, view),
-                           labelled(QStringLiteral("Brand"), m_brand, view), view));
-    column->addWidget(pair(labelled(QStringLiteral("HSN Code"), m_hsn, view),
-                           labelled(QStringLiteral("Parent Category"), m_parent, view), view));
-    column->addWidget(pair(labelled(QStringLiteral("Child Category"), m_child, view),
-                           labelled(QStringLiteral("Slug"), m_slug, view), view));
-    column->addWidget(labelled(QStringLiteral("Product Description"), m_productDescription, view));
+    m_editors.hsn->setReadOnly(true);
+    m_editors.parent = lineField(QStringLiteral("parent_category"), QStringLiteral("Parent Category"), view);
+    m_editors.child = lineField(QStringLiteral("child_category"), QStringLiteral("Child Category"), view);
+    m_editors.slug = lineField(QStringLiteral("slug"), QStringLiteral("Slug"), view);
+    m_editors.description = textArea(QStringLiteral("product_description"), QStringLiteral("Product Description"), 3, view);
+    column->addWidget(pair(labelled(QStringLiteral("Product Name"), m_editors.name, view),
+                           labelled(QStringLiteral("Brand"), m_editors.brand, view), view));
+    column->addWidget(pair(labelled(QStringLiteral("HSN Code"), m_editors.hsn, view),
+                           labelled(QStringLiteral("Parent Category"), m_editors.parent, view), view));
+    column->addWidget(pair(labelled(QStringLiteral("Child Category"), m_editors.child, view),
+                           labelled(QStringLiteral("Slug"), m_editors.slug, view), view));
+    column->addWidget(labelled(QStringLiteral("Product Description"), m_editors.description, view));
     const InfoBox info = infoBox(true, view);
     m_model = info.model;
     m_variations = info.variations;
@@ -161,22 +161,9 @@ void AiProductBottomSheet::refresh()
     m_again->setEnabled(!publishing && !added);
 }
 
-void AiProductBottomSheet::fill(const TemplateFields &fields)
-{
-    m_name->setText(fields.productName);
-    m_brand->setText(fields.brand);
-    m_hsn->setText(fields.hsnCode);
-    m_parent->setText(fields.parentCategory);
-    m_child->setText(fields.childCategory);
-    m_slug->setText(fields.slug);
-    m_productDescription->setPlainText(fields.description);
-}
+void AiProductBottomSheet::fill(const TemplateFields &fields) { m_editors.fill(fields); }
 
-TemplateFields AiProductBottomSheet::fields() const
-{
-    return {m_name->text(),  m_brand->text(), m_hsn->text(), m_parent->text(),
-            m_child->text(), m_slug->text(),  m_productDescription->toPlainText()};
-}
+TemplateFields AiProductBottomSheet::fields() const { return m_editors.fields(); }
 
 void AiProductBottomSheet::onAdded(const QString &productName)
 {

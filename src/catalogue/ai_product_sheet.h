@@ -1,4 +1,5 @@
 #pragma once
+#include "catalogue/ai_sheet_parts.h"
 #include "catalogue/product_template_form.h"
 #include <QString>
 #include <QWidget>
@@ -35,7 +36,7 @@ public:
     AiActionButton *addButton() const { return m_add; }
     AiActionButton *generateAgainButton() const { return m_again; }
     QLineEdit *field(const char *key) const;   // "product_name", "brand", "hsn_code", ...
-    QPlainTextEdit *productDescriptionField() const { return m_productDescription; }
+    QPlainTextEdit *productDescriptionField() const { return m_editors.description; }
     QLabel *errorLabel() const { return m_errorText; }
     QLabel *titleLabel() const { return m_title; }
     bool showsReview() const;
@@ -64,13 +65,7 @@ private:
     QLabel *m_errorText = nullptr;
     QPlainTextEdit *m_description = nullptr;
     AiActionButton *m_generate = nullptr;
-    QLineEdit *m_name = nullptr;
-    QLineEdit *m_brand = nullptr;
-    QLineEdit *m_hsn = nullptr;
-    QLineEdit *m_parent = nullptr;
-    QLineEdit *m_child = nullptr;
-    QLineEdit *m_slug = nullptr;
-    QPlainTextEdit *m_productDescription = nullptr;
+    AiSheetParts::TemplateEditors m_editors;
     QLabel *m_model = nullptr;
     QLabel *m_variations = nullptr;
     QLabel *m_combinations = nullptr;

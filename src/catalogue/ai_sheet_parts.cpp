@@ -227,3 +227,20 @@ void AiActionButton::applyStyle()
                       .arg(objectName(), background,
                            m_outlined ? QStringLiteral("1px solid %1").arg(m_fill.name()) : QStringLiteral("none")));
 }
+
+void AiSheetParts::TemplateEditors::fill(const TemplateFields &fields) const
+{
+    name->setText(fields.productName);
+    brand->setText(fields.brand);
+    hsn->setText(fields.hsnCode);
+    parent->setText(fields.parentCategory);
+    child->setText(fields.childCategory);
+    slug->setText(fields.slug);
+    description->setPlainText(fields.description);
+}
+
+TemplateFields AiSheetParts::TemplateEditors::fields() const
+{
+    return {name->text(), brand->text(), hsn->text(), parent->text(), child->text(), slug->text(),
+            description->toPlainText()};
+}

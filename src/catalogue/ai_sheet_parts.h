@@ -1,4 +1,5 @@
 #pragma once
+#include "catalogue/product_template_form.h"
 #include <QColor>
 #include <QPushButton>
 #include <QString>
@@ -46,6 +47,20 @@ struct InfoBox
 // "AI Generation Info" with three lines; `variationsBesideModel` puts the variations at the right of
 // the model's line.
 InfoBox infoBox(bool variationsBesideModel, QWidget *parent);
+// The seven fields of a generated template, as both sheets show them.
+struct TemplateEditors
+{
+    QLineEdit *name = nullptr;
+    QLineEdit *brand = nullptr;
+    QLineEdit *hsn = nullptr;
+    QLineEdit *parent = nullptr;
+    QLineEdit *child = nullptr;
+    QLineEdit *slug = nullptr;
+    QPlainTextEdit *description = nullptr;
+
+    void fill(const TemplateFields &fields) const;
+    TemplateFields fields() const;
+};
 } // namespace AiSheetParts
 
 // A full-width button of an icon and a text; while busy a small spinner stands in for the icon.

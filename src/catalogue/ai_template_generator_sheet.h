@@ -1,4 +1,5 @@
 #pragma once
+#include "catalogue/ai_sheet_parts.h"
 #include "catalogue/product_template_form.h"
 #include <QString>
 #include <QWidget>
@@ -28,7 +29,7 @@ public:
     AiActionButton *generateAgainButton() const { return m_again; }
     QComboBox *productTypeBox() const { return m_type; }
     QLineEdit *field(const char *key) const;   // "product_name", "brand", "hsn_code", ...
-    QPlainTextEdit *productDescriptionField() const { return m_productDescription; }
+    QPlainTextEdit *productDescriptionField() const { return m_editors.description; }
     bool showsGeneratedForm() const;
 
 private:
@@ -45,14 +46,8 @@ private:
     QWidget *m_bottomBar = nullptr;
     QPlainTextEdit *m_description = nullptr;
     AiActionButton *m_generate = nullptr;
-    QLineEdit *m_name = nullptr;
-    QLineEdit *m_brand = nullptr;
-    QLineEdit *m_hsn = nullptr;
-    QLineEdit *m_parent = nullptr;
-    QLineEdit *m_child = nullptr;
-    QLineEdit *m_slug = nullptr;
     QComboBox *m_type = nullptr;
-    QPlainTextEdit *m_productDescription = nullptr;
+    AiSheetParts::TemplateEditors m_editors;
     QLabel *m_model = nullptr;
     QLabel *m_variations = nullptr;
     QLabel *m_combinations = nullptr;
