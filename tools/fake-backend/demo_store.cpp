@@ -12,6 +12,7 @@
 #include "demo/printing.h"
 #include "demo/product_templates.h"
 #include "demo/store_products.h"
+#include "demo/stock.h"
 #include "demo/stores.h"
 #include "demo/tables.h"
 
@@ -30,5 +31,6 @@ void installDemoStore(FakeBackend &backend)
     installDemoCustomers(backend);
     installDemoPayments(backend);
     installDemoPrinting(backend);
+    installDemoStock(backend);
     installDemoProductTemplates(backend, installDemoStoreProducts(backend));
 }

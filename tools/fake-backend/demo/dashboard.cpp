@@ -7,7 +7,6 @@ void installDemoDashboard(FakeBackend &backend)
                    demoFinancialYears());
 
     const QList<QPair<QString, Json>> lists{
-        {"/godowns/", Json::array({Json{{"id", 1}, {"name", "Main Godown"}, {"address", "Back room"}}})},
         {"/units/", Json::array({Json{{"id", 1}, {"name", "Piece"}, {"short_name", "pcs"}},
                                  Json{{"id", 2}, {"name", "Kilogram"}, {"short_name", "kg"}}})},
         {"/order-method/", Json::array({Json{{"id", 1}, {"order_method_name", "Dine in"}},
