@@ -1,0 +1,643 @@
+#include "catalogue/manufacturing_forms.h"
+#include "core/api_exception.h"
+#include "core/format.h"
+#include "core/spawn.h"
+#include "core/store_owner_api_service.h"
+#include <QPointer>
+#include <cmath>
+
+namespace {
+const QString kMfMalformed = QStringLiteral("Unexpected response format.");
+
+Json mfId(const QString &id) { return Json(id.toStdString()); }
+
+bool mfHas(const Json &map, const char *key) { return map.is_object() && map.contains(key) && !map[key].is_null(); }
+
+QString mfText(const Json &map, const char *key, const QString &absent = {})
+{
+    return mfHas(map, key) ? jsonText(map[key]) : absent;
+}
+
+// A typed decimal: the trimmed text as a finite number, none when it is not one.
+std::optional<double> mfDecimal(const QString &text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+QString mfComponentText(const QString &head, int n) { return head + QString::number(n) + QStringLiteral("."); }
+} // namespace
+
+// ---- creating a BOM ----
+
+CreateBomForm::CreateBomForm(QString storeId, QString productCombinationId, QList<Json> orderMethods,
+                             QObject *parent)
+    : QObject(parent), m_storeId(std::move(storeId)), m_productCombinationId(std::move(productCombinationId)),
+      m_orderMethods(std::move(orderMethods))
+{
+    addRow();
+}
+
+QCoro::Task<> CreateBomForm::loadUnits()
+{
+    QPointer<CreateBomForm> self(this);
+    QList<Json> units;
+    try {
+        units = co_await StoreOwnerApiService::getUnits(m_storeId);
+    } catch (...) {
+        units.clear();
+    }
+    if (!self)
+        co_return;
+    m_units = std::move(units);
+    m_loadingUnits = false;
+    Q_EMIT changed();
+}
+
+QString CreateBomForm::outputUnitLabel(const Json &unit)
+{
+    return mfText(unit, "code") + QStringLiteral(" — ") + mfText(unit, "description");
+}
+
+QString CreateBomForm::componentUnitLabel(const Json &unit) { return mfText(unit, "code"); }
+
+void CreateBomForm::setOutputUnitId(std::optional<QString> id)
+{
+    m_outputUnitId = std::move(id);
+    Q_EMIT changed();
+}
+
+void CreateBomForm::setOrderMethodId(std::optional<QString> id)
+{
+    m_orderMethodId = std::move(id);
+    Q_EMIT changed();
+}
+
+void CreateBomForm::addRow()
+{
+    BomComponentRow row;
+    row.key = m_nextKey++;
+    m_rows << row;
+    Q_EMIT changed();
+}
+
+void CreateBomForm::removeRow(int index)
+{
+    if (index < 0 || index >= m_rows.size())
+        return;
+    m_rows.removeAt(index);
+    Q_EMIT changed();
+}
+
+void CreateBomForm::setRowQuantity(int index, const QString &text) { m_rows[index].quantity = text; }
+void CreateBomForm::setRowScrap(int index, const QString &text) { m_rows[index].scrap = text; }
+
+void CreateBomForm::setRowUnitId(int index, std::optional<QString> unitId)
+{
+    m_rows[index].unitId = std::move(unitId);
+    Q_EMIT changed();
+}
+
+void CreateBomForm::setRowOptional(int index, bool optional)
+{
+    m_rows[index].isOptional = optional;
+    Q_EMIT changed();
+}
+
+void CreateBomForm::chooseResult(int index, const Json &result)
+{
+    BomComponentRow &row = m_rows[index];
+    row.rawCombinationId = mfText(result, "id");
+    row.rawCombinationName = mfText(result, "product_name");
+    row.searchText = *row.rawCombinationName;
+    row.results.clear();
+    Q_EMIT changed();
+}
+
+void CreateBomForm::clearChoice(int index)
+{
+    BomComponentRow &row = m_rows[index];
+    row.rawCombinationId.reset();
+    row.rawCombinationName.reset();
+    row.searchText.clear();
+    row.results.clear();
+    Q_EMIT changed();
+}
+
+int CreateBomForm::indexOfKey(int key) const
+{
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].key == key)
+            return i;
+    }
+    return -1;
+}
+
+QCoro::Task<> CreateBomForm::search(int index, QString text)
+{
+    BomComponentRow &row = m_rows[index];
+    row.searchText = text;
+    const QString query = text.trimmed();
+    if (query.isEmpty()) {
+        row.results.clear();
+        row.searching = false;
+        Q_EMIT changed();
+        co_return;
+    }
+    row.searching = true;
+    Q_EMIT changed();
+    const int key = row.key;
+    QPointer<CreateBomForm> self(this);
+    std::optional<QList<Json>> results;
+    try {
+        const Json data = co_await StoreOwnerApiService::searchProductCombinations(query, m_storeId);
+        results.emplace();
+        if (mfHas(data, "response") && data["response"].is_array()) {
+            for (const Json &entry : data["response"])
+                *results << entry;
+        }
+    } catch (...) {
+        results.reset();
+    }
+    if (!self)
+        co_return;
+    const int at = indexOfKey(key);
+    // A row deleted meanwhile, or a text typed since: this answer is not the row's.
+    if (at < 0 || m_rows[at].searchText != text)
+        co_return;
+    m_rows[at].searching = false;
+    if (results)
+        m_rows[at].results = std::move(*results);
+    Q_EMIT changed();
+}
+
+QString CreateBomForm::problem() const
+{
+    const auto output = mfDecimal(m_outputQuantity);
+    if (!output || *output <= 0)
+        return QStringLiteral("Enter a valid output quantity.");
+    if (!m_outputUnitId)
+        return QStringLiteral("Select an output unit.");
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const BomComponentRow &row = m_rows[i];
+        const int n = i + 1;
+        if (!row.rawCombinationId)
+            return mfComponentText(QStringLiteral("Select a raw material for Component #"), n);
+        const auto quantity = mfDecimal(row.quantity);
+        if (!quantity || *quantity <= 0)
+            return mfComponentText(QStringLiteral("Enter a valid quantity for Component #"), n);
+        // A blank scrap is none; a typed one must be a percentage.
+        if (!row.scrap.trimmed().isEmpty()) {
+            const auto scrap = mfDecimal(row.scrap);
+            if (!scrap || *scrap < 0 || *scrap > 100)
+                return mfComponentText(QStringLiteral("Enter a valid scrap percentage for Component #"), n);
+        }
+    }
+    return {};
+}
+
+Json CreateBomForm::componentsBody() const
+{
+    Json components = Json::array();
+    for (const BomComponentRow &row : m_rows) {
+        Json component = Json::object({{"raw_combination_id", mfId(row.rawCombinationId.value_or(QString()))},
+                                       {"quantity", mfDecimal(row.quantity).value_or(0.0)},
+                                       {"scrap_percentage", mfDecimal(row.scrap).value_or(0.0)},
+                                       {"is_optional", row.isOptional}});
+        if (row.unitId)
+            component["unit_id"] = mfId(*row.unitId);
+        components.push_back(std::move(component));
+    }
+    return components;
+}
+
+CreateBomForm::Outcome CreateBomForm::outcomeOf(const Json &answer)
+{
+    const Json response = mfHas(answer, "response") ? answer["response"] : Json();
+    const QString message = mfHas(response, "message") ? jsonText(response["message"]) : QString();
+    const bool created = mfHas(answer, "status") && answer["status"].is_number()
+                         && (answer["status"].get<double>() == 200 || answer["status"].get<double>() == 201);
+    if (created)
+        return {true, message.isEmpty() ? QStringLiteral("BOM created successfully.") : message};
+    if (!message.isEmpty())
+        return {false, message};
+    if (!answer.is_object() || answer.empty())
+        return {false, QStringLiteral("No response from server. Please try again.")};
+    return {false, QStringLiteral("Failed to create BOM (status ") + mfText(answer, "status", QStringLiteral("null"))
+                       + QStringLiteral(").")};
+}
+
+QString CreateBomForm::failureMessage(std::exception_ptr failure)
+{
+    QString text = exceptionText(failure);
+    static const QString full = QStringLiteral("Exception: Failed to save BOM: ");
+    static const QString head = QStringLiteral("Exception: ");
+    if (text.startsWith(full))
+        return text.mid(full.size());
+    const auto at = text.indexOf(head);
+    if (at >= 0)
+        text.remove(at, head.size());
+    return text;
+}
+
+QCoro::Task<std::optional<QString>> CreateBomForm::save()
+{
+    if (m_saving)
+        co_return std::nullopt;
+    const QString wrong = problem();
+    if (!wrong.isEmpty()) {
+        m_error = wrong;
+        Q_EMIT changed();
+        co_return std::nullopt;
+    }
+    m_saving = true;
+    m_error.clear();
+    Q_EMIT changed();
+    QPointer<CreateBomForm> self(this);
+    std::optional<RecordId> method;
+    if (m_orderMethodId)
+        method = mfId(*m_orderMethodId);
+    Outcome outcome;
+    try {
+        const Json answer = co_await StoreOwnerApiService::saveBom(
+            componentsBody(), mfId(m_productCombinationId), method, mfId(*m_outputUnitId), m_storeId,
+            *mfDecimal(m_outputQuantity));
+        outcome = outcomeOf(answer);
+    } catch (...) {
+        outcome = {false, failureMessage(std::current_exception())};
+    }
+    if (!self)
+        co_return std::nullopt;
+    m_saving = false;
+    if (!outcome.created)
+        m_error = outcome.message;
+    Q_EMIT changed();
+    if (outcome.created)
+        co_return outcome.message;
+    co_return std::nullopt;
+}
+
+// ---- a BOM's details ----
+
+BomDetailsForm::BomDetailsForm(QString bomId, QObject *parent) : QObject(parent), m_bomId(std::move(bomId)) {}
+
+QCoro::Task<> BomDetailsForm::load()
+{
+    QPointer<BomDetailsForm> self(this);
+    std::optional<Json> bom;
+    QString error;
+    try {
+        const Json data = co_await StoreOwnerApiService::getBomDetails(mfId(m_bomId));
+        const Json response = mfHas(data, "response") ? data["response"] : Json();
+        if (mfHas(response, "bom") && response["bom"].is_object())
+            bom = response["bom"];
+        else
+            error = kMfMalformed;
+    } catch (...) {
+        error = exceptionText(std::current_exception());
+    }
+    if (!self)
+        co_return;
+    m_loading = false;
+    m_bom = std::move(bom);
+    m_error = error;
+    Q_EMIT changed();
+}
+
+QString BomDetailsForm::versionChip(const Json &bom)
+{
+    return QStringLiteral("Version ") + mfText(bom, "version", QStringLiteral("1"));
+}
+
+QString BomDetailsForm::outputChip(const Json &bom)
+{
+    return QStringLiteral("Output: ") + mfText(bom, "output_quantity", QStringLiteral("—")) + QStringLiteral(" ")
+           + mfText(bom, "output_unit");
+}
+
+QString BomDetailsForm::statusText(const Json &bom)
+{
+    return mfHas(bom, "is_active") && bom["is_active"].is_boolean() && bom["is_active"].get<bool>()
+               ? QStringLiteral("Active")
+               : QStringLiteral("Inactive");
+}
+
+QList<Json> BomDetailsForm::components(const Json &bom)
+{
+    QList<Json> list;
+    if (mfHas(bom, "components") && bom["components"].is_array()) {
+        for (const Json &entry : bom["components"])
+            list << entry;
+    }
+    return list;
+}
+
+QString BomDetailsForm::componentsLabel(const Json &bom)
+{
+    return QStringLiteral("RAW MATERIALS (") + QString::number(components(bom).size()) + QStringLiteral(")");
+}
+
+QString BomDetailsForm::componentName(const Json &component)
+{
+    return mfText(component, "raw_item", QStringLiteral("—"));
+}
+
+bool BomDetailsForm::isOptional(const Json &component)
+{
+    return mfHas(component, "is_optional") && component["is_optional"].is_boolean()
+           && component["is_optional"].get<bool>();
+}
+
+QString BomDetailsForm::scrapLine(const Json &component)
+{
+    const double scrap = mfDecimal(mfText(component, "scrap_percentage")).value_or(0.0);
+    if (!(scrap > 0))
+        return {};
+    return QStringLiteral("Scrap: ") + Format::fixed(scrap, 2) + QStringLiteral("%");
+}
+
+QString BomDetailsForm::quantityPill(const Json &component)
+{
+    return mfText(component, "quantity", QStringLiteral("—")) + QStringLiteral(" ") + mfText(component, "unit");
+}
+
+// ---- feasibility ----
+
+FeasibilityForm::FeasibilityForm(QString storeId, QString bomId, const QString &outputQuantity, QObject *parent)
+    : QObject(parent), m_storeId(std::move(storeId)), m_bomId(std::move(bomId)),
+      m_quantity(outputQuantity.isEmpty() ? QStringLiteral("1") : outputQuantity)
+{
+}
+
+QCoro::Task<> FeasibilityForm::loadGodowns()
+{
+    QPointer<FeasibilityForm> self(this);
+    QList<Json> godowns;
+    try {
+        godowns = co_await StoreOwnerApiService::getGodowns(m_storeId);
+    } catch (...) {
+        godowns.clear();
+    }
+    if (!self)
+        co_return;
+    m_godowns = std::move(godowns);
+    m_loadingGodowns = false;
+    Q_EMIT changed();
+}
+
+QCoro::Task<> FeasibilityForm::generate()
+{
+    if (m_generating)
+        co_return;
+    const auto quantity = mfDecimal(m_quantity);
+    if (!quantity || *quantity <= 0) {
+        m_error = QStringLiteral("Enter a valid quantity greater than 0.");
+        Q_EMIT changed();
+        co_return;
+    }
+    m_generating = true;
+    m_error.clear();
+    m_report.reset();
+    Q_EMIT changed();
+    QPointer<FeasibilityForm> self(this);
+    std::optional<RecordId> godown;
+    if (m_godownId)
+        godown = mfId(*m_godownId);
+    std::optional<Json> report;
+    QString error;
+    try {
+        const Json data =
+            co_await StoreOwnerApiService::validateProductionPossibility(mfId(m_bomId), godown, m_storeId, *quantity);
+        if (mfHas(data, "response") && data["response"].is_object())
+            report = data["response"];
+        else
+            error = kMfMalformed;
+    } catch (...) {
+        error = exceptionText(std::current_exception());
+    }
+    if (!self)
+        co_return;
+    m_generating = false;
+    m_report = std::move(report);
+    m_error = error;
+    Q_EMIT changed();
+}
+
+bool FeasibilityForm::isFeasible(const Json &report)
+{
+    return mfHas(report, "feasible") && report["feasible"].is_boolean() && report["feasible"].get<bool>();
+}
+
+QString FeasibilityForm::feasibilityText(const Json &report)
+{
+    return isFeasible(report) ? QStringLiteral("Possible to Produce") : QStringLiteral("Not Feasible");
+}
+
+bool FeasibilityForm::isSufficient(const Json &component)
+{
+    return mfHas(component, "is_sufficient") && component["is_sufficient"].is_boolean()
+           && component["is_sufficient"].get<bool>();
+}
+
+QString FeasibilityForm::sufficiencyText(const Json &component)
+{
+    return isSufficient(component) ? QStringLiteral("Sufficient") : QStringLiteral("Insufficient");
+}
+
+QString FeasibilityForm::valueText(const Json &map, const char *key) { return mfText(map, key, QStringLiteral("—")); }
+
+QString FeasibilityForm::maxPossible(const Json &report)
+{
+    const Json limit = mfHas(report, "production_limit") ? report["production_limit"] : Json::object();
+    return valueText(limit, "max_producible_quantity");
+}
+
+QStringList FeasibilityForm::warnings(const Json &report)
+{
+    QStringList list;
+    if (mfHas(report, "warnings") && report["warnings"].is_array()) {
+        for (const Json &entry : report["warnings"])
+            list << jsonText(entry);
+    }
+    return list;
+}
+
+QList<Json> FeasibilityForm::components(const Json &report)
+{
+    QList<Json> list;
+    if (mfHas(report, "components") && report["components"].is_array()) {
+        for (const Json &entry : report["components"])
+            list << entry;
+    }
+    return list;
+}
+
+QString FeasibilityForm::quantityWithUnit(const Json &component, const char *key)
+{
+    return valueText(component, key) + QStringLiteral(" ") + mfText(component, "unit");
+}
+
+// ---- production ----
+
+ProduceForm::ProduceForm(QString bomId, QString storeId, QObject *parent)
+    : QObject(parent), m_bomId(std::move(bomId)), m_storeId(std::move(storeId)),
+      m_clock([] { return QDate::currentDate(); })
+{
+}
+
+QCoro::Task<> ProduceForm::loadGodowns()
+{
+    QPointer<ProduceForm> self(this);
+    QList<Json> godowns;
+    try {
+        godowns = co_await StoreOwnerApiService::getGodowns(m_storeId);
+    } catch (...) {
+        godowns.clear();
+    }
+    if (!self)
+        co_return;
+    m_godowns = std::move(godowns);
+    m_loadingGodowns = false;
+    Q_EMIT changed();
+}
+
+void ProduceForm::selectGodown(std::optional<QString> id)
+{
+    m_godownId = std::move(id);
+    m_racks.clear();
+    m_rackId.reset();
+    m_loadingRacks = false;
+    Q_EMIT changed();
+    if (m_godownId)
+        spawn(loadRacks(*m_godownId));
+}
+
+QCoro::Task<> ProduceForm::loadRacks(QString godownId)
+{
+    m_loadingRacks = true;
+    m_racks.clear();
+    m_rackId.reset();
+    Q_EMIT changed();
+    QPointer<ProduceForm> self(this);
+    QList<Json> racks;
+    try {
+        racks = co_await StoreOwnerApiService::getRacksByGodown(mfId(godownId), m_storeId);
+    } catch (...) {
+        racks.clear();
+    }
+    // Only the chosen godown's racks are offered.
+    if (!self || m_godownId != godownId)
+        co_return;
+    m_racks = std::move(racks);
+    m_loadingRacks = false;
+    Q_EMIT changed();
+}
+
+void ProduceForm::selectRack(std::optional<QString> id)
+{
+    m_rackId = std::move(id);
+    Q_EMIT changed();
+}
+
+QString ProduceForm::rackHint() const
+{
+    if (!m_godownId)
+        return QStringLiteral("Select a godown first");
+    if (m_racks.isEmpty())
+        return QStringLiteral("No racks available");
+    return QStringLiteral("Select Rack (Optional)");
+}
+
+std::optional<qint64> ProduceForm::multiplier() const
+{
+    bool ok = false;
+    const qint64 value = m_quantity.trimmed().toLongLong(&ok);
+    if (!ok || value < 1)
+        return std::nullopt;
+    return value;
+}
+
+QString ProduceForm::problem() const
+{
+    if (!multiplier())
+        return QStringLiteral("Enter a valid quantity multiplier (≥ 1).");
+    if (!m_godownId)
+        return QStringLiteral("Please select a godown.");
+    return {};
+}
+
+std::optional<ProduceForm::Outcome> ProduceForm::outcomeOf(const Json &answer)
+{
+    std::optional<qint64> status;
+    if (mfHas(answer, "status")) {
+        const Json &value = answer["status"];
+        if (value.is_number_integer())
+            status = value.get<qint64>();
+        else if (value.is_number_float() && std::trunc(value.get<double>()) == value.get<double>())
+            status = qint64(value.get<double>());
+        else
+            return std::nullopt;
+    }
+    const bool hasResponse = mfHas(answer, "response");
+    if (hasResponse && !answer["response"].is_object())
+        return std::nullopt;
+    Outcome outcome;
+    outcome.success = status == 200 || status == 201;
+    const Json response = hasResponse ? answer["response"] : Json();
+    outcome.message = mfText(response, "message");
+    if (outcome.message.isEmpty() && !mfHas(response, "message"))
+        outcome.message = outcome.success ? QStringLiteral("Production completed successfully.")
+                                          : QStringLiteral("Production failed.");
+    if (outcome.success && hasResponse) {
+        const auto row = [&](const QString &label, const char *key, const QString &before = {}) {
+            const QString value = mfText(response, key);
+            if (!value.isEmpty())
+                outcome.rows.append({label, before + value});
+        };
+        row(QStringLiteral("Voucher"), "voucher_number");
+        row(QStringLiteral("Output Item"), "output_item");
+        row(QStringLiteral("Output Qty"), "output_quantity");
+        row(QStringLiteral("Components Used"), "components_consumed");
+        row(QStringLiteral("Total Cost"), "total_cost", QStringLiteral("₹"));
+    }
+    return outcome;
+}
+
+QCoro::Task<std::optional<ProduceForm::Outcome>> ProduceForm::produce()
+{
+    if (m_busy)
+        co_return std::nullopt;
+    const QString wrong = problem();
+    if (!wrong.isEmpty()) {
+        m_error = wrong;
+        Q_EMIT changed();
+        co_return std::nullopt;
+    }
+    m_busy = true;
+    m_error.clear();
+    Q_EMIT changed();
+    QPointer<ProduceForm> self(this);
+    std::optional<RecordId> rack;
+    if (m_rackId)
+        rack = mfId(*m_rackId);
+    std::optional<Outcome> outcome;
+    QString error;
+    try {
+        const Json answer = co_await StoreOwnerApiService::produceFromBom(
+            mfId(m_bomId), Format::date(m_clock()), mfId(*m_godownId), *multiplier(), rack, m_storeId);
+        outcome = outcomeOf(answer);
+        if (!outcome)
+            error = kMfMalformed;
+    } catch (...) {
+        error = exceptionText(std::current_exception());
+    }
+    if (!self)
+        co_return std::nullopt;
+    m_busy = false;
+    m_error = error;
+    Q_EMIT changed();
+    co_return outcome;
+}

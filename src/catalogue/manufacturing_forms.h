@@ -1,0 +1,252 @@
+#pragma once
+#include "core/json.h"
+#include <QDate>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+// The manufacturing dialogs without a window: creating a bill of materials, its details, a
+// feasibility report and a production run. The dialogs show these and forward input.
+
+// One component of a BOM being created.
+struct BomComponentRow
+{
+    int key = 0;   // stays with the row when rows above it are deleted
+    std::optional<QString> rawCombinationId;
+    std::optional<QString> rawCombinationName;
+    QString quantity = QStringLiteral("1");
+    std::optional<QString> unitId;   // none: "Auto"
+    QString scrap = QStringLiteral("0");
+    bool isOptional = false;
+    QString searchText;   // what the row's search field holds
+    QList<Json> results;
+    bool searching = false;
+};
+
+class CreateBomForm : public QObject
+{
+    Q_OBJECT
+public:
+    CreateBomForm(QString storeId, QString productCombinationId, QList<Json> orderMethods, QObject *parent = nullptr);
+
+    const QList<Json> &orderMethods() const { return m_orderMethods; }
+    const QList<Json> &units() const { return m_units; }
+    bool isLoadingUnits() const { return m_loadingUnits; }
+    QCoro::Task<> loadUnits();
+    // An output unit reads "code — description"; a component's unit its code alone.
+    static QString outputUnitLabel(const Json &unit);
+    static QString componentUnitLabel(const Json &unit);
+
+    const QString &outputQuantity() const { return m_outputQuantity; }
+    void setOutputQuantity(const QString &text) { m_outputQuantity = text; }
+    const std::optional<QString> &outputUnitId() const { return m_outputUnitId; }
+    void setOutputUnitId(std::optional<QString> id);
+    const std::optional<QString> &orderMethodId() const { return m_orderMethodId; }
+    // None: "Universal Recipe".
+    void setOrderMethodId(std::optional<QString> id);
+
+    const QList<BomComponentRow> &rows() const { return m_rows; }
+    void addRow();
+    void removeRow(int index);
+    void setRowQuantity(int index, const QString &text);
+    void setRowScrap(int index, const QString &text);
+    void setRowUnitId(int index, std::optional<QString> unitId);
+    void setRowOptional(int index, bool optional);
+    // A search result chosen: the row's raw material; the results close.
+    void chooseResult(int index, const Json &result);
+    // The chosen material's chip tapped: no material, an empty search.
+    void clearChoice(int index);
+    // The row's search text changed: asks at once; a blank text clears the results without asking.
+    // An answer for a text the row no longer holds is dropped.
+    QCoro::Task<> search(int index, QString text);
+
+    // The first thing wrong with the input, in the order it is checked; empty when none.
+    QString problem() const;
+    // The components as the back-end takes them (call only when problem() is empty).
+    Json componentsBody() const;
+
+    bool isSaving() const { return m_saving; }
+    const QString &error() const { return m_error; }
+    // Checks, then saves. Answers the confirmation's message once the BOM was created; none while
+    // the form stays open (its error() says why).
+    QCoro::Task<std::optional<QString>> save();
+
+    // How a save answer reads: created with its message, or not with the error text.
+    struct Outcome
+    {
+        bool created = false;
+        QString message;
+    };
+    static Outcome outcomeOf(const Json &answer);
+    static QString failureMessage(std::exception_ptr failure);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    int indexOfKey(int key) const;
+
+    QString m_storeId;
+    QString m_productCombinationId;
+    QList<Json> m_orderMethods;
+    QList<Json> m_units;
+    bool m_loadingUnits = true;
+    QString m_outputQuantity = QStringLiteral("1");
+    std::optional<QString> m_outputUnitId;
+    std::optional<QString> m_orderMethodId;
+    QList<BomComponentRow> m_rows;
+    int m_nextKey = 0;
+    bool m_saving = false;
+    QString m_error;
+};
+
+// One BOM's details, read-only.
+class BomDetailsForm : public QObject
+{
+    Q_OBJECT
+public:
+    explicit BomDetailsForm(QString bomId, QObject *parent = nullptr);
+
+    bool isLoading() const { return m_loading; }
+    const std::optional<Json> &bom() const { return m_bom; }
+    const QString &error() const { return m_error; }
+    QCoro::Task<> load();
+
+    static QString versionChip(const Json &bom);    // "Version 2"
+    static QString outputChip(const Json &bom);     // "Output: 5 kg"
+    static QString statusText(const Json &bom);     // "Active" / "Inactive"
+    static QList<Json> components(const Json &bom);
+    static QString componentsLabel(const Json &bom);   // "RAW MATERIALS (2)"
+    static QString componentName(const Json &component);
+    static bool isOptional(const Json &component);
+    // "Scrap: 2.50%", empty when the scrap is not above 0.
+    static QString scrapLine(const Json &component);
+    static QString quantityPill(const Json &component);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    QString m_bomId;
+    bool m_loading = true;
+    std::optional<Json> m_bom;
+    QString m_error;
+};
+
+// Whether stock covers a quantity of one BOM's output.
+class FeasibilityForm : public QObject
+{
+    Q_OBJECT
+public:
+    // `outputQuantity` is the card's text ("0" when the BOM has none); an empty one starts at "1".
+    FeasibilityForm(QString storeId, QString bomId, const QString &outputQuantity, QObject *parent = nullptr);
+
+    const QString &quantity() const { return m_quantity; }
+    void setQuantity(const QString &text) { m_quantity = text; }
+    const QList<Json> &godowns() const { return m_godowns; }
+    bool isLoadingGodowns() const { return m_loadingGodowns; }
+    QCoro::Task<> loadGodowns();
+    const std::optional<QString> &godownId() const { return m_godownId; }
+    // None: "All Godowns (Global)".
+    void setGodownId(std::optional<QString> id) { m_godownId = std::move(id); }
+
+    bool isGenerating() const { return m_generating; }
+    const std::optional<Json> &report() const { return m_report; }
+    const QString &error() const { return m_error; }
+    QCoro::Task<> generate();
+
+    static bool isFeasible(const Json &report);
+    static QString feasibilityText(const Json &report);   // "Possible to Produce" / "Not Feasible"
+    static bool isSufficient(const Json &component);
+    static QString sufficiencyText(const Json &component);   // "Sufficient" / "Insufficient"
+    static QString valueText(const Json &map, const char *key);   // "—" when absent
+    static QString maxPossible(const Json &report);
+    static QStringList warnings(const Json &report);
+    static QList<Json> components(const Json &report);
+    static QString quantityWithUnit(const Json &component, const char *key);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    QString m_storeId;
+    QString m_bomId;
+    QString m_quantity;
+    QList<Json> m_godowns;
+    bool m_loadingGodowns = true;
+    std::optional<QString> m_godownId;
+    bool m_generating = false;
+    std::optional<Json> m_report;
+    QString m_error;
+};
+
+// A production run of one BOM into a godown and, optionally, one of its racks.
+class ProduceForm : public QObject
+{
+    Q_OBJECT
+public:
+    using Clock = std::function<QDate()>;
+
+    ProduceForm(QString bomId, QString storeId, QObject *parent = nullptr);
+    // The production date's source; the local date by default.
+    void setClock(Clock clock) { m_clock = std::move(clock); }
+
+    const QString &quantity() const { return m_quantity; }
+    void setQuantity(const QString &text) { m_quantity = text; }
+    const QList<Json> &godowns() const { return m_godowns; }
+    bool isLoadingGodowns() const { return m_loadingGodowns; }
+    QCoro::Task<> loadGodowns();
+    const std::optional<QString> &godownId() const { return m_godownId; }
+    // A godown chosen: no rack, and that godown's racks load. Racks of a godown no longer chosen
+    // are dropped when they arrive.
+    void selectGodown(std::optional<QString> id);
+    const QList<Json> &racks() const { return m_racks; }
+    bool isLoadingRacks() const { return m_loadingRacks; }
+    const std::optional<QString> &rackId() const { return m_rackId; }
+    void selectRack(std::optional<QString> id);
+    // "Select a godown first" / "No racks available" / "Select Rack (Optional)".
+    QString rackHint() const;
+
+    // The multiplier as typed, when it is a whole number of at least 1.
+    std::optional<qint64> multiplier() const;
+    QString problem() const;
+
+    bool isBusy() const { return m_busy; }
+    const QString &error() const { return m_error; }
+
+    // What the result dialog shows.
+    struct Outcome
+    {
+        bool success = false;
+        QString message;
+        QList<QPair<QString, QString>> rows;   // label, value; only on success
+    };
+    // Answers the outcome once the back-end answered (the dialog closes); none while it stays open.
+    QCoro::Task<std::optional<Outcome>> produce();
+    // None for an answer the dialog cannot read.
+    static std::optional<Outcome> outcomeOf(const Json &answer);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    QCoro::Task<> loadRacks(QString godownId);
+
+    QString m_bomId;
+    QString m_storeId;
+    Clock m_clock;
+    QString m_quantity = QStringLiteral("1");
+    QList<Json> m_godowns;
+    bool m_loadingGodowns = true;
+    std::optional<QString> m_godownId;
+    QList<Json> m_racks;
+    bool m_loadingRacks = false;
+    std::optional<QString> m_rackId;
+    bool m_busy = false;
+    QString m_error;
+};
