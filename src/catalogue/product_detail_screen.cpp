@@ -2,6 +2,7 @@
 #include "catalogue/product_detail_format.h"
 #include "catalogue/product_detail_lists.h"
 #include "catalogue/product_detail_state.h"
+#include "catalogue/manufacturing_state.h"
 #include "core/format.h"
 #include "core/spawn.h"
 #include "ui/app_bar.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -265,6 +267,7 @@ ProductDetailScreen::ProductDetailScreen(QString storeId, QString combinationId,
     m_details = buildDetails();
     m_inventoryPane = buildInventoryPane();
     m_reviewsPane = buildReviewsPane();
+    m_manufacturing = new ManufacturingState(m_storeId, m_combinationId, this);
     m_manufacturingPane = buildManufacturingPane();
 
     m_pages = new QStackedWidget(this);
@@ -277,6 +280,12 @@ ProductDetailScreen::ProductDetailScreen(QString storeId, QString combinationId,
     markLoaded();
 
     connect(m_state, &ProductDetailState::changed, this, &ProductDetailScreen::sync);
+    connect(m_state, &ProductDetailState::changed, this, [this] {
+        const int tab = m_state->tabIndex();
+        if (tab == ProductDetailState::ManufacturingTab && m_shownTab != tab)
+            manufacturingShown();
+        m_shownTab = tab;
+    });
     connect(m_state, &ProductDetailState::notice, this, [this](const QString &text, bool success) {
         showSnackMessage(this, text, success ? SnackKind::Success : SnackKind::Error, kNoticeDuration);
     });
@@ -819,12 +828,184 @@ QWidget *ProductDetailScreen::buildReviewsPane()
 
 QWidget *ProductDetailScreen::buildManufacturingPane()
 {
-    auto *pane = emptyStatePanel({.title = QStringLiteral("Manufacturing"),
-                                  .text = QStringLiteral("Bills of materials and production runs are coming soon."),
-                                  .icon = Icons::workflow,
-                                  .objectName = QStringLiteral("manufacturingTab")},
-                                 this);
+    const auto &c = AppTheme::productColors();
+    auto *pane = new QWidget(this);
+    pane->setObjectName(QStringLiteral("manufacturingTab"));
+    auto *column = new QVBoxLayout(pane);
+    column->setContentsMargins(kPad, kPad, kPad, kPad);
+    column->setSpacing(10);
+    column->addWidget(label(QStringLiteral("Bills of Materials"), AppTheme::TextStyle::TitleMedium, QFont::Bold, c.ink, pane));
+    m_bomCount = label(QString(), AppTheme::TextStyle::BodySmall, QFont::Normal, c.slate, pane);
+    m_bomCount->setObjectName(QStringLiteral("bomCount"));
+    column->addWidget(m_bomCount);
+
+    auto *actions = new QHBoxLayout;
+    actions->addStretch();
+    m_methodButton = new QToolButton(pane);
+    m_methodButton->setObjectName(QStringLiteral("orderMethodFilter"));
+    m_methodButton->setToolTip(QStringLiteral("Filter by order method"));
+    m_methodButton->setPopupMode(QToolButton::InstantPopup);
+    m_methodButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_methodButton->setLayoutDirection(Qt::RightToLeft);   // the arrow after the text
+    m_methodButton->setIcon(svgIconPixmap(Icons::expandMore, 18, c.slate));
+    m_methodButton->setMenu(new QMenu(m_methodButton));
+    actions->addWidget(m_methodButton);
+    auto *create = new QPushButton(QStringLiteral("CREATE BOM"), pane);
+    create->setObjectName(QStringLiteral("createBomButton"));
+    create->setIcon(svgIconPixmap(Icons::add, 18, c.card));
+    actions->addWidget(create);
+    column->addLayout(actions);
+    column->addWidget(dividerLine(pane));
+
+    m_bomSpinner = new QWidget(pane);
+    m_bomSpinner->setObjectName(QStringLiteral("bomsLoading"));
+    auto *spin = new QVBoxLayout(m_bomSpinner);
+    spin->setContentsMargins(0, 32, 0, 32);
+    spin->addWidget(new Spinner(28, AppTheme::colors().primary, m_bomSpinner), 0, Qt::AlignCenter);
+    column->addWidget(m_bomSpinner);
+
+    m_bomError = new QWidget(pane);
+    m_bomError->setObjectName(QStringLiteral("bomsErrorPanel"));
+    auto *error = new QVBoxLayout(m_bomError);
+    error->setContentsMargins(kPad, 24, kPad, 24);
+    error->addWidget(iconLabel(Icons::errorOutline, 40, c.red, m_bomError), 0, Qt::AlignHCenter);
+    m_bomErrorText = new QLabel(m_bomError);
+    m_bomErrorText->setObjectName(QStringLiteral("bomsErrorText"));
+    m_bomErrorText->setWordWrap(true);
+    m_bomErrorText->setAlignment(Qt::AlignCenter);
+    error->addWidget(m_bomErrorText);
+    auto *retry = new QPushButton(QStringLiteral("Retry"), m_bomError);
+    retry->setObjectName(QStringLiteral("bomsRetryButton"));
+    retry->setIcon(svgIconPixmap(Icons::refresh, 18, AppTheme::colors().primary));
+    connect(retry, &QPushButton::clicked, this, [this] { spawn(m_manufacturing->fetchManufacturing()); });
+    error->addWidget(retry, 0, Qt::AlignHCenter);
+    column->addWidget(m_bomError);
+
+    m_bomEmpty = new QWidget(pane);
+    m_bomEmpty->setObjectName(QStringLiteral("noBoms"));
+    auto *empty = new QVBoxLayout(m_bomEmpty);
+    empty->setContentsMargins(kPad, 32, kPad, 32);
+    empty->addWidget(iconLabel(Icons::workflow, 48, c.starEmpty, m_bomEmpty), 0, Qt::AlignHCenter);
+    m_bomEmptyText = label(QString(), AppTheme::TextStyle::TitleSmall, QFont::Bold, c.slate, m_bomEmpty);
+    m_bomEmptyText->setAlignment(Qt::AlignCenter);
+    empty->addWidget(m_bomEmptyText);
+    column->addWidget(m_bomEmpty);
+
+    // A product has a handful of BOMs: one card widget each.
+    m_bomCardBox = new QWidget(pane);
+    m_bomCards = new QVBoxLayout(m_bomCardBox);
+    m_bomCards->setContentsMargins(0, 0, 0, 0);
+    m_bomCards->setSpacing(12);
+    column->addWidget(m_bomCardBox);
+    column->addStretch();
+
+    connect(m_manufacturing, &ManufacturingState::changed, this, &ProductDetailScreen::syncManufacturing);
+    syncManufacturing();
     return pane;
+}
+
+void ProductDetailScreen::manufacturingShown()
+{
+    if (!m_manufacturing->isLoaded())
+        spawn(m_manufacturing->fetchManufacturing());
+}
+
+QWidget *ProductDetailScreen::bomCard(const Json &bom)
+{
+    using M = ManufacturingState;
+    const auto &c = AppTheme::productColors();
+    auto *card = new QFrame(m_bomCardBox);
+    card->setObjectName(QStringLiteral("bomCard"));
+    card->setStyleSheet(QStringLiteral("#bomCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
+                            .arg(c.card.name(), c.line.name()));
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(kPad, 12, kPad, 12);
+    auto *header = new QHBoxLayout;
+    auto *badge = new QLabel(M::statusText(bom), card);
+    badge->setObjectName(QStringLiteral("bomStatus"));
+    const QColor tone = M::isActive(bom) ? c.emerald : c.slate;
+    setLabelColor(badge, tone, AppTheme::withAlpha(tone, 30));
+    header->addWidget(badge);
+    auto *version = label(M::versionLine(bom), AppTheme::TextStyle::LabelMedium, QFont::Bold, c.slate, card);
+    version->setObjectName(QStringLiteral("bomVersion"));
+    version->setMinimumWidth(0);
+    header->addWidget(version, 1);
+    column->addLayout(header);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    const auto button = [&](const QString &text, const char *name, QStringView icon) {
+        auto *b = new QPushButton(text, card);
+        b->setObjectName(QLatin1String(name));
+        if (!icon.isEmpty())
+            b->setIcon(svgIconPixmap(icon, 16, AppTheme::colors().primary));
+        buttons->addWidget(b);
+        return b;
+    };
+    button(QStringLiteral("GET REPORT"), "bomReportButton", {});
+    button(QStringLiteral("MATERIALS"), "bomMaterialsButton", Icons::visibility);
+    button(QStringLiteral("PRODUCE"), "bomProduceButton", Icons::settings);
+    column->addLayout(buttons);
+
+    auto *title = label(M::title(bom), AppTheme::TextStyle::TitleSmall, QFont::Bold, c.ink, card);
+    title->setObjectName(QStringLiteral("bomTitle"));
+    column->addWidget(title);
+    column->addWidget(dividerLine(card));
+
+    auto *tiles = new QHBoxLayout;
+    const auto tile = [&](const QString &name, const QString &value, const QString &below) {
+        auto *box = new QVBoxLayout;
+        box->addWidget(label(name, AppTheme::TextStyle::LabelSmall, QFont::Normal, c.slate, card));
+        box->addWidget(label(value, AppTheme::TextStyle::TitleLarge, QFont::Bold, c.ink, card));
+        if (!below.isEmpty())
+            box->addWidget(label(below, AppTheme::TextStyle::LabelSmall, QFont::Normal, c.slate, card));
+        tiles->addLayout(box, 1);
+    };
+    tile(QStringLiteral("Output Qty"), M::outputQuantity(bom), M::outputUnit(bom));
+    tile(QStringLiteral("Components"), QString::number(M::componentsCount(bom)), QString());
+    column->addLayout(tiles);
+    return card;
+}
+
+void ProductDetailScreen::syncManufacturing()
+{
+    const ManufacturingState &s = *m_manufacturing;
+    m_bomCount->setText(s.countText());
+    m_bomCount->setVisible(!s.boms().isEmpty());
+
+    m_methodButton->setVisible(!s.orderMethods().isEmpty());
+    m_methodButton->setText(s.methodLabel());
+    QMenu *menu = m_methodButton->menu();
+    menu->clear();
+    const auto entry = [&](const QString &text, const QString &value) {
+        QAction *action = menu->addAction(text);
+        action->setCheckable(true);
+        action->setChecked(value == s.selectedMethod());
+        connect(action, &QAction::triggered, this, [this, value] { m_manufacturing->setSelectedMethod(value); });
+    };
+    entry(QStringLiteral("All Methods"), ManufacturingState::kAllMethods);
+    for (const Json &method : s.orderMethods()) {
+        const QString name = method.contains("name") ? jsonText(method["name"]) : QString();
+        entry(name, name);
+    }
+
+    const bool spinner = s.showsSpinner();
+    const bool failed = s.showsErrorPanel();
+    const QList<Json> shown = s.shownBoms();
+    m_bomSpinner->setVisible(spinner);
+    m_bomError->setVisible(failed);
+    m_bomErrorText->setText(s.error());
+    m_bomEmpty->setVisible(!spinner && !failed && shown.isEmpty());
+    m_bomEmptyText->setText(s.emptyText());
+    while (QLayoutItem *item = m_bomCards->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (!spinner && !failed) {
+        for (const Json &bom : shown)
+            m_bomCards->addWidget(bomCard(bom));
+    }
+    m_bomCardBox->setVisible(!spinner && !failed && !shown.isEmpty());
 }
 
 // ---- the two layouts ----
@@ -866,8 +1047,11 @@ void ProductDetailScreen::applyLayout(bool wide)
     m_batchList->setFitted(!wide);
     m_reviewList->setFitted(!wide);
     sync();
-    if (wide)
+    if (wide) {
         scheduleReviews();
+        // The wide page shows the third tab's content at once.
+        QTimer::singleShot(0, m_manufacturing, &ManufacturingState::ensureLoaded);
+    }
 }
 
 void ProductDetailScreen::scheduleReviews()

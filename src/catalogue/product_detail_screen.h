@@ -21,6 +21,7 @@ class QStackedWidget;
 class QTabBar;
 class QToolButton;
 class QVBoxLayout;
+class ManufacturingState;
 class ReviewListModel;
 class ReviewListView;
 class ToggleSwitch;
@@ -65,6 +66,10 @@ private:
     void syncDetails();
     void syncTabs();
     void syncReviews();
+    void syncManufacturing();
+    QWidget *bomCard(const Json &bom);
+    // The third tab came into view: loads unless a load succeeded.
+    void manufacturingShown();
     // The reviews' first page once the tab that shows them is on screen.
     void scheduleReviews();
 
@@ -124,4 +129,15 @@ private:
     ReviewListView *m_reviewList = nullptr;
 
     QWidget *m_manufacturingPane = nullptr;
+    ManufacturingState *m_manufacturing = nullptr;
+    int m_shownTab = 0;   // the tab shown when the state last changed
+    QLabel *m_bomCount = nullptr;
+    QToolButton *m_methodButton = nullptr;
+    QWidget *m_bomSpinner = nullptr;
+    QWidget *m_bomError = nullptr;
+    QLabel *m_bomErrorText = nullptr;
+    QWidget *m_bomEmpty = nullptr;
+    QLabel *m_bomEmptyText = nullptr;
+    QWidget *m_bomCardBox = nullptr;
+    QVBoxLayout *m_bomCards = nullptr;
 };

@@ -13,12 +13,17 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QToolButton>
 #include <QtTest>
+
+Q_DECLARE_METATYPE(Json)
 
 namespace {
 const QString kDetail = QStringLiteral("/show-my-store-products-combinations/");
 const QString kUpdate = QStringLiteral("/product-combinations/");
 const QString kReviews = QStringLiteral("/product-reviews/");
+const QString kBoms = QStringLiteral("/bom-operations/");
+const QString kMethods = QStringLiteral("/order-method/");
 
 Json J(const char *text) { return parseJson(QByteArray(text)).value(); }
 
@@ -250,6 +255,44 @@ private Q_SLOTS:
         QCOMPARE(backend->requestsTo("POST", kReviews).last().json().value("page", 0), 2);
         QVERIFY(!list->loadMoreButton()->isVisible());
         QVERIFY(list->model()->index(0, 0).data(Qt::AccessibleTextRole).toString().contains(QStringLiteral("4 of 5 stars")));
+    }
+
+    // The third tab loads the BOMs when first chosen; a store without order methods has no filter.
+    void manufacturingTabShowsCards_data()
+    {
+        QTest::addColumn<Json>("methods");
+        QTest::addColumn<bool>("filter");
+        QTest::newRow("no order methods") << Json::array() << false;
+        QTest::newRow("order methods") << J(R"([{"id":1,"name":"Retail"}])") << true;
+    }
+    void manufacturingTabShowsCards()
+    {
+        QFETCH(Json, methods);
+        QFETCH(bool, filter);
+        backend->on("POST", kBoms, FakeResponse::envelope(200, J(R"([{"id":7,"finished_item":"Masala Tea","is_active":true}])")));
+        backend->on("POST", kMethods, FakeResponse::envelope(200, methods));
+        open(600);
+        QCOMPARE(backend->countOf("POST", kBoms), 0);
+        QTest::mouseClick(find<QPushButton>("tabPill2"), Qt::LeftButton);
+        QTRY_COMPARE(find<QLabel>("bomTitle") ? find<QLabel>("bomTitle")->text() : QString(), QStringLiteral("Masala Tea"));
+        QCOMPARE(text("bomCount"), QStringLiteral("1 active BOM"));
+        QCOMPARE(find<QLabel>("bomStatus")->text(), QStringLiteral("Active"));
+        QCOMPARE(find<QToolButton>("orderMethodFilter")->isVisibleTo(screen), filter);
+        QCOMPARE(backend->countOf("POST", kBoms), 1);
+    }
+
+    void manufacturingFailureWaitsForRetry()
+    {
+        backend->onSequence("POST", kBoms, {FakeResponse::json(500, J(R"({"message":"down"})")),
+                                            FakeResponse::envelope(200, Json::array())});
+        backend->on("POST", kMethods, FakeResponse::envelope(200, Json::array()));
+        open(600);
+        QTest::mouseClick(find<QPushButton>("tabPill2"), Qt::LeftButton);
+        QTRY_VERIFY(find<QWidget>("bomsErrorPanel")->isVisibleTo(screen));
+        QCOMPARE(backend->countOf("POST", kBoms), 1);
+        QTest::mouseClick(find<QPushButton>("bomsRetryButton"), Qt::LeftButton);
+        QTRY_VERIFY(find<QWidget>("noBoms")->isVisibleTo(screen));
+        QCOMPARE(backend->countOf("POST", kBoms), 2);
     }
 };
 
