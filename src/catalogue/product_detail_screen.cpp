@@ -2,6 +2,7 @@
 #include "catalogue/product_detail_format.h"
 #include "catalogue/product_detail_lists.h"
 #include "catalogue/product_detail_state.h"
+#include "catalogue/manufacturing_dialogs.h"
 #include "catalogue/manufacturing_state.h"
 #include "core/format.h"
 #include "core/spawn.h"
@@ -942,9 +943,14 @@ QWidget *ProductDetailScreen::bomCard(const Json &bom)
         buttons->addWidget(b);
         return b;
     };
-    button(QStringLiteral("GET REPORT"), "bomReportButton", {});
-    button(QStringLiteral("MATERIALS"), "bomMaterialsButton", Icons::visibility);
-    button(QStringLiteral("PRODUCE"), "bomProduceButton", Icons::settings);
+    const QString id = M::bomId(bom);
+    const QString output = M::outputQuantity(bom);
+    connect(button(QStringLiteral("GET REPORT"), "bomReportButton", {}), &QPushButton::clicked, this,
+            [this, id, output] { spawn(openFeasibilityReport(this, m_storeId, id, output)); });
+    connect(button(QStringLiteral("MATERIALS"), "bomMaterialsButton", Icons::visibility), &QPushButton::clicked, this,
+            [this, id] { spawn(openBomDetails(this, id)); });
+    connect(button(QStringLiteral("PRODUCE"), "bomProduceButton", Icons::settings), &QPushButton::clicked, this,
+            [this, id] { spawn(openProduce(this, id, m_storeId)); });
     column->addLayout(buttons);
 
     auto *title = label(M::title(bom), AppTheme::TextStyle::TitleSmall, QFont::Bold, c.ink, card);

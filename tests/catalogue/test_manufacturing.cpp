@@ -36,7 +36,7 @@ class TestManufacturing : public QObject
     Q_OBJECT
     FakeBackend *backend = nullptr;
 
-    void answerMethods() { backend->on("POST", kMethods, FakeResponse::envelope(200, J(R"([{"id":1,"name":"Retail"}])"))); }
+    void answerMethods() { backend->on("POST", kMethods, FakeResponse::envelope(200, J(R"([{"id":1,"order_method_name":"Retail"}])"))); }
 
 private Q_SLOTS:
     void initTestCase()

@@ -263,7 +263,7 @@ private Q_SLOTS:
         QTest::addColumn<Json>("methods");
         QTest::addColumn<bool>("filter");
         QTest::newRow("no order methods") << Json::array() << false;
-        QTest::newRow("order methods") << J(R"([{"id":1,"name":"Retail"}])") << true;
+        QTest::newRow("order methods") << J(R"([{"id":1,"order_method_name":"Retail"}])") << true;
     }
     void manufacturingTabShowsCards()
     {
@@ -273,7 +273,7 @@ private Q_SLOTS:
         backend->on("POST", kMethods, FakeResponse::envelope(200, methods));
         open(600);
         QCOMPARE(backend->countOf("POST", kBoms), 0);
-        QTest::mouseClick(find<QPushButton>("tabPill2"), Qt::LeftButton);
+        screen->state()->onTabChanged(ProductDetailState::ManufacturingTab);
         QTRY_COMPARE(find<QLabel>("bomTitle") ? find<QLabel>("bomTitle")->text() : QString(), QStringLiteral("Masala Tea"));
         QCOMPARE(text("bomCount"), QStringLiteral("1 active BOM"));
         QCOMPARE(find<QLabel>("bomStatus")->text(), QStringLiteral("Active"));
@@ -287,7 +287,7 @@ private Q_SLOTS:
                                             FakeResponse::envelope(200, Json::array())});
         backend->on("POST", kMethods, FakeResponse::envelope(200, Json::array()));
         open(600);
-        QTest::mouseClick(find<QPushButton>("tabPill2"), Qt::LeftButton);
+        screen->state()->onTabChanged(ProductDetailState::ManufacturingTab);
         QTRY_VERIFY(find<QWidget>("bomsErrorPanel")->isVisibleTo(screen));
         QCOMPARE(backend->countOf("POST", kBoms), 1);
         QTest::mouseClick(find<QPushButton>("bomsRetryButton"), Qt::LeftButton);

@@ -1,0 +1,15 @@
+#pragma once
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+class QWidget;
+
+// The manufacturing tab's dialogs, each over its form in manufacturing_forms.h. None closes on a
+// tap outside. Each opener answers once its dialog (and any result shown after it) has closed.
+
+// A BOM's materials, read-only.
+QCoro::Task<> openBomDetails(QWidget *over, QString bomId);
+// Whether stock covers a quantity of the BOM's output.
+QCoro::Task<> openFeasibilityReport(QWidget *over, QString storeId, QString bomId, QString outputQuantity);
+// A production run; its result shows after the dialog closed.
+QCoro::Task<> openProduce(QWidget *over, QString bomId, QString storeId);
