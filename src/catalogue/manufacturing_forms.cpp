@@ -218,9 +218,7 @@ CreateBomForm::Outcome CreateBomForm::outcomeOf(const Json &answer)
 {
     const Json response = mfHas(answer, "response") ? answer["response"] : Json();
     const QString message = mfHas(response, "message") ? jsonText(response["message"]) : QString();
-    const bool created = mfHas(answer, "status") && answer["status"].is_number()
-                         && (answer["status"].get<double>() == 200 || answer["status"].get<double>() == 201);
-    if (created)
+    if (StoreOwnerApiService::bomWriteAccepted(answer))
         return {true, message.isEmpty() ? QStringLiteral("BOM created successfully.") : message};
     if (!message.isEmpty())
         return {false, message};
@@ -571,21 +569,19 @@ QString ProduceForm::problem() const
 
 std::optional<ProduceForm::Outcome> ProduceForm::outcomeOf(const Json &answer)
 {
-    std::optional<qint64> status;
+    // A status that is not a whole number cannot be read as an outcome.
     if (mfHas(answer, "status")) {
         const Json &value = answer["status"];
-        if (value.is_number_integer())
-            status = value.get<qint64>();
-        else if (value.is_number_float() && std::trunc(value.get<double>()) == value.get<double>())
-            status = qint64(value.get<double>());
-        else
+        const bool whole = value.is_number_integer()
+                           || (value.is_number_float() && std::trunc(value.get<double>()) == value.get<double>());
+        if (!whole)
             return std::nullopt;
     }
     const bool hasResponse = mfHas(answer, "response");
     if (hasResponse && !answer["response"].is_object())
         return std::nullopt;
     Outcome outcome;
-    outcome.success = status == 200 || status == 201;
+    outcome.success = StoreOwnerApiService::bomWriteAccepted(answer);
     const Json response = hasResponse ? answer["response"] : Json();
     outcome.message = mfText(response, "message");
     if (outcome.message.isEmpty() && !mfHas(response, "message"))

@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -63,16 +64,6 @@ QLabel *label(const QString &text, AppTheme::TextStyle style, QFont::Weight weig
     l->setFont(styled(style, weight));
     l->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }").arg(color.name()));
     return l;
-}
-
-void setLabelColor(QLabel *l, const QColor &color, const QColor &fill = QColor(), const QColor &border = QColor())
-{
-    QString style = QStringLiteral("QLabel { color: %1; ").arg(color.name(QColor::HexArgb));
-    if (fill.isValid())
-        style += QStringLiteral("background: %1; border-radius: 8px; padding: 3px 8px; ").arg(fill.name(QColor::HexArgb));
-    if (border.isValid())
-        style += QStringLiteral("border: 1px solid %1; ").arg(border.name(QColor::HexArgb));
-    l->setStyleSheet(style + QLatin1Char('}'));
 }
 
 QColor toneColor(F::StatusTone tone)
@@ -270,6 +261,12 @@ ProductDetailScreen::ProductDetailScreen(QString storeId, QString combinationId,
     m_reviewsPane = buildReviewsPane();
     m_manufacturing = new ManufacturingState(m_storeId, m_combinationId, this);
     m_manufacturingPane = buildManufacturingPane();
+    // The BOM cards scroll on their own on the wide page; the narrow page scrolls as a whole.
+    m_manufacturingScroll = new QScrollArea(this);
+    m_manufacturingScroll->setObjectName(QStringLiteral("manufacturingScroll"));
+    m_manufacturingScroll->setWidgetResizable(true);
+    m_manufacturingScroll->setFrameShape(QFrame::NoFrame);
+    m_manufacturingScroll->hide();
 
     m_pages = new QStackedWidget(this);
     m_pages->setObjectName(QStringLiteral("detailPages"));
@@ -854,6 +851,7 @@ QWidget *ProductDetailScreen::buildManufacturingPane()
     auto *create = new QPushButton(QStringLiteral("CREATE BOM"), pane);
     create->setObjectName(QStringLiteral("createBomButton"));
     create->setIcon(svgIconPixmap(Icons::add, 18, c.card));
+    connect(create, &QPushButton::clicked, this, [this] { spawn(createBom()); });
     actions->addWidget(create);
     column->addLayout(actions);
     column->addWidget(dividerLine(pane));
@@ -905,6 +903,20 @@ QWidget *ProductDetailScreen::buildManufacturingPane()
     return pane;
 }
 
+QCoro::Task<> ProductDetailScreen::createBom()
+{
+    QPointer<ProductDetailScreen> self(this);
+    const Json &name = F::valueOf(m_state->product(), "product_name");
+    const QString productName = name.is_null() ? QStringLiteral("This Product") : F::text(name);
+    const std::optional<QString> created =
+        co_await openCreateBom(this, m_storeId, m_combinationId, productName, m_manufacturing->orderMethods());
+    if (!self)
+        co_return;
+    m_manufacturing->createDialogClosed(created.has_value());
+    if (created)
+        co_await showBomCreated(this, *created);
+}
+
 void ProductDetailScreen::manufacturingShown()
 {
     if (!m_manufacturing->isLoaded())
@@ -935,22 +947,30 @@ QWidget *ProductDetailScreen::bomCard(const Json &bom)
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    const auto button = [&](const QString &text, const char *name, QStringView icon) {
+    // Small buttons: two outlined (grey, blue), the production filled.
+    const QColor primary = AppTheme::colors().primary;
+    const auto button = [&](const QString &text, const char *name, QStringView icon, const QColor &tone, bool filled) {
         auto *b = new QPushButton(text, card);
         b->setObjectName(QLatin1String(name));
+        if (!filled) {
+            b->setProperty("variant", QStringLiteral("chip"));
+            b->setStyleSheet(QStringLiteral("QPushButton { color: %1; border-color: %1; padding: 6px 12px; }").arg(tone.name()));
+        } else {
+            b->setStyleSheet(QStringLiteral("QPushButton { padding: 7px 14px; }"));
+        }
         if (!icon.isEmpty())
-            b->setIcon(svgIconPixmap(icon, 16, AppTheme::colors().primary));
+            b->setIcon(svgIconPixmap(icon, 16, filled ? AppTheme::colors().onPrimary : tone));
         buttons->addWidget(b);
         return b;
     };
     const QString id = M::bomId(bom);
     const QString output = M::outputQuantity(bom);
-    connect(button(QStringLiteral("GET REPORT"), "bomReportButton", {}), &QPushButton::clicked, this,
+    connect(button(QStringLiteral("GET REPORT"), "bomReportButton", {}, c.slate, false), &QPushButton::clicked, this,
             [this, id, output] { spawn(openFeasibilityReport(this, m_storeId, id, output)); });
-    connect(button(QStringLiteral("MATERIALS"), "bomMaterialsButton", Icons::visibility), &QPushButton::clicked, this,
-            [this, id] { spawn(openBomDetails(this, id)); });
-    connect(button(QStringLiteral("PRODUCE"), "bomProduceButton", Icons::settings), &QPushButton::clicked, this,
-            [this, id] { spawn(openProduce(this, id, m_storeId)); });
+    connect(button(QStringLiteral("MATERIALS"), "bomMaterialsButton", Icons::visibility, primary, false),
+            &QPushButton::clicked, this, [this, id] { spawn(openBomDetails(this, id)); });
+    connect(button(QStringLiteral("PRODUCE"), "bomProduceButton", Icons::settings, primary, true), &QPushButton::clicked,
+            this, [this, id] { spawn(openProduce(this, id, m_storeId)); });
     column->addLayout(buttons);
 
     auto *title = label(M::title(bom), AppTheme::TextStyle::TitleSmall, QFont::Bold, c.ink, card);
@@ -1035,6 +1055,9 @@ void ProductDetailScreen::applyLayout(bool wide)
         m_wideTabs->removeWidget(tab);
         m_sheet->removeWidget(tab);
     }
+    m_wideTabs->removeWidget(m_manufacturingScroll);
+    if (m_manufacturingScroll->widget())
+        m_manufacturingScroll->takeWidget();
     m_leftColumn->removeWidget(m_hero);
     m_leftColumn->removeWidget(m_details);
     m_sheet->removeWidget(m_hero);
@@ -1042,8 +1065,11 @@ void ProductDetailScreen::applyLayout(bool wide)
     if (wide) {
         m_leftColumn->insertWidget(1, m_hero);
         m_leftColumn->insertWidget(2, m_details);
-        for (QWidget *tab : tabs)
-            m_wideTabs->addWidget(tab);
+        m_wideTabs->addWidget(m_inventoryPane);
+        m_wideTabs->addWidget(m_reviewsPane);
+        m_manufacturingScroll->setWidget(m_manufacturingPane);
+        m_manufacturingPane->show();
+        m_wideTabs->addWidget(m_manufacturingScroll);
     } else {
         m_sheet->insertWidget(0, m_hero);
         m_sheet->insertWidget(1, m_details);
@@ -1178,7 +1204,7 @@ void ProductDetailScreen::syncTabs()
     }
     QWidget *tabs[] = {m_inventoryPane, m_reviewsPane, m_manufacturingPane};
     if (m_wide) {
-        m_wideTabs->setCurrentWidget(tabs[tab]);
+        m_wideTabs->setCurrentIndex(tab);
     } else {
         for (int i = 0; i < 3; ++i)
             tabs[i]->setVisible(i == tab);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <array>
 #include <chrono>
+#include <qcoro/qcorotask.h>
 
 class BatchListModel;
 class BatchListView;
@@ -70,6 +71,7 @@ private:
     QWidget *bomCard(const Json &bom);
     // The third tab came into view: loads unless a load succeeded.
     void manufacturingShown();
+    QCoro::Task<> createBom();
     // The reviews' first page once the tab that shows them is on screen.
     void scheduleReviews();
 
@@ -129,6 +131,7 @@ private:
     ReviewListView *m_reviewList = nullptr;
 
     QWidget *m_manufacturingPane = nullptr;
+    QScrollArea *m_manufacturingScroll = nullptr;
     ManufacturingState *m_manufacturing = nullptr;
     int m_shownTab = 0;   // the tab shown when the state last changed
     QLabel *m_bomCount = nullptr;

@@ -184,6 +184,8 @@ QCoro::Task<Json> StoreOwnerApiService::produceFromBom(RecordId bomId, QString d
                       QStringLiteral("Failed to execute production: "), anyData);
 }
 
+bool StoreOwnerApiService::bomWriteAccepted(const Json &answer) { return Envelope(answer).isSuccess(); }
+
 // ---- stock places and stock ----
 
 QCoro::Task<QList<Json>> StoreOwnerApiService::getGodowns(QString storeId)

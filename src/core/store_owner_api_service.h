@@ -82,12 +82,15 @@ public:
     // Bills of materials and production.
     static QCoro::Task<Json> getBomOperations(RecordId productCombinationId, QString storeId);
     static QCoro::Task<Json> getBomDetails(RecordId bomId);
+    // saveBom and produceFromBom answer the envelope whatever its status; bomWriteAccepted is their
+    // success rule: envelope status 200 or 201.
     static QCoro::Task<Json> saveBom(Json components, RecordId finishedCombinationId, std::optional<RecordId> orderMethodId,
                                      RecordId outputUnitId, QString storeId, double outputQuantity);
     static QCoro::Task<Json> validateProductionPossibility(RecordId bomId, std::optional<RecordId> godownId,
                                                            QString storeId, double quantityToProduce);
     static QCoro::Task<Json> produceFromBom(RecordId bomId, QString date, RecordId godownId, qint64 quantityMultiplier,
                                             std::optional<RecordId> rackId, QString storeId);
+    static bool bomWriteAccepted(const Json &answer);
 
     // Stock places and stock.
     static QCoro::Task<QList<Json>> getGodowns(QString storeId);

@@ -76,3 +76,13 @@ QToolButton *roundIconButton(QStringView icon, int diameter, int iconSize, const
                               .arg(diameter / 2));
     return button;
 }
+
+void setLabelColor(QLabel *label, const QColor &color, const QColor &fill, const QColor &border)
+{
+    QString style = QStringLiteral("QLabel { color: %1; ").arg(color.name(QColor::HexArgb));
+    if (fill.isValid())
+        style += QStringLiteral("background: %1; border-radius: 8px; padding: 3px 8px; ").arg(fill.name(QColor::HexArgb));
+    if (border.isValid())
+        style += QStringLiteral("border: 1px solid %1; ").arg(border.name(QColor::HexArgb));
+    label->setStyleSheet(style + QLatin1Char('}'));
+}

@@ -35,6 +35,8 @@ QFrame *sheetGrip(QWidget *parent = nullptr);
 // Outlines a named frame in the divider colour with rounded corners, filled with `fill` when it is
 // valid. The rule names the frame, so frames inside it keep their own looks.
 void setOutlinedPanel(QWidget *frame, int radius, const QColor &fill = QColor());
+// A label's text colour and, when given, a rounded fill and border: badges and chips.
+void setLabelColor(QLabel *label, const QColor &color, const QColor &fill = QColor(), const QColor &border = QColor());
 // A round borderless button showing an icon: `diameter` across, filled with `fill`.
 QToolButton *roundIconButton(QStringView icon, int diameter, int iconSize, const QColor &iconColor, const QColor &fill,
                              QWidget *parent);

@@ -106,6 +106,8 @@ private Q_SLOTS:
     void oddAnswers();
     void createCouponStampsModificationTime();
     void bankDetailsLogShowsNoAccountData();
+    void bomWriteAccepted_data();
+    void bomWriteAccepted();
     void financialYearRows_data();
     void financialYearRows();
 
@@ -656,6 +658,25 @@ void TestStoreOwnerApi::bankDetailsLogShowsNoAccountData()
     lines = log.lines();
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines[1], QStringLiteral("Error fetching bank details: ") + QLatin1String(kServerErrorChain));
+}
+
+void TestStoreOwnerApi::bomWriteAccepted_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("200") << QByteArray(R"({"status":200})") << true;
+    QTest::newRow("201 with a message") << QByteArray(R"({"status":201,"response":{"message":"ok"}})") << true;
+    QTest::newRow("400") << QByteArray(R"({"status":400,"response":{"message":"no"}})") << false;
+    QTest::newRow("status as text") << QByteArray(R"({"status":"200"})") << false;
+    QTest::newRow("no status") << QByteArray(R"({"response":{}})") << false;
+    QTest::newRow("no body") << QByteArray("{}") << false;
+}
+
+void TestStoreOwnerApi::bomWriteAccepted()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, accepted);
+    QCOMPARE(S::bomWriteAccepted(parseJson(answer).value()), accepted);
 }
 
 void TestStoreOwnerApi::financialYearRows_data()

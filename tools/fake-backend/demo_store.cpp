@@ -6,6 +6,7 @@
 #include "demo/customers.h"
 #include "demo/dashboard.h"
 #include "demo/demo_common.h"
+#include "demo/manufacturing.h"
 #include "demo/menu_sync.h"
 #include "demo/orders.h"
 #include "demo/payments.h"
@@ -32,5 +33,7 @@ void installDemoStore(FakeBackend &backend)
     installDemoPayments(backend);
     installDemoPrinting(backend);
     installDemoStock(backend);
-    installDemoProductTemplates(backend, installDemoStoreProducts(backend));
+    const DemoStoreProducts products = installDemoStoreProducts(backend);
+    installDemoProductTemplates(backend, products);
+    installDemoManufacturing(backend, products);
 }

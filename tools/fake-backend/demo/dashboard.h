@@ -1,5 +1,10 @@
 #pragma once
+#include "core/json.h"
 class FakeBackend;
+
+// The store's units ({"id", "code", "description", ...}) and order methods ({"id", "order_method_name"}).
+Json demoUnits();
+Json demoOrderMethods();
 
 // What the dashboard and its side menu read: the financial years, and small lists of the
 // back-office reads (units, order methods, coupons, staff) so their screens show

@@ -16,7 +16,8 @@ struct StockPlaces {
          Json{{"id", 21}, {"name", "C1"}, {"godown", 2}, {"level", 1}, {"description", "Milk"}, {"is_active", true}}});
 };
 
-// The racks a list body asks for: all, or those of one godown ("query": {"godown"}).
+// The racks a list body asks for: all, or those of one godown ("query": {"godown"}, its id as a
+// number or its text).
 Json racksAsked(const Json &racks, const Json &body)
 {
     const Json query = body.is_object() ? body.value("query", Json()) : Json();
@@ -24,7 +25,7 @@ Json racksAsked(const Json &racks, const Json &body)
         return racks;
     Json picked = Json::array();
     for (const Json &rack : racks)
-        if (rack["godown"] == query["godown"] && rack.value("is_active", true))
+        if (jsonText(rack["godown"]) == jsonText(query["godown"]) && rack.value("is_active", true))
             picked.push_back(rack);
     return picked;
 }
