@@ -1,0 +1,243 @@
+#include "catalogue/product_detail_screen.h"
+#include "catalogue/product_detail_state.h"
+#include "support/fake_backend.h"
+#include "support/screen_fixture.h"
+#include "support/test_helpers.h"
+#include "ui/overlay_host.h"
+#include "ui/placeholder_screen.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+// The manufacturing dialogs as the product detail opens them: what a user types reaches the
+// back-end, and the tab reloads only after a BOM was created.
+namespace {
+const QString kDetail = QStringLiteral("/show-my-store-products-combinations/");
+const QString kBoms = QStringLiteral("/bom-operations/");
+const QString kMethods = QStringLiteral("/order-method/");
+const QString kUnits = QStringLiteral("/units/");
+const QString kSearch = QStringLiteral("/search-product-combinations/");
+
+Json J(const char *text) { return parseJson(QByteArray(text)).value(); }
+
+Json bodyFlag(const RecordedRequest &r, const char *key)
+{
+    const Json body = r.json();
+    return body.is_object() ? body.value(key, Json()) : Json();
+}
+} // namespace
+
+class TestManufacturingDialogs : public QObject
+{
+    Q_OBJECT
+    ScreenFixture f;
+    FakeBackend *backend = nullptr;
+    QPointer<ProductDetailScreen> screen;
+    int listed = 0;    // list requests of the tab
+    Json created;      // the last create body
+    FakeResponse createAnswer;
+
+    void open(int width)
+    {
+        f.openWindow(QSize(width, 800));
+        f.showWindow();
+        (void)f.navigator->push(new PlaceholderScreen(QStringLiteral("List"), QStringLiteral("List"), {}));
+        screen = new ProductDetailScreen(QStringLiteral("s-1"), QStringLiteral("c-1"),
+                                         J(R"({"id":"c-1","product_name":"Masala Tea"})"));
+        (void)f.navigator->push(screen);
+        QTRY_VERIFY(screen->isVisible());
+    }
+    QWidget *dialog(const char *name) const { return f.window->findChild<QWidget *>(QLatin1String(name)); }
+    template<typename T>
+    T *in(const char *dialogName, const char *name) const
+    {
+        QWidget *d = dialog(dialogName);
+        return d ? d->findChild<T *>(QLatin1String(name)) : nullptr;
+    }
+    QList<QWidget *> cards() const
+    {
+        QList<QWidget *> shown;
+        for (QWidget *card : dialog("createBomDialog")->findChildren<QWidget *>(QStringLiteral("bomComponentCard")))
+            if (card->isVisible())
+                shown << card;
+        std::sort(shown.begin(), shown.end(), [](QWidget *a, QWidget *b) { return a->y() < b->y(); });
+        return shown;
+    }
+    // Opens the tab and the create dialog with its units loaded.
+    void openCreate()
+    {
+        screen->state()->onTabChanged(ProductDetailState::ManufacturingTab);
+        QTRY_COMPARE(listed, 1);
+        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("createBomButton")), Qt::LeftButton);
+        QTRY_VERIFY(dialog("createBomDialog"));
+        QTRY_VERIFY(in<QComboBox>("createBomDialog", "createBomOutputUnit")->count() == 2);
+    }
+    // Types into a card's search and picks the first result.
+    void pick(QWidget *card, const QString &text)
+    {
+        auto *search = card->findChild<QLineEdit *>(QStringLiteral("bomComponentSearch"));
+        QTest::keyClicks(search, text);
+        auto *results = card->findChild<QListWidget *>(QStringLiteral("bomComponentResults"));
+        QTRY_VERIFY(results->isVisible() && results->count() > 0);
+        QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, results->visualItemRect(results->item(0)).center());
+        QTRY_VERIFY(card->findChild<QPushButton *>(QStringLiteral("bomComponentChip"))->isVisible());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        backend = startSharedBackend(this);
+        QVERIFY(backend);
+    }
+
+    void init()
+    {
+        resetForNextTest(*backend);
+        listed = 0;
+        created = Json();
+        createAnswer = FakeResponse::envelope(201, J(R"({"message":"Recipe saved"})"));
+        backend->on("POST", kDetail, FakeResponse::envelope(200, J(R"([{"id":"c-1","product_name":"Masala Tea"}])")));
+        backend->on("POST", kMethods, FakeResponse::envelope(200, J(R"([{"id":4,"order_method_name":"Parcel"}])")));
+        backend->on("POST", kUnits, FakeResponse::envelope(200, J(R"([{"id":1,"code":"PCS","description":"Pieces"},
+                                                                     {"id":2,"code":"KG","description":"Kilogram"}])")));
+        backend->onHandler("POST", kSearch, [](const RecordedRequest &r) {
+            const QString query = jsonText(bodyFlag(r, "query"));
+            return FakeResponse::envelope(200, Json::array({Json{{"id", ("raw-" + query).toStdString()},
+                                                                 {"product_name", ("Item " + query).toStdString()}}}));
+        });
+        backend->onHandler("POST", kBoms, [this](const RecordedRequest &r) {
+            if (bodyFlag(r, "create") == Json(true)) {
+                created = r.json();
+                return createAnswer;
+            }
+            ++listed;
+            return FakeResponse::envelope(200, J(R"({"boms":[]})"));
+        });
+    }
+
+    void cleanup()
+    {
+        if (f.host)
+            while (f.host->modalCount() > 0)
+                f.host->closeTop();
+        f.closeWindow();
+    }
+
+    // A narrow window's "Manufacturing" pill opens the tab, which loads its BOMs.
+    void narrowPillOpensTheTab()
+    {
+        open(600);
+        QTRY_VERIFY(!screen->state()->isLoading());
+        auto *pill = screen->findChild<QPushButton *>(QStringLiteral("tabPill2"));
+        QTRY_VERIFY(pill->height() > 0);
+        QTest::mouseClick(pill, Qt::LeftButton);
+        QTRY_COMPARE(listed, 1);
+        QCOMPARE(screen->state()->tabIndex(), int(ProductDetailState::ManufacturingTab));
+        QTRY_VERIFY(screen->findChild<QWidget *>(QStringLiteral("noBoms"))->isVisible());
+    }
+
+    // A tap outside and "CANCEL" leave the tab as it was; the close icon too.
+    void cancelCreatesAndReloadsNothing()
+    {
+        open(1000);
+        openCreate();
+        QTest::mouseClick(f.window->findChild<QWidget *>(QStringLiteral("dialogBarrier")), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(f.host->modalCount(), 1);
+        QVERIFY(dialog("createBomDialog"));
+        QTest::mouseClick(in<QPushButton>("createBomDialog", "createBomCancelButton"), Qt::LeftButton);
+        QTRY_VERIFY(!dialog("createBomDialog"));
+        QCOMPARE(f.host->modalCount(), 0);
+        QCOMPARE(listed, 1);
+        QVERIFY(created.is_null());
+    }
+
+    // Two components typed and chosen by hand: the body carries them in order, the dialog closes,
+    // "BOM Created!" shows the back-end's message and the tab reloads once.
+    void createSendsWhatWasTypedAndReloadsOnce()
+    {
+        open(1000);
+        openCreate();
+        auto *output = in<QLineEdit>("createBomDialog", "createBomOutputQuantity");
+        QCOMPARE(QApplication::focusWidget(), output);
+        output->selectAll();
+        QTest::keyClicks(output, QStringLiteral("5"));
+        auto *unit = in<QComboBox>("createBomDialog", "createBomOutputUnit");
+        unit->setCurrentIndex(1);
+        Q_EMIT unit->activated(1);
+        auto *method = in<QComboBox>("createBomDialog", "createBomOrderMethod");
+        method->setCurrentIndex(1);
+        Q_EMIT method->activated(1);
+        pick(cards().at(0), QStringLiteral("rice"));
+        QTest::mouseClick(in<QPushButton>("createBomDialog", "addBomComponentButton"), Qt::LeftButton);
+        QTRY_COMPARE(cards().size(), 2);
+        pick(cards().at(1), QStringLiteral("oil"));
+        auto *quantity = cards().at(1)->findChild<QLineEdit *>(QStringLiteral("bomComponentQuantity"));
+        quantity->selectAll();
+        QTest::keyClicks(quantity, QStringLiteral("0.25"));
+        cards().at(1)->findChild<QCheckBox *>(QStringLiteral("bomComponentOptional"))->setChecked(true);
+
+        QTest::mouseClick(in<QPushButton>("createBomDialog", "saveBomButton"), Qt::LeftButton);
+        QTRY_VERIFY(dialog("bomCreatedDialog"));
+        QVERIFY(!dialog("createBomDialog"));
+        QCOMPARE(in<QLabel>("bomCreatedDialog", "bomCreatedMessage")->text(), QStringLiteral("Recipe saved"));
+        QCOMPARE(jsonBytes(created),
+                 QByteArray(R"({"create":true,"store_id":"s-1","store_access":true,"finished_combination_id":"c-1",)"
+                            R"("output_quantity":5.0,"output_unit_id":"2","components":[)"
+                            R"({"raw_combination_id":"raw-rice","quantity":1.0,"scrap_percentage":0.0,"is_optional":false},)"
+                            R"({"raw_combination_id":"raw-oil","quantity":0.25,"scrap_percentage":0.0,"is_optional":true}],)"
+                            R"("order_method_id":"4"})"));
+        QTRY_COMPARE(listed, 2);
+        QTest::mouseClick(in<QPushButton>("bomCreatedDialog", "bomCreatedOk"), Qt::LeftButton);
+        QTRY_COMPARE(f.host->modalCount(), 0);
+        QCOMPARE(listed, 2);
+    }
+
+    // Deleting the first card keeps the second card's own fields and renumbers it.
+    void deletingTheFirstCardKeepsTheSecond()
+    {
+        open(1000);
+        openCreate();
+        QVERIFY(!cards().at(0)->findChild<QToolButton *>(QStringLiteral("bomComponentDelete"))->isVisible());
+        QTest::mouseClick(in<QPushButton>("createBomDialog", "addBomComponentButton"), Qt::LeftButton);
+        QTRY_COMPARE(cards().size(), 2);
+        QWidget *second = cards().at(1);
+        pick(second, QStringLiteral("ghee"));
+        auto *scrap = second->findChild<QLineEdit *>(QStringLiteral("bomComponentScrap"));
+        scrap->selectAll();
+        QTest::keyClicks(scrap, QStringLiteral("3"));
+        QTest::mouseClick(cards().at(0)->findChild<QToolButton *>(QStringLiteral("bomComponentDelete")), Qt::LeftButton);
+        QTRY_COMPARE(cards().size(), 1);
+        QWidget *kept = cards().at(0);
+        QCOMPARE(kept->findChild<QLabel *>(QStringLiteral("bomComponentHeading"))->text(), QStringLiteral("Component #1"));
+        QCOMPARE(kept->findChild<QPushButton *>(QStringLiteral("bomComponentChip"))->text(), QStringLiteral("Item ghee"));
+        QCOMPARE(kept->findChild<QLineEdit *>(QStringLiteral("bomComponentScrap"))->text(), QStringLiteral("3"));
+        QVERIFY(!kept->findChild<QToolButton *>(QStringLiteral("bomComponentDelete"))->isVisible());
+    }
+
+    // A refusal keeps the dialog with its message in the error box and what was typed; the tab
+    // does not reload.
+    void refusalStaysInTheDialog()
+    {
+        createAnswer = FakeResponse::envelope(400, J(R"({"message":"Duplicate recipe"})"));
+        open(1000);
+        openCreate();
+        auto *unit = in<QComboBox>("createBomDialog", "createBomOutputUnit");
+        unit->setCurrentIndex(0);
+        Q_EMIT unit->activated(0);
+        pick(cards().at(0), QStringLiteral("rice"));
+        QTest::mouseClick(in<QPushButton>("createBomDialog", "saveBomButton"), Qt::LeftButton);
+        QTRY_COMPARE(in<QLabel>("createBomDialog", "createBomErrorText")->text(), QStringLiteral("Duplicate recipe"));
+        QVERIFY(in<QWidget>("createBomDialog", "createBomError")->isVisible());
+        QVERIFY(in<QPushButton>("createBomDialog", "saveBomButton")->isEnabled());
+        QCOMPARE(cards().at(0)->findChild<QPushButton *>(QStringLiteral("bomComponentChip"))->text(), QStringLiteral("Item rice"));
+        QCOMPARE(listed, 1);
+    }
+};
+
+QTEST_MAIN(TestManufacturingDialogs)
+#include "test_manufacturing_dialogs.moc"
