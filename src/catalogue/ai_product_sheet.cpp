@@ -68,11 +68,9 @@ QWidget *AiProductBottomSheet::buildInput()
                                            3, view);
     m_description->setPlaceholderText(QStringLiteral("e.g. 2 Litre Coke, Red Basmati Rice 5kg..."));
     column->addWidget(AiSheetParts::labelled(QStringLiteral("Describe the product"), m_description, view));
-    m_generate = new AiActionButton(QStringLiteral("aiGenerateButton"), Icons::sparkle,
-                                    QStringLiteral("Generate Product Template"), view);
-    m_generate->setColors(AppTheme::extraColors().assistantEnd, colors.onPrimary);
-    connect(m_generate, &QPushButton::clicked, this,
-            [this] { spawn(m_draft->generate(m_description->toPlainText())); });
+    m_generate = AiSheetParts::generateButton(Icons::sparkle, AppTheme::extraColors().assistantEnd, colors.onPrimary,
+                                              m_description, [this](const QString &text) { spawn(m_draft->generate(text)); },
+                                              view);
     column->addWidget(m_generate);
     column->addStretch(1);
     return view;

@@ -244,3 +244,15 @@ TemplateFields AiSheetParts::TemplateEditors::fields() const
     return {name->text(), brand->text(), hsn->text(), parent->text(), child->text(), slug->text(),
             description->toPlainText()};
 }
+
+AiActionButton *AiSheetParts::generateButton(QStringView icon, const QColor &fill, const QColor &ink,
+                                             QPlainTextEdit *description, std::function<void(const QString &)> generate,
+                                             QWidget *parent)
+{
+    auto *button = new AiActionButton(QStringLiteral("aiGenerateButton"), icon,
+                                      QStringLiteral("Generate Product Template"), parent);
+    button->setColors(fill, ink);
+    QObject::connect(button, &QPushButton::clicked, button,
+                     [description, generate = std::move(generate)] { generate(description->toPlainText()); });
+    return button;
+}

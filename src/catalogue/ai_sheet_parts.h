@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include "catalogue/product_template_form.h"
 #include <QColor>
 #include <QPushButton>
@@ -88,3 +89,9 @@ private:
     QColor m_ink;
     bool m_outlined = false;
 };
+
+namespace AiSheetParts {
+// "Generate Product Template": hands what the description holds to `generate`.
+AiActionButton *generateButton(QStringView icon, const QColor &fill, const QColor &ink, QPlainTextEdit *description,
+                               std::function<void(const QString &)> generate, QWidget *parent);
+} // namespace AiSheetParts

@@ -92,11 +92,8 @@ QWidget *AiProductTemplateGeneratorSheet::buildInput(const QString &storeId)
     store->setReadOnly(true);
     store->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::extraColors().hintText.name()));
     column->addWidget(labelled(QStringLiteral("Store ID"), store, view));
-    m_generate = new AiActionButton(QStringLiteral("aiGenerateButton"), Icons::robot,
-                                    QStringLiteral("Generate Product Template"), view);
-    m_generate->setColors(AppTheme::extraColors().panelFill, AppTheme::colors().onSurface);
-    connect(m_generate, &QPushButton::clicked, this,
-            [this] { spawn(m_draft->generate(m_description->toPlainText())); });
+    m_generate = AiSheetParts::generateButton(Icons::robot, AppTheme::extraColors().panelFill, AppTheme::colors().onSurface,
+                                m_description, [this](const QString &text) { spawn(m_draft->generate(text)); }, view);
     column->addWidget(m_generate);
     column->addStretch(1);
     return view;

@@ -113,14 +113,22 @@ QList<Tile> stockTiles(const Json &b)
             {QStringLiteral("LEFT"), F::leftText(b), F::hasLeft(b) ? c.left : c.noneLeft}};
 }
 
-void paintCardGround(QPainter *p, const QRect &card)
+// A card's rounded ground and outline, and the focus ring when the keyboard is on it.
+void paintCardGround(QPainter *p, const QStyleOptionViewItem &option)
 {
     const auto &c = AppTheme::productColors();
+    const QRect card = option.rect;
+    p->setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
     p->fillPath(shape, c.card);
     p->setPen(QPen(c.line, 1));
     p->drawPath(shape);
+    if (option.state & QStyle::State_HasFocus) {
+        p->setPen(QPen(AppTheme::colors().primary, 2));
+        p->setBrush(Qt::NoBrush);
+        p->drawRoundedRect(QRectF(card).adjusted(1, 1, -1, -1), kRadius, kRadius);
+    }
 }
 
 QRect printRect(const QRect &card)
@@ -270,12 +278,7 @@ void BatchCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, c
     const auto &c = AppTheme::productColors();
     const QRect card = option.rect;
     p->save();
-    p->setRenderHint(QPainter::Antialiasing);
-    paintCardGround(p, card);
-    if (option.state & QStyle::State_HasFocus) {
-        p->setPen(QPen(AppTheme::colors().primary, 2));
-        p->drawRoundedRect(QRectF(card).adjusted(1, 1, -1, -1), kRadius, kRadius);
-    }
+    paintCardGround(p, option);
 
     const int left = card.left() + kPad;
     const int width = card.width() - 2 * kPad;
@@ -392,13 +395,7 @@ void ReviewCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, 
     const auto &c = AppTheme::productColors();
     const QRect card = option.rect;
     p->save();
-    p->setRenderHint(QPainter::Antialiasing);
-    paintCardGround(p, card);
-    if (option.state & QStyle::State_HasFocus) {
-        p->setPen(QPen(AppTheme::colors().primary, 2));
-        p->setBrush(Qt::NoBrush);
-        p->drawRoundedRect(QRectF(card).adjusted(1, 1, -1, -1), kRadius, kRadius);
-    }
+    paintCardGround(p, option);
     const int left = card.left() + kPad;
     const int top = card.top() + kPad;
 

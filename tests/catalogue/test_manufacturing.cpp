@@ -149,9 +149,9 @@ private Q_SLOTS:
         QVERIFY(state.showsErrorPanel());
         if (malformed)
             QCOMPARE(state.error(), QStringLiteral("Unexpected response format."));
-        // Nothing loads by itself after a failure.
+        // Nothing loads by itself after a failure: a load would be under way at once.
         state.ensureLoaded();
-        spinEventLoop(50);
+        QVERIFY(!state.isLoading());
         QCOMPARE(backend->countOf("POST", kBoms), 1);
     }
 
@@ -174,9 +174,9 @@ private Q_SLOTS:
         ManufacturingState state(QStringLiteral("s-1"), QStringLiteral("c-1"));
         QVERIFY(awaitTask(state.fetchManufacturing()).ok());
         state.createDialogClosed(false);
-        spinEventLoop(50);
-        QCOMPARE(backend->countOf("POST", kBoms), 1);
+        QVERIFY(!state.isLoading());
         state.createDialogClosed(true);
+        QVERIFY(state.isLoading());
         QTRY_COMPARE(backend->countOf("POST", kBoms), 2);
         QTRY_VERIFY(!state.isLoading());
         QCOMPARE(backend->countOf("POST", kMethods), 2);
