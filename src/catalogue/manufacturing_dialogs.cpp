@@ -205,6 +205,7 @@ public:
         sync();
         setFocusPolicy(Qt::TabFocus);
         setFocusProxy(m_quantity);
+        m_quantity->selectAll();
         spawn(m_form->loadGodowns());
     }
 
@@ -336,6 +337,7 @@ public:
         sync();
         setFocusPolicy(Qt::TabFocus);
         setFocusProxy(m_quantity);
+        m_quantity->selectAll();
         spawn(m_form->loadGodowns());
     }
 
@@ -418,6 +420,7 @@ QWidget *produceResult(const QVariantMap &result)
         column->addWidget(roleLabel(row, TextRole::Prompt, box));
     auto *close = new QPushButton(QStringLiteral("CLOSE"), box);
     close->setObjectName(QStringLiteral("produceResultClose"));
+    close->setAutoDefault(true);
     QObject::connect(close, &QPushButton::clicked, box, [box] { OverlayHost::close(box); });
     column->addWidget(close, 0, Qt::AlignRight);
     return box;
@@ -752,6 +755,7 @@ public:
         // The form's first field takes the focus when the dialog opens, not its close icon.
         setFocusPolicy(Qt::TabFocus);
         setFocusProxy(m_outputQuantity);
+        m_outputQuantity->selectAll();   // typing replaces the starting "1"
         spawn(m_form->loadUnits());
     }
 
@@ -850,6 +854,7 @@ QWidget *bomCreated(const QString &message)
     column->addWidget(text);
     auto *ok = new QPushButton(QStringLiteral("OK"), box);
     ok->setObjectName(QStringLiteral("bomCreatedOk"));
+    ok->setAutoDefault(true);   // Return on the focused button closes it
     QObject::connect(ok, &QPushButton::clicked, box, [box] { OverlayHost::close(box); });
     column->addWidget(ok, 0, Qt::AlignRight);
     return box;

@@ -188,8 +188,8 @@ void seed(Recipes &recipes, const DemoStoreProducts &store)
                                       {"components", Json::array({raw("comb-19", 0.5, 2), raw("comb-21", 0.1, 3)})}}));
     recipes.boms.push_back(bomOf(recipes, store, QStringLiteral("comb-13"),
                                  Json{{"output_quantity", 10}, {"output_unit_id", 1}, {"order_method_id", 1},
-                                      {"components", Json::array({raw("comb-19", 1, 2), raw("comb-20", 0.3, 2),
-                                                                  raw("comb-21", 0.25, 3)})}}));
+                                      {"components", Json::array({raw("comb-19", 1, 2), raw("comb-21", 0.25, 3),
+                                                                  raw("comb-23", 0.02, 2)})}}));
 }
 
 Json listed(const Json &bom)
