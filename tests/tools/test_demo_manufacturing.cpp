@@ -115,7 +115,9 @@ private Q_SLOTS:
             rows << label->text();
         QVERIFY2(rows.contains(QStringLiteral("Output Qty: 8")), qPrintable(rows.join(QLatin1Char('|'))));
         QVERIFY(std::any_of(rows.begin(), rows.end(), [](const QString &r) { return r.startsWith(QStringLiteral("Voucher: PRD-")); }));
-        QTest::mouseClick(in<QPushButton>("produceResultDialog", "produceResultClose"), Qt::LeftButton);
+        // Return on the focused button closes the result.
+        QTRY_COMPARE(QApplication::focusWidget(), in<QPushButton>("produceResultDialog", "produceResultClose"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_COMPARE(f.host->modalCount(), 0);
 
         // The product's stock after a reload: the run's output is on hand.
