@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTimer>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -168,7 +169,6 @@ QCoro::Task<bool> CreateGodownBottomSheet::open(QWidget *context, QString storeI
     if (!host)
         co_return false;
     auto *sheet = new CreateGodownBottomSheet(std::move(storeId), std::move(godown));
-    sheet->m_name->setFocus(Qt::OtherFocusReason);
     const std::optional<QVariant> result = co_await host->showBottomSheet(
         sheet, {.maxHeightFraction = kSheetHeight, .maxWidth = kSheetWidth, .objectName = QStringLiteral("godownSheet")});
     co_return result && result->typeId() == QMetaType::Bool && result->toBool();
@@ -201,4 +201,11 @@ std::variant<QString, FormDialog::Saving> CreateGodownBottomSheet::prepareSave()
     QPointer<QWidget> self(this);
     return Saving([self, storeId = m_storeId, edit = m_form.isEdit(), id = m_form.godownId(),
                    fields = m_form.fields()] { return saveGodown(self, storeId, edit, id, fields); });
+}
+
+void CreateGodownBottomSheet::showEvent(QShowEvent *event)
+{
+    FormDialog::showEvent(event);
+    // The name takes the keyboard once the sheet stands, after the overlay placed its own focus.
+    QTimer::singleShot(0, m_name, [name = m_name] { name->setFocus(Qt::OtherFocusReason); });
 }

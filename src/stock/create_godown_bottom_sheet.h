@@ -29,6 +29,7 @@ public:
 
 protected:
     std::variant<QString, Saving> prepareSave() override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void readFields();

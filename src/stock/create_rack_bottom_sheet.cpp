@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace StockSheetParts;
@@ -99,7 +100,6 @@ QCoro::Task<bool> CreateRackBottomSheet::open(QWidget *context, QString storeId,
     if (!host)
         co_return false;
     auto *sheet = new CreateRackBottomSheet(std::move(storeId), std::move(godownId));
-    sheet->m_name->setFocus(Qt::OtherFocusReason);
     const std::optional<QVariant> result = co_await host->showBottomSheet(
         sheet, {.maxHeightFraction = kSheetHeight, .maxWidth = kSheetWidth, .objectName = QStringLiteral("rackSheet")});
     co_return result && result->typeId() == QMetaType::Bool && result->toBool();
@@ -131,4 +131,11 @@ std::variant<QString, FormDialog::Saving> CreateRackBottomSheet::prepareSave()
     return Saving([self, storeId = m_storeId, godownId = m_godownId, fields = m_form.fields()] {
         return saveRack(self, storeId, godownId, fields);
     });
+}
+
+void CreateRackBottomSheet::showEvent(QShowEvent *event)
+{
+    FormDialog::showEvent(event);
+    // The name takes the keyboard once the sheet stands, after the overlay placed its own focus.
+    QTimer::singleShot(0, m_name, [name = m_name] { name->setFocus(Qt::OtherFocusReason); });
 }

@@ -226,6 +226,8 @@ StockBatchGrid *RackDetailsScreen::buildGrid(StockBatchModel *model, const QStri
         else if (action == StockBatchDelegate::PosTile)
             spawn(m_state->updateAccess(id, web, !pos));
     });
+    // A list loaded again from its first page starts at its top.
+    connect(model, &QAbstractItemModel::modelReset, grid, &QAbstractItemView::scrollToTop);
     connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, grid](int value) {
         if (grid->isVisible() && value >= grid->verticalScrollBar()->maximum() - kLoadMoreDistance)
             m_state->approachEnd();
@@ -316,8 +318,8 @@ void RackDetailsScreen::showSortOptions()
             chosen = button;
         }
         button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; padding: 10px 8px; "
-                                             "font-weight: %1; color: %2; }"
-                                             "QPushButton:focus { background: %3; border-radius: 8px; }")
+                                             "background: transparent; font-weight: %1; color: %2; }"
+                                             "QPushButton:focus, QPushButton:hover { background: %3; border-radius: 8px; }")
                                   .arg(current ? QStringLiteral("bold") : QStringLiteral("normal"),
                                        current ? colors.primary.name() : colors.onSurface.name(),
                                        AppTheme::extraColors().listHover.name()));

@@ -73,6 +73,8 @@ QWidget *StockSheetParts::labelledText(const QString &label, QStringView icon, c
     (*field)->setAccessibleName(label);
     (*field)->setTabChangesFocus(true);
     (*field)->setFrameShape(QFrame::NoFrame);
+    // The box around it is the field's frame.
+    (*field)->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: none; }"));
     const int lines = 3;
     (*field)->setFixedHeight((*field)->fontMetrics().lineSpacing() * lines + 12);
     row->addWidget(*field, 1);
