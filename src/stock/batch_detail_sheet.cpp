@@ -115,6 +115,7 @@ BatchDetailSheet::BatchDetailSheet(RackBatchesState *state, Json batch, QWidget 
     close->setObjectName(QStringLiteral("closeSheetButton"));
     close->setAccessibleName(QStringLiteral("Close"));
     connect(close, &QToolButton::clicked, this, [this] { OverlayHost::close(this); });
+    StockSheetParts::showFocusRing(close);
     header->addWidget(close);
     layout->addLayout(header);
 

@@ -278,6 +278,7 @@ void InventoryScreen::buildBanner()
     back->setAccessibleName(QStringLiteral("Back"));
     back->setToolTip(QStringLiteral("Back"));
     connect(back, &QToolButton::clicked, this, [this] { AppBar::leavePage(this); });
+    StockSheetParts::showFocusRing(back);
     row->addWidget(back);
 
     auto *titles = new QVBoxLayout;
@@ -295,12 +296,14 @@ void InventoryScreen::buildBanner()
     reload->setObjectName(QStringLiteral("refreshButton"));
     reload->setAccessibleName(QStringLiteral("Refresh"));
     connect(reload, &QToolButton::clicked, this, [this] { refresh(); });
+    StockSheetParts::showFocusRing(reload);
     row->addWidget(captionedButton(QStringLiteral("REFRESH"), reload, banner));
 
     auto *add = roundIconButton(Icons::add, kRoundButton, 22, colors.onPrimary, colors.primary, nullptr);
     add->setObjectName(QStringLiteral("newGodownButton"));
     add->setAccessibleName(QStringLiteral("New godown"));
     connect(add, &QToolButton::clicked, this, [this] { openGodownSheet(std::nullopt); });
+    StockSheetParts::showFocusRing(add);
     row->addWidget(captionedButton(QStringLiteral("NEW"), add, banner));
     setHeader(banner);
 }
@@ -403,6 +406,7 @@ QWidget *InventoryScreen::buildCard(const Json &godown, QWidget *parent)
     edit->setToolTip(QStringLiteral("Edit Godown"));
     edit->setAccessibleName(QStringLiteral("Edit Godown"));
     connect(edit, &QToolButton::clicked, this, [this, godown] { openGodownSheet(godown); });
+    StockSheetParts::showFocusRing(edit);
     head->addWidget(edit, 0, Qt::AlignTop);
     column->addLayout(head);
     column->addWidget(dividerLine(card));
@@ -426,6 +430,7 @@ QWidget *InventoryScreen::buildCard(const Json &godown, QWidget *parent)
                                .arg(AppTheme::withAlpha(tones.violet, 28).name(QColor::HexArgb), tones.violet.name()));
     const QString godownId = idText(godown, "id");
     connect(addRack, &QPushButton::clicked, this, [this, godownId] { openRackSheet(godownId); });
+    StockSheetParts::showFocusRing(addRack);
     rackHead->addWidget(addRack);
     column->addLayout(rackHead);
 

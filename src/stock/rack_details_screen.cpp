@@ -121,6 +121,7 @@ void RackDetailsScreen::buildBanner()
     m_back->setObjectName(QStringLiteral("backButton"));
     m_back->setAccessibleName(QStringLiteral("Back"));
     connect(m_back, &QToolButton::clicked, this, [this] { AppBar::leavePage(this); });
+    StockSheetParts::showFocusRing(m_back);
     row->addWidget(m_back);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(4);
@@ -140,11 +141,13 @@ void RackDetailsScreen::buildBanner()
     m_searchButton->setObjectName(QStringLiteral("searchButton"));
     m_searchButton->setAccessibleName(QStringLiteral("Search"));
     connect(m_searchButton, &QToolButton::clicked, this, &RackDetailsScreen::toggleSearch);
+    StockSheetParts::showFocusRing(m_searchButton);
     row->addWidget(captioned(QStringLiteral("SEARCH"), m_searchButton, banner));
     auto *reload = roundIconButton(Icons::refresh, kRoundButton, 22, colors.onSurface, colors.background, nullptr);
     reload->setObjectName(QStringLiteral("refreshButton"));
     reload->setAccessibleName(QStringLiteral("Refresh"));
     connect(reload, &QToolButton::clicked, this, [this] { spawn(m_state->reload()); });
+    StockSheetParts::showFocusRing(reload);
     row->addWidget(captioned(QStringLiteral("REFRESH"), reload, banner));
     column->addLayout(row);
 

@@ -61,14 +61,13 @@ QString productName(const Json &batch)
 }
 
 void paintTile(QPainter *p, const QRect &tile, QStringView icon, const QString &label, bool on, const QColor &accent,
-               bool enabled, bool focused)
+               bool enabled)
 {
     const auto &tones = AppTheme::productColors();
     const QColor tone = on ? accent : tones.slate;
     p->save();
     p->setOpacity(p->opacity() * (enabled ? 1.0 : 0.5));
-    p->setPen(QPen(focused ? AppTheme::colors().primary : (on ? AppTheme::withAlpha(accent, 90) : tones.line),
-                   focused ? 2 : 1));
+    p->setPen(QPen(on ? AppTheme::withAlpha(accent, 90) : tones.line, 1));
     p->setBrush(on ? AppTheme::withAlpha(accent, 26) : tones.page);
     p->drawRoundedRect(QRectF(tile).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
     paintSvgIcon(*p, QRectF(tile.left() + 10, tile.center().y() - 9, 18, 18), icon, tone);
@@ -101,13 +100,20 @@ void StockBatchModel::show(const Json &records)
         appendRecords(Json(records.begin() + std::ptrdiff_t(count), records.end()));
         return;
     }
-    if (records == shown) {
-        // Nothing but a channel update under way may have changed.
-        if (count > 0)
-            Q_EMIT dataChanged(index(0), index(int(count) - 1));
+    // The same batches in the same order: a channel switch changed some in place.
+    const bool sameBatches = records.is_array() && records.size() == count &&
+                             std::equal(shown.begin(), shown.end(), records.begin(), [](const Json &a, const Json &b) {
+                                 return RackBatchesState::batchId(a) == RackBatchesState::batchId(b);
+                             });
+    if (!sameBatches) {
+        replaceRecords(records);
         return;
     }
-    replaceRecords(records);
+    for (size_t row = 0; row < count; ++row)
+        if (shown[row] != records[row])
+            setRecord(int(row), records[row]);
+        else
+            Q_EMIT dataChanged(index(int(row)), index(int(row)));
 }
 
 QString StockBatchModel::displayText(const Json &record) const { return productName(record); }
@@ -236,10 +242,9 @@ void StockBatchDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     }
 
     // The two channel tiles.
-    paintTile(painter, parts.web, Icons::storefront, QStringLiteral("Web"), web, tones.amber, enabled,
-              focusedControl == WebTile);
-    paintTile(painter, parts.pos, Icons::pointOfSale, QStringLiteral("POS"), pos, tones.purchased, enabled,
-              focusedControl == PosTile);
+    // The grid rings the tile the keyboard is on.
+    paintTile(painter, parts.web, Icons::storefront, QStringLiteral("Web"), web, tones.amber, enabled);
+    paintTile(painter, parts.pos, Icons::pointOfSale, QStringLiteral("POS"), pos, tones.purchased, enabled);
 
     // Stock figures.
     painter->save();

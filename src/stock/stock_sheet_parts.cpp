@@ -3,6 +3,7 @@
 #include "ui/svg_icon.h"
 #include "ui/toggle_switch.h"
 #include "ui/widgets.h"
+#include <QAbstractButton>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -136,4 +137,11 @@ void StockSheetParts::setPill(QLabel *pill, const QString &text, const QColor &c
     pill->setText(text);
     pill->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 6px; padding: 2px 8px; }")
                             .arg(AppTheme::withAlpha(color, 28).name(QColor::HexArgb), color.name()));
+}
+
+void StockSheetParts::showFocusRing(QAbstractButton *button)
+{
+    const QString type = QString::fromLatin1(button->metaObject()->className());
+    button->setStyleSheet(button->styleSheet() + QStringLiteral(" %1:focus { border: 2px solid %2; }")
+                                                     .arg(type, AppTheme::colors().primary.name()));
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringView>
 
+class QAbstractButton;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -26,5 +27,8 @@ QWidget *toggleCard(const QString &title, const QString &line, QStringView icon,
 // A pill of `text` in `color` on a pale wash of it.
 QLabel *pill(const QString &text, const QColor &color, QWidget *parent);
 void setPill(QLabel *pill, const QString &text, const QColor &color);
+
+// A ring in the primary colour around a styled button while it has the keyboard.
+void showFocusRing(QAbstractButton *button);
 
 } // namespace StockSheetParts

@@ -68,6 +68,7 @@ void StockSummaryScreen::buildTopBar()
     back->setObjectName(QStringLiteral("backButton"));
     back->setAccessibleName(QStringLiteral("Back"));
     connect(back, &QToolButton::clicked, this, [this] { AppBar::leavePage(this); });
+    StockSheetParts::showFocusRing(back);
     row->addWidget(back);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(0);
@@ -87,6 +88,7 @@ void StockSummaryScreen::buildTopBar()
     reload->setObjectName(QStringLiteral("refreshButton"));
     reload->setAccessibleName(QStringLiteral("Refresh"));
     connect(reload, &QToolButton::clicked, this, [this] { refresh(); });
+    StockSheetParts::showFocusRing(reload);
     row->addWidget(reload);
     setHeader(bar);
 }

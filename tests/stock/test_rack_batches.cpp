@@ -300,8 +300,12 @@ private Q_SLOTS:
         QTRY_COMPARE(screen->listingGrid()->model()->rowCount(), 3);
         QCOMPARE(screen->listingGrid()->columns(), 3);
         const QModelIndex first = screen->listingGrid()->model()->index(0, 0);
+        screen->listingGrid()->setCurrentIndex(first);
         QVERIFY(screen->listingGrid()->triggerControl(first, StockBatchDelegate::PosTile));
         QTRY_COMPARE(backend->countOf("PUT", kList), 1);
+        // The card repaints in place: the keyboard stays on it.
+        QTRY_VERIFY(!screen->state()->isUpdating(QStringLiteral("1")));
+        QCOMPARE(screen->listingGrid()->currentIndex(), first);
         QCOMPARE(backend->requestsTo("PUT", kList).first().json()["data"],
                  (Json{{"is_accessible_online", true}, {"is_accessible_pos", true}}));
 
