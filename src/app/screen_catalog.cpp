@@ -19,6 +19,8 @@
 #include "printing/receipt_kot_editor_screen.h"
 #include "scanner/qr_scanner_screen.h"
 #include "store_registration/create_store_screen.h"
+#include "stock/inventory_screen.h"
+#include "stock/stock_summary_screen.h"
 #include "stores/store_selection_screen.h"
 #include "tables/table_management_screen.h"
 #include "ui/desktop_action_controller.h"
@@ -95,7 +97,12 @@ void registerAppScreens(ScreenRegistry &registry)
                                 return new AiProductTemplateGeneratorSheet(a.storeId.value_or(QString()),
                                                                            a.initialText.value_or(QString()));
                             });
-    registry.registerPlaceholder(ScreenNames::Inventory, QStringLiteral("Inventory"));
+    registry.registerScreen(ScreenNames::Inventory, QStringLiteral("Inventory"),
+                            [](const ScreenArgs &a) { return new InventoryScreen(a.storeId.value_or(QString())); });
+    registry.registerScreen(ScreenNames::StockSummary, QStringLiteral("Stock Summary"), [](const ScreenArgs &a) {
+        return new StockSummaryScreen(a.storeId.value_or(QString()), a.financialYearId.value_or(QString()),
+                                      a.label.value_or(QString()));
+    });
     registry.registerPlaceholder(ScreenNames::Purchase, QStringLiteral("Purchases"));
     registry.registerPlaceholder(ScreenNames::Receipts, QStringLiteral("Receipts"));
     registry.registerPlaceholder(ScreenNames::Sales, QStringLiteral("Sales"));

@@ -39,6 +39,8 @@ inline constexpr char ProductDetail[] = "ProductDetailScreen";
 // published template (a Json map). Open it with generateProductTemplate (ui/product_template_generator.h).
 inline constexpr char AiProductTemplateGenerator[] = "AiProductTemplateGeneratorSheet";
 inline constexpr char Inventory[] = "InventoryScreen";
+// ScreenArgs::storeId, financialYearId and label
+inline constexpr char StockSummary[] = "StockSummaryScreen";
 inline constexpr char Purchase[] = "PurchaseScreen";
 inline constexpr char Receipts[] = "ReceiptsScreen";
 inline constexpr char Sales[] = "SalesScreen";
