@@ -17,6 +17,7 @@
 #include "orders/orders_list_screen.h"
 #include "pos/store_owner_pos_screen.h"
 #include "printing/receipt_kot_editor_screen.h"
+#include "purchases/add_purchase_order_screen.h"
 #include "scanner/qr_scanner_screen.h"
 #include "store_registration/create_store_screen.h"
 #include "stores/store_selection_screen.h"
@@ -97,6 +98,9 @@ void registerAppScreens(ScreenRegistry &registry)
                             });
     registry.registerPlaceholder(ScreenNames::Inventory, QStringLiteral("Inventory"));
     registry.registerPlaceholder(ScreenNames::Purchase, QStringLiteral("Purchases"));
+    registry.registerScreen(ScreenNames::AddPurchaseOrder, QStringLiteral("New Purchase"), [](const ScreenArgs &a) {
+        return new AddPurchaseOrderScreen(a.storeId.value_or(QString()));
+    });
     registry.registerPlaceholder(ScreenNames::Receipts, QStringLiteral("Receipts"));
     registry.registerPlaceholder(ScreenNames::Sales, QStringLiteral("Sales"));
     registry.registerPlaceholder(ScreenNames::Payment, QStringLiteral("Payments"));

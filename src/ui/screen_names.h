@@ -40,6 +40,8 @@ inline constexpr char ProductDetail[] = "ProductDetailScreen";
 inline constexpr char AiProductTemplateGenerator[] = "AiProductTemplateGeneratorSheet";
 inline constexpr char Inventory[] = "InventoryScreen";
 inline constexpr char Purchase[] = "PurchaseScreen";
+// The manual purchase entry (ScreenArgs::storeId); it closes with no result.
+inline constexpr char AddPurchaseOrder[] = "AddPurchaseOrderScreen";
 inline constexpr char Receipts[] = "ReceiptsScreen";
 inline constexpr char Sales[] = "SalesScreen";
 inline constexpr char Payment[] = "PaymentScreen";

@@ -11,6 +11,7 @@
 #include "demo/payments.h"
 #include "demo/printing.h"
 #include "demo/product_templates.h"
+#include "demo/purchases.h"
 #include "demo/store_products.h"
 #include "demo/stock.h"
 #include "demo/stores.h"
@@ -33,4 +34,5 @@ void installDemoStore(FakeBackend &backend)
     installDemoPrinting(backend);
     installDemoStock(backend);
     installDemoProductTemplates(backend, installDemoStoreProducts(backend));
+    installDemoPurchases(backend);
 }
