@@ -8,7 +8,6 @@
 #include "purchases/purchase_line_card.h"
 #include "purchases/purchase_wizard_state.h"
 #include "ui/app_theme.h"
-#include "ui/busy_button.h"
 #include "ui/icons.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
@@ -214,7 +213,7 @@ QWidget *AddPurchaseOrderScreen::buildBottomBar()
     totals->addWidget(m_totalLabel);
     row->addLayout(totals);
     row->addStretch();
-    m_stepButton = new BusyButton(QStringLiteral("Next"), bar);
+    m_stepButton = new QPushButton(QStringLiteral("Next"), bar);
     m_stepButton->setObjectName(QStringLiteral("stepButton"));
     m_stepButton->setMinimumWidth(160);
     m_stepButton->setLayoutDirection(Qt::RightToLeft);
@@ -904,10 +903,12 @@ void AddPurchaseOrderScreen::refresh()
     m_stepButton->setText(step == State::kStepCount - 2 ? QStringLiteral("Review")
                           : last                        ? QStringLiteral("Submit")
                                                         : QStringLiteral("Next"));
-    m_stepButton->setIcon(QIcon(svgIconPixmap(last ? Icons::check : Icons::arrowForward, 18, c.onPrimary)));
+    // While the entry is on its way the button shows the ring in place of its icon and ignores taps.
+    const bool submitting = m_state->isSubmitting();
+    m_stepButton->setIcon(submitting ? QIcon(Spinner::pixmap(18, c.onPrimary, 0))
+                                     : QIcon(svgIconPixmap(last ? Icons::check : Icons::arrowForward, 18, c.onPrimary)));
     m_stepButton->setStyleSheet(last ? QStringLiteral("QPushButton { background: %1; }").arg(extra.success.name())
                                      : QString());
-    m_stepButton->setBusy(m_state->isSubmitting());
 
     switch (step) {
     case State::Supplier:

@@ -5,7 +5,6 @@
 #include <QPointer>
 #include <QString>
 
-class BusyButton;
 class PurchaseLineCard;
 class PurchaseWizardState;
 class QComboBox;
@@ -28,7 +27,7 @@ public:
     explicit AddPurchaseOrderScreen(QString storeId, QWidget *parent = nullptr);
 
     PurchaseWizardState *state() const { return m_state; }
-    BusyButton *stepButton() const { return m_stepButton; }
+    QPushButton *stepButton() const { return m_stepButton; }
     QList<PurchaseLineCard *> lineCards() const { return m_lineCards; }
 
 private:
@@ -61,7 +60,7 @@ private:
     QStackedWidget *m_pages = nullptr;
     QScrollArea *m_scroll = nullptr;
     QLabel *m_totalLabel = nullptr;
-    BusyButton *m_stepButton = nullptr;
+    QPushButton *m_stepButton = nullptr;
 
     // Supplier.
     QLineEdit *m_supplierSearch = nullptr;
