@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -77,6 +78,8 @@ public:
         setWidgetResizable(true);
         setFrameShape(QFrame::NoFrame);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // Tab goes from the search field straight to the rows.
+        setFocusPolicy(Qt::NoFocus);
     }
     QSize sizeHint() const override
     {
@@ -229,6 +232,8 @@ QWidget *AddPurchaseOrderScreen::resultRow(const QString &objectName, const QStr
     auto *row = new QPushButton(parent);
     row->setObjectName(objectName);
     setStyleProperty(row, "variant", QStringLiteral("bare"));
+    row->setStyleSheet(QStringLiteral("QPushButton:hover, QPushButton:focus { background: %1; border-radius: 8px; }")
+                           .arg(AppTheme::extraColors().listHover.name()));
     row->setAccessibleName(subtitle.isEmpty() ? title : title + QStringLiteral(", ") + subtitle);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(8, 8, 8, 8);
@@ -751,6 +756,7 @@ void AddPurchaseOrderScreen::refreshReview()
 
     const auto summaryCard = [&](QStringView icon, const QString &title, const QString &editName, int step) {
         auto *card = new QFrame(m_reviewContent);
+        card->setObjectName(editName + QStringLiteral("Card"));
         setOutlinedPanel(card, 12, AppTheme::colors().background);
         auto *cardLayout = new QVBoxLayout(card);
         cardLayout->setContentsMargins(20, 12, 12, 16);
@@ -881,8 +887,17 @@ void AddPurchaseOrderScreen::refreshReview()
 void AddPurchaseOrderScreen::refresh()
 {
     const int step = m_state->currentStep();
-    if (m_pages->currentIndex() != step)
+    if (m_pages->currentIndex() != step) {
         m_pages->setCurrentIndex(step);
+        m_scroll->verticalScrollBar()->setValue(0);
+        // The step's first field takes the keyboard, so typing goes on where the step begins.
+        QWidget *first = step == State::Supplier   ? static_cast<QWidget *>(m_supplierSearch)
+                         : step == State::Products ? m_productSearch
+                         : step == State::Payment  ? static_cast<QWidget *>(m_statusTiles.value(0))
+                                                   : m_stepButton;
+        if (first)
+            first->setFocus();
+    }
     const auto &c = AppTheme::colors();
     const auto &extra = AppTheme::extraColors();
     for (int i = 0; i < m_stepTabs.size(); ++i) {

@@ -75,6 +75,7 @@ CreateStoreDialog::CreateStoreDialog(QString storeId, QWidget *parent)
                          kind == PartnerStoreForm::MessageKind::Warning ? kStepMessageDuration : kSnackMessageDuration);
     });
     refresh();
+    m_shown = true;
 }
 
 QWidget *CreateStoreDialog::buildHeader()
@@ -247,7 +248,9 @@ QWidget *CreateStoreDialog::buildGst()
     m_gstPanelNote = roleLabel(QStringLiteral("Enter your GST details below"), TextRole::Muted, m_gstPanel);
     panelText->addWidget(m_gstPanelNote);
     panelRow->addLayout(panelText, 1);
-    panelRow->addWidget(iconLabel(Icons::checkCircle, 24, AppTheme::colors().primary, m_gstPanel));
+    m_gstCheck = new QLabel(m_gstPanel);
+    m_gstCheck->setFixedSize(24, 24);
+    panelRow->addWidget(m_gstCheck);
     connect(m_gstPanel, &QPushButton::clicked, m_form, &PartnerStoreForm::toggleGst);
     layout->addWidget(m_gstPanel);
 
@@ -318,7 +321,16 @@ void CreateStoreDialog::next()
 void CreateStoreDialog::refresh()
 {
     const int step = m_form->currentStep();
-    m_pages->setCurrentIndex(step);
+    if (m_pages->currentIndex() != step || !m_shown) {
+        m_pages->setCurrentIndex(step);
+        // The step's first field takes the keyboard.
+        static const Field firstFields[] = {Field::StoreName, Field::Pin, Field::Phone, Field::GstIn};
+        QLineEdit *first = m_fields[firstFields[step]].edit;
+        if (first && first->isVisibleTo(this))
+            first->setFocus();
+        else if (step == PartnerStoreForm::Gst)
+            m_gstPanel->setFocus();
+    }
     m_back->setVisible(step > 0);
     const bool last = m_form->isLastStep();
     const bool busy = m_form->isSubmitting();
@@ -359,5 +371,8 @@ void CreateStoreDialog::refresh()
     }
     setOutlinedPanel(m_gstPanel, 10, gst ? AppTheme::extraColors().primaryWash : AppTheme::colors().background);
     m_gstPanelNote->setVisible(gst);
+    m_gstCheck->setPixmap(svgIconPixmap(gst ? Icons::checkCircle : Icons::circle, 24,
+                                        gst ? AppTheme::colors().primary : AppTheme::extraColors().hintText,
+                                        devicePixelRatioF()));
     m_gstInputs->setVisible(gst);
 }

@@ -52,7 +52,9 @@ private:
     QComboBox *m_state = nullptr;
     QPushButton *m_gstPanel = nullptr;
     QLabel *m_gstPanelNote = nullptr;
+    QLabel *m_gstCheck = nullptr;
     QWidget *m_gstInputs = nullptr;
     QComboBox *m_registeredState = nullptr;
     QComboBox *m_registrationType = nullptr;
+    bool m_shown = false;
 };

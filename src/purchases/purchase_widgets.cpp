@@ -75,7 +75,8 @@ Choice choiceField(const QString &label, QStringView icon, const QString &hint, 
     choice.combo->setAccessibleName(label);
     choice.combo->setPlaceholderText(hint);
     // A scrolling list under the box, not a menu over the whole window.
-    choice.combo->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    choice.combo->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"
+                                               "QComboBox QAbstractItemView::item { min-height: 32px; padding: 0 12px; }"));
     choice.combo->setMaxVisibleItems(8);
     layout->addWidget(choice.combo);
     return choice;
