@@ -92,6 +92,21 @@ private:
     int m_maxHeight;
 };
 
+// Rows built after the page keep the keyboard's order: the field, its rows, then what follows.
+void chainTabOrder(QWidget *first, QVBoxLayout *rows, QWidget *after)
+{
+    QWidget *previous = first;
+    for (int i = 0; i < rows->count(); ++i) {
+        QWidget *row = rows->itemAt(i)->widget();
+        if (!row || row->focusPolicy() == Qt::NoFocus)
+            continue;
+        QWidget::setTabOrder(previous, row);
+        previous = row;
+    }
+    if (after)
+        QWidget::setTabOrder(previous, after);
+}
+
 QString reviewQuantity(const Json &item)
 {
     QString text = jsonText(Json(jsonDouble(item, "quantity")));
@@ -155,6 +170,8 @@ AddPurchaseOrderScreen::AddPurchaseOrderScreen(QString storeId, QWidget *parent)
             co_return;
         self->markLoaded();
         self->setLoading(false);
+        if (self->m_state->currentStep() == State::Supplier)
+            self->m_supplierSearch->setFocus();
     }(this));
     m_pages->setCurrentIndex(0);
     refresh();
@@ -407,6 +424,7 @@ void AddPurchaseOrderScreen::refreshSupplier()
                 [this] { spawn(openCreateStoreDialog()); });
         m_supplierRows->addWidget(create);
         m_supplierResults->updateGeometry();
+        chainTabOrder(m_supplierSearch, m_supplierRows, m_invoiceNumber);
     }
     m_supplierResults->setVisible(shows);
 
@@ -561,6 +579,7 @@ void AddPurchaseOrderScreen::refreshProducts()
                 [this] { spawn(openTemplateGenerator()); });
         m_productRows->addWidget(create);
         m_productResults->updateGeometry();
+        chainTabOrder(m_productSearch, m_productRows, nullptr);
     }
     m_productResults->setVisible(shows);
     m_noItems->setVisible(m_state->items().isEmpty());
