@@ -249,7 +249,8 @@ QWidget *AddPurchaseOrderScreen::resultRow(const QString &objectName, const QStr
     auto *row = new QPushButton(parent);
     row->setObjectName(objectName);
     setStyleProperty(row, "variant", QStringLiteral("bare"));
-    row->setStyleSheet(QStringLiteral("QPushButton:hover, QPushButton:focus { background: %1; border-radius: 8px; }")
+    row->setStyleSheet(QStringLiteral("QPushButton[variant=\"bare\"]:hover, QPushButton[variant=\"bare\"]:focus "
+                                      "{ background: %1; border-radius: 8px; }")
                            .arg(AppTheme::extraColors().listHover.name()));
     row->setAccessibleName(subtitle.isEmpty() ? title : title + QStringLiteral(", ") + subtitle);
     auto *layout = new QHBoxLayout(row);
@@ -446,7 +447,8 @@ QCoro::Task<> AddPurchaseOrderScreen::openCreateStoreDialog()
 {
     QPointer<AddPurchaseOrderScreen> self(this);
     OverlayHost *host = OverlayHost::of(this);
-    if (!host)
+    // One registration at a time: a second press on the row while the dialog opens is ignored.
+    if (!host || host->modalCount() > 0)
         co_return;
     DialogOptions options;
     options.objectName = QStringLiteral("createStoreDialogCard");

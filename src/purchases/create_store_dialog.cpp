@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -76,6 +77,16 @@ CreateStoreDialog::CreateStoreDialog(QString storeId, QWidget *parent)
     });
     refresh();
     m_shown = true;
+}
+
+void CreateStoreDialog::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The keyboard goes to the dialog, not to what it covers.
+    QTimer::singleShot(0, this, [this] {
+        if (m_form->currentStep() == PartnerStoreForm::BasicInfo)
+            m_fields[Field::StoreName].edit->setFocus();
+    });
 }
 
 QWidget *CreateStoreDialog::buildHeader()

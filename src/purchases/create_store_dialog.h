@@ -29,6 +29,9 @@ public:
     QLineEdit *field(PartnerStoreForm::Field field) const { return m_fields.at(field).edit; }
     QPushButton *nextButton() const { return m_next; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     QWidget *buildHeader();
     QWidget *buildStepBar();
