@@ -249,9 +249,8 @@ QWidget *AddPurchaseOrderScreen::resultRow(const QString &objectName, const QStr
     auto *row = new QPushButton(parent);
     row->setObjectName(objectName);
     setStyleProperty(row, "variant", QStringLiteral("bare"));
-    row->setStyleSheet(QStringLiteral("QPushButton[variant=\"bare\"]:hover, QPushButton[variant=\"bare\"]:focus "
-                                      "{ background: %1; border-radius: 8px; }")
-                           .arg(AppTheme::extraColors().listHover.name()));
+    row->setStyleSheet(QStringLiteral("QPushButton#%1 { border: 2px solid transparent; border-radius: 8px; } QPushButton#%1:hover, QPushButton#%1:focus { background: %2; border-color: %2; }")
+                           .arg(objectName, AppTheme::extraColors().listHover.name()));
     row->setAccessibleName(subtitle.isEmpty() ? title : title + QStringLiteral(", ") + subtitle);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(8, 8, 8, 8);
