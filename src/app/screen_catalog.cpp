@@ -17,6 +17,7 @@
 #include "orders/orders_list_screen.h"
 #include "pos/store_owner_pos_screen.h"
 #include "printing/receipt_kot_editor_screen.h"
+#include "purchases/add_purchase_order_screen.h"
 #include "scanner/qr_scanner_screen.h"
 #include "store_registration/create_store_screen.h"
 #include "stock/inventory_screen.h"
@@ -104,6 +105,9 @@ void registerAppScreens(ScreenRegistry &registry)
                                       a.label.value_or(QString()));
     });
     registry.registerPlaceholder(ScreenNames::Purchase, QStringLiteral("Purchases"));
+    registry.registerScreen(ScreenNames::AddPurchaseOrder, QStringLiteral("New Purchase"), [](const ScreenArgs &a) {
+        return new AddPurchaseOrderScreen(a.storeId.value_or(QString()));
+    });
     registry.registerPlaceholder(ScreenNames::Receipts, QStringLiteral("Receipts"));
     registry.registerPlaceholder(ScreenNames::Sales, QStringLiteral("Sales"));
     registry.registerPlaceholder(ScreenNames::Payment, QStringLiteral("Payments"));

@@ -42,6 +42,8 @@ inline constexpr char Inventory[] = "InventoryScreen";
 // ScreenArgs::storeId, financialYearId and label
 inline constexpr char StockSummary[] = "StockSummaryScreen";
 inline constexpr char Purchase[] = "PurchaseScreen";
+// The manual purchase entry (ScreenArgs::storeId); it closes with no result.
+inline constexpr char AddPurchaseOrder[] = "AddPurchaseOrderScreen";
 inline constexpr char Receipts[] = "ReceiptsScreen";
 inline constexpr char Sales[] = "SalesScreen";
 inline constexpr char Payment[] = "PaymentScreen";
