@@ -12,6 +12,7 @@
 #include "demo/payments.h"
 #include "demo/printing.h"
 #include "demo/product_templates.h"
+#include "demo/sales.h"
 #include "demo/store_products.h"
 #include "demo/stock.h"
 #include "demo/stores.h"
@@ -32,6 +33,7 @@ void installDemoStore(FakeBackend &backend)
     installDemoCustomers(backend);
     installDemoPayments(backend);
     installDemoPrinting(backend);
+    installDemoSales(backend);
     installDemoStock(backend);
     const DemoStoreProducts products = installDemoStoreProducts(backend);
     installDemoProductTemplates(backend, products);
