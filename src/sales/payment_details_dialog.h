@@ -23,6 +23,7 @@ public:
     bool isLoading() const { return m_loading; }
     const std::optional<Payments::PaymentDetail> &details() const { return m_details; }
     QString errorText() const { return m_error; }
+    QSize sizeHint() const override { return {kMaxWidth, kMaxHeight}; }
 
 private:
     QCoro::Task<> fetchDetails();

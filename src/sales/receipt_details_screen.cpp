@@ -111,14 +111,20 @@ ReceiptDetailsScreen::ReceiptDetailsScreen(Json receipt, QWidget *parent) : Scre
     page->setStyleSheet(QStringLiteral("#receiptDetailsPage { background: %1; }").arg(AppTheme::colors().surfaceVariant.name()));
     auto *outer = new QHBoxLayout(page);
     outer->setContentsMargins(16, 16, 16, 32);
-    auto *columnsHost = new QWidget(page);
-    columnsHost->setMaximumWidth(1200);
-    m_columns = new QGridLayout(columnsHost);
+    m_columnsHost = new QWidget(page);
+    m_columns = new QHBoxLayout(m_columnsHost);
     m_columns->setContentsMargins(0, 0, 0, 0);
-    m_columns->setHorizontalSpacing(24);
-    m_columns->setVerticalSpacing(16);
+    m_columns->setSpacing(24);
+    for (QWidget **column : {&m_left, &m_right}) {
+        *column = new QWidget(m_columnsHost);
+        auto *columnLayout = new QVBoxLayout(*column);
+        columnLayout->setContentsMargins(0, 0, 0, 0);
+        columnLayout->setSpacing(16);
+    }
+    m_columns->addWidget(m_left, 4);
+    m_columns->addWidget(m_right, 6);
     outer->addStretch();
-    outer->addWidget(columnsHost, 100);
+    outer->addWidget(m_columnsHost, 100);
     outer->addStretch();
     m_party = partyCard();
     m_summary = summaryCard();
@@ -264,27 +270,27 @@ void ReceiptDetailsScreen::arrange(bool twoColumns)
         return;
     m_arranged = true;
     m_twoColumns = twoColumns;
-    for (QWidget *card : {m_party, m_summary, m_ledger, m_narration})
-        if (card)
-            m_columns->removeWidget(card);
-    m_columns->setColumnStretch(0, twoColumns ? 4 : 1);
-    m_columns->setColumnStretch(1, twoColumns ? 6 : 0);
-    for (int row = 0; row < 4; ++row)
-        m_columns->setRowStretch(row, 0);
-    if (twoColumns) {
-        m_columns->addWidget(m_party, 0, 0);
-        if (m_narration)
-            m_columns->addWidget(m_narration, 1, 0);
-        m_columns->addWidget(m_summary, 0, 1);
-        m_columns->addWidget(m_ledger, 1, 1);
-        m_columns->setRowStretch(2, 1);
-    } else {
-        int row = 0;
-        for (QWidget *card : {m_party, m_summary, m_ledger, m_narration})
+    auto *left = static_cast<QVBoxLayout *>(m_left->layout());
+    auto *right = static_cast<QVBoxLayout *>(m_right->layout());
+    for (QVBoxLayout *column : {left, right})
+        while (QLayoutItem *item = column->takeAt(0))
+            delete item;   // the cards stay; only their places go
+    const auto place = [](QVBoxLayout *column, std::initializer_list<QWidget *> cards) {
+        for (QWidget *card : cards)
             if (card)
-                m_columns->addWidget(card, row++, 0);
-        m_columns->setRowStretch(row, 1);
+                column->addWidget(card);
+        column->addStretch();
+    };
+    if (twoColumns) {
+        // Party and narration at the left (4), summary and ledger at the right (6), at most 1200 wide.
+        place(left, {m_party, m_narration});
+        place(right, {m_summary, m_ledger});
+        m_columnsHost->setMaximumWidth(1200);
+    } else {
+        place(left, {m_party, m_summary, m_ledger, m_narration});
+        m_columnsHost->setMaximumWidth(800);
     }
+    m_right->setVisible(twoColumns);
 }
 
 void ReceiptDetailsScreen::resizeEvent(QResizeEvent *event)

@@ -3,7 +3,8 @@
 #include "ui/screen.h"
 
 class QBoxLayout;
-class QGridLayout;
+class QHBoxLayout;
+class QVBoxLayout;
 
 // One receipt, from the register's row alone: who paid, the voucher's summary with its financial
 // year and status, the receipt's two ledger lines and its narration. Sends no request.
@@ -31,7 +32,10 @@ private:
     Json m_receipt;
     bool m_twoColumns = false;
     bool m_arranged = false;
-    QGridLayout *m_columns = nullptr;
+    QWidget *m_columnsHost = nullptr;
+    QHBoxLayout *m_columns = nullptr;
+    QWidget *m_left = nullptr;
+    QWidget *m_right = nullptr;
     QWidget *m_party = nullptr;
     QWidget *m_summary = nullptr;
     QWidget *m_ledger = nullptr;

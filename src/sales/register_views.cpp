@@ -40,8 +40,13 @@ RegisterRowDelegate::RegisterRowDelegate(int badgeColumn, QObject *parent)
 void RegisterRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const int lastColumn = index.model()->columnCount() - 1;
+    // A chosen row is tinted, its text kept as it is.
+    if (option.state & QStyle::State_Selected)
+        painter->fillRect(option.rect, AppTheme::extraColors().listHover);
     if (index.column() != m_badgeColumn && index.column() != lastColumn) {
         QStyleOptionViewItem cell = option;
+        cell.state &= ~QStyle::State_Selected;
+        cell.state &= ~QStyle::State_HasFocus;
         cell.rect.adjust(8, 0, -4, 0);
         if (index.data(RegisterRoles::Emphasis).toBool())
             cell.font.setWeight(QFont::Bold);
@@ -50,8 +55,6 @@ void RegisterRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     }
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    if (option.state & QStyle::State_Selected)
-        painter->fillRect(option.rect, AppTheme::extraColors().listHover);
     if (index.column() == lastColumn) {
         const QRectF icon(option.rect.center().x() - 9, option.rect.center().y() - 9, 18, 18);
         paintSvgIcon(*painter, icon, Icons::chevronRight, AppTheme::extraColors().hintText);

@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 QLabel *sectionHeader(const QString &text, QWidget *parent)
@@ -54,13 +55,15 @@ SalesDetailsDialog::SalesDetailsDialog(Sales::Voucher voucher, QWidget *parent) 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(buildHeader());
+    m_header = buildHeader();
+    layout->addWidget(m_header);
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("salesDetailsScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(buildBody());
+    m_body = buildBody();
+    scroll->setWidget(m_body);
     layout->addWidget(scroll, 1);
 }
 
@@ -293,6 +296,12 @@ QWidget *SalesDetailsDialog::taxBreakdown()
     layout->addWidget(m_taxBoxes);
     m_taxBoxes->hide();
     return box;
+}
+
+QSize SalesDetailsDialog::sizeHint() const
+{
+    const int height = m_header->sizeHint().height() + m_body->sizeHint().height() + 8;
+    return {kMaxWidth, std::min(height, kMaxHeight)};
 }
 
 void SalesDetailsDialog::toggleTax()

@@ -19,6 +19,8 @@ public:
     const Sales::Voucher &voucher() const { return m_voucher; }
     bool isTaxExpanded() const { return m_taxExpanded; }
     void toggleTax();
+    // As wide as allowed, as tall as the content up to the limit: the card takes this size.
+    QSize sizeHint() const override;
 
 private:
     QWidget *buildHeader();
@@ -28,6 +30,8 @@ private:
 
     Sales::Voucher m_voucher;
     bool m_taxExpanded = false;
+    QWidget *m_header = nullptr;
+    QWidget *m_body = nullptr;
     QToolButton *m_taxToggle = nullptr;
     QWidget *m_taxBoxes = nullptr;
 };

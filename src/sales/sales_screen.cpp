@@ -301,6 +301,9 @@ void SalesScreen::refilter()
 {
     m_register.applyFilters();
     m_model->reset();
+    // A new order or selection starts from its first row.
+    m_views->table()->scrollToTop();
+    m_views->cards()->scrollToTop();
     setEmpty(m_register.shown().empty() && hasData());
     updateActions();
 }
@@ -463,12 +466,15 @@ QCoro::Task<> SalesScreen::showSortOptions()
         option->setObjectName(QStringLiteral("sortOption"));
         option->setProperty("sortKey", int(key));
         option->setProperty("variant", QStringLiteral("bare"));
-        if (chosen) {
-            option->setIcon(QIcon(svgIconPixmap(Icons::checkCircle, 20, AppTheme::colors().primary, 2.0)));
+        // The tick marks the sort in force; the others keep its room so the labels line up.
+        QPixmap tick(svgIconPixmap(Icons::checkCircle, 20, AppTheme::colors().primary, 2.0));
+        if (!chosen)
+            tick.fill(Qt::transparent);
+        option->setIcon(QIcon(tick));
+        option->setIconSize(QSize(20, 20));
+        if (chosen)
             current = option;
-        }
-        option->setLayoutDirection(Qt::RightToLeft);
-        option->setStyleSheet(QStringLiteral("QPushButton { text-align: right; padding: 12px 8px; color: %1; font-weight: %2; }"
+        option->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 12px 8px; color: %1; font-weight: %2; }"
                                              "QPushButton:focus { background: %3; }")
                                   .arg(chosen ? AppTheme::colors().primary.name() : AppTheme::colors().onSurface.name())
                                   .arg(chosen ? 700 : 400)

@@ -55,6 +55,8 @@ QVariant SalesTableModel::data(const QModelIndex &index, int role) const
         default:
             return {};
         }
+    case Qt::ToolTipRole:
+        return index.column() == Date || index.column() == Customer ? data(index, Qt::DisplayRole) : QVariant();
     case Qt::AccessibleTextRole:
         return QStringLiteral("%1, %2, %3, %4, %5")
             .arg(sale.voucherNumber, sale.customer ? sale.customer->name : QStringLiteral("Unknown"),

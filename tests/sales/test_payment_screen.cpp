@@ -125,6 +125,38 @@ private Q_SLOTS:
         QCOMPARE(labelText(screen, "totalPaymentsStatValue"), QStringLiteral("3"));
     }
 
+    // Two reloads under way: the latest one's answer stays, whatever arrives last.
+    void latestLoadWins()
+    {
+        auto asked = std::make_shared<int>(0);
+        backend->onHandler("POST", PaymentService::kListPath, [asked](const RecordedRequest &) {
+            // The n-th request answers n payments.
+            Json rows = Json::array();
+            for (int n = 0; n <= *asked; ++n)
+                rows.push_back(Json::object({{"voucher_id", "p" + std::to_string(n)}}));
+            ++*asked;
+            return FakeResponse::json(200, Json::object({{"status", 200}, {"response", rows}}));
+        });
+        awaitTask(ApiService::updateTokens(QStringLiteral("access-1"), std::nullopt));
+        f.openWindow(QSize(1280, 800));
+        f.showWindow();
+        screen = new PaymentScreen(QStringLiteral("store-1"));
+        (void)f.navigator->push(screen);
+        QTRY_COMPARE(screen->model()->rowCount(), 1);
+        backend->hold("POST", PaymentService::kListPath);
+        screen->refresh();
+        QTRY_COMPARE(backend->heldCount("POST", PaymentService::kListPath), 1);
+        screen->refresh();
+        QTRY_COMPARE(backend->heldCount("POST", PaymentService::kListPath), 2);
+        backend->release("POST", PaymentService::kListPath, FakeBackend::Which::Newest);
+        QTRY_COMPARE(screen->model()->rowCount(), 3);
+        backend->release("POST", PaymentService::kListPath, FakeBackend::Which::Oldest);
+        QTRY_COMPARE(backend->heldCount("POST", PaymentService::kListPath), 0);
+        QTRY_VERIFY(!screen->isLoading());
+        QCOMPARE(screen->model()->rowCount(), 3);
+        QCOMPARE(labelText(screen, "totalPaymentsStatValue"), QStringLiteral("3"));
+    }
+
     void tableFromWideWindows_data()
     {
         QTest::addColumn<int>("width");
