@@ -20,6 +20,7 @@
 #include "ui/widgets.h"
 #include <QComboBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -33,6 +34,26 @@
 
 namespace {
 using SortKey = SalesRegister::SortKey;
+
+// Return or Enter on a focused sort option picks it, as a click does.
+class ReturnClicks : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                static_cast<QPushButton *>(watched)->click();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 using Status = SalesRegister::Status;
 
 QString dateFieldText(const QString &caption, const std::optional<QDate> &date)
@@ -480,6 +501,7 @@ QCoro::Task<> SalesScreen::showSortOptions()
                                   .arg(chosen ? 700 : 400)
                                   .arg(AppTheme::extraColors().listHover.name()));
         option->setAccessibleName(chosen ? label + QStringLiteral(", chosen") : label);
+        option->installEventFilter(new ReturnClicks(option));
         connect(option, &QPushButton::clicked, option, [option, key]() { OverlayHost::close(option, QVariant(int(key))); });
         layout->addWidget(option);
     }

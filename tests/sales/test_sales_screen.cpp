@@ -238,6 +238,20 @@ private Q_SLOTS:
         QCOMPARE(statValue(screen, "invoicesStat"), QStringLiteral("10"));
     }
 
+    // The sort sheet by keyboard: it opens on the sort in force, Return picks an option.
+    void sortSheetByKeyboard()
+    {
+        openScreen(5);
+        QTRY_COMPARE(screen->sales().held(), 5);
+        auto done = startTask(screen->showSortOptions());
+        QTRY_COMPARE(f.host->modalCount(), 1);
+        QList<QPushButton *> options = f.host->topModalContent()->findChildren<QPushButton *>(QStringLiteral("sortOption"));
+        QCOMPARE(options.size(), 3);
+        QTest::keyClick(options[2], Qt::Key_Return);
+        QTRY_VERIFY(done->finished);
+        QCOMPARE(screen->sales().sortBy(), SalesRegister::SortKey::Amount);
+    }
+
     void opensTheSale()
     {
         openScreen(3);
