@@ -88,7 +88,7 @@ QWidget *SalesDetailsDialog::buildHeader()
     status->setObjectName(QStringLiteral("saleStatus"));
     top->addWidget(status);
     top->addStretch();
-    QToolButton *close = roundIconButton(Icons::close, 32, 18, AppTheme::colors().onPrimary, QColor(0, 0, 0, 0), header);
+    QToolButton *close = roundIconButton(Icons::close, 32, 18, AppTheme::colors().onPrimary, QColor(Qt::transparent), header);
     close->setObjectName(QStringLiteral("closeButton"));
     close->setAccessibleName(QStringLiteral("Close"));
     close->setFocusPolicy(Qt::StrongFocus);
