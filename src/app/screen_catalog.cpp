@@ -18,6 +18,9 @@
 #include "pos/store_owner_pos_screen.h"
 #include "printing/receipt_kot_editor_screen.h"
 #include "purchases/add_purchase_order_screen.h"
+#include "sales/payment_screen.h"
+#include "sales/receipts_screen.h"
+#include "sales/sales_screen.h"
 #include "scanner/qr_scanner_screen.h"
 #include "store_registration/create_store_screen.h"
 #include "stock/inventory_screen.h"
@@ -108,9 +111,13 @@ void registerAppScreens(ScreenRegistry &registry)
     registry.registerScreen(ScreenNames::AddPurchaseOrder, QStringLiteral("New Purchase"), [](const ScreenArgs &a) {
         return new AddPurchaseOrderScreen(a.storeId.value_or(QString()));
     });
-    registry.registerPlaceholder(ScreenNames::Receipts, QStringLiteral("Receipts"));
-    registry.registerPlaceholder(ScreenNames::Sales, QStringLiteral("Sales"));
-    registry.registerPlaceholder(ScreenNames::Payment, QStringLiteral("Payments"));
+    registry.registerScreen(ScreenNames::Receipts, QStringLiteral("Receipts"), [](const ScreenArgs &a) {
+        return new ReceiptsScreen(a.storeId.value_or(QString()), a.storeName.value_or(QString()), a.onOpenDrawer);
+    });
+    registry.registerScreen(ScreenNames::Sales, QStringLiteral("Sales"),
+                            [](const ScreenArgs &a) { return new SalesScreen(a.storeId.value_or(QString())); });
+    registry.registerScreen(ScreenNames::Payment, QStringLiteral("Payments"),
+                            [](const ScreenArgs &a) { return new PaymentScreen(a.storeId.value_or(QString())); });
     registry.registerPlaceholder(ScreenNames::CustomersList, QStringLiteral("Customers"));
     registry.registerPlaceholder(ScreenNames::SuppliersList, QStringLiteral("Suppliers"));
 

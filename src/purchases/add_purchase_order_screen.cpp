@@ -4,7 +4,7 @@
 #include "core/spawn.h"
 #include "platform/file_picker.h"
 #include "purchases/create_store_dialog.h"
-#include "purchases/purchase_date_picker.h"
+#include "ui/date_picker_overlay.h"
 #include "purchases/purchase_line_card.h"
 #include "purchases/purchase_wizard_state.h"
 #include "ui/app_theme.h"
@@ -478,7 +478,7 @@ QCoro::Task<> AddPurchaseOrderScreen::pickPurchaseDateAndKeep()
 {
     QPointer<AddPurchaseOrderScreen> self(this);
     const std::optional<QDate> date =
-        co_await pickPurchaseDate(this, m_state->purchaseDate(), QDate(2000, 1, 1), QDate(2100, 1, 1));
+        co_await pickDate(this, m_state->purchaseDate(), QDate(2000, 1, 1), QDate(2100, 1, 1));
     if (self && date)
         m_state->setPurchaseDate(*date);
 }
@@ -745,7 +745,7 @@ QCoro::Task<> AddPurchaseOrderScreen::pickDueDate()
 {
     QPointer<AddPurchaseOrderScreen> self(this);
     const QDate today = QDate::currentDate();
-    const std::optional<QDate> date = co_await pickPurchaseDate(this, today.addDays(30), today, QDate(2100, 1, 1));
+    const std::optional<QDate> date = co_await pickDate(this, today.addDays(30), today, QDate(2100, 1, 1));
     if (self && date)
         m_state->setDueDate(*date);
 }

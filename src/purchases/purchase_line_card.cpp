@@ -1,7 +1,7 @@
 #include "purchases/purchase_line_card.h"
 #include "core/format.h"
 #include "core/spawn.h"
-#include "purchases/purchase_date_picker.h"
+#include "ui/date_picker_overlay.h"
 #include "purchases/purchase_widgets.h"
 #include "purchases/purchase_wizard_state.h"
 #include "ui/app_theme.h"
@@ -176,7 +176,7 @@ QWidget *PurchaseLineCard::buildBody()
     connect(m_mfgDate, &QPushButton::clicked, this, [this] {
         spawn([](QPointer<PurchaseLineCard> self) -> QCoro::Task<> {
             const QDate today = QDate::currentDate();
-            const std::optional<QDate> date = co_await pickPurchaseDate(self, today, QDate(2000, 1, 1), today);
+            const std::optional<QDate> date = co_await pickDate(self, today, QDate(2000, 1, 1), today);
             if (self && date)
                 self->m_state->setLineMfgDate(self->m_index, *date);
         }(this));
@@ -188,7 +188,7 @@ QWidget *PurchaseLineCard::buildBody()
         spawn([](QPointer<PurchaseLineCard> self) -> QCoro::Task<> {
             const QDate today = QDate::currentDate();
             const std::optional<QDate> date =
-                co_await pickPurchaseDate(self, today.addDays(365), today, QDate(2050, 1, 1));
+                co_await pickDate(self, today.addDays(365), today, QDate(2050, 1, 1));
             if (self && date)
                 self->m_state->setLineExpiryDate(self->m_index, *date);
         }(this));

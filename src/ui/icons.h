@@ -399,4 +399,5 @@ inline constexpr QStringView robot =
     u"c0 1.1.9 2 2 2h12c1.1 0 2-.9 2-2v-4c1.66 0 3-1.34 3-3s-1.34-3-3-3zM7.5 11.5c0-.83.67-1.5 1.5-1.5s1.5.67 1.5 1.5"
     u"S9.83 13 9 13s-1.5-.67-1.5-1.5zM16 17H8v-2h8v2zm-1-4c-.83 0-1.5-.67-1.5-1.5S14.17 10 15 10s1.5.67 1.5 1.5"
     u"S15.83 13 15 13z";
+inline constexpr QStringView sort = u"M3 18h6v-2H3v2zM3 6v2h18V6H3zm0 7h12v-2H3v2z";
 } // namespace Icons

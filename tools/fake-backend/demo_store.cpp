@@ -13,6 +13,7 @@
 #include "demo/printing.h"
 #include "demo/product_templates.h"
 #include "demo/purchases.h"
+#include "demo/sales.h"
 #include "demo/store_products.h"
 #include "demo/stock.h"
 #include "demo/stores.h"
@@ -33,6 +34,7 @@ void installDemoStore(FakeBackend &backend)
     installDemoCustomers(backend);
     installDemoPayments(backend);
     installDemoPrinting(backend);
+    installDemoSales(backend);
     installDemoStock(backend);
     const DemoStoreProducts products = installDemoStoreProducts(backend);
     installDemoProductTemplates(backend, products);

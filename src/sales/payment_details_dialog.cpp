@@ -1,0 +1,262 @@
+#include "sales/payment_details_dialog.h"
+#include "core/format.h"
+#include "core/spawn.h"
+#include "sales/payment_service.h"
+#include "sales/sales_text.h"
+#include "ui/app_theme.h"
+#include "ui/icons.h"
+#include "ui/overlay_host.h"
+#include "ui/spinner.h"
+#include "ui/svg_icon.h"
+#include "ui/widgets.h"
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+QLabel *paymentSection(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelMedium);
+    font.setWeight(QFont::Bold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+    label->setFont(font);
+    setTextRole(label, TextRole::Muted);
+    return label;
+}
+
+QWidget *infoRow(const QString &label, const QString &value, QStringView icon, const QColor &color,
+                 const QString &objectName, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 2, 0, 2);
+    layout->setSpacing(10);
+    layout->addWidget(iconLabel(icon, 20, color, row));
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(0);
+    texts->addWidget(roleLabel(label, TextRole::Muted, row));
+    auto *valueLabel = new QLabel(value, row);
+    valueLabel->setObjectName(objectName);
+    QFont font = AppTheme::textStyle(AppTheme::TextStyle::BodyMedium);
+    font.setWeight(QFont::DemiBold);
+    valueLabel->setFont(font);
+    valueLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    texts->addWidget(valueLabel);
+    layout->addLayout(texts, 1);
+    return row;
+}
+
+// A ledger amount: "₹" and two decimals above 0, "-" otherwise.
+QString ledgerAmount(double value) { return value > 0 ? Format::rupees(value) : QStringLiteral("-"); }
+} // namespace
+
+PaymentDetailsDialog::PaymentDetailsDialog(Payments::PaymentVoucher payment, QString storeId, QWidget *parent)
+    : QWidget(parent), m_payment(std::move(payment)), m_storeId(std::move(storeId))
+{
+    setObjectName(QStringLiteral("paymentDetailsDialog"));
+    setMaximumSize(kMaxWidth, kMaxHeight);
+    setMinimumWidth(340);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto *header = new QFrame(this);
+    header->setObjectName(QStringLiteral("paymentDetailsHeader"));
+    header->setStyleSheet(QStringLiteral("#paymentDetailsHeader { background: qlineargradient(x1:0, y1:0, x2:1, y2:1,"
+                                         " stop:0 %1, stop:1 %2); border-top-left-radius: 24px;"
+                                         " border-top-right-radius: 24px; }")
+                              .arg(AppTheme::extraColors().actionStart.name(), AppTheme::extraColors().accentBlue.name()));
+    auto *headerLayout = new QVBoxLayout(header);
+    headerLayout->setContentsMargins(20, 14, 14, 18);
+    headerLayout->setSpacing(4);
+    const auto onHeader = [header](AppTheme::TextStyle style, bool bold) {
+        auto *label = new QLabel(header);
+        QFont font = AppTheme::textStyle(style);
+        if (bold)
+            font.setWeight(QFont::Bold);
+        label->setFont(font);
+        setLabelColor(label, AppTheme::colors().onPrimary);
+        return label;
+    };
+    auto *top = new QHBoxLayout;
+    m_status = onHeader(AppTheme::TextStyle::LabelMedium, true);
+    m_status->setObjectName(QStringLiteral("paymentStatus"));
+    top->addWidget(m_status);
+    top->addStretch();
+    QToolButton *close = roundIconButton(Icons::close, 32, 18, AppTheme::colors().onPrimary, QColor(Qt::transparent), header);
+    close->setObjectName(QStringLiteral("closeButton"));
+    close->setAccessibleName(QStringLiteral("Close"));
+    close->setFocusPolicy(Qt::StrongFocus);
+    connect(close, &QToolButton::clicked, this, [this]() { OverlayHost::close(this); });
+    top->addWidget(close);
+    headerLayout->addLayout(top);
+    QLabel *caption = onHeader(AppTheme::TextStyle::LabelSmall, false);
+    caption->setText(QStringLiteral("TOTAL AMOUNT"));
+    headerLayout->addWidget(caption, 0, Qt::AlignHCenter);
+    m_amount = onHeader(AppTheme::TextStyle::HeadlineMedium, true);
+    m_amount->setObjectName(QStringLiteral("paymentAmount"));
+    headerLayout->addWidget(m_amount, 0, Qt::AlignHCenter);
+    m_date = onHeader(AppTheme::TextStyle::BodyMedium, false);
+    m_date->setObjectName(QStringLiteral("paymentDate"));
+    headerLayout->addWidget(m_date, 0, Qt::AlignHCenter);
+    layout->addWidget(header);
+
+    m_body = new QStackedWidget(this);
+    m_body->setObjectName(QStringLiteral("paymentDetailsBody"));
+    auto *spinner = new Spinner(32, AppTheme::colors().primary, m_body);
+    spinner->setObjectName(QStringLiteral("detailsSpinner"));
+    auto *spinnerPage = new QWidget(m_body);
+    auto *spinnerLayout = new QVBoxLayout(spinnerPage);
+    spinnerLayout->addWidget(spinner, 0, Qt::AlignCenter);
+    m_body->addWidget(spinnerPage);
+    m_body->setMinimumHeight(200);
+    layout->addWidget(m_body, 1);
+
+    updateHeader();
+    spawn(fetchDetails());
+}
+
+void PaymentDetailsDialog::updateHeader()
+{
+    const bool posted = m_details ? m_details->isPosted : m_payment.isPosted;
+    m_status->setText(posted ? QStringLiteral("POSTED") : QStringLiteral("DRAFT"));
+    m_amount->setText(Format::rupees(m_details ? m_details->amount : m_payment.amount));
+    m_date->setText(SalesText::shortDate(m_details ? m_details->date : m_payment.date));
+}
+
+QCoro::Task<> PaymentDetailsDialog::fetchDetails()
+{
+    QPointer<PaymentDetailsDialog> self(this);
+    std::optional<Payments::PaymentDetail> detail;
+    QString error;
+    try {
+        detail = co_await PaymentService::viewPayment(m_storeId, m_payment.voucherId);
+    } catch (...) {
+        error = exceptionText(std::current_exception());
+    }
+    if (!self)
+        co_return;
+    m_loading = false;
+    QWidget *page = nullptr;
+    if (detail) {
+        m_details = std::move(detail);
+        updateHeader();
+        page = buildDetails(*m_details);
+    } else {
+        m_error = error;
+        auto *label = new QLabel(QStringLiteral("Error: ") + error, m_body);
+        label->setObjectName(QStringLiteral("detailsError"));
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignCenter);
+        label->setMargin(20);
+        setTextRole(label, TextRole::Error);
+        page = label;
+    }
+    m_body->addWidget(page);
+    m_body->setCurrentWidget(page);
+}
+
+QWidget *PaymentDetailsDialog::buildDetails(const Payments::PaymentDetail &detail)
+{
+    auto *scroll = new QScrollArea(m_body);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(20, 16, 20, 20);
+    layout->setSpacing(8);
+    const auto &extra = AppTheme::extraColors();
+
+    layout->addWidget(paymentSection(QStringLiteral("PARTY DETAILS"), content));
+    auto *party = new QHBoxLayout;
+    party->addWidget(iconLabel(Icons::person, 32, AppTheme::colors().primary, content));
+    auto *names = new QVBoxLayout;
+    names->setSpacing(0);
+    auto *name = new QLabel(detail.party.name, content);
+    name->setObjectName(QStringLiteral("partyName"));
+    QFont bold = name->font();
+    bold.setWeight(QFont::Bold);
+    name->setFont(bold);
+    names->addWidget(name);
+    auto *type = roleLabel(detail.party.type, TextRole::Muted, content);
+    type->setObjectName(QStringLiteral("partyType"));
+    names->addWidget(type);
+    party->addLayout(names, 1);
+    layout->addLayout(party);
+
+    layout->addSpacing(6);
+    layout->addWidget(paymentSection(QStringLiteral("PAYMENT INFORMATION"), content));
+    layout->addWidget(infoRow(QStringLiteral("Financial Year"), detail.financialYear, Icons::calendar, extra.mutedText,
+                              QStringLiteral("financialYearValue"), content));
+    layout->addWidget(infoRow(QStringLiteral("Voucher Type"), detail.voucherType, Icons::receipt, extra.accentPurple,
+                              QStringLiteral("voucherTypeValue"), content));
+    layout->addWidget(infoRow(QStringLiteral("Status"), detail.isPosted ? QStringLiteral("Posted") : QStringLiteral("Draft"),
+                              detail.isPosted ? Icons::checkCircle : Icons::note,
+                              detail.isPosted ? extra.statusGood : extra.statusNotice, QStringLiteral("statusValue"), content));
+    layout->addWidget(infoRow(QStringLiteral("Voucher No."), m_payment.voucherNumber, Icons::ticket, extra.accentBlue,
+                              QStringLiteral("voucherNumberValue"), content));
+    layout->addWidget(infoRow(QStringLiteral("Account"), m_payment.paymentAccount, Icons::wallet, extra.statusNotice,
+                              QStringLiteral("accountValue"), content));
+
+    layout->addSpacing(6);
+    layout->addWidget(paymentSection(QStringLiteral("LEDGER ENTRIES"), content));
+    auto *ledger = new QFrame(content);
+    ledger->setObjectName(QStringLiteral("ledgerBox"));
+    setOutlinedPanel(ledger, 10);
+    auto *grid = new QGridLayout(ledger);
+    grid->setContentsMargins(12, 10, 12, 10);
+    grid->setColumnStretch(0, 3);
+    grid->setColumnStretch(1, 2);
+    grid->setColumnStretch(2, 2);
+    int row = 0;
+    const char *const heads[] = {"ACCOUNT", "DEBIT", "CREDIT"};
+    for (int column = 0; column < 3; ++column) {
+        auto *head = roleLabel(QString::fromLatin1(heads[column]), TextRole::Muted, ledger);
+        QFont font = head->font();
+        font.setWeight(QFont::Bold);
+        head->setFont(font);
+        grid->addWidget(head, row, column, column == 0 ? Qt::AlignLeft : Qt::AlignRight);
+    }
+    grid->addWidget(dividerLine(ledger), ++row, 0, 1, 3);
+    for (size_t i = 0; i < detail.ledgerEntries.size(); ++i) {
+        const Payments::LedgerEntry &entry = detail.ledgerEntries[i];
+        if (i > 0)
+            grid->addWidget(dividerLine(ledger), ++row, 0, 1, 3);
+        ++row;
+        auto *account = new QLabel(entry.account, ledger);
+        account->setObjectName(QStringLiteral("ledgerAccount"));
+        account->setWordWrap(true);
+        grid->addWidget(account, row, 0);
+        auto *debit = new QLabel(ledgerAmount(entry.debit), ledger);
+        debit->setObjectName(QStringLiteral("ledgerDebit"));
+        grid->addWidget(debit, row, 1, Qt::AlignRight);
+        auto *credit = new QLabel(ledgerAmount(entry.credit), ledger);
+        credit->setObjectName(QStringLiteral("ledgerCredit"));
+        grid->addWidget(credit, row, 2, Qt::AlignRight);
+    }
+    layout->addWidget(ledger);
+
+    // The detail's narration; the row's only when the detail has none (an empty one shows nothing).
+    const QString narration = detail.narration ? *detail.narration : m_payment.narration.value_or(QString());
+    if (!narration.isEmpty()) {
+        layout->addSpacing(6);
+        layout->addWidget(paymentSection(QStringLiteral("NARRATION"), content));
+        auto *box = new QLabel(narration, content);
+        box->setObjectName(QStringLiteral("narrationText"));
+        box->setWordWrap(true);
+        box->setMargin(12);
+        box->setStyleSheet(QStringLiteral("QLabel { border: 1px solid %1; border-radius: 10px; }")
+                               .arg(AppTheme::extraColors().divider.name()));
+        layout->addWidget(box);
+    }
+    layout->addStretch();
+    scroll->setWidget(content);
+    return scroll;
+}

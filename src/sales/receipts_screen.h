@@ -1,0 +1,76 @@
+#pragma once
+#include "core/json.h"
+#include "core/page_loader.h"
+#include "ui/screen.h"
+#include <chrono>
+#include <functional>
+#include <memory>
+
+class QLineEdit;
+class QToolButton;
+class ReceiptTableModel;
+class RegisterViews;
+
+// The store's receipt register: the receipts page by page as the back-end sends them, searched by
+// voucher number on Enter, a receipt's detail. The dashboard's "receipts" tab gives onOpenDrawer;
+// without it the menu button opens the screen's own side menu.
+class ReceiptsScreen : public Screen
+{
+    Q_OBJECT
+public:
+    static constexpr int kTableAbove = 600;   // wider body than this: a table, else cards
+    static constexpr int kRefreshAbove = 600; // the REFRESH action only in a wider window
+    static constexpr std::chrono::milliseconds kOpenDelay{100};
+
+    ReceiptsScreen(QString storeId, QString storeName, std::function<void()> onOpenDrawer = {}, QWidget *parent = nullptr);
+    ~ReceiptsScreen() override;
+
+    ReceiptTableModel *model() const { return m_model; }
+    PageLoader *loader() const { return m_loader; }
+    RegisterViews *views() const { return m_views; }
+    QLineEdit *searchField() const { return m_searchField; }
+    QString committedQuery() const { return m_query; }
+    qint64 totalItems() const { return m_totalItems; }
+    QString badgeText() const;
+    void setOpenDelay(std::chrono::milliseconds delay) { m_openDelay = delay; }
+
+    // The back-end's page of an accepted answer: "response" (absent: none) and "has_next" under
+    // "pagination" (only the boolean true); a response that is no list or a pagination that is no
+    // map raises MalformedAnswer.
+    static Page pageOf(const Json &envelope, qint64 *totalItems);
+    // 950 -> "950", 1500 -> "1.5K".
+    static QString compactCount(qint64 count);
+
+    void toggleSearch();
+    // Enter in the search field: page 1 with the field's text.
+    void submitSearch();
+    void openMenu();
+    QCoro::Task<> openReceipt(int row);
+
+protected:
+    QCoro::Task<Json> fetch() override;
+    void apply(Json data) override;
+    QString errorTextFor(std::exception_ptr error) const override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void takeTotal();
+    void updateLayout();
+
+    QString m_storeId;
+    QString m_storeName;
+    std::function<void()> m_onOpenDrawer;
+    QString m_query;   // the text sent with every page of the list shown
+    qint64 m_totalItems = 0;
+    std::shared_ptr<qint64> m_arrivedTotal;
+    std::chrono::milliseconds m_openDelay = kOpenDelay;
+    PageLoader *m_loader = nullptr;
+    ReceiptTableModel *m_model = nullptr;
+    RegisterViews *m_views = nullptr;
+    QWidget *m_badge = nullptr;
+    QToolButton *m_searchButton = nullptr;
+    QWidget *m_refreshBox = nullptr;
+    QWidget *m_searchRow = nullptr;
+    QLineEdit *m_searchField = nullptr;
+    bool m_searchOpen = false;
+};

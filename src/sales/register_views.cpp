@@ -1,0 +1,199 @@
+#include "sales/register_views.h"
+#include "ui/app_theme.h"
+#include "ui/card_list.h"
+#include "ui/icons.h"
+#include "ui/svg_icon.h"
+#include <QEvent>
+#include <QHeaderView>
+#include <QListView>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <QTableView>
+
+namespace {
+void paintBadge(QPainter *painter, const QRect &cell, const QString &text, const QColor &color, Qt::Alignment align)
+{
+    QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
+    font.setWeight(QFont::Bold);
+    painter->setFont(font);
+    const QFontMetrics metrics(font);
+    const int width = metrics.horizontalAdvance(text) + 16;
+    const int height = metrics.height() + 6;
+    const int x = align & Qt::AlignRight ? cell.right() - width : cell.left();
+    const QRect badge(x, cell.center().y() - height / 2, width, height);
+    QColor fill = color;
+    fill.setAlpha(36);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(fill);
+    painter->drawRoundedRect(badge, height / 2.0, height / 2.0);
+    painter->setPen(color);
+    painter->drawText(badge, Qt::AlignCenter, text);
+}
+} // namespace
+
+RegisterRowDelegate::RegisterRowDelegate(int badgeColumn, QObject *parent)
+    : QStyledItemDelegate(parent), m_badgeColumn(badgeColumn)
+{
+}
+
+void RegisterRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const int lastColumn = index.model()->columnCount() - 1;
+    // A chosen row is tinted, its text kept as it is.
+    if (option.state & QStyle::State_Selected)
+        painter->fillRect(option.rect, AppTheme::extraColors().listHover);
+    if (index.column() != m_badgeColumn && index.column() != lastColumn) {
+        QStyleOptionViewItem cell = option;
+        cell.state &= ~QStyle::State_Selected;
+        cell.state &= ~QStyle::State_HasFocus;
+        cell.rect.adjust(8, 0, -4, 0);
+        if (index.data(RegisterRoles::Emphasis).toBool())
+            cell.font.setWeight(QFont::Bold);
+        QStyledItemDelegate::paint(painter, cell, index);
+        return;
+    }
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (index.column() == lastColumn) {
+        const QRectF icon(option.rect.center().x() - 9, option.rect.center().y() - 9, 18, 18);
+        paintSvgIcon(*painter, icon, Icons::chevronRight, AppTheme::extraColors().hintText);
+    } else {
+        paintBadge(painter, option.rect.adjusted(8, 0, 0, 0), index.data(RegisterRoles::BadgeText).toString(),
+                   index.data(RegisterRoles::BadgeColor).value<QColor>(), Qt::AlignLeft);
+    }
+    painter->restore();
+}
+
+QSize RegisterRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    return QStyledItemDelegate::sizeHint(option, index).expandedTo(QSize(0, 48));
+}
+
+void RegisterCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const auto &colors = AppTheme::colors();
+    const auto &extra = AppTheme::extraColors();
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRectF card = QRectF(option.rect).adjusted(12, 6, -12, -6);
+    painter->setPen(QPen((option.state & QStyle::State_HasFocus) ? colors.primary : extra.divider, 1));
+    painter->setBrush((option.state & QStyle::State_MouseOver) ? extra.primaryWash : colors.background);
+    painter->drawRoundedRect(card, 12, 12);
+
+    const QRectF inner = card.adjusted(16, 12, -16, -12);
+    QFont title = AppTheme::textStyle(AppTheme::TextStyle::TitleSmall);
+    title.setWeight(QFont::Bold);
+    painter->setFont(title);
+    painter->setPen(colors.onSurface);
+    const QFontMetrics titleMetrics(title);
+    const QString amount = index.data(RegisterRoles::CardAmount).toString();
+    QFont amountFont = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
+    amountFont.setWeight(QFont::Bold);
+    const int amountWidth = QFontMetrics(amountFont).horizontalAdvance(amount);
+    const QRectF titleRect(inner.left(), inner.top(), inner.width() - amountWidth - 12, titleMetrics.height());
+    painter->drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
+                      titleMetrics.elidedText(index.data(RegisterRoles::CardTitle).toString(), Qt::ElideRight,
+                                              int(titleRect.width())));
+    painter->setFont(amountFont);
+    painter->setPen(colors.primary);
+    painter->drawText(QRectF(inner.right() - amountWidth, inner.top(), amountWidth, titleMetrics.height()),
+                      Qt::AlignRight | Qt::AlignVCenter, amount);
+
+    QFont body = AppTheme::textStyle(AppTheme::TextStyle::BodySmall);
+    painter->setFont(body);
+    painter->setPen(extra.mutedText);
+    const QFontMetrics bodyMetrics(body);
+    qreal y = titleRect.bottom() + 4;
+    for (const QString &line : index.data(RegisterRoles::CardLines).toStringList()) {
+        painter->drawText(QRectF(inner.left(), y, inner.width(), bodyMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                          bodyMetrics.elidedText(line, Qt::ElideRight, int(inner.width())));
+        y += bodyMetrics.height() + 2;
+    }
+    paintBadge(painter, QRect(int(inner.left()), int(inner.bottom()) - 22, int(inner.width()), 22),
+               index.data(RegisterRoles::BadgeText).toString().toUpper(),
+               index.data(RegisterRoles::BadgeColor).value<QColor>(), Qt::AlignLeft);
+    painter->restore();
+}
+
+QSize RegisterCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+{
+    return {option.rect.width(), kHeight};
+}
+
+RegisterViews::RegisterViews(QAbstractItemModel *model, QList<int> shares, int badgeColumn, QWidget *parent)
+    : QStackedWidget(parent), m_shares(std::move(shares))
+{
+    m_table = new QTableView(this);
+    m_table->setObjectName(QStringLiteral("registerTable"));
+    m_table->setModel(model);
+    m_table->setItemDelegate(new RegisterRowDelegate(badgeColumn, m_table));
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setShowGrid(false);
+    m_table->setWordWrap(false);
+    m_table->setAlternatingRowColors(false);
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setDefaultSectionSize(48);
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_table->horizontalHeader()->setHighlightSections(false);
+    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_table->verticalScrollBar()->setSingleStep(20);
+    m_table->viewport()->setCursor(Qt::PointingHandCursor);
+    m_table->setStyleSheet(QStringLiteral("QTableView { background: %1; border: 1px solid %2; border-radius: 12px; }"
+                                          "QHeaderView::section { background: %3; color: %4; border: none;"
+                                          " padding: 10px 8px; font-weight: 700; }")
+                               .arg(AppTheme::colors().background.name(), AppTheme::extraColors().divider.name(),
+                                    AppTheme::extraColors().primaryWash.name(), AppTheme::extraColors().mutedText.name()));
+    m_table->installEventFilter(this);
+    addWidget(m_table);
+
+    m_cards = new QListView(this);
+    m_cards->setObjectName(QStringLiteral("registerCards"));
+    m_cards->setModel(model);
+    m_cards->setItemDelegate(new RegisterCardDelegate(m_cards));
+    setUpCardList(m_cards, AppTheme::colors().surface);
+    m_cards->verticalScrollBar()->setSingleStep(20);
+    m_cards->viewport()->setCursor(Qt::PointingHandCursor);
+    addWidget(m_cards);
+
+    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_table), static_cast<QAbstractItemView *>(m_cards)}) {
+        connect(view, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) { Q_EMIT rowOpened(index.row()); });
+        connect(view, &QAbstractItemView::activated, this, [this](const QModelIndex &index) { Q_EMIT rowOpened(index.row()); });
+    }
+}
+
+QAbstractItemView *RegisterViews::currentView() const
+{
+    return isWide() ? static_cast<QAbstractItemView *>(m_table) : static_cast<QAbstractItemView *>(m_cards);
+}
+
+void RegisterViews::setWide(bool wide)
+{
+    setCurrentIndex(wide ? 0 : 1);
+    fitColumns();
+}
+
+bool RegisterViews::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_table && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        fitColumns();
+    return QStackedWidget::eventFilter(watched, event);
+}
+
+void RegisterViews::fitColumns()
+{
+    int total = 0;
+    for (int share : m_shares)
+        total += share;
+    const int width = m_table->viewport()->width() - kChevronWidth;
+    if (total <= 0 || width <= 0)
+        return;
+    for (int column = 0; column < m_shares.size(); ++column)
+        m_table->setColumnWidth(column, width * m_shares[column] / total);
+    m_table->setColumnWidth(int(m_shares.size()), kChevronWidth);
+}

@@ -1,0 +1,74 @@
+#pragma once
+#include <QColor>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
+#include <QList>
+
+class QAbstractItemModel;
+class QListView;
+class QTableView;
+
+// What the three registers' table models give beside their columns: a row's card for the narrow
+// layout and its status badge. The table's last column (no title) holds the row's chevron.
+namespace RegisterRoles {
+enum Role {
+    CardTitle = Qt::UserRole + 100,   // QString
+    CardLines,                        // QStringList under the title
+    CardAmount,                       // QString at the right
+    BadgeText,                        // QString: the status badge
+    BadgeColor,                       // QColor of the badge
+    Emphasis,                         // bool: a bold cell
+};
+}
+
+// The status badge in the table's status column and the chevron in its last column.
+class RegisterRowDelegate : public QStyledItemDelegate
+{
+public:
+    RegisterRowDelegate(int badgeColumn, QObject *parent);
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    int m_badgeColumn;
+};
+
+// One register row as a card (the narrow layout), painted from the RegisterRoles.
+class RegisterCardDelegate : public QStyledItemDelegate
+{
+public:
+    static constexpr int kHeight = 112;
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+};
+
+// A register's rows as a table (wide) or as cards (narrow) over one table model. The table's
+// columns share its width as `shares` say; its last column is 40 pixels for the chevron.
+class RegisterViews : public QStackedWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kChevronWidth = 40;
+    RegisterViews(QAbstractItemModel *model, QList<int> shares, int badgeColumn, QWidget *parent = nullptr);
+
+    void setWide(bool wide);
+    bool isWide() const { return currentIndex() == 0; }
+    QTableView *table() const { return m_table; }
+    QListView *cards() const { return m_cards; }
+    // The view shown now.
+    QAbstractItemView *currentView() const;
+
+Q_SIGNALS:
+    void rowOpened(int row);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void fitColumns();
+
+    QTableView *m_table = nullptr;
+    QListView *m_cards = nullptr;
+    QList<int> m_shares;
+};

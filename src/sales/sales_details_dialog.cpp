@@ -1,0 +1,317 @@
+#include "sales/sales_details_dialog.h"
+#include "core/format.h"
+#include "sales/sales_text.h"
+#include "ui/app_theme.h"
+#include "ui/icons.h"
+#include "ui/overlay_host.h"
+#include "ui/svg_icon.h"
+#include "ui/widgets.h"
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+QLabel *sectionHeader(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelMedium);
+    font.setWeight(QFont::Bold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+    label->setFont(font);
+    setTextRole(label, TextRole::Muted);
+    return label;
+}
+
+QLabel *boldLabel(const QString &text, QWidget *parent, AppTheme::TextStyle style = AppTheme::TextStyle::BodyLarge)
+{
+    auto *label = new QLabel(text, parent);
+    QFont font = AppTheme::textStyle(style);
+    font.setWeight(QFont::Bold);
+    label->setFont(font);
+    return label;
+}
+
+QLabel *onHeader(const QString &text, AppTheme::TextStyle style, bool bold, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont font = AppTheme::textStyle(style);
+    if (bold)
+        font.setWeight(QFont::Bold);
+    label->setFont(font);
+    setLabelColor(label, AppTheme::colors().onPrimary);
+    return label;
+}
+} // namespace
+
+SalesDetailsDialog::SalesDetailsDialog(Sales::Voucher voucher, QWidget *parent) : QWidget(parent), m_voucher(std::move(voucher))
+{
+    setObjectName(QStringLiteral("salesDetailsDialog"));
+    setMaximumSize(kMaxWidth, kMaxHeight);
+    setMinimumWidth(360);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_header = buildHeader();
+    layout->addWidget(m_header);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("salesDetailsScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_body = buildBody();
+    scroll->setWidget(m_body);
+    layout->addWidget(scroll, 1);
+}
+
+QWidget *SalesDetailsDialog::buildHeader()
+{
+    const auto &extra = AppTheme::extraColors();
+    auto *header = new QFrame(this);
+    header->setObjectName(QStringLiteral("salesDetailsHeader"));
+    const QColor start = m_voucher.isPosted ? extra.actionStart : extra.forcedUpdateEnd;
+    const QColor end = m_voucher.isPosted ? extra.actionEnd : extra.statusNotice;
+    header->setProperty("posted", m_voucher.isPosted);
+    header->setStyleSheet(QStringLiteral("#salesDetailsHeader { background: qlineargradient(x1:0, y1:0, x2:1, y2:1,"
+                                         " stop:0 %1, stop:1 %2); border-top-left-radius: 16px;"
+                                         " border-top-right-radius: 16px; }")
+                              .arg(start.name(), end.name()));
+    auto *layout = new QVBoxLayout(header);
+    layout->setContentsMargins(20, 14, 14, 18);
+    layout->setSpacing(6);
+    auto *top = new QHBoxLayout;
+    auto *status = onHeader(m_voucher.isPosted ? QStringLiteral("POSTED") : QStringLiteral("DRAFT"),
+                            AppTheme::TextStyle::LabelMedium, true, header);
+    status->setObjectName(QStringLiteral("saleStatus"));
+    top->addWidget(status);
+    top->addStretch();
+    QToolButton *close = roundIconButton(Icons::close, 32, 18, AppTheme::colors().onPrimary, QColor(Qt::transparent), header);
+    close->setObjectName(QStringLiteral("closeButton"));
+    close->setAccessibleName(QStringLiteral("Close"));
+    close->setFocusPolicy(Qt::StrongFocus);
+    connect(close, &QToolButton::clicked, this, [this]() { OverlayHost::close(this); });
+    top->addWidget(close);
+    layout->addLayout(top);
+    layout->addWidget(onHeader(QStringLiteral("TOTAL AMOUNT"), AppTheme::TextStyle::LabelSmall, false, header), 0,
+                      Qt::AlignHCenter);
+    auto *total = onHeader(Format::rupees(m_voucher.grandTotal), AppTheme::TextStyle::HeadlineMedium, true, header);
+    total->setObjectName(QStringLiteral("saleTotal"));
+    layout->addWidget(total, 0, Qt::AlignHCenter);
+    auto *chips = new QHBoxLayout;
+    chips->addStretch();
+    for (const auto &[icon, text, name] : {std::tuple{Icons::calendar, SalesText::shortDate(m_voucher.date), "saleDate"},
+                                           std::tuple{Icons::ticket, m_voucher.voucherNumber, "saleVoucher"}}) {
+        auto *chip = new QLabel(text, header);
+        chip->setObjectName(QString::fromLatin1(name));
+        chip->setFont(AppTheme::textStyle(AppTheme::TextStyle::LabelMedium));
+        QColor wash = AppTheme::colors().onPrimary;
+        wash.setAlpha(48);
+        setLabelColor(chip, AppTheme::colors().onPrimary, wash);
+        chips->addWidget(iconLabel(icon, 16, AppTheme::colors().onPrimary, header));
+        chips->addWidget(chip);
+        chips->addSpacing(10);
+    }
+    chips->addStretch();
+    layout->addLayout(chips);
+    return header;
+}
+
+QWidget *SalesDetailsDialog::buildBody()
+{
+    auto *body = new QWidget;
+    body->setObjectName(QStringLiteral("salesDetailsBody"));
+    auto *layout = new QVBoxLayout(body);
+    layout->setContentsMargins(20, 16, 20, 20);
+    layout->setSpacing(10);
+
+    layout->addWidget(sectionHeader(QStringLiteral("CUSTOMER DETAILS"), body));
+    auto *customer = new QHBoxLayout;
+    customer->addWidget(iconLabel(Icons::person, 36, AppTheme::colors().primary, body));
+    auto *names = new QVBoxLayout;
+    names->setSpacing(0);
+    auto *name = boldLabel(m_voucher.customer ? m_voucher.customer->name : QStringLiteral("Unknown"), body);
+    name->setObjectName(QStringLiteral("customerName"));
+    names->addWidget(name);
+    auto *type = roleLabel(m_voucher.customer ? m_voucher.customer->partyType : QStringLiteral("Customer"),
+                           TextRole::Muted, body);
+    type->setObjectName(QStringLiteral("customerType"));
+    names->addWidget(type);
+    customer->addLayout(names, 1);
+    layout->addLayout(customer);
+
+    layout->addSpacing(6);
+    layout->addWidget(sectionHeader(QStringLiteral("ITEMS PURCHASED"), body));
+    auto *items = new QFrame(body);
+    items->setObjectName(QStringLiteral("itemsBox"));
+    setOutlinedPanel(items, 12);
+    auto *itemsLayout = new QVBoxLayout(items);
+    itemsLayout->setContentsMargins(0, 0, 0, 0);
+    itemsLayout->setSpacing(0);
+    for (size_t i = 0; i < m_voucher.items.size(); ++i) {
+        if (i > 0)
+            itemsLayout->addWidget(dividerLine(items));
+        itemsLayout->addWidget(itemEntry(m_voucher.items[i]));
+    }
+    layout->addWidget(items);
+
+    if (m_voucher.taxBreakdown) {
+        layout->addSpacing(6);
+        layout->addWidget(sectionHeader(QStringLiteral("TAX BREAKDOWN"), body));
+        layout->addWidget(taxBreakdown());
+    }
+
+    layout->addSpacing(6);
+    layout->addWidget(sectionHeader(QStringLiteral("PAYMENT SUMMARY"), body));
+    auto *summary = new QGridLayout;
+    summary->setVerticalSpacing(6);
+    const auto summaryRow = [&](int row, const QString &label, double value, const char *objectName, bool grand) {
+        auto *left = grand ? boldLabel(label, body, AppTheme::TextStyle::TitleMedium) : new QLabel(label, body);
+        auto *right = grand ? boldLabel(Format::rupees(value), body, AppTheme::TextStyle::TitleMedium)
+                            : new QLabel(Format::rupees(value), body);
+        right->setObjectName(QString::fromLatin1(objectName));
+        if (grand)
+            setLabelColor(right, AppTheme::colors().primary);
+        summary->addWidget(left, row, 0);
+        summary->addWidget(right, row, 1, Qt::AlignRight);
+    };
+    summaryRow(0, QStringLiteral("Subtotal"), m_voucher.totalAmount, "subtotalValue", false);
+    summaryRow(1, QStringLiteral("Tax (GST)"), m_voucher.totalTax(), "taxValue", false);
+    summary->addWidget(dividerLine(body), 2, 0, 1, 2);
+    summaryRow(3, QStringLiteral("Grand Total"), m_voucher.grandTotal, "grandTotalValue", true);
+    layout->addLayout(summary);
+    layout->addStretch();
+    return body;
+}
+
+QWidget *SalesDetailsDialog::itemEntry(const Sales::SalesItem &item)
+{
+    auto *entry = new QWidget;
+    entry->setObjectName(QStringLiteral("itemEntry"));
+    auto *column = new QVBoxLayout(entry);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(12, 10, 12, 10);
+    row->setSpacing(10);
+    auto *badge = boldLabel(SalesText::quantityBadge(item.quantity), entry, AppTheme::TextStyle::LabelLarge);
+    badge->setObjectName(QStringLiteral("quantityBadge"));
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setMinimumWidth(40);
+    setLabelColor(badge, AppTheme::colors().primary, AppTheme::extraColors().primaryTint);
+    row->addWidget(badge, 0, Qt::AlignTop);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto *name = boldLabel(item.name.value_or(QStringLiteral("Item")), entry, AppTheme::TextStyle::BodyMedium);
+    name->setObjectName(QStringLiteral("itemName"));
+    name->setWordWrap(true);
+    texts->addWidget(name);
+    texts->addWidget(roleLabel(QStringLiteral("Unit Price: ") + Format::rupees(item.rate), TextRole::Muted, entry));
+    if (item.inventory) {
+        auto *hsn = roleLabel(QStringLiteral("HSN: ") + item.inventory->hsnCode, TextRole::Muted, entry);
+        hsn->setObjectName(QStringLiteral("itemHsn"));
+        texts->addWidget(hsn);
+    }
+    row->addLayout(texts, 1);
+    auto *amount = boldLabel(Format::rupees(item.amount), entry, AppTheme::TextStyle::BodyLarge);
+    amount->setObjectName(QStringLiteral("itemAmount"));
+    row->addWidget(amount, 0, Qt::AlignTop);
+    column->addLayout(row);
+    if (item.taxDetails) {
+        auto *strip = new QFrame(entry);
+        strip->setObjectName(QStringLiteral("taxStrip"));
+        strip->setStyleSheet(QStringLiteral("#taxStrip { background: %1; }").arg(AppTheme::extraColors().panelFill.name()));
+        auto *stripLayout = new QHBoxLayout(strip);
+        stripLayout->setContentsMargins(12, 6, 12, 6);
+        const Sales::TaxDetails &tax = *item.taxDetails;
+        auto *line = new QLabel(SalesText::taxLine(QStringLiteral("CGST"), tax.cgstRate, tax.cgstAmount)
+                                    + QStringLiteral("   ") + SalesText::taxLine(QStringLiteral("SGST"), tax.sgstRate, tax.sgstAmount)
+                                    + QStringLiteral("   ") + SalesText::taxLine(QStringLiteral("IGST"), tax.igstRate, tax.igstAmount),
+                                strip);
+        line->setObjectName(QStringLiteral("taxLine"));
+        line->setWordWrap(true);
+        line->setFont(AppTheme::textStyle(AppTheme::TextStyle::BodySmall));
+        stripLayout->addWidget(line);
+        column->addWidget(strip);
+    }
+    return entry;
+}
+
+QWidget *SalesDetailsDialog::taxBreakdown()
+{
+    const Sales::TaxBreakdown &tax = *m_voucher.taxBreakdown;
+    auto *box = new QFrame;
+    box->setObjectName(QStringLiteral("taxBreakdownBox"));
+    setOutlinedPanel(box, 12);
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_taxToggle = new QToolButton(box);
+    m_taxToggle->setObjectName(QStringLiteral("taxToggle"));
+    m_taxToggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_taxToggle->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_taxToggle->setFocusPolicy(Qt::StrongFocus);
+    m_taxToggle->setCheckable(true);
+    m_taxToggle->setIcon(QIcon(svgIconPixmap(Icons::calculator, 20, AppTheme::colors().primary, 2.0)));
+    m_taxToggle->setText(QStringLiteral("Total Tax    ") + Format::rupees(tax.totalTax));
+    m_taxToggle->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 12px; text-align: left; font-weight: 700; }"
+                                              "QToolButton:focus { background: %1; }")
+                                   .arg(AppTheme::extraColors().listHover.name()));
+    m_taxToggle->setAccessibleName(QStringLiteral("Total Tax ") + Format::rupees(tax.totalTax));
+    connect(m_taxToggle, &QToolButton::clicked, this, &SalesDetailsDialog::toggleTax);
+    auto *top = new QHBoxLayout;
+    top->setContentsMargins(0, 0, 12, 0);
+    top->addWidget(m_taxToggle, 1);
+    auto *arrow = iconLabel(Icons::expandMore, 22, AppTheme::extraColors().iconMuted, box);
+    arrow->setObjectName(QStringLiteral("taxArrow"));
+    top->addWidget(arrow);
+    layout->addLayout(top);
+
+    m_taxBoxes = new QWidget(box);
+    m_taxBoxes->setObjectName(QStringLiteral("taxBoxes"));
+    auto *grid = new QGridLayout(m_taxBoxes);
+    grid->setContentsMargins(12, 8, 12, 12);
+    const auto &extra = AppTheme::extraColors();
+    const std::tuple<const char *, double, QColor> boxes[] = {{"CGST", tax.totalCgst, extra.accentBlue},
+                                                              {"SGST", tax.totalSgst, extra.statusGood},
+                                                              {"IGST", tax.totalIgst, extra.accentPurple},
+                                                              {"CESS", tax.totalCess, extra.statusNotice}};
+    int index = 0;
+    for (const auto &[label, value, color] : boxes) {
+        auto *cell = new QWidget(m_taxBoxes);
+        auto *cellLayout = new QVBoxLayout(cell);
+        cellLayout->setContentsMargins(8, 4, 8, 4);
+        auto *caption = new QLabel(QStringLiteral("● ") + QString::fromLatin1(label), cell);
+        setLabelColor(caption, color);
+        cellLayout->addWidget(caption);
+        auto *amount = boldLabel(Format::rupees(value), cell, AppTheme::TextStyle::BodyMedium);
+        amount->setObjectName(QString::fromLatin1(label).toLower() + QStringLiteral("Total"));
+        cellLayout->addWidget(amount);
+        grid->addWidget(cell, index / 2, index % 2);
+        ++index;
+    }
+    layout->addWidget(dividerLine(box));
+    layout->addWidget(m_taxBoxes);
+    m_taxBoxes->hide();
+    return box;
+}
+
+QSize SalesDetailsDialog::sizeHint() const
+{
+    const int height = m_header->sizeHint().height() + m_body->sizeHint().height() + 8;
+    return {kMaxWidth, std::min(height, kMaxHeight)};
+}
+
+void SalesDetailsDialog::toggleTax()
+{
+    if (!m_taxBoxes)
+        return;
+    m_taxExpanded = !m_taxExpanded;
+    m_taxBoxes->setVisible(m_taxExpanded);
+    m_taxToggle->setChecked(m_taxExpanded);
+    if (auto *arrow = findChild<QLabel *>(QStringLiteral("taxArrow")))
+        arrow->setPixmap(svgIconPixmap(m_taxExpanded ? Icons::expandLess : Icons::expandMore, 22,
+                                       AppTheme::extraColors().iconMuted, devicePixelRatioF()));
+}

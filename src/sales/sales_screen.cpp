@@ -1,0 +1,529 @@
+#include "sales/sales_screen.h"
+#include "core/format.h"
+#include "core/page_loader.h"
+#include "core/spawn.h"
+#include "sales/register_parts.h"
+#include "sales/register_views.h"
+#include "sales/sales_details_dialog.h"
+#include "sales/sales_service.h"
+#include "sales/sales_table_model.h"
+#include "ui/app_theme.h"
+#include "ui/date_picker_overlay.h"
+#include "ui/icons.h"
+#include "ui/navigator.h"
+#include "ui/overlay_host.h"
+#include "ui/pull_to_refresh.h"
+#include "ui/record_list_model.h"
+#include "ui/snack_bar_helper.h"
+#include "ui/spinner.h"
+#include "ui/svg_icon.h"
+#include "ui/widgets.h"
+#include <QComboBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+using SortKey = SalesRegister::SortKey;
+
+// Return or Enter on a focused sort option picks it, as a click does.
+class ReturnClicks : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                static_cast<QPushButton *>(watched)->click();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+using Status = SalesRegister::Status;
+
+QString dateFieldText(const QString &caption, const std::optional<QDate> &date)
+{
+    return caption + QLatin1Char('\n')
+        + (date ? date->toString(QStringLiteral("MM/dd/yyyy")) : QStringLiteral("MM/DD/YYYY"));
+}
+
+QPushButton *dateField(const QString &objectName, QWidget *parent)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(objectName);
+    button->setIcon(QIcon(svgIconPixmap(Icons::calendar, 20, AppTheme::colors().primary, 2.0)));
+    button->setIconSize(QSize(20, 20));
+    button->setLayoutDirection(Qt::RightToLeft);
+    button->setMinimumHeight(52);
+    button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 6px 12px; background: %1;"
+                                         " border: 1px solid %2; border-radius: 10px; color: %3; }"
+                                         "QPushButton:focus { border: 2px solid %4; }")
+                              .arg(AppTheme::colors().background.name(), AppTheme::extraColors().fieldBorder.name(),
+                                   AppTheme::extraColors().bodyText.name(), AppTheme::colors().primary.name()));
+    return button;
+}
+} // namespace
+
+SalesFilterPanel::SalesFilterPanel(QWidget *dateFrom, QWidget *dateTo, QWidget *status, QWidget *parent)
+    : QWidget(parent), m_dateFrom(dateFrom), m_dateTo(dateTo), m_status(status)
+{
+    setObjectName(QStringLiteral("salesFilterPanel"));
+    m_grid = new QGridLayout(this);
+    m_grid->setContentsMargins(0, 0, 0, 0);
+    m_grid->setHorizontalSpacing(12);
+    m_grid->setVerticalSpacing(10);
+    arrange(false);
+}
+
+void SalesFilterPanel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const bool oneRow = event->size().width() > kOneRowAbove;
+    if (oneRow != m_oneRow)
+        arrange(oneRow);
+}
+
+void SalesFilterPanel::arrange(bool oneRow)
+{
+    m_oneRow = oneRow;
+    for (QWidget *widget : {m_dateFrom, m_dateTo, m_status})
+        m_grid->removeWidget(widget);
+    for (int column = 0; column < 3; ++column)
+        m_grid->setColumnStretch(column, 0);
+    m_grid->addWidget(m_dateFrom, 0, 0);
+    m_grid->addWidget(m_dateTo, 0, 1);
+    if (oneRow) {
+        m_grid->addWidget(m_status, 0, 2);
+        for (int column = 0; column < 3; ++column)
+            m_grid->setColumnStretch(column, 1);
+    } else {
+        m_grid->addWidget(m_status, 1, 0, 1, 2);
+        m_grid->setColumnStretch(0, 1);
+        m_grid->setColumnStretch(1, 1);
+    }
+}
+
+SalesScreen::SalesScreen(QString storeId, QWidget *parent)
+    : Screen(parent), m_storeId(std::move(storeId)),
+      m_arrived(std::make_shared<std::optional<Sales::SalesResponse>>())
+{
+    setObjectName(QStringLiteral("SalesScreen"));
+    setTitle(QStringLiteral("Sales"));
+
+    m_loader = new PageLoader(
+        [this, arrived = m_arrived, store = m_storeId](int page) -> QCoro::Task<Page> {
+            // The offset is the number of sales held when the page is asked.
+            const int offset = page == PageLoader::kFirstPage ? 0 : m_register.held();
+            Sales::SalesResponse response = co_await SalesService::fetchSales(store, offset);
+            const qint64 count = response.count;
+            const qint64 brought = qint64(response.vouchers.size());
+            Page result;
+            // The loader counts the page's sales; the typed page waits in the slot for takeArrived.
+            for (const Sales::Voucher &sale : response.vouchers)
+                result.records.push_back(toStd(sale.voucherNumber));
+            result.hasNext = brought > 0 && offset + brought < count;
+            *arrived = std::move(response);
+            co_return result;
+        },
+        this);
+    connect(m_loader, &PageLoader::firstPageLoaded, this, [this]() { takeArrived(true); });
+    connect(m_loader, &PageLoader::pageLoaded, this, [this]() { takeArrived(false); });
+    connect(m_loader, &PageLoader::loadingChanged, this, [this](bool loading) {
+        m_moreSpinner->setVisible(loading && m_register.held() > 0);
+    });
+    connect(m_loader, &PageLoader::errorChanged, this, [this]() {
+        if (m_loader->error())
+            showSnackMessage(this, m_loader->errorText(), SnackKind::Error);
+    });
+
+    m_searchTimer = new QTimer(this);
+    m_searchTimer->setSingleShot(true);
+    m_searchTimer->setInterval(kSearchDelay);
+    connect(m_searchTimer, &QTimer::timeout, this, [this]() {
+        m_register.setQuery(m_searchField->text());
+        refilter();
+    });
+
+    auto *header = new QWidget(this);
+    auto *headerLayout = new QVBoxLayout(header);
+    headerLayout->setContentsMargins(0, 0, 0, 0);
+    headerLayout->setSpacing(0);
+    headerLayout->addWidget(buildBanner());
+    headerLayout->addWidget(buildControls());
+    setHeader(header);
+
+    auto *body = new QWidget(this);
+    auto *bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(16, 12, 16, 8);
+    bodyLayout->setSpacing(12);
+    bodyLayout->addWidget(buildStats());
+    m_model = new SalesTableModel(&m_register, this);
+    m_views = new RegisterViews(m_model, {2, 2, 3, 2, 2, 1}, SalesTableModel::Status, body);
+    m_views->setObjectName(QStringLiteral("salesViews"));
+    connect(m_views, &RegisterViews::rowOpened, this, [this](int row) { spawn(showDetails(row)); });
+    bodyLayout->addWidget(withEmptyState(m_views, {.title = QStringLiteral("No sales found"),
+                                                   .text = QString(),
+                                                   .icon = Icons::receiptLong,
+                                                   .objectName = QStringLiteral("noSalesState")}),
+                          1);
+    m_moreSpinner = new Spinner(24, AppTheme::colors().primary, body);
+    m_moreSpinner->setObjectName(QStringLiteral("loadingMoreSpinner"));
+    m_moreSpinner->hide();
+    bodyLayout->addWidget(m_moreSpinner, 0, Qt::AlignHCenter);
+    setContent(body);
+
+    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_views->table()),
+                                    static_cast<QAbstractItemView *>(m_views->cards())}) {
+        PullToRefresh::install(view, [this]() { return !isLoading(); }, [this]() { refresh(); });
+        loadPagesOnScroll(view, m_loader);
+    }
+
+    updateStats();
+    updateActions();
+    updateDateButtons();
+    updateLayout();
+    refresh();
+}
+
+SalesScreen::~SalesScreen() = default;
+
+QWidget *SalesScreen::buildBanner()
+{
+    auto *subtitle = roleLabel(QStringLiteral("Invoices & Revenue"), TextRole::Secondary);
+    auto *banner = new RegisterParts::Banner(QStringLiteral("salesBanner"), QStringLiteral("Sales"), subtitle, this);
+    QToolButton *back = banner->setLeading({}, Icons::arrowBack, QStringLiteral("backButton"), QStringLiteral("Back"));
+    connect(back, &QToolButton::clicked, this, [this]() {
+        if (Navigator *nav = navigator())
+            nav->removeRouteOf(this);
+    });
+    m_searchButton = banner->addAction(QStringLiteral("SEARCH"), Icons::search, QStringLiteral("searchButton"));
+    connect(m_searchButton, &QToolButton::clicked, this, &SalesScreen::toggleSearch);
+    m_filterButton = banner->addAction(QStringLiteral("FILTER"), Icons::tune, QStringLiteral("filterButton"));
+    connect(m_filterButton, &QToolButton::clicked, this, &SalesScreen::toggleFilters);
+    m_sortButton = banner->addAction(QStringLiteral("SORT"), Icons::sort, QStringLiteral("sortButton"));
+    connect(m_sortButton, &QToolButton::clicked, this, [this]() { spawn(showSortOptions()); });
+    return banner;
+}
+
+QWidget *SalesScreen::buildControls()
+{
+    auto *controls = new QWidget(this);
+    controls->setObjectName(QStringLiteral("salesControls"));
+    auto *layout = new QVBoxLayout(controls);
+    layout->setContentsMargins(16, 0, 16, 0);
+    layout->setSpacing(10);
+
+    m_searchRow = new QWidget(controls);
+    auto *searchLayout = new QVBoxLayout(m_searchRow);
+    searchLayout->setContentsMargins(0, 10, 0, 0);
+    m_searchField = new QLineEdit(m_searchRow);
+    m_searchField->setObjectName(QStringLiteral("searchField"));
+    m_searchField->setPlaceholderText(QStringLiteral("Search by voucher or customer..."));
+    m_searchField->addAction(QIcon(svgIconPixmap(Icons::search, 18, AppTheme::extraColors().hintText, 2.0)),
+                             QLineEdit::LeadingPosition);
+    m_searchField->setMinimumHeight(40);
+    connect(m_searchField, &QLineEdit::textChanged, this, [this]() { m_searchTimer->start(); });
+    searchLayout->addWidget(m_searchField);
+    m_searchRow->hide();
+    layout->addWidget(m_searchRow);
+
+    m_dateFromButton = dateField(QStringLiteral("dateFromButton"), controls);
+    connect(m_dateFromButton, &QPushButton::clicked, this, [this]() { spawn(pickDateFrom()); });
+    m_dateToButton = dateField(QStringLiteral("dateToButton"), controls);
+    connect(m_dateToButton, &QPushButton::clicked, this, [this]() { spawn(pickDateTo()); });
+    auto *statusBox = new QWidget(controls);
+    auto *statusLayout = new QVBoxLayout(statusBox);
+    statusLayout->setContentsMargins(0, 0, 0, 0);
+    statusLayout->setSpacing(2);
+    auto *statusCaption = roleLabel(QStringLiteral("Posted Status"), TextRole::FieldLabel, statusBox);
+    statusLayout->addWidget(statusCaption);
+    m_statusBox = new QComboBox(statusBox);
+    m_statusBox->setObjectName(QStringLiteral("postedStatus"));
+    m_statusBox->setAccessibleName(QStringLiteral("Posted Status"));
+    for (Status status : {Status::All, Status::Posted, Status::Draft})
+        m_statusBox->addItem(SalesRegister::statusLabel(status), int(status));
+    statusCaption->setBuddy(m_statusBox);
+    connect(m_statusBox, &QComboBox::activated, this,
+            [this](int index) { selectStatus(Status(m_statusBox->itemData(index).toInt())); });
+    statusLayout->addWidget(m_statusBox);
+    m_filters = new SalesFilterPanel(m_dateFromButton, m_dateToButton, statusBox, controls);
+    m_filters->hide();
+    layout->addWidget(m_filters);
+    layout->addSpacing(4);
+    return controls;
+}
+
+QWidget *SalesScreen::buildStats()
+{
+    auto *stats = new QWidget(this);
+    stats->setObjectName(QStringLiteral("salesStats"));
+    m_statsGrid = new QGridLayout(stats);
+    m_statsGrid->setContentsMargins(0, 0, 0, 0);
+    m_statsGrid->setSpacing(10);
+    const auto &extra = AppTheme::extraColors();
+    m_revenue = new RegisterParts::StatBox(QStringLiteral("Revenue"), Icons::wallet, AppTheme::colors().primary, true,
+                                           QStringLiteral("revenueStat"), stats);
+    m_invoices = new RegisterParts::StatBox(QStringLiteral("Invoices"), Icons::receipt, extra.accentPurple, false,
+                                            QStringLiteral("invoicesStat"), stats);
+    m_totalSales = new RegisterParts::StatBox(QStringLiteral("Total Sales"), Icons::timeline, extra.statusGood, false,
+                                              QStringLiteral("totalSalesStat"), stats);
+    m_totalTax = new RegisterParts::StatBox(QStringLiteral("Total Tax"), Icons::calculator, extra.statusNotice, false,
+                                            QStringLiteral("totalTaxStat"), stats);
+    return stats;
+}
+
+bool SalesScreen::isWide() const { return width() >= kWideFrom; }
+
+void SalesScreen::setSearchDelay(std::chrono::milliseconds delay) { m_searchTimer->setInterval(delay); }
+
+QCoro::Task<Json> SalesScreen::fetch()
+{
+    co_await m_loader->reload();
+    co_return Json();
+}
+
+void SalesScreen::apply(Json) { markLoaded(); }
+
+QString SalesScreen::errorTextFor(std::exception_ptr error) const { return exceptionText(error); }
+
+void SalesScreen::takeArrived(bool firstPage)
+{
+    if (!m_arrived->has_value())
+        return;
+    Sales::SalesResponse page = std::move(**m_arrived);
+    m_arrived->reset();
+    // A search typed while the page was on its way applies to it too.
+    m_register.setQuery(m_searchField->text());
+    if (firstPage)
+        m_register.replace(std::move(page));
+    else
+        m_register.append(std::move(page));
+    m_model->reset();
+    setEmpty(m_register.shown().empty());
+    updateStats();
+}
+
+void SalesScreen::refilter()
+{
+    m_register.applyFilters();
+    m_model->reset();
+    // A new order or selection starts from its first row.
+    m_views->table()->scrollToTop();
+    m_views->cards()->scrollToTop();
+    setEmpty(m_register.shown().empty() && hasData());
+    updateActions();
+}
+
+void SalesScreen::updateStats()
+{
+    m_revenue->setValue(Format::rupeesGrouped(m_register.totalRevenue()));
+    m_invoices->setValue(QString::number(m_register.held()));
+    m_totalSales->setValue(QString::number(m_register.totalCount()));
+    m_totalTax->setValue(Format::rupeesGrouped(m_register.totalTax()));
+}
+
+void SalesScreen::updateActions()
+{
+    RegisterParts::setActionHighlighted(m_searchButton, m_searchOpen ? Icons::close : Icons::search, m_searchOpen);
+    RegisterParts::setActionHighlighted(m_filterButton, Icons::tune, m_filtersOpen);
+    RegisterParts::setActionHighlighted(m_sortButton, Icons::sort, m_register.sortBy() != SortKey::Date);
+    m_searchButton->setAccessibleName(m_searchOpen ? QStringLiteral("Close search") : QStringLiteral("Search"));
+}
+
+void SalesScreen::updateDateButtons()
+{
+    m_dateFromButton->setText(dateFieldText(QStringLiteral("Date From"), m_register.dateFrom()));
+    m_dateToButton->setText(dateFieldText(QStringLiteral("Date To"), m_register.dateTo()));
+    m_dateFromButton->setAccessibleName(m_dateFromButton->text().replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    m_dateToButton->setAccessibleName(m_dateToButton->text().replace(QLatin1Char('\n'), QLatin1Char(' ')));
+}
+
+void SalesScreen::updateLayout()
+{
+    const bool wide = isWide();
+    m_views->setWide(wide);
+    if (m_wideStats == wide && m_statsGrid->count() == 4)
+        return;
+    m_wideStats = wide;
+    for (QWidget *box : {static_cast<QWidget *>(m_revenue), static_cast<QWidget *>(m_invoices),
+                         static_cast<QWidget *>(m_totalSales), static_cast<QWidget *>(m_totalTax)})
+        m_statsGrid->removeWidget(box);
+    for (int column = 0; column < 3; ++column)
+        m_statsGrid->setColumnStretch(column, 0);
+    if (wide) {
+        // Revenue (two shares) beside Invoices, then Total Sales beside Total Tax.
+        m_statsGrid->addWidget(m_revenue, 0, 0, 1, 2);
+        m_statsGrid->addWidget(m_invoices, 0, 2);
+        m_statsGrid->addWidget(m_totalSales, 1, 0);
+        m_statsGrid->addWidget(m_totalTax, 1, 1, 1, 2);
+        for (int column = 0; column < 3; ++column)
+            m_statsGrid->setColumnStretch(column, 1);
+    } else {
+        m_statsGrid->addWidget(m_revenue, 0, 0, 1, 2);
+        m_statsGrid->addWidget(m_invoices, 1, 0);
+        m_statsGrid->addWidget(m_totalTax, 1, 1);
+        m_statsGrid->addWidget(m_totalSales, 2, 0, 1, 2);
+        m_statsGrid->setColumnStretch(0, 1);
+        m_statsGrid->setColumnStretch(1, 1);
+    }
+}
+
+void SalesScreen::resizeEvent(QResizeEvent *event)
+{
+    Screen::resizeEvent(event);
+    updateLayout();
+}
+
+void SalesScreen::toggleSearch()
+{
+    m_searchOpen = !m_searchOpen;
+    m_searchRow->setVisible(m_searchOpen);
+    if (m_searchOpen) {
+        m_searchField->setFocus();
+    } else {
+        m_searchTimer->stop();
+        {
+            const QSignalBlocker blocker(m_searchField);
+            m_searchField->clear();
+        }
+        m_register.setQuery(QString());
+        refilter();
+    }
+    updateActions();
+}
+
+void SalesScreen::toggleFilters()
+{
+    m_filtersOpen = !m_filtersOpen;
+    m_filters->setVisible(m_filtersOpen);
+    if (m_filtersOpen)
+        m_dateFromButton->setFocus();
+    updateActions();
+}
+
+void SalesScreen::setDateFrom(std::optional<QDate> date)
+{
+    m_register.setDateFrom(date);
+    updateDateButtons();
+    refilter();
+}
+
+void SalesScreen::setDateTo(std::optional<QDate> date)
+{
+    m_register.setDateTo(date);
+    updateDateButtons();
+    refilter();
+}
+
+void SalesScreen::selectStatus(Status status)
+{
+    m_register.setStatus(status);
+    m_statusBox->setCurrentIndex(m_statusBox->findData(int(status)));
+    refilter();
+}
+
+void SalesScreen::sortBy(SortKey key)
+{
+    m_register.setSortBy(key);
+    refilter();
+}
+
+QCoro::Task<> SalesScreen::pickDateFrom()
+{
+    QPointer<SalesScreen> self(this);
+    const std::optional<QDate> picked = co_await pickDate(this, m_register.dateFrom().value_or(QDate()), kFirstPickable,
+                                                          kLastPickable, QStringLiteral("Date From"));
+    if (self && picked)
+        self->setDateFrom(picked);
+}
+
+QCoro::Task<> SalesScreen::pickDateTo()
+{
+    QPointer<SalesScreen> self(this);
+    const std::optional<QDate> picked = co_await pickDate(this, m_register.dateTo().value_or(QDate()), kFirstPickable,
+                                                          kLastPickable, QStringLiteral("Date To"));
+    if (self && picked)
+        self->setDateTo(picked);
+}
+
+QCoro::Task<> SalesScreen::showSortOptions()
+{
+    OverlayHost *host = OverlayHost::of(this);
+    if (!host)
+        co_return;
+    auto *sheet = new QWidget;
+    sheet->setObjectName(QStringLiteral("sortSheet"));
+    auto *layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(20, 12, 20, 20);
+    layout->setSpacing(6);
+    layout->addWidget(sheetGrip(sheet), 0, Qt::AlignHCenter);
+    auto *title = new QLabel(QStringLiteral("Sort By"), sheet);
+    QFont titleFont = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
+    titleFont.setWeight(QFont::Bold);
+    title->setFont(titleFont);
+    layout->addWidget(title);
+    QPushButton *current = nullptr;
+    const std::pair<QString, SortKey> sortOptions[] = {{QStringLiteral("Date"), SortKey::Date},
+                                                   {QStringLiteral("Voucher Number"), SortKey::VoucherNumber},
+                                                   {QStringLiteral("Amount (High to Low)"), SortKey::Amount}};
+    for (const auto &[label, key] : sortOptions) {
+        const bool chosen = key == m_register.sortBy();
+        auto *option = new QPushButton(label, sheet);
+        option->setObjectName(QStringLiteral("sortOption"));
+        option->setProperty("sortKey", int(key));
+        option->setProperty("variant", QStringLiteral("bare"));
+        // The tick marks the sort in force; the others keep its room so the labels line up.
+        QPixmap tick(svgIconPixmap(Icons::checkCircle, 20, AppTheme::colors().primary, 2.0));
+        if (!chosen)
+            tick.fill(Qt::transparent);
+        option->setIcon(QIcon(tick));
+        option->setIconSize(QSize(20, 20));
+        if (chosen)
+            current = option;
+        option->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 12px 8px; color: %1; font-weight: %2; }"
+                                             "QPushButton:focus { background: %3; }")
+                                  .arg(chosen ? AppTheme::colors().primary.name() : AppTheme::colors().onSurface.name())
+                                  .arg(chosen ? 700 : 400)
+                                  .arg(AppTheme::extraColors().listHover.name()));
+        option->setAccessibleName(chosen ? label + QStringLiteral(", chosen") : label);
+        option->installEventFilter(new ReturnClicks(option));
+        connect(option, &QPushButton::clicked, option, [option, key]() { OverlayHost::close(option, QVariant(int(key))); });
+        layout->addWidget(option);
+    }
+    if (current)
+        sheet->setFocusProxy(current);
+    QPointer<SalesScreen> self(this);
+    BottomSheetOptions options;
+    options.objectName = QStringLiteral("sortSheetCard");
+    const std::optional<int> chosen = co_await host->showBottomSheetFor<int>(sheet, options);
+    if (self && chosen)
+        self->sortBy(SortKey(*chosen));
+}
+
+QCoro::Task<> SalesScreen::showDetails(int row)
+{
+    if (row < 0 || row >= int(m_register.shown().size()))
+        co_return;
+    OverlayHost *host = OverlayHost::of(this);
+    if (!host)
+        co_return;
+    auto *dialog = new SalesDetailsDialog(m_register.shownSale(row));
+    DialogOptions options;
+    options.objectName = QStringLiteral("salesDetailsCard");
+    co_await host->showDialog(dialog, options);
+}

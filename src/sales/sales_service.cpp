@@ -1,0 +1,28 @@
+#include "sales/sales_service.h"
+#include "core/api_call.h"
+#include "sales/envelope_words.h"
+
+Json SalesService::salesBody(const QString &storeId, int offset)
+{
+    return Json::object({{"store_id", toStd(storeId)},
+                         {"store_access", true},
+                         {"filters", Json::object({{"voucher_type", "SALES"}})},
+                         {"sort_by", "date"},
+                         {"sort_order", "desc"},
+                         {"limit", kPageSize},
+                         {"offset", offset}});
+}
+
+QCoro::Task<Sales::SalesResponse> SalesService::fetchSales(QString storeId, int offset)
+{
+    const QString refused = QStringLiteral("Failed to load sales: ");
+    try {
+        const Json envelope = co_await EnvelopeWords::readOrRefuse(kPath, salesBody(storeId, offset), refused);
+        const Json *page = EnvelopeWords::payload(envelope, "body");
+        if (!page)
+            EnvelopeWords::refuse(envelope, refused);
+        co_return Sales::SalesResponse::fromJson(*page);
+    } catch (...) {
+        ApiCall::raiseWithPrefix(QStringLiteral("Error fetching sales data: "));
+    }
+}
