@@ -17,6 +17,7 @@ Json operationsRecord(const Json &year)
     record.erase("label");
     record["store"] = "store-1";
     record["store_name"] = "Dormek Demo Cafe";
+    record["is_locked"] = year.value("is_locked", false);
     record["is_current_fy"] = year.value("is_active", false);
     return record;
 }
@@ -26,7 +27,8 @@ bool matches(const Json &year, const Json &query)
     if (!query.is_object())
         return true;
     for (auto it = query.begin(); it != query.end(); ++it)
-        if (year.value(it.key(), Json()) != it.value())
+        // A flag the year does not carry is false.
+        if (year.value(it.key(), it.value().is_boolean() ? Json(false) : Json()) != it.value())
             return false;
     return true;
 }
@@ -36,7 +38,6 @@ void installDemoBooks(FakeBackend &backend)
 {
     auto years = std::make_shared<std::vector<Json>>();
     for (Json year : demoFinancialYears()) {
-        year["is_locked"] = year.value("is_locked", false);
         year["created_at"] = year["start_date"].get<std::string>() + "T09:00:00Z";
         years->push_back(year);
     }
