@@ -95,6 +95,7 @@ QWidget *pickerSheet(const QList<Json> &rows)
             column->addWidget(dividerLine(sheet));
         auto *button = new QPushButton(sheet);
         button->setObjectName(QStringLiteral("fyPickerRow"));
+        button->setAutoDefault(true);   // Return on a focused row chooses it
         button->setProperty("variant", QStringLiteral("bare"));
         button->setAccessibleName(FinancialYearRow::title(rows.at(i)));
         auto *inside = new QVBoxLayout(button);

@@ -86,6 +86,7 @@ QPushButton *BookWidgets::reportCard(const QString &objectName, QStringView icon
     action->setFont(small);
     action->setStyleSheet(QStringLiteral("color: %1;").arg(accent.name()));
     texts->addWidget(action);
+    texts->addStretch(1);   // the texts stay together at the top however tall the card is
     row->addLayout(texts, 1);
     if (chevron)
         row->addWidget(iconLabel(Icons::chevronRight, 20, accent, card), 0, Qt::AlignVCenter);
