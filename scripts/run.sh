@@ -59,6 +59,7 @@ if [ -z "${DORMEK_API_BASE_URL:-}" ]; then
   export DORMEK_API_BASE_URL="$(head -n1 /tmp/dormek-fake-backend.url)"
   export DORMEK_CHAT_BASE_URL="${DORMEK_CHAT_BASE_URL:-${DORMEK_API_BASE_URL%/api/v1}/chat/api/v1}"
   export DORMEK_WEBSITE_URL="${DORMEK_API_BASE_URL%/api/v1}"
+  export DORMEK_PINCODE_BASE_URL="${DORMEK_PINCODE_BASE_URL:-${DORMEK_API_BASE_URL%/api/v1}}"
   echo "dormek: using the bundled fake back-end at $DORMEK_API_BASE_URL (sign-in code 1234)"
 fi
 

@@ -10,6 +10,7 @@
 #include "auth/splash_screen.h"
 #include "books/accounting_pro_screen.h"
 #include "books/financial_year_detail_screen.h"
+#include "books/financial_years_screen.h"
 #include "catalogue/ai_template_generator_sheet.h"
 #include "catalogue/product_detail_screen.h"
 #include "catalogue/products_screen.h"
@@ -19,9 +20,12 @@
 #include "orders/orders_list_screen.h"
 #include "pos/store_owner_pos_screen.h"
 #include "printing/receipt_kot_editor_screen.h"
+#include "purchases/add_purchase_order_screen.h"
 #include "scanner/qr_scanner_screen.h"
 #include "statements/tax_compliance_detail_screen.h"
 #include "store_registration/create_store_screen.h"
+#include "stock/inventory_screen.h"
+#include "stock/stock_summary_screen.h"
 #include "stores/store_selection_screen.h"
 #include "tables/table_management_screen.h"
 #include "ui/desktop_action_controller.h"
@@ -98,8 +102,16 @@ void registerAppScreens(ScreenRegistry &registry)
                                 return new AiProductTemplateGeneratorSheet(a.storeId.value_or(QString()),
                                                                            a.initialText.value_or(QString()));
                             });
-    registry.registerPlaceholder(ScreenNames::Inventory, QStringLiteral("Inventory"));
+    registry.registerScreen(ScreenNames::Inventory, QStringLiteral("Inventory"),
+                            [](const ScreenArgs &a) { return new InventoryScreen(a.storeId.value_or(QString())); });
+    registry.registerScreen(ScreenNames::StockSummary, QStringLiteral("Stock Summary"), [](const ScreenArgs &a) {
+        return new StockSummaryScreen(a.storeId.value_or(QString()), a.financialYearId.value_or(QString()),
+                                      a.label.value_or(QString()));
+    });
     registry.registerPlaceholder(ScreenNames::Purchase, QStringLiteral("Purchases"));
+    registry.registerScreen(ScreenNames::AddPurchaseOrder, QStringLiteral("New Purchase"), [](const ScreenArgs &a) {
+        return new AddPurchaseOrderScreen(a.storeId.value_or(QString()));
+    });
     registry.registerPlaceholder(ScreenNames::Receipts, QStringLiteral("Receipts"));
     registry.registerPlaceholder(ScreenNames::Sales, QStringLiteral("Sales"));
     registry.registerPlaceholder(ScreenNames::Payment, QStringLiteral("Payments"));
@@ -121,14 +133,15 @@ void registerAppScreens(ScreenRegistry &registry)
         {ScreenNames::Parties, "Parties"}, {ScreenNames::OpeningBalances, "Opening Balances"},
         {ScreenNames::ObOperations, "OB Operations"}, {ScreenNames::BalanceSheet, "Balance Sheet"},
         {ScreenNames::ProfitLoss, "Profit & Loss"}, {ScreenNames::CashFlow, "Cash Flow"},
-        {ScreenNames::Outstanding, "Outstanding Analysis"}, {ScreenNames::StockSummary, "Stock Summary"},
+        {ScreenNames::Outstanding, "Outstanding Analysis"},
         {ScreenNames::TdsReport, "TDS Report"}, {ScreenNames::EWayBill, "E-Way Bill Register"},
         {ScreenNames::IncomeTaxComputation, "Income Tax Computation"},
         {ScreenNames::GstItcLedger, "GST Electronic Credit Ledger"},
     };
     for (const auto &[name, title] : yearScreens)
         registry.registerPlaceholder(QLatin1String(name), QLatin1String(title));
-    registry.registerPlaceholder(ScreenNames::FinancialYears, QStringLiteral("Financial Years"));
+    registry.registerScreen(ScreenNames::FinancialYears, QStringLiteral("Financial Years"),
+                            [](const ScreenArgs &a) { return new FinancialYearsScreen(a.storeId.value_or(QString())); });
     registry.registerPlaceholder(ScreenNames::DayBook, QStringLiteral("Day Book"));
     registry.registerPlaceholder(ScreenNames::GstLedger, QStringLiteral("Ledger"));
     registry.registerPlaceholder(ScreenNames::GstRates, QStringLiteral("GST Rates"));

@@ -198,17 +198,17 @@ QDate financialYearEnd(const QDate &date)
     return date.isValid() ? QDate(financialYearStartYear(date) + 1, 3, 31) : QDate();
 }
 
-QString financialYearLabel(int startYear, int endYear)
+QString label(int startYear, int endYear)
 {
     return QStringLiteral("FY %1-%2").arg(startYear).arg(QString::number(endYear).mid(2));
 }
 
-QString financialYearLabel(const QDate &date)
+QString label(const QDate &date)
 {
     if (!date.isValid())
         return {};
     const int start = financialYearStartYear(date);
-    return financialYearLabel(start, start + 1);
+    return label(start, start + 1);
 }
 
 } // namespace Format

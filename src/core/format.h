@@ -59,8 +59,8 @@ QDate financialYearStart(const QDate &date);     // 1 April of date's financial 
 QDate financialYearEnd(const QDate &date);       // 31 March that closes it
 
 // "FY 2024-25": the start year, "-", the end year without its first two digits.
-QString financialYearLabel(int startYear, int endYear);
+QString label(int startYear, int endYear);
 // The label of the financial year that holds date.
-QString financialYearLabel(const QDate &date);
+QString label(const QDate &date);
 
 } // namespace Format

@@ -9,24 +9,6 @@ const QStringList &CreateStoreModel::steps()
     return titles;
 }
 
-const QStringList &CreateStoreModel::indianStates()
-{
-    static const QStringList states{
-        QStringLiteral("Andhra Pradesh"), QStringLiteral("Arunachal Pradesh"), QStringLiteral("Assam"),
-        QStringLiteral("Bihar"), QStringLiteral("Chhattisgarh"), QStringLiteral("Goa"), QStringLiteral("Gujarat"),
-        QStringLiteral("Haryana"), QStringLiteral("Himachal Pradesh"), QStringLiteral("Jharkhand"),
-        QStringLiteral("Karnataka"), QStringLiteral("Kerala"), QStringLiteral("Madhya Pradesh"),
-        QStringLiteral("Maharashtra"), QStringLiteral("Manipur"), QStringLiteral("Meghalaya"), QStringLiteral("Mizoram"),
-        QStringLiteral("Nagaland"), QStringLiteral("Odisha"), QStringLiteral("Punjab"), QStringLiteral("Rajasthan"),
-        QStringLiteral("Sikkim"), QStringLiteral("Tamil Nadu"), QStringLiteral("Telangana"), QStringLiteral("Tripura"),
-        QStringLiteral("Uttar Pradesh"), QStringLiteral("Uttarakhand"), QStringLiteral("West Bengal"),
-        QStringLiteral("Andaman and Nicobar Islands"), QStringLiteral("Chandigarh"),
-        QStringLiteral("Dadra and Nagar Haveli and Daman and Diu"), QStringLiteral("Delhi"),
-        QStringLiteral("Jammu and Kashmir"), QStringLiteral("Ladakh"), QStringLiteral("Lakshadweep"),
-        QStringLiteral("Puducherry")};
-    return states;
-}
-
 CreateStoreModel::CreateStoreModel(QObject *parent) : QObject(parent) {}
 
 QString CreateStoreModel::stepLabel() const

@@ -20,8 +20,6 @@ public:
 
     // "Choose Category", "Basic Details", "Branding", "GST / Tax", "Review".
     static const QStringList &steps();
-    // The states, then the union territories, each in alphabetical order.
-    static const QStringList &indianStates();
 
     explicit CreateStoreModel(QObject *parent = nullptr);
 

@@ -1,4 +1,5 @@
 // The views of the wizard's five steps and the parts they share.
+#include "core/indian_states.h"
 #include "core/spawn.h"
 #include "ui/svg_icon.h"
 #include "ui/icons.h"
@@ -369,7 +370,7 @@ QWidget *CreateStoreScreen::buildGstStep()
     m_gstState->setObjectName(QStringLiteral("gstStateChoice"));
     m_gstState->setAccessibleName(QStringLiteral("Registered State"));
     m_gstState->setPlaceholderText(QStringLiteral("Select State"));
-    m_gstState->addItems(CreateStoreModel::indianStates());
+    m_gstState->addItems(indianStates());
     m_gstState->setCurrentIndex(-1);
     m_gstState->setFixedHeight(48);
     // The open list is a scrolling list at most this high, not a menu over the whole window.

@@ -66,6 +66,14 @@ void RecordListModel::appendRecords(Json records)
     endInsertRows();
 }
 
+void RecordListModel::setRecord(int row, Json record)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    m_records[size_t(row)] = std::move(record);
+    Q_EMIT dataChanged(index(row), index(row));
+}
+
 void RecordListModel::follow(PageLoader *loader)
 {
     connect(loader, &PageLoader::firstPageLoaded, this, [this](const Json &records) { replaceRecords(records); });

@@ -30,6 +30,8 @@ public:
     void replaceRecords(Json records);
     // A further page, added at the end.
     void appendRecords(Json records);
+    // One record changed in place (a switch flipped on it): its row repaints, the view keeps its place.
+    void setRecord(int row, Json record);
 
     // Takes the loader's pages: its first page replaces, a further page appends.
     void follow(PageLoader *loader);

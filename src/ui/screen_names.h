@@ -39,7 +39,11 @@ inline constexpr char ProductDetail[] = "ProductDetailScreen";
 // published template (a Json map). Open it with generateProductTemplate (ui/product_template_generator.h).
 inline constexpr char AiProductTemplateGenerator[] = "AiProductTemplateGeneratorSheet";
 inline constexpr char Inventory[] = "InventoryScreen";
+// ScreenArgs::storeId, financialYearId and label
+inline constexpr char StockSummary[] = "StockSummaryScreen";
 inline constexpr char Purchase[] = "PurchaseScreen";
+// The manual purchase entry (ScreenArgs::storeId); it closes with no result.
+inline constexpr char AddPurchaseOrder[] = "AddPurchaseOrderScreen";
 inline constexpr char Receipts[] = "ReceiptsScreen";
 inline constexpr char Sales[] = "SalesScreen";
 inline constexpr char Payment[] = "PaymentScreen";
@@ -65,7 +69,6 @@ inline constexpr char BalanceSheet[] = "BalanceSheetScreen";
 inline constexpr char ProfitLoss[] = "ProfitLossScreen";
 inline constexpr char CashFlow[] = "CashFlowScreen";
 inline constexpr char Outstanding[] = "OutstandingScreen";
-inline constexpr char StockSummary[] = "StockSummaryScreen";
 inline constexpr char TdsReport[] = "TdsReportScreen";
 inline constexpr char EWayBill[] = "EWayBillScreen";
 inline constexpr char IncomeTaxComputation[] = "IncomeTaxComputationScreen";

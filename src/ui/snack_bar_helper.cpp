@@ -28,6 +28,10 @@ void showSnackMessage(QWidget *context, const QString &text, SnackKind kind, std
         options.background = AppTheme::extraColors().success;
         options.foreground = AppTheme::extraColors().onSuccess;
         break;
+    case SnackKind::Warning:
+        options.background = AppTheme::extraColors().statusNotice;
+        options.foreground = AppTheme::colors().onPrimary;
+        break;
     case SnackKind::Plain:
         // The theme's inverse surface.
         options.foreground = AppTheme::colors().onInverseSurface;

@@ -4,8 +4,8 @@
 
 class QWidget;
 
-// How a message reads: an error, something that worked, or plain news.
-enum class SnackKind { Error, Success, Plain };
+// How a message reads: an error, something that worked, plain news, or input to correct.
+enum class SnackKind { Error, Success, Plain, Warning };
 inline constexpr std::chrono::milliseconds kSnackMessageDuration{4000};
 
 // Shows `text` in the snack bar of the frame showing `context` and returns at once.

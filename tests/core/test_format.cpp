@@ -232,17 +232,17 @@ private Q_SLOTS:
         QCOMPARE(Format::financialYearStartYear(date), startYear);
         QCOMPARE(Format::financialYearStart(date), start);
         QCOMPARE(Format::financialYearEnd(date), end);
-        QCOMPARE(Format::financialYearLabel(date), label);
-        QCOMPARE(Format::financialYearLabel(start.year(), end.year()), label);
+        QCOMPARE(Format::label(date), label);
+        QCOMPARE(Format::label(start.year(), end.year()), label);
     }
 
     void financialYearOfNoDate()
     {
         QVERIFY(!Format::financialYearStart(QDate()).isValid());
         QVERIFY(!Format::financialYearEnd(QDate()).isValid());
-        QCOMPARE(Format::financialYearLabel(QDate()), QString());
+        QCOMPARE(Format::label(QDate()), QString());
         // A year that spans more than twelve months keeps both years.
-        QCOMPARE(Format::financialYearLabel(2024, 2026), QStringLiteral("FY 2024-26"));
+        QCOMPARE(Format::label(2024, 2026), QStringLiteral("FY 2024-26"));
     }
 };
 

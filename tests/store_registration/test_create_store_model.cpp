@@ -1,3 +1,4 @@
+#include "core/indian_states.h"
 #include "store_registration/create_store_model.h"
 #include "store_registration/dashed_border.h"
 #include "store_registration/store_registration_api.h"
@@ -47,10 +48,10 @@ private Q_SLOTS:
         QCOMPARE(model.progress(), 1.0);
         model.previousStep();
         QCOMPARE(model.stepLabel(), QStringLiteral("STEP 4 OF 5: GST / TAX"));
-        QCOMPARE(CreateStoreModel::indianStates().size(), 36);
-        QCOMPARE(CreateStoreModel::indianStates().first(), QStringLiteral("Andhra Pradesh"));
-        QCOMPARE(CreateStoreModel::indianStates().at(28), QStringLiteral("Andaman and Nicobar Islands"));
-        QCOMPARE(CreateStoreModel::indianStates().last(), QStringLiteral("Puducherry"));
+        QCOMPARE(indianStates().size(), 36);
+        QCOMPARE(indianStates().first(), QStringLiteral("Andhra Pradesh"));
+        QCOMPARE(indianStates().at(28), QStringLiteral("Andaman and Nicobar Islands"));
+        QCOMPARE(indianStates().last(), QStringLiteral("Puducherry"));
     }
 
     void categoryStepNeedsAChoice()

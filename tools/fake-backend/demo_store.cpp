@@ -13,6 +13,7 @@
 #include "demo/payments.h"
 #include "demo/printing.h"
 #include "demo/product_templates.h"
+#include "demo/purchases.h"
 #include "demo/store_products.h"
 #include "demo/stock.h"
 #include "demo/stores.h"
@@ -38,4 +39,5 @@ void installDemoStore(FakeBackend &backend)
     const DemoStoreProducts products = installDemoStoreProducts(backend);
     installDemoProductTemplates(backend, products);
     installDemoManufacturing(backend, products);
+    installDemoPurchases(backend);
 }

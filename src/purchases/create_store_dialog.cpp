@@ -1,0 +1,389 @@
+#include "purchases/create_store_dialog.h"
+#include "core/indian_states.h"
+#include "core/spawn.h"
+#include "ui/app_theme.h"
+#include "ui/icons.h"
+#include "ui/overlay_host.h"
+#include "ui/snack_bar_helper.h"
+#include "ui/spinner.h"
+#include "ui/svg_icon.h"
+#include "ui/widgets.h"
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+using Field = PartnerStoreForm::Field;
+constexpr std::chrono::milliseconds kStepMessageDuration{2000};
+
+SnackKind snackKind(PartnerStoreForm::MessageKind kind)
+{
+    switch (kind) {
+    case PartnerStoreForm::MessageKind::Warning:
+        return SnackKind::Warning;
+    case PartnerStoreForm::MessageKind::Success:
+        return SnackKind::Success;
+    case PartnerStoreForm::MessageKind::Error:
+        break;
+    }
+    return SnackKind::Error;
+}
+
+QWidget *note(QStringView icon, const QString &text, QWidget *parent)
+{
+    auto *box = new QFrame(parent);
+    box->setObjectName(QStringLiteral("infoNote"));
+    setOutlinedPanel(box, 8, AppTheme::extraColors().primaryWash);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(12, 10, 12, 10);
+    row->addWidget(iconLabel(icon, 18, AppTheme::colors().primary, box), 0, Qt::AlignTop);
+    auto *label = roleLabel(text, TextRole::Prompt, box);
+    label->setWordWrap(true);
+    row->addWidget(label, 1);
+    return box;
+}
+} // namespace
+
+CreateStoreDialog::CreateStoreDialog(QString storeId, QWidget *parent)
+    : QWidget(parent), m_form(new PartnerStoreForm(std::move(storeId), this))
+{
+    setObjectName(QStringLiteral("createStoreDialog"));
+    setMaximumSize(kMaxWidth, kMaxHeight);
+    setMinimumWidth(qMin(kMaxWidth, 420));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 16);
+    layout->setSpacing(0);
+    layout->addWidget(buildHeader());
+    layout->addWidget(buildStepBar());
+    m_pages = new QStackedWidget(this);
+    m_pages->addWidget(buildBasicInfo());
+    m_pages->addWidget(buildLocation());
+    m_pages->addWidget(buildBusiness());
+    m_pages->addWidget(buildGst());
+    layout->addWidget(m_pages, 1);
+
+    connect(m_form, &PartnerStoreForm::changed, this, &CreateStoreDialog::refresh);
+    connect(m_form, &PartnerStoreForm::message, this, [this](const QString &text, PartnerStoreForm::MessageKind kind) {
+        // The dialog's own result notice outlives it: it goes to the frame's snack bar.
+        showSnackMessage(this, text, snackKind(kind),
+                         kind == PartnerStoreForm::MessageKind::Warning ? kStepMessageDuration : kSnackMessageDuration);
+    });
+    refresh();
+    m_shown = true;
+}
+
+void CreateStoreDialog::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The keyboard goes to the dialog, not to what it covers.
+    QTimer::singleShot(0, this, [this] {
+        if (m_form->currentStep() == PartnerStoreForm::BasicInfo)
+            m_fields[Field::StoreName].edit->setFocus();
+    });
+}
+
+QWidget *CreateStoreDialog::buildHeader()
+{
+    auto *header = new QWidget(this);
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(24, 20, 16, 12);
+    row->setSpacing(8);
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    auto *title = new QLabel(QStringLiteral("Add New Supplier"), header);
+    title->setObjectName(QStringLiteral("createStoreTitle"));
+    title->setFont(AppTheme::textStyle(AppTheme::TextStyle::TitleLarge));
+    titles->addWidget(title);
+    titles->addWidget(roleLabel(QStringLiteral("Register a new store partner"), TextRole::Muted, header));
+    row->addLayout(titles, 1);
+
+    const auto &c = AppTheme::colors();
+    m_back = roundIconButton(Icons::arrowBack, 36, 20, c.onSurface, c.surfaceVariant, header);
+    m_back->setObjectName(QStringLiteral("createStoreBackButton"));
+    m_back->setAccessibleName(QStringLiteral("Back"));
+    m_back->setToolTip(QStringLiteral("Back"));
+    QSizePolicy keep = m_back->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_back->setSizePolicy(keep);
+    connect(m_back, &QToolButton::clicked, m_form, &PartnerStoreForm::back);
+    row->addWidget(m_back);
+
+    m_next = new QPushButton(header);
+    m_next->setObjectName(QStringLiteral("createStoreNextButton"));
+    m_next->setLayoutDirection(Qt::RightToLeft);   // the arrow or check after the text
+    connect(m_next, &QPushButton::clicked, this, &CreateStoreDialog::next);
+    row->addWidget(m_next);
+
+    auto *close = roundIconButton(Icons::close, 36, 20, c.onSurface, c.surfaceVariant, header);
+    close->setObjectName(QStringLiteral("createStoreCloseButton"));
+    close->setAccessibleName(QStringLiteral("Close"));
+    close->setToolTip(QStringLiteral("Close"));
+    connect(close, &QToolButton::clicked, this, [this] { OverlayHost::close(this); });
+    row->addWidget(close);
+    return header;
+}
+
+QWidget *CreateStoreDialog::buildStepBar()
+{
+    auto *bar = new QWidget(this);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(24, 0, 24, 8);
+    row->setSpacing(4);
+    for (int i = 0; i < PartnerStoreForm::kStepCount; ++i) {
+        auto *tab = new QPushButton(PartnerStoreForm::stepTitles().at(i), bar);
+        tab->setObjectName(QStringLiteral("createStoreStep%1").arg(i));
+        tab->setFlat(true);
+        connect(tab, &QPushButton::clicked, this, [this, i] { m_form->goToStep(i); });
+        m_stepTabs.append(tab);
+        row->addWidget(tab, 1);
+    }
+    return bar;
+}
+
+void CreateStoreDialog::addField(Field which, QVBoxLayout *layout, QWidget *page, const QString &label,
+                                 QStringView icon, const QString &hint, const QString &objectName, bool required)
+{
+    m_fields[which] = PurchaseWidgets::textField(label, icon, hint, objectName, required, page);
+    layout->addWidget(m_fields[which].box);
+    QLineEdit *edit = m_fields[which].edit;
+    connect(edit, &QLineEdit::textChanged, this, [this, which](const QString &text) {
+        PurchaseWidgets::setFieldError(m_fields[which], QString());
+        m_form->setText(which, text);
+    });
+    connect(edit, &QLineEdit::returnPressed, this, &CreateStoreDialog::next);
+}
+
+QWidget *CreateStoreDialog::buildBasicInfo()
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(24, 12, 24, 0);
+    layout->setSpacing(16);
+    addField(Field::StoreName, layout, page, QStringLiteral("Store Name"), Icons::store,
+             QStringLiteral("Enter store name"), QStringLiteral("storeNameField"), true);
+    layout->addWidget(note(Icons::info, QStringLiteral("This name will be displayed to your customers and suppliers."),
+                           page));
+    layout->addStretch();
+    return page;
+}
+
+QWidget *CreateStoreDialog::buildLocation()
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(24, 12, 24, 0);
+    layout->setSpacing(14);
+    auto *pinRow = new QHBoxLayout;
+    auto *pinColumn = new QVBoxLayout;
+    pinColumn->setContentsMargins(0, 0, 0, 0);
+    addField(Field::Pin, pinColumn, page, QStringLiteral("PIN Code"), Icons::locationPin, QStringLiteral("123456"),
+             QStringLiteral("pinField"), true);
+    m_fields[Field::Pin].edit->setInputMethodHints(Qt::ImhDigitsOnly);
+    m_fields[Field::Pin].edit->setMaxLength(6);
+    pinRow->addLayout(pinColumn, 1);
+    m_pinSpinner = new Spinner(20, AppTheme::colors().primary, page);
+    m_pinSpinner->setObjectName(QStringLiteral("pinLookupSpinner"));
+    QSizePolicy keep = m_pinSpinner->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_pinSpinner->setSizePolicy(keep);
+    pinRow->addWidget(m_pinSpinner, 0, Qt::AlignVCenter);
+    layout->addLayout(pinRow);
+    addField(Field::City, layout, page, QStringLiteral("City"), Icons::business, QStringLiteral("City name"),
+             QStringLiteral("cityField"), true);
+    addField(Field::Area, layout, page, QStringLiteral("Area / Locality"), Icons::map, QStringLiteral("Enter area"),
+             QStringLiteral("areaField"), false);
+    const auto state = PurchaseWidgets::choiceField(QStringLiteral("State"), Icons::map, QStringLiteral("Select State"),
+                                                    QStringLiteral("stateChoice"), page);
+    m_state = state.combo;
+    m_state->addItems(indianStates());
+    m_state->setCurrentIndex(-1);
+    connect(m_state, &QComboBox::activated, this, [this](int index) {
+        m_form->setSelectedState(m_state->itemText(index));
+    });
+    layout->addWidget(state.box);
+    layout->addStretch();
+    return page;
+}
+
+QWidget *CreateStoreDialog::buildBusiness()
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(24, 12, 24, 0);
+    layout->setSpacing(14);
+    addField(Field::Phone, layout, page, QStringLiteral("Phone Number"), Icons::phone, QStringLiteral("9876543210"),
+             QStringLiteral("phoneField"), false);
+    QLineEdit *phone = m_fields[Field::Phone].edit;
+    phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    phone->setTextMargins(36, 0, 0, 0);
+    auto *prefix = roleLabel(QStringLiteral("+91"), TextRole::Secondary, phone);
+    prefix->setObjectName(QStringLiteral("phonePrefix"));
+    prefix->move(14, 0);
+    prefix->setFixedHeight(phone->sizeHint().height());
+    addField(Field::Email, layout, page, QStringLiteral("Email Address"), Icons::email,
+             QStringLiteral("supplier@example.com"), QStringLiteral("emailField"), false);
+    m_fields[Field::Email].edit->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    addField(Field::LegalName, layout, page, QStringLiteral("Legal Business Name"), Icons::business,
+             QStringLiteral("Registered business name"), QStringLiteral("legalNameField"), false);
+    addField(Field::Website, layout, page, QStringLiteral("Website"), Icons::link,
+             QStringLiteral("https://www.example.com"), QStringLiteral("websiteField"), false);
+    layout->addStretch();
+    return page;
+}
+
+QWidget *CreateStoreDialog::buildGst()
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(24, 12, 24, 0);
+    layout->setSpacing(14);
+    m_gstPanel = new QPushButton(page);
+    m_gstPanel->setObjectName(QStringLiteral("gstPanel"));
+    m_gstPanel->setCheckable(true);
+    m_gstPanel->setAccessibleName(QStringLiteral("Yes, this business is GST registered"));
+    setStyleProperty(m_gstPanel, "variant", QStringLiteral("bare"));
+    m_gstPanel->setMinimumHeight(64);
+    auto *panelRow = new QHBoxLayout(m_gstPanel);
+    panelRow->setContentsMargins(14, 10, 14, 10);
+    auto *panelText = new QVBoxLayout;
+    auto *panelTitle = new QLabel(QStringLiteral("Yes, this business is GST registered"), m_gstPanel);
+    panelTitle->setFont(AppTheme::textStyle(AppTheme::TextStyle::TitleSmall));
+    panelText->addWidget(panelTitle);
+    m_gstPanelNote = roleLabel(QStringLiteral("Enter your GST details below"), TextRole::Muted, m_gstPanel);
+    panelText->addWidget(m_gstPanelNote);
+    panelRow->addLayout(panelText, 1);
+    m_gstCheck = new QLabel(m_gstPanel);
+    m_gstCheck->setFixedSize(24, 24);
+    panelRow->addWidget(m_gstCheck);
+    connect(m_gstPanel, &QPushButton::clicked, m_form, &PartnerStoreForm::toggleGst);
+    layout->addWidget(m_gstPanel);
+
+    m_gstInputs = new QWidget(page);
+    auto *inputs = new QVBoxLayout(m_gstInputs);
+    inputs->setContentsMargins(0, 0, 0, 0);
+    inputs->setSpacing(14);
+    addField(Field::GstIn, inputs, m_gstInputs, QStringLiteral("GSTIN"), Icons::receipt,
+             QStringLiteral("22AAAAA0000A1Z5"), QStringLiteral("gstInField"), true);
+    const auto registered = PurchaseWidgets::choiceField(QStringLiteral("Registered State"), Icons::map,
+                                                         QStringLiteral("Select State"),
+                                                         QStringLiteral("registeredStateChoice"), m_gstInputs);
+    m_registeredState = registered.combo;
+    m_registeredState->addItems(indianStates());
+    m_registeredState->setCurrentIndex(-1);
+    connect(m_registeredState, &QComboBox::activated, this, [this](int index) {
+        m_form->setRegisteredState(m_registeredState->itemText(index));
+    });
+    inputs->addWidget(registered.box);
+    const auto type = PurchaseWidgets::choiceField(QStringLiteral("Registration Type"), Icons::badge,
+                                                   QStringLiteral("Select Type"),
+                                                   QStringLiteral("registrationTypeChoice"), m_gstInputs);
+    m_registrationType = type.combo;
+    m_registrationType->addItems(PartnerStoreForm::registrationTypes());
+    connect(m_registrationType, &QComboBox::activated, this, [this](int index) {
+        m_form->setRegistrationType(m_registrationType->itemText(index));
+    });
+    inputs->addWidget(type.box);
+    layout->addWidget(m_gstInputs);
+    layout->addStretch();
+    return page;
+}
+
+void CreateStoreDialog::showFieldProblems()
+{
+    const auto problems = m_form->fieldProblems(m_form->currentStep());
+    for (const auto &[which, message] : problems)
+        PurchaseWidgets::setFieldError(m_fields[which], message);
+    if (!problems.isEmpty())
+        m_fields[problems.front().first].edit->setFocus();
+}
+
+void CreateStoreDialog::next()
+{
+    if (m_form->isSubmitting())
+        return;
+    switch (m_form->next()) {
+    case PartnerStoreForm::Outcome::FieldProblems:
+        showFieldProblems();
+        return;
+    case PartnerStoreForm::Outcome::Submit:
+        spawn([](QPointer<CreateStoreDialog> self) -> QCoro::Task<> {
+            const std::optional<Json> store = co_await self->m_form->submit();
+            if (!self)
+                co_return;
+            if (store)
+                OverlayHost::close(self, QVariant::fromValue(*store));
+            else
+                self->showFieldProblems();
+        }(this));
+        return;
+    case PartnerStoreForm::Outcome::Moved:
+    case PartnerStoreForm::Outcome::Refused:
+        return;
+    }
+}
+
+void CreateStoreDialog::refresh()
+{
+    const int step = m_form->currentStep();
+    if (m_pages->currentIndex() != step || !m_shown) {
+        m_pages->setCurrentIndex(step);
+        // The step's first field takes the keyboard.
+        static const Field firstFields[] = {Field::StoreName, Field::Pin, Field::Phone, Field::GstIn};
+        QLineEdit *first = m_fields[firstFields[step]].edit;
+        if (first && first->isVisibleTo(this))
+            first->setFocus();
+        else if (step == PartnerStoreForm::Gst)
+            m_gstPanel->setFocus();
+    }
+    m_back->setVisible(step > 0);
+    const bool last = m_form->isLastStep();
+    const bool busy = m_form->isSubmitting();
+    m_next->setText(busy ? QString() : last ? QStringLiteral("Finish") : QStringLiteral("Next"));
+    m_next->setIcon(busy ? QIcon(Spinner::pixmap(18, AppTheme::colors().onPrimary, 0))
+                         : QIcon(svgIconPixmap(last ? Icons::check : Icons::arrowForward, 18,
+                                               AppTheme::colors().onPrimary)));
+    m_next->setAccessibleName(busy ? QStringLiteral("Registering") : m_next->text());
+    const auto &c = AppTheme::colors();
+    for (int i = 0; i < m_stepTabs.size(); ++i) {
+        QPushButton *tab = m_stepTabs.at(i);
+        const bool current = i == step;
+        tab->setEnabled(i <= step);
+        tab->setStyleSheet(current ? QStringLiteral("QPushButton { color: %1; border: none; border-bottom: 3px solid %1; "
+                                                    "border-radius: 0; font-weight: 600; }")
+                                         .arg(c.primary.name())
+                                   : QStringLiteral("QPushButton { color: %1; border: none; border-bottom: 3px solid "
+                                                    "transparent; border-radius: 0; }")
+                                         .arg(c.onSurfaceVariant.name()));
+    }
+    m_pinSpinner->setVisible(m_form->isLookingUpPin());
+    // Fields the lookup fills: only when they differ, so the caret of a field being typed in stays.
+    for (int f = 0; f < PartnerStoreForm::kFieldCount; ++f) {
+        QLineEdit *edit = m_fields[f].edit;
+        const QString text = m_form->text(Field(f));
+        if (edit && edit->text() != text) {
+            const QSignalBlocker block(edit);
+            edit->setText(text);
+        }
+    }
+    m_state->setCurrentIndex(m_state->findText(m_form->selectedState()));
+    m_registeredState->setCurrentIndex(m_registeredState->findText(m_form->registeredState()));
+    m_registrationType->setCurrentIndex(m_registrationType->findText(m_form->registrationType()));
+    const bool gst = m_form->isGstEnabled();
+    {
+        const QSignalBlocker block(m_gstPanel);
+        m_gstPanel->setChecked(gst);
+    }
+    setOutlinedPanel(m_gstPanel, 10, gst ? AppTheme::extraColors().primaryWash : AppTheme::colors().background);
+    m_gstPanelNote->setVisible(gst);
+    m_gstCheck->setPixmap(svgIconPixmap(gst ? Icons::checkCircle : Icons::circle, 24,
+                                        gst ? AppTheme::colors().primary : AppTheme::extraColors().hintText,
+                                        devicePixelRatioF()));
+    m_gstInputs->setVisible(gst);
+}

@@ -1,0 +1,71 @@
+#pragma once
+#include "core/api_call.h"
+#include "core/json.h"
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+// The manual purchase entry, the registration of a partner store, and the postal PIN-code lookup.
+namespace PurchasesApi {
+inline const QString kEntryPath = QStringLiteral("/create-purchase-entry/");
+inline const QString kRegistrationPath = QStringLiteral("/store-registration-by-store/");
+
+// A purchase entry as the wizard sends it; `items` are the item payloads in line order.
+struct EntryFields
+{
+    QString storeId;
+    QString supplierStoreId;
+    QString invoiceNumber;   // as typed, blanks kept
+    QString date;            // "yyyy-MM-dd"
+    Json items = Json::array();
+    QString paymentStatus;   // "PAID", "PARTIAL" or "UNPAID"
+    double amountPaid = 0;
+    QString bankAccountId;   // empty: no account chosen, the key stays out
+};
+Json entryBody(const EntryFields &fields);
+// Accepted on envelope 200 or 201; a refusal carries the envelope's "message", else "Failed to
+// create order". A failed request raises, its text after "Failed to create purchase entry: ".
+QCoro::Task<ApiCall::WriteOutcome> createEntry(EntryFields fields);
+
+// A partner store as the registration dialog sends it. With GST off the three GST texts go empty.
+struct Registration
+{
+    QString storeId;
+    QString storeName;
+    QString legalName;
+    QString city;
+    QString area;
+    QString state;
+    qint64 pin = 0;
+    bool gstEnabled = false;
+    QString gstIn;
+    QString gstRegisteredState;
+    QString gstRegistrationType;
+    QString phoneNumber;
+    QString email;
+    QString websiteUrl;
+};
+Json registrationBody(const Registration &fields);
+// Accepted on envelope 200 or 201; the new store is under the answer's "data". A refusal carries
+// the envelope's "message", else "Failed to create store". A failed request raises, its text after
+// "Failed to register store: ".
+QCoro::Task<ApiCall::WriteOutcome> registerStore(Registration fields);
+
+// The PIN-code service: a build setting that DORMEK_PINCODE_BASE_URL overrides.
+QString pincodeBaseUrl();
+// GET <base>/pincode/<pin>, the PIN percent-encoded.
+QUrl pincodeUrl(const QString &baseUrl, const QString &pin);
+
+struct PinPlace
+{
+    QString district;
+    QString state;
+};
+// The first post office of a "Success" answer: [{"Status": "Success", "PostOffice": [{"District",
+// "State"}]}]; none for anything else.
+std::optional<PinPlace> readPinAnswer(const QByteArray &body);
+// Looks a PIN up, bounded by the request time-out; never raises: a failure is logged and gives none.
+QCoro::Task<std::optional<PinPlace>> lookUpPincode(QString pin);
+} // namespace PurchasesApi

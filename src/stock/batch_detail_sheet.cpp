@@ -1,0 +1,332 @@
+#include "stock/batch_detail_sheet.h"
+#include "core/spawn.h"
+#include "stock/rack_batches_state.h"
+#include "stock/stock_format.h"
+#include "stock/stock_sheet_parts.h"
+#include "ui/app_theme.h"
+#include "ui/cached_network_image.h"
+#include "ui/icons.h"
+#include "ui/overlay_host.h"
+#include "ui/svg_icon.h"
+#include "ui/toggle_switch.h"
+#include "ui/widgets.h"
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using StockFormat::valueOf;
+
+namespace {
+struct Row
+{
+    QString label;
+    QString value;
+    bool bold = false;
+    QColor color;
+    bool separator = false;
+};
+
+Row separator() { return Row{.separator = true}; }
+
+QWidget *receiptSection(const QString &title, const QList<Row> &rows, const QString &objectName, QWidget *parent)
+{
+    const auto &tones = AppTheme::productColors();
+    auto *section = new QFrame(parent);
+    section->setObjectName(objectName);
+    setOutlinedPanel(section, 14, tones.card);
+    auto *column = new QVBoxLayout(section);
+    column->setContentsMargins(14, 12, 14, 12);
+    column->setSpacing(8);
+    column->addWidget(StockSheetParts::sectionTitle(title, section));
+    for (const Row &row : rows) {
+        if (row.separator) {
+            column->addWidget(dividerLine(section));
+            continue;
+        }
+        auto *line = new QHBoxLayout;
+        line->addWidget(roleLabel(row.label, TextRole::Muted, section));
+        line->addStretch();
+        auto *value = new QLabel(row.value, section);
+        value->setObjectName(QStringLiteral("value:") + row.label);
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (row.bold) {
+            QFont bold = value->font();
+            bold.setBold(true);
+            value->setFont(bold);
+        }
+        if (row.color.isValid())
+            value->setStyleSheet(QStringLiteral("color: %1;").arg(row.color.name()));
+        line->addWidget(value);
+        column->addLayout(line);
+    }
+    return section;
+}
+
+QWidget *channelTile(const QString &title, const QString &line, QStringView icon, const QColor &accent,
+                     ToggleSwitch **toggle, const QString &objectName, QWidget *parent)
+{
+    auto *tile = new QWidget(parent);
+    auto *row = new QHBoxLayout(tile);
+    row->setContentsMargins(12, 10, 12, 10);
+    row->setSpacing(12);
+    row->addWidget(iconLabel(icon, 22, accent, tile));
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto *titleLabel = new QLabel(title, tile);
+    QFont bold = titleLabel->font();
+    bold.setBold(true);
+    titleLabel->setFont(bold);
+    texts->addWidget(titleLabel);
+    texts->addWidget(roleLabel(line, TextRole::Muted, tile));
+    row->addLayout(texts, 1);
+    *toggle = new ToggleSwitch(tile);
+    (*toggle)->setObjectName(objectName);
+    (*toggle)->setAccessibleName(title);
+    row->addWidget(*toggle);
+    return tile;
+}
+
+bool hasValue(const Json &batch, const char *key) { return !valueOf(batch, key).is_null(); }
+} // namespace
+
+BatchDetailSheet::BatchDetailSheet(RackBatchesState *state, Json batch, QWidget *parent)
+    : QWidget(parent), m_state(state), m_batch(std::move(batch)), m_batchId(RackBatchesState::batchId(m_batch))
+{
+    setObjectName(QStringLiteral("BatchDetailSheet"));
+    const auto &tones = AppTheme::productColors();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 8, 20, 16);
+    layout->setSpacing(10);
+    layout->addWidget(sheetGrip(this), 0, Qt::AlignHCenter);
+
+    auto *header = new QHBoxLayout;
+    auto *title = new QLabel(QStringLiteral("Product Details"), this);
+    title->setObjectName(QStringLiteral("batchSheetTitle"));
+    QFont titleFont = AppTheme::textStyle(AppTheme::TextStyle::TitleLarge);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    header->addWidget(title, 1);
+    auto *close = roundIconButton(Icons::close, 36, 18, tones.slate, tones.page, this);
+    close->setObjectName(QStringLiteral("closeSheetButton"));
+    close->setAccessibleName(QStringLiteral("Close"));
+    connect(close, &QToolButton::clicked, this, [this] { OverlayHost::close(this); });
+    StockSheetParts::showFocusRing(close);
+    header->addWidget(close);
+    layout->addLayout(header);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *content = new QWidget(scroll);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 4, 0);
+    column->setSpacing(14);
+    column->addWidget(buildHead());
+    column->addWidget(buildChannels());
+
+    const Json &b = m_batch;
+    const QString none;
+    m_sectionWidgets << receiptSection(
+        QStringLiteral("Pricing Details"),
+        {{QStringLiteral("Cost (Excl. Tax)"), StockFormat::currency(valueOf(b, "cost_amount_excluding_tax"))},
+         {QStringLiteral("Cost (Incl. Tax)"), StockFormat::currency(valueOf(b, "cost_amount_including_tax"))},
+         {QStringLiteral("Selling Price"), StockFormat::currency(valueOf(b, "selling_amount_excluding_tax"))},
+         separator(),
+         {QStringLiteral("Maximum Retail Price"), StockFormat::currency(valueOf(b, "mrp")), true, tones.purchased}},
+        QStringLiteral("pricingSection"), content);
+    m_sectionWidgets << receiptSection(
+        QStringLiteral("Inventory Status"),
+        {{QStringLiteral("Total Purchased"), StockFormat::plainNumber(valueOf(b, "total_stocks_purchased"))},
+         {QStringLiteral("Total Sold"), StockFormat::plainNumber(valueOf(b, "total_stocks_sold"))},
+         {QStringLiteral("Returned"), StockFormat::plainNumber(valueOf(b, "total_stocks_returned"))},
+         separator(),
+         {QStringLiteral("Currently Available"),
+          StockFormat::plainNumber(StockFormat::number(valueOf(b, "total_stocks_left"))), true, tones.left}},
+        QStringLiteral("stockSection"), content);
+    QList<Row> timeline{{QStringLiteral("Manufactured On"), StockFormat::date(valueOf(b, "manufactured_on_timestamp"))},
+                        {QStringLiteral("Purchased On"), StockFormat::date(valueOf(b, "purchase_timestamp"))}};
+    if (hasValue(b, "expiry_timestamp"))
+        timeline.append({QStringLiteral("Expires On"), StockFormat::date(valueOf(b, "expiry_timestamp")), false, tones.red});
+    timeline.append({QStringLiteral("Created In System"),
+                     StockFormat::date(hasValue(b, "created_timestamp") ? valueOf(b, "created_timestamp")
+                                                                        : valueOf(b, "purchase_timestamp"))});
+    m_sectionWidgets << receiptSection(QStringLiteral("Timeline"), timeline, QStringLiteral("timelineSection"), content);
+    QList<Row> extra{{QStringLiteral("State Code"), StockFormat::stateCode(b)},
+                     {QStringLiteral("Category Path"),
+                      StockFormat::categoryPath(valueOf(b, "product_combination_data"))}};
+    if (hasValue(b, "hsn_code"))
+        extra.append({QStringLiteral("HSN Code"), jsonText(valueOf(b, "hsn_code"))});
+    m_sectionWidgets << receiptSection(QStringLiteral("Extra Information"), extra, QStringLiteral("extraSection"),
+                                       content);
+    m_sections = new QGridLayout;
+    m_sections->setSpacing(14);
+    column->addLayout(m_sections);
+    column->addStretch();
+    scroll->setWidget(content);
+    layout->addWidget(scroll, 1);
+    placeSections(false);
+
+    auto *footer = new QHBoxLayout;
+    footer->setSpacing(12);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    cancel->setProperty("variant", QStringLiteral("text"));
+    connect(cancel, &QPushButton::clicked, this, [this] { OverlayHost::close(this); });
+    footer->addWidget(cancel, 1);
+    m_save = new QPushButton(QStringLiteral("Save Changes"), this);
+    m_save->setObjectName(QStringLiteral("saveChangesButton"));
+    m_save->setDefault(true);
+    connect(m_save, &QPushButton::clicked, this, [this] { spawn(save()); });
+    footer->addWidget(m_save, 1);
+    layout->addLayout(footer);
+
+    if (m_state)
+        connect(m_state, &RackBatchesState::changed, this, &BatchDetailSheet::syncSave);
+    syncSave();
+}
+
+QCoro::Task<> BatchDetailSheet::open(QWidget *context, RackBatchesState *state, Json batch)
+{
+    OverlayHost *host = OverlayHost::of(context);
+    if (!host)
+        co_return;
+    auto *sheet = new BatchDetailSheet(state, std::move(batch));
+    (void)co_await host->showBottomSheet(
+        sheet, {.maxHeightFraction = 0.9, .maxWidth = 900, .objectName = QStringLiteral("batchSheet")});
+}
+
+bool BatchDetailSheet::webOn() const { return m_web->isChecked(); }
+
+bool BatchDetailSheet::posOn() const { return m_pos->isChecked(); }
+
+QWidget *BatchDetailSheet::buildHead()
+{
+    const auto &tones = AppTheme::productColors();
+    auto *head = new QFrame;
+    head->setObjectName(QStringLiteral("batchHead"));
+    setOutlinedPanel(head, 16, tones.card);
+    auto *row = new QHBoxLayout(head);
+    row->setContentsMargins(14, 14, 14, 14);
+    row->setSpacing(14);
+    const Json &data = valueOf(m_batch, "product_combination_data");
+    const Json product = data.is_object() ? data : Json::object();
+    const QString url = jsonString(product, "img_url");
+    if (url.isEmpty()) {
+        auto *broken = iconLabel(Icons::brokenImage, 40, tones.slate, head);
+        broken->setFixedSize(80, 80);
+        broken->setAlignment(Qt::AlignCenter);
+        row->addWidget(broken, 0, Qt::AlignTop);
+    } else {
+        auto *picture = new CustomCachedNetworkImage(url, 80, 80, 12, Qt::KeepAspectRatio, head);
+        picture->setFixedSize(80, 80);
+        row->addWidget(picture, 0, Qt::AlignTop);
+    }
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(8);
+    QString title = jsonString(product, "product_name", QStringLiteral("Unknown Item"));
+    const QString variation = jsonString(product, "variation_value");
+    if (!variation.isEmpty())
+        title += QStringLiteral(" - ") + variation;
+    auto *titleLabel = new QLabel(title, head);
+    titleLabel->setObjectName(QStringLiteral("batchTitle"));
+    titleLabel->setWordWrap(true);
+    QFont bold = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
+    bold.setBold(true);
+    titleLabel->setFont(bold);
+    texts->addWidget(titleLabel);
+    auto *chips = new QHBoxLayout;
+    chips->setSpacing(6);
+    const bool inStock = StockFormat::number(valueOf(m_batch, "total_stocks_left")) > 0;
+    auto *stock = StockSheetParts::pill(inStock ? QStringLiteral("IN STOCK") : QStringLiteral("OUT OF STOCK"),
+                                        inStock ? tones.left : tones.red, head);
+    stock->setObjectName(QStringLiteral("stockChip"));
+    chips->addWidget(stock);
+    const QString type = jsonString(product, "product_type");
+    if (!type.isEmpty())
+        chips->addWidget(StockSheetParts::pill(type.toUpper(), tones.purchased, head));
+    const QString category = jsonString(m_batch, "category_name");
+    if (!category.isEmpty())
+        chips->addWidget(StockSheetParts::pill(category.toUpper(), tones.slate, head));
+    chips->addStretch();
+    texts->addLayout(chips);
+    texts->addStretch();
+    row->addLayout(texts, 1);
+    return head;
+}
+
+QWidget *BatchDetailSheet::buildChannels()
+{
+    const auto &tones = AppTheme::productColors();
+    auto *block = new QWidget;
+    auto *column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    column->addWidget(StockSheetParts::sectionTitle(QStringLiteral("Sales Channels"), block));
+    auto *box = new QFrame(block);
+    box->setObjectName(QStringLiteral("channelsBox"));
+    setOutlinedPanel(box, 14, tones.card);
+    auto *tiles = new QVBoxLayout(box);
+    tiles->setContentsMargins(0, 0, 0, 0);
+    tiles->setSpacing(0);
+    tiles->addWidget(channelTile(QStringLiteral("Web Store"), QStringLiteral("Allow customers to order this online"),
+                                 Icons::storefront, tones.amber, &m_web, QStringLiteral("webStoreSwitch"), box));
+    tiles->addWidget(dividerLine(box));
+    tiles->addWidget(channelTile(QStringLiteral("Store POS"), QStringLiteral("Allow sales from the physical register"),
+                                 Icons::pointOfSale, tones.purchased, &m_pos, QStringLiteral("storePosSwitch"), box));
+    m_web->setChecked(StockFormat::flagOn(valueOf(m_batch, "is_accessible_online")));
+    m_pos->setChecked(StockFormat::flagOn(valueOf(m_batch, "is_accessible_pos")));
+    column->addWidget(box);
+    return block;
+}
+
+void BatchDetailSheet::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeSections(width() > kTwoColumnsAbove);
+}
+
+void BatchDetailSheet::placeSections(bool twoColumns)
+{
+    if (m_placed && twoColumns == m_twoColumns)
+        return;
+    m_placed = true;
+    m_twoColumns = twoColumns;
+    for (QWidget *section : m_sectionWidgets)
+        m_sections->removeWidget(section);
+    QWidget *pricing = m_sectionWidgets[0];
+    QWidget *stock = m_sectionWidgets[1];
+    QWidget *timeline = m_sectionWidgets[2];
+    QWidget *extra = m_sectionWidgets[3];
+    if (twoColumns) {
+        m_sections->addWidget(pricing, 0, 0);
+        m_sections->addWidget(timeline, 1, 0);
+        m_sections->addWidget(stock, 0, 1);
+        m_sections->addWidget(extra, 1, 1);
+    } else {
+        m_sections->addWidget(pricing, 0, 0);
+        m_sections->addWidget(stock, 1, 0);
+        m_sections->addWidget(timeline, 2, 0);
+        m_sections->addWidget(extra, 3, 0);
+    }
+}
+
+void BatchDetailSheet::syncSave()
+{
+    m_save->setEnabled(m_state && !m_state->isUpdating(m_batchId));
+}
+
+QCoro::Task<> BatchDetailSheet::save()
+{
+    if (!m_state || m_state->isUpdating(m_batchId))
+        co_return;
+    QPointer<BatchDetailSheet> self(this);
+    QPointer<RackBatchesState> state = m_state;
+    co_await state->updateAccess(m_batchId, webOn(), posOn());
+    if (self)
+        OverlayHost::close(self);
+}

@@ -1,0 +1,211 @@
+#include "stock/create_godown_bottom_sheet.h"
+#include "core/api_exception.h"
+#include "core/spawn.h"
+#include "stock/stock_api.h"
+#include "stock/stock_sheet_parts.h"
+#include "ui/app_theme.h"
+#include "ui/icons.h"
+#include "ui/overlay_host.h"
+#include "ui/snack_bar_helper.h"
+#include "ui/svg_icon.h"
+#include "ui/toggle_switch.h"
+#include "ui/widgets.h"
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTimer>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+using namespace StockSheetParts;
+
+namespace {
+constexpr double kSheetHeight = 0.92;
+constexpr int kSheetWidth = 640;
+
+QCoro::Task<std::optional<QString>> saveGodown(QPointer<QWidget> sheet, QString storeId, bool edit, QString godownId,
+                                               StockApi::GodownFields fields)
+{
+    try {
+        // Two statements: GCC 12 miscompiles a co_await inside the conditional operator.
+        ApiCall::WriteOutcome outcome;
+        if (edit)
+            outcome = co_await StockApi::updateGodown(storeId, godownId, fields);
+        else
+            outcome = co_await StockApi::createGodown(storeId, fields);
+        if (!outcome.accepted)
+            co_return outcome.message;
+    } catch (...) {
+        co_return QStringLiteral("Error: ") + exceptionText(std::current_exception());
+    }
+    if (sheet)
+        showSnackMessage(sheet, edit ? QStringLiteral("Godown updated successfully")
+                                     : QStringLiteral("Godown created successfully"),
+                         SnackKind::Success);
+    co_return std::nullopt;
+}
+} // namespace
+
+CreateGodownBottomSheet::CreateGodownBottomSheet(QString storeId, std::optional<Json> godown, QWidget *parent)
+    : FormDialog(QStringLiteral("godown"), godown ? QStringLiteral("Edit Godown") : QStringLiteral("Create Godown"),
+                 godown ? QStringLiteral("Update") : QStringLiteral("Create"), parent),
+      m_storeId(std::move(storeId)), m_form(std::move(godown))
+{
+    setObjectName(QStringLiteral("CreateGodownBottomSheet"));
+    const auto &tones = AppTheme::productColors();
+    QVBoxLayout *layout = formLayout();
+
+    // The card as it will show in the overview.
+    auto *preview = new QFrame(this);
+    preview->setObjectName(QStringLiteral("godownPreview"));
+    setOutlinedPanel(preview, 16, AppTheme::colors().background);
+    auto *previewRow = new QHBoxLayout(preview);
+    previewRow->setContentsMargins(14, 12, 14, 12);
+    previewRow->setSpacing(12);
+    previewRow->addWidget(iconLabel(Icons::warehouse, 32, tones.purchased, preview));
+    auto *previewTexts = new QVBoxLayout;
+    previewTexts->setSpacing(2);
+    m_previewName = new QLabel(preview);
+    m_previewName->setObjectName(QStringLiteral("previewName"));
+    QFont bold = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
+    bold.setBold(true);
+    m_previewName->setFont(bold);
+    previewTexts->addWidget(m_previewName);
+    m_previewAddress = roleLabel(QString(), TextRole::Muted, preview);
+    m_previewAddress->setObjectName(QStringLiteral("previewAddress"));
+    previewTexts->addWidget(m_previewAddress);
+    auto *badges = new QHBoxLayout;
+    badges->setSpacing(6);
+    m_previewPrimary = pill(QStringLiteral("PRIMARY"), tones.amber, preview);
+    m_previewPrimary->setObjectName(QStringLiteral("previewPrimary"));
+    badges->addWidget(m_previewPrimary);
+    m_previewStatus = pill(QString(), tones.emerald, preview);
+    m_previewStatus->setObjectName(QStringLiteral("previewStatus"));
+    badges->addWidget(m_previewStatus);
+    badges->addStretch();
+    previewTexts->addLayout(badges);
+    previewRow->addLayout(previewTexts, 1);
+    layout->addWidget(preview);
+    layout->addSpacing(8);
+
+    m_tabs = new QTabBar(this);
+    m_tabs->setObjectName(QStringLiteral("godownTabs"));
+    m_tabs->addTab(svgIconPixmap(Icons::document, 18, tones.slate), QStringLiteral("Details"));
+    m_tabs->addTab(svgIconPixmap(Icons::settings, 18, tones.slate), QStringLiteral("Settings"));
+    m_tabs->setExpanding(true);
+    layout->addWidget(m_tabs);
+
+    m_pages = new QStackedWidget(this);
+    auto *details = new QWidget(m_pages);
+    auto *detailsColumn = new QVBoxLayout(details);
+    detailsColumn->setContentsMargins(0, 8, 0, 0);
+    detailsColumn->addWidget(sectionTitle(QStringLiteral("Information"), details));
+    detailsColumn->addWidget(labelledLine(QStringLiteral("Godown Name"), Icons::warehouse,
+                                          QStringLiteral("e.g. Main Warehouse"), &m_name,
+                                          QStringLiteral("godownNameField"), details));
+    detailsColumn->addWidget(labelledText(QStringLiteral("Address"), Icons::locationPin,
+                                          QStringLiteral("Enter full address"), &m_address,
+                                          QStringLiteral("godownAddressField"), details));
+    detailsColumn->addWidget(labelledText(QStringLiteral("Description"), Icons::document,
+                                          QStringLiteral("Optional notes..."), &m_description,
+                                          QStringLiteral("godownDescriptionField"), details));
+    detailsColumn->addStretch();
+    m_pages->addWidget(details);
+
+    auto *settings = new QWidget(m_pages);
+    auto *settingsColumn = new QVBoxLayout(settings);
+    settingsColumn->setContentsMargins(0, 8, 0, 0);
+    settingsColumn->setSpacing(10);
+    settingsColumn->addWidget(sectionTitle(QStringLiteral("Configuration"), settings));
+    settingsColumn->addWidget(toggleCard(QStringLiteral("Primary Godown"),
+                                         QStringLiteral("Mark this as your main inventory location"), Icons::star,
+                                         tones.purchased, &m_primary, QStringLiteral("primarySwitch"), settings));
+    settingsColumn->addWidget(toggleCard(QStringLiteral("Active Status"),
+                                         QStringLiteral("Enable or disable operations for this godown"),
+                                         Icons::tickedCircle, tones.purchased, &m_active,
+                                         QStringLiteral("activeSwitch"), settings));
+    auto *tip = new QFrame(settings);
+    tip->setObjectName(QStringLiteral("inventoryTip"));
+    setOutlinedPanel(tip, 12, AppTheme::withAlpha(tones.amber, 24));
+    auto *tipRow = new QHBoxLayout(tip);
+    tipRow->setContentsMargins(12, 10, 12, 10);
+    tipRow->addWidget(iconLabel(Icons::lightbulb, 22, tones.amber, tip), 0, Qt::AlignTop);
+    auto *tipTexts = new QVBoxLayout;
+    auto *tipTitle = new QLabel(QStringLiteral("Inventory Tip"), tip);
+    tipTitle->setFont(bold);
+    tipTexts->addWidget(tipTitle);
+    auto *tipText = roleLabel(
+        QStringLiteral("Keep your primary godown active to ensure orders can be processed efficiently."),
+        TextRole::Muted, tip);
+    tipText->setWordWrap(true);
+    tipTexts->addWidget(tipText);
+    tipRow->addLayout(tipTexts, 1);
+    settingsColumn->addWidget(tip);
+    settingsColumn->addStretch();
+    m_pages->addWidget(settings);
+    layout->addWidget(m_pages);
+    connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
+
+    m_name->setText(m_form.name);
+    m_address->setPlainText(m_form.address);
+    m_description->setPlainText(m_form.description);
+    m_primary->setChecked(m_form.isPrimary);
+    m_active->setChecked(m_form.isActive);
+    connect(m_name, &QLineEdit::textChanged, this, &CreateGodownBottomSheet::syncPreview);
+    connect(m_address, &QPlainTextEdit::textChanged, this, &CreateGodownBottomSheet::syncPreview);
+    connect(m_primary, &ToggleSwitch::toggled, this, &CreateGodownBottomSheet::syncPreview);
+    connect(m_active, &ToggleSwitch::toggled, this, &CreateGodownBottomSheet::syncPreview);
+    saveOnReturn(m_name);
+    syncPreview();
+}
+
+QCoro::Task<bool> CreateGodownBottomSheet::open(QWidget *context, QString storeId, std::optional<Json> godown)
+{
+    OverlayHost *host = OverlayHost::of(context);
+    if (!host)
+        co_return false;
+    auto *sheet = new CreateGodownBottomSheet(std::move(storeId), std::move(godown));
+    const std::optional<QVariant> result = co_await host->showBottomSheet(
+        sheet, {.maxHeightFraction = kSheetHeight, .maxWidth = kSheetWidth, .objectName = QStringLiteral("godownSheet")});
+    co_return result && result->typeId() == QMetaType::Bool && result->toBool();
+}
+
+void CreateGodownBottomSheet::readFields()
+{
+    m_form.name = m_name->text();
+    m_form.address = m_address->toPlainText();
+    m_form.description = m_description->toPlainText();
+    m_form.isPrimary = m_primary->isChecked();
+    m_form.isActive = m_active->isChecked();
+}
+
+void CreateGodownBottomSheet::syncPreview()
+{
+    readFields();
+    const auto &tones = AppTheme::productColors();
+    m_previewName->setText(m_form.previewName());
+    m_previewAddress->setText(m_form.previewAddress());
+    m_previewPrimary->setVisible(m_form.isPrimary);
+    setPill(m_previewStatus, m_form.statusBadge(), m_form.isActive ? tones.emerald : tones.red);
+}
+
+std::variant<QString, FormDialog::Saving> CreateGodownBottomSheet::prepareSave()
+{
+    readFields();
+    if (const std::optional<QString> problem = m_form.check())
+        return *problem;
+    QPointer<QWidget> self(this);
+    return Saving([self, storeId = m_storeId, edit = m_form.isEdit(), id = m_form.godownId(),
+                   fields = m_form.fields()] { return saveGodown(self, storeId, edit, id, fields); });
+}
+
+void CreateGodownBottomSheet::showEvent(QShowEvent *event)
+{
+    FormDialog::showEvent(event);
+    // The name takes the keyboard once the sheet stands, after the overlay placed its own focus.
+    QTimer::singleShot(0, m_name, [name = m_name] { name->setFocus(Qt::OtherFocusReason); });
+}

@@ -1,0 +1,527 @@
+#include "stock/inventory_screen.h"
+#include "core/spawn.h"
+#include "core/store_owner_api_service.h"
+#include "stock/create_godown_bottom_sheet.h"
+#include "stock/create_rack_bottom_sheet.h"
+#include "stock/rack_details_screen.h"
+#include "stock/stock_sheet_parts.h"
+#include "ui/app_bar.h"
+#include "ui/app_theme.h"
+#include "ui/card_grid_view.h"
+#include "ui/icons.h"
+#include "ui/navigator.h"
+#include "ui/pull_to_refresh.h"
+#include "ui/svg_icon.h"
+#include "ui/widgets.h"
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kMargin = 16;
+constexpr int kBottomRoom = 100;
+constexpr int kRoundButton = 44;
+
+// Chips in rows that wrap at the width, 8 pixels apart both ways.
+class ChipFlow : public QLayout
+{
+public:
+    explicit ChipFlow(QWidget *parent) : QLayout(parent) { setContentsMargins(0, 0, 0, 0); }
+    ~ChipFlow() override
+    {
+        while (QLayoutItem *item = takeAt(0))
+            delete item;
+    }
+    void addItem(QLayoutItem *item) override { m_items.append(item); }
+    int count() const override { return int(m_items.size()); }
+    QLayoutItem *itemAt(int index) const override { return m_items.value(index); }
+    QLayoutItem *takeAt(int index) override
+    {
+        return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
+    }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return place(QRect(0, 0, width, 0), false); }
+    QSize sizeHint() const override { return minimumSize(); }
+    QSize minimumSize() const override
+    {
+        QSize size;
+        for (QLayoutItem *item : m_items)
+            size = size.expandedTo(item->minimumSize());
+        return size;
+    }
+    void setGeometry(const QRect &rect) override
+    {
+        QLayout::setGeometry(rect);
+        place(rect, true);
+    }
+
+private:
+    int place(const QRect &rect, bool apply) const
+    {
+        constexpr int kGap = 8;
+        int x = rect.x();
+        int y = rect.y();
+        int rowHeight = 0;
+        for (QLayoutItem *item : m_items) {
+            const QSize hint = item->sizeHint();
+            if (x > rect.x() && x + hint.width() > rect.right() + 1) {
+                x = rect.x();
+                y += rowHeight + kGap;
+                rowHeight = 0;
+            }
+            if (apply)
+                item->setGeometry(QRect(QPoint(x, y), hint));
+            x += hint.width() + kGap;
+            rowHeight = std::max(rowHeight, hint.height());
+        }
+        return y + rowHeight - rect.y();
+    }
+
+    QList<QLayoutItem *> m_items;
+};
+
+// The godown cards placed by arithmetic: one column up to kGridAbove, else cells of at most
+// kMaxCardWidth, all kCardHeight tall.
+class GodownGrid : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+    void setCards(QList<QWidget *> cards)
+    {
+        m_cards = std::move(cards);
+        relayout();
+    }
+    int columns() const { return InventoryScreen::columnsFor(width()); }
+
+protected:
+    void resizeEvent(QResizeEvent *) override { relayout(); }
+
+private:
+    void relayout()
+    {
+        const int columns = this->columns();
+        const int spacing = InventoryScreen::kSpacing;
+        const double cell = std::max(100.0, double(width() - 2 * kMargin - (columns - 1) * spacing) / columns);
+        for (int i = 0; i < m_cards.size(); ++i) {
+            const int column = i % columns;
+            const int row = i / columns;
+            m_cards[i]->setGeometry(int(kMargin + column * (cell + spacing)),
+                                    kMargin + row * (InventoryScreen::kCardHeight + spacing), int(cell),
+                                    InventoryScreen::kCardHeight);
+            m_cards[i]->show();
+        }
+        const int rows = (int(m_cards.size()) + columns - 1) / columns;
+        const int height =
+            kMargin + rows * InventoryScreen::kCardHeight + std::max(0, rows - 1) * spacing + kBottomRoom;
+        if (minimumHeight() != height)
+            setMinimumHeight(height);
+    }
+
+    QList<QWidget *> m_cards;
+};
+
+// The banner's ground: a light blue band with a large faint warehouse, tilted, behind its right end.
+class InventoryBanner : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillRect(rect(), AppTheme::productColors().bannerStart);
+        p.setClipRect(rect());
+        p.translate(width() - 90, height() / 2.0);
+        p.rotate(-30);
+        paintSvgIcon(p, QRectF(-70, -70, 140, 140), Icons::warehouse,
+                     AppTheme::withAlpha(AppTheme::productColors().purchased, 18));
+    }
+};
+
+// A caption over a round button.
+QWidget *captionedButton(const QString &caption, QToolButton *button, QWidget *parent)
+{
+    auto *column = new QWidget(parent);
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    auto *label = new QLabel(caption, column);
+    QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
+    font.setBold(true);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::extraColors().captionText.name()));
+    layout->addWidget(label, 0, Qt::AlignHCenter);
+    button->setParent(column);
+    layout->addWidget(button, 0, Qt::AlignHCenter);
+    return column;
+}
+
+QString idText(const Json &record, const char *key)
+{
+    if (!record.is_object())
+        return {};
+    const auto it = record.find(key);
+    return it == record.end() || it->is_null() ? QString() : jsonText(*it);
+}
+} // namespace
+
+InventoryScreen::InventoryScreen(QString storeId, QWidget *parent) : Screen(parent), m_storeId(std::move(storeId))
+{
+    setObjectName(QStringLiteral("InventoryScreen"));
+    setTitle(QStringLiteral("Inventory"));
+    buildBanner();
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("godownScroll"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_grid = new GodownGrid(m_scroll);
+    m_grid->setObjectName(QStringLiteral("godownGrid"));
+    m_scroll->setWidget(m_grid);
+    PullToRefresh::install(
+        m_scroll, [this] { return !isLoading(); }, [this] { refresh(); });
+    contentLayout()->addWidget(withEmptyState(m_scroll, {.title = QStringLiteral("No Inventory Found"),
+                                                         .text = QStringLiteral("Add a godown to get started"),
+                                                         .icon = Icons::warehouse,
+                                                         .objectName = QStringLiteral("noInventoryState")}));
+    refresh();
+}
+
+InventoryScreen::~InventoryScreen() = default;
+
+QList<Json> InventoryScreen::racksOfGodown(const QList<Json> &racks, const Json &godown)
+{
+    const QString id = idText(godown, "id");
+    QList<Json> mine;
+    for (const Json &rack : racks)
+        if (idText(rack, "godown") == id)
+            mine.append(rack);
+    return mine;
+}
+
+int InventoryScreen::columnsFor(int width)
+{
+    if (width <= kGridAbove)
+        return 1;
+    return CardGridView::columnsForWidth(width, kMaxCardWidth, kCardHeight, kSpacing, kMargin).columns;
+}
+
+int InventoryScreen::columnCount() const { return static_cast<GodownGrid *>(m_grid)->columns(); }
+
+QCoro::Task<Json> InventoryScreen::fetch()
+{
+    // Both lists are asked at once; the load fails when either does.
+    const QString storeId = m_storeId;
+    auto godownsTask = StoreOwnerApiService::getGodowns(storeId);
+    auto racksTask = StoreOwnerApiService::getRacks(storeId);
+    std::exception_ptr failure;
+    QList<Json> godowns;
+    QList<Json> racks;
+    try {
+        godowns = co_await std::move(godownsTask);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        racks = co_await std::move(racksTask);
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    Json loaded = Json::object({{"godowns", Json::array()}, {"racks", Json::array()}});
+    for (Json &godown : godowns)
+        loaded["godowns"].push_back(std::move(godown));
+    for (Json &rack : racks)
+        loaded["racks"].push_back(std::move(rack));
+    co_return loaded;
+}
+
+void InventoryScreen::apply(Json data)
+{
+    m_godowns.clear();
+    m_racks.clear();
+    for (const Json &godown : data["godowns"])
+        m_godowns.append(godown);
+    for (const Json &rack : data["racks"])
+        m_racks.append(rack);
+    setData(std::move(data));
+    rebuildCards();
+    setEmpty(m_godowns.isEmpty());
+}
+
+QString InventoryScreen::errorTextFor(std::exception_ptr error) const { return exceptionText(error); }
+
+void InventoryScreen::buildBanner()
+{
+    const auto &colors = AppTheme::colors();
+    auto *banner = new InventoryBanner(this);
+    banner->setObjectName(QStringLiteral("inventoryBanner"));
+    auto *row = new QHBoxLayout(banner);
+    row->setContentsMargins(16, 16, 16, 16);
+    row->setSpacing(12);
+
+    auto *back = roundIconButton(Icons::arrowBack, kRoundButton, 22, colors.onSurface, colors.background, banner);
+    back->setObjectName(QStringLiteral("backButton"));
+    back->setAccessibleName(QStringLiteral("Back"));
+    back->setToolTip(QStringLiteral("Back"));
+    connect(back, &QToolButton::clicked, this, [this] { AppBar::leavePage(this); });
+    StockSheetParts::showFocusRing(back);
+    row->addWidget(back);
+
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(4);
+    auto *title = new QLabel(QStringLiteral("Inventory"), banner);
+    title->setObjectName(QStringLiteral("inventoryTitle"));
+    QFont titleFont = AppTheme::textStyle(AppTheme::TextStyle::HeadlineSmall);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    titles->addWidget(title);
+    titles->addWidget(StockSheetParts::pill(QStringLiteral("MANAGEMENT"), colors.primary, banner), 0, Qt::AlignLeft);
+    row->addLayout(titles, 1);
+
+    auto *reload = roundIconButton(Icons::refresh, kRoundButton, 22, colors.onSurface, colors.background, nullptr);
+    reload->setObjectName(QStringLiteral("refreshButton"));
+    reload->setAccessibleName(QStringLiteral("Refresh"));
+    connect(reload, &QToolButton::clicked, this, [this] { refresh(); });
+    StockSheetParts::showFocusRing(reload);
+    row->addWidget(captionedButton(QStringLiteral("REFRESH"), reload, banner));
+
+    auto *add = roundIconButton(Icons::add, kRoundButton, 22, colors.onPrimary, colors.primary, nullptr);
+    add->setObjectName(QStringLiteral("newGodownButton"));
+    add->setAccessibleName(QStringLiteral("New godown"));
+    connect(add, &QToolButton::clicked, this, [this] { openGodownSheet(std::nullopt); });
+    StockSheetParts::showFocusRing(add);
+    row->addWidget(captionedButton(QStringLiteral("NEW"), add, banner));
+    setHeader(banner);
+}
+
+void InventoryScreen::rebuildCards()
+{
+    for (QWidget *old : m_grid->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        old->deleteLater();
+    QList<QWidget *> cards;
+    for (const Json &godown : m_godowns)
+        cards.append(buildCard(godown, m_grid));
+    static_cast<GodownGrid *>(m_grid)->setCards(cards);
+}
+
+QWidget *InventoryScreen::buildCard(const Json &godown, QWidget *parent)
+{
+    const auto &tones = AppTheme::productColors();
+    // Only the boolean true counts; any other value shows no badge.
+    const bool primary = godown.is_object() && godown.value("is_primary", Json()) == Json(true);
+    const bool active = godown.is_object() && godown.value("is_active", Json()) == Json(true);
+    const QString name = jsonString(godown, "name", QStringLiteral("Unknown Godown"));
+
+    auto *card = new QFrame(parent);
+    card->setObjectName(QStringLiteral("godownCard"));
+    card->setAccessibleName(name);
+    setOutlinedPanel(card, 18, tones.card);
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(16, 14, 16, 12);
+    column->setSpacing(10);
+
+    auto *head = new QHBoxLayout;
+    head->setSpacing(12);
+    auto *iconBox = new QFrame(card);
+    iconBox->setObjectName(QStringLiteral("godownIconBox"));
+    iconBox->setFixedSize(48, 48);
+    setOutlinedPanel(iconBox, 12, primary ? tones.bannerStart : tones.page);
+    auto *iconRow = new QHBoxLayout(iconBox);
+    iconRow->setContentsMargins(0, 0, 0, 0);
+    iconRow->addWidget(iconLabel(primary ? Icons::warehouse : Icons::store, 26, primary ? tones.purchased : tones.slate,
+                                 iconBox),
+                       0, Qt::AlignCenter);
+    head->addWidget(iconBox, 0, Qt::AlignTop);
+
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    auto *nameRow = new QHBoxLayout;
+    nameRow->setSpacing(6);
+    auto *nameLabel = new QLabel(card);
+    nameLabel->setObjectName(QStringLiteral("godownName"));
+    QFont bold = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
+    bold.setBold(true);
+    nameLabel->setFont(bold);
+    nameLabel->setText(nameLabel->fontMetrics().elidedText(name, Qt::ElideRight, 260));
+    nameLabel->setToolTip(name);
+    nameRow->addWidget(nameLabel);
+    if (active) {
+        auto *dot = iconLabel(Icons::circle, 8, tones.emerald, card);
+        dot->setObjectName(QStringLiteral("activeDot"));
+        nameRow->addWidget(dot);
+    }
+    nameRow->addStretch();
+    texts->addLayout(nameRow);
+    if (primary || active) {
+        auto *badges = new QHBoxLayout;
+        badges->setSpacing(6);
+        if (primary) {
+            auto *badge = StockSheetParts::pill(QStringLiteral("PRIMARY"), tones.left, card);
+            badge->setObjectName(QStringLiteral("primaryBadge"));
+            badges->addWidget(badge);
+        }
+        if (active) {
+            auto *badge = StockSheetParts::pill(QStringLiteral("ACTIVE"), tones.purchased, card);
+            badge->setObjectName(QStringLiteral("activeBadge"));
+            badges->addWidget(badge);
+        }
+        badges->addStretch();
+        texts->addLayout(badges);
+    }
+    const QString address = jsonString(godown, "address");
+    auto *addressRow = new QHBoxLayout;
+    addressRow->setSpacing(4);
+    auto *addressLabel = roleLabel(QString(), TextRole::Muted, card);
+    addressLabel->setObjectName(QStringLiteral("godownAddress"));
+    if (address.isEmpty()) {
+        addressLabel->setText(QStringLiteral("No address set"));
+        QFont italic = addressLabel->font();
+        italic.setItalic(true);
+        addressLabel->setFont(italic);
+    } else {
+        addressRow->addWidget(iconLabel(Icons::locationPin, 14, tones.slate, card));
+        addressLabel->setText(addressLabel->fontMetrics().elidedText(address, Qt::ElideRight, 260));
+        addressLabel->setToolTip(address);
+    }
+    addressRow->addWidget(addressLabel, 1);
+    texts->addLayout(addressRow);
+    head->addLayout(texts, 1);
+
+    auto *edit = roundIconButton(Icons::edit, 36, 18, tones.slate, tones.page, card);
+    edit->setObjectName(QStringLiteral("editGodownButton"));
+    edit->setToolTip(QStringLiteral("Edit Godown"));
+    edit->setAccessibleName(QStringLiteral("Edit Godown"));
+    connect(edit, &QToolButton::clicked, this, [this, godown] { openGodownSheet(godown); });
+    StockSheetParts::showFocusRing(edit);
+    head->addWidget(edit, 0, Qt::AlignTop);
+    column->addLayout(head);
+    column->addWidget(dividerLine(card));
+
+    // The racks scroll inside the card when their chips do not fit.
+    const QList<Json> racks = racksOfGodown(m_racks, godown);
+    auto *rackHead = new QHBoxLayout;
+    auto *count = roleLabel(QStringLiteral("Racks (%1)").arg(racks.size()), TextRole::Muted, card);
+    count->setObjectName(QStringLiteral("rackCount"));
+    QFont countFont = count->font();
+    countFont.setBold(true);
+    count->setFont(countFont);
+    rackHead->addWidget(count);
+    rackHead->addStretch();
+    auto *addRack = new QPushButton(svgIconPixmap(Icons::add, 14, tones.violet), QStringLiteral("ADD"), card);
+    addRack->setObjectName(QStringLiteral("addRackButton"));
+    addRack->setAccessibleName(QStringLiteral("Add rack to %1").arg(name));
+    addRack->setCursor(Qt::PointingHandCursor);
+    addRack->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 10px; "
+                                          "padding: 3px 10px; font-weight: bold; }")
+                               .arg(AppTheme::withAlpha(tones.violet, 28).name(QColor::HexArgb), tones.violet.name()));
+    const QString godownId = idText(godown, "id");
+    connect(addRack, &QPushButton::clicked, this, [this, godownId] { openRackSheet(godownId); });
+    StockSheetParts::showFocusRing(addRack);
+    rackHead->addWidget(addRack);
+    column->addLayout(rackHead);
+
+    auto *rackScroll = new QScrollArea(card);
+    rackScroll->setObjectName(QStringLiteral("rackScroll"));
+    rackScroll->setWidgetResizable(true);
+    rackScroll->setFrameShape(QFrame::NoFrame);
+    rackScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *rackArea = new QWidget(rackScroll);
+    rackArea->setObjectName(QStringLiteral("rackArea"));
+    if (racks.isEmpty()) {
+        auto *none = new QVBoxLayout(rackArea);
+        none->setContentsMargins(0, 0, 0, 0);
+        auto *box = new QLabel(QStringLiteral("No active racks"), rackArea);
+        box->setObjectName(QStringLiteral("noRacks"));
+        box->setAlignment(Qt::AlignCenter);
+        box->setMinimumHeight(44);
+        setOutlinedPanel(box, 10, tones.page);
+        setTextRole(box, TextRole::Muted);
+        none->addWidget(box);
+        none->addStretch();
+    } else {
+        auto *flow = new ChipFlow(rackArea);
+        for (const Json &rack : racks) {
+            auto *chip = new QPushButton(rackArea);
+            chip->setObjectName(QStringLiteral("rackChip"));
+            chip->setCursor(Qt::PointingHandCursor);
+            auto *chipRow = new QHBoxLayout(chip);
+            chipRow->setContentsMargins(10, 4, 10, 4);
+            chipRow->setSpacing(6);
+            chipRow->addWidget(iconLabel(Icons::inventoryBox, 14, tones.violet, chip));
+            const QString rackName = jsonString(rack, "name", QStringLiteral("Rack"));
+            auto *nameText = new QLabel(rackName, chip);
+            nameText->setObjectName(QStringLiteral("rackChipName"));
+            chipRow->addWidget(nameText);
+            QString accessible = rackName;
+            if (rack.is_object() && rack.contains("level") && !rack["level"].is_null()) {
+                const QString level = QStringLiteral("L") + jsonText(rack["level"]);
+                auto *levelText = new QLabel(level, chip);
+                levelText->setObjectName(QStringLiteral("rackChipLevel"));
+                QFont small = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
+                small.setBold(true);
+                levelText->setFont(small);
+                setTextRole(levelText, TextRole::Hint);
+                chipRow->addWidget(levelText);
+                accessible += QLatin1Char(' ') + level;
+            }
+            chip->setAccessibleName(accessible);
+            chip->setText(QString());
+            chip->setMinimumSize(chipRow->sizeHint());
+            chip->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid %2; border-radius: 10px; }"
+                                               "QPushButton:focus { border: 2px solid %3; }")
+                                    .arg(tones.card.name(), tones.line.name(), tones.violet.name()));
+            connect(chip, &QPushButton::clicked, this, [this, rack] { openRack(rack); });
+            flow->addWidget(chip);
+        }
+    }
+    rackScroll->setWidget(rackArea);
+    column->addWidget(rackScroll, 1);
+    return card;
+}
+
+QCoro::Task<> InventoryScreen::reloadAfter(QCoro::Task<bool> sheet)
+{
+    QPointer<InventoryScreen> self(this);
+    const bool saved = co_await std::move(sheet);
+    // Only a save reloads; a sheet dragged away or cancelled changes nothing.
+    if (self && saved)
+        self->refresh();
+}
+
+void InventoryScreen::openGodownSheet(std::optional<Json> godown)
+{
+    spawn(reloadAfter(CreateGodownBottomSheet::open(this, m_storeId, std::move(godown))));
+}
+
+void InventoryScreen::openRackSheet(const QString &godownId)
+{
+    spawn(reloadAfter(CreateRackBottomSheet::open(this, m_storeId, godownId)));
+}
+
+void InventoryScreen::openRack(const Json &rack)
+{
+    const QString rackId = idText(rack, "id");
+    const QString godownId = idText(rack, "godown");
+    if (rackId.isEmpty() || godownId.isEmpty())
+        return;
+    Navigator *navigator = this->navigator();
+    if (!navigator)
+        return;
+    const QString name = jsonString(rack, "name", QStringLiteral("Rack Details"));
+    // Coming back from the rack changes nothing here.
+    (void)navigator->push(new RackDetailsScreen(m_storeId, rackId, godownId, name));
+}

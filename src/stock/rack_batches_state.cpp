@@ -1,0 +1,354 @@
+#include "stock/rack_batches_state.h"
+#include "core/api_exception.h"
+#include "core/page_loader.h"
+#include "core/spawn.h"
+#include "stock/stock_format.h"
+#include <QDateTime>
+#include <algorithm>
+#include <vector>
+
+namespace {
+// An answer to a search that is no longer the current one: it changes nothing.
+struct SearchOvertaken : std::exception
+{
+    const char *what() const noexcept override { return "search overtaken"; }
+};
+
+QString firstPageErrorText(std::exception_ptr failure)
+{
+    // An answer without a list of batches is the screen's own "Failed to load products".
+    if (failureKind(failure) == FailureKind::Malformed)
+        return QStringLiteral("Failed to load products");
+    return exceptionText(failure);
+}
+
+void appendAll(Json &to, const Json &records)
+{
+    for (const Json &record : records)
+        to.push_back(record);
+}
+} // namespace
+
+const QList<RackBatchesState::SortOption> &RackBatchesState::sortOptions()
+{
+    static const QList<SortOption> options{
+        {QStringLiteral("Newest First"), QStringLiteral("-purchase_timestamp")},
+        {QStringLiteral("Oldest First"), QStringLiteral("purchase_timestamp")},
+        {QStringLiteral("Price: Low to High"), QStringLiteral("selling_amount_excluding_tax")},
+        {QStringLiteral("Price: High to Low"), QStringLiteral("-selling_amount_excluding_tax")},
+        {QStringLiteral("Stock: Low to High"), QStringLiteral("total_stocks_left")},
+        {QStringLiteral("Stock: High to Low"), QStringLiteral("-total_stocks_left")},
+    };
+    return options;
+}
+
+RackBatchesState::RackBatchesState(QString storeId, QString rackId, QString godownId, QObject *parent)
+    : QObject(parent), m_storeId(std::move(storeId)), m_rackId(std::move(rackId)), m_godownId(std::move(godownId)),
+      m_now([] { return QDateTime::currentSecsSinceEpoch(); })
+{
+    m_listing = new PageLoader([this](int page) { return fetchListingPage(page); }, this);
+    connect(m_listing, &PageLoader::firstPageLoaded, this, [this](const Json &records) {
+        m_products = records;
+        sortRecords(m_products, m_sortKey);
+        m_rawLoaded = m_pendingRaw;
+        m_totalCount = m_pendingTotal.value_or(qint64(m_products.size()));
+        m_isLoading = false;
+        m_error.clear();
+        Q_EMIT changed();
+    });
+    connect(m_listing, &PageLoader::pageLoaded, this, [this](const Json &records) {
+        appendAll(m_products, records);
+        sortRecords(m_products, m_sortKey);
+        m_rawLoaded = m_pendingRaw;
+        m_totalCount = m_pendingTotal.value_or(qint64(m_products.size()));
+        Q_EMIT changed();
+    });
+    connect(m_listing, &PageLoader::loadingChanged, this, &RackBatchesState::changed);
+
+    m_search = new PageLoader([this](int page) { return fetchSearchPage(page); }, this);
+    connect(m_search, &PageLoader::firstPageLoaded, this, [this](const Json &records) {
+        m_searchResults = records;
+        m_searchTotal = m_pendingSearchTotal.value_or(qint64(m_searchResults.size()));
+        m_isSearching = false;
+        Q_EMIT changed();
+    });
+    connect(m_search, &PageLoader::pageLoaded, this, [this](const Json &records) {
+        appendAll(m_searchResults, records);
+        m_searchTotal = m_pendingSearchTotal.value_or(qint64(m_searchResults.size()));
+        Q_EMIT changed();
+    });
+    connect(m_search, &PageLoader::loadingChanged, this, &RackBatchesState::changed);
+
+    m_debounce.setSingleShot(true);
+    m_debounce.setInterval(kSearchDebounce);
+    connect(&m_debounce, &QTimer::timeout, this, [this] { spawn(runSearch()); });
+}
+
+RackBatchesState::~RackBatchesState() = default;
+
+// ---- the rack's list ----
+
+QCoro::Task<Page> RackBatchesState::fetchListingPage(int page)
+{
+    const qint64 cutoff = m_now() - kSevenDays;
+    const int loadedBefore = page == PageLoader::kFirstPage ? 0 : m_rawLoaded;
+    const StockApi::BatchPage answer = co_await StockApi::batches(m_storeId, m_rackId, m_godownId, page);
+    Json kept = Json::array();
+    for (const Json &record : answer.records)
+        if (m_filters.passes(record, cutoff))
+            kept.push_back(record);
+    const int raw = int(answer.records.size());
+    m_pendingRaw = loadedBefore + raw;
+    m_pendingTotal = answer.totalCount;
+    // The raw records loaded against the back-end's total, so a filter that drops records never
+    // asks past the last page; without a total there is no further page.
+    const bool hasNext = answer.totalCount && raw > 0 && m_pendingRaw < *answer.totalCount;
+    co_return Page{std::move(kept), hasNext};
+}
+
+QCoro::Task<> RackBatchesState::reload()
+{
+    m_isLoading = true;
+    m_error.clear();
+    Q_EMIT changed();
+    QPointer<RackBatchesState> self(this);
+    std::exception_ptr failure;
+    try {
+        co_await m_listing->reload();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || !failure)
+        co_return;
+    m_isLoading = false;
+    m_error = firstPageErrorText(failure);
+    Q_EMIT changed();
+    if (!m_products.empty())
+        Q_EMIT reloadFailed(m_error);
+}
+
+QCoro::Task<> RackBatchesState::loadMore()
+{
+    if (m_isLoading || !m_listing->hasNext() || m_listing->isLoading())
+        co_return;
+    co_await m_listing->loadMore();
+}
+
+bool RackBatchesState::isLoadingMore() const { return m_listing->isLoading() && !m_isLoading; }
+
+bool RackBatchesState::hasMore() const { return m_listing->hasNext(); }
+
+void RackBatchesState::setSort(const QString &key)
+{
+    m_sortKey = key;
+    spawn(reload());
+}
+
+bool RackBatchesState::filterOn(Filter filter) const
+{
+    switch (filter) {
+    case Filter::Last7Days:
+        return m_filters.last7Days;
+    case Filter::Available:
+        return m_filters.available;
+    case Filter::LowStock:
+        return m_filters.lowStock;
+    }
+    return false;
+}
+
+void RackBatchesState::toggleFilter(Filter filter)
+{
+    switch (filter) {
+    case Filter::Last7Days:
+        m_filters.last7Days = !m_filters.last7Days;
+        break;
+    case Filter::Available:
+        m_filters.available = !m_filters.available;
+        break;
+    case Filter::LowStock:
+        m_filters.lowStock = !m_filters.lowStock;
+        break;
+    }
+    spawn(reload());
+}
+
+bool RackBatchesState::QuickFilters::passes(const Json &record, qint64 cutoff) const
+{
+    if (last7Days) {
+        const Json &stamp = StockFormat::valueOf(record, "purchase_timestamp");
+        if (stamp.is_null() || StockFormat::wholeNumber(stamp) < cutoff)
+            return false;
+    }
+    const double left = StockFormat::number(StockFormat::valueOf(record, "total_stocks_left"));
+    if (available && !(left > 0))
+        return false;
+    if (lowStock && !(left > 0 && left <= double(kLowStockLimit)))
+        return false;
+    return true;
+}
+
+void RackBatchesState::sortRecords(Json &records, const QString &key)
+{
+    if (!records.is_array() || records.size() < 2)
+        return;
+    const bool descending = key.startsWith(QLatin1Char('-'));
+    const std::string name = toStd(descending ? key.mid(1) : key);
+    const bool whole = name == "purchase_timestamp";
+    std::vector<std::pair<double, size_t>> order;
+    order.reserve(records.size());
+    for (size_t i = 0; i < records.size(); ++i) {
+        const Json &value = StockFormat::valueOf(records[i], name.c_str());
+        order.emplace_back(whole ? double(StockFormat::wholeNumber(value)) : StockFormat::number(value), i);
+    }
+    std::stable_sort(order.begin(), order.end(), [descending](const auto &a, const auto &b) {
+        return descending ? b.first < a.first : a.first < b.first;
+    });
+    Json sorted = Json::array();
+    for (const auto &[value, index] : order)
+        sorted.push_back(std::move(records[index]));
+    records = std::move(sorted);
+}
+
+// ---- the search ----
+
+void RackBatchesState::setSearchVisible(bool visible)
+{
+    m_searchVisible = visible;
+    if (!visible)
+        onSearchChanged(QString());
+    Q_EMIT changed();
+}
+
+void RackBatchesState::onSearchChanged(const QString &text)
+{
+    m_fieldText = text;
+    m_debounce.stop();
+    if (text.trimmed().isEmpty()) {
+        m_searchLatest.drop();
+        m_searchResults = Json::array();
+        m_searchTotal = 0;
+        m_isSearching = false;
+        m_searchError.clear();
+        m_activeQuery.clear();
+    } else {
+        m_debounce.start();
+    }
+    Q_EMIT changed();
+}
+
+bool RackBatchesState::isInSearchMode() const { return m_searchVisible && !m_fieldText.trimmed().isEmpty(); }
+
+QCoro::Task<Page> RackBatchesState::fetchSearchPage(int page)
+{
+    const LatestOnly::Ticket ticket = m_searchTicket;
+    const int loadedBefore = page == PageLoader::kFirstPage ? 0 : int(m_searchResults.size());
+    const StockApi::BatchPage answer = co_await StockApi::searchBatches(m_storeId, m_activeQuery, page);
+    if (!ticket.isCurrent())
+        throw SearchOvertaken();
+    const int raw = int(answer.records.size());
+    m_pendingSearchTotal = answer.totalCount;
+    const bool hasNext = answer.totalCount && raw > 0 && loadedBefore + raw < *answer.totalCount;
+    co_return Page{answer.records, hasNext};
+}
+
+QCoro::Task<> RackBatchesState::runSearch()
+{
+    const QString query = m_fieldText.trimmed();
+    if (query.isEmpty())
+        co_return;
+    m_searchTicket = m_searchLatest.next();
+    const LatestOnly::Ticket ticket = m_searchTicket;
+    m_activeQuery = query;
+    m_isSearching = true;
+    m_searchResults = Json::array();
+    m_searchTotal = 0;
+    m_searchError.clear();
+    Q_EMIT changed();
+    std::exception_ptr failure;
+    try {
+        co_await m_search->reload();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!ticket.isCurrent())
+        co_return;
+    // A failed search is shown as such, never as "No matching products found".
+    if (failure)
+        m_searchError = exceptionText(failure);
+    m_isSearching = false;
+    Q_EMIT changed();
+}
+
+QCoro::Task<> RackBatchesState::loadMoreSearch()
+{
+    if (!isInSearchMode() || m_isSearching || m_search->isLoading() || !m_search->hasNext())
+        co_return;
+    co_await m_search->loadMore();
+}
+
+bool RackBatchesState::isLoadingMoreSearch() const { return m_search->isLoading() && !m_isSearching; }
+
+void RackBatchesState::approachEnd()
+{
+    if (m_isLoading || m_isSearching || isLoadingMore() || isLoadingMoreSearch())
+        return;
+    if (isInSearchMode())
+        spawn(loadMoreSearch());
+    else
+        spawn(loadMore());
+}
+
+// ---- sale channels ----
+
+QString RackBatchesState::batchId(const Json &record)
+{
+    const Json &id = StockFormat::valueOf(record, "id");
+    return id.is_null() ? QString() : jsonText(id);
+}
+
+void RackBatchesState::setFlags(const QString &id, bool online, bool pos)
+{
+    for (Json *list : {&m_products, &m_searchResults})
+        for (Json &record : *list)
+            if (record.is_object() && batchId(record) == id) {
+                record["is_accessible_online"] = online;
+                record["is_accessible_pos"] = pos;
+            }
+}
+
+QCoro::Task<> RackBatchesState::updateAccess(QString id, bool online, bool pos)
+{
+    if (m_updating.contains(id))
+        co_return;
+    // The flags as they were, read from the record shown (as true or false).
+    bool wasOnline = false;
+    bool wasPos = false;
+    for (const Json *list : {&m_products, &m_searchResults})
+        for (const Json &record : *list)
+            if (batchId(record) == id) {
+                wasOnline = StockFormat::flagOn(StockFormat::valueOf(record, "is_accessible_online"));
+                wasPos = StockFormat::flagOn(StockFormat::valueOf(record, "is_accessible_pos"));
+            }
+    setFlags(id, online, pos);
+    m_updating.insert(id);
+    Q_EMIT changed();
+
+    QPointer<RackBatchesState> self(this);
+    QString failure;
+    try {
+        const ApiCall::WriteOutcome outcome = co_await StockApi::updateAccess(id, m_storeId, online, pos);
+        if (!outcome.accepted)
+            failure = GeneralException(outcome.message).toString();
+    } catch (...) {
+        failure = exceptionText(std::current_exception());
+    }
+    if (!self)
+        co_return;
+    m_updating.remove(id);
+    if (!failure.isEmpty())
+        setFlags(id, wasOnline, wasPos);
+    Q_EMIT changed();
+    if (!failure.isEmpty())
+        Q_EMIT accessFailed(QStringLiteral("Error updating access: ") + failure);
+}

@@ -1,0 +1,153 @@
+#pragma once
+#include "core/json.h"
+#include "core/latest_only.h"
+#include "core/page_loader.h"
+#include "stock/stock_api.h"
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QTimer>
+#include <chrono>
+#include <functional>
+#include <qcoro/qcorotask.h>
+
+
+// What the stock batches of one rack show and how they load, without a window: the rack's list,
+// 25 batches a page, with quick filters and a sort over what is loaded; the store-wide search over
+// batches; and the switching of a batch's two sale channels.
+class RackBatchesState : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds kSearchDebounce{400};
+    static constexpr qint64 kSevenDays = 604800;   // seconds
+    static constexpr qint64 kLowStockLimit = 10;
+
+    // The sort keys, a leading "-" meaning descending.
+    struct SortOption
+    {
+        QString label;
+        QString key;
+    };
+    static const QList<SortOption> &sortOptions();
+    static inline const QString kDefaultSort = QStringLiteral("-purchase_timestamp");
+
+    enum class Filter { Last7Days, Available, LowStock };
+    // The quick filters that are on; a record must pass all of them.
+    struct QuickFilters
+    {
+        bool last7Days = false;
+        bool available = false;
+        bool lowStock = false;
+        // "7d": a "purchase_timestamp" read as a whole number at or after `cutoff` (seconds);
+        // "Available": more than 0 left; "Low Stock": more than 0 and at most kLowStockLimit left.
+        bool passes(const Json &record, qint64 cutoff) const;
+    };
+
+    RackBatchesState(QString storeId, QString rackId, QString godownId, QObject *parent = nullptr);
+    ~RackBatchesState() override;
+
+    // Seconds since 1970, read once per load for the "7d" filter.
+    void setClock(std::function<qint64()> now) { m_now = std::move(now); }
+    void setSearchDebounce(std::chrono::milliseconds interval) { m_debounce.setInterval(interval); }
+
+    // ---- the rack's list ----
+    QCoro::Task<> reload();
+    // The next page, when the raw records loaded are fewer than the back-end's total and nothing loads.
+    QCoro::Task<> loadMore();
+    const Json &products() const { return m_products; }
+    bool isLoading() const { return m_isLoading; }
+    bool isLoadingMore() const;
+    bool hasMore() const;
+    qint64 totalCount() const { return m_totalCount; }
+    // Why the last first page failed ("Failed to load products", or the failure's text form).
+    const QString &error() const { return m_error; }
+
+    QString sortKey() const { return m_sortKey; }
+    // Chooses a sort and loads from the first page again.
+    void setSort(const QString &key);
+    bool filterOn(Filter filter) const;
+    // Flips a quick filter and loads from the first page again.
+    void toggleFilter(Filter filter);
+
+    const QuickFilters &filters() const { return m_filters; }
+    // Orders records stably by a sort key: "purchase_timestamp" read as whole numbers, every other
+    // key as numbers; a leading "-" for descending.
+    static void sortRecords(Json &records, const QString &key);
+
+    // ---- the search ----
+    bool isSearchVisible() const { return m_searchVisible; }
+    // The banner's search button; hiding the field empties it (the caller clears its field).
+    void setSearchVisible(bool visible);
+    // Each change of the search field.
+    void onSearchChanged(const QString &text);
+    QCoro::Task<> runSearch();
+    QCoro::Task<> loadMoreSearch();
+    const QString &fieldText() const { return m_fieldText; }
+    bool isInSearchMode() const;
+    bool isSearching() const { return m_isSearching; }
+    bool isLoadingMoreSearch() const;
+    const Json &searchResults() const { return m_searchResults; }
+    qint64 searchTotalCount() const { return m_searchTotal; }
+    const QString &searchError() const { return m_searchError; }
+    bool searchPending() const { return m_debounce.isActive(); }
+
+    // What the body shows: the hits in search mode, else the rack's list.
+    const Json &displayProducts() const { return isInSearchMode() ? m_searchResults : m_products; }
+
+    // The view came near its end: the next page of what is shown.
+    void approachEnd();
+
+    // ---- sale channels ----
+    // Sends both flags for the batch `batchId` (its "id" as text), shows them at once and puts the
+    // earlier ones back when the update fails. One update per batch at a time.
+    QCoro::Task<> updateAccess(QString batchId, bool online, bool pos);
+    bool isUpdating(const QString &batchId) const { return m_updating.contains(batchId); }
+    static QString batchId(const Json &record);
+
+Q_SIGNALS:
+    void changed();
+    // A reload failed while batches were shown; they stay.
+    void reloadFailed(const QString &text);
+    // A channel update failed: "Error updating access: " and why.
+    void accessFailed(const QString &text);
+
+private:
+    QCoro::Task<Page> fetchListingPage(int page);
+    QCoro::Task<Page> fetchSearchPage(int page);
+    void setFlags(const QString &batchId, bool online, bool pos);
+
+    QString m_storeId;
+    QString m_rackId;
+    QString m_godownId;
+    std::function<qint64()> m_now;
+
+    PageLoader *m_listing = nullptr;
+    Json m_products = Json::array();
+    int m_rawLoaded = 0;
+    qint64 m_totalCount = 0;
+    bool m_isLoading = true;
+    QString m_error;
+    QString m_sortKey = kDefaultSort;
+    QuickFilters m_filters;
+    // What the page that arrives last counted, taken by the handler that shows it.
+    int m_pendingRaw = 0;
+    std::optional<qint64> m_pendingTotal;
+
+    PageLoader *m_search = nullptr;
+    QTimer m_debounce;
+    bool m_searchVisible = false;
+    QString m_fieldText;
+    QString m_activeQuery;
+    Json m_searchResults = Json::array();
+    qint64 m_searchTotal = 0;
+    bool m_isSearching = false;
+    QString m_searchError;
+    std::optional<qint64> m_pendingSearchTotal;
+    LatestOnly m_searchLatest;
+    LatestOnly::Ticket m_searchTicket;
+
+    QSet<QString> m_updating;
+};

@@ -1,0 +1,374 @@
+#include "stock/rack_details_screen.h"
+#include "core/spawn.h"
+#include "stock/stock_batch_cards.h"
+#include "stock/batch_detail_sheet.h"
+#include "stock/rack_batches_state.h"
+#include "stock/stock_format.h"
+#include "ui/record_list_model.h"
+#include "stock/stock_sheet_parts.h"
+#include "ui/app_bar.h"
+#include "ui/app_theme.h"
+#include "ui/icons.h"
+#include "ui/overlay_host.h"
+#include "ui/pull_to_refresh.h"
+#include "ui/snack_bar_helper.h"
+#include "ui/spinner.h"
+#include "ui/svg_icon.h"
+#include "ui/widgets.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kRoundButton = 44;
+
+enum BodyPage { SpinnerPage, ErrorPage, ListingPage, ResultsPage, EmptyPage };
+
+class RackBanner : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), AppTheme::productColors().bannerStart);
+    }
+};
+
+QWidget *captioned(const QString &caption, QWidget *button, QWidget *parent)
+{
+    auto *column = new QWidget(parent);
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    auto *label = new QLabel(caption, column);
+    QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
+    font.setBold(true);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::extraColors().captionText.name()));
+    layout->addWidget(label, 0, Qt::AlignHCenter);
+    button->setParent(column);
+    layout->addWidget(button, 0, Qt::AlignHCenter);
+    return column;
+}
+
+QPushButton *chip(const QString &text, QStringView icon, const QString &objectName, bool checkable, QWidget *parent)
+{
+    const auto &tones = AppTheme::productColors();
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(objectName);
+    button->setCheckable(checkable);
+    button->setCursor(Qt::PointingHandCursor);
+    if (!icon.isEmpty())
+        button->setIcon(svgIconPixmap(icon, 16, tones.ink));
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; "
+                                         "border-radius: 14px; padding: 5px 12px; }"
+                                         "QPushButton:checked { background: %4; color: %5; border-color: %5; }"
+                                         "QPushButton:focus { border: 2px solid %6; }")
+                              .arg(tones.card.name(), tones.ink.name(), tones.line.name(),
+                                   AppTheme::withAlpha(AppTheme::colors().primary, 30).name(QColor::HexArgb),
+                                   AppTheme::colors().primary.name(), AppTheme::colors().primary.name()));
+    return button;
+}
+} // namespace
+
+RackDetailsScreen::RackDetailsScreen(QString storeId, QString rackId, QString godownId, QString rackName,
+                                     QWidget *parent)
+    : Screen(parent), m_storeId(storeId), m_rackName(std::move(rackName))
+{
+    setObjectName(QStringLiteral("RackDetailsScreen"));
+    setTitle(m_rackName);
+    m_state = new RackBatchesState(std::move(storeId), std::move(rackId), std::move(godownId), this);
+    const auto updating = [this](const Json &record) { return m_state->isUpdating(RackBatchesState::batchId(record)); };
+    m_products = new StockBatchModel(updating, this);
+    m_results = new StockBatchModel(updating, this);
+    buildBanner();
+    setContent(buildBody());
+    markLoaded();
+    connect(m_state, &RackBatchesState::changed, this, &RackDetailsScreen::sync);
+    connect(m_state, &RackBatchesState::reloadFailed, this,
+            [this](const QString &text) { showSnackMessage(this, text, SnackKind::Error); });
+    connect(m_state, &RackBatchesState::accessFailed, this,
+            [this](const QString &text) { showSnackMessage(this, text, SnackKind::Error); });
+    sync();
+    spawn(m_state->reload());
+}
+
+RackDetailsScreen::~RackDetailsScreen() = default;
+
+void RackDetailsScreen::buildBanner()
+{
+    const auto &colors = AppTheme::colors();
+    const auto &tones = AppTheme::productColors();
+    auto *banner = new RackBanner(this);
+    banner->setObjectName(QStringLiteral("rackBanner"));
+    auto *column = new QVBoxLayout(banner);
+    column->setContentsMargins(16, 12, 16, 12);
+    column->setSpacing(10);
+
+    auto *row = new QHBoxLayout;
+    row->setSpacing(12);
+    m_back = roundIconButton(Icons::arrowBack, kRoundButton, 22, colors.onSurface, colors.background, banner);
+    m_back->setObjectName(QStringLiteral("backButton"));
+    m_back->setAccessibleName(QStringLiteral("Back"));
+    connect(m_back, &QToolButton::clicked, this, [this] { AppBar::leavePage(this); });
+    StockSheetParts::showFocusRing(m_back);
+    row->addWidget(m_back);
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(4);
+    auto *title = new QLabel(banner);
+    title->setObjectName(QStringLiteral("rackTitle"));
+    QFont titleFont = AppTheme::textStyle(AppTheme::TextStyle::HeadlineSmall);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    title->setText(QFontMetrics(titleFont).elidedText(m_rackName, Qt::ElideRight, 420));
+    title->setToolTip(m_rackName);
+    titles->addWidget(title);
+    m_count = StockSheetParts::pill(QString(), colors.primary, banner);
+    m_count->setObjectName(QStringLiteral("itemCount"));
+    titles->addWidget(m_count, 0, Qt::AlignLeft);
+    row->addLayout(titles, 1);
+    m_searchButton = roundIconButton(Icons::search, kRoundButton, 22, colors.onSurface, colors.background, nullptr);
+    m_searchButton->setObjectName(QStringLiteral("searchButton"));
+    m_searchButton->setAccessibleName(QStringLiteral("Search"));
+    connect(m_searchButton, &QToolButton::clicked, this, &RackDetailsScreen::toggleSearch);
+    StockSheetParts::showFocusRing(m_searchButton);
+    row->addWidget(captioned(QStringLiteral("SEARCH"), m_searchButton, banner));
+    auto *reload = roundIconButton(Icons::refresh, kRoundButton, 22, colors.onSurface, colors.background, nullptr);
+    reload->setObjectName(QStringLiteral("refreshButton"));
+    reload->setAccessibleName(QStringLiteral("Refresh"));
+    connect(reload, &QToolButton::clicked, this, [this] { spawn(m_state->reload()); });
+    StockSheetParts::showFocusRing(reload);
+    row->addWidget(captioned(QStringLiteral("REFRESH"), reload, banner));
+    column->addLayout(row);
+
+    m_searchRow = new QFrame(banner);
+    m_searchRow->setObjectName(QStringLiteral("batchSearchPill"));
+    m_searchRow->setFixedHeight(44);
+    setOutlinedPanel(m_searchRow, 22, colors.background);
+    auto *searchLine = new QHBoxLayout(m_searchRow);
+    searchLine->setContentsMargins(14, 0, 14, 0);
+    searchLine->addWidget(iconLabel(Icons::search, 18, AppTheme::extraColors().fieldIcon, m_searchRow));
+    m_field = new QLineEdit(m_searchRow);
+    m_field->setObjectName(QStringLiteral("batchSearchField"));
+    m_field->setPlaceholderText(QStringLiteral("Search items..."));
+    m_field->setAccessibleName(QStringLiteral("Search items"));
+    setStyleProperty(m_field, "variant", QStringLiteral("bare"));
+    connect(m_field, &QLineEdit::textChanged, m_state, &RackBatchesState::onSearchChanged);
+    searchLine->addWidget(m_field, 1);
+    m_searchRow->hide();
+    column->addWidget(m_searchRow);
+
+    // Sort, the filter note and the quick filters, scrolling sideways when narrow.
+    auto *chips = new QWidget;
+    auto *chipRow = new QHBoxLayout(chips);
+    chipRow->setContentsMargins(0, 0, 0, 0);
+    chipRow->setSpacing(8);
+    auto *sort = chip(QStringLiteral("Sort"), Icons::tune, QStringLiteral("sortChip"), false, chips);
+    connect(sort, &QPushButton::clicked, this, &RackDetailsScreen::showSortOptions);
+    chipRow->addWidget(sort);
+    auto *filter = chip(QStringLiteral("Filter"), Icons::tune, QStringLiteral("filterChip"), false, chips);
+    connect(filter, &QPushButton::clicked, this,
+            [this] { showSnackMessage(this, QStringLiteral("Advanced filters coming soon!"), SnackKind::Plain); });
+    chipRow->addWidget(filter);
+    chipRow->addWidget(separatorLine(true, chips));
+    using Filter = RackBatchesState::Filter;
+    const auto toggle = [this, chips, chipRow](const QString &text, const QString &name, Filter which) {
+        auto *button = chip(text, {}, name, true, chips);
+        connect(button, &QPushButton::clicked, this, [this, which] { m_state->toggleFilter(which); });
+        chipRow->addWidget(button);
+        return button;
+    };
+    m_last7Days = toggle(QStringLiteral("7d"), QStringLiteral("filter7d"), Filter::Last7Days);
+    m_available = toggle(QStringLiteral("Available"), QStringLiteral("filterAvailable"), Filter::Available);
+    m_lowStock = toggle(QStringLiteral("Low Stock"), QStringLiteral("filterLowStock"), Filter::LowStock);
+    chipRow->addStretch();
+    auto *chipScroll = new QScrollArea(banner);
+    chipScroll->setObjectName(QStringLiteral("chipRow"));
+    chipScroll->setWidget(chips);
+    chipScroll->setWidgetResizable(true);
+    chipScroll->setFrameShape(QFrame::NoFrame);
+    chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    chipScroll->setFixedHeight(chips->sizeHint().height() + 14);
+    chipScroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    column->addWidget(chipScroll);
+    (void)tones;
+    setHeader(banner);
+}
+
+StockBatchGrid *RackDetailsScreen::buildGrid(StockBatchModel *model, const QString &objectName)
+{
+    auto *grid = new StockBatchGrid(m_body);
+    grid->setObjectName(objectName);
+    grid->setAccessibleName(QStringLiteral("Stock batches"));
+    grid->setItemDelegate(new StockBatchDelegate(grid));
+    grid->setModel(model);
+    connect(grid, &CardGridView::cardActivated, this, [this](const QModelIndex &index) {
+        if (const Json *record = RecordListModel::recordAt(index))
+            spawn(BatchDetailSheet::open(this, m_state, *record));
+    });
+    connect(grid, &CardGridView::controlTriggered, this, [this](const QModelIndex &index, int action) {
+        const Json *record = RecordListModel::recordAt(index);
+        if (!record)
+            return;
+        const bool web = StockFormat::flagOn(StockFormat::valueOf(*record, "is_accessible_online"));
+        const bool pos = StockFormat::flagOn(StockFormat::valueOf(*record, "is_accessible_pos"));
+        const QString id = RackBatchesState::batchId(*record);
+        if (action == StockBatchDelegate::WebTile)
+            spawn(m_state->updateAccess(id, !web, pos));
+        else if (action == StockBatchDelegate::PosTile)
+            spawn(m_state->updateAccess(id, web, !pos));
+    });
+    // A list loaded again from its first page starts at its top.
+    connect(model, &QAbstractItemModel::modelReset, grid, &QAbstractItemView::scrollToTop);
+    connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, grid](int value) {
+        if (grid->isVisible() && value >= grid->verticalScrollBar()->maximum() - kLoadMoreDistance)
+            m_state->approachEnd();
+    });
+    return grid;
+}
+
+QWidget *RackDetailsScreen::buildBody()
+{
+    m_body = new QStackedWidget(this);
+    m_body->setObjectName(QStringLiteral("rackBody"));
+    auto *spinnerPage = new QWidget(m_body);
+    spinnerPage->setObjectName(QStringLiteral("loadingPanel"));
+    (new QVBoxLayout(spinnerPage))->addWidget(new Spinner(36, AppTheme::colors().primary, spinnerPage), 0, Qt::AlignCenter);
+    m_body->insertWidget(SpinnerPage, spinnerPage);
+
+    auto *error = new QWidget(m_body);
+    error->setObjectName(QStringLiteral("batchesErrorPanel"));
+    auto *errorColumn = new QVBoxLayout(error);
+    errorColumn->addStretch();
+    errorColumn->addWidget(iconLabel(Icons::errorOutline, 56, AppTheme::extraColors().statusBad, error), 0,
+                           Qt::AlignHCenter);
+    m_errorText = new QLabel(error);
+    m_errorText->setObjectName(QStringLiteral("errorText"));
+    m_errorText->setWordWrap(true);
+    m_errorText->setAlignment(Qt::AlignCenter);
+    m_errorText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    errorColumn->addWidget(m_errorText);
+    errorColumn->addStretch();
+    m_body->insertWidget(ErrorPage, error);
+
+    m_listingGrid = buildGrid(m_products, QStringLiteral("batchGrid"));
+    PullToRefresh::install(
+        m_listingGrid, [this] { return !m_state->isLoading(); }, [this] { spawn(m_state->reload()); });
+    m_body->insertWidget(ListingPage, m_listingGrid);
+    m_searchGrid = buildGrid(m_results, QStringLiteral("searchGrid"));
+    PullToRefresh::install(
+        m_searchGrid, [this] { return !m_state->isSearching(); }, [this] { spawn(m_state->runSearch()); });
+    m_body->insertWidget(ResultsPage, m_searchGrid);
+
+    m_emptyPanel = emptyStatePanel({.title = QStringLiteral("Rack is Empty"),
+                                    .icon = Icons::inventory,
+                                    .objectName = QStringLiteral("batchesEmptyState")},
+                                   m_body);
+    m_emptyTitle = m_emptyPanel->findChild<QLabel *>(QStringLiteral("emptyTitle"));
+    m_body->insertWidget(EmptyPage, m_emptyPanel);
+    return m_body;
+}
+
+void RackDetailsScreen::toggleSearch()
+{
+    const bool visible = !m_state->isSearchVisible();
+    m_state->setSearchVisible(visible);
+    if (!visible) {
+        m_field->clear();
+    } else {
+        m_searchRow->show();
+        m_field->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void RackDetailsScreen::showSortOptions()
+{
+    OverlayHost *host = OverlayHost::of(this);
+    if (!host)
+        return;
+    const auto &colors = AppTheme::colors();
+    auto *sheet = new QWidget;
+    sheet->setObjectName(QStringLiteral("sortSheet"));
+    auto *column = new QVBoxLayout(sheet);
+    column->setContentsMargins(20, 8, 20, 20);
+    column->setSpacing(4);
+    column->addWidget(sheetGrip(sheet), 0, Qt::AlignHCenter);
+    auto *title = new QLabel(QStringLiteral("Sort By"), sheet);
+    QFont titleFont = AppTheme::textStyle(AppTheme::TextStyle::TitleLarge);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    column->addWidget(title);
+    QPushButton *chosen = nullptr;
+    for (const RackBatchesState::SortOption &option : RackBatchesState::sortOptions()) {
+        const bool current = option.key == m_state->sortKey();
+        auto *button = new QPushButton(option.label, sheet);
+        button->setObjectName(QStringLiteral("sort:") + option.key);
+        button->setCursor(Qt::PointingHandCursor);
+        if (current) {
+            button->setIcon(svgIconPixmap(Icons::check, 18, colors.primary));
+            button->setLayoutDirection(Qt::RightToLeft);
+            chosen = button;
+        }
+        button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; padding: 10px 8px; "
+                                             "background: transparent; font-weight: %1; color: %2; }"
+                                             "QPushButton:focus, QPushButton:hover { background: %3; border-radius: 8px; }")
+                                  .arg(current ? QStringLiteral("bold") : QStringLiteral("normal"),
+                                       current ? colors.primary.name() : colors.onSurface.name(),
+                                       AppTheme::extraColors().listHover.name()));
+        const QString key = option.key;
+        connect(button, &QPushButton::clicked, this, [this, sheet, key] {
+            OverlayHost::close(sheet);
+            m_state->setSort(key);
+        });
+        column->addWidget(button);
+    }
+    if (chosen)
+        chosen->setFocus(Qt::OtherFocusReason);
+    (void)host->showBottomSheet(sheet, {.maxWidth = 520, .objectName = QStringLiteral("sortSheetHost")});
+}
+
+void RackDetailsScreen::sync()
+{
+    const RackBatchesState &s = *m_state;
+    m_products->show(s.products());
+    m_results->show(s.searchResults());
+    m_count->setText(QStringLiteral("%1 ITEMS").arg(s.totalCount()));
+    m_searchRow->setVisible(s.isSearchVisible());
+    m_searchButton->setIcon(svgIconPixmap(s.isSearchVisible() ? Icons::close : Icons::search, 22,
+                                          AppTheme::colors().onSurface));
+    m_last7Days->setChecked(s.filterOn(RackBatchesState::Filter::Last7Days));
+    m_available->setChecked(s.filterOn(RackBatchesState::Filter::Available));
+    m_lowStock->setChecked(s.filterOn(RackBatchesState::Filter::LowStock));
+    m_listingGrid->setLoadingMore(s.isLoadingMore());
+    m_searchGrid->setLoadingMore(s.isLoadingMoreSearch());
+
+    const bool searchMode = s.isInSearchMode();
+    BodyPage page = EmptyPage;
+    if (searchMode && (s.isSearching() || (s.searchPending() && s.searchResults().empty())))
+        page = SpinnerPage;
+    else if (!searchMode && s.isLoading())
+        page = SpinnerPage;
+    else if (searchMode && !s.searchError().isEmpty())
+        page = ErrorPage;
+    else if (!searchMode && !s.error().isEmpty() && s.products().empty())
+        page = ErrorPage;
+    else if (!s.displayProducts().empty())
+        page = searchMode ? ResultsPage : ListingPage;
+    else if (searchMode ? s.isLoadingMoreSearch() : s.isLoadingMore())
+        page = SpinnerPage;
+    m_errorText->setText(searchMode ? s.searchError() : (s.error().isEmpty() ? QStringLiteral("Error") : s.error()));
+    const bool typed = s.isSearchVisible() && !s.fieldText().isEmpty();
+    m_emptyTitle->setText(typed ? QStringLiteral("No matching products found") : QStringLiteral("Rack is Empty"));
+    m_body->setCurrentIndex(page);
+}

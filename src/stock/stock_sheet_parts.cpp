@@ -1,0 +1,147 @@
+#include "stock/stock_sheet_parts.h"
+#include "ui/app_theme.h"
+#include "ui/svg_icon.h"
+#include "ui/toggle_switch.h"
+#include "ui/widgets.h"
+#include <QAbstractButton>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kFieldIcon = 18;
+
+QWidget *labelled(const QString &label, QWidget *box, QWidget *column)
+{
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 4, 0, 4);
+    layout->setSpacing(4);
+    layout->addWidget(roleLabel(label, TextRole::FieldLabel, column));
+    layout->addWidget(box);
+    return column;
+}
+
+QFrame *fieldBox(const QString &objectName, QWidget *parent)
+{
+    auto *box = new QFrame(parent);
+    box->setObjectName(objectName + QStringLiteral("Box"));
+    setOutlinedPanel(box, 12, AppTheme::colors().background);
+    return box;
+}
+} // namespace
+
+QLabel *StockSheetParts::sectionTitle(const QString &text, QWidget *parent)
+{
+    auto *label = roleLabel(text, TextRole::Muted, parent);
+    QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelMedium);
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+QWidget *StockSheetParts::labelledLine(const QString &label, QStringView icon, const QString &hint, QLineEdit **field,
+                                       const QString &objectName, QWidget *parent)
+{
+    auto *column = new QWidget(parent);
+    QFrame *box = fieldBox(objectName, column);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(12, 4, 8, 4);
+    row->addWidget(iconLabel(icon, kFieldIcon, AppTheme::extraColors().fieldIcon, box));
+    *field = new QLineEdit(box);
+    (*field)->setObjectName(objectName);
+    (*field)->setPlaceholderText(hint);
+    (*field)->setAccessibleName(label);
+    setStyleProperty(*field, "variant", QStringLiteral("bare"));
+    row->addWidget(*field, 1);
+    return labelled(label, box, column);
+}
+
+QWidget *StockSheetParts::labelledText(const QString &label, QStringView icon, const QString &hint,
+                                       QPlainTextEdit **field, const QString &objectName, QWidget *parent)
+{
+    auto *column = new QWidget(parent);
+    QFrame *box = fieldBox(objectName, column);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(12, 8, 8, 8);
+    row->addWidget(iconLabel(icon, kFieldIcon, AppTheme::extraColors().fieldIcon, box), 0, Qt::AlignTop);
+    *field = new QPlainTextEdit(box);
+    (*field)->setObjectName(objectName);
+    (*field)->setPlaceholderText(hint);
+    (*field)->setAccessibleName(label);
+    (*field)->setTabChangesFocus(true);
+    (*field)->setFrameShape(QFrame::NoFrame);
+    // The box around it is the field's frame.
+    (*field)->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: none; }"));
+    const int lines = 3;
+    (*field)->setFixedHeight((*field)->fontMetrics().lineSpacing() * lines + 12);
+    row->addWidget(*field, 1);
+    return labelled(label, box, column);
+}
+
+QWidget *StockSheetParts::toggleCard(const QString &title, const QString &line, QStringView icon, const QColor &accent,
+                                     ToggleSwitch **toggle, const QString &objectName, QWidget *parent)
+{
+    auto *card = new QFrame(parent);
+    card->setObjectName(objectName + QStringLiteral("Card"));
+    auto *row = new QHBoxLayout(card);
+    row->setContentsMargins(12, 10, 12, 10);
+    row->setSpacing(12);
+    auto *badge = iconLabel(icon, 22, accent, card);
+    row->addWidget(badge);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto *titleLabel = new QLabel(title, card);
+    QFont bold = titleLabel->font();
+    bold.setBold(true);
+    titleLabel->setFont(bold);
+    texts->addWidget(titleLabel);
+    auto *lineLabel = roleLabel(line, TextRole::Muted, card);
+    lineLabel->setWordWrap(true);
+    texts->addWidget(lineLabel);
+    row->addLayout(texts, 1);
+    *toggle = new ToggleSwitch(card);
+    (*toggle)->setObjectName(objectName);
+    (*toggle)->setAccessibleName(title);
+    row->addWidget(*toggle);
+    const QString iconPath = icon.toString();
+    const auto follow = [card, badge, accent, iconPath](bool on) {
+        const QColor border = on ? accent : AppTheme::extraColors().hairline;
+        card->setStyleSheet(QStringLiteral("#%1 { background: %2; border: %3px solid %4; border-radius: 14px; }")
+                                .arg(card->objectName(), AppTheme::colors().background.name())
+                                .arg(on ? 2 : 1)
+                                .arg(border.name()));
+        const QColor iconColor = on ? accent : AppTheme::extraColors().fieldIcon;
+        badge->setPixmap(svgIconPixmap(iconPath, 22, iconColor, badge->devicePixelRatioF()));
+    };
+    QObject::connect(*toggle, &ToggleSwitch::toggled, card, follow);
+    follow(false);
+    return card;
+}
+
+QLabel *StockSheetParts::pill(const QString &text, const QColor &color, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
+    font.setBold(true);
+    label->setFont(font);
+    setPill(label, text, color);
+    return label;
+}
+
+void StockSheetParts::setPill(QLabel *pill, const QString &text, const QColor &color)
+{
+    pill->setText(text);
+    pill->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 6px; padding: 2px 8px; }")
+                            .arg(AppTheme::withAlpha(color, 28).name(QColor::HexArgb), color.name()));
+}
+
+void StockSheetParts::showFocusRing(QAbstractButton *button)
+{
+    const QString type = QString::fromLatin1(button->metaObject()->className());
+    button->setStyleSheet(button->styleSheet() + QStringLiteral(" %1:focus { border: 2px solid %2; }")
+                                                     .arg(type, AppTheme::colors().primary.name()));
+}

@@ -1,0 +1,326 @@
+#include "core/api_service.h"
+#include "stock/stock_batch_cards.h"
+#include "stock/batch_detail_sheet.h"
+#include "stock/rack_batches_state.h"
+#include "stock/rack_details_screen.h"
+#include "stock/stock_api.h"
+#include "support/fake_backend.h"
+#include "support/screen_fixture.h"
+#include "support/test_helpers.h"
+#include "ui/placeholder_screen.h"
+#include "ui/toggle_switch.h"
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(FakeResponse)
+
+namespace {
+const QString kList = QStringLiteral("/product-inventory/");
+const QString kSearch = QStringLiteral("/product-inventory-search/");
+constexpr qint64 kNow = 2'000'000'000;
+
+// Batch n of a rack: prices fall and stock cycles so that every page holds a mix.
+Json batch(int n)
+{
+    return Json{{"id", n},
+                {"product_combination_data", Json{{"product_name", toStd(QStringLiteral("Item %1").arg(n))}}},
+                {"selling_amount_excluding_tax", (n * 37) % 100},
+                {"total_stocks_left", n % 4 == 0 ? 0 : n % 15},
+                {"purchase_timestamp", kNow - n * 1000},
+                {"is_accessible_online", "true"},
+                {"is_accessible_pos", 0}};
+}
+
+FakeResponse page(int page, int total, int perPage = 25, bool withPagination = true)
+{
+    Json records = Json::array();
+    for (int n = (page - 1) * perPage + 1; n <= std::min(total, page * perPage); ++n)
+        records.push_back(batch(n));
+    Json body{{"status", 200}, {"message", "ok"}, {"response", records}};
+    if (withPagination)
+        body["pagination"] = Json{{"total_count", total}};
+    return FakeResponse::json(200, body);
+}
+
+int pageOf(const RecordedRequest &request) { return request.json().value("page", 0); }
+
+QStringList idsOf(const Json &records)
+{
+    QStringList ids;
+    for (const Json &record : records)
+        ids << jsonText(record["id"]);
+    return ids;
+}
+} // namespace
+
+// A rack's stock batches: paging, quick filters, sort, the search and the sale-channel switches.
+class TestRackBatches : public QObject
+{
+    Q_OBJECT
+    FakeBackend *backend = nullptr;
+    std::unique_ptr<RackBatchesState> state;
+    ScreenFixture f;
+
+    // The rack holds `total` batches, 25 a page.
+    void serveRack(int total)
+    {
+        backend->onHandler("POST", kList, [total](const RecordedRequest &r) { return page(pageOf(r), total); });
+    }
+
+    // The pages after the first, as scrolling to the end asks them.
+    void loadRest()
+    {
+        while (state->hasMore())
+            QVERIFY(awaitTask(state->loadMore()).ok());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        backend = startSharedBackend(this);
+        QVERIFY(backend);
+    }
+    void init()
+    {
+        resetForNextTest(*backend);
+        awaitTask(ApiService::updateTokens(QStringLiteral("access-1"), std::nullopt));
+        state = std::make_unique<RackBatchesState>(QStringLiteral("store-1"), QStringLiteral("11"), QStringLiteral("1"));
+        state->setClock([] { return kNow; });
+        state->setSearchDebounce(std::chrono::milliseconds(20));
+    }
+    void cleanup()
+    {
+        state.reset();
+        if (f.host)
+            f.host->clearSnackBars();
+        f.closeWindow();
+    }
+
+    void firstPageBodyAndTotal()
+    {
+        serveRack(60);
+        QVERIFY(awaitTask(state->reload()).ok());
+        QCOMPARE(backend->requestsTo("POST", kList).first().body,
+                 jsonBytes(StockApi::batchesBody(QStringLiteral("store-1"), QStringLiteral("11"), QStringLiteral("1"), 1)));
+        QCOMPARE(state->products().size(), size_t(25));
+        QCOMPARE(state->totalCount(), 60);
+        QVERIFY(state->hasMore());
+    }
+
+    // The chosen sort orders the whole loaded list; the body keeps the back-end's order_by.
+    void sortOrdersAllPages()
+    {
+        serveRack(60);
+        QVERIFY(awaitTask(state->reload()).ok());
+        state->setSort(QStringLiteral("selling_amount_excluding_tax"));
+        QTRY_VERIFY(!state->isLoading());
+        loadRest();
+        QCOMPARE(backend->countOf("POST", kList), 4);
+        for (const RecordedRequest &r : backend->requestsTo("POST", kList))
+            QCOMPARE(r.json().value("order_by", ""), "-purchase_timestamp");
+        const Json &shown = state->products();
+        QCOMPARE(shown.size(), size_t(60));
+        for (size_t i = 1; i < shown.size(); ++i) {
+            const int before = shown[i - 1]["selling_amount_excluding_tax"];
+            const int after = shown[i]["selling_amount_excluding_tax"];
+            QVERIFY(before <= after);
+            // Equal prices keep the order the batches arrived in.
+            if (before == after)
+                QVERIFY(shown[i - 1]["id"].get<int>() < shown[i]["id"].get<int>());
+        }
+    }
+
+    // With a filter on, the raw records loaded are counted against total_count: no page past the last.
+    void filterNeverAsksPastTheLastPage()
+    {
+        serveRack(60);
+        state->toggleFilter(RackBatchesState::Filter::LowStock);
+        QTRY_VERIFY(!state->isLoading());
+        loadRest();
+        QCOMPARE(backend->countOf("POST", kList), 3);
+        QVERIFY(!state->hasMore());
+        for (const Json &record : state->products()) {
+            const int left = record["total_stocks_left"];
+            QVERIFY(left > 0 && left <= 10);
+        }
+        state->approachEnd();
+        QTest::qWait(50);
+        QCOMPARE(backend->countOf("POST", kList), 3);
+    }
+
+    void withoutPaginationTheLoadedCountIsTheTotal()
+    {
+        backend->on("POST", kList, page(1, 7, 25, false));
+        QVERIFY(awaitTask(state->reload()).ok());
+        QCOMPARE(state->totalCount(), 7);
+        QVERIFY(!state->hasMore());
+    }
+
+    void answersWithoutAListFail()
+    {
+        backend->on("POST", kList, FakeResponse::json(200, Json{{"status", 200}, {"response", "nothing"}}));
+        QVERIFY(awaitTask(state->reload()).ok());
+        QCOMPARE(state->error(), QStringLiteral("Failed to load products"));
+        backend->on("POST", kList, FakeResponse::json(503, Json::object()));
+        QVERIFY(awaitTask(state->reload()).ok());
+        QVERIFY2(state->error().startsWith(QStringLiteral("Exception: Failed to fetch product inventory: ")),
+                 qPrintable(state->error()));
+    }
+
+    // A failed further page is asked again; a reload drops a further page still on its way.
+    void failedAndStalePages()
+    {
+        serveRack(60);
+        QVERIFY(awaitTask(state->reload()).ok());
+        backend->on("POST", kList, FakeResponse::json(500, Json::object()));
+        QVERIFY(awaitTask(state->loadMore()).ok());
+        QCOMPARE(state->products().size(), size_t(25));
+        serveRack(60);
+        backend->hold("POST", kList);
+        spawn(state->loadMore());
+        QTRY_COMPARE(backend->heldCount("POST", kList), 1);
+        QCOMPARE(pageOf(backend->requestsTo("POST", kList).last()), 2);
+        spawn(state->reload());
+        QTRY_COMPARE(backend->heldCount("POST", kList), 2);
+        backend->release("POST", kList, FakeBackend::Which::Newest);
+        QTRY_VERIFY(!state->isLoading());
+        backend->release("POST", kList);
+        QTest::qWait(50);
+        QCOMPARE(state->products().size(), size_t(25));
+        QCOMPARE(idsOf(state->products()).first(), QStringLiteral("1"));
+    }
+
+    // One search after the pause; a failed search is a failure, not "no matches".
+    void searchAfterThePause()
+    {
+        backend->on("POST", kSearch, FakeResponse::json(500, Json::object()));
+        state->setSearchVisible(true);
+        state->onSearchChanged(QStringLiteral("t"));
+        state->onSearchChanged(QStringLiteral(" tea "));
+        QVERIFY(state->isInSearchMode());
+        QTRY_VERIFY(!state->searchError().isEmpty());
+        QCOMPARE(backend->countOf("POST", kSearch), 1);
+        QCOMPARE(backend->requestsTo("POST", kSearch).first().json().value("query", ""), "tea");
+        QVERIFY(state->searchResults().empty());
+
+        backend->on("POST", kSearch, page(1, 3));
+        state->onSearchChanged(QStringLiteral("item"));
+        QTRY_COMPARE(state->searchResults().size(), size_t(3));
+        QVERIFY(state->searchError().isEmpty());
+        // Hiding the field ends the search and shows the rack's list again.
+        state->setSearchVisible(false);
+        QVERIFY(!state->isInSearchMode());
+        QVERIFY(state->searchResults().empty());
+    }
+
+    // A refusal puts the flags back as booleans; 201 is a success; one update per batch at a time.
+    void channelUpdates_data()
+    {
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<QString>("snack");
+        QTest::newRow("200") << FakeResponse::envelope(200, Json(), "ok") << true << QString();
+        QTest::newRow("201") << FakeResponse::envelope(201, Json(), "ok") << true << QString();
+        QTest::newRow("refused") << FakeResponse::json(200, Json{{"status", 400}}) << false
+                                 << "Error updating access: Exception: Backend returned error or failed";
+        QTest::newRow("refused with words") << FakeResponse::envelope(400, Json(), "Batch locked") << false
+                                            << "Error updating access: Exception: Batch locked";
+    }
+    void channelUpdates()
+    {
+        QFETCH(FakeResponse, answer);
+        QFETCH(bool, kept);
+        QFETCH(QString, snack);
+        serveRack(3);
+        QVERIFY(awaitTask(state->reload()).ok());
+        QString failed;
+        connect(state.get(), &RackBatchesState::accessFailed, this, [&failed](const QString &text) { failed = text; });
+        backend->on("PUT", kList, answer);
+        backend->hold("PUT", kList);
+        spawn(state->updateAccess(QStringLiteral("1"), true, true));
+        QTRY_COMPARE(backend->heldCount("PUT", kList), 1);
+        QVERIFY(state->isUpdating(QStringLiteral("1")));
+        QCOMPARE(state->products()[0]["is_accessible_pos"], Json(true));
+        spawn(state->updateAccess(QStringLiteral("1"), false, false));
+        QTest::qWait(30);
+        QCOMPARE(backend->heldCount("PUT", kList), 1);
+        QCOMPARE(backend->requestsTo("PUT", kList).first().body,
+                 jsonBytes(StockApi::accessBody(QStringLiteral("1"), QStringLiteral("store-1"), true, true)));
+        backend->release("PUT", kList);
+        QTRY_VERIFY(!state->isUpdating(QStringLiteral("1")));
+        const Json &record = state->products()[0];
+        QCOMPARE(record["is_accessible_online"], Json(true));
+        QCOMPARE(record["is_accessible_pos"], Json(kept));
+        QCOMPARE(failed, snack);
+    }
+
+    void columnsFollowTheWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("700") << 700 << 1;
+        QTest::newRow("701") << 701 << 2;
+        QTest::newRow("1200") << 1200 << 2;
+        QTest::newRow("1201") << 1201 << 3;
+    }
+    void columnsFollowTheWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(int, columns);
+        QCOMPARE(StockBatchGrid::columnsFor(width), columns);
+    }
+
+    // The screen: empty texts, the tile switch, and "Save Changes" that sends unchanged flags.
+    void screenEmptyTextsAndSwitches()
+    {
+        backend->on("POST", kList, page(1, 0));
+        f.openWindow(QSize(1280, 800));
+        f.showWindow();
+        (void)f.navigator->push(new PlaceholderScreen(QStringLiteral("Menu"), QStringLiteral("Menu"), {}));
+        auto *screen = new RackDetailsScreen(QStringLiteral("store-1"), QStringLiteral("11"), QStringLiteral("1"),
+                                             QStringLiteral("A1"));
+        (void)f.navigator->push(screen);
+        auto *body = screen->findChild<QStackedWidget *>(QStringLiteral("rackBody"));
+        QTRY_COMPARE(body->currentWidget()->objectName(), QStringLiteral("batchesEmptyState"));
+        QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("emptyTitle"))->text(), QStringLiteral("Rack is Empty"));
+        QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("itemCount"))->text(), QStringLiteral("0 ITEMS"));
+        screen->findChild<QToolButton *>(QStringLiteral("searchButton"))->click();
+        screen->findChild<QLineEdit *>(QStringLiteral("batchSearchField"))->setText(QStringLiteral("  "));
+        QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("emptyTitle"))->text(),
+                 QStringLiteral("No matching products found"));
+        QCOMPARE(backend->countOf("POST", kSearch), 0);
+
+        serveRack(3);
+        backend->on("PUT", kList, FakeResponse::envelope(200, Json(), "ok"));
+        screen->findChild<QToolButton *>(QStringLiteral("searchButton"))->click();
+        screen->findChild<QToolButton *>(QStringLiteral("refreshButton"))->click();
+        QTRY_COMPARE(screen->listingGrid()->model()->rowCount(), 3);
+        QCOMPARE(screen->listingGrid()->columns(), 3);
+        const QModelIndex first = screen->listingGrid()->model()->index(0, 0);
+        screen->listingGrid()->setCurrentIndex(first);
+        QVERIFY(screen->listingGrid()->triggerControl(first, StockBatchDelegate::PosTile));
+        QTRY_COMPARE(backend->countOf("PUT", kList), 1);
+        // The card repaints in place: the keyboard stays on it.
+        QTRY_VERIFY(!screen->state()->isUpdating(QStringLiteral("1")));
+        QCOMPARE(screen->listingGrid()->currentIndex(), first);
+        QCOMPARE(backend->requestsTo("PUT", kList).first().json()["data"],
+                 (Json{{"is_accessible_online", true}, {"is_accessible_pos", true}}));
+
+        // The detail sheet sends its flags on "Save Changes" even when nothing changed, then closes.
+        QTRY_VERIFY(!screen->state()->isUpdating(QStringLiteral("1")));
+        screen->listingGrid()->activateCard(first);
+        QTRY_VERIFY(qobject_cast<BatchDetailSheet *>(f.host->topModalContent()));
+        auto *sheet = qobject_cast<BatchDetailSheet *>(f.host->topModalContent());
+        QVERIFY(sheet->webOn());
+        QVERIFY(sheet->posOn());
+        sheet->findChild<QPushButton *>(QStringLiteral("saveChangesButton"))->click();
+        QTRY_COMPARE(backend->countOf("PUT", kList), 2);
+        QTRY_COMPARE(f.host->modalCount(), 0);
+    }
+};
+
+QTEST_MAIN(TestRackBatches)
+#include "test_rack_batches.moc"
