@@ -8,6 +8,9 @@
 #include "auth/simple_otp_verification_screen.h"
 #include "auth/simple_phone_registration_screen.h"
 #include "auth/splash_screen.h"
+#include "books/accounting_pro_screen.h"
+#include "books/financial_year_detail_screen.h"
+#include "books/financial_years_screen.h"
 #include "catalogue/ai_template_generator_sheet.h"
 #include "catalogue/product_detail_screen.h"
 #include "catalogue/products_screen.h"
@@ -22,6 +25,7 @@
 #include "sales/receipts_screen.h"
 #include "sales/sales_screen.h"
 #include "scanner/qr_scanner_screen.h"
+#include "statements/tax_compliance_detail_screen.h"
 #include "store_registration/create_store_screen.h"
 #include "stock/inventory_screen.h"
 #include "stock/stock_summary_screen.h"
@@ -122,8 +126,29 @@ void registerAppScreens(ScreenRegistry &registry)
     registry.registerPlaceholder(ScreenNames::SuppliersList, QStringLiteral("Suppliers"));
 
     // Books, GST, administration, coupons, analytics, assistant.
-    registry.registerPlaceholder(ScreenNames::AccountingPro, QStringLiteral("Accounting PRO"));
-    registry.registerPlaceholder(ScreenNames::FinancialYears, QStringLiteral("Financial Years"));
+    registry.registerScreen(ScreenNames::AccountingPro, QStringLiteral("Accounting PRO"), [](const ScreenArgs &a) {
+        return new AccountingProScreen(a.storeId.value_or(QString()), a.financialYears.value_or(Json::array()));
+    });
+    registry.registerScreen(ScreenNames::FinancialYearDetail, QStringLiteral("Financial Year"), [](const ScreenArgs &a) {
+        return new FinancialYearDetailScreen(a.storeId.value_or(QString()), a.record.value_or(Json::object()));
+    });
+    registry.registerScreen(ScreenNames::TaxComplianceDetail, QStringLiteral("Tax & Compliance"), [](const ScreenArgs &a) {
+        return new TaxComplianceDetailScreen(a.storeId.value_or(QString()), a.record.value_or(Json::object()));
+    });
+    const QList<QPair<const char *, const char *>> yearScreens{
+        {ScreenNames::AccountGroups, "Account Groups"}, {ScreenNames::Accounts, "Accounts"},
+        {ScreenNames::Parties, "Parties"}, {ScreenNames::OpeningBalances, "Opening Balances"},
+        {ScreenNames::ObOperations, "OB Operations"}, {ScreenNames::BalanceSheet, "Balance Sheet"},
+        {ScreenNames::ProfitLoss, "Profit & Loss"}, {ScreenNames::CashFlow, "Cash Flow"},
+        {ScreenNames::Outstanding, "Outstanding Analysis"},
+        {ScreenNames::TdsReport, "TDS Report"}, {ScreenNames::EWayBill, "E-Way Bill Register"},
+        {ScreenNames::IncomeTaxComputation, "Income Tax Computation"},
+        {ScreenNames::GstItcLedger, "GST Electronic Credit Ledger"},
+    };
+    for (const auto &[name, title] : yearScreens)
+        registry.registerPlaceholder(QLatin1String(name), QLatin1String(title));
+    registry.registerScreen(ScreenNames::FinancialYears, QStringLiteral("Financial Years"),
+                            [](const ScreenArgs &a) { return new FinancialYearsScreen(a.storeId.value_or(QString())); });
     registry.registerPlaceholder(ScreenNames::DayBook, QStringLiteral("Day Book"));
     registry.registerPlaceholder(ScreenNames::GstLedger, QStringLiteral("Ledger"));
     registry.registerPlaceholder(ScreenNames::GstRates, QStringLiteral("GST Rates"));

@@ -218,7 +218,7 @@ CreateBomForm::Outcome CreateBomForm::outcomeOf(const Json &answer)
 {
     const Json response = mfHas(answer, "response") ? answer["response"] : Json();
     const QString message = mfHas(response, "message") ? jsonText(response["message"]) : QString();
-    if (StoreOwnerApiService::bomWriteAccepted(answer))
+    if (StoreOwnerApiService::writeAccepted(answer))
         return {true, message.isEmpty() ? QStringLiteral("BOM created successfully.") : message};
     if (!message.isEmpty())
         return {false, message};
@@ -581,7 +581,7 @@ std::optional<ProduceForm::Outcome> ProduceForm::outcomeOf(const Json &answer)
     if (hasResponse && !answer["response"].is_object())
         return std::nullopt;
     Outcome outcome;
-    outcome.success = StoreOwnerApiService::bomWriteAccepted(answer);
+    outcome.success = StoreOwnerApiService::writeAccepted(answer);
     const Json response = hasResponse ? answer["response"] : Json();
     outcome.message = mfText(response, "message");
     if (outcome.message.isEmpty() && !mfHas(response, "message"))

@@ -1,5 +1,7 @@
 #include "core/format.h"
 #include <QDateTime>
+#include <QLocale>
+#include <QRegularExpression>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -163,6 +165,22 @@ QString date(const QDateTime &dateTime)
 QDate parseDate(const QString &text)
 {
     return QDate::fromString(text, kDateFormat);
+}
+
+QDate parseIsoDate(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    // The date part alone: a time after it (with or without a zone) does not move the day.
+    const qsizetype cut = trimmed.indexOf(QRegularExpression(QStringLiteral("[T ]")));
+    return QDate::fromString(cut < 0 ? trimmed : trimmed.left(cut), kDateFormat);
+}
+
+QString englishDate(const QDate &date, const QString &pattern)
+{
+    if (!date.isValid())
+        return {};
+    static const QLocale english(QLocale::English, QLocale::UnitedStates);
+    return english.toString(date, pattern);
 }
 
 int financialYearStartYear(const QDate &date)

@@ -45,6 +45,14 @@ QString date(const QDateTime &dateTime);
 // Reads "yyyy-MM-dd" exactly; an invalid QDate when the text is no such date.
 QDate parseDate(const QString &text);
 
+// Reads an ISO date, a time part allowed ("2024-04-01", "2024-04-01T10:30:00Z"); the date as
+// written, an invalid QDate when the text is empty or no such date.
+QDate parseIsoDate(const QString &text);
+
+// A date in `pattern` ("dd MMM yyyy", "MMM yyyy", "MMM dd, yyyy", "MM/dd/yyyy") with English month
+// names whatever the system's language; empty for an invalid date.
+QString englishDate(const QDate &date, const QString &pattern);
+
 // The financial year runs from 1 April to 31 March.
 int financialYearStartYear(const QDate &date);   // 2026-03-31 -> 2025, 2026-04-01 -> 2026
 QDate financialYearStart(const QDate &date);     // 1 April of date's financial year

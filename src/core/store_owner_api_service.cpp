@@ -184,7 +184,7 @@ QCoro::Task<Json> StoreOwnerApiService::produceFromBom(RecordId bomId, QString d
                       QStringLiteral("Failed to execute production: "), anyData);
 }
 
-bool StoreOwnerApiService::bomWriteAccepted(const Json &answer) { return Envelope(answer).isSuccess(); }
+bool StoreOwnerApiService::writeAccepted(const Json &answer) { return Envelope(answer).isSuccess(); }
 
 // ---- stock places and stock ----
 

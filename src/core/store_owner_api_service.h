@@ -82,15 +82,13 @@ public:
     // Bills of materials and production.
     static QCoro::Task<Json> getBomOperations(RecordId productCombinationId, QString storeId);
     static QCoro::Task<Json> getBomDetails(RecordId bomId);
-    // saveBom and produceFromBom answer the envelope whatever its status; bomWriteAccepted is their
-    // success rule: envelope status 200 or 201.
+    // saveBom and produceFromBom answer the envelope whatever its status (writeAccepted judges it).
     static QCoro::Task<Json> saveBom(Json components, RecordId finishedCombinationId, std::optional<RecordId> orderMethodId,
                                      RecordId outputUnitId, QString storeId, double outputQuantity);
     static QCoro::Task<Json> validateProductionPossibility(RecordId bomId, std::optional<RecordId> godownId,
                                                            QString storeId, double quantityToProduce);
     static QCoro::Task<Json> produceFromBom(RecordId bomId, QString date, RecordId godownId, qint64 quantityMultiplier,
                                             std::optional<RecordId> rackId, QString storeId);
-    static bool bomWriteAccepted(const Json &answer);
 
     // Stock places and stock.
     static QCoro::Task<QList<Json>> getGodowns(QString storeId);
@@ -123,6 +121,10 @@ public:
                                            std::optional<QString> phoneNumber = std::nullopt,
                                            std::optional<QString> websiteUrl = std::nullopt);
 
+    // The success rule of the writes that answer the envelope whatever its status (saveBom,
+    // produceFromBom, createFinancialYear): envelope status 200 or 201, with or without "response".
+    static bool writeAccepted(const Json &answer);
+
     // Books of account, receipts and GST reports.
     static QCoro::Task<Json> getVoucherRegister(QString endDate, int page, QString startDate, QString storeId,
                                                 std::optional<QStringList> voucherTypes = std::nullopt);
@@ -132,6 +134,7 @@ public:
     // raises the request road's ApiException, a refusal ApiRefusal, a response that is not a list of
     // records GeneralException; an answer without an envelope gives an empty list.
     static QCoro::Task<Json> getFinancialYearRows(QString storeId);
+    // The envelope whatever its status (writeAccepted judges it).
     static QCoro::Task<Json> createFinancialYear(QString endDate, bool isActive, bool isLocked, QString startDate,
                                                  QString storeId);
     static QCoro::Task<Json> getReceipts(QString storeId, int page, QString search);

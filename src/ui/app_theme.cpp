@@ -22,6 +22,12 @@ const AppTheme::StatusColors &AppTheme::statusColors()
     return status;
 }
 
+const AppTheme::BookColors &AppTheme::bookColors()
+{
+    static const BookColors colors;
+    return colors;
+}
+
 const AppTheme::ProductColors &AppTheme::productColors()
 {
     static const ProductColors product;

@@ -170,6 +170,26 @@ public:
     static const ExtraColors &extraColors();
     static const StatusColors &statusColors();
     static const ProductColors &productColors();
+
+    // The books and reports: a year's status badges and the accents of the hubs' cards.
+    struct BookColors
+    {
+        QColor active{0x16, 0xA3, 0x4A};
+        QColor activeFill{0xF0, 0xFD, 0xF4};
+        QColor inactive{0x94, 0xA3, 0xB8};
+        QColor inactiveFill{0xF8, 0xFA, 0xFC};
+        QColor locked{0xDC, 0x26, 0x26};
+        QColor lockedFill{0xFE, 0xF2, 0xF2};
+        QColor blue{0x25, 0x63, 0xEB};
+        QColor green{0x05, 0x96, 0x69};
+        QColor violet{0x7C, 0x3A, 0xED};
+        QColor amber{0xD9, 0x77, 0x06};
+        QColor teal{0x0D, 0x94, 0x88};
+        QColor rose{0xE1, 0x1D, 0x48};
+        QColor indigo{0x4F, 0x46, 0xE5};
+        QColor slate{0x47, 0x55, 0x69};
+    };
+    static const BookColors &bookColors();
     // A token's colour with another opacity (0 to 255), for shades and glows.
     static QColor withAlpha(QColor color, int alpha);
     // Poppins when installed, else a clean sans-serif that is.

@@ -51,8 +51,28 @@ inline constexpr char CustomersList[] = "CustomersListScreen";
 inline constexpr char SuppliersList[] = "SuppliersListScreen";
 
 // Books, GST, administration, coupons, analytics, assistant.
+// ScreenArgs::storeId and financialYears (the "/financial-years/" rows)
 inline constexpr char AccountingPro[] = "AccountingProScreen";
 inline constexpr char FinancialYears[] = "FinancialYearsScreen";
+// The two hubs of one year: ScreenArgs::storeId and record (a "/financial-years/" row or
+// FinancialYear::toJson()).
+inline constexpr char FinancialYearDetail[] = "FinancialYearDetailScreen";
+inline constexpr char TaxComplianceDetail[] = "TaxComplianceDetailScreen";
+// The books and reports of one year: ScreenArgs::storeId, financialYearId and label (the e-way bill
+// register takes no year id; the opening balances also take financialYears).
+inline constexpr char AccountGroups[] = "AccountGroupsScreen";
+inline constexpr char Accounts[] = "AccountsScreen";
+inline constexpr char Parties[] = "PartiesScreen";
+inline constexpr char OpeningBalances[] = "OpeningBalancesScreen";
+inline constexpr char ObOperations[] = "OBOperationsScreen";
+inline constexpr char BalanceSheet[] = "BalanceSheetScreen";
+inline constexpr char ProfitLoss[] = "ProfitLossScreen";
+inline constexpr char CashFlow[] = "CashFlowScreen";
+inline constexpr char Outstanding[] = "OutstandingScreen";
+inline constexpr char TdsReport[] = "TdsReportScreen";
+inline constexpr char EWayBill[] = "EWayBillScreen";
+inline constexpr char IncomeTaxComputation[] = "IncomeTaxComputationScreen";
+inline constexpr char GstItcLedger[] = "GstItcLedgerScreen";
 inline constexpr char DayBook[] = "DayBookScreen";
 inline constexpr char GstLedger[] = "GstLedgerScreen";
 inline constexpr char GstRates[] = "GstRatesScreen";

@@ -23,8 +23,8 @@ struct ScreenArgs
     std::optional<Json> record;               // the opener's copy of that record, shown at once
     std::optional<QString> initialText;       // a search's text a sheet starts from
     std::optional<Json> financialYears;       // a JSON list of records
-    std::optional<QString> financialYearId;   // the financial year a report opens on
-    std::optional<QString> label;   // and its label ("FY 2024-25"), may be empty
+    std::optional<QString> financialYearId;   // the year a report or master screen shows ("" when none)
+    std::optional<QString> label;             // that year's label ("" when none)
     std::function<void()> onOpenDrawer;
     std::function<void()> onClose;
     // Anything a pair of screens agrees on beyond these (objects go in as QObject*).

@@ -106,8 +106,8 @@ private Q_SLOTS:
     void oddAnswers();
     void createCouponStampsModificationTime();
     void bankDetailsLogShowsNoAccountData();
-    void bomWriteAccepted_data();
-    void bomWriteAccepted();
+    void writeAccepted_data();
+    void writeAccepted();
     void financialYearRows_data();
     void financialYearRows();
 
@@ -660,7 +660,7 @@ void TestStoreOwnerApi::bankDetailsLogShowsNoAccountData()
     QCOMPARE(lines[1], QStringLiteral("Error fetching bank details: ") + QLatin1String(kServerErrorChain));
 }
 
-void TestStoreOwnerApi::bomWriteAccepted_data()
+void TestStoreOwnerApi::writeAccepted_data()
 {
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<bool>("accepted");
@@ -672,11 +672,11 @@ void TestStoreOwnerApi::bomWriteAccepted_data()
     QTest::newRow("no body") << QByteArray("{}") << false;
 }
 
-void TestStoreOwnerApi::bomWriteAccepted()
+void TestStoreOwnerApi::writeAccepted()
 {
     QFETCH(QByteArray, answer);
     QFETCH(bool, accepted);
-    QCOMPARE(S::bomWriteAccepted(parseJson(answer).value()), accepted);
+    QCOMPARE(S::writeAccepted(parseJson(answer).value()), accepted);
 }
 
 void TestStoreOwnerApi::financialYearRows_data()

@@ -1,6 +1,7 @@
 #include "demo_store.h"
 #include "demo/addresses.h"
 #include "demo/auth.h"
+#include "demo/books.h"
 #include "demo/cart.h"
 #include "demo/catalogue.h"
 #include "demo/customers.h"
@@ -25,6 +26,7 @@ void installDemoStore(FakeBackend &backend)
     installDemoAuth(backend);
     installDemoStores(backend);
     installDemoDashboard(backend);
+    installDemoBooks(backend);
     installDemoCatalogue(backend, demoSignedIn, demoUnauthorised);
     const DemoCartCheckout checkout = installDemoCart(backend);
     installDemoAddresses(backend, demoSignedIn, demoUnauthorised);

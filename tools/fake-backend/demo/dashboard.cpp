@@ -15,9 +15,6 @@ Json demoOrderMethods()
 
 void installDemoDashboard(FakeBackend &backend)
 {
-    onSignedInList(backend, QStringLiteral("/financial-years/"), QStringLiteral("Financial years fetched"),
-                   demoFinancialYears());
-
     const QList<QPair<QString, Json>> lists{
         {"/units/", demoUnits()},
         {"/order-method/", demoOrderMethods()},

@@ -1,0 +1,75 @@
+#include "books/accounting_home_state.h"
+#include "core/api_exception.h"
+#include "core/financial_year.h"
+#include "core/store_owner_api_service.h"
+#include "ui/icons.h"
+#include "ui/screen_names.h"
+#include <QPointer>
+
+const QList<AccountingHomeState::Category> &AccountingHomeState::categories()
+{
+    static const QList<Category> table{
+        {"financial_years", QStringLiteral("Financial Reports"), QStringLiteral("P&L, Balance Sheet & Cash Flow"),
+         Icons::barChart, Leads::ReportHub, nullptr},
+        {"tax_compliance", QStringLiteral("Tax & Compliance"), QStringLiteral("GST / VAT configurations"),
+         Icons::shieldTick, Leads::TaxHub, nullptr},
+        {"gst_reports", QStringLiteral("GST Reports"), QStringLiteral("GSTR filing & summary"), Icons::receiptLong,
+         Leads::ComingSoon, nullptr},
+        {"account_groups", QStringLiteral("Account Groups"), QStringLiteral("Classification groupings"),
+         Icons::folderOpen, Leads::Screen, ScreenNames::AccountGroups},
+        {"accounts", QStringLiteral("Accounts"), QStringLiteral("Ledger account listing"), Icons::listBulleted,
+         Leads::Screen, ScreenNames::Accounts},
+        {"parties", QStringLiteral("Parties"), QStringLiteral("Customers & vendors"), Icons::people, Leads::Screen,
+         ScreenNames::Parties},
+        {"opening_balances", QStringLiteral("Opening Balances"), QStringLiteral("Initial balance setup"), Icons::bank,
+         Leads::Screen, ScreenNames::OpeningBalances},
+        {"ob_operations", QStringLiteral("OB Operations"), QStringLiteral("Opening balance operations"), Icons::tune,
+         Leads::Screen, ScreenNames::ObOperations},
+    };
+    return table;
+}
+
+AccountingHomeState::AccountingHomeState(QString storeId, Json rows, QObject *parent)
+    : QObject(parent), m_storeId(std::move(storeId))
+{
+    if (rows.is_array())
+        for (const Json &row : rows)
+            m_rows << row;
+}
+
+int AccountingHomeState::activeCount() const
+{
+    return int(std::count_if(m_rows.begin(), m_rows.end(), [](const Json &row) { return FinancialYearRow::isActive(row); }));
+}
+
+Json AccountingHomeState::workingYear() const
+{
+    for (const Json &row : m_rows)
+        if (FinancialYearRow::isActive(row))
+            return row;
+    return m_rows.isEmpty() ? Json::object() : m_rows.first();
+}
+
+QCoro::Task<QString> AccountingHomeState::refresh()
+{
+    QPointer<AccountingHomeState> self(this);
+    ++m_busy;
+    Q_EMIT changed();
+    QString failure;
+    Json rows;
+    try {
+        rows = co_await StoreOwnerApiService::getFinancialYearRows(m_storeId);
+    } catch (...) {
+        failure = exceptionText(std::current_exception());
+    }
+    if (!self)
+        co_return failure;
+    if (failure.isEmpty()) {
+        m_rows.clear();
+        for (const Json &row : rows)
+            m_rows << row;
+    }
+    --m_busy;
+    Q_EMIT changed();
+    co_return failure;
+}

@@ -1,0 +1,299 @@
+#include "books/accounting_pro_screen.h"
+#include "books/accounting_home_state.h"
+#include "books/book_widgets.h"
+#include "core/financial_year.h"
+#include "core/spawn.h"
+#include "ui/app_bar.h"
+#include "ui/app_theme.h"
+#include "ui/icons.h"
+#include "ui/navigator.h"
+#include "ui/overlay_host.h"
+#include "ui/pull_to_refresh.h"
+#include "ui/screen_names.h"
+#include "ui/screen_registry.h"
+#include "ui/snack_bar_helper.h"
+#include "ui/spinner.h"
+#include "ui/svg_icon.h"
+#include "ui/widgets.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr auto kShortSnack = std::chrono::milliseconds(2000);
+
+// A year's icon, label, period and badges: a tile of the panel and a row of the picker.
+QWidget *yearLine(const Json &row, QWidget *parent, bool arrow)
+{
+    const auto &c = AppTheme::bookColors();
+    auto *line = new QWidget(parent);
+    auto *layout = new QHBoxLayout(line);
+    layout->setContentsMargins(4, 8, 4, 8);
+    layout->setSpacing(12);
+    const bool active = FinancialYearRow::isActive(row);
+    auto *icon = iconLabel(active ? Icons::star : Icons::calendar, 20, active ? c.blue : c.inactive, line, false);
+    icon->setFixedSize(36, 36);
+    icon->setAlignment(Qt::AlignCenter);
+    icon->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;")
+                            .arg(AppTheme::withAlpha(active ? c.blue : c.inactive, 30).name(QColor::HexArgb)));
+    layout->addWidget(icon);
+    auto *names = new QVBoxLayout;
+    names->setSpacing(2);
+    auto *label = new QLabel(FinancialYearRow::title(row), line);
+    label->setObjectName(QStringLiteral("yearLabel"));
+    label->setTextFormat(Qt::PlainText);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    names->addWidget(label);
+    const QString period = FinancialYearRow::period(row, QStringLiteral("MMM yyyy"));
+    if (!period.isEmpty()) {
+        auto *p = roleLabel(period, TextRole::Muted, line);
+        p->setObjectName(QStringLiteral("yearPeriod"));
+        names->addWidget(p);
+    }
+    layout->addLayout(names, 1);
+    layout->addWidget(BookWidgets::yearBadges(row, line));
+    if (arrow)
+        layout->addWidget(iconLabel(Icons::arrowForward, 18, c.slate, line));
+    return line;
+}
+
+// The year picker: one row per year in the order received; answers the chosen row's index.
+QWidget *pickerSheet(const QList<Json> &rows)
+{
+    const auto &c = AppTheme::bookColors();
+    auto *sheet = new QWidget;
+    sheet->setObjectName(QStringLiteral("fyPickerSheet"));
+    auto *column = new QVBoxLayout(sheet);
+    column->setContentsMargins(20, 8, 20, 16);
+    column->addWidget(sheetGrip(sheet), 0, Qt::AlignHCenter);
+    auto *head = new QHBoxLayout;
+    head->addWidget(iconLabel(Icons::calendar, 24, c.blue, sheet));
+    auto *titles = new QVBoxLayout;
+    auto *title = new QLabel(QStringLiteral("Select Financial Year"), sheet);
+    QFont bold = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
+    bold.setBold(true);
+    title->setFont(bold);
+    titles->addWidget(title);
+    titles->addWidget(roleLabel(QStringLiteral("Choose a period to view reports"), TextRole::Muted, sheet));
+    head->addLayout(titles, 1);
+    auto *close = new QToolButton(sheet);
+    close->setObjectName(QStringLiteral("fyPickerClose"));
+    close->setAccessibleName(QStringLiteral("Close"));
+    close->setIcon(svgIconPixmap(Icons::close, 20, c.slate));
+    QObject::connect(close, &QToolButton::clicked, sheet, [sheet] { OverlayHost::close(sheet); });
+    head->addWidget(close);
+    column->addLayout(head);
+    column->addWidget(dividerLine(sheet));
+    for (int i = 0; i < rows.size(); ++i) {
+        if (i > 0)
+            column->addWidget(dividerLine(sheet));
+        auto *button = new QPushButton(sheet);
+        button->setObjectName(QStringLiteral("fyPickerRow"));
+        button->setAutoDefault(true);   // Return on a focused row chooses it
+        button->setProperty("variant", QStringLiteral("bare"));
+        button->setAccessibleName(FinancialYearRow::title(rows.at(i)));
+        auto *inside = new QVBoxLayout(button);
+        inside->setContentsMargins(0, 0, 0, 0);
+        QWidget *line = yearLine(rows.at(i), button, true);
+        line->setAttribute(Qt::WA_TransparentForMouseEvents);
+        inside->addWidget(line);
+        button->setMinimumHeight(line->sizeHint().height());
+        QObject::connect(button, &QPushButton::clicked, sheet, [sheet, i] { OverlayHost::close(sheet, i); });
+        column->addWidget(button);
+    }
+    return sheet;
+}
+} // namespace
+
+AccountingProScreen::AccountingProScreen(QString storeId, Json financialYears, QWidget *parent)
+    : Screen(parent), m_state(new AccountingHomeState(std::move(storeId), std::move(financialYears), this))
+{
+    setObjectName(ScreenNames::AccountingPro);
+    setTitle(QStringLiteral("Accounting PRO"));
+    const auto &c = AppTheme::bookColors();
+
+    auto *bar = new AppBar(title(), AppBar::Tone::Surface, this);
+    bar->setBackButton(this);
+    m_refresh = bar->addAction(Icons::refresh, QStringLiteral("Refresh"), QStringLiteral("accountingRefresh"),
+                               [this] { spawn(refreshYears()); });
+    // While a refresh runs a small spinner stands in for the icon; the button stays active.
+    m_refreshSpinner = new Spinner(18, AppTheme::colors().primary, m_refresh);
+    m_refreshSpinner->hide();
+    setHeader(bar);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("accountingScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *body = new QWidget(scroll);
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(20, 12, 20, 24);
+    column->setSpacing(12);
+    auto *pro = BookWidgets::badge(QStringLiteral("PRO"), c.violet, AppTheme::withAlpha(c.violet, 24), body);
+    column->addWidget(pro, 0, Qt::AlignLeft);
+    m_yearsSlot = new QVBoxLayout;
+    m_yearsSlot->setSpacing(12);
+    column->addLayout(m_yearsSlot);
+
+    column->addWidget(BookWidgets::heading(QStringLiteral("Master Data"), QStringLiteral("8 categories"), body));
+    const QColor accents[] = {c.blue, c.green, c.amber, c.violet, c.indigo, c.teal, c.rose, c.slate};
+    const auto &categories = AccountingHomeState::categories();
+    for (int i = 0; i < categories.size(); ++i) {
+        const auto &category = categories.at(i);
+        auto *tile = new QPushButton(body);
+        tile->setObjectName(QStringLiteral("category_%1").arg(QLatin1String(category.key)));
+        tile->setAccessibleName(category.title);
+        tile->setCursor(Qt::PointingHandCursor);
+        tile->setStyleSheet(QStringLiteral("QPushButton#%1 { background: %2; border: 1px solid %3; border-radius: 12px; "
+                                           "padding: 0; } QPushButton#%1:focus { border: 2px solid %4; }")
+                                .arg(tile->objectName(), AppTheme::productColors().card.name(),
+                                     AppTheme::productColors().line.name(), AppTheme::colors().primary.name()));
+        auto *row = new QHBoxLayout(tile);
+        row->setContentsMargins(14, 10, 14, 10);
+        row->setSpacing(12);
+        const QColor accent = accents[i % 8];
+        auto *icon = iconLabel(category.icon, 22, accent, tile, false);
+        icon->setFixedSize(40, 40);
+        icon->setAlignment(Qt::AlignCenter);
+        icon->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px;")
+                                .arg(AppTheme::withAlpha(accent, 28).name(QColor::HexArgb)));
+        row->addWidget(icon);
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        auto *name = new QLabel(category.title, tile);
+        QFont bold = name->font();
+        bold.setBold(true);
+        name->setFont(bold);
+        texts->addWidget(name);
+        texts->addWidget(roleLabel(category.subtitle, TextRole::Muted, tile));
+        row->addLayout(texts, 1);
+        if (category.leads == AccountingHomeState::Leads::ReportHub) {
+            auto *count = BookWidgets::badge(QString(), accent, AppTheme::withAlpha(accent, 24), tile);
+            count->setObjectName(QStringLiteral("reportsCount"));
+            row->addWidget(count);
+            m_categoryCounts << count;
+        }
+        row->addWidget(iconLabel(Icons::chevronRight, 20, c.slate, tile));
+        tile->setMinimumHeight(row->sizeHint().height());
+        connect(tile, &QPushButton::clicked, this, [this, i] { openCategory(i); });
+        column->addWidget(tile);
+    }
+    column->addStretch();
+    scroll->setWidget(body);
+    contentLayout()->addWidget(scroll);
+    PullToRefresh::install(scroll, [] { return true; }, [this] { spawn(refreshYears()); });
+
+    connect(m_state, &AccountingHomeState::changed, this, &AccountingProScreen::sync);
+    sync();
+    markLoaded();
+}
+
+void AccountingProScreen::sync()
+{
+    const QList<Json> &rows = m_state->rows();
+    const bool busy = m_state->isBusy();
+    m_refresh->setIcon(busy ? QIcon() : QIcon(svgIconPixmap(Icons::refresh, 22, AppTheme::colors().onSurface)));
+    m_refreshSpinner->move((m_refresh->width() - m_refreshSpinner->width()) / 2,
+                           (m_refresh->height() - m_refreshSpinner->height()) / 2);
+    m_refreshSpinner->setVisible(busy);
+    for (QWidget *count : std::as_const(m_categoryCounts)) {
+        static_cast<QLabel *>(count)->setText(QString::number(rows.size()));
+        count->setVisible(!rows.isEmpty());
+    }
+
+    // The chips and the years panel follow the rows.
+    delete m_yearsBox;
+    m_yearsBox = new QWidget(m_yearsSlot->parentWidget());
+    auto *column = new QVBoxLayout(m_yearsBox);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    auto *chips = new QHBoxLayout;
+    auto *periods = BookWidgets::chip(QStringLiteral("%1 FY Periods").arg(rows.size()), m_yearsBox);
+    periods->setObjectName(QStringLiteral("periodsChip"));
+    chips->addWidget(periods);
+    auto *active = BookWidgets::chip(QStringLiteral("%1 Active").arg(m_state->activeCount()), m_yearsBox);
+    active->setObjectName(QStringLiteral("activeChip"));
+    chips->addWidget(active);
+    chips->addStretch();
+    column->addLayout(chips);
+    if (!rows.isEmpty()) {
+        auto *panel = new QFrame(m_yearsBox);
+        panel->setObjectName(QStringLiteral("yearsPanel"));
+        setOutlinedPanel(panel, 12, AppTheme::productColors().card);
+        auto *inside = new QVBoxLayout(panel);
+        inside->setContentsMargins(14, 10, 14, 10);
+        inside->setSpacing(0);
+        inside->addWidget(BookWidgets::heading(QStringLiteral("Financial Years"), QStringLiteral("%1 total").arg(rows.size()), panel));
+        for (int i = 0; i < rows.size(); ++i) {
+            if (i > 0)
+                inside->addWidget(dividerLine(panel));
+            inside->addWidget(yearLine(rows.at(i), panel, false));
+        }
+        column->addWidget(panel);
+    }
+    m_yearsSlot->addWidget(m_yearsBox);
+}
+
+QCoro::Task<> AccountingProScreen::refreshYears()
+{
+    QPointer<AccountingProScreen> self(this);
+    const QString failure = co_await m_state->refresh();
+    if (self && !failure.isEmpty())
+        showSnackMessage(this, failure, SnackKind::Error);
+}
+
+void AccountingProScreen::openCategory(int index)
+{
+    const auto &category = AccountingHomeState::categories().at(index);
+    switch (category.leads) {
+    case AccountingHomeState::Leads::ReportHub:
+    case AccountingHomeState::Leads::TaxHub:
+        spawn(pickYear(category.leads == AccountingHomeState::Leads::TaxHub));
+        return;
+    case AccountingHomeState::Leads::ComingSoon:
+        showSnackMessage(this, category.title + QStringLiteral(" \u2014 Coming Soon"), SnackKind::Plain, kShortSnack);
+        return;
+    case AccountingHomeState::Leads::Screen:
+        break;
+    }
+    // The working year is chosen now, on the rows as they are.
+    const Json year = m_state->workingYear();
+    ScreenArgs args;
+    args.storeId = m_state->storeId();
+    args.financialYearId = FinancialYearRow::id(year);
+    args.label = FinancialYearRow::label(year);
+    if (qstrcmp(category.screen, ScreenNames::OpeningBalances) == 0) {
+        Json rows = Json::array();
+        for (const Json &row : m_state->rows())
+            rows.push_back(row);
+        args.financialYears = rows;
+    }
+    if (Navigator *nav = navigator())
+        (void)nav->push(ScreenRegistry::instance().build(QLatin1String(category.screen), args));
+}
+
+QCoro::Task<> AccountingProScreen::pickYear(bool taxHub)
+{
+    const QList<Json> rows = m_state->rows();
+    if (rows.isEmpty()) {
+        showSnackMessage(this, QStringLiteral("No Financial Years found. Pull down to refresh."), SnackKind::Plain,
+                         kShortSnack);
+        co_return;
+    }
+    QPointer<AccountingProScreen> self(this);
+    const std::optional<int> chosen = co_await OverlayHost::of(this)->showBottomSheetFor<int>(pickerSheet(rows));
+    if (!self || !chosen || *chosen < 0 || *chosen >= rows.size())
+        co_return;
+    ScreenArgs args;
+    args.storeId = m_state->storeId();
+    args.record = rows.at(*chosen);
+    if (Navigator *nav = navigator())
+        (void)nav->push(ScreenRegistry::instance().build(
+            QLatin1String(taxHub ? ScreenNames::TaxComplianceDetail : ScreenNames::FinancialYearDetail), args));
+}

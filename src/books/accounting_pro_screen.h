@@ -1,0 +1,35 @@
+#pragma once
+#include "core/json.h"
+#include "ui/screen.h"
+#include <qcoro/qcorotask.h>
+
+class AccountingHomeState;
+class QToolButton;
+class QVBoxLayout;
+class Spinner;
+
+// The accounting home of one store: its financial years with their counts, and the eight master
+// categories. "Financial Reports" and "Tax & Compliance" ask for a year in a sheet first; the
+// master screens open on the working year.
+class AccountingProScreen : public Screen
+{
+    Q_OBJECT
+public:
+    AccountingProScreen(QString storeId, Json financialYears, QWidget *parent = nullptr);
+
+    AccountingHomeState *state() const { return m_state; }
+    // Reloads the years; a failure keeps them and shows in a snack bar.
+    QCoro::Task<> refreshYears();
+
+private:
+    void sync();
+    void openCategory(int index);
+    QCoro::Task<> pickYear(bool taxHub);
+
+    AccountingHomeState *m_state;
+    QToolButton *m_refresh = nullptr;
+    Spinner *m_refreshSpinner = nullptr;
+    QWidget *m_yearsBox = nullptr;   // rebuilt when the rows change
+    QVBoxLayout *m_yearsSlot = nullptr;
+    QList<QWidget *> m_categoryCounts;
+};

@@ -1,0 +1,112 @@
+#include "books/book_widgets.h"
+#include "core/financial_year.h"
+#include "ui/app_theme.h"
+#include "ui/icons.h"
+#include "ui/svg_icon.h"
+#include "ui/widgets.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QLabel *BookWidgets::badge(const QString &text, const QColor &color, const QColor &fill, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
+    QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
+    font.setBold(true);
+    l->setFont(font);
+    setLabelColor(l, color, fill, AppTheme::withAlpha(color, 51));
+    return l;
+}
+
+QWidget *BookWidgets::yearBadges(const Json &row, QWidget *parent)
+{
+    const auto &c = AppTheme::bookColors();
+    auto *box = new QWidget(parent);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    const bool active = FinancialYearRow::isActive(row);
+    auto *status = badge(active ? QStringLiteral("Active") : QStringLiteral("Inactive"), active ? c.active : c.inactive,
+                         active ? c.activeFill : c.inactiveFill, box);
+    status->setObjectName(QStringLiteral("yearStatusBadge"));
+    column->addWidget(status, 0, Qt::AlignRight);
+    if (FinancialYearRow::isLocked(row)) {
+        auto *locked = badge(QStringLiteral("Locked"), c.locked, c.lockedFill, box);
+        locked->setObjectName(QStringLiteral("yearLockedBadge"));
+        column->addWidget(locked, 0, Qt::AlignRight);
+    }
+    return box;
+}
+
+QLabel *BookWidgets::chip(const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    const auto &c = AppTheme::bookColors();
+    setLabelColor(l, c.slate, AppTheme::withAlpha(c.slate, 20));
+    return l;
+}
+
+QPushButton *BookWidgets::reportCard(const QString &objectName, QStringView icon, const QColor &accent,
+                                     const QString &title, const QString &description, bool chevron, QWidget *parent)
+{
+    auto *card = new QPushButton(parent);
+    card->setObjectName(objectName);
+    card->setAccessibleName(title);
+    card->setCursor(Qt::PointingHandCursor);
+    card->setStyleSheet(QStringLiteral("QPushButton#%1 { background: %2; border: 1px solid %3; border-radius: 14px; "
+                                       "padding: 0; text-align: left; } QPushButton#%1:hover { border-color: %4; } "
+                                       "QPushButton#%1:focus { border: 2px solid %4; }")
+                            .arg(objectName, AppTheme::productColors().card.name(),
+                                 AppTheme::productColors().line.name(), accent.name()));
+    auto *row = new QHBoxLayout(card);
+    row->setContentsMargins(16, 14, 16, 14);
+    row->setSpacing(14);
+    auto *square = iconLabel(icon, 24, accent, card, false);
+    square->setFixedSize(44, 44);
+    square->setAlignment(Qt::AlignCenter);
+    square->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px;")
+                              .arg(AppTheme::withAlpha(accent, 28).name(QColor::HexArgb)));
+    row->addWidget(square, 0, Qt::AlignTop);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    auto *name = new QLabel(title, card);
+    name->setObjectName(QStringLiteral("reportCardTitle"));
+    QFont bold = AppTheme::textStyle(AppTheme::TextStyle::TitleSmall);
+    bold.setBold(true);
+    name->setFont(bold);
+    texts->addWidget(name);
+    auto *about = roleLabel(description, TextRole::Muted, card);
+    about->setWordWrap(true);
+    texts->addWidget(about);
+    auto *action = new QLabel(QStringLiteral("VIEW REPORT  \u2192"), card);
+    QFont small = AppTheme::textStyle(AppTheme::TextStyle::LabelMedium);
+    small.setBold(true);
+    action->setFont(small);
+    action->setStyleSheet(QStringLiteral("color: %1;").arg(accent.name()));
+    texts->addWidget(action);
+    texts->addStretch(1);   // the texts stay together at the top however tall the card is
+    row->addLayout(texts, 1);
+    if (chevron)
+        row->addWidget(iconLabel(Icons::chevronRight, 20, accent, card), 0, Qt::AlignVCenter);
+    // The button's height follows its wrapped text.
+    card->setMinimumHeight(row->sizeHint().height());
+    card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    return card;
+}
+
+QWidget *BookWidgets::heading(const QString &text, const QString &chipText, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 8, 0, 0);
+    auto *title = new QLabel(text, box);
+    QFont bold = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
+    bold.setBold(true);
+    title->setFont(bold);
+    row->addWidget(title);
+    row->addWidget(chip(chipText, box));
+    row->addStretch();
+    return box;
+}

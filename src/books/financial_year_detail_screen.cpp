@@ -1,0 +1,107 @@
+#include "books/financial_year_detail_screen.h"
+#include "books/book_widgets.h"
+#include "core/financial_year.h"
+#include "ui/app_bar.h"
+#include "ui/app_theme.h"
+#include "ui/icons.h"
+#include "ui/navigator.h"
+#include "ui/screen_names.h"
+#include "ui/screen_registry.h"
+#include "ui/widgets.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+const QList<FinancialYearDetailScreen::ReportCard> &FinancialYearDetailScreen::cards()
+{
+    static const QList<ReportCard> table{
+        {"balance_sheet", QStringLiteral("Balance Sheet"),
+         QStringLiteral("Schedule III vertical balance sheet showing Assets, Equity & Liabilities."), Icons::wallet,
+         ScreenNames::BalanceSheet},
+        {"profit_loss", QStringLiteral("Profit & Loss Account"),
+         QStringLiteral("Income statement displaying revenue, expenses, and PAT."), Icons::trendingUp,
+         ScreenNames::ProfitLoss},
+        {"cash_flow", QStringLiteral("Cash Flow Statement"),
+         QStringLiteral("Direct / Indirect cash flows broken down by Operating, Investing, Financing."),
+         Icons::receiptLong, ScreenNames::CashFlow},
+        {"outstanding", QStringLiteral("Outstanding Analysis"),
+         QStringLiteral("Receivables and Payables with 30-day interval aging buckets."), Icons::barChart,
+         ScreenNames::Outstanding},
+        {"stock_summary", QStringLiteral("Stock Summary"),
+         QStringLiteral("WAC Inventory valuation generated dynamically from product batches."), Icons::box,
+         ScreenNames::StockSummary},
+    };
+    return table;
+}
+
+FinancialYearDetailScreen::FinancialYearDetailScreen(QString storeId, Json financialYear, QWidget *parent)
+    : Screen(parent), m_storeId(std::move(storeId)), m_year(std::move(financialYear))
+{
+    setObjectName(ScreenNames::FinancialYearDetail);
+    const QString title = FinancialYearRow::title(m_year);
+    setTitle(title);
+    const auto &c = AppTheme::bookColors();
+
+    auto *bar = new AppBar(title, AppBar::Tone::Surface, this);
+    bar->setBackButton(this);
+    bar->titleLabel()->setTextFormat(Qt::PlainText);
+    setHeader(bar);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("reportHubScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *body = new QWidget(scroll);
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(20, 16, 20, 24);
+    column->setSpacing(12);
+
+    // The year: its period and its badges.
+    auto *yearRow = new QHBoxLayout;
+    auto *names = new QVBoxLayout;
+    auto *name = new QLabel(title, body);
+    name->setObjectName(QStringLiteral("yearTitle"));
+    name->setTextFormat(Qt::PlainText);
+    QFont heavy = AppTheme::textStyle(AppTheme::TextStyle::TitleLarge);
+    heavy.setWeight(QFont::Black);
+    name->setFont(heavy);
+    names->addWidget(name);
+    const QString period = FinancialYearRow::period(m_year, QStringLiteral("dd MMM yyyy"));
+    auto *periodLabel = roleLabel(period, TextRole::Muted, body);
+    periodLabel->setObjectName(QStringLiteral("yearPeriod"));
+    periodLabel->setVisible(!period.isEmpty());
+    names->addWidget(periodLabel);
+    yearRow->addLayout(names, 1);
+    yearRow->addWidget(BookWidgets::yearBadges(m_year, body), 0, Qt::AlignTop);
+    column->addLayout(yearRow);
+
+    column->addWidget(BookWidgets::heading(QStringLiteral("Financial Statements"), QStringLiteral("Schedule III compliant"), body));
+    column->addWidget(roleLabel(QStringLiteral("Comprehensive reporting complying with Schedule III constraints."),
+                                TextRole::Muted, body));
+    const QColor accents[] = {c.blue, c.green, c.violet, c.amber, c.teal};
+    int i = 0;
+    for (const ReportCard &card : cards()) {
+        auto *button = BookWidgets::reportCard(QStringLiteral("report_%1").arg(QLatin1String(card.id)), card.icon,
+                                               accents[i++ % 5], card.title, card.description, true, body);
+        const char *screen = card.screen;
+        connect(button, &QPushButton::clicked, this, [this, screen] { openReport(screen); });
+        column->addWidget(button);
+    }
+    column->addStretch();
+    scroll->setWidget(body);
+    contentLayout()->addWidget(scroll);
+    markLoaded();
+}
+
+void FinancialYearDetailScreen::openReport(const char *screen)
+{
+    ScreenArgs args;
+    args.storeId = m_storeId;
+    args.financialYearId = FinancialYearRow::id(m_year);
+    // Never "FY Period": the reports show the label the row has, or none.
+    args.label = FinancialYearRow::label(m_year);
+    if (Navigator *nav = navigator())
+        (void)nav->push(ScreenRegistry::instance().build(QLatin1String(screen), args));
+}

@@ -1,0 +1,399 @@
+#include "books/financial_years_screen.h"
+#include "books/book_widgets.h"
+#include "books/financial_years_state.h"
+#include "core/format.h"
+#include "core/spawn.h"
+#include "ui/app_bar.h"
+#include "ui/app_theme.h"
+#include "ui/busy_button.h"
+#include "ui/date_picker_overlay.h"
+#include "ui/icons.h"
+#include "ui/navigator.h"
+#include "ui/overlay_host.h"
+#include "ui/pull_to_refresh.h"
+#include "ui/screen_names.h"
+#include "ui/screen_registry.h"
+#include "ui/snack_bar_helper.h"
+#include "ui/spinner.h"
+#include "ui/svg_icon.h"
+#include "ui/toggle_switch.h"
+#include "ui/widgets.h"
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString kTableDate = QStringLiteral("MMM dd, yyyy");
+
+QString tableDate(const QString &iso)
+{
+    const QDate date = Format::parseIsoDate(iso);
+    return date.isValid() ? Format::englishDate(date, kTableDate) : QStringLiteral("—");
+}
+
+QLabel *statusBadge(const FinancialYear &year, QWidget *parent)
+{
+    const auto &c = AppTheme::bookColors();
+    auto *l = BookWidgets::badge(year.isActive ? QStringLiteral("Active") : QStringLiteral("Inactive"),
+                                 year.isActive ? c.active : c.inactive, year.isActive ? c.activeFill : c.inactiveFill,
+                                 parent);
+    l->setObjectName(QStringLiteral("yearStatusBadge"));
+    return l;
+}
+
+QLabel *lockBadge(const FinancialYear &year, QWidget *parent)
+{
+    const auto &c = AppTheme::bookColors();
+    auto *l = BookWidgets::badge(year.isLocked ? QStringLiteral("Locked") : QStringLiteral("Unlocked"),
+                                 year.isLocked ? c.locked : c.blue,
+                                 year.isLocked ? c.lockedFill : AppTheme::withAlpha(c.blue, 24), parent);
+    l->setObjectName(QStringLiteral("yearLockBadge"));
+    return l;
+}
+
+// The new-year sheet over CreateYearForm; closes with true once a year was created.
+class CreateYearSheet : public QWidget
+{
+public:
+    explicit CreateYearSheet(const QString &storeId) : m_form(new CreateYearForm(storeId, this))
+    {
+        setObjectName(QStringLiteral("createYearSheet"));
+        const auto &c = AppTheme::bookColors();
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(20, 8, 20, 16);
+        column->setSpacing(12);
+        column->addWidget(sheetGrip(this), 0, Qt::AlignHCenter);
+        auto *head = new QHBoxLayout;
+        auto *titles = new QVBoxLayout;
+        auto *title = new QLabel(QStringLiteral("New Year"), this);
+        QFont bold = AppTheme::textStyle(AppTheme::TextStyle::TitleLarge);
+        bold.setBold(true);
+        title->setFont(bold);
+        titles->addWidget(title);
+        titles->addWidget(roleLabel(QStringLiteral("Define fiscal period"), TextRole::Muted, this));
+        head->addLayout(titles, 1);
+        auto *close = new QToolButton(this);
+        close->setObjectName(QStringLiteral("createYearClose"));
+        close->setAccessibleName(QStringLiteral("Close"));
+        close->setIcon(svgIconPixmap(Icons::close, 20, c.slate));
+        connect(close, &QToolButton::clicked, this, [this] { OverlayHost::close(this); });
+        head->addWidget(close);
+        column->addLayout(head);
+
+        auto *preview = new QFrame(this);
+        preview->setObjectName(QStringLiteral("yearPreview"));
+        setOutlinedPanel(preview, 12, AppTheme::withAlpha(c.blue, 14));
+        auto *inside = new QVBoxLayout(preview);
+        inside->addWidget(roleLabel(QStringLiteral("PREVIEW"), TextRole::Muted, preview));
+        m_previewTitle = new QLabel(preview);
+        m_previewTitle->setObjectName(QStringLiteral("previewTitle"));
+        m_previewTitle->setFont(bold);
+        inside->addWidget(m_previewTitle);
+        m_previewDates = roleLabel(QString(), TextRole::Muted, preview);
+        m_previewDates->setObjectName(QStringLiteral("previewDates"));
+        inside->addWidget(m_previewDates);
+        column->addWidget(preview);
+
+        m_startField = dateField(QStringLiteral("Start Date"), QStringLiteral("startDateField"), true, column);
+        m_endField = dateField(QStringLiteral("End Date"), QStringLiteral("endDateField"), false, column);
+
+        auto *switches = new QFrame(this);
+        switches->setObjectName(QStringLiteral("yearSwitches"));
+        setOutlinedPanel(switches, 12, AppTheme::productColors().card);
+        auto *rows = new QVBoxLayout(switches);
+        addSwitch(rows, QStringLiteral("Active Status"), QStringLiteral("Mark as current fiscal year"),
+                  QStringLiteral("activeSwitch"), true, [this](bool on) { m_form->setActive(on); });
+        rows->addWidget(dividerLine(switches));
+        addSwitch(rows, QStringLiteral("Lock Period"), QStringLiteral("Prevent changes to data"),
+                  QStringLiteral("lockSwitch"), false, [this](bool on) { m_form->setLocked(on); });
+        column->addWidget(switches);
+
+        m_create = new BusyButton(QStringLiteral("Create Financial Year"), this);
+        m_create->setObjectName(QStringLiteral("createYearButton"));
+        connect(m_create, &QPushButton::clicked, this, [this] { spawn(create()); });
+        column->addWidget(m_create);
+        column->addStretch();
+        connect(m_form, &CreateYearForm::changed, this, [this] { sync(); });
+        sync();
+    }
+
+    CreateYearForm *form() const { return m_form; }
+
+private:
+    QPushButton *dateField(const QString &label, const QString &name, bool start, QVBoxLayout *column)
+    {
+        column->addWidget(roleLabel(label, TextRole::FieldLabel, this));
+        auto *field = new QPushButton(this);
+        field->setObjectName(name);
+        field->setAccessibleName(label);
+        field->setIcon(svgIconPixmap(Icons::calendar, 18, AppTheme::bookColors().slate));
+        field->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; "
+                                            "border-radius: 8px; padding: 12px 16px; text-align: left; } "
+                                            "QPushButton:focus { border: 2px solid %4; }")
+                                 .arg(AppTheme::colors().surfaceVariant.name(), AppTheme::colors().onSurface.name(),
+                                      AppTheme::colors().outline.name(), AppTheme::colors().primary.name()));
+        connect(field, &QPushButton::clicked, this, [this, start] { spawn(pick(start)); });
+        column->addWidget(field);
+        return field;
+    }
+
+    void addSwitch(QVBoxLayout *rows, const QString &title, const QString &caption, const QString &name, bool on,
+                   std::function<void(bool)> set)
+    {
+        auto *row = new QHBoxLayout;
+        auto *texts = new QVBoxLayout;
+        auto *t = new QLabel(title, this);
+        QFont bold = t->font();
+        bold.setBold(true);
+        t->setFont(bold);
+        texts->addWidget(t);
+        texts->addWidget(roleLabel(caption, TextRole::Muted, this));
+        row->addLayout(texts, 1);
+        auto *toggle = new ToggleSwitch(this);
+        toggle->setObjectName(name);
+        toggle->setAccessibleName(title);
+        toggle->setChecked(on);
+        connect(toggle, &ToggleSwitch::toggled, this, [set = std::move(set)](bool checked) { set(checked); });
+        row->addWidget(toggle);
+        rows->addLayout(row);
+    }
+
+    QCoro::Task<> pick(bool start)
+    {
+        QPointer<CreateYearSheet> self(this);
+        const std::optional<QDate> date = co_await pickDate(this, m_form->pickerStart(start, QDate::currentDate()),
+                                                            QDate(2000, 1, 1), QDate(2100, 1, 1));
+        if (!self || !date)
+            co_return;
+        if (start)
+            m_form->chooseStart(*date);
+        else
+            m_form->chooseEnd(*date);
+    }
+
+    QCoro::Task<> create()
+    {
+        QPointer<CreateYearSheet> self(this);
+        const bool created = co_await m_form->create();
+        if (!self)
+            co_return;
+        if (created)
+            OverlayHost::close(this, true);
+        else if (!m_form->error().isEmpty())
+            showSnackMessage(this, m_form->error(), SnackKind::Error);
+    }
+
+    void sync()
+    {
+        const QString title = m_form->previewTitle();
+        m_previewTitle->setText(title.isEmpty() ? QStringLiteral("Select dates to preview") : title);
+        m_previewDates->setText(m_form->previewDates());
+        m_previewDates->setVisible(!title.isEmpty());
+        m_startField->setText(CreateYearForm::fieldText(m_form->start()));
+        m_endField->setText(CreateYearForm::fieldText(m_form->end()));
+        m_create->setBusy(m_form->isBusy());
+        m_create->setEnabled(!m_form->isBusy());
+    }
+
+    CreateYearForm *m_form;
+    QLabel *m_previewTitle = nullptr;
+    QLabel *m_previewDates = nullptr;
+    QPushButton *m_startField = nullptr;
+    QPushButton *m_endField = nullptr;
+    BusyButton *m_create = nullptr;
+};
+} // namespace
+
+FinancialYearsScreen::FinancialYearsScreen(QString storeId, QWidget *parent)
+    : Screen(parent), m_storeId(std::move(storeId)), m_state(new FinancialYearsState(m_storeId, this))
+{
+    setObjectName(ScreenNames::FinancialYears);
+    setTitle(QStringLiteral("Financial Years"));
+    const auto &c = AppTheme::bookColors();
+    auto *bar = new AppBar(title(), AppBar::Tone::Surface, this);
+    bar->setBackButton(this);
+    bar->addAction(Icons::add, QStringLiteral("New"), QStringLiteral("newYearButton"), [this] { spawn(createYear()); });
+    setHeader(bar);
+
+    m_pages = new QStackedWidget(this);
+    auto *loading = new QWidget(m_pages);
+    auto *centre = new QVBoxLayout(loading);
+    centre->addWidget(new Spinner(32, AppTheme::colors().primary, loading), 0, Qt::AlignCenter);
+    m_pages->addWidget(loading);
+
+    auto *scroll = new QScrollArea(m_pages);
+    scroll->setObjectName(QStringLiteral("yearsScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *body = new QWidget(scroll);
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(20, 12, 20, 80);
+    column->setSpacing(12);
+    column->addWidget(roleLabel(QStringLiteral("FISCAL PERIODS"), TextRole::Muted, body));
+    auto *stats = new QHBoxLayout;
+    const QList<std::pair<QString, QColor>> figures{{QStringLiteral("Total Periods"), c.blue},
+                                                    {QStringLiteral("Active Year"), c.green},
+                                                    {QStringLiteral("Locked Years"), c.amber}};
+    for (const auto &[label, colour] : figures) {
+        auto *card = new QFrame(body);
+        setOutlinedPanel(card, 12, AppTheme::productColors().card);
+        auto *inside = new QVBoxLayout(card);
+        inside->addWidget(roleLabel(label, TextRole::Muted, card));
+        auto *figure = new QLabel(QStringLiteral("0"), card);
+        figure->setObjectName(QStringLiteral("figure_%1").arg(m_figures.size()));
+        QFont big = AppTheme::textStyle(AppTheme::TextStyle::HeadlineSmall);
+        big.setBold(true);
+        figure->setFont(big);
+        figure->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+        inside->addWidget(figure);
+        stats->addWidget(card, 1);
+        m_figures << figure;
+    }
+    column->addLayout(stats);
+    auto *filters = new QHBoxLayout;
+    for (const QString &filter : FinancialYearsState::filters()) {
+        auto *chip = new QPushButton(filter, body);
+        chip->setObjectName(QStringLiteral("filter_%1").arg(filter));
+        chip->setProperty("variant", QStringLiteral("chip"));
+        chip->setCheckable(true);
+        connect(chip, &QPushButton::clicked, this, [this, filter] { spawn(load(filter)); });
+        filters->addWidget(chip);
+        m_filters << chip;
+    }
+    filters->addStretch();
+    column->addLayout(filters);
+
+    m_table = new QTableWidget(0, 7, body);
+    m_table->setObjectName(QStringLiteral("yearsTable"));
+    m_table->setHorizontalHeaderLabels({QStringLiteral("Period Name"), QStringLiteral("Start Date"),
+                                        QStringLiteral("End Date"), QStringLiteral("Duration"), QStringLiteral("Status"),
+                                        QStringLiteral("Locked"), QStringLiteral("Created At")});
+    m_table->verticalHeader()->hide();
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionMode(QAbstractItemView::NoSelection);
+    m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    column->addWidget(m_table);
+    m_cards = new QWidget(body);
+    m_cardColumn = new QVBoxLayout(m_cards);
+    m_cardColumn->setContentsMargins(0, 0, 0, 0);
+    m_cardColumn->setSpacing(10);
+    column->addWidget(m_cards);
+    column->addStretch();
+    scroll->setWidget(body);
+    m_pages->addWidget(scroll);
+    contentLayout()->addWidget(m_pages);
+    PullToRefresh::install(scroll, [this] { return !m_state->isLoading(); }, [this] { spawn(load(m_state->filter())); });
+
+    connect(m_state, &FinancialYearsState::changed, this, &FinancialYearsScreen::sync);
+    markLoaded();
+    spawn(load(QStringLiteral("All")));
+}
+
+QCoro::Task<> FinancialYearsScreen::load(QString filter)
+{
+    QPointer<FinancialYearsScreen> self(this);
+    const QString failure = co_await m_state->load(std::move(filter));
+    if (self && !failure.isEmpty())
+        showSnackMessage(this, QStringLiteral("Error: ") + failure, SnackKind::Error);
+}
+
+QCoro::Task<> FinancialYearsScreen::createYear()
+{
+    QPointer<FinancialYearsScreen> self(this);
+    const auto created = co_await OverlayHost::of(this)->showBottomSheetFor<bool>(new CreateYearSheet(m_storeId),
+                                                                                 {.maxHeightFraction = 0.85});
+    if (!self || !created.value_or(false))
+        co_return;
+    showSnackMessage(this, QStringLiteral("Financial Year Created Successfully"), SnackKind::Success);
+    co_await load(m_state->filter());
+}
+
+void FinancialYearsScreen::resizeEvent(QResizeEvent *event)
+{
+    Screen::resizeEvent(event);
+    const bool wide = event->size().width() > kWideAbove;
+    if (wide != m_wide) {
+        m_wide = wide;
+        sync();
+    }
+}
+
+void FinancialYearsScreen::sync()
+{
+    m_pages->setCurrentIndex(m_state->isLoading() ? 0 : 1);
+    m_figures[0]->setText(QString::number(m_state->totalCount()));
+    m_figures[1]->setText(QString::number(m_state->activeCount()));
+    m_figures[2]->setText(QString::number(m_state->lockedCount()));
+    for (QPushButton *chip : std::as_const(m_filters))
+        chip->setChecked(chip->text() == m_state->filter());
+
+    const QList<FinancialYear> &years = m_state->years();
+    m_table->setVisible(m_wide);
+    m_cards->setVisible(!m_wide);
+    m_table->setRowCount(int(years.size()));
+    for (int r = 0; r < years.size(); ++r) {
+        const FinancialYear &y = years.at(r);
+        const QStringList cells{y.displayName(), tableDate(y.startDate), tableDate(y.endDate), y.durationText(),
+                                QString(), QString(), tableDate(y.createdAt)};
+        for (int col = 0; col < cells.size(); ++col)
+            m_table->setItem(r, col, new QTableWidgetItem(cells.at(col)));
+        m_table->setCellWidget(r, 4, statusBadge(y, m_table));
+        m_table->setCellWidget(r, 5, lockBadge(y, m_table));
+    }
+    m_table->setFixedHeight(m_table->horizontalHeader()->height() + 2 * m_table->frameWidth()
+                            + int(years.size()) * m_table->verticalHeader()->defaultSectionSize());
+
+    while (QLayoutItem *item = m_cardColumn->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (m_wide)
+        return;
+    for (const FinancialYear &y : years) {
+        auto *card = new QPushButton(m_cards);
+        card->setObjectName(QStringLiteral("yearCard"));
+        card->setAccessibleName(y.displayName());
+        const QColor border = y.isActive ? AppTheme::bookColors().blue : AppTheme::productColors().line;
+        card->setStyleSheet(QStringLiteral("QPushButton#yearCard { background: %1; border: 1px solid %2; "
+                                           "border-radius: 12px; padding: 0; text-align: left; } "
+                                           "QPushButton#yearCard:focus { border: 2px solid %3; }")
+                                .arg((y.isActive ? AppTheme::withAlpha(border, 18) : AppTheme::productColors().card)
+                                         .name(QColor::HexArgb),
+                                     border.name(), AppTheme::colors().primary.name()));
+        auto *inside = new QVBoxLayout(card);
+        inside->setContentsMargins(14, 10, 14, 10);
+        auto *badges = new QHBoxLayout;
+        badges->addWidget(statusBadge(y, card));
+        badges->addStretch();
+        badges->addWidget(lockBadge(y, card));
+        inside->addLayout(badges);
+        auto *name = new QLabel(y.displayName(), card);
+        QFont bold = name->font();
+        bold.setBold(true);
+        name->setFont(bold);
+        inside->addWidget(name);
+        inside->addWidget(roleLabel(tableDate(y.startDate) + QStringLiteral(" - ") + tableDate(y.endDate), TextRole::Muted, card));
+        inside->addWidget(dividerLine(card));
+        inside->addWidget(roleLabel(QStringLiteral("Duration  ") + y.durationText(), TextRole::Secondary, card));
+        inside->addWidget(roleLabel(QStringLiteral("Created At  ") + tableDate(y.createdAt), TextRole::Secondary, card));
+        card->setMinimumHeight(inside->sizeHint().height());
+        const Json map = y.toJson();
+        connect(card, &QPushButton::clicked, this, [this, map] {
+            ScreenArgs args;
+            args.storeId = m_storeId;
+            args.record = map;
+            if (Navigator *nav = navigator())
+                (void)nav->push(ScreenRegistry::instance().build(QLatin1String(ScreenNames::FinancialYearDetail), args));
+        });
+        m_cardColumn->addWidget(card);
+    }
+}

@@ -1,0 +1,96 @@
+#pragma once
+#include "core/financial_year.h"
+#include "core/latest_only.h"
+#include <QDate>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <qcoro/qcorotask.h>
+#include <functional>
+#include <optional>
+
+// The financial-years screen without a window: the years of the chosen filter (newest start first,
+// at most 50), the back-end's total and the two counts over what is loaded.
+class FinancialYearsState : public QObject
+{
+    Q_OBJECT
+public:
+    static const QStringList &filters();   // "All", "Active", "Inactive", "Locked", "Unlocked"
+    // The query a filter sends, keys in the back-end's order.
+    static Json queryFor(const QString &filter);
+
+    FinancialYearsState(QString storeId, QObject *parent = nullptr);
+
+    const QString &filter() const { return m_filter; }
+    const QList<FinancialYear> &years() const { return m_years; }
+    bool isLoading() const { return m_loading; }
+    qint64 totalCount() const { return m_total; }
+    int activeCount() const;
+    int lockedCount() const;
+
+    // Chooses the filter (the chosen one too) and loads its years; the latest load wins. A failure
+    // keeps what was loaded and answers its text ("Error: ..." is the screen's); empty otherwise.
+    QCoro::Task<QString> load(QString filter);
+    QCoro::Task<QString> reload() { return load(m_filter); }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    QString m_storeId;
+    QString m_filter = QStringLiteral("All");
+    QList<FinancialYear> m_years;
+    qint64 m_total = 0;
+    bool m_loading = true;
+    LatestOnly m_loads;
+};
+
+// The new-year sheet without a window: two dates, the end filled from the start, two switches, a
+// preview and the creation.
+class CreateYearForm : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CreateYearForm(QString storeId, QObject *parent = nullptr);
+
+    const std::optional<QDate> &start() const { return m_start; }
+    const std::optional<QDate> &end() const { return m_end; }
+    // A start fills the end once, when none is chosen yet: a year later less one day.
+    void chooseStart(const QDate &date);
+    void chooseEnd(const QDate &date);
+    // The picker's first date for a field: the chosen one, else today.
+    QDate pickerStart(bool startField, const QDate &today) const;
+    // "04/01/2025"; empty while not chosen.
+    static QString fieldText(const std::optional<QDate> &date);
+    // "FY 2025 - 26" and "Apr 01, 2025  —  Mar 31, 2026"; empty while a date is missing.
+    QString previewTitle() const;
+    QString previewDates() const;
+
+    bool isActive() const { return m_active; }
+    void setActive(bool on) { m_active = on; }
+    bool isLocked() const { return m_locked; }
+    void setLocked(bool on) { m_locked = on; }
+
+    // What stands in the way of creating: both dates, the end not before the start; empty when
+    // nothing does. A missing date has no words: the button does nothing.
+    QString problem() const;
+    bool canCreate() const { return m_start && m_end && !m_busy; }
+    bool isBusy() const { return m_busy; }
+
+    // Sends the year. Answers true once it was created; a refusal or failure answers false with its
+    // text in error() (the form keeps its entries).
+    QCoro::Task<bool> create();
+    const QString &error() const { return m_error; }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    QString m_storeId;
+    std::optional<QDate> m_start;
+    std::optional<QDate> m_end;
+    bool m_active = true;
+    bool m_locked = false;
+    bool m_busy = false;
+    QString m_error;
+};

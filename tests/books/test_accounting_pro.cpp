@@ -1,0 +1,230 @@
+#include "app/screen_catalog.h"
+#include "books/accounting_home_state.h"
+#include "books/accounting_pro_screen.h"
+#include "books/financial_year_detail_screen.h"
+#include "core/financial_year.h"
+#include "statements/tax_compliance_detail_screen.h"
+#include "support/fake_backend.h"
+#include "support/screen_fixture.h"
+#include "support/test_helpers.h"
+#include "ui/navigator.h"
+#include "ui/overlay_host.h"
+#include "ui/placeholder_screen.h"
+#include "ui/screen_registry.h"
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(Json)
+
+// The accounting home, its year picker and the two year hubs: what they count, which year they
+// hand on, and the screens they open by name.
+namespace {
+const QString kRows = QStringLiteral("/financial-years/");
+
+Json J(const char *text) { return parseJson(QByteArray(text)).value(); }
+
+Json threeRows()
+{
+    return J(R"([{"id":"y3","label":"FY 2026-27","is_active":"true","start_date":"2026-04-01","end_date":"2027-03-31"},
+                {"id":"y2","label":"FY 2025-26","is_active":1,"is_locked":true},
+                {"id":7,"label":"FY 2024-25","is_active":true,"start_date":"2024-04-01","end_date":"2025-03-31"}])");
+}
+} // namespace
+
+class TestAccountingPro : public QObject
+{
+    Q_OBJECT
+    ScreenFixture f;
+    FakeBackend *backend = nullptr;
+
+    template<typename T = QWidget>
+    T *find(const QString &name) const
+    {
+        return f.window->findChild<T *>(name);
+    }
+    AccountingProScreen *openHome(const Json &rows)
+    {
+        f.openWindow(QSize(1100, 800));
+        f.showWindow();
+        auto *home = new AccountingProScreen(QStringLiteral("s-1"), rows);
+        (void)f.navigator->push(home);
+        return home;
+    }
+    PlaceholderScreen *top() const { return qobject_cast<PlaceholderScreen *>(f.navigator->currentPage()); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        backend = startSharedBackend(this);
+        QVERIFY(backend);
+    }
+    void init()
+    {
+        resetForNextTest(*backend);   // also empties the screen registry
+        registerAppScreens(ScreenRegistry::instance());
+    }
+    void cleanup()
+    {
+        if (f.host)
+            while (f.host->modalCount() > 0)
+                f.host->closeTop();
+        f.closeWindow();
+    }
+
+    void workingYear_data()
+    {
+        QTest::addColumn<Json>("rows");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<int>("active");
+        QTest::newRow("the first active: the third row, a numeric id") << threeRows() << "7" << 1;
+        QTest::newRow("none active: the first") << J(R"([{"id":"a","is_active":false},{"id":"b"}])") << "a" << 0;
+        QTest::newRow("no rows") << Json::array() << "" << 0;
+    }
+    void workingYear()
+    {
+        QFETCH(Json, rows);
+        AccountingHomeState state(QStringLiteral("s-1"), rows);
+        QTEST(FinancialYearRow::id(state.workingYear()), "id");
+        QTEST(state.activeCount(), "active");
+    }
+
+    // The chips never change their words with the count; the master screens open on the working year.
+    void homeCountsAndOpensOnTheWorkingYear()
+    {
+        openHome(threeRows());
+        QCOMPARE(find<QLabel>(QStringLiteral("periodsChip"))->text(), QStringLiteral("3 FY Periods"));
+        QCOMPARE(find<QLabel>(QStringLiteral("activeChip"))->text(), QStringLiteral("1 Active"));
+        QCOMPARE(find<QLabel>(QStringLiteral("reportsCount"))->text(), QStringLiteral("3"));
+        QTest::mouseClick(find<QPushButton>(QStringLiteral("category_accounts")), Qt::LeftButton);
+        QTRY_VERIFY(top());
+        QCOMPARE(top()->screenName(), QStringLiteral("AccountsScreen"));
+        QCOMPARE(top()->args().financialYearId.value_or(QStringLiteral("?")), QStringLiteral("7"));
+        QCOMPARE(top()->args().label.value_or(QString()), QStringLiteral("FY 2024-25"));
+    }
+
+    // Without rows the pickers say so, and the master screens open with an empty year.
+    void noRows()
+    {
+        openHome(Json::array());
+        QCOMPARE(find<QLabel>(QStringLiteral("periodsChip"))->text(), QStringLiteral("0 FY Periods"));
+        QVERIFY(!find(QStringLiteral("yearsPanel")));
+        QVERIFY(!find<QLabel>(QStringLiteral("reportsCount"))->isVisibleTo(f.window));
+        QTest::mouseClick(find<QPushButton>(QStringLiteral("category_tax_compliance")), Qt::LeftButton);
+        QTRY_COMPARE(snackText(f.host), QStringLiteral("No Financial Years found. Pull down to refresh."));
+        QCOMPARE(f.host->modalCount(), 0);
+        QTest::mouseClick(find<QPushButton>(QStringLiteral("category_opening_balances")), Qt::LeftButton);
+        QTRY_VERIFY(top());
+        QCOMPARE(top()->args().financialYearId.value_or(QStringLiteral("?")), QString());
+        QCOMPARE(top()->args().label.value_or(QStringLiteral("?")), QString());
+        QCOMPARE(top()->args().financialYears.value_or(Json()), Json::array());
+    }
+
+    void gstReportsIsComingSoon()
+    {
+        openHome(threeRows());
+        QTest::mouseClick(find<QPushButton>(QStringLiteral("category_gst_reports")), Qt::LeftButton);
+        QTRY_COMPARE(snackText(f.host), QStringLiteral("GST Reports \u2014 Coming Soon"));
+        QVERIFY(!top());
+    }
+
+    // A refresh sends the store alone; a refusal keeps the rows and says why.
+    void refreshReplacesOrKeeps()
+    {
+        backend->onSequence("POST", kRows,
+                            {FakeResponse::envelope(200, J(R"([{"id":"n1","label":"FY 2027-28","is_active":true}])")),
+                             FakeResponse::envelope(500, nullptr, QStringLiteral("Books are closed"))});
+        AccountingProScreen *home = openHome(threeRows());
+        QVERIFY(awaitTask(home->refreshYears()).ok());
+        QCOMPARE(jsonBytes(backend->requestsTo("POST", kRows).first().json()), QByteArray(R"({"store_id":"s-1"})"));
+        QCOMPARE(find<QLabel>(QStringLiteral("periodsChip"))->text(), QStringLiteral("1 FY Periods"));
+        QVERIFY(awaitTask(home->refreshYears()).ok());
+        QCOMPARE(home->state()->rows().size(), 1);
+        QTRY_VERIFY(snackText(f.host).contains(QStringLiteral("Books are closed")));
+        QVERIFY(!home->state()->isBusy());
+    }
+
+    // The picker offers every year in the order received and opens the chosen hub with its row.
+    void pickerOpensTheHub()
+    {
+        openHome(threeRows());
+        QTest::mouseClick(find<QPushButton>(QStringLiteral("category_financial_years")), Qt::LeftButton);
+        QTRY_VERIFY(find(QStringLiteral("fyPickerSheet")));
+        const auto rows = find(QStringLiteral("fyPickerSheet"))->findChildren<QPushButton *>(QStringLiteral("fyPickerRow"));
+        QCOMPARE(rows.size(), 3);
+        QTest::mouseClick(rows.at(1), Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<FinancialYearDetailScreen *>(f.navigator->currentPage()));
+        QCOMPARE(find<QLabel>(QStringLiteral("yearTitle"))->text(), QStringLiteral("FY 2025-26"));
+        QVERIFY(find(QStringLiteral("yearLockedBadge")));
+        QCOMPARE(find<QLabel>(QStringLiteral("yearStatusBadge"))->text(), QStringLiteral("Inactive"));
+    }
+
+    // Each report card opens its screen with the store, the year's id and its label, never "FY Period".
+    void reportHubCards_data()
+    {
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("balance sheet") << "report_balance_sheet" << "BalanceSheetScreen";
+        QTest::newRow("profit and loss") << "report_profit_loss" << "ProfitLossScreen";
+        QTest::newRow("cash flow") << "report_cash_flow" << "CashFlowScreen";
+        QTest::newRow("outstanding") << "report_outstanding" << "OutstandingScreen";
+        QTest::newRow("stock summary") << "report_stock_summary" << "StockSummaryScreen";
+    }
+    void reportHubCards()
+    {
+        QFETCH(QString, card);
+        f.openWindow(QSize(1000, 800));
+        f.showWindow();
+        (void)f.navigator->push(new FinancialYearDetailScreen(
+            QStringLiteral("s-1"), J(R"({"id":7,"start_date":"2024-04-01","end_date":"2025-03-31","is_active":true})")));
+        QCOMPARE(find<QLabel>(QStringLiteral("yearTitle"))->text(), QStringLiteral("FY Period"));
+        QCOMPARE(find<QLabel>(QStringLiteral("yearPeriod"))->text(), QStringLiteral("01 Apr 2024 \u2013 31 Mar 2025"));
+        QTest::mouseClick(find<QPushButton>(card), Qt::LeftButton);
+        QTRY_VERIFY(top());
+        QTEST(top()->screenName(), "screen");
+        QCOMPARE(top()->args().storeId.value_or(QString()), QStringLiteral("s-1"));
+        QCOMPARE(top()->args().financialYearId.value_or(QString()), QStringLiteral("7"));
+        QCOMPARE(top()->args().label.value_or(QStringLiteral("?")), QString());
+    }
+
+    void taxHubCards_data()
+    {
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("withYearId");
+        QTest::newRow("tds") << "report_tds_report" << "TdsReportScreen" << true;
+        QTest::newRow("e-way bills: the label alone") << "report_eway_bill" << "EWayBillScreen" << false;
+        QTest::newRow("income tax") << "report_income_tax" << "IncomeTaxComputationScreen" << true;
+        QTest::newRow("credit ledger") << "report_gst_itc_ledger" << "GstItcLedgerScreen" << true;
+    }
+    void taxHubCards()
+    {
+        QFETCH(QString, card);
+        QFETCH(bool, withYearId);
+        f.openWindow(QSize(1000, 800));
+        f.showWindow();
+        (void)f.navigator->push(new TaxComplianceDetailScreen(QStringLiteral("s-1"), J(R"({"id":7,"label":"FY 2024-25"})")));
+        QCOMPARE(find<QLabel>(QStringLiteral("taxHubYear"))->text(), QStringLiteral("FY 2024-25"));
+        QTest::mouseClick(find<QPushButton>(card), Qt::LeftButton);
+        QTRY_VERIFY(top());
+        QTEST(top()->screenName(), "screen");
+        QCOMPARE(top()->args().financialYearId.has_value(), withYearId);
+        if (withYearId)
+            QCOMPARE(*top()->args().financialYearId, QStringLiteral("7"));
+        QCOMPARE(top()->args().label.value_or(QString()), QStringLiteral("FY 2024-25"));
+    }
+
+    void reconciliationIsComingSoon()
+    {
+        f.openWindow(QSize(1000, 800));
+        f.showWindow();
+        (void)f.navigator->push(new TaxComplianceDetailScreen(QStringLiteral("s-1"), Json::object()));
+        QVERIFY(!find<QLabel>(QStringLiteral("taxHubYear"))->isVisibleTo(f.window));
+        QTest::mouseClick(find<QPushButton>(QStringLiteral("report_gst_itc_recon")), Qt::LeftButton);
+        QTRY_COMPARE(snackText(f.host), QStringLiteral("gst_itc_recon \u2014 Coming Soon"));
+        QVERIFY(!top());
+    }
+};
+
+QTEST_MAIN(TestAccountingPro)
+#include "test_accounting_pro.moc"
