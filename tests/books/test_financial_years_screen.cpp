@@ -33,7 +33,7 @@ class TestFinancialYearsScreen : public QObject
         f.showWindow();
         auto *screen = new FinancialYearsScreen(QStringLiteral("s-1"));
         (void)f.navigator->push(screen);
-        QTRY_VERIFY(!screen->state()->isLoading());
+        (void)QTest::qWaitFor([screen] { return !screen->state()->isLoading(); }, 5000);
         return screen;
     }
     template<typename T = QWidget>
@@ -77,6 +77,7 @@ private Q_SLOTS:
         QFETCH(int, width);
         QFETCH(bool, table);
         FinancialYearsScreen *screen = open(width);
+        QVERIFY(!screen->state()->isLoading());
         QCOMPARE(screen->isWide(), table);
         QCOMPARE(find<QLabel>(QStringLiteral("figure_0"))->text(), QStringLiteral("5"));
         QCOMPARE(find<QLabel>(QStringLiteral("figure_1"))->text(), QStringLiteral("1"));
