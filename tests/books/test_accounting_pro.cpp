@@ -179,9 +179,16 @@ private Q_SLOTS:
             QStringLiteral("s-1"), J(R"({"id":7,"start_date":"2024-04-01","end_date":"2025-03-31","is_active":true})")));
         QCOMPARE(find<QLabel>(QStringLiteral("yearTitle"))->text(), QStringLiteral("FY Period"));
         QCOMPARE(find<QLabel>(QStringLiteral("yearPeriod"))->text(), QStringLiteral("01 Apr 2024 \u2013 31 Mar 2025"));
+        QFETCH(QString, screen);
         QTest::mouseClick(find<QPushButton>(card), Qt::LeftButton);
-        QTRY_VERIFY(top());
-        QTEST(top()->screenName(), "screen");
+        QTRY_COMPARE(f.navigator->currentPage()->objectName(), screen);
+        if (!top()) {
+            // The stock summary is built: it asks for the year it was given.
+            QTRY_COMPARE(backend->countOf("POST", QStringLiteral("/reports/stock-summary/")), 1);
+            QCOMPARE(jsonBytes(backend->requestsTo("POST", QStringLiteral("/reports/stock-summary/")).first().json()),
+                     QByteArray(R"({"store_id":"s-1","financial_year_id":"7"})"));
+            return;
+        }
         QCOMPARE(top()->args().storeId.value_or(QString()), QStringLiteral("s-1"));
         QCOMPARE(top()->args().financialYearId.value_or(QString()), QStringLiteral("7"));
         QCOMPARE(top()->args().label.value_or(QStringLiteral("?")), QString());
