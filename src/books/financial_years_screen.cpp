@@ -59,6 +59,16 @@ QLabel *lockBadge(const FinancialYear &year, QWidget *parent)
     return l;
 }
 
+// A badge at the middle of a table cell rather than stretched over it.
+QWidget *centred(QWidget *badge, QWidget *parent)
+{
+    auto *cell = new QWidget(parent);
+    auto *row = new QHBoxLayout(cell);
+    row->setContentsMargins(4, 2, 4, 2);
+    row->addWidget(badge, 0, Qt::AlignCenter);
+    return cell;
+}
+
 // The new-year sheet over CreateYearForm; closes with true once a year was created.
 class CreateYearSheet : public QWidget
 {
@@ -244,6 +254,7 @@ FinancialYearsScreen::FinancialYearsScreen(QString storeId, QWidget *parent)
                                                     {QStringLiteral("Locked Years"), c.amber}};
     for (const auto &[label, colour] : figures) {
         auto *card = new QFrame(body);
+        card->setObjectName(QStringLiteral("figureCard%1").arg(m_figures.size()));
         setOutlinedPanel(card, 12, AppTheme::productColors().card);
         auto *inside = new QVBoxLayout(card);
         inside->addWidget(roleLabel(label, TextRole::Muted, card));
@@ -346,8 +357,8 @@ void FinancialYearsScreen::sync()
                                 QString(), QString(), tableDate(y.createdAt)};
         for (int col = 0; col < cells.size(); ++col)
             m_table->setItem(r, col, new QTableWidgetItem(cells.at(col)));
-        m_table->setCellWidget(r, 4, statusBadge(y, m_table));
-        m_table->setCellWidget(r, 5, lockBadge(y, m_table));
+        m_table->setCellWidget(r, 4, centred(statusBadge(y, nullptr), m_table));
+        m_table->setCellWidget(r, 5, centred(lockBadge(y, nullptr), m_table));
     }
     m_table->setFixedHeight(m_table->horizontalHeader()->height() + 2 * m_table->frameWidth()
                             + int(years.size()) * m_table->verticalHeader()->defaultSectionSize());
