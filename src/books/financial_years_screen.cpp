@@ -60,7 +60,7 @@ QLabel *lockBadge(const FinancialYear &year, QWidget *parent)
 }
 
 // A badge at the middle of a table cell rather than stretched over it.
-QWidget *centred(QWidget *badge, QWidget *parent)
+QWidget *badgeCell(QWidget *badge, QWidget *parent)
 {
     auto *cell = new QWidget(parent);
     auto *row = new QHBoxLayout(cell);
@@ -357,8 +357,8 @@ void FinancialYearsScreen::sync()
                                 QString(), QString(), tableDate(y.createdAt)};
         for (int col = 0; col < cells.size(); ++col)
             m_table->setItem(r, col, new QTableWidgetItem(cells.at(col)));
-        m_table->setCellWidget(r, 4, centred(statusBadge(y, nullptr), m_table));
-        m_table->setCellWidget(r, 5, centred(lockBadge(y, nullptr), m_table));
+        m_table->setCellWidget(r, 4, badgeCell(statusBadge(y, nullptr), m_table));
+        m_table->setCellWidget(r, 5, badgeCell(lockBadge(y, nullptr), m_table));
     }
     m_table->setFixedHeight(m_table->horizontalHeader()->height() + 2 * m_table->frameWidth()
                             + int(years.size()) * m_table->verticalHeader()->defaultSectionSize());
