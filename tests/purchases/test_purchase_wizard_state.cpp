@@ -86,8 +86,8 @@ private Q_SLOTS:
         resetForNextTest(*backend);
         awaitTask(ApiService::updateTokens(QStringLiteral("access-1"), std::nullopt));
         state = std::make_unique<State>(QStringLiteral("12"));
-        int n = 0;
-        state->setIdSource([&n] { return QStringLiteral("3f9a0c1b-%1").arg(++n); });
+        // The counter lives in the source itself: init()'s stack is gone when the tests call it.
+        state->setIdSource([n = 0]() mutable { return QStringLiteral("3f9a0c1b-%1").arg(++n); });
         state->setSearchDelays(std::chrono::milliseconds(20), std::chrono::milliseconds(20));
     }
     void cleanup() { state.reset(); }

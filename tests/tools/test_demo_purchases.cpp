@@ -96,7 +96,8 @@ private Q_SLOTS:
         QCOMPARE(dialog->nextButton()->text(), QStringLiteral("Finish"));
         QTest::mouseClick(dialog->nextButton(), Qt::LeftButton);
         QTRY_COMPARE(f.host->modalCount(), 0);
-        QCOMPARE(state->selectedSupplierName(), std::optional<QString>(QStringLiteral("Green Valley (29AAAAA0000A1Z5)")));
+        // The wizard takes the registered store once the dialog's answer reaches it.
+        QTRY_COMPARE(state->selectedSupplierName(), std::optional<QString>(QStringLiteral("Green Valley (29AAAAA0000A1Z5)")));
         QCOMPARE(find<QLineEdit>(QStringLiteral("supplierSearchField"))->text(), QStringLiteral("Green Valley"));
 
         typeInto(find<QLineEdit>(QStringLiteral("invoiceNumberField")), QStringLiteral("INV-100"));
