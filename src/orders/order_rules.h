@@ -1,4 +1,5 @@
 #pragma once
+#include "core/date_range.h"
 #include "core/json.h"
 #include <QColor>
 #include <QDate>
@@ -24,12 +25,7 @@ const Json *firstPresent(const Json &record, std::initializer_list<const char *>
 
 // ---- The order list ----
 
-struct DateRange
-{
-    QDate start;
-    QDate end;
-    bool operator==(const DateRange &other) const { return start == other.start && end == other.end; }
-};
+using DateRange = ::DateRange;
 
 // The "query" of a list request: the status when chosen, the range when chosen.
 Json listQuery(const std::optional<QString> &status, const std::optional<DateRange> &range);

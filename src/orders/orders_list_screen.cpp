@@ -9,6 +9,7 @@
 #include "orders/order_widgets.h"
 #include "orders/orders_api.h"
 #include "ui/app_theme.h"
+#include "ui/date_picker_overlay.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
 #include "ui/pull_to_refresh.h"
@@ -17,7 +18,6 @@
 #include "ui/spinner.h"
 #include "ui/svg_icon.h"
 #include "ui/translated_text.h"
-#include <QDateEdit>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -316,57 +316,11 @@ void OrdersListScreen::updateDateButton()
 
 QCoro::Task<> OrdersListScreen::pickDateRange()
 {
-    OverlayHost *host = OverlayHost::of(this);
-    if (!host)
-        co_return;
-    auto *content = new QWidget;
-    content->setObjectName(QStringLiteral("dateRangePicker"));
-    auto *layout = new QVBoxLayout(content);
-    layout->setContentsMargins(24, 20, 24, 16);
-    layout->setSpacing(12);
-    auto *heading = new TranslatedText(QStringLiteral("Select date range"), content);
-    heading->setFont(AppTheme::textStyle(AppTheme::TextStyle::TitleMedium));
-    layout->addWidget(heading);
-    const QDate last = QDateTime::currentDateTime().addDays(1).date();
-    const auto dateField = [&](const QString &name, const QDate &value) {
-        auto *edit = new QDateEdit(content);
-        edit->setObjectName(name);
-        edit->setCalendarPopup(true);
-        edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        edit->setDateRange(kFirstPickableDate, last);
-        edit->setDate(value);
-        layout->addWidget(edit);
-        return edit;
-    };
-    const QDate today = QDate::currentDate();
-    QDateEdit *start = dateField(QStringLiteral("rangeStart"), m_dateRange ? m_dateRange->start : today);
-    QDateEdit *end = dateField(QStringLiteral("rangeEnd"), m_dateRange ? m_dateRange->end : today);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), content);
-    cancel->setObjectName(QStringLiteral("rangeCancel"));
-    cancel->setProperty("variant", QStringLiteral("text"));
-    connect(cancel, &QPushButton::clicked, cancel, [cancel]() { OverlayHost::close(cancel); });
-    auto *save = new QPushButton(QStringLiteral("Save"), content);
-    save->setObjectName(QStringLiteral("rangeSave"));
-    connect(save, &QPushButton::clicked, save, [save, start, end]() {
-        const QDate from = std::min(start->date(), end->date());
-        const QDate to = std::max(start->date(), end->date());
-        OverlayHost::close(save, QVariant(QVariantList{from, to}));
-    });
-    buttons->addWidget(cancel);
-    buttons->addWidget(save);
-    layout->addLayout(buttons);
-
     QPointer<OrdersListScreen> self(this);
-    DialogOptions options;
-    options.objectName = QStringLiteral("dateRangeDialog");
-    const std::optional<QVariant> picked = co_await host->showDialog(content, options);
-    if (!self || !picked)
-        co_return;
-    const QVariantList dates = picked->toList();
-    if (dates.size() == 2)
-        self->applyDateRange(DateRange{dates[0].toDate(), dates[1].toDate()});
+    const std::optional<DateRange> picked = co_await ::pickDateRange(
+        this, m_dateRange, kFirstPickableDate, QDateTime::currentDateTime().addDays(1).date());
+    if (self && picked)
+        self->applyDateRange(*picked);
 }
 
 void OrdersListScreen::toggleSearch()

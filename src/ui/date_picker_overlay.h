@@ -1,4 +1,5 @@
 #pragma once
+#include "core/date_range.h"
 #include <QDate>
 #include <QString>
 #include <optional>
@@ -11,3 +12,8 @@ class QWidget;
 // it was cancelled (Cancel, Escape, a tap outside). Enter or a double click picks the date shown.
 QCoro::Task<std::optional<QDate>> pickDate(QWidget *context, QDate initial, QDate first, QDate last,
                                            QString title = QStringLiteral("Select date"));
+
+// The range form: a start and an end field, opened on `initial` (today to today when none) and limited
+// to first..last. Answers the range with its ends in order, or none when it was cancelled.
+QCoro::Task<std::optional<DateRange>> pickDateRange(QWidget *context, std::optional<DateRange> initial, QDate first,
+                                                    QDate last, QString title = QStringLiteral("Select date range"));

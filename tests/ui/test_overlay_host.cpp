@@ -3,10 +3,12 @@
 #include "support/test_helpers.h"
 #include "ui/alert_dialog.h"
 #include "ui/app_theme.h"
+#include "ui/date_picker_overlay.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
 #include "ui/snack_bar_helper.h"
 #include <QThread>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -511,6 +513,62 @@ private Q_SLOTS:
         QCOMPARE(made->area(), &bare);
         QCOMPARE(OverlayHost::of(child), made);
         QCOMPARE(OverlayHost::of(window), host);
+    }
+
+    // The range form: opened on the range it was given, answers its ends in order, within the bounds.
+    void theRangePickerAnswersAnOrderedRangeWithinItsBounds_data()
+    {
+        QTest::addColumn<QDate>("typedStart");
+        QTest::addColumn<QDate>("typedEnd");
+        QTest::addColumn<QDate>("wantStart");
+        QTest::addColumn<QDate>("wantEnd");
+        QTest::newRow("as typed") << QDate(2025, 3, 1) << QDate(2025, 3, 31) << QDate(2025, 3, 1) << QDate(2025, 3, 31);
+        QTest::newRow("ends swapped") << QDate(2025, 3, 31) << QDate(2025, 3, 1) << QDate(2025, 3, 1)
+                                      << QDate(2025, 3, 31);
+        QTest::newRow("beyond the bounds") << QDate(2019, 1, 1) << QDate(2031, 1, 1) << QDate(2020, 1, 1)
+                                           << QDate(2030, 12, 31);
+    }
+    void theRangePickerAnswersAnOrderedRangeWithinItsBounds()
+    {
+        QFETCH(QDate, typedStart);
+        QFETCH(QDate, typedEnd);
+        QFETCH(QDate, wantStart);
+        QFETCH(QDate, wantEnd);
+        Captured<DateRange> captured;
+        const DateRange initial{QDate(2024, 6, 1), QDate(2024, 6, 30)};
+        auto runner =
+            capture(pickDateRange(window, initial, QDate(2020, 1, 1), QDate(2030, 12, 31)), &captured);
+        auto *start = window->findChild<QDateEdit *>(QStringLiteral("rangeStart"));
+        auto *end = window->findChild<QDateEdit *>(QStringLiteral("rangeEnd"));
+        QVERIFY(start && end);
+        QCOMPARE(start->date(), initial.start);
+        QCOMPARE(end->date(), initial.end);
+        start->setDate(typedStart);
+        end->setDate(typedEnd);
+        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("rangeSave")), Qt::LeftButton);
+        QTRY_VERIFY(captured.done);
+        QVERIFY(captured.value.has_value());
+        QCOMPARE(captured.value->start, wantStart);
+        QCOMPARE(captured.value->end, wantEnd);
+    }
+
+    void cancelledPickersAnswerNothing()
+    {
+        Captured<DateRange> range;
+        auto rangeRunner = capture(pickDateRange(window, std::nullopt, QDate(2020, 1, 1), QDate(2030, 1, 1)), &range);
+        auto *start = window->findChild<QDateEdit *>(QStringLiteral("rangeStart"));
+        QVERIFY(start);
+        QCOMPARE(start->date(), QDate::currentDate());
+        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("rangeCancel")), Qt::LeftButton);
+        QTRY_VERIFY(range.done);
+        QVERIFY(!range.value.has_value());
+
+        Captured<QDate> day;
+        auto dayRunner = capture(pickDate(window, QDate(2024, 2, 29), QDate(2020, 1, 1), QDate(2030, 1, 1)), &day);
+        QCOMPARE(host->modalCount(), 1);
+        QTest::keyClick(window->findChild<QPushButton *>(QStringLiteral("datePickerOk")), Qt::Key_Escape);
+        QTRY_VERIFY(day.done);
+        QVERIFY(!day.value.has_value());
     }
 
     void closingTheWindowEndsOpenOverlaysWithoutAResult()
