@@ -139,6 +139,50 @@ QString signedGrouped(double value, Minus minus)
     return (r.negative ? minusText(minus) : QString()) + joined(indianGrouping(r.whole), r.fraction);
 }
 
+std::optional<double> readAmount(const QString &text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);   // QString::toDouble reads the C locale
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> readAmount(const Json &value)
+{
+    if (value.is_number())
+        return value.get<double>();
+    if (value.is_string())
+        return readAmount(QString::fromStdString(value.get<std::string>()));
+    return std::nullopt;
+}
+
+namespace {
+QString amountText(const Json &value, const std::function<QString(double)> &form)
+{
+    if (value.is_null())
+        return QStringLiteral("0.00");
+    if (const std::optional<double> amount = readAmount(value))
+        return form(*amount);
+    return jsonText(value);
+}
+} // namespace
+
+QString groupedText(const Json &value)
+{
+    return amountText(value, [](double amount) { return grouped(amount); });
+}
+
+QString signedGroupedText(const Json &value, Minus minus)
+{
+    return amountText(value, [minus](double amount) { return signedGrouped(amount, minus); });
+}
+
+bool isZeroAmount(const Json &value)
+{
+    return readAmount(value).value_or(0.0) == 0.0;
+}
+
 QString rupees(double value)
 {
     return kRupeeSign + fixed(value, 2);

@@ -1,7 +1,9 @@
 #pragma once
+#include "core/json.h"
 #include <QChar>
 #include <QDate>
 #include <QString>
+#include <optional>
 
 class QDateTime;
 
@@ -36,6 +38,19 @@ QString rupees(double value);
 // "₹" with Indian grouping, the sign before the rupee sign: "₹1,23,45,678.90",
 // "-₹12.50", or "−₹1,234.50" with Minus::Sign.
 QString rupeesGrouped(double value, Minus minus = Minus::Hyphen);
+
+// An amount written as text: C locale whatever the system's, trimmed, a sign and an exponent
+// allowed ("-1.5e3"); none for an empty, non-numeric or non-finite text ("n/a", "inf").
+std::optional<double> readAmount(const QString &text);
+// A back-end amount: a number as it is, a text read as above; none for anything else.
+std::optional<double> readAmount(const Json &value);
+
+// The report forms of a back-end amount: a number (or numeric text) grouped, a text that is no
+// number shown as it came, an absent or null amount "0.00".
+QString groupedText(const Json &value);
+QString signedGroupedText(const Json &value, Minus minus = Minus::Sign);
+// Whether a back-end amount is zero; one that is no number counts as zero.
+bool isZeroAmount(const Json &value);
 
 // "yyyy-MM-dd"; empty for an invalid date. A date-time that carries a zone
 // (UTC, an offset, a time zone) is turned into local time first.

@@ -365,6 +365,8 @@ StoreOwnerDashboardScreen::StoreOwnerDashboardScreen(QString storeId, QString st
     m_wrapper = new DesktopShortcutWrapper(m_frame, shortcutCallbacks(), this);
     m_wrapper->addBinding({Qt::Key_Slash, true}, [this]() { setShortcutsOverlayShown(!m_showShortcutsOverlay); });
     setContent(m_wrapper);
+    // Focus given to the page (an overlay closing over a widget that is gone) lands on the layer.
+    setFocusProxy(m_wrapper);
     markLoaded();
     refreshFrame();
 }

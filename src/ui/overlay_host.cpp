@@ -51,6 +51,22 @@ bool isInside(const QWidget *widget, const QWidget *ancestor)
     return false;
 }
 
+// Gives the focus to `content`, or to its first widget that takes the focus.
+void focusFirstIn(QWidget *content)
+{
+    if (content->focusPolicy() & Qt::TabFocus) {
+        content->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    for (QWidget *w = content->nextInFocusChain(); w && w != content && isInside(w, content);
+         w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(content)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
 // The rounded surface that holds a dialog's or sheet's content. It takes the
 // clicks on it, so only clicks beside it reach the barrier.
 class OverlayCard : public QWidget
@@ -429,18 +445,7 @@ QCoro::Task<std::optional<QVariant>> OverlayHost::openModal(QWidget *content, bo
     layoutAll();
     barrier->show();
     restack();
-    // The content, or its first widget that takes the focus, gets it.
-    if (content->focusPolicy() & Qt::TabFocus) {
-        content->setFocus(Qt::OtherFocusReason);
-    } else {
-        for (QWidget *w = content->nextInFocusChain(); w && w != content && isInside(w, content);
-             w = w->nextInFocusChain()) {
-            if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(content)) {
-                w->setFocus(Qt::TabFocusReason);
-                break;
-            }
-        }
-    }
+    focusFirstIn(content);
     if (m_navigator)
         m_navigator->reportOverlayPushed(raw->route.get());
     return answer;
@@ -460,9 +465,37 @@ void OverlayHost::finishModal(Modal *modal, std::optional<QVariant> result)
     }
     if (m_navigator)
         m_navigator->reportOverlayPopped(owned->route.get());
+    // Before the answer goes out, so that whoever awaited it may still move the focus itself.
+    restoreFocus(owned->previousFocus, owned->ownerRouteId);
     owned->route->result().complete(std::move(result));
-    if (owned->previousFocus)
-        owned->previousFocus->setFocus(Qt::OtherFocusReason);
+}
+
+void OverlayHost::restoreFocus(QWidget *previous, quint64 ownerRouteId)
+{
+    if (!m_area)
+        return;
+    if (previous && previous->isVisible() && previous->isEnabled() && previous->window() == m_area->window()) {
+        previous->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // The widget is gone or hidden: the overlay below, else the page beneath. Without a focused
+    // widget no key reaches the window's shortcut layers.
+    if (!m_modals.empty() && m_modals.back()->content && m_modals.back()->content->isVisible()) {
+        focusFirstIn(m_modals.back()->content);
+        return;
+    }
+    QWidget *page = nullptr;
+    if (m_navigator) {
+        for (Route *route : m_navigator->routes()) {
+            if (route->id() == ownerRouteId)
+                page = route->page();
+        }
+        if ((!page || !page->isVisible()) && m_navigator->currentRoute())
+            page = m_navigator->currentRoute()->page();
+    }
+    if (!page || !page->isVisible())
+        page = m_area;
+    page->setFocus(Qt::OtherFocusReason);
 }
 
 bool OverlayHost::close(QWidget *contentOrChild, std::optional<QVariant> result)

@@ -54,7 +54,9 @@ struct NotificationOptions
 // Layered above the pages and below the top layer (the on-screen keyboard).
 // Every overlay is awaitable for its result; nothing runs a nested event loop.
 //
-// Content closes its own overlay with OverlayHost::close(this, value).
+// Content closes its own overlay with OverlayHost::close(this, value). When a dialog or sheet
+// closes, the focus goes back to the widget that had it, else to the page beneath (its focus
+// proxy, where it names one).
 class OverlayHost : public QObject
 {
     Q_OBJECT
@@ -122,6 +124,7 @@ private:
     QCoro::Task<std::optional<QVariant>> openModal(QWidget *content, bool sheet, bool dismissible, int maxWidth,
                                                    double maxHeightFraction, const QString &objectName);
     void finishModal(Modal *modal, std::optional<QVariant> result);
+    void restoreFocus(QWidget *previous, quint64 ownerRouteId);
     void showNextSnack();
     void finishSnack(SnackBarClosedReason reason);
     void layoutAll();

@@ -155,6 +155,41 @@ private Q_SLOTS:
         }
     }
 
+    // Back-end amounts in the report forms: numbers and numeric texts formatted, other texts as they
+    // came, absent "0.00"; a text that is no number counts as zero.
+    void amountTexts_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("grouped");
+        QTest::addColumn<QString>("signedGrouped");
+        QTest::addColumn<bool>("zero");
+
+        QTest::newRow("number") << QByteArray("-1234567.891") << "12,34,567.89" << "\u221212,34,567.89" << false;
+        QTest::newRow("text") << QByteArray("\"1234567.891\"") << "12,34,567.89" << "12,34,567.89" << false;
+        QTest::newRow("text with sign, blanks, exponent") << QByteArray("\" -1.5e3 \"") << "1,500.00"
+                                                          << "\u22121,500.00" << false;
+        QTest::newRow("not a number") << QByteArray("\"n/a\"") << "n/a" << "n/a" << true;
+        QTest::newRow("grouped text is not read") << QByteArray("\"1,234.50\"") << "1,234.50" << "1,234.50" << true;
+        QTest::newRow("infinity is not a number") << QByteArray("\"inf\"") << "inf" << "inf" << true;
+        QTest::newRow("absent") << QByteArray("null") << "0.00" << "0.00" << true;
+        QTest::newRow("zero text") << QByteArray("\"0.00\"") << "0.00" << "0.00" << true;
+        QTest::newRow("boolean") << QByteArray("true") << "true" << "true" << true;
+    }
+
+    void amountTexts()
+    {
+        QFETCH(QByteArray, json);
+        const std::optional<Json> value = parseJson(json);
+        QVERIFY(value.has_value());
+        // The system's language never changes how a text is read.
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::Hindi, QLocale::India));
+        QTEST(Format::groupedText(*value), "grouped");
+        QTEST(Format::signedGroupedText(*value), "signedGrouped");
+        QTEST(Format::isZeroAmount(*value), "zero");
+        QLocale::setDefault(before);
+    }
+
     void dates_data()
     {
         QTest::addColumn<QDateTime>("dateTime");

@@ -410,6 +410,30 @@ private Q_SLOTS:
         QCOMPARE(dashboard->currentIndex(), 1);
     }
 
+    // The counter's customer sheet opens by itself, maybe while nothing holds the focus: once it
+    // closes through "Continue as Guest" the shortcuts answer, every time.
+    void shortcutsAnswerAfterTheCounterSheetCloses()
+    {
+        auto *dashboard = open();
+        QTRY_VERIFY(dashboard->shortcutWrapper()->hasFocus());
+        for (int round = 0; round < 10; ++round) {
+            if (QWidget *focused = QApplication::focusWidget())
+                focused->clearFocus();
+            auto *sheet = new QWidget;
+            auto *guest = new QPushButton(QStringLiteral("Continue as Guest"), sheet);
+            (new QVBoxLayout(sheet))->addWidget(guest);
+            QObject::connect(guest, &QPushButton::clicked, guest, [guest]() { OverlayHost::close(guest); });
+            auto shown = OverlayHost::of(dashboard)->showBottomSheet(sheet);
+            QTest::mouseClick(guest, Qt::LeftButton);
+            this->key(dashboard, Qt::Key_Slash, Qt::ControlModifier);
+            QVERIFY(dashboard->isShortcutsOverlayShown());
+            this->key(dashboard, Qt::Key_Slash, Qt::ControlModifier);
+            QVERIFY(!dashboard->isShortcutsOverlayShown());
+        }
+        this->key(dashboard, Qt::Key_M, Qt::ControlModifier);
+        QVERIFY(dashboard->drawer() && dashboard->drawer()->isVisible());
+    }
+
     void sideMenuSwitchesTabs()
     {
         useRemoteTabs(remote, R"([{"id":"pos","label":"POS"},{"id":"orders","label":"Orders"}])");

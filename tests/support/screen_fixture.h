@@ -83,6 +83,7 @@ struct ScreenFixture
         layout->addWidget(navigator);
         Navigator::setRoot(navigator);
         host = new OverlayHost(window);
+        host->setNavigator(navigator);   // as the application's frame does
         window->resize(size);
     }
 

@@ -571,6 +571,75 @@ private Q_SLOTS:
         QVERIFY(!day.value.has_value());
     }
 
+    // Closing a dialog gives the focus back to the widget that had it, however it closes.
+    void theFocusGoesBackToTheFieldOnClose_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("button") << "button";
+        QTest::newRow("escape") << "escape";
+        QTest::newRow("tap outside") << "tap outside";
+    }
+    void theFocusGoesBackToTheFieldOnClose()
+    {
+        QFETCH(QString, how);
+        auto *field = new QLineEdit(window);
+        field->show();
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        Captured<QVariant> captured;
+        auto runner = capture(host->showDialog(choiceContent()), &captured);
+        auto *yes = window->findChild<QPushButton *>(QStringLiteral("yesButton"));
+        QTRY_VERIFY(yes->hasFocus());
+        if (how == QLatin1String("button"))
+            QTest::mouseClick(yes, Qt::LeftButton);
+        else if (how == QLatin1String("escape"))
+            QTest::keyClick(yes, Qt::Key_Escape);
+        else
+            QTest::mouseClick(window->findChild<QWidget *>(QStringLiteral("dialogBarrier")), Qt::LeftButton, {},
+                              QPoint(5, 5));
+        QTRY_VERIFY(captured.done);
+        QVERIFY(field->hasFocus());
+    }
+
+    // Nested overlays give the focus back in order; when the widget that had it is gone, the page
+    // beneath takes it (through its focus proxy), so that keys still reach the window.
+    void theFocusGoesBackInOrderOrToThePageBeneath()
+    {
+        auto *navigator = new Navigator(window);
+        navigator->setGeometry(window->rect());
+        navigator->show();
+        host->setNavigator(navigator);
+        auto *page = new QWidget;
+        auto *layer = new QWidget(page);
+        layer->setObjectName(QStringLiteral("shortcutLayer"));
+        page->setFocusProxy(layer);
+        auto *field = new QLineEdit(page);
+        field->move(0, 40);
+        (void)navigator->push(page);
+        QTRY_VERIFY(page->isVisible());
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+
+        auto *inner = new QLineEdit;
+        auto outerContent = choiceContent();
+        auto outer = host->showDialog(outerContent);
+        auto *yes = window->findChild<QPushButton *>(QStringLiteral("yesButton"));
+        QTRY_VERIFY(yes->hasFocus());
+        auto sheet = host->showBottomSheet(inner);
+        QTRY_VERIFY(inner->hasFocus());
+        host->closeTop();
+        QTRY_VERIFY(yes->hasFocus());
+        host->closeTop();
+        QTRY_VERIFY(field->hasFocus());
+
+        // The focused field goes while a sheet is open.
+        auto again = host->showBottomSheet(new QLineEdit);
+        delete field;
+        host->closeTop();
+        QTRY_VERIFY(layer->hasFocus());
+        QVERIFY(QApplication::focusWidget());
+    }
+
     void closingTheWindowEndsOpenOverlaysWithoutAResult()
     {
         Captured<QVariant> captured;
