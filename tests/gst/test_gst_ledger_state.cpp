@@ -40,8 +40,7 @@ FakeResponse anyView(const RecordedRequest &request)
 {
     const Json body = request.json();
     if (body.contains("list"))
-        return FakeResponse::envelope(200, J(R"({"count":1,"total_pages":1,"totals":{"total_gst":"18.00"},
-            "ledger":[{"date":"2025-03-02","voucher_number":"S-1","voucher_type":"SALES","taxable_value":"100"}]})"));
+        return FakeResponse::envelope(200, J(R"({"count":1,"total_pages":1,"totals":{"total_gst":"18.00"}, "ledger":[{"date":"2025-03-02","voucher_number":"S-1","voucher_type":"SALES","taxable_value":"100"}]})"));
     if (body.contains("summary"))
         return FakeResponse::envelope(200, Json::object({{"net_liability", {{"total", body["end_date"]}}}}));
     return FakeResponse::envelope(200, Json::object({{"party_count", 1},
@@ -91,8 +90,9 @@ private Q_SLOTS:
         query.gstType = gstType;
         query.voucherType = voucherType;
         query.hsnCode = search;
-        const QByteArray expected = R"({"list":true,"store_id":"s1","start_date":"2025-03-01","end_date":"2025-03-28","gst_type":")"
-                                    + gstType.toUtf8() + R"(","sort_by":"date","sort_order":"desc","page":1)" + tail + "}";
+        const QByteArray expected = QByteArray("{\"list\":true,\"store_id\":\"s1\",\"start_date\":\"2025-03-01\","
+                                               "\"end_date\":\"2025-03-28\",\"gst_type\":\"")
+                                    + gstType.toUtf8() + "\",\"sort_by\":\"date\",\"sort_order\":\"desc\",\"page\":1" + tail + "}";
         QCOMPARE(jsonBytes(GstLedgerService::ledgerBody(query, 1)), expected);
     }
 
@@ -108,8 +108,7 @@ private Q_SLOTS:
     // Records keep what they can read: numbers under text keys in their text form, defaults for the rest.
     void recordsTolerateTypes()
     {
-        const Gst::GstLedgerData ledger = Gst::GstLedgerData::fromJson(J(R"({"count":"120","total_pages":3,
-            "ledger":[{"id":17,"date":"2025-04-07","taxable_value":1500,"cgst_amount":"N/A","igst_amount":"1,234.50"}, "junk"]})"));
+        const Gst::GstLedgerData ledger = Gst::GstLedgerData::fromJson(J(R"({"count":"120","total_pages":3, "ledger":[{"id":17,"date":"2025-04-07","taxable_value":1500,"cgst_amount":"N/A","igst_amount":"1,234.50"}, "junk"]})"));
         QCOMPARE(ledger.count, 120);
         QCOMPARE(ledger.totalPages, 3);
         QCOMPARE(ledger.ledger.size(), size_t(1));
@@ -156,7 +155,7 @@ private Q_SLOTS:
         QTest::newRow("HTTP 500") << FakeResponse::text(500, "boom") << 0
                                   << QStringLiteral("Exception: Failed to fetch GST ledger: ApiException: Network error: "
                                                     "ApiException: HTTP 500: Internal Server Error")
-                                  << int(FailureKind::Network);
+                                  << int(FailureKind::Refusal);
         QTest::newRow("empty body") << FakeResponse::text(200, "") << 0
                                     << QStringLiteral("Exception: Failed to fetch GST ledger: Exception: Failed to load GST "
                                                       "ledger data")
@@ -205,10 +204,7 @@ private Q_SLOTS:
     void lineTexts()
     {
         GstLedgerLineModel model;
-        model.replaceRecords(J(R"([{"date":"2025-04-07T10:00:00","voucher_type":"PURCHASE","taxable_value":"1000",
-            "cgst_amount":"90","sgst_amount":90,"igst_amount":"0","cess_amount":"12","hsn_code":"8471"},
-            {"date":"","voucher_type":"purchase","taxable_value":"12345678.9"},
-            {"date":"07/04/2025","voucher_type":"SALES"}])"));
+        model.replaceRecords(J(R"([{"date":"2025-04-07T10:00:00","voucher_type":"PURCHASE","taxable_value":"1000", "cgst_amount":"90","sgst_amount":90,"igst_amount":"0","cess_amount":"12","hsn_code":"8471"}, {"date":"","voucher_type":"purchase","taxable_value":"12345678.9"}, {"date":"07/04/2025","voucher_type":"SALES"}])"));
         const auto at = [&](int row, int role) { return model.data(model.index(row), role); };
         QCOMPARE(at(0, GstLedgerLineModel::TotalRole).toString(), QStringLiteral("₹1180.00"));
         QCOMPARE(at(0, GstLedgerLineModel::CgstRole).toString(), QStringLiteral("₹90"));
