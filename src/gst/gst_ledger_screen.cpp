@@ -14,6 +14,8 @@
 #include "ui/svg_icon.h"
 #include "ui/widgets.h"
 #include <QButtonGroup>
+#include <cmath>
+#include <algorithm>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -45,12 +47,21 @@ QString rgba(const QColor &colour)
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(colour.red()).arg(colour.green()).arg(colour.blue()).arg(colour.alpha());
 }
 
+// The font `delta` points larger (smaller when negative), whether it is sized in points or in pixels.
+QFont resized(QFont font, double delta)
+{
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(std::max(6.0, font.pointSizeF() + delta));
+    else
+        font.setPixelSize(std::max(8, font.pixelSize() + int(std::lround(delta * 4 / 3))));
+    return font;
+}
+
 QLabel *boldLabel(const QString &text, const QColor &colour, int pointDelta = 0, QWidget *parent = nullptr)
 {
     auto *label = new QLabel(text, parent);
-    QFont font = label->font();
+    QFont font = resized(label->font(), pointDelta);
     font.setBold(true);
-    font.setPointSize(font.pointSize() + pointDelta);
     label->setFont(font);
     setLabelColor(label, colour);
     return label;
@@ -59,9 +70,7 @@ QLabel *boldLabel(const QString &text, const QColor &colour, int pointDelta = 0,
 QLabel *smallLabel(const QString &text, const QColor &colour, QWidget *parent = nullptr)
 {
     auto *label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setPointSize(font.pointSize() - 1);
-    label->setFont(font);
+    label->setFont(resized(label->font(), -1));
     setLabelColor(label, colour);
     return label;
 }
@@ -188,8 +197,7 @@ namespace {
 void drawBadge(QPainter *painter, const QPoint &at, const QString &text, const QColor &fore, const QColor &fill,
                QRect *drawn = nullptr)
 {
-    QFont font = painter->font();
-    font.setPointSizeF(font.pointSizeF() - 2);
+    QFont font = resized(painter->font(), -2);
     font.setBold(true);
     painter->setFont(font);
     const QFontMetrics metrics(font);
@@ -205,8 +213,7 @@ void drawBadge(QPainter *painter, const QPoint &at, const QString &text, const Q
 
 QFont fontWith(const QFont &base, double delta, bool bold)
 {
-    QFont font = base;
-    font.setPointSizeF(base.pointSizeF() + delta);
+    QFont font = resized(base, delta);
     font.setBold(bold);
     return font;
 }
@@ -716,12 +723,12 @@ QWidget *GstLedgerScreen::buildLedgerContent()
     m_totals = new QGridLayout(totals);
     m_totals->setContentsMargins(0, 0, 0, 0);
     m_totals->setSpacing(8);
-    auto *totalsScroll = new QScrollArea(content);
+    auto *totalsScroll = m_totalsScroll = new QScrollArea(content);
     totalsScroll->setWidget(totals);
     totalsScroll->setWidgetResizable(true);
     totalsScroll->setFrameShape(QFrame::NoFrame);
     totalsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    totalsScroll->setFixedHeight(78);
+
     layout->addWidget(totalsScroll);
 
     m_tableHeader = new QFrame(content);
@@ -888,6 +895,8 @@ void GstLedgerScreen::showTotals()
                             0, column);
         m_totals->setColumnStretch(column++, 1);
     }
+    // As tall as the cards, with room for the scroll bar a narrow window shows under them.
+    m_totalsScroll->setFixedHeight(m_totals->sizeHint().height() + m_totalsScroll->horizontalScrollBar()->sizeHint().height());
 }
 
 void GstLedgerScreen::showShowing()

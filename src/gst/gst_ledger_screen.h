@@ -11,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
@@ -93,6 +94,7 @@ private:
     };
     Place m_places[3];
     QGridLayout *m_totals = nullptr;
+    QScrollArea *m_totalsScroll = nullptr;
     QWidget *m_tableHeader = nullptr;
     QListView *m_lines = nullptr;
     GstLedgerLineDelegate *m_delegate = nullptr;
