@@ -754,6 +754,8 @@ QWidget *GstLedgerScreen::buildLedgerContent()
     m_delegate = new GstLedgerLineDelegate(m_lines);
     m_lines->setItemDelegate(m_delegate);
     loadPagesOnScroll(m_lines, m_state->ledgerLoader());
+    // A new list (another period, filter or search) starts from its first line.
+    connect(m_state->ledgerLoader(), &PageLoader::firstPageLoaded, m_lines, &QListView::scrollToTop);
     layout->addWidget(m_lines, 1);
 
     m_showing = new QLabel(content);
@@ -889,14 +891,16 @@ void GstLedgerScreen::showTotals()
                  {"totalIgst", QStringLiteral("Total IGST"), totals.totalIgstValue(), extra.statusNotice},
                  {"totalGst", QStringLiteral("Total GST"), totals.totalGstValue(), extra.accentPurple}};
     int column = 0;
+    int height = 0;
     for (const auto &card : cards) {
-        m_totals->addWidget(statCard(QLatin1String(card.name), card.label, Format::rupees(card.value), card.colour,
-                                     m_totals->parentWidget()),
-                            0, column);
+        QFrame *shown = statCard(QLatin1String(card.name), card.label, Format::rupees(card.value), card.colour,
+                                 m_totals->parentWidget());
+        height = std::max(height, shown->sizeHint().height());
+        m_totals->addWidget(shown, 0, column);
         m_totals->setColumnStretch(column++, 1);
     }
     // As tall as the cards, with room for the scroll bar a narrow window shows under them.
-    m_totalsScroll->setFixedHeight(m_totals->sizeHint().height() + m_totalsScroll->horizontalScrollBar()->sizeHint().height());
+    m_totalsScroll->setFixedHeight(height + m_totalsScroll->horizontalScrollBar()->sizeHint().height());
 }
 
 void GstLedgerScreen::showShowing()
