@@ -16,6 +16,7 @@
 #include "catalogue/products_screen.h"
 #include "chat/chat_screen.h"
 #include "dashboard/store_owner_dashboard_screen.h"
+#include "gst/gst_ledger_screen.h"
 #include "orders/order_details_screen.h"
 #include "orders/orders_list_screen.h"
 #include "pos/store_owner_pos_screen.h"
@@ -150,7 +151,8 @@ void registerAppScreens(ScreenRegistry &registry)
     registry.registerScreen(ScreenNames::FinancialYears, QStringLiteral("Financial Years"),
                             [](const ScreenArgs &a) { return new FinancialYearsScreen(a.storeId.value_or(QString())); });
     registry.registerPlaceholder(ScreenNames::DayBook, QStringLiteral("Day Book"));
-    registry.registerPlaceholder(ScreenNames::GstLedger, QStringLiteral("Ledger"));
+    registry.registerScreen(ScreenNames::GstLedger, QStringLiteral("GST Ledger"),
+                            [](const ScreenArgs &a) { return new GstLedgerScreen(a.storeId.value_or(QString())); });
     registry.registerPlaceholder(ScreenNames::GstRates, QStringLiteral("GST Rates"));
     registry.registerPlaceholder(ScreenNames::GstReports, QStringLiteral("GST Report"));
     registry.registerPlaceholder(ScreenNames::MyStoreQr, QStringLiteral("My Store QR"));

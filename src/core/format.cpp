@@ -188,6 +188,15 @@ QString rupees(double value)
     return kRupeeSign + fixed(value, 2);
 }
 
+QString compactAmount(double value)
+{
+    if (value >= 1e7)
+        return fixed(value / 1e7, 2) + QStringLiteral("Cr");
+    if (value >= 1e5)
+        return fixed(value / 1e5, 2) + QStringLiteral("L");
+    return fixed(value, 2);
+}
+
 QString rupeesGrouped(double value, Minus minus)
 {
     const Rounded r = roundHalfAway(value, 2);

@@ -35,6 +35,10 @@ QString signedGrouped(double value, Minus minus = Minus::Sign);
 // "₹" and fixed(value): "₹1234.50", "₹-12.50" (the minus follows the rupee sign).
 QString rupees(double value);
 
+// Crore and lakh in short, two decimals without grouping: 12500000 -> "1.25Cr", 340000 -> "3.40L",
+// 99999.5 -> "99999.50"; a negative value always takes the plain form (-250000 -> "-250000.00").
+QString compactAmount(double value);
+
 // "₹" with Indian grouping, the sign before the rupee sign: "₹1,23,45,678.90",
 // "-₹12.50", or "−₹1,234.50" with Minus::Sign.
 QString rupeesGrouped(double value, Minus minus = Minus::Hyphen);

@@ -7,6 +7,7 @@
 #include "demo/customers.h"
 #include "demo/dashboard.h"
 #include "demo/demo_common.h"
+#include "demo/gst.h"
 #include "demo/manufacturing.h"
 #include "demo/menu_sync.h"
 #include "demo/orders.h"
@@ -27,6 +28,7 @@ void installDemoStore(FakeBackend &backend)
     installDemoStores(backend);
     installDemoDashboard(backend);
     installDemoBooks(backend);
+    installDemoGst(backend);
     installDemoCatalogue(backend, demoSignedIn, demoUnauthorised);
     const DemoCartCheckout checkout = installDemoCart(backend);
     installDemoAddresses(backend, demoSignedIn, demoUnauthorised);

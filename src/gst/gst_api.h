@@ -1,0 +1,36 @@
+#pragma once
+#include "core/date_range.h"
+#include "core/json.h"
+#include "gst/gst_ledger_records.h"
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+// The three views of the store's GST over a period, all POSTed to one path with the bearer token.
+// Every failure is raised under the view's prefix ("Failed to fetch GST ledger: ", ...); an answer
+// without a body fails as "Exception: Failed to load GST ledger data" under it. An envelope without
+// "status" reads as 200; a body that is not JSON reads as an empty view.
+namespace GstLedgerService {
+
+inline const QString kPath = QStringLiteral("/gst-ledger-operations/");
+
+// The ledger lines asked for: period, filters ("all" for none) and the search text as typed.
+struct LedgerQuery
+{
+    QString storeId;
+    DateRange period;
+    QString gstType = QStringLiteral("all");       // "all", "input", "output"
+    QString voucherType = QStringLiteral("all");   // "all", "PURCHASE", "SALES", "CREDIT_NOTE", "DEBIT_NOTE"
+    QString sortBy = QStringLiteral("date");       // "date", "amount", "party_name"
+    QString hsnCode;                               // sent only when not empty, untrimmed
+    bool operator==(const LedgerQuery &) const = default;
+};
+
+Json ledgerBody(const LedgerQuery &query, int page);
+Json summaryBody(const QString &storeId, const DateRange &period);
+Json partyWiseBody(const QString &storeId, const DateRange &period, const QString &gstType);
+
+QCoro::Task<Gst::GstLedgerData> getGstLedger(LedgerQuery query, int page);
+QCoro::Task<Gst::GstSummaryData> getGstSummary(QString storeId, DateRange period);
+QCoro::Task<Gst::PartyWiseReportData> getPartyWiseReport(QString storeId, DateRange period, QString gstType);
+
+} // namespace GstLedgerService

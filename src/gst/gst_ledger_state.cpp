@@ -1,0 +1,277 @@
+#include "gst/gst_ledger_state.h"
+#include "core/page_loader.h"
+#include "core/spawn.h"
+#include "gst/gst_ledger_line_model.h"
+#include <QTimer>
+#include <algorithm>
+
+GstLedgerState::GstLedgerState(QString storeId, Clock clock, QObject *parent)
+    : QObject(parent), m_storeId(std::move(storeId)), m_clock(std::move(clock)),
+      m_arrived(std::make_shared<std::optional<Gst::GstLedgerData>>())
+{
+    const QDate today = now().date();
+    m_period = {today.addDays(-kDefaultPeriodDays), today};
+    m_query.storeId = m_storeId;
+
+    m_loader = new PageLoader(
+        [this, arrived = m_arrived](int page) -> QCoro::Task<Page> {
+            // Every page of one list is asked with the query of its first page.
+            const GstLedgerService::LedgerQuery query = m_asked;
+            Gst::GstLedgerData data = co_await GstLedgerService::getGstLedger(query, page);
+            Page result;
+            result.records = data.ledger;
+            result.hasNext = page < data.totalPages && !data.ledger.empty();
+            data.ledger = Json::array();
+            *arrived = std::move(data);
+            co_return result;
+        },
+        this);
+    m_lines = new GstLedgerLineModel(this);
+    m_lines->follow(m_loader);
+    connect(m_loader, &PageLoader::firstPageLoaded, this, [this]() { takeArrived(true); });
+    connect(m_loader, &PageLoader::pageLoaded, this, [this]() { takeArrived(false); });
+    connect(m_loader, &PageLoader::errorChanged, this, &GstLedgerState::changed);
+    connect(m_loader, &PageLoader::loadingChanged, this, &GstLedgerState::changed);
+
+    m_searchTimer = new QTimer(this);
+    m_searchTimer->setSingleShot(true);
+    m_searchTimer->setInterval(kSearchDelay);
+    connect(m_searchTimer, &QTimer::timeout, this, &GstLedgerState::fetchLedger);
+}
+
+GstLedgerState::~GstLedgerState() = default;
+
+QDateTime GstLedgerState::now() const { return m_clock ? m_clock() : QDateTime::currentDateTime(); }
+
+DateRange GstLedgerState::pickerStart(const DateRange &period)
+{
+    const auto clamp = [](const QDate &date) {
+        if (!date.isValid())
+            return kFirstPickable;
+        return std::clamp(date, kFirstPickable, kLastPickable);
+    };
+    return {clamp(period.start), clamp(period.end)};
+}
+
+void GstLedgerState::start() { fetchLedger(); }
+
+void GstLedgerState::selectTab(Tab tab)
+{
+    m_activeTab = tab;
+    Q_EMIT changed();
+    fetchTab(tab);
+}
+
+void GstLedgerState::setPeriod(const DateRange &period)
+{
+    m_period = period;
+    Q_EMIT changed();
+    refreshAllTabs();
+}
+
+void GstLedgerState::setMonthFilter(bool thisMonth)
+{
+    const QDate today = now().date();
+    const QDate firstOfMonth(today.year(), today.month(), 1);
+    if (thisMonth)
+        setPeriod({firstOfMonth, today});
+    else
+        setPeriod({firstOfMonth.addMonths(-1), firstOfMonth.addDays(-1)});
+}
+
+void GstLedgerState::setLedgerGstType(const QString &type)
+{
+    m_query.gstType = type;
+    fetchLedger();
+}
+
+void GstLedgerState::setVoucherType(const QString &type)
+{
+    m_query.voucherType = type;
+    fetchLedger();
+}
+
+void GstLedgerState::setSortBy(const QString &sort)
+{
+    m_query.sortBy = sort;
+    fetchLedger();
+}
+
+void GstLedgerState::setPartyGstType(const QString &type)
+{
+    m_partyGstType = type;
+    fetchPartyWiseReport();
+}
+
+void GstLedgerState::setSearchText(const QString &text)
+{
+    m_query.hsnCode = text;
+    m_searchTimer->start();
+}
+
+void GstLedgerState::setSearchDelay(std::chrono::milliseconds delay) { m_searchTimer->setInterval(delay); }
+
+GstLedgerService::LedgerQuery GstLedgerState::ledgerQuery() const
+{
+    GstLedgerService::LedgerQuery query = m_query;
+    query.storeId = m_storeId;
+    query.period = m_period;
+    return query;
+}
+
+void GstLedgerState::fetchLedger()
+{
+    // A fetch asked otherwise makes a pending search moot: it carries the text already.
+    m_searchTimer->stop();
+    spawn(runLedger());
+}
+
+void GstLedgerState::fetchSummary() { spawn(runSummary()); }
+
+void GstLedgerState::fetchPartyWiseReport() { spawn(runParties()); }
+
+void GstLedgerState::fetchTab(Tab tab)
+{
+    switch (tab) {
+    case Tab::Ledger:
+        fetchLedger();
+        break;
+    case Tab::Summary:
+        fetchSummary();
+        break;
+    case Tab::Parties:
+        fetchPartyWiseReport();
+        break;
+    }
+}
+
+void GstLedgerState::refreshAllTabs()
+{
+    fetchLedger();
+    if (m_activeTab == Tab::Summary || m_summary)
+        fetchSummary();
+    if (m_activeTab == Tab::Parties || m_parties)
+        fetchPartyWiseReport();
+}
+
+GstLedgerState::TabState &GstLedgerState::tabState(Tab tab)
+{
+    return tab == Tab::Ledger ? m_ledgerTab : tab == Tab::Summary ? m_summaryTab : m_partiesTab;
+}
+
+const GstLedgerState::TabState &GstLedgerState::tabState(Tab tab) const
+{
+    return tab == Tab::Ledger ? m_ledgerTab : tab == Tab::Summary ? m_summaryTab : m_partiesTab;
+}
+
+bool GstLedgerState::isLoading(Tab tab) const { return tabState(tab).loading; }
+
+QString GstLedgerState::errorText(Tab tab) const { return tabState(tab).error; }
+
+bool GstLedgerState::hasData(Tab tab) const
+{
+    switch (tab) {
+    case Tab::Ledger:
+        return m_ledger.has_value() && m_lines->rowCount() > 0;
+    case Tab::Summary:
+        return m_summary.has_value();
+    case Tab::Parties:
+        return m_parties.has_value();
+    }
+    return false;
+}
+
+QString GstLedgerState::morePagesError() const
+{
+    if (!m_ledgerTab.error.isEmpty() || m_ledgerTab.loading || !m_loader->error())
+        return {};
+    return failureText(m_loader->error());
+}
+
+QString GstLedgerState::failureText(std::exception_ptr failure) { return exceptionText(failure); }
+
+void GstLedgerState::takeArrived(bool firstPage)
+{
+    if (m_arrived->has_value()) {
+        if (firstPage) {
+            m_ledger = std::move(**m_arrived);
+            ++m_revisions[0];
+        }
+        m_arrived->reset();
+    }
+    Q_EMIT changed();
+}
+
+QCoro::Task<> GstLedgerState::runLedger()
+{
+    const auto ticket = m_ledgerTab.latest.next();
+    m_ledgerTab.loading = true;
+    m_ledgerTab.error.clear();
+    m_asked = ledgerQuery();
+    Q_EMIT changed();
+    // The loader outlives nothing here: it is this state's child, and the ticket tells when it is gone.
+    std::exception_ptr failure;
+    try {
+        co_await m_loader->reload();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!ticket.isCurrent())
+        co_return;
+    m_ledgerTab.loading = false;
+    if (failure)
+        m_ledgerTab.error = failureText(failure);
+    Q_EMIT changed();
+}
+
+QCoro::Task<> GstLedgerState::runSummary()
+{
+    const auto ticket = m_summaryTab.latest.next();
+    m_summaryTab.loading = true;
+    m_summaryTab.error.clear();
+    Q_EMIT changed();
+    std::exception_ptr failure;
+    std::optional<Gst::GstSummaryData> data;
+    try {
+        data = co_await GstLedgerService::getGstSummary(m_storeId, m_period);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!ticket.isCurrent())
+        co_return;
+    m_summaryTab.loading = false;
+    if (failure)
+        m_summaryTab.error = failureText(failure);
+    else
+    {
+        m_summary = std::move(data);
+        ++m_revisions[1];
+    }
+    Q_EMIT changed();
+}
+
+QCoro::Task<> GstLedgerState::runParties()
+{
+    const auto ticket = m_partiesTab.latest.next();
+    m_partiesTab.loading = true;
+    m_partiesTab.error.clear();
+    Q_EMIT changed();
+    std::exception_ptr failure;
+    std::optional<Gst::PartyWiseReportData> data;
+    try {
+        data = co_await GstLedgerService::getPartyWiseReport(m_storeId, m_period, m_partyGstType);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!ticket.isCurrent())
+        co_return;
+    m_partiesTab.loading = false;
+    if (failure)
+        m_partiesTab.error = failureText(failure);
+    else
+    {
+        m_parties = std::move(data);
+        ++m_revisions[2];
+    }
+    Q_EMIT changed();
+}

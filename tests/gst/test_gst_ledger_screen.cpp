@@ -1,0 +1,293 @@
+#include "core/api_service.h"
+#include "core/json.h"
+#include "core/page_loader.h"
+#include "gst/gst_api.h"
+#include "gst/gst_ledger_line_model.h"
+#include "gst/gst_ledger_screen.h"
+#include "app/screen_catalog.h"
+#include "ui/app_theme.h"
+#include "ui/navigator.h"
+#include "ui/overlay_host.h"
+#include "ui/placeholder_screen.h"
+#include "ui/screen_names.h"
+#include "ui/screen_registry.h"
+#include "support/fake_backend.h"
+#include "support/screen_fixture.h"
+#include "support/test_helpers.h"
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QtTest>
+
+namespace {
+const QString kPath = GstLedgerService::kPath;
+Json J(const char *text) { return parseJson(QByteArray(text)).value(); }
+
+Json line(int n)
+{
+    return Json{{"date", "2025-03-10"},
+                {"voucher_number", "INV-" + std::to_string(n)},
+                {"voucher_type", n % 2 ? "PURCHASE" : "SALES"},
+                {"party_name", "Party " + std::to_string(n)},
+                {"taxable_value", "100.00"},
+                {"cgst_amount", "9.00"},
+                {"sgst_amount", "9.00"}};
+}
+
+// `total` lines in pages of 50, with totals of the whole period.
+FakeResponse ledgerPage(const RecordedRequest &request, int total)
+{
+    const Json body = request.json();
+    const int page = body.value("page", 1);
+    Json lines = Json::array();
+    for (int n = (page - 1) * 50; n < std::min(total, page * 50); ++n)
+        lines.push_back(line(n + 1));
+    return FakeResponse::envelope(200, Json{{"count", total},
+                                            {"page", page},
+                                            {"total_pages", (total + 49) / 50},
+                                            {"totals", {{"total_taxable", "12000.00"}, {"total_gst", "2160.00"}}},
+                                            {"ledger", lines}});
+}
+
+QDateTime march28() { return QDateTime(QDate(2025, 3, 28), QTime(9, 0)); }
+} // namespace
+
+class TestGstLedgerScreen : public QObject
+{
+    Q_OBJECT
+    FakeBackend *backend = nullptr;
+    ScreenFixture f;
+    QPointer<GstLedgerScreen> screen;
+
+    void open(QSize size)
+    {
+        awaitTask(ApiService::updateTokens(QStringLiteral("access-1"), std::nullopt));
+        f.openWindow(size);
+        f.showWindow();
+        (void)f.navigator->push(new PlaceholderScreen(QStringLiteral("Menu"), QStringLiteral("Menu"), {}));
+        screen = new GstLedgerScreen(QStringLiteral("store-1"), march28);
+        (void)f.navigator->push(screen);
+    }
+
+    QList<int> pagesAsked() const
+    {
+        QList<int> pages;
+        for (const RecordedRequest &r : backend->requestsTo("POST", kPath))
+            if (r.json().contains("list"))
+                pages << r.json().value("page", -1);
+        return pages;
+    }
+
+    QStackedWidget *place(int tab) const
+    {
+        return screen->findChild<QStackedWidget *>(QStringLiteral("tabPlace%1").arg(tab));
+    }
+    QString shownPanel(int tab) const
+    {
+        QWidget *page = place(tab)->currentWidget();
+        if (page->objectName() == QLatin1String("errorPanel"))
+            return QStringLiteral("error: ") + page->findChild<QLabel *>(QStringLiteral("errorText"))->text();
+        if (auto *title = page->findChild<QLabel *>(QStringLiteral("emptyTitle")))
+            return QStringLiteral("empty: ") + title->text();
+        return place(tab)->currentIndex() == 0 ? QStringLiteral("spinner") : QStringLiteral("content");
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        backend = startSharedBackend(this);
+        QVERIFY(backend);
+    }
+    void init()
+    {
+        resetForNextTest(*backend);
+        registerAppScreens(ScreenRegistry::instance());
+    }
+    void cleanup()
+    {
+        if (f.host) {
+            f.host->clearSnackBars();
+            while (f.host->modalCount() > 0)
+                f.host->closeTop();
+        }
+        f.closeWindow();
+    }
+
+    // The menu's name opens the real screen, with the bearer token on its first request.
+    void menuNameOpensTheLedger()
+    {
+        backend->onHandler("POST", kPath, [](const RecordedRequest &r) { return ledgerPage(r, 3); });
+        awaitTask(ApiService::updateTokens(QStringLiteral("access-1"), std::nullopt));
+        QWidget *opened = ScreenRegistry::instance().build(QLatin1String(ScreenNames::GstLedger),
+                                                            ScreenArgs{.storeId = QStringLiteral("store-1")});
+        QVERIFY(qobject_cast<GstLedgerScreen *>(opened));
+        QTRY_COMPARE(backend->requestsTo("POST", kPath).size(), 1);
+        QCOMPARE(backend->requestsTo("POST", kPath).first().header("Authorization"), QByteArray("Bearer access-1"));
+        delete opened;
+    }
+
+    // 120 lines come in three pages as the list is scrolled to its end; a failed page is asked again.
+    void linesPageByScrolling()
+    {
+        auto failPage = std::make_shared<int>(2);
+        backend->onHandler("POST", kPath, [failPage](const RecordedRequest &r) {
+            if (r.json().value("page", 1) == *failPage) {
+                *failPage = -1;
+                return FakeResponse::envelope(500, nullptr, QStringLiteral("Try again"));
+            }
+            return ledgerPage(r, 120);
+        });
+        open(QSize(1280, 800));
+        GstLedgerLineModel *lines = screen->state()->lines();
+        QTRY_COMPARE(lines->rowCount(), 50);
+        QCOMPARE(shownPanel(0), QStringLiteral("content"));
+        auto *showing = screen->findChild<QLabel *>(QStringLiteral("ledgerShowing"));
+        QCOMPARE(showing->text(), QStringLiteral("Showing 50 of 120 entries"));
+        QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("totalTaxableValue"))->text(), QStringLiteral("₹12000.00"));
+        QListView *list = screen->ledgerList();
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        QTRY_VERIFY(screen->state()->ledgerLoader()->error());
+        QTRY_COMPARE(showing->text(), QStringLiteral("Exception: Failed to fetch GST ledger: Try again"));
+        QCOMPARE(lines->rowCount(), 50);
+        for (int held : {100, 120}) {
+            list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum() - 1);
+            list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+            QTRY_COMPARE(lines->rowCount(), held);
+        }
+        QCOMPARE(pagesAsked(), (QList<int>{1, 2, 2, 3}));
+        QVERIFY(showing->isHidden());
+        QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("totalGstValue"))->text(), QStringLiteral("₹2160.00"));
+        // The first page's request covers the four weeks up to today.
+        const Json first = backend->requestsTo("POST", kPath).first().json();
+        QCOMPARE(first["start_date"], Json("2025-03-01"));
+        QCOMPARE(first["end_date"], Json("2025-03-28"));
+    }
+
+    // Wider than 900 a table, else cards; the period card in one row from 600 wide.
+    void layoutByWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("table");
+        QTest::newRow("900: cards") << 900 << false;
+        QTest::newRow("901: table") << 901 << true;
+    }
+    void layoutByWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, table);
+        backend->onHandler("POST", kPath, [](const RecordedRequest &r) { return ledgerPage(r, 3); });
+        open(QSize(width, 800));
+        QTRY_COMPARE(screen->state()->lines()->rowCount(), 3);
+        QCOMPARE(screen->width(), width);
+        QCOMPARE(screen->isWide(), table);
+        QCOMPARE(screen->findChild<QWidget *>(QStringLiteral("ledgerTableHeader"))->isVisible(), table);
+        const QRect row = screen->ledgerList()->visualRect(screen->state()->lines()->index(0));
+        QCOMPARE(row.height(), table ? GstLedgerLineDelegate::kRowHeight
+                                     : GstLedgerLineDelegate::kCardHeight + GstLedgerLineDelegate::kCardGap);
+        QVERIFY(screen->state()->lines()->index(0).data(Qt::AccessibleTextRole).toString().contains(QStringLiteral("INV-1")));
+    }
+
+    void periodCardRows_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("oneRow");
+        QTest::newRow("599: folds") << 599 << false;
+        QTest::newRow("600: one row") << 600 << true;
+    }
+    void periodCardRows()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, oneRow);
+        GstPeriodCard card;
+        card.setPeriod({QDate(2025, 3, 1), QDate(2025, 3, 28)});
+        card.resize(width, 200);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        QCOMPARE(card.inOneRow(), oneRow);
+        auto *start = card.findChild<QPushButton *>(QStringLiteral("startDateBox"));
+        QCOMPARE(start->isVisible(), oneRow);
+        QCOMPARE(start->text(), QStringLiteral("Start Date\n01/03/2025"));
+        if (!oneRow) {
+            QCOMPARE(card.findChild<QLabel *>(QStringLiteral("periodSummary"))->text(),
+                     QStringLiteral("01 Mar 2025 - 28 Mar 2025"));
+            QTest::mouseClick(card.findChild<QPushButton *>(QStringLiteral("periodToggle")), Qt::LeftButton);
+            QVERIFY(card.isExpanded());
+            QVERIFY(start->isVisible());
+        }
+    }
+
+    // What each tab shows: the error with Retry, the empty text, and the content once it came.
+    void panels()
+    {
+        backend->onSequence("POST", kPath,
+                            {FakeResponse::envelope(200, J(R"({"count":0,"ledger":[]})")),
+                             FakeResponse::envelope(400, nullptr, QStringLiteral("Store not found")),
+                             FakeResponse::envelope(200, J(R"({"party_count":0,"parties":[]})"))});
+        open(QSize(1280, 800));
+        QTRY_COMPARE(shownPanel(0), QStringLiteral("empty: No Entries Found"));
+        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("summaryTab")), Qt::LeftButton);
+        QTRY_COMPARE(shownPanel(1), QStringLiteral("error: Exception: Failed to fetch GST summary: Store not found"));
+        QVERIFY(!screen->findChild<QLineEdit *>(QStringLiteral("gstSearchField"))->isVisible());
+        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("partiesTab")), Qt::LeftButton);
+        QTRY_COMPARE(shownPanel(2), QStringLiteral("content"));
+        QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("totalPartiesValue"))->text(), QStringLiteral("0"));
+        QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("totalPartyTaxableValue"))->text(), QStringLiteral("₹0.00"));
+        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("partyTypeChip"))->isVisible());
+    }
+
+    void netColour_data()
+    {
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<bool>("green");
+        QTest::newRow("0.00") << "0.00" << true;
+        QTest::newRow("-0.01") << "-0.01" << false;
+        QTest::newRow("N/A counts as 0") << "N/A" << true;
+    }
+    void netColour()
+    {
+        QFETCH(QString, total);
+        QFETCH(bool, green);
+        backend->onHandler("POST", kPath, [total](const RecordedRequest &r) {
+            if (r.json().contains("summary"))
+                return FakeResponse::envelope(200, Json{{"input_gst", {{"cgst", "1,234.50"}}},
+                                                        {"net_liability", {{"total", toStd(total)}}}});
+            return ledgerPage(r, 1);
+        });
+        open(QSize(1000, 800));
+        screen->state()->selectTab(GstLedgerState::Tab::Summary);
+        QTRY_COMPARE(shownPanel(1), QStringLiteral("content"));
+        auto *net = screen->findChild<QWidget *>(QStringLiteral("netLiabilitySection"));
+        QVERIFY(net);
+        QCOMPARE(net->property("netColour").value<QColor>(),
+                 green ? AppTheme::extraColors().success : AppTheme::extraColors().destructive);
+        QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("hsnSummaryCard")));
+        bool unchanged = false;
+        for (QWidget *cell : screen->findChild<QWidget *>(QStringLiteral("inputGstSection"))->findChildren<QWidget *>())
+            unchanged = unchanged || cell->accessibleName() == QStringLiteral("CGST ₹1,234.50");
+        QVERIFY(unchanged);
+    }
+
+    // Typing in the search field and choosing a chip reach the request.
+    void searchAndChips()
+    {
+        backend->onHandler("POST", kPath, [](const RecordedRequest &r) { return ledgerPage(r, 3); });
+        open(QSize(1280, 800));
+        QTRY_COMPARE(backend->requestsTo("POST", kPath).size(), 1);
+        screen->state()->setSearchDelay(std::chrono::milliseconds(20));
+        auto *voucher = screen->findChild<QComboBox *>(QStringLiteral("voucherTypeChip"));
+        voucher->setCurrentIndex(1);
+        Q_EMIT voucher->activated(1);
+        QTRY_COMPARE(backend->requestsTo("POST", kPath).size(), 2);
+        QCOMPARE(backend->requestsTo("POST", kPath).last().json()["voucher_type"], Json("PURCHASE"));
+        QTest::keyClicks(screen->findChild<QLineEdit *>(QStringLiteral("gstSearchField")), QStringLiteral("8471"));
+        QTRY_COMPARE(backend->requestsTo("POST", kPath).size(), 3);
+        QCOMPARE(backend->requestsTo("POST", kPath).last().json()["hsn_code"], Json("8471"));
+    }
+};
+
+QTEST_MAIN(TestGstLedgerScreen)
+#include "test_gst_ledger_screen.moc"
