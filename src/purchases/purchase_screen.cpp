@@ -399,6 +399,8 @@ QPushButton *addPurchaseOption(const QString &objectName, QStringView icon, cons
     row->addWidget(iconLabel(Icons::arrowForward, 20, AppTheme::extraColors().hintText, option));
     for (QLabel *label : option->findChildren<QLabel *>())
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // A button does not take its height from its layout.
+    option->setMinimumHeight(row->sizeHint().height());
     return option;
 }
 

@@ -293,7 +293,7 @@ void SupplierDetailsScreen::updateState()
         m_action->setIcon(QIcon(svgIconPixmap(Icons::arrowForward, 18, AppTheme::colors().onPrimary, 2.0)));
         break;
     case SupplierReview::Action::CreateSupplier:
-        m_action->setText(QStringLiteral("Create Supplier & Continue"));
+        m_action->setText(QStringLiteral("Create Supplier && Continue"));   // "&&": a lone "&" marks a shortcut
         m_action->setIcon(QIcon(svgIconPixmap(Icons::addStore, 18, AppTheme::colors().onPrimary, 2.0)));
         break;
     }

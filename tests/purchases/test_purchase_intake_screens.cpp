@@ -218,11 +218,15 @@ private Q_SLOTS:
         QCOMPARE(screen->purchaseRegister()->model()->rowCount(), 200);
         QCOMPARE(valueOf(screen, "statTotalValue"), QStringLiteral("450"));
         QTableView *table = screen->views()->table();
-        for (int page = 0; page < 3; ++page) {
-            QTRY_VERIFY(!screen->purchaseRegister()->loader()->isLoading());
+        const auto scrolledTo = [this, table](int rows) {
+            // The bar's end moves once the new rows are laid out: scroll again until they came.
             table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
-        }
-        QTRY_COMPARE(screen->purchaseRegister()->model()->rowCount(), 450);
+            return screen->purchaseRegister()->model()->rowCount() >= rows;
+        };
+        QTRY_VERIFY(scrolledTo(400));
+        QTRY_VERIFY(scrolledTo(450));
+        QTRY_VERIFY(!screen->purchaseRegister()->loader()->isLoading());
+        QCOMPARE(screen->purchaseRegister()->model()->rowCount(), 450);
         table->verticalScrollBar()->setValue(0);
         table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
         QCOMPARE(offsets(), (QList<int>{0, 200, 400}));
@@ -569,7 +573,7 @@ private Q_SLOTS:
         (void)f.navigator->push(page);
         QCOMPARE(valueOf(page, "statusTitle"), QStringLiteral("New Supplier"));
         QVERIFY(!page->showsTwoColumns());
-        QCOMPARE(page->actionButton()->text(), QStringLiteral("Create Supplier & Continue"));
+        QCOMPARE(page->actionButton()->text(), QStringLiteral("Create Supplier && Continue"));
         QTest::mouseClick(page->actionButton(), Qt::LeftButton);
         QTRY_COMPARE(snackText(f.host), QStringLiteral("Supplier created successfully!"));
         QCOMPARE(valueOf(page, "statusTitle"), QStringLiteral("Supplier Found"));
