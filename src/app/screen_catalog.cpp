@@ -22,6 +22,7 @@
 #include "pos/store_owner_pos_screen.h"
 #include "printing/receipt_kot_editor_screen.h"
 #include "purchases/add_purchase_order_screen.h"
+#include "purchases/purchase_screen.h"
 #include "sales/payment_screen.h"
 #include "sales/receipts_screen.h"
 #include "sales/sales_screen.h"
@@ -112,7 +113,9 @@ void registerAppScreens(ScreenRegistry &registry)
         return new StockSummaryScreen(a.storeId.value_or(QString()), a.financialYearId.value_or(QString()),
                                       a.label.value_or(QString()));
     });
-    registry.registerPlaceholder(ScreenNames::Purchase, QStringLiteral("Purchases"));
+    registry.registerScreen(ScreenNames::Purchase, QStringLiteral("Purchases"), [](const ScreenArgs &a) {
+        return new PurchaseScreen(a.storeId.value_or(QString()), a.storeName.value_or(QString()), a.onOpenDrawer);
+    });
     registry.registerScreen(ScreenNames::AddPurchaseOrder, QStringLiteral("New Purchase"), [](const ScreenArgs &a) {
         return new AddPurchaseOrderScreen(a.storeId.value_or(QString()));
     });

@@ -1,4 +1,5 @@
 #include "platform/code_scanner.h"
+#include "platform/camera_capture.h"
 #include <QCamera>
 #include <QElapsedTimer>
 #include <QImage>
@@ -65,7 +66,7 @@ struct CameraCodeSource::Private
 
 CameraCodeSource::CameraCodeSource(QObject *parent) : CodeFrameSource(parent), d(new Private)
 {
-    d->device = QMediaDevices::defaultVideoInput();
+    d->device = CameraDevices::defaultCamera();
     if (d->device.isNull())
         return;
     d->camera = new QCamera(d->device, this);

@@ -128,6 +128,18 @@ QCoro::Task<bool> Geolocation::isLocationServiceEnabled()
     co_return co_await current->isLocationServiceEnabled();
 }
 
+QCoro::Task<std::optional<DevicePosition>> Geolocation::positionIfAllowed(LocationSettings settings)
+{
+    if (!co_await isLocationServiceEnabled())
+        co_return std::nullopt;
+    LocationPermission permission = co_await checkPermission();
+    if (permission == LocationPermission::denied)
+        permission = co_await requestPermission();
+    if (permission != LocationPermission::whileInUse && permission != LocationPermission::always)
+        co_return std::nullopt;
+    co_return co_await getCurrentPosition(settings);
+}
+
 QCoro::Task<DevicePosition> Geolocation::getCurrentPosition(LocationSettings settings)
 {
     auto current = platform();

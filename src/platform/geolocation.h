@@ -71,6 +71,9 @@ public:
     static QCoro::Task<bool> isLocationServiceEnabled();
     static QCoro::Task<DevicePosition> getCurrentPosition(LocationSettings settings);
     static bool openAppSettings();
+    // The position when the location service is on and positioning is allowed (asked for once when
+    // denied); none otherwise. Raises what the platform raises (LocationUnavailable without a fix).
+    static QCoro::Task<std::optional<DevicePosition>> positionIfAllowed(LocationSettings settings);
 
     // An empty pointer restores the desktop platform.
     static void setPlatform(std::shared_ptr<Platform> platform);

@@ -236,18 +236,11 @@ QCoro::Task<bool> PosCustomerCapture::createStoreDefaultAddress()
 QCoro::Task<> PosCustomerCapture::getCurrentLocation()
 {
     QPointer<PosCustomerCapture> self(this);
-    if (!co_await Geolocation::isLocationServiceEnabled())
-        co_return;
-    LocationPermission permission = co_await Geolocation::checkPermission();
-    if (permission == LocationPermission::denied)
-        permission = co_await Geolocation::requestPermission();
-    if (permission == LocationPermission::denied || permission == LocationPermission::deniedForever)
-        co_return;
     LocationSettings settings;
     settings.timeLimit = kFirstFixTimeLimit;
-    const DevicePosition position = co_await Geolocation::getCurrentPosition(settings);
-    if (self)
-        catalogue()->setLocation(position.latitude, position.longitude);
+    const std::optional<DevicePosition> position = co_await Geolocation::positionIfAllowed(settings);
+    if (self && position)
+        catalogue()->setLocation(position->latitude, position->longitude);
 }
 
 QCoro::Task<> PosCustomerCapture::initLocationAndCart()

@@ -1,0 +1,455 @@
+#include "purchases/purchase_details_screen.h"
+#include "core/format.h"
+#include "ui/app_theme.h"
+#include "ui/icons.h"
+#include "ui/navigator.h"
+#include "ui/svg_icon.h"
+#include "ui/widgets.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const Json &voucherPart(const Json &map, const char *key)
+{
+    static const Json none;
+    if (!map.is_object())
+        return none;
+    const auto it = map.find(key);
+    return it == map.end() ? none : *it;
+}
+
+QString voucherText(const Json &value, const QString &absent)
+{
+    return value.is_null() ? absent : jsonText(value);
+}
+
+QLabel *detailValueLabel(const QString &text, const QString &objectName, QWidget *parent, const QColor &color = QColor(),
+                   bool bold = false)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    label->setWordWrap(true);
+    QFont font = AppTheme::textStyle(AppTheme::TextStyle::BodyLarge);
+    font.setWeight(bold ? QFont::Bold : QFont::Medium);
+    label->setFont(font);
+    if (color.isValid())
+        setLabelColor(label, color);
+    return label;
+}
+
+QWidget *detailInfoRow(const QString &label, QLabel *value, QStringView icon, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 6, 0, 6);
+    layout->setSpacing(12);
+    layout->addWidget(iconLabel(icon, 22, AppTheme::colors().primary, row));
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(0);
+    texts->addWidget(roleLabel(label, TextRole::Muted, row));
+    value->setParent(row);
+    texts->addWidget(value);
+    layout->addLayout(texts, 1);
+    return row;
+}
+
+QWidget *detailSummaryRow(const QString &label, const QString &value, const QString &objectName, QWidget *parent,
+                    bool total = false)
+{
+    auto *row = new QWidget(parent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 4, 0, 4);
+    auto *name = new QLabel(label, row);
+    auto *amount = new QLabel(value, row);
+    amount->setObjectName(objectName);
+    if (total) {
+        QFont font = AppTheme::textStyle(AppTheme::TextStyle::TitleLarge);
+        font.setWeight(QFont::Bold);
+        name->setFont(font);
+        amount->setFont(font);
+        setLabelColor(amount, AppTheme::colors().primary);
+    }
+    layout->addWidget(name, 1);
+    layout->addWidget(amount);
+    return row;
+}
+
+// Dashes 4 wide every 8 pixels, spread across the width, with 12 above and below.
+class DetailDashedRule : public QWidget
+{
+public:
+    explicit DetailDashedRule(QWidget *parent) : QWidget(parent) { setFixedHeight(25); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const int count = width() / 8;
+        if (count <= 0)
+            return;
+        const double step = double(width()) / count;
+        for (int i = 0; i < count; ++i)
+            painter.fillRect(QRectF(i * step, 12, 4, 1), AppTheme::extraColors().divider);
+    }
+};
+} // namespace
+
+PurchaseDetailsScreen::PurchaseDetailsScreen(Json purchase, QWidget *parent) : Screen(parent), m_purchase(std::move(purchase))
+{
+    setObjectName(QStringLiteral("PurchaseDetailsScreen"));
+    if (!m_purchase.is_object())
+        m_purchase = Json::object();
+    const QString supplier = voucherText(voucherPart(voucherPart(m_purchase, "supplier"), "name"), QStringLiteral("Unknown Supplier"));
+    setTitle(supplier);
+
+    auto *banner = new QFrame(this);
+    banner->setObjectName(QStringLiteral("purchaseDetailsBanner"));
+    banner->setStyleSheet(QStringLiteral("#purchaseDetailsBanner { background: %1; border-bottom: 1px solid %2; }")
+                              .arg(AppTheme::colors().background.name(), AppTheme::extraColors().divider.name()));
+    auto *bannerLayout = new QHBoxLayout(banner);
+    bannerLayout->setContentsMargins(16, 10, 16, 10);
+    bannerLayout->setSpacing(12);
+    QToolButton *back = roundIconButton(Icons::arrowBack, 40, 20, AppTheme::colors().primary,
+                                        AppTheme::extraColors().primaryWash, banner);
+    back->setObjectName(QStringLiteral("backButton"));
+    back->setAccessibleName(QStringLiteral("Back"));
+    back->setFocusPolicy(Qt::StrongFocus);
+    connect(back, &QToolButton::clicked, this, [this]() {
+        if (Navigator *nav = navigator())
+            nav->removeRouteOf(this);
+    });
+    bannerLayout->addWidget(back);
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    auto *title = new QLabel(supplier, banner);
+    title->setObjectName(QStringLiteral("purchaseTitle"));
+    QFont titleFont = AppTheme::textStyle(AppTheme::TextStyle::TitleLarge);
+    titleFont.setWeight(QFont::Bold);
+    title->setFont(titleFont);
+    title->setMinimumWidth(0);
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    titles->addWidget(title);
+    auto *badge = new QLabel(QStringLiteral("PURCHASE DETAILS"), banner);
+    QFont badgeFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
+    badgeFont.setWeight(QFont::Bold);
+    badge->setFont(badgeFont);
+    QColor wash = AppTheme::extraColors().accentBlue;
+    wash.setAlpha(30);
+    setLabelColor(badge, AppTheme::extraColors().accentBlue, wash);
+    titles->addWidget(badge, 0, Qt::AlignLeft);
+    bannerLayout->addLayout(titles, 1);
+    setHeader(banner);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("purchaseDetailsScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("purchaseDetailsPage"));
+    page->setStyleSheet(QStringLiteral("#purchaseDetailsPage { background: %1; }").arg(AppTheme::colors().surfaceVariant.name()));
+    auto *outer = new QHBoxLayout(page);
+    outer->setContentsMargins(16, 16, 16, 32);
+    m_columnsHost = new QWidget(page);
+    auto *columns = new QHBoxLayout(m_columnsHost);
+    columns->setContentsMargins(0, 0, 0, 0);
+    columns->setSpacing(24);
+    for (QWidget **column : {&m_left, &m_right}) {
+        *column = new QWidget(m_columnsHost);
+        auto *columnLayout = new QVBoxLayout(*column);
+        columnLayout->setContentsMargins(0, 0, 0, 0);
+        columnLayout->setSpacing(16);
+    }
+    columns->addWidget(m_left, 4);
+    columns->addWidget(m_right, 6);
+    outer->addStretch();
+    outer->addWidget(m_columnsHost, 100);
+    outer->addStretch();
+    m_information = informationCard();
+    m_payment = paymentCard();
+    m_items = itemsCard();
+    m_breakdown = breakdownCard();
+    m_narration = narrationCard();
+    scroll->setWidget(page);
+    setContent(scroll);
+    arrange(false);
+    markLoaded();
+}
+
+QString PurchaseDetailsScreen::formatCurrency(const Json &value)
+{
+    if (value.is_null())
+        return QStringLiteral("₹0");
+    const QString text = jsonText(value);
+    bool ok = false;
+    const double number = text.trimmed().toDouble(&ok);
+    if (!ok)
+        return QStringLiteral("₹") + text;
+    QString fixed = Format::fixed(number, 2);
+    if (fixed.contains(QLatin1Char('.'))) {
+        while (fixed.endsWith(QLatin1Char('0')))
+            fixed.chop(1);
+        if (fixed.endsWith(QLatin1Char('.')))
+            fixed.chop(1);
+    }
+    return QStringLiteral("₹") + fixed;
+}
+
+QColor PurchaseDetailsScreen::statusColor(const Json &status)
+{
+    const auto &extra = AppTheme::extraColors();
+    if (status.is_null())
+        return extra.hintText;
+    const QString upper = jsonText(status).toUpper();
+    if (upper == QLatin1String("PAID") || upper == QLatin1String("COMPLETED"))
+        return extra.statusGood;
+    if (upper == QLatin1String("PENDING"))
+        return extra.statusNotice;
+    if (upper == QLatin1String("PARTIAL"))
+        return extra.accentBlue;
+    if (upper == QLatin1String("CREDIT") || upper == QLatin1String("CANCELLED"))
+        return extra.statusBad;
+    return AppTheme::colors().onSurface;
+}
+
+QString PurchaseDetailsScreen::hsnOf(const Json &item)
+{
+    for (const Json *value : {&voucherPart(voucherPart(item, "inventory"), "hsn_code"), &voucherPart(voucherPart(item, "product"), "hsn_code"),
+                              &voucherPart(voucherPart(item, "product"), "hsn")})
+        if (!value->is_null())
+            return jsonText(*value);
+    return QStringLiteral("N/A");
+}
+
+QWidget *PurchaseDetailsScreen::sectionCard(const QString &title, QWidget *content, const QString &objectName, QWidget *aside)
+{
+    auto *card = new QFrame;
+    card->setObjectName(objectName);
+    setOutlinedPanel(card, 16, AppTheme::colors().background);
+    auto *layout = new QVBoxLayout(card);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setSpacing(12);
+    auto *top = new QHBoxLayout;
+    auto *bar = new QFrame(card);
+    bar->setFixedSize(4, 22);
+    bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(AppTheme::colors().primary.name()));
+    top->addWidget(bar);
+    auto *heading = new QLabel(title, card);
+    QFont font = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
+    font.setWeight(QFont::Bold);
+    heading->setFont(font);
+    top->addWidget(heading, 1);
+    if (aside) {
+        aside->setParent(card);
+        top->addWidget(aside);
+    }
+    layout->addLayout(top);
+    content->setParent(card);
+    layout->addWidget(content);
+    return card;
+}
+
+QWidget *PurchaseDetailsScreen::informationCard()
+{
+    const auto &extra = AppTheme::extraColors();
+    const Json &status = voucherPart(m_purchase, "status");
+    const Json &payment = voucherPart(voucherPart(m_purchase, "payment_info"), "payment_status");
+    const bool posted = voucherPart(m_purchase, "is_posted") == Json(true);
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    const auto add = [&](const QString &label, QLabel *value, QStringView icon, bool last = false) {
+        layout->addWidget(detailInfoRow(label, value, icon, content));
+        if (!last)
+            layout->addWidget(dividerLine(content));
+    };
+    add(QStringLiteral("Voucher Number"),
+        detailValueLabel(voucherText(voucherPart(m_purchase, "voucher_number"), QStringLiteral("-")), QStringLiteral("voucherValue"), content),
+        Icons::receipt);
+    add(QStringLiteral("Supplier Invoice"),
+        detailValueLabel(voucherText(voucherPart(m_purchase, "supplier_invoice_number"), QStringLiteral("-")), QStringLiteral("invoiceValue"),
+                   content),
+        Icons::document);
+    add(QStringLiteral("Date"), detailValueLabel(voucherText(voucherPart(m_purchase, "date"), QStringLiteral("-")), QStringLiteral("dateValue"), content),
+        Icons::calendar);
+    add(QStringLiteral("Voucher Status"),
+        detailValueLabel(voucherText(status, QStringLiteral("UNKNOWN")), QStringLiteral("voucherStatusValue"), content, statusColor(status)),
+        Icons::checkCircle);
+    add(QStringLiteral("Posted"),
+        detailValueLabel(posted ? QStringLiteral("Yes") : QStringLiteral("No"), QStringLiteral("postedValue"), content,
+                   posted ? extra.statusGood : extra.hintText),
+        Icons::book);
+    add(QStringLiteral("Payment Status"),
+        detailValueLabel(voucherText(payment, QStringLiteral("UNKNOWN")), QStringLiteral("paymentStatusValue"), content,
+                   statusColor(payment), true),
+        Icons::paymentCard, true);
+    return sectionCard(QStringLiteral("Purchase Information"), content, QStringLiteral("informationCard"));
+}
+
+QWidget *PurchaseDetailsScreen::paymentCard()
+{
+    const auto &extra = AppTheme::extraColors();
+    const Json &info = voucherPart(m_purchase, "payment_info");
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(detailInfoRow(QStringLiteral("Status"),
+                              detailValueLabel(voucherText(voucherPart(info, "payment_status"), QStringLiteral("UNKNOWN")),
+                                         QStringLiteral("paymentCardStatus"), content, QColor(), true),
+                              Icons::info, content));
+    layout->addWidget(dividerLine(content));
+    layout->addWidget(detailInfoRow(QStringLiteral("Amount Paid"),
+                              detailValueLabel(formatCurrency(voucherPart(info, "amount_paid")), QStringLiteral("amountPaidValue"), content,
+                                         extra.statusGood),
+                              Icons::wallet, content));
+    layout->addWidget(dividerLine(content));
+    layout->addWidget(detailInfoRow(QStringLiteral("Amount Due"),
+                              detailValueLabel(formatCurrency(voucherPart(info, "amount_due")), QStringLiteral("amountDueValue"), content,
+                                         extra.statusBad),
+                              Icons::timer, content));
+    return sectionCard(QStringLiteral("Payment Status"), content, QStringLiteral("paymentCard"));
+}
+
+QWidget *PurchaseDetailsScreen::itemsCard()
+{
+    const Json &items = voucherPart(m_purchase, "items");
+    const int count = items.is_array() ? int(items.size()) : 0;
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    if (count == 0) {
+        auto *none = roleLabel(QStringLiteral("No items"), TextRole::Muted, content);
+        none->setObjectName(QStringLiteral("noItems"));
+        layout->addWidget(none);
+    }
+    for (int i = 0; i < count; ++i) {
+        const Json &item = items[size_t(i)];
+        auto *card = new QFrame(content);
+        card->setObjectName(QStringLiteral("itemCard%1").arg(i));
+        setOutlinedPanel(card, 12, AppTheme::colors().surface);
+        auto *cardLayout = new QVBoxLayout(card);
+        cardLayout->setContentsMargins(12, 10, 12, 10);
+        cardLayout->setSpacing(6);
+        auto *name = new QLabel(voucherText(voucherPart(voucherPart(item, "product"), "name"), QStringLiteral("Unknown Item")), card);
+        name->setObjectName(QStringLiteral("itemName"));
+        QFont nameFont = name->font();
+        nameFont.setWeight(QFont::Bold);
+        name->setFont(nameFont);
+        name->setWordWrap(true);
+        cardLayout->addWidget(name);
+        const QString unit = voucherText(voucherPart(voucherPart(item, "unit"), "name"), QString());
+        auto *rateRow = new QHBoxLayout;
+        rateRow->addWidget(iconLabel(Icons::tag, 16, AppTheme::extraColors().mutedText, card));
+        auto *rate = roleLabel(voucherText(voucherPart(item, "rate"), QStringLiteral("0")) +
+                                   (unit.isEmpty() ? QStringLiteral(" each") : QStringLiteral(" per ") + unit),
+                               TextRole::Muted, card);
+        rate->setObjectName(QStringLiteral("itemRate"));
+        rateRow->addWidget(rate, 1);
+        auto *hsn = new QLabel(QStringLiteral("HSN: ") + hsnOf(item), card);
+        hsn->setObjectName(QStringLiteral("itemHsn"));
+        QColor wash = AppTheme::extraColors().accentBlue;
+        wash.setAlpha(30);
+        setLabelColor(hsn, AppTheme::extraColors().accentBlue, wash);
+        rateRow->addWidget(hsn);
+        cardLayout->addLayout(rateRow);
+        auto *boxes = new QHBoxLayout;
+        const QString quantity = voucherText(voucherPart(item, "quantity"), QStringLiteral("0")) +
+                                 (unit.isEmpty() ? QString() : QStringLiteral(" ") + unit);
+        boxes->addWidget(roleLabel(QStringLiteral("QTY"), TextRole::Muted, card));
+        auto *qty = new QLabel(quantity, card);
+        qty->setObjectName(QStringLiteral("itemQuantity"));
+        boxes->addWidget(qty, 1);
+        boxes->addWidget(roleLabel(QStringLiteral("TOTAL"), TextRole::Muted, card));
+        auto *amount = new QLabel(voucherText(voucherPart(item, "amount"), QStringLiteral("0")), card);
+        amount->setObjectName(QStringLiteral("itemTotal"));
+        boxes->addWidget(amount);
+        cardLayout->addLayout(boxes);
+        layout->addWidget(card);
+    }
+    auto *tag = new QLabel(QString::number(count));
+    tag->setObjectName(QStringLiteral("itemCount"));
+    QColor wash = AppTheme::colors().primary;
+    wash.setAlpha(30);
+    setLabelColor(tag, AppTheme::colors().primary, wash);
+    return sectionCard(QStringLiteral("Items Purchased"), content, QStringLiteral("itemsCard"), tag);
+}
+
+QWidget *PurchaseDetailsScreen::breakdownCard()
+{
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new DetailDashedRule(content));
+    layout->addWidget(detailSummaryRow(QStringLiteral("Total Amount"), formatCurrency(voucherPart(m_purchase, "total_amount")),
+                                 QStringLiteral("totalAmountValue"), content));
+    const Json &tax = voucherPart(m_purchase, "tax_breakdown");
+    if (tax.is_object() && !tax.empty()) {
+        layout->addWidget(detailSummaryRow(QStringLiteral("Total Tax"), formatCurrency(voucherPart(tax, "total_tax")),
+                                     QStringLiteral("totalTaxValue"), content));
+        auto *line = roleLabel(QStringLiteral("CGST: %1 | SGST: %2 | IGST: %3 | CESS: %4")
+                                   .arg(formatCurrency(voucherPart(tax, "total_cgst")), formatCurrency(voucherPart(tax, "total_sgst")),
+                                        formatCurrency(voucherPart(tax, "total_igst")), formatCurrency(voucherPart(tax, "total_cess"))),
+                               TextRole::Hint, content);
+        line->setObjectName(QStringLiteral("taxLine"));
+        line->setWordWrap(true);
+        layout->addWidget(line);
+    }
+    layout->addWidget(new DetailDashedRule(content));
+    layout->addWidget(detailSummaryRow(QStringLiteral("Grand Total"), formatCurrency(voucherPart(m_purchase, "grand_total")),
+                                 QStringLiteral("grandTotalValue"), content, true));
+    return sectionCard(QStringLiteral("Price Breakdown"), content, QStringLiteral("breakdownCard"));
+}
+
+QWidget *PurchaseDetailsScreen::narrationCard()
+{
+    const Json &narration = voucherPart(m_purchase, "narration");
+    if (narration.is_null() || jsonText(narration).isEmpty())
+        return nullptr;
+    auto *label = new QLabel(jsonText(narration));
+    label->setObjectName(QStringLiteral("narrationText"));
+    label->setWordWrap(true);
+    return sectionCard(QStringLiteral("Narration"), label, QStringLiteral("narrationCard"));
+}
+
+void PurchaseDetailsScreen::arrange(bool twoColumns)
+{
+    if (m_arranged && twoColumns == m_twoColumns)
+        return;
+    m_arranged = true;
+    m_twoColumns = twoColumns;
+    auto *left = static_cast<QVBoxLayout *>(m_left->layout());
+    auto *right = static_cast<QVBoxLayout *>(m_right->layout());
+    for (QVBoxLayout *column : {left, right})
+        while (QLayoutItem *item = column->takeAt(0))
+            delete item;   // the cards stay; only their places go
+    const auto place = [](QVBoxLayout *column, std::initializer_list<QWidget *> cards) {
+        for (QWidget *card : cards)
+            if (card)
+                column->addWidget(card);
+        column->addStretch();
+    };
+    if (twoColumns) {
+        place(left, {m_information, m_payment, m_narration});
+        place(right, {m_items, m_breakdown});
+        m_columnsHost->setMaximumWidth(1200);
+    } else {
+        place(left, {m_information, m_items, m_payment, m_breakdown, m_narration});
+        m_columnsHost->setMaximumWidth(800);
+    }
+    m_right->setVisible(twoColumns);
+}
+
+void PurchaseDetailsScreen::resizeEvent(QResizeEvent *event)
+{
+    Screen::resizeEvent(event);
+    arrange(event->size().width() > kTwoColumnsAbove);
+}

@@ -1,0 +1,279 @@
+#include "purchases/purchase_register.h"
+#include "core/api_exception.h"
+#include "core/store_owner_api_service.h"
+#include "sales/register_views.h"
+#include "ui/app_theme.h"
+#include "ui/icons.h"
+#include <cmath>
+
+// ---- the table model ----
+
+void PurchaseTableModel::replaceRecords(const Json &rows)
+{
+    beginResetModel();
+    m_rows = Json::array();
+    for (const Json &row : rows)
+        if (row.is_object())
+            m_rows.push_back(row);
+    m_shown.clear();
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        if (passes(m_rows[i]))
+            m_shown.push_back(i);
+    endResetModel();
+}
+
+void PurchaseTableModel::appendRecords(const Json &rows)
+{
+    std::vector<size_t> added;
+    for (const Json &row : rows) {
+        if (!row.is_object())
+            continue;
+        m_rows.push_back(row);
+        if (passes(row))
+            added.push_back(m_rows.size() - 1);
+    }
+    if (added.empty())
+        return;
+    beginInsertRows({}, rowCount(), rowCount() + int(added.size()) - 1);
+    m_shown.insert(m_shown.end(), added.begin(), added.end());
+    endInsertRows();
+}
+
+void PurchaseTableModel::setPaymentFilter(const QString &status)
+{
+    if (status == m_filter)
+        return;
+    m_filter = status;
+    refilter();
+}
+
+void PurchaseTableModel::refilter()
+{
+    beginResetModel();
+    m_shown.clear();
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        if (passes(m_rows[i]))
+            m_shown.push_back(i);
+    endResetModel();
+}
+
+bool PurchaseTableModel::passes(const Json &row) const
+{
+    if (m_filter.isEmpty())
+        return true;
+    const Json info = row.value("payment_info", Json());
+    return jsonString(info, "payment_status").toUpper() == m_filter;
+}
+
+int PurchaseTableModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_shown.size()); }
+int PurchaseTableModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+QVariant PurchaseTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    static const char *const titles[] = {"DATE", "VOUCHER", "SUPPLIER", "AMOUNT", "PAYMENT", "VERIFICATION", ""};
+    return section >= 0 && section < ColumnCount ? QString::fromLatin1(titles[section]) : QVariant();
+}
+
+QVariant PurchaseTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const Json &row = record(index.row());
+    const QString date = jsonString(row, "date");
+    const QString voucher = QStringLiteral("#") + PurchaseRegister::voucherNumber(row);
+    const QString supplier = PurchaseRegister::supplierName(row);
+    const QString status = PurchaseRegister::paymentStatusText(row);
+    const auto mark = PurchaseRegister::verificationMark(row);
+    switch (role) {
+    case Qt::DisplayRole:
+        switch (index.column()) {
+        case Date:
+            return date;
+        case Voucher:
+            return voucher;
+        case Supplier:
+            return supplier;
+        case Amount:
+            return PurchaseRegister::money(row);
+        case Payment:
+            return status;
+        case Verification:
+            return mark ? mark->text : QString();
+        default:
+            return {};
+        }
+    case Qt::ForegroundRole:
+        if (index.column() == Verification && mark)
+            return mark->color;
+        return {};
+    case Qt::AccessibleTextRole:
+        return QStringLiteral("%1, %2, %3, %4, %5").arg(voucher, supplier, date, PurchaseRegister::money(row), status);
+    case RegisterRoles::Emphasis:
+        return index.column() == Voucher;
+    case RegisterRoles::BadgeText:
+        return status;
+    case RegisterRoles::BadgeColor:
+        return PurchaseRegister::paymentColor(status);
+    case RegisterRoles::CardTitle:
+        return supplier;
+    case RegisterRoles::CardLines:
+        return QStringList{voucher + QStringLiteral("   ") + date,
+                           mark ? mark->text : QString()};
+    case RegisterRoles::CardAmount:
+        return PurchaseRegister::money(row);
+    default:
+        return {};
+    }
+}
+
+// ---- the register ----
+
+PurchaseRegister::PurchaseRegister(QString storeId, QObject *parent)
+    : QObject(parent), m_storeId(std::move(storeId)), m_arrivedCount(std::make_shared<qint64>(0))
+{
+    m_model = new PurchaseTableModel(this);
+    m_loader = new PageLoader(
+        [this, count = m_arrivedCount](int page) -> QCoro::Task<Page> {
+            // Read before the request: the register may be gone by the answer.
+            const Json filters = filtersFor(m_range);
+            const QString store = m_storeId;
+            const qint64 offset = qint64(page - PageLoader::kFirstPage) * kPageSize;
+            const Json response = co_await StoreOwnerApiService::getPurchaseEntries(store, filters, offset);
+            qint64 total = 0;
+            Page result = pageOf(response, offset, &total);
+            *count = total;
+            co_return result;
+        },
+        this);
+    connect(m_loader, &PageLoader::firstPageLoaded, this, [this](const Json &rows) {
+        m_model->replaceRecords(rows);
+        m_totalCount = *m_arrivedCount;
+        Q_EMIT changed();
+    });
+    connect(m_loader, &PageLoader::pageLoaded, this, [this](const Json &rows) {
+        m_model->appendRecords(rows);
+        m_totalCount = *m_arrivedCount;
+        Q_EMIT changed();
+    });
+}
+
+PurchaseRegister::~PurchaseRegister() = default;
+
+bool PurchaseRegister::setRange(std::optional<DateRange> range)
+{
+    if (range == m_range)
+        return false;
+    m_range = range;
+    return true;
+}
+
+int PurchaseRegister::countOf(const QString &status) const
+{
+    int n = 0;
+    for (const Json &row : m_model->allRecords())
+        if (jsonString(row.value("payment_info", Json()), "payment_status").toUpper() == status)
+            ++n;
+    return n;
+}
+
+Json PurchaseRegister::filtersFor(const std::optional<DateRange> &range)
+{
+    if (!range)
+        return Json::object();
+    return Json::object({{"start_date", toStd(range->start.toString(QStringLiteral("yyyy-MM-dd")))},
+                         {"end_date", toStd(range->end.toString(QStringLiteral("yyyy-MM-dd")))}});
+}
+
+Page PurchaseRegister::pageOf(const Json &response, qint64 offset, qint64 *count)
+{
+    Page page;
+    *count = 0;
+    if (!response.is_object())
+        throw MalformedAnswer("FormatException: the purchase entries are not a map");
+    const auto vouchers = response.find("vouchers");
+    if (vouchers != response.end() && !vouchers->is_null()) {
+        if (!vouchers->is_array())
+            throw MalformedAnswer("FormatException: \"vouchers\" is not a list");
+        page.records = *vouchers;
+    }
+    const auto total = response.find("count");
+    if (total != response.end() && !total->is_null()) {
+        if (!total->is_number_integer())
+            throw MalformedAnswer("FormatException: \"count\" is not a whole number");
+        *count = total->get<qint64>();
+    }
+    const auto returned = response.find("returned");
+    if (returned != response.end() && !returned->is_null() && !returned->is_number_integer())
+        throw MalformedAnswer("FormatException: \"returned\" is not a whole number");
+    // A page that brings nothing ends the paging even when the count promises more.
+    page.hasNext = !page.records.empty() && offset + qint64(page.records.size()) < *count;
+    return page;
+}
+
+QString PurchaseRegister::shortCount(const QString &value)
+{
+    bool ok = false;
+    const double n = value.toDouble(&ok);
+    if (!ok || n <= 999)
+        return value;
+    const auto shortened = [](double v, int decimals, const char *suffix) {
+        return QString::number(v, 'f', decimals) + QLatin1String(suffix);
+    };
+    if (n >= 10'000'000)
+        return shortened(n / 1'000'000, 0, "M");
+    if (n >= 1'000'000)
+        return shortened(n / 1'000'000, 1, "M");
+    if (n >= 10'000)
+        return shortened(n / 1'000, 0, "k");
+    return shortened(n / 1'000, 1, "k");
+}
+
+QString PurchaseRegister::paymentStatusText(const Json &voucher)
+{
+    return jsonString(voucher.value("payment_info", Json()), "payment_status", QStringLiteral("UNKNOWN"));
+}
+
+QString PurchaseRegister::supplierName(const Json &voucher)
+{
+    return jsonString(voucher.value("supplier", Json()), "name", QStringLiteral("Unknown Supplier"));
+}
+
+QString PurchaseRegister::voucherNumber(const Json &voucher)
+{
+    return jsonString(voucher, "voucher_number", QStringLiteral("N/A"));
+}
+
+QString PurchaseRegister::money(const Json &voucher)
+{
+    return QStringLiteral("₹") + jsonString(voucher, "grand_total", QStringLiteral("0"));
+}
+
+QColor PurchaseRegister::paymentColor(const QString &status)
+{
+    const auto &extra = AppTheme::extraColors();
+    const QString upper = status.toUpper();
+    if (upper == QLatin1String("PAID"))
+        return extra.statusGood;
+    if (upper == QLatin1String("PENDING"))
+        return extra.statusNotice;
+    if (upper == QLatin1String("PARTIAL"))
+        return extra.accentBlue;
+    if (upper == QLatin1String("CREDIT"))
+        return extra.statusBad;
+    return extra.hintText;
+}
+
+std::optional<PurchaseRegister::Mark> PurchaseRegister::verificationMark(const Json &voucher)
+{
+    const auto &extra = AppTheme::extraColors();
+    const Json status = voucher.is_object() ? voucher.value("status", Json()) : Json();
+    if (status == Json("PENDING"))
+        return Mark{Icons::timer, QStringLiteral("Pending"), extra.statusNotice};
+    if (status == Json("VERIFIED"))
+        return Mark{Icons::shieldTick, QStringLiteral("Verified"), extra.statusGood};
+    if (status == Json("REJECTED"))
+        return Mark{Icons::crossedCircle, QStringLiteral("Rejected"), extra.statusBad};
+    return std::nullopt;
+}

@@ -1,0 +1,514 @@
+#include "purchases/purchase_screen.h"
+#include "core/api_exception.h"
+#include "core/network_analyzer_service.h"
+#include "core/spawn.h"
+#include "dashboard/store_main_drawer.h"
+#include "core/log.h"
+#include "purchases/intelligence_upload_dialog.h"
+#include "purchases/purchase_details_screen.h"
+#include "purchases/purchase_register.h"
+#include "purchases/supplier_details_screen.h"
+#include "sales/register_parts.h"
+#include "sales/register_views.h"
+#include "ui/app_theme.h"
+#include "ui/date_picker_overlay.h"
+#include "ui/icons.h"
+#include "ui/navigator.h"
+#include "ui/overlay_host.h"
+#include "ui/placeholder_screen.h"
+#include "ui/pull_to_refresh.h"
+#include "ui/record_list_model.h"
+#include "ui/screen_names.h"
+#include "ui/screen_registry.h"
+#include "ui/snack_bar_helper.h"
+#include "ui/spinner.h"
+#include "ui/svg_icon.h"
+#include "ui/widgets.h"
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+struct PaymentChip
+{
+    const char *label;
+    const char *id;
+    const char *objectName;
+};
+constexpr PaymentChip kPaymentChips[] = {{"All", "", "chipAll"},
+                           {"Paid", "PAID", "chipPaid"},
+                           {"Partial", "PARTIAL", "chipPartial"},
+                           {"Credit", "CREDIT", "chipCredit"},
+                           {"Pending", "PENDING", "chipPending"}};
+} // namespace
+
+PurchaseScreen::PurchaseScreen(QString storeId, QString storeName, std::function<void()> onOpenDrawer, QWidget *parent)
+    : Screen(parent), m_storeId(std::move(storeId)), m_storeName(std::move(storeName)),
+      m_onOpenDrawer(std::move(onOpenDrawer))
+{
+    setObjectName(QStringLiteral("PurchaseScreen"));
+    setTitle(QStringLiteral("Purchases"));
+    m_register = new PurchaseRegister(m_storeId, this);
+    PageLoader *loader = m_register->loader();
+    connect(m_register, &PurchaseRegister::changed, this, [this]() {
+        updateStats();
+        setEmpty(m_register->model()->rowCount() == 0);
+    });
+    connect(loader, &PageLoader::errorChanged, this, [this, loader]() {
+        // With rows shown, a failed page is told in a snack bar; without, the error panel tells it.
+        if (loader->error() && m_register->model()->rowCount() > 0)
+            showSnackMessage(this, loader->errorText(), SnackKind::Error);
+    });
+
+    auto *header = new QWidget(this);
+    auto *headerLayout = new QVBoxLayout(header);
+    headerLayout->setContentsMargins(0, 0, 0, 0);
+    headerLayout->setSpacing(0);
+    auto *tag = new QLabel(QStringLiteral("HISTORY"), header);
+    tag->setObjectName(QStringLiteral("historyTag"));
+    QFont tagFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
+    tagFont.setWeight(QFont::Bold);
+    tag->setFont(tagFont);
+    QColor wash = AppTheme::colors().primary;
+    wash.setAlpha(28);
+    setLabelColor(tag, AppTheme::colors().primary, wash);
+    auto *banner = new RegisterParts::Banner(QStringLiteral("purchasesBanner"), QStringLiteral("Purchases"), tag, header);
+    QToolButton *menu = banner->setLeading(QStringLiteral("MENU"), Icons::menu, QStringLiteral("menuButton"), QStringLiteral("Menu"));
+    connect(menu, &QToolButton::clicked, this, &PurchaseScreen::openMenu);
+    m_dateButton = banner->addAction(QStringLiteral("DATE"), Icons::calendar, QStringLiteral("dateButton"));
+    m_dateCaption = m_dateButton->parentWidget()->findChild<QLabel *>();
+    connect(m_dateButton, &QToolButton::clicked, this, [this]() { spawn(pickOrClearRange()); });
+    QToolButton *refreshButton = banner->addAction(QStringLiteral("REFRESH"), Icons::refresh, QStringLiteral("refreshButton"));
+    RegisterParts::setActionHighlighted(refreshButton, Icons::refresh, false);
+    connect(refreshButton, &QToolButton::clicked, this, [this]() { refresh(); });
+    m_refreshBox = refreshButton->parentWidget();
+    QToolButton *add = banner->addAction(QStringLiteral("NEW"), Icons::add, QStringLiteral("newButton"));
+    RegisterParts::setActionHighlighted(add, Icons::add, true);
+    connect(add, &QToolButton::clicked, this, [this]() { spawn(showAddPurchaseMenu()); });
+    headerLayout->addWidget(banner);
+    headerLayout->addWidget(buildChips(header));
+    setHeader(header);
+    updateDateButton();
+
+    auto *body = new QWidget(this);
+    auto *bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(16, 8, 16, 8);
+    bodyLayout->setSpacing(10);
+    bodyLayout->addWidget(buildStats(body));
+    m_views = new RegisterViews(m_register->model(), {2, 2, 4, 2, 2, 2}, PurchaseTableModel::Payment, body);
+    m_views->setObjectName(QStringLiteral("purchaseViews"));
+    connect(m_views, &RegisterViews::rowOpened, this, [this](int row) { spawn(openPurchase(row)); });
+    bodyLayout->addWidget(withEmptyState(m_views, {.title = QStringLiteral("No purchases found"),
+                                                   .text = QString(),
+                                                   .icon = Icons::shoppingBag,
+                                                   .actionLabel = QStringLiteral("Clear Filter"),
+                                                   .action = [this]() { clearRange(); },
+                                                   .objectName = QStringLiteral("noPurchasesState"),
+                                                   .actionObjectName = QStringLiteral("clearFilterButton")}),
+                          1);
+    setContent(body);
+    m_clearFilter = findChild<QPushButton *>(QStringLiteral("clearFilterButton"));
+    updateDateButton();
+    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_views->table()),
+                                    static_cast<QAbstractItemView *>(m_views->cards())}) {
+        PullToRefresh::install(view, [this]() { return !isLoading(); }, [this]() { refresh(); });
+        // A chip only filters what is loaded: it never asks for further pages by itself.
+        loadPagesOnScroll(
+            view, loader,
+            [this, loader] {
+                return m_register->model()->paymentFilter().isEmpty() && loader->hasNext() && !loader->isLoading();
+            },
+            [loader] { return bool(loader->error()); }, [loader] { spawn(loader->loadMore()); });
+    }
+    updateStats();
+    updateLayout();
+
+    AdaptiveNetworkAnalyzerService &analyzer = AdaptiveNetworkAnalyzerService::instance();
+    analyzer.start();
+    connect(&analyzer, &AdaptiveNetworkAnalyzerService::stream, this, &PurchaseScreen::takeSpeed);
+    if (const auto last = analyzer.lastResult())
+        m_networkMbps = last->mbps;
+    refresh();
+}
+
+PurchaseScreen::~PurchaseScreen()
+{
+    // Starts and stops are not counted: closing any register ends the measurements.
+    AdaptiveNetworkAnalyzerService::instance().stop();
+}
+
+void PurchaseScreen::takeSpeed(const NetworkSpeedResult &result) { m_networkMbps = result.mbps; }
+
+QWidget *PurchaseScreen::buildChips(QWidget *parent)
+{
+    auto *scroll = new QScrollArea(parent);
+    scroll->setObjectName(QStringLiteral("paymentChips"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    auto *row = new QWidget(scroll);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(16, 6, 16, 6);
+    layout->setSpacing(6);
+    auto *group = new QButtonGroup(row);
+    group->setExclusive(true);
+    for (const PaymentChip &chip : kPaymentChips) {
+        auto *button = new QPushButton(QString::fromLatin1(chip.label), row);
+        button->setObjectName(QString::fromLatin1(chip.objectName));
+        button->setProperty("variant", QStringLiteral("chip"));
+        button->setCheckable(true);
+        button->setChecked(QByteArray(chip.id).isEmpty());
+        button->setFixedHeight(32);
+        const QString id = QString::fromLatin1(chip.id);
+        connect(button, &QPushButton::clicked, this, [this, id]() { choosePayment(id); });
+        group->addButton(button);
+        layout->addWidget(button);
+        m_chips << button;
+    }
+    layout->addStretch();
+    scroll->setWidget(row);
+    scroll->setFixedHeight(44);
+    return scroll;
+}
+
+QWidget *PurchaseScreen::buildStats(QWidget *parent)
+{
+    m_statsRow = new QWidget(parent);
+    auto *layout = new QHBoxLayout(m_statsRow);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    const auto &extra = AppTheme::extraColors();
+    struct Def
+    {
+        const char *name;
+        const char *wide;
+        const char *compact;
+        QColor color;
+    };
+    const Def defs[] = {{"statTotal", "Total Purchases", "Total", extra.accentBlue},
+                        {"statPaid", "Paid", "Paid", extra.statusGood},
+                        {"statPartial", "Partial", "Partial", extra.statusNotice},
+                        {"statCredit", "Credit", "Credit", extra.statusBad}};
+    for (const Def &def : defs) {
+        Stat stat;
+        stat.wideLabel = QString::fromLatin1(def.wide);
+        stat.compactLabel = QString::fromLatin1(def.compact);
+        auto *card = new QFrame(m_statsRow);
+        card->setObjectName(QString::fromLatin1(def.name));
+        setOutlinedPanel(card, 12, AppTheme::colors().background);
+        auto *cardLayout = new QVBoxLayout(card);
+        cardLayout->setContentsMargins(10, 8, 10, 8);
+        cardLayout->setSpacing(2);
+        stat.label = roleLabel(stat.wideLabel, TextRole::Muted, card);
+        stat.label->setAlignment(Qt::AlignCenter);
+        stat.value = new QLabel(card);
+        stat.value->setObjectName(card->objectName() + QStringLiteral("Value"));
+        QFont valueFont = AppTheme::textStyle(AppTheme::TextStyle::TitleLarge);
+        valueFont.setWeight(QFont::Bold);
+        stat.value->setFont(valueFont);
+        stat.value->setAlignment(Qt::AlignCenter);
+        setLabelColor(stat.value, def.color);
+        cardLayout->addWidget(stat.label);
+        cardLayout->addWidget(stat.value);
+        stat.card = card;
+        m_stats << stat;
+    }
+    return m_statsRow;
+}
+
+void PurchaseScreen::updateStats()
+{
+    const QString values[] = {QString::number(m_register->totalCount()),
+                              QString::number(m_register->countOf(QStringLiteral("PAID"))),
+                              QString::number(m_register->countOf(QStringLiteral("PARTIAL"))),
+                              QString::number(m_register->countOf(QStringLiteral("CREDIT")))};
+    for (int i = 0; i < m_stats.size(); ++i) {
+        Stat &stat = m_stats[i];
+        stat.value->setText(PurchaseRegister::shortCount(values[i]));
+        stat.card->setToolTip(stat.wideLabel + QStringLiteral(": ") + values[i]);
+        stat.card->setAccessibleName(stat.wideLabel + QStringLiteral(": ") + values[i]);
+    }
+}
+
+void PurchaseScreen::updateLayout()
+{
+    const bool wide = width() > kTableAbove;
+    m_views->setWide(wide);
+    m_refreshBox->setVisible(wide);
+    auto *layout = static_cast<QHBoxLayout *>(m_statsRow->layout());
+    while (layout->count() > 0)
+        delete layout->takeAt(0);
+    if (wide)
+        layout->addStretch();
+    for (Stat &stat : m_stats) {
+        stat.label->setText(wide ? stat.wideLabel : stat.compactLabel);
+        // 140 wide at most on a wide window, sharing the row on a narrow one; never wider than the window.
+        stat.card->setMinimumWidth(0);
+        stat.card->setMaximumWidth(wide ? 140 : QWIDGETSIZE_MAX);
+        layout->addWidget(stat.card, wide ? 0 : 1);
+    }
+    if (wide)
+        layout->addStretch();
+}
+
+void PurchaseScreen::resizeEvent(QResizeEvent *event)
+{
+    Screen::resizeEvent(event);
+    updateLayout();
+}
+
+void PurchaseScreen::updateDateButton()
+{
+    const bool set = m_register->range().has_value();
+    m_dateCaption->setText(set ? QStringLiteral("CLEAR") : QStringLiteral("DATE"));
+    if (set)
+        setLabelColor(m_dateCaption, AppTheme::extraColors().destructive);
+    else
+        setTextRole(m_dateCaption, TextRole::Muted);
+    RegisterParts::setActionHighlighted(m_dateButton, set ? Icons::close : Icons::calendar, false);
+    m_dateButton->setAccessibleName(set ? QStringLiteral("Clear") : QStringLiteral("Date"));
+    if (m_clearFilter)
+        m_clearFilter->setVisible(set);
+}
+
+QCoro::Task<Json> PurchaseScreen::fetch()
+{
+    co_await m_register->loader()->reload();
+    co_return Json();
+}
+
+void PurchaseScreen::apply(Json)
+{
+    markLoaded();
+    setEmpty(m_register->model()->rowCount() == 0);
+}
+
+QString PurchaseScreen::errorTextFor(std::exception_ptr error) const { return exceptionText(error); }
+
+void PurchaseScreen::openMenu()
+{
+    if (m_onOpenDrawer) {
+        m_onOpenDrawer();
+        return;
+    }
+    StoreMainDrawer::open(window(), m_storeId, m_storeName);
+}
+
+QCoro::Task<> PurchaseScreen::pickOrClearRange()
+{
+    if (m_register->range()) {
+        clearRange();
+        co_return;
+    }
+    QPointer<PurchaseScreen> self(this);
+    const QDate today = QDate::currentDate();
+    const std::optional<DateRange> picked =
+        co_await pickDateRange(this, m_register->range(), QDate(2020, 1, 1), today.addDays(365));
+    if (!self || !picked)
+        co_return;
+    if (!self->m_register->setRange(picked))
+        co_return;
+    self->updateDateButton();
+    self->refresh();
+}
+
+void PurchaseScreen::clearRange()
+{
+    m_register->setRange(std::nullopt);
+    updateDateButton();
+    refresh();
+}
+
+void PurchaseScreen::choosePayment(const QString &status)
+{
+    for (int i = 0; i < m_chips.size(); ++i)
+        m_chips[i]->setChecked(QString::fromLatin1(kPaymentChips[i].id) == status);
+    m_register->setPaymentFilter(status);
+    setEmpty(m_register->model()->rowCount() == 0);
+}
+
+QCoro::Task<> PurchaseScreen::openPurchase(int row)
+{
+    if (row < 0 || row >= m_register->model()->rowCount())
+        co_return;
+    // The detail shows the row as loaded; nothing reloads when it closes.
+    if (Navigator *nav = navigator())
+        (void)co_await nav->push(new PurchaseDetailsScreen(m_register->model()->record(row)));
+}
+
+namespace {
+// One tappable option of the sheet: an icon square, a title (with an optional tag), a line, an arrow.
+QPushButton *addPurchaseOption(const QString &objectName, QStringView icon, const QColor &iconFill, const QColor &iconColor,
+                         const QString &title, const QString &tag, const QString &line, QWidget *extra, QWidget *parent)
+{
+    auto *option = new QPushButton(parent);
+    option->setObjectName(objectName);
+    option->setProperty("variant", QStringLiteral("bare"));
+    option->setFocusPolicy(Qt::StrongFocus);
+    option->setAccessibleName(title);
+    option->setStyleSheet(QStringLiteral("#%1 { border: 1px solid %2; border-radius: 14px; background: %3; }"
+                                         "#%1:focus, #%1:hover { border-color: %4; }")
+                              .arg(objectName, AppTheme::extraColors().divider.name(), AppTheme::colors().background.name(),
+                                   AppTheme::colors().primary.name()));
+    auto *row = new QHBoxLayout(option);
+    row->setContentsMargins(14, 12, 14, 12);
+    row->setSpacing(14);
+    auto *square = new QLabel(option);
+    square->setObjectName(objectName + QStringLiteral("Icon"));
+    square->setFixedSize(48, 48);
+    square->setAlignment(Qt::AlignCenter);
+    square->setPixmap(svgIconPixmap(icon, 24, iconColor, 2.0));
+    square->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 12px; }").arg(square->objectName(), iconFill.name()));
+    row->addWidget(square);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto *titleRow = new QHBoxLayout;
+    titleRow->setSpacing(6);
+    auto *titleLabel = new QLabel(title, option);
+    QFont titleFont = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
+    titleFont.setWeight(QFont::Bold);
+    titleLabel->setFont(titleFont);
+    titleRow->addWidget(titleLabel);
+    if (!tag.isEmpty()) {
+        auto *tagLabel = new QLabel(tag, option);
+        QFont tagFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
+        tagFont.setWeight(QFont::Bold);
+        tagLabel->setFont(tagFont);
+        QColor wash = AppTheme::colors().primary;
+        wash.setAlpha(30);
+        setLabelColor(tagLabel, AppTheme::colors().primary, wash);
+        titleRow->addWidget(tagLabel);
+    }
+    titleRow->addStretch();
+    texts->addLayout(titleRow);
+    texts->addWidget(roleLabel(line, TextRole::Muted, option));
+    if (extra) {
+        extra->setParent(option);
+        texts->addWidget(extra);
+    }
+    row->addLayout(texts, 1);
+    row->addWidget(iconLabel(Icons::arrowForward, 20, AppTheme::extraColors().hintText, option));
+    for (QLabel *label : option->findChildren<QLabel *>())
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // A button does not take its height from its layout.
+    option->setMinimumHeight(row->sizeHint().height());
+    return option;
+}
+
+// The "Add New Purchase" sheet; it closes with "scan" or "manual".
+QWidget *addPurchaseSheet(bool speedKnown)
+{
+    const auto &extra = AppTheme::extraColors();
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("addPurchaseSheet"));
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(20, 10, 20, 40);
+    layout->setSpacing(12);
+    layout->addWidget(sheetGrip(content), 0, Qt::AlignHCenter);
+    auto *title = new QLabel(QStringLiteral("Add New Purchase"), content);
+    QFont titleFont = AppTheme::textStyle(AppTheme::TextStyle::TitleLarge);
+    titleFont.setWeight(QFont::Bold);
+    title->setFont(titleFont);
+    title->setAlignment(Qt::AlignCenter);
+    layout->addWidget(title);
+    auto *line = roleLabel(QStringLiteral("Choose how you want to add this record"), TextRole::Muted, content);
+    line->setAlignment(Qt::AlignCenter);
+    layout->addWidget(line);
+    QWidget *checking = nullptr;
+    if (!speedKnown) {
+        checking = new QWidget;
+        checking->setObjectName(QStringLiteral("networkCheckLine"));
+        auto *checkRow = new QHBoxLayout(checking);
+        checkRow->setContentsMargins(0, 2, 0, 0);
+        checkRow->setSpacing(6);
+        checkRow->addWidget(new Spinner(12, AppTheme::colors().primary, checking));
+        checkRow->addWidget(roleLabel(QStringLiteral("Checking network speed…"), TextRole::Hint, checking));
+        checkRow->addStretch();
+    }
+    QPushButton *scan = addPurchaseOption(QStringLiteral("scanInvoiceOption"), Icons::sparkle, extra.accentBlue,
+                                    AppTheme::colors().onPrimary, QStringLiteral("Scan Invoice"), QStringLiteral("AI"),
+                                    QStringLiteral("Extract details automatically"), checking, content);
+    QObject::connect(scan, &QPushButton::clicked, scan, [scan]() { OverlayHost::close(scan, QStringLiteral("scan")); });
+    layout->addWidget(scan);
+    QPushButton *manual = addPurchaseOption(QStringLiteral("manualEntryOption"), Icons::note, AppTheme::colors().surfaceVariant,
+                                      extra.iconMuted, QStringLiteral("Manual Entry"), QString(),
+                                      QStringLiteral("Fill in purchase details form manually"), nullptr, content);
+    QObject::connect(manual, &QPushButton::clicked, manual, [manual]() { OverlayHost::close(manual, QStringLiteral("manual")); });
+    layout->addWidget(manual);
+    content->setFocusProxy(scan);
+    return content;
+}
+} // namespace
+
+QCoro::Task<> PurchaseScreen::showAddPurchaseMenu()
+{
+    QPointer<PurchaseScreen> self(this);
+    OverlayHost *host = OverlayHost::of(this);
+    // The sheet shows the speed as it is now; a later measurement does not change the open sheet.
+    const auto choice = co_await host->showBottomSheet(addPurchaseSheet(m_networkMbps.has_value()),
+                                                       {.objectName = QStringLiteral("addPurchaseSheetCard")});
+    if (!self || !choice)
+        co_return;
+    if (choice->toString() == QLatin1String("scan"))
+        spawn(self->handleAiPurchase());
+    else if (choice->toString() == QLatin1String("manual"))
+        co_await self->manualEntry();
+}
+
+QCoro::Task<> PurchaseScreen::manualEntry()
+{
+    QPointer<PurchaseScreen> self(this);
+    Navigator *nav = navigator();
+    if (!nav)
+        co_return;
+    ScreenArgs args;
+    args.storeId = m_storeId;
+    (void)co_await nav->push(ScreenRegistry::instance().build(ScreenNames::AddPurchaseOrder, args));
+    // Whether or not a purchase was made, the register shows the list again from the top.
+    if (self)
+        self->refresh();
+}
+
+QCoro::Task<> PurchaseScreen::handleAiPurchase()
+{
+    QPointer<PurchaseScreen> self(this);
+    const QString storeId = m_storeId;
+    OverlayHost *host = OverlayHost::of(this);
+    const auto result = co_await host->showDialog(new IntelligenceUploadDialog(storeId),
+                                                  {.barrierDismissible = false, .objectName = QStringLiteral("invoiceScanner")});
+    const bool isMap = result && result->canConvert<Json>() && result->value<Json>().is_object();
+    const Json reading = isMap ? result->value<Json>() : Json();
+    qCDebug(lcConsole).noquote() << QStringLiteral("[AI Purchase] dialog result: ") + (isMap ? jsonText(reading) : QStringLiteral("null"));
+    if (!isMap || !self)
+        co_return;
+    Navigator *nav = self->navigator();
+    if (!nav)
+        co_return;
+    const auto supplier = co_await nav->push(new SupplierDetailsScreen(reading, storeId));
+    const Json step = supplier && supplier->canConvert<Json>() ? supplier->value<Json>() : Json();
+    if (!self || !step.is_object() || step.value("continue", Json()) != Json(true))
+        co_return;
+    const Json supplierStoreId = step.value("supplierStoreId", Json());
+    nav = self->navigator();
+    if (!nav)
+        co_return;
+    // The line review comes with the next step of the road; until then its page stands in, with the
+    // reading the dialog gave (not the supplier step's) and the supplier's store id.
+    ScreenArgs lines;
+    lines.storeId = storeId;
+    lines.record = reading;
+    if (!supplierStoreId.is_null())
+        lines.extra.insert(QStringLiteral("supplierStoreId"), jsonText(supplierStoreId));
+    (void)co_await nav->push(new PlaceholderScreen(QStringLiteral("ProductDetailsScreen"), QStringLiteral("Products"), lines));
+    if (self)
+        self->refresh();
+}

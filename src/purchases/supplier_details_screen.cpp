@@ -1,0 +1,382 @@
+#include "purchases/supplier_details_screen.h"
+#include "core/spawn.h"
+#include "purchases/supplier_review.h"
+#include "ui/app_theme.h"
+#include "ui/icons.h"
+#include "ui/navigator.h"
+#include "ui/snack_bar_helper.h"
+#include "ui/svg_icon.h"
+#include "ui/widgets.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+QWidget *supplierInfoRow(const QString &label, const QString &value, const QString &objectName, QWidget *parent,
+                         bool highlighted = false)
+{
+    auto *row = new QWidget(parent);
+    auto *layout = new QVBoxLayout(row);
+    layout->setContentsMargins(0, 6, 0, 6);
+    layout->setSpacing(2);
+    layout->addWidget(roleLabel(label, TextRole::Muted, row));
+    auto *text = new QLabel(value, row);
+    text->setObjectName(objectName);
+    text->setWordWrap(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont font = AppTheme::textStyle(AppTheme::TextStyle::BodyLarge);
+    font.setWeight(QFont::DemiBold);
+    text->setFont(font);
+    if (highlighted) {
+        QColor wash = AppTheme::colors().primary;
+        wash.setAlpha(28);
+        setLabelColor(text, AppTheme::colors().primary, wash);
+        layout->addWidget(text, 0, Qt::AlignLeft);
+    } else {
+        layout->addWidget(text);
+    }
+    return row;
+}
+
+QWidget *supplierSideBySide(QWidget *a, QWidget *b, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+    a->setParent(row);
+    b->setParent(row);
+    layout->addWidget(a, 1);
+    layout->addWidget(b, 1);
+    return row;
+}
+} // namespace
+
+SupplierDetailsScreen::SupplierDetailsScreen(Json purchaseData, QString storeId, QWidget *parent) : Screen(parent)
+{
+    setObjectName(QStringLiteral("SupplierDetailsScreen"));
+    setTitle(QStringLiteral("Supplier Details"));
+    m_review = new SupplierReview(std::move(purchaseData), std::move(storeId), this);
+    connect(m_review, &SupplierReview::changed, this, &SupplierDetailsScreen::updateState);
+
+    auto *header = new QFrame(this);
+    header->setObjectName(QStringLiteral("supplierHeader"));
+    header->setStyleSheet(QStringLiteral("#supplierHeader { background: %1; border-bottom: 1px solid %2; }")
+                              .arg(AppTheme::colors().background.name(), AppTheme::extraColors().divider.name()));
+    auto *headerLayout = new QHBoxLayout(header);
+    headerLayout->setContentsMargins(16, 10, 16, 10);
+    headerLayout->setSpacing(12);
+    QToolButton *back = roundIconButton(Icons::arrowBack, 40, 20, AppTheme::colors().primary,
+                                        AppTheme::extraColors().primaryWash, header);
+    back->setObjectName(QStringLiteral("backButton"));
+    back->setAccessibleName(QStringLiteral("Back"));
+    back->setFocusPolicy(Qt::StrongFocus);
+    connect(back, &QToolButton::clicked, this, [this]() {
+        if (Navigator *nav = navigator())
+            nav->removeRouteOf(this);
+    });
+    headerLayout->addWidget(back);
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    auto *title = new QLabel(QStringLiteral("Supplier Details"), header);
+    QFont titleFont = AppTheme::textStyle(AppTheme::TextStyle::TitleLarge);
+    titleFont.setWeight(QFont::Bold);
+    title->setFont(titleFont);
+    titles->addWidget(title);
+    auto *subRow = new QHBoxLayout;
+    subRow->setSpacing(8);
+    auto *step = new QLabel(QStringLiteral("STEP 1/3"), header);
+    QFont stepFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
+    stepFont.setWeight(QFont::Bold);
+    step->setFont(stepFont);
+    QColor wash = AppTheme::colors().primary;
+    wash.setAlpha(28);
+    setLabelColor(step, AppTheme::colors().primary, wash);
+    subRow->addWidget(step);
+    subRow->addWidget(roleLabel(QStringLiteral("Review supplier info"), TextRole::Muted, header));
+    subRow->addStretch();
+    titles->addLayout(subRow);
+    headerLayout->addLayout(titles, 1);
+    setHeader(header);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("supplierScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("supplierPage"));
+    page->setStyleSheet(QStringLiteral("#supplierPage { background: %1; }").arg(AppTheme::colors().surfaceVariant.name()));
+    auto *outer = new QHBoxLayout(page);
+    outer->setContentsMargins(16, 16, 16, 24);
+    auto *body = new QWidget(page);
+    body->setMaximumWidth(1200);
+    auto *bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->setSpacing(16);
+
+    m_statusCard = new QFrame(body);
+    m_statusCard->setObjectName(QStringLiteral("supplierStatusCard"));
+    auto *statusLayout = new QVBoxLayout(m_statusCard);
+    statusLayout->setContentsMargins(16, 14, 16, 14);
+    m_statusTitle = new QLabel(m_statusCard);
+    m_statusTitle->setObjectName(QStringLiteral("statusTitle"));
+    QFont statusFont = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
+    statusFont.setWeight(QFont::Bold);
+    m_statusTitle->setFont(statusFont);
+    m_statusLine = new QLabel(m_statusCard);
+    m_statusLine->setObjectName(QStringLiteral("statusLine"));
+    m_statusLine->setWordWrap(true);
+    statusLayout->addWidget(m_statusTitle);
+    statusLayout->addWidget(m_statusLine);
+    bodyLayout->addWidget(m_statusCard);
+
+    if (const auto note = m_review->reconciliationWarning()) {
+        auto *warning = new QFrame(body);
+        warning->setObjectName(QStringLiteral("reconciliationWarning"));
+        QColor fill = AppTheme::extraColors().statusNotice;
+        fill.setAlpha(30);
+        setOutlinedPanel(warning, 12, fill);
+        auto *warningLayout = new QHBoxLayout(warning);
+        warningLayout->setContentsMargins(14, 12, 14, 12);
+        warningLayout->addWidget(iconLabel(Icons::reportProblem, 22, AppTheme::extraColors().statusNotice, warning), 0, Qt::AlignTop);
+        auto *texts = new QVBoxLayout;
+        auto *heading = new QLabel(QStringLiteral("Invoice Reconciliation Warning"), warning);
+        QFont headingFont = heading->font();
+        headingFont.setWeight(QFont::Bold);
+        heading->setFont(headingFont);
+        texts->addWidget(heading);
+        auto *text = new QLabel(*note, warning);
+        text->setObjectName(QStringLiteral("reconciliationNote"));
+        text->setWordWrap(true);
+        texts->addWidget(text);
+        warningLayout->addLayout(texts, 1);
+        bodyLayout->addWidget(warning);
+    }
+
+    SupplierReview *r = m_review;
+    auto *business = new QWidget;
+    auto *businessLayout = new QVBoxLayout(business);
+    businessLayout->setContentsMargins(0, 0, 0, 0);
+    businessLayout->setSpacing(0);
+    businessLayout->addWidget(supplierInfoRow(QStringLiteral("Store Name"), r->shown("supplier_name", QStringLiteral("Unknown Supplier")),
+                                              QStringLiteral("storeNameValue"), business));
+    businessLayout->addWidget(dividerLine(business));
+    businessLayout->addWidget(supplierInfoRow(QStringLiteral("Legal Name"),
+                                              r->shown("supplier_legal_business_name", QStringLiteral("N/A")),
+                                              QStringLiteral("legalNameValue"), business));
+    businessLayout->addWidget(dividerLine(business));
+    businessLayout->addWidget(supplierInfoRow(QStringLiteral("Phone"), r->shown("supplier_phone_number", QStringLiteral("N/A")),
+                                              QStringLiteral("phoneValue"), business));
+    businessLayout->addWidget(dividerLine(business));
+    businessLayout->addWidget(supplierInfoRow(QStringLiteral("GSTIN"), r->shown("supplier_gst_in", QStringLiteral("N/A")),
+                                              QStringLiteral("gstinValue"), business, true));
+    businessLayout->addWidget(dividerLine(business));
+    businessLayout->addWidget(supplierInfoRow(QStringLiteral("GST Type"),
+                                              r->shown("supplier_gst_registration_type", QStringLiteral("REGULAR")),
+                                              QStringLiteral("gstTypeValue"), business));
+    m_cards[0] = sectionCard(QStringLiteral("Business Details"), Icons::business, business, QStringLiteral("businessCard"));
+    m_cards[1] = sectionCard(QStringLiteral("Location & Address"), Icons::locationPin,
+                             supplierInfoRow(QStringLiteral("Address"), r->address(), QStringLiteral("addressValue"), nullptr),
+                             QStringLiteral("addressCard"));
+    m_cards[2] = sectionCard(QStringLiteral("Bank Information"), Icons::bank,
+                             supplierSideBySide(supplierInfoRow(QStringLiteral("Account No."), r->accountNumber(),
+                                                        QStringLiteral("accountValue"), nullptr),
+                                        supplierInfoRow(QStringLiteral("IFSC Code"), r->ifsc(), QStringLiteral("ifscValue"), nullptr),
+                                        nullptr),
+                             QStringLiteral("bankCard"));
+    m_cards[3] = sectionCard(QStringLiteral("Invoice Context"), Icons::receiptLong,
+                             supplierSideBySide(supplierInfoRow(QStringLiteral("Invoice ID"), r->invoiceText("invoice_id"),
+                                                        QStringLiteral("invoiceIdValue"), nullptr),
+                                        supplierInfoRow(QStringLiteral("Date"), r->invoiceText("invoice_date"),
+                                                        QStringLiteral("invoiceDateValue"), nullptr),
+                                        nullptr),
+                             QStringLiteral("invoiceCard"));
+    m_columnsHost = new QWidget(body);
+    auto *columns = new QHBoxLayout(m_columnsHost);
+    columns->setContentsMargins(0, 0, 0, 0);
+    columns->setSpacing(16);
+    for (QWidget **column : {&m_left, &m_right}) {
+        *column = new QWidget(m_columnsHost);
+        auto *columnLayout = new QVBoxLayout(*column);
+        columnLayout->setContentsMargins(0, 0, 0, 0);
+        columnLayout->setSpacing(16);
+        columns->addWidget(*column, 1);
+    }
+    bodyLayout->addWidget(m_columnsHost);
+    bodyLayout->addStretch();
+    outer->addStretch();
+    outer->addWidget(body, 100);
+    outer->addStretch();
+    scroll->setWidget(page);
+    setContent(scroll);
+
+    auto *bar = new QFrame(this);
+    bar->setProperty("role", QStringLiteral("bottomBar"));
+    auto *barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(16, 10, 16, 10);
+    m_action = new QPushButton(bar);
+    m_action->setObjectName(QStringLiteral("supplierActionButton"));
+    m_action->setMinimumHeight(48);
+    connect(m_action, &QPushButton::clicked, this, [this]() { spawn(runAction()); });
+    barLayout->addWidget(m_action);
+    setFooter(bar);
+
+    arrange(false);
+    updateState();
+    markLoaded();
+    if (m_review->shouldLookUp())
+        spawn(m_review->lookUp());
+}
+
+QWidget *SupplierDetailsScreen::sectionCard(const QString &title, QStringView icon, QWidget *content, const QString &objectName)
+{
+    auto *card = new QFrame;
+    card->setObjectName(objectName);
+    setOutlinedPanel(card, 16, AppTheme::colors().background);
+    auto *layout = new QVBoxLayout(card);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(10);
+    auto *top = new QHBoxLayout;
+    top->setSpacing(10);
+    top->addWidget(iconLabel(icon, 20, AppTheme::colors().primary, card));
+    auto *heading = new QLabel(title, card);
+    QFont font = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
+    font.setWeight(QFont::Bold);
+    heading->setFont(font);
+    top->addWidget(heading, 1);
+    layout->addLayout(top);
+    content->setParent(card);
+    layout->addWidget(content);
+    return card;
+}
+
+void SupplierDetailsScreen::updateState()
+{
+    const auto &extra = AppTheme::extraColors();
+    QString title;
+    QString line;
+    switch (m_review->status()) {
+    case SupplierReview::Status::Checking:
+        title = QStringLiteral("Checking Database...");
+        line = QStringLiteral("Matching GSTIN with our records");
+        break;
+    case SupplierReview::Status::Found:
+        title = QStringLiteral("Supplier Found");
+        line = QStringLiteral("This supplier is already in your database.");
+        break;
+    case SupplierReview::Status::New:
+        title = QStringLiteral("New Supplier");
+        line = QStringLiteral("This supplier needs to be added to your system.");
+        break;
+    }
+    const bool found = m_review->status() == SupplierReview::Status::Found;
+    const QColor color = found ? extra.statusGood : extra.statusNotice;
+    QColor fill = color;
+    fill.setAlpha(30);
+    setOutlinedPanel(m_statusCard, 12, fill);
+    m_statusTitle->setText(title);
+    setLabelColor(m_statusTitle, color);
+    m_statusLine->setText(line);
+
+    switch (m_review->action()) {
+    case SupplierReview::Action::Busy:
+        m_action->setText(QStringLiteral("Creating supplier..."));
+        break;
+    case SupplierReview::Action::ContinueToProducts:
+        m_action->setText(QStringLiteral("Continue to Products"));
+        m_action->setIcon(QIcon(svgIconPixmap(Icons::arrowForward, 18, AppTheme::colors().onPrimary, 2.0)));
+        break;
+    case SupplierReview::Action::CreateSupplier:
+        m_action->setText(QStringLiteral("Create Supplier && Continue"));   // "&&": a lone "&" marks a shortcut
+        m_action->setIcon(QIcon(svgIconPixmap(Icons::addStore, 18, AppTheme::colors().onPrimary, 2.0)));
+        break;
+    }
+    const QColor buttonColor = m_review->action() == SupplierReview::Action::CreateSupplier ? extra.statusNotice
+                                                                                             : AppTheme::colors().primary;
+    m_action->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 10px; font-weight: bold; }"
+                                           "QPushButton:disabled { background: %3; }")
+                                .arg(buttonColor.name(), AppTheme::colors().onPrimary.name(), extra.hintText.name()));
+    m_action->setEnabled(m_review->actionEnabled());
+}
+
+QCoro::Task<> SupplierDetailsScreen::runAction()
+{
+    QPointer<SupplierDetailsScreen> self(this);
+    if (!m_review->actionEnabled())
+        co_return;
+    if (m_review->action() == SupplierReview::Action::CreateSupplier) {
+        const SupplierReview::Outcome outcome = co_await m_review->createSupplier();
+        if (!self)
+            co_return;
+        switch (outcome.kind) {
+        case SupplierReview::Outcome::Closed:
+            showSnackMessage(this, QStringLiteral("Supplier created successfully!"), SnackKind::Success);
+            finish(outcome.text);
+            break;
+        case SupplierReview::Outcome::NoId:
+            showSnackMessage(this, QStringLiteral("Supplier created successfully!"), SnackKind::Success);
+            break;
+        case SupplierReview::Outcome::Refused:
+        case SupplierReview::Outcome::Failed:
+            showSnackMessage(this, outcome.text, SnackKind::Error);
+            break;
+        case SupplierReview::Outcome::Ignored:
+            break;
+        }
+        co_return;
+    }
+    if (!m_review->isIdentified()) {
+        // Registered without an id in the answer: the store is looked up by its GSTIN again.
+        co_await m_review->lookUp();
+        if (!self)
+            co_return;
+    }
+    if (!m_review->isIdentified()) {
+        showSnackMessage(this, QStringLiteral("Supplier store ID not found. Please wait or try again."), SnackKind::Error);
+        co_return;
+    }
+    finish(m_review->supplierStoreId());
+}
+
+void SupplierDetailsScreen::finish(const QString &storeId)
+{
+    if (Navigator *nav = navigator())
+        nav->removeRouteOf(this, QVariant::fromValue(Json{{"continue", true}, {"supplierStoreId", toStd(storeId)}}));
+}
+
+void SupplierDetailsScreen::arrange(bool twoColumns)
+{
+    if (m_arranged && twoColumns == m_twoColumns)
+        return;
+    m_arranged = true;
+    m_twoColumns = twoColumns;
+    auto *left = static_cast<QVBoxLayout *>(m_left->layout());
+    auto *right = static_cast<QVBoxLayout *>(m_right->layout());
+    for (QVBoxLayout *column : {left, right})
+        while (QLayoutItem *item = column->takeAt(0))
+            delete item;
+    if (twoColumns) {
+        left->addWidget(m_cards[0]);
+        left->addWidget(m_cards[1]);
+        right->addWidget(m_cards[2]);
+        right->addWidget(m_cards[3]);
+        right->addStretch();
+    } else {
+        for (QWidget *card : m_cards)
+            left->addWidget(card);
+    }
+    left->addStretch();
+    m_right->setVisible(twoColumns);
+}
+
+void SupplierDetailsScreen::resizeEvent(QResizeEvent *event)
+{
+    Screen::resizeEvent(event);
+    arrange(event->size().width() > kTwoColumnsAbove);
+}

@@ -1,0 +1,45 @@
+#pragma once
+#include "core/json.h"
+#include "ui/screen.h"
+
+class QLabel;
+class QPushButton;
+class SupplierReview;
+
+// The supplier step of the invoice-scan road: the supplier the reading found, its address, bank and
+// invoice context, the lookup by GSTIN and its registration as a store. Closes with {"continue": true,
+// "supplierStoreId": id} once the supplier's store id is known; its back arrow closes it with none.
+class SupplierDetailsScreen : public Screen
+{
+    Q_OBJECT
+public:
+    static constexpr int kTwoColumnsAbove = 800;
+
+    SupplierDetailsScreen(Json purchaseData, QString storeId, QWidget *parent = nullptr);
+    SupplierReview *review() const { return m_review; }
+    QPushButton *actionButton() const { return m_action; }
+    bool showsTwoColumns() const { return m_twoColumns; }
+
+    QCoro::Task<> runAction();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QWidget *sectionCard(const QString &title, QStringView icon, QWidget *content, const QString &objectName);
+    void updateState();
+    void arrange(bool twoColumns);
+    void finish(const QString &storeId);
+
+    SupplierReview *m_review = nullptr;
+    QWidget *m_statusCard = nullptr;
+    QLabel *m_statusTitle = nullptr;
+    QLabel *m_statusLine = nullptr;
+    QPushButton *m_action = nullptr;
+    QWidget *m_columnsHost = nullptr;
+    QWidget *m_left = nullptr;
+    QWidget *m_right = nullptr;
+    QWidget *m_cards[4] = {};
+    bool m_twoColumns = false;
+    bool m_arranged = false;
+};

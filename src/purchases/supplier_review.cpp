@@ -1,0 +1,207 @@
+#include "purchases/supplier_review.h"
+#include "core/api_exception.h"
+#include "core/log.h"
+#include "core/spawn.h"
+#include "core/store_owner_api_service.h"
+#include <QPointer>
+
+namespace {
+const Json &readingPart(const Json &map, const char *key)
+{
+    static const Json none;
+    if (!map.is_object())
+        return none;
+    const auto it = map.find(key);
+    return it == map.end() ? none : *it;
+}
+
+QString readingText(const Json &map, const char *key) { return readingPart(map, key).is_null() ? QString() : jsonText(readingPart(map, key)); }
+} // namespace
+
+SupplierReview::SupplierReview(Json purchaseData, QString storeId, QObject *parent)
+    : QObject(parent), m_data(std::move(purchaseData)), m_storeId(std::move(storeId))
+{
+    m_details = readingPart(readingPart(m_data, "response"), "supplier_details");
+    if (!m_details.is_object())
+        m_details = Json::object();
+}
+
+bool SupplierReview::parseBool(const Json &value)
+{
+    if (value.is_boolean())
+        return value.get<bool>();
+    if (value.is_string())
+        return fromStd(value.get<std::string>()).toLower() == QLatin1String("true");
+    if (value.is_number_integer())
+        return value.get<qint64>() != 0;
+    return false;
+}
+
+std::optional<QString> SupplierReview::extractStoreId(const Json &record)
+{
+    for (const char *key : {"store_id", "id", "supplier_store_id", "new_store_id", "registered_store_id"}) {
+        const Json &value = readingPart(record, key);
+        if (!value.is_null() && !jsonText(value).isEmpty())
+            return jsonText(value);
+    }
+    return std::nullopt;
+}
+
+SupplierReview::Registration SupplierReview::registrationOf(const Json &purchaseData)
+{
+    const Json &details = readingPart(readingPart(purchaseData, "response"), "supplier_details");
+    const Json &address = readingPart(details, "supplier_address_details");
+    Registration r;
+    r.storeName = readingText(details, "supplier_name");
+    r.legalName = readingPart(details, "supplier_legal_business_name").is_null() ? r.storeName
+                                                                           : readingText(details, "supplier_legal_business_name");
+    r.city = readingText(address, "supplier_city");
+    r.area = readingText(address, "supplier_locality");
+    r.state = readingText(address, "supplier_state");
+    bool whole = false;
+    const qint64 pin = readingText(address, "supplier_pincode").toLongLong(&whole);
+    r.pin = whole ? pin : 0;   // the page edits nothing: an unreadable PIN goes as 0
+    r.gstIn = readingText(details, "supplier_gst_in");
+    r.gstEnabled = !r.gstIn.isEmpty();
+    r.gstRegistrationType = readingPart(details, "supplier_gst_registration_type").is_null()
+                                ? QStringLiteral("regular")
+                                : readingText(details, "supplier_gst_registration_type").toLower();
+    return r;
+}
+
+QString SupplierReview::shown(const char *key, const QString &absent) const
+{
+    return readingPart(m_details, key).is_null() ? absent : jsonText(readingPart(m_details, key));
+}
+
+QString SupplierReview::address() const
+{
+    const Json &address = readingPart(m_details, "supplier_address_details");
+    QStringList parts;
+    for (const char *key : {"supplier_address_line_1", "supplier_address_line_2", "supplier_locality", "supplier_city",
+                            "supplier_state", "supplier_pincode", "supplier_country"}) {
+        const QString part = readingText(address, key);
+        if (!part.isEmpty())
+            parts << part;
+    }
+    return parts.isEmpty() ? QStringLiteral("N/A") : parts.join(QStringLiteral(", "));
+}
+
+QString SupplierReview::accountNumber() const
+{
+    const QString number = readingText(readingPart(m_details, "supplier_bank_details"), "account_number");
+    return number.isEmpty() || number == QLatin1String("0") ? QStringLiteral("N/A") : number;
+}
+
+QString SupplierReview::ifsc() const
+{
+    const QString code = readingText(readingPart(m_details, "supplier_bank_details"), "ifsc");
+    return code.isEmpty() ? QStringLiteral("N/A") : code;
+}
+
+QString SupplierReview::invoiceText(const char *key) const
+{
+    const Json &value = readingPart(readingPart(m_data, "response"), key);
+    return value.is_null() ? QStringLiteral("N/A") : jsonText(value);
+}
+
+std::optional<QString> SupplierReview::reconciliationWarning() const
+{
+    const Json &reconciliation = readingPart(readingPart(m_data, "response"), "extraction_reconciliation");
+    if (readingPart(reconciliation, "is_reconciled") == Json(true))
+        return std::nullopt;
+    const Json &note = readingPart(reconciliation, "reconciliation_note");
+    if (!note.is_string() || note.get<std::string>().empty())
+        return std::nullopt;
+    return fromStd(note.get<std::string>());
+}
+
+bool SupplierReview::shouldLookUp() const
+{
+    return parseBool(readingPart(m_details, "supplier_already_exists")) && !readingText(m_details, "supplier_gst_in").isEmpty();
+}
+
+SupplierReview::Status SupplierReview::status() const
+{
+    if (m_searching)
+        return Status::Checking;
+    return isIdentified() || m_created ? Status::Found : Status::New;
+}
+
+SupplierReview::Action SupplierReview::action() const
+{
+    if (m_creating)
+        return Action::Busy;
+    // A registration that answered no id is not offered again: Continue looks the store up instead.
+    return isIdentified() || m_created ? Action::ContinueToProducts : Action::CreateSupplier;
+}
+
+QCoro::Task<> SupplierReview::lookUp()
+{
+    const QString gstin = readingText(m_details, "supplier_gst_in");
+    if (gstin.isEmpty() || m_searching)
+        co_return;
+    QPointer<SupplierReview> self(this);
+    m_searching = true;
+    Q_EMIT changed();
+    std::optional<QString> found;
+    try {
+        const QList<Json> stores = co_await StoreOwnerApiService::searchStore(gstin);
+        for (const Json &store : stores) {
+            if (readingText(store, "gst_in").compare(gstin, Qt::CaseInsensitive) == 0) {
+                found = extractStoreId(store);
+                break;
+            }
+        }
+        qCDebug(lcConsole).noquote() << QStringLiteral("Supplier lookup for %1: %2").arg(gstin, found.value_or(QStringLiteral("none")));
+    } catch (...) {
+        qCDebug(lcConsole).noquote() << QStringLiteral("Supplier lookup failed: ") + exceptionText(std::current_exception());
+    }
+    if (!self)
+        co_return;
+    m_searching = false;
+    if (found)
+        m_storeIdFound = *found;
+    Q_EMIT changed();
+}
+
+QCoro::Task<SupplierReview::Outcome> SupplierReview::createSupplier()
+{
+    if (m_creating || m_searching)
+        co_return Outcome{};
+    QPointer<SupplierReview> self(this);
+    const Registration r = registrationOf(m_data);
+    m_creating = true;
+    Q_EMIT changed();
+    Outcome outcome;
+    try {
+        const Json answer = co_await StoreOwnerApiService::registerStore(
+            r.area, r.city, r.gstIn, r.state, r.gstRegistrationType, r.gstEnabled, r.legalName, r.pin, r.state, m_storeId,
+            r.storeName);
+        if (!self)
+            co_return Outcome{};
+        if (!answer.is_object() || answer.empty() || !StoreOwnerApiService::writeAccepted(answer)) {
+            outcome = {Outcome::Refused, readingPart(answer, "message").is_null() ? QStringLiteral("Failed to create supplier")
+                                                                            : jsonText(readingPart(answer, "message"))};
+        } else {
+            std::optional<QString> id;
+            if (readingPart(answer, "response").is_object())
+                id = extractStoreId(readingPart(answer, "response"));
+            if (!id && readingPart(answer, "data").is_object())
+                id = extractStoreId(readingPart(answer, "data"));
+            if (!id)
+                id = extractStoreId(answer);
+            m_created = true;
+            if (id)
+                m_storeIdFound = *id;
+            outcome = {id ? Outcome::Closed : Outcome::NoId, id.value_or(QString())};
+        }
+    } catch (...) {
+        if (!self)
+            co_return Outcome{};
+        outcome = {Outcome::Failed, QStringLiteral("Error: ") + exceptionText(std::current_exception())};
+    }
+    m_creating = false;
+    Q_EMIT changed();
+    co_return outcome;
+}
