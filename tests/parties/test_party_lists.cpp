@@ -250,17 +250,20 @@ private Q_SLOTS:
         backend->onHandler("POST", kPath, [](const RecordedRequest &r) {
             return pagedParties(r, 2, 20, [](int id) { return id % 2 ? Json(1500) : id % 4 ? Json(-500) : Json(nullptr); });
         });
-        open(new SuppliersListScreen(QStringLiteral("store-1")), QSize(800, 1400));
+        open(new SuppliersListScreen(QStringLiteral("store-1")), QSize(1280, 600));
         auto *suppliers = static_cast<SuppliersListScreen *>(screen.data());
-        QTRY_COMPARE(screen->list()->held(), 40);   // the view is tall: the second page follows by itself
+        QTRY_COMPARE(screen->list()->held(), 20);
         QTRY_VERIFY(!screen->isLoading());
-        // 20 of 1500, 10 of -500, 10 without a balance.
-        QCOMPARE(valueOf(screen, "outstandingStatValue"), QStringLiteral("₹25,000.00 Cr"));
-        QCOMPARE(valueOf(screen, "activeStatValue"), QStringLiteral("40"));
+        // Each page: 10 of 1500, 5 of -500, 5 without a balance.
+        QCOMPARE(valueOf(screen, "outstandingStatValue"), QStringLiteral("₹12,500.00 Cr"));
+        QCOMPARE(valueOf(screen, "activeStatValue"), QStringLiteral("20"));
         suppliers->tapChip(PartyList::Chip::Outstanding);
-        QTRY_COMPARE(bodies().size(), 3);
-        QTRY_COMPARE(screen->list()->held(), 40);
+        QTRY_COMPARE(bodies().size(), 2);
         QTRY_VERIFY(!screen->isLoading());
+        QCOMPARE(screen->model()->rowCount(), 15);
+        scrollToEnd();
+        QTRY_COMPARE(screen->list()->held(), 40);
+        // The total covers every loaded supplier whatever the chip; "Active" the rows shown.
         QCOMPARE(screen->model()->rowCount(), 30);
         QCOMPARE(valueOf(screen, "activeStatValue"), QStringLiteral("30"));
         QCOMPARE(valueOf(screen, "outstandingStatValue"), QStringLiteral("₹25,000.00 Cr"));
@@ -268,12 +271,14 @@ private Q_SLOTS:
         // Tapping the selected chip returns to "View All" and loads page 1.
         suppliers->tapChip(PartyList::Chip::Outstanding);
         QCOMPARE(screen->list()->chip(), PartyList::Chip::All);
-        QTRY_VERIFY(bodies().size() >= 5);
-        QCOMPARE(bodies().at(bodies().size() - 2).value("page", 0), 1);
+        QTRY_COMPARE(bodies().size(), 4);
+        QCOMPARE(bodies().last().value("page", 0), 1);
         suppliers->tapChip(PartyList::Chip::Settled);
+        QTRY_COMPARE(bodies().size(), 5);
         QTRY_VERIFY(!screen->isLoading());
-        QTRY_COMPARE(screen->list()->held(), 40);
-        QCOMPARE(screen->model()->rowCount(), 10);
+        QTRY_COMPARE(screen->list()->held(), 20);
+        QCOMPARE(screen->model()->rowCount(), 5);
+        QCOMPARE(valueOf(screen, "outstandingStatValue"), QStringLiteral("₹12,500.00 Cr"));
     }
 
     // A supplier's balance with its side and colour: table by side, card red unless 0.
@@ -414,9 +419,9 @@ private Q_SLOTS:
         QVERIFY(!bodies().last().contains("search"));
         backend->release("POST", kPath, FakeBackend::Which::Newest);
         QTRY_VERIFY(!screen->isLoading());
+        AnswersTaken taken(kPath);
         backend->release("POST", kPath);
-        QTRY_COMPARE(backend->heldCount("POST", kPath), 0);
-        QTest::qWait(0);
+        QTRY_COMPARE(taken.count(), 1);
         QCOMPARE(screen->model()->rowCount(), 25);
         QCOMPARE(screen->searchField()->text(), QString());
     }
