@@ -133,7 +133,6 @@ AgingLook agingLook(int bucket)
 PartyReportScreen::PartyReportScreen(PartyReport::Side side, QString storeId, Json party, QDateTime now, QWidget *parent)
     : Screen(parent), m_report(side, std::move(storeId), std::move(party), now), m_today(now.date())
 {
-    const bool customer = side == PartyReport::Side::Customer;
     setTitle(m_report.title());
     setHeader(buildHeader());
 
@@ -228,7 +227,6 @@ PartyReportScreen::PartyReportScreen(PartyReport::Side side, QString storeId, Js
     showLedger();
     showAging();
     updateLayout();
-    Q_UNUSED(customer);
     refresh();
 }
 
@@ -462,22 +460,22 @@ void PartyReportScreen::showLedger()
     m_ledgerModel->refresh();
     const int rows = m_ledgerModel->rowCount();
     const bool wide = isWide();
+    // The lines stand at their whole height: the page scrolls as one.
+    int height = wide ? 60 : 0;
     if (rows == 0) {
         m_linesPlace->setCurrentIndex(wide ? 2 : 3);
     } else if (wide) {
         m_linesPlace->setCurrentIndex(0);
-        // The table shows every line; the page scrolls as one.
-        m_table->setFixedHeight(m_table->horizontalHeader()->sizeHint().height() + rows * 44 + 4);
+        height = m_table->horizontalHeader()->sizeHint().height() + rows * m_table->verticalHeader()->defaultSectionSize() + 4;
+        m_table->setFixedHeight(height);
     } else {
         m_linesPlace->setCurrentIndex(1);
-        int height = 0;
+        height = 4;
         for (int row = 0; row < rows; ++row)
             height += m_cards->sizeHintForRow(row);
-        m_cards->setFixedHeight(height + 4);
+        m_cards->setFixedHeight(height);
     }
-    m_linesPlace->setFixedHeight(m_linesPlace->currentWidget()->sizeHint().height() > 0 && rows > 0
-                                     ? (wide ? m_table->height() : m_cards->height())
-                                     : (wide ? 60 : 0));
+    m_linesPlace->setFixedHeight(height);
     if (m_direction) {
         QPixmap arrow = svgIconPixmap(Icons::arrowDownward, 22, AppTheme::colors().primary, 2.0);
         if (m_report.isAscending())

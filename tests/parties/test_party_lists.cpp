@@ -73,7 +73,8 @@ class TestPartyLists : public QObject
         f.showWindow();
         (void)f.navigator->push(new PlaceholderScreen(QStringLiteral("Menu"), QStringLiteral("Menu"), {}));
         screen = built;
-        screen->setSearchDelay(std::chrono::milliseconds(0));
+        // Short, but longer than a burst of typed keys: one request per burst.
+        screen->setSearchDelay(std::chrono::milliseconds(20));
         (void)f.navigator->push(screen);
     }
 
@@ -171,6 +172,7 @@ private Q_SLOTS:
             QTRY_COMPARE(bodies().size(), 2);
         }
         QTRY_VERIFY(!screen->isLoading());
+        QCOMPARE(bodies().size(), action.isEmpty() ? 1 : 2);
         QCOMPARE(fromStd(bodies().last().dump()), body);
     }
 
