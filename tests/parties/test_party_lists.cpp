@@ -275,12 +275,12 @@ private Q_SLOTS:
         QCOMPARE(screen->list()->chip(), PartyList::Chip::All);
         QTRY_COMPARE(bodies().size(), 4);
         QCOMPARE(bodies().last().value("page", 0), 1);
+        // Five settled rows do not fill the view: the second page follows by itself.
         suppliers->tapChip(PartyList::Chip::Settled);
-        QTRY_COMPARE(bodies().size(), 5);
-        QTRY_VERIFY(!screen->isLoading());
-        QTRY_COMPARE(screen->list()->held(), 20);
-        QCOMPARE(screen->model()->rowCount(), 5);
-        QCOMPARE(valueOf(screen, "outstandingStatValue"), QStringLiteral("₹12,500.00 Cr"));
+        QTRY_COMPARE(screen->list()->held(), 40);
+        QCOMPARE(bodies().last().value("page", 0), 2);
+        QCOMPARE(screen->model()->rowCount(), 10);
+        QCOMPARE(valueOf(screen, "outstandingStatValue"), QStringLiteral("₹25,000.00 Cr"));
     }
 
     // A supplier's balance with its side and colour: table by side, card red unless 0.
@@ -347,6 +347,7 @@ private Q_SLOTS:
              QSize(width, 700));
         QTRY_COMPARE(screen->width(), width);
         QCOMPARE(screen->views()->isWide(), wide);
+        QTRY_COMPARE(screen->model()->rowCount(), 1);
     }
 
     // Without a store id (the route without arguments) nothing is asked and the list says so.
