@@ -63,14 +63,17 @@ private Q_SLOTS:
         const auto answer = awaitTask(StoreOwnerApiService::getParties(QStringLiteral("st-1"), QStringLiteral("suppliers"), 1,
                                                                        QStringLiteral("2003"), reports));
         QVERIFY(answer.ok());
+        // The id is searched as text: another supplier's GSTIN holds "2003" too, as on the real service.
         const Json parties = bodyOf(answer)["parties"];
-        QCOMPARE(parties.size(), size_t(1));
+        QCOMPARE(parties.size(), size_t(2));
         QCOMPARE(parties[0]["id"], Json(2003));
+        QCOMPARE(parties[1]["gstin"], Json("33AAFCS2003K1Z3"));
         const Json lines = parties[0]["ledger_report"]["transactions"];
         QCOMPARE(lines.size(), size_t(10));
         QCOMPARE(lines.front()["date"], Json("2026-02-14"));
         QCOMPARE(lines.back()["date"], Json("2026-03-13"));
         QVERIFY(parties[0]["aging_report"].contains("above_180"));
+        QVERIFY(parties[1].contains("ledger_report"));
     }
 
     void aRegisteredSupplierIsListed()
