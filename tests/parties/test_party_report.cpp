@@ -282,7 +282,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("refused");
         QTest::addColumn<QString>("text");
         QTest::newRow("refused") << true << "Failed to fetch parties: Party not found";
-        QTest::newRow("unreadable answer") << false << "Failed to load report";
+        QTest::newRow("no answer") << false << "Failed to load report";
     }
 
     void failures()
@@ -291,7 +291,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         backend->on("POST", kPath,
                     refused ? FakeResponse::envelope(404, nullptr, QStringLiteral("Party not found"))
-                            : FakeResponse::text(200, "<html>maintenance</html>", "text/html"));
+                            : FakeResponse::hang());
         open(new CustomerDetailsScreen(QStringLiteral("store-1"), Json{{"id", 7}}), QSize(1280, 800));
         QTRY_COMPARE(screen->errorText(), text);
         QCOMPARE(screen->title(), QStringLiteral("Details"));
