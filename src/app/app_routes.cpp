@@ -8,6 +8,7 @@ struct RouteEntry
     const char *route;
     const char *screen;
     ScreenArgs args;
+    bool storeIdFromArguments = false;   // the pusher's arguments may map "storeId" to the store
 };
 
 QList<RouteEntry> routeTable()
@@ -29,7 +30,7 @@ QList<RouteEntry> routeTable()
         {"/remote_config_debug", RemoteConfigDebug, {}},
         // Neither a store id nor a menu opener: the list's requests then carry no store id.
         {"/orders", OrdersList, {}},
-        {"/suppliers", SuppliersList, {}},
+        {"/suppliers", SuppliersList, {}, true},
         {"/restart_app", Splash, {}},
         {"/auth_landing", AuthLanding, {}},
         {"/login", Login, {}},
@@ -44,7 +45,13 @@ QMap<QString, RouteBuilder> appRoutes()
     for (const RouteEntry &entry : routeTable()) {
         const QString name = QString::fromLatin1(entry.screen);
         routes.insert(QString::fromLatin1(entry.route),
-                      [name, args = entry.args]() { return ScreenRegistry::instance().build(name, args); });
+                      [name, args = entry.args, fromArguments = entry.storeIdFromArguments](const QVariant &arguments) {
+                          ScreenArgs given = args;
+                          const QVariant storeId = arguments.toMap().value(QStringLiteral("storeId"));
+                          if (fromArguments && storeId.typeId() == QMetaType::QString)
+                              given.storeId = storeId.toString();
+                          return ScreenRegistry::instance().build(name, given);
+                      });
     }
     return routes;
 }

@@ -19,6 +19,8 @@
 #include "gst/gst_ledger_screen.h"
 #include "orders/order_details_screen.h"
 #include "orders/orders_list_screen.h"
+#include "parties/customers_list_screen.h"
+#include "parties/suppliers_list_screen.h"
 #include "pos/store_owner_pos_screen.h"
 #include "printing/receipt_kot_editor_screen.h"
 #include "purchases/add_purchase_order_screen.h"
@@ -126,8 +128,10 @@ void registerAppScreens(ScreenRegistry &registry)
                             [](const ScreenArgs &a) { return new SalesScreen(a.storeId.value_or(QString())); });
     registry.registerScreen(ScreenNames::Payment, QStringLiteral("Payments"),
                             [](const ScreenArgs &a) { return new PaymentScreen(a.storeId.value_or(QString())); });
-    registry.registerPlaceholder(ScreenNames::CustomersList, QStringLiteral("Customers"));
-    registry.registerPlaceholder(ScreenNames::SuppliersList, QStringLiteral("Suppliers"));
+    registry.registerScreen(ScreenNames::CustomersList, QStringLiteral("Customers"),
+                            [](const ScreenArgs &a) { return new CustomersListScreen(a.storeId.value_or(QString())); });
+    registry.registerScreen(ScreenNames::SuppliersList, QStringLiteral("Suppliers"),
+                            [](const ScreenArgs &a) { return new SuppliersListScreen(a.storeId.value_or(QString())); });
 
     // Books, GST, administration, coupons, analytics, assistant.
     registry.registerScreen(ScreenNames::AccountingPro, QStringLiteral("Accounting PRO"), [](const ScreenArgs &a) {

@@ -137,12 +137,12 @@ void Navigator::addObserver(NavigatorObserver *observer)
 
 void Navigator::removeObserver(NavigatorObserver *observer) { m_observers.removeAll(observer); }
 
-QWidget *Navigator::buildNamed(const QString &name) const
+QWidget *Navigator::buildNamed(const QString &name, const QVariant &arguments) const
 {
     auto it = m_named.constFind(name);
     if (it == m_named.constEnd() || !*it)
         throw UnknownRouteError(name);
-    QWidget *page = (*it)();
+    QWidget *page = (*it)(arguments);
     if (!page)
         throw UnknownRouteError(name);
     return page;
@@ -223,7 +223,7 @@ RouteResult Navigator::push(QWidget *page, RouteSettings settings)
 
 RouteResult Navigator::pushNamed(const QString &name, QVariant arguments)
 {
-    QWidget *page = buildNamed(name);
+    QWidget *page = buildNamed(name, arguments);
     return push(page, RouteSettings{name, std::move(arguments)});
 }
 

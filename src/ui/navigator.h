@@ -84,7 +84,8 @@ private:
     std::string m_what;
 };
 
-using RouteBuilder = std::function<QWidget *()>;
+// Builds a named route's page from the arguments its pusher gave (none unless given).
+using RouteBuilder = std::function<QWidget *(const QVariant &arguments)>;
 using RoutePredicate = std::function<bool(const Route &)>;
 using RouteResult = QCoro::Task<std::optional<QVariant>>;
 
@@ -161,7 +162,7 @@ protected:
 
 private:
     Route *addRouteOnTop(QWidget *page, RouteSettings settings);
-    QWidget *buildNamed(const QString &name) const;
+    QWidget *buildNamed(const QString &name, const QVariant &arguments = {}) const;
     void dispose(std::unique_ptr<Route> route, std::optional<QVariant> result);
     void showTop();
     Route *lastOverlayOrTop() const;

@@ -107,20 +107,44 @@ private Q_SLOTS:
         QFETCH(QString, route);
         QFETCH(QString, screen);
         MyApp frame;
-        (void)frame.navigator()->pushNamed(route);
+        // Every route is pushed with a store id among its arguments; only the supplier list reads it.
+        (void)frame.navigator()->pushNamed(route, QVariantMap{{QStringLiteral("storeId"), QStringLiteral("st-9")}});
         PlaceholderScreen *page = current(frame);
         QVERIFY(page);
         QCOMPARE(page->screenName(), screen);
         QCOMPARE(frame.navigator()->currentRoute()->name(), route);
         const ScreenArgs &args = page->args();
-        // Only two routes pass values; no route gives a store id or a callback.
+        // Only two routes pass values of their own; no callback.
         QCOMPARE(args.phoneNumber, route == "/otp_verification" ? std::optional<QString>(QString()) : std::nullopt);
         QCOMPARE(args.forStoreCreation, route == "/location_selection" ? std::optional<bool>(false) : std::nullopt);
-        QVERIFY(!args.storeId.has_value());
+        QCOMPARE(args.storeId, route == "/suppliers" ? std::optional<QString>(QStringLiteral("st-9")) : std::nullopt);
         QVERIFY(!args.storeName.has_value());
         QVERIFY(!args.onOpenDrawer);
         QVERIFY(!args.onClose);
         QVERIFY(args.extra.isEmpty());
+    }
+
+    // The supplier route takes "storeId" only from a map that holds it as a text.
+    void theSupplierRouteReadsItsStoreIdArgument_data()
+    {
+        QTest::addColumn<QVariant>("arguments");
+        QTest::addColumn<QString>("storeId");   // empty: none given to the screen
+        QTest::newRow("none") << QVariant() << QString();
+        QTest::newRow("store id") << QVariant(QVariantMap{{QStringLiteral("storeId"), QStringLiteral("st-4")}})
+                                  << QStringLiteral("st-4");
+        QTest::newRow("not a text") << QVariant(QVariantMap{{QStringLiteral("storeId"), 4}}) << QString();
+        QTest::newRow("not a map") << QVariant(QStringLiteral("st-4")) << QString();
+    }
+
+    void theSupplierRouteReadsItsStoreIdArgument()
+    {
+        QFETCH(QVariant, arguments);
+        QFETCH(QString, storeId);
+        MyApp frame;
+        (void)frame.navigator()->pushNamed(QStringLiteral("/suppliers"), arguments);
+        PlaceholderScreen *page = current(frame);
+        QVERIFY(page);
+        QCOMPARE(page->args().storeId, storeId.isEmpty() ? std::nullopt : std::optional<QString>(storeId));
     }
 
     void everyNameInUseIsRegistered()

@@ -129,7 +129,7 @@ private Q_SLOTS:
         Navigator navigator;
         RecordingObserver observer;
         navigator.addObserver(&observer);
-        navigator.addRoute(QStringLiteral("/auth_landing"), [] { return page("landing"); });
+        navigator.addRoute(QStringLiteral("/auth_landing"), [](const QVariant &) { return page("landing"); });
         (void)navigator.push(page("a"));
         Captured b;
         auto runner = capture(navigator.push(page("b")), &b);
@@ -173,7 +173,7 @@ private Q_SLOTS:
     void namedRoutesCarryTheirName()
     {
         Navigator navigator;
-        navigator.setRoutes({{QStringLiteral("/orders"), [] { return page("orders"); }}});
+        navigator.setRoutes({{QStringLiteral("/orders"), [](const QVariant &) { return page("orders"); }}});
         (void)navigator.push(page("home"));
         (void)navigator.pushNamed(QStringLiteral("/orders"));
         QCOMPARE(navigator.currentRoute()->name(), QStringLiteral("/orders"));

@@ -244,7 +244,7 @@ private Q_SLOTS:
     {
         auto *navigator = new Navigator(window);
         navigator->setGeometry(window->rect());
-        navigator->addRoute(QStringLiteral("/auth_landing"), [] { return new QLabel; });
+        navigator->addRoute(QStringLiteral("/auth_landing"), [](const QVariant &) { return new QLabel; });
         host->setNavigator(navigator);
         (void)navigator->push(new QLabel(QStringLiteral("counter")));
         Captured<QVariant> captured;

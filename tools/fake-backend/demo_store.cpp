@@ -11,6 +11,7 @@
 #include "demo/manufacturing.h"
 #include "demo/menu_sync.h"
 #include "demo/orders.h"
+#include "demo/parties.h"
 #include "demo/payments.h"
 #include "demo/printing.h"
 #include "demo/product_templates.h"
@@ -43,5 +44,6 @@ void installDemoStore(FakeBackend &backend)
     const DemoStoreProducts products = installDemoStoreProducts(backend);
     installDemoProductTemplates(backend, products);
     installDemoManufacturing(backend, products);
-    installDemoPurchases(backend);
+    const DemoPurchases purchases = installDemoPurchases(backend);
+    installDemoParties(backend, purchases.partners);
 }

@@ -1,0 +1,150 @@
+#include "parties/party_card_delegate.h"
+#include "parties/party_table_model.h"
+#include "ui/app_theme.h"
+#include "ui/icons.h"
+#include "ui/svg_icon.h"
+#include <QGuiApplication>
+#include <QPainter>
+
+namespace {
+constexpr int kMargin = 8;        // half the 16 pixels between cards
+constexpr int kPadding = 16;
+constexpr int kTile = 40;
+constexpr int kRowHeight = 40;
+
+void paintTag(QPainter *painter, QPointF at, const QString &text, const QColor &color)
+{
+    QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
+    font.setWeight(QFont::Bold);
+    painter->setFont(font);
+    const QFontMetrics metrics(font);
+    const QRectF box(at.x(), at.y(), metrics.horizontalAdvance(text) + 12, metrics.height() + 4);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(AppTheme::withAlpha(color, 36));
+    painter->drawRoundedRect(box, 4, 4);
+    painter->setPen(color);
+    painter->drawText(box, Qt::AlignCenter, text);
+}
+} // namespace
+
+QPixmap partyAvatar(const QString &letter, int size)
+{
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    QPixmap pixmap(QSize(size, size) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(AppTheme::extraColors().primaryTint);
+    painter.drawEllipse(QRectF(0, 0, size, size));
+    QFont font = AppTheme::textStyle(AppTheme::TextStyle::TitleSmall);
+    font.setWeight(QFont::Bold);
+    painter.setFont(font);
+    painter.setPen(AppTheme::colors().primary);
+    painter.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, letter);
+    return pixmap;
+}
+
+void PartyCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const auto &colors = AppTheme::colors();
+    const auto &extra = AppTheme::extraColors();
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRectF card = QRectF(option.rect).adjusted(12, kMargin, -12, -kMargin);
+    painter->setPen(QPen((option.state & QStyle::State_HasFocus) ? colors.primary : extra.divider, 1));
+    painter->setBrush((option.state & QStyle::State_MouseOver) ? extra.primaryWash : colors.background);
+    painter->drawRoundedRect(card, 12, 12);
+    const QRectF inner = card.adjusted(kPadding, 12, -kPadding, -12);
+
+    // The tile: a supplier's letter, else the person icon; a card without the role has none.
+    const QVariant avatar = index.data(PartyRoles::Avatar);
+    const QRectF tile(inner.left(), inner.top(), avatar.isValid() ? kTile : -12, avatar.isValid() ? kTile : 0);
+    const QString letter = avatar.toString();
+    if (!avatar.isValid()) {
+    } else if (!letter.isEmpty()) {
+        painter->drawPixmap(tile.topLeft(), partyAvatar(letter, kTile));
+    } else {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(extra.primaryTint);
+        painter->drawRoundedRect(tile, 10, 10);
+        paintSvgIcon(*painter, tile.adjusted(9, 9, -9, -9), Icons::person, colors.primary);
+    }
+
+    const qreal textLeft = tile.right() + 12;
+    const qreal textWidth = inner.right() - textLeft;
+    QFont title = AppTheme::textStyle(AppTheme::TextStyle::TitleSmall);
+    title.setWeight(QFont::Bold);
+    painter->setFont(title);
+    painter->setPen(colors.onSurface);
+    const QFontMetrics titleMetrics(title);
+    qreal y = inner.top();
+    painter->drawText(QRectF(textLeft, y, textWidth, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                      titleMetrics.elidedText(index.data(PartyRoles::CardTitle).toString(), Qt::ElideRight, int(textWidth)));
+    y += titleMetrics.height() + 2;
+    const QString tag = index.data(PartyRoles::CardTag).toString();
+    if (!tag.isEmpty()) {
+        const QColor tagColor = index.data(PartyRoles::CardTagColor).value<QColor>();
+        paintTag(painter, QPointF(textLeft, y), tag, tagColor.isValid() ? tagColor : colors.primary);
+        y += QFontMetrics(AppTheme::textStyle(AppTheme::TextStyle::LabelSmall)).height() + 6;
+    }
+    QFont body = AppTheme::textStyle(AppTheme::TextStyle::BodySmall);
+    painter->setFont(body);
+    painter->setPen(extra.mutedText);
+    const QFontMetrics bodyMetrics(body);
+    for (const QString &line : index.data(PartyRoles::CardLines).toStringList()) {
+        painter->drawText(QRectF(textLeft, y, textWidth, bodyMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                          bodyMetrics.elidedText(line, Qt::ElideRight, int(textWidth)));
+        y += bodyMetrics.height() + 2;
+    }
+    y = std::max(y, tile.bottom()) + 8;
+    painter->setPen(QPen(extra.divider, 1));
+    painter->drawLine(QPointF(inner.left(), y), QPointF(inner.right(), y));
+    y += 8;
+
+    QFont caption = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
+    const QFontMetrics captionMetrics(caption);
+    QFont value = AppTheme::textStyle(AppTheme::TextStyle::BodyMedium);
+    value.setWeight(QFont::DemiBold);
+    const QFontMetrics valueMetrics(value);
+    const qreal half = inner.width() / 2;
+    for (const QVariant &entry : index.data(PartyRoles::CardRows).toList()) {
+        const QVariantMap row = entry.toMap();
+        for (const bool right : {false, true}) {
+            const QString side = right ? QStringLiteral("right") : QStringLiteral("left");
+            const QRectF box(right ? inner.left() + half : inner.left(), y, half, kRowHeight);
+            const Qt::Alignment align = (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+            const QString captionText = row.value(side + QStringLiteral("Caption")).toString();
+            qreal valueTop = box.top();
+            if (!captionText.isEmpty()) {
+                painter->setFont(caption);
+                painter->setPen(extra.hintText);
+                painter->drawText(QRectF(box.left(), box.top(), box.width(), captionMetrics.height()), align, captionText);
+                valueTop += captionMetrics.height() + 2;
+            } else {
+                valueTop += (kRowHeight - valueMetrics.height()) / 2.0;
+            }
+            const QColor color = row.value(side + QStringLiteral("Color")).value<QColor>();
+            painter->setFont(value);
+            painter->setPen(color.isValid() ? color : colors.onSurface);
+            painter->drawText(QRectF(box.left(), valueTop, box.width() - 4, valueMetrics.height()), align,
+                              valueMetrics.elidedText(row.value(side).toString(), Qt::ElideRight, int(box.width() - 4)));
+        }
+        y += kRowHeight + 4;
+    }
+    painter->restore();
+}
+
+QSize PartyCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const QFontMetrics titleMetrics(AppTheme::textStyle(AppTheme::TextStyle::TitleSmall));
+    const QFontMetrics bodyMetrics(AppTheme::textStyle(AppTheme::TextStyle::BodySmall));
+    qreal top = titleMetrics.height() + 2;
+    if (!index.data(PartyRoles::CardTag).toString().isEmpty())
+        top += QFontMetrics(AppTheme::textStyle(AppTheme::TextStyle::LabelSmall)).height() + 6;
+    top += index.data(PartyRoles::CardLines).toStringList().size() * (bodyMetrics.height() + 2);
+    const qreal head = std::max<qreal>(top, index.data(PartyRoles::Avatar).isValid() ? kTile : 0) + 16;
+    const int rows = int(index.data(PartyRoles::CardRows).toList().size());
+    return {option.rect.width(), int(head + rows * (kRowHeight + 4)) + 24 + 2 * kMargin};
+}

@@ -1,0 +1,16 @@
+#pragma once
+#include <QPixmap>
+#include <QStyledItemDelegate>
+
+// A party as a card (the lists' narrow layout), painted from PartyRoles: the avatar or person
+// tile, the name and its tag, the lines under it, a divider and the caption rows.
+class PartyCardDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+};
+
+// A letter in a filled circle: a supplier's avatar.
+QPixmap partyAvatar(const QString &letter, int size);

@@ -1,0 +1,122 @@
+#include "parties/suppliers_list_screen.h"
+#include "core/spawn.h"
+#include "parties/create_supplier_bottom_sheet.h"
+#include "parties/party_colors.h"
+#include "parties/party_fields.h"
+#include "sales/register_parts.h"
+#include "ui/app_theme.h"
+#include "ui/icons.h"
+#include "ui/overlay_host.h"
+#include "ui/widgets.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+struct ChipLook
+{
+    PartyList::Chip chip;
+    const char *label;
+    const char *objectName;
+};
+const ChipLook kChips[] = {{PartyList::Chip::All, "View All", "chipAll"},
+                           {PartyList::Chip::Outstanding, "Outstanding Due", "chipOutstanding"},
+                           {PartyList::Chip::Settled, "Settled", "chipSettled"}};
+
+QColor chipColor(PartyList::Chip chip)
+{
+    switch (chip) {
+    case PartyList::Chip::Outstanding:
+        return PartyColors::credit();
+    case PartyList::Chip::Settled:
+        return PartyColors::debit();
+    case PartyList::Chip::All:
+        break;
+    }
+    return AppTheme::colors().primary;
+}
+} // namespace
+
+SuppliersListScreen::SuppliersListScreen(QString storeId, QWidget *parent)
+    : PartyListScreen(PartyList::Kind::Suppliers, std::move(storeId), parent)
+{
+    setObjectName(QStringLiteral("SuppliersListScreen"));
+    QToolButton *add = banner()->addAction(QStringLiteral("NEW"), Icons::add, QStringLiteral("newButton"));
+    RegisterParts::setActionHighlighted(add, Icons::add, true);
+    add->setAccessibleName(QStringLiteral("New supplier"));
+    connect(add, &QToolButton::clicked, this, [this]() { spawn(openNewSupplier()); });
+
+    for (const ChipLook &look : kChips) {
+        auto *chip = new QPushButton(QString::fromLatin1(look.label), this);
+        chip->setObjectName(QString::fromLatin1(look.objectName));
+        chip->setCursor(Qt::PointingHandCursor);
+        chip->setMinimumHeight(34);
+        connect(chip, &QPushButton::clicked, this, [this, which = look.chip]() { tapChip(which); });
+        extrasRow()->addWidget(chip);
+        m_chips.append(chip);
+    }
+    extrasRow()->addStretch(1);
+    updateChips();
+    updateStats();
+}
+
+void SuppliersListScreen::tapChip(PartyList::Chip chip)
+{
+    m_list->setChip(chip == m_list->chip() ? PartyList::Chip::All : chip);
+    updateChips();
+    if (m_list->hasStore())
+        refresh();
+}
+
+void SuppliersListScreen::updateChips()
+{
+    for (const ChipLook &look : kChips) {
+        QPushButton *button = m_chips.value(int(look.chip));
+        if (!button)
+            continue;
+        const bool selected = look.chip == m_list->chip();
+        const QColor color = chipColor(look.chip);
+        button->setStyleSheet(QStringLiteral("QPushButton { padding: 6px 16px; border-radius: 17px; border: %1px solid %2;"
+                                             " color: %3; background: %4; font-weight: %5; }"
+                                             "QPushButton:focus { border: 2px solid %6; }")
+                                  .arg(selected ? 2 : 1)
+                                  .arg(selected ? color.name() : AppTheme::extraColors().hairline.name(),
+                                       selected ? color.name() : AppTheme::extraColors().strongText.name(),
+                                       selected ? AppTheme::withAlpha(color, 24).name(QColor::HexArgb)
+                                                : AppTheme::colors().background.name())
+                                  .arg(selected ? 700 : 500)
+                                  .arg(AppTheme::colors().primary.name()));
+        button->setAccessibleName(selected ? QString::fromLatin1(look.label) + QStringLiteral(", selected")
+                                           : QString::fromLatin1(look.label));
+    }
+}
+
+void SuppliersListScreen::updateStats()
+{
+    PartyListScreen::updateStats();
+    const double total = m_list->totalOutstanding();
+    m_outstandingBox->setValue(PartyFields::withSide(total));
+    const QColor color = total > 0 ? AppTheme::colors().primary
+                                   : total < 0 ? PartyColors::credit() : AppTheme::extraColors().titleText;
+    setLabelColor(m_outstandingBox->valueLabel(), color);
+    m_thirdBox->setValue(QString::number(m_list->rowCount()));
+}
+
+QCoro::Task<> SuppliersListScreen::openNewSupplier()
+{
+    if (!m_list->hasStore())
+        co_return;
+    OverlayHost *host = OverlayHost::of(this);
+    if (!host)
+        co_return;
+    QPointer<SuppliersListScreen> self(this);
+    BottomSheetOptions options;
+    options.objectName = QStringLiteral("createSupplierSheet");
+    options.maxHeightFraction = 0.9;
+    const std::optional<bool> added =
+        co_await host->showBottomSheetFor<bool>(new CreateSupplierBottomSheet(m_list->storeId()), options);
+    if (self && added && *added)
+        self->refresh();
+}

@@ -1,0 +1,205 @@
+#include "parties/create_supplier_bottom_sheet.h"
+#include "parties/new_supplier_form.h"
+#include "support/fake_backend.h"
+#include "support/screen_fixture.h"
+#include "support/test_helpers.h"
+#include "ui/busy_button.h"
+#include "ui/toggle_switch.h"
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QtTest>
+
+using Field = NewSupplierForm::Field;
+
+namespace {
+const QString kPath = QStringLiteral("/store-registration-by-store/");
+
+void fill(NewSupplierForm &form, const QString &name, const QString &pin, bool gst, const QString &gstin)
+{
+    form.setText(Field::Name, name);
+    form.setText(Field::Phone, QStringLiteral(" 9845012345 "));
+    form.setText(Field::City, QStringLiteral(" Pune"));
+    form.setText(Field::Email, QString());
+    form.setText(Field::Area, QStringLiteral("MG Road "));
+    form.setText(Field::State, QStringLiteral("Maharashtra"));
+    form.setText(Field::Pincode, pin);
+    form.setText(Field::GstIn, gstin);
+    form.setGstRegistered(gst);
+}
+} // namespace
+
+class TestNewSupplier : public QObject
+{
+    Q_OBJECT
+    ScreenFixture f;
+    FakeBackend *backend = nullptr;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        backend = startSharedBackend(this);
+        QVERIFY(backend);
+    }
+    void init()
+    {
+        resetForNextTest(*backend);
+        awaitTask(ApiService::updateTokens(QStringLiteral("access-1"), std::nullopt));
+    }
+    void cleanup()
+    {
+        if (f.host) {
+            f.host->clearSnackBars();
+            while (f.host->modalCount() > 0)
+                f.host->closeTop();
+        }
+        if (f.window)
+            f.closeWindow();
+    }
+
+    // What is checked (texts trimmed first) and the body sent, byte for byte, when nothing is wrong.
+    void checksAndBody_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("pin");
+        QTest::addColumn<bool>("gst");
+        QTest::addColumn<QString>("gstin");
+        QTest::addColumn<QString>("problems");   // field:message, ...
+        QTest::addColumn<QString>("body");
+        QTest::newRow("blank name") << "   " << "411001" << false << "" << "0:Required" << "";
+        QTest::newRow("pin with a letter") << "Fresh Farms" << "4000a1" << false << ""
+                                           << "7:Enter a valid 6-digit PIN code" << "";
+        QTest::newRow("GST on, GSTIN blank") << "Fresh Farms" << "411001" << true << " " << "5:Required" << "";
+        QTest::newRow("GST on, GSTIN short") << "Fresh Farms" << "411001" << true << "27AAECM"
+                                             << "5:Enter a 15-character GSTIN" << "";
+        QTest::newRow("GST off with a typed GSTIN")
+            << " Fresh Farms " << " 411001" << false << "27AAECM3000Q1ZP" << ""
+            << R"({"store_id":"store-1","store_access":true,"store_name":"Fresh Farms","legal_name":"Fresh Farms","city":"Pune","area":"MG Road","state":"Maharashtra","pin":411001,"is_gst_enabled":false,"gst_in":"","gst_registered_state":"Maharashtra","gst_registration_type":"regular","phone_number":"9845012345","email":""})";
+        QTest::newRow("GST on")
+            << "Fresh Farms" << "411001" << true << " 27AAECM3000Q1ZP" << ""
+            << R"({"store_id":"store-1","store_access":true,"store_name":"Fresh Farms","legal_name":"Fresh Farms","city":"Pune","area":"MG Road","state":"Maharashtra","pin":411001,"is_gst_enabled":true,"gst_in":"27AAECM3000Q1ZP","gst_registered_state":"Maharashtra","gst_registration_type":"composition","phone_number":"9845012345","email":""})";
+    }
+
+    void checksAndBody()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, pin);
+        QFETCH(bool, gst);
+        QFETCH(QString, gstin);
+        QFETCH(QString, problems);
+        QFETCH(QString, body);
+        backend->on("POST", kPath, FakeResponse::json(200, Json{{"status", 200}, {"message", "Store registered"}}));
+        NewSupplierForm form(QStringLiteral("store-1"));
+        fill(form, name, pin, gst, gstin);
+        if (gst)
+            form.setRegistrationType(QStringLiteral("Composition"));
+        QStringList found;
+        const auto wrong = form.problems();
+        for (auto it = wrong.cbegin(); it != wrong.cend(); ++it)
+            found << QStringLiteral("%1:%2").arg(int(it.key())).arg(it.value());
+        QCOMPARE(found.join(QStringLiteral(", ")), problems);
+        const auto outcome = awaitTask(form.submit());
+        QVERIFY(outcome.ok());
+        if (!problems.isEmpty()) {
+            QCOMPARE(outcome.value->kind, NewSupplierForm::Outcome::Kind::Invalid);
+            QCOMPARE(backend->countOf("POST", kPath), 0);
+            return;
+        }
+        QCOMPARE(outcome.value->kind, NewSupplierForm::Outcome::Kind::Added);
+        QCOMPARE(fromStd(backend->requestsTo("POST", kPath).first().json().dump()), body);
+    }
+
+    // 200 and 201 both register; a refusal says the back-end's message or the form's own text.
+    void answers_data()
+    {
+        QTest::addColumn<int>("http");
+        QTest::addColumn<QByteArray>("envelope");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("message");
+        using Kind = NewSupplierForm::Outcome::Kind;
+        QTest::newRow("200") << 200 << QByteArray(R"({"status": 200})") << int(Kind::Added) << "";
+        QTest::newRow("envelope 201") << 200 << QByteArray(R"({"status": 201})") << int(Kind::Added) << "";
+        QTest::newRow("HTTP 201") << 201 << QByteArray(R"({"status": 201, "message": "Store registered"})") << int(Kind::Added) << "";
+        QTest::newRow("refused with words") << 200 << QByteArray(R"({"status": 400, "message": "GSTIN already registered"})")
+                                            << int(Kind::Refused) << "GSTIN already registered";
+        QTest::newRow("refused without words") << 200 << QByteArray(R"({"status": 400, "response": "bad"})")
+                                               << int(Kind::Refused) << "Failed to add supplier";
+    }
+
+    void answers()
+    {
+        QFETCH(int, http);
+        QFETCH(QByteArray, envelope);
+        QFETCH(int, kind);
+        QFETCH(QString, message);
+        backend->on("POST", kPath, FakeResponse::json(http, Json::parse(envelope.toStdString())));
+        NewSupplierForm form(QStringLiteral("store-1"));
+        fill(form, QStringLiteral("Fresh Farms"), QStringLiteral("411001"), false, QString());
+        const auto outcome = awaitTask(form.submit());
+        QVERIFY(outcome.ok());
+        QCOMPARE(int(outcome.value->kind), kind);
+        QCOMPARE(outcome.value->message, message);
+        QVERIFY(!form.isSubmitting());
+    }
+
+    // The sheet: "Create" pressed twice while the request waits sends one request; success closes
+    // it with true and says so; errors show only after "Create".
+    void sheetSubmitsOnce()
+    {
+        backend->hold("POST", kPath);
+        backend->on("POST", kPath, FakeResponse::json(201, Json{{"status", 201}, {"message", "Store registered"}}));
+        f.openWindow(QSize(1366, 768));
+        f.showWindow();
+        auto *sheet = new CreateSupplierBottomSheet(QStringLiteral("store-1"));
+        QPointer<CreateSupplierBottomSheet> guard(sheet);
+        auto result = startTask(f.host->showBottomSheetFor<bool>(sheet));
+        QTRY_COMPARE(f.host->modalCount(), 1);
+        QVERIFY(!sheet->errorLabel(Field::Name)->isVisibleTo(sheet));
+        sheet->createButton()->click();
+        QCOMPARE(sheet->errorLabel(Field::Name)->text(), QStringLiteral("Required"));
+        QVERIFY(sheet->errorLabel(Field::Name)->isVisibleTo(sheet));
+        QCOMPARE(sheet->tabs()->currentIndex(), 0);
+        QCOMPARE(backend->countOf("POST", kPath), 0);
+
+        QTest::keyClicks(sheet->field(Field::Name), QStringLiteral("Fresh Farms"));
+        QCOMPARE(sheet->previewName()->text(), QStringLiteral("Fresh Farms"));
+        QCOMPARE(sheet->previewCity()->text(), QStringLiteral("Location not set"));
+        QTest::keyClicks(sheet->field(Field::City), QStringLiteral("Pune"));
+        QCOMPARE(sheet->previewCity()->text(), QStringLiteral("Pune"));
+        sheet->createButton()->click();
+        QCOMPARE(sheet->tabs()->currentIndex(), 1);   // State and Pincode are on the second tab
+        QTest::keyClicks(sheet->field(Field::State), QStringLiteral("Maharashtra"));
+        QTest::keyClicks(sheet->field(Field::Pincode), QStringLiteral("411001"));
+        sheet->createButton()->click();
+        QTRY_COMPARE(backend->heldCount("POST", kPath), 1);
+        QVERIFY(sheet->createButton()->isBusy());
+        sheet->createButton()->click();
+        sheet->createButton()->click();
+        backend->release("POST", kPath);
+        QTRY_VERIFY(result->finished);
+        QVERIFY(result->value.has_value());
+        QCOMPARE(*result->value, std::optional<bool>(true));
+        QCOMPARE(backend->countOf("POST", kPath), 1);
+        QCOMPARE(snackText(f.host), QStringLiteral("Supplier Added Successfully"));
+    }
+
+    // A refusal keeps the sheet open with what was typed and tells it in a snack bar.
+    void sheetStaysOpenOnRefusal()
+    {
+        backend->on("POST", kPath, FakeResponse::envelope(400, nullptr, QStringLiteral("GSTIN already registered")));
+        f.openWindow(QSize(1280, 800));
+        f.showWindow();
+        auto *sheet = new CreateSupplierBottomSheet(QStringLiteral("store-1"));
+        auto result = startTask(f.host->showBottomSheetFor<bool>(sheet));
+        QTRY_COMPARE(f.host->modalCount(), 1);
+        fill(*sheet->form(), QStringLiteral("Fresh Farms"), QStringLiteral("411001"), true, QStringLiteral("27AAECM3000Q1ZP"));
+        sheet->createButton()->click();
+        QTRY_COMPARE(snackText(f.host), QStringLiteral("GSTIN already registered"));
+        QCOMPARE(f.host->modalCount(), 1);
+        QVERIFY(!result->finished);
+        QVERIFY(!sheet->createButton()->isBusy());
+    }
+};
+
+QTEST_MAIN(TestNewSupplier)
+#include "test_new_supplier.moc"
