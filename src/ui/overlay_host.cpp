@@ -485,13 +485,14 @@ void OverlayHost::restoreFocus(QWidget *previous, quint64 ownerRouteId)
         return;
     }
     QWidget *page = nullptr;
-    if (m_navigator) {
-        for (Route *route : m_navigator->routes()) {
+    Navigator *navigator = m_navigator ? m_navigator.data() : Navigator::of(m_area);
+    if (navigator && navigator->window() == m_area->window()) {
+        for (Route *route : navigator->routes()) {
             if (route->id() == ownerRouteId)
                 page = route->page();
         }
-        if ((!page || !page->isVisible()) && m_navigator->currentRoute())
-            page = m_navigator->currentRoute()->page();
+        if ((!page || !page->isVisible()) && navigator->currentRoute())
+            page = navigator->currentRoute()->page();
     }
     if (!page || !page->isVisible())
         page = m_area;

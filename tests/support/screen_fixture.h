@@ -83,7 +83,6 @@ struct ScreenFixture
         layout->addWidget(navigator);
         Navigator::setRoot(navigator);
         host = new OverlayHost(window);
-        host->setNavigator(navigator);   // as the application's frame does
         window->resize(size);
     }
 
