@@ -78,9 +78,12 @@ QCoro::Task<NewSupplierForm::Outcome> NewSupplierForm::submit()
     QPointer<NewSupplierForm> self(this);
     Outcome outcome;
     try {
-        const Json answer = co_await StoreOwnerApiService::registerStore(
+        // The call is made before it is awaited: GCC frees temporaries of a co_await's own argument
+        // list twice.
+        QCoro::Task<Json> call = StoreOwnerApiService::registerStore(
             trimmed(Area), trimmed(City), m_gst ? trimmed(GstIn) : QString(), state, m_registrationType.toLower(), m_gst,
             name, trimmed(Pincode).toLongLong(), state, m_storeId, name, trimmed(Email), trimmed(Phone));
+        const Json answer = co_await std::move(call);
         if (StoreOwnerApiService::writeAccepted(answer)) {
             outcome.kind = Outcome::Kind::Added;
         } else {

@@ -46,8 +46,9 @@ private Q_SLOTS:
         const auto found = awaitTask(StoreOwnerApiService::getParties(QStringLiteral("st-1"), QStringLiteral("suppliers"), 1,
                                                                       QStringLiteral("sharma")));
         QVERIFY(found.ok());
-        QVERIFY(!bodyOf(found)["parties"].empty());
-        for (const Json &party : bodyOf(found)["parties"])
+        const Json foundBody = bodyOf(found);   // kept: a loop over a temporary's member would dangle
+        QVERIFY(!foundBody["parties"].empty());
+        for (const Json &party : foundBody["parties"])
             QVERIFY(jsonString(party, "name").contains(QStringLiteral("Sharma"), Qt::CaseInsensitive));
     }
 
