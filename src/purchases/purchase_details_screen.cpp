@@ -1,5 +1,6 @@
 #include "purchases/purchase_details_screen.h"
 #include "core/format.h"
+#include "sales/register_parts.h"
 #include "ui/app_theme.h"
 #include "ui/icons.h"
 #include "ui/navigator.h"
@@ -107,42 +108,8 @@ PurchaseDetailsScreen::PurchaseDetailsScreen(Json purchase, QWidget *parent) : S
     const QString supplier = voucherText(voucherPart(voucherPart(m_purchase, "supplier"), "name"), QStringLiteral("Unknown Supplier"));
     setTitle(supplier);
 
-    auto *banner = new QFrame(this);
-    banner->setObjectName(QStringLiteral("purchaseDetailsBanner"));
-    banner->setStyleSheet(QStringLiteral("#purchaseDetailsBanner { background: %1; border-bottom: 1px solid %2; }")
-                              .arg(AppTheme::colors().background.name(), AppTheme::extraColors().divider.name()));
-    auto *bannerLayout = new QHBoxLayout(banner);
-    bannerLayout->setContentsMargins(16, 10, 16, 10);
-    bannerLayout->setSpacing(12);
-    QToolButton *back = roundIconButton(Icons::arrowBack, 40, 20, AppTheme::colors().primary,
-                                        AppTheme::extraColors().primaryWash, banner);
-    back->setObjectName(QStringLiteral("backButton"));
-    back->setAccessibleName(QStringLiteral("Back"));
-    back->setFocusPolicy(Qt::StrongFocus);
-    connect(back, &QToolButton::clicked, this, [this]() {
-        if (Navigator *nav = navigator())
-            nav->removeRouteOf(this);
-    });
-    bannerLayout->addWidget(back);
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    auto *title = new QLabel(supplier, banner);
-    title->setObjectName(QStringLiteral("purchaseTitle"));
-    QFont titleFont = AppTheme::textStyle(AppTheme::TextStyle::TitleLarge);
-    titleFont.setWeight(QFont::Bold);
-    title->setFont(titleFont);
-    title->setMinimumWidth(0);
-    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    titles->addWidget(title);
-    auto *badge = new QLabel(QStringLiteral("PURCHASE DETAILS"), banner);
-    QFont badgeFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
-    badgeFont.setWeight(QFont::Bold);
-    badge->setFont(badgeFont);
-    QColor wash = AppTheme::extraColors().accentBlue;
-    wash.setAlpha(30);
-    setLabelColor(badge, AppTheme::extraColors().accentBlue, wash);
-    titles->addWidget(badge, 0, Qt::AlignLeft);
-    bannerLayout->addLayout(titles, 1);
+    QFrame *banner = RegisterParts::detailsBanner(this, QStringLiteral("purchaseDetailsBanner"), supplier, QStringLiteral("purchaseTitle"),
+                                                   QStringLiteral("PURCHASE DETAILS"));
     setHeader(banner);
 
     auto *scroll = new QScrollArea(this);

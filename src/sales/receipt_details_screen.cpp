@@ -1,6 +1,7 @@
 #include "sales/receipt_details_screen.h"
 #include "sales/receipt_table_model.h"
 #include "sales/sales_text.h"
+#include "sales/register_parts.h"
 #include "ui/app_theme.h"
 #include "ui/icons.h"
 #include "ui/navigator.h"
@@ -63,42 +64,8 @@ ReceiptDetailsScreen::ReceiptDetailsScreen(Json receipt, QWidget *parent) : Scre
     const QString party = ReceiptTableModel::textOf(m_receipt, "party_name", QStringLiteral("Unknown Party"));
     setTitle(party);
 
-    auto *banner = new QFrame(this);
-    banner->setObjectName(QStringLiteral("receiptDetailsBanner"));
-    banner->setStyleSheet(QStringLiteral("#receiptDetailsBanner { background: %1; border-bottom: 1px solid %2; }")
-                              .arg(AppTheme::colors().background.name(), AppTheme::extraColors().divider.name()));
-    auto *bannerLayout = new QHBoxLayout(banner);
-    bannerLayout->setContentsMargins(16, 10, 16, 10);
-    bannerLayout->setSpacing(12);
-    QToolButton *back = roundIconButton(Icons::arrowBack, 40, 20, AppTheme::colors().primary,
-                                        AppTheme::extraColors().primaryWash, banner);
-    back->setObjectName(QStringLiteral("backButton"));
-    back->setAccessibleName(QStringLiteral("Back"));
-    back->setFocusPolicy(Qt::StrongFocus);
-    connect(back, &QToolButton::clicked, this, [this]() {
-        if (Navigator *nav = navigator())
-            nav->removeRouteOf(this);
-    });
-    bannerLayout->addWidget(back);
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    auto *title = new QLabel(party, banner);
-    title->setObjectName(QStringLiteral("receiptTitle"));
-    QFont titleFont = AppTheme::textStyle(AppTheme::TextStyle::TitleLarge);
-    titleFont.setWeight(QFont::Bold);
-    title->setFont(titleFont);
-    title->setMinimumWidth(0);
-    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    titles->addWidget(title);
-    auto *badge = new QLabel(QStringLiteral("RECEIPT DETAILS"), banner);
-    QFont badgeFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
-    badgeFont.setWeight(QFont::Bold);
-    badge->setFont(badgeFont);
-    QColor wash = AppTheme::extraColors().accentBlue;
-    wash.setAlpha(30);
-    setLabelColor(badge, AppTheme::extraColors().accentBlue, wash);
-    titles->addWidget(badge, 0, Qt::AlignLeft);
-    bannerLayout->addLayout(titles, 1);
+    QFrame *banner = RegisterParts::detailsBanner(this, QStringLiteral("receiptDetailsBanner"), party, QStringLiteral("receiptTitle"),
+                                                   QStringLiteral("RECEIPT DETAILS"));
     setHeader(banner);
 
     auto *scroll = new QScrollArea(this);

@@ -1,5 +1,7 @@
 #include "sales/register_parts.h"
 #include "ui/app_theme.h"
+#include "ui/icons.h"
+#include "ui/navigator.h"
 #include "ui/svg_icon.h"
 #include "ui/widgets.h"
 #include <QHBoxLayout>
@@ -130,6 +132,49 @@ void StatBox::setValue(const QString &value)
 {
     m_value->setText(value);
     m_value->setAccessibleName(value);
+}
+
+QFrame *detailsBanner(QWidget *page, const QString &objectName, const QString &title, const QString &titleName,
+                      const QString &badge)
+{
+    auto *banner = new QFrame(page);
+    banner->setObjectName(objectName);
+    banner->setStyleSheet(QStringLiteral("#%1 { background: %2; border-bottom: 1px solid %3; }")
+                              .arg(objectName, AppTheme::colors().background.name(),
+                                   AppTheme::extraColors().divider.name()));
+    auto *bannerLayout = new QHBoxLayout(banner);
+    bannerLayout->setContentsMargins(16, 10, 16, 10);
+    bannerLayout->setSpacing(12);
+    QToolButton *back = roundIconButton(Icons::arrowBack, 40, 20, AppTheme::colors().primary,
+                                        AppTheme::extraColors().primaryWash, banner);
+    back->setObjectName(QStringLiteral("backButton"));
+    back->setAccessibleName(QStringLiteral("Back"));
+    back->setFocusPolicy(Qt::StrongFocus);
+    QObject::connect(back, &QToolButton::clicked, page, [page]() {
+        if (Navigator *nav = Navigator::of(page))
+            nav->removeRouteOf(page);
+    });
+    bannerLayout->addWidget(back);
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    auto *titleLabel = new QLabel(title, banner);
+    titleLabel->setObjectName(titleName);
+    QFont titleFont = AppTheme::textStyle(AppTheme::TextStyle::TitleLarge);
+    titleFont.setWeight(QFont::Bold);
+    titleLabel->setFont(titleFont);
+    titleLabel->setMinimumWidth(0);
+    titleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    titles->addWidget(titleLabel);
+    auto *badgeLabel = new QLabel(badge, banner);
+    QFont badgeFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
+    badgeFont.setWeight(QFont::Bold);
+    badgeLabel->setFont(badgeFont);
+    QColor wash = AppTheme::extraColors().accentBlue;
+    wash.setAlpha(30);
+    setLabelColor(badgeLabel, AppTheme::extraColors().accentBlue, wash);
+    titles->addWidget(badgeLabel, 0, Qt::AlignLeft);
+    bannerLayout->addLayout(titles, 1);
+    return banner;
 }
 
 } // namespace RegisterParts

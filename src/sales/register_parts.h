@@ -45,4 +45,9 @@ private:
     QLabel *m_value = nullptr;
 };
 
+// A detail page's header: back (closes `page`'s route), the title (named `titleName`) over a blue
+// badge. Named `objectName`.
+QFrame *detailsBanner(QWidget *page, const QString &objectName, const QString &title, const QString &titleName,
+                      const QString &badge);
+
 } // namespace RegisterParts
