@@ -217,6 +217,9 @@ private Q_SLOTS:
         backend->release("POST", kPath);
         QTRY_COMPARE(screen->model()->rowCount(), 1);
         QCOMPARE(screen->list()->loader()->hasNext(), more);
+        // One row does not fill the view: with more, page 2 follows (and is held here, so it
+        // cannot land in the next case's hold).
+        QTRY_COMPARE(backend->heldCount("POST", kPath), more ? 1 : 0);
     }
 
     // Customers: "Showing" counts the rows held over the count read from its text; the total sums
@@ -277,6 +280,8 @@ private Q_SLOTS:
         QCOMPARE(bodies().last().value("page", 0), 1);
         // Five settled rows do not fill the view: the second page follows by itself.
         suppliers->tapChip(PartyList::Chip::Settled);
+        // Its page 1 (the fifth ask), then page 2; the rows held before it are no sign.
+        QTRY_COMPARE(bodies().size(), 6);
         QTRY_COMPARE(screen->list()->held(), 40);
         QCOMPARE(bodies().last().value("page", 0), 2);
         QCOMPARE(screen->model()->rowCount(), 10);

@@ -11,6 +11,8 @@
 #include "platform/geolocation.h"
 #include "platform/url_launcher.h"
 #include "ui/screen_registry.h"
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 
 void resetAllForTests()
 {
@@ -24,6 +26,12 @@ void resetAllForTests()
     ApiService::setNavigatorKey(nullptr);
     ApiService::resetAuthNavigationFlag();
     ApiService::dropRefreshInProgress();
+    // A request the last test left waiting (held, or never answered) ends here, not in the
+    // middle of the next test where its late answer would be counted or held as the new one.
+    const QList<QNetworkReply *> replies = ApiService::network()->findChildren<QNetworkReply *>();
+    for (QNetworkReply *reply : replies)
+        if (reply->isRunning())
+            reply->abort();
 
     FirebaseRemoteConfigService::setClientForTests(nullptr, false);
     PerformanceService::instance().setClientForTests(nullptr);
