@@ -1,6 +1,9 @@
 #include "addresses/address_lookup.h"
 #include "addresses/maps_web_service.h"
+#include "support/test_main.h"
 #include <QtTest>
+
+namespace test_address_lookup {
 
 namespace {
 Json component(const char *name, std::initializer_list<const char *> types)
@@ -153,5 +156,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAddressLookup)
+DORMEK_TEST_GUILESS_MAIN(TestAddressLookup)
+} // namespace test_address_lookup
+
 #include "test_address_lookup.moc"

@@ -3,8 +3,11 @@
 #include "addresses/address_details_form.h"
 #include "addresses/location_picker_model.h"
 #include "core/preferences.h"
+#include "support/test_main.h"
 #include <QLineEdit>
 #include <QToolButton>
+
+namespace test_address_sheet {
 
 using namespace AddressDetailsForm;
 
@@ -371,5 +374,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAddressSheet)
+DORMEK_TEST_MAIN(TestAddressSheet)
+} // namespace test_address_sheet
+
 #include "test_address_sheet.moc"

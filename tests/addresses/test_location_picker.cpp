@@ -2,10 +2,13 @@
 #include "addresses/address_details_bottom_sheet.h"
 #include "addresses/location_selection_screen.h"
 #include "support/test_gate.h"
+#include "support/test_main.h"
 #include "ui/translated_text.h"
 #include <QLineEdit>
 #include <QListWidget>
 #include <QToolButton>
+
+namespace test_location_picker {
 
 using Choice = LocationPickerModel::DialogChoice;
 
@@ -478,5 +481,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLocationPicker)
+DORMEK_TEST_MAIN(TestLocationPicker)
+} // namespace test_location_picker
+
 #include "test_location_picker.moc"

@@ -2,8 +2,11 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include <QtTest>
 #include <cmath>
+
+namespace test_map_view {
 
 class TestMapView : public QObject
 {
@@ -243,5 +246,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMapView)
+DORMEK_TEST_MAIN(TestMapView)
+} // namespace test_map_view
+
 #include "test_map_view.moc"

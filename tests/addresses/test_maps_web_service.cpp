@@ -4,9 +4,12 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
+
+namespace test_maps_web_service {
 
 class TestMapsWebService : public QObject
 {
@@ -153,5 +156,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMapsWebService)
+DORMEK_TEST_MAIN(TestMapsWebService)
+} // namespace test_maps_web_service
+
 #include "test_maps_web_service.moc"

@@ -4,11 +4,14 @@
 #include "addresses/saved_address_list_model.h"
 #include "addresses/saved_addresses_screen.h"
 #include "core/preferences.h"
+#include "support/test_main.h"
 #include "ui/card_grid_view.h"
 #include "ui/translated_text.h"
 #include <QAccessible>
 #include <QLineEdit>
 #include <QListView>
+
+namespace test_saved_addresses {
 
 namespace {
 Json J(const char *text) { return parseJson(QByteArray(text)).value(); }
@@ -346,5 +349,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSavedAddresses)
+DORMEK_TEST_MAIN(TestSavedAddresses)
+} // namespace test_saved_addresses
+
 #include "test_saved_addresses.moc"

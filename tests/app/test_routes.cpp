@@ -7,6 +7,7 @@
 #include "dashboard/store_main_drawer.h"
 #include "dashboard/store_owner_dashboard_screen.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include "ui/navigation_performance_observer.h"
 #include "ui/navigator.h"
 #include "ui/onscreen_keyboard_host.h"
@@ -17,6 +18,8 @@
 #include "ui/screen_registry.h"
 #include <QDoubleSpinBox>
 #include <QtTest>
+
+namespace test_routes {
 
 class TestRoutes : public QObject
 {
@@ -225,5 +228,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestRoutes)
+DORMEK_TEST_MAIN(TestRoutes)
+} // namespace test_routes
+
 #include "test_routes.moc"

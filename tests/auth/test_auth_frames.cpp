@@ -1,5 +1,6 @@
 #include "auth/auth_landing_screen.h"
 #include "auth/auth_layout.h"
+#include "support/test_main.h"
 #include "ui/icons.h"
 #include "ui/country_code_picker.h"
 #include "auth/login_screen.h"
@@ -16,6 +17,9 @@
 #include <QPushButton>
 
 // The onboarding, the landing page, the sign-in frame, the code entry and the country list.
+
+namespace test_auth_frames {
+
 class TestAuthFrames : public QObject
 {
     Q_OBJECT
@@ -383,5 +387,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAuthFrames)
+DORMEK_TEST_MAIN(TestAuthFrames)
+} // namespace test_auth_frames
+
 #include "test_auth_frames.moc"

@@ -1,5 +1,6 @@
 #include "auth/auth_layout.h"
 #include "auth/auth_widgets.h"
+#include "support/test_main.h"
 #include "ui/country_code_picker.h"
 #include "auth/login_screen.h"
 #include "auth/otp_input_section.h"
@@ -7,6 +8,8 @@
 #include "auth_screen_fixture.h"
 #include <QLineEdit>
 #include <QPushButton>
+
+namespace test_login_screen {
 
 class TestLoginScreen : public QObject
 {
@@ -397,5 +400,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLoginScreen)
+DORMEK_TEST_MAIN(TestLoginScreen)
+} // namespace test_login_screen
+
 #include "test_login_screen.moc"

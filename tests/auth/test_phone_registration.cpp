@@ -1,3 +1,4 @@
+#include "support/test_main.h"
 #include "ui/country_code_picker.h"
 #include "auth/login_screen.h"
 #include "auth/otp_input_section.h"
@@ -11,6 +12,8 @@
 #include "ui/onscreen_keyboard_prefs.h"
 #include <QListWidget>
 #include <QPushButton>
+
+namespace test_phone_registration {
 
 namespace {
 QLineEdit *phoneFieldOf(QWidget *screen) { return screen->findChild<QLineEdit *>(QStringLiteral("phoneField")); }
@@ -501,5 +504,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPhoneRegistration)
+DORMEK_TEST_MAIN(TestPhoneRegistration)
+} // namespace test_phone_registration
+
 #include "test_phone_registration.moc"

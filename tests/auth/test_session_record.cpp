@@ -3,7 +3,10 @@
 #include "core/preferences.h"
 #include "core/secure_storage.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include <QtTest>
+
+namespace test_session_record {
 
 namespace {
 std::optional<QString> secure(const char *key)
@@ -290,5 +293,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSessionRecord)
+DORMEK_TEST_GUILESS_MAIN(TestSessionRecord)
+} // namespace test_session_record
+
 #include "test_session_record.moc"

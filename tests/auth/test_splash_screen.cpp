@@ -3,7 +3,10 @@
 #include "auth_screen_fixture.h"
 #include "platform/geolocation.h"
 #include "support/test_gate.h"
+#include "support/test_main.h"
 #include <QPointer>
+
+namespace test_splash_screen {
 
 class TestSplashScreen : public QObject
 {
@@ -204,5 +207,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSplashScreen)
+DORMEK_TEST_MAIN(TestSplashScreen)
+} // namespace test_splash_screen
+
 #include "test_splash_screen.moc"

@@ -7,6 +7,8 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
+#include "support/test_metatypes.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
 #include "ui/placeholder_screen.h"
@@ -15,10 +17,12 @@
 #include <QPushButton>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(Json)
 
 // The accounting home, its year picker and the two year hubs: what they count, which year they
 // hand on, and the screens they open by name.
+
+namespace test_accounting_pro {
+
 namespace {
 const QString kRows = QStringLiteral("/financial-years/");
 
@@ -233,5 +237,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAccountingPro)
+DORMEK_TEST_MAIN(TestAccountingPro)
+} // namespace test_accounting_pro
+
 #include "test_accounting_pro.moc"

@@ -2,12 +2,16 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
+#include "support/test_metatypes.h"
 #include <QtTest>
 
-Q_DECLARE_METATYPE(FakeResponse)
 
 // The financial years without a window: what each filter asks, what the counts read, which answer
 // wins, and how a new year is filled in and judged.
+
+namespace test_financial_years {
+
 namespace {
 const QString kOperations = QStringLiteral("/financial-year-operations/");
 
@@ -202,5 +206,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestFinancialYears)
+DORMEK_TEST_MAIN(TestFinancialYears)
+} // namespace test_financial_years
+
 #include "test_financial_years.moc"

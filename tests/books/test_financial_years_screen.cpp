@@ -5,6 +5,7 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
 #include "ui/screen_registry.h"
@@ -15,6 +16,9 @@
 
 // The financial-years screen: a table above 900 px, cards below that open the report hub, the
 // filter bar and the new-year sheet.
+
+namespace test_financial_years_screen {
+
 namespace {
 const QString kOperations = QStringLiteral("/financial-year-operations/");
 
@@ -127,5 +131,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestFinancialYearsScreen)
+DORMEK_TEST_MAIN(TestFinancialYearsScreen)
+} // namespace test_financial_years_screen
+
 #include "test_financial_years_screen.moc"

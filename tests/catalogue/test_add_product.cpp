@@ -6,6 +6,8 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
+#include "support/test_metatypes.h"
 #include "ui/app_theme.h"
 #include "ui/card_grid_view.h"
 #include <QLineEdit>
@@ -13,8 +15,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(FakeResponse)
-Q_DECLARE_METATYPE(Json)
+namespace test_add_product {
 
 namespace {
 const QString kSearch = QStringLiteral("/product-combinations-templates/");
@@ -433,5 +434,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAddProduct)
+DORMEK_TEST_MAIN(TestAddProduct)
+} // namespace test_add_product
+
 #include "test_add_product.moc"

@@ -8,6 +8,8 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
+#include "support/test_metatypes.h"
 #include "ui/product_template_generator.h"
 #include <QComboBox>
 #include <QLineEdit>
@@ -16,8 +18,9 @@
 #include <QToolButton>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(FakeResponse)
 Q_DECLARE_METATYPE(AiTemplateDraft::Flavour)
+
+namespace test_ai_product_sheets {
 
 namespace {
 const QString kGenerate = QStringLiteral("/create-product-template-from-ai/");
@@ -538,5 +541,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAiProductSheets)
+DORMEK_TEST_MAIN(TestAiProductSheets)
+} // namespace test_ai_product_sheets
+
 #include "test_ai_product_sheets.moc"

@@ -4,10 +4,11 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
+#include "support/test_metatypes.h"
 #include <QtTest>
 
-Q_DECLARE_METATYPE(Json)
-Q_DECLARE_METATYPE(FakeResponse)
+namespace test_manufacturing {
 
 namespace {
 const QString kBoms = QStringLiteral("/bom-operations/");
@@ -611,5 +612,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestManufacturing)
+DORMEK_TEST_MAIN(TestManufacturing)
+} // namespace test_manufacturing
+
 #include "test_manufacturing.moc"

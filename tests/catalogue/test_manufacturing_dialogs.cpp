@@ -3,6 +3,7 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include "ui/overlay_host.h"
 #include "ui/placeholder_screen.h"
 #include <QCheckBox>
@@ -16,6 +17,9 @@
 
 // The manufacturing dialogs as the product detail opens them: what a user types reaches the
 // back-end, and the tab reloads only after a BOM was created.
+
+namespace test_manufacturing_dialogs {
+
 namespace {
 const QString kDetail = QStringLiteral("/show-my-store-products-combinations/");
 const QString kBoms = QStringLiteral("/bom-operations/");
@@ -239,5 +243,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestManufacturingDialogs)
+DORMEK_TEST_MAIN(TestManufacturingDialogs)
+} // namespace test_manufacturing_dialogs
+
 #include "test_manufacturing_dialogs.moc"

@@ -5,11 +5,13 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
+#include "support/test_metatypes.h"
 #include <QSignalSpy>
 #include <QtTest>
 #include <ctime>
 
-Q_DECLARE_METATYPE(FakeResponse)
+namespace test_product_detail {
 
 namespace {
 namespace F = ProductDetailFormat;
@@ -460,5 +462,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestProductDetail)
+DORMEK_TEST_MAIN(TestProductDetail)
+} // namespace test_product_detail
+
 #include "test_product_detail.moc"

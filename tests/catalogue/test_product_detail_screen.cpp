@@ -5,6 +5,8 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
+#include "support/test_metatypes.h"
 #include "ui/busy_button.h"
 #include "ui/placeholder_screen.h"
 #include "ui/toggle_switch.h"
@@ -16,7 +18,7 @@
 #include <QToolButton>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(Json)
+namespace test_product_detail_screen {
 
 namespace {
 const QString kDetail = QStringLiteral("/show-my-store-products-combinations/");
@@ -296,5 +298,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestProductDetailScreen)
+DORMEK_TEST_MAIN(TestProductDetailScreen)
+} // namespace test_product_detail_screen
+
 #include "test_product_detail_screen.moc"

@@ -5,9 +5,11 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
+#include "support/test_metatypes.h"
 #include <QtTest>
 
-Q_DECLARE_METATYPE(FakeResponse)
+namespace test_product_list {
 
 namespace {
 const QString kList = QStringLiteral("/show-my-store-products-combinations/");
@@ -427,5 +429,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestProductList)
+DORMEK_TEST_MAIN(TestProductList)
+} // namespace test_product_list
+
 #include "test_product_list.moc"

@@ -6,6 +6,7 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include "ui/card_grid_view.h"
 #include "ui/placeholder_screen.h"
 #include "ui/screen_names.h"
@@ -16,6 +17,8 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QtTest>
+
+namespace test_products_screen {
 
 namespace {
 const QString kList = QStringLiteral("/show-my-store-products-combinations/");
@@ -226,5 +229,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestProductsScreen)
+DORMEK_TEST_MAIN(TestProductsScreen)
+} // namespace test_products_screen
+
 #include "test_products_screen.moc"

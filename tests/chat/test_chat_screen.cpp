@@ -6,6 +6,7 @@
 #include "core/api_service.h"
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
+#include "support/test_main.h"
 #include "ui/placeholder_screen.h"
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
+
+namespace test_chat_screen {
 
 namespace {
 using namespace std::chrono_literals;
@@ -370,5 +373,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestChatScreen)
+DORMEK_TEST_MAIN(TestChatScreen)
+} // namespace test_chat_screen
+
 #include "test_chat_screen.moc"

@@ -4,8 +4,11 @@
 #include "chat_test_support.h"
 #include "core/api_service.h"
 #include "core/secure_storage.h"
+#include "support/test_main.h"
 #include "support/test_reset.h"
 #include <QSignalSpy>
+
+namespace test_chat_service {
 
 namespace {
 using namespace std::chrono_literals;
@@ -340,5 +343,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestChatService)
+DORMEK_TEST_MAIN(TestChatService)
+} // namespace test_chat_service
+
 #include "test_chat_service.moc"

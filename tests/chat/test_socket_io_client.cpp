@@ -2,8 +2,11 @@
 #include "chat/socket_io_client.h"
 #include "chat_test_support.h"
 #include "core/api_service.h"
+#include "support/test_main.h"
 #include "support/test_reset.h"
 #include <QSignalSpy>
+
+namespace test_socket_io_client {
 
 namespace {
 using namespace std::chrono_literals;
@@ -301,5 +304,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSocketIoClient)
+DORMEK_TEST_MAIN(TestSocketIoClient)
+} // namespace test_socket_io_client
+
 #include "test_socket_io_client.moc"

@@ -4,9 +4,11 @@
 #include "core/secure_storage.h"
 #include "support/fake_backend.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
+#include "support/test_metatypes.h"
 #include <QtTest>
 
-Q_DECLARE_METATYPE(FakeResponse)
+namespace test_api_call {
 
 namespace {
 Json J(const char *text) { return parseJson(QByteArray(text)).value(); }
@@ -491,5 +493,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestApiCall)
+DORMEK_TEST_GUILESS_MAIN(TestApiCall)
+} // namespace test_api_call
+
 #include "test_api_call.moc"

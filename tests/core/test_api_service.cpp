@@ -5,13 +5,16 @@
 #include "core/secure_storage.h"
 #include "support/fake_backend.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
+#include "support/test_metatypes.h"
 #include <QTcpServer>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(HttpMethod)
 Q_DECLARE_METATYPE(std::optional<Json>)
 Q_DECLARE_METATYPE(HttpHeaders)
-Q_DECLARE_METATYPE(FakeResponse)
+
+namespace test_api_service {
 
 class TestApiService : public QObject
 {
@@ -373,5 +376,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestApiService)
+DORMEK_TEST_GUILESS_MAIN(TestApiService)
+} // namespace test_api_service
+
 #include "test_api_service.moc"

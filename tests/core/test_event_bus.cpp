@@ -1,6 +1,9 @@
 #include "core/event_bus.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include <QtTest>
+
+namespace test_event_bus {
 
 namespace {
 class SpecialPlaced : public OrderPlacedEvent {};
@@ -50,5 +53,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEventBus)
+DORMEK_TEST_GUILESS_MAIN(TestEventBus)
+} // namespace test_event_bus
+
 #include "test_event_bus.moc"

@@ -1,10 +1,12 @@
 #include "core/financial_year.h"
 #include "core/format.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
+#include "support/test_metatypes.h"
 #include <QLocale>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(Json)
+namespace test_financial_year {
 
 namespace {
 Json J(const char *text) { return parseJson(QByteArray(text)).value(); }
@@ -96,5 +98,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFinancialYear)
+DORMEK_TEST_GUILESS_MAIN(TestFinancialYear)
+} // namespace test_financial_year
+
 #include "test_financial_year.moc"

@@ -1,12 +1,15 @@
 #include "core/format.h"
 #include "core/preferences.h"
 #include "core/secure_storage.h"
+#include "support/test_main.h"
 #include <QDateTime>
 #include <QLocale>
 #include <QTimeZone>
 #include <QtTest>
 #include <limits>
 #include <time.h>
+
+namespace test_format {
 
 class TestFormat : public QObject
 {
@@ -281,5 +284,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFormat)
+DORMEK_TEST_GUILESS_MAIN(TestFormat)
+} // namespace test_format
+
 #include "test_format.moc"

@@ -1,7 +1,10 @@
 #include "core/json.h"
 #include "core/preferences.h"
 #include "core/secure_storage.h"
+#include "support/test_main.h"
 #include <QtTest>
+
+namespace test_json {
 
 class TestJson : public QObject
 {
@@ -148,5 +151,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestJson)
+DORMEK_TEST_GUILESS_MAIN(TestJson)
+} // namespace test_json
+
 #include "test_json.moc"

@@ -1,10 +1,13 @@
 #include "core/latest_only.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include <QObject>
 #include <QTimer>
 #include <QtTest>
 #include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotimer.h>
+
+namespace test_latest_only {
 
 namespace {
 // An answer the test hands over when it chooses.
@@ -99,5 +102,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLatestOnly)
+DORMEK_TEST_GUILESS_MAIN(TestLatestOnly)
+} // namespace test_latest_only
+
 #include "test_latest_only.moc"

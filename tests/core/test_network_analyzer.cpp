@@ -1,6 +1,7 @@
 #include "core/network_analyzer_service.h"
 #include "support/fake_backend.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include "support/test_reset.h"
 #include <QElapsedTimer>
 #include <QPointer>
@@ -9,9 +10,11 @@
 #include <QTimer>
 #include <QtTest>
 
-using namespace std::chrono_literals;
-
 Q_DECLARE_METATYPE(NetworkQuality)
+
+namespace test_network_analyzer {
+
+using namespace std::chrono_literals;
 
 class TestNetworkAnalyzer : public QObject
 {
@@ -310,5 +313,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestNetworkAnalyzer)
+DORMEK_TEST_GUILESS_MAIN(TestNetworkAnalyzer)
+} // namespace test_network_analyzer
+
 #include "test_network_analyzer.moc"

@@ -1,9 +1,12 @@
 #include "core/api_exception.h"
 #include "core/page_loader.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include <QSignalSpy>
 #include <QtTest>
 #include <qcoro/qcorosignal.h>
+
+namespace test_page_loader {
 
 namespace {
 // Records "p<page>-<n>" so a test sees which page a record came from.
@@ -308,5 +311,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPageLoader)
+DORMEK_TEST_GUILESS_MAIN(TestPageLoader)
+} // namespace test_page_loader
+
 #include "test_page_loader.moc"

@@ -2,7 +2,10 @@
 #include "core/secure_storage.h"
 #include "core/selected_store.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include <QtTest>
+
+namespace test_preferences {
 
 class TestPreferences : public QObject
 {
@@ -190,5 +193,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPreferences)
+DORMEK_TEST_GUILESS_MAIN(TestPreferences)
+} // namespace test_preferences
+
 #include "test_preferences.moc"

@@ -4,9 +4,12 @@
 #include "core/secure_storage.h"
 #include "core/version_check_service.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include <QtTest>
 #include <functional>
 #include <stdexcept>
+
+namespace test_remote_config {
 
 namespace {
 
@@ -436,5 +439,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRemoteConfig)
+DORMEK_TEST_GUILESS_MAIN(TestRemoteConfig)
+} // namespace test_remote_config
+
 #include "test_remote_config.moc"

@@ -4,12 +4,17 @@
 #include "core/store_owner_api_service.h"
 #include "support/fake_backend.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
+#include "support/test_metatypes.h"
 #include <QtTest>
+
+namespace test_store_owner_api {
 
 using S = StoreOwnerApiService;
 using Call = std::function<QCoro::Task<Json>()>;
-Q_DECLARE_METATYPE(Call)
-Q_DECLARE_METATYPE(FakeResponse)
+} // namespace test_store_owner_api
+Q_DECLARE_METATYPE(test_store_owner_api::Call)
+namespace test_store_owner_api {
 
 namespace {
 
@@ -725,5 +730,7 @@ void TestStoreOwnerApi::financialYearRows()
     }
 }
 
-QTEST_GUILESS_MAIN(TestStoreOwnerApi)
+DORMEK_TEST_GUILESS_MAIN(TestStoreOwnerApi)
+} // namespace test_store_owner_api
+
 #include "test_store_owner_api.moc"

@@ -4,7 +4,10 @@
 #include "core/secure_storage.h"
 #include "support/fake_backend.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include <QtTest>
+
+namespace test_token_refresh {
 
 namespace {
 class FakeNavigator : public NavigatorKey
@@ -277,5 +280,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTokenRefresh)
+DORMEK_TEST_GUILESS_MAIN(TestTokenRefresh)
+} // namespace test_token_refresh
+
 #include "test_token_refresh.moc"

@@ -3,10 +3,13 @@
 #include "core/secure_storage.h"
 #include "core/translation_service.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include <QElapsedTimer>
 #include <QtTest>
 #include <qcoro/qcorotimer.h>
 #include <stdexcept>
+
+namespace test_translation {
 
 using namespace std::chrono_literals;
 
@@ -357,5 +360,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTranslation)
+DORMEK_TEST_GUILESS_MAIN(TestTranslation)
+} // namespace test_translation
+
 #include "test_translation.moc"

@@ -4,8 +4,11 @@
 #include "core/store_owner_api_service.h"
 #include "support/fake_backend.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include <QTemporaryDir>
 #include <QtTest>
+
+namespace test_uploads {
 
 class TestUploads : public QObject
 {
@@ -236,5 +239,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUploads)
+DORMEK_TEST_GUILESS_MAIN(TestUploads)
+} // namespace test_uploads
+
 #include "test_uploads.moc"

@@ -3,10 +3,13 @@
 #include "support/fake_backend.h"
 #include "support/test_gate.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include "support/test_reset.h"
 #include <QUrl>
 #include <QWidget>
 #include <QtTest>
+
+namespace test_version_check {
 
 class TestVersionCheck : public QObject
 {
@@ -291,5 +294,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestVersionCheck)
+DORMEK_TEST_MAIN(TestVersionCheck)
+} // namespace test_version_check
+
 #include "test_version_check.moc"

@@ -4,6 +4,7 @@
 #include "dashboard/desktop_shortcut_wrapper.h"
 #include "dashboard/keyboard_shortcuts_overlay.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include "ui/desktop_action_controller.h"
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,6 +12,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
+
+namespace test_desktop_shortcuts {
 
 namespace {
 // Records which callback ran.
@@ -204,5 +207,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDesktopShortcuts)
+DORMEK_TEST_MAIN(TestDesktopShortcuts)
+} // namespace test_desktop_shortcuts
+
 #include "test_desktop_shortcuts.moc"

@@ -6,6 +6,8 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
+#include "support/test_metatypes.h"
 #include "ui/app_bar.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
@@ -19,7 +21,7 @@
 #include <QToolButton>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(FakeResponse)
+namespace test_store_main_drawer {
 
 namespace {
 Json J(const char *text) { return parseJson(QByteArray(text)).value(); }
@@ -432,5 +434,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestStoreMainDrawer)
+DORMEK_TEST_MAIN(TestStoreMainDrawer)
+} // namespace test_store_main_drawer
+
 #include "test_store_main_drawer.moc"

@@ -8,6 +8,7 @@
 #include "dashboard/store_owner_dashboard_screen.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include "ui/app_bar.h"
 #include "ui/desktop_action_controller.h"
 #include "ui/navigator.h"
@@ -24,6 +25,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
+
+namespace test_store_owner_dashboard_screen {
 
 namespace {
 Json J(const char *text) { return parseJson(QByteArray(text)).value(); }
@@ -179,10 +182,10 @@ private Q_SLOTS:
         QFETCH(QStringList, ids);
         if (!remoteTabs.isEmpty())
             useRemoteTabs(remote, remoteTabs.toUtf8().constData());
-        QCOMPARE(::ids(StoreOwnerDashboardScreen::loadTabs()), ids);
+        QCOMPARE(test_store_owner_dashboard_screen::ids(StoreOwnerDashboardScreen::loadTabs()), ids);
 
         auto *dashboard = open();
-        QCOMPARE(::ids(dashboard->tabs()), ids);
+        QCOMPARE(test_store_owner_dashboard_screen::ids(dashboard->tabs()), ids);
         QCOMPARE(dashboard->tabs().last(), J(R"({"id":"assistant","label":"Assistant","icon":"assistant","activeIcon":"assistant_active"})"));
         // One bar item per tab, in order, each with its label.
         const auto items = dashboard->findChildren<QAbstractButton *>(QRegularExpression("^bottomNavItem_"));
@@ -572,5 +575,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestStoreOwnerDashboardScreen)
+DORMEK_TEST_MAIN(TestStoreOwnerDashboardScreen)
+} // namespace test_store_owner_dashboard_screen
+
 #include "test_store_owner_dashboard_screen.moc"

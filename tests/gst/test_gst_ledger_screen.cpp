@@ -5,6 +5,7 @@
 #include "gst/gst_ledger_line_model.h"
 #include "gst/gst_ledger_screen.h"
 #include "app/screen_catalog.h"
+#include "support/test_main.h"
 #include "ui/app_theme.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
@@ -22,6 +23,8 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QtTest>
+
+namespace test_gst_ledger_screen {
 
 namespace {
 const QString kPath = GstLedgerService::kPath;
@@ -289,5 +292,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestGstLedgerScreen)
+DORMEK_TEST_MAIN(TestGstLedgerScreen)
+} // namespace test_gst_ledger_screen
+
 #include "test_gst_ledger_screen.moc"

@@ -9,7 +9,11 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
+#include "support/test_metatypes.h"
 #include <QtTest>
+
+namespace test_gst_ledger_state {
 
 namespace {
 const QString kPath = GstLedgerService::kPath;
@@ -48,7 +52,6 @@ FakeResponse anyView(const RecordedRequest &request)
 }
 } // namespace
 
-Q_DECLARE_METATYPE(FakeResponse)
 
 class TestGstLedgerState : public QObject
 {
@@ -404,5 +407,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestGstLedgerState)
+DORMEK_TEST_MAIN(TestGstLedgerState)
+} // namespace test_gst_ledger_state
+
 #include "test_gst_ledger_state.moc"

@@ -7,6 +7,7 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include "ui/placeholder_screen.h"
 #include "ui/shimmer.h"
 #include "ui/translated_text.h"
@@ -18,6 +19,8 @@
 #include <QScrollArea>
 #include <QWheelEvent>
 #include <QUrl>
+
+namespace test_order_details {
 
 namespace {
 Json J(const char *text) { return parseJson(QByteArray(text)).value(); }
@@ -700,5 +703,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestOrderDetails)
+DORMEK_TEST_MAIN(TestOrderDetails)
+} // namespace test_order_details
+
 #include "test_order_details.moc"

@@ -1,6 +1,9 @@
 #include "orders/order_rules.h"
+#include "support/test_main.h"
 #include <QtTest>
 #include <ctime>
+
+namespace test_order_rules {
 
 using namespace OrderRules;
 
@@ -371,5 +374,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOrderRules)
+DORMEK_TEST_GUILESS_MAIN(TestOrderRules)
+} // namespace test_order_rules
+
 #include "test_order_rules.moc"

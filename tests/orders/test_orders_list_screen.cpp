@@ -7,6 +7,7 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include "ui/placeholder_screen.h"
 #include "ui/record_list_model.h"
 #include "ui/screen_names.h"
@@ -16,6 +17,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QWheelEvent>
+
+namespace test_orders_list_screen {
 
 namespace {
 Json J(const char *text) { return parseJson(QByteArray(text)).value(); }
@@ -512,5 +515,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestOrdersListScreen)
+DORMEK_TEST_MAIN(TestOrdersListScreen)
+} // namespace test_orders_list_screen
+
 #include "test_orders_list_screen.moc"

@@ -3,12 +3,15 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include "ui/busy_button.h"
 #include "ui/toggle_switch.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QtTest>
+
+namespace test_new_supplier {
 
 using Field = NewSupplierForm::Field;
 
@@ -201,5 +204,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestNewSupplier)
+DORMEK_TEST_MAIN(TestNewSupplier)
+} // namespace test_new_supplier
+
 #include "test_new_supplier.moc"

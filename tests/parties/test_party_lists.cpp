@@ -10,6 +10,7 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include "ui/busy_button.h"
 #include "ui/placeholder_screen.h"
 #include <QLabel>
@@ -20,6 +21,8 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
+
+namespace test_party_lists {
 
 namespace {
 const QString kPath = QStringLiteral("/party-list/");
@@ -482,5 +485,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPartyLists)
+DORMEK_TEST_MAIN(TestPartyLists)
+} // namespace test_party_lists
+
 #include "test_party_lists.moc"

@@ -6,6 +6,7 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include "ui/placeholder_screen.h"
 #include <QComboBox>
 #include <QLabel>
@@ -14,6 +15,8 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
+
+namespace test_party_report {
 
 using Side = PartyReport::Side;
 
@@ -340,5 +343,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPartyReport)
+DORMEK_TEST_MAIN(TestPartyReport)
+} // namespace test_party_report
+
 #include "test_party_report.moc"

@@ -1,7 +1,10 @@
 #include "platform/geolocation.h"
 #include "support/silent_position_source.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include <QtTest>
+
+namespace test_geolocation {
 
 class TestGeolocation : public QObject
 {
@@ -85,5 +88,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestGeolocation)
+DORMEK_TEST_MAIN(TestGeolocation)
+} // namespace test_geolocation
+
 #include "test_geolocation.moc"

@@ -1,9 +1,12 @@
 #include "core/json.h"
 #include "pos/fuzzy_search.h"
 #include "pos/product_search.h"
+#include "support/test_main.h"
 #include <QRandomGenerator>
 #include <QtTest>
 #include <cmath>
+
+namespace test_fuzzy_search {
 
 namespace {
 
@@ -329,5 +332,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFuzzySearch)
+DORMEK_TEST_GUILESS_MAIN(TestFuzzySearch)
+} // namespace test_fuzzy_search
+
 #include "test_fuzzy_search.moc"

@@ -5,12 +5,15 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
+#include "support/test_metatypes.h"
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(FakeResponse)
 Q_DECLARE_METATYPE(QList<FakeResponse>)
+
+namespace test_menu_sync {
 
 namespace {
 
@@ -235,5 +238,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMenuSync)
+DORMEK_TEST_MAIN(TestMenuSync)
+} // namespace test_menu_sync
+
 #include "test_menu_sync.moc"

@@ -1,6 +1,9 @@
 #include "core/json.h"
 #include "pos/pos_api.h"
+#include "support/test_main.h"
 #include <QtTest>
+
+namespace test_pos_api {
 
 class TestPosApi : public QObject
 {
@@ -73,5 +76,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPosApi)
+DORMEK_TEST_GUILESS_MAIN(TestPosApi)
+} // namespace test_pos_api
+
 #include "test_pos_api.moc"

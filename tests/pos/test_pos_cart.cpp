@@ -6,7 +6,10 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include <QtTest>
+
+namespace test_pos_cart {
 
 namespace {
 
@@ -708,5 +711,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPosCart)
+DORMEK_TEST_MAIN(TestPosCart)
+} // namespace test_pos_cart
+
 #include "test_pos_cart.moc"

@@ -1,7 +1,10 @@
 #include "core/json.h"
 #include "pos/pos_cart_api.h"
 #include "pos/pos_cart_keys.h"
+#include "support/test_main.h"
 #include <QtTest>
+
+namespace test_pos_cart_keys {
 
 using PosCartKeys::GuestRule;
 using PosCartKeys::Keys;
@@ -140,5 +143,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPosCartKeys)
+DORMEK_TEST_GUILESS_MAIN(TestPosCartKeys)
+} // namespace test_pos_cart_keys
+
 #include "test_pos_cart_keys.moc"

@@ -7,15 +7,20 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
+#include "support/test_metatypes.h"
 #include "ui/desktop_action_controller.h"
 #include <QSignalSpy>
 #include <QtTest>
 
+namespace test_pos_catalogue {
+
 using Setup = std::function<void(FakeBackend &)>;
 using Drive = std::function<void(PosCatalogue &, FakeBackend &)>;
-Q_DECLARE_METATYPE(Setup)
-Q_DECLARE_METATYPE(Drive)
-Q_DECLARE_METATYPE(FakeResponse)
+} // namespace test_pos_catalogue
+Q_DECLARE_METATYPE(test_pos_catalogue::Setup)
+Q_DECLARE_METATYPE(test_pos_catalogue::Drive)
+namespace test_pos_catalogue {
 
 namespace {
 
@@ -864,5 +869,7 @@ void TestPosCatalogue::deletingMidRequestIsSafe()
     QCOMPARE(m_backend->countOf("POST", kProducts), 1);
 }
 
-QTEST_GUILESS_MAIN(TestPosCatalogue)
+DORMEK_TEST_GUILESS_MAIN(TestPosCatalogue)
+} // namespace test_pos_catalogue
+
 #include "test_pos_catalogue.moc"

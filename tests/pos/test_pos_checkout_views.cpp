@@ -15,12 +15,15 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QtTest>
+
+namespace test_pos_checkout_views {
 
 using Action = PosCartLineDelegate::Action;
 
@@ -725,5 +728,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPosCheckoutViews)
+DORMEK_TEST_MAIN(TestPosCheckoutViews)
+} // namespace test_pos_checkout_views
+
 #include "test_pos_checkout_views.moc"

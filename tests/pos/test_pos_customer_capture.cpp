@@ -9,8 +9,11 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include "ui/app_theme.h"
 #include <QtTest>
+
+namespace test_pos_customer_capture {
 
 namespace {
 
@@ -556,5 +559,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPosCustomerCapture)
+DORMEK_TEST_MAIN(TestPosCustomerCapture)
+} // namespace test_pos_customer_capture
+
 #include "test_pos_customer_capture.moc"

@@ -1,3 +1,4 @@
+#include "support/test_main.h"
 #include "ui/country_code_picker.h"
 #include "core/preferences.h"
 #include "core/spawn.h"
@@ -25,6 +26,8 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
+
+namespace test_pos_customer_dialogs {
 
 namespace {
 const QString kLookup = QStringLiteral("/view-user-data/");
@@ -259,5 +262,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPosCustomerDialogs)
+DORMEK_TEST_MAIN(TestPosCustomerDialogs)
+} // namespace test_pos_customer_dialogs
+
 #include "test_pos_customer_dialogs.moc"

@@ -1,5 +1,8 @@
 #include "pos/pos_grid_geometry.h"
+#include "support/test_main.h"
 #include <QtTest>
+
+namespace test_pos_grid_geometry {
 
 namespace {
 
@@ -216,5 +219,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPosGridGeometry)
+DORMEK_TEST_GUILESS_MAIN(TestPosGridGeometry)
+} // namespace test_pos_grid_geometry
+
 #include "test_pos_grid_geometry.moc"

@@ -6,10 +6,13 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include "ui/onscreen_keyboard_aware_field.h"
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
+
+namespace test_pos_line_edit {
 
 namespace {
 
@@ -468,5 +471,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPosLineEdit)
+DORMEK_TEST_MAIN(TestPosLineEdit)
+} // namespace test_pos_line_edit
+
 #include "test_pos_line_edit.moc"

@@ -9,8 +9,11 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include <QLabel>
 #include <QtTest>
+
+namespace test_pos_order_methods {
 
 namespace {
 
@@ -344,5 +347,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPosOrderMethods)
+DORMEK_TEST_MAIN(TestPosOrderMethods)
+} // namespace test_pos_order_methods
+
 #include "test_pos_order_methods.moc"

@@ -10,9 +10,12 @@
 #include "support/silent_position_source.h"
 #include "support/test_gate.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include <QUuid>
 #include <QtTest>
 #include <qcoro/qcorotimer.h>
+
+namespace test_pos_order_placement {
 
 using AfterPrintChoice = PosOrderPlacement::AfterPrintChoice;
 using NoticeKind = PosOrderPlacement::NoticeKind;
@@ -838,5 +841,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPosOrderPlacement)
+DORMEK_TEST_MAIN(TestPosOrderPlacement)
+} // namespace test_pos_order_placement
+
 #include "test_pos_order_placement.moc"

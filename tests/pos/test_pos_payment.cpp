@@ -10,10 +10,13 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include "ui/app_theme.h"
 #include "ui/onscreen_keyboard_aware_field.h"
 #include <QLabel>
 #include <QtTest>
+
+namespace test_pos_payment {
 
 namespace {
 
@@ -296,5 +299,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPosPayment)
+DORMEK_TEST_MAIN(TestPosPayment)
+} // namespace test_pos_payment
+
 #include "test_pos_payment.moc"

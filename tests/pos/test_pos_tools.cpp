@@ -4,6 +4,7 @@
 #include "pos/pos_view_preferences.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -11,6 +12,8 @@
 #include <QScrollBar>
 #include <QUuid>
 #include <QtTest>
+
+namespace test_pos_tools {
 
 class TestPosTools : public QObject
 {
@@ -214,5 +217,7 @@ private Q_SLOTS:
 
 };
 
-QTEST_MAIN(TestPosTools)
+DORMEK_TEST_MAIN(TestPosTools)
+} // namespace test_pos_tools
+
 #include "test_pos_tools.moc"

@@ -4,6 +4,7 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include "ui/busy_button.h"
 #include <QApplication>
 #include <QLabel>
@@ -12,6 +13,8 @@
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
+
+namespace test_pos_variant_sheet {
 
 namespace {
 
@@ -366,5 +369,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPosVariantSheet)
+DORMEK_TEST_MAIN(TestPosVariantSheet)
+} // namespace test_pos_variant_sheet
+
 #include "test_pos_variant_sheet.moc"

@@ -1,6 +1,9 @@
 #include "pos/split_payment_model.h"
+#include "support/test_main.h"
 #include <QSignalSpy>
 #include <QtTest>
+
+namespace test_split_payment_model {
 
 namespace {
 
@@ -188,5 +191,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSplitPaymentModel)
+DORMEK_TEST_GUILESS_MAIN(TestSplitPaymentModel)
+} // namespace test_split_payment_model
+
 #include "test_split_payment_model.moc"

@@ -14,6 +14,7 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include "ui/app_theme.h"
 #include "ui/desktop_action_controller.h"
 #include "ui/onscreen_keyboard_aware_field.h"
@@ -30,6 +31,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
+
+namespace test_store_owner_pos_screen {
 
 namespace {
 
@@ -821,5 +824,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestStoreOwnerPOSScreen)
+DORMEK_TEST_MAIN(TestStoreOwnerPOSScreen)
+} // namespace test_store_owner_pos_screen
+
 #include "test_store_owner_pos_screen.moc"

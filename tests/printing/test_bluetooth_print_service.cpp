@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "support/test_main.h"
 #include "ui/notice.h"
 #include "printing/bluetooth_fixture.h"
 #include "printing/bluetooth_printer_picker.h"
@@ -14,6 +15,8 @@
 #include <QtTest>
 
 Q_DECLARE_METATYPE(std::optional<bool>)
+
+namespace test_bluetooth_print_service {
 
 namespace {
 const char *kThermal = "11:22:33:44:55:01";
@@ -415,5 +418,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestBluetoothPrintService)
+DORMEK_TEST_MAIN(TestBluetoothPrintService)
+} // namespace test_bluetooth_print_service
+
 #include "test_bluetooth_print_service.moc"

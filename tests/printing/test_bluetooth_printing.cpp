@@ -4,9 +4,12 @@
 #include "printing/print_fixtures.h"
 #include "printing/thermal_receipt_engine.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include "support/test_reset.h"
 #include <QElapsedTimer>
 #include <QtTest>
+
+namespace test_bluetooth_printing {
 
 namespace {
 const char *kThermal = "11:22:33:44:55:01";
@@ -181,5 +184,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestBluetoothPrinting)
+DORMEK_TEST_MAIN(TestBluetoothPrinting)
+} // namespace test_bluetooth_printing
+
 #include "test_bluetooth_printing.moc"

@@ -6,6 +6,7 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -19,6 +20,9 @@
 // Prints a bill through a real CUPS queue: a private cupsd (its own configuration, socket and port,
 // so the machine's printers are neither used nor touched) with a cups-pdf queue, reached the way the
 // application reaches any installed printer.
+
+namespace test_cups_printing {
+
 namespace {
 const QString kQueue = QStringLiteral("dormek-test-pdf");
 const QString kPpd = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
@@ -213,5 +217,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCupsPrinting)
+DORMEK_TEST_MAIN(TestCupsPrinting)
+} // namespace test_cups_printing
+
 #include "test_cups_printing.moc"

@@ -9,11 +9,14 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QtTest>
+
+namespace test_pdf_bill_engine {
 
 namespace {
 const QDateTime kNow(QDate(2026, 3, 5), QTime(14, 7));
@@ -462,5 +465,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPdfBillEngine)
+DORMEK_TEST_MAIN(TestPdfBillEngine)
+} // namespace test_pdf_bill_engine
+
 #include "test_pdf_bill_engine.moc"

@@ -7,6 +7,7 @@
 #include "printing/print_settings_service.h"
 #include "printing/receipt_layout_config.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include "ui/screen_names.h"
 #include "ui/screen_registry.h"
 #include "ui/translated_text.h"
@@ -15,6 +16,8 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
+
+namespace test_pos_print_options_dialog {
 
 namespace {
 const char *kThermal = "11:22:33:44:55:01";
@@ -504,5 +507,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPosPrintOptionsDialog)
+DORMEK_TEST_MAIN(TestPosPrintOptionsDialog)
+} // namespace test_pos_print_options_dialog
+
 #include "test_pos_print_options_dialog.moc"

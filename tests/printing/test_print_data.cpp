@@ -5,10 +5,13 @@
 #include "printing/printing_api.h"
 #include "support/fake_backend.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
+#include "support/test_metatypes.h"
 #include <QtTest>
 
 Q_DECLARE_METATYPE(PrintData::Outcome)
-Q_DECLARE_METATYPE(FakeResponse)
+
+namespace test_print_data {
 
 class TestPrintData : public QObject
 {
@@ -154,5 +157,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPrintData)
+DORMEK_TEST_GUILESS_MAIN(TestPrintData)
+} // namespace test_print_data
+
 #include "test_print_data.moc"

@@ -2,7 +2,10 @@
 #include "printing/invoice_print_service.h"
 #include "printing/print_settings_service.h"
 #include "printing/receipt_layout_config.h"
+#include "support/test_main.h"
 #include <QtTest>
+
+namespace test_print_preferences {
 
 class TestPrintPreferences : public QObject
 {
@@ -182,5 +185,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPrintPreferences)
+DORMEK_TEST_GUILESS_MAIN(TestPrintPreferences)
+} // namespace test_print_preferences
+
 #include "test_print_preferences.moc"

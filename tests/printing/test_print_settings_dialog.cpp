@@ -1,4 +1,5 @@
 #include "printing/bluetooth_fixture.h"
+#include "support/test_main.h"
 #include "ui/notice.h"
 #include "printing/invoice_print_service.h"
 #include "printing/print_choice_row.h"
@@ -16,6 +17,8 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QtTest>
+
+namespace test_print_settings_dialog {
 
 namespace {
 const char *kThermal = "11:22:33:44:55:01";
@@ -376,5 +379,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPrintSettingsDialog)
+DORMEK_TEST_MAIN(TestPrintSettingsDialog)
+} // namespace test_print_settings_dialog
+
 #include "test_print_settings_dialog.moc"

@@ -6,7 +6,10 @@
 #include "printing/print_settings_service.h"
 #include "printing/thermal_receipt_engine.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include <QtTest>
+
+namespace test_printer_channel {
 
 namespace {
 QByteArray fileBytes(const QString &path)
@@ -185,5 +188,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPrinterChannel)
+DORMEK_TEST_GUILESS_MAIN(TestPrinterChannel)
+} // namespace test_printer_channel
+
 #include "test_printer_channel.moc"

@@ -9,12 +9,15 @@
 #include "printing/section_settings_model.h"
 #include "printing/section_settings_sheet.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QtTest>
+
+namespace test_receipt_kot_editor {
 
 namespace {
 using Tab = ReceiptKotEditorModel::Tab;
@@ -474,5 +477,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestReceiptKotEditor)
+DORMEK_TEST_MAIN(TestReceiptKotEditor)
+} // namespace test_receipt_kot_editor
+
 #include "test_receipt_kot_editor.moc"

@@ -1,7 +1,10 @@
 #include "core/preferences.h"
 #include "printing/receipt_layout_config.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include <QtTest>
+
+namespace test_receipt_layout_config {
 
 namespace {
 const QString kReceiptKey = QStringLiteral("receipt_layout_config");
@@ -286,5 +289,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReceiptLayoutConfig)
+DORMEK_TEST_GUILESS_MAIN(TestReceiptLayoutConfig)
+} // namespace test_receipt_layout_config
+
 #include "test_receipt_layout_config.moc"

@@ -4,9 +4,11 @@
 #include "printing/print_fixtures.h"
 #include "printing/invoice_print_service.h"
 #include "printing/thermal_receipt_engine.h"
+#include "support/test_main.h"
+#include "support/test_metatypes.h"
 #include <QtTest>
 
-Q_DECLARE_METATYPE(Json)
+namespace test_thermal_receipt_engine {
 
 namespace {
 const QDateTime kNow(QDate(2024, 3, 5), QTime(14, 7, 42));
@@ -680,5 +682,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestThermalReceiptEngine)
+DORMEK_TEST_GUILESS_MAIN(TestThermalReceiptEngine)
+} // namespace test_thermal_receipt_engine
+
 #include "test_thermal_receipt_engine.moc"

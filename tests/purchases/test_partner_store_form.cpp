@@ -4,10 +4,12 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
+#include "support/test_metatypes.h"
 #include <QSignalSpy>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(FakeResponse)
+namespace test_partner_store_form {
 
 namespace {
 using Form = PartnerStoreForm;
@@ -235,5 +237,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPartnerStoreForm)
+DORMEK_TEST_MAIN(TestPartnerStoreForm)
+} // namespace test_partner_store_form
+
 #include "test_partner_store_form.moc"

@@ -17,6 +17,7 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include "ui/placeholder_screen.h"
 #include "ui/screen_registry.h"
 #include <QLabel>
@@ -27,6 +28,8 @@
 #include <QTemporaryFile>
 #include <QToolButton>
 #include <QtTest>
+
+namespace test_purchase_intake_screens {
 
 namespace {
 using namespace std::chrono_literals;
@@ -587,5 +590,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPurchaseIntakeScreens)
+DORMEK_TEST_MAIN(TestPurchaseIntakeScreens)
+} // namespace test_purchase_intake_screens
+
 #include "test_purchase_intake_screens.moc"

@@ -6,8 +6,11 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include "ui/app_theme.h"
 #include <QtTest>
+
+namespace test_purchase_intake_state {
 
 namespace {
 Json J(const char *text) { return Json::parse(text); }
@@ -396,5 +399,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPurchaseIntakeState)
+DORMEK_TEST_MAIN(TestPurchaseIntakeState)
+} // namespace test_purchase_intake_state
+
 #include "test_purchase_intake_state.moc"

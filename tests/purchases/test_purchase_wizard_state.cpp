@@ -5,10 +5,12 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
+#include "support/test_metatypes.h"
 #include <QSignalSpy>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(FakeResponse)
+namespace test_purchase_wizard_state {
 
 namespace {
 using State = PurchaseWizardState;
@@ -533,5 +535,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPurchaseWizardState)
+DORMEK_TEST_MAIN(TestPurchaseWizardState)
+} // namespace test_purchase_wizard_state
+
 #include "test_purchase_wizard_state.moc"

@@ -6,12 +6,15 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include "ui/placeholder_screen.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
+
+namespace test_payment_screen {
 
 namespace {
 Json J(const char *text) { return parseJson(QByteArray(text)).value(); }
@@ -249,5 +252,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPaymentScreen)
+DORMEK_TEST_MAIN(TestPaymentScreen)
+} // namespace test_payment_screen
+
 #include "test_payment_screen.moc"

@@ -6,6 +6,7 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include "ui/placeholder_screen.h"
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,8 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
+
+namespace test_receipts_screen {
 
 namespace {
 const QString kPath = QStringLiteral("/list-receipts/");
@@ -281,5 +284,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestReceiptsScreen)
+DORMEK_TEST_MAIN(TestReceiptsScreen)
+} // namespace test_receipts_screen
+
 #include "test_receipts_screen.moc"

@@ -8,8 +8,11 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include <QtTest>
 #include <functional>
+
+namespace test_sales_records {
 
 namespace {
 Json J(const char *text) { return parseJson(QByteArray(text)).value(); }
@@ -44,7 +47,9 @@ QStringList shownNumbers(const SalesRegister &sales)
 using Decoder = std::function<QString(const Json &)>;
 } // namespace
 
-Q_DECLARE_METATYPE(Decoder)
+} // namespace test_sales_records
+Q_DECLARE_METATYPE(test_sales_records::Decoder)
+namespace test_sales_records {
 
 class TestSalesRecords : public QObject
 {
@@ -325,5 +330,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSalesRecords)
+DORMEK_TEST_MAIN(TestSalesRecords)
+} // namespace test_sales_records
+
 #include "test_sales_records.moc"

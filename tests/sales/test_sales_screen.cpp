@@ -8,6 +8,7 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include "ui/placeholder_screen.h"
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,8 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
+
+namespace test_sales_screen {
 
 namespace {
 Json saleRecord(int n)
@@ -309,5 +312,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSalesScreen)
+DORMEK_TEST_MAIN(TestSalesScreen)
+} // namespace test_sales_screen
+
 #include "test_sales_screen.moc"

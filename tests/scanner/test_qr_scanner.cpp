@@ -2,6 +2,7 @@
 #include "scanner/qr_scanner_screen.h"
 #include "core/spawn.h"
 #include "support/screen_fixture.h"
+#include "support/test_main.h"
 #include "ui/app_theme.h"
 #include "ui/navigator.h"
 #include "ui/scan_code.h"
@@ -12,6 +13,8 @@
 #include <QtTest>
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
+
+namespace test_qr_scanner {
 
 namespace {
 
@@ -199,5 +202,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestQrScanner)
+DORMEK_TEST_MAIN(TestQrScanner)
+} // namespace test_qr_scanner
+
 #include "test_qr_scanner.moc"

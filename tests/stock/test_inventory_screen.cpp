@@ -6,6 +6,8 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
+#include "support/test_metatypes.h"
 #include "ui/placeholder_screen.h"
 #include "ui/toggle_switch.h"
 #include <QLabel>
@@ -15,7 +17,7 @@
 #include <QToolButton>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(FakeResponse)
+namespace test_inventory_screen {
 
 namespace {
 const QString kGodowns = QStringLiteral("/godowns/");
@@ -291,5 +293,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestInventoryScreen)
+DORMEK_TEST_MAIN(TestInventoryScreen)
+} // namespace test_inventory_screen
+
 #include "test_inventory_screen.moc"

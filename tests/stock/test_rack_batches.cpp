@@ -7,6 +7,8 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
+#include "support/test_metatypes.h"
 #include "ui/placeholder_screen.h"
 #include "ui/toggle_switch.h"
 #include <QLabel>
@@ -15,7 +17,7 @@
 #include <QStackedWidget>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(FakeResponse)
+namespace test_rack_batches {
 
 namespace {
 const QString kList = QStringLiteral("/product-inventory/");
@@ -322,5 +324,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestRackBatches)
+DORMEK_TEST_MAIN(TestRackBatches)
+} // namespace test_rack_batches
+
 #include "test_rack_batches.moc"

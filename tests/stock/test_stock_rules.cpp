@@ -2,14 +2,18 @@
 #include "stock/stock_api.h"
 #include "stock/stock_format.h"
 #include "stock/stock_place_forms.h"
+#include "support/test_main.h"
+#include "support/test_metatypes.h"
 #include <QDateTime>
 #include <QLocale>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(Json)
 
 // The stock area's rules without a window: the formats of batches and of the summary, the godown
 // and rack forms, the quick filters, the sort, and the request bodies byte for byte.
+
+namespace test_stock_rules {
+
 class TestStockRules : public QObject
 {
     Q_OBJECT
@@ -286,5 +290,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestStockRules)
+DORMEK_TEST_MAIN(TestStockRules)
+} // namespace test_stock_rules
+
 #include "test_stock_rules.moc"

@@ -6,6 +6,8 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
+#include "support/test_metatypes.h"
 #include "ui/app_theme.h"
 #include "ui/placeholder_screen.h"
 #include "ui/screen_names.h"
@@ -14,7 +16,7 @@
 #include <QListView>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(FakeResponse)
+namespace test_stock_summary {
 
 namespace {
 const QString kPath = QStringLiteral("/reports/stock-summary/");
@@ -159,5 +161,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestStockSummary)
+DORMEK_TEST_MAIN(TestStockSummary)
+} // namespace test_stock_summary
+
 #include "test_stock_summary.moc"

@@ -2,14 +2,17 @@
 #include "store_registration/create_store_model.h"
 #include "store_registration/dashed_border.h"
 #include "store_registration/store_registration_api.h"
+#include "support/test_main.h"
+#include "support/test_metatypes.h"
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace test_create_store_model {
+
 using StoreRegistrationApi::RegistrationOutcome;
 
-Q_DECLARE_METATYPE(Json)
 
 // The wizard's rules without a window: steps, checks, search, review and the registration form.
 class TestCreateStoreModel : public QObject
@@ -349,5 +352,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCreateStoreModel)
+DORMEK_TEST_GUILESS_MAIN(TestCreateStoreModel)
+} // namespace test_create_store_model
+
 #include "test_create_store_model.moc"

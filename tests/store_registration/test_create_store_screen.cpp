@@ -7,6 +7,8 @@
 #include "support/multipart_form.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
+#include "support/test_metatypes.h"
 #include "ui/busy_button.h"
 #include "ui/placeholder_screen.h"
 #include "ui/screen_names.h"
@@ -19,7 +21,7 @@
 #include <QToolButton>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(FakeResponse)
+namespace test_create_store_screen {
 
 namespace {
 Json categories()
@@ -533,5 +535,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCreateStoreScreen)
+DORMEK_TEST_MAIN(TestCreateStoreScreen)
+} // namespace test_create_store_screen
+
 #include "test_create_store_screen.moc"

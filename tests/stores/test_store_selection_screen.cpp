@@ -8,6 +8,8 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
+#include "support/test_metatypes.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
 #include "ui/placeholder_screen.h"
@@ -25,7 +27,7 @@
 #include <QToolButton>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(FakeResponse)
+namespace test_store_selection_screen {
 
 namespace {
 Json J(const char *text) { return parseJson(QByteArray(text)).value(); }
@@ -614,5 +616,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestStoreSelectionScreen)
+DORMEK_TEST_MAIN(TestStoreSelectionScreen)
+} // namespace test_store_selection_screen
+
 #include "test_store_selection_screen.moc"

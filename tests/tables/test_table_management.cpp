@@ -1,6 +1,7 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include "tables/table_card_delegate.h"
 #include "tables/table_form_dialog.h"
 #include "tables/table_list_model.h"
@@ -15,6 +16,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QToolButton>
+
+namespace test_table_management {
 
 namespace {
 Json J(const char *text) { return parseJson(QByteArray(text)).value(); }
@@ -444,5 +447,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestTableManagement)
+DORMEK_TEST_MAIN(TestTableManagement)
+} // namespace test_table_management
+
 #include "test_table_management.moc"

@@ -1,9 +1,13 @@
 #include "catalogue/ai_template_draft.h"
 #include "demo_session.h"
+#include "support/test_main.h"
 #include <QSignalSpy>
 #include <QtTest>
 
 // The demo store writes and publishes templates, so the AI sheets work in scripts/run.sh.
+
+namespace test_demo_ai_templates {
+
 class TestDemoAiTemplates : public QObject
 {
     Q_OBJECT
@@ -42,5 +46,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDemoAiTemplates)
+DORMEK_TEST_MAIN(TestDemoAiTemplates)
+} // namespace test_demo_ai_templates
+
 #include "test_demo_ai_templates.moc"

@@ -10,10 +10,14 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include <QtTest>
 
 // The demo store's cart, driven by the counter's own cart half: every figure the counter
 // shows is the arithmetic of prices, quantities, discounts and 5 % GST.
+
+namespace test_demo_cart {
+
 class TestDemoCart : public QObject
 {
     Q_OBJECT
@@ -135,5 +139,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDemoCart)
+DORMEK_TEST_MAIN(TestDemoCart)
+} // namespace test_demo_cart
+
 #include "test_demo_cart.moc"

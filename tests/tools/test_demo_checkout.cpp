@@ -7,11 +7,15 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include "tools/demo_session.h"
 #include <QtTest>
 
 // The demo store's customers, payment and tables, driven through the counter's own objects:
 // every customer, order-type, table and payment dialog can be tried in scripts/run.sh.
+
+namespace test_demo_checkout {
+
 class TestDemoCheckout : public QObject
 {
     Q_OBJECT
@@ -78,5 +82,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDemoCheckout)
+DORMEK_TEST_MAIN(TestDemoCheckout)
+} // namespace test_demo_checkout
+
 #include "test_demo_checkout.moc"

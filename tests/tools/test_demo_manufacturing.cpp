@@ -2,6 +2,7 @@
 #include "catalogue/manufacturing_state.h"
 #include "catalogue/product_detail_screen.h"
 #include "catalogue/product_detail_state.h"
+#include "support/test_main.h"
 #include "tools/demo_session.h"
 #include "ui/overlay_host.h"
 #include "ui/placeholder_screen.h"
@@ -13,6 +14,9 @@
 
 // The demo store's recipes as a new owner tries them: Veg Biryani's BOMs, a new one, a report for
 // two, and a production run whose output shows in the product's stock.
+
+namespace test_demo_manufacturing {
+
 class TestDemoManufacturing : public QObject
 {
     Q_OBJECT
@@ -126,5 +130,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDemoManufacturing)
+DORMEK_TEST_MAIN(TestDemoManufacturing)
+} // namespace test_demo_manufacturing
+
 #include "test_demo_manufacturing.moc"

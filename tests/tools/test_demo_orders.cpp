@@ -2,11 +2,15 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include "tools/demo_session.h"
 #include <QtTest>
 
 // The demo store keeps the orders placed at the counter and moves them along their statuses,
 // so the counter, the order list and the order detail work together in scripts/run.sh.
+
+namespace test_demo_orders {
+
 class TestDemoOrders : public QObject
 {
     Q_OBJECT
@@ -161,5 +165,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDemoOrders)
+DORMEK_TEST_MAIN(TestDemoOrders)
+} // namespace test_demo_orders
+
 #include "test_demo_orders.moc"

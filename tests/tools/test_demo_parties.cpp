@@ -3,11 +3,15 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include "tools/demo_session.h"
 #include <QtTest>
 
 // The demo store's customers and suppliers: pages, search, sorts, the reports of one party, and a
 // supplier registered through the one registration handler joining the list.
+
+namespace test_demo_parties {
+
 class TestDemoParties : public QObject
 {
     Q_OBJECT
@@ -99,5 +103,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDemoParties)
+DORMEK_TEST_MAIN(TestDemoParties)
+} // namespace test_demo_parties
+
 #include "test_demo_parties.moc"

@@ -4,6 +4,7 @@
 #include "catalogue/product_detail_state.h"
 #include "catalogue/products_screen.h"
 #include "catalogue/product_list_state.h"
+#include "support/test_main.h"
 #include "tools/demo_session.h"
 #include "ui/busy_button.h"
 #include "ui/card_grid_view.h"
@@ -16,6 +17,9 @@
 
 // A product of the demo store as a new owner tries it: from the list to the detail, a price saved,
 // a switch turned off, the reviews' second page, and the pill tabs of a narrow window.
+
+namespace test_demo_product_detail {
+
 class TestDemoProductDetail : public QObject
 {
     Q_OBJECT
@@ -97,5 +101,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDemoProductDetail)
+DORMEK_TEST_MAIN(TestDemoProductDetail)
+} // namespace test_demo_product_detail
+
 #include "test_demo_product_detail.moc"

@@ -4,11 +4,15 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include "tools/demo_session.h"
 #include <QtTest>
 
 // The demo store's template catalogue: a product added from it shows in the store's own list, and
 // a template generated from a description is found by the catalogue search once updated.
+
+namespace test_demo_product_templates {
+
 class TestDemoProductTemplates : public QObject
 {
     Q_OBJECT
@@ -95,5 +99,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDemoProductTemplates)
+DORMEK_TEST_MAIN(TestDemoProductTemplates)
+} // namespace test_demo_product_templates
+
 #include "test_demo_product_templates.moc"

@@ -7,6 +7,7 @@
 #include "purchases/purchase_line_card.h"
 #include "purchases/purchase_wizard_state.h"
 #include "support/screen_fixture.h"
+#include "support/test_main.h"
 #include "tools/demo_session.h"
 #include "core/format.h"
 #include <QComboBox>
@@ -15,6 +16,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
+
+namespace test_demo_purchases {
 
 namespace {
 using State = PurchaseWizardState;
@@ -166,5 +169,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDemoPurchases)
+DORMEK_TEST_MAIN(TestDemoPurchases)
+} // namespace test_demo_purchases
+
 #include "test_demo_purchases.moc"

@@ -3,6 +3,7 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include "tools/demo_session.h"
 #include "ui/cached_network_image.h"
 #include <QBuffer>
@@ -11,6 +12,9 @@
 #include <QtTest>
 
 // The demo store registers a store from the wizard's form and lists it, logo and all.
+
+namespace test_demo_registration {
+
 class TestDemoRegistration : public QObject
 {
     Q_OBJECT
@@ -84,5 +88,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDemoRegistration)
+DORMEK_TEST_MAIN(TestDemoRegistration)
+} // namespace test_demo_registration
+
 #include "test_demo_registration.moc"

@@ -6,6 +6,7 @@
 #include "stock/stock_summary_items.h"
 #include "stock/stock_summary_screen.h"
 #include "stock/stock_batch_cards.h"
+#include "support/test_main.h"
 #include "tools/demo_session.h"
 #include "ui/placeholder_screen.h"
 #include <QLabel>
@@ -16,6 +17,9 @@
 
 // The demo store's stock places as a new owner tries them: a new godown with a rack, the demo rack's
 // batches through all pages with a filter and a sort, a channel switched, and the year's summary.
+
+namespace test_demo_stock {
+
 class TestDemoStock : public QObject
 {
     Q_OBJECT
@@ -120,5 +124,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDemoStock)
+DORMEK_TEST_MAIN(TestDemoStock)
+} // namespace test_demo_stock
+
 #include "test_demo_stock.moc"

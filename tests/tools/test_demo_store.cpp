@@ -6,13 +6,17 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
+#include "support/test_metatypes.h"
 #include "support/test_reset.h"
 #include <QtTest>
 
-Q_DECLARE_METATYPE(Json)
 
 // The demo store that scripts/run.sh starts, driven through the client's own calls: what a
 // person sees when trying the application depends on it.
+
+namespace test_demo_store {
+
 class TestDemoStore : public QObject
 {
     Q_OBJECT
@@ -88,5 +92,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDemoStore)
+DORMEK_TEST_GUILESS_MAIN(TestDemoStore)
+} // namespace test_demo_store
+
 #include "test_demo_store.moc"

@@ -1,8 +1,11 @@
+#include "support/test_main.h"
 #include "ui/app_theme.h"
 #include "ui/busy_button.h"
 #include "ui/spinner.h"
 #include <QPainter>
 #include <QtTest>
+
+namespace test_busy_button {
 
 namespace {
 // How many pixels of `image` inside `box` are close to `color`.
@@ -111,5 +114,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestBusyButton)
+DORMEK_TEST_MAIN(TestBusyButton)
+} // namespace test_busy_button
+
 #include "test_busy_button.moc"

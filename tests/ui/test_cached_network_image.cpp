@@ -2,6 +2,7 @@
 #include "core/secure_storage.h"
 #include "support/fake_backend.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include "ui/cached_network_image.h"
 #include <QAbstractNetworkCache>
 #include <QBuffer>
@@ -10,6 +11,8 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 #include <QtTest>
+
+namespace test_cached_network_image {
 
 using namespace std::chrono_literals;
 using State = CustomCachedNetworkImage::State;
@@ -165,5 +168,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCachedNetworkImage)
+DORMEK_TEST_MAIN(TestCachedNetworkImage)
+} // namespace test_cached_network_image
+
 #include "test_cached_network_image.moc"

@@ -1,3 +1,4 @@
+#include "support/test_main.h"
 #include "ui/card_grid_view.h"
 #include <QAccessible>
 #include <QPainter>
@@ -8,6 +9,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 #include <cmath>
+
+namespace test_card_grid_view {
 
 namespace {
 
@@ -379,5 +382,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCardGridView)
+DORMEK_TEST_MAIN(TestCardGridView)
+} // namespace test_card_grid_view
+
 #include "test_card_grid_view.moc"

@@ -1,11 +1,14 @@
 #include "support/screen_fixture.h"
 #include "support/test_gate.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include "ui/busy_button.h"
 #include "ui/form_dialog.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+
+namespace test_form_dialog {
 
 namespace {
 // A form of one field whose save waits for the test's gate and then answers `answer`.
@@ -158,5 +161,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestFormDialog)
+DORMEK_TEST_MAIN(TestFormDialog)
+} // namespace test_form_dialog
+
 #include "test_form_dialog.moc"

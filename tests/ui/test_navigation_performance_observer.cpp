@@ -2,12 +2,15 @@
 #include "core/preferences.h"
 #include "core/secure_storage.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include "ui/navigation_performance_observer.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
 #include "ui/placeholder_screen.h"
 #include <QLabel>
 #include <QtTest>
+
+namespace test_navigation_performance_observer {
 
 namespace {
 // A page that is neither a Screen nor named like one.
@@ -173,5 +176,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestNavigationPerformanceObserver)
+DORMEK_TEST_MAIN(TestNavigationPerformanceObserver)
+} // namespace test_navigation_performance_observer
+
 #include "test_navigation_performance_observer.moc"

@@ -1,10 +1,13 @@
 #include "core/preferences.h"
 #include "core/secure_storage.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include "ui/navigator.h"
 #include "ui/screen.h"
 #include <QLabel>
 #include <QtTest>
+
+namespace test_navigator {
 
 namespace {
 // Records every observer callback as "kind:route<previous".
@@ -271,5 +274,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestNavigator)
+DORMEK_TEST_MAIN(TestNavigator)
+} // namespace test_navigator
+
 #include "test_navigator.moc"

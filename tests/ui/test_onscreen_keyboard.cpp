@@ -1,4 +1,5 @@
 #include "core/preferences.h"
+#include "support/test_main.h"
 #include "ui/onscreen_keyboard.h"
 #include "ui/onscreen_keyboard_controller.h"
 #include "ui/onscreen_keyboard_layout.h"
@@ -6,6 +7,8 @@
 #include <QAccessible>
 #include <QPushButton>
 #include <QtTest>
+
+namespace test_onscreen_keyboard {
 
 namespace {
 // One row as text: "p/s" for a text key with a secondary text, "[action:flex]" for an action
@@ -264,5 +267,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestOnscreenKeyboard)
+DORMEK_TEST_MAIN(TestOnscreenKeyboard)
+} // namespace test_onscreen_keyboard
+
 #include "test_onscreen_keyboard.moc"

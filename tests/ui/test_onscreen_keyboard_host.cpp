@@ -1,4 +1,5 @@
 #include "core/preferences.h"
+#include "support/test_main.h"
 #include "ui/onscreen_keyboard.h"
 #include "ui/onscreen_keyboard_aware_field.h"
 #include "ui/onscreen_keyboard_controller.h"
@@ -11,10 +12,14 @@
 #include <QtTest>
 #include <memory>
 
+namespace test_onscreen_keyboard_host {
+
 using OptDouble = std::optional<double>;
 using OptPoint = std::optional<QPointF>;
-Q_DECLARE_METATYPE(OptDouble)
-Q_DECLARE_METATYPE(OptPoint)
+} // namespace test_onscreen_keyboard_host
+Q_DECLARE_METATYPE(test_onscreen_keyboard_host::OptDouble)
+Q_DECLARE_METATYPE(test_onscreen_keyboard_host::OptPoint)
+namespace test_onscreen_keyboard_host {
 
 class TestOnscreenKeyboardHost : public QObject
 {
@@ -447,5 +452,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestOnscreenKeyboardHost)
+DORMEK_TEST_MAIN(TestOnscreenKeyboardHost)
+} // namespace test_onscreen_keyboard_host
+
 #include "test_onscreen_keyboard_host.moc"

@@ -1,6 +1,7 @@
 #include "core/preferences.h"
 #include "core/secure_storage.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include "ui/alert_dialog.h"
 #include "ui/app_theme.h"
 #include "ui/date_picker_overlay.h"
@@ -14,6 +15,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QtTest>
+
+namespace test_overlay_host {
 
 namespace {
 // A dialog body with two answers.
@@ -651,5 +654,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestOverlayHost)
+DORMEK_TEST_MAIN(TestOverlayHost)
+} // namespace test_overlay_host
+
 #include "test_overlay_host.moc"

@@ -2,6 +2,7 @@
 #include "core/secure_storage.h"
 #include "support/fake_backend.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include "ui/cached_network_image.h"
 #include "ui/picture_cache.h"
 #include <QAbstractNetworkCache>
@@ -10,6 +11,8 @@
 #include <QPainter>
 #include <QStandardPaths>
 #include <QtTest>
+
+namespace test_picture_cache {
 
 using namespace std::chrono_literals;
 using Status = PictureCache::Status;
@@ -157,5 +160,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPictureCache)
+DORMEK_TEST_MAIN(TestPictureCache)
+} // namespace test_picture_cache
+
 #include "test_picture_cache.moc"

@@ -2,6 +2,7 @@
 #include <stdexcept>
 #include <utility>
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include "ui/record_list_model.h"
 #include <QListView>
 #include <QScrollBar>
@@ -9,6 +10,8 @@
 #include <QSortFilterProxyModel>
 #include <QVBoxLayout>
 #include <QtTest>
+
+namespace test_record_list_model {
 
 namespace {
 Json J(const char *text) { return parseJson(QByteArray(text)).value(); }
@@ -295,5 +298,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestRecordListModel)
+DORMEK_TEST_MAIN(TestRecordListModel)
+} // namespace test_record_list_model
+
 #include "test_record_list_model.moc"

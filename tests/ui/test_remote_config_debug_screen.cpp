@@ -5,6 +5,7 @@
 #include "support/screen_fixture.h"
 #include "support/test_gate.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include "ui/navigator.h"   // overlay_host.h needs Navigator complete
 #include "ui/overlay_host.h"
 #include "ui/remote_config_debug_screen.h"
@@ -16,6 +17,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 #include <stdexcept>
+
+namespace test_remote_config_debug_screen {
 
 namespace {
 
@@ -220,5 +223,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestRemoteConfigDebugScreen)
+DORMEK_TEST_MAIN(TestRemoteConfigDebugScreen)
+} // namespace test_remote_config_debug_screen
+
 #include "test_remote_config_debug_screen.moc"

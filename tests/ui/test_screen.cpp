@@ -3,6 +3,7 @@
 #include "core/secure_storage.h"
 #include "support/test_gate.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include "ui/placeholder_screen.h"
 #include "ui/screen.h"
 #include "ui/screen_registry.h"
@@ -10,6 +11,8 @@
 #include <QPushButton>
 #include <QtTest>
 #include <qcoro/qcorotimer.h>
+
+namespace test_screen {
 
 namespace {
 // A screen whose load follows a script: each entry fails with its text, or succeeds when empty.
@@ -388,5 +391,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestScreen)
+DORMEK_TEST_MAIN(TestScreen)
+} // namespace test_screen
+
 #include "test_screen.moc"

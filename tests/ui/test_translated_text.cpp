@@ -3,6 +3,7 @@
 #include "core/translation_service.h"
 #include "support/test_gate.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include "ui/translated_text.h"
 #include <QLabel>
 #include <QProgressBar>
@@ -10,6 +11,8 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+
+namespace test_translated_text {
 
 using namespace std::chrono_literals;
 
@@ -215,5 +218,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestTranslatedText)
+DORMEK_TEST_MAIN(TestTranslatedText)
+} // namespace test_translated_text
+
 #include "test_translated_text.moc"

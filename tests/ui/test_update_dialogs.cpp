@@ -4,6 +4,7 @@
 #include "platform/url_launcher.h"
 #include "support/fake_backend.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
 #include "ui/navigator.h"
 #include "ui/outdated_version_dialog.h"
 #include "ui/overlay_host.h"
@@ -12,6 +13,8 @@
 #include <QPushButton>
 #include <QUrl>
 #include <QtTest>
+
+namespace test_update_dialogs {
 
 class TestUpdateDialogs : public QObject
 {
@@ -188,5 +191,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestUpdateDialogs)
+DORMEK_TEST_MAIN(TestUpdateDialogs)
+} // namespace test_update_dialogs
+
 #include "test_update_dialogs.moc"

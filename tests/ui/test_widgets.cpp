@@ -1,3 +1,4 @@
+#include "support/test_main.h"
 #include "ui/app_theme.h"
 #include "ui/widgets.h"
 #include <QApplication>
@@ -7,6 +8,9 @@
 #include <QtTest>
 
 // The looks screens take from the application style sheet instead of their own.
+
+namespace test_widgets {
+
 class TestWidgets : public QObject
 {
     Q_OBJECT
@@ -68,5 +72,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestWidgets)
+DORMEK_TEST_MAIN(TestWidgets)
+} // namespace test_widgets
+
 #include "test_widgets.moc"
