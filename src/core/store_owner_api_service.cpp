@@ -1,4 +1,5 @@
 #include "core/store_owner_api_service.h"
+#include "core/api_exception.h"
 #include "core/api_call.h"
 #include "core/log.h"
 #include "core/spawn.h"
@@ -304,8 +305,13 @@ QCoro::Task<Json> StoreOwnerApiService::getParties(QString storeId, QString filt
         body["ledger_start_date"] = optionalText(options.ledgerStartDate);
         body["ledger_end_date"] = optionalText(options.ledgerEndDate);
     }
+    // An answer that is not JSON is a failure, not an empty list of parties.
     return postForMap(QStringLiteral("/party-list/"), std::move(body), QStringLiteral("Failed to fetch parties: "),
-                      envelopeIfOk);
+                      [](const ApiResult &result) {
+                          if (result.notJson)
+                              throw MalformedAnswer("FormatException: the answer is not JSON");
+                          return envelopeIfOk(result);
+                      });
 }
 
 QCoro::Task<QList<Json>> StoreOwnerApiService::searchStore(QString query)

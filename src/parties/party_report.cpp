@@ -1,4 +1,5 @@
 #include "parties/party_report.h"
+#include "core/api_exception.h"
 #include "core/format.h"
 #include "parties/party_fields.h"
 #include <QTimeZone>
@@ -61,10 +62,13 @@ QCoro::Task<Json> PartyReport::fetch(QDate today) const
     const Json envelope = co_await StoreOwnerApiService::getParties(
         m_storeId, m_side == Side::Customer ? QStringLiteral("customers") : QStringLiteral("suppliers"), 1, asked,
         options(today));
-    const Json body = envelope.is_object() ? envelope.value("body", Json::object()) : Json::object();
-    const Json parties = body.is_object() ? body.value("parties", Json::array()) : Json::array();
+    // Absent keys read as an empty answer; keys of another shape are an answer the report cannot read.
+    if (!envelope.is_object())
+        throw MalformedAnswer("party report: the answer is not a map");
+    const Json body = envelope.value("body", Json::object());
+    const Json parties = body.is_object() ? body.value("parties", Json::array()) : Json();
     if (!parties.is_array())
-        co_return Json();
+        throw MalformedAnswer("party report: no list of parties");
     // Only the asked party's record: a search may also match another party's text.
     for (const Json &party : parties)
         if (party.is_object() && text(party, "id") == asked)

@@ -381,6 +381,16 @@ private Q_SLOTS:
         QVERIFY(!screen->showsEmptyState());
     }
 
+    // An answer that is not JSON is a failure too, not an empty list.
+    void answerNotJsonIsAFailure()
+    {
+        backend->on("POST", kPath, FakeResponse::text(200, "<html>busy</html>", "text/html"));
+        open(new CustomersListScreen(QStringLiteral("store-1")));
+        QTRY_VERIFY(!screen->errorText().isEmpty());
+        QVERIFY(!screen->showsEmptyState());
+        QCOMPARE(screen->model()->rowCount(), 0);
+    }
+
     // A failed further page keeps the rows, tells it in a snack bar and is asked again.
     void failedFurtherPage()
     {

@@ -7,6 +7,7 @@
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
+#include "support/test_metatypes.h"
 #include "ui/placeholder_screen.h"
 #include <QComboBox>
 #include <QLabel>
@@ -279,22 +280,27 @@ private Q_SLOTS:
         QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("noTransactions"))->isVisibleTo(screen), true);
     }
 
-    // A refused report is a failure with the back-end's words; another failure is the report's text.
+    // A refused report is a failure with the back-end's words; another failure, or an answer of
+    // another shape, is the report's own text.
     void failures_data()
     {
-        QTest::addColumn<bool>("refused");
+        QTest::addColumn<FakeResponse>("answer");
         QTest::addColumn<QString>("text");
-        QTest::newRow("refused") << true << "Failed to fetch parties: Party not found";
-        QTest::newRow("no answer") << false << "Failed to load report";
+        QTest::newRow("refused") << FakeResponse::envelope(404, nullptr, QStringLiteral("Party not found"))
+                                 << "Failed to fetch parties: Party not found";
+        QTest::newRow("no answer") << FakeResponse::hang() << "Failed to load report";
+        QTest::newRow("not JSON") << FakeResponse::text(200, "<html>busy</html>", "text/html") << "Failed to load report";
+        QTest::newRow("body a text") << FakeResponse::json(200, Json{{"status", 200}, {"body", "none"}})
+                                     << "Failed to load report";
+        QTest::newRow("parties a map") << FakeResponse::json(200, Json{{"status", 200}, {"body", {{"parties", {{"id", 7}}}}}})
+                                       << "Failed to load report";
     }
 
     void failures()
     {
-        QFETCH(bool, refused);
+        QFETCH(FakeResponse, answer);
         QFETCH(QString, text);
-        backend->on("POST", kPath,
-                    refused ? FakeResponse::envelope(404, nullptr, QStringLiteral("Party not found"))
-                            : FakeResponse::hang());
+        backend->on("POST", kPath, answer);
         open(new CustomerDetailsScreen(QStringLiteral("store-1"), Json{{"id", 7}}), QSize(1280, 800));
         QTRY_COMPARE(screen->errorText(), text);
         QCOMPARE(screen->title(), QStringLiteral("Details"));
