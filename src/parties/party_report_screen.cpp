@@ -344,6 +344,8 @@ QWidget *PartyReportScreen::buildLedger(QWidget *parent)
     m_table->setItemDelegate(new LedgerRowDelegate(m_table));
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Rows, not cells: Tab leaves the table for the next control.
+    m_table->setTabKeyNavigation(false);
     m_table->setShowGrid(false);
     m_table->setWordWrap(false);
     m_table->verticalHeader()->hide();

@@ -131,6 +131,8 @@ RegisterViews::RegisterViews(QAbstractItemModel *model, QList<int> shares, int b
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Rows, not cells: Tab leaves the table for the next control.
+    m_table->setTabKeyNavigation(false);
     m_table->setShowGrid(false);
     m_table->setWordWrap(false);
     m_table->setAlternatingRowColors(false);

@@ -358,6 +358,19 @@ private Q_SLOTS:
         QTRY_COMPARE(screen->model()->rowCount(), 1);
     }
 
+    // Tab leaves the table: a person moves between rows with the arrows, not between cells.
+    void tabLeavesTheTable()
+    {
+        backend->on("POST", kPath, page(Json::array({party(1, 10), party(2, 20)}), false, 2));
+        open(new CustomersListScreen(QStringLiteral("store-1")));
+        QTRY_COMPARE(screen->model()->rowCount(), 2);
+        QTableView *table = screen->views()->table();
+        table->setFocus();
+        QTRY_VERIFY(table->hasFocus());
+        QTest::keyClick(table, Qt::Key_Tab);
+        QTRY_VERIFY(!table->hasFocus());
+    }
+
     // Without a store id (the route without arguments) nothing is asked and the list says so.
     void supplierListWithoutStore()
     {
