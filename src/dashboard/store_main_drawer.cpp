@@ -369,6 +369,8 @@ QWidget *StoreMainDrawer::buildDrawerItem(QStringView iconPath, std::function<vo
     item->setProperty("destructive", isDestructive);
     item->setProperty("small", isSmall);
     item->setCursor(Qt::PointingHandCursor);
+    // Return presses a row as Space does: the menu is walked by keyboard.
+    item->setAutoDefault(true);
     const int size = isSmall ? 18 : 22;
     item->setIcon(icon(iconPath, size, isDestructive ? AppTheme::extraColors().destructive : AppTheme::extraColors().iconMuted));
     item->setIconSize(QSize(size, size));
@@ -398,6 +400,7 @@ QWidget *StoreMainDrawer::buildExpansionGroup(const QList<QWidget *> &entries, Q
     header->setProperty("menu", QStringLiteral("group"));
     header->setProperty("menuRow", text);
     header->setCheckable(true);
+    header->setAutoDefault(true);
     header->setCursor(Qt::PointingHandCursor);
     header->setIcon(icon(iconPath, 22, AppTheme::extraColors().iconMuted));
     header->setIconSize(QSize(22, 22));
@@ -416,9 +419,13 @@ QWidget *StoreMainDrawer::buildExpansionGroup(const QList<QWidget *> &entries, Q
     auto *bodyLayout = new QVBoxLayout(body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     bodyLayout->setSpacing(2);
+    // The entries were made before their header: Tab takes them right after it.
+    QWidget *previous = header;
     for (QWidget *entry : entries) {
         entry->setParent(body);
         bodyLayout->addWidget(entry);
+        QWidget::setTabOrder(previous, entry);
+        previous = entry;
     }
     body->hide();
     layout->addWidget(body);

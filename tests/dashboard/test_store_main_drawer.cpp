@@ -13,6 +13,7 @@
 #include "ui/overlay_host.h"
 #include "ui/placeholder_screen.h"
 #include "ui/screen_registry.h"
+#include <QApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -187,6 +188,29 @@ private Q_SLOTS:
         if (passesStoreName)
             QCOMPARE(*top()->args().storeName, QStringLiteral("Demo Cafe"));
         QCOMPARE(navigator->depth(), 2);
+        QTRY_VERIFY(!guard);
+        leaveByBackArrow();
+    }
+
+    // By keyboard alone: Return opens a group, Tab walks into its entries, Return opens one.
+    void keyboardReachesAGroupsEntry()
+    {
+        auto *drawer = openMenu();
+        QPointer<StoreMainDrawer> guard(drawer);
+        QWidget *accounting = row(drawer, "Accounting");
+        accounting->setFocus();
+        QTRY_VERIFY(accounting->hasFocus());
+        QTest::keyClick(accounting, Qt::Key_Return);
+        QTRY_VERIFY(row(drawer, "Purchases", true)->isVisible());
+        QTest::keyClick(accounting, Qt::Key_Tab);
+        QTRY_VERIFY(row(drawer, "Purchases", true)->hasFocus());
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *customers = row(drawer, "Customers", true);
+        QTRY_VERIFY(customers->hasFocus());
+        QTest::keyClick(customers, Qt::Key_Return);
+        QTRY_VERIFY(top());
+        QCOMPARE(top()->screenName(), QStringLiteral("CustomersListScreen"));
         QTRY_VERIFY(!guard);
         leaveByBackArrow();
     }
