@@ -9,6 +9,7 @@
 #include "ui/navigator.h"
 #include "ui/pull_to_refresh.h"
 #include "ui/svg_icon.h"
+#include "ui/table_columns.h"
 #include "ui/widgets.h"
 #include <QComboBox>
 #include <QEvent>
@@ -354,6 +355,8 @@ QWidget *PartyReportScreen::buildLedger(QWidget *parent)
     m_table->horizontalHeader()->setHighlightSections(false);
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Date, Voucher, Type, Debit, Credit, Balance at 1.5 : 2 : 1 : 1.5 : 1.5 : 1.5.
+    keepColumnShares(m_table, {3, 4, 2, 3, 3, 3});
     m_table->setStyleSheet(QStringLiteral("QTableView { background: %1; border: 1px solid %2; border-radius: 12px; }"
                                           "QHeaderView::section { background: %3; color: %4; border: none;"
                                           " padding: 10px 8px; font-weight: 700; }")

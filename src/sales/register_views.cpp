@@ -3,6 +3,7 @@
 #include "ui/card_list.h"
 #include "ui/icons.h"
 #include "ui/svg_icon.h"
+#include "ui/table_columns.h"
 #include <QEvent>
 #include <QHeaderView>
 #include <QListView>
@@ -151,7 +152,7 @@ RegisterViews::RegisterViews(QAbstractItemModel *model, QList<int> shares, int b
                                           " padding: 10px 8px; font-weight: 700; }")
                                .arg(AppTheme::colors().background.name(), AppTheme::extraColors().divider.name(),
                                     AppTheme::extraColors().primaryWash.name(), AppTheme::extraColors().mutedText.name()));
-    m_table->installEventFilter(this);
+    keepColumnShares(m_table, m_shares, kChevronWidth);
     addWidget(m_table);
 
     m_cards = new QListView(this);
@@ -177,25 +178,5 @@ QAbstractItemView *RegisterViews::currentView() const
 void RegisterViews::setWide(bool wide)
 {
     setCurrentIndex(wide ? 0 : 1);
-    fitColumns();
-}
-
-bool RegisterViews::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_table && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
-        fitColumns();
-    return QStackedWidget::eventFilter(watched, event);
-}
-
-void RegisterViews::fitColumns()
-{
-    int total = 0;
-    for (int share : m_shares)
-        total += share;
-    const int width = m_table->viewport()->width() - kChevronWidth;
-    if (total <= 0 || width <= 0)
-        return;
-    for (int column = 0; column < m_shares.size(); ++column)
-        m_table->setColumnWidth(column, width * m_shares[column] / total);
-    m_table->setColumnWidth(int(m_shares.size()), kChevronWidth);
+    fitColumnShares(m_table, m_shares, kChevronWidth);
 }

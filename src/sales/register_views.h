@@ -62,12 +62,7 @@ public:
 Q_SIGNALS:
     void rowOpened(int row);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    void fitColumns();
-
     QTableView *m_table = nullptr;
     QListView *m_cards = nullptr;
     QList<int> m_shares;

@@ -327,6 +327,15 @@ private Q_SLOTS:
         auto *place = screen->findChild<QTableView *>(QStringLiteral("ledgerTable"));
         QCOMPARE(place->isVisibleTo(screen), table);
         QCOMPARE(screen->ledgerModel()->rowCount(), 6);
+        if (table) {
+            // The columns fill the table at 1.5 : 2 : 1 : 1.5 : 1.5 : 1.5.
+            QTRY_VERIFY(place->columnWidth(LedgerTableModel::Type) > 0);
+            int sum = 0;
+            for (int column = 0; column < LedgerTableModel::ColumnCount; ++column)
+                sum += place->columnWidth(column);
+            QVERIFY(sum > place->viewport()->width() - LedgerTableModel::ColumnCount);
+            QVERIFY(qAbs(place->columnWidth(LedgerTableModel::Voucher) - 2 * place->columnWidth(LedgerTableModel::Type)) <= 1);
+        }
         // Filters change the lines at once and survive a change of tab.
         screen->setVoucherType(QStringLiteral("PURCHASE"));
         QCOMPARE(screen->ledgerModel()->rowCount(), 1);
