@@ -387,6 +387,8 @@ QWidget *PartyReportScreen::buildLedger(QWidget *parent)
         layout->addWidget(m_tilesPanel);
     }
     layout->addWidget(m_linesPlace);
+    // Few lines leave room below them, not between the tiles and filters.
+    layout->addStretch(1);
     m_ledgerPlace->addWidget(body);
     auto *noLedger = roleLabel(QStringLiteral("No ledger data found"), TextRole::Muted, m_ledgerPlace);
     noLedger->setObjectName(QStringLiteral("noLedgerText"));

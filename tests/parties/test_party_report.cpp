@@ -337,8 +337,14 @@ private Q_SLOTS:
             QVERIFY(qAbs(place->columnWidth(LedgerTableModel::Voucher) - 2 * place->columnWidth(LedgerTableModel::Type)) <= 1);
         }
         // Filters change the lines at once and survive a change of tab.
+        auto *tile = screen->findChild<QWidget *>(QStringLiteral("ledgerTile0"));
+        QTRY_VERIFY(tile->height() > 0);
+        const int tileHeight = tile->height();
         screen->setVoucherType(QStringLiteral("PURCHASE"));
         QCOMPARE(screen->ledgerModel()->rowCount(), 1);
+        // Fewer lines leave room below them; the tiles keep their height.
+        QCoreApplication::processEvents();
+        QCOMPARE(tile->height(), tileHeight);
         screen->tabs()->setCurrentIndex(1);
         screen->tabs()->setCurrentIndex(0);
         QCOMPARE(screen->typeBox()->currentText(), QStringLiteral("PURCHASE"));
