@@ -77,7 +77,8 @@ CreateSupplierBottomSheet::CreateSupplierBottomSheet(QString storeId, QWidget *p
     m_tabs = new QTabBar(this);
     m_tabs->setObjectName(QStringLiteral("supplierTabs"));
     m_tabs->addTab(QStringLiteral("Profile"));
-    m_tabs->addTab(QStringLiteral("Business & GST"));
+    // A tab reads "&" as a mnemonic mark: doubled, it shows itself.
+    m_tabs->addTab(QStringLiteral("Business && GST"));
     m_tabs->setExpanding(true);
     m_tabs->setDrawBase(false);
     layout->addWidget(m_tabs);
