@@ -4,6 +4,7 @@
 #include "app/startup.h"
 #include "app/theme_manager.h"
 #include "core/spawn.h"
+#include "ui/return_presses_buttons.h"
 #include "ui/screen_registry.h"
 #include <QGuiApplication>
 #include <QPointer>
@@ -38,6 +39,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("dormek"));
     QCoreApplication::setApplicationName(QStringLiteral("dormek"));
     ThemeManager::applyTheme(app);
+    installReturnPressesButtons(&app);
     registerAppScreens(ScreenRegistry::instance());
 
     std::unique_ptr<MyApp> frame;

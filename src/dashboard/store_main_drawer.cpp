@@ -369,8 +369,6 @@ QWidget *StoreMainDrawer::buildDrawerItem(QStringView iconPath, std::function<vo
     item->setProperty("destructive", isDestructive);
     item->setProperty("small", isSmall);
     item->setCursor(Qt::PointingHandCursor);
-    // Return presses a row as Space does: the menu is walked by keyboard.
-    item->setAutoDefault(true);
     const int size = isSmall ? 18 : 22;
     item->setIcon(icon(iconPath, size, isDestructive ? AppTheme::extraColors().destructive : AppTheme::extraColors().iconMuted));
     item->setIconSize(QSize(size, size));
@@ -400,7 +398,6 @@ QWidget *StoreMainDrawer::buildExpansionGroup(const QList<QWidget *> &entries, Q
     header->setProperty("menu", QStringLiteral("group"));
     header->setProperty("menuRow", text);
     header->setCheckable(true);
-    header->setAutoDefault(true);
     header->setCursor(Qt::PointingHandCursor);
     header->setIcon(icon(iconPath, 22, AppTheme::extraColors().iconMuted));
     header->setIconSize(QSize(22, 22));

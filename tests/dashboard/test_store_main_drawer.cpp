@@ -12,6 +12,7 @@
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
 #include "ui/placeholder_screen.h"
+#include "ui/return_presses_buttons.h"
 #include "ui/screen_registry.h"
 #include <QApplication>
 #include <QLabel>
@@ -96,6 +97,8 @@ class TestStoreMainDrawer : public QObject, private ScreenFixture
 private Q_SLOTS:
     void initTestCase()
     {
+        // As the application does: Return presses the focused row.
+        installReturnPressesButtons(qApp);
         backend = startSharedBackend(this);
         QVERIFY(backend);
     }

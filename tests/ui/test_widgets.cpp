@@ -1,9 +1,15 @@
 #include "support/test_main.h"
 #include "ui/app_theme.h"
+#include "ui/return_presses_buttons.h"
 #include "ui/widgets.h"
 #include <QApplication>
+#include <QDialog>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -69,6 +75,50 @@ private Q_SLOTS:
         QCOMPARE(line.pixelColor(line.width() / 2, 0), AppTheme::extraColors().divider);
         const QImage bar = grip->grab().toImage();
         QCOMPARE(bar.pixelColor(bar.width() / 2, bar.height() / 2), AppTheme::colors().outline);
+    }
+
+    // Return presses the focused button once, whatever kind; a field keeps its own Return.
+    void returnPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("key");
+        QTest::newRow("tool button") << "tool" << int(Qt::Key_Return);
+        QTest::newRow("push button, keypad Enter") << "push" << int(Qt::Key_Enter);
+        QTest::newRow("a dialog's own button") << "dialog" << int(Qt::Key_Return);
+    }
+
+    void returnPressesTheFocusedButton()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, key);
+        static const bool installed = (installReturnPressesButtons(qApp), true);
+        Q_UNUSED(installed);
+        std::unique_ptr<QWidget> window(kind == QStringLiteral("dialog") ? new QDialog : new QWidget);
+        auto *layout = new QVBoxLayout(window.get());
+        auto *field = new QLineEdit(window.get());
+        layout->addWidget(field);
+        QAbstractButton *button = nullptr;
+        if (kind == QStringLiteral("tool"))
+            button = new QToolButton(window.get());
+        else
+            button = new QPushButton(QStringLiteral("Save"), window.get());
+        button->setFocusPolicy(Qt::StrongFocus);
+        layout->addWidget(button);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QSignalSpy clicked(button, &QAbstractButton::clicked);
+        QSignalSpy entered(field, &QLineEdit::returnPressed);
+        button->setFocus();
+        QTRY_VERIFY(button->hasFocus());
+        QTest::keyClick(button, Qt::Key(key));
+        QCOMPARE(clicked.count(), 1);
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(entered.count(), 1);
+        // Outside a dialog Return in a field presses nothing else (a dialog's default button is Qt's).
+        if (kind != QStringLiteral("dialog"))
+            QCOMPARE(clicked.count(), 1);
     }
 };
 
