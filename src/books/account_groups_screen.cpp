@@ -53,6 +53,9 @@ QPushButton *rowButton(const QString &accessible, QWidget *parent, QHBoxLayout *
                                       "QPushButton:hover { background: %1; }"
                                       "QPushButton:focus { background: %2; }")
                            .arg(AppTheme::extraColors().hoverFill.name(), AppTheme::extraColors().primaryTint.name()));
+    // The row is as wide as the list, whatever its cells would ask.
+    row->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum);
+    row->setMinimumWidth(1);
     *cells = new QHBoxLayout(row);
     (*cells)->setContentsMargins(16, 10, 16, 10);
     (*cells)->setSpacing(12);
@@ -124,8 +127,13 @@ AccountGroupsScreen::AccountGroupsScreen(QString storeId, QString financialYearI
     const QList<QPair<QString, int>> titles{{QStringLiteral("Group Name"), 5},
                                             {QStringLiteral("Nature"), 2},
                                             {QStringLiteral("Parent Group"), 3}};
-    for (const auto &[text, share] : titles)
-        headingRow->addWidget(BookWidgets::caption(text, heading), share);
+    for (const auto &[text, share] : titles) {
+        // Headings share the row's width by the stretch factors alone, as the rows' cells do.
+        QLabel *title = BookWidgets::caption(text, heading);
+        title->setMinimumWidth(0);
+        title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        headingRow->addWidget(title, share);
+    }
     auto *accounts = BookWidgets::caption(QStringLiteral("Accounts"), heading);
     accounts->setFixedWidth(70);
     accounts->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -204,7 +212,7 @@ void AccountGroupsScreen::apply(Json data)
         nameBox->setSpacing(8);
         nameBox->addWidget(iconLabel(Icons::folderOpen, 18, c.slate, button));
         nameBox->addWidget(GroupLook::cell(name, button), 1);
-        cells->addLayout(nameBox, 5);
+        cells->addWidget(BookWidgets::column(nameBox, button), 5);
         auto *natureBox = new QHBoxLayout;
         if (natureLabel.isEmpty()) {
             natureBox->addWidget(BookWidgets::natureSquare(button));
@@ -215,7 +223,7 @@ void AccountGroupsScreen::apply(Json data)
             natureBox->addWidget(chip);
         }
         natureBox->addStretch();
-        cells->addLayout(natureBox, 2);
+        cells->addWidget(BookWidgets::column(natureBox, button), 2);
         QLabel *parentCell = parentName.isEmpty() ? GroupLook::cell(QStringLiteral("\u2013"), button, c.faint)
                                                   : GroupLook::cell(parentName, button, c.parent);
         parentCell->setObjectName(QStringLiteral("parentCell"));
@@ -223,9 +231,11 @@ void AccountGroupsScreen::apply(Json data)
         QLabel *countCell = GroupLook::cell(QString::number(accounts), button,
                                             accounts < 1 ? c.grey : AppTheme::extraColors().headlineText);
         countCell->setObjectName(QStringLiteral("countCell"));
+        countCell->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         countCell->setFixedWidth(70);
         countCell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         cells->addWidget(countCell);
+        button->setMinimumHeight(cells->sizeHint().height());
         connect(button, &QPushButton::clicked, this, [this, row] { openGroup(row); });
         m_rows->addWidget(button);
         if (i + 1 < count)
@@ -465,13 +475,14 @@ void AccountGroupDetailScreen::apply(Json data)
             credit->setObjectName(QStringLiteral("creditCell"));
             movement->addWidget(debit);
             movement->addWidget(credit);
-            cells->addLayout(movement, 3);
+            cells->addWidget(BookWidgets::column(movement, row), 3);
             QLabel *closingCell = GroupLook::cell(
                 BookWidgets::balanceText(account, "closing_balance", "closing_balance_type"), row,
                 BookWidgets::balanceColour(account, "closing_balance_type"));
             closingCell->setObjectName(QStringLiteral("closingCell"));
             closingCell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             cells->addWidget(closingCell, 2);
+            row->setMinimumHeight(cells->sizeHint().height());
             connect(row, &QPushButton::clicked, this, [this, account] { openAccount(account); });
             rows->addWidget(row);
             if (i + 1 < accounts.size())

@@ -84,8 +84,13 @@ AccountsScreen::AccountsScreen(QString storeId, QString financialYearId, QString
     const QList<QPair<QString, int>> titles{{QStringLiteral("Account Name"), 6},
                                             {QStringLiteral("Group"), 3},
                                             {QStringLiteral("Nature"), 2}};
-    for (const auto &[text, share] : titles)
-        headingRow->addWidget(BookWidgets::caption(text, heading), share);
+    for (const auto &[text, share] : titles) {
+        // Headings share the row's width by the stretch factors alone, as the rows' cells do.
+        QLabel *title = BookWidgets::caption(text, heading);
+        title->setMinimumWidth(0);
+        title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        headingRow->addWidget(title, share);
+    }
     auto *type = BookWidgets::caption(QStringLiteral("Type"), heading);
     type->setFixedWidth(84);
     type->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -197,6 +202,8 @@ void AccountsScreen::apply(Json data)
             row->setFocusPolicy(Qt::NoFocus);
         else
             row->setCursor(Qt::PointingHandCursor);
+        row->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum);
+        row->setMinimumWidth(1);
         auto *cells = new QHBoxLayout(row);
         cells->setContentsMargins(16, 10, 16, 10);
         cells->setSpacing(12);
@@ -204,7 +211,7 @@ void AccountsScreen::apply(Json data)
         nameBox->setSpacing(8);
         nameBox->addWidget(iconLabel(Icons::book, 18, c.slate, row));
         nameBox->addWidget(AccountLook::cell(name, row), 1);
-        cells->addLayout(nameBox, 6);
+        cells->addWidget(BookWidgets::column(nameBox, row), 6);
         QLabel *groupCell = AccountLook::cell(group, row);
         setLabelColor(groupCell, c.slate);
         cells->addWidget(groupCell, 3);
@@ -219,7 +226,7 @@ void AccountsScreen::apply(Json data)
             natureBox->addWidget(natureCell, 1);
         }
         natureBox->addStretch();
-        cells->addLayout(natureBox, 2);
+        cells->addWidget(BookWidgets::column(natureBox, row), 2);
         auto *kindBox = new QWidget(row);
         kindBox->setFixedWidth(84);
         auto *kindRow = new QHBoxLayout(kindBox);
@@ -234,6 +241,7 @@ void AccountsScreen::apply(Json data)
         setLabelColor(chip, colour, fill);
         kindRow->addWidget(chip);
         cells->addWidget(kindBox);
+        row->setMinimumHeight(cells->sizeHint().height());
         connect(row, &QPushButton::clicked, this, [this, account] { openAccount(account); });
         m_rows->addWidget(row);
         if (i + 1 < accounts.size())

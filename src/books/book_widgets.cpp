@@ -229,3 +229,13 @@ QFont BookWidgets::resized(QFont font, qreal points, bool bold)
     font.setBold(bold);
     return font;
 }
+
+QWidget *BookWidgets::column(QLayout *layout, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    layout->setContentsMargins(0, 0, 0, 0);
+    box->setLayout(layout);
+    box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    box->setMinimumWidth(0);
+    return box;
+}

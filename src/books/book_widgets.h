@@ -7,6 +7,7 @@
 #include <QStringView>
 
 class QLabel;
+class QLayout;
 class QPushButton;
 class QWidget;
 class AppBar;
@@ -47,6 +48,8 @@ QLabel *caption(const QString &text, QWidget *parent);
 AppBar *titleBar(QWidget *page, const QString &title, const QString &subtitle);
 // `font` grown (or shrunk, below 0) by `points`, whether it is sized in points or in pixels.
 QFont resized(QFont font, qreal points, bool bold);
+// A column of a row: `layout` in a widget whose width follows the row's stretch factors alone.
+QWidget *column(QLayout *layout, QWidget *parent);
 // A title over the screen's error text in the panel of a first load that failed.
 void titleErrorPanel(Screen *screen, const QString &title);
 } // namespace BookWidgets
