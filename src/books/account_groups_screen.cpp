@@ -5,6 +5,7 @@
 #include "core/spawn.h"
 #include "ui/app_bar.h"
 #include "ui/app_theme.h"
+#include "ui/busy_button.h"
 #include "ui/icons.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
@@ -34,10 +35,10 @@ QLabel *cell(const QString &text, QWidget *parent, const QColor &colour = QColor
     return label;
 }
 
-QFrame *card(QWidget *parent)
+QFrame *card(const QString &name, QWidget *parent)
 {
     auto *frame = new QFrame(parent);
-    frame->setObjectName(QStringLiteral("bookCard"));
+    frame->setObjectName(name);
     setOutlinedPanel(frame, 12, AppTheme::colors().background);
     return frame;
 }
@@ -292,6 +293,11 @@ CreateGroupDialog::CreateGroupDialog(Save save, QWidget *parent)
     m_nature->setAccessibleName(QStringLiteral("Nature"));
     m_nature->addItems(natures());
     formLayout()->addWidget(m_nature);
+    // The buttons were made before the fields: Tab goes top to bottom.
+    if (auto *cancel = findChild<QPushButton *>(QStringLiteral("groupCancelButton"))) {
+        setTabOrder(m_nature, cancel);
+        setTabOrder(cancel, saveButton());
+    }
     setFocusPolicy(Qt::TabFocus);
     setFocusProxy(m_name);
 }
@@ -393,8 +399,7 @@ void AccountGroupDetailScreen::apply(Json data)
     if (hasSubGroups) {
         m_column->addSpacing(6);
         m_column->addWidget(BookWidgets::caption(QStringLiteral("SUB GROUPS"), m_body));
-        QFrame *card = GroupLook::card(m_body);
-        card->setObjectName(QStringLiteral("subGroupsCard"));
+        QFrame *card = GroupLook::card(QStringLiteral("subGroupsCard"), m_body);
         auto *rows = new QVBoxLayout(card);
         rows->setContentsMargins(0, 4, 0, 4);
         rows->setSpacing(0);
@@ -419,8 +424,7 @@ void AccountGroupDetailScreen::apply(Json data)
     if (hasAccounts) {
         m_column->addSpacing(6);
         m_column->addWidget(BookWidgets::caption(QStringLiteral("DIRECT ACCOUNTS"), m_body));
-        QFrame *card = GroupLook::card(m_body);
-        card->setObjectName(QStringLiteral("accountsCard"));
+        QFrame *card = GroupLook::card(QStringLiteral("accountsCard"), m_body);
         auto *rows = new QVBoxLayout(card);
         rows->setContentsMargins(0, 4, 0, 4);
         rows->setSpacing(0);
@@ -491,8 +495,7 @@ void AccountGroupDetailScreen::apply(Json data)
         m_column->addWidget(card);
     }
     if (!hasSubGroups && !hasAccounts) {
-        QFrame *card = GroupLook::card(m_body);
-        card->setObjectName(QStringLiteral("groupEmptyCard"));
+        QFrame *card = GroupLook::card(QStringLiteral("groupEmptyCard"), m_body);
         auto *inner = new QVBoxLayout(card);
         inner->setContentsMargins(20, 24, 20, 24);
         inner->addWidget(iconLabel(Icons::folderOpen, 36, c.grey, card), 0, Qt::AlignHCenter);

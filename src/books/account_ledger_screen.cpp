@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QApplication>
 #include <QPainter>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -158,6 +159,12 @@ QVariant AccountLedgerModel::headerData(int section, Qt::Orientation orientation
 
 void LedgerVoucherDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
+    // The cell's own background and line, as the other cells draw them.
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    cell.text.clear();
+    const QWidget *view = option.widget;
+    (view ? view->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &cell, painter, view);
     painter->save();
     const QRect rect = option.rect.adjusted(6, 4, -6, -4);
     const QFont base = option.font;
@@ -286,7 +293,9 @@ AccountLedgerScreen::AccountLedgerScreen(QString storeId, QString financialYearI
                                           "QTableView::item { border-bottom: 1px solid %1; padding: 0 6px; }")
                                .arg(AppTheme::extraColors().divider.name(), AppTheme::colors().background.name()));
     QHeaderView *heading = m_table->horizontalHeader();
-    heading->setSectionResizeMode(QHeaderView::Stretch);
+    heading->setSectionResizeMode(QHeaderView::Fixed);
+    heading->setStretchLastSection(true);
+    m_table->viewport()->installEventFilter(this);
     heading->setHighlightSections(false);
     heading->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     column->addWidget(m_table, 1);
@@ -360,6 +369,18 @@ QCoro::Task<Json> AccountLedgerScreen::fetch()
     if (!response.is_null() && !response.is_object())
         throw MalformedAnswer("FormatException: the ledger's response is not a JSON object");
     co_return Json::object({{"detail", detail}, {"ledger", response}, {"count", ledger.value("count", Json())}});
+}
+
+bool AccountLedgerScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    // The columns keep their shares (3 : 4 : 2 : 2 : 3) of the table's width.
+    if (watched == m_table->viewport() && event->type() == QEvent::Resize) {
+        static constexpr int kShares[] = {3, 4, 2, 2, 3};
+        const int width = m_table->viewport()->width();
+        for (int column = 0; column < AccountLedgerModel::ColumnCount - 1; ++column)
+            m_table->setColumnWidth(column, width * kShares[column] / 14);
+    }
+    return Screen::eventFilter(watched, event);
 }
 
 QString AccountLedgerScreen::errorTextFor(std::exception_ptr error) const

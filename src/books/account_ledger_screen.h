@@ -59,6 +59,7 @@ protected:
     QCoro::Task<Json> fetch() override;
     void apply(Json data) override;
     QString errorTextFor(std::exception_ptr error) const override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QString m_storeId;

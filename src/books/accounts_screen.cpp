@@ -5,6 +5,7 @@
 #include "core/spawn.h"
 #include "ui/app_bar.h"
 #include "ui/app_theme.h"
+#include "ui/busy_button.h"
 #include "ui/icons.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
@@ -315,6 +316,11 @@ CreateAccountDialog::CreateAccountDialog(const QList<Json> &groups, const QStrin
     m_type->addItem(QStringLiteral("Bank"), int(BooksApi::AccountType::Bank));
     m_type->addItem(QStringLiteral("Cash"), int(BooksApi::AccountType::Cash));
     formLayout()->addWidget(m_type);
+    // The buttons were made before the fields: Tab goes top to bottom.
+    if (auto *cancel = findChild<QPushButton *>(QStringLiteral("accountCancelButton"))) {
+        setTabOrder(m_type, cancel);
+        setTabOrder(cancel, saveButton());
+    }
     setFocusPolicy(Qt::TabFocus);
     setFocusProxy(m_name);
 }
