@@ -509,6 +509,7 @@ QWidget *DayBookScreen::buildFilters()
     const auto dateChip = [&](const QString &name, bool start) {
         auto *chip = new QPushButton(m_customRow);
         chip->setObjectName(name);
+        setStyleProperty(chip, "variant", QStringLiteral("chip"));
         chip->setIcon(QIcon(svgIconPixmap(Icons::calendar, 18, AppTheme::accountColors().blue)));
         chip->setCursor(Qt::PointingHandCursor);
         connect(chip, &QPushButton::clicked, this, [this, start] { spawn(pickDate(start)); });
