@@ -296,6 +296,25 @@ private Q_SLOTS:
         QCOMPARE(state.vouchers()[0]["voucher_type"], Json("PAYMENT"));
     }
 
+    // An answer that arrives after the screen closed changes nothing.
+    void lateAnswerAfterClose()
+    {
+        backend->on("POST", kRegister, FakeResponse::json(200, registerPage(57, 3, 1, true, false)));
+        backend->hold("POST", kRegister);
+        f.openWindow(QSize(1100, 800));
+        f.showWindow();
+        (void)f.navigator->push(new QWidget);   // the page the day book closes back to
+        auto *screen = new DayBookScreen(QStringLiteral("s-1"), clockAt(QStringLiteral("2025-03-15T10:30:00")));
+        (void)f.navigator->push(screen);
+        QTRY_COMPARE(backend->heldCount("POST", kRegister), 1);
+        QPointer<DayBookScreen> guard(screen);
+        f.navigator->pop();
+        QTRY_VERIFY(!guard);
+        AnswersTaken late(kRegister);
+        backend->releaseAll("POST", kRegister);
+        QTRY_COMPARE(late.count(), 1);
+    }
+
     // A card's texts and colours.
     void cards_data()
     {
