@@ -8,7 +8,10 @@
 #include "auth/simple_otp_verification_screen.h"
 #include "auth/simple_phone_registration_screen.h"
 #include "auth/splash_screen.h"
+#include "books/account_groups_screen.h"
 #include "books/accounting_pro_screen.h"
+#include "books/accounts_screen.h"
+#include "books/day_book_screen.h"
 #include "books/financial_year_detail_screen.h"
 #include "books/financial_years_screen.h"
 #include "catalogue/ai_template_generator_sheet.h"
@@ -155,9 +158,18 @@ void registerAppScreens(ScreenRegistry &registry)
     };
     for (const auto &[name, title] : yearScreens)
         registry.registerPlaceholder(QLatin1String(name), QLatin1String(title));
+    registry.registerScreen(ScreenNames::AccountGroups, QStringLiteral("Account Groups"), [](const ScreenArgs &a) {
+        return new AccountGroupsScreen(a.storeId.value_or(QString()), a.financialYearId.value_or(QString()),
+                                       a.label.value_or(QString()));
+    });
+    registry.registerScreen(ScreenNames::Accounts, QStringLiteral("Accounts"), [](const ScreenArgs &a) {
+        return new AccountsScreen(a.storeId.value_or(QString()), a.financialYearId.value_or(QString()),
+                                  a.label.value_or(QString()));
+    });
     registry.registerScreen(ScreenNames::FinancialYears, QStringLiteral("Financial Years"),
                             [](const ScreenArgs &a) { return new FinancialYearsScreen(a.storeId.value_or(QString())); });
-    registry.registerPlaceholder(ScreenNames::DayBook, QStringLiteral("Day Book"));
+    registry.registerScreen(ScreenNames::DayBook, QStringLiteral("Day Book"),
+                            [](const ScreenArgs &a) { return new DayBookScreen(a.storeId.value_or(QString())); });
     registry.registerScreen(ScreenNames::GstLedger, QStringLiteral("GST Ledger"),
                             [](const ScreenArgs &a) { return new GstLedgerScreen(a.storeId.value_or(QString())); });
     registry.registerPlaceholder(ScreenNames::GstRates, QStringLiteral("GST Rates"));

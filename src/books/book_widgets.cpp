@@ -1,5 +1,8 @@
 #include "books/book_widgets.h"
 #include "core/financial_year.h"
+#include "core/format.h"
+#include "ui/screen.h"
+#include "ui/app_bar.h"
 #include "ui/app_theme.h"
 #include "ui/icons.h"
 #include "ui/svg_icon.h"
@@ -108,5 +111,131 @@ QWidget *BookWidgets::heading(const QString &text, const QString &chipText, QWid
     row->addWidget(title);
     row->addWidget(chip(chipText, box));
     row->addStretch();
+    return box;
+}
+
+QString BookWidgets::text(const Json &record, const char *key)
+{
+    if (!record.is_object() || !record.contains(key) || record[key].is_null())
+        return {};
+    const Json &value = record[key];
+    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : jsonText(value);
+}
+
+QString BookWidgets::balanceText(const Json &record, const char *amountKey, const char *typeKey)
+{
+    const Json amount = record.is_object() ? record.value(amountKey, Json()) : Json();
+    const QString type = text(record, typeKey);
+    return Format::signedGroupedText(amount) + QLatin1Char(' ') + (type.isEmpty() ? QStringLiteral("DR") : type);
+}
+
+QColor BookWidgets::balanceColour(const Json &record, const char *typeKey)
+{
+    const auto &c = AppTheme::accountColors();
+    return text(record, typeKey).toUpper() == QStringLiteral("CR") ? c.red : c.green;
+}
+
+QString BookWidgets::movementText(const QString &prefix, const Json &amount)
+{
+    const std::optional<double> value = Format::readAmount(amount);
+    if (value && *value < 0)
+        return Format::signedGroupedText(amount);
+    return prefix + Format::signedGroupedText(amount);
+}
+
+QPair<QColor, QColor> BookWidgets::natureColours(const QString &nature)
+{
+    const auto &c = AppTheme::accountColors();
+    const QString upper = nature.toUpper();
+    if (upper == QStringLiteral("ASSET"))
+        return {c.blue, c.blueFill};
+    if (upper == QStringLiteral("LIABILITY"))
+        return {c.red, c.redFill};
+    if (upper == QStringLiteral("INCOME"))
+        return {c.green, c.greenFill};
+    if (upper == QStringLiteral("EXPENSE"))
+        return {c.orange, c.orangeFill};
+    return {c.grey, c.slateFill};
+}
+
+QWidget *BookWidgets::natureSquare(QWidget *parent)
+{
+    auto *square = new QLabel(parent);
+    square->setObjectName(QStringLiteral("natureSquare"));
+    square->setFixedSize(14, 14);
+    square->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 3px;").arg(AppTheme::accountColors().square.name()));
+    return square;
+}
+
+QLabel *BookWidgets::caption(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
+    font.setBold(true);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
+    label->setFont(font);
+    setTextRole(label, TextRole::Muted);
+    return label;
+}
+
+void BookWidgets::titleErrorPanel(Screen *screen, const QString &title)
+{
+    QWidget *panel = screen->findChild<QWidget *>(QStringLiteral("errorPanel"));
+    auto *column = panel ? qobject_cast<QVBoxLayout *>(panel->layout()) : nullptr;
+    if (!column)
+        return;
+    column->insertWidget(1, iconLabel(Icons::errorOutline, 40, AppTheme::accountColors().red, panel), 0,
+                         Qt::AlignHCenter);
+    auto *heading = new QLabel(title, panel);
+    heading->setObjectName(QStringLiteral("errorTitle"));
+    heading->setAlignment(Qt::AlignCenter);
+    QFont bold = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
+    bold.setBold(true);
+    heading->setFont(bold);
+    column->insertWidget(2, heading);
+}
+
+AppBar *BookWidgets::titleBar(QWidget *page, const QString &title, const QString &subtitle)
+{
+    auto *bar = new AppBar(title, AppBar::Tone::Surface, page);
+    bar->setBackButton(page);
+    QLabel *titleLabel = bar->titleLabel();
+    titleLabel->setMinimumWidth(0);
+    titleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    if (subtitle.isEmpty())
+        return bar;
+    auto *titles = new QWidget(bar);
+    auto *column = new QVBoxLayout(titles);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    bar->layout()->replaceWidget(titleLabel, titles);
+    titleLabel->setParent(titles);
+    column->addWidget(titleLabel);
+    titleLabel->show();
+    auto *sub = roleLabel(subtitle, TextRole::Hint, titles);
+    sub->setObjectName(QStringLiteral("appBarSubtitle"));
+    sub->setTextFormat(Qt::PlainText);
+    column->addWidget(sub);
+    return bar;
+}
+
+QFont BookWidgets::resized(QFont font, qreal points, bool bold)
+{
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(qMax(6.0, font.pointSizeF() + points));
+    else if (font.pixelSize() > 0)
+        font.setPixelSize(qMax(8, font.pixelSize() + qRound(points * 4 / 3)));
+    font.setBold(bold);
+    return font;
+}
+
+QWidget *BookWidgets::column(QLayout *layout, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    layout->setContentsMargins(0, 0, 0, 0);
+    box->setLayout(layout);
+    box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    box->setMinimumWidth(0);
     return box;
 }

@@ -1,12 +1,17 @@
 #pragma once
 #include "core/json.h"
 #include <QColor>
+#include <QFont>
+#include <QPair>
 #include <QString>
 #include <QStringView>
 
 class QLabel;
+class QLayout;
 class QPushButton;
 class QWidget;
+class AppBar;
+class Screen;
 
 // Pieces the accounting home and the two year hubs share.
 namespace BookWidgets {
@@ -22,4 +27,29 @@ QPushButton *reportCard(const QString &objectName, QStringView icon, const QColo
                         const QString &description, bool chevron, QWidget *parent);
 // A section heading with a chip at its right.
 QWidget *heading(const QString &text, const QString &chipText, QWidget *parent);
+
+// The account books' figures: an amount in the Indian grouping with "−" before a negative, then a
+// blank and its side ("DR" when absent); red when the side in upper case is "CR", else green.
+QString balanceText(const Json &record, const char *amountKey, const char *typeKey);
+QColor balanceColour(const Json &record, const char *typeKey);
+// A movement figure after its prefix ("+1,234.00", "-250.00"); a figure that is itself negative
+// shows its own sign only.
+QString movementText(const QString &prefix, const Json &amount);
+// A record's value as text: a text as it is, anything else in its text form, empty when absent.
+QString text(const Json &record, const char *key);
+// A nature's chip colours ("ASSET" blue, "LIABILITY" red, "INCOME" green, "EXPENSE" orange, else grey).
+QPair<QColor, QColor> natureColours(const QString &nature);
+// The plain grey square that stands for a missing nature.
+QWidget *natureSquare(QWidget *parent);
+// A bold caption in small capitals' spacing ("DIRECT ACCOUNTS").
+QLabel *caption(const QString &text, QWidget *parent);
+// A page's top bar: the back arrow, the title on one line cut with an ellipsis, and under it the
+// subtitle in small grey type when it is not empty.
+AppBar *titleBar(QWidget *page, const QString &title, const QString &subtitle);
+// `font` grown (or shrunk, below 0) by `points`, whether it is sized in points or in pixels.
+QFont resized(QFont font, qreal points, bool bold);
+// A column of a row: `layout` in a widget whose width follows the row's stretch factors alone.
+QWidget *column(QLayout *layout, QWidget *parent);
+// A title over the screen's error text in the panel of a first load that failed.
+void titleErrorPanel(Screen *screen, const QString &title);
 } // namespace BookWidgets

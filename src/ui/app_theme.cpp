@@ -28,6 +28,12 @@ const AppTheme::BookColors &AppTheme::bookColors()
     return colors;
 }
 
+const AppTheme::AccountColors &AppTheme::accountColors()
+{
+    static const AccountColors colors;
+    return colors;
+}
+
 const AppTheme::ProductColors &AppTheme::productColors()
 {
     static const ProductColors product;

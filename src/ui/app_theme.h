@@ -190,6 +190,34 @@ public:
         QColor slate{0x47, 0x55, 0x69};
     };
     static const BookColors &bookColors();
+    // The day book, the account groups, the chart of accounts and the account ledger.
+    struct AccountColors
+    {
+        QColor blue{0x25, 0x63, 0xEB};
+        QColor blueFill{0xEF, 0xF6, 0xFF};
+        QColor violet{0x7C, 0x3A, 0xED};
+        QColor violetFill{0xF5, 0xF3, 0xFF};
+        QColor green{0x05, 0x96, 0x69};
+        QColor greenFill{0xF0, 0xFD, 0xF4};
+        QColor red{0xDC, 0x26, 0x26};
+        QColor redFill{0xFE, 0xF2, 0xF2};
+        QColor orange{0xF9, 0x73, 0x16};
+        QColor orangeFill{0xFF, 0xF7, 0xED};
+        QColor amber{0xD9, 0x77, 0x06};
+        QColor cyan{0x08, 0x91, 0xB2};
+        QColor leaf{0x16, 0xA3, 0x4A};
+        QColor leafFill{0xDC, 0xFC, 0xE7};
+        QColor rust{0xEA, 0x58, 0x0C};
+        QColor slate{0x64, 0x74, 0x8B};
+        QColor slateFill{0xF1, 0xF5, 0xF9};
+        QColor grey{0x94, 0xA3, 0xB8};
+        QColor square{0xE2, 0xE8, 0xF0};
+        QColor faint{0xCB, 0xD5, 0xE1};
+        QColor parent{0x47, 0x55, 0x69};
+        QColor cancelled{0xD3, 0x2F, 0x2F};
+        QColor cancelledFill{0xFF, 0xEB, 0xEE};
+    };
+    static const AccountColors &accountColors();
     // A token's colour with another opacity (0 to 255), for shades and glows.
     static QColor withAlpha(QColor color, int alpha);
     // Poppins when installed, else a clean sans-serif that is.

@@ -1,6 +1,7 @@
 #include "app/screen_catalog.h"
 #include "books/accounting_home_state.h"
 #include "books/accounting_pro_screen.h"
+#include "books/accounts_screen.h"
 #include "books/financial_year_detail_screen.h"
 #include "core/financial_year.h"
 #include "statements/tax_compliance_detail_screen.h"
@@ -101,10 +102,10 @@ private Q_SLOTS:
         QCOMPARE(find<QLabel>(QStringLiteral("activeChip"))->text(), QStringLiteral("1 Active"));
         QCOMPARE(find<QLabel>(QStringLiteral("reportsCount"))->text(), QStringLiteral("3"));
         QTest::mouseClick(find<QPushButton>(QStringLiteral("category_accounts")), Qt::LeftButton);
-        QTRY_VERIFY(top());
-        QCOMPARE(top()->screenName(), QStringLiteral("AccountsScreen"));
-        QCOMPARE(top()->args().financialYearId.value_or(QStringLiteral("?")), QStringLiteral("7"));
-        QCOMPARE(top()->args().label.value_or(QString()), QStringLiteral("FY 2024-25"));
+        QTRY_VERIFY(qobject_cast<AccountsScreen *>(f.navigator->currentPage()));
+        auto *accounts = qobject_cast<AccountsScreen *>(f.navigator->currentPage());
+        QCOMPARE(accounts->financialYearId(), QStringLiteral("7"));
+        QCOMPARE(accounts->findChild<QLabel *>(QStringLiteral("appBarSubtitle"))->text(), QStringLiteral("FY 2024-25"));
     }
 
     // Without rows the pickers say so, and the master screens open with an empty year.

@@ -2,6 +2,7 @@
 #include "demo/demo_common.h"
 #include <QDate>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -22,6 +23,235 @@ Json operationsRecord(const Json &year)
     return record;
 }
 
+// ---- vouchers, groups, accounts and ledgers ----
+
+std::string money(double value)
+{
+    return QString::number(value, 'f', 2).toStdString();
+}
+
+struct DemoVoucherType
+{
+    const char *value;
+    const char *display;
+    const char *prefix;
+    bool taxed;
+};
+
+const std::vector<DemoVoucherType> &demoVoucherTypes()
+{
+    static const std::vector<DemoVoucherType> types{
+        {"SALES", "Sales Invoice", "SAL", true},       {"PURCHASE", "Purchase Bill", "PUR", true},
+        {"RECEIPT", "Receipt", "RCT", false},          {"PAYMENT", "Payment", "PAY", false},
+        {"JOURNAL", "Journal", "JRN", false},          {"STOCK_JRNL", "Stock Journal", "STJ", false},
+        {"CREDIT_NOTE", "Credit Note", "CRN", true},   {"DEBIT_NOTE", "Debit Note", "DBN", true},
+    };
+    return types;
+}
+
+// About 60 vouchers of every type, spread over this month up to today.
+std::vector<Json> demoVouchers()
+{
+    static const char *parties[] = {"Sharma Traders", "Green Leaf Foods", "Walk-in Customer", "Metro Wholesale",
+                                    "Anand Dairy", ""};
+    const QDate today = QDate::currentDate();
+    const QDate first(today.year(), today.month(), 1);
+    const int days = int(first.daysTo(today)) + 1;
+    std::vector<Json> vouchers;
+    for (int i = 0; i < 62; ++i) {
+        const DemoVoucherType &type = demoVoucherTypes()[size_t(i) % demoVoucherTypes().size()];
+        const double taxable = type.value == std::string("JOURNAL") && i % 3 == 0 ? 0 : 250 + (i * 137) % 4800 + 0.5 * (i % 2);
+        const bool interState = i % 5 == 0;
+        const double half = type.taxed && !interState ? std::round(taxable * 9) / 100 : 0;
+        const double igst = type.taxed && interState ? std::round(taxable * 18) / 100 : 0;
+        const double cess = type.taxed && i % 7 == 0 ? std::round(taxable) / 100 : 0;
+        const std::string party = parties[size_t(i) % 6];
+        Json voucher{{"id", "vch-" + std::to_string(1000 + i)},
+                     {"voucher_type", type.value},
+                     {"voucher_type_display", type.display},
+                     {"voucher_number", std::string(type.prefix) + "-" + std::to_string(1000 + i)},
+                     {"date", first.addDays(i % days).toString(Qt::ISODate).toStdString()},
+                     {"party", party.empty() ? Json(nullptr) : Json{{"id", "party-" + std::to_string(i % 6)}, {"name", party}}},
+                     {"narration", i % 4 == 0 ? "Being goods settled against order #" + std::to_string(500 + i) : ""},
+                     {"totals",
+                      {{"taxable", money(taxable)},
+                       {"cgst", money(half)},
+                       {"sgst", money(half)},
+                       {"igst", money(igst)},
+                       {"cess", money(cess)},
+                       {"grand_total", money(taxable + 2 * half + igst + cess)}}},
+                     {"is_cancelled", false},
+                     {"is_posted", i % 9 != 4}};
+        vouchers.push_back(voucher);
+    }
+    std::sort(vouchers.begin(), vouchers.end(),
+              [](const Json &a, const Json &b) { return a["date"].get<std::string>() > b["date"].get<std::string>(); });
+    return vouchers;
+}
+
+FakeResponse voucherRegister(const std::vector<Json> &all, const Json &body)
+{
+    const std::string start = body.value("start_date", std::string());
+    const std::string end = body.value("end_date", std::string());
+    const Json types = body.value("voucher_types", Json());
+    std::vector<Json> chosen;
+    for (const Json &voucher : all) {
+        const std::string date = voucher["date"].get<std::string>();
+        if ((!start.empty() && date < start) || (!end.empty() && date > end))
+            continue;
+        if (types.is_array() && std::find(types.begin(), types.end(), voucher["voucher_type"]) == types.end())
+            continue;
+        chosen.push_back(voucher);
+    }
+    const int size = std::max(1, body.value("page_size", 25));
+    const int pages = std::max(1, int((chosen.size() + size_t(size) - 1) / size_t(size)));
+    const int page = std::clamp(body.value("page", 1), 1, pages);
+    Json vouchers = Json::array();
+    double totals[6] = {0, 0, 0, 0, 0, 0};
+    static const char *keys[] = {"taxable", "cgst", "sgst", "igst", "cess", "grand_total"};
+    for (size_t i = 0; i < chosen.size(); ++i) {
+        for (int k = 0; k < 6; ++k)
+            totals[k] += std::stod(chosen[i]["totals"][keys[k]].get<std::string>());
+        if (i >= size_t((page - 1) * size) && i < size_t(page * size))
+            vouchers.push_back(chosen[i]);
+    }
+    return FakeResponse::json(200, Json{{"status", 200},
+                                        {"message", "Voucher register fetched"},
+                                        {"vouchers", vouchers},
+                                        {"summary",
+                                         {{"total_taxable", money(totals[0])},
+                                          {"total_cgst", money(totals[1])},
+                                          {"total_sgst", money(totals[2])},
+                                          {"total_igst", money(totals[3])},
+                                          {"total_cess", money(totals[4])},
+                                          {"grand_total", money(totals[5])}}},
+                                        {"page", page},
+                                        {"total_pages", pages},
+                                        {"count", chosen.size()},
+                                        {"has_next", page < pages},
+                                        {"has_prev", page > 1}});
+}
+
+struct DemoBooks
+{
+    std::vector<Json> groups;     // id, name, nature, nature_label, parent_id
+    std::vector<Json> accounts;   // id, name, group_id, is_bank, is_cash, is_control, opening (DR positive)
+    int nextGroup = 100;
+    int nextAccount = 100;
+};
+
+std::string natureLabel(const std::string &nature)
+{
+    if (nature.empty())
+        return "";
+    QString label = QString::fromStdString(nature).toLower();
+    label[0] = label[0].toUpper();
+    return label.toStdString();
+}
+
+void seedBooks(DemoBooks &books)
+{
+    const auto group = [&](int id, const char *name, const char *nature, int parent, bool labelled = true) {
+        books.groups.push_back(Json{{"id", "grp-" + std::to_string(id)},
+                                    {"name", name},
+                                    {"nature", nature},
+                                    {"nature_label", labelled ? natureLabel(nature) : ""},
+                                    {"parent_id", parent ? "grp-" + std::to_string(parent) : ""}});
+    };
+    group(1, "Current Assets", "ASSET", 0);
+    group(2, "Bank Accounts", "ASSET", 1);
+    group(3, "Cash-in-Hand", "ASSET", 1);
+    group(4, "Sundry Debtors", "ASSET", 1);
+    group(5, "Current Liabilities", "LIABILITY", 0);
+    group(6, "Sundry Creditors", "LIABILITY", 5);
+    group(7, "Sales Accounts", "INCOME", 0);
+    group(8, "Purchase Accounts", "EXPENSE", 0);
+    group(9, "Indirect Expenses", "EXPENSE", 0);
+    group(10, "Capital Account", "EQUITY", 0);
+    group(11, "Suspense Account", "ASSET", 0, false);
+    const auto account = [&](int id, const char *name, int groupId, const char *kind, double opening) {
+        books.accounts.push_back(Json{{"id", "acc-" + std::to_string(id)},
+                                      {"name", name},
+                                      {"group_id", "grp-" + std::to_string(groupId)},
+                                      {"is_bank", std::string(kind) == "bank"},
+                                      {"is_cash", std::string(kind) == "cash"},
+                                      {"is_control", std::string(kind) == "control"},
+                                      {"opening", opening}});
+    };
+    account(1, "HDFC Current A/c", 2, "bank", 125000);
+    account(2, "Cash", 3, "cash", 8450.5);
+    account(3, "Sundry Debtors Control", 4, "control", 32000);
+    account(4, "Sales Account", 7, "", 0);
+    account(5, "Purchase Account", 8, "", 0);
+    account(6, "Rent", 9, "", 0);
+    account(7, "Electricity", 9, "", 0);
+    account(8, "Owner's Capital", 10, "", -250000);
+    account(9, "GST Payable", 5, "", -4200);
+    account(10, "Metro Wholesale", 6, "", -18750);
+}
+
+const Json *findById(const std::vector<Json> &rows, const std::string &id)
+{
+    for (const Json &row : rows)
+        if (row["id"] == id)
+            return &row;
+    return nullptr;
+}
+
+// An account's entries over the year: the same for every year asked, "Sales Account" with 130.
+std::vector<Json> demoEntries(const Json &account)
+{
+    const std::string id = account["id"].get<std::string>();
+    const int number = std::atoi(id.c_str() + 4);
+    const int count = number == 4 ? 130 : (number >= 100 ? 0 : 4 + number * 3);
+    static const char *types[] = {"SALES", "RECEIPT", "PAYMENT", "PURCHASE", "CN", "JOURNAL"};
+    const QDate start = QDate(QDate::currentDate().year() - (QDate::currentDate().month() < 4 ? 1 : 0), 4, 1);
+    double balance = account["opening"].get<double>();
+    std::vector<Json> entries;
+    for (int i = 0; i < count; ++i) {
+        const bool debit = number == 4 ? i % 9 == 8 : (i + number) % 3 != 0;
+        const double amount = 150 + ((i + 1) * (number * 53 + 17)) % 2400 + (i % 4) * 0.25;
+        balance += debit ? amount : -amount;
+        const char *type = number == 4 ? (debit ? "CN" : "SALES") : types[size_t(i + number) % 6];
+        entries.push_back(Json{{"date", start.addDays(i * (number == 4 ? 2 : 7)).toString(Qt::ISODate).toStdString()},
+                               {"voucher_number", std::string(type) + "/" + std::to_string(2400 + i)},
+                               {"voucher_type", number == 4 && !debit && i % 5 == 0 ? "sales" : type},
+                               {"narration", i % 3 == 0 ? "Settled as per bill dated " +
+                                                              start.addDays(i).toString(QStringLiteral("dd/MM")).toStdString()
+                                                        : ""},
+                               {"debit", money(debit ? amount : 0)},
+                               {"credit", money(debit ? 0 : amount)},
+                               {"running_balance", money(std::abs(balance))},
+                               {"running_balance_type", balance < 0 ? "CR" : "DR"}});
+    }
+    return entries;
+}
+
+struct DemoFigures
+{
+    double opening = 0;
+    double debit = 0;
+    double credit = 0;
+    double closing() const { return opening + debit - credit; }
+};
+
+DemoFigures figuresOf(const Json &account)
+{
+    DemoFigures figures;
+    figures.opening = account["opening"].get<double>();
+    for (const Json &entry : demoEntries(account)) {
+        figures.debit += std::stod(entry["debit"].get<std::string>());
+        figures.credit += std::stod(entry["credit"].get<std::string>());
+    }
+    return figures;
+}
+
+std::string groupName(const DemoBooks &books, const std::string &id)
+{
+    const Json *group = findById(books.groups, id);
+    return group ? (*group)["name"].get<std::string>() : "";
+}
+
 bool matches(const Json &year, const Json &query)
 {
     if (!query.is_object())
@@ -36,6 +266,163 @@ bool matches(const Json &year, const Json &query)
 
 void installDemoBooks(FakeBackend &backend)
 {
+    auto vouchers = std::make_shared<std::vector<Json>>(demoVouchers());
+    onSignedIn(backend, "POST", QStringLiteral("/voucher-register/"), [vouchers](const RecordedRequest &r) {
+        const Json body = r.json();
+        return voucherRegister(*vouchers, body.is_object() ? body : Json::object());
+    });
+
+    auto books = std::make_shared<DemoBooks>();
+    seedBooks(*books);
+    const auto accountsIn = [books](const std::string &groupId) {
+        int n = 0;
+        for (const Json &account : books->accounts)
+            n += account["group_id"] == groupId ? 1 : 0;
+        return n;
+    };
+    onSignedIn(backend, "POST", QStringLiteral("/account-groups/"), [books, accountsIn](const RecordedRequest &r) {
+        const Json body = r.json();
+        if (body.is_object() && body.value("action", std::string()) == "create") {
+            const std::string name = body.value("name", std::string());
+            const std::string nature = body.value("nature", std::string());
+            if (name.empty())
+                return FakeResponse::envelope(400, nullptr, QStringLiteral("Name is required"));
+            for (const Json &group : books->groups)
+                if (QString::fromStdString(group["name"].get<std::string>()).compare(QString::fromStdString(name),
+                                                                                     Qt::CaseInsensitive) == 0)
+                    return FakeResponse::json(200, Json{{"status", 400},
+                                                        {"message", "A group named " + name + " already exists"}});
+            Json group{{"id", "grp-" + std::to_string(books->nextGroup++)},
+                       {"name", name},
+                       {"nature", nature},
+                       {"nature_label", natureLabel(nature)},
+                       {"parent_id", ""}};
+            books->groups.push_back(group);
+            return FakeResponse::envelope(201, group, QStringLiteral("Account group created"));
+        }
+        Json rows = Json::array();
+        for (const Json &group : books->groups) {
+            const std::string parent = group["parent_id"].get<std::string>();
+            rows.push_back(Json{{"id", group["id"]},
+                                {"name", group["name"]},
+                                {"nature", group["nature"]},
+                                {"nature_label", group["nature_label"]},
+                                {"parent_name", parent.empty() ? Json(nullptr) : Json(groupName(*books, parent))},
+                                {"accounts_count", accountsIn(group["id"].get<std::string>())}});
+        }
+        return FakeResponse::envelope(200, rows, QStringLiteral("Account groups fetched"));
+    });
+
+    onSignedIn(backend, "POST", QStringLiteral("/account-group-detail/"), [books, accountsIn](const RecordedRequest &r) {
+        const Json body = r.json();
+        const std::string id = body.is_object() ? body.value("group_id", std::string()) : std::string();
+        const Json *group = findById(books->groups, id);
+        if (!group)
+            return FakeResponse::json(200, Json{{"status", 404}, {"message", "Account group not found"}});
+        Json subGroups = Json::array();
+        for (const Json &child : books->groups)
+            if (child["parent_id"] == id)
+                subGroups.push_back(Json{{"name", child["name"]},
+                                         {"accounts_count", accountsIn(child["id"].get<std::string>())}});
+        Json accounts = Json::array();
+        double total = 0;
+        for (const Json &account : books->accounts) {
+            if (account["group_id"] != id)
+                continue;
+            const DemoFigures f = figuresOf(account);
+            total += f.closing();
+            accounts.push_back(Json{{"id", account["id"]},
+                                    {"name", account["name"]},
+                                    {"opening_balance", money(std::abs(f.opening))},
+                                    {"opening_balance_type", f.opening < 0 ? "CR" : "DR"},
+                                    {"movement_debit", money(f.debit)},
+                                    {"movement_credit", money(f.credit)},
+                                    {"closing_balance", money(std::abs(f.closing()))},
+                                    {"closing_balance_type", f.closing() < 0 ? "CR" : "DR"}});
+        }
+        const std::string parent = (*group)["parent_id"].get<std::string>();
+        return FakeResponse::envelope(200,
+                                      Json{{"name", (*group)["name"]},
+                                           {"nature", (*group)["nature"]},
+                                           {"parent_name", parent.empty() ? "" : groupName(*books, parent)},
+                                           {"group_closing_balance", money(std::abs(total))},
+                                           {"group_closing_balance_type", total < 0 ? "CR" : "DR"},
+                                           {"sub_groups", subGroups},
+                                           {"accounts", accounts}},
+                                      QStringLiteral("Account group fetched"));
+    });
+
+    onSignedIn(backend, "POST", QStringLiteral("/accounts/"), [books](const RecordedRequest &r) {
+        const Json body = r.json();
+        if (body.is_object() && body.value("action", std::string()) == "create") {
+            const std::string name = body.value("name", std::string());
+            const std::string groupId = body.value("group_id", std::string());
+            if (name.empty() || !findById(books->groups, groupId))
+                return FakeResponse::envelope(400, nullptr, QStringLiteral("A name and a group are required"));
+            Json account{{"id", "acc-" + std::to_string(books->nextAccount++)},
+                         {"name", name},
+                         {"group_id", groupId},
+                         {"is_bank", body.value("is_bank", false)},
+                         {"is_cash", body.value("is_cash", false)},
+                         {"is_control", body.value("is_control", false)},
+                         {"opening", 0.0}};
+            books->accounts.push_back(account);
+            return FakeResponse::envelope(201, Json{{"id", account["id"]}, {"name", name}},
+                                          QStringLiteral("Account created"));
+        }
+        Json rows = Json::array();
+        for (const Json &account : books->accounts) {
+            const Json *group = findById(books->groups, account["group_id"].get<std::string>());
+            rows.push_back(Json{{"id", account["id"]},
+                                {"name", account["name"]},
+                                {"group_name", group ? (*group)["name"] : Json("")},
+                                {"nature", group ? (*group)["nature"] : Json("")},
+                                {"is_bank", account["is_bank"]},
+                                {"is_cash", account["is_cash"]},
+                                {"is_control", account["is_control"]}});
+        }
+        return FakeResponse::envelope(200, rows, QStringLiteral("Accounts fetched"));
+    });
+
+    onSignedIn(backend, "POST", QStringLiteral("/account-detail/"), [books](const RecordedRequest &r) {
+        const Json body = r.json();
+        const Json *account =
+            findById(books->accounts, body.is_object() ? body.value("account_id", std::string()) : std::string());
+        if (!account)
+            return FakeResponse::json(200, Json{{"status", 404}, {"message", "Account not found"}});
+        const Json *group = findById(books->groups, (*account)["group_id"].get<std::string>());
+        const DemoFigures f = figuresOf(*account);
+        return FakeResponse::envelope(200,
+                                      Json{{"id", (*account)["id"]},
+                                           {"name", (*account)["name"]},
+                                           {"group_name", group ? (*group)["name"] : Json("")},
+                                           {"nature", group ? (*group)["nature"] : Json("")},
+                                           {"opening_balance", money(std::abs(f.opening))},
+                                           {"opening_balance_type", f.opening < 0 ? "CR" : "DR"},
+                                           {"period_debit", money(f.debit)},
+                                           {"period_credit", money(f.credit)},
+                                           {"closing_balance", money(std::abs(f.closing()))},
+                                           {"closing_balance_type", f.closing() < 0 ? "CR" : "DR"}},
+                                      QStringLiteral("Account fetched"));
+    });
+
+    onSignedIn(backend, "POST", QStringLiteral("/account-ledger/"), [books](const RecordedRequest &r) {
+        const Json body = r.json();
+        const Json *account =
+            findById(books->accounts, body.is_object() ? body.value("account_id", std::string()) : std::string());
+        if (!account)
+            return FakeResponse::json(200, Json{{"status", 404}, {"message", "Account not found"}});
+        const std::vector<Json> entries = demoEntries(*account);
+        const size_t limit = size_t(std::max(0, body.value("limit", 100)));
+        Json transactions = Json::array();
+        for (size_t i = 0; i < entries.size() && i < limit; ++i)
+            transactions.push_back(entries[i]);
+        return FakeResponse::json(200, Json{{"status", 200},
+                                            {"message", "Ledger fetched"},
+                                            {"response", {{"transactions", transactions}}},
+                                            {"count", entries.size()}});
+    });
+
     auto years = std::make_shared<std::vector<Json>>();
     for (Json year : demoFinancialYears()) {
         year["created_at"] = year["start_date"].get<std::string>() + "T09:00:00Z";

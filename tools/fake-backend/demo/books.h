@@ -3,5 +3,7 @@ class FakeBackend;
 
 // The books in the demo store: one set of financial years behind both "/financial-years/" (the
 // rows the menu and the accounting home read) and "/financial-year-operations/" (the filtered list
-// and the creation of a year).
+// and the creation of a year); the voucher register of this month (about 60 vouchers of every
+// type); account groups and accounts that keep what is created; and each account's ledger, whose
+// running balances run from its opening through its entries ("Sales Account" has more than 100).
 void installDemoBooks(FakeBackend &backend);

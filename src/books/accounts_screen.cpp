@@ -1,0 +1,338 @@
+#include "books/accounts_screen.h"
+#include "books/account_groups_screen.h"
+#include "books/account_ledger_screen.h"
+#include "books/book_widgets.h"
+#include "core/spawn.h"
+#include "ui/app_bar.h"
+#include "ui/app_theme.h"
+#include "ui/busy_button.h"
+#include "ui/icons.h"
+#include "ui/navigator.h"
+#include "ui/overlay_host.h"
+#include "ui/pull_to_refresh.h"
+#include "ui/screen_names.h"
+#include "ui/svg_icon.h"
+#include "ui/widgets.h"
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace AccountLook {
+QLabel *cell(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setMinimumWidth(0);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return label;
+}
+
+QPair<QColor, QColor> kindColours(const QString &kind)
+{
+    const auto &c = AppTheme::accountColors();
+    if (kind == QStringLiteral("BANK"))
+        return {c.blue, c.blueFill};
+    if (kind == QStringLiteral("CASH"))
+        return {c.green, c.greenFill};
+    if (kind == QStringLiteral("CONTROL"))
+        return {c.violet, c.violetFill};
+    return {c.slate, c.slateFill};
+}
+} // namespace AccountLook
+
+QString AccountsScreen::kindOf(const Json &account)
+{
+    const auto set = [&](const char *key) { return account.is_object() && account.value(key, Json()) == Json(true); };
+    if (set("is_bank"))
+        return QStringLiteral("BANK");
+    if (set("is_cash"))
+        return QStringLiteral("CASH");
+    if (set("is_control"))
+        return QStringLiteral("CONTROL");
+    return QStringLiteral("GENERAL");
+}
+
+AccountsScreen::AccountsScreen(QString storeId, QString financialYearId, QString label, QWidget *parent)
+    : Screen(parent), m_storeId(std::move(storeId)), m_financialYearId(std::move(financialYearId))
+{
+    setObjectName(ScreenNames::Accounts);
+    setTitle(QStringLiteral("Chart of Accounts"));
+    AppBar *bar = BookWidgets::titleBar(this, QStringLiteral("Chart of Accounts"), label);
+    bar->addAction(Icons::refresh, QStringLiteral("Refresh"), QStringLiteral("accountsRefresh"), [this] { refresh(); });
+    auto *create = new QPushButton(QIcon(svgIconPixmap(Icons::add, 18, AppTheme::colors().onPrimary)),
+                                   QStringLiteral("New Account"), bar);
+    create->setObjectName(QStringLiteral("newAccountButton"));
+    create->setCursor(Qt::PointingHandCursor);
+    connect(create, &QPushButton::clicked, this, [this] { spawn(createAccount()); });
+    bar->layout()->addWidget(create);
+    setHeader(bar);
+    BookWidgets::titleErrorPanel(this, QStringLiteral("Failed to load Accounts"));
+
+    auto *listPlace = new QWidget(this);
+    auto *listColumn = new QVBoxLayout(listPlace);
+    listColumn->setContentsMargins(0, 0, 0, 0);
+    listColumn->setSpacing(0);
+    auto *heading = new QWidget(listPlace);
+    auto *headingRow = new QHBoxLayout(heading);
+    headingRow->setContentsMargins(16, 10, 16, 10);
+    headingRow->setSpacing(12);
+    const QList<QPair<QString, int>> titles{{QStringLiteral("Account Name"), 6},
+                                            {QStringLiteral("Group"), 3},
+                                            {QStringLiteral("Nature"), 2}};
+    for (const auto &[text, share] : titles) {
+        // Headings share the row's width by the stretch factors alone, as the rows' cells do.
+        QLabel *title = BookWidgets::caption(text, heading);
+        title->setMinimumWidth(0);
+        title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        headingRow->addWidget(title, share);
+    }
+    auto *type = BookWidgets::caption(QStringLiteral("Type"), heading);
+    type->setFixedWidth(84);
+    type->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    headingRow->addWidget(type);
+    listColumn->addWidget(heading);
+    listColumn->addWidget(dividerLine(listPlace));
+
+    auto *scroll = new QScrollArea(listPlace);
+    scroll->setObjectName(QStringLiteral("accountsScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_rowsBox = new QWidget(scroll);
+    auto *rowsColumn = new QVBoxLayout(m_rowsBox);
+    rowsColumn->setContentsMargins(0, 0, 0, 16);
+    rowsColumn->setSpacing(0);
+    m_rows = new QVBoxLayout;
+    m_rows->setSpacing(0);
+    rowsColumn->addLayout(m_rows);
+    rowsColumn->addStretch();
+    scroll->setWidget(m_rowsBox);
+    PullToRefresh::install(scroll, [this] { return !isLoading(); }, [this] { refresh(); });
+    listColumn->addWidget(scroll, 1);
+    contentLayout()->addWidget(withEmptyState(listPlace, {.title = QStringLiteral("No accounts found"),
+                                                          .icon = Icons::book,
+                                                          .objectName = QStringLiteral("accountsEmpty")}));
+    refresh();
+}
+
+QCoro::Task<Json> AccountsScreen::fetch()
+{
+    // Both lists are asked at once; the screen waits for both.
+    auto accountsCall = BooksApi::listAccounts(m_storeId);
+    auto groupsCall = BooksApi::listGroups(m_storeId);
+    QList<Json> accounts;
+    QList<Json> groups;
+    std::exception_ptr accountsFailure;
+    std::exception_ptr groupsFailure;
+    QString groupsRefusal;
+    try {
+        accounts = co_await std::move(accountsCall);
+    } catch (...) {
+        accountsFailure = std::current_exception();
+    }
+    try {
+        groups = co_await std::move(groupsCall);
+    } catch (const ApiRefusal &refusal) {
+        // A refused groups list does not stop the accounts; the dialog shows why it has no groups.
+        groupsRefusal = refusal.message();
+    } catch (...) {
+        groupsFailure = std::current_exception();
+    }
+    const auto refused = [](std::exception_ptr failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const ApiRefusal &) {
+            return true;
+        } catch (...) {
+            return false;
+        }
+    };
+    if (accountsFailure && !refused(accountsFailure))
+        std::rethrow_exception(accountsFailure);
+    if (groupsFailure)
+        std::rethrow_exception(groupsFailure);
+    if (accountsFailure)
+        std::rethrow_exception(accountsFailure);
+    Json answer = Json::object({{"accounts", Json::array()}, {"groups", Json::array()}});
+    for (const Json &row : accounts)
+        answer["accounts"].push_back(row);
+    for (const Json &row : groups)
+        answer["groups"].push_back(row);
+    answer["groups_refusal"] = groupsRefusal.toStdString();
+    co_return answer;
+}
+
+QString AccountsScreen::errorTextFor(std::exception_ptr error) const
+{
+    return ApiCall::failureText(error);
+}
+
+void AccountsScreen::apply(Json data)
+{
+    m_groups.clear();
+    for (const Json &row : data["groups"])
+        m_groups.append(row);
+    m_groupsRefusal = BookWidgets::text(data, "groups_refusal");
+    while (QLayoutItem *item = m_rows->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const auto &c = AppTheme::accountColors();
+    const Json &accounts = data["accounts"];
+    for (size_t i = 0; i < accounts.size(); ++i) {
+        const Json &account = accounts[i];
+        const QString id = BookWidgets::text(account, "id");
+        const QString name = BookWidgets::text(account, "name");
+        const QString group = BookWidgets::text(account, "group_name");
+        const QString nature = BookWidgets::text(account, "nature");
+        const QString kind = kindOf(account);
+        auto *row = new QPushButton(m_rowsBox);
+        row->setObjectName(QStringLiteral("accountRow%1").arg(i));
+        row->setAccessibleName(QStringLiteral("%1, %2, %3, %4").arg(name, group, nature, kind));
+        setStyleProperty(row, "variant", QStringLiteral("bare"));
+        row->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; border-radius: 0; padding: 0; }"
+                                          "QPushButton:hover { background: %1; } QPushButton:focus { background: %2; }")
+                               .arg(AppTheme::extraColors().hoverFill.name(),
+                                    AppTheme::extraColors().primaryTint.name()));
+        if (id.isEmpty())
+            row->setFocusPolicy(Qt::NoFocus);
+        else
+            row->setCursor(Qt::PointingHandCursor);
+        row->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum);
+        row->setMinimumWidth(1);
+        auto *cells = new QHBoxLayout(row);
+        cells->setContentsMargins(16, 10, 16, 10);
+        cells->setSpacing(12);
+        auto *nameBox = new QHBoxLayout;
+        nameBox->setSpacing(8);
+        nameBox->addWidget(iconLabel(Icons::book, 18, c.slate, row));
+        nameBox->addWidget(AccountLook::cell(name, row), 1);
+        cells->addWidget(BookWidgets::column(nameBox, row), 6);
+        QLabel *groupCell = AccountLook::cell(group, row);
+        setLabelColor(groupCell, c.slate);
+        cells->addWidget(groupCell, 3);
+        auto *natureBox = new QHBoxLayout;
+        if (nature.isEmpty()) {
+            natureBox->addWidget(BookWidgets::natureSquare(row));
+        } else {
+            QLabel *natureCell = AccountLook::cell(nature, row);
+            natureCell->setObjectName(QStringLiteral("natureCell"));
+            natureCell->setFont(AppTheme::textStyle(AppTheme::TextStyle::LabelSmall));
+            setLabelColor(natureCell, c.slate);
+            natureBox->addWidget(natureCell, 1);
+        }
+        natureBox->addStretch();
+        cells->addWidget(BookWidgets::column(natureBox, row), 2);
+        auto *kindBox = new QWidget(row);
+        kindBox->setFixedWidth(84);
+        auto *kindRow = new QHBoxLayout(kindBox);
+        kindRow->setContentsMargins(0, 0, 0, 0);
+        kindRow->addStretch();
+        const auto [colour, fill] = AccountLook::kindColours(kind);
+        auto *chip = new QLabel(kind, kindBox);
+        chip->setObjectName(QStringLiteral("kindChip"));
+        QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
+        font.setBold(true);
+        chip->setFont(font);
+        setLabelColor(chip, colour, fill);
+        kindRow->addWidget(chip);
+        cells->addWidget(kindBox);
+        row->setMinimumHeight(cells->sizeHint().height());
+        connect(row, &QPushButton::clicked, this, [this, account] { openAccount(account); });
+        m_rows->addWidget(row);
+        if (i + 1 < accounts.size())
+            m_rows->addWidget(dividerLine(m_rowsBox));
+    }
+    setEmpty(accounts.empty());
+    setData(std::move(data));
+}
+
+void AccountsScreen::openAccount(const Json &account)
+{
+    const QString id = BookWidgets::text(account, "id");
+    if (id.isEmpty())
+        return;
+    if (Navigator *nav = navigator())
+        (void)nav->push(new AccountLedgerScreen(m_storeId, m_financialYearId, id, BookWidgets::text(account, "name")));
+}
+
+QCoro::Task<> AccountsScreen::createAccount()
+{
+    QPointer<OverlayHost> host = OverlayHost::of(this);
+    if (!host)
+        co_return;
+    QPointer<AccountsScreen> self(this);
+    const QString storeId = m_storeId;
+    auto *dialog = new CreateAccountDialog(m_groups, m_groupsRefusal,
+                                           [self, storeId](QString name, QString groupId, BooksApi::AccountType type) {
+                                               return BooksSaving::create(
+                                                   self.data(), BooksApi::createAccount(storeId, name, groupId, type));
+                                           });
+    (void)co_await host->showDialog(dialog, {.objectName = QStringLiteral("createAccountCard")});
+}
+
+CreateAccountDialog::CreateAccountDialog(const QList<Json> &groups, const QString &groupsRefusal, Save save,
+                                         QWidget *parent)
+    : FormDialog(QStringLiteral("account"), QStringLiteral("Create Account"), QStringLiteral("Create"), parent),
+      m_save(std::move(save))
+{
+    setObjectName(QStringLiteral("createAccountDialog"));
+    setFixedWidth(420);
+    m_name = new QLineEdit(this);
+    m_name->setObjectName(QStringLiteral("accountName"));
+    m_name->setPlaceholderText(QStringLiteral("Name"));
+    m_name->setAccessibleName(QStringLiteral("Name"));
+    formLayout()->addWidget(m_name);
+    saveOnReturn(m_name);
+    formLayout()->addWidget(roleLabel(QStringLiteral("Group"), TextRole::FieldLabel, this));
+    m_group = new QComboBox(this);
+    m_group->setObjectName(QStringLiteral("accountGroup"));
+    m_group->setAccessibleName(QStringLiteral("Group"));
+    m_group->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_group->setMinimumContentsLength(10);
+    for (const Json &group : groups)
+        m_group->addItem(BookWidgets::text(group, "name"), BookWidgets::text(group, "id"));
+    m_group->setPlaceholderText(QStringLiteral("Select a group"));
+    m_group->setCurrentIndex(-1);
+    formLayout()->addWidget(m_group);
+    if (!groupsRefusal.isEmpty()) {
+        // The groups could not be listed: say why where they would be.
+        m_group->setPlaceholderText(groupsRefusal);
+        auto *why = roleLabel(groupsRefusal, TextRole::Error, this);
+        why->setObjectName(QStringLiteral("accountGroupRefusal"));
+        why->setWordWrap(true);
+        formLayout()->addWidget(why);
+    }
+    formLayout()->addWidget(roleLabel(QStringLiteral("Account Type"), TextRole::FieldLabel, this));
+    m_type = new QComboBox(this);
+    m_type->setObjectName(QStringLiteral("accountType"));
+    m_type->setAccessibleName(QStringLiteral("Account Type"));
+    m_type->addItem(QStringLiteral("Normal"), int(BooksApi::AccountType::Normal));
+    m_type->addItem(QStringLiteral("Bank"), int(BooksApi::AccountType::Bank));
+    m_type->addItem(QStringLiteral("Cash"), int(BooksApi::AccountType::Cash));
+    formLayout()->addWidget(m_type);
+    // The buttons were made before the fields: Tab goes top to bottom.
+    if (auto *cancel = findChild<QPushButton *>(QStringLiteral("accountCancelButton"))) {
+        setTabOrder(m_type, cancel);
+        setTabOrder(cancel, saveButton());
+    }
+    setFocusPolicy(Qt::TabFocus);
+    setFocusProxy(m_name);
+}
+
+std::variant<QString, FormDialog::Saving> CreateAccountDialog::prepareSave()
+{
+    const QString name = m_name->text().trimmed();
+    if (name.isEmpty())
+        return QStringLiteral("Please enter an account name");
+    const QString groupId = m_group->currentIndex() >= 0 ? m_group->currentData().toString() : QString();
+    if (groupId.isEmpty())
+        return QStringLiteral("Please select a group");
+    const auto type = BooksApi::AccountType(m_type->currentIndex() >= 0 ? m_type->currentData().toInt() : 0);
+    return Saving([save = m_save, name, groupId, type]() { return save(name, groupId, type); });
+}

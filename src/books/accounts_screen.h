@@ -1,0 +1,66 @@
+#pragma once
+#include "books/books_api.h"
+#include "ui/form_dialog.h"
+#include "ui/screen.h"
+
+class QComboBox;
+class QLineEdit;
+class QVBoxLayout;
+
+// The chart of accounts: every ledger account with its group, nature and kind, a dialog that creates
+// an account in a group, and each account's ledger for the working year.
+class AccountsScreen : public Screen
+{
+    Q_OBJECT
+public:
+    AccountsScreen(QString storeId, QString financialYearId, QString label, QWidget *parent = nullptr);
+
+    // "BANK", "CASH", "CONTROL" or "GENERAL": the first flag that is exactly the boolean true.
+    static QString kindOf(const Json &account);
+
+    const QString &financialYearId() const { return m_financialYearId; }
+    // The group rows the dialog offers, and the refusal of the groups list (empty when none).
+    const QList<Json> &groups() const { return m_groups; }
+    const QString &groupsRefusal() const { return m_groupsRefusal; }
+    // The create dialog; the list reloads after an account was created.
+    QCoro::Task<> createAccount();
+
+protected:
+    QCoro::Task<Json> fetch() override;
+    void apply(Json data) override;
+    QString errorTextFor(std::exception_ptr error) const override;
+
+private:
+    void openAccount(const Json &account);
+
+    QString m_storeId;
+    QString m_financialYearId;
+    QList<Json> m_groups;
+    QString m_groupsRefusal;
+    QVBoxLayout *m_rows = nullptr;
+    QWidget *m_rowsBox = nullptr;
+};
+
+// "Create Account": a name, a group of the store and the account's type.
+class CreateAccountDialog : public FormDialog
+{
+    Q_OBJECT
+public:
+    using Save = std::function<QCoro::Task<std::optional<QString>>(QString name, QString groupId,
+                                                                    BooksApi::AccountType type)>;
+
+    // `groupsRefusal`, when set, stands in the group field in place of the groups.
+    CreateAccountDialog(const QList<Json> &groups, const QString &groupsRefusal, Save save, QWidget *parent = nullptr);
+    QLineEdit *nameField() const { return m_name; }
+    QComboBox *groupField() const { return m_group; }
+    QComboBox *typeField() const { return m_type; }
+
+protected:
+    std::variant<QString, Saving> prepareSave() override;
+
+private:
+    Save m_save;
+    QLineEdit *m_name = nullptr;
+    QComboBox *m_group = nullptr;
+    QComboBox *m_type = nullptr;
+};

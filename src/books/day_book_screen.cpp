@@ -1,0 +1,661 @@
+#include "books/day_book_screen.h"
+#include "books/book_widgets.h"
+#include "core/format.h"
+#include "core/spawn.h"
+#include "ui/app_bar.h"
+#include "ui/app_theme.h"
+#include "ui/card_list.h"
+#include "ui/date_picker_overlay.h"
+#include "ui/icons.h"
+#include "ui/overlay_host.h"
+#include "ui/screen_names.h"
+#include "ui/spinner.h"
+#include "ui/svg_icon.h"
+#include "ui/widgets.h"
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace DayBookLook {
+QFont sized(const QFont &base, qreal delta, bool bold)
+{
+    return BookWidgets::resized(base, delta, bold);
+}
+
+QColor tint(const QColor &colour, int alpha)
+{
+    return AppTheme::withAlpha(colour, alpha);
+}
+
+// A rounded chip of `text` in `colour` on `fill`; answers its rectangle.
+QRect drawChip(QPainter *painter, const QPoint &topLeft, const QString &text, const QColor &colour, const QColor &fill)
+{
+    const QFontMetrics metrics(painter->font());
+    const QRect box(topLeft, QSize(metrics.horizontalAdvance(text) + 12, metrics.height() + 4));
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(fill);
+    painter->drawRoundedRect(box, 5, 5);
+    painter->setPen(colour);
+    painter->drawText(box, Qt::AlignCenter, text);
+    return box;
+}
+
+QLabel *caption(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
+    font.setBold(true);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
+    label->setFont(font);
+    setTextRole(label, TextRole::Muted);
+    return label;
+}
+
+QFrame *panel(const QString &name, QWidget *parent, const QColor &fill = QColor())
+{
+    auto *frame = new QFrame(parent);
+    frame->setObjectName(name);
+    setOutlinedPanel(frame, 12, fill.isValid() ? fill : AppTheme::colors().background);
+    return frame;
+}
+} // namespace DayBookLook
+
+// ---- the card ----
+
+QSize VoucherCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const Json *voucher = RecordListModel::recordAt(index);
+    int height = 68;
+    if (voucher && !DayBookState::partyName(*voucher).isEmpty())
+        height += 18;
+    if (voucher && !DayBookState::narration(*voucher).isEmpty())
+        height += 18;
+    return QSize(option.rect.width(), height + kGap);
+}
+
+void VoucherCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const Json *record = RecordListModel::recordAt(index);
+    if (!record)
+        return;
+    const Json &voucher = *record;
+    const auto &c = AppTheme::accountColors();
+    const auto &extra = AppTheme::extraColors();
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRect rect = option.rect.adjusted(16, kGap / 2, -16, -kGap / 2);
+    const bool hover = option.state & QStyle::State_MouseOver;
+    const bool focus = option.state & QStyle::State_HasFocus;
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    painter->fillPath(shape, AppTheme::colors().background);
+    painter->setPen(QPen(focus ? c.blue : (hover ? c.faint : extra.divider), focus ? 2 : 1));
+    painter->drawPath(shape);
+
+    const Json type = voucher.value("voucher_type", Json());
+    const QColor colour = DayBookState::typeColour(type);
+    const QString label = DayBookState::typeLabel(type);
+    const QFont base = painter->font();
+
+    // The type's square.
+    const QRect square(rect.left() + 12, rect.top() + 12, 40, 40);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(DayBookLook::tint(colour, 30));
+    painter->drawRoundedRect(square, 10, 10);
+    painter->setFont(DayBookLook::sized(base, 0, true));
+    painter->setPen(colour);
+    painter->drawText(square, Qt::AlignCenter, DayBookState::abbreviation(label));
+
+    // The amounts at the right.
+    const int rightWidth = 130;
+    const QRect right(rect.right() - rightWidth - 12, rect.top() + 12, rightWidth, 20);
+    painter->setFont(DayBookLook::sized(base, 1, true));
+    painter->setPen(DayBookState::totalIsZero(voucher) ? c.grey : extra.headlineText);
+    painter->drawText(right, Qt::AlignRight | Qt::AlignVCenter, DayBookState::cardTotal(voucher));
+    if (const QString gst = DayBookState::cardGst(voucher); !gst.isEmpty()) {
+        painter->setFont(DayBookLook::sized(base, -1, false));
+        painter->setPen(extra.mutedText);
+        painter->drawText(right.translated(0, 20), Qt::AlignRight | Qt::AlignVCenter, gst);
+    }
+
+    // The middle: type chip, number, cancelled badge; then date, party, narration.
+    const int left = square.right() + 12;
+    const int middleWidth = right.left() - 8 - left;
+    int y = rect.top() + 10;
+    painter->setFont(DayBookLook::sized(base, -1.5, true));
+    const QRect chip = DayBookLook::drawChip(painter, QPoint(left, y), label, colour, DayBookLook::tint(colour, 26));
+    painter->setFont(DayBookLook::sized(base, 0, true));
+    painter->setPen(extra.headlineText);
+    const QFontMetrics numberMetrics(painter->font());
+    const QString number = numberMetrics.elidedText(DayBookState::numberText(voucher), Qt::ElideRight,
+                                                    qMax(0, left + middleWidth - chip.right() - 100));
+    const QRect numberBox(chip.right() + 8, y, numberMetrics.horizontalAdvance(number) + 2, chip.height());
+    painter->drawText(numberBox, Qt::AlignLeft | Qt::AlignVCenter, number);
+    if (DayBookState::isCancelled(voucher)) {
+        painter->setFont(DayBookLook::sized(base, -2, true));
+        DayBookLook::drawChip(painter, QPoint(numberBox.right() + 8, y + 1), QStringLiteral("CANCELLED"), c.cancelled,
+                              c.cancelledFill);
+    }
+    y = chip.bottom() + 4;
+    painter->setFont(DayBookLook::sized(base, -1, false));
+    painter->setPen(extra.mutedText);
+    painter->drawText(QRect(left, y, middleWidth, 18), Qt::AlignLeft | Qt::AlignVCenter,
+                      DayBookState::formatDate(voucher.value("date", Json())));
+    y += 18;
+    const QFontMetrics small(painter->font());
+    if (const QString party = DayBookState::partyName(voucher); !party.isEmpty()) {
+        painter->setPen(extra.bodyText);
+        painter->drawText(QRect(left, y, middleWidth, 18), Qt::AlignLeft | Qt::AlignVCenter,
+                          small.elidedText(party, Qt::ElideRight, middleWidth));
+        y += 18;
+    }
+    if (const QString narration = DayBookState::narration(voucher); !narration.isEmpty()) {
+        painter->setPen(extra.hintText);
+        painter->drawText(QRect(left, y, middleWidth, 18), Qt::AlignLeft | Qt::AlignVCenter,
+                          small.elidedText(narration, Qt::ElideRight, middleWidth));
+    }
+    painter->restore();
+}
+
+// ---- the sheet ----
+
+VoucherDetailSheet::VoucherDetailSheet(const Json &voucher, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("voucherSheet"));
+    const auto &c = AppTheme::accountColors();
+    const Json type = voucher.value("voucher_type", Json());
+    const QColor colour = DayBookState::typeColour(type);
+    const QString label = DayBookState::typeLabel(type);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 8, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(sheetGrip(this), 0, Qt::AlignHCenter);
+
+    // Header: the type's circle, the title and date, the status and the close button.
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(20, 12, 12, 12);
+    header->setSpacing(12);
+    auto *circle = new QLabel(DayBookState::abbreviation(label), this);
+    circle->setFixedSize(44, 44);
+    circle->setAlignment(Qt::AlignCenter);
+    QFont bold = AppTheme::textStyle(AppTheme::TextStyle::TitleSmall);
+    bold.setBold(true);
+    circle->setFont(bold);
+    circle->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 22px;")
+                              .arg(colour.name(), DayBookLook::tint(colour, 30).name(QColor::HexArgb)));
+    header->addWidget(circle);
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    auto *title = new QLabel(DayBookState::sheetTitle(voucher), this);
+    title->setObjectName(QStringLiteral("voucherSheetTitle"));
+    title->setTextFormat(Qt::PlainText);
+    QFont titleFont = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    titles->addWidget(title);
+    auto *date = roleLabel(DayBookState::formatDate(voucher.value("date", Json())), TextRole::Muted, this);
+    date->setObjectName(QStringLiteral("voucherSheetDate"));
+    titles->addWidget(date);
+    header->addLayout(titles, 1);
+    const DayBookState::Status status = DayBookState::status(voucher);
+    const QColor statusColour = status == DayBookState::Status::Cancelled ? c.cancelled
+                                : status == DayBookState::Status::Posted  ? c.leaf
+                                                                          : c.grey;
+    const QColor statusFill = status == DayBookState::Status::Cancelled ? c.cancelledFill
+                              : status == DayBookState::Status::Posted  ? c.leafFill
+                                                                        : c.slateFill;
+    auto *badge = new QLabel(DayBookState::statusText(status), this);
+    badge->setObjectName(QStringLiteral("voucherStatus"));
+    QFont badgeFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
+    badgeFont.setBold(true);
+    badge->setFont(badgeFont);
+    setLabelColor(badge, statusColour, statusFill);
+    header->addWidget(badge, 0, Qt::AlignVCenter);
+    auto *close = new QToolButton(this);
+    close->setObjectName(QStringLiteral("voucherSheetClose"));
+    close->setAccessibleName(QStringLiteral("Close"));
+    close->setToolTip(QStringLiteral("Close"));
+    close->setIcon(QIcon(svgIconPixmap(Icons::close, 20, AppTheme::colors().onSurface)));
+    close->setAutoRaise(true);
+    connect(close, &QToolButton::clicked, this, [this] { OverlayHost::close(this); });
+    header->addWidget(close);
+    column->addLayout(header);
+    column->addWidget(dividerLine(this));
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("voucherSheetScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *body = new QWidget(scroll);
+    auto *sections = new QVBoxLayout(body);
+    sections->setContentsMargins(20, 16, 20, 20);
+    sections->setSpacing(8);
+
+    if (const QString party = DayBookState::partyName(voucher); !party.isEmpty()) {
+        sections->addWidget(DayBookLook::caption(QStringLiteral("PARTY"), body));
+        auto *row = new QHBoxLayout;
+        row->addWidget(iconLabel(Icons::person, 18, c.slate, body));
+        auto *names = new QVBoxLayout;
+        auto *name = new QLabel(party, body);
+        name->setObjectName(QStringLiteral("voucherParty"));
+        name->setTextFormat(Qt::PlainText);
+        name->setWordWrap(true);
+        names->addWidget(name);
+        if (const QString id = DayBookState::partyId(voucher); !id.isEmpty()) {
+            auto *idLabel = roleLabel(id, TextRole::Hint, body);
+            idLabel->setObjectName(QStringLiteral("voucherPartyId"));
+            QFont mono = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
+            mono.setFamily(QStringLiteral("monospace"));
+            mono.setStyleHint(QFont::Monospace);
+            idLabel->setFont(mono);
+            idLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            names->addWidget(idLabel);
+        }
+        row->addLayout(names, 1);
+        sections->addLayout(row);
+        sections->addSpacing(8);
+    }
+    if (const QString narration = DayBookState::narration(voucher); !narration.isEmpty()) {
+        sections->addWidget(DayBookLook::caption(QStringLiteral("NARRATION"), body));
+        auto *text = new QLabel(narration, body);
+        text->setObjectName(QStringLiteral("voucherNarration"));
+        text->setTextFormat(Qt::PlainText);
+        text->setWordWrap(true);
+        sections->addWidget(text);
+        sections->addSpacing(8);
+    }
+
+    // The grand total in the type's colour.
+    auto *total = new QFrame(body);
+    total->setObjectName(QStringLiteral("voucherGrandTotal"));
+    total->setStyleSheet(QStringLiteral("QFrame#voucherGrandTotal { background: %1; border-radius: 12px; }")
+                             .arg(DayBookLook::tint(colour, 22).name(QColor::HexArgb)));
+    auto *totalRow = new QHBoxLayout(total);
+    totalRow->setContentsMargins(16, 14, 16, 14);
+    QFont totalFont = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
+    totalFont.setBold(true);
+    for (const QString &text : {QStringLiteral("Grand Total"),
+                                Format::rupees(DayBookState::amount(voucher.value("totals", Json::object()),
+                                                                    "grand_total"))}) {
+        auto *l = new QLabel(text, total);
+        l->setFont(totalFont);
+        l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
+        totalRow->addWidget(l, 0, text == QStringLiteral("Grand Total") ? Qt::AlignLeft : Qt::AlignRight);
+    }
+    total->findChildren<QLabel *>().constLast()->setObjectName(QStringLiteral("voucherGrandTotalValue"));
+    sections->addWidget(total);
+    sections->addSpacing(8);
+
+    const auto addRows = [&](const QString &captionText, const QString &name,
+                             const QList<QPair<QString, QString>> &rows, bool monoFirst) {
+        sections->addWidget(DayBookLook::caption(captionText, body));
+        QFrame *box = DayBookLook::panel(name, body);
+        auto *lines = new QVBoxLayout(box);
+        lines->setContentsMargins(14, 6, 14, 6);
+        lines->setSpacing(0);
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            auto *row = new QHBoxLayout;
+            row->setContentsMargins(0, 6, 0, 6);
+            auto *key = roleLabel(rows[i].first, TextRole::Muted, box);
+            auto *value = new QLabel(rows[i].second, box);
+            value->setObjectName(name + QStringLiteral("Value") + QString::number(i));
+            value->setTextFormat(Qt::PlainText);
+            value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            if (rows[i].first == QStringLiteral("Total GST")) {
+                QFont strong = value->font();
+                strong.setBold(true);
+                key->setFont(strong);
+                value->setFont(strong);
+                setLabelColor(key, c.blue);
+                setLabelColor(value, c.blue);
+            }
+            if (monoFirst && i == 0) {
+                QFont mono(QStringLiteral("monospace"));
+                mono.setStyleHint(QFont::Monospace);
+                value->setFont(mono);
+            }
+            row->addWidget(key);
+            row->addWidget(value, 1);
+            lines->addLayout(row);
+            if (i + 1 < rows.size())
+                lines->addWidget(dividerLine(box));
+        }
+        sections->addWidget(box);
+        sections->addSpacing(8);
+    };
+    addRows(QStringLiteral("TAX BREAKDOWN"), QStringLiteral("voucherTax"), DayBookState::taxRows(voucher), false);
+    addRows(QStringLiteral("VOUCHER INFO"), QStringLiteral("voucherInfo"), DayBookState::infoRows(voucher), true);
+    sections->addStretch();
+    scroll->setWidget(body);
+    column->addWidget(scroll, 1);
+    setFocusPolicy(Qt::TabFocus);
+    setFocusProxy(close);
+}
+
+// ---- the screen ----
+
+DayBookScreen::DayBookScreen(QString storeId, DayBookState::Clock clock, QWidget *parent)
+    : Screen(parent), m_state(new DayBookState(std::move(storeId), std::move(clock), this)),
+      m_model(new VoucherListModel(this))
+{
+    setObjectName(ScreenNames::DayBook);
+    setTitle(QStringLiteral("Day Book"));
+    setHeader(buildHeader());
+
+    auto *page = new QWidget(this);
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildFilters());
+
+    // The banner of the last failure; closing it leaves the page as it was.
+    m_banner = new QFrame(page);
+    m_banner->setObjectName(QStringLiteral("dayBookBanner"));
+    const auto &c = AppTheme::accountColors();
+    m_banner->setStyleSheet(QStringLiteral("QFrame#dayBookBanner { background: %1; border: 1px solid %2; "
+                                           "border-radius: 10px; }")
+                                .arg(c.redFill.name(), DayBookLook::tint(c.red, 60).name(QColor::HexArgb)));
+    auto *bannerRow = new QHBoxLayout(m_banner);
+    bannerRow->setContentsMargins(12, 8, 6, 8);
+    bannerRow->addWidget(iconLabel(Icons::errorOutline, 20, c.red, m_banner), 0, Qt::AlignTop);
+    m_bannerText = new QLabel(m_banner);
+    m_bannerText->setObjectName(QStringLiteral("dayBookBannerText"));
+    m_bannerText->setTextFormat(Qt::PlainText);
+    m_bannerText->setWordWrap(true);
+    m_bannerText->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(c.red.name()));
+    bannerRow->addWidget(m_bannerText, 1);
+    auto *closeBanner = new QToolButton(m_banner);
+    closeBanner->setObjectName(QStringLiteral("dayBookBannerClose"));
+    closeBanner->setAccessibleName(QStringLiteral("Close"));
+    closeBanner->setToolTip(QStringLiteral("Close"));
+    closeBanner->setAutoRaise(true);
+    closeBanner->setIcon(QIcon(svgIconPixmap(Icons::close, 18, c.red)));
+    connect(closeBanner, &QToolButton::clicked, this, [this] { m_state->closeBanner(); });
+    bannerRow->addWidget(closeBanner, 0, Qt::AlignTop);
+    auto *bannerPlace = new QVBoxLayout;
+    bannerPlace->setContentsMargins(16, 8, 16, 0);
+    bannerPlace->addWidget(m_banner);
+    column->addLayout(bannerPlace);
+
+    column->addWidget(buildSummary());
+
+    m_body = new QStackedWidget(page);
+    m_body->setObjectName(QStringLiteral("dayBookBody"));
+    m_spinnerPage = new QWidget(m_body);
+    auto *spinnerColumn = new QVBoxLayout(m_spinnerPage);
+    spinnerColumn->addWidget(new Spinner(36, c.blue, m_spinnerPage), 0, Qt::AlignCenter);
+    m_body->addWidget(m_spinnerPage);
+    m_errorPage = emptyStatePanel({.title = QStringLiteral("Failed to load Day Book"),
+                                   .text = QStringLiteral(" "),
+                                   .icon = Icons::cloudOff,
+                                   .actionLabel = QStringLiteral("Try Again"),
+                                   .action = [this] { spawn(m_state->refresh()); },
+                                   .objectName = QStringLiteral("dayBookError"),
+                                   .actionObjectName = QStringLiteral("dayBookTryAgain")},
+                                  m_body);
+    m_body->addWidget(m_errorPage);
+    m_emptyPage = emptyStatePanel({.title = QStringLiteral("No Vouchers Found"),
+                                   .text = QStringLiteral("Try adjusting the date range or filters."),
+                                   .icon = Icons::book,
+                                   .actionLabel = QStringLiteral("Refresh"),
+                                   .action = [this] { spawn(m_state->refresh()); },
+                                   .objectName = QStringLiteral("dayBookEmpty"),
+                                   .actionObjectName = QStringLiteral("dayBookEmptyRefresh")},
+                                  m_body);
+    m_body->addWidget(m_emptyPage);
+    m_list = new QListView(m_body);
+    m_list->setObjectName(QStringLiteral("dayBookVouchers"));
+    m_list->setModel(m_model);
+    m_list->setItemDelegate(new VoucherCardDelegate(m_list));
+    setUpCardList(m_list, AppTheme::colors().surface);
+    m_list->verticalScrollBar()->setSingleStep(20);
+    m_list->viewport()->setCursor(Qt::PointingHandCursor);
+    m_list->setAccessibleName(QStringLiteral("Vouchers"));
+    const auto open = [this](const QModelIndex &index) {
+        if (const Json *voucher = RecordListModel::recordAt(index))
+            spawn(openVoucher(*voucher));
+    };
+    connect(m_list, &QListView::clicked, this, open);
+    connect(m_list, &QListView::activated, this, open);
+    m_body->addWidget(m_list);
+    column->addWidget(m_body, 1);
+    column->addWidget(buildPager());
+    contentLayout()->addWidget(page);
+
+    connect(m_state, &DayBookState::changed, this, &DayBookScreen::sync);
+    sync();
+    markLoaded();
+    spawn(m_state->refresh());
+}
+
+QWidget *DayBookScreen::buildHeader()
+{
+    auto *bar = new AppBar(QString(), AppBar::Tone::Surface, this);
+    bar->setBackButton(this);
+    // The title with the count chip under it.
+    auto *titles = new QWidget(bar);
+    auto *column = new QVBoxLayout(titles);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    auto *title = new QLabel(QStringLiteral("Day Book"), titles);
+    title->setObjectName(QStringLiteral("dayBookTitle"));
+    QFont font = AppTheme::textStyle(AppTheme::TextStyle::TitleLarge);
+    font.setBold(true);
+    title->setFont(font);
+    column->addWidget(title);
+    m_chip = new QLabel(titles);
+    m_chip->setObjectName(QStringLiteral("dayBookChip"));
+    QFont chipFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
+    chipFont.setBold(true);
+    m_chip->setFont(chipFont);
+    const auto &c = AppTheme::accountColors();
+    setLabelColor(m_chip, c.blue, c.blueFill);
+    column->addWidget(m_chip, 0, Qt::AlignLeft);
+    bar->titleLabel()->hide();
+    bar->titleLabel()->parentWidget()->layout()->replaceWidget(bar->titleLabel(), titles);
+    m_refresh = bar->addAction(Icons::refresh, QStringLiteral("Refresh"), QStringLiteral("dayBookRefresh"), [this] {
+        if (!m_state->isLoading())
+            spawn(m_state->refresh());
+    });
+    m_refreshSpinner = new Spinner(18, c.blue, m_refresh);
+    m_refreshSpinner->hide();
+    return bar;
+}
+
+QWidget *DayBookScreen::buildFilters()
+{
+    auto *box = new QWidget(this);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(16, 12, 16, 4);
+    column->setSpacing(8);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(10);
+    m_periods = new QComboBox(box);
+    m_periods->setObjectName(QStringLiteral("dayBookPeriod"));
+    m_periods->setAccessibleName(QStringLiteral("Period"));
+    for (const DayBookState::Period &period : DayBookState::periods())
+        m_periods->addItem(period.label, period.key);
+    m_periods->setCurrentIndex(m_periods->findData(m_state->periodKey()));
+    connect(m_periods, &QComboBox::activated, this,
+            [this](int index) { spawn(m_state->choosePeriod(m_periods->itemData(index).toString())); });
+    row->addWidget(m_periods, 3);
+    m_types = new QComboBox(box);
+    m_types->setObjectName(QStringLiteral("dayBookType"));
+    m_types->setAccessibleName(QStringLiteral("Voucher type"));
+    for (const DayBookState::VoucherType &type : DayBookState::voucherTypes())
+        m_types->addItem(type.label, type.value);
+    connect(m_types, &QComboBox::activated, this,
+            [this](int index) { spawn(m_state->chooseType(m_types->itemData(index).toString())); });
+    row->addWidget(m_types, 2);
+    column->addLayout(row);
+
+    m_customRow = new QWidget(box);
+    auto *custom = new QHBoxLayout(m_customRow);
+    custom->setContentsMargins(0, 0, 0, 0);
+    custom->setSpacing(10);
+    const auto dateChip = [&](const QString &name, bool start) {
+        auto *chip = new QPushButton(m_customRow);
+        chip->setObjectName(name);
+        setStyleProperty(chip, "variant", QStringLiteral("chip"));
+        chip->setIcon(QIcon(svgIconPixmap(Icons::calendar, 18, AppTheme::accountColors().blue)));
+        chip->setCursor(Qt::PointingHandCursor);
+        connect(chip, &QPushButton::clicked, this, [this, start] { spawn(pickDate(start)); });
+        custom->addWidget(chip, 1);
+        return chip;
+    };
+    m_startChip = dateChip(QStringLiteral("dayBookStart"), true);
+    m_endChip = dateChip(QStringLiteral("dayBookEnd"), false);
+    auto *apply = new QPushButton(QStringLiteral("Apply"), m_customRow);
+    apply->setObjectName(QStringLiteral("dayBookApply"));
+    apply->setCursor(Qt::PointingHandCursor);
+    connect(apply, &QPushButton::clicked, this, [this] { spawn(m_state->refresh()); });
+    custom->addWidget(apply);
+    column->addWidget(m_customRow);
+    return box;
+}
+
+QWidget *DayBookScreen::buildSummary()
+{
+    const auto &c = AppTheme::accountColors();
+    m_summary = new QWidget(this);
+    m_summary->setObjectName(QStringLiteral("dayBookSummary"));
+    auto *row = new QHBoxLayout(m_summary);
+    row->setContentsMargins(16, 8, 16, 4);
+    row->setSpacing(10);
+    const QList<QPair<QString, QColor>> cards{{QStringLiteral("TOTAL TAXABLE"), c.blue},
+                                              {QStringLiteral("TOTAL TAX"), c.amber},
+                                              {QStringLiteral("GRAND TOTAL"), c.green}};
+    for (qsizetype i = 0; i < cards.size(); ++i) {
+        QFrame *card = DayBookLook::panel(QStringLiteral("dayBookSummaryCard%1").arg(i), m_summary,
+                                          DayBookLook::tint(cards[i].second, 18));
+        auto *inner = new QVBoxLayout(card);
+        inner->setContentsMargins(12, 8, 12, 8);
+        inner->setSpacing(2);
+        auto *name = DayBookLook::caption(cards[i].first, card);
+        setLabelColor(name, cards[i].second);
+        inner->addWidget(name);
+        auto *figure = new QLabel(card);
+        figure->setObjectName(QStringLiteral("dayBookFigure%1").arg(i));
+        QFont font = AppTheme::textStyle(AppTheme::TextStyle::TitleSmall);
+        font.setBold(true);
+        figure->setFont(font);
+        setLabelColor(figure, cards[i].second);
+        inner->addWidget(figure);
+        m_figures << figure;
+        row->addWidget(card, 1);
+    }
+    return m_summary;
+}
+
+QWidget *DayBookScreen::buildPager()
+{
+    m_pager = new QWidget(this);
+    m_pager->setObjectName(QStringLiteral("dayBookPager"));
+    setStyleProperty(m_pager, "role", QStringLiteral("bottomBar"));
+    auto *row = new QHBoxLayout(m_pager);
+    row->setContentsMargins(16, 8, 16, 8);
+    m_pagerText = new QLabel(m_pager);
+    m_pagerText->setObjectName(QStringLiteral("dayBookPagerText"));
+    row->addWidget(m_pagerText, 1);
+    const auto arrow = [&](const QString &name, QStringView icon, const QString &accessible) {
+        auto *button = new QPushButton(m_pager);
+        button->setObjectName(name);
+        button->setAccessibleName(accessible);
+        button->setToolTip(accessible);
+        button->setFixedSize(40, 36);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setProperty("pagerIcon", icon.toString());
+        row->addWidget(button);
+        return button;
+    };
+    m_prev = arrow(QStringLiteral("dayBookPrevious"), Icons::chevronLeft, QStringLiteral("Previous page"));
+    m_next = arrow(QStringLiteral("dayBookNext"), Icons::chevronRight, QStringLiteral("Next page"));
+    connect(m_prev, &QPushButton::clicked, this, [this] { spawn(m_state->previousPage()); });
+    connect(m_next, &QPushButton::clicked, this, [this] { spawn(m_state->nextPage()); });
+    return m_pager;
+}
+
+void DayBookScreen::sync()
+{
+    const auto &c = AppTheme::accountColors();
+    const bool loading = m_state->isLoading();
+    m_chip->setText(m_state->chipText());
+    m_refresh->setIcon(loading ? QIcon() : QIcon(svgIconPixmap(Icons::refresh, 22, AppTheme::colors().onSurface)));
+    m_refreshSpinner->move((m_refresh->width() - m_refreshSpinner->width()) / 2,
+                           (m_refresh->height() - m_refreshSpinner->height()) / 2);
+    m_refreshSpinner->setVisible(loading);
+    m_periods->setCurrentIndex(m_periods->findData(m_state->periodKey()));
+    m_types->setCurrentIndex(m_types->findData(m_state->voucherType()));
+    m_customRow->setVisible(m_state->periodKey() == QStringLiteral("custom"));
+    const QString pattern = QStringLiteral("dd/MM/yyyy");
+    m_startChip->setText(QStringLiteral("Start Date  ") + Format::englishDate(m_state->startDate(), pattern));
+    m_startChip->setAccessibleName(m_startChip->text());
+    m_endChip->setText(QStringLiteral("End Date  ") + Format::englishDate(m_state->endDate(), pattern));
+    m_endChip->setAccessibleName(m_endChip->text());
+
+    m_banner->setVisible(m_state->hasError());
+    m_bannerText->setText(m_state->errorText());
+    if (auto *text = m_errorPage->findChild<QLabel *>(QStringLiteral("emptyText")))
+        text->setText(m_state->errorText());
+
+    m_summary->setVisible(m_state->showsSummary());
+    m_figures[0]->setText(DayBookState::summaryAmount(m_state->overallTaxable()));
+    m_figures[1]->setText(DayBookState::summaryAmount(m_state->overallTax()));
+    m_figures[2]->setText(DayBookState::summaryAmount(m_state->overallGrandTotal()));
+
+    if (m_model->records() != m_state->vouchers())
+        m_model->replaceRecords(m_state->vouchers());
+    QWidget *shown = loading                       ? m_spinnerPage
+                     : m_state->showsErrorPanel() ? m_errorPage
+                     : m_state->showsList()       ? static_cast<QWidget *>(m_list)
+                                                  : m_emptyPage;
+    m_body->setCurrentWidget(shown);
+
+    m_pager->setVisible(m_state->showsPager());
+    m_pagerText->setText(m_state->pagerText());
+    for (QPushButton *button : {m_prev, m_next}) {
+        const bool on = button == m_prev ? m_state->hasPrev() : m_state->hasNext();
+        button->setEnabled(on);
+        button->setIcon(QIcon(svgIconPixmap(button->property("pagerIcon").toString(), 20, on ? c.blue : c.faint)));
+        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 8px; }"
+                                             "QPushButton:focus { border: 2px solid %2; }")
+                                  .arg((on ? DayBookLook::tint(c.blue, 26) : c.slateFill).name(QColor::HexArgb),
+                                       c.blue.name()));
+    }
+}
+
+QCoro::Task<> DayBookScreen::openVoucher(Json voucher)
+{
+    auto *sheet = new VoucherDetailSheet(voucher);
+    auto shown = OverlayHost::of(this)->showBottomSheet(
+        sheet, {.maxHeightFraction = 0.92, .maxWidth = 720, .objectName = QStringLiteral("voucherSheetCard")});
+    co_await std::move(shown);
+}
+
+QCoro::Task<> DayBookScreen::pickDate(bool start)
+{
+    QPointer<DayBookScreen> self(this);
+    const QDate initial = start ? m_state->startDate() : m_state->endDate();
+    auto picking = ::pickDate(this, initial, QDate(2020, 1, 1), QDate(2101, 1, 1),
+                              start ? QStringLiteral("Start Date") : QStringLiteral("End Date"));
+    const std::optional<QDate> chosen = co_await std::move(picking);
+    if (!self || !chosen)
+        co_return;
+    if (start)
+        m_state->setStartDate(*chosen);
+    else
+        m_state->setEndDate(*chosen);
+}

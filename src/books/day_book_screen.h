@@ -1,0 +1,91 @@
+#pragma once
+#include "books/day_book_state.h"
+#include "ui/record_list_model.h"
+#include "ui/screen.h"
+#include <QStyledItemDelegate>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QListView;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+class Spinner;
+
+// The vouchers of one day-book page; each card's text is what assistive technology reads.
+class VoucherListModel : public RecordListModel
+{
+    Q_OBJECT
+public:
+    using RecordListModel::RecordListModel;
+
+protected:
+    QString displayText(const Json &record) const override { return DayBookState::cardText(record); }
+};
+
+// A voucher card: the type square, the type chip with the number, the date, party and narration,
+// and at the right the grand total over the GST line.
+class VoucherCardDelegate : public QStyledItemDelegate
+{
+public:
+    static constexpr int kGap = 10;
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+};
+
+// One voucher of the day book in a sheet: status, party, narration, grand total, tax breakdown and
+// the voucher's identifying rows. It only shows the record it was given.
+class VoucherDetailSheet : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit VoucherDetailSheet(const Json &voucher, QWidget *parent = nullptr);
+};
+
+// The voucher register of a period and type, 25 to a page, with the back-end's totals.
+class DayBookScreen : public Screen
+{
+    Q_OBJECT
+public:
+    explicit DayBookScreen(QString storeId, DayBookState::Clock clock = {}, QWidget *parent = nullptr);
+
+    DayBookState *state() const { return m_state; }
+    QListView *voucherList() const { return m_list; }
+    // Opens a voucher's sheet; answers once it closed.
+    QCoro::Task<> openVoucher(Json voucher);
+    // The custom range's date pickers.
+    QCoro::Task<> pickDate(bool start);
+
+private:
+    QWidget *buildHeader();
+    QWidget *buildFilters();
+    QWidget *buildSummary();
+    QWidget *buildPager();
+    void sync();
+
+    DayBookState *m_state;
+    VoucherListModel *m_model;
+    QLabel *m_chip = nullptr;
+    QToolButton *m_refresh = nullptr;
+    Spinner *m_refreshSpinner = nullptr;
+    QComboBox *m_periods = nullptr;
+    QComboBox *m_types = nullptr;
+    QWidget *m_customRow = nullptr;
+    QPushButton *m_startChip = nullptr;
+    QPushButton *m_endChip = nullptr;
+    QFrame *m_banner = nullptr;
+    QLabel *m_bannerText = nullptr;
+    QWidget *m_summary = nullptr;
+    QList<QLabel *> m_figures;
+    QStackedWidget *m_body = nullptr;
+    QWidget *m_spinnerPage = nullptr;
+    QWidget *m_errorPage = nullptr;
+    QWidget *m_emptyPage = nullptr;
+    QListView *m_list = nullptr;
+    QWidget *m_pager = nullptr;
+    QLabel *m_pagerText = nullptr;
+    QPushButton *m_prev = nullptr;
+    QPushButton *m_next = nullptr;
+};
