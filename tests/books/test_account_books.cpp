@@ -6,6 +6,8 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
+#include "support/test_metatypes.h"
 #include "ui/app_theme.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
@@ -17,10 +19,12 @@
 #include <QTableView>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(Json)
 
 // The account groups with their detail, the chart of accounts with its dialog, and the account
 // ledger: bodies, what the rows show, validation, failures and crossing answers.
+
+namespace test_account_books {
+
 namespace {
 const QString kGroups = QStringLiteral("/account-groups/");
 const QString kGroupDetail = QStringLiteral("/account-group-detail/");
@@ -552,5 +556,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAccountBooks)
+DORMEK_TEST_MAIN(TestAccountBooks)
+} // namespace test_account_books
+
 #include "test_account_books.moc"

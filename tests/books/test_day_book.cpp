@@ -3,6 +3,8 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_main.h"
+#include "support/test_metatypes.h"
 #include "ui/app_theme.h"
 #include "ui/overlay_host.h"
 #include <QComboBox>
@@ -13,10 +15,12 @@
 #include <QToolButton>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(Json)
 
 // The day book: its periods on a fixed clock, the request it sends, what a page shows (chip,
 // summary, pager, panels), failures and crossing answers, the card and the voucher sheet.
+
+namespace test_day_book {
+
 namespace {
 const QString kRegister = QStringLiteral("/voucher-register/");
 
@@ -473,5 +477,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDayBook)
+DORMEK_TEST_MAIN(TestDayBook)
+} // namespace test_day_book
+
 #include "test_day_book.moc"
