@@ -141,7 +141,7 @@ void OutstandingPartyDelegate::paint(QPainter *painter, const QStyleOptionViewIt
     const auto &c = AppTheme::statementColors();
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    const QRectF card = QRectF(option.rect).adjusted(16.5, kPartyCardMargin + 0.5, -16.5, -kPartyCardMargin - 0.5);
+    const QRectF card = QRectF(option.rect).adjusted(0.5, kPartyCardMargin + 0.5, -8.5, -kPartyCardMargin - 0.5);
     const bool focused = option.state & QStyle::State_HasFocus;
     painter->setPen(QPen(focused ? AppTheme::colors().primary : party.breached ? c.breachedBorder : c.line,
                          focused ? 2 : 1));
@@ -210,5 +210,12 @@ void OutstandingPartyDelegate::paint(QPainter *painter, const QStyleOptionViewIt
 
 QSize OutstandingPartyDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
 {
-    return {option.rect.width(), kCardHeight};
+    // Every card has room for the oldest-invoice line, so all are as tall as one another.
+    static const int height = [] {
+        const int name = QFontMetrics(AppTheme::textStyle(AppTheme::TextStyle::TitleSmall)).height();
+        const int small = QFontMetrics(AppTheme::textStyle(AppTheme::TextStyle::BodySmall)).height();
+        const int label = QFontMetrics(AppTheme::textStyle(AppTheme::TextStyle::LabelSmall)).height();
+        return 12 + name + 2 + 2 * (small + 2) + 6 + 8 + label + 2 + small + 12 + 2 * kPartyCardMargin + 2;
+    }();
+    return {option.rect.width(), height};
 }

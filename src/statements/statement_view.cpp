@@ -14,6 +14,7 @@ constexpr int kStatementCardPadding = 16;  // inside a card, above its first row
 constexpr int kStatementAmountInset = 24;  // the amounts' right edge inside the card
 constexpr int kStatementAuditKeyWidth = 140;
 constexpr int kStatementBannerIcon = 20;
+constexpr int kStatementBottomSpace = 24;
 
 QFont statementFont(const StatementRow &row, StatementRow::Weight weight)
 {
@@ -170,9 +171,14 @@ QSize StatementRowDelegate::sizeHint(const QStyleOptionViewItem &, const QModelI
         height = line + 16;
         break;
     case StatementRow::Kind::AuditRow:
-        height = std::max(line, statementWrappedHeight(font, row.amount, cardWidth - 48 - kStatementAuditKeyWidth)) + 10;
+        height = std::max(statementWrappedHeight(font, row.label, kStatementAuditKeyWidth - 8),
+                          statementWrappedHeight(font, row.amount, cardWidth - 48 - kStatementAuditKeyWidth)) +
+                 10;
         break;
     }
+    // Room under the last card.
+    if (index.row() + 1 == model->rowCount())
+        height += kStatementBottomSpace;
     if (model->opensCard(index.row()))
         height += kStatementCardPadding;
     if (model->closesCard(index.row()))
@@ -187,6 +193,7 @@ void StatementRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     const StatementRow &row = model->row(index.row());
     const bool opens = model->opensCard(index.row());
     const bool closes = model->closesCard(index.row());
+    const bool last = index.row() + 1 == model->rowCount();
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const QRectF card = cardRect(option.rect);
@@ -195,13 +202,15 @@ void StatementRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     if (row.card >= 0) {
         painter->save();
         painter->setClipRect(option.rect);
-        const QRectF outline = card.adjusted(0.5, opens ? 0.5 : -20, -0.5, closes ? -0.5 : 20);
+        const QRectF outline = card.adjusted(0.5, opens ? 0.5 : -20, -0.5,
+                                             closes ? -0.5 - (last ? kStatementBottomSpace : 0) : 20);
         painter->setPen(QPen(c.line, 1));
         painter->setBrush(c.card);
         painter->drawRoundedRect(outline, 14, 14);
         painter->restore();
     }
-    const QRectF body = card.adjusted(0, opens ? kStatementCardPadding : 0, 0, closes ? -kStatementCardPadding : 0);
+    const QRectF body = card.adjusted(0, opens ? kStatementCardPadding : 0, 0,
+                                      (closes ? -kStatementCardPadding : 0) - (last ? kStatementBottomSpace : 0));
     const qreal right = body.right() - kStatementAmountInset;
     const QFont labelFont = statementFont(row, row.weight);
     const QFont amountFont = statementFont(row, row.amountWeight);
@@ -332,8 +341,8 @@ void StatementRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     case StatementRow::Kind::AuditRow: {
         painter->setFont(labelFont);
         painter->setPen(c.muted);
-        const QRectF key(body.left() + 24, body.top() + 5, kStatementAuditKeyWidth - 8, labelMetrics.height());
-        painter->drawText(key, Qt::AlignLeft | Qt::AlignTop, labelMetrics.elidedText(row.label, Qt::ElideRight, int(key.width())));
+        const QRectF key(body.left() + 24, body.top() + 5, kStatementAuditKeyWidth - 8, body.height() - 5);
+        painter->drawText(key, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, row.label);
         painter->setPen(c.ink);
         painter->drawText(QRectF(body.left() + 24 + kStatementAuditKeyWidth, body.top() + 5, body.width() - 48 - kStatementAuditKeyWidth,
                                  body.height() - 5),
