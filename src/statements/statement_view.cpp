@@ -366,8 +366,10 @@ StatementView::StatementView(QColor accent, QWidget *parent) : QListView(parent)
     setResizeMode(QListView::Adjust);
     setMouseTracking(false);
     setFocusPolicy(Qt::StrongFocus);
-    setStyleSheet(QStringLiteral("QListView#statementRows { background: %1; }")
-                      .arg(AppTheme::productColors().page.name()));
+    // A frame that shows where the keyboard is, there all along so the rows never move.
+    setStyleSheet(QStringLiteral("QListView#statementRows { background: %1; border: 2px solid transparent; }"
+                                 " QListView#statementRows:focus { border-color: %2; }")
+                      .arg(AppTheme::productColors().page.name(), AppTheme::colors().primary.name()));
     setItemDelegate(new StatementRowDelegate(std::move(accent), this));
     setModel(m_model);
 }
