@@ -32,6 +32,10 @@
 #include "sales/receipts_screen.h"
 #include "sales/sales_screen.h"
 #include "scanner/qr_scanner_screen.h"
+#include "statements/balance_sheet_screen.h"
+#include "statements/cash_flow_screen.h"
+#include "statements/outstanding_screen.h"
+#include "statements/profit_loss_screen.h"
 #include "statements/tax_compliance_detail_screen.h"
 #include "store_registration/create_store_screen.h"
 #include "stock/inventory_screen.h"
@@ -149,9 +153,7 @@ void registerAppScreens(ScreenRegistry &registry)
     const QList<QPair<const char *, const char *>> yearScreens{
         {ScreenNames::AccountGroups, "Account Groups"}, {ScreenNames::Accounts, "Accounts"},
         {ScreenNames::Parties, "Parties"}, {ScreenNames::OpeningBalances, "Opening Balances"},
-        {ScreenNames::ObOperations, "OB Operations"}, {ScreenNames::BalanceSheet, "Balance Sheet"},
-        {ScreenNames::ProfitLoss, "Profit & Loss"}, {ScreenNames::CashFlow, "Cash Flow"},
-        {ScreenNames::Outstanding, "Outstanding Analysis"},
+        {ScreenNames::ObOperations, "OB Operations"},
         {ScreenNames::TdsReport, "TDS Report"}, {ScreenNames::EWayBill, "E-Way Bill Register"},
         {ScreenNames::IncomeTaxComputation, "Income Tax Computation"},
         {ScreenNames::GstItcLedger, "GST Electronic Credit Ledger"},
@@ -165,6 +167,22 @@ void registerAppScreens(ScreenRegistry &registry)
     registry.registerScreen(ScreenNames::Accounts, QStringLiteral("Accounts"), [](const ScreenArgs &a) {
         return new AccountsScreen(a.storeId.value_or(QString()), a.financialYearId.value_or(QString()),
                                   a.label.value_or(QString()));
+    });
+    registry.registerScreen(ScreenNames::BalanceSheet, QStringLiteral("Balance Sheet"), [](const ScreenArgs &a) {
+        return new BalanceSheetScreen(a.storeId.value_or(QString()), a.financialYearId.value_or(QString()),
+                                      a.label.value_or(QString()));
+    });
+    registry.registerScreen(ScreenNames::ProfitLoss, QStringLiteral("Profit & Loss"), [](const ScreenArgs &a) {
+        return new ProfitLossScreen(a.storeId.value_or(QString()), a.financialYearId.value_or(QString()),
+                                    a.label.value_or(QString()));
+    });
+    registry.registerScreen(ScreenNames::CashFlow, QStringLiteral("Cash Flow"), [](const ScreenArgs &a) {
+        return new CashFlowScreen(a.storeId.value_or(QString()), a.financialYearId.value_or(QString()),
+                                  a.label.value_or(QString()));
+    });
+    registry.registerScreen(ScreenNames::Outstanding, QStringLiteral("Outstanding Analysis"), [](const ScreenArgs &a) {
+        return new OutstandingScreen(a.storeId.value_or(QString()), a.financialYearId.value_or(QString()),
+                                     a.label.value_or(QString()));
     });
     registry.registerScreen(ScreenNames::FinancialYears, QStringLiteral("Financial Years"),
                             [](const ScreenArgs &a) { return new FinancialYearsScreen(a.storeId.value_or(QString())); });

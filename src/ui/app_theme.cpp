@@ -40,6 +40,12 @@ const AppTheme::ProductColors &AppTheme::productColors()
     return product;
 }
 
+const AppTheme::StatementColors &AppTheme::statementColors()
+{
+    static const StatementColors colors;
+    return colors;
+}
+
 QColor AppTheme::withAlpha(QColor color, int alpha)
 {
     color.setAlpha(alpha);

@@ -218,6 +218,28 @@ public:
         QColor cancelledFill{0xFF, 0xEB, 0xEE};
     };
     static const AccountColors &accountColors();
+    // The financial statements: amounts by sign, banners, highlights and the outstanding analysis.
+    struct StatementColors
+    {
+        QColor ink{0x1E, 0x29, 0x3B};            // amounts and labels in the dark text colour
+        QColor muted{0x64, 0x74, 0x8B};          // sub-lines, group rows, small headings
+        QColor lightLabel{0xBD, 0xBD, 0xBD};     // aging labels
+        QColor zero{0x94, 0xA3, 0xB8};           // an amount that is zero
+        QColor loss{0xDC, 0x26, 0x26};           // below zero, a loss, what is owed to us
+        QColor gain{0x05, 0x96, 0x69};           // a profit, what we owe
+        QColor gainTint{0x10, 0xB9, 0x81};       // the profit panel's fill and border
+        QColor balanced{0x16, 0xA3, 0x4A};       // a banner that the back-end said agrees
+        QColor balancedFill{0xF0, 0xFD, 0xF4};
+        QColor unbalancedFill{0xFE, 0xF2, 0xF2};
+        QColor netProfit{0x08, 0x91, 0xB2};      // "Net Profit Transferred"
+        QColor blue{0x25, 0x63, 0xEB};           // the accent of the balance sheet and cash flow
+        QColor orange{0xF9, 0x73, 0x16};         // the accent of the outstanding analysis
+        QColor line{0xE2, 0xE8, 0xF0};           // card borders, rules
+        QColor shade{0xF8, 0xFA, 0xFC};          // the box behind a total
+        QColor breachedBorder{0xFE, 0xCA, 0xCA}; // a party over its credit limit
+        QColor card{Qt::white};
+    };
+    static const StatementColors &statementColors();
     // A token's colour with another opacity (0 to 255), for shades and glows.
     static QColor withAlpha(QColor color, int alpha);
     // Poppins when installed, else a clean sans-serif that is.

@@ -169,11 +169,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("card");
         QTest::addColumn<QString>("screen");
-        QTest::newRow("balance sheet") << "report_balance_sheet" << "BalanceSheetScreen";
-        QTest::newRow("profit and loss") << "report_profit_loss" << "ProfitLossScreen";
-        QTest::newRow("cash flow") << "report_cash_flow" << "CashFlowScreen";
-        QTest::newRow("outstanding") << "report_outstanding" << "OutstandingScreen";
-        QTest::newRow("stock summary") << "report_stock_summary" << "StockSummaryScreen";
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        const QByteArray yearBody = R"({"store_id":"s-1","financial_year_id":"7"})";
+        QTest::newRow("balance sheet") << "report_balance_sheet" << "BalanceSheetScreen" << "/reports/balance-sheet/"
+                                       << yearBody;
+        QTest::newRow("profit and loss") << "report_profit_loss" << "ProfitLossScreen" << "/reports/profit-loss/"
+                                         << yearBody;
+        QTest::newRow("cash flow") << "report_cash_flow" << "CashFlowScreen" << "/reports/cash-flow/" << yearBody;
+        QTest::newRow("outstanding") << "report_outstanding" << "OutstandingScreen" << "/reports/outstanding/"
+                                     << QByteArray(R"({"store_id":"s-1","financial_year_id":"7","type":"BOTH"})");
+        QTest::newRow("stock summary") << "report_stock_summary" << "StockSummaryScreen" << "/reports/stock-summary/"
+                                       << yearBody;
     }
     void reportHubCards()
     {
@@ -187,16 +194,15 @@ private Q_SLOTS:
         QFETCH(QString, screen);
         QTest::mouseClick(find<QPushButton>(card), Qt::LeftButton);
         QTRY_COMPARE(f.navigator->currentPage()->objectName(), screen);
-        if (!top()) {
-            // The stock summary is built: it asks for the year it was given.
-            QTRY_COMPARE(backend->countOf("POST", QStringLiteral("/reports/stock-summary/")), 1);
-            QCOMPARE(jsonBytes(backend->requestsTo("POST", QStringLiteral("/reports/stock-summary/")).first().json()),
-                     QByteArray(R"({"store_id":"s-1","financial_year_id":"7"})"));
-            return;
-        }
-        QCOMPARE(top()->args().storeId.value_or(QString()), QStringLiteral("s-1"));
-        QCOMPARE(top()->args().financialYearId.value_or(QString()), QStringLiteral("7"));
-        QCOMPARE(top()->args().label.value_or(QStringLiteral("?")), QString());
+        // The reports are built: each asks for the year it was given.
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        QVERIFY(!top());
+        QTRY_COMPARE(backend->countOf("POST", path), 1);
+        QCOMPARE(jsonBytes(backend->requestsTo("POST", path).first().json()), body);
+        // The hub has no label for this year: the report shows none, never "FY Period".
+        for (const QLabel *label : f.navigator->currentPage()->findChildren<QLabel *>())
+            QVERIFY(label->text() != QStringLiteral("FY Period"));
     }
 
     void taxHubCards_data()

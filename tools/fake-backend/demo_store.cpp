@@ -18,6 +18,7 @@
 #include "demo/purchases.h"
 #include "demo/sales.h"
 #include "demo/store_products.h"
+#include "demo/statements.h"
 #include "demo/stock.h"
 #include "demo/stores.h"
 #include "demo/tables.h"
@@ -41,6 +42,7 @@ void installDemoStore(FakeBackend &backend)
     installDemoPrinting(backend);
     installDemoSales(backend);
     installDemoStock(backend);
+    installDemoStatements(backend);
     const DemoStoreProducts products = installDemoStoreProducts(backend);
     installDemoProductTemplates(backend, products);
     installDemoManufacturing(backend, products);

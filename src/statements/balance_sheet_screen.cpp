@@ -1,0 +1,15 @@
+#include "statements/balance_sheet_screen.h"
+#include "ui/app_theme.h"
+#include "ui/screen_names.h"
+
+BalanceSheetScreen::BalanceSheetScreen(QString storeId, QString financialYearId, QString label, QWidget *parent)
+    : StatementScreen({.path = QString::fromLatin1(StatementsApi::kBalanceSheetPath),
+                       .fallbackError = QStringLiteral("Failed to load Balance Sheet"),
+                       .title = QStringLiteral("Balance Sheet"),
+                       .errorTitle = QStringLiteral("Failed to load Balance Sheet"),
+                       .accent = AppTheme::statementColors().blue},
+                      StatementRows::balanceSheet, std::move(storeId), std::move(financialYearId), std::move(label), parent)
+{
+    setObjectName(QString::fromLatin1(ScreenNames::BalanceSheet));
+    refresh();
+}

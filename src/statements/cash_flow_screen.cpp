@@ -1,0 +1,15 @@
+#include "statements/cash_flow_screen.h"
+#include "ui/app_theme.h"
+#include "ui/screen_names.h"
+
+CashFlowScreen::CashFlowScreen(QString storeId, QString financialYearId, QString label, QWidget *parent)
+    : StatementScreen({.path = QString::fromLatin1(StatementsApi::kCashFlowPath),
+                       .fallbackError = QStringLiteral("Failed to load Cash Flow"),
+                       .title = QStringLiteral("Cash Flow Statement"),
+                       .errorTitle = QStringLiteral("Failed to load Cash Flow Statement"),
+                       .accent = AppTheme::statementColors().blue},
+                      StatementRows::cashFlow, std::move(storeId), std::move(financialYearId), std::move(label), parent)
+{
+    setObjectName(QString::fromLatin1(ScreenNames::CashFlow));
+    refresh();
+}

@@ -1,0 +1,42 @@
+#pragma once
+#include "statements/report_screen.h"
+
+class OutstandingPartyModel;
+class QLabel;
+class QListView;
+class QPushButton;
+class QWidget;
+
+// What parties owe and are owed in one year, aged in six buckets: a summary, then one card per
+// party. The type chips (both, receivables, payables) ask again; the chosen one sends nothing.
+// Opened by name ("OutstandingScreen") from the year's report hub.
+class OutstandingScreen : public ReportScreen
+{
+    Q_OBJECT
+public:
+    OutstandingScreen(QString storeId, QString financialYearId, QString label, QWidget *parent = nullptr);
+    ~OutstandingScreen() override;
+
+    QString chosenType() const { return m_type; }
+    OutstandingPartyModel *parties() const { return m_parties; }
+    QListView *partyList() const { return m_list; }
+
+protected:
+    Json requestBody() const override;
+    void showReport(const Json &report) override;
+
+private:
+    QWidget *buildContent();
+    void choose(const QString &type);
+    void updateChips();
+
+    QString m_type;
+    OutstandingPartyModel *m_parties = nullptr;
+    QListView *m_list = nullptr;
+    QLabel *m_asOf = nullptr;
+    QLabel *m_totalParties = nullptr;
+    QLabel *m_netValue = nullptr;
+    QLabel *m_partyBadge = nullptr;
+    QWidget *m_summaryAging = nullptr;
+    QList<QPushButton *> m_chips;
+};

@@ -1,0 +1,155 @@
+#include "statements/report_screen.h"
+#include "core/api_call.h"
+#include "core/spawn.h"
+#include "ui/app_bar.h"
+#include "ui/app_theme.h"
+#include "ui/icons.h"
+#include "ui/spinner.h"
+#include "ui/svg_icon.h"
+#include "ui/widgets.h"
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+// A round button that shows where the keyboard is.
+void reportFocusRing(QToolButton *button)
+{
+    button->setStyleSheet(button->styleSheet() +
+                          QStringLiteral(" QToolButton:focus { border: 2px solid %1; }").arg(AppTheme::colors().primary.name()));
+}
+} // namespace
+
+ReportScreen::ReportScreen(Shape shape, QString storeId, QString financialYearId, QString label, QWidget *parent)
+    : Screen(parent), m_shape(std::move(shape)), m_storeId(std::move(storeId)),
+      m_financialYearId(std::move(financialYearId)), m_label(std::move(label))
+{
+    setTitle(m_shape.title);
+    buildTopBar();
+    dressPanels();
+    // The first frame already shows the spinner; the screen starts its load once it is built.
+    setLoading(true);
+}
+
+ReportScreen::~ReportScreen() = default;
+
+void ReportScreen::buildTopBar()
+{
+    const auto &colors = AppTheme::colors();
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("reportTopBar"));
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(12, 8, 12, 8);
+    row->setSpacing(10);
+    auto *back = roundIconButton(Icons::arrowBack, 40, 20, colors.onSurface, colors.background, bar);
+    back->setObjectName(QStringLiteral("backButton"));
+    back->setAccessibleName(QStringLiteral("Back"));
+    back->setFocusPolicy(Qt::StrongFocus);
+    reportFocusRing(back);
+    connect(back, &QToolButton::clicked, this, [this] { AppBar::leavePage(this); });
+    row->addWidget(back);
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(0);
+    auto *title = new QLabel(m_shape.title, bar);
+    title->setObjectName(QStringLiteral("reportTitle"));
+    title->setTextFormat(Qt::PlainText);
+    QFont titleFont = AppTheme::textStyle(AppTheme::TextStyle::TitleLarge);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    titles->addWidget(title);
+    if (!m_label.isEmpty()) {
+        auto *label = roleLabel(m_label, TextRole::Muted, bar);
+        label->setObjectName(QStringLiteral("reportLabel"));
+        label->setTextFormat(Qt::PlainText);
+        titles->addWidget(label);
+    }
+    row->addLayout(titles, 1);
+    auto *reload = roundIconButton(Icons::refresh, 40, 20, colors.onSurface, colors.background, bar);
+    reload->setObjectName(QStringLiteral("refreshButton"));
+    reload->setAccessibleName(QStringLiteral("Refresh"));
+    reload->setFocusPolicy(Qt::StrongFocus);
+    reportFocusRing(reload);
+    connect(reload, &QToolButton::clicked, this, [this] { refresh(); });
+    row->addWidget(reload);
+    setHeader(bar);
+}
+
+// The base's spinner and error panel in the report's accent, the panel titled.
+void ReportScreen::dressPanels()
+{
+    if (auto *loading = findChild<QWidget *>(QStringLiteral("loadingPanel"))) {
+        if (auto *spinner = loading->findChild<Spinner *>())
+            spinner->setColor(m_shape.accent);
+    }
+    auto *panel = findChild<QWidget *>(QStringLiteral("errorPanel"));
+    auto *layout = panel ? qobject_cast<QVBoxLayout *>(panel->layout()) : nullptr;
+    if (!layout)
+        return;
+    layout->insertWidget(1, iconLabel(Icons::errorOutline, 56, AppTheme::statementColors().loss, panel), 0,
+                         Qt::AlignHCenter);
+    auto *heading = new QLabel(m_shape.errorTitle, panel);
+    heading->setObjectName(QStringLiteral("errorHeading"));
+    heading->setTextFormat(Qt::PlainText);
+    QFont bold = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
+    bold.setBold(true);
+    heading->setFont(bold);
+    heading->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::statementColors().ink.name()));
+    layout->insertWidget(2, heading, 0, Qt::AlignHCenter);
+    if (auto *text = panel->findChild<QLabel *>(QStringLiteral("errorText"))) {
+        text->setTextFormat(Qt::PlainText);
+        text->setContentsMargins(32, 0, 32, 0);
+    }
+    if (auto *retry = panel->findChild<QPushButton *>(QStringLiteral("retryButton"))) {
+        retry->setIcon(QIcon(svgIconPixmap(Icons::refresh, 18, AppTheme::colors().onPrimary)));
+        retry->setFocusPolicy(Qt::StrongFocus);
+        retry->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 8px;"
+                                            " padding: 8px 20px; font-weight: bold; }"
+                                            " QPushButton:focus { border: 2px solid %3; }")
+                                 .arg(m_shape.accent.name(), AppTheme::colors().onPrimary.name(),
+                                      AppTheme::statementColors().ink.name()));
+    }
+}
+
+void ReportScreen::setReportContent(QWidget *content)
+{
+    m_content = content;
+    m_content->hide();
+    setContent(content);
+}
+
+Json ReportScreen::requestBody() const { return StatementsApi::reportBody(m_storeId, m_financialYearId); }
+
+QCoro::Task<Json> ReportScreen::fetch()
+{
+    QString path = m_shape.path;
+    Json body = requestBody();
+    const StatementsApi::Reading reading{.fallback = m_shape.fallbackError, .acceptCreated = m_shape.acceptCreated};
+    auto answer = StatementsApi::report(std::move(path), std::move(body), reading);
+    co_return co_await std::move(answer);
+}
+
+// The base keeps what was shown under a failure; a report does not: nothing is kept as the base's
+// data, so the spinner and the error panel take the report's place.
+void ReportScreen::apply(Json data)
+{
+    m_report = std::move(data);
+    const bool shown = m_report.is_object();
+    if (shown)
+        showReport(m_report);
+    if (m_content)
+        m_content->setVisible(shown);
+}
+
+QString ReportScreen::errorTextFor(std::exception_ptr error) const
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiRefusal &refusal) {
+        return refusal.message();
+    } catch (...) {
+    }
+    return exceptionText(error);
+}

@@ -1,0 +1,52 @@
+#include "statements/statements_api.h"
+#include "core/api_call.h"
+#include "core/api_exception.h"
+
+Json StatementsApi::reportBody(const QString &storeId, const QString &financialYearId)
+{
+    return Json::object({{"store_id", toStd(storeId)}, {"financial_year_id", toStd(financialYearId)}});
+}
+
+Json StatementsApi::outstandingBody(const QString &storeId, const QString &financialYearId, const QString &type)
+{
+    Json body = reportBody(storeId, financialYearId);
+    body["type"] = toStd(type);
+    return body;
+}
+
+namespace {
+// A refusal's words must be a text: a message of another kind is an answer the report cannot read.
+void requireTextMessage(const Json &envelope)
+{
+    if (!envelope.is_object())
+        return;
+    const auto it = envelope.find("message");
+    if (it != envelope.end() && !it->is_null() && !it->is_string())
+        throw MalformedAnswer("FormatException: the answer's message is not a text");
+}
+} // namespace
+
+QCoro::Task<Json> StatementsApi::report(QString path, Json body, Reading reading)
+{
+    const ApiCall::Rules rules{.words = ApiCall::Words::MessageOnly, .fallback = reading.fallback};
+    Json envelope;
+    try {
+        envelope = co_await ApiCall::readEnvelope(ApiCall::Verb::Post, std::move(path), std::move(body),
+                                                  {.rules = rules});
+    } catch (const ApiRefusal &refusal) {
+        requireTextMessage(refusal.body().value_or(Json()));
+        throw;
+    } catch (const MalformedAnswer &) {
+        // A 2xx answer whose body is not JSON is a refusal without words.
+        throw ApiRefusal(reading.fallback, Json(), false);
+    }
+    const Json status = envelope.value("status", Json());
+    if (!reading.acceptCreated && status.is_number() && status.get<double>() == 201) {
+        requireTextMessage(envelope);
+        throw ApiRefusal(ApiCall::refusalText(envelope, rules), status, !jsonString(envelope, "message").isEmpty());
+    }
+    const Json response = envelope.value("response", Json());
+    if (!response.is_null() && !response.is_object())
+        throw MalformedAnswer("FormatException: the answer's response is not a map");
+    co_return response;
+}

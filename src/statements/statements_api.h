@@ -1,0 +1,33 @@
+#pragma once
+#include "core/json.h"
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+// The year's reports: each posts the store and the year to its path and answers the report the
+// back-end computed.
+namespace StatementsApi {
+
+inline constexpr char kBalanceSheetPath[] = "/reports/balance-sheet/";
+inline constexpr char kProfitLossPath[] = "/reports/profit-loss/";
+inline constexpr char kCashFlowPath[] = "/reports/cash-flow/";
+inline constexpr char kOutstandingPath[] = "/reports/outstanding/";
+
+// {"store_id", "financial_year_id"}, both as the texts given.
+Json reportBody(const QString &storeId, const QString &financialYearId);
+// The same with "type" ("BOTH", "RECEIVABLE" or "PAYABLE").
+Json outstandingBody(const QString &storeId, const QString &financialYearId, const QString &type);
+
+// How a report's answer is judged.
+struct Reading
+{
+    QString fallback;            // the refusal text when the envelope has no message
+    bool acceptCreated = true;   // false: an envelope status of 201 is a refusal too
+};
+
+// The report under the accepted envelope's "response"; null when the back-end sent none. A refusal
+// (an envelope status other than 200 or 201, the text "200", no body, a body that is not JSON)
+// raises ApiRefusal with the envelope's message, else the fallback. A "message" that is not a text,
+// or a "response" that is not a map, raises MalformedAnswer.
+QCoro::Task<Json> report(QString path, Json body, Reading reading);
+
+} // namespace StatementsApi

@@ -1,0 +1,7 @@
+#pragma once
+class FakeBackend;
+
+// The year's statements in the demo store: the balance sheet, profit and loss and cash flow of each
+// demo year (FY 2026-27 balanced, in profit and reconciled; FY 2025-26 off by a difference, at a
+// loss and not reconciled), and the outstanding analysis of a dozen parties, filtered by "type".
+void installDemoStatements(FakeBackend &backend);
