@@ -1,4 +1,5 @@
 #include "demo/purchases.h"
+#include "demo/dashboard.h"
 #include "demo/demo_common.h"
 #include <QDate>
 
@@ -128,8 +129,17 @@ Json voucherOf(const Json &entry)
 }
 } // namespace
 
+Json demoUnits()
+{
+    // Kilogram comes first: the invoice road's default unit is found by its name, not its place.
+    return Json::array({Json{{"id", 2}, {"name", "Kilogram"}, {"short_name", "kg"}, {"code", "KG"}, {"description", "Kilogram"}},
+                        Json{{"id", 1}, {"name", "Pieces"}, {"short_name", "pc"}, {"code", "PC"}, {"description", "Pieces"}},
+                        Json{{"id", 3}, {"name", "Box"}, {"short_name", "box"}, {"code", "BOX"}, {"description", "Box"}}});
+}
+
 DemoPurchases installDemoPurchases(FakeBackend &backend)
 {
+    onSignedInList(backend, QStringLiteral("/units/"), QStringLiteral("Fetched"), demoUnits());
     DemoPurchases demo{std::make_shared<DemoPartnerStores>(), std::make_shared<DemoPurchaseEntries>()};
     demo.partners->stores = partnerStores();
 
