@@ -206,12 +206,11 @@ PaymentInformationScreen::PaymentInformationScreen(Json purchaseData, QString st
     m_transaction->setPlaceholderText(QStringLiteral("e.g. UPI/NEFT Ref No."));
     caption(QStringLiteral("Transaction ID (Optional)"), m_transaction);
     form->addWidget(m_transaction);
-    m_dueDate = new QPushButton(details);
-    m_dueDate->setObjectName(QStringLiteral("dueDateField"));
-    m_dueDate->setIcon(QIcon(svgIconPixmap(Icons::calendar, 16, extra.iconMuted, 2.0)));
-    m_dueDate->setStyleSheet(QStringLiteral("text-align: left; padding: 8px 10px;"));
-    caption(QStringLiteral("Payment Due Date"), m_dueDate);
-    form->addWidget(m_dueDate);
+    const PurchaseWidgets::PickField due =
+        PurchaseWidgets::pickField(QStringLiteral("Payment Due Date"), Icons::calendar, QStringLiteral("dueDateField"), details);
+    m_dueDate = due.button;
+    m_dueDateBox = due.box;
+    form->addWidget(due.box);
     connect(m_dueDate, &QPushButton::clicked, this, [this]() {
         spawn([](QPointer<PaymentInformationScreen> self) -> QCoro::Task<> {
             const QDate today = QDate::currentDate();
@@ -310,7 +309,7 @@ void PaymentInformationScreen::updateView()
     const double due = m_value.due();
     m_due->setText(QStringLiteral("₹ ") + Format::fixed(due, 2));
     setLabelColor(m_due, due > 0 ? extra.statusBad : extra.statusGood);
-    m_dueDate->setText(m_dueDateText.isEmpty() ? QStringLiteral("Select Date") : m_dueDateText);
+    PurchaseWidgets::setPickText({m_dueDateBox, m_dueDate}, m_dueDateText, QStringLiteral("Select Date"));
 }
 
 void PaymentInformationScreen::reviewAndConfirm()

@@ -34,6 +34,7 @@ private:
     PaymentStepValue m_value;
     QComboBox *m_status = nullptr;
     QLineEdit *m_transaction = nullptr;
+    QWidget *m_dueDateBox = nullptr;
     QPushButton *m_dueDate = nullptr;
     QString m_dueDateText;
     QWidget *m_amountBox = nullptr;

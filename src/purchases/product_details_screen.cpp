@@ -117,7 +117,6 @@ public:
         m_expand = new QToolButton(this);
         m_expand->setObjectName(QStringLiteral("expandLine"));
         m_expand->setAccessibleName(QStringLiteral("Show fields"));
-        m_expand->setCheckable(true);
         m_expand->setFocusPolicy(Qt::StrongFocus);
         m_expand->setAutoRaise(true);
         m_expand->setIcon(QIcon(svgIconPixmap(Icons::expandMore, 20, extra.iconMuted, 2.0)));
@@ -194,12 +193,10 @@ public:
                          [this, review, index]() { review->setGodown(index, m_godown->currentData().toString()); });
         QObject::connect(m_rack, &QComboBox::activated, this,
                          [this, review, index]() { review->setRack(index, m_rack->currentData().toString()); });
-        const auto dateButton = [this, review, index, screen](InvoiceLineReview::Field field, const QString &name) {
-            auto *button = new QPushButton;
-            button->setObjectName(name);
-            button->setIcon(QIcon(svgIconPixmap(Icons::calendar, 16, AppTheme::extraColors().iconMuted, 2.0)));
-            button->setStyleSheet(QStringLiteral("text-align: left; padding: 6px 10px;"));
-            QObject::connect(button, &QPushButton::clicked, this, [review, index, field, screen]() {
+        const auto dateField = [this, review, index, screen](InvoiceLineReview::Field field, const QString &label,
+                                                             const QString &name) {
+            const PurchaseWidgets::PickField pick = PurchaseWidgets::pickField(label, Icons::calendar, name, m_details);
+            QObject::connect(pick.button, &QPushButton::clicked, this, [review, index, field, screen]() {
                 spawn([](QPointer<ProductDetailsScreen> page, InvoiceLineReview *r, int i,
                          InvoiceLineReview::Field f) -> QCoro::Task<> {
                     const QDateTime now = QDateTime::currentDateTime();
@@ -210,8 +207,8 @@ public:
                         r->setField(i, f, Format::date(*picked));
                 }(screen, review, index, field));
             });
-            m_dates[field == InvoiceLineReview::MfgDate ? 0 : 1] = button;
-            return button;
+            m_dates[field == InvoiceLineReview::MfgDate ? 0 : 1] = pick;
+            return pick.box;
         };
         grid->addWidget(labelled(QStringLiteral("Quantity"), numberField(InvoiceLineReview::Quantity, QStringLiteral("quantityField")), m_details), 0, 0);
         grid->addWidget(labelled(QStringLiteral("Unit"), m_unit, m_details), 0, 1);
@@ -219,8 +216,8 @@ public:
         grid->addWidget(labelled(QStringLiteral("MRP"), numberField(InvoiceLineReview::Mrp, QStringLiteral("mrpField")), m_details), 1, 0);
         grid->addWidget(labelled(QStringLiteral("Sell Price"), numberField(InvoiceLineReview::SellingPrice, QStringLiteral("sellField")), m_details), 1, 1);
         grid->addWidget(labelled(QStringLiteral("HSN"), numberField(InvoiceLineReview::Hsn, QStringLiteral("hsnField")), m_details), 1, 2);
-        grid->addWidget(labelled(QStringLiteral("Mfg Date"), dateButton(InvoiceLineReview::MfgDate, QStringLiteral("mfgDateField")), m_details), 2, 0);
-        grid->addWidget(labelled(QStringLiteral("Exp Date"), dateButton(InvoiceLineReview::ExpiryDate, QStringLiteral("expDateField")), m_details), 2, 1);
+        grid->addWidget(dateField(InvoiceLineReview::MfgDate, QStringLiteral("Mfg Date"), QStringLiteral("mfgDateField")), 2, 0);
+        grid->addWidget(dateField(InvoiceLineReview::ExpiryDate, QStringLiteral("Exp Date"), QStringLiteral("expDateField")), 2, 1);
         grid->addWidget(labelled(QStringLiteral("Godown"), m_godown, m_details), 3, 0);
         grid->addWidget(labelled(QStringLiteral("Rack"), m_rack, m_details), 3, 1);
         grid->addWidget(labelled(QStringLiteral("Barcode"), numberField(InvoiceLineReview::Barcode, QStringLiteral("barcodeField")), m_details), 4, 0, 1, 3);
@@ -228,7 +225,8 @@ public:
             grid->setColumnStretch(column, 1);
         m_details->setVisible(false);
         layout->addWidget(m_details);
-        QObject::connect(m_expand, &QToolButton::toggled, this, [this](bool open) {
+        QObject::connect(m_expand, &QToolButton::clicked, this, [this]() {
+            const bool open = !m_details->isVisibleTo(this);
             m_details->setVisible(open);
             m_expand->setIcon(QIcon(svgIconPixmap(open ? Icons::expandLess : Icons::expandMore, 20,
                                                   AppTheme::extraColors().iconMuted, 2.0)));
@@ -259,7 +257,7 @@ public:
         }
         for (int d = 0; d < 2; ++d) {
             const QString text = r->field(i, d == 0 ? InvoiceLineReview::MfgDate : InvoiceLineReview::ExpiryDate);
-            m_dates[d]->setText(text.isEmpty() ? QStringLiteral("Select") : text);
+            PurchaseWidgets::setPickText(m_dates[d], text, QStringLiteral("Select"));
         }
     }
 
@@ -287,7 +285,7 @@ private:
     QComboBox *m_unit = nullptr;
     QComboBox *m_godown = nullptr;
     QComboBox *m_rack = nullptr;
-    QPushButton *m_dates[2] = {};
+    PurchaseWidgets::PickField m_dates[2];
 };
 
 ProductDetailsScreen::ProductDetailsScreen(Json purchaseData, std::optional<QString> supplierStoreId, QString storeId,
@@ -570,9 +568,8 @@ ProductSearchSheet::ProductSearchSheet(QString storeId, QString initialQuery, QW
 
     auto *add = new QPushButton(QStringLiteral("Can't find? Add New Product"), this);
     add->setObjectName(QStringLiteral("addNewProductButton"));
-    add->setIcon(QIcon(svgIconPixmap(Icons::add, 18, AppTheme::colors().primary, 2.0)));
+    add->setIcon(QIcon(svgIconPixmap(Icons::add, 18, AppTheme::colors().onPrimary, 2.0)));
     add->setMinimumHeight(44);
-    add->setProperty("variant", QStringLiteral("outlined"));
     connect(add, &QPushButton::clicked, this, [this]() { spawn(addNewProduct()); });
     layout->addWidget(add);
 

@@ -276,10 +276,13 @@ void PurchaseScreen::updateDateButton()
 {
     const bool set = m_register->range().has_value();
     m_dateCaption->setText(set ? QStringLiteral("CLEAR") : QStringLiteral("DATE"));
-    if (set)
+    if (set) {
         setLabelColor(m_dateCaption, AppTheme::extraColors().destructive);
-    else
+    } else {
+        // The red of "CLEAR" is the label's own sheet: it goes, or "DATE" would stay red.
+        m_dateCaption->setStyleSheet(QString());
         setTextRole(m_dateCaption, TextRole::Muted);
+    }
     RegisterParts::setActionHighlighted(m_dateButton, set ? Icons::close : Icons::calendar, false);
     m_dateButton->setAccessibleName(set ? QStringLiteral("Clear") : QStringLiteral("Date"));
     if (m_clearFilter)
@@ -362,7 +365,7 @@ QPushButton *addPurchaseOption(const QString &objectName, QStringView icon, cons
     option->setFocusPolicy(Qt::StrongFocus);
     option->setAccessibleName(title);
     option->setStyleSheet(QStringLiteral("#%1 { border: 1px solid %2; border-radius: 14px; background: %3; }"
-                                         "#%1:focus, #%1:hover { border-color: %4; }")
+                                         "#%1:focus, #%1:hover { border-color: %4; outline: none; }")
                               .arg(objectName, AppTheme::extraColors().divider.name(), AppTheme::colors().background.name(),
                                    AppTheme::colors().primary.name()));
     auto *row = new QHBoxLayout(option);

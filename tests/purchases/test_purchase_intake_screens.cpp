@@ -322,6 +322,7 @@ private Q_SLOTS:
         end->setDate(QDate(2026, 1, 20));
         QTest::keyClick(end, Qt::Key_Return);
         QTRY_COMPARE(offsets().size(), 2);
+        QCOMPARE(dateButton->parentWidget()->findChild<QLabel *>()->text(), QStringLiteral("CLEAR"));
         QCOMPARE(f.host->modalCount(), 0);
         QCOMPARE(fromStd(backend->requestsTo("POST", kEntries).last().json().dump()),
                  QStringLiteral(R"({"store_id":"store-1","store_access":true,"filters":{"start_date":"2026-01-05",)"
@@ -331,6 +332,10 @@ private Q_SLOTS:
         QTRY_COMPARE(offsets().size(), 3);
         QCOMPARE(f.host->modalCount(), 0);
         QCOMPARE(fromStd(backend->requestsTo("POST", kEntries).last().json()["filters"].dump()), QStringLiteral("{}"));
+        // The caption is "DATE" again, in its muted colour rather than the red of "CLEAR".
+        auto *caption = dateButton->parentWidget()->findChild<QLabel *>();
+        QCOMPARE(caption->text(), QStringLiteral("DATE"));
+        QVERIFY(caption->styleSheet().isEmpty());
     }
 
     // A row opens its detail from the row alone.

@@ -123,9 +123,11 @@ Json voucherOf(const Json &entry)
                 {"supplier", Json{{"name", entry.value("supplier_name", Json("Unknown Supplier"))}}},
                 {"status", "PENDING"},
                 {"is_posted", true},
+                {"total_amount", entry.value("total_amount", Json(0))},
                 {"grand_total", entry.value("total_amount", Json(0))},
                 {"payment_info", Json{{"payment_status", entry.value("payment_status", Json("UNPAID"))},
-                                      {"amount_paid", entry.value("amount_paid", Json(0))}}}};
+                                      {"amount_paid", entry.value("amount_paid", Json(0))},
+                                      {"amount_due", jsonDouble(entry, "total_amount") - jsonDouble(entry, "amount_paid")}}}};
 }
 } // namespace
 
