@@ -75,9 +75,11 @@ QPushButton *linkButton(const QString &text, QStringView icon, const QColor &fil
     button->setObjectName(objectName);
     button->setIcon(QIcon(svgIconPixmap(icon, 16, ink, 2.0)));
     button->setMinimumHeight(36);
+    // The keyboard's place shows as a dark ring, on the filled buttons as on the light ones.
     button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 8px; "
-                                         "font-weight: bold; padding: 4px 10px; }")
-                              .arg(fill.name(QColor::HexArgb), ink.name()));
+                                         "font-weight: bold; padding: 4px 10px; border: 2px solid transparent; }"
+                                         "QPushButton:focus { border-color: %3; outline: none; }")
+                              .arg(fill.name(QColor::HexArgb), ink.name(), AppTheme::colors().onSurface.name()));
     return button;
 }
 
@@ -564,9 +566,11 @@ ProductSearchSheet::ProductSearchSheet(QString storeId, QString initialQuery, QW
     m_bodyLayout->setSpacing(12);
     scroll->setWidget(m_body);
     scroll->setMinimumHeight(240);
+    scroll->setFocusPolicy(Qt::NoFocus);   // Tab goes from the field to the cards, not to their frame
     layout->addWidget(scroll, 1);
 
     auto *add = new QPushButton(QStringLiteral("Can't find? Add New Product"), this);
+    m_add = add;
     add->setObjectName(QStringLiteral("addNewProductButton"));
     add->setIcon(QIcon(svgIconPixmap(Icons::add, 18, AppTheme::colors().onPrimary, 2.0)));
     add->setMinimumHeight(44);
@@ -627,6 +631,7 @@ void ProductSearchSheet::showResults()
         delete item;
     }
     const auto &extra = AppTheme::extraColors();
+    QWidget *previous = m_field;
     const auto centred = [this](QWidget *icon, const QString &text, const QString &name) {
         auto *box = new QWidget(m_body);
         box->setObjectName(name);
@@ -651,6 +656,8 @@ void ProductSearchSheet::showResults()
             auto *card = new QPushButton(m_body);
             card->setObjectName(QStringLiteral("templateCard%1").arg(row));
             setOutlinedPanel(card, 12, AppTheme::colors().background);
+            card->setStyleSheet(card->styleSheet() + QStringLiteral("#%1:focus { border: 2px solid %2; outline: none; }")
+                                                         .arg(card->objectName(), AppTheme::colors().primary.name()));
             auto *cardLayout = new QHBoxLayout(card);
             cardLayout->setContentsMargins(12, 10, 12, 10);
             cardLayout->setSpacing(12);
@@ -691,9 +698,14 @@ void ProductSearchSheet::showResults()
             card->setMinimumHeight(cardLayout->sizeHint().height());
             connect(card, &QPushButton::clicked, this, [this, row]() { choose(row); });
             m_bodyLayout->addWidget(card);
+            // New cards join the end of the focus chain: Tab goes from the field through them in order.
+            QWidget::setTabOrder(previous, card);
+            previous = card;
         }
     }
     m_bodyLayout->addStretch();
+    if (m_add)
+        QWidget::setTabOrder(previous, m_add);
 }
 
 void ProductSearchSheet::choose(int row)

@@ -85,6 +85,7 @@ private:
 
     QString m_storeId;
     QLineEdit *m_field = nullptr;
+    QPushButton *m_add = nullptr;
     QWidget *m_body = nullptr;
     QVBoxLayout *m_bodyLayout = nullptr;
     QList<Json> m_results;

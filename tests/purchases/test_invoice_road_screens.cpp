@@ -220,7 +220,14 @@ private Q_SLOTS:
         QTRY_COMPARE(backend->heldCount("POST", kTemplates), 0);
         QCOMPARE(InvoiceLineReview::templateName(sheet->results().first()), QStringLiteral("Sunflower Oil 5 L"));
 
-        QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("templateCard0")), Qt::LeftButton);
+        // By keyboard: Tab goes from the field to the first card, Space links it.
+        auto *card = sheet->findChild<QPushButton *>(QStringLiteral("templateCard0"));
+        QTRY_VERIFY(card->isVisible());
+        sheet->searchField()->setFocus();
+        QTRY_VERIFY(sheet->searchField()->hasFocus());
+        QTest::keyClick(sheet->searchField(), Qt::Key_Tab);
+        QVERIFY(card->hasFocus());
+        QTest::keyClick(card, Qt::Key_Space);
         QTRY_COMPARE(f.host->modalCount(), 0);
         QVERIFY(page->review()->isLinked(0));
         QCOMPARE(page->review()->field(0, InvoiceLineReview::Mrp), QStringLiteral("900.0"));
