@@ -195,7 +195,7 @@ PaymentInformationScreen::PaymentInformationScreen(Json purchaseData, QString st
         form->addWidget(label);
         buddy->setAccessibleName(text);
     };
-    m_status = new QComboBox(details);
+    m_status = new PurchaseWidgets::PageComboBox(details);
     m_status->setObjectName(QStringLiteral("paymentStatusChoice"));
     m_status->addItems(PaymentStepValue::statuses());
     caption(QStringLiteral("Payment Status"), m_status);

@@ -40,9 +40,8 @@ QWidget *labelled(const QString &label, QWidget *control, QWidget *parent)
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    auto *caption = roleLabel(label, TextRole::FieldLabel, box);
-    caption->setBuddy(control);
-    layout->addWidget(caption);
+    // The same caption as the date fields' (PurchaseWidgets::pickField), without an icon.
+    layout->addWidget(PurchaseWidgets::labelRow(label, {}, false, box));
     control->setParent(box);
     control->setAccessibleName(label);
     layout->addWidget(control);
@@ -181,7 +180,7 @@ public:
             return edit;
         };
         const auto combo = [](const QString &name) {
-            auto *box = new QComboBox;
+            auto *box = new PurchaseWidgets::PageComboBox;
             box->setObjectName(name);
             box->setPlaceholderText(QStringLiteral("Select"));
             return box;
@@ -413,7 +412,14 @@ ProductDetailsScreen::ProductDetailsScreen(Json purchaseData, std::optional<QStr
     supplierId->setTextInteractionFlags(Qt::TextSelectableByMouse);
     infoLayout->addWidget(supplierId);
     infoLayout->addStretch();
-    m_tabs->addTab(info, QStringLiteral("Invoice Info"));
+    // Two short texts do not need the whole width of a wide window.
+    info->setMaximumWidth(720);
+    auto *infoPage = new QWidget;
+    auto *infoRow = new QHBoxLayout(infoPage);
+    infoRow->setContentsMargins(0, 0, 0, 0);
+    infoRow->addWidget(info, 1);
+    infoRow->addStretch();
+    m_tabs->addTab(infoPage, QStringLiteral("Invoice Info"));
     setContent(m_tabs);
 
     auto *bar = new QFrame(this);

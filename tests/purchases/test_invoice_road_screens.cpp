@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QWheelEvent>
 #include <QtTest>
 
 namespace {
@@ -180,6 +181,13 @@ private Q_SLOTS:
         auto *rack = card->findChild<QComboBox *>(QStringLiteral("rackChoice"));
         QCOMPARE(godown->currentText(), QStringLiteral("Main"));
         QCOMPARE(rack->currentText(), QStringLiteral("R1"));
+        // Scrolling the page over a drop-down does not change it.
+        card->findChild<QLineEdit *>(QStringLiteral("quantityField"))->setFocus();
+        QWheelEvent wheel(QPointF(5, 5), godown->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(godown, &wheel);
+        QCOMPARE(godown->currentText(), QStringLiteral("Main"));
+        QCOMPARE(page->review()->godownId(0), std::optional<QString>(QStringLiteral("10")));
         godown->setCurrentIndex(1);
         Q_EMIT godown->activated(1);
         QCOMPARE(page->review()->rackId(0), std::optional<QString>());
