@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QShowEvent>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QToolButton>
@@ -517,6 +518,17 @@ void ProductDetailsScreen::arrange(bool twoColumns)
     m_rightColumn->setVisible(twoColumns);
 }
 
+void ProductDetailsScreen::showEvent(QShowEvent *event)
+{
+    Screen::showEvent(event);
+    // The page opens on its tabs rather than on the back arrow: a key meant for the lines must not
+    // close the page.
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        m_tabs->setFocus(Qt::OtherFocusReason);
+    }
+}
+
 void ProductDetailsScreen::resizeEvent(QResizeEvent *event)
 {
     Screen::resizeEvent(event);
@@ -560,6 +572,9 @@ ProductSearchSheet::ProductSearchSheet(QString storeId, QString initialQuery, QW
     m_field->addAction(QIcon(svgIconPixmap(Icons::search, 18, AppTheme::extraColors().iconMuted, 2.0)),
                        QLineEdit::LeadingPosition);
     layout->addWidget(m_field);
+    // The sheet opens with the field focused (the overlay focuses the sheet, which hands it on), not
+    // the close button before it.
+    setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(m_field);
 
     auto *scroll = new QScrollArea(this);

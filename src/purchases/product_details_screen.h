@@ -36,6 +36,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void updateView();
@@ -57,6 +58,7 @@ private:
     QWidget *m_rightColumn = nullptr;
     bool m_twoColumns = false;
     bool m_arranged = false;
+    bool m_shownOnce = false;
 };
 
 // The sheet that finds the catalogue template for one invoice line: the line's name searched at

@@ -129,6 +129,8 @@ private Q_SLOTS:
                         {QStringLiteral("Rice"), J(R"([{"product_name": "Rice 5kg", "id": 2}])")}});
         openWindow();
         ProductDetailsScreen *page = openLines(Json::parse(lines.toStdString()));
+        // The page opens on its tabs, not on the back arrow that a stray key would press.
+        QTRY_VERIFY(page->tabs()->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == page->tabs());
         QCOMPARE(text(page, "bannerText"), banner);
         QVERIFY(page->findChild<QWidget *>(QStringLiteral("smartLinkBanner"))->isVisibleTo(page));
         auto *next = page->findChild<QPushButton *>(QStringLiteral("continueButton"));
@@ -211,6 +213,7 @@ private Q_SLOTS:
         QTRY_VERIFY(qobject_cast<ProductSearchSheet *>(f.host->topModalContent()));
         auto *sheet = qobject_cast<ProductSearchSheet *>(f.host->topModalContent());
         QCOMPARE(sheet->searchField()->text(), QStringLiteral("Oil"));
+        QTRY_VERIFY(sheet->searchField()->hasFocus());
         QTRY_COMPARE(sheet->results().size(), 1);
         QCOMPARE(queries(*backend).count(QStringLiteral("Oil")), 2);   // smart linking, then the sheet
 
