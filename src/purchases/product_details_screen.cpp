@@ -341,6 +341,7 @@ ProductDetailsScreen::ProductDetailsScreen(Json purchaseData, std::optional<QStr
     // Products: the banner, then the cards (two columns on a wide page).
     auto *scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("linesScroll"));
+    scroll->setFocusPolicy(Qt::NoFocus);   // Tab goes from the tabs to the banner and the cards
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -133,6 +133,9 @@ private Q_SLOTS:
         QTRY_VERIFY(page->tabs()->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == page->tabs());
         QCOMPARE(text(page, "bannerText"), banner);
         QVERIFY(page->findChild<QWidget *>(QStringLiteral("smartLinkBanner"))->isVisibleTo(page));
+        // By keyboard: Tab goes from the tabs to "Link All".
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(page->findChild<QPushButton *>(QStringLiteral("linkAllButton"))->hasFocus());
         auto *next = page->findChild<QPushButton *>(QStringLiteral("continueButton"));
         QCOMPARE(next->text(), QStringLiteral("Link all the products"));
         QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("linkAllButton")), Qt::LeftButton);
