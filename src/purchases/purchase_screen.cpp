@@ -5,6 +5,8 @@
 #include "dashboard/store_main_drawer.h"
 #include "core/log.h"
 #include "purchases/intelligence_upload_dialog.h"
+#include "purchases/invoice_road_state.h"
+#include "purchases/product_details_screen.h"
 #include "purchases/purchase_details_screen.h"
 #include "purchases/purchase_register.h"
 #include "purchases/supplier_details_screen.h"
@@ -15,7 +17,6 @@
 #include "ui/icons.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
-#include "ui/placeholder_screen.h"
 #include "ui/pull_to_refresh.h"
 #include "ui/record_list_model.h"
 #include "ui/screen_names.h"
@@ -57,6 +58,11 @@ PurchaseScreen::PurchaseScreen(QString storeId, QString storeName, std::function
     setObjectName(QStringLiteral("PurchaseScreen"));
     setTitle(QStringLiteral("Purchases"));
     m_register = new PurchaseRegister(m_storeId, this);
+    // A purchase entered through any road shows at the top of every open register.
+    m_entryCreated = EventBus::instance().on<PurchaseEntryCreatedEvent>([self = QPointer<PurchaseScreen>(this)](const auto &) {
+        if (self)
+            self->refresh();
+    });
     PageLoader *loader = m_register->loader();
     connect(m_register, &PurchaseRegister::changed, this, [this]() {
         updateStats();
@@ -270,10 +276,13 @@ void PurchaseScreen::updateDateButton()
 {
     const bool set = m_register->range().has_value();
     m_dateCaption->setText(set ? QStringLiteral("CLEAR") : QStringLiteral("DATE"));
-    if (set)
+    if (set) {
         setLabelColor(m_dateCaption, AppTheme::extraColors().destructive);
-    else
+    } else {
+        // The red of "CLEAR" is the label's own sheet: it goes, or "DATE" would stay red.
+        m_dateCaption->setStyleSheet(QString());
         setTextRole(m_dateCaption, TextRole::Muted);
+    }
     RegisterParts::setActionHighlighted(m_dateButton, set ? Icons::close : Icons::calendar, false);
     m_dateButton->setAccessibleName(set ? QStringLiteral("Clear") : QStringLiteral("Date"));
     if (m_clearFilter)
@@ -356,7 +365,7 @@ QPushButton *addPurchaseOption(const QString &objectName, QStringView icon, cons
     option->setFocusPolicy(Qt::StrongFocus);
     option->setAccessibleName(title);
     option->setStyleSheet(QStringLiteral("#%1 { border: 1px solid %2; border-radius: 14px; background: %3; }"
-                                         "#%1:focus, #%1:hover { border-color: %4; }")
+                                         "#%1:focus, #%1:hover { border-color: %4; outline: none; }")
                               .arg(objectName, AppTheme::extraColors().divider.name(), AppTheme::colors().background.name(),
                                    AppTheme::colors().primary.name()));
     auto *row = new QHBoxLayout(option);
@@ -501,14 +510,11 @@ QCoro::Task<> PurchaseScreen::handleAiPurchase()
     nav = self->navigator();
     if (!nav)
         co_return;
-    // The line review comes with the next step of the road; until then its page stands in, with the
-    // reading the dialog gave (not the supplier step's) and the supplier's store id.
-    ScreenArgs lines;
-    lines.storeId = storeId;
-    lines.record = reading;
+    std::optional<QString> supplierId;
     if (!supplierStoreId.is_null())
-        lines.extra.insert(QStringLiteral("supplierStoreId"), jsonText(supplierStoreId));
-    (void)co_await nav->push(new PlaceholderScreen(QStringLiteral("ProductDetailsScreen"), QStringLiteral("Products"), lines));
+        supplierId = jsonText(supplierStoreId);
+    // The line review gets the reading the dialog gave (not the supplier step's).
+    (void)co_await nav->push(new ProductDetailsScreen(reading, supplierId, storeId));
     if (self)
         self->refresh();
 }

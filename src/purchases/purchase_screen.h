@@ -1,4 +1,5 @@
 #pragma once
+#include "core/event_bus.h"
 #include "core/json.h"
 #include "ui/screen.h"
 #include <QList>
@@ -77,4 +78,5 @@ private:
     QList<Stat> m_stats;
     QWidget *m_statsRow = nullptr;
     QPushButton *m_clearFilter = nullptr;
+    EventSubscription m_entryCreated;
 };

@@ -1,5 +1,8 @@
 #include "purchases/purchase_widgets.h"
 #include "ui/app_theme.h"
+#include "ui/icons.h"
+#include "ui/navigator.h"
+#include "ui/screen.h"
 #include "ui/svg_icon.h"
 #include "ui/widgets.h"
 #include <QComboBox>
@@ -7,6 +10,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QWheelEvent>
 #include <QVBoxLayout>
 
 namespace PurchaseWidgets {
@@ -132,6 +138,143 @@ QVBoxLayout *infoCard(const QString &title, const QString &objectName, QVBoxLayo
     layout->addLayout(head);
     into->addWidget(card);
     return layout;
+}
+
+PageComboBox::PageComboBox(QWidget *parent) : QComboBox(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void PageComboBox::wheelEvent(QWheelEvent *event)
+{
+    if (!hasFocus()) {
+        event->ignore();   // the page beneath scrolls
+        return;
+    }
+    QComboBox::wheelEvent(event);
+}
+
+QWidget *roadHeader(Screen *page, const QString &title, const QString &stepTag, const QString &caption)
+{
+    auto *header = new QFrame(page);
+    header->setObjectName(QStringLiteral("roadHeader"));
+    header->setStyleSheet(QStringLiteral("#roadHeader { background: %1; border-bottom: 1px solid %2; }")
+                              .arg(AppTheme::colors().background.name(), AppTheme::extraColors().divider.name()));
+    auto *layout = new QHBoxLayout(header);
+    layout->setContentsMargins(16, 10, 16, 10);
+    layout->setSpacing(12);
+    QToolButton *back = roundIconButton(Icons::arrowBack, 40, 20, AppTheme::colors().primary,
+                                        AppTheme::extraColors().primaryWash, header);
+    back->setObjectName(QStringLiteral("backButton"));
+    back->setAccessibleName(QStringLiteral("Back"));
+    back->setFocusPolicy(Qt::StrongFocus);
+    QObject::connect(back, &QToolButton::clicked, page, [page]() {
+        if (Navigator *nav = page->navigator())
+            nav->removeRouteOf(page);
+    });
+    layout->addWidget(back);
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    auto *heading = new QLabel(title, header);
+    QFont titleFont = AppTheme::textStyle(AppTheme::TextStyle::TitleLarge);
+    titleFont.setWeight(QFont::Bold);
+    heading->setFont(titleFont);
+    titles->addWidget(heading);
+    auto *subRow = new QHBoxLayout;
+    subRow->setSpacing(8);
+    auto *tag = new QLabel(stepTag, header);
+    QFont tagFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
+    tagFont.setWeight(QFont::Bold);
+    tag->setFont(tagFont);
+    QColor wash = AppTheme::extraColors().statusGood;
+    wash.setAlpha(36);
+    setLabelColor(tag, AppTheme::extraColors().statusGood, wash);
+    subRow->addWidget(tag);
+    subRow->addWidget(roleLabel(caption, TextRole::Muted, header));
+    subRow->addStretch();
+    titles->addLayout(subRow);
+    layout->addLayout(titles, 1);
+    return header;
+}
+
+QFrame *sectionCard(const QString &title, QStringView icon, const QColor &accent, QWidget *content,
+                    const QString &objectName)
+{
+    auto *card = new QFrame;
+    card->setObjectName(objectName);
+    setOutlinedPanel(card, 16, AppTheme::colors().background);
+    auto *layout = new QVBoxLayout(card);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(12);
+    auto *top = new QHBoxLayout;
+    top->setSpacing(10);
+    QColor tint = accent;
+    tint.setAlpha(30);
+    auto *badge = iconLabel(icon, 18, accent, card);
+    badge->setFixedSize(32, 32);
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;").arg(tint.name(QColor::HexArgb)));
+    top->addWidget(badge);
+    auto *heading = new QLabel(title, card);
+    QFont font = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
+    font.setWeight(QFont::Bold);
+    heading->setFont(font);
+    top->addWidget(heading, 1);
+    layout->addLayout(top);
+    content->setParent(card);
+    layout->addWidget(content);
+    return card;
+}
+
+QWidget *stepStrip(int current, QWidget *parent)
+{
+    const auto &extra = AppTheme::extraColors();
+    auto *scroll = new QScrollArea(parent);
+    scroll->setObjectName(QStringLiteral("stepStrip"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(16, 8, 16, 8);
+    layout->setSpacing(6);
+    const QStringList names{QStringLiteral("Upload"), QStringLiteral("Supplier"), QStringLiteral("Products"),
+                            QStringLiteral("Payment"), QStringLiteral("Review")};
+    layout->addStretch();
+    for (int i = 0; i < names.size(); ++i) {
+        const int number = i + 1;
+        const bool done = number < current;
+        const bool active = number == current;
+        if (i > 0) {
+            auto *connector = new QFrame(row);
+            connector->setFixedSize(24, 2);
+            connector->setStyleSheet(QStringLiteral("background: %1;")
+                                         .arg((done || active ? extra.statusGood : extra.divider).name()));
+            layout->addWidget(connector);
+        }
+        QLabel *badge = done ? iconLabel(Icons::check, 14, extra.statusGood, row) : new QLabel(QString::number(number), row);
+        badge->setFixedSize(24, 24);
+        badge->setAlignment(Qt::AlignCenter);
+        QColor fill = done ? extra.statusGood : active ? AppTheme::colors().primary : extra.divider;
+        if (done)
+            fill.setAlpha(40);
+        badge->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 12px; font-weight: bold;")
+                                 .arg(fill.name(QColor::HexArgb),
+                                      (active ? AppTheme::colors().onPrimary : extra.hintText).name()));
+        layout->addWidget(badge);
+        auto *label = new QLabel(names.at(i), row);
+        QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelMedium);
+        font.setBold(active);
+        label->setFont(font);
+        setLabelColor(label, done ? extra.statusGood : active ? AppTheme::colors().onSurface : extra.hintText);
+        layout->addWidget(label);
+    }
+    layout->addStretch();
+    scroll->setWidget(row);
+    scroll->setFixedHeight(row->sizeHint().height() + 6);
+    return scroll;
 }
 
 } // namespace PurchaseWidgets

@@ -1,4 +1,5 @@
 #pragma once
+#include <QComboBox>
 #include <QString>
 #include <QStringView>
 
@@ -9,6 +10,8 @@ class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 class QWidget;
+class QColor;
+class Screen;
 
 // The small pieces the purchase wizard and the partner store dialog build their forms of.
 namespace PurchaseWidgets {
@@ -48,5 +51,27 @@ QVBoxLayout *infoCard(const QString &title, const QString &objectName, QVBoxLayo
 
 // The label row alone.
 QWidget *labelRow(const QString &label, QStringView icon, bool required, QWidget *parent);
+
+// A drop-down on a scrolling page: the wheel scrolls the page unless the drop-down has the focus, so
+// that passing over it does not change what is chosen.
+class PageComboBox : public QComboBox
+{
+public:
+    explicit PageComboBox(QWidget *parent = nullptr);
+
+protected:
+    void wheelEvent(QWheelEvent *event) override;
+};
+
+// The invoice-scan road's page header: a back arrow that closes `page`, the title, a step tag and
+// a caption.
+QWidget *roadHeader(Screen *page, const QString &title, const QString &stepTag, const QString &caption);
+// The road's section card: the icon on a square tinted with `accent` beside the bold title, then
+// `content`.
+QFrame *sectionCard(const QString &title, QStringView icon, const QColor &accent, QWidget *content,
+                    const QString &objectName);
+// The road's step strip, "Upload", "Supplier", "Products", "Payment", "Review": those before
+// `current` (counted from 1) done, `current` active, the rest to come.
+QWidget *stepStrip(int current, QWidget *parent);
 
 } // namespace PurchaseWidgets

@@ -30,6 +30,15 @@ QCoro::Task<ApiCall::WriteOutcome> PurchasesApi::createEntry(EntryFields fields)
                                      .fallback = QStringLiteral("Failed to create order")}});
 }
 
+QCoro::Task<ApiCall::WriteOutcome> PurchasesApi::createScannedEntry(EntryFields fields)
+{
+    Json body = entryBody(fields);
+    return ApiCall::write(ApiCall::Verb::Post, kEntryPath, std::move(body),
+                          {.prefix = QStringLiteral("Failed to create purchase entry: "),
+                           .rules = {.words = ApiCall::Words::ResponseFirst,
+                                     .fallback = QStringLiteral("Failed to create purchase entry")}});
+}
+
 Json PurchasesApi::registrationBody(const Registration &f)
 {
     const bool gst = f.gstEnabled;

@@ -28,6 +28,9 @@ Json entryBody(const EntryFields &fields);
 // Accepted on envelope 200 or 201; a refusal carries the envelope's "message", else "Failed to
 // create order". A failed request raises, its text after "Failed to create purchase entry: ".
 QCoro::Task<ApiCall::WriteOutcome> createEntry(EntryFields fields);
+// The same entry from the invoice-scan road: a refusal carries the envelope's "response" when it is
+// a text, else its "message", else "Failed to create purchase entry".
+QCoro::Task<ApiCall::WriteOutcome> createScannedEntry(EntryFields fields);
 
 // A partner store as the registration dialog sends it. With GST off the three GST texts go empty.
 struct Registration

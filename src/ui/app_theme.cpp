@@ -155,6 +155,7 @@ QComboBox:focus, QDateEdit:focus, QTimeEdit:focus {
 }
 QLineEdit:disabled, QPlainTextEdit:disabled, QTextEdit:disabled { color: #9E9E9E; }
 QComboBox::drop-down { border: none; width: 28px; }
+QDateEdit::drop-down { border: none; width: 28px; }
 QFrame[role="card"] { background: @surface; border: 1px solid rgba(0, 0, 0, 26); border-radius: 12px; }
 QWidget[role="appBar"] { background: @surface; color: @onSurface; }
 QLabel[role="appBarTitle"] { color: @onSurface; font-size: 22px; font-weight: 600; }

@@ -4,10 +4,12 @@
 #include <QCalendarWidget>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -40,14 +42,59 @@ void addPickerButtons(const PickerFrame &frame, const QString &namePrefix, const
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), frame.content);
     cancel->setObjectName(namePrefix + QStringLiteral("Cancel"));
     cancel->setProperty("variant", QStringLiteral("text"));
+    // Return presses the focused button, as in a dialog window.
+    cancel->setAutoDefault(true);
     QObject::connect(cancel, &QPushButton::clicked, cancel, [cancel]() { OverlayHost::close(cancel); });
     auto *done = new QPushButton(answerText, frame.content);
     done->setObjectName(namePrefix + answerName);
+    done->setAutoDefault(true);
     QObject::connect(done, &QPushButton::clicked, done, [done, answer]() { OverlayHost::close(done, answer()); });
     buttons->addWidget(cancel);
     buttons->addWidget(done);
     frame.layout->addLayout(buttons);
 }
+
+// A date field for the keyboard: Tab and Shift+Tab go to the next control rather than walking the
+// day, month and year (the arrow keys and typing still edit them), and Return answers the form with
+// what is typed, a half-typed day included.
+class RangePickerDateEdit : public QDateEdit
+{
+public:
+    RangePickerDateEdit(QWidget *scope) : QDateEdit(scope), m_scope(scope) {}
+    std::function<void()> onReturn;
+
+protected:
+    // The field's own line edit follows it in the focus chain and hands the focus straight back:
+    // skip it, and stay within the picker.
+    bool focusNextPrevChild(bool next) override
+    {
+        interpretText();
+        QWidget *w = this;
+        for (int guard = 0; guard < 1000; ++guard) {
+            w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+            if (!w || w == this)
+                break;
+            if (isAncestorOf(w) || !m_scope->isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isVisible()
+                || !w->isEnabled())
+                continue;
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+        return true;
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        QDateEdit::keyPressEvent(event);
+        if (isReturn && onReturn) {
+            event->accept();
+            onReturn();
+        }
+    }
+
+private:
+    QWidget *m_scope;
+};
 
 } // namespace
 
@@ -89,7 +136,7 @@ QCoro::Task<std::optional<DateRange>> pickDateRange(QWidget *context, std::optio
     const auto dateField = [frame, first, last](const QString &name, const QString &caption, QDate value) {
         auto *label = new QLabel(caption, frame.content);
         frame.layout->addWidget(label);
-        auto *edit = new QDateEdit(frame.content);
+        auto *edit = new RangePickerDateEdit(frame.content);
         edit->setObjectName(name);
         edit->setAccessibleName(caption);
         edit->setCalendarPopup(true);
@@ -101,12 +148,19 @@ QCoro::Task<std::optional<DateRange>> pickDateRange(QWidget *context, std::optio
         return edit;
     };
     const QDate today = QDate::currentDate();
-    QDateEdit *start = dateField(QStringLiteral("rangeStart"), QStringLiteral("From"), initial ? initial->start : today);
-    QDateEdit *end = dateField(QStringLiteral("rangeEnd"), QStringLiteral("To"), initial ? initial->end : today);
+    RangePickerDateEdit *start =
+        dateField(QStringLiteral("rangeStart"), QStringLiteral("From"), initial ? initial->start : today);
+    RangePickerDateEdit *end = dateField(QStringLiteral("rangeEnd"), QStringLiteral("To"), initial ? initial->end : today);
     frame.content->setFocusProxy(start);
-    addPickerButtons(frame, QStringLiteral("range"), QStringLiteral("Save"), QStringLiteral("Save"), [start, end]() {
+    // A section still being typed counts: the answer reads the fields' text, not their last value.
+    const auto range = [start, end]() {
+        start->interpretText();
+        end->interpretText();
         return QVariant(QVariantList{std::min(start->date(), end->date()), std::max(start->date(), end->date())});
-    });
+    };
+    addPickerButtons(frame, QStringLiteral("range"), QStringLiteral("Save"), QStringLiteral("Save"), range);
+    for (RangePickerDateEdit *edit : {start, end})
+        edit->onReturn = [edit, range]() { OverlayHost::close(edit, range()); };
 
     DialogOptions options;
     options.objectName = QStringLiteral("dateRangeDialog");

@@ -14,6 +14,7 @@ QCoro::Task<std::optional<QDate>> pickDate(QWidget *context, QDate initial, QDat
                                            QString title = QStringLiteral("Select date"));
 
 // The range form: a start and an end field, opened on `initial` (today to today when none) and limited
-// to first..last. Answers the range with its ends in order, or none when it was cancelled.
+// to first..last. Answers the range with its ends in order, or none when it was cancelled. Works by
+// keyboard alone: Tab moves between the fields and buttons, Return saves what is typed, Escape cancels.
 QCoro::Task<std::optional<DateRange>> pickDateRange(QWidget *context, std::optional<DateRange> initial, QDate first,
                                                     QDate last, QString title = QStringLiteral("Select date range"));

@@ -8,6 +8,8 @@
 #include "platform/geolocation.h"
 #include "purchases/intelligence_upload_dialog.h"
 #include "purchases/invoice_analysis.h"
+#include "purchases/invoice_road_state.h"
+#include "purchases/product_details_screen.h"
 #include "purchases/purchase_details_screen.h"
 #include "purchases/purchase_register.h"
 #include "purchases/purchase_screen.h"
@@ -20,6 +22,7 @@
 #include "support/test_main.h"
 #include "ui/placeholder_screen.h"
 #include "ui/screen_registry.h"
+#include <QDateEdit>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -299,6 +302,45 @@ private Q_SLOTS:
         QVERIFY(!screen->showsEmptyState());
     }
 
+    // The date button picks a range by keyboard alone; Save sends it as the page's filters, a
+    // cancelled picker sends nothing, and the button then clears the range.
+    void dateButtonPicksAndClearsTheRange()
+    {
+        openWith(5);
+        auto *dateButton = screen->findChild<QToolButton *>(QStringLiteral("dateButton"));
+        QTest::mouseClick(dateButton, Qt::LeftButton);
+        QTRY_VERIFY(f.host->topModalContent());
+        QTest::keyClick(f.host->topModalContent()->findChild<QPushButton *>(QStringLiteral("rangeCancel")), Qt::Key_Escape);
+        QTRY_COMPARE(f.host->modalCount(), 0);
+
+        QTest::mouseClick(dateButton, Qt::LeftButton);
+        QTRY_VERIFY(f.host->topModalContent());
+        QWidget *picker = f.host->topModalContent();
+        auto *start = picker->findChild<QDateEdit *>(QStringLiteral("rangeStart"));
+        auto *end = picker->findChild<QDateEdit *>(QStringLiteral("rangeEnd"));
+        QTRY_VERIFY(start->hasFocus());
+        start->setDate(QDate(2026, 1, 5));
+        QTest::keyClick(start, Qt::Key_Tab);
+        QVERIFY(end->hasFocus());
+        end->setDate(QDate(2026, 1, 20));
+        QTest::keyClick(end, Qt::Key_Return);
+        QTRY_COMPARE(offsets().size(), 2);
+        QCOMPARE(dateButton->parentWidget()->findChild<QLabel *>()->text(), QStringLiteral("CLEAR"));
+        QCOMPARE(f.host->modalCount(), 0);
+        QCOMPARE(fromStd(backend->requestsTo("POST", kEntries).last().json().dump()),
+                 QStringLiteral(R"({"store_id":"store-1","store_access":true,"filters":{"start_date":"2026-01-05",)"
+                                R"("end_date":"2026-01-20"},"sort_by":"date","sort_order":"desc","limit":200,"offset":0})"));
+
+        QTest::mouseClick(dateButton, Qt::LeftButton);
+        QTRY_COMPARE(offsets().size(), 3);
+        QCOMPARE(f.host->modalCount(), 0);
+        QCOMPARE(fromStd(backend->requestsTo("POST", kEntries).last().json()["filters"].dump()), QStringLiteral("{}"));
+        // The caption is "DATE" again, in its muted colour rather than the red of "CLEAR".
+        auto *caption = dateButton->parentWidget()->findChild<QLabel *>();
+        QCOMPARE(caption->text(), QStringLiteral("DATE"));
+        QVERIFY(caption->styleSheet().isEmpty());
+    }
+
     // A row opens its detail from the row alone.
     void rowOpensDetail()
     {
@@ -390,7 +432,10 @@ private Q_SLOTS:
             f.navigator->removeRouteOf(supplier, QVariant::fromValue(Json{{"continue", ending == 1 ? Json("true") : Json(true)},
                                                                            {"supplierStoreId", 501}}));
         if (ending == 2) {
-            QTRY_VERIFY(qobject_cast<PlaceholderScreen *>(f.navigator->currentPage()));
+            QTRY_VERIFY(qobject_cast<ProductDetailsScreen *>(f.navigator->currentPage()));
+            auto *lines = qobject_cast<ProductDetailsScreen *>(f.navigator->currentPage());
+            QCOMPARE(lines->review()->supplierStoreId(), std::optional<QString>(QStringLiteral("501")));
+            QCOMPARE(lines->review()->lineName(0), QStringLiteral("Rice"));
             f.navigator->pop();
         }
         QTRY_VERIFY(*ended);

@@ -574,6 +574,68 @@ private Q_SLOTS:
         QVERIFY(!day.value.has_value());
     }
 
+    // By keyboard alone: Tab leaves a date field for the next control, the typed date is the one
+    // answered (a day still being typed included), Return saves and Escape cancels.
+    void theRangePickerWorksByKeyboardAlone_data()
+    {
+        QTest::addColumn<QString>("finish");
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("return in the field") << "return in field" << true;
+        QTest::newRow("tab to save, return") << "return on save" << true;
+        QTest::newRow("tab to save, space") << "space on save" << true;
+        QTest::newRow("escape") << "escape" << false;
+    }
+    void theRangePickerWorksByKeyboardAlone()
+    {
+        QFETCH(QString, finish);
+        QFETCH(bool, answered);
+        Captured<DateRange> captured;
+        const DateRange initial{QDate(2024, 6, 1), QDate(2024, 6, 30)};
+        auto runner = capture(pickDateRange(window, initial, QDate(2020, 1, 1), QDate(2030, 12, 31)), &captured);
+        auto *start = window->findChild<QDateEdit *>(QStringLiteral("rangeStart"));
+        auto *end = window->findChild<QDateEdit *>(QStringLiteral("rangeEnd"));
+        auto *cancel = window->findChild<QPushButton *>(QStringLiteral("rangeCancel"));
+        auto *save = window->findChild<QPushButton *>(QStringLiteral("rangeSave"));
+        QVERIFY(start && end && cancel && save);
+        QTRY_VERIFY(start->hasFocus());
+
+        // Tab walks the controls, not the sections; Shift+Tab comes back.
+        QTest::keyClick(start, Qt::Key_Tab);
+        QVERIFY(end->hasFocus());
+        QTest::keyClick(end, Qt::Key_Tab);
+        QVERIFY(cancel->hasFocus());
+        QTest::keyClick(cancel, Qt::Key_Tab);
+        QVERIFY(save->hasFocus());
+        QTest::keyClick(save, Qt::Key_Tab, Qt::ShiftModifier);
+        QTest::keyClick(cancel, Qt::Key_Tab, Qt::ShiftModifier);
+        QVERIFY(end->hasFocus());
+        QTest::keyClick(end, Qt::Key_Tab, Qt::ShiftModifier);
+        QVERIFY(start->hasFocus());
+
+        // Coming back by Shift+Tab selects the day: the arrow keys still step it, and a day typed
+        // over it counts though it could still take a second digit.
+        QTest::keyClick(start, Qt::Key_Up);
+        QCOMPARE(start->date(), QDate(2024, 6, 2));
+        QTest::keyClicks(start, QStringLiteral("3"));
+        if (finish == QLatin1String("return in field")) {
+            QTest::keyClick(start, Qt::Key_Return);
+        } else if (finish == QLatin1String("escape")) {
+            QTest::keyClick(start, Qt::Key_Escape);
+        } else {
+            QTest::keyClick(start, Qt::Key_Tab);
+            QTest::keyClick(end, Qt::Key_Tab);
+            QTest::keyClick(cancel, Qt::Key_Tab);
+            QVERIFY(save->hasFocus());
+            QTest::keyClick(save, finish == QLatin1String("space on save") ? Qt::Key_Space : Qt::Key_Return);
+        }
+        QTRY_VERIFY(captured.done);
+        QCOMPARE(captured.value.has_value(), answered);
+        if (answered) {
+            QCOMPARE(captured.value->start, QDate(2024, 6, 3));
+            QCOMPARE(captured.value->end, initial.end);
+        }
+    }
+
     // Closing a dialog gives the focus back to the widget that had it, however it closes.
     void theFocusGoesBackToTheFieldOnClose_data()
     {

@@ -2,11 +2,12 @@
 #include "core/json.h"
 class FakeBackend;
 
-// The store's units ({"id", "code", "description", ...}) and order methods ({"id", "order_method_name"}).
+// The store's units ({"id", "code", "description", ...}; kept with the purchases demo, which answers
+// "/units/") and order methods ({"id", "order_method_name"}).
 Json demoUnits();
 Json demoOrderMethods();
 
 // What the dashboard and its side menu read: small lists of the
-// back-office reads (units, order methods, coupons, staff) so their screens show
+// back-office reads (order methods, coupons, staff) so their screens show
 // something. An area that grows real state takes its list into its own file.
 void installDemoDashboard(FakeBackend &backend);

@@ -51,6 +51,11 @@ std::vector<Json> catalogueTemplates()
     list.push_back(templateOf("tpl-tea-5", "Ginger Lemon Tea 20 Bags", "grocery", "undefined", gst(2.5, 0)));
     list.push_back(templateOf("tpl-home-1", "Electric Kettle 1.5 L", "home appliances", "undefined", gst(0, 18)));
     list.push_back(templateOf("tpl-home-2", "Tea Strainer Steel", "home appliances", "kitchen tools", Json::object()));
+    // What the demo supplier invoice reads: rice and dal match by name, the oil is found by a search.
+    list.push_back(templateOf("tpl-staple-1", "Basmati Rice 5kg", "grocery", "rice", gst(2.5, 0)));
+    list.push_back(templateOf("tpl-staple-2", "Basmati Rice 5kg Premium", "grocery", "rice", gst(2.5, 0)));
+    list.push_back(templateOf("tpl-staple-3", "Toor Dal 1kg", "grocery", "pulses", gst(0, 0)));
+    list.push_back(templateOf("tpl-staple-4", "Sunflower Oil 5 L", "grocery", "oil", gst(2.5, 0)));
     return list;
 }
 

@@ -1,4 +1,5 @@
 #include "demo/purchases.h"
+#include "demo/dashboard.h"
 #include "demo/demo_common.h"
 #include <QDate>
 
@@ -122,14 +123,25 @@ Json voucherOf(const Json &entry)
                 {"supplier", Json{{"name", entry.value("supplier_name", Json("Unknown Supplier"))}}},
                 {"status", "PENDING"},
                 {"is_posted", true},
+                {"total_amount", entry.value("total_amount", Json(0))},
                 {"grand_total", entry.value("total_amount", Json(0))},
                 {"payment_info", Json{{"payment_status", entry.value("payment_status", Json("UNPAID"))},
-                                      {"amount_paid", entry.value("amount_paid", Json(0))}}}};
+                                      {"amount_paid", entry.value("amount_paid", Json(0))},
+                                      {"amount_due", jsonDouble(entry, "total_amount") - jsonDouble(entry, "amount_paid")}}}};
 }
 } // namespace
 
+Json demoUnits()
+{
+    // Kilogram comes first: the invoice road's default unit is found by its name, not its place.
+    return Json::array({Json{{"id", 2}, {"name", "Kilogram"}, {"short_name", "kg"}, {"code", "KG"}, {"description", "Kilogram"}},
+                        Json{{"id", 1}, {"name", "Pieces"}, {"short_name", "pc"}, {"code", "PC"}, {"description", "Pieces"}},
+                        Json{{"id", 3}, {"name", "Box"}, {"short_name", "box"}, {"code", "BOX"}, {"description", "Box"}}});
+}
+
 DemoPurchases installDemoPurchases(FakeBackend &backend)
 {
+    onSignedInList(backend, QStringLiteral("/units/"), QStringLiteral("Fetched"), demoUnits());
     DemoPurchases demo{std::make_shared<DemoPartnerStores>(), std::make_shared<DemoPurchaseEntries>()};
     demo.partners->stores = partnerStores();
 
