@@ -3,24 +3,16 @@
 namespace {
 std::string booksText(const QString &text) { return text.toStdString(); }
 
-ApiCall::Rules booksRules(const QString &fallback)
+ApiCall::Rules booksRules(const QString &fallback, ApiCall::Accept accept = ApiCall::Accept::OkOrCreated)
 {
-    return {.words = ApiCall::Words::MessageOnly, .fallback = fallback};
+    return {.accept = accept, .words = ApiCall::Words::MessageOnly, .fallback = fallback};
 }
 
 // The envelope of an answer whose status is exactly 200; any other answer is a refusal.
 QCoro::Task<Json> booksReadOk(QString path, Json body, QString fallback)
 {
-    const ApiCall::Rules rules = booksRules(fallback);
-    const Json envelope = co_await ApiCall::readEnvelope(ApiCall::Verb::Post, std::move(path), std::move(body),
-                                                         {.rules = rules});
-    const Json status = envelope.value("status", Json());
-    if (!(status.is_number() && status.get<double>() == 200)) {
-        const Json message = envelope.value("message", Json());
-        const bool worded = message.is_string() && !message.get<std::string>().empty();
-        throw ApiRefusal(ApiCall::refusalText(envelope, rules), status, worded);
-    }
-    co_return envelope;
+    co_return co_await ApiCall::readEnvelope(ApiCall::Verb::Post, std::move(path), std::move(body),
+                                             {.rules = booksRules(fallback, ApiCall::Accept::OkOnly)});
 }
 
 QCoro::Task<QList<Json>> booksReadList(QString path, Json body, QString fallback)

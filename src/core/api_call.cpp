@@ -290,7 +290,9 @@ WriteOutcome judge(const ApiResult &result, const Rules &rules)
         if (!rules.statusOptional || !httpOk(result))
             return refuse(rules.statusOptional ? Json(result.statusCode) : Json());
     } else {
-        const bool statusAccepted = rules.accept == Accept::CreatedOnly ? *status == 201 : envelope.isSuccess();
+        const bool statusAccepted = rules.accept == Accept::CreatedOnly ? *status == 201
+                                    : rules.accept == Accept::OkOnly    ? *status == 200
+                                                                        : envelope.isSuccess();
         if (!httpOk(result) || !statusAccepted)
             return refuse(httpOk(result) ? statusAsItCame : Json(result.statusCode));
     }

@@ -97,6 +97,7 @@ enum class Accept
     OkOrCreated,   // 200 or 201: the house rule
     CreatedOnly,   // only 201; a 200 is the back-end saying it made nothing (a refusal with its message)
     OkCreatedOrSuccessWord,   // 200 or 201, or the text "success" that some updates answer with
+    OkOnly,        // only 200: reads whose back-end answers a 201 only when something went another way
 };
 
 // Which of the envelope's words a refusal carries, in order.

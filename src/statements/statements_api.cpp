@@ -28,7 +28,9 @@ void requireTextMessage(const Json &envelope)
 
 QCoro::Task<Json> StatementsApi::report(QString path, Json body, Reading reading)
 {
-    const ApiCall::Rules rules{.words = ApiCall::Words::MessageOnly, .fallback = reading.fallback};
+    const ApiCall::Rules rules{.accept = reading.acceptCreated ? ApiCall::Accept::OkOrCreated : ApiCall::Accept::OkOnly,
+                               .words = ApiCall::Words::MessageOnly,
+                               .fallback = reading.fallback};
     Json envelope;
     try {
         envelope = co_await ApiCall::readEnvelope(ApiCall::Verb::Post, std::move(path), std::move(body),
@@ -39,11 +41,6 @@ QCoro::Task<Json> StatementsApi::report(QString path, Json body, Reading reading
     } catch (const MalformedAnswer &) {
         // A 2xx answer whose body is not JSON is a refusal without words.
         throw ApiRefusal(reading.fallback, Json(), false);
-    }
-    const Json status = envelope.value("status", Json());
-    if (!reading.acceptCreated && status.is_number() && status.get<double>() == 201) {
-        requireTextMessage(envelope);
-        throw ApiRefusal(ApiCall::refusalText(envelope, rules), status, !jsonString(envelope, "message").isEmpty());
     }
     const Json response = envelope.value("response", Json());
     if (!response.is_null() && !response.is_object())

@@ -36,6 +36,8 @@ Json J(const char *text) { return parseJson(QByteArray(text)).value(); }
 
 QString colourOf(const QLabel *label)
 {
+    // A label's colour comes from its style sheet, which reaches the palette when it is polished.
+    label->ensurePolished();
     return label->palette().color(QPalette::WindowText).name();
 }
 

@@ -177,6 +177,12 @@ private Q_SLOTS:
             << "refused, not worded: Request refused (status 201)";
         QTest::newRow("a status as text refuses") << FakeResponse::json(200, J(R"({"status":"200","message":"Hm"})"))
                                                   << okOrCreated << false << messageFirst << none << "refused: Hm";
+        const int okOnly = int(ApiCall::Accept::OkOnly);
+        QTest::newRow("ok only: 200") << FakeResponse::envelope(200, nullptr, "Here") << okOnly << false << messageFirst
+                                      << none << "accepted Here";
+        QTest::newRow("ok only: 201 is a refusal with its message")
+            << FakeResponse::envelope(201, nullptr, "Partly") << okOnly << false << messageFirst << none
+            << "refused: Partly";
         const int successWord = int(ApiCall::Accept::OkCreatedOrSuccessWord);
         QTest::newRow("success word: accepted") << FakeResponse::json(200, J(R"({"status":"success","message":"Saved"})"))
                                                 << successWord << false << messageFirst << none << "accepted Saved";
