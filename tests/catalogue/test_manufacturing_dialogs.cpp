@@ -87,7 +87,9 @@ class TestManufacturingDialogs : public QObject
         auto *search = card->findChild<QLineEdit *>(QStringLiteral("bomComponentSearch"));
         QTest::keyClicks(search, text);
         auto *results = card->findChild<QListWidget *>(QStringLiteral("bomComponentResults"));
-        QTRY_VERIFY(results->isVisible() && results->count() > 0);
+        // A search goes out on every key: wait for the answer to the whole text, not to its first letters.
+        QTRY_VERIFY(results->isVisible() && results->count() > 0
+                    && results->item(0)->text().contains(QStringLiteral("Item ") + text));
         QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, results->visualItemRect(results->item(0)).center());
         QTRY_VERIFY(card->findChild<QPushButton *>(QStringLiteral("bomComponentChip"))->isVisible());
     }
