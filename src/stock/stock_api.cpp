@@ -129,13 +129,11 @@ Json StockApi::stockSummaryBody(const QString &storeId, const QString &financial
 
 QCoro::Task<Json> StockApi::stockSummary(QString storeId, QString financialYearId)
 {
-    const ApiCall::Rules rules{.words = ApiCall::Words::MessageOnly,
+    // The report is read, never created: an envelope status of 201 is the back-end's refusal.
+    const ApiCall::Rules rules{.accept = ApiCall::Accept::OkOnly,
+                               .words = ApiCall::Words::MessageOnly,
                                .fallback = QStringLiteral("Failed to load Stock Summary")};
     const Json envelope = co_await ApiCall::readEnvelope(ApiCall::Verb::Post, kStockSummaryPath,
                                                          stockSummaryBody(storeId, financialYearId), {.rules = rules});
-    // The report is read, never created: an envelope status of 201 is the back-end's refusal.
-    const Json status = envelope.value("status", Json());
-    if (status.is_number() && status.get<double>() == 201)
-        throw ApiRefusal(ApiCall::refusalText(envelope, rules), status, !jsonString(envelope, "message").isEmpty());
     co_return envelope.value("response", Json());
 }
