@@ -107,12 +107,8 @@ AccountGroupsScreen::AccountGroupsScreen(QString storeId, QString financialYearI
     setTitle(QStringLiteral("Account Groups"));
     AppBar *bar = BookWidgets::titleBar(this, QStringLiteral("Account Groups"), label);
     bar->addAction(Icons::refresh, QStringLiteral("Refresh"), QStringLiteral("groupsRefresh"), [this] { refresh(); });
-    auto *create = new QPushButton(QIcon(svgIconPixmap(Icons::add, 18, AppTheme::colors().onPrimary)),
-                                   QStringLiteral("New Group"), bar);
-    create->setObjectName(QStringLiteral("newGroupButton"));
-    create->setCursor(Qt::PointingHandCursor);
+    QPushButton *create = BookWidgets::addCreateButton(bar, QStringLiteral("New Group"), QStringLiteral("newGroupButton"));
     connect(create, &QPushButton::clicked, this, [this] { spawn(createGroup()); });
-    bar->layout()->addWidget(create);
     setHeader(bar);
     BookWidgets::titleErrorPanel(this, QStringLiteral("Failed to load Account Groups"));
 

@@ -65,12 +65,8 @@ AccountsScreen::AccountsScreen(QString storeId, QString financialYearId, QString
     setTitle(QStringLiteral("Chart of Accounts"));
     AppBar *bar = BookWidgets::titleBar(this, QStringLiteral("Chart of Accounts"), label);
     bar->addAction(Icons::refresh, QStringLiteral("Refresh"), QStringLiteral("accountsRefresh"), [this] { refresh(); });
-    auto *create = new QPushButton(QIcon(svgIconPixmap(Icons::add, 18, AppTheme::colors().onPrimary)),
-                                   QStringLiteral("New Account"), bar);
-    create->setObjectName(QStringLiteral("newAccountButton"));
-    create->setCursor(Qt::PointingHandCursor);
+    QPushButton *create = BookWidgets::addCreateButton(bar, QStringLiteral("New Account"), QStringLiteral("newAccountButton"));
     connect(create, &QPushButton::clicked, this, [this] { spawn(createAccount()); });
-    bar->layout()->addWidget(create);
     setHeader(bar);
     BookWidgets::titleErrorPanel(this, QStringLiteral("Failed to load Accounts"));
 

@@ -239,3 +239,12 @@ QWidget *BookWidgets::column(QLayout *layout, QWidget *parent)
     box->setMinimumWidth(0);
     return box;
 }
+
+QPushButton *BookWidgets::addCreateButton(AppBar *bar, const QString &text, const QString &objectName)
+{
+    auto *create = new QPushButton(QIcon(svgIconPixmap(Icons::add, 18, AppTheme::colors().onPrimary)), text, bar);
+    create->setObjectName(objectName);
+    create->setCursor(Qt::PointingHandCursor);
+    bar->layout()->addWidget(create);
+    return create;
+}

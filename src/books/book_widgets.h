@@ -46,6 +46,8 @@ QLabel *caption(const QString &text, QWidget *parent);
 // A page's top bar: the back arrow, the title on one line cut with an ellipsis, and under it the
 // subtitle in small grey type when it is not empty.
 AppBar *titleBar(QWidget *page, const QString &title, const QString &subtitle);
+// The bar's "New ..." button with its plus icon, at the bar's end.
+QPushButton *addCreateButton(AppBar *bar, const QString &text, const QString &objectName);
 // `font` grown (or shrunk, below 0) by `points`, whether it is sized in points or in pixels.
 QFont resized(QFont font, qreal points, bool bold);
 // A column of a row: `layout` in a widget whose width follows the row's stretch factors alone.
