@@ -4,6 +4,7 @@
 #include "dashboard/store_main_drawer.h"
 #include "orders/order_list_model.h"
 #include "orders/orders_list_screen.h"
+#include "support/accessibility/accessible_walk.h"
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
@@ -300,6 +301,33 @@ private Q_SLOTS:
         }
         QTRY_COMPARE(backend->countOf("POST", "/orders/"), 2);
         waitIdle();
+    }
+
+    // A screen reader reads the order cards while they are reloaded, filtered and searched.
+    void aScreenReaderReadsTheOrders()
+    {
+        ScreenReaderProbe reader;
+        backend->on("POST", "/order-status-options/", FakeResponse::envelope(200, J(R"([
+            {"status": "order_ready", "status_title_for_seller": "Ready"}])"), "ok"));
+        servePages(6, 2);
+        open(QStringLiteral("st-1"), QSize(500, 700));
+        VERIFY_ACCESSIBLE_TREE(f.window, "first page");
+        QTRY_COMPARE(screen->statusButtons().size(), 2);
+        QTest::mouseClick(screen->statusButtons()[1], Qt::LeftButton);
+        VERIFY_ACCESSIBLE_TREE(f.window, "while the filter loads");
+        waitIdle();
+        VERIFY_ACCESSIBLE_TREE(f.window, "filtered");
+        EventBus::instance().fire(OrderPlacedEvent{});
+        VERIFY_ACCESSIBLE_TREE(f.window, "reloading");
+        waitIdle();
+        VERIFY_ACCESSIBLE_TREE(f.window, "reloaded");
+        screen->toggleSearch();
+        screen->findChild<QLineEdit *>(QStringLiteral("searchField"))->setText(QStringLiteral("zzz"));
+        screen->submitSearch();
+        VERIFY_ACCESSIBLE_TREE(f.window, "searching");
+        waitIdle();
+        VERIFY_ACCESSIBLE_TREE(f.window, "nothing found");
+        QVERIFY(reader.eventsRead() > 0);
     }
 
     void orderEventsReloadKeepingFilters()

@@ -3,6 +3,7 @@
 #include "store_registration/create_store_model.h"
 #include "store_registration/create_store_screen.h"
 #include "store_registration/create_store_tiles.h"
+#include "support/accessibility/accessible_walk.h"
 #include "support/fake_backend.h"
 #include "support/multipart_form.h"
 #include "support/screen_fixture.h"
@@ -375,6 +376,52 @@ private Q_SLOTS:
         QCOMPARE(shownTiles().size(), 3);
         QVERIFY(shownTiles().at(1)->isChosen());
         QCOMPARE(backend->countOf("POST", "/store-categories/"), 1);   // the search asks nothing
+    }
+
+    // A screen reader reads the window while the wizard moves: every step forward and back, the
+    // tiles filtered, chosen and rebuilt, the map picker over it, the steps in their cross-fade.
+    void aScreenReaderReadsEveryStep()
+    {
+        ScreenReaderProbe reader;
+        open();
+        VERIFY_ACCESSIBLE_TREE(f.window, "loading");
+        QTRY_COMPARE(shownTiles().size(), 3);
+        VERIFY_ACCESSIBLE_TREE(f.window, "tiles");
+        QTest::keyClicks(child<QLineEdit>("categorySearch"), QStringLiteral("gro"));
+        VERIFY_ACCESSIBLE_TREE(f.window, "filtered");
+        child<QLineEdit>("categorySearch")->clear();
+        QTest::mouseClick(shownTiles().at(0), Qt::LeftButton);
+        walkAccessibleTree(f.window);   // in the middle of the change, as the bridge may
+        QTest::mouseClick(continueButton(), Qt::LeftButton);
+        walkAccessibleTree(f.window);
+        QTRY_COMPARE(step(), 1);
+        VERIFY_ACCESSIBLE_TREE(f.window, "details");
+        QTest::mouseClick(backButton(), Qt::LeftButton);
+        walkAccessibleTree(f.window);
+        VERIFY_ACCESSIBLE_TREE(f.window, "back to the tiles");
+
+        // New categories: the tiles are made again under the reader.
+        screen->model()->setCategories(Json::array({Json{{"id", "cat-9"}, {"category_name", "Bakery"}}}));
+        walkAccessibleTree(f.window);
+        QTRY_COMPARE(shownTiles().size(), 1);
+        VERIFY_ACCESSIBLE_TREE(f.window, "rebuilt");
+        screen->model()->setCategories(categories());
+        QTRY_COMPARE(shownTiles().size(), 3);
+
+        fillCategoryAndDetails();
+        VERIFY_ACCESSIBLE_TREE(f.window, "branding");
+        passThePicker();
+        VERIFY_ACCESSIBLE_TREE(f.window, "after the picker");
+        QTest::mouseClick(continueButton(), Qt::LeftButton);
+        QTRY_COMPARE(step(), 4);
+        VERIFY_ACCESSIBLE_TREE(f.window, "review");
+        for (int i = 4; i > 0; --i) {
+            QTest::mouseClick(backButton(), Qt::LeftButton);
+            walkAccessibleTree(f.window);
+        }
+        QCOMPARE(step(), 0);
+        VERIFY_ACCESSIBLE_TREE(f.window, "first step again");
+        QVERIFY(reader.eventsRead() > 0);
     }
 
     void leavingThePickerKeepsTheStep()

@@ -5,6 +5,7 @@
 #include "stores/store_card_view.h"
 #include "stores/store_list_model.h"
 #include "stores/store_selection_screen.h"
+#include "support/accessibility/accessible_walk.h"
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
@@ -310,6 +311,30 @@ private Q_SLOTS:
         QTRY_COMPARE(backend->countOf("POST", "/user-stores/"), 2);
         QTRY_VERIFY(!screen->isLoading());
         QCOMPARE(visibleCardNames(screen), QStringList{"Harbour Mart"});
+    }
+
+    // A screen reader reads the painted cards while the search filters them and a refresh
+    // replaces them.
+    void aScreenReaderReadsTheCards()
+    {
+        ScreenReaderProbe reader;
+        backend->on("POST", "/user-stores/", FakeResponse::envelope(200, J(kStores)));
+        auto *screen = open();
+        QTRY_COMPARE(bodyState(screen), QStringLiteral("list"));
+        VERIFY_ACCESSIBLE_TREE(window, "the list");
+        screen->searchField()->setText(QStringLiteral("kochi"));
+        VERIFY_ACCESSIBLE_TREE(window, "one card");
+        screen->searchField()->setText(QStringLiteral("zzz"));
+        VERIFY_ACCESSIBLE_TREE(window, "no card");
+        screen->searchField()->clear();
+        VERIFY_ACCESSIBLE_TREE(window, "every card");
+        backend->on("POST", "/user-stores/", FakeResponse::envelope(200, manyStores(7)));
+        screen->refresh();
+        VERIFY_ACCESSIBLE_TREE(window, "refreshing");
+        QTRY_VERIFY(!screen->isLoading());
+        QTRY_COMPARE(visibleCardNames(screen).size(), 7);
+        VERIFY_ACCESSIBLE_TREE(window, "refreshed");
+        QVERIFY(reader.eventsRead() > 0);
     }
 
     void gridOrColumnByWidth_data()
