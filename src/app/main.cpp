@@ -4,6 +4,7 @@
 #include "app/startup.h"
 #include "app/theme_manager.h"
 #include "core/spawn.h"
+#include "ui/accessible_scroll_area.h"
 #include "ui/return_presses_buttons.h"
 #include "ui/screen_registry.h"
 #include <QGuiApplication>
@@ -40,6 +41,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("dormek"));
     ThemeManager::applyTheme(app);
     installReturnPressesButtons(&app);
+    installAccessibleScrollAreas();
     registerAppScreens(ScreenRegistry::instance());
 
     std::unique_ptr<MyApp> frame;

@@ -1,4 +1,5 @@
 #include "support/test_main.h"
+#include "ui/accessible_scroll_area.h"
 #include <QApplication>
 #include <QCoreApplication>
 #include <algorithm>
@@ -50,6 +51,8 @@ int main(int argc, char *argv[])
     std::unique_ptr<QCoreApplication> app(widgets ? new QApplication(count, args.data())
                                                   : new QCoreApplication(count, args.data()));
     app->setAttribute(Qt::AA_Use96Dpi, true);
+    if (widgets)
+        installAccessibleScrollAreas();   // as the application does
     int failed = 0;
     for (const Entry *entry : chosen) {
         QTest::setMainSourcePath(entry->sourceFile);
