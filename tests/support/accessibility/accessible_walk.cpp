@@ -101,7 +101,8 @@ void visit(QAccessibleInterface *iface, int depth, QSet<QAccessibleInterface *> 
         visit(child, depth + 1, seen, faults, count);
     }
     // A reader asks by the count it read a moment ago; past the end there is nothing to give.
-    if (iface->child(children) != nullptr)
+    // (Qt's tables check the index themselves, with a warning.)
+    if (!iface->tableInterface() && iface->child(children) != nullptr)
         faults << QStringLiteral("%1: answers a child past its %2").arg(describe(iface)).arg(children);
 }
 
