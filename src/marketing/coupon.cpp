@@ -1,5 +1,6 @@
 #include "marketing/coupon.h"
 #include "core/format.h"
+#include <algorithm>
 #include <cmath>
 
 namespace {

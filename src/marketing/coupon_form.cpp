@@ -1,6 +1,8 @@
 #include "marketing/coupon_form.h"
 #include "core/format.h"
+#include <QLocale>
 #include <QTime>
+#include <algorithm>
 #include <cmath>
 
 #ifndef DORMEK_DEFAULT_COUPON_IMAGE_URL
