@@ -67,7 +67,8 @@ class TestCouponSheets : public QObject
         QTRY_VERIFY((calendar = f.window->findChild<QCalendarWidget *>(QStringLiteral("datePickerCalendar"))));
         calendar->setSelectedDate(date);
         f.window->findChild<QPushButton *>(QStringLiteral("datePickerOk"))->click();
-        QTRY_COMPARE(f.host->modalCount(), 1);
+        QTRY_COMPARE(sheet->form().expiryDate(), std::optional<QDate>(date));
+        QCOMPARE(f.host->modalCount(), 1);
     }
 
     CreateCouponBottomSheet *filledCreateSheet()
