@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTimer>
@@ -93,6 +94,8 @@ QScrollArea *tabPage(QWidget *content, QWidget *parent)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes from the tab bar straight to the page's first field.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(content);
     return scroll;
 }
@@ -128,6 +131,12 @@ CouponSheet::CouponSheet(CouponForm form, QWidget *parent) : QWidget(parent), m_
 }
 
 CouponSheet::~CouponSheet() = default;
+
+QSize CouponSheet::sizeHint() const
+{
+    // As tall as the overlay lets a sheet be: the tab pages scroll inside it.
+    return QSize(kSheetWidth, 4000);
+}
 
 void CouponSheet::buildBody(QVBoxLayout *layout)
 {
@@ -192,6 +201,16 @@ void CouponSheet::buildBody(QVBoxLayout *layout)
     m_pages->addWidget(tabPage(buildLimitsTab(), m_pages));
     layout->addWidget(m_pages, 1);
     connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
+    // Ctrl+Tab and Ctrl+Shift+Tab step through the tabs from any field, as in a tabbed dialog.
+    const auto stepTabs = [this](int step) {
+        m_tabs->setCurrentIndex((m_tabs->currentIndex() + step + m_tabs->count()) % m_tabs->count());
+    };
+    auto *next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this);
+    next->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(next, &QShortcut::activated, this, [stepTabs] { stepTabs(1); });
+    auto *previous = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), this);
+    previous->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(previous, &QShortcut::activated, this, [stepTabs] { stepTabs(-1); });
 
     // What the form holds when the sheet opens.
     for (int i = 0; i < CouponForm::kFieldCount; ++i) {
@@ -266,7 +285,6 @@ QWidget *CouponSheet::compactField(Field f, const QString &label, QWidget *paren
     auto *line = new QLineEdit(box);
     line->setObjectName(QStringLiteral("couponField%1").arg(int(f)));
     line->setAccessibleName(label);
-    line->setPlaceholderText(QStringLiteral("0"));
     line->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     setStyleProperty(line, "variant", QStringLiteral("bare"));
     row->addWidget(line, 1);
@@ -351,6 +369,15 @@ QWidget *CouponSheet::buildRulesTab()
         button->setObjectName(name);
         button->setCheckable(true);
         button->setMinimumHeight(38);
+        // The chosen segment stands raised on the control's grey; the other lies flat in it.
+        const auto &tones = AppTheme::productColors();
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { background: transparent; color: %1; border: none; border-radius: 9px;"
+                           " font-weight: 600; padding: 0 10px; }"
+                           " QPushButton:checked { background: %2; color: %3; border: 1px solid %4; }"
+                           " QPushButton:focus { border: 2px solid %5; }")
+                .arg(tones.slate.name(), tones.card.name(), accent().name(), tones.line.name(),
+                     AppTheme::colors().primary.name()));
         button->setIcon(QIcon(svgIconPixmap(icon, 18, accent(), 2.0)));
         connect(button, &QPushButton::clicked, this, [this, percent] {
             setPercent(percent);

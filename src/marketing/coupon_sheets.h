@@ -29,6 +29,7 @@ public:
     static constexpr int kSheetWidth = 680;
 
     ~CouponSheet() override;
+    QSize sizeHint() const override;
 
     const CouponForm &form() const { return m_form; }
     QLineEdit *field(Field field) const { return m_lines[size_t(field)]; }

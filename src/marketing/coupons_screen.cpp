@@ -24,6 +24,7 @@
 #include <QPainterPath>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace {
 constexpr int kStripWidth = 130;
@@ -139,17 +140,31 @@ CouponGridView::CouponGridView(QWidget *parent) : CardGridView(parent)
 
 CardGridView::Layout CouponGridView::layoutForWidth(int width)
 {
-    if (width > kGridAbove)
-        return columnsForWidth(width, kMaxColumnWidth, kCardHeight, kSpacing, kSpacing);
     Layout layout;
     layout.columns = 1;
-    layout.cellWidth = std::max(0, width - 2 * kSpacing);
     layout.cellHeight = kCardHeight;
     layout.spacingX = kSpacing;
     layout.spacingY = kSpacing;
     layout.left = kSpacing;
     layout.top = kSpacing;
     layout.bottom = kSpacing;
+    const double room = std::max(0, width - 2 * kSpacing);
+    if (width <= kGridAbove) {
+        layout.cellWidth = room;
+        return layout;
+    }
+    // The fewest columns that keep each within the widest; one fewer, at the widest and centred, when
+    // they would come out too narrow for a card's three figures.
+    int columns = std::max(1, int(std::ceil((room + kSpacing) / (kMaxColumnWidth + kSpacing))));
+    double cell = (room - (columns - 1) * kSpacing) / columns;
+    if (cell < kMinColumnWidth && columns > 1) {
+        --columns;
+        cell = (room - (columns - 1) * kSpacing) / columns;
+    }
+    cell = std::min<double>(cell, kMaxColumnWidth);
+    layout.columns = columns;
+    layout.cellWidth = cell;
+    layout.left = (width - (columns * cell + (columns - 1) * kSpacing)) / 2;
     return layout;
 }
 

@@ -25,7 +25,8 @@ protected:
     QString accessibleText(const Json &record) const override;
 };
 
-// Ticket cards: a grid of columns at most 400 wide on a list wider than 600, else one column.
+// Ticket cards: a grid of columns at most 400 wide on a list wider than 600, else one column as wide
+// as the list.
 class CouponGridView : public CardGridView
 {
     Q_OBJECT
@@ -33,6 +34,7 @@ public:
     static constexpr int kCardHeight = 230;
     static constexpr int kGridAbove = 600;
     static constexpr int kMaxColumnWidth = 400;
+    static constexpr int kMinColumnWidth = 340;   // room for the strip and a card's three figures
     static constexpr int kSpacing = 16;
 
     explicit CouponGridView(QWidget *parent = nullptr);

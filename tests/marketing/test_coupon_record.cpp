@@ -129,22 +129,29 @@ private Q_SLOTS:
         QVERIFY(!coupon.isExpiredAt(fixedNow()));
     }
 
+    // Above 600 the columns are at most 400 wide (one fewer and centred rather than too narrow for a
+    // card); at 600 and below one column fills the list.
     void gridAboveSixHundred_data()
     {
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("columns");
-        QTest::newRow("600 is one column") << 600 << 1;
-        QTest::newRow("601 is a grid") << 601 << 2;
-        QTest::newRow("wide") << 1366 << 4;
+        QTest::addColumn<double>("cellWidth");
+        QTest::newRow("600 is one full column") << 600 << 1 << 568.0;
+        QTest::newRow("601 is a grid column") << 601 << 1 << 400.0;
+        QTest::newRow("1366") << 1366 << 3 << 400.0;
+        QTest::newRow("1600") << 1600 << 4 << 380.0;
     }
     void gridAboveSixHundred()
     {
         QFETCH(int, width);
         const CardGridView::Layout layout = CouponGridView::layoutForWidth(width);
         QTEST(layout.columns, "columns");
+        QTEST(layout.cellWidth, "cellWidth");
         QCOMPARE(layout.cellHeight, double(CouponGridView::kCardHeight));
-        if (layout.columns > 1)
-            QVERIFY(layout.cellWidth <= CouponGridView::kMaxColumnWidth + CouponGridView::kSpacing);
+        // Centred: the same room either side.
+        const double right = width - layout.left - layout.columns * layout.cellWidth
+                           - (layout.columns - 1) * layout.spacingX;
+        QVERIFY(qAbs(right - layout.left) < 1);
     }
 
     // The create body: every key in the back-end's order, stamped by the form's clock.
