@@ -216,6 +216,22 @@ private Q_SLOTS:
         QVERIFY(!sheet->isSaving());
     }
 
+    // A create that got no answer in time may have been made: the sheet says so and closes as
+    // saved, so the list is loaded again rather than the coupon offered a second time.
+    void aCreateWithoutAnAnswerInTimeReloads()
+    {
+        ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
+        backend->on("POST", kAdd, FakeResponse::hang());
+        CreateCouponBottomSheet *sheet = filledCreateSheet();
+        pickExpiry(sheet, fixedNow().date().addDays(3));
+        sheet->createButton()->click();
+        QTRY_VERIFY(result->finished);
+        QCOMPARE(*result->value, std::optional<QVariant>(true));
+        QVERIFY2(snackText(f.host).startsWith(QStringLiteral("Error: ")), qPrintable(snackText(f.host)));
+        QVERIFY(snackText(f.host).contains(QStringLiteral("it may have been saved")));
+        QCOMPARE(backend->countOf("POST", kAdd), 1);
+    }
+
     // The edit sheet: the coupon's own values, a body of ten keys, the unchanged date sent as held.
     void editSendsTheTenKeys()
     {
