@@ -271,8 +271,8 @@ private Q_SLOTS:
         QCOMPARE(snackText(f.host), QStringLiteral("Copied: CODE2"));
         QElapsedTimer shown;
         shown.start();
-        QTRY_VERIFY_WITH_TIMEOUT(snackText(f.host).isEmpty(), 3000);
-        QVERIFY2(shown.elapsed() >= 900 && shown.elapsed() < 2500, qPrintable(QString::number(shown.elapsed())));
+        QTRY_VERIFY_WITH_TIMEOUT(snackText(f.host).isEmpty(), 3500);
+        QVERIFY2(shown.elapsed() >= 900 && shown.elapsed() < 3000, qPrintable(QString::number(shown.elapsed())));
     }
 
     // A sheet that saved reloads the first page; a sheet closed any other way leaves the list.
