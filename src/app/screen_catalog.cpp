@@ -20,6 +20,7 @@
 #include "chat/chat_screen.h"
 #include "dashboard/store_owner_dashboard_screen.h"
 #include "gst/gst_ledger_screen.h"
+#include "marketing/coupons_screen.h"
 #include "orders/order_details_screen.h"
 #include "orders/orders_list_screen.h"
 #include "parties/customers_list_screen.h"
@@ -196,6 +197,7 @@ void registerAppScreens(ScreenRegistry &registry)
     registry.registerPlaceholder(ScreenNames::StaffManagement, QStringLiteral("Staff Management"));
     registry.registerPlaceholder(ScreenNames::Settings, QStringLiteral("Settings"));
     registry.registerPlaceholder(ScreenNames::Overview, QStringLiteral("Overview"));
-    registry.registerPlaceholder(ScreenNames::Coupons, QStringLiteral("Coupons"));
+    registry.registerScreen(ScreenNames::Coupons, QStringLiteral("Coupons"),
+                            [](const ScreenArgs &a) { return new CouponsScreen(a.storeId.value_or(QString())); });
     registry.registerPlaceholder(ScreenNames::Assistant, QStringLiteral("Assistant"));
 }

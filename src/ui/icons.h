@@ -367,6 +367,10 @@ inline constexpr QStringView percent =
     u"3 9 7.5 9 6 8.33 6 7.5 6.67 6 7.5 6zM4 18.59L18.59 4 20 5.41 5.41 20zM16.5 13c-1.93 0-3.5 1.57-3.5 3"
     u".5s1.57 3.5 3.5 3.5 3.5-1.57 3.5-3.5-1.57-3.5-3.5-3.5zm0 5c-.83 0-1.5-.67-1.5-1.5s.67-1.5 1.5-1.5 1."
     u"5.67 1.5 1.5-.67 1.5-1.5 1.5z";
+// The rupee sign (a fixed discount).
+inline constexpr QStringView rupee =
+    u"M13.66 7c-.56-1.18-1.76-2-3.16-2H6V3h12v2h-3.26c.48.58.84 1.26 1.05 2H18v2h-2.02c-.25 2.8-2.61 5-5.48 5h-"
+    u".73l6.73 7h-2.77L7 14v-2h3.5c1.76 0 3.22-1.3 3.46-3H6V7h7.66z";
 inline constexpr QStringView analytics =
     u"M19 3H5c-1.1 0-2 .9-2 2v14c0 1.1.9 2 2 2h14c1.1 0 2-.9 2-2V5c0-1.1-.9-2-2-2zM9 17H7v-5h2v5zm4 0h-2v-"
     u"3h2v3zm0-5h-2v-2h2v2zm4 5h-2V7h2v10z";

@@ -131,16 +131,16 @@ private:
 } // namespace
 
 void loadPagesOnScroll(QAbstractItemView *view, QObject *context, std::function<bool()> canLoadMore,
-                       std::function<bool()> lastPageFailed, std::function<void()> loadMore)
+                       std::function<bool()> lastPageFailed, std::function<void()> loadMore, int distance)
 {
     QScrollBar *bar = view->verticalScrollBar();
     // Only a move toward the end asks: a bar pulled back because the list grew shorter (a notice
     // above it came and went) is nobody scrolling, and must not ask a failed page again.
     auto last = std::make_shared<int>(bar->value());
-    QObject::connect(bar, &QScrollBar::valueChanged, context, [bar, last, canLoadMore, loadMore](int value) {
+    QObject::connect(bar, &QScrollBar::valueChanged, context, [bar, last, canLoadMore, loadMore, distance](int value) {
         const bool towardTheEnd = value > *last;
         *last = value;
-        if (towardTheEnd && value >= bar->maximum() - kLoadMoreDistance && canLoadMore())
+        if (towardTheEnd && value >= bar->maximum() - distance && canLoadMore())
             loadMore();
     });
     // Filling the view never asks a failed page again by itself: that waits for the person's scroll.
@@ -152,12 +152,12 @@ void loadPagesOnScroll(QAbstractItemView *view, QObject *context, std::function<
 
 bool viewNeedsMoreRows(QAbstractItemView *view) { return view && view->isVisible() && !rowsFillView(view); }
 
-void loadPagesOnScroll(QAbstractItemView *view, PageLoader *loader)
+void loadPagesOnScroll(QAbstractItemView *view, PageLoader *loader, int distance)
 {
     QPointer<QObject> guard(view);
     // qobject_cast, not a static cast: the view may be part way through its destruction.
     loader->setNeedsMore([guard]() { return viewNeedsMoreRows(qobject_cast<QAbstractItemView *>(guard.data())); });
     loadPagesOnScroll(
         view, loader, [loader] { return loader->hasNext() && !loader->isLoading(); },
-        [loader] { return bool(loader->error()); }, [loader] { spawn(loader->loadMore()); });
+        [loader] { return bool(loader->error()); }, [loader] { spawn(loader->loadMore()); }, distance);
 }

@@ -49,13 +49,14 @@ private:
 // The one scroll rule of every paged list: the next page is asked when the view is scrolled within
 // kLoadMoreDistance pixels of its end, and whenever the rows do not fill the view: after each page,
 // and when the view is shown or grows (a list filled while hidden behind a loading page has the
-// size it had then).
+// size it had then). A list whose pages are slow to arrive asks earlier with a longer `distance`.
 inline constexpr int kLoadMoreDistance = 200;
-void loadPagesOnScroll(QAbstractItemView *view, PageLoader *loader);
+void loadPagesOnScroll(QAbstractItemView *view, PageLoader *loader, int distance = kLoadMoreDistance);
 // The same rule for a view that pages through something other than one PageLoader (the counter
 // replaces its loader with each category or search); lastPageFailed keeps a failed page from being
 // asked again until the person scrolls. Its pages follow one another while viewNeedsMoreRows says so.
 void loadPagesOnScroll(QAbstractItemView *view, QObject *context, std::function<bool()> canLoadMore,
-                       std::function<bool()> lastPageFailed, std::function<void()> loadMore);
+                       std::function<bool()> lastPageFailed, std::function<void()> loadMore,
+                       int distance = kLoadMoreDistance);
 // The rule's "not full yet": the view is shown and its rows do not reach past its bottom.
 bool viewNeedsMoreRows(QAbstractItemView *view);

@@ -9,6 +9,7 @@
 #include "demo/demo_common.h"
 #include "demo/gst.h"
 #include "demo/manufacturing.h"
+#include "demo/marketing.h"
 #include "demo/menu_sync.h"
 #include "demo/orders.h"
 #include "demo/parties.h"
@@ -48,4 +49,5 @@ void installDemoStore(FakeBackend &backend)
     installDemoManufacturing(backend, products);
     const DemoPurchases purchases = installDemoPurchases(backend);
     installDemoParties(backend, purchases.partners);
+    installDemoMarketing(backend);
 }

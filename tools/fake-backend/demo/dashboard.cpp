@@ -10,7 +10,6 @@ void installDemoDashboard(FakeBackend &backend)
 {
     const QList<QPair<QString, Json>> lists{
         {"/order-method/", demoOrderMethods()},
-        {"/coupons/", Json::array()},
         {"/store-staff/", Json::array()},
     };
     for (const auto &[path, list] : lists)

@@ -8,6 +8,6 @@ Json demoUnits();
 Json demoOrderMethods();
 
 // What the dashboard and its side menu read: small lists of the
-// back-office reads (order methods, coupons, staff) so their screens show
+// back-office reads (order methods, staff) so their screens show
 // something. An area that grows real state takes its list into its own file.
 void installDemoDashboard(FakeBackend &backend);

@@ -1,0 +1,711 @@
+#include "marketing/coupon_sheets.h"
+#include "core/api_exception.h"
+#include "core/spawn.h"
+#include "core/store_owner_api_service.h"
+#include "stock/stock_sheet_parts.h"
+#include "ui/app_theme.h"
+#include "ui/date_picker_overlay.h"
+#include "ui/icons.h"
+#include "ui/overlay_host.h"
+#include "ui/snack_bar_helper.h"
+#include "ui/spinner.h"
+#include "ui/svg_icon.h"
+#include "ui/toggle_switch.h"
+#include "ui/widgets.h"
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace StockSheetParts;
+
+namespace {
+using Field = CouponForm::Field;
+constexpr int kFieldIcon = 18;
+
+QColor accent() { return AppTheme::productColors().purchased; }
+
+// A chip of the preview: an icon and a line, amber when it warns.
+QFrame *previewChip(QStringView icon, const QString &objectName, QWidget *parent)
+{
+    auto *chip = new QFrame(parent);
+    chip->setObjectName(objectName);
+    auto *row = new QHBoxLayout(chip);
+    row->setContentsMargins(8, 3, 10, 3);
+    row->setSpacing(4);
+    auto *iconLabelWidget = new QLabel(chip);
+    iconLabelWidget->setObjectName(QStringLiteral("chipIcon"));
+    iconLabelWidget->setProperty("iconPath", icon.toString());
+    row->addWidget(iconLabelWidget);
+    auto *text = new QLabel(chip);
+    text->setObjectName(QStringLiteral("chipText"));
+    row->addWidget(text);
+    return chip;
+}
+
+void setPreviewChip(QFrame *chip, const QString &text, bool warning)
+{
+    const auto &tones = AppTheme::productColors();
+    const QColor color = warning ? tones.amber : tones.slate;
+    chip->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 10px; } QLabel { color: %3; }")
+                            .arg(chip->objectName(), AppTheme::withAlpha(color, 28).name(QColor::HexArgb), color.name()));
+    auto *icon = chip->findChild<QLabel *>(QStringLiteral("chipIcon"));
+    icon->setPixmap(svgIconPixmap(icon->property("iconPath").toString(), 14, color, icon->devicePixelRatioF()));
+    chip->findChild<QLabel *>(QStringLiteral("chipText"))->setText(text);
+    chip->setProperty("warning", warning);
+}
+
+// An icon, a title and a text in a tinted box.
+QFrame *infoBox(QStringView icon, const QString &title, const QString &text, const QColor &color,
+                const QString &objectName, QWidget *parent)
+{
+    auto *box = new QFrame(parent);
+    box->setObjectName(objectName);
+    setOutlinedPanel(box, 12, AppTheme::withAlpha(color, 24));
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(12, 10, 12, 10);
+    row->addWidget(iconLabel(icon, 22, color, box), 0, Qt::AlignTop);
+    auto *texts = new QVBoxLayout;
+    auto *heading = new QLabel(title, box);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    texts->addWidget(heading);
+    auto *line = roleLabel(text, TextRole::Muted, box);
+    line->setWordWrap(true);
+    texts->addWidget(line);
+    row->addLayout(texts, 1);
+    return box;
+}
+
+// A page of a tab: scrolls by itself, so a short window still reaches every field.
+QScrollArea *tabPage(QWidget *content, QWidget *parent)
+{
+    auto *scroll = new QScrollArea(parent);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes from the tab bar straight to the page's first field.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidget(content);
+    return scroll;
+}
+
+QLabel *sectionLine(const QString &text, QWidget *parent)
+{
+    auto *label = roleLabel(text, TextRole::Hint, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+// Holds the progress overlay until the sheet closes it.
+QCoro::Task<> holdProgress(QPointer<OverlayHost> host, QWidget *content)
+{
+    if (host)
+        co_await host->showDialog(content, {.barrierDismissible = false, .objectName = QStringLiteral("couponProgress")});
+}
+
+QString sendFailure(std::exception_ptr failure)
+{
+    QString text = QStringLiteral("Error: ") + exceptionText(failure);
+    if (isTimeout(failure))
+        text += QStringLiteral(" (no answer in time: it may have been saved; the list is loaded again)");
+    return text;
+}
+} // namespace
+
+// ---- the shared sheet ----
+
+CouponSheet::CouponSheet(CouponForm form, QWidget *parent) : QWidget(parent), m_form(std::move(form))
+{
+    setFocusPolicy(Qt::TabFocus);
+}
+
+CouponSheet::~CouponSheet() = default;
+
+QSize CouponSheet::sizeHint() const
+{
+    // As tall as the overlay lets a sheet be: the tab pages scroll inside it.
+    return QSize(kSheetWidth, 4000);
+}
+
+void CouponSheet::buildBody(QVBoxLayout *layout)
+{
+    const auto &tones = AppTheme::productColors();
+    // The live preview.
+    auto *preview = new QFrame(this);
+    preview->setObjectName(QStringLiteral("couponPreview"));
+    setOutlinedPanel(preview, 16, AppTheme::withAlpha(accent(), 14));
+    auto *previewColumn = new QVBoxLayout(preview);
+    previewColumn->setContentsMargins(16, 12, 16, 12);
+    previewColumn->setSpacing(6);
+    auto *codeRow = new QHBoxLayout;
+    codeRow->setSpacing(8);
+    codeRow->addWidget(iconLabel(Icons::ticket, 20, accent(), preview));
+    m_previewCode = new QLabel(preview);
+    m_previewCode->setObjectName(QStringLiteral("previewCode"));
+    QFont codeFont = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
+    codeFont.setBold(true);
+    m_previewCode->setFont(codeFont);
+    codeRow->addWidget(m_previewCode, 1);
+    m_previewStatus = pill(QString(), tones.emerald, preview);
+    m_previewStatus->setObjectName(QStringLiteral("previewStatus"));
+    codeRow->addWidget(m_previewStatus);
+    previewColumn->addLayout(codeRow);
+    auto *discountRow = new QHBoxLayout;
+    discountRow->setSpacing(6);
+    m_previewDiscount = new QLabel(preview);
+    m_previewDiscount->setObjectName(QStringLiteral("previewDiscount"));
+    QFont big = AppTheme::textStyle(AppTheme::TextStyle::HeadlineSmall);
+    big.setBold(true);
+    m_previewDiscount->setFont(big);
+    setLabelColor(m_previewDiscount, accent());
+    discountRow->addWidget(m_previewDiscount);
+    auto *off = new QLabel(QStringLiteral("OFF"), preview);
+    QFont offFont = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
+    offFont.setBold(true);
+    off->setFont(offFont);
+    discountRow->addWidget(off, 0, Qt::AlignBottom);
+    discountRow->addStretch();
+    previewColumn->addLayout(discountRow);
+    auto *chips = new QHBoxLayout;
+    chips->setSpacing(8);
+    m_previewMinimum = previewChip(Icons::cart, QStringLiteral("previewMinimum"), preview);
+    chips->addWidget(m_previewMinimum);
+    m_previewDate = previewChip(Icons::calendar, QStringLiteral("previewDate"), preview);
+    chips->addWidget(m_previewDate);
+    chips->addStretch();
+    previewColumn->addLayout(chips);
+    layout->addWidget(preview);
+
+    m_tabs = new QTabBar(this);
+    m_tabs->setObjectName(QStringLiteral("couponTabs"));
+    m_tabs->addTab(svgIconPixmap(Icons::info, 18, tones.slate), QStringLiteral("General"));
+    m_tabs->addTab(svgIconPixmap(Icons::tune, 18, tones.slate), QStringLiteral("Rules"));
+    m_tabs->addTab(svgIconPixmap(Icons::timer, 18, tones.slate), QStringLiteral("Limits"));
+    m_tabs->setExpanding(true);
+    layout->addWidget(m_tabs);
+
+    m_pages = new QStackedWidget(this);
+    m_pages->addWidget(tabPage(buildGeneralTab(), m_pages));
+    m_pages->addWidget(tabPage(buildRulesTab(), m_pages));
+    m_pages->addWidget(tabPage(buildLimitsTab(), m_pages));
+    layout->addWidget(m_pages, 1);
+    connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
+    // Ctrl+Tab and Ctrl+Shift+Tab step through the tabs from any field, as in a tabbed dialog.
+    const auto stepTabs = [this](int step) {
+        m_tabs->setCurrentIndex((m_tabs->currentIndex() + step + m_tabs->count()) % m_tabs->count());
+    };
+    auto *next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this);
+    next->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(next, &QShortcut::activated, this, [stepTabs] { stepTabs(1); });
+    auto *previous = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), this);
+    previous->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(previous, &QShortcut::activated, this, [stepTabs] { stepTabs(-1); });
+
+    // What the form holds when the sheet opens.
+    for (int i = 0; i < CouponForm::kFieldCount; ++i) {
+        const auto f = Field(i);
+        if (QLineEdit *line = field(f)) {
+            line->setText(m_form.text(f));
+            connect(line, &QLineEdit::textChanged, this, [this, f] {
+                m_errors[size_t(f)]->hide();
+                syncPreview();
+            });
+            connect(line, &QLineEdit::returnPressed, this, &CouponSheet::submit);
+        }
+    }
+    m_description->setPlainText(m_form.text(Field::Description));
+    connect(m_description, &QPlainTextEdit::textChanged, this, [this] { errorLabel(Field::Description)->hide(); });
+    m_freeShipping->setChecked(m_form.freeShipping);
+    m_universal->setChecked(m_form.universal);
+    setPercent(m_form.isPercent());
+    setFocusProxy(field(Field::Code));
+    syncPreview();
+}
+
+QLabel *CouponSheet::fieldError(Field f, QWidget *parent)
+{
+    auto *label = roleLabel(QString(), TextRole::Error, parent);
+    label->setObjectName(QStringLiteral("fieldError%1").arg(int(f)));
+    label->hide();
+    m_errors[size_t(f)] = label;
+    return label;
+}
+
+QWidget *CouponSheet::lineField(Field f, const QString &label, QStringView icon, const QString &hint,
+                                const QString &helper, QWidget *parent)
+{
+    auto *column = new QWidget(parent);
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    QLineEdit *line = nullptr;
+    QWidget *labelled = labelledLine(label, icon, hint, &line, QStringLiteral("couponField%1").arg(int(f)), column);
+    m_lines[size_t(f)] = line;
+    layout->addWidget(labelled);
+    layout->addWidget(fieldError(f, column));
+    if (!helper.isEmpty())
+        layout->addWidget(sectionLine(helper, column));
+    if (f == Field::Discount) {
+        // Its label and icon follow the discount type.
+        for (QLabel *candidate : labelled->findChildren<QLabel *>()) {
+            if (candidate->text() == label)
+                m_discountLabel = candidate;
+            else if (!candidate->pixmap().isNull() && !m_discountIcon)
+                m_discountIcon = candidate;
+        }
+    }
+    return column;
+}
+
+QWidget *CouponSheet::compactField(Field f, const QString &label, QWidget *parent)
+{
+    auto *column = new QWidget(parent);
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(roleLabel(label, TextRole::FieldLabel, column));
+    auto *box = new QFrame(column);
+    box->setObjectName(QStringLiteral("couponField%1Box").arg(int(f)));
+    setOutlinedPanel(box, 12, AppTheme::colors().background);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(10, 4, 8, 4);
+    row->setSpacing(4);
+    row->addWidget(roleLabel(QStringLiteral("₹"), TextRole::Muted, box));
+    auto *line = new QLineEdit(box);
+    line->setObjectName(QStringLiteral("couponField%1").arg(int(f)));
+    line->setAccessibleName(label);
+    line->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    setStyleProperty(line, "variant", QStringLiteral("bare"));
+    row->addWidget(line, 1);
+    m_lines[size_t(f)] = line;
+    layout->addWidget(box);
+    layout->addWidget(fieldError(f, column));
+    layout->addStretch();
+    return column;
+}
+
+QWidget *CouponSheet::buildGeneralTab()
+{
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 10, 8, 10);
+    column->setSpacing(8);
+    column->addWidget(sectionTitle(QStringLiteral("Basic Details"), page));
+    column->addWidget(lineField(Field::Code, QStringLiteral("Coupon Code"), Icons::tag, QStringLiteral("e.g. SAVE50"),
+                                QString(), page));
+
+    // The expiry is picked, never typed.
+    auto *expiry = new QWidget(page);
+    auto *expiryColumn = new QVBoxLayout(expiry);
+    expiryColumn->setContentsMargins(0, 4, 0, 4);
+    expiryColumn->setSpacing(4);
+    expiryColumn->addWidget(roleLabel(QStringLiteral("Expiry Date"), TextRole::FieldLabel, expiry));
+    m_expiryButton = new QPushButton(expiry);
+    m_expiryButton->setObjectName(QStringLiteral("expiryDateField"));
+    m_expiryButton->setAccessibleName(QStringLiteral("Expiry Date"));
+    m_expiryButton->setIcon(QIcon(svgIconPixmap(Icons::calendar, kFieldIcon, AppTheme::extraColors().fieldIcon, 2.0)));
+    m_expiryButton->setMinimumHeight(44);
+    m_expiryButton->setCursor(Qt::PointingHandCursor);
+    m_expiryButton->setStyleSheet(
+        QStringLiteral("QPushButton { text-align: left; padding: 0 12px; background: %1; color: %2; border: 1px solid %3;"
+                       " border-radius: 12px; } QPushButton:focus { border: 2px solid %4; }")
+            .arg(AppTheme::colors().background.name(), AppTheme::colors().onSurface.name(),
+                 AppTheme::extraColors().fieldBorder.name(), AppTheme::colors().primary.name()));
+    auto *drop = new QHBoxLayout(m_expiryButton);
+    drop->setContentsMargins(0, 0, 10, 0);
+    drop->addStretch();
+    drop->addWidget(iconLabel(Icons::dropDown, 20, AppTheme::extraColors().fieldIcon, m_expiryButton));
+    connect(m_expiryButton, &QPushButton::clicked, this, [this] { spawn(chooseExpiryDate()); });
+    expiryColumn->addWidget(m_expiryButton);
+    column->addWidget(expiry);
+
+    auto *description = new QWidget(page);
+    auto *descriptionColumn = new QVBoxLayout(description);
+    descriptionColumn->setContentsMargins(0, 0, 0, 0);
+    descriptionColumn->setSpacing(2);
+    descriptionColumn->addWidget(labelledText(QStringLiteral("Description"), Icons::note,
+                                              QStringLiteral("What does this coupon offer?"), &m_description,
+                                              QStringLiteral("couponDescription"), description));
+    descriptionColumn->addWidget(fieldError(Field::Description, description));
+    column->addWidget(description);
+
+    column->addSpacing(6);
+    column->addWidget(sectionTitle(QStringLiteral("Options"), page));
+    column->addWidget(toggleCard(QStringLiteral("Free Shipping"), QStringLiteral("Waive delivery charges with this coupon"),
+                                 Icons::truck, accent(), &m_freeShipping, QStringLiteral("freeShippingSwitch"), page));
+    column->addWidget(toggleCard(QStringLiteral("Universal Coupon"), QStringLiteral("Applies to all products in store"),
+                                 Icons::storefront, accent(), &m_universal, QStringLiteral("universalSwitch"), page));
+    column->addStretch();
+    return page;
+}
+
+QWidget *CouponSheet::buildRulesTab()
+{
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 10, 8, 10);
+    column->setSpacing(8);
+    column->addWidget(sectionTitle(QStringLiteral("Discount Type"), page));
+    auto *segments = new QFrame(page);
+    segments->setObjectName(QStringLiteral("discountTypeControl"));
+    setOutlinedPanel(segments, 12, AppTheme::productColors().field);
+    auto *segmentRow = new QHBoxLayout(segments);
+    segmentRow->setContentsMargins(4, 4, 4, 4);
+    segmentRow->setSpacing(4);
+    const auto segment = [this, segments, segmentRow](QStringView icon, const QString &text, const QString &name,
+                                                       bool percent) {
+        auto *button = new QPushButton(text, segments);
+        button->setObjectName(name);
+        button->setCheckable(true);
+        button->setMinimumHeight(38);
+        // The chosen segment stands raised on the control's grey; the other lies flat in it.
+        const auto &tones = AppTheme::productColors();
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { background: transparent; color: %1; border: none; border-radius: 9px;"
+                           " font-weight: 600; padding: 0 10px; }"
+                           " QPushButton:checked { background: %2; color: %3; border: 1px solid %4; }"
+                           " QPushButton:focus { border: 2px solid %5; }")
+                .arg(tones.slate.name(), tones.card.name(), accent().name(), tones.line.name(),
+                     AppTheme::colors().primary.name()));
+        button->setIcon(QIcon(svgIconPixmap(icon, 18, accent(), 2.0)));
+        connect(button, &QPushButton::clicked, this, [this, percent] {
+            setPercent(percent);
+            syncPreview();
+        });
+        segmentRow->addWidget(button, 1);
+        return button;
+    };
+    m_fixedButton = segment(Icons::rupee, QStringLiteral("Fixed Amount"), QStringLiteral("fixedTypeButton"), false);
+    m_percentButton = segment(Icons::percent, QStringLiteral("Percentage"), QStringLiteral("percentTypeButton"), true);
+    if (m_form.isEdit()) {
+        // Shown as the coupon holds it: the update carries no type.
+        m_fixedButton->setEnabled(false);
+        m_percentButton->setEnabled(false);
+    }
+    column->addWidget(segments);
+
+    column->addSpacing(6);
+    column->addWidget(sectionTitle(QStringLiteral("Discount Value"), page));
+    column->addWidget(lineField(Field::Discount, QStringLiteral("Amount (₹)"), Icons::rupee, QStringLiteral("e.g. 100"),
+                                QString(), page));
+    field(Field::Discount)->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+
+    column->addSpacing(6);
+    column->addWidget(sectionTitle(QStringLiteral("Spending Rules"), page));
+    column->addWidget(sectionLine(QStringLiteral("Set minimum order value and maximum discount cap"), page));
+    auto *compact = new QHBoxLayout;
+    compact->setSpacing(10);
+    compact->addWidget(compactField(Field::MinOrder, QStringLiteral("Min Order"), page), 1);
+    compact->addWidget(compactField(Field::MaxDiscount, QStringLiteral("Max Discount"), page), 1);
+    compact->addWidget(compactField(Field::MaxAmount, QStringLiteral("Max Amount"), page), 1);
+    column->addLayout(compact);
+    column->addWidget(infoBox(Icons::info, QStringLiteral("How it works"),
+                              QStringLiteral("Customer must spend at least the minimum amount to use this coupon. The "
+                                             "discount will be capped at the maximum value."),
+                              AppTheme::extraColors().accentBlue, QStringLiteral("howItWorksBox"), page));
+    column->addStretch();
+    return page;
+}
+
+QWidget *CouponSheet::buildLimitsTab()
+{
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 10, 8, 10);
+    column->setSpacing(8);
+    column->addWidget(sectionTitle(QStringLiteral("Usage Limits"), page));
+    column->addWidget(sectionLine(QStringLiteral("Control how many times this coupon can be used"), page));
+    if (m_form.hasField(Field::UsageLimit))
+        column->addWidget(lineField(Field::UsageLimit, QStringLiteral("Total Usage Limit"), Icons::people,
+                                    QStringLiteral("e.g. 1000"),
+                                    QStringLiteral("Maximum times this coupon can be redeemed overall"), page));
+    if (m_form.hasField(Field::PerUserLimit))
+        column->addWidget(lineField(Field::PerUserLimit, QStringLiteral("Per User Limit"), Icons::person,
+                                    QStringLiteral("e.g. 1"),
+                                    QStringLiteral("How many times each customer can use this coupon"), page));
+    column->addWidget(lineField(Field::ItemLimit, QStringLiteral("Item Limit"), Icons::inventoryBox, QStringLiteral("e.g. 3"),
+                                QStringLiteral("Max quantity of items this coupon applies to"), page));
+    for (QLineEdit *line : m_lines)
+        if (line)
+            line->setInputMethodHints(line->inputMethodHints() | Qt::ImhFormattedNumbersOnly);
+    field(Field::Code)->setInputMethodHints(Qt::ImhNone);
+    if (!m_form.isEdit()) {
+        column->addSpacing(6);
+        column->addWidget(sectionTitle(QStringLiteral("Restrictions"), page));
+        column->addWidget(toggleCard(QStringLiteral("Individual Use Only"),
+                                     QStringLiteral("Cannot be combined with other coupons"), Icons::crossedCircle,
+                                     accent(), &m_individualUse, QStringLiteral("individualUseSwitch"), page));
+    }
+    column->addWidget(infoBox(Icons::lightbulb, QStringLiteral("Tip"),
+                              QStringLiteral("Setting strict limits prevents coupon abuse and protects your margins."),
+                              AppTheme::productColors().amber, QStringLiteral("tipBox"), page));
+    column->addStretch();
+    return page;
+}
+
+void CouponSheet::setPercent(bool percent)
+{
+    m_form.setPercent(percent);
+    m_fixedButton->setChecked(!percent);
+    m_percentButton->setChecked(percent);
+    if (m_discountLabel)
+        m_discountLabel->setText(m_form.discountLabel());
+    if (m_discountIcon)
+        m_discountIcon->setPixmap(svgIconPixmap(percent ? Icons::percent : Icons::rupee, kFieldIcon,
+                                                AppTheme::extraColors().fieldIcon, m_discountIcon->devicePixelRatioF()));
+    field(Field::Discount)->setPlaceholderText(m_form.discountHint());
+    field(Field::Discount)->setAccessibleName(m_form.discountLabel());
+}
+
+void CouponSheet::readFields()
+{
+    for (int i = 0; i < CouponForm::kFieldCount; ++i)
+        if (QLineEdit *line = field(Field(i)))
+            m_form.setText(Field(i), line->text());
+    m_form.setText(Field::Description, m_description->toPlainText());
+    m_form.freeShipping = m_freeShipping->isChecked();
+    m_form.universal = m_universal->isChecked();
+    m_form.individualUse = m_individualUse && m_individualUse->isChecked();
+}
+
+void CouponSheet::syncPreview()
+{
+    readFields();
+    const auto &tones = AppTheme::productColors();
+    m_previewCode->setText(m_form.previewCode());
+    const QString status = m_form.previewStatus();
+    setPill(m_previewStatus, status, status == QStringLiteral("Expired") ? tones.red : tones.emerald);
+    m_previewDiscount->setText(m_form.previewDiscount());
+    setPreviewChip(m_previewMinimum, m_form.previewMinimum(), false);
+    setPreviewChip(m_previewDate, m_form.previewDate(), m_form.expiryHasPassed());
+    const QString date = m_form.expiryDateText();
+    m_expiryButton->setText(date.isEmpty() ? QStringLiteral("Select Date") : date);
+}
+
+bool CouponSheet::checkFields()
+{
+    readFields();
+    for (QLabel *label : m_errors)
+        if (label)
+            label->hide();
+    const QList<CouponForm::Problem> problems = m_form.check();
+    for (const CouponForm::Problem &problem : problems) {
+        QLabel *label = errorLabel(problem.field);
+        label->setText(problem.message);
+        label->show();
+    }
+    if (problems.isEmpty())
+        return true;
+    const Field first = problems.first().field;
+    m_tabs->setCurrentIndex(int(CouponForm::tabOf(first)));
+    if (first == Field::Description)
+        m_description->setFocus(Qt::OtherFocusReason);
+    else
+        field(first)->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+void CouponSheet::submit()
+{
+    if (m_saving)
+        return;
+    spawn(save());
+}
+
+QCoro::Task<> CouponSheet::chooseExpiryDate()
+{
+    QPointer<CouponSheet> self(this);
+    const std::optional<QDate> picked =
+        co_await pickDate(this, m_form.pickerStartDate(), m_form.firstPickableDate(), CouponForm::lastPickableDate(),
+                          QStringLiteral("Expiry Date"));
+    if (!self || !picked)
+        co_return;
+    m_form.chooseExpiryDate(*picked);
+    syncPreview();
+}
+
+QCoro::Task<std::optional<bool>> CouponSheet::runSave(QCoro::Task<bool> saving, QString *failure)
+{
+    QPointer<CouponSheet> self(this);
+    m_saving = true;
+    auto *progress = new QWidget;
+    progress->setObjectName(QStringLiteral("couponSaving"));
+    auto *progressLayout = new QVBoxLayout(progress);
+    progressLayout->setContentsMargins(24, 24, 24, 24);
+    progressLayout->addWidget(new Spinner(36, accent(), progress), 0, Qt::AlignCenter);
+    QPointer<QWidget> progressGuard(progress);
+    spawn(holdProgress(OverlayHost::of(this), progress));
+    bool ok = false;
+    std::exception_ptr error;
+    try {
+        ok = co_await std::move(saving);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (progressGuard)
+        OverlayHost::close(progressGuard);
+    if (!self)
+        co_return std::nullopt;
+    m_saving = false;
+    if (error) {
+        *failure = sendFailure(error);
+        // A save that got no answer in time may have been carried out: the list reloads instead of
+        // offering it again as failed.
+        if (isTimeout(error))
+            co_return true;
+    }
+    co_return ok;
+}
+
+// ---- create ----
+
+CreateCouponBottomSheet::CreateCouponBottomSheet(QString storeId, CouponForm::Clock clock, QWidget *parent)
+    : CouponSheet(CouponForm::forCreate(std::move(storeId), std::move(clock)), parent)
+{
+    setObjectName(QStringLiteral("CreateCouponBottomSheet"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 8, 20, 16);
+    layout->setSpacing(10);
+    layout->addWidget(sheetGrip(this), 0, Qt::AlignHCenter);
+    auto *header = new QHBoxLayout;
+    auto *title = new QLabel(QStringLiteral("Create Coupon"), this);
+    title->setObjectName(QStringLiteral("sheetTitle"));
+    title->setFont(AppTheme::textStyle(AppTheme::TextStyle::TitleLarge));
+    header->addWidget(title, 1);
+    m_createButton = new QPushButton(QStringLiteral("Create"), this);
+    m_createButton->setObjectName(QStringLiteral("createCouponButton"));
+    m_createButton->setMinimumHeight(40);
+    m_createButton->setMinimumWidth(110);
+    m_createButton->setDefault(true);
+    connect(m_createButton, &QPushButton::clicked, this, &CouponSheet::submit);
+    header->addWidget(m_createButton);
+    layout->addLayout(header);
+    buildBody(layout);
+}
+
+QCoro::Task<bool> CreateCouponBottomSheet::open(QWidget *context, QString storeId)
+{
+    OverlayHost *host = OverlayHost::of(context);
+    if (!host)
+        co_return false;
+    auto *sheet = new CreateCouponBottomSheet(std::move(storeId));
+    const std::optional<QVariant> result = co_await host->showBottomSheet(
+        sheet, {.maxHeightFraction = kSheetHeight, .maxWidth = kSheetWidth, .objectName = QStringLiteral("couponSheet")});
+    co_return result && result->typeId() == QMetaType::Bool && result->toBool();
+}
+
+QCoro::Task<> CreateCouponBottomSheet::save()
+{
+    if (!checkFields())
+        co_return;
+    if (m_form.missingDate()) {
+        showSnackMessage(this, QStringLiteral("Please select an expiry date"), SnackKind::Warning);
+        co_return;
+    }
+    QPointer<CreateCouponBottomSheet> self(this);
+    QString failure;
+    Json body = m_form.createBody();
+    const std::optional<bool> created = co_await runSave(StoreOwnerApiService::createCoupon(body), &failure);
+    if (!self || !created)
+        co_return;
+    if (!failure.isEmpty())
+        showSnackMessage(this, failure, SnackKind::Error);
+    else if (*created)
+        showSnackMessage(this, QStringLiteral("Coupon Created Successfully"), SnackKind::Success);
+    else
+        showSnackMessage(this, QStringLiteral("Failed to create coupon"), SnackKind::Error);
+    if (*created)
+        OverlayHost::close(this, true);
+}
+
+// ---- edit ----
+
+EditCouponBottomSheet::EditCouponBottomSheet(const Coupon &coupon, CouponForm::Clock clock, QWidget *parent)
+    : CouponSheet(CouponForm::forEdit(coupon, std::move(clock)), parent)
+{
+    setObjectName(QStringLiteral("EditCouponBottomSheet"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 8, 20, 0);
+    layout->setSpacing(10);
+    layout->addWidget(sheetGrip(this), 0, Qt::AlignHCenter);
+    auto *header = new QHBoxLayout;
+    header->setSpacing(12);
+    auto *tile = new QFrame(this);
+    tile->setObjectName(QStringLiteral("editTile"));
+    tile->setFixedSize(44, 44);
+    tile->setStyleSheet(QStringLiteral("#editTile { background: %1; border-radius: 12px; }")
+                            .arg(AppTheme::withAlpha(accent(), 28).name(QColor::HexArgb)));
+    auto *tileLayout = new QHBoxLayout(tile);
+    tileLayout->setContentsMargins(0, 0, 0, 0);
+    tileLayout->addWidget(iconLabel(Icons::edit, 22, accent(), tile), 0, Qt::AlignCenter);
+    header->addWidget(tile);
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(0);
+    auto *title = new QLabel(QStringLiteral("Edit Coupon"), this);
+    title->setObjectName(QStringLiteral("sheetTitle"));
+    title->setFont(AppTheme::textStyle(AppTheme::TextStyle::TitleLarge));
+    titles->addWidget(title);
+    titles->addWidget(roleLabel(QStringLiteral("Update your coupon details"), TextRole::Muted, this));
+    header->addLayout(titles, 1);
+    m_closeButton = roundIconButton(Icons::close, 36, 20, AppTheme::productColors().slate,
+                                    AppTheme::productColors().field, this);
+    m_closeButton->setObjectName(QStringLiteral("closeSheetButton"));
+    m_closeButton->setAccessibleName(QStringLiteral("Close"));
+    connect(m_closeButton, &QToolButton::clicked, this, [this] { OverlayHost::close(this); });
+    header->addWidget(m_closeButton);
+    layout->addLayout(header);
+    buildBody(layout);
+
+    auto *bar = new QFrame(this);
+    setStyleProperty(bar, "role", QStringLiteral("bottomBar"));
+    auto *barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(0, 10, 0, 14);
+    m_saveButton = new QPushButton(QIcon(svgIconPixmap(Icons::check, 20, AppTheme::colors().onPrimary, 2.0)),
+                                   QStringLiteral("Save Changes"), bar);
+    m_saveButton->setObjectName(QStringLiteral("saveCouponButton"));
+    m_saveButton->setMinimumHeight(46);
+    m_saveButton->setDefault(true);
+    connect(m_saveButton, &QPushButton::clicked, this, &CouponSheet::submit);
+    barLayout->addWidget(m_saveButton);
+    layout->addWidget(bar);
+}
+
+QCoro::Task<bool> EditCouponBottomSheet::open(QWidget *context, Coupon coupon)
+{
+    OverlayHost *host = OverlayHost::of(context);
+    if (!host)
+        co_return false;
+    auto *sheet = new EditCouponBottomSheet(coupon);
+    const std::optional<QVariant> result = co_await host->showBottomSheet(
+        sheet, {.maxHeightFraction = kSheetHeight, .maxWidth = kSheetWidth, .objectName = QStringLiteral("couponSheet")});
+    co_return result && result->typeId() == QMetaType::Bool && result->toBool();
+}
+
+QCoro::Task<> EditCouponBottomSheet::save()
+{
+    if (!checkFields())
+        co_return;
+    QPointer<EditCouponBottomSheet> self(this);
+    QString failure;
+    const std::optional<bool> saved = co_await runSave(
+        StoreOwnerApiService::updateCoupon(Json(toStd(m_form.couponId())), m_form.updateData()), &failure);
+    if (!self || !saved)
+        co_return;
+    if (!failure.isEmpty())
+        showSnackMessage(this, failure, SnackKind::Error);
+    else if (!*saved)
+        showSnackMessage(this, QStringLiteral("Failed to update"), SnackKind::Error);
+    if (*saved)
+        OverlayHost::close(this, true);
+}

@@ -1,0 +1,459 @@
+#include "marketing/coupons_screen.h"
+#include "core/api_exception.h"
+#include "core/format.h"
+#include "core/page_loader.h"
+#include "core/spawn.h"
+#include "core/store_owner_api_service.h"
+#include "marketing/coupon_sheets.h"
+#include "sales/register_parts.h"
+#include "ui/app_theme.h"
+#include "ui/icons.h"
+#include "ui/navigator.h"
+#include "ui/picture_cache.h"
+#include "ui/pull_to_refresh.h"
+#include "ui/snack_bar_helper.h"
+#include "ui/spinner.h"
+#include "ui/svg_icon.h"
+#include "ui/widgets.h"
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+constexpr int kStripWidth = 130;
+constexpr int kPad = 14;
+constexpr int kButtonHeight = 32;
+
+QCoro::Task<Page> couponPage(int page, QString storeId, QString code)
+{
+    Json query = code.isEmpty() ? Json::object() : Json::object({{"coupon_code", toStd(code)}});
+    const Json envelope = co_await StoreOwnerApiService::getCoupons(page, std::move(query), storeId);
+    Page result;
+    if (envelope.is_object()) {
+        const auto response = envelope.find("response");
+        if (response != envelope.end() && response->is_array())
+            result.records = *response;
+        const auto pagination = envelope.find("pagination");
+        if (pagination != envelope.end() && pagination->is_object())
+            result.hasNext = jsonBool(*pagination, "has_next", false);
+    }
+    co_return result;
+}
+
+QString expiresText(const Coupon &coupon) { return Format::englishDate(coupon.expiry().date(), QStringLiteral("dd MMM")); }
+
+// The card's parts, for a card standing at `card`.
+struct CardGeometry
+{
+    QRectF strip, code, copy, badge, description, chips, details, edit;
+    double dividerY = 0;
+};
+
+CardGeometry geometryOf(const QRectF &card, const QFontMetricsF &codeMetrics, const Coupon &coupon)
+{
+    CardGeometry g;
+    g.strip = QRectF(card.left(), card.top(), kStripWidth, card.height());
+    const double left = card.left() + kStripWidth + kPad;
+    const double width = card.right() - kPad - left;
+    double y = card.top() + kPad;
+    const double copySize = 20;
+    const double codeWidth = std::min(codeMetrics.horizontalAdvance(coupon.couponCode) + 2, width - copySize - 8);
+    g.code = QRectF(left, y, std::max(codeWidth, 0.0), 24);
+    // The copy icon's target is larger than the icon, for the pointer's sake.
+    g.copy = QRectF(g.code.right() + 2, y - 4, copySize + 12, 32);
+    y += 30;
+    g.badge = QRectF(left, y, width, 24);
+    y += 30;
+    if (!coupon.description.isEmpty()) {
+        g.description = QRectF(left, y, width, 20);
+        y += 24;
+    }
+    g.chips = QRectF(left, y, width, 22);
+    g.edit = QRectF(left, card.bottom() - kPad - kButtonHeight, width, kButtonHeight);
+    g.details = QRectF(left, g.edit.top() - 44, width, 36);
+    g.dividerY = g.details.top() - 6;
+    return g;
+}
+
+QFont codeFont()
+{
+    QFont font = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
+    font.setBold(true);
+    return font;
+}
+
+// A rounded chip of `text` in `color`; answers its width.
+double paintChip(QPainter *painter, const QPointF &at, double height, const QString &text, const QColor &color,
+                 bool filled)
+{
+    QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
+    font.setBold(true);
+    const QFontMetricsF metrics(font);
+    const double width = metrics.horizontalAdvance(text) + 16;
+    const QRectF rect(at, QSizeF(width, height));
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(filled ? color : AppTheme::withAlpha(color, 30));
+    painter->drawRoundedRect(rect, height / 2, height / 2);
+    painter->setFont(font);
+    painter->setPen(filled ? AppTheme::colors().onPrimary : color);
+    painter->drawText(rect, Qt::AlignCenter, text);
+    return width;
+}
+} // namespace
+
+// ---- model ----
+
+QString CouponListModel::displayText(const Json &record) const { return Coupon::fromJson(record).couponCode; }
+
+QString CouponListModel::accessibleText(const Json &record) const
+{
+    const Coupon coupon = Coupon::fromJson(record);
+    const QDateTime now = QDateTime::currentDateTime();
+    QStringList parts{coupon.couponCode, coupon.discountText()};
+    if (!coupon.description.isEmpty())
+        parts.append(coupon.description);
+    parts.append(coupon.isExpiredAt(now) ? QStringLiteral("Expired") : Coupon::timeLeftText(now, coupon.expiry()));
+    if (coupon.isUniversal)
+        parts.append(QStringLiteral("Universal"));
+    parts.append(QStringLiteral("Min Order ") + Coupon::wholeRupees(coupon.minimumAmount));
+    parts.append(QStringLiteral("Max Disc. ") + Coupon::wholeRupees(coupon.maximumDiscountAmountLimit));
+    parts.append(QStringLiteral("Expires ") + expiresText(coupon));
+    return parts.join(QStringLiteral(", "));
+}
+
+// ---- grid ----
+
+CouponGridView::CouponGridView(QWidget *parent) : CardGridView(parent)
+{
+    setObjectName(QStringLiteral("couponGrid"));
+    setScrollStep(40);
+    setFrameShape(QFrame::NoFrame);
+    viewport()->setBackgroundRole(QPalette::Window);
+}
+
+CardGridView::Layout CouponGridView::layoutForWidth(int width)
+{
+    Layout layout;
+    layout.columns = 1;
+    layout.cellHeight = kCardHeight;
+    layout.spacingX = kSpacing;
+    layout.spacingY = kSpacing;
+    layout.left = kSpacing;
+    layout.top = kSpacing;
+    layout.bottom = kSpacing;
+    const double room = std::max(0, width - 2 * kSpacing);
+    if (width <= kGridAbove) {
+        layout.cellWidth = room;
+        return layout;
+    }
+    // The fewest columns that keep each within the widest; one fewer, at the widest and centred, when
+    // they would come out too narrow for a card's three figures.
+    int columns = std::max(1, int(std::ceil((room + kSpacing) / (kMaxColumnWidth + kSpacing))));
+    double cell = (room - (columns - 1) * kSpacing) / columns;
+    if (cell < kMinColumnWidth && columns > 1) {
+        --columns;
+        cell = (room - (columns - 1) * kSpacing) / columns;
+    }
+    cell = std::min<double>(cell, kMaxColumnWidth);
+    layout.columns = columns;
+    layout.cellWidth = cell;
+    layout.left = (width - (columns * cell + (columns - 1) * kSpacing)) / 2;
+    return layout;
+}
+
+// ---- card ----
+
+CouponCardDelegate::CouponCardDelegate(CouponGridView *view)
+    : CardDelegate(view), m_pictures(std::make_unique<PictureCache>(view->viewport()))
+{
+}
+
+CouponCardDelegate::~CouponCardDelegate() = default;
+
+QList<CardControl> CouponCardDelegate::controls(const QRect &card, const QModelIndex &index) const
+{
+    const Json *record = RecordListModel::recordAt(index);
+    if (!record)
+        return {};
+    const Coupon coupon = Coupon::fromJson(*record);
+    const CardGeometry g = geometryOf(card, QFontMetricsF(codeFont()), coupon);
+    return {CardControl{Copy, QStringLiteral("Copy code"), g.copy, 0, true},
+            CardControl{Edit, QStringLiteral("Edit Coupon"), g.edit, 0, true}};
+}
+
+void CouponCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const Json *record = RecordListModel::recordAt(index);
+    if (!record)
+        return;
+    const Coupon coupon = Coupon::fromJson(*record);
+    const QDateTime now = QDateTime::currentDateTime();
+    const bool expired = coupon.isExpiredAt(now);
+    const auto &colors = AppTheme::colors();
+    const auto &extra = AppTheme::extraColors();
+    const auto &tones = AppTheme::productColors();
+    const qreal ratio = painter->device()->devicePixelRatioF();
+    const QRectF card = QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QFont code = codeFont();
+    const CardGeometry g = geometryOf(card, QFontMetricsF(code), coupon);
+
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(card, 16, 16);
+    painter->fillPath(shape, tones.card);
+
+    // The picture strip, or a blue panel with a ticket when there is none.
+    painter->save();
+    painter->setClipPath(shape);
+    PictureCache::Status status = PictureCache::Status::Failed;
+    QPixmap picture;
+    if (!coupon.imgUrl.isEmpty())
+        picture = m_pictures->cover(coupon.imgUrl, (g.strip.size() * ratio).toSize(), &status);
+    if (!picture.isNull()) {
+        picture.setDevicePixelRatio(ratio);
+        painter->drawPixmap(g.strip.topLeft(), picture);
+        painter->fillRect(g.strip, AppTheme::withAlpha(extra.scrim, 50));
+    } else {
+        painter->fillRect(g.strip, tones.purchased);
+        const int size = 44;
+        painter->drawPixmap(QPointF(g.strip.center().x() - size / 2.0, g.strip.center().y() - size / 2.0),
+                            icon(Icons::ticket, size, colors.onPrimary, ratio));
+    }
+    painter->restore();
+
+    // The code and its copy icon.
+    painter->setFont(code);
+    painter->setPen(tones.ink);
+    painter->drawText(g.code, Qt::AlignLeft | Qt::AlignVCenter,
+                      QFontMetricsF(code).elidedText(coupon.couponCode, Qt::ElideRight, g.code.width()));
+    painter->drawPixmap(QPointF(g.copy.left() + 6, g.copy.top() + 6), icon(Icons::copy, 20, tones.slate, ratio));
+
+    // The discount badge.
+    paintChip(painter, g.badge.topLeft(), g.badge.height(), coupon.discountText(), tones.emerald, true);
+
+    if (!g.description.isEmpty()) {
+        QFont font = AppTheme::textStyle(AppTheme::TextStyle::BodySmall);
+        painter->setFont(font);
+        painter->setPen(extra.mutedText);
+        painter->drawText(g.description, Qt::AlignLeft | Qt::AlignVCenter,
+                          QFontMetricsF(font).elidedText(coupon.description, Qt::ElideRight, g.description.width()));
+    }
+
+    double x = g.chips.left();
+    if (!expired)
+        x += paintChip(painter, QPointF(x, g.chips.top()), g.chips.height(), Coupon::timeLeftText(now, coupon.expiry()),
+                       tones.amber, false) + 6;
+    if (coupon.isUniversal)
+        paintChip(painter, QPointF(x, g.chips.top()), g.chips.height(), QStringLiteral("Universal"), tones.purchased,
+                  false);
+
+    painter->setPen(QPen(tones.line, 1));
+    painter->drawLine(QPointF(g.details.left(), g.dividerY), QPointF(g.details.right(), g.dividerY));
+    const QStringList labels{QStringLiteral("Min Order"), QStringLiteral("Max Disc."), QStringLiteral("Expires")};
+    const QStringList values{Coupon::wholeRupees(coupon.minimumAmount),
+                             Coupon::wholeRupees(coupon.maximumDiscountAmountLimit), expiresText(coupon)};
+    QFont labelFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
+    QFont valueFont = AppTheme::textStyle(AppTheme::TextStyle::LabelLarge);
+    valueFont.setBold(true);
+    const double cell = g.details.width() / 3;
+    for (int i = 0; i < 3; ++i) {
+        const QRectF top(g.details.left() + i * cell, g.details.top(), cell - 4, 16);
+        const QRectF bottom(top.left(), top.bottom() + 2, top.width(), 18);
+        painter->setFont(labelFont);
+        painter->setPen(extra.hintText);
+        painter->drawText(top, Qt::AlignLeft | Qt::AlignVCenter, labels[i]);
+        painter->setFont(valueFont);
+        painter->setPen(i == 2 && expired ? tones.red : tones.ink);
+        painter->drawText(bottom, Qt::AlignLeft | Qt::AlignVCenter,
+                          QFontMetricsF(valueFont).elidedText(values[i], Qt::ElideRight, bottom.width()));
+    }
+
+    // "Edit Coupon".
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(tones.editActionFill);
+    painter->drawRoundedRect(g.edit, 10, 10);
+    QFont buttonFont = AppTheme::textStyle(AppTheme::TextStyle::LabelLarge);
+    buttonFont.setBold(true);
+    painter->setFont(buttonFont);
+    painter->setPen(tones.editAction);
+    const QString editText = QStringLiteral("Edit Coupon");
+    const double textWidth = QFontMetricsF(buttonFont).horizontalAdvance(editText);
+    const double start = g.edit.center().x() - (textWidth + 24) / 2;
+    painter->drawPixmap(QPointF(start, g.edit.center().y() - 9), icon(Icons::edit, 18, tones.editAction, ratio));
+    painter->drawText(QRectF(start + 24, g.edit.top(), textWidth + 4, g.edit.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                      editText);
+
+    // The border: red when expired, the primary colour around the card that has the keyboard.
+    const bool focused = (option.state & QStyle::State_HasFocus) != 0;
+    QColor border = expired ? tones.red : tones.line;
+    if (focused && !expired)
+        border = colors.primary;
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(QPen(border, expired || focused ? 2 : 1));
+    painter->drawRoundedRect(card, 16, 16);
+    painter->restore();
+}
+
+// ---- screen ----
+
+CouponsScreen::CouponsScreen(QString storeId, QWidget *parent) : Screen(parent), m_storeId(std::move(storeId))
+{
+    setObjectName(QStringLiteral("CouponsScreen"));
+    setTitle(QStringLiteral("Coupons"));
+    m_model = new CouponListModel(this);
+    m_loader = new PageLoader([this](int page) { return couponPage(page, m_storeId, m_listCode); }, this);
+    m_model->follow(m_loader);
+
+    auto *header = new QWidget(this);
+    auto *headerLayout = new QVBoxLayout(header);
+    headerLayout->setContentsMargins(0, 0, 0, 0);
+    headerLayout->setSpacing(0);
+    auto *tag = new QLabel(QStringLiteral("MANAGEMENT"));
+    tag->setObjectName(QStringLiteral("managementTag"));
+    QFont tagFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
+    tagFont.setBold(true);
+    tagFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
+    tag->setFont(tagFont);
+    setLabelColor(tag, AppTheme::productColors().purchased);
+    auto *banner = new RegisterParts::Banner(QStringLiteral("couponsBanner"), title(), tag, header);
+    QToolButton *back = banner->setLeading({}, Icons::arrowBack, QStringLiteral("backButton"), QStringLiteral("Back"));
+    connect(back, &QToolButton::clicked, this, [this]() {
+        if (Navigator *nav = navigator())
+            nav->removeRouteOf(this);
+    });
+    m_searchButton = banner->addAction(QStringLiteral("SEARCH"), Icons::search, QStringLiteral("searchButton"));
+    RegisterParts::setActionHighlighted(m_searchButton, Icons::search, false);
+    m_searchButton->setAccessibleName(QStringLiteral("Search"));
+    connect(m_searchButton, &QToolButton::clicked, this, &CouponsScreen::toggleSearch);
+    m_refreshButton = banner->addAction(QStringLiteral("REFRESH"), Icons::refresh, QStringLiteral("refreshButton"));
+    RegisterParts::setActionHighlighted(m_refreshButton, Icons::refresh, false);
+    m_refreshButton->setAccessibleName(QStringLiteral("Refresh"));
+    connect(m_refreshButton, &QToolButton::clicked, this, [this]() { refresh(); });
+    m_newButton = banner->addAction(QStringLiteral("NEW"), Icons::add, QStringLiteral("newCouponButton"));
+    RegisterParts::setActionHighlighted(m_newButton, Icons::add, true);
+    m_newButton->setAccessibleName(QStringLiteral("New coupon"));
+    connect(m_newButton, &QToolButton::clicked, this, [this]() { spawn(openCreate()); });
+    headerLayout->addWidget(banner);
+
+    m_searchRow = new QWidget(header);
+    auto *searchLayout = new QHBoxLayout(m_searchRow);
+    searchLayout->setContentsMargins(16, 10, 16, 4);
+    m_searchField = new QLineEdit(m_searchRow);
+    m_searchField->setObjectName(QStringLiteral("searchField"));
+    m_searchField->setPlaceholderText(QStringLiteral("Search coupons..."));
+    m_searchField->setAccessibleName(QStringLiteral("Search coupons"));
+    m_searchField->setMinimumHeight(40);
+    m_searchField->addAction(QIcon(svgIconPixmap(Icons::search, 18, AppTheme::extraColors().hintText, 2.0)),
+                             QLineEdit::LeadingPosition);
+    connect(m_searchField, &QLineEdit::returnPressed, this, [this]() { refresh(); });
+    searchLayout->addWidget(m_searchField);
+    m_searchRow->hide();
+    headerLayout->addWidget(m_searchRow);
+    setHeader(header);
+
+    auto *body = new QWidget(this);
+    auto *bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->setSpacing(0);
+    m_grid = new CouponGridView(body);
+    m_grid->setModel(m_model);
+    m_grid->setItemDelegate(new CouponCardDelegate(m_grid));
+    connect(m_grid, &CardGridView::controlTriggered, this, [this](const QModelIndex &index, int action) {
+        if (action == CouponCardDelegate::Copy)
+            copyCode(index.row());
+        else if (action == CouponCardDelegate::Edit)
+            spawn(openEdit(index.row()));
+    });
+    bodyLayout->addWidget(withEmptyState(m_grid, {.title = QStringLiteral("No Coupons Found"),
+                                                  .text = QString(),
+                                                  .icon = Icons::tag,
+                                                  .objectName = QStringLiteral("noCouponsState")}),
+                          1);
+    m_moreSpinner = new Spinner(24, AppTheme::colors().primary, body);
+    m_moreSpinner->setObjectName(QStringLiteral("loadingMoreSpinner"));
+    m_moreSpinner->hide();
+    bodyLayout->addWidget(m_moreSpinner, 0, Qt::AlignHCenter);
+    setContent(body);
+
+    connect(m_loader, &PageLoader::loadingChanged, this,
+            [this](bool loading) { m_moreSpinner->setVisible(loading && m_model->rowCount() > 0 && !isLoading()); });
+    connect(m_loader, &PageLoader::errorChanged, this, [this]() {
+        // A failed first page is the screen's error; a failed further page is told here and asked again.
+        if (m_loader->error() && m_model->rowCount() > 0 && !isLoading())
+            showSnackMessage(this, QStringLiteral("Error loading more coupons: ") + exceptionText(m_loader->error()),
+                             SnackKind::Error);
+    });
+    PullToRefresh::install(m_grid, [this]() { return !isLoading(); }, [this]() { refresh(); });
+    loadPagesOnScroll(m_grid, m_loader, kLoadAhead);
+    refresh();
+}
+
+CouponsScreen::~CouponsScreen() = default;
+
+QCoro::Task<Json> CouponsScreen::fetch()
+{
+    // The searched code stays while the search row is open: a reload shows the same search.
+    m_listCode = m_searchOpen ? m_searchField->text().trimmed() : QString();
+    co_await m_loader->reload();
+    co_return Json();
+}
+
+void CouponsScreen::apply(Json)
+{
+    markLoaded();
+    setEmpty(m_model->rowCount() == 0);
+}
+
+QString CouponsScreen::errorTextFor(std::exception_ptr error) const
+{
+    return QStringLiteral("Error fetching coupons: ") + exceptionText(error);
+}
+
+void CouponsScreen::toggleSearch()
+{
+    m_searchOpen = !m_searchOpen;
+    m_searchRow->setVisible(m_searchOpen);
+    RegisterParts::setActionHighlighted(m_searchButton, m_searchOpen ? Icons::close : Icons::search, m_searchOpen);
+    m_searchButton->setAccessibleName(m_searchOpen ? QStringLiteral("Close search") : QStringLiteral("Search"));
+    if (m_searchOpen) {
+        m_searchField->setFocus();
+        return;
+    }
+    m_searchField->clear();
+    refresh();
+}
+
+void CouponsScreen::copyCode(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    const QString code = m_model->coupon(row).couponCode;
+    QGuiApplication::clipboard()->setText(code);
+    showSnackMessage(this, QStringLiteral("Copied: ") + code, SnackKind::Plain, kCopiedDuration);
+}
+
+QCoro::Task<> CouponsScreen::openCreate()
+{
+    QPointer<CouponsScreen> self(this);
+    const bool created = co_await CreateCouponBottomSheet::open(this, m_storeId);
+    if (self && created)
+        refresh();
+}
+
+QCoro::Task<> CouponsScreen::openEdit(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        co_return;
+    QPointer<CouponsScreen> self(this);
+    const bool saved = co_await EditCouponBottomSheet::open(this, m_model->coupon(row));
+    if (self && saved)
+        refresh();
+}

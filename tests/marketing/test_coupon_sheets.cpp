@@ -1,0 +1,310 @@
+#include "core/api_service.h"
+#include "marketing/coupon_sheets.h"
+#include "support/fake_backend.h"
+#include "support/screen_fixture.h"
+#include "support/test_helpers.h"
+#include "support/test_main.h"
+#include "support/test_metatypes.h"
+#include "ui/placeholder_screen.h"
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QToolButton>
+#include <QtTest>
+
+namespace test_coupon_sheets {
+
+namespace {
+using Field = CouponForm::Field;
+const QString kAdd = QStringLiteral("/add-coupon/");
+const QString kCoupons = QStringLiteral("/coupons/");
+
+QDateTime fixedNow() { return QDateTime(QDate::currentDate(), QTime(10, 0)); }
+CouponForm::Clock fixedClock() { return [] { return fixedNow(); }; }
+qint64 endOf(const QDate &date) { return QDateTime(date, QTime(23, 59, 59)).toSecsSinceEpoch(); }
+
+Coupon heldCoupon(qint64 expiry)
+{
+    return Coupon::fromJson(Json{{"id", "cp-7"}, {"coupon_code", "SAVE"}, {"is_universal", true}, {"amount", 99.5},
+                                 {"description", "Half off"}, {"expiry_timestamp", expiry}, {"free_shipping", false},
+                                 {"minimum_amount", 250.75}, {"maximum_discount_amount_limit", 80},
+                                 {"maximum_amount", 500}, {"limit_usage_to_x_items", 3.0},
+                                 {"is_percent_discount_type", true}});
+}
+} // namespace
+
+// The create and edit sheets over the back-end: what they send, when they send nothing, and what they say.
+class TestCouponSheets : public QObject
+{
+    Q_OBJECT
+    ScreenFixture f;
+    FakeBackend *backend = nullptr;
+    std::shared_ptr<const Outcome<std::optional<QVariant>>> result;
+
+    void openWindow()
+    {
+        f.openWindow(QSize(1000, 760));
+        f.showWindow();
+        (void)f.navigator->push(new PlaceholderScreen(QStringLiteral("Coupons"), QStringLiteral("Coupons"), {}));
+    }
+
+    template<typename Sheet>
+    Sheet *show(Sheet *sheet)
+    {
+        result = startTask(f.host->showBottomSheet(sheet, {.maxHeightFraction = CouponSheet::kSheetHeight,
+                                                           .maxWidth = CouponSheet::kSheetWidth}));
+        return sheet;
+    }
+
+    // Picks `date` in the sheet's date picker.
+    void pickExpiry(CouponSheet *sheet, const QDate &date)
+    {
+        sheet->expiryButton()->click();
+        QCalendarWidget *calendar = nullptr;
+        QTRY_VERIFY((calendar = f.window->findChild<QCalendarWidget *>(QStringLiteral("datePickerCalendar"))));
+        calendar->setSelectedDate(date);
+        f.window->findChild<QPushButton *>(QStringLiteral("datePickerOk"))->click();
+        QTRY_COMPARE(sheet->form().expiryDate(), std::optional<QDate>(date));
+        QCOMPARE(f.host->modalCount(), 1);
+    }
+
+    CreateCouponBottomSheet *filledCreateSheet()
+    {
+        auto *sheet = show(new CreateCouponBottomSheet(QStringLiteral("12"), fixedClock()));
+        sheet->field(Field::Code)->setText(QStringLiteral("DIWALI15"));
+        sheet->descriptionField()->setPlainText(QStringLiteral("Festive offer"));
+        sheet->percentButton()->click();
+        sheet->field(Field::Discount)->setText(QStringLiteral("15"));
+        sheet->field(Field::MinOrder)->setText(QStringLiteral("500"));
+        sheet->field(Field::MaxDiscount)->setText(QStringLiteral("150"));
+        sheet->field(Field::MaxAmount)->setText(QStringLiteral("0"));
+        return sheet;
+    }
+
+    QString labelText(QWidget *sheet, const char *name) const
+    {
+        return sheet->findChild<QLabel *>(QLatin1String(name))->text();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        backend = startSharedBackend(this);
+        QVERIFY(backend);
+    }
+    void init()
+    {
+        resetForNextTest(*backend);
+        awaitTask(ApiService::updateTokens(QStringLiteral("access-1"), std::nullopt));
+        openWindow();
+    }
+    void cleanup()
+    {
+        if (f.host)
+            f.host->clearSnackBars();
+        f.closeWindow();
+        result.reset();
+    }
+
+    // Today's expiry is its last second; the body is the form's, stamped by its clock; the
+    // progress overlay stays through a tap outside until the answer comes.
+    void createSendsTheBodyUnderAProgressOverlay()
+    {
+        backend->on("POST", kAdd, FakeResponse::envelope(200, Json::object(), "Created"));
+        backend->hold("POST", kAdd);
+        CreateCouponBottomSheet *sheet = filledCreateSheet();
+        QCOMPARE(labelText(sheet, "previewDiscount"), QStringLiteral("15%"));
+        QCOMPARE(labelText(sheet, "previewStatus"), QStringLiteral("New"));
+        pickExpiry(sheet, fixedNow().date());
+        QCOMPARE(sheet->expiryButton()->text(),
+                 QLocale(QLocale::English).toString(fixedNow().date(), QStringLiteral("dd MMM yyyy")));
+        QVERIFY(!sheet->findChild<QFrame *>(QStringLiteral("previewDate"))->property("warning").toBool());
+
+        sheet->createButton()->click();
+        QTRY_COMPARE(backend->heldCount("POST", kAdd), 1);
+        QCOMPARE(f.host->modalCount(), 2);
+        QWidget *progress = f.host->topModalContent();
+        QCOMPARE(progress->objectName(), QStringLiteral("couponSaving"));
+        QTest::keyClick(progress, Qt::Key_Escape);
+        QCOMPARE(f.host->modalCount(), 2);
+
+        const Json sent = backend->requestsTo("POST", kAdd).first().json();
+        QCOMPARE(sent.size(), size_t(23));
+        QCOMPARE(sent["coupon_code"], Json("DIWALI15"));
+        QCOMPARE(sent["amount"], Json(15));
+        QCOMPARE(sent["is_percent_discount_type"], Json(true));
+        QCOMPARE(sent["is_amount_discount_type"], Json(false));
+        QCOMPARE(sent["expiry_timestamp"], Json(endOf(fixedNow().date())));
+        QCOMPARE(sent["modified_on_timestamp"], Json(fixedNow().toSecsSinceEpoch()));
+        QCOMPARE(QString::fromStdString(std::prev(sent.end()).key()), QStringLiteral("modified_on_timestamp"));
+        QCOMPARE(sent["usage_limit"], Json(1000));
+
+        QVERIFY(backend->release("POST", kAdd));
+        QTRY_VERIFY(result->finished);
+        QCOMPARE(*result->value, std::optional<QVariant>(true));
+        QCOMPARE(snackText(f.host), QStringLiteral("Coupon Created Successfully"));
+    }
+
+    // Every field is checked whatever tab shows; the first wrong one's tab comes up and nothing is sent.
+    void aWrongFieldOnAnUnseenTabComesUp_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("empty discount") << int(Field::Discount) << "" << 1 << "Required";
+        QTest::newRow("letters") << int(Field::MinOrder) << "abc" << 1 << "Enter a valid number";
+        QTest::newRow("zero") << int(Field::Discount) << "0" << 1 << "Enter a value above 0";
+        QTest::newRow("150 percent") << int(Field::Discount) << "150" << 1 << "A percentage cannot exceed 100";
+        QTest::newRow("limit letters") << int(Field::UsageLimit) << "abc" << 2 << "Enter a valid number";
+        QTest::newRow("empty item limit") << int(Field::ItemLimit) << "" << 2 << "Required";
+    }
+    void aWrongFieldOnAnUnseenTabComesUp()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, text);
+        QFETCH(int, tab);
+        QFETCH(QString, problem);
+        backend->on("POST", kAdd, FakeResponse::envelope(200, Json::object(), "Created"));
+        CreateCouponBottomSheet *sheet = filledCreateSheet();
+        pickExpiry(sheet, fixedNow().date().addDays(3));
+        sheet->field(Field(field))->setText(text);
+        sheet->tabs()->setCurrentIndex(0);
+        sheet->createButton()->click();
+        QCOMPARE(sheet->tabs()->currentIndex(), tab);
+        QVERIFY(sheet->errorLabel(Field(field))->isVisible());
+        QCOMPARE(sheet->errorLabel(Field(field))->text(), problem);
+        QTest::qWait(50);
+        QCOMPARE(backend->countOf("POST", kAdd), 0);
+        QCOMPARE(f.host->modalCount(), 1);
+    }
+
+    void aMissingDateIsToldAndNothingIsSent()
+    {
+        CreateCouponBottomSheet *sheet = filledCreateSheet();
+        sheet->createButton()->click();
+        QTRY_COMPARE(snackText(f.host), QStringLiteral("Please select an expiry date"));
+        QCOMPARE(backend->countOf("POST", kAdd), 0);
+        QCOMPARE(f.host->modalCount(), 1);
+    }
+
+    // A refusal and a failure keep the sheet open with what was typed.
+    void createFailures_data()
+    {
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("refused") << FakeResponse::json(200, Json{{"status", 400}, {"message", "Code taken"}})
+                                 << "Failed to create coupon";
+        QTest::newRow("HTTP 500") << FakeResponse::text(500, "boom")
+                                  << "Error: Exception: Failed to create coupon: ApiException: Network error: ";
+    }
+    void createFailures()
+    {
+        QFETCH(FakeResponse, answer);
+        QFETCH(QString, message);
+        backend->on("POST", kAdd, answer);
+        CreateCouponBottomSheet *sheet = filledCreateSheet();
+        pickExpiry(sheet, fixedNow().date().addDays(3));
+        sheet->createButton()->click();
+        QTRY_VERIFY(snackText(f.host).startsWith(message));
+        QCOMPARE(f.host->modalCount(), 1);
+        QVERIFY(!result->finished);
+        QCOMPARE(sheet->field(Field::Code)->text(), QStringLiteral("DIWALI15"));
+        QVERIFY(!sheet->isSaving());
+    }
+
+    // A create that got no answer in time may have been made: the sheet says so and closes as
+    // saved, so the list is loaded again rather than the coupon offered a second time.
+    void aCreateWithoutAnAnswerInTimeReloads()
+    {
+        ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
+        backend->on("POST", kAdd, FakeResponse::hang());
+        CreateCouponBottomSheet *sheet = filledCreateSheet();
+        pickExpiry(sheet, fixedNow().date().addDays(3));
+        sheet->createButton()->click();
+        QTRY_VERIFY(result->finished);
+        QCOMPARE(*result->value, std::optional<QVariant>(true));
+        QVERIFY2(snackText(f.host).startsWith(QStringLiteral("Error: ")), qPrintable(snackText(f.host)));
+        QVERIFY(snackText(f.host).contains(QStringLiteral("it may have been saved")));
+        QCOMPARE(backend->countOf("POST", kAdd), 1);
+    }
+
+    // The edit sheet: the coupon's own values, a body of ten keys, the unchanged date sent as held.
+    void editSendsTheTenKeys()
+    {
+        backend->on("PUT", kCoupons, FakeResponse::envelope(200, Json::object(), "Updated"));
+        const qint64 expiry = QDateTime::currentSecsSinceEpoch() + 5 * 86400;
+        auto *sheet = show(new EditCouponBottomSheet(heldCoupon(expiry)));
+        QCOMPARE(labelText(sheet, "previewStatus"), QStringLiteral("Active"));
+        QCOMPARE(labelText(sheet, "previewDiscount"), QStringLiteral("99.5%"));
+        QVERIFY(sheet->percentButton()->isChecked());
+        QVERIFY(!sheet->percentButton()->isEnabled());
+        QVERIFY(!sheet->field(Field::UsageLimit));
+        QVERIFY(!sheet->individualUseSwitch());
+        sheet->field(Field::MinOrder)->setText(QStringLiteral("300"));
+        sheet->saveButton()->click();
+        QTRY_VERIFY(result->finished);
+        QCOMPARE(*result->value, std::optional<QVariant>(true));
+        QCOMPARE(snackText(f.host), QString());
+        const Json sent = backend->requestsTo("PUT", kCoupons).first().json();
+        QCOMPARE(QString::fromStdString(sent.dump()),
+                 QStringLiteral(R"({"coupon_id":"cp-7","data":{"coupon_code":"SAVE","amount":99.5,)"
+                                R"("description":"Half off","expiry_timestamp":%1,"minimum_amount":300.0,)"
+                                R"("maximum_discount_amount_limit":80.0,"maximum_amount":500.0,)"
+                                R"("limit_usage_to_x_items":3,"free_shipping":false,"is_universal":true}})")
+                     .arg(expiry));
+    }
+
+    // An expired coupon reads "Expired" until a later day is chosen, which sends its last second.
+    void editAnExpiredCoupon()
+    {
+        backend->on("PUT", kCoupons, FakeResponse::envelope(200, Json::object(), "Updated"));
+        auto *sheet = show(new EditCouponBottomSheet(heldCoupon(1700000000), fixedClock()));
+        QCOMPARE(labelText(sheet, "previewStatus"), QStringLiteral("Expired"));
+        QVERIFY(sheet->findChild<QFrame *>(QStringLiteral("previewDate"))->property("warning").toBool());
+        sheet->expiryButton()->click();
+        QCalendarWidget *calendar = nullptr;
+        QTRY_VERIFY((calendar = f.window->findChild<QCalendarWidget *>(QStringLiteral("datePickerCalendar"))));
+        QCOMPARE(calendar->selectedDate(), fixedNow().date());
+        QCOMPARE(calendar->minimumDate(), fixedNow().date());
+        QCOMPARE(calendar->maximumDate(), QDate(2101, 1, 1));
+        calendar->setSelectedDate(fixedNow().date().addDays(10));
+        f.window->findChild<QPushButton *>(QStringLiteral("datePickerOk"))->click();
+        QTRY_COMPARE(labelText(sheet, "previewStatus"), QStringLiteral("Active"));
+        sheet->saveButton()->click();
+        QTRY_VERIFY(result->finished);
+        const Json sent = backend->requestsTo("PUT", kCoupons).first().json();
+        QCOMPARE(sent["data"]["expiry_timestamp"], Json(endOf(fixedNow().date().addDays(10))));
+    }
+
+    void editFailuresAndTheCloseButton()
+    {
+        backend->on("PUT", kCoupons, FakeResponse::json(200, Json{{"status", 400}, {"message", "No"}}));
+        auto *sheet = show(new EditCouponBottomSheet(heldCoupon(QDateTime::currentSecsSinceEpoch() + 86400)));
+        // A cleared code is told under the field, on its tab, and nothing is sent.
+        sheet->field(Field::Code)->clear();
+        sheet->tabs()->setCurrentIndex(2);
+        sheet->saveButton()->click();
+        QCOMPARE(sheet->tabs()->currentIndex(), 0);
+        QCOMPARE(sheet->errorLabel(Field::Code)->text(), QStringLiteral("Required"));
+        QCOMPARE(backend->countOf("PUT", kCoupons), 0);
+
+        sheet->field(Field::Code)->setText(QStringLiteral("SAVE"));
+        sheet->saveButton()->click();
+        QTRY_COMPARE(snackText(f.host), QStringLiteral("Failed to update"));
+        QCOMPARE(f.host->modalCount(), 1);
+        QVERIFY(!result->finished);
+
+        sheet->closeButton()->click();
+        QTRY_VERIFY(result->finished);
+        QVERIFY(!result->value->has_value());
+    }
+};
+
+DORMEK_TEST_MAIN(TestCouponSheets)
+} // namespace test_coupon_sheets
+
+#include "test_coupon_sheets.moc"
