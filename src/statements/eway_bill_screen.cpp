@@ -18,7 +18,6 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-using TaxWidgets::font;
 
 EWayBillScreen::EWayBillScreen(QString storeId, QString label, QWidget *parent)
     : ReportScreen({.path = QString::fromLatin1(StatementsApi::kEWayBillsPath),
@@ -54,8 +53,8 @@ QWidget *EWayBillScreen::buildContent()
     auto *heading = new QVBoxLayout;
     heading->setContentsMargins(4, 0, 4, 0);
     heading->setSpacing(2);
-    heading->addWidget(TaxWidgets::text(QStringLiteral("E-Way Bill Register"), inner, font(16, QFont::Bold), c.ink));
-    m_countLine = TaxWidgets::text(QString(), inner, font(10.5), c.muted);
+    heading->addWidget(TaxWidgets::text(QStringLiteral("E-Way Bill Register"), inner, TaxWidgets::font(16, QFont::Bold), c.ink));
+    m_countLine = TaxWidgets::text(QString(), inner, TaxWidgets::font(10.5), c.muted);
     m_countLine->setObjectName(QStringLiteral("billCount"));
     heading->addWidget(m_countLine);
     column->addLayout(heading);
@@ -80,11 +79,11 @@ QWidget *EWayBillScreen::buildContent()
         auto *layout = new QVBoxLayout(box);
         layout->setContentsMargins(8, 8, 8, 8);
         layout->setSpacing(0);
-        auto *number = TaxWidgets::text(QStringLiteral("0"), box, font(15, QFont::Bold), chip.colour);
+        auto *number = TaxWidgets::text(QStringLiteral("0"), box, TaxWidgets::font(15, QFont::Bold), chip.colour);
         number->setObjectName(name + QStringLiteral("_value"));
         number->setAlignment(Qt::AlignCenter);
         layout->addWidget(number);
-        auto *caption = TaxWidgets::text(QLatin1String(chip.label), box, font(8, QFont::Bold), chip.colour);
+        auto *caption = TaxWidgets::text(QLatin1String(chip.label), box, TaxWidgets::font(8, QFont::Bold), chip.colour);
         caption->setAlignment(Qt::AlignCenter);
         layout->addWidget(caption);
         counts->addWidget(box, 1);
@@ -131,9 +130,6 @@ QWidget *EWayBillScreen::buildContent()
     setUpCardList(m_list, AppTheme::productColors().page);
     m_list->setItemDelegate(new EWayBillDelegate(m_list));
     m_list->setModel(m_bills);
-    // The list ends with free space under its last card.
-    m_list->setViewportMargins(0, 0, 0, 0);
-    m_list->setSpacing(0);
     PullToRefresh::install(
         m_list, [this] { return !isLoading(); }, [this] { refresh(); });
     m_listPlace->addWidget(m_list);
@@ -146,9 +142,9 @@ QWidget *EWayBillScreen::buildContent()
     emptyLayout->setContentsMargins(16, 28, 16, 28);
     emptyLayout->setSpacing(6);
     emptyLayout->addWidget(iconLabel(Icons::truck, 44, c.zero, empty), 0, Qt::AlignHCenter);
-    emptyLayout->addWidget(TaxWidgets::text(QStringLiteral("No E-Way Bills found"), empty, font(12, QFont::Bold), c.ink),
+    emptyLayout->addWidget(TaxWidgets::text(QStringLiteral("No E-Way Bills found"), empty, TaxWidgets::font(12, QFont::Bold), c.ink),
                            0, Qt::AlignHCenter);
-    m_emptyText = TaxWidgets::text(QString(), empty, font(10), c.muted);
+    m_emptyText = TaxWidgets::text(QString(), empty, TaxWidgets::font(10), c.muted);
     m_emptyText->setObjectName(QStringLiteral("ewayEmptyText"));
     m_emptyText->setWordWrap(true);
     m_emptyText->setAlignment(Qt::AlignHCenter);

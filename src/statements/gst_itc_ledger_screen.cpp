@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-using TaxWidgets::font;
 using TaxWidgets::toneColor;
 
 GstItcLedgerScreen::GstItcLedgerScreen(QString storeId, QString financialYearId, QString label, QWidget *parent)
@@ -38,8 +37,8 @@ void GstItcLedgerScreen::showReport(const Json &report)
     column->setContentsMargins(4, 4, 4, 0);
     column->setSpacing(4);
     column->addWidget(
-        TaxWidgets::text(QStringLiteral("GST Electronic Credit Ledger"), heading, font(16, QFont::Bold), c.ink));
-    auto *subtitle = TaxWidgets::text(m_view.subtitle, heading, font(10.5), c.muted);
+        TaxWidgets::text(QStringLiteral("GST Electronic Credit Ledger"), heading, TaxWidgets::font(16, QFont::Bold), c.ink));
+    auto *subtitle = TaxWidgets::text(m_view.subtitle, heading, TaxWidgets::font(10.5), c.muted);
     subtitle->setObjectName(QStringLiteral("itcSubtitle"));
     subtitle->setWordWrap(true);
     column->addWidget(subtitle);
@@ -71,7 +70,7 @@ void GstItcLedgerScreen::addCreditTable()
         // Each column keeps its colour whatever the amount: opening slate, credits green, utilised red.
         const QColor colours[] = {c.ink, c.slate, c.gain, c.loss, c.ink};
         for (int i = 0; i < 5; ++i) {
-            const QFont f = head ? font(8.5, QFont::Bold) : font(10, i == 0 || i == 4 ? QFont::DemiBold : QFont::Normal);
+            const QFont f = head ? TaxWidgets::font(8.5, QFont::Bold) : TaxWidgets::font(10, i == 0 || i == 4 ? QFont::DemiBold : QFont::Normal);
             auto *cell = TaxWidgets::text(cells[i], row, f, head ? c.zero : colours[i]);
             cell->setObjectName(name + QStringLiteral("_") + QString::number(i));
             if (i > 0)
@@ -105,10 +104,10 @@ void GstItcLedgerScreen::addClosingBand()
     row->setContentsMargins(16, 14, 16, 14);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(TaxWidgets::text(QStringLiteral("TOTAL CLOSING ITC"), band, font(9, QFont::Bold), c.teal));
-    texts->addWidget(TaxWidgets::text(QStringLiteral("Available credit after utilization"), band, font(10), c.muted));
+    texts->addWidget(TaxWidgets::text(QStringLiteral("TOTAL CLOSING ITC"), band, TaxWidgets::font(9, QFont::Bold), c.teal));
+    texts->addWidget(TaxWidgets::text(QStringLiteral("Available credit after utilization"), band, TaxWidgets::font(10), c.muted));
     row->addLayout(texts, 1);
-    auto *total = TaxWidgets::text(m_view.totalClosing, band, font(17, QFont::Bold), c.teal);
+    auto *total = TaxWidgets::text(m_view.totalClosing, band, TaxWidgets::font(17, QFont::Bold), c.teal);
     total->setObjectName(QStringLiteral("totalClosingItc"));
     row->addWidget(total);
     m_page->column()->addWidget(band);
@@ -122,8 +121,8 @@ void GstItcLedgerScreen::addOutputCard()
     column->setContentsMargins(16, 12, 16, 8);
     column->setSpacing(8);
     auto *head = new QHBoxLayout;
-    head->addWidget(TaxWidgets::text(QStringLiteral("Output Tax Liability"), card, font(12, QFont::Bold), c.ink), 1);
-    auto *total = TaxWidgets::text(m_view.outputTotal, card, font(11, QFont::Bold), c.loss);
+    head->addWidget(TaxWidgets::text(QStringLiteral("Output Tax Liability"), card, TaxWidgets::font(12, QFont::Bold), c.ink), 1);
+    auto *total = TaxWidgets::text(m_view.outputTotal, card, TaxWidgets::font(11, QFont::Bold), c.loss);
     total->setObjectName(QStringLiteral("outputTotal"));
     head->addWidget(total);
     column->addLayout(head);
@@ -131,8 +130,8 @@ void GstItcLedgerScreen::addOutputCard()
     for (qsizetype i = 0; i < m_view.output.size(); ++i) {
         const TaxReports::OutputRow &output = m_view.output[i];
         auto *row = new QHBoxLayout;
-        row->addWidget(TaxWidgets::text(output.head, card, font(10.5), c.ink), 1);
-        auto *amount = TaxWidgets::text(output.amount, card, font(10.5, QFont::DemiBold), toneColor(output.tone));
+        row->addWidget(TaxWidgets::text(output.head, card, TaxWidgets::font(10.5), c.ink), 1);
+        auto *amount = TaxWidgets::text(output.amount, card, TaxWidgets::font(10.5, QFont::DemiBold), toneColor(output.tone));
         amount->setObjectName(QStringLiteral("output_") + output.head);
         row->addWidget(amount);
         column->addLayout(row);
@@ -151,14 +150,14 @@ void GstItcLedgerScreen::addNetPayableCard()
     row->setSpacing(12);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(TaxWidgets::text(QStringLiteral("Net Cash Payable"), card, font(12, QFont::Bold), c.ink));
-    auto *note = TaxWidgets::text(m_view.netNote, card, font(9), c.zero);
+    texts->addWidget(TaxWidgets::text(QStringLiteral("Net Cash Payable"), card, TaxWidgets::font(12, QFont::Bold), c.ink));
+    auto *note = TaxWidgets::text(m_view.netNote, card, TaxWidgets::font(9), c.zero);
     note->setObjectName(QStringLiteral("netNote"));
     note->setWordWrap(true);
     texts->addWidget(note);
     row->addLayout(texts, 1);
     // Red whatever the amount, zero included.
-    auto *total = TaxWidgets::text(m_view.netPayable, card, font(17, QFont::Bold), c.loss);
+    auto *total = TaxWidgets::text(m_view.netPayable, card, TaxWidgets::font(17, QFont::Bold), c.loss);
     total->setObjectName(QStringLiteral("netPayable"));
     row->addWidget(total);
     m_page->column()->addWidget(card);

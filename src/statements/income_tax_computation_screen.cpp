@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 
 using TaxReports::Line;
-using TaxWidgets::font;
 using TaxWidgets::toneColor;
 
 namespace {
@@ -33,7 +32,7 @@ QWidget *valueRow(QWidget *parent, QLabel *label, QLabel *value, const QMargins 
 
 QLabel *cardHeading(const QString &text, QWidget *parent)
 {
-    return TaxWidgets::text(text, parent, font(12, QFont::Bold), AppTheme::statementColors().ink);
+    return TaxWidgets::text(text, parent, TaxWidgets::font(12, QFont::Bold), AppTheme::statementColors().ink);
 }
 
 QWidget *lineWidget(const Line &line, QWidget *parent)
@@ -48,7 +47,7 @@ QWidget *lineWidget(const Line &line, QWidget *parent)
         return holder;
     }
     case Line::Kind::Caption: {
-        auto *label = TaxWidgets::text(line.label, parent, font(8.5, QFont::Bold), c.zero);
+        auto *label = TaxWidgets::text(line.label, parent, TaxWidgets::font(8.5, QFont::Bold), c.zero);
         QFont spaced = label->font();
         spaced.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
         label->setFont(spaced);
@@ -56,14 +55,14 @@ QWidget *lineWidget(const Line &line, QWidget *parent)
         return label;
     }
     case Line::Kind::Main: {
-        const QFont f = line.emphasised ? font(11.5, QFont::Bold) : font(10.5);
+        const QFont f = line.emphasised ? TaxWidgets::font(11.5, QFont::Bold) : TaxWidgets::font(10.5);
         auto *label = TaxWidgets::text(line.label, nullptr, f, line.emphasised ? c.ink : c.slate);
         auto *value = TaxWidgets::text(line.value, nullptr, f, toneColor(line.tone));
         return valueRow(parent, label, value, QMargins(16, 12, 16, 12));
     }
     case Line::Kind::Section: {
-        auto *label = TaxWidgets::text(line.label, nullptr, font(10), c.muted);
-        auto *value = TaxWidgets::text(line.value, nullptr, font(10), toneColor(line.tone));
+        auto *label = TaxWidgets::text(line.label, nullptr, TaxWidgets::font(10), c.muted);
+        auto *value = TaxWidgets::text(line.value, nullptr, TaxWidgets::font(10), toneColor(line.tone));
         return valueRow(parent, label, value, QMargins(32, 4, 16, 4));
     }
     case Line::Kind::Total: {
@@ -77,15 +76,15 @@ QWidget *lineWidget(const Line &line, QWidget *parent)
                                .arg(AppTheme::withAlpha(tint, 22).name(QColor::HexArgb)));
         auto *inner = new QVBoxLayout(box);
         inner->setContentsMargins(0, 0, 0, 0);
-        auto *label = TaxWidgets::text(line.label, nullptr, font(10, QFont::DemiBold), tint);
-        auto *value = TaxWidgets::text(line.value, nullptr, font(10.5, QFont::Bold), toneColor(line.tone));
+        auto *label = TaxWidgets::text(line.label, nullptr, TaxWidgets::font(10, QFont::DemiBold), tint);
+        auto *value = TaxWidgets::text(line.value, nullptr, TaxWidgets::font(10.5, QFont::Bold), toneColor(line.tone));
         inner->addWidget(valueRow(box, label, value, QMargins(12, 8, 12, 8)));
         outer->addWidget(box);
         return holder;
     }
     case Line::Kind::Tax: {
-        auto *label = TaxWidgets::text(line.label, nullptr, font(10.5), c.ink);
-        auto *value = TaxWidgets::text(line.value, nullptr, font(10.5, QFont::DemiBold), toneColor(line.tone));
+        auto *label = TaxWidgets::text(line.label, nullptr, TaxWidgets::font(10.5), c.ink);
+        auto *value = TaxWidgets::text(line.value, nullptr, TaxWidgets::font(10.5, QFont::DemiBold), toneColor(line.tone));
         return valueRow(parent, label, value, QMargins(16, 5, 16, 5));
     }
     }
@@ -147,10 +146,10 @@ void IncomeTaxComputationScreen::addHeading()
     auto *column = new QVBoxLayout(block);
     column->setContentsMargins(4, 4, 4, 4);
     column->setSpacing(4);
-    auto *title = TaxWidgets::text(m_view.title, block, font(16, QFont::Bold), c.ink);
+    auto *title = TaxWidgets::text(m_view.title, block, TaxWidgets::font(16, QFont::Bold), c.ink);
     title->setObjectName(QStringLiteral("incomeTaxTitle"));
     column->addWidget(title);
-    auto *heading = TaxWidgets::text(m_view.heading, block, font(10.5), c.muted);
+    auto *heading = TaxWidgets::text(m_view.heading, block, TaxWidgets::font(10.5), c.muted);
     heading->setObjectName(QStringLiteral("incomeTaxHeading"));
     heading->setWordWrap(true);
     column->addWidget(heading);
@@ -186,8 +185,8 @@ void IncomeTaxComputationScreen::addTaxCard()
     for (const Line &line : m_view.taxLines)
         column->addWidget(lineWidget(line, card));
     column->addWidget(ruled(card));
-    auto *label = TaxWidgets::text(QStringLiteral("Total Tax Payable"), nullptr, font(12, QFont::Bold), c.ink);
-    auto *total = TaxWidgets::text(m_view.totalTax, nullptr, font(17, QFont::Bold), c.violet);
+    auto *label = TaxWidgets::text(QStringLiteral("Total Tax Payable"), nullptr, TaxWidgets::font(12, QFont::Bold), c.ink);
+    auto *total = TaxWidgets::text(m_view.totalTax, nullptr, TaxWidgets::font(17, QFont::Bold), c.violet);
     total->setObjectName(QStringLiteral("totalTax"));
     column->addWidget(valueRow(card, label, total, QMargins(16, 4, 16, 4)));
     if (!m_view.effectiveRate.isEmpty()) {
@@ -248,7 +247,7 @@ void IncomeTaxComputationScreen::addScheduleCard()
         layout->setSpacing(8);
         const int stretch[] = {3, 2, 2, 2};
         for (int i = 0; i < 4; ++i) {
-            const QFont f = head ? font(8.5, QFont::Bold) : font(10, i == 3 ? QFont::DemiBold : QFont::Normal);
+            const QFont f = head ? TaxWidgets::font(8.5, QFont::Bold) : TaxWidgets::font(10, i == 3 ? QFont::DemiBold : QFont::Normal);
             const QColor colour = head ? c.zero : i == 3 ? c.violet : c.ink;
             auto *cell = TaxWidgets::text(cells[i], row, f, colour);
             cell->setWordWrap(true);

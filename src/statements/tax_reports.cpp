@@ -211,10 +211,12 @@ TaxReports::Tds TaxReports::tds(const Json &report, const QString &label)
         part.deductedTone = isZero(deducted) ? Tone::Zero : Tone::Loss;
         part.receivable = rupees(receivable);
         part.receivableTone = isZero(receivable) ? Tone::Zero : Tone::Gain;
-        for (const Json *entry : taxMaps(*section, "entries"))
-            part.entries.append({.name = jsonText(eitherMember(*entry, "ledger_name", "name")),
+        for (const Json *entry : taxMaps(*section, "entries")) {
+            const Json &name = eitherMember(*entry, "ledger_name", "name");
+            part.entries.append({.name = name.is_null() ? QString() : jsonText(name),
                                  .amount = rupees(taxMember(*entry, "amount")),
                                  .tds = QStringLiteral("TDS ") + rupees(taxMember(*entry, "tds"))});
+        }
         if (!part.entries.isEmpty())
             part.entries.last().last = true;
         view.sections.append(part);

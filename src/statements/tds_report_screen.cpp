@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using TaxWidgets::font;
 using TaxWidgets::toneColor;
 
 namespace {
@@ -38,8 +37,8 @@ TdsReportScreen::TdsReportScreen(QString storeId, QString financialYearId, QStri
     headingColumn->setContentsMargins(4, 4, 4, 0);
     headingColumn->setSpacing(4);
     headingColumn->addWidget(
-        TaxWidgets::text(QStringLiteral("Tax Deducted at Source (TDS)"), heading, font(16, QFont::Bold), c.ink));
-    m_period = TaxWidgets::text(QString(), heading, font(10.5), c.muted);
+        TaxWidgets::text(QStringLiteral("Tax Deducted at Source (TDS)"), heading, TaxWidgets::font(16, QFont::Bold), c.ink));
+    m_period = TaxWidgets::text(QString(), heading, TaxWidgets::font(10.5), c.muted);
     m_period->setObjectName(QStringLiteral("tdsPeriod"));
     headingColumn->addWidget(m_period);
     m_page->column()->addWidget(heading);
@@ -102,7 +101,7 @@ void TdsReportScreen::showReport(const Json &report)
     if (m_view.sections.isEmpty()) {
         addEmptyCard();
     } else {
-        auto *heading = TaxWidgets::text(QStringLiteral("Section-wise Breakdown"), m_page, font(12, QFont::Bold), c.ink);
+        auto *heading = TaxWidgets::text(QStringLiteral("Section-wise Breakdown"), m_page, TaxWidgets::font(12, QFont::Bold), c.ink);
         heading->setObjectName(QStringLiteral("sectionHeading"));
         heading->setContentsMargins(4, 8, 4, 0);
         m_page->column()->addWidget(heading);
@@ -141,9 +140,9 @@ void TdsReportScreen::addSummaryCard(const TaxReports::SummaryCard &card, QStrin
     iconBox->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;")
                                .arg(AppTheme::withAlpha(accent, 28).name(QColor::HexArgb)));
     row->addWidget(iconBox);
-    auto *caption = TaxWidgets::text(card.caption, frame, font(9, QFont::Bold), accent);
+    auto *caption = TaxWidgets::text(card.caption, frame, TaxWidgets::font(9, QFont::Bold), accent);
     row->addWidget(caption, 1);
-    auto *amount = TaxWidgets::text(card.amount, frame, font(15, QFont::Bold), toneColor(card.tone));
+    auto *amount = TaxWidgets::text(card.amount, frame, TaxWidgets::font(15, QFont::Bold), toneColor(card.tone));
     amount->setObjectName(name + QStringLiteral("_amount"));
     amount->setTextInteractionFlags(Qt::TextSelectableByMouse);
     row->addWidget(amount);
@@ -160,7 +159,7 @@ void TdsReportScreen::addSection(const TaxReports::TdsSection &section)
     auto *head = new QHBoxLayout;
     head->setSpacing(10);
     head->addWidget(TaxWidgets::chip(section.code, c.card, c.pink, card));
-    auto *description = TaxWidgets::text(section.description, card, font(10.5, QFont::DemiBold), c.ink);
+    auto *description = TaxWidgets::text(section.description, card, TaxWidgets::font(10.5, QFont::DemiBold), c.ink);
     description->setWordWrap(true);
     head->addWidget(description, 1);
     column->addLayout(head);
@@ -175,8 +174,8 @@ void TdsReportScreen::addSection(const TaxReports::TdsSection &section)
         auto *layout = new QVBoxLayout(box);
         layout->setContentsMargins(12, 6, 12, 6);
         layout->setSpacing(2);
-        layout->addWidget(TaxWidgets::text(caption, box, font(8.5, QFont::Bold), colour));
-        layout->addWidget(TaxWidgets::text(amount, box, font(11, QFont::Bold), toneColor(tone)));
+        layout->addWidget(TaxWidgets::text(caption, box, TaxWidgets::font(8.5, QFont::Bold), colour));
+        layout->addWidget(TaxWidgets::text(amount, box, TaxWidgets::font(11, QFont::Bold), toneColor(tone)));
         pills->addWidget(box, 1);
     };
     pill(QStringLiteral("DEDUCTED"), section.deducted, section.deductedTone, c.loss);
@@ -187,15 +186,15 @@ void TdsReportScreen::addSection(const TaxReports::TdsSection &section)
         for (const TaxReports::TdsEntry &entry : section.entries) {
             auto *row = new QHBoxLayout;
             row->setSpacing(12);
-            auto *name = TaxWidgets::text(entry.name, card, font(10.5), c.ink);
+            auto *name = TaxWidgets::text(entry.name, card, TaxWidgets::font(10.5), c.ink);
             name->setWordWrap(true);
             row->addWidget(name, 1);
             auto *figures = new QVBoxLayout;
             figures->setSpacing(0);
-            auto *amount = TaxWidgets::text(entry.amount, card, font(10.5, QFont::DemiBold), c.ink);
+            auto *amount = TaxWidgets::text(entry.amount, card, TaxWidgets::font(10.5, QFont::DemiBold), c.ink);
             amount->setAlignment(Qt::AlignRight);
             figures->addWidget(amount);
-            auto *tds = TaxWidgets::text(entry.tds, card, font(9), c.loss);
+            auto *tds = TaxWidgets::text(entry.tds, card, TaxWidgets::font(9), c.loss);
             tds->setAlignment(Qt::AlignRight);
             figures->addWidget(tds);
             row->addLayout(figures);
@@ -215,11 +214,11 @@ void TdsReportScreen::addEmptyCard()
     column->setContentsMargins(16, 24, 16, 24);
     column->setSpacing(6);
     column->addWidget(iconLabel(Icons::receiptLong, 40, c.zero, card), 0, Qt::AlignHCenter);
-    auto *title = TaxWidgets::text(QStringLiteral("No TDS entries found"), card, font(12, QFont::Bold), c.ink);
+    auto *title = TaxWidgets::text(QStringLiteral("No TDS entries found"), card, TaxWidgets::font(12, QFont::Bold), c.ink);
     title->setObjectName(QStringLiteral("tdsEmptyTitle"));
     column->addWidget(title, 0, Qt::AlignHCenter);
     auto *line = TaxWidgets::text(QStringLiteral("No deductions or receivables recorded for this period."), card,
-                                  font(10), c.muted);
+                                  TaxWidgets::font(10), c.muted);
     line->setWordWrap(true);
     line->setAlignment(Qt::AlignHCenter);
     column->addWidget(line);

@@ -84,7 +84,6 @@ private Q_SLOTS:
     {
         backend = startSharedBackend(this);
         QVERIFY(backend);
-        registerAppScreens(ScreenRegistry::instance());
     }
     void init()
     {
@@ -125,6 +124,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(QString, title);
         QFETCH(QString, fallback);
+        registerAppScreens(ScreenRegistry::instance());
         QVERIFY(!ScreenRegistry::instance().isPlaceholder(name));
         backend->onSequence("POST", path,
                             {FakeResponse::envelope(201, Json::object()), FakeResponse::json(200, Json{{"status", 404}})});
@@ -176,10 +176,15 @@ private Q_SLOTS:
         QVERIFY(!screen->isLoading());
 
         screen->refresh();
+        QTRY_COMPARE(backend->heldCount("POST", kTdsPath), 1);
+        backend->releaseAll("POST", kTdsPath);
         QTRY_COMPARE(screen->errorText(), QStringLiteral("Year locked"));
         QVERIFY(!chip(QStringLiteral("tdsChip_DEDUCTED"))->isVisible());
         screen->refresh();
+        QTRY_COMPARE(backend->heldCount("POST", kTdsPath), 1);
+        backend->releaseAll("POST", kTdsPath);
         QTRY_VERIFY(!screen->isLoading());
+        QVERIFY(screen->errorText().isEmpty());
         QCOMPARE(lastBody(kTdsPath), QByteArray(R"({"store_id":"store-1","financial_year_id":"2","tds_type":"DEDUCTED"})"));
     }
 
