@@ -75,7 +75,9 @@ QWidget *EWayBillScreen::buildContent()
         auto *box = new QFrame(inner);
         const QString name = QStringLiteral("count_") + QLatin1String(chip.label);
         box->setObjectName(name);
-        box->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 10px; }").arg(name, chip.fill.name()));
+        // Outlined, so the pale cancelled count stands out from the page.
+        box->setStyleSheet(QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 10px; }")
+                               .arg(name, chip.fill.name(), c.line.name()));
         auto *layout = new QVBoxLayout(box);
         layout->setContentsMargins(8, 8, 8, 8);
         layout->setSpacing(0);

@@ -41,6 +41,10 @@ public:
     // Removes what the last report put into the column, keeping its first `keep` items.
     void clear(int keep = 0);
 
+protected:
+    // The keyboard scrolls the page as it scrolls a statement: Home and End too.
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     QVBoxLayout *m_column = nullptr;
 };
