@@ -2,6 +2,7 @@
 #include "core/json.h"
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // What the tax and compliance reports show, built from the back-end's report without any widget:
 // the tests read these, the screens lay them out. A member of the wrong kind (a section that is no
