@@ -35,8 +35,12 @@
 #include "scanner/qr_scanner_screen.h"
 #include "statements/balance_sheet_screen.h"
 #include "statements/cash_flow_screen.h"
+#include "statements/eway_bill_screen.h"
+#include "statements/gst_itc_ledger_screen.h"
+#include "statements/income_tax_computation_screen.h"
 #include "statements/outstanding_screen.h"
 #include "statements/profit_loss_screen.h"
+#include "statements/tds_report_screen.h"
 #include "statements/tax_compliance_detail_screen.h"
 #include "store_registration/create_store_screen.h"
 #include "stock/inventory_screen.h"
@@ -155,9 +159,6 @@ void registerAppScreens(ScreenRegistry &registry)
         {ScreenNames::AccountGroups, "Account Groups"}, {ScreenNames::Accounts, "Accounts"},
         {ScreenNames::Parties, "Parties"}, {ScreenNames::OpeningBalances, "Opening Balances"},
         {ScreenNames::ObOperations, "OB Operations"},
-        {ScreenNames::TdsReport, "TDS Report"}, {ScreenNames::EWayBill, "E-Way Bill Register"},
-        {ScreenNames::IncomeTaxComputation, "Income Tax Computation"},
-        {ScreenNames::GstItcLedger, "GST Electronic Credit Ledger"},
     };
     for (const auto &[name, title] : yearScreens)
         registry.registerPlaceholder(QLatin1String(name), QLatin1String(title));
@@ -184,6 +185,26 @@ void registerAppScreens(ScreenRegistry &registry)
     registry.registerScreen(ScreenNames::Outstanding, QStringLiteral("Outstanding Analysis"), [](const ScreenArgs &a) {
         return new OutstandingScreen(a.storeId.value_or(QString()), a.financialYearId.value_or(QString()),
                                      a.label.value_or(QString()));
+    });
+    registry.registerScreen(ScreenNames::IncomeTaxComputation, QStringLiteral("Income Tax Computation"),
+                            [](const ScreenArgs &a) {
+                                return new IncomeTaxComputationScreen(a.storeId.value_or(QString()),
+                                                                      a.financialYearId.value_or(QString()),
+                                                                      a.label.value_or(QString()));
+                            });
+    registry.registerScreen(ScreenNames::TdsReport, QStringLiteral("TDS Report"), [](const ScreenArgs &a) {
+        return new TdsReportScreen(a.storeId.value_or(QString()), a.financialYearId.value_or(QString()),
+                                   a.label.value_or(QString()));
+    });
+    registry.registerScreen(ScreenNames::GstItcLedger, QStringLiteral("GST Electronic Credit Ledger"),
+                            [](const ScreenArgs &a) {
+                                return new GstItcLedgerScreen(a.storeId.value_or(QString()),
+                                                              a.financialYearId.value_or(QString()),
+                                                              a.label.value_or(QString()));
+                            });
+    // The e-way bill register is asked for no year: it takes the label alone.
+    registry.registerScreen(ScreenNames::EWayBill, QStringLiteral("E-Way Bill Register"), [](const ScreenArgs &a) {
+        return new EWayBillScreen(a.storeId.value_or(QString()), a.label.value_or(QString()));
     });
     registry.registerScreen(ScreenNames::FinancialYears, QStringLiteral("Financial Years"),
                             [](const ScreenArgs &a) { return new FinancialYearsScreen(a.storeId.value_or(QString())); });

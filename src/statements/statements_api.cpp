@@ -14,6 +14,18 @@ Json StatementsApi::outstandingBody(const QString &storeId, const QString &finan
     return body;
 }
 
+Json StatementsApi::tdsBody(const QString &storeId, const QString &financialYearId, const QString &tdsType)
+{
+    Json body = reportBody(storeId, financialYearId);
+    body["tds_type"] = toStd(tdsType);
+    return body;
+}
+
+Json StatementsApi::eWayBillsBody(const QString &storeId, const QString &status)
+{
+    return Json::object({{"store_id", toStd(storeId)}, {"status", toStd(status)}});
+}
+
 namespace {
 // A refusal's words must be a text: a message of another kind is an answer the report cannot read.
 void requireTextMessage(const Json &envelope)

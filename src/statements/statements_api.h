@@ -11,11 +11,19 @@ inline constexpr char kBalanceSheetPath[] = "/reports/balance-sheet/";
 inline constexpr char kProfitLossPath[] = "/reports/profit-loss/";
 inline constexpr char kCashFlowPath[] = "/reports/cash-flow/";
 inline constexpr char kOutstandingPath[] = "/reports/outstanding/";
+inline constexpr char kTaxComputationPath[] = "/reports/tax-computation/";
+inline constexpr char kTdsReportPath[] = "/reports/tds-report/";
+inline constexpr char kGstItcLedgerPath[] = "/reports/gst-itc-ledger/";
+inline constexpr char kEWayBillsPath[] = "/reports/eway-bills/";
 
 // {"store_id", "financial_year_id"}, both as the texts given.
 Json reportBody(const QString &storeId, const QString &financialYearId);
 // The same with "type" ("BOTH", "RECEIVABLE" or "PAYABLE").
 Json outstandingBody(const QString &storeId, const QString &financialYearId, const QString &type);
+// The year's body with "tds_type" ("BOTH", "DEDUCTED" or "RECEIVABLE").
+Json tdsBody(const QString &storeId, const QString &financialYearId, const QString &tdsType);
+// {"store_id", "status"}: the e-way bill register is asked for no year.
+Json eWayBillsBody(const QString &storeId, const QString &status);
 
 // How a report's answer is judged.
 struct Reading

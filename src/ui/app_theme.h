@@ -238,6 +238,16 @@ public:
         QColor shade{0xF8, 0xFA, 0xFC};          // the box behind a total
         QColor breachedBorder{0xFE, 0xCA, 0xCA}; // a party over its credit limit
         QColor card{Qt::white};
+        // The tax and compliance reports.
+        QColor violet{0x7C, 0x3A, 0xED};         // the income-tax computation's accent
+        QColor violetFill{0xF5, 0xF3, 0xFF};
+        QColor pink{0xDB, 0x27, 0x77};           // the TDS report's accent
+        QColor teal{0x0D, 0x94, 0x88};           // the credit ledger's accent
+        QColor tealFill{0xF0, 0xFD, 0xFA};
+        QColor slate{0x47, 0x55, 0x69};          // plain main lines, opening credit, the total count
+        QColor chip{0xF1, 0xF5, 0xF9};           // an unchosen filter chip, the total count's fill
+        QColor noteFill{0xFF, 0xFB, 0xEB};       // the amber note box
+        QColor noteBorder{0xF5, 0x9E, 0x0B};
     };
     static const StatementColors &statementColors();
     // A token's colour with another opacity (0 to 255), for shades and glows.

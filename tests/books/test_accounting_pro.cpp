@@ -205,31 +205,42 @@ private Q_SLOTS:
             QVERIFY(label->text() != QStringLiteral("FY Period"));
     }
 
+    // Each tax report card opens its built screen with the store and the year's label; the e-way
+    // register asks without the year.
     void taxHubCards_data()
     {
         QTest::addColumn<QString>("card");
         QTest::addColumn<QString>("screen");
-        QTest::addColumn<bool>("withYearId");
-        QTest::newRow("tds") << "report_tds_report" << "TdsReportScreen" << true;
-        QTest::newRow("e-way bills: the label alone") << "report_eway_bill" << "EWayBillScreen" << false;
-        QTest::newRow("income tax") << "report_income_tax" << "IncomeTaxComputationScreen" << true;
-        QTest::newRow("credit ledger") << "report_gst_itc_ledger" << "GstItcLedgerScreen" << true;
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        const QByteArray yearBody = R"({"store_id":"s-1","financial_year_id":"7"})";
+        QTest::newRow("tds") << "report_tds_report" << "TdsReportScreen" << "/reports/tds-report/"
+                             << QByteArray(R"({"store_id":"s-1","financial_year_id":"7","tds_type":"BOTH"})");
+        QTest::newRow("e-way bills: the label alone") << "report_eway_bill" << "EWayBillScreen" << "/reports/eway-bills/"
+                                                      << QByteArray(R"({"store_id":"s-1","status":"ALL"})");
+        QTest::newRow("income tax") << "report_income_tax" << "IncomeTaxComputationScreen"
+                                    << "/reports/tax-computation/" << yearBody;
+        QTest::newRow("credit ledger") << "report_gst_itc_ledger" << "GstItcLedgerScreen" << "/reports/gst-itc-ledger/"
+                                       << yearBody;
     }
     void taxHubCards()
     {
         QFETCH(QString, card);
-        QFETCH(bool, withYearId);
         f.openWindow(QSize(1000, 800));
         f.showWindow();
         (void)f.navigator->push(new TaxComplianceDetailScreen(QStringLiteral("s-1"), J(R"({"id":7,"label":"FY 2024-25"})")));
         QCOMPARE(find<QLabel>(QStringLiteral("taxHubYear"))->text(), QStringLiteral("FY 2024-25"));
         QTest::mouseClick(find<QPushButton>(card), Qt::LeftButton);
-        QTRY_VERIFY(top());
-        QTEST(top()->screenName(), "screen");
-        QCOMPARE(top()->args().financialYearId.has_value(), withYearId);
-        if (withYearId)
-            QCOMPARE(*top()->args().financialYearId, QStringLiteral("7"));
-        QCOMPARE(top()->args().label.value_or(QString()), QStringLiteral("FY 2024-25"));
+        QFETCH(QString, screen);
+        QTRY_COMPARE(f.navigator->currentPage()->objectName(), screen);
+        QVERIFY(!top());
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        QTRY_COMPARE(backend->countOf("POST", path), 1);
+        QCOMPARE(jsonBytes(backend->requestsTo("POST", path).first().json()), body);
+        auto *label = f.navigator->currentPage()->findChild<QLabel *>(QStringLiteral("reportLabel"));
+        QVERIFY(label);
+        QCOMPARE(label->text(), QStringLiteral("FY 2024-25"));
     }
 
     void reconciliationIsComingSoon()

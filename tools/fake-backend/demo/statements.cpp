@@ -209,6 +209,186 @@ Json demoOutstanding(const QString &type, bool earlier)
                 {"parties", parties}};
 }
 
+// ---- tax and compliance ----
+
+QString demoChoice(const RecordedRequest &request, const char *key, const char *fallback)
+{
+    const Json value = demoField(request, key);
+    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString::fromLatin1(fallback);
+}
+
+Json demoTaxComputation(bool earlier)
+{
+    const char *year = earlier ? "FY 2025-26" : "FY 2026-27";
+    const char *assessment = earlier ? "2026-27" : "2027-28";
+    return Json{
+        {"fy_label", year},
+        {"assessment_year", assessment},
+        {"entity_type", "Partnership Firm"},
+        {"tax_regime", "New"},
+        {"computation",
+         Json{{"net_profit_as_per_pnl", earlier ? "-42000.00" : "186250.50"},
+              {"add_backs", Json{{"depreciation_books", "28500.00"},
+                                 {"personal_expenses", "6200.00"},
+                                 {"provision_dbt", "0.00"},
+                                 {"other", "3150.00"},
+                                 {"total_add_backs", "37850.00"}}},
+              {"gross_total_income", earlier ? "-4150.00" : "224100.50"},
+              {"deductions", Json{{"depreciation_it_act", "31200.00"},
+                                  {"section_80ic", "0.00"},
+                                  {"other_deductions", "2500.00"},
+                                  {"total_deductions", "33700.00"}}},
+              {"net_taxable_income", earlier ? "0.00" : "190400.50"},
+              {"rounded_taxable_income", earlier ? "0.00" : "190400.00"}}},
+        {"tax_calculation", Json{{"basic_tax_rate", "30%"},
+                                 {"basic_tax", earlier ? "0.00" : "57120.00"},
+                                 {"surcharge_rate", "0%"},
+                                 {"surcharge", "0.00"},
+                                 {"health_education_cess", "4%"},
+                                 {"cess_amount", earlier ? "0.00" : "2284.80"},
+                                 {"total_tax", earlier ? "0.00" : "59404.80"},
+                                 {"effective_rate", earlier ? "0.00%" : "31.20%"}}},
+        {"mat_check", Json{{"mat_rate", "15%"},
+                           {"book_profit", earlier ? "-42000.00" : "186250.50"},
+                           {"mat_tax", earlier ? "0.00" : "27937.58"},
+                           {"normal_tax", earlier ? "0.00" : "59404.80"},
+                           {"mat_applicable", !earlier},
+                           {"note", earlier ? "No book profit: MAT does not arise this year."
+                                            : "MAT is applicable on book profit; the higher of MAT and normal tax is "
+                                              "payable, and the MAT paid can be carried forward as credit."}}},
+        {"advance_tax_schedule",
+         Json::array({Json{{"instalment", "1st Instalment"}, {"due_date", "15-Jun"}, {"percentage", "15"},
+                           {"amount", earlier ? "0.00" : "8910.72"}},
+                      Json{{"instalment", "2nd Instalment"}, {"due_date", "15-Sep"}, {"percentage", "45"},
+                           {"amount", earlier ? "0.00" : "26732.16"}},
+                      Json{{"instalment", "3rd Instalment"}, {"due_date", "15-Dec"}, {"percentage", "75"},
+                           {"amount", earlier ? "0.00" : "44553.60"}},
+                      Json{{"instalment", "4th Instalment"}, {"due_date", "15-Mar"}, {"percent", 100},
+                           {"amount", earlier ? "0.00" : "59404.80"}}})}};
+}
+
+Json demoTdsEntry(const char *ledger, const char *amount, const char *tds)
+{
+    return Json{{"ledger_name", ledger}, {"amount", amount}, {"tds", tds}};
+}
+
+// Deductions by the store come under DEDUCTED, those made by its customers under RECEIVABLE.
+Json demoTdsReport(const QString &type, bool earlier)
+{
+    const bool deducted = type != QStringLiteral("RECEIVABLE");
+    const bool receivable = type != QStringLiteral("DEDUCTED");
+    Json sections = Json::array();
+    Json contractors{{"section", "194C"},
+                     {"description", "Payments to Contractors"},
+                     {"tds_deducted", deducted ? "2150.00" : "0.00"},
+                     {"tds_receivable", receivable ? "1200.00" : "0.00"}};
+    Json entries = Json::array();
+    if (deducted) {
+        entries.push_back(demoTdsEntry("Das Transport Co.", "85000.00", "1700.00"));
+        entries.push_back(demoTdsEntry("Singh Packaging", "45000.00", "450.00"));
+    }
+    if (receivable)
+        entries.push_back(demoTdsEntry("Gupta Traders", "60000.00", "1200.00"));
+    contractors["entries"] = entries;
+    sections.push_back(contractors);
+    Json professional{{"section", "194J"},
+                      {"description", "Fees for Professional or Technical Services"},
+                      {"tds_deducted", deducted ? "6500.00" : "0.00"},
+                      {"tds_receivable", "0.00"}};
+    if (deducted)
+        professional["entries"] = Json::array({demoTdsEntry("CA Mehta & Associates", "50000.00", "5000.00"),
+                                               Json{{"name", "Web Design Retainer"}, {"amount", "15000.00"},
+                                                    {"tds", "1500.00"}}});
+    if (deducted)
+        sections.push_back(professional);
+    const double totalDeducted = deducted ? 8650.00 : 0.0;
+    const double totalReceivable = receivable ? 1200.00 : 0.0;
+    const double scale = earlier ? 0.6 : 1.0;
+    return Json{
+        {"fy_label", earlier ? "FY 2025-26" : "FY 2026-27"},
+        {"period", earlier ? "01 Apr 2025 - 31 Mar 2026" : "01 Apr 2026 - 31 Mar 2027"},
+        {"summary", Json{{"total_tds_deducted", QString::number(totalDeducted * scale, 'f', 2).toStdString()},
+                         {"total_tds_receivable", QString::number(totalReceivable * scale, 'f', 2).toStdString()},
+                         {"net_tds_liability",
+                          QString::number((totalDeducted - totalReceivable) * scale, 'f', 2).toStdString()}}},
+        {"sections", sections},
+        {"disclaimer", "TDS figures are taken from ledger entries posted to TDS accounts. Reconcile with Form 26AS "
+                       "and the TRACES statements before filing your returns."}};
+}
+
+Json demoItcLedger(bool earlier)
+{
+    const auto head = [](const char *opening, const char *credits, const char *utilized, const char *closing) {
+        return Json{{"opening", opening}, {"credits", credits}, {"utilized", utilized}, {"closing", closing}};
+    };
+    return Json{
+        {"period", earlier ? "Apr 2025 - Mar 2026" : "Apr 2026 - Dec 2026"},
+        {"itc_ledger", Json{{"igst", head("12500.00", "48250.00", "52100.00", "8650.00")},
+                            {"cgst", head("4200.00", "31840.50", "30120.00", "5920.50")},
+                            {"sgst", head("4200.00", "31840.50", "30120.00", "5920.50")},
+                            {"cess", head("0.00", "0.00", "0.00", "0.00")},
+                            {"total_closing_itc", "20491.00"}}},
+        {"output_tax_liability", Json{{"igst", "55600.00"},
+                                      {"cgst", "38410.25"},
+                                      {"sgst", "38410.25"},
+                                      {"cess", "0.00"},
+                                      {"total", "132420.50"}}},
+        {"net_payable", Json{{"total", earlier ? "9850.00" : "20060.50"}}}};
+}
+
+struct DemoEWayBill
+{
+    const char *number;
+    const char *status;
+    const char *party;
+    Json amount;
+    const char *from;
+    const char *upto;
+    const char *vehicle;
+    Json distance;
+};
+
+const DemoEWayBill kDemoEWayBills[] = {
+    {"331009876543", "ACTIVE", "Gupta Traders", 148500.5, "2026-12-14", "2026-12-17", "MH12AB4521", 240},
+    {"331009876544", "ACTIVE", "Iyer Sweets", "86250.00", "2026-12-15T09:30:00", "2026-12-18T23:59:00",
+     "TN09CD7788", 610},
+    {"331009876410", "EXPIRED", "Mehta Caterers", 62000, "2026-11-02", "2026-11-04", "MH04EF1290", 120},
+    {"331009876388", "EXPIRED", "Patel Mart", "51250.75", "2026-10-21", "2026-10-23", "", Json()},
+    {"331009876301", "CANCELLED", "Khan Hotel Supplies", "73400.00", "2026-09-30", "2026-10-02", "", Json()},
+};
+
+Json demoEWayBills(const QString &status)
+{
+    Json bills = Json::array();
+    int active = 0, expired = 0, cancelled = 0;
+    for (const DemoEWayBill &b : kDemoEWayBills) {
+        const QString billStatus = QString::fromLatin1(b.status);
+        active += billStatus == QStringLiteral("ACTIVE");
+        expired += billStatus == QStringLiteral("EXPIRED");
+        cancelled += billStatus == QStringLiteral("CANCELLED");
+        if (status != QStringLiteral("ALL") && status != billStatus)
+            continue;
+        Json bill{{"ewb_no", b.number},   {"status", b.status},   {"party_name", b.party},
+                  {"total_value", b.amount}, {"valid_from", b.from}, {"valid_upto", b.upto}};
+        if (*b.vehicle)
+            bill["vehicle_no"] = b.vehicle;
+        if (!b.distance.is_null())
+            bill["distance"] = b.distance;
+        bills.push_back(std::move(bill));
+    }
+    // A bill just raised, with the back-end's older field names and no vehicle yet.
+    if (status == QStringLiteral("ALL"))
+        bills.push_back(Json{{"eway_bill_number", "331009876550"}, {"status", "generated"},
+                             {"buyer_name", "Reddy Spices Wholesale"}, {"amount", "12800.00"},
+                             {"generated_date", "2026-12-16"}, {"distance", 35}});
+    return Json{{"total", bills.size()},
+                {"summary", Json{{"total_eway_bills", std::size(kDemoEWayBills) + 1},
+                                 {"active", active},
+                                 {"expired", expired},
+                                 {"cancelled", cancelled}}},
+                {"eway_bills", bills}};
+}
+
 } // namespace
 
 void installDemoStatements(FakeBackend &backend)
@@ -227,5 +407,20 @@ void installDemoStatements(FakeBackend &backend)
         const QString chosen = type.is_string() ? QString::fromStdString(type.get<std::string>()) : QStringLiteral("BOTH");
         return FakeResponse::envelope(200, demoOutstanding(chosen, demoEarlierYear(r)),
                                       QStringLiteral("Outstanding report generated"));
+    });
+    onSignedIn(backend, "POST", QStringLiteral("/reports/tax-computation/"), [](const RecordedRequest &r) {
+        return FakeResponse::envelope(200, demoTaxComputation(demoEarlierYear(r)),
+                                      QStringLiteral("Tax computation generated"));
+    });
+    onSignedIn(backend, "POST", QStringLiteral("/reports/tds-report/"), [](const RecordedRequest &r) {
+        return FakeResponse::envelope(200, demoTdsReport(demoChoice(r, "tds_type", "BOTH"), demoEarlierYear(r)),
+                                      QStringLiteral("TDS report generated"));
+    });
+    onSignedIn(backend, "POST", QStringLiteral("/reports/gst-itc-ledger/"), [](const RecordedRequest &r) {
+        return FakeResponse::envelope(200, demoItcLedger(demoEarlierYear(r)), QStringLiteral("ITC ledger generated"));
+    });
+    onSignedIn(backend, "POST", QStringLiteral("/reports/eway-bills/"), [](const RecordedRequest &r) {
+        return FakeResponse::envelope(200, demoEWayBills(demoChoice(r, "status", "ALL")),
+                                      QStringLiteral("E-way bills fetched"));
     });
 }

@@ -1,0 +1,200 @@
+#include "statements/eway_bill_screen.h"
+#include "statements/eway_bill_cards.h"
+#include "statements/tax_report_widgets.h"
+#include "statements/tax_reports.h"
+#include "ui/app_theme.h"
+#include "ui/card_list.h"
+#include "ui/icons.h"
+#include "ui/pull_to_refresh.h"
+#include "ui/screen_names.h"
+#include "ui/svg_icon.h"
+#include "ui/widgets.h"
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+
+EWayBillScreen::EWayBillScreen(QString storeId, QString label, QWidget *parent)
+    : ReportScreen({.path = QString::fromLatin1(StatementsApi::kEWayBillsPath),
+                    .fallbackError = QStringLiteral("Failed to load E-Way Bills"),
+                    .title = QStringLiteral("E-Way Bill Register"),
+                    .errorTitle = QStringLiteral("Failed to load E-Way Bills"),
+                    .accent = AppTheme::statementColors().orange},
+                   std::move(storeId), QString(), std::move(label), parent),
+      m_status(QString::fromLatin1(TaxReports::kAll))
+{
+    setObjectName(QString::fromLatin1(ScreenNames::EWayBill));
+    setReportContent(buildContent());
+    refresh();
+}
+
+QWidget *EWayBillScreen::buildContent()
+{
+    const auto &c = AppTheme::statementColors();
+    auto *content = new QWidget(this);
+    content->setObjectName(QStringLiteral("ewayContent"));
+    content->setAttribute(Qt::WA_StyledBackground);
+    content->setStyleSheet(QStringLiteral("QWidget#ewayContent { background: %1; }")
+                               .arg(AppTheme::productColors().page.name()));
+    auto *outer = new QHBoxLayout(content);
+    outer->setContentsMargins(16, 12, 16, 0);
+    auto *inner = new QWidget(content);
+    inner->setMaximumWidth(TaxReportPage::kMaxWidth);
+    outer->addWidget(inner, 1);
+    auto *column = new QVBoxLayout(inner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+
+    auto *heading = new QVBoxLayout;
+    heading->setContentsMargins(4, 0, 4, 0);
+    heading->setSpacing(2);
+    heading->addWidget(TaxWidgets::text(QStringLiteral("E-Way Bill Register"), inner, TaxWidgets::font(16, QFont::Bold), c.ink));
+    m_countLine = TaxWidgets::text(QString(), inner, TaxWidgets::font(10.5), c.muted);
+    m_countLine->setObjectName(QStringLiteral("billCount"));
+    heading->addWidget(m_countLine);
+    column->addLayout(heading);
+
+    // The counts by status, four equal chips.
+    auto *counts = new QHBoxLayout;
+    counts->setSpacing(8);
+    const struct
+    {
+        const char *label;
+        QColor colour;
+        QColor fill;
+    } countChips[] = {{"TOTAL", c.slate, c.chip},
+                      {"ACTIVE", c.gain, c.balancedFill},
+                      {"EXPIRED", c.loss, c.unbalancedFill},
+                      {"CANCELLED", c.zero, c.shade}};
+    for (const auto &chip : countChips) {
+        auto *box = new QFrame(inner);
+        const QString name = QStringLiteral("count_") + QLatin1String(chip.label);
+        box->setObjectName(name);
+        // Outlined, so the pale cancelled count stands out from the page.
+        box->setStyleSheet(QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 10px; }")
+                               .arg(name, chip.fill.name(), c.line.name()));
+        auto *layout = new QVBoxLayout(box);
+        layout->setContentsMargins(8, 8, 8, 8);
+        layout->setSpacing(0);
+        auto *number = TaxWidgets::text(QStringLiteral("0"), box, TaxWidgets::font(15, QFont::Bold), chip.colour);
+        number->setObjectName(name + QStringLiteral("_value"));
+        number->setAlignment(Qt::AlignCenter);
+        layout->addWidget(number);
+        auto *caption = TaxWidgets::text(QLatin1String(chip.label), box, TaxWidgets::font(8, QFont::Bold), chip.colour);
+        caption->setAlignment(Qt::AlignCenter);
+        layout->addWidget(caption);
+        counts->addWidget(box, 1);
+        m_counts.append(number);
+    }
+    column->addLayout(counts);
+
+    // The status chips, scrolling sideways when the window is narrow.
+    auto *chipScroll = new QScrollArea(inner);
+    chipScroll->setObjectName(QStringLiteral("statusChips"));
+    chipScroll->setFrameShape(QFrame::NoFrame);
+    chipScroll->setWidgetResizable(true);
+    chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    chipScroll->setStyleSheet(QStringLiteral("QScrollArea#statusChips, QScrollArea#statusChips > QWidget > QWidget"
+                                             " { background: transparent; }"));
+    auto *chipRowWidget = new QWidget(chipScroll);
+    auto *chipRow = new QHBoxLayout(chipRowWidget);
+    chipRow->setContentsMargins(0, 2, 0, 2);
+    chipRow->setSpacing(8);
+    for (const QString &status : TaxReports::eWayStatuses()) {
+        auto *chip = new QPushButton(status, chipRowWidget);
+        chip->setObjectName(QStringLiteral("statusChip_") + status);
+        chip->setCheckable(true);
+        chip->setCursor(Qt::PointingHandCursor);
+        chip->setFocusPolicy(Qt::StrongFocus);
+        connect(chip, &QPushButton::clicked, this, [this, status] { choose(status); });
+        chipRow->addWidget(chip);
+        m_chips.append(chip);
+    }
+    chipRow->addStretch();
+    chipScroll->setWidget(chipRowWidget);
+    chipScroll->setFixedHeight(chipRowWidget->sizeHint().height() + 4);
+    column->addWidget(chipScroll);
+    updateChips();
+
+    // The bills, or the empty card in their place.
+    m_listPlace = new QStackedWidget(inner);
+    m_listPlace->setObjectName(QStringLiteral("ewayListPlace"));
+    m_bills = new EWayBillModel(this);
+    m_list = new QListView(m_listPlace);
+    m_list->setObjectName(QStringLiteral("ewayBills"));
+    m_list->setAccessibleName(QStringLiteral("E-Way bills"));
+    setUpCardList(m_list, AppTheme::productColors().page);
+    m_list->setItemDelegate(new EWayBillDelegate(m_list));
+    m_list->setModel(m_bills);
+    PullToRefresh::install(
+        m_list, [this] { return !isLoading(); }, [this] { refresh(); });
+    m_listPlace->addWidget(m_list);
+
+    auto *emptyHolder = new QWidget(m_listPlace);
+    auto *emptyColumn = new QVBoxLayout(emptyHolder);
+    emptyColumn->setContentsMargins(0, 6, 0, 0);
+    auto *empty = TaxWidgets::card(QStringLiteral("ewayEmpty"), emptyHolder);
+    auto *emptyLayout = new QVBoxLayout(empty);
+    emptyLayout->setContentsMargins(16, 28, 16, 28);
+    emptyLayout->setSpacing(6);
+    emptyLayout->addWidget(iconLabel(Icons::truck, 44, c.zero, empty), 0, Qt::AlignHCenter);
+    emptyLayout->addWidget(TaxWidgets::text(QStringLiteral("No E-Way Bills found"), empty, TaxWidgets::font(12, QFont::Bold), c.ink),
+                           0, Qt::AlignHCenter);
+    m_emptyText = TaxWidgets::text(QString(), empty, TaxWidgets::font(10), c.muted);
+    m_emptyText->setObjectName(QStringLiteral("ewayEmptyText"));
+    m_emptyText->setWordWrap(true);
+    m_emptyText->setAlignment(Qt::AlignHCenter);
+    emptyLayout->addWidget(m_emptyText);
+    emptyColumn->addWidget(empty);
+    emptyColumn->addStretch();
+    m_listPlace->addWidget(emptyHolder);
+    column->addWidget(m_listPlace, 1);
+    column->addSpacing(16);
+    return content;
+}
+
+void EWayBillScreen::updateChips()
+{
+    for (QPushButton *chip : m_chips)
+        TaxWidgets::styleFilterChip(chip, chip->text() == m_status, shape().accent);
+}
+
+void EWayBillScreen::choose(const QString &status)
+{
+    if (status == m_status) {
+        updateChips();
+        return;
+    }
+    m_status = status;
+    // The chips hide with the register while it loads; the keyboard comes back to the chosen one.
+    m_chipHadFocus = true;
+    updateChips();
+    refresh();
+}
+
+Json EWayBillScreen::requestBody() const { return StatementsApi::eWayBillsBody(storeId(), m_status); }
+
+void EWayBillScreen::showReport(const Json &report)
+{
+    m_countLine->setText(TaxReports::countLine(TaxReports::member(report, "total")));
+    const TaxReports::Counts counts = TaxReports::counts(report);
+    const QString values[] = {counts.total, counts.active, counts.expired, counts.cancelled};
+    for (int i = 0; i < 4; ++i)
+        m_counts[i]->setText(values[i]);
+    m_bills->replaceRecords(TaxReports::bills(report));
+    m_emptyText->setText(TaxReports::emptyText(m_status));
+    m_listPlace->setCurrentIndex(m_bills->rowCount() > 0 ? 0 : 1);
+    updateChips();
+    if (m_chipHadFocus) {
+        m_chipHadFocus = false;
+        for (QPushButton *chip : m_chips)
+            if (chip->isChecked())
+                chip->setFocus(Qt::OtherFocusReason);
+    }
+}

@@ -1,0 +1,164 @@
+#include "statements/gst_itc_ledger_screen.h"
+#include "statements/tax_report_widgets.h"
+#include "ui/app_theme.h"
+#include "ui/pull_to_refresh.h"
+#include "ui/screen_names.h"
+#include "ui/widgets.h"
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using TaxWidgets::toneColor;
+
+GstItcLedgerScreen::GstItcLedgerScreen(QString storeId, QString financialYearId, QString label, QWidget *parent)
+    : ReportScreen({.path = QString::fromLatin1(StatementsApi::kGstItcLedgerPath),
+                    .fallbackError = QStringLiteral("Failed to load GST ITC Ledger"),
+                    .title = QStringLiteral("GST Electronic Credit Ledger"),
+                    .errorTitle = QStringLiteral("Failed to load GST ITC Ledger"),
+                    .accent = AppTheme::statementColors().teal},
+                   std::move(storeId), std::move(financialYearId), std::move(label), parent)
+{
+    setObjectName(QString::fromLatin1(ScreenNames::GstItcLedger));
+    m_page = new TaxReportPage(QStringLiteral("itcLedgerPage"), this);
+    PullToRefresh::install(
+        m_page, [this] { return !isLoading(); }, [this] { refresh(); });
+    setReportContent(m_page);
+    refresh();
+}
+
+void GstItcLedgerScreen::showReport(const Json &report)
+{
+    const auto &c = AppTheme::statementColors();
+    m_view = TaxReports::creditLedger(report);
+    m_page->clear();
+    auto *heading = new QWidget(m_page);
+    auto *column = new QVBoxLayout(heading);
+    column->setContentsMargins(4, 4, 4, 0);
+    column->setSpacing(4);
+    column->addWidget(
+        TaxWidgets::text(QStringLiteral("GST Electronic Credit Ledger"), heading, TaxWidgets::font(16, QFont::Bold), c.ink));
+    auto *subtitle = TaxWidgets::text(m_view.subtitle, heading, TaxWidgets::font(10.5), c.muted);
+    subtitle->setObjectName(QStringLiteral("itcSubtitle"));
+    subtitle->setWordWrap(true);
+    column->addWidget(subtitle);
+    m_page->column()->addWidget(heading);
+    addCreditTable();
+    addClosingBand();
+    addOutputCard();
+    addNetPayableCard();
+}
+
+void GstItcLedgerScreen::addCreditTable()
+{
+    const auto &c = AppTheme::statementColors();
+    auto *card = TaxWidgets::card(QStringLiteral("creditTable"), m_page);
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(1, 1, 1, 1);
+    column->setSpacing(0);
+    const int stretch[] = {3, 2, 2, 2, 2};
+    const auto addRow = [&](const QStringList &cells, bool head, const QString &name) {
+        auto *row = new QFrame(card);
+        row->setObjectName(name);
+        if (head)
+            row->setStyleSheet(QStringLiteral("#creditHead { background: %1; border-top-left-radius: 13px;"
+                                              " border-top-right-radius: 13px; }")
+                                   .arg(c.shade.name()));
+        auto *layout = new QHBoxLayout(row);
+        layout->setContentsMargins(14, 10, 14, 10);
+        layout->setSpacing(8);
+        // Each column keeps its colour whatever the amount: opening slate, credits green, utilised red.
+        const QColor colours[] = {c.ink, c.slate, c.gain, c.loss, c.ink};
+        for (int i = 0; i < 5; ++i) {
+            const QFont f = head ? TaxWidgets::font(8.5, QFont::Bold) : TaxWidgets::font(10, i == 0 || i == 4 ? QFont::DemiBold : QFont::Normal);
+            auto *cell = TaxWidgets::text(cells[i], row, f, head ? c.zero : colours[i]);
+            cell->setObjectName(name + QStringLiteral("_") + QString::number(i));
+            if (i > 0)
+                cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            layout->addWidget(cell, stretch[i]);
+        }
+        column->addWidget(row);
+    };
+    addRow({QStringLiteral("TAX HEAD"), QStringLiteral("OPENING"), QStringLiteral("CREDITS (+)"),
+            QStringLiteral("UTILIZED (\u2212)"), QStringLiteral("CLOSING")},
+           true, QStringLiteral("creditHead"));
+    column->addWidget(dividerLine(card));
+    for (qsizetype i = 0; i < m_view.credits.size(); ++i) {
+        const TaxReports::CreditRow &row = m_view.credits[i];
+        addRow({row.head, row.opening, row.credits, row.utilized, row.closing}, false,
+               QStringLiteral("credit_") + row.head);
+        if (i + 1 < m_view.credits.size())
+            column->addWidget(dividerLine(card));
+    }
+    m_page->column()->addWidget(card);
+}
+
+void GstItcLedgerScreen::addClosingBand()
+{
+    const auto &c = AppTheme::statementColors();
+    auto *band = new QFrame(m_page);
+    band->setObjectName(QStringLiteral("closingBand"));
+    band->setStyleSheet(QStringLiteral("#closingBand { background: %1; border: 1px solid %2; border-radius: 14px; }")
+                            .arg(c.tealFill.name(), AppTheme::withAlpha(c.teal, 60).name(QColor::HexArgb)));
+    auto *row = new QHBoxLayout(band);
+    row->setContentsMargins(16, 14, 16, 14);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(TaxWidgets::text(QStringLiteral("TOTAL CLOSING ITC"), band, TaxWidgets::font(9, QFont::Bold), c.teal));
+    texts->addWidget(TaxWidgets::text(QStringLiteral("Available credit after utilization"), band, TaxWidgets::font(10), c.muted));
+    row->addLayout(texts, 1);
+    auto *total = TaxWidgets::text(m_view.totalClosing, band, TaxWidgets::font(17, QFont::Bold), c.teal);
+    total->setObjectName(QStringLiteral("totalClosingItc"));
+    row->addWidget(total);
+    m_page->column()->addWidget(band);
+}
+
+void GstItcLedgerScreen::addOutputCard()
+{
+    const auto &c = AppTheme::statementColors();
+    auto *card = TaxWidgets::card(QStringLiteral("outputCard"), m_page);
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(16, 12, 16, 8);
+    column->setSpacing(8);
+    auto *head = new QHBoxLayout;
+    head->addWidget(TaxWidgets::text(QStringLiteral("Output Tax Liability"), card, TaxWidgets::font(12, QFont::Bold), c.ink), 1);
+    auto *total = TaxWidgets::text(m_view.outputTotal, card, TaxWidgets::font(11, QFont::Bold), c.loss);
+    total->setObjectName(QStringLiteral("outputTotal"));
+    head->addWidget(total);
+    column->addLayout(head);
+    column->addWidget(dividerLine(card));
+    for (qsizetype i = 0; i < m_view.output.size(); ++i) {
+        const TaxReports::OutputRow &output = m_view.output[i];
+        auto *row = new QHBoxLayout;
+        row->addWidget(TaxWidgets::text(output.head, card, TaxWidgets::font(10.5), c.ink), 1);
+        auto *amount = TaxWidgets::text(output.amount, card, TaxWidgets::font(10.5, QFont::DemiBold), toneColor(output.tone));
+        amount->setObjectName(QStringLiteral("output_") + output.head);
+        row->addWidget(amount);
+        column->addLayout(row);
+        if (i + 1 < m_view.output.size())
+            column->addWidget(dividerLine(card));
+    }
+    m_page->column()->addWidget(card);
+}
+
+void GstItcLedgerScreen::addNetPayableCard()
+{
+    const auto &c = AppTheme::statementColors();
+    auto *card = TaxWidgets::card(QStringLiteral("netPayableCard"), m_page);
+    auto *row = new QHBoxLayout(card);
+    row->setContentsMargins(16, 14, 16, 14);
+    row->setSpacing(12);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(TaxWidgets::text(QStringLiteral("Net Cash Payable"), card, TaxWidgets::font(12, QFont::Bold), c.ink));
+    auto *note = TaxWidgets::text(m_view.netNote, card, TaxWidgets::font(9), c.zero);
+    note->setObjectName(QStringLiteral("netNote"));
+    note->setWordWrap(true);
+    texts->addWidget(note);
+    row->addLayout(texts, 1);
+    // Red whatever the amount, zero included.
+    auto *total = TaxWidgets::text(m_view.netPayable, card, TaxWidgets::font(17, QFont::Bold), c.loss);
+    total->setObjectName(QStringLiteral("netPayable"));
+    row->addWidget(total);
+    m_page->column()->addWidget(card);
+}

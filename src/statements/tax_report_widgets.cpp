@@ -1,0 +1,149 @@
+#include "statements/tax_report_widgets.h"
+#include "ui/app_theme.h"
+#include "ui/icons.h"
+#include "ui/svg_icon.h"
+#include "ui/widgets.h"
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+QColor TaxWidgets::toneColor(TaxReports::Tone tone)
+{
+    const auto &c = AppTheme::statementColors();
+    switch (tone) {
+    case TaxReports::Tone::Ink:
+        return c.ink;
+    case TaxReports::Tone::Slate:
+        return c.slate;
+    case TaxReports::Tone::Zero:
+        return c.zero;
+    case TaxReports::Tone::Loss:
+        return c.loss;
+    case TaxReports::Tone::Gain:
+        return c.gain;
+    case TaxReports::Tone::Violet:
+        return c.violet;
+    case TaxReports::Tone::Teal:
+        return c.teal;
+    }
+    return c.ink;
+}
+
+QFont TaxWidgets::font(qreal pointSize, QFont::Weight weight)
+{
+    QFont f = AppTheme::textStyle(AppTheme::TextStyle::BodyMedium);
+    f.setPointSizeF(pointSize);
+    f.setWeight(weight);
+    return f;
+}
+
+QLabel *TaxWidgets::text(const QString &text, QWidget *parent, QFont font, const QColor &colour)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    setLabelColor(label, colour);
+    return label;
+}
+
+QFrame *TaxWidgets::card(const QString &name, QWidget *parent, const QColor &fill)
+{
+    auto *frame = new QFrame(parent);
+    frame->setObjectName(name);
+    setOutlinedPanel(frame, 14, fill);
+    return frame;
+}
+
+QFrame *TaxWidgets::noteBox(const QString &name, const QString &note, QWidget *parent)
+{
+    const auto &c = AppTheme::statementColors();
+    auto *box = new QFrame(parent);
+    box->setObjectName(name);
+    box->setStyleSheet(QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 10px; }")
+                           .arg(name, c.noteFill.name(), c.noteBorder.name()));
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(12, 10, 12, 10);
+    row->setSpacing(10);
+    row->addWidget(iconLabel(Icons::info, 18, c.noteBorder, box), 0, Qt::AlignTop);
+    auto *label = text(note, box, font(10), c.ink);
+    label->setObjectName(name + QStringLiteral("Text"));
+    label->setWordWrap(true);
+    row->addWidget(label, 1);
+    return box;
+}
+
+QLabel *TaxWidgets::chip(const QString &chipText, const QColor &colour, const QColor &fill, QWidget *parent)
+{
+    auto *label = text(chipText, parent, font(9, QFont::Bold), colour);
+    setLabelColor(label, colour, fill);
+    label->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    return label;
+}
+
+void TaxWidgets::styleFilterChip(QPushButton *chip, bool chosen, const QColor &accent)
+{
+    const auto &c = AppTheme::statementColors();
+    chip->setChecked(chosen);
+    chip->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 16px;"
+                                       " padding: 6px 16px; font-weight: bold; }"
+                                       " QPushButton:focus { border: 2px solid %4; }")
+                            .arg(chosen ? accent.name() : c.chip.name(), chosen ? c.card.name() : c.muted.name(),
+                                 chosen ? accent.name() : c.line.name(), c.ink.name()));
+}
+
+TaxReportPage::TaxReportPage(const QString &name, QWidget *parent) : QScrollArea(parent)
+{
+    setObjectName(name);
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *body = new QWidget(this);
+    body->setObjectName(name + QStringLiteral("Body"));
+    body->setAttribute(Qt::WA_StyledBackground);
+    body->setStyleSheet(QStringLiteral("QWidget#%1Body { background: %2; }").arg(name, AppTheme::productColors().page.name()));
+    auto *outer = new QHBoxLayout(body);
+    outer->setContentsMargins(16, 12, 16, 40);
+    outer->addStretch(0);
+    auto *inner = new QWidget(body);
+    inner->setMaximumWidth(kMaxWidth);
+    m_column = new QVBoxLayout(inner);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(12);
+    m_column->setAlignment(Qt::AlignTop);
+    outer->addWidget(inner, 1);
+    outer->addStretch(0);
+    setWidget(body);
+}
+
+void TaxReportPage::clear(int keep)
+{
+    while (m_column->count() > keep) {
+        QLayoutItem *item = m_column->takeAt(keep);
+        delete item->widget();
+        delete item;
+    }
+}
+
+void TaxReportPage::keyPressEvent(QKeyEvent *event)
+{
+    QScrollBar *bar = verticalScrollBar();
+    switch (event->key()) {
+    case Qt::Key_Space:
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        break;
+    case Qt::Key_Home:
+        bar->triggerAction(QAbstractSlider::SliderToMinimum);
+        break;
+    case Qt::Key_End:
+        bar->triggerAction(QAbstractSlider::SliderToMaximum);
+        break;
+    default:
+        QScrollArea::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}

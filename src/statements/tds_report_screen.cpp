@@ -1,0 +1,226 @@
+#include "statements/tds_report_screen.h"
+#include "statements/tax_report_widgets.h"
+#include "ui/app_theme.h"
+#include "ui/icons.h"
+#include "ui/pull_to_refresh.h"
+#include "ui/screen_names.h"
+#include "ui/svg_icon.h"
+#include "ui/widgets.h"
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using TaxWidgets::toneColor;
+
+namespace {
+// The heading and the chips stay; the rest is laid out again for each report.
+constexpr int kKeptItems = 2;
+} // namespace
+
+TdsReportScreen::TdsReportScreen(QString storeId, QString financialYearId, QString label, QWidget *parent)
+    : ReportScreen({.path = QString::fromLatin1(StatementsApi::kTdsReportPath),
+                    .fallbackError = QStringLiteral("Failed to load TDS Report"),
+                    .title = QStringLiteral("TDS Report"),
+                    .errorTitle = QStringLiteral("Failed to load TDS Report"),
+                    .accent = AppTheme::statementColors().pink},
+                   std::move(storeId), std::move(financialYearId), std::move(label), parent),
+      m_type(QString::fromLatin1(TaxReports::kBoth))
+{
+    setObjectName(QString::fromLatin1(ScreenNames::TdsReport));
+    const auto &c = AppTheme::statementColors();
+    m_page = new TaxReportPage(QStringLiteral("tdsPage"), this);
+
+    auto *heading = new QWidget(m_page);
+    auto *headingColumn = new QVBoxLayout(heading);
+    headingColumn->setContentsMargins(4, 4, 4, 0);
+    headingColumn->setSpacing(4);
+    headingColumn->addWidget(
+        TaxWidgets::text(QStringLiteral("Tax Deducted at Source (TDS)"), heading, TaxWidgets::font(16, QFont::Bold), c.ink));
+    m_period = TaxWidgets::text(QString(), heading, TaxWidgets::font(10.5), c.muted);
+    m_period->setObjectName(QStringLiteral("tdsPeriod"));
+    headingColumn->addWidget(m_period);
+    m_page->column()->addWidget(heading);
+
+    auto *chips = new QWidget(m_page);
+    auto *chipRow = new QHBoxLayout(chips);
+    chipRow->setContentsMargins(0, 0, 0, 0);
+    chipRow->setSpacing(8);
+    for (const QString &type : TaxReports::tdsTypes()) {
+        auto *chip = new QPushButton(type, chips);
+        chip->setObjectName(QStringLiteral("tdsChip_") + type);
+        chip->setCheckable(true);
+        chip->setCursor(Qt::PointingHandCursor);
+        chip->setFocusPolicy(Qt::StrongFocus);
+        connect(chip, &QPushButton::clicked, this, [this, type] { choose(type); });
+        chipRow->addWidget(chip);
+        m_chips.append(chip);
+    }
+    chipRow->addStretch();
+    m_page->column()->addWidget(chips);
+    updateChips();
+
+    PullToRefresh::install(
+        m_page, [this] { return !isLoading(); }, [this] { refresh(); });
+    setReportContent(m_page);
+    refresh();
+}
+
+Json TdsReportScreen::requestBody() const { return StatementsApi::tdsBody(storeId(), financialYearId(), m_type); }
+
+void TdsReportScreen::updateChips()
+{
+    for (QPushButton *chip : m_chips)
+        TaxWidgets::styleFilterChip(chip, chip->text() == m_type, shape().accent);
+}
+
+void TdsReportScreen::choose(const QString &type)
+{
+    if (type == m_type) {
+        updateChips();
+        return;
+    }
+    m_type = type;
+    // The chips hide with the report while it loads; the keyboard comes back to the chosen one.
+    m_chipHadFocus = true;
+    updateChips();
+    refresh();
+}
+
+void TdsReportScreen::showReport(const Json &report)
+{
+    m_view = TaxReports::tds(report, label());
+    m_page->clear(kKeptItems);
+    m_period->setText(m_view.period);
+    m_period->setVisible(!m_view.period.isEmpty());
+    const auto &c = AppTheme::statementColors();
+    addSummaryCard(m_view.cards[0], Icons::arrowDownward, c.unbalancedFill, false);
+    addSummaryCard(m_view.cards[1], Icons::arrowUpward, c.balancedFill, false);
+    addSummaryCard(m_view.cards[2], Icons::bank, c.shade, true);
+    if (m_view.sections.isEmpty()) {
+        addEmptyCard();
+    } else {
+        auto *heading = TaxWidgets::text(QStringLiteral("Section-wise Breakdown"), m_page, TaxWidgets::font(12, QFont::Bold), c.ink);
+        heading->setObjectName(QStringLiteral("sectionHeading"));
+        heading->setContentsMargins(4, 8, 4, 0);
+        m_page->column()->addWidget(heading);
+        for (const TaxReports::TdsSection &section : m_view.sections)
+            addSection(section);
+    }
+    if (!m_view.disclaimer.isEmpty())
+        m_page->column()->addWidget(TaxWidgets::noteBox(QStringLiteral("tdsDisclaimer"), m_view.disclaimer, m_page));
+    updateChips();
+    if (m_chipHadFocus) {
+        m_chipHadFocus = false;
+        for (QPushButton *chip : m_chips)
+            if (chip->isChecked())
+                chip->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void TdsReportScreen::addSummaryCard(const TaxReports::SummaryCard &card, QStringView icon, const QColor &fill,
+                                     bool highlighted)
+{
+    const auto &c = AppTheme::statementColors();
+    const QColor accent = toneColor(card.accent);
+    auto *frame = new QFrame(m_page);
+    const QString name = QStringLiteral("summary_") + QString(card.caption).replace(QLatin1Char(' '), QLatin1Char('_'));
+    frame->setObjectName(name);
+    frame->setStyleSheet(QStringLiteral("#%1 { background: %2; border: %3px solid %4; border-radius: 14px; }")
+                             .arg(name, fill.name())
+                             .arg(highlighted ? 2 : 1)
+                             .arg(highlighted ? c.zero.name() : c.line.name()));
+    auto *row = new QHBoxLayout(frame);
+    row->setContentsMargins(14, 12, 16, 12);
+    row->setSpacing(12);
+    auto *iconBox = iconLabel(icon, 20, accent, frame);
+    iconBox->setFixedSize(36, 36);
+    iconBox->setAlignment(Qt::AlignCenter);
+    iconBox->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;")
+                               .arg(AppTheme::withAlpha(accent, 28).name(QColor::HexArgb)));
+    row->addWidget(iconBox);
+    auto *caption = TaxWidgets::text(card.caption, frame, TaxWidgets::font(9, QFont::Bold), accent);
+    row->addWidget(caption, 1);
+    auto *amount = TaxWidgets::text(card.amount, frame, TaxWidgets::font(15, QFont::Bold), toneColor(card.tone));
+    amount->setObjectName(name + QStringLiteral("_amount"));
+    amount->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    row->addWidget(amount);
+    m_page->column()->addWidget(frame);
+}
+
+void TdsReportScreen::addSection(const TaxReports::TdsSection &section)
+{
+    const auto &c = AppTheme::statementColors();
+    auto *card = TaxWidgets::card(QStringLiteral("tdsSection"), m_page);
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(14, 12, 14, 12);
+    column->setSpacing(10);
+    auto *head = new QHBoxLayout;
+    head->setSpacing(10);
+    head->addWidget(TaxWidgets::chip(section.code, c.card, c.pink, card));
+    auto *description = TaxWidgets::text(section.description, card, TaxWidgets::font(10.5, QFont::DemiBold), c.ink);
+    description->setWordWrap(true);
+    head->addWidget(description, 1);
+    column->addLayout(head);
+    column->addWidget(dividerLine(card));
+    auto *pills = new QHBoxLayout;
+    pills->setSpacing(10);
+    const auto pill = [&](const QString &caption, const QString &amount, TaxReports::Tone tone, const QColor &colour) {
+        auto *box = new QFrame(card);
+        box->setObjectName(QStringLiteral("amountPill"));
+        box->setStyleSheet(QStringLiteral("#amountPill { background: %1; border-radius: 8px; }")
+                               .arg(AppTheme::withAlpha(colour, 18).name(QColor::HexArgb)));
+        auto *layout = new QVBoxLayout(box);
+        layout->setContentsMargins(12, 6, 12, 6);
+        layout->setSpacing(2);
+        layout->addWidget(TaxWidgets::text(caption, box, TaxWidgets::font(8.5, QFont::Bold), colour));
+        layout->addWidget(TaxWidgets::text(amount, box, TaxWidgets::font(11, QFont::Bold), toneColor(tone)));
+        pills->addWidget(box, 1);
+    };
+    pill(QStringLiteral("DEDUCTED"), section.deducted, section.deductedTone, c.loss);
+    pill(QStringLiteral("RECEIVABLE"), section.receivable, section.receivableTone, c.gain);
+    column->addLayout(pills);
+    if (!section.entries.isEmpty()) {
+        column->addWidget(dividerLine(card));
+        for (const TaxReports::TdsEntry &entry : section.entries) {
+            auto *row = new QHBoxLayout;
+            row->setSpacing(12);
+            auto *name = TaxWidgets::text(entry.name, card, TaxWidgets::font(10.5), c.ink);
+            name->setWordWrap(true);
+            row->addWidget(name, 1);
+            auto *figures = new QVBoxLayout;
+            figures->setSpacing(0);
+            auto *amount = TaxWidgets::text(entry.amount, card, TaxWidgets::font(10.5, QFont::DemiBold), c.ink);
+            amount->setAlignment(Qt::AlignRight);
+            figures->addWidget(amount);
+            auto *tds = TaxWidgets::text(entry.tds, card, TaxWidgets::font(9), c.loss);
+            tds->setAlignment(Qt::AlignRight);
+            figures->addWidget(tds);
+            row->addLayout(figures);
+            column->addLayout(row);
+            if (!entry.last)
+                column->addWidget(dividerLine(card));
+        }
+    }
+    m_page->column()->addWidget(card);
+}
+
+void TdsReportScreen::addEmptyCard()
+{
+    const auto &c = AppTheme::statementColors();
+    auto *card = TaxWidgets::card(QStringLiteral("tdsEmpty"), m_page);
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(16, 24, 16, 24);
+    column->setSpacing(6);
+    column->addWidget(iconLabel(Icons::receiptLong, 40, c.zero, card), 0, Qt::AlignHCenter);
+    auto *title = TaxWidgets::text(QStringLiteral("No TDS entries found"), card, TaxWidgets::font(12, QFont::Bold), c.ink);
+    title->setObjectName(QStringLiteral("tdsEmptyTitle"));
+    column->addWidget(title, 0, Qt::AlignHCenter);
+    auto *line = TaxWidgets::text(QStringLiteral("No deductions or receivables recorded for this period."), card,
+                                  TaxWidgets::font(10), c.muted);
+    line->setWordWrap(true);
+    line->setAlignment(Qt::AlignHCenter);
+    column->addWidget(line);
+    m_page->column()->addWidget(card);
+}

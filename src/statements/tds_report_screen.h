@@ -1,0 +1,39 @@
+#pragma once
+#include "statements/report_screen.h"
+#include "statements/tax_reports.h"
+
+class QLabel;
+class QPushButton;
+class TaxReportPage;
+
+// The year's tax deducted at source: totals, then section by section with the entries behind
+// each. The type chips (both, deducted, receivable) ask again; the chosen one sends nothing.
+// Opened by name ("TdsReportScreen") from the tax and compliance hub.
+class TdsReportScreen : public ReportScreen
+{
+    Q_OBJECT
+public:
+    TdsReportScreen(QString storeId, QString financialYearId, QString label, QWidget *parent = nullptr);
+
+    QString chosenType() const { return m_type; }
+    TaxReportPage *page() const { return m_page; }
+    const TaxReports::Tds &view() const { return m_view; }
+
+protected:
+    Json requestBody() const override;
+    void showReport(const Json &report) override;
+
+private:
+    void choose(const QString &type);
+    void updateChips();
+    void addSummaryCard(const TaxReports::SummaryCard &card, QStringView icon, const QColor &fill, bool highlighted);
+    void addSection(const TaxReports::TdsSection &section);
+    void addEmptyCard();
+
+    QString m_type;
+    TaxReportPage *m_page = nullptr;
+    QLabel *m_period = nullptr;
+    QList<QPushButton *> m_chips;
+    bool m_chipHadFocus = false;
+    TaxReports::Tds m_view;
+};
