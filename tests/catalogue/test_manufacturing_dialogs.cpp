@@ -173,9 +173,12 @@ private Q_SLOTS:
         output->selectAll();
         QTest::keyClicks(output, QStringLiteral("5"));
         auto *unit = in<QComboBox>("createBomDialog", "createBomOutputUnit");
+        QTRY_VERIFY(unit->count() > 1);
         unit->setCurrentIndex(1);
         Q_EMIT unit->activated(1);
         auto *method = in<QComboBox>("createBomDialog", "createBomOrderMethod");
+        // The order methods arrive by their own request: a person chooses once they are listed.
+        QTRY_VERIFY(method->count() > 1);
         method->setCurrentIndex(1);
         Q_EMIT method->activated(1);
         pick(cards().at(0), QStringLiteral("rice"));
