@@ -77,6 +77,8 @@ class TestManufacturingDialogs : public QObject
     {
         screen->state()->onTabChanged(ProductDetailState::ManufacturingTab);
         QTRY_COMPARE(listed, 1);
+        // The order methods come with the list's load: a person sees their filter before creating.
+        QTRY_VERIFY(screen->findChild<QToolButton *>(QStringLiteral("orderMethodFilter"))->isVisible());
         QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("createBomButton")), Qt::LeftButton);
         QTRY_VERIFY(dialog("createBomDialog"));
         QTRY_VERIFY(in<QComboBox>("createBomDialog", "createBomOutputUnit")->count() == 2);
@@ -177,8 +179,7 @@ private Q_SLOTS:
         unit->setCurrentIndex(1);
         Q_EMIT unit->activated(1);
         auto *method = in<QComboBox>("createBomDialog", "createBomOrderMethod");
-        // The order methods arrive by their own request: a person chooses once they are listed.
-        QTRY_VERIFY(method->count() > 1);
+        QCOMPARE(method->count(), 2);
         method->setCurrentIndex(1);
         Q_EMIT method->activated(1);
         pick(cards().at(0), QStringLiteral("rice"));
