@@ -637,7 +637,7 @@ TrialBalancePickerDialog::TrialBalancePickerDialog(QString storeId, std::functio
 OBOperationsScreen::OBOperationsScreen(QString storeId, QString financialYearId, QString label, QWidget *parent)
     : Screen(parent), m_storeId(std::move(storeId))
 {
-    Q_UNUSED(financialYearId)   // the dialogs choose their own year
+    Q_UNUSED(financialYearId);   // the dialogs choose their own year
     setObjectName(ScreenNames::ObOperations);
     setTitle(QStringLiteral("Opening Balance Operations"));
     const auto &c = AppTheme::accountColors();

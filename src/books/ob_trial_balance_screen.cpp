@@ -179,7 +179,7 @@ void TrialBalanceDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         box.setLeft(box.left() + 1);
     }
     painter->fillRect(QRect(box.left(), box.bottom(), box.width(), 1),
-                      kind == TrialBalanceModel::TotalRow ? QColor(Qt::white) : kShade.darker(102));
+                      kind == TrialBalanceModel::TotalRow ? kShade : QColor(0xF1, 0xF5, 0xF9));
     if (kind == TrialBalanceModel::TotalRow)
         painter->fillRect(QRect(option.rect.left(), option.rect.top(), option.rect.width(), 1), QColor(0xCB, 0xD5, 0xE1));
     QFont font = option.font;

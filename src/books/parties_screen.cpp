@@ -31,12 +31,6 @@ const Json &field(const Json &record, const char *key)
     return record.is_object() && record.contains(key) ? record[key] : none;
 }
 
-QString textOf(const Json &record, const char *key, const QString &fallback = QString())
-{
-    const Json &value = field(record, key);
-    return value.is_null() ? fallback : jsonText(value);
-}
-
 QLabel *plain(const QString &text, QWidget *parent, qreal grow = 0, bool bold = false)
 {
     auto *label = new QLabel(text, parent);
@@ -67,45 +61,45 @@ QString PartyBook::absoluteAmount(const Json &value)
 PartyBook::Row PartyBook::row(const Json &party)
 {
     Row row;
-    row.name = textOf(party, "name");
-    row.accountName = textOf(party, "account_name");
+    row.name = jsonString(party, "name");
+    row.accountName = jsonString(party, "account_name");
     row.customer = field(party, "is_customer") == Json(true);
     row.kind = row.customer ? QStringLiteral("CUSTOMER") : QStringLiteral("VENDOR");
-    row.gstin = textOf(party, "gstin");
+    row.gstin = jsonString(party, "gstin");
     if (row.gstin.isEmpty())
         row.gstin = kEnDash;
     row.creditLimit = signedAmount(field(party, "credit_limit"));
-    row.partyId = textOf(party, "party_id");
+    row.partyId = jsonString(party, "party_id");
     return row;
 }
 
 PartyBook::Detail PartyBook::detail(const Json &response, const QString &partyName)
 {
     Detail d;
-    d.name = textOf(response, "name", partyName);
-    const QString gstin = textOf(response, "gstin");
+    d.name = jsonString(response, "name", partyName);
+    const QString gstin = jsonString(response, "gstin");
     d.aboutLine = QStringLiteral("GSTIN: ") + (gstin.isEmpty() ? QStringLiteral("N/A") : gstin) +
-                  QStringLiteral("  \u2022  ") + textOf(response, "party_type");
-    d.accountId = textOf(response, "account_id");
+                  QStringLiteral("  \u2022  ") + jsonString(response, "party_type");
+    d.accountId = jsonString(response, "account_id");
     const Json &outstanding = field(response, "outstanding");
-    const QString side = textOf(outstanding, "closing_balance_type", QStringLiteral("DR"));
+    const QString side = jsonString(outstanding, "closing_balance_type", QStringLiteral("DR"));
     d.closing = absoluteAmount(field(outstanding, "closing_balance")) + QLatin1Char(' ') + side;
     d.closingCredit = side.toUpper() == QStringLiteral("CR");
     d.outstanding = absoluteAmount(field(outstanding, "net_payable_or_receivable"));
-    d.direction = textOf(outstanding, "direction").toUpper();
+    d.direction = jsonString(outstanding, "direction").toUpper();
     d.payable = d.direction == QStringLiteral("PAYABLE");
     const Json &ledger = field(response, "ledger");
     if (ledger.is_array()) {
         for (const Json &entry : ledger) {
             LedgerLine line;
-            line.date = AccountLedgerModel::dateText(textOf(entry, "date"));
-            line.voucher = textOf(entry, "voucher_number");
-            line.type = textOf(entry, "voucher_type").toUpper();
+            line.date = AccountLedgerModel::dateText(jsonString(entry, "date"));
+            line.voucher = jsonString(entry, "voucher_number");
+            line.type = jsonString(entry, "voucher_type").toUpper();
             const Json &debit = field(entry, "debit");
             const Json &credit = field(entry, "credit");
             line.debit = Format::isZeroAmount(debit) ? QString() : absoluteAmount(debit);
             line.credit = Format::isZeroAmount(credit) ? QString() : absoluteAmount(credit);
-            const QString runningSide = textOf(entry, "running_balance_type", QStringLiteral("DR"));
+            const QString runningSide = jsonString(entry, "running_balance_type", QStringLiteral("DR"));
             line.running = absoluteAmount(field(entry, "running_balance")) + QLatin1Char(' ') + runningSide;
             line.runningCredit = runningSide.toUpper() == QStringLiteral("CR");
             d.ledger << line;

@@ -35,7 +35,7 @@ Json yearRows()
                   "is_current":true},
                  {"id":1,"label":"FY 2025-26","start_date":"2025-04-01","end_date":"2026-03-31","is_locked":true},
                  {"label":"No id"},
-                 {"id":3,"label":"FY 2026-27 (copy)","start_date":"2026-04-01","end_date":"2027-03-31"}])");
+                 {"id":3,"label":"FY 2026-27 copy","start_date":"2026-04-01","end_date":"2027-03-31"}])");
 }
 
 template<typename T>

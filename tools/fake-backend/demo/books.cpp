@@ -673,7 +673,7 @@ void installDemoBooks(FakeBackend &backend)
         if (std::abs(sum) >= 0.005)
             answer["warning"] = "Opening balances differ by " + money(std::abs(sum)) + "; the difference was posted to Suspense Account.";
         return FakeResponse::envelope(created ? 201 : 200, answer,
-                                      QStringLiteral(created ? "Opening voucher created" : "Opening voucher updated"));
+                                      created ? QStringLiteral("Opening voucher created") : QStringLiteral("Opening voucher updated"));
     });
 
     onSignedIn(backend, "POST", QStringLiteral("/carry-forward-balances/"), [books, yearEnd, years](const RecordedRequest &r) {
