@@ -50,13 +50,16 @@ class YearEntryDelegate : public QStyledItemDelegate
 {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+    // The base paints the entry's background and state; the label and chips are painted here.
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text.clear();
+    }
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        QStyleOptionViewItem plain = option;
-        initStyleOption(&plain, index);
-        const QString label = plain.text;
-        plain.text.clear();
-        QStyledItemDelegate::paint(painter, plain, index);
+        const QString label = index.data(Qt::DisplayRole).toString();
+        QStyledItemDelegate::paint(painter, option, index);
         painter->save();
         const bool enabled = index.flags() & Qt::ItemIsEnabled;
         painter->setPen(enabled ? AppTheme::extraColors().headlineText : AppTheme::accountColors().grey);
@@ -130,8 +133,10 @@ QPushButton *actionButton(const QString &text, const QString &name, QColor colou
     button->setObjectName(name);
     button->setAutoDefault(true);
     button->setCursor(Qt::PointingHandCursor);
+    // Bold through the font, so the button's size hint fits its text.
+    button->setFont(BookWidgets::resized(button->font(), 0, true));
     button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 8px; "
-                                         "padding: 9px 18px; font-weight: bold; } QPushButton:focus { border: 2px solid %2; } "
+                                         "padding: 9px 18px; } QPushButton:focus { border: 2px solid %2; } "
                                          "QPushButton:disabled { background: %3; color: white; }")
                               .arg(colour.name(), colour.darker(140).name(), AppTheme::accountColors().faint.name()));
     return button;
@@ -187,6 +192,19 @@ void setPanel(QWidget *panel, bool success)
                                   AppTheme::withAlpha(success ? c.green : c.red, 64).name(QColor::HexArgb)));
 }
 
+// Shows one phase; the dialog takes that phase's height, not the tallest one's.
+void showPhase(QStackedWidget *pages, int index)
+{
+    for (int i = 0; i < pages->count(); ++i) {
+        const auto policy = i == index ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        pages->widget(i)->setSizePolicy(policy, policy);
+    }
+    pages->setCurrentIndex(index);
+    pages->updateGeometry();
+    if (QWidget *dialog = pages->parentWidget())
+        dialog->adjustSize();
+}
+
 QWidget *dialogCard(QWidget *dialog, int width)
 {
     dialog->setMinimumWidth(width);
@@ -225,7 +243,6 @@ YearField::YearField(YearListLoader *years, const QString &hint, bool withCurren
     m_box->setAccessibleName(hint);
     m_box->setPlaceholderText(hint);
     m_box->setItemDelegate(new YearEntryDelegate(m_box));
-    m_box->setStyleSheet(QStringLiteral("QComboBox:focus { border: 2px solid %1; }").arg(accent.name()));
     connect(m_box, &QComboBox::activated, this, [this](int row) {
         if (m_choosable && !m_choosable(row))
             return;
@@ -375,7 +392,7 @@ void GenerateVoucherDialog::sync()
     using Phase = GenerateVoucherFlow::Phase;
     const int page = int(m_flow->phase());
     const bool moved = m_pages->currentIndex() != page;
-    m_pages->setCurrentIndex(page);
+    showPhase(m_pages, page);
     m_next->setEnabled(m_flow->canGoNext());
     m_confirm->setText(QStringLiteral("This will process all master Opening Balance records for <b>%1</b> and update any "
                                       "existing Opening Balance voucher. Inventory combinations will automatically "
@@ -560,7 +577,7 @@ void CarryForwardDialog::sync()
     using Phase = CarryForwardFlow::Phase;
     const int page = int(m_flow->phase());
     const bool moved = m_pages->currentIndex() != page;
-    m_pages->setCurrentIndex(page);
+    showPhase(m_pages, page);
     m_initiate->setEnabled(m_flow->canTransfer());
     m_refusal->setText(m_flow->refusal());
     m_refusal->setVisible(!m_flow->refusal().isEmpty());
@@ -709,6 +726,8 @@ OBOperationsScreen::OBOperationsScreen(QString storeId, QString financialYearId,
                                                      "QPushButton#%1:focus { border: 3px solid %4; }")
                                           .arg(QLatin1String(card.name), c.violetFill.name(),
                                                AppTheme::withAlpha(c.violet, 77).name(QColor::HexArgb), c.violet.name()));
+            // The cards keep the height of their texts; the page's free space stays below them.
+            button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
             connect(button, &QPushButton::clicked, this, card.tap);
             grid->addWidget(button, 0, i);
             grid->setColumnStretch(i, 1);

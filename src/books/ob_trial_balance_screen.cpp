@@ -22,7 +22,7 @@
 namespace {
 const QString kDash = QStringLiteral("\u2014");
 constexpr int kAccountWidth = 210;
-constexpr int kAmountWidth = 82;
+constexpr int kAmountWidth = 112;
 constexpr int kRowHeight = 44;
 
 const QColor kPale{0xAE, 0xC6, 0xCF};

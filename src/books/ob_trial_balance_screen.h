@@ -18,7 +18,7 @@ public:
     enum Role { PaleRole = Qt::UserRole + 1, KindRole, SecondLineRole, ShadedRole };
     enum RowKind { AccountRow, EmptyRow, TotalRow };
 
-    // 210 for the account, 82 per amount and a 1-wide line before each group: 705 in all.
+    // 210 for the account, 112 per amount (room for "1,23,45,678.90") and a 1-wide line before each group.
     static int columnWidth(int column);
     static int tableWidth();
 

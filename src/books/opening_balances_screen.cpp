@@ -224,6 +224,11 @@ OpeningBalancesScreen::OpeningBalancesScreen(QString storeId, Json financialYear
     m_table->setObjectName(QStringLiteral("openingTable"));
     m_table->setModel(m_model);
     m_table->verticalHeader()->hide();
+    m_table->horizontalHeader()->setFont(BookWidgets::resized(AppTheme::textStyle(AppTheme::TextStyle::LabelSmall), 0, true));
+    m_table->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background: %1; color: %2; border: none; border-bottom: 1px solid %3; "
+                       "padding: 8px 6px; }")
+            .arg(AppTheme::productColors().page.name(), c.grey.name(), c.square.name()));
     m_table->setShowGrid(false);
     m_table->setAlternatingRowColors(false);
     m_table->setSelectionMode(QAbstractItemView::NoSelection);

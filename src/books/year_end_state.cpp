@@ -135,7 +135,12 @@ void GenerateVoucherFlow::next()
 QString GenerateVoucherFlow::boldRun() const
 {
     const QString label = rowLabel(m_chosenRow);
-    return QStringLiteral("FY ") + (label.isEmpty() ? QStringLiteral("the selected FY") : label);
+    if (label.isEmpty())
+        return QStringLiteral("FY the selected FY");
+    // Year labels usually carry their "FY" already ("FY 2026-27"); it is not said twice.
+    if (label.startsWith(QStringLiteral("FY "), Qt::CaseInsensitive))
+        return label;
+    return QStringLiteral("FY ") + label;
 }
 
 QString GenerateVoucherFlow::confirmText() const

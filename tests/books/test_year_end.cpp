@@ -175,7 +175,7 @@ private Q_SLOTS:
         QTest::mouseClick(next, Qt::LeftButton);
         QCOMPARE(dialog->flow()->phase(), GenerateVoucherFlow::Phase::Confirm);
         const QString text = child<QLabel>(dialog, QStringLiteral("voucherConfirmText"))->text();
-        QVERIFY2(text.contains(QStringLiteral("<b>FY FY 2025-26</b>")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("<b>FY 2025-26</b>")), qPrintable(text));
         QVERIFY(!text.contains(QStringLiteral("2030")));
         QTest::mouseClick(child<QPushButton>(dialog, QStringLiteral("voucherConfirmCancel")), Qt::LeftButton);
         QTRY_COMPARE(f.host->modalCount(), 0);

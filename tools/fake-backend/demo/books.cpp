@@ -580,10 +580,9 @@ void installDemoBooks(FakeBackend &backend)
         }
         return FakeResponse::envelope(200, rows, QStringLiteral("Parties fetched"));
     });
-    onSignedIn(backend, "POST", QStringLiteral("/party-detail/"), [books, yearEnd](const RecordedRequest &r) {
+    onSignedIn(backend, "POST", QStringLiteral("/party-detail/"), [books](const RecordedRequest &r) {
         const Json body = r.json();
         const std::string id = body.is_object() ? body.value("party_id", std::string()) : std::string();
-        const int year = yearIdOf(body, "financial_year_id");
         for (const DemoParty &party : demoParties()) {
             if (id != party.id)
                 continue;
@@ -597,8 +596,8 @@ void installDemoBooks(FakeBackend &backend)
                 detail["ledger"] = Json::array();
                 return FakeResponse::envelope(200, detail, QStringLiteral("Party fetched"));
             }
-            const DemoFigures f = yearFigures(*yearEnd, year, *account);
-            const double closing = f.closing();
+            // The same figures as the linked account's own ledger shows.
+            const double closing = figuresOf(*account).closing();
             detail["outstanding"] = Json{{"net_payable_or_receivable", money(closing)},
                                          {"direction", closing < 0 ? "PAYABLE" : "RECEIVABLE"},
                                          {"closing_balance", money(closing)},
