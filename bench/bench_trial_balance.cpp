@@ -32,12 +32,12 @@ Json trialBalanceAnswer()
 
 } // namespace
 
-// The trial balance: 2,000 account maps into the model, then one 1280 by 800 viewport of the table
-// painted into an image. Target: under 6 ms.
+// The trial balance: an answer of 2,000 account maps into the model (kept, not copied), then one
+// 1280 by 800 viewport of the table painted into an image. Target: under 6 ms.
 static void BM_TrialBalance2k(benchmark::State &state)
 {
     BenchData::ensureApplication();
-    const Json answer = trialBalanceAnswer();
+    const auto answer = std::make_shared<const Json>(trialBalanceAnswer());
     TrialBalanceModel model;
     TrialBalanceTable table(&model);
     table.resize(1280, 800);
@@ -55,3 +55,4 @@ static void BM_TrialBalance2k(benchmark::State &state)
     state.counters["accounts"] = double(model.accountCount());
 }
 BENCHMARK(BM_TrialBalance2k)->Unit(benchmark::kMillisecond);
+

@@ -65,21 +65,44 @@ int TrialBalanceModel::tableWidth()
     return width;
 }
 
-TrialBalanceModel::TrialBalanceModel(QObject *parent) : QAbstractTableModel(parent) {}
+namespace {
+const Json &noAccounts()
+{
+    static const Json none = Json::array();
+    return none;
+}
+
+const Json &noTotals()
+{
+    static const Json none = Json::object();
+    return none;
+}
+} // namespace
+
+TrialBalanceModel::TrialBalanceModel(QObject *parent)
+    : QAbstractTableModel(parent), m_accounts(&noAccounts()), m_totals(&noTotals())
+{
+}
 
 void TrialBalanceModel::setAnswer(const Json &response)
 {
+    setAnswer(std::make_shared<const Json>(response));
+}
+
+void TrialBalanceModel::setAnswer(std::shared_ptr<const Json> response)
+{
     beginResetModel();
-    const Json &accounts = field(response, "accounts");
-    m_accounts = accounts.is_array() ? accounts : Json::array();
-    const Json &totals = field(response, "totals");
-    m_totals = totals.is_object() ? totals : Json::object();
+    m_answer = std::move(response);
+    const Json &accounts = m_answer ? field(*m_answer, "accounts") : noAccounts();
+    m_accounts = accounts.is_array() ? &accounts : &noAccounts();
+    const Json &totals = m_answer ? field(*m_answer, "totals") : noTotals();
+    m_totals = totals.is_object() ? &totals : &noTotals();
     endResetModel();
 }
 
 bool TrialBalanceModel::isBalanced() const
 {
-    return field(m_totals, "is_balanced") == Json(true);
+    return field(*m_totals, "is_balanced") == Json(true);
 }
 
 const char *TrialBalanceModel::amountKey(int column)
@@ -109,7 +132,7 @@ bool TrialBalanceModel::isPale(const QString &text)
 
 int TrialBalanceModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : std::max<int>(1, int(m_accounts.size())) + 1;
+    return parent.isValid() ? 0 : std::max<int>(1, int(m_accounts->size())) + 1;
 }
 
 int TrialBalanceModel::columnCount(const QModelIndex &parent) const
@@ -123,7 +146,7 @@ QVariant TrialBalanceModel::data(const QModelIndex &index, int role) const
         return {};
     const int row = index.row();
     const int column = index.column();
-    const RowKind kind = row == rowCount() - 1 ? TotalRow : (m_accounts.empty() ? EmptyRow : AccountRow);
+    const RowKind kind = row == rowCount() - 1 ? TotalRow : (m_accounts->empty() ? EmptyRow : AccountRow);
     if (role == KindRole)
         return int(kind);
     if (role == ShadedRole)
@@ -131,7 +154,7 @@ QVariant TrialBalanceModel::data(const QModelIndex &index, int role) const
     QString text;
     switch (kind) {
     case AccountRow: {
-        const Json &account = m_accounts[size_t(row)];
+        const Json &account = (*m_accounts)[size_t(row)];
         if (column == AccountColumn) {
             if (role == SecondLineRole)
                 return jsonString(account, "group") + QStringLiteral(" (") + jsonString(account, "nature") +
@@ -146,7 +169,7 @@ QVariant TrialBalanceModel::data(const QModelIndex &index, int role) const
         text = column == AccountColumn ? QStringLiteral("\u2014 No accounts \u2014") : kDash;
         break;
     case TotalRow:
-        text = column == AccountColumn ? QStringLiteral("Grand Total") : totalText(m_totals, amountKey(column));
+        text = column == AccountColumn ? QStringLiteral("Grand Total") : totalText(*m_totals, amountKey(column));
         break;
     }
     switch (role) {
@@ -404,7 +427,8 @@ QString OBTrialBalanceScreen::errorTextFor(std::exception_ptr error) const
 
 void OBTrialBalanceScreen::apply(Json data)
 {
-    m_model->setAnswer(data);
+    // The model keeps the answer itself; the screen holds no second copy of it.
+    m_model->setAnswer(std::make_shared<const Json>(std::move(data)));
     const auto &c = AppTheme::accountColors();
     const bool balanced = m_model->isBalanced();
     const QColor ink = balanced ? AppTheme::bookColors().active : c.red;
@@ -414,5 +438,5 @@ void OBTrialBalanceScreen::apply(Json data)
                                           "padding: 10px 14px; }")
                                .arg(ink.name(), (balanced ? c.greenFill : c.redFill).name(),
                                     AppTheme::withAlpha(ink, 64).name(QColor::HexArgb)));
-    setData(std::move(data));
+    markLoaded();
 }

@@ -3,6 +3,7 @@
 #include "ui/screen.h"
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
+#include <memory>
 
 class QLabel;
 class QScrollArea;
@@ -23,10 +24,12 @@ public:
     static int tableWidth();
 
     explicit TrialBalanceModel(QObject *parent = nullptr);
-    // The answer's "response" map: its "accounts" (no list: none) and "totals" (no map: empty).
+    // The answer's "response" map: its "accounts" (no list: none) and "totals" (no map: empty). The
+    // shared form keeps the answer as it is: thousands of accounts are not copied.
     void setAnswer(const Json &response);
-    const Json &totals() const { return m_totals; }
-    int accountCount() const { return int(m_accounts.size()); }
+    void setAnswer(std::shared_ptr<const Json> response);
+    const Json &totals() const { return *m_totals; }
+    int accountCount() const { return int(m_accounts->size()); }
     // Only the boolean true.
     bool isBalanced() const;
 
@@ -43,8 +46,9 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
 private:
-    Json m_accounts = Json::array();
-    Json m_totals = Json::object();
+    std::shared_ptr<const Json> m_answer;
+    const Json *m_accounts;
+    const Json *m_totals;
 };
 
 // Paints the cells: shading, the group lines, pale and dark amounts, the total row's double underline.
