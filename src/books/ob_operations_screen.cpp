@@ -716,6 +716,7 @@ OBOperationsScreen::OBOperationsScreen(QString storeId, QString financialYearId,
         column->addWidget(heading);
         auto *grid = new QGridLayout;
         grid->setSpacing(12);
+        QList<QPushButton *> row;
         for (int i = 0; i < cards.size(); ++i) {
             const Card &card = cards.at(i);
             QPushButton *button = BookWidgets::reportCard(QLatin1String(card.name), card.icon, card.accent, card.title,
@@ -731,7 +732,14 @@ OBOperationsScreen::OBOperationsScreen(QString storeId, QString financialYearId,
             connect(button, &QPushButton::clicked, this, card.tap);
             grid->addWidget(button, 0, i);
             grid->setColumnStretch(i, 1);
+            row << button;
         }
+        // The two cards of a row are as tall as each other.
+        int tallest = 0;
+        for (QPushButton *button : std::as_const(row))
+            tallest = std::max(tallest, button->minimumHeight());
+        for (QPushButton *button : std::as_const(row))
+            button->setMinimumHeight(tallest);
         column->addLayout(grid);
     };
     section(QStringLiteral("LIFECYCLE ACTIONS"), lifecycle);
