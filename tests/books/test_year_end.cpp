@@ -186,6 +186,39 @@ private Q_SLOTS:
         QCOMPARE(unnamed.boldRun(), QStringLiteral("FY the selected FY"));
     }
 
+    // The confirmation says "FY" once, whether the label carries it or not.
+    void voucherBoldRun()
+    {
+        backend->on("POST", kYears, FakeResponse::envelope(200, J(R"([{"id":7,"label":"2027-28"},{"id":8,"label":"fy 2028-29"}])")));
+        auto *dialog = openDialog<GenerateVoucherDialog>("generateVoucherCard");
+        QTRY_COMPARE(dialog->yearField()->box()->count(), 2);
+        QVERIFY(dialog->flow()->choose(0));
+        QCOMPARE(dialog->flow()->boldRun(), QStringLiteral("FY 2027-28"));
+        QVERIFY(dialog->flow()->choose(1));
+        QCOMPARE(dialog->flow()->boldRun(), QStringLiteral("fy 2028-29"));
+    }
+
+    // A write whose request failed: a time-out may have been carried out and says so; any other
+    // failure is the network text.
+    void writeFailures()
+    {
+        const QString network = QStringLiteral("Network error. Please check your connection.");
+        const auto timeout = std::make_exception_ptr(GeneralException(QStringLiteral("slow"), FailureKind::Timeout));
+        const auto lost = std::make_exception_ptr(GeneralException(QStringLiteral("gone"), FailureKind::Network));
+        GenerateVoucherFlow voucher(QStringLiteral("s-1"));
+        voucher.takeFailure(lost);
+        QCOMPARE(voucher.voucherLine(), network);
+        voucher.takeFailure(timeout);
+        QVERIFY2(voucher.voucherLine().contains(QStringLiteral("may still have been carried out")),
+                 qPrintable(voucher.voucherLine()));
+        CarryForwardFlow carry(QStringLiteral("s-1"));
+        carry.takeFailure(lost);
+        QCOMPARE(carry.errorMessage(), network);
+        carry.takeFailure(timeout);
+        QVERIFY(carry.errorMessage().contains(QStringLiteral("may still have been carried out")));
+        QVERIFY(!carry.succeeded());
+    }
+
     // PROCESS VOUCHER sends once with the chosen year; while it waits nothing sends again; the
     // answer shows its number.
     void voucherSendsOnce()
