@@ -14,6 +14,9 @@
 #include "books/day_book_screen.h"
 #include "books/financial_year_detail_screen.h"
 #include "books/financial_years_screen.h"
+#include "books/ob_operations_screen.h"
+#include "books/opening_balances_screen.h"
+#include "books/parties_screen.h"
 #include "catalogue/ai_template_generator_sheet.h"
 #include "catalogue/product_detail_screen.h"
 #include "catalogue/products_screen.h"
@@ -157,8 +160,6 @@ void registerAppScreens(ScreenRegistry &registry)
     });
     const QList<QPair<const char *, const char *>> yearScreens{
         {ScreenNames::AccountGroups, "Account Groups"}, {ScreenNames::Accounts, "Accounts"},
-        {ScreenNames::Parties, "Parties"}, {ScreenNames::OpeningBalances, "Opening Balances"},
-        {ScreenNames::ObOperations, "OB Operations"},
     };
     for (const auto &[name, title] : yearScreens)
         registry.registerPlaceholder(QLatin1String(name), QLatin1String(title));
@@ -169,6 +170,18 @@ void registerAppScreens(ScreenRegistry &registry)
     registry.registerScreen(ScreenNames::Accounts, QStringLiteral("Accounts"), [](const ScreenArgs &a) {
         return new AccountsScreen(a.storeId.value_or(QString()), a.financialYearId.value_or(QString()),
                                   a.label.value_or(QString()));
+    });
+    registry.registerScreen(ScreenNames::Parties, QStringLiteral("Parties"), [](const ScreenArgs &a) {
+        return new PartiesScreen(a.storeId.value_or(QString()), a.financialYearId.value_or(QString()),
+                                 a.label.value_or(QString()));
+    });
+    registry.registerScreen(ScreenNames::OpeningBalances, QStringLiteral("Opening Balances"), [](const ScreenArgs &a) {
+        return new OpeningBalancesScreen(a.storeId.value_or(QString()), a.financialYears.value_or(Json::array()),
+                                         a.financialYearId.value_or(QString()), a.label.value_or(QString()));
+    });
+    registry.registerScreen(ScreenNames::ObOperations, QStringLiteral("OB Operations"), [](const ScreenArgs &a) {
+        return new OBOperationsScreen(a.storeId.value_or(QString()), a.financialYearId.value_or(QString()),
+                                      a.label.value_or(QString()));
     });
     registry.registerScreen(ScreenNames::BalanceSheet, QStringLiteral("Balance Sheet"), [](const ScreenArgs &a) {
         return new BalanceSheetScreen(a.storeId.value_or(QString()), a.financialYearId.value_or(QString()),

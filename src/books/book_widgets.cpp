@@ -52,7 +52,8 @@ QLabel *BookWidgets::chip(const QString &text, QWidget *parent)
 }
 
 QPushButton *BookWidgets::reportCard(const QString &objectName, QStringView icon, const QColor &accent,
-                                     const QString &title, const QString &description, bool chevron, QWidget *parent)
+                                     const QString &title, const QString &description, bool chevron, QWidget *parent,
+                                     const QString &actionText)
 {
     auto *card = new QPushButton(parent);
     card->setObjectName(objectName);
@@ -83,7 +84,7 @@ QPushButton *BookWidgets::reportCard(const QString &objectName, QStringView icon
     auto *about = roleLabel(description, TextRole::Muted, card);
     about->setWordWrap(true);
     texts->addWidget(about);
-    auto *action = new QLabel(QStringLiteral("VIEW REPORT  \u2192"), card);
+    auto *action = new QLabel((actionText.isEmpty() ? QStringLiteral("VIEW REPORT") : actionText) + QStringLiteral("  \u2192"), card);
     QFont small = AppTheme::textStyle(AppTheme::TextStyle::LabelMedium);
     small.setBold(true);
     action->setFont(small);

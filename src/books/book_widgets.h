@@ -22,9 +22,10 @@ QWidget *yearBadges(const Json &row, QWidget *parent);
 // A grey rounded chip ("2 total", "8 categories").
 QLabel *chip(const QString &text, QWidget *parent);
 // A tappable report card: the icon on a square of its tint, the title, the description and
-// "VIEW REPORT" with an arrow in the accent colour; `chevron` adds a chevron at the right.
+// "VIEW REPORT" (or `actionText`) with an arrow in the accent colour; `chevron` adds a chevron at the right.
 QPushButton *reportCard(const QString &objectName, QStringView icon, const QColor &accent, const QString &title,
-                        const QString &description, bool chevron, QWidget *parent);
+                        const QString &description, bool chevron, QWidget *parent,
+                        const QString &actionText = QString());
 // A section heading with a chip at its right.
 QWidget *heading(const QString &text, const QString &chipText, QWidget *parent);
 

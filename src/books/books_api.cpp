@@ -40,6 +40,12 @@ QCoro::Task<Json> booksReadMap(QString path, Json body, QString fallback)
         throw MalformedAnswer("FormatException: the answer's response is not a JSON object");
     co_return response;
 }
+// The envelope as it came, whatever its status.
+QCoro::Task<Json> booksPostRaw(QString path, Json body)
+{
+    const ApiResult result = co_await ApiCall::send(ApiCall::Verb::Post, std::move(path), std::move(body));
+    co_return result.envelope() ? *result.envelope() : Json::object();
+}
 } // namespace
 
 Json BooksApi::groupsListBody(const QString &storeId)
@@ -139,4 +145,107 @@ QCoro::Task<Json> BooksApi::accountLedger(QString storeId, QString financialYear
 {
     return booksReadOk(QStringLiteral("/account-ledger/"), ledgerBody(storeId, financialYearId, accountId),
                        QStringLiteral("Failed to load account data"));
+}
+
+Json BooksApi::partiesListBody(const QString &storeId)
+{
+    return Json::object({{"action", "list"}, {"store_id", booksText(storeId)}});
+}
+
+Json BooksApi::partyDetailBody(const QString &storeId, const QString &financialYearId, const QString &partyId)
+{
+    return Json::object({{"action", "detail"},
+                         {"store_id", booksText(storeId)},
+                         {"financial_year_id", booksText(financialYearId)},
+                         {"party_id", booksText(partyId)}});
+}
+
+QCoro::Task<QList<Json>> BooksApi::listParties(QString storeId)
+{
+    return booksReadList(QStringLiteral("/parties/"), partiesListBody(storeId), QStringLiteral("Failed to load parties"));
+}
+
+QCoro::Task<Json> BooksApi::partyDetail(QString storeId, QString financialYearId, QString partyId)
+{
+    return booksReadMap(QStringLiteral("/party-detail/"), partyDetailBody(storeId, financialYearId, partyId),
+                        QStringLiteral("Failed to load party detail"));
+}
+
+Json BooksApi::openingBalancesBody(const QString &storeId, const QString &financialYearId)
+{
+    return Json::object({{"store_id", booksText(storeId)}, {"financial_year_id", booksText(financialYearId)}});
+}
+
+QCoro::Task<Json> BooksApi::openingBalances(QString storeId, QString financialYearId)
+{
+    const Json envelope = co_await booksReadOk(QStringLiteral("/opening-balances-master/"),
+                                               openingBalancesBody(storeId, financialYearId),
+                                               QStringLiteral("Failed to load opening balances"));
+    const Json response = envelope.value("response", Json());
+    if (!response.is_object())
+        throw MalformedAnswer("FormatException: the answer's response is not a JSON object");
+    const Json records = response.value("records", Json());
+    const Json summary = response.value("summary", Json());
+    if (!records.is_null() && !records.is_array())
+        throw MalformedAnswer("FormatException: the opening balance records are not a list");
+    if (!summary.is_null() && !summary.is_object())
+        throw MalformedAnswer("FormatException: the opening balance summary is not a JSON object");
+    co_return response;
+}
+
+Json BooksApi::trialBalanceBody(const QString &storeId, const QString &financialYearId)
+{
+    return Json::object({{"store_id", booksText(storeId)}, {"financial_year_id", booksText(financialYearId)}});
+}
+
+std::optional<qint64> BooksApi::wholeStatus(const Json &envelope)
+{
+    if (!envelope.is_object() || !envelope.contains("status") || envelope["status"].is_null())
+        return 0;
+    const Json &status = envelope["status"];
+    if (status.is_number_integer())
+        return status.get<qint64>();
+    return std::nullopt;
+}
+
+QCoro::Task<Json> BooksApi::trialBalance(QString storeId, QString financialYearId)
+{
+    const Json envelope = co_await booksPostRaw(QStringLiteral("/trial-balance/"), trialBalanceBody(storeId, financialYearId));
+    const std::optional<qint64> status = wholeStatus(envelope);
+    if (!status)
+        throw MalformedAnswer("FormatException: the answer's status is not a whole number");
+    const Json response = envelope.value("response", Json());
+    if (*status == 200 && response.is_object()) {
+        if (const Json accounts = response.value("accounts", Json()); accounts.is_array())
+            for (const Json &account : accounts)
+                if (!account.is_object())
+                    throw MalformedAnswer("FormatException: an account of the trial balance is not a JSON object");
+        co_return response;
+    }
+    const bool worded = envelope.contains("response") && !response.is_null();
+    throw ApiRefusal(worded ? jsonText(response) : QStringLiteral("Failed to load trial balance."),
+                     envelope.value("status", Json()), worded);
+}
+
+Json BooksApi::generateVoucherBody(const QString &storeId, const QString &financialYearId)
+{
+    return Json::object({{"store_id", booksText(storeId)}, {"financial_year_id", booksText(financialYearId)}});
+}
+
+Json BooksApi::carryForwardBody(const QString &storeId, const QString &fromYearId, const QString &toYearId)
+{
+    return Json::object({{"store_id", booksText(storeId)},
+                         {"from_financial_year_id", booksText(fromYearId)},
+                         {"to_financial_year_id", booksText(toYearId)},
+                         {"auto_generate_ob_voucher", true}});
+}
+
+QCoro::Task<Json> BooksApi::generateOpeningVoucher(QString storeId, QString financialYearId)
+{
+    return booksPostRaw(QStringLiteral("/generate-opening-voucher/"), generateVoucherBody(storeId, financialYearId));
+}
+
+QCoro::Task<Json> BooksApi::carryForward(QString storeId, QString fromYearId, QString toYearId)
+{
+    return booksPostRaw(QStringLiteral("/carry-forward-balances/"), carryForwardBody(storeId, fromYearId, toYearId));
 }

@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include <QList>
 #include <QString>
+#include <optional>
 #include <qcoro/qcorotask.h>
 
 // The back-end calls of the account groups, the chart of accounts and the account ledger. These
@@ -38,5 +39,32 @@ QCoro::Task<ApiCall::WriteOutcome> createAccount(QString storeId, QString name, 
 // and, on some answers, "count"); a refusal without words reads "Failed to load account data".
 QCoro::Task<Json> accountDetail(QString storeId, QString financialYearId, QString accountId);
 QCoro::Task<Json> accountLedger(QString storeId, QString financialYearId, QString accountId);
+
+// The parties master and one party's outstanding and ledger ("Failed to load parties",
+// "Failed to load party detail").
+Json partiesListBody(const QString &storeId);
+Json partyDetailBody(const QString &storeId, const QString &financialYearId, const QString &partyId);
+QCoro::Task<QList<Json>> listParties(QString storeId);
+QCoro::Task<Json> partyDetail(QString storeId, QString financialYearId, QString partyId);
+
+// A year's opening balances: the "response" map, which must be one ("Failed to load opening balances").
+Json openingBalancesBody(const QString &storeId, const QString &financialYearId);
+QCoro::Task<Json> openingBalances(QString storeId, QString financialYearId);
+
+// The trial balance's "response" map. A refusal (a status other than 200, or a response that is no
+// map) raises ApiRefusal with the response's text form, else "Failed to load trial balance."; a
+// status that is not a whole number raises MalformedAnswer.
+Json trialBalanceBody(const QString &storeId, const QString &financialYearId);
+QCoro::Task<Json> trialBalance(QString storeId, QString financialYearId);
+
+// The two year-end writes. They answer the envelope as it came ({} without a body): their dialogs
+// read it by their own rules. A failed request raises.
+Json generateVoucherBody(const QString &storeId, const QString &financialYearId);
+Json carryForwardBody(const QString &storeId, const QString &fromYearId, const QString &toYearId);
+QCoro::Task<Json> generateOpeningVoucher(QString storeId, QString financialYearId);
+QCoro::Task<Json> carryForward(QString storeId, QString fromYearId, QString toYearId);
+
+// An envelope's "status" as a whole number: 0 when absent, none when it is something else.
+std::optional<qint64> wholeStatus(const Json &envelope);
 
 } // namespace BooksApi

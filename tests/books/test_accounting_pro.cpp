@@ -3,6 +3,7 @@
 #include "books/accounting_pro_screen.h"
 #include "books/accounts_screen.h"
 #include "books/financial_year_detail_screen.h"
+#include "books/opening_balances_screen.h"
 #include "core/financial_year.h"
 #include "statements/tax_compliance_detail_screen.h"
 #include "support/fake_backend.h"
@@ -119,10 +120,18 @@ private Q_SLOTS:
         QTRY_COMPARE(snackText(f.host), QStringLiteral("No Financial Years found. Pull down to refresh."));
         QCOMPARE(f.host->modalCount(), 0);
         QTest::mouseClick(find<QPushButton>(QStringLiteral("category_opening_balances")), Qt::LeftButton);
-        QTRY_VERIFY(top());
-        QCOMPARE(top()->args().financialYearId.value_or(QStringLiteral("?")), QString());
-        QCOMPARE(top()->args().label.value_or(QStringLiteral("?")), QString());
-        QCOMPARE(top()->args().financialYears.value_or(Json()), Json::array());
+        OpeningBalancesScreen *opening = nullptr;
+        QTRY_VERIFY((opening = qobject_cast<OpeningBalancesScreen *>(f.navigator->currentPage())));
+        QCOMPARE(opening->selectedYearId(), QString());
+        QCOMPARE(opening->headingText(), QStringLiteral("Opening Balances ()"));
+        QTRY_COMPARE(backend->countOf("POST", QStringLiteral("/opening-balances-master/")), 1);
+        QCOMPARE(jsonBytes(backend->requestsTo("POST", QStringLiteral("/opening-balances-master/")).first().json()),
+                 QByteArray(R"({"store_id":"s-1","financial_year_id":""})"));
+        // The year dialog holds no year.
+        QTest::mouseClick(opening->findChild<QWidget *>(QStringLiteral("openingYearButton")), Qt::LeftButton);
+        QWidget *dialog = nullptr;
+        QTRY_VERIFY((dialog = f.window->findChild<QWidget *>(QStringLiteral("openingYearDialog"))));
+        QVERIFY(dialog->findChildren<QPushButton *>(QStringLiteral("openingYearRow")).isEmpty());
     }
 
     void gstReportsIsComingSoon()

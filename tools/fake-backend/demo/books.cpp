@@ -3,6 +3,7 @@
 #include <QDate>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 
 namespace {
@@ -252,6 +253,75 @@ std::string groupName(const DemoBooks &books, const std::string &id)
     return group ? (*group)["name"].get<std::string>() : "";
 }
 
+// ---- parties, opening balances, the year-end ----
+
+struct DemoParty
+{
+    const char *id;
+    const char *name;
+    const char *accountId;   // empty: no linked account
+    bool customer;
+    const char *gstin;
+    double creditLimit;
+};
+
+const std::vector<DemoParty> &demoParties()
+{
+    static const std::vector<DemoParty> parties{
+        {"pty-1", "Sharma Traders", "acc-3", true, "27AAPFS1234K1Z5", 50000},
+        {"pty-2", "Metro Wholesale", "acc-10", false, "27AABCM5678L1Z2", 0},
+        {"pty-3", "Anand Dairy", "acc-5", false, "", 25000},
+        {"pty-4", "Green Leaf Foods", "", true, "29AAGCG4321M1Z9", -2500},
+    };
+    return parties;
+}
+
+bool balanceSheetNature(const std::string &nature)
+{
+    return nature == "ASSET" || nature == "LIABILITY" || nature == "EQUITY";
+}
+
+// Each year's opening balances by account (debit positive), and each year's kept voucher number.
+struct DemoYearEnd
+{
+    std::map<int, std::map<std::string, double>> openings;
+    std::map<int, std::string> vouchers;
+    int nextVoucher = 1;
+};
+
+double openingOf(const DemoYearEnd &yearEnd, int year, const std::string &accountId)
+{
+    const auto y = yearEnd.openings.find(year);
+    if (y == yearEnd.openings.end())
+        return 0;
+    const auto a = y->second.find(accountId);
+    return a == y->second.end() ? 0 : a->second;
+}
+
+// The year's figures of an account: its opening for that year and the demo ledger's movement.
+DemoFigures yearFigures(const DemoYearEnd &yearEnd, int year, const Json &account)
+{
+    DemoFigures figures = figuresOf(account);
+    figures.opening = openingOf(yearEnd, year, account["id"].get<std::string>());
+    return figures;
+}
+
+int yearIdOf(const Json &body, const char *key)
+{
+    const QString text = jsonString(body, key);
+    bool ok = false;
+    const int id = text.toInt(&ok);
+    return ok ? id : -1;
+}
+
+const Json *yearById(const std::vector<Json> &years, int id)
+{
+    for (const Json &year : years)
+        if (year.value("id", -1) == id)
+            return &year;
+    return nullptr;
+}
+
 bool matches(const Json &year, const Json &query)
 {
     if (!query.is_object())
@@ -484,5 +554,211 @@ void installDemoBooks(FakeBackend &backend)
                                             {"message", "Financial years fetched"},
                                             {"response", rows},
                                             {"count", chosen.size()}});
+    });
+
+    // The year-end: the earliest year opens with the accounts' seeded balances, the next with the
+    // earlier year's closing balances of the balance-sheet accounts (as a carry-forward leaves them).
+    auto yearEnd = std::make_shared<DemoYearEnd>();
+    for (const Json &account : books->accounts)
+        yearEnd->openings[1][account["id"].get<std::string>()] = account["opening"].get<double>();
+    for (const Json &account : books->accounts) {
+        const Json *group = findById(books->groups, account["group_id"].get<std::string>());
+        if (group && balanceSheetNature((*group)["nature"].get<std::string>()))
+            yearEnd->openings[2][account["id"].get<std::string>()] = yearFigures(*yearEnd, 1, account).closing();
+    }
+
+    onSignedIn(backend, "POST", QStringLiteral("/parties/"), [books](const RecordedRequest &) {
+        Json rows = Json::array();
+        for (const DemoParty &party : demoParties()) {
+            const Json *account = findById(books->accounts, party.accountId);
+            Json row{{"party_id", party.id}, {"name", party.name}};
+            row["account_name"] = account ? (*account)["name"] : Json("");
+            row["is_customer"] = party.customer;
+            row["gstin"] = party.gstin;
+            row["credit_limit"] = money(party.creditLimit);
+            rows.push_back(row);
+        }
+        return FakeResponse::envelope(200, rows, QStringLiteral("Parties fetched"));
+    });
+    onSignedIn(backend, "POST", QStringLiteral("/party-detail/"), [books](const RecordedRequest &r) {
+        const Json body = r.json();
+        const std::string id = body.is_object() ? body.value("party_id", std::string()) : std::string();
+        for (const DemoParty &party : demoParties()) {
+            if (id != party.id)
+                continue;
+            const Json *account = findById(books->accounts, party.accountId);
+            Json detail{{"name", party.name},
+                        {"gstin", party.gstin},
+                        {"party_type", party.customer ? "CUSTOMER" : "VENDOR"},
+                        {"account_id", account ? party.accountId : ""}};
+            if (!account) {
+                detail["outstanding"] = nullptr;
+                detail["ledger"] = Json::array();
+                return FakeResponse::envelope(200, detail, QStringLiteral("Party fetched"));
+            }
+            // The same figures as the linked account's own ledger shows.
+            const double closing = figuresOf(*account).closing();
+            detail["outstanding"] = Json{{"net_payable_or_receivable", money(closing)},
+                                         {"direction", closing < 0 ? "PAYABLE" : "RECEIVABLE"},
+                                         {"closing_balance", money(closing)},
+                                         {"closing_balance_type", closing < 0 ? "CR" : "DR"}};
+            Json ledger = Json::array();
+            for (const Json &entry : demoEntries(*account))
+                ledger.push_back(Json{{"date", entry["date"]},
+                                      {"voucher_number", entry["voucher_number"]},
+                                      {"voucher_type", entry["voucher_type"]},
+                                      {"debit", entry["debit"]},
+                                      {"credit", entry["credit"]},
+                                      {"running_balance", entry["running_balance"]},
+                                      {"running_balance_type", entry["running_balance_type"]}});
+            detail["ledger"] = ledger;
+            return FakeResponse::envelope(200, detail, QStringLiteral("Party fetched"));
+        }
+        return FakeResponse::json(200, Json{{"status", 404}, {"message", "Party not found"}});
+    });
+
+    onSignedIn(backend, "POST", QStringLiteral("/opening-balances-master/"), [books, yearEnd, years](const RecordedRequest &r) {
+        const int year = yearIdOf(r.json(), "financial_year_id");
+        if (!yearById(*years, year))
+            return FakeResponse::json(200, Json{{"status", 404}, {"message", "Financial year not found"}});
+        Json records = Json::array();
+        double debit = 0;
+        double credit = 0;
+        const auto y = yearEnd->openings.find(year);
+        if (y != yearEnd->openings.end()) {
+            for (const Json &account : books->accounts) {
+                const auto a = y->second.find(account["id"].get<std::string>());
+                if (a == y->second.end() || std::abs(a->second) < 0.005)
+                    continue;
+                const double amount = a->second;
+                (amount < 0 ? credit : debit) += std::abs(amount);
+                // Control accounts come one-sided with their side; the rest with both columns.
+                if (account["is_control"] == Json(true))
+                    records.push_back(Json{{"account_name", account["name"]},
+                                           {"balance_type", "Account"},
+                                           {"amount", money(std::abs(amount))},
+                                           {"balance_entry_type", amount < 0 ? "cr" : "dr"}});
+                else
+                    records.push_back(Json{{"name", account["name"]},
+                                           {"type", "Account"},
+                                           {"debit", money(amount < 0 ? 0 : amount)},
+                                           {"credit", money(amount < 0 ? -amount : 0)}});
+            }
+        }
+        const double gap = debit - credit;
+        return FakeResponse::envelope(200,
+                                      Json{{"records", records},
+                                           {"summary", {{"total_debit", money(debit)},
+                                                        {"total_credit", money(credit)},
+                                                        {"gap", money(gap)},
+                                                        {"is_balanced", std::abs(gap) < 0.005}}}},
+                                      QStringLiteral("Opening balances fetched"));
+    });
+
+    onSignedIn(backend, "POST", QStringLiteral("/generate-opening-voucher/"), [yearEnd, years](const RecordedRequest &r) {
+        const int year = yearIdOf(r.json(), "financial_year_id");
+        const Json *row = yearById(*years, year);
+        if (!row)
+            return FakeResponse::json(200, Json{{"status", 400}, {"response", {{"message", "Financial year not found"}}}});
+        std::string &number = yearEnd->vouchers[year];
+        const bool created = number.empty();
+        if (created)
+            number = "OB/" + (*row)["label"].get<std::string>().substr(3) + "/" +
+                     QStringLiteral("%1").arg(yearEnd->nextVoucher++, 4, 10, QLatin1Char('0')).toStdString();
+        double sum = 0;
+        for (const auto &[account, amount] : yearEnd->openings[year])
+            sum += amount;
+        Json answer{{"voucher_number", number}};
+        if (std::abs(sum) >= 0.005)
+            answer["warning"] = "Opening balances differ by " + money(std::abs(sum)) + "; the difference was posted to Suspense Account.";
+        return FakeResponse::envelope(created ? 201 : 200, answer,
+                                      created ? QStringLiteral("Opening voucher created") : QStringLiteral("Opening voucher updated"));
+    });
+
+    onSignedIn(backend, "POST", QStringLiteral("/carry-forward-balances/"), [books, yearEnd, years](const RecordedRequest &r) {
+        const Json body = r.json();
+        const int from = yearIdOf(body, "from_financial_year_id");
+        const int to = yearIdOf(body, "to_financial_year_id");
+        if (!yearById(*years, from) || !yearById(*years, to))
+            return FakeResponse::json(200, Json{{"status", 400}, {"response", "Choose two financial years of the store."}});
+        if (from == to)
+            return FakeResponse::json(200, Json{{"status", 400}, {"response", "Source and target must be different years."}});
+        std::map<std::string, double> carried;
+        double profit = 0;
+        int accounts = 0;
+        for (const Json &account : books->accounts) {
+            const Json *group = findById(books->groups, account["group_id"].get<std::string>());
+            const DemoFigures f = yearFigures(*yearEnd, from, account);
+            if (group && balanceSheetNature((*group)["nature"].get<std::string>())) {
+                carried[account["id"].get<std::string>()] = f.closing();
+                ++accounts;
+            } else {
+                profit -= f.closing();   // income closes in credit
+            }
+        }
+        yearEnd->openings[to] = carried;
+        std::string &number = yearEnd->vouchers[to];
+        if (number.empty())
+            number = "OB/" + (*yearById(*years, to))["label"].get<std::string>().substr(3) + "/" +
+                     QStringLiteral("%1").arg(yearEnd->nextVoucher++, 4, 10, QLatin1Char('0')).toStdString();
+        return FakeResponse::envelope(201,
+                                      Json{{"balance_sheet_accounts_carried", accounts},
+                                           {"inventory_items_carried", 24},
+                                           {"net_profit", money(profit)},
+                                           {"is_profit", profit >= 0},
+                                           {"ob_voucher_generated", true},
+                                           {"ob_voucher_error", ""}},
+                                      QStringLiteral("Balances carried forward"));
+    });
+
+    // The trial balance of a year from the demo ledgers. The earliest year shows the seeded books as
+    // they are (not balanced); later years post what does not agree to the suspense account, as the
+    // back-end does once an opening voucher exists, so they balance.
+    onSignedIn(backend, "POST", QStringLiteral("/trial-balance/"), [books, yearEnd, years](const RecordedRequest &r) {
+        const int year = yearIdOf(r.json(), "financial_year_id");
+        if (!yearById(*years, year))
+            return FakeResponse::json(200, Json{{"status", 400}, {"response", "Financial year not found"}});
+        Json accounts = Json::array();
+        double sums[6] = {};
+        const auto add = [&](const std::string &name, const std::string &group, const std::string &nature, double opening,
+                             double debit, double credit) {
+            const double closing = opening + debit - credit;
+            const double figures[6] = {opening > 0 ? opening : 0, opening < 0 ? -opening : 0, debit, credit,
+                                       closing > 0 ? closing : 0, closing < 0 ? -closing : 0};
+            for (int i = 0; i < 6; ++i)
+                sums[i] += figures[i];
+            accounts.push_back(Json{{"account_name", name},
+                                    {"group", group},
+                                    {"nature", natureLabel(nature)},
+                                    {"opening_balance_dr", money(figures[0])},
+                                    {"opening_balance_cr", money(figures[1])},
+                                    {"period_debit", money(figures[2])},
+                                    {"period_credit", money(figures[3])},
+                                    {"closing_balance_dr", money(figures[4])},
+                                    {"closing_balance_cr", money(figures[5])}});
+        };
+        for (const Json &account : books->accounts) {
+            const Json *group = findById(books->groups, account["group_id"].get<std::string>());
+            const DemoFigures f = yearFigures(*yearEnd, year, account);
+            add(account["name"].get<std::string>(), group ? (*group)["name"].get<std::string>() : "",
+                group ? (*group)["nature"].get<std::string>() : "", f.opening, f.debit, f.credit);
+        }
+        if (year != 1) {
+            const double opening = sums[1] - sums[0];
+            const double debit = std::max(0.0, sums[3] - sums[2]);
+            const double credit = std::max(0.0, sums[2] - sums[3]);
+            add("Suspense Account", "Suspense Account", "ASSET", opening, debit, credit);
+        }
+        const bool balanced = std::abs(sums[4] - sums[5]) < 0.005 && std::abs(sums[0] - sums[1]) < 0.005;
+        return FakeResponse::envelope(200,
+                                      Json{{"accounts", accounts},
+                                           {"totals", {{"opening_balance_dr", money(sums[0])},
+                                                       {"opening_balance_cr", money(sums[1])},
+                                                       {"period_debit", money(sums[2])},
+                                                       {"period_credit", money(sums[3])},
+                                                       {"closing_balance_dr", money(sums[4])},
+                                                       {"closing_balance_cr", money(sums[5])},
+                                                       {"is_balanced", balanced}}}},
+                                      QStringLiteral("Trial balance fetched"));
     });
 }

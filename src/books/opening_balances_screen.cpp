@@ -1,0 +1,391 @@
+#include "books/opening_balances_screen.h"
+#include "books/book_widgets.h"
+#include "books/books_api.h"
+#include "core/financial_year.h"
+#include "core/format.h"
+#include "core/spawn.h"
+#include "ui/app_bar.h"
+#include "ui/app_theme.h"
+#include "ui/icons.h"
+#include "ui/overlay_host.h"
+#include "ui/pull_to_refresh.h"
+#include "ui/screen_names.h"
+#include "ui/svg_icon.h"
+#include "ui/table_columns.h"
+#include "ui/widgets.h"
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString kEnDash = QStringLiteral("\u2013");
+
+const Json &field(const Json &record, const char *key)
+{
+    static const Json none;
+    return record.is_object() && record.contains(key) ? record[key] : none;
+}
+
+QString firstText(const Json &record, const char *first, const char *second)
+{
+    for (const char *key : {first, second})
+        if (const Json &value = field(record, key); !value.is_null())
+            return jsonText(value);
+    return kEnDash;
+}
+} // namespace
+
+QString OpeningBook::unsigned_(const Json &value)
+{
+    const std::optional<double> amount = Format::readAmount(value);
+    return amount ? Format::grouped(std::abs(*amount)) : jsonText(value);
+}
+
+OpeningBook::Line OpeningBook::line(const Json &record)
+{
+    Line line;
+    line.entity = firstText(record, "name", "account_name");
+    line.type = firstText(record, "type", "balance_type");
+    const Json &sideValue = field(record, "balance_entry_type");
+    const QString side = (sideValue.is_null() ? line.type : jsonText(sideValue)).toUpper();
+    const Json &debit = field(record, "debit");
+    const Json &credit = field(record, "credit");
+    const Json &amount = field(record, "amount");
+    if (!debit.is_null())
+        line.debit = unsigned_(debit);
+    else if (side == QStringLiteral("DR") && !amount.is_null())
+        line.debit = unsigned_(amount);
+    if (!credit.is_null())
+        line.credit = unsigned_(credit);
+    else if (side == QStringLiteral("CR") && !amount.is_null())
+        line.credit = unsigned_(amount);
+    return line;
+}
+
+OpeningBook::Summary OpeningBook::summary(const Json &summaryMap)
+{
+    // A figure the answer lacks is shown as missing, never as a zero.
+    const auto figure = [&](const char *key) {
+        const Json &value = field(summaryMap, key);
+        return value.is_null() ? QStringLiteral("\u2014") : unsigned_(value);
+    };
+    return {figure("total_debit"), figure("total_credit"), figure("gap"), field(summaryMap, "is_balanced") == Json(true)};
+}
+
+// ---- the table ----
+
+void OpeningBalancesModel::setRecords(const Json &records)
+{
+    beginResetModel();
+    m_lines.clear();
+    if (records.is_array())
+        for (const Json &record : records)
+            m_lines << OpeningBook::line(record);
+    endResetModel();
+}
+
+int OpeningBalancesModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_lines.size());
+}
+
+int OpeningBalancesModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant OpeningBalancesModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const OpeningBook::Line &line = m_lines.at(index.row());
+    const auto &c = AppTheme::accountColors();
+    const int column = index.column();
+    const std::optional<QString> &amount = column == DebitColumn ? line.debit : line.credit;
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        if (column == EntityColumn)
+            return line.entity;
+        if (column == TypeColumn)
+            return line.type;
+        return amount.value_or(kEnDash);
+    case Qt::ForegroundRole:
+        if (column == EntityColumn)
+            return AppTheme::extraColors().headlineText;
+        if (column == TypeColumn)
+            return c.slate;
+        if (!amount)
+            return c.faint;
+        return column == DebitColumn ? c.green : c.red;
+    case Qt::FontRole:
+        if (column >= DebitColumn && amount) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+        return {};
+    case Qt::TextAlignmentRole:
+        return column >= DebitColumn ? int(Qt::AlignRight | Qt::AlignVCenter) : int(Qt::AlignLeft | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+QVariant OpeningBalancesModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal)
+        return {};
+    if (role == Qt::DisplayRole) {
+        static const char *titles[] = {"ENTITY", "TYPE", "DEBIT", "CREDIT"};
+        return section >= 0 && section < ColumnCount ? QString::fromLatin1(titles[section]) : QVariant();
+    }
+    if (role == Qt::TextAlignmentRole)
+        return section >= DebitColumn ? int(Qt::AlignRight | Qt::AlignVCenter) : int(Qt::AlignLeft | Qt::AlignVCenter);
+    return {};
+}
+
+// ---- the screen ----
+
+OpeningBalancesScreen::OpeningBalancesScreen(QString storeId, Json financialYears, QString financialYearId,
+                                             QString label, QWidget *parent)
+    : Screen(parent), m_storeId(std::move(storeId)), m_yearId(std::move(financialYearId)), m_yearLabel(std::move(label)),
+      m_model(new OpeningBalancesModel(this))
+{
+    setObjectName(ScreenNames::OpeningBalances);
+    setTitle(QStringLiteral("Opening Balances"));
+    if (financialYears.is_array())
+        for (const Json &row : financialYears)
+            m_years << row;
+    const auto &c = AppTheme::accountColors();
+
+    AppBar *bar = BookWidgets::titleBar(this, QStringLiteral("Opening Balances"), QStringLiteral(" "));
+    m_subtitle = bar->findChild<QLabel *>(QStringLiteral("appBarSubtitle"));
+    bar->addAction(Icons::refresh, QStringLiteral("Refresh"), QStringLiteral("openingRefresh"), [this] { refresh(); });
+    QToolButton *year = bar->addAction(Icons::calendar, QStringLiteral("Choose financial year"),
+                                       QStringLiteral("openingYearButton"), [this] { spawn(pickYear()); });
+    year->setToolTip(QStringLiteral("Choose financial year"));
+    setHeader(bar);
+    BookWidgets::titleErrorPanel(this, QStringLiteral("Failed to load opening balances"));
+
+    auto *body = new QWidget(this);
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(20, 14, 20, 20);
+    column->setSpacing(12);
+    auto *headingRow = new QHBoxLayout;
+    m_heading = new QLabel(body);
+    m_heading->setObjectName(QStringLiteral("openingHeading"));
+    m_heading->setTextFormat(Qt::PlainText);
+    m_heading->setFont(BookWidgets::resized(AppTheme::textStyle(AppTheme::TextStyle::TitleMedium), 2, true));
+    headingRow->addWidget(m_heading, 1);
+    m_badge = new QLabel(body);
+    m_badge->setObjectName(QStringLiteral("openingBadge"));
+    m_badge->setFont(BookWidgets::resized(m_badge->font(), -1, true));
+    headingRow->addWidget(m_badge);
+    column->addLayout(headingRow);
+
+    auto *cards = new QHBoxLayout;
+    cards->setSpacing(10);
+    const struct
+    {
+        const char *caption;
+        QColor accent;
+        QColor fill;
+    } looks[] = {{"TOTAL DEBIT", c.green, c.greenFill}, {"TOTAL CREDIT", c.red, c.redFill}, {"GAP", c.slate, c.slateFill}};
+    for (int i = 0; i < 3; ++i) {
+        auto *card = new QFrame(body);
+        card->setObjectName(QStringLiteral("openingCard%1").arg(i));
+        card->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border-radius: 12px; }")
+                                .arg(card->objectName(), looks[i].fill.name()));
+        auto *inside = new QVBoxLayout(card);
+        inside->setContentsMargins(14, 10, 14, 12);
+        QLabel *caption = BookWidgets::caption(QString::fromLatin1(looks[i].caption), card);
+        setLabelColor(caption, AppTheme::withAlpha(looks[i].accent, 178));
+        inside->addWidget(caption);
+        m_totals[i] = new QLabel(card);
+        m_totals[i]->setObjectName(QStringLiteral("openingTotal%1").arg(i));
+        m_totals[i]->setFont(BookWidgets::resized(AppTheme::textStyle(AppTheme::TextStyle::TitleMedium), 2, true));
+        m_totals[i]->setMinimumWidth(0);
+        m_totals[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        setLabelColor(m_totals[i], looks[i].accent);
+        inside->addWidget(m_totals[i]);
+        cards->addWidget(card, 1);
+    }
+    column->addLayout(cards);
+
+    m_table = new QTableView(body);
+    m_table->setObjectName(QStringLiteral("openingTable"));
+    m_table->setModel(m_model);
+    m_table->verticalHeader()->hide();
+    m_table->horizontalHeader()->setFont(BookWidgets::resized(AppTheme::textStyle(AppTheme::TextStyle::LabelSmall), 0, true));
+    m_table->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background: %1; color: %2; border: none; border-bottom: 1px solid %3; "
+                       "padding: 8px 6px; }")
+            .arg(AppTheme::productColors().page.name(), c.grey.name(), c.square.name()));
+    m_table->setShowGrid(false);
+    m_table->setAlternatingRowColors(false);
+    m_table->setSelectionMode(QAbstractItemView::NoSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setWordWrap(false);
+    m_table->setTextElideMode(Qt::ElideRight);
+    m_table->verticalHeader()->setDefaultSectionSize(40);
+    m_table->setAccessibleName(QStringLiteral("Opening balance records"));
+    keepColumnShares(m_table, {5, 3, 2, 2});
+    column->addWidget(m_table, 1);
+
+    m_emptyCard = new QFrame(body);
+    m_emptyCard->setObjectName(QStringLiteral("openingEmpty"));
+    setOutlinedPanel(m_emptyCard, 12, Qt::white);
+    auto *empty = new QVBoxLayout(m_emptyCard);
+    empty->setContentsMargins(20, 24, 20, 24);
+    empty->addWidget(iconLabel(Icons::wallet, 36, c.grey, m_emptyCard), 0, Qt::AlignHCenter);
+    auto *emptyTitle = new QLabel(QStringLiteral("No opening balance records"), m_emptyCard);
+    emptyTitle->setFont(BookWidgets::resized(emptyTitle->font(), 1, true));
+    emptyTitle->setAlignment(Qt::AlignCenter);
+    empty->addWidget(emptyTitle);
+    auto *emptyText =
+        roleLabel(QStringLiteral("Opening balances have not been set for this financial year."), TextRole::Muted, m_emptyCard);
+    emptyText->setAlignment(Qt::AlignCenter);
+    emptyText->setWordWrap(true);
+    empty->addWidget(emptyText);
+    column->addWidget(m_emptyCard);
+    column->addStretch(0);
+    m_emptyCard->hide();
+    contentLayout()->addWidget(body);
+    PullToRefresh::install(m_table, [this] { return !isLoading(); }, [this] { refresh(); });
+    showYear();
+    refresh();
+}
+
+void OpeningBalancesScreen::showYear()
+{
+    if (m_subtitle) {
+        m_subtitle->setText(m_yearLabel);
+        m_subtitle->setVisible(!m_yearLabel.isEmpty());
+    }
+    m_heading->setText(headingText());
+}
+
+QString OpeningBalancesScreen::headingText() const
+{
+    return QStringLiteral("Opening Balances (") + m_yearLabel + QStringLiteral(")");
+}
+
+QCoro::Task<Json> OpeningBalancesScreen::fetch()
+{
+    co_return co_await BooksApi::openingBalances(m_storeId, m_yearId);
+}
+
+QString OpeningBalancesScreen::errorTextFor(std::exception_ptr error) const
+{
+    return ApiCall::failureText(error);
+}
+
+void OpeningBalancesScreen::apply(Json data)
+{
+    const auto &c = AppTheme::accountColors();
+    m_model->setRecords(field(data, "records"));
+    const OpeningBook::Summary summary = OpeningBook::summary(field(data, "summary"));
+    const QString figures[] = {summary.totalDebit, summary.totalCredit, summary.gap};
+    for (int i = 0; i < 3; ++i) {
+        m_totals[i]->setText(figures[i]);
+        m_totals[i]->setToolTip(figures[i]);
+    }
+    m_badge->setText(summary.balanced ? QStringLiteral("\u2713 Balanced") : QStringLiteral("\u26A0 Unbalanced"));
+    m_badge->setAccessibleName(summary.balanced ? QStringLiteral("Balanced") : QStringLiteral("Unbalanced"));
+    m_badge->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 8px; padding: 4px 10px; }")
+                               .arg((summary.balanced ? c.green : c.red).name(),
+                                    (summary.balanced ? c.greenFill : c.redFill).name()));
+    const bool empty = m_model->rowCount() == 0;
+    m_table->setVisible(!empty);
+    m_emptyCard->setVisible(empty);
+    setData(std::move(data));
+}
+
+void OpeningBalancesScreen::chooseYear(const Json &row)
+{
+    const QString id = FinancialYearRow::id(row);
+    if (id == m_yearId)
+        return;
+    m_yearId = id;
+    const QString label = FinancialYearRow::label(row);
+    m_yearLabel = label.isEmpty() ? id : label;
+    showYear();
+    refresh();
+}
+
+QCoro::Task<> OpeningBalancesScreen::pickYear()
+{
+    QPointer<OverlayHost> host = OverlayHost::of(this);
+    if (!host)
+        co_return;
+    const auto &c = AppTheme::accountColors();
+    auto *dialog = new QWidget;
+    dialog->setObjectName(QStringLiteral("openingYearDialog"));
+    dialog->setMinimumWidth(360);
+    auto *column = new QVBoxLayout(dialog);
+    column->setContentsMargins(20, 18, 20, 14);
+    column->setSpacing(6);
+    auto *title = new QLabel(QStringLiteral("Select Financial Year"), dialog);
+    title->setFont(BookWidgets::resized(AppTheme::textStyle(AppTheme::TextStyle::TitleMedium), 0, true));
+    column->addWidget(title);
+    QPushButton *first = nullptr;
+    for (int i = 0; i < m_years.size(); ++i) {
+        const Json &row = m_years.at(i);
+        const QString id = FinancialYearRow::id(row);
+        const QString label = FinancialYearRow::label(row);
+        const bool selected = id == m_yearId;
+        auto *tile = new QPushButton(dialog);
+        tile->setObjectName(QStringLiteral("openingYearRow"));
+        tile->setAutoDefault(true);
+        tile->setAccessibleName(label.isEmpty() ? id : label);
+        tile->setCursor(Qt::PointingHandCursor);
+        tile->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: 1px solid %1; border-radius: 10px; "
+                                           "padding: 0; background: %2; } QPushButton:focus { border: 2px solid %3; }")
+                                .arg(AppTheme::productColors().line.name(), selected ? c.blueFill.name() : QStringLiteral("white"),
+                                     c.blue.name()));
+        auto *inside = new QHBoxLayout(tile);
+        inside->setContentsMargins(12, 10, 12, 10);
+        auto *name = new QLabel(label.isEmpty() ? id : label, tile);
+        name->setTextFormat(Qt::PlainText);
+        name->setFont(BookWidgets::resized(name->font(), 0, selected));
+        if (selected)
+            setLabelColor(name, c.blue);
+        inside->addWidget(name, 1);
+        if (FinancialYearRow::isActive(row))
+            inside->addWidget(BookWidgets::badge(QStringLiteral("Active"), c.green, c.greenFill, tile));
+        if (selected)
+            inside->addWidget(iconLabel(Icons::check, 18, c.blue, tile));
+        for (QWidget *child : tile->findChildren<QWidget *>())
+            child->setAttribute(Qt::WA_TransparentForMouseEvents);
+        tile->setMinimumHeight(inside->sizeHint().height());
+        connect(tile, &QPushButton::clicked, dialog, [dialog, i] { OverlayHost::close(dialog, i); });
+        column->addWidget(tile);
+        if (!first || selected)
+            first = tile;
+    }
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
+    cancel->setObjectName(QStringLiteral("openingYearCancel"));
+    cancel->setProperty("variant", QStringLiteral("text"));
+    connect(cancel, &QPushButton::clicked, dialog, [dialog] { OverlayHost::close(dialog); });
+    buttons->addWidget(cancel);
+    column->addLayout(buttons);
+    dialog->setFocusPolicy(Qt::TabFocus);
+    dialog->setFocusProxy(first ? first : cancel);
+    QPointer<OpeningBalancesScreen> self(this);
+    const std::optional<QVariant> chosen = co_await host->showDialog(dialog);
+    if (!self || !chosen || !chosen->isValid())
+        co_return;
+    const int index = chosen->toInt();
+    if (index >= 0 && index < m_years.size())
+        chooseYear(m_years.at(index));
+}

@@ -1,0 +1,466 @@
+#include "books/parties_screen.h"
+#include "books/account_ledger_screen.h"
+#include "books/book_widgets.h"
+#include "books/books_api.h"
+#include "core/format.h"
+#include "ui/app_bar.h"
+#include "ui/app_theme.h"
+#include "ui/card_list.h"
+#include "ui/icons.h"
+#include "ui/navigator.h"
+#include "ui/pull_to_refresh.h"
+#include "ui/screen_names.h"
+#include "ui/svg_icon.h"
+#include "ui/widgets.h"
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+const QString kEnDash = QStringLiteral("\u2013");
+
+const Json &field(const Json &record, const char *key)
+{
+    static const Json none;
+    return record.is_object() && record.contains(key) ? record[key] : none;
+}
+
+QLabel *plain(const QString &text, QWidget *parent, qreal grow = 0, bool bold = false)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(BookWidgets::resized(label->font(), grow, bold));
+    return label;
+}
+} // namespace
+
+// ---- texts ----
+
+QString PartyBook::signedAmount(const Json &value)
+{
+    if (value.is_null())
+        return QStringLiteral("0.00");
+    const std::optional<double> amount = Format::readAmount(value);
+    return amount ? Format::signedGrouped(*amount, Format::Minus::Hyphen) : jsonText(value);
+}
+
+QString PartyBook::absoluteAmount(const Json &value)
+{
+    if (value.is_null())
+        return QStringLiteral("0.00");
+    const std::optional<double> amount = Format::readAmount(value);
+    return amount ? Format::grouped(std::abs(*amount)) : jsonText(value);
+}
+
+PartyBook::Row PartyBook::row(const Json &party)
+{
+    Row row;
+    row.name = jsonString(party, "name");
+    row.accountName = jsonString(party, "account_name");
+    row.customer = field(party, "is_customer") == Json(true);
+    row.kind = row.customer ? QStringLiteral("CUSTOMER") : QStringLiteral("VENDOR");
+    row.gstin = jsonString(party, "gstin");
+    if (row.gstin.isEmpty())
+        row.gstin = kEnDash;
+    row.creditLimit = signedAmount(field(party, "credit_limit"));
+    row.partyId = jsonString(party, "party_id");
+    return row;
+}
+
+PartyBook::Detail PartyBook::detail(const Json &response, const QString &partyName)
+{
+    Detail d;
+    d.name = jsonString(response, "name", partyName);
+    const QString gstin = jsonString(response, "gstin");
+    d.aboutLine = QStringLiteral("GSTIN: ") + (gstin.isEmpty() ? QStringLiteral("N/A") : gstin) +
+                  QStringLiteral("  \u2022  ") + jsonString(response, "party_type");
+    d.accountId = jsonString(response, "account_id");
+    const Json &outstanding = field(response, "outstanding");
+    const QString side = jsonString(outstanding, "closing_balance_type", QStringLiteral("DR"));
+    d.closing = absoluteAmount(field(outstanding, "closing_balance")) + QLatin1Char(' ') + side;
+    d.closingCredit = side.toUpper() == QStringLiteral("CR");
+    d.outstanding = absoluteAmount(field(outstanding, "net_payable_or_receivable"));
+    d.direction = jsonString(outstanding, "direction").toUpper();
+    d.payable = d.direction == QStringLiteral("PAYABLE");
+    const Json &ledger = field(response, "ledger");
+    if (ledger.is_array()) {
+        for (const Json &entry : ledger) {
+            LedgerLine line;
+            line.date = AccountLedgerModel::dateText(jsonString(entry, "date"));
+            line.voucher = jsonString(entry, "voucher_number");
+            line.type = jsonString(entry, "voucher_type").toUpper();
+            const Json &debit = field(entry, "debit");
+            const Json &credit = field(entry, "credit");
+            line.debit = Format::isZeroAmount(debit) ? QString() : absoluteAmount(debit);
+            line.credit = Format::isZeroAmount(credit) ? QString() : absoluteAmount(credit);
+            const QString runningSide = jsonString(entry, "running_balance_type", QStringLiteral("DR"));
+            line.running = absoluteAmount(field(entry, "running_balance")) + QLatin1Char(' ') + runningSide;
+            line.runningCredit = runningSide.toUpper() == QStringLiteral("CR");
+            d.ledger << line;
+        }
+    }
+    return d;
+}
+
+// ---- the list ----
+
+Qt::ItemFlags PartyListModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    // A row without a party id opens nothing.
+    return PartyBook::row(record(index.row())).partyId.isEmpty() ? Qt::ItemIsEnabled
+                                                                 : Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+QString PartyListModel::displayText(const Json &record) const
+{
+    return PartyBook::row(record).name;
+}
+
+QString PartyListModel::accessibleText(const Json &record) const
+{
+    const PartyBook::Row row = PartyBook::row(record);
+    return QStringList{row.name, row.kind, QStringLiteral("GSTIN ") + row.gstin,
+                       QStringLiteral("credit limit ") + row.creditLimit}
+        .join(QStringLiteral(", "));
+}
+
+void PartyRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const Json *record = RecordListModel::recordAt(index);
+    if (!record)
+        return;
+    const PartyBook::Row row = PartyBook::row(*record);
+    const auto &c = AppTheme::accountColors();
+    painter->save();
+    const bool open = !row.partyId.isEmpty();
+    QColor fill = Qt::white;
+    if (open && (option.state & QStyle::State_HasFocus))
+        fill = AppTheme::extraColors().primaryTint;
+    else if (open && (option.state & QStyle::State_MouseOver))
+        fill = AppTheme::extraColors().hoverFill;
+    painter->fillRect(option.rect, fill);
+    painter->fillRect(QRect(option.rect.left(), option.rect.bottom(), option.rect.width(), 1), c.square);
+    QRect box = option.rect.adjusted(16, 0, -16, 0);
+    QRect credit(box.right() - kCreditWidth + 1, box.top(), kCreditWidth, box.height());
+    QRect gstin(credit.left() - kGstinWidth, box.top(), kGstinWidth, box.height());
+    QRect type(gstin.left() - kTypeWidth, box.top(), kTypeWidth, box.height());
+    QRect name(box.left(), box.top(), type.left() - box.left() - 8, box.height());
+
+    QFont bold = option.font;
+    bold.setBold(true);
+    const QFontMetrics boldMetrics(bold);
+    QFont small = BookWidgets::resized(option.font, -1.5, false);
+    const QFontMetrics smallMetrics(small);
+    painter->setPen(AppTheme::extraColors().headlineText);
+    painter->setFont(bold);
+    if (row.accountName.isEmpty()) {
+        painter->drawText(name, Qt::AlignLeft | Qt::AlignVCenter, boldMetrics.elidedText(row.name, Qt::ElideRight, name.width()));
+    } else {
+        const int top = name.top() + (name.height() - boldMetrics.height() - smallMetrics.height()) / 2;
+        painter->drawText(QRect(name.left(), top, name.width(), boldMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                          boldMetrics.elidedText(row.name, Qt::ElideRight, name.width()));
+        painter->setFont(small);
+        painter->setPen(c.grey);
+        painter->drawText(QRect(name.left(), top + boldMetrics.height(), name.width(), smallMetrics.height()),
+                          Qt::AlignLeft | Qt::AlignVCenter, smallMetrics.elidedText(row.accountName, Qt::ElideRight, name.width()));
+    }
+    // The kind badge, centred in its column.
+    QFont badgeFont = BookWidgets::resized(option.font, -2, true);
+    const QFontMetrics badgeMetrics(badgeFont);
+    const QSize badgeSize(badgeMetrics.horizontalAdvance(row.kind) + 14, badgeMetrics.height() + 6);
+    const QRect badge(type.center().x() - badgeSize.width() / 2, type.center().y() - badgeSize.height() / 2,
+                      badgeSize.width(), badgeSize.height());
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(row.customer ? c.blueFill : c.redFill);
+    painter->drawRoundedRect(badge, 6, 6);
+    painter->setFont(badgeFont);
+    painter->setPen(row.customer ? c.blue : c.red);
+    painter->drawText(badge, Qt::AlignCenter, row.kind);
+    painter->setFont(option.font);
+    painter->setPen(c.slate);
+    painter->drawText(gstin, Qt::AlignCenter, QFontMetrics(option.font).elidedText(row.gstin, Qt::ElideRight, gstin.width()));
+    painter->setFont(bold);
+    painter->setPen(AppTheme::extraColors().headlineText);
+    painter->drawText(credit, Qt::AlignRight | Qt::AlignVCenter,
+                      boldMetrics.elidedText(row.creditLimit, Qt::ElideLeft, credit.width()));
+    painter->restore();
+}
+
+QSize PartyRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+{
+    return {option.rect.width(), QFontMetrics(option.font).height() * 2 + 22};
+}
+
+PartiesScreen::PartiesScreen(QString storeId, QString financialYearId, QString label, QWidget *parent)
+    : Screen(parent), m_storeId(std::move(storeId)), m_financialYearId(std::move(financialYearId)),
+      m_model(new PartyListModel(this))
+{
+    setObjectName(ScreenNames::Parties);
+    setTitle(QStringLiteral("Parties Master"));
+    AppBar *bar = BookWidgets::titleBar(this, QStringLiteral("Parties Master"), label);
+    bar->addAction(Icons::refresh, QStringLiteral("Refresh"), QStringLiteral("partiesRefresh"), [this] { refresh(); });
+    setHeader(bar);
+    BookWidgets::titleErrorPanel(this, QStringLiteral("Failed to load parties"));
+
+    auto *place = new QWidget(this);
+    auto *column = new QVBoxLayout(place);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *heading = new QWidget(place);
+    heading->setObjectName(QStringLiteral("partiesHeading"));
+    heading->setStyleSheet(QStringLiteral("QWidget#partiesHeading { background: %1; }").arg(AppTheme::productColors().page.name()));
+    heading->setAttribute(Qt::WA_StyledBackground);
+    auto *titles = new QHBoxLayout(heading);
+    titles->setContentsMargins(16, 10, 16, 10);
+    titles->setSpacing(0);
+    titles->addWidget(BookWidgets::caption(QStringLiteral("Party Name"), heading), 1);
+    const auto fixed = [&](const QString &text, int width, Qt::Alignment align) {
+        QLabel *title = BookWidgets::caption(text, heading);
+        title->setFixedWidth(width);
+        title->setAlignment(align | Qt::AlignVCenter);
+        titles->addWidget(title);
+    };
+    fixed(QStringLiteral("Type"), PartyRowDelegate::kTypeWidth, Qt::AlignHCenter);
+    fixed(QStringLiteral("GSTIN"), PartyRowDelegate::kGstinWidth, Qt::AlignHCenter);
+    fixed(QStringLiteral("Credit Limit"), PartyRowDelegate::kCreditWidth, Qt::AlignRight);
+    column->addWidget(heading);
+    column->addWidget(dividerLine(place));
+    m_view = new QListView(place);
+    m_view->setObjectName(QStringLiteral("partiesList"));
+    setUpCardList(m_view);
+    m_view->setSpacing(0);
+    m_view->setUniformItemSizes(true);
+    m_view->setMouseTracking(true);
+    m_view->setItemDelegate(new PartyRowDelegate(m_view));
+    m_view->setModel(m_model);
+    m_view->setAccessibleName(QStringLiteral("Parties"));
+    connect(m_view, &QListView::activated, this, [this](const QModelIndex &index) { openRow(index.row()); });
+    connect(m_view, &QListView::clicked, this, [this](const QModelIndex &index) { openRow(index.row()); });
+    PullToRefresh::install(m_view, [this] { return !isLoading(); }, [this] { refresh(); });
+    column->addWidget(m_view, 1);
+    contentLayout()->addWidget(withEmptyState(place, {.title = QStringLiteral("No parties found"),
+                                                      .icon = Icons::people,
+                                                      .objectName = QStringLiteral("partiesEmpty")}));
+    refresh();
+}
+
+QCoro::Task<Json> PartiesScreen::fetch()
+{
+    const QList<Json> rows = co_await BooksApi::listParties(m_storeId);
+    Json list = Json::array();
+    for (const Json &row : rows)
+        list.push_back(row);
+    co_return list;
+}
+
+QString PartiesScreen::errorTextFor(std::exception_ptr error) const
+{
+    return ApiCall::failureText(error);
+}
+
+void PartiesScreen::apply(Json data)
+{
+    m_model->replaceRecords(data);
+    setEmpty(m_model->rowCount() == 0);
+    setData(std::move(data));
+}
+
+void PartiesScreen::openRow(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    const PartyBook::Row party = PartyBook::row(m_model->record(row));
+    if (party.partyId.isEmpty())
+        return;
+    if (Navigator *nav = navigator())
+        (void)nav->push(new PartyDetailScreen(m_storeId, m_financialYearId, party.partyId, party.name));
+}
+
+// ---- the detail ----
+
+PartyDetailScreen::PartyDetailScreen(QString storeId, QString financialYearId, QString partyId, QString partyName,
+                                     QWidget *parent)
+    : Screen(parent), m_storeId(std::move(storeId)), m_financialYearId(std::move(financialYearId)),
+      m_partyId(std::move(partyId)), m_partyName(std::move(partyName))
+{
+    setObjectName(QStringLiteral("PartyDetailScreen"));
+    setTitle(m_partyName);
+    AppBar *bar = BookWidgets::titleBar(this, m_partyName, QString());
+    bar->addAction(Icons::refresh, QStringLiteral("Refresh"), QStringLiteral("partyRefresh"), [this] { refresh(); });
+    setHeader(bar);
+    BookWidgets::titleErrorPanel(this, QStringLiteral("Failed to load party detail"));
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("partyScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_page = new QWidget(scroll);
+    m_pageColumn = new QVBoxLayout(m_page);
+    m_pageColumn->setContentsMargins(0, 0, 0, 40);
+    m_pageColumn->addStretch();
+    scroll->setWidget(m_page);
+    PullToRefresh::install(scroll, [this] { return !isLoading(); }, [this] { refresh(); });
+    contentLayout()->addWidget(scroll);
+    refresh();
+}
+
+QCoro::Task<Json> PartyDetailScreen::fetch()
+{
+    co_return co_await BooksApi::partyDetail(m_storeId, m_financialYearId, m_partyId);
+}
+
+QString PartyDetailScreen::errorTextFor(std::exception_ptr error) const
+{
+    return ApiCall::failureText(error);
+}
+
+void PartyDetailScreen::apply(Json data)
+{
+    delete m_content;
+    m_content = nullptr;
+    m_accountButton = nullptr;
+    m_detail = PartyBook::Detail();
+    if (data.is_null()) {
+        // An answer without a detail leaves the page blank.
+        setData(std::move(data));
+        return;
+    }
+    m_detail = PartyBook::detail(data, m_partyName);
+    const auto &c = AppTheme::accountColors();
+    m_content = new QWidget(m_page);
+    auto *column = new QVBoxLayout(m_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+
+    auto *band = new QFrame(m_content);
+    band->setObjectName(QStringLiteral("partyBand"));
+    band->setStyleSheet(QStringLiteral("QFrame#partyBand { background: %1; }").arg(AppTheme::productColors().page.name()));
+    auto *bandRow = new QHBoxLayout(band);
+    bandRow->setContentsMargins(20, 16, 20, 16);
+    auto *who = new QVBoxLayout;
+    QLabel *name = plain(m_detail.name, band, 6, true);
+    name->setObjectName(QStringLiteral("partyName"));
+    who->addWidget(name);
+    QLabel *about = plain(m_detail.aboutLine, band);
+    about->setObjectName(QStringLiteral("partyAbout"));
+    setTextRole(about, TextRole::Muted);
+    who->addWidget(about);
+    bandRow->addLayout(who, 1);
+    auto *closingBox = new QVBoxLayout;
+    closingBox->addWidget(BookWidgets::caption(QStringLiteral("CLOSING BALANCE"), band), 0, Qt::AlignRight);
+    QLabel *closing = plain(m_detail.closing, band, 3, true);
+    closing->setObjectName(QStringLiteral("partyClosing"));
+    setLabelColor(closing, m_detail.closingCredit ? c.red : c.green);
+    closingBox->addWidget(closing, 0, Qt::AlignRight);
+    bandRow->addLayout(closingBox);
+    column->addWidget(band);
+
+    auto *inner = new QVBoxLayout;
+    inner->setContentsMargins(20, 0, 20, 0);
+    inner->setSpacing(14);
+    m_accountButton = new QPushButton(svgIconPixmap(Icons::bank, 18, c.blue), QStringLiteral("View Linked Account Profile"),
+                                      m_content);
+    m_accountButton->setObjectName(QStringLiteral("linkedAccountButton"));
+    m_accountButton->setCursor(Qt::PointingHandCursor);
+    m_accountButton->setStyleSheet(QStringLiteral("QPushButton#linkedAccountButton { background: transparent; color: %1; "
+                                                  "border: 1px solid %1; border-radius: 8px; padding: 8px 14px; } "
+                                                  "QPushButton#linkedAccountButton:focus { border-width: 2px; } "
+                                                  "QPushButton#linkedAccountButton:disabled { color: %2; border-color: %2; }")
+                                       .arg(c.blue.name(), c.faint.name()));
+    m_accountButton->setEnabled(!m_detail.accountId.isEmpty());
+    connect(m_accountButton, &QPushButton::clicked, this, &PartyDetailScreen::openAccount);
+    inner->addWidget(m_accountButton, 0, Qt::AlignLeft);
+
+    auto *card = new QFrame(m_content);
+    card->setObjectName(QStringLiteral("outstandingCard"));
+    setOutlinedPanel(card, 12, Qt::white);
+    auto *cardColumn = new QVBoxLayout(card);
+    cardColumn->setContentsMargins(16, 12, 16, 12);
+    cardColumn->addWidget(BookWidgets::caption(QStringLiteral("CURRENT OUTSTANDING"), card));
+    auto *amountRow = new QHBoxLayout;
+    QLabel *amount = plain(m_detail.outstanding, card, 10, true);
+    amount->setObjectName(QStringLiteral("outstandingAmount"));
+    QLabel *direction = plain(m_detail.direction, card, 0, true);
+    direction->setObjectName(QStringLiteral("outstandingDirection"));
+    for (QLabel *label : {amount, direction})
+        setLabelColor(label, m_detail.payable ? c.red : c.green);
+    amountRow->addWidget(amount, 0, Qt::AlignBaseline);
+    amountRow->addWidget(direction, 0, Qt::AlignBaseline);
+    amountRow->addStretch();
+    cardColumn->addLayout(amountRow);
+    inner->addWidget(card);
+    inner->addWidget(BookWidgets::caption(QStringLiteral("ACCOUNT LEDGER"), m_content));
+
+    auto *ledger = new QFrame(m_content);
+    ledger->setObjectName(QStringLiteral("partyLedger"));
+    setOutlinedPanel(ledger, 12, Qt::white);
+    auto *grid = new QGridLayout(ledger);
+    grid->setContentsMargins(14, 10, 14, 10);
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(8);
+    if (m_detail.ledger.isEmpty()) {
+        auto *none = new QHBoxLayout;
+        none->addWidget(iconLabel(Icons::receiptLong, 22, c.grey, ledger));
+        none->addWidget(roleLabel(QStringLiteral("No transactions yet"), TextRole::Muted, ledger));
+        none->addStretch();
+        grid->addLayout(none, 0, 0);
+    } else {
+        const QStringList heads{QStringLiteral("DATE"), QStringLiteral("VOUCHER"), QStringLiteral("DEBIT"),
+                                QStringLiteral("CREDIT"), QStringLiteral("RUNNING")};
+        const int shares[] = {3, 4, 2, 2, 3};
+        for (int i = 0; i < heads.size(); ++i) {
+            QLabel *head = BookWidgets::caption(heads.at(i), ledger);
+            head->setAlignment((i >= 2 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+            grid->addWidget(head, 0, i);
+            grid->setColumnStretch(i, shares[i]);
+        }
+        int r = 1;
+        for (const PartyBook::LedgerLine &line : std::as_const(m_detail.ledger)) {
+            grid->addWidget(dividerLine(ledger), r++, 0, 1, 5);
+            QLabel *date = plain(line.date, ledger);
+            setTextRole(date, TextRole::Muted);
+            grid->addWidget(date, r, 0);
+            auto *voucher = new QVBoxLayout;
+            voucher->setSpacing(2);
+            voucher->addWidget(plain(line.voucher, ledger, 0, true));
+            if (!line.type.isEmpty()) {
+                const auto [ink, fill] = AccountLedgerModel::voucherColours(line.type);
+                voucher->addWidget(BookWidgets::badge(line.type, ink, fill, ledger), 0, Qt::AlignLeft);
+            }
+            grid->addLayout(voucher, r, 1);
+            QLabel *debit = plain(line.debit, ledger);
+            setLabelColor(debit, c.green);
+            QLabel *credit = plain(line.credit, ledger);
+            setLabelColor(credit, c.red);
+            QLabel *running = plain(line.running, ledger, 0, true);
+            running->setObjectName(QStringLiteral("runningCell"));
+            setLabelColor(running, line.runningCredit ? c.red : c.green);
+            for (QLabel *cell : {debit, credit, running})
+                cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grid->addWidget(debit, r, 2);
+            grid->addWidget(credit, r, 3);
+            grid->addWidget(running, r, 4);
+            ++r;
+        }
+    }
+    inner->addWidget(ledger);
+    column->addLayout(inner);
+    m_pageColumn->insertWidget(0, m_content);
+    setData(std::move(data));
+}
+
+void PartyDetailScreen::openAccount()
+{
+    if (m_detail.accountId.isEmpty())
+        return;
+    if (Navigator *nav = navigator())
+        (void)nav->push(new AccountLedgerScreen(m_storeId, m_financialYearId, m_detail.accountId, m_detail.name));
+}

@@ -1,0 +1,494 @@
+#include "app/screen_catalog.h"
+#include "books/books_api.h"
+#include "books/ob_operations_screen.h"
+#include "books/ob_trial_balance_screen.h"
+#include "books/year_end_state.h"
+#include "support/fake_backend.h"
+#include "support/screen_fixture.h"
+#include "support/test_helpers.h"
+#include "support/test_main.h"
+#include "support/test_metatypes.h"
+#include "ui/navigator.h"
+#include "ui/overlay_host.h"
+#include "ui/screen_registry.h"
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+// The year-end operations: the bodies of the books' calls, the year list of the three dialogs, the
+// opening voucher and the carry-forward (their answers, their guards), and the trial balance's picker.
+
+namespace test_year_end {
+
+namespace {
+const QString kYears = QStringLiteral("/financial-years/");
+const QString kVoucher = QStringLiteral("/generate-opening-voucher/");
+const QString kCarry = QStringLiteral("/carry-forward-balances/");
+const QString kTrial = QStringLiteral("/trial-balance/");
+
+Json J(const char *text) { return parseJson(QByteArray(text)).value(); }
+
+Json yearRows()
+{
+    return J(R"([{"id":2,"label":"FY 2026-27","start_date":"2026-04-01","end_date":"2027-03-31","is_active":true,
+                  "is_current":true},
+                 {"id":1,"label":"FY 2025-26","start_date":"2025-04-01","end_date":"2026-03-31","is_locked":true},
+                 {"label":"No id"},
+                 {"id":3,"label":"FY 2026-27 copy","start_date":"2026-04-01","end_date":"2027-03-31"}])");
+}
+
+template<typename T>
+T *child(QWidget *parent, const QString &name)
+{
+    return parent->findChild<T *>(name);
+}
+} // namespace
+
+class TestYearEnd : public QObject
+{
+    Q_OBJECT
+    ScreenFixture f;
+    FakeBackend *backend = nullptr;
+
+    void openWindow()
+    {
+        f.openWindow(QSize(1280, 800));
+        f.showWindow();
+    }
+    // The hub, its dialog opened by its card, and the years loaded into it.
+    template<typename Dialog>
+    Dialog *openDialog(const char *card)
+    {
+        openWindow();
+        auto *hub = new OBOperationsScreen(QStringLiteral("s-1"), QStringLiteral("9"), QStringLiteral("FY 2030-31"));
+        (void)f.navigator->push(hub);
+        QTest::mouseClick(hub->findChild<QPushButton *>(QLatin1String(card)), Qt::LeftButton);
+        Dialog *dialog = nullptr;
+        [&] { QTRY_VERIFY((dialog = f.window->findChild<Dialog *>())); }();
+        return dialog;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        backend = startSharedBackend(this);
+        QVERIFY(backend);
+    }
+    void init()
+    {
+        resetForNextTest(*backend);
+        registerAppScreens(ScreenRegistry::instance());
+        backend->on("POST", kYears, FakeResponse::envelope(200, yearRows()));
+    }
+    void cleanup()
+    {
+        if (f.host)
+            while (f.host->modalCount() > 0)
+                f.host->closeTop();
+        f.closeWindow();
+    }
+
+    // Every body in the back-end's key order; the carry-forward asks for the voucher with a boolean.
+    void bodies_data()
+    {
+        QTest::addColumn<Json>("body");
+        QTest::addColumn<QByteArray>("bytes");
+        const QString s = QStringLiteral("s-1");
+        QTest::newRow("parties") << BooksApi::partiesListBody(s) << QByteArray(R"({"action":"list","store_id":"s-1"})");
+        QTest::newRow("party detail, empty year")
+            << BooksApi::partyDetailBody(s, QString(), QStringLiteral("p-1"))
+            << QByteArray(R"({"action":"detail","store_id":"s-1","financial_year_id":"","party_id":"p-1"})");
+        QTest::newRow("opening balances") << BooksApi::openingBalancesBody(s, QStringLiteral("2"))
+                                          << QByteArray(R"({"store_id":"s-1","financial_year_id":"2"})");
+        QTest::newRow("trial balance") << BooksApi::trialBalanceBody(s, QStringLiteral("2"))
+                                       << QByteArray(R"({"store_id":"s-1","financial_year_id":"2"})");
+        QTest::newRow("voucher") << BooksApi::generateVoucherBody(s, QStringLiteral("2"))
+                                 << QByteArray(R"({"store_id":"s-1","financial_year_id":"2"})");
+        QTest::newRow("carry forward")
+            << BooksApi::carryForwardBody(s, QStringLiteral("1"), QStringLiteral("2"))
+            << QByteArray(R"({"store_id":"s-1","from_financial_year_id":"1","to_financial_year_id":"2",)"
+                          R"("auto_generate_ob_voucher":true})");
+    }
+    void bodies()
+    {
+        QFETCH(Json, body);
+        QTEST(jsonBytes(body), "bytes");
+    }
+
+    // A voucher answer → the result the dialog shows.
+    void voucherAnswers_data()
+    {
+        QTest::addColumn<Json>("answer");
+        QTest::addColumn<bool>("success");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("warning");
+        const QString fallback = QStringLiteral("An error occurred. Please try again.");
+        QTest::newRow("200 map") << J(R"({"status":200,"response":{"voucher_number":"OB/1","warning":"Gap 5"}})") << true
+                                 << "Voucher #: OB/1" << "Gap 5";
+        QTest::newRow("201 map, number 7") << J(R"({"status":201,"response":{"voucher_number":7}})") << true
+                                           << "Voucher #: 7" << "";
+        QTest::newRow("200 text is a failure") << J(R"({"status":200,"response":"No opening records"})") << false
+                                               << "No opening records" << "";
+        QTest::newRow("201 text is a failure") << J(R"({"status":201,"response":"Year is locked"})") << false
+                                               << "Year is locked" << "";
+        QTest::newRow("200 list") << J(R"({"status":200,"response":[1]})") << true << "Voucher #:" << "";
+        QTest::newRow("200 absent") << J(R"({"status":200})") << true << "Voucher #:" << "";
+        QTest::newRow("400 map, message first") << J(R"({"status":400,"response":{"message":"M","detail":"D"}})") << false
+                                                << "M" << "";
+        QTest::newRow("400 map, detail") << J(R"({"status":400,"response":{"detail":"D"}})") << false << "D" << "";
+        QTest::newRow("400 map, no words") << J(R"({"status":400,"response":{}})") << false << fallback << "";
+        QTest::newRow("400 text") << J(R"({"status":400,"response":"Refused"})") << false << "Refused" << "";
+        QTest::newRow("400 list") << J(R"({"status":400,"response":["x"]})") << false << fallback << "";
+        QTest::newRow("400 absent, message beside ignored") << J(R"({"status":400,"message":"top"})") << false << fallback
+                                                            << "";
+        QTest::newRow("no status") << J(R"({"response":{"voucher_number":"OB/1"}})") << false << fallback << "";
+        QTest::newRow("status as text") << J(R"({"status":"200","response":{"voucher_number":"OB/1"}})") << false
+                                        << "Network error. Please check your connection." << "";
+    }
+    void voucherAnswers()
+    {
+        QFETCH(Json, answer);
+        GenerateVoucherFlow flow(QStringLiteral("s-1"));
+        flow.takeAnswer(answer);
+        QCOMPARE(flow.phase(), GenerateVoucherFlow::Phase::Result);
+        QTEST(flow.succeeded(), "success");
+        QTEST(flow.voucherLine(), "line");
+        QTEST(flow.warning(), "warning");
+        QFETCH(bool, success);
+        QCOMPARE(flow.headline(), success ? QStringLiteral("Voucher Generated!") : QStringLiteral("Generation Failed"));
+    }
+
+    // The voucher's year: a row without an id cannot be chosen; NEXT waits for a chosen row; the
+    // confirmation names the chosen row, never the hub's year; CANCEL there sends nothing.
+    void voucherChoiceAndCancel()
+    {
+        auto *dialog = openDialog<GenerateVoucherDialog>("generateVoucherCard");
+        QComboBox *box = dialog->yearField()->box();
+        QTRY_COMPARE(box->count(), 4);
+        auto *next = child<QPushButton>(dialog, QStringLiteral("voucherNext"));
+        QVERIFY(!next->isEnabled());
+        QVERIFY(!dialog->flow()->choose(2));   // "No id"
+        QVERIFY(!next->isEnabled());
+        QVERIFY(dialog->flow()->choose(1));
+        QVERIFY(next->isEnabled());
+        QTest::mouseClick(next, Qt::LeftButton);
+        QCOMPARE(dialog->flow()->phase(), GenerateVoucherFlow::Phase::Confirm);
+        const QString text = child<QLabel>(dialog, QStringLiteral("voucherConfirmText"))->text();
+        QVERIFY2(text.contains(QStringLiteral("<b>FY 2025-26</b>")), qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("2030")));
+        QTest::mouseClick(child<QPushButton>(dialog, QStringLiteral("voucherConfirmCancel")), Qt::LeftButton);
+        QTRY_COMPARE(f.host->modalCount(), 0);
+        QTest::qWait(50);
+        QCOMPARE(backend->countOf("POST", kVoucher), 0);
+
+        GenerateVoucherFlow unnamed(QStringLiteral("s-1"));
+        QCOMPARE(unnamed.boldRun(), QStringLiteral("FY the selected FY"));
+    }
+
+    // The confirmation says "FY" once, whether the label carries it or not.
+    void voucherBoldRun()
+    {
+        backend->on("POST", kYears, FakeResponse::envelope(200, J(R"([{"id":7,"label":"2027-28"},{"id":8,"label":"fy 2028-29"}])")));
+        auto *dialog = openDialog<GenerateVoucherDialog>("generateVoucherCard");
+        QTRY_COMPARE(dialog->yearField()->box()->count(), 2);
+        QVERIFY(dialog->flow()->choose(0));
+        QCOMPARE(dialog->flow()->boldRun(), QStringLiteral("FY 2027-28"));
+        QVERIFY(dialog->flow()->choose(1));
+        QCOMPARE(dialog->flow()->boldRun(), QStringLiteral("fy 2028-29"));
+    }
+
+    // A write whose request failed: a time-out may have been carried out and says so; any other
+    // failure is the network text.
+    void writeFailures()
+    {
+        const QString network = QStringLiteral("Network error. Please check your connection.");
+        const auto timeout = std::make_exception_ptr(GeneralException(QStringLiteral("slow"), FailureKind::Timeout));
+        const auto lost = std::make_exception_ptr(GeneralException(QStringLiteral("gone"), FailureKind::Network));
+        GenerateVoucherFlow voucher(QStringLiteral("s-1"));
+        voucher.takeFailure(lost);
+        QCOMPARE(voucher.voucherLine(), network);
+        voucher.takeFailure(timeout);
+        QVERIFY2(voucher.voucherLine().contains(QStringLiteral("may still have been carried out")),
+                 qPrintable(voucher.voucherLine()));
+        CarryForwardFlow carry(QStringLiteral("s-1"));
+        carry.takeFailure(lost);
+        QCOMPARE(carry.errorMessage(), network);
+        carry.takeFailure(timeout);
+        QVERIFY(carry.errorMessage().contains(QStringLiteral("may still have been carried out")));
+        QVERIFY(!carry.succeeded());
+    }
+
+    // PROCESS VOUCHER sends once with the chosen year; while it waits nothing sends again; the
+    // answer shows its number.
+    void voucherSendsOnce()
+    {
+        backend->on("POST", kVoucher, FakeResponse::envelope(201, J(R"({"voucher_number":"OB/26-27/0001"})")));
+        backend->hold("POST", kVoucher);
+        auto *dialog = openDialog<GenerateVoucherDialog>("generateVoucherCard");
+        QTRY_COMPARE(dialog->yearField()->box()->count(), 4);
+        QVERIFY(dialog->flow()->choose(0));
+        dialog->flow()->next();
+        QTest::mouseClick(child<QPushButton>(dialog, QStringLiteral("voucherProcess")), Qt::LeftButton);
+        QTRY_COMPARE(backend->heldCount("POST", kVoucher), 1);
+        QCOMPARE(dialog->flow()->phase(), GenerateVoucherFlow::Phase::Loading);
+        QTest::keyClick(f.window, Qt::Key_Escape);   // no way out while it runs
+        QCOMPARE(f.host->modalCount(), 1);
+        (void)dialog->flow()->process();
+        QTest::qWait(50);
+        QCOMPARE(backend->countOf("POST", kVoucher), 1);
+        QCOMPARE(jsonBytes(backend->requestsTo("POST", kVoucher).first().json()),
+                 QByteArray(R"({"store_id":"s-1","financial_year_id":"2"})"));
+        backend->releaseAll("POST", kVoucher);
+        QTRY_COMPARE(dialog->flow()->phase(), GenerateVoucherFlow::Phase::Result);
+        QCOMPARE(child<QLabel>(dialog, QStringLiteral("voucherHeadline"))->text(), QStringLiteral("Voucher Generated!"));
+        QCOMPARE(child<QLabel>(dialog, QStringLiteral("voucherLine"))->text(), QStringLiteral("Voucher #: OB/26-27/0001"));
+        QVERIFY(!child<QLabel>(dialog, QStringLiteral("voucherWarning"))->isVisible());
+    }
+
+    // A refused request (outside 2xx) is a network failure of the voucher.
+    void voucherRequestFails()
+    {
+        backend->on("POST", kVoucher, FakeResponse::json(500, Json::object()));
+        auto *dialog = openDialog<GenerateVoucherDialog>("generateVoucherCard");
+        QTRY_COMPARE(dialog->yearField()->box()->count(), 4);
+        QVERIFY(dialog->flow()->choose(0));
+        dialog->flow()->next();
+        (void)dialog->flow()->process();
+        QTRY_COMPARE(dialog->flow()->phase(), GenerateVoucherFlow::Phase::Result);
+        QCOMPARE(dialog->flow()->voucherLine(), QStringLiteral("Network error. Please check your connection."));
+    }
+
+    // The year list's failures show in the field with "  Tap to retry."; a tap reloads.
+    void yearListFailures_data()
+    {
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("refused") << FakeResponse::json(200, J(R"({"status":400,"message":"no"})"))
+                                 << "Failed to load financial years.  Tap to retry.";
+        QTest::newRow("not a list") << FakeResponse::envelope(200, J(R"({"a":1})"))
+                                    << "Failed to load financial years.  Tap to retry.";
+        QTest::newRow("server error") << FakeResponse::json(500, Json::object())
+                                      << "Network error. Please try again.  Tap to retry.";
+    }
+    void yearListFailures()
+    {
+        QFETCH(FakeResponse, answer);
+        backend->on("POST", kYears, answer);
+        auto *dialog = openDialog<CarryForwardDialog>("carryForwardCard");
+        QPushButton *retry = dialog->sourceField()->retryButton();
+        QTRY_VERIFY(retry->isVisible());
+        QTEST(retry->text(), "text");
+        QVERIFY(dialog->targetField()->retryButton()->isVisible());
+        QVERIFY(!child<QPushButton>(dialog, QStringLiteral("carryInitiate"))->isEnabled());
+        backend->on("POST", kYears, FakeResponse::envelope(200, yearRows()));
+        QTest::mouseClick(dialog->targetField()->retryButton(), Qt::LeftButton);
+        QTRY_COMPARE(dialog->sourceField()->box()->count(), 4);
+        QVERIFY(dialog->sourceField()->box()->isVisible());
+        QCOMPARE(backend->countOf("POST", kYears), 2);
+    }
+
+    // Chips: only the boolean true earns one; "Current" only in the trial balance's picker.
+    void chips_data()
+    {
+        QTest::addColumn<Json>("row");
+        QTest::addColumn<bool>("withCurrent");
+        QTest::addColumn<QStringList>("chips");
+        QTest::newRow("all, picker") << J(R"({"is_current":true,"is_active":true,"is_locked":true})") << true
+                                     << QStringList{"Current", "Active", "Locked"};
+        QTest::newRow("all, voucher") << J(R"({"is_current":true,"is_active":true,"is_locked":true})") << false
+                                      << QStringList{"Active", "Locked"};
+        QTest::newRow("texts and numbers") << J(R"({"is_current":"true","is_active":1,"is_locked":"yes"})") << true
+                                           << QStringList{};
+    }
+    void chips()
+    {
+        QFETCH(Json, row);
+        QFETCH(bool, withCurrent);
+        QStringList texts;
+        for (const auto &chip : YearListLoader::chips(row, withCurrent))
+            texts << chip.text;
+        QTEST(texts, "chips");
+    }
+
+    // A carry-forward answer → the counts and texts shown.
+    void carryAnswers_data()
+    {
+        QTest::addColumn<Json>("answer");
+        QTest::addColumn<bool>("success");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<qint64>("accounts");
+        QTest::addColumn<qint64>("items");
+        QTest::addColumn<QString>("profit");
+        QTest::addColumn<bool>("voucherBox");
+        QTest::addColumn<QString>("voucherError");
+        const QString fallback = QStringLiteral("An error occurred. Please try again.");
+        const QString network = QStringLiteral("Network error. Please check your connection.");
+        QTest::newRow("201 map")
+            << J(R"({"status":201,"response":{"balance_sheet_accounts_carried":12.0,"inventory_items_carried":30,
+                     "net_profit":"1,250.50","is_profit":true,"ob_voucher_generated":true}})")
+            << true << "" << qint64(12) << qint64(30) << "1,250.50 (Profit)" << true << "";
+        QTest::newRow("200 text") << J(R"({"status":200,"response":"Target year is locked"})") << false
+                                  << "Target year is locked" << qint64(0) << qint64(0) << "0.00 (Profit)" << false << "";
+        QTest::newRow("200 list") << J(R"({"status":200,"response":[]})") << false << fallback << qint64(0) << qint64(0)
+                                  << "0.00 (Profit)" << false << "";
+        QTest::newRow("400 map not searched") << J(R"({"status":400,"response":{"message":"m"}})") << false << fallback
+                                              << qint64(0) << qint64(0) << "0.00 (Profit)" << false << "";
+        QTest::newRow("no net profit, no counts") << J(R"({"status":200,"response":{}})") << true << "" << qint64(0)
+                                                  << qint64(0) << "0.00 (Profit)" << false << "";
+        QTest::newRow("no flag, negative: loss") << J(R"({"status":200,"response":{"net_profit":-500}})") << true << ""
+                                                 << qint64(0) << qint64(0) << "-500 (Loss)" << false << "";
+        QTest::newRow("flag false wins over a positive") << J(R"({"status":200,"response":{"net_profit":"800.00","is_profit":false}})")
+                                                         << true << "" << qint64(0) << qint64(0) << "800.00 (Loss)"
+                                                         << false << "";
+        QTest::newRow("flag as text: the sign") << J(R"({"status":200,"response":{"net_profit":0.5,"is_profit":"false"}})")
+                                                << true << "" << qint64(0) << qint64(0) << "0.5 (Profit)" << false << "";
+        QTest::newRow("both boxes")
+            << J(R"({"status":201,"response":{"ob_voucher_generated":true,"ob_voucher_error":"Stock missing"}})") << true
+            << "" << qint64(0) << qint64(0) << "0.00 (Profit)" << true << "Stock missing";
+        QTest::newRow("count as text") << J(R"({"status":200,"response":{"inventory_items_carried":"5"}})") << false
+                                       << network << qint64(0) << qint64(0) << "0.00 (Profit)" << false << "";
+        QTest::newRow("status as text") << J(R"({"status":"201","response":{}})") << false << network << qint64(0)
+                                        << qint64(0) << "0.00 (Profit)" << false << "";
+    }
+    void carryAnswers()
+    {
+        QFETCH(Json, answer);
+        CarryForwardFlow flow(QStringLiteral("s-1"));
+        flow.takeAnswer(answer);
+        QCOMPARE(flow.phase(), CarryForwardFlow::Phase::Result);
+        QTEST(flow.succeeded(), "success");
+        QTEST(flow.errorMessage(), "error");
+        QFETCH(bool, success);
+        if (!success)
+            return;
+        QTEST(flow.accountsCarried(), "accounts");
+        QTEST(flow.itemsCarried(), "items");
+        QTEST(flow.netProfitLine(), "profit");
+        QTEST(flow.voucherGenerated(), "voucherBox");
+        QTEST(flow.voucherError(), "voucherError");
+    }
+
+    // The same year twice is refused; a target that does not start after the source ends warns; the
+    // transfer asks first, CANCEL goes back, CONFIRM sends once and shows the counts.
+    void carryRulesAndConfirm()
+    {
+        backend->on("POST", kCarry, FakeResponse::envelope(201, J(R"({"balance_sheet_accounts_carried":9,
+            "inventory_items_carried":24,"net_profit":"4200.00","is_profit":true,"ob_voucher_generated":true})")));
+        auto *dialog = openDialog<CarryForwardDialog>("carryForwardCard");
+        CarryForwardFlow *flow = dialog->flow();
+        QTRY_COMPARE(dialog->sourceField()->box()->count(), 4);
+        auto *initiate = child<QPushButton>(dialog, QStringLiteral("carryInitiate"));
+        auto *refusal = child<QLabel>(dialog, QStringLiteral("carryRefusal"));
+        auto *warning = child<QLabel>(dialog, QStringLiteral("carryWarning"));
+        flow->chooseSource(1);
+        QVERIFY(!initiate->isEnabled());
+        flow->chooseTarget(1);
+        QVERIFY(!initiate->isEnabled());
+        QCOMPARE(refusal->text(), QStringLiteral("Source and target must be different years."));
+        QVERIFY(refusal->isVisible());
+        flow->initiate();
+        QCOMPARE(flow->phase(), CarryForwardFlow::Phase::Select);
+
+        flow->chooseSource(0);
+        flow->chooseTarget(3);   // starts the same day
+        QVERIFY(initiate->isEnabled());
+        QVERIFY(!refusal->isVisible());
+        QCOMPARE(warning->text(), QStringLiteral("The target year does not start after the source year ends."));
+        QVERIFY(warning->isVisible());
+        flow->chooseTarget(2);   // no id, no dates
+        QVERIFY(initiate->isEnabled());
+        QVERIFY(!warning->isVisible());
+
+        CarryForwardFlow noIds(QStringLiteral("s-1"));
+        QVERIFY(!noIds.canTransfer());
+
+        flow->chooseSource(1);
+        flow->chooseTarget(0);
+        QVERIFY(!warning->isVisible());
+        QTest::mouseClick(initiate, Qt::LeftButton);
+        QCOMPARE(flow->phase(), CarryForwardFlow::Phase::Confirm);
+        QCOMPARE(child<QLabel>(dialog, QStringLiteral("carryConfirmText"))->text(),
+                 QStringLiteral("Carry forward the closing balances of FY 2025-26 into FY 2026-27?"));
+        QTest::mouseClick(child<QPushButton>(dialog, QStringLiteral("carryConfirmCancel")), Qt::LeftButton);
+        QCOMPARE(flow->phase(), CarryForwardFlow::Phase::Select);
+        QCOMPARE(backend->countOf("POST", kCarry), 0);
+
+        backend->hold("POST", kCarry);
+        QTest::mouseClick(initiate, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(dialog, QStringLiteral("carryConfirm")), Qt::LeftButton);
+        QTRY_COMPARE(backend->heldCount("POST", kCarry), 1);
+        (void)flow->transfer();
+        flow->initiate();
+        QTest::qWait(50);
+        QCOMPARE(backend->countOf("POST", kCarry), 1);
+        QCOMPARE(jsonBytes(backend->requestsTo("POST", kCarry).first().json()),
+                 QByteArray(R"({"store_id":"s-1","from_financial_year_id":"1","to_financial_year_id":"2",)"
+                            R"("auto_generate_ob_voucher":true})"));
+        backend->releaseAll("POST", kCarry);
+        QTRY_COMPARE(flow->phase(), CarryForwardFlow::Phase::Result);
+        QVERIFY(child<QLabel>(dialog, QStringLiteral("carryHeadline"))->isVisible());
+        QCOMPARE(child<QLabel>(dialog, QStringLiteral("carryAccounts"))->text(), QStringLiteral("9"));
+        QCOMPARE(child<QLabel>(dialog, QStringLiteral("carryItems"))->text(), QStringLiteral("24"));
+        QCOMPARE(child<QLabel>(dialog, QStringLiteral("carryProfit"))->text(), QStringLiteral("4200.00 (Profit)"));
+        QVERIFY(child<QLabel>(dialog, QStringLiteral("carryVoucherDone"))->isVisible());
+        QVERIFY(!child<QLabel>(dialog, QStringLiteral("carryVoucherError"))->isVisible());
+    }
+
+    // An answer after the dialog closed changes nothing and raises nothing.
+    void carryLateAnswerDropped()
+    {
+        backend->on("POST", kCarry, FakeResponse::envelope(201, J(R"({})")));
+        backend->hold("POST", kCarry);
+        auto *dialog = openDialog<CarryForwardDialog>("carryForwardCard");
+        QTRY_COMPARE(dialog->sourceField()->box()->count(), 4);
+        dialog->flow()->chooseSource(1);
+        dialog->flow()->chooseTarget(0);
+        dialog->flow()->initiate();
+        (void)dialog->flow()->transfer();
+        QTRY_COMPARE(backend->heldCount("POST", kCarry), 1);
+        QPointer<CarryForwardDialog> guard(dialog);
+        f.host->closeTop();
+        QTRY_VERIFY(!guard);
+        AnswersTaken late(kCarry);
+        backend->releaseAll("POST", kCarry);
+        QTRY_COMPARE(late.count(), 1);
+    }
+
+    // VIEW waits for a year, then closes the picker and opens that year's trial balance.
+    void trialBalancePicker()
+    {
+        backend->on("POST", kTrial, FakeResponse::envelope(200, J(R"({"accounts":[],"totals":{}})")));
+        auto *dialog = openDialog<TrialBalancePickerDialog>("trialBalanceCard");
+        QTRY_COMPARE(dialog->yearField()->box()->count(), 4);
+        auto *view = child<QPushButton>(dialog, QStringLiteral("pickerView"));
+        QVERIFY(!view->isEnabled());
+        dialog->picker()->choose(1);
+        QVERIFY(view->isEnabled());
+        QTest::mouseClick(view, Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<OBTrialBalanceScreen *>(f.navigator->currentPage()));
+        QCOMPARE(f.host->modalCount(), 0);
+        QTRY_COMPARE(backend->countOf("POST", kTrial), 1);
+        QCOMPARE(jsonBytes(backend->requestsTo("POST", kTrial).first().json()),
+                 QByteArray(R"({"store_id":"s-1","financial_year_id":"1"})"));
+        QCOMPARE(f.navigator->currentPage()->findChild<QLabel *>(QStringLiteral("trialBalanceYearChip"))->text(),
+                 QStringLiteral("FY 2025-26"));
+    }
+
+    // The hub's chip without a label, and the ledger card's notice.
+    void hub()
+    {
+        openWindow();
+        auto *hub = new OBOperationsScreen(QStringLiteral("s-1"), QString(), QString());
+        (void)f.navigator->push(hub);
+        QCOMPARE(hub->findChild<QLabel *>(QStringLiteral("obYearChip"))->text(), QStringLiteral("Current FY"));
+        QTest::mouseClick(hub->findChild<QPushButton *>(QStringLiteral("ledgerStatementCard")), Qt::LeftButton);
+        QTRY_COMPARE(snackText(f.host), QStringLiteral("Account Ledger Statement \u2014 Coming Soon"));
+        QCOMPARE(backend->requests().size(), 0);
+    }
+};
+
+DORMEK_TEST_MAIN(TestYearEnd)
+} // namespace test_year_end
+
+#include "test_year_end.moc"
