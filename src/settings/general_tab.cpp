@@ -22,8 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-using namespace SettingsWidgets;
-
 void clearLayout(QLayout *layout)
 {
     while (QLayoutItem *item = layout->takeAt(0)) {
@@ -332,19 +330,19 @@ QWidget *GeneralTab::buildIdentityCard()
 {
     const auto &c = AppTheme::settingsColors();
     const Json &record = m_profile->record();
-    QFrame *frame = card(QStringLiteral("card_identity"), this);
+    QFrame *frame = SettingsWidgets::card(QStringLiteral("card_identity"), this);
     const StoreProfile::InfoCard info = StoreProfile::infoCards(record).at(0);
     QHBoxLayout *titleRow = nullptr;
-    frame->layout()->addWidget(cardHead(Icons::store, c.blue, info.title, info.subtitle, true, frame, &titleRow));
+    frame->layout()->addWidget(SettingsWidgets::cardHead(Icons::store, c.blue, info.title, info.subtitle, true, frame, &titleRow));
     if (StoreProfile::isPending(record)) {
-        QLabel *pending = badge(QStringLiteral("Pending Review"), c.amber, c.amberFill, frame);
+        QLabel *pending = SettingsWidgets::badge(QStringLiteral("Pending Review"), c.amber, c.amberFill, frame);
         pending->setObjectName(QStringLiteral("pendingReviewBadge"));
         titleRow->addWidget(pending);
     }
     frame->layout()->addWidget(dividerLine(frame));
     for (const StoreProfile::InfoRow &row : info.rows)
-        frame->layout()->addWidget(infoRow(row, frame));
-    frame->layout()->addWidget(cardFooter(frame));
+        frame->layout()->addWidget(SettingsWidgets::infoRow(row, frame));
+    frame->layout()->addWidget(SettingsWidgets::cardFooter(frame));
     return frame;
 }
 
@@ -353,12 +351,12 @@ QWidget *GeneralTab::buildInfoCard(const QString &name, QStringView icon, const 
     for (const StoreProfile::InfoCard &info : StoreProfile::infoCards(m_profile->record())) {
         if (info.name != name)
             continue;
-        QFrame *frame = card(QStringLiteral("card_") + name, this);
-        frame->layout()->addWidget(cardHead(icon, accent, info.title, info.subtitle, true, frame));
+        QFrame *frame = SettingsWidgets::card(QStringLiteral("card_") + name, this);
+        frame->layout()->addWidget(SettingsWidgets::cardHead(icon, accent, info.title, info.subtitle, true, frame));
         frame->layout()->addWidget(dividerLine(frame));
         for (const StoreProfile::InfoRow &row : info.rows)
-            frame->layout()->addWidget(infoRow(row, frame));
-        frame->layout()->addWidget(cardFooter(frame));
+            frame->layout()->addWidget(SettingsWidgets::infoRow(row, frame));
+        frame->layout()->addWidget(SettingsWidgets::cardFooter(frame));
         return frame;
     }
     return new QWidget(this);
@@ -369,8 +367,8 @@ QWidget *GeneralTab::buildBrandingCard()
     const auto &c = AppTheme::settingsColors();
     const Json branding = StoreProfile::nested(m_profile->record(), "branding");
     const StoreProfile::InfoCard info = StoreProfile::brandingRows(m_profile->record());
-    QFrame *frame = card(QStringLiteral("card_branding"), this);
-    frame->layout()->addWidget(cardHead(Icons::image, c.indigo, info.title, info.subtitle, true, frame));
+    QFrame *frame = SettingsWidgets::card(QStringLiteral("card_branding"), this);
+    frame->layout()->addWidget(SettingsWidgets::cardHead(Icons::image, c.indigo, info.title, info.subtitle, true, frame));
     frame->layout()->addWidget(dividerLine(frame));
     auto *tiles = new QHBoxLayout;
     tiles->setSpacing(12);
@@ -379,26 +377,26 @@ QWidget *GeneralTab::buildBrandingCard()
     tiles->addWidget(brandingTile(QStringLiteral("Offer Image"), StoreProfile::text(branding, "bottom_offer_img"), false, frame), 1);
     static_cast<QVBoxLayout *>(frame->layout())->addLayout(tiles);
     for (const StoreProfile::InfoRow &row : info.rows)
-        frame->layout()->addWidget(infoRow(row, frame));
-    frame->layout()->addWidget(cardFooter(frame));
+        frame->layout()->addWidget(SettingsWidgets::infoRow(row, frame));
+    frame->layout()->addWidget(SettingsWidgets::cardFooter(frame));
     return frame;
 }
 
 QWidget *GeneralTab::buildKycCard()
 {
     const auto &c = AppTheme::settingsColors();
-    QFrame *frame = card(QStringLiteral("card_kyc"), this);
+    QFrame *frame = SettingsWidgets::card(QStringLiteral("card_kyc"), this);
     QHBoxLayout *titleRow = nullptr;
-    frame->layout()->addWidget(cardHead(Icons::shieldTick, c.amber, QStringLiteral("KYC Verification"),
+    frame->layout()->addWidget(SettingsWidgets::cardHead(Icons::shieldTick, c.amber, QStringLiteral("KYC Verification"),
                                         QStringLiteral("Identity and business documents for compliance — one-time upload only"),
                                         true, frame, &titleRow));
-    m_kycCount = badge(StoreProfile::countText(m_profile->record()), c.amber, c.amberFill, frame);
+    m_kycCount = SettingsWidgets::badge(StoreProfile::countText(m_profile->record()), c.amber, c.amberFill, frame);
     m_kycCount->setObjectName(QStringLiteral("kycCount"));
     titleRow->insertWidget(titleRow->count() - 1, m_kycCount);
     frame->layout()->addWidget(dividerLine(frame));
     for (const auto &[group, icon] : {QPair<QString, QStringView>{StoreProfile::kSignatoryGroup, Icons::person},
                                       QPair<QString, QStringView>{StoreProfile::kCompanyGroup, Icons::business}}) {
-        frame->layout()->addWidget(sectionLabel(group, icon, frame));
+        frame->layout()->addWidget(SettingsWidgets::sectionLabel(group, icon, frame));
         auto *grid = new QGridLayout;
         grid->setSpacing(10);
         int at = 0;
@@ -427,7 +425,7 @@ QWidget *GeneralTab::buildKycCard()
     line->setWordWrap(true);
     setLabelColor(line, c.muted);
     row->addWidget(line, 1);
-    row->addWidget(contactUsButton(footer));
+    row->addWidget(SettingsWidgets::contactUsButton(footer));
     m_submit = solidButton(QStringLiteral("Submit"), QStringLiteral("kycSubmit"), c.green, footer);
     connect(m_submit, &QPushButton::clicked, this, [this] { spawn(m_profile->submit()); });
     row->addWidget(m_submit);
@@ -457,12 +455,12 @@ QWidget *GeneralTab::buildGstCard()
     const auto &c = AppTheme::settingsColors();
     const Json gst = StoreProfile::nested(m_profile->record(), "gst");
     const StoreProfile::InfoCard info = StoreProfile::gstCard(m_profile->record());
-    QFrame *frame = card(QStringLiteral("card_gst"), this);
+    QFrame *frame = SettingsWidgets::card(QStringLiteral("card_gst"), this);
     QHBoxLayout *titleRow = nullptr;
-    frame->layout()->addWidget(cardHead(Icons::percent, c.green, info.title, info.subtitle, true, frame, &titleRow));
+    frame->layout()->addWidget(SettingsWidgets::cardHead(Icons::percent, c.green, info.title, info.subtitle, true, frame, &titleRow));
     const QString gstin = StoreProfile::text(gst, "gst_in");
     if (!gstin.isEmpty()) {
-        QLabel *chip = badge(gstin, c.blue, c.blueFill, frame);
+        QLabel *chip = SettingsWidgets::badge(gstin, c.blue, c.blueFill, frame);
         chip->setObjectName(QStringLiteral("gstinChip"));
         chip->setToolTip(gstin);
         chip->setText(chip->fontMetrics().elidedText(gstin, Qt::ElideRight, 160));
@@ -472,18 +470,18 @@ QWidget *GeneralTab::buildGstCard()
     for (const StoreProfile::InfoRow &row : info.rows) {
         for (const StoreProfile::GstSection &section : StoreProfile::gstSections())
             if (section.firstRow == row.label)
-                frame->layout()->addWidget(sectionLabel(section.title, {}, frame));
-        frame->layout()->addWidget(infoRow(row, frame));
+                frame->layout()->addWidget(SettingsWidgets::sectionLabel(section.title, {}, frame));
+        frame->layout()->addWidget(SettingsWidgets::infoRow(row, frame));
     }
-    frame->layout()->addWidget(cardFooter(frame));
+    frame->layout()->addWidget(SettingsWidgets::cardFooter(frame));
     return frame;
 }
 
 QWidget *GeneralTab::buildWorkflowCard()
 {
     const auto &c = AppTheme::settingsColors();
-    QFrame *frame = card(QStringLiteral("card_workflow"), this);
-    frame->layout()->addWidget(cardHead(Icons::workflow, c.blue, QStringLiteral("POS Customer Workflow"),
+    QFrame *frame = SettingsWidgets::card(QStringLiteral("card_workflow"), this);
+    frame->layout()->addWidget(SettingsWidgets::cardHead(Icons::workflow, c.blue, QStringLiteral("POS Customer Workflow"),
                                         QStringLiteral("How customer phone number is collected"), false, frame));
     frame->layout()->addWidget(dividerLine(frame));
     for (const CustomerWorkflow::Option &option : CustomerWorkflow::options()) {

@@ -50,7 +50,7 @@ QCoro::Task<UploadOutcome> submitKycDocuments(QString storeId, QList<QPair<QStri
 {
     const FormFields fields{{QStringLiteral("store_id"), storeId}};
     const ApiCall::WriteOutcome written = co_await ApiCall::writeForm(ApiCall::Verb::Put, kRegistrationPath, fields,
-                                                                      FormFiles(documents.begin(), documents.end()));
+                                                                      documents);
     co_return uploadOutcomeOf(written);
 }
 

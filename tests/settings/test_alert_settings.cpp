@@ -15,6 +15,7 @@
 #include "ui/toggle_switch.h"
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace test_alert_settings {

@@ -297,10 +297,10 @@ private Q_SLOTS:
         const QList<FormPart> parts = MultipartForm::files(sent);
         QCOMPARE(parts.size(), 2);
         QCOMPARE(parts[0].name, back);
-        QCOMPARE(parts[0].fileName, std::optional<QString>(QStringLiteral("pan-back.png")));
+        QCOMPARE(parts[0].fileName.value_or(QString()), QStringLiteral("pan-back.png"));
         QCOMPARE(parts[0].data, solidPng(Qt::red));
         QCOMPARE(parts[1].name, fssai);
-        QCOMPARE(parts[1].fileName, std::optional<QString>(QStringLiteral("fssai.jpg")));
+        QCOMPARE(parts[1].fileName.value_or(QString()), QStringLiteral("fssai.jpg"));
     }
 
     void uploadOutcome_data()
