@@ -26,8 +26,9 @@ void clearLayout(QLayout *layout)
 {
     while (QLayoutItem *item = layout->takeAt(0)) {
         if (QWidget *widget = item->widget()) {
+            // Gone from view and from look-ups at once; deleted once the event in hand is over.
             widget->hide();
-            widget->setObjectName(QString());
+            widget->setParent(nullptr);
             widget->deleteLater();
         } else if (QLayout *child = item->layout()) {
             clearLayout(child);

@@ -46,7 +46,7 @@ private:
     QLabel *m_errorText = nullptr;
     QWidget *m_contentPage = nullptr;
     QVBoxLayout *m_profileLayout = nullptr;
-    int m_shownRevision = -1;
+    int m_shownRevision = 0;   // no record is shown before one arrives
     QList<KycTile *> m_tiles;
     QLabel *m_kycCount = nullptr;
     QPushButton *m_submit = nullptr;

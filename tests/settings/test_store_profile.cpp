@@ -46,7 +46,7 @@ private Q_SLOTS:
                                                  << "contact" << "Alternate Phone" << "+91 9000000001";
         QTest::newRow("phone missing") << J(R"({})") << "contact" << "Phone Number" << "";
         QTest::newRow("weburl undefined") << J(R"({"contact": {"weburl": "undefined"}})") << "contact" << "Website" << "";
-        QTest::newRow("weburl") << J(R"({"contact": {"weburl": "https://a.in"}})") << "contact" << "Website"
+        QTest::newRow("weburl") << Json{{"contact", {{"weburl", "https://a.in"}}}} << "contact" << "Website"
                                 << "https://a.in";
         QTest::newRow("pin 0") << J(R"({"address": {"pin": 0}})") << "address" << "PIN Code" << "";
         QTest::newRow("pin") << J(R"({"address": {"pin": 560038}})") << "address" << "PIN Code" << "560038";
@@ -119,9 +119,12 @@ private Q_SLOTS:
     void kycCount()
     {
         QCOMPARE(StoreProfile::countText(Json::object()), QStringLiteral("0/9 Submitted"));
-        const Json record = J(R"({"kyc": {"signatory_pan_front_url": "https://x/a.png", "gst_certificate_url": "",
-                                          "trade_license_url": null, "address_proof_url": "https://x/b.png",
-                                          "unknown_url": "https://x/c.png"}})");
+        const Json record{{"kyc",
+                           {{"signatory_pan_front_url", "https://x/a.png"},
+                            {"gst_certificate_url", ""},
+                            {"trade_license_url", nullptr},
+                            {"address_proof_url", "https://x/b.png"},
+                            {"unknown_url", "https://x/c.png"}}}};
         QCOMPARE(StoreProfile::countText(record), QStringLiteral("2/9 Submitted"));
         QCOMPARE(StoreProfile::kycUrl(record, QStringLiteral("gst_certificate_url")), QString());
         QCOMPARE(StoreProfile::kycDocuments().size(), 9);
