@@ -33,7 +33,7 @@ AlertsTab::AlertsTab(QString storeId, QWidget *parent) : SettingsTab(parent)
     const auto &c = AppTheme::settingsColors();
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_stack = new QStackedWidget(this);
+    m_stack = SettingsWidgets::pageColumn(this);
     outer->addWidget(m_stack);
 
     m_loadingPage = new QWidget(m_stack);
@@ -42,7 +42,7 @@ AlertsTab::AlertsTab(QString storeId, QWidget *parent) : SettingsTab(parent)
     auto *spinner = new Spinner(36, c.blue, m_loadingPage);
     spinner->setObjectName(QStringLiteral("alertsSpinner"));
     loading->addWidget(spinner, 0, Qt::AlignCenter);
-    m_stack->addWidget(m_loadingPage);
+    m_stack->layout()->addWidget(m_loadingPage);
 
     m_errorPage = new QWidget(m_stack);
     auto *error = new QVBoxLayout(m_errorPage);
@@ -62,10 +62,10 @@ AlertsTab::AlertsTab(QString storeId, QWidget *parent) : SettingsTab(parent)
     retry->setCursor(Qt::PointingHandCursor);
     connect(retry, &QPushButton::clicked, this, [this] { spawn(m_model->fetch()); });
     error->addWidget(retry, 0, Qt::AlignHCenter);
-    m_stack->addWidget(m_errorPage);
+    m_stack->layout()->addWidget(m_errorPage);
 
     m_switchesPage = buildGroups();
-    m_stack->addWidget(m_switchesPage);
+    m_stack->layout()->addWidget(m_switchesPage);
 
     connect(m_model, &AlertSettingsModel::changed, this, &AlertsTab::showState);
     connect(m_model, &AlertSettingsModel::message, this,
@@ -167,10 +167,11 @@ void AlertsTab::showState()
         tile.tile->setEnabled(ready);
     }
     if (m_model->isLoading())
-        showFittingPage(m_stack, m_loadingPage);
+        SettingsWidgets::showOnly(m_stack, m_loadingPage);
     else if (!m_model->errorText().isEmpty()) {
         m_errorText->setText(m_model->errorText());
-        showFittingPage(m_stack, m_errorPage);
+        SettingsWidgets::showOnly(m_stack, m_errorPage);
     } else
-        showFittingPage(m_stack, m_switchesPage);
+        SettingsWidgets::showOnly(m_stack, m_switchesPage);
+    Q_EMIT contentChanged();
 }

@@ -23,7 +23,7 @@ private:
     void showState();
 
     AlertSettingsModel *m_model = nullptr;
-    QStackedWidget *m_stack = nullptr;
+    QWidget *m_stack = nullptr;   // one page at a time
     QWidget *m_loadingPage = nullptr;
     QWidget *m_errorPage = nullptr;
     QLabel *m_errorText = nullptr;

@@ -211,7 +211,7 @@ GeneralTab::GeneralTab(QString storeId, QWidget *parent) : SettingsTab(parent)
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_stack = new QStackedWidget(this);
+    m_stack = SettingsWidgets::pageColumn(this);
     outer->addWidget(m_stack);
 
     m_loadingPage = new QWidget(m_stack);
@@ -220,7 +220,7 @@ GeneralTab::GeneralTab(QString storeId, QWidget *parent) : SettingsTab(parent)
     auto *spinner = new Spinner(36, c.blue, m_loadingPage);
     spinner->setObjectName(QStringLiteral("generalSpinner"));
     loading->addWidget(spinner, 0, Qt::AlignCenter);
-    m_stack->addWidget(m_loadingPage);
+    m_stack->layout()->addWidget(m_loadingPage);
 
     m_errorPage = new QWidget(m_stack);
     auto *error = new QVBoxLayout(m_errorPage);
@@ -238,7 +238,7 @@ GeneralTab::GeneralTab(QString storeId, QWidget *parent) : SettingsTab(parent)
     retry->setIcon(QIcon(svgIconPixmap(Icons::refresh, 16, Qt::white, 2.0)));
     connect(retry, &QPushButton::clicked, this, [this] { spawn(m_profile->fetch()); });
     error->addWidget(retry, 0, Qt::AlignHCenter);
-    m_stack->addWidget(m_errorPage);
+    m_stack->layout()->addWidget(m_errorPage);
 
     m_contentPage = new QWidget(m_stack);
     auto *content = new QVBoxLayout(m_contentPage);
@@ -250,7 +250,7 @@ GeneralTab::GeneralTab(QString storeId, QWidget *parent) : SettingsTab(parent)
     m_profileLayout->setSpacing(16);
     content->addWidget(profile);
     content->addWidget(buildWorkflowCard());
-    m_stack->addWidget(m_contentPage);
+    m_stack->layout()->addWidget(m_contentPage);
 
     connect(m_profile, &StoreProfileModel::changed, this, &GeneralTab::showState);
     connect(m_profile, &StoreProfileModel::message, this,
@@ -267,12 +267,14 @@ void GeneralTab::startFetch() { spawn(m_profile->fetch()); }
 void GeneralTab::showState()
 {
     if (m_profile->isLoading()) {
-        showFittingPage(m_stack, m_loadingPage);
+        SettingsWidgets::showOnly(m_stack, m_loadingPage);
+        Q_EMIT contentChanged();
         return;
     }
     if (!m_profile->errorText().isEmpty()) {
         m_errorText->setText(m_profile->errorText());
-        showFittingPage(m_stack, m_errorPage);
+        SettingsWidgets::showOnly(m_stack, m_errorPage);
+        Q_EMIT contentChanged();
         return;
     }
     if (m_shownRevision != m_profile->revision()) {
@@ -280,7 +282,8 @@ void GeneralTab::showState()
         buildProfile();
     }
     showKyc();
-    showFittingPage(m_stack, m_contentPage);
+    SettingsWidgets::showOnly(m_stack, m_contentPage);
+    Q_EMIT contentChanged();
 }
 
 void GeneralTab::buildProfile()

@@ -40,7 +40,7 @@ private:
 
     StoreProfileModel *m_profile = nullptr;
     PosWorkflowModel *m_workflow = nullptr;
-    QStackedWidget *m_stack = nullptr;
+    QWidget *m_stack = nullptr;   // one page at a time
     QWidget *m_loadingPage = nullptr;
     QWidget *m_errorPage = nullptr;
     QLabel *m_errorText = nullptr;

@@ -10,6 +10,7 @@ class QPushButton;
 class QScrollArea;
 class QStackedWidget;
 class SettingsTab;
+class ColumnFit;
 
 // The store settings: a banner, a row of six tab chips and the chosen tab's content, in one column
 // that scrolls and refreshes the shown tab when pulled down. Every choice of a chip (the shown one
@@ -55,6 +56,7 @@ private:
     QMap<QString, QPushButton *> m_chips;
     QButtonGroup *m_chipGroup = nullptr;
     QScrollArea *m_scroll = nullptr;
-    QStackedWidget *m_pages = nullptr;
+    QWidget *m_pages = nullptr;   // the tabs, one shown at a time
     QWidget *m_emptyPage = nullptr;
+    ColumnFit *m_fit = nullptr;
 };

@@ -214,6 +214,26 @@ QWidget *cardFooter(QWidget *parent)
     return footer;
 }
 
+QWidget *pageColumn(QWidget *parent)
+{
+    auto *column = new QWidget(parent);
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return column;
+}
+
+void showOnly(QWidget *column, QWidget *page)
+{
+    QLayout *layout = column->layout();
+    if (layout->indexOf(page) < 0)
+        layout->addWidget(page);
+    for (int i = 0; i < layout->count(); ++i)
+        if (QWidget *each = layout->itemAt(i)->widget(); each && each != page)
+            each->hide();
+    page->show();
+}
+
 void openSupportPage() { openAddress(FirebaseRemoteConfigService::getContactUsUrl()); }
 
 void openAddress(const QString &address)

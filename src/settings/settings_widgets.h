@@ -34,6 +34,11 @@ QPushButton *contactUsButton(QWidget *parent);
 // The line "Need to make changes? Contact our support team." and the Contact Us button.
 QWidget *cardFooter(QWidget *parent);
 
+// A column of pages of which one shows at a time: hidden pages take no room, so what holds the
+// column (the settings' one scroll) grows and shrinks with the page shown.
+QWidget *pageColumn(QWidget *parent);
+void showOnly(QWidget *column, QWidget *page);
+
 // Opens the support page in the browser.
 void openSupportPage();
 // Opens a back-end address in the browser when it is http or https; else writes the log line

@@ -20,6 +20,7 @@
 #include "ui/screen_registry.h"
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <deque>
@@ -87,6 +88,21 @@ class TestSettingsScreen : public QObject
         out.open(QIODevice::WriteOnly);
         out.write(solidPng(Qt::red));
         return path;
+    }
+    // Scrolls the widget into view, as a person would, and clicks it.
+    void click(QWidget *widget) const
+    {
+        QVERIFY(widget);
+        // What a person clicks has been laid out and painted.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        find<QScrollArea>(QStringLiteral("settingsScroll"))->ensureWidgetVisible(widget, 10, 10);
+        QTest::mouseClick(widget, Qt::LeftButton);
+    }
+    QString kycCount() const
+    {
+        auto *label = find<QLabel>(QStringLiteral("kycCount"));
+        return label ? label->text() : QString();
     }
     QString markedWorkflow() const
     {
@@ -194,11 +210,11 @@ private Q_SLOTS:
         QTest::mouseClick(screen->chip(SettingsScreen::kGeneral), Qt::LeftButton);
         QTRY_COMPARE(backend->heldCount("POST", kStores), 2);
         QVERIFY(backend->release("POST", kStores, FakeBackend::Which::Newest));
-        QTRY_COMPARE(find<QLabel>(QStringLiteral("kycCount"))->text(), QStringLiteral("3/9 Submitted"));
+        QTRY_COMPARE(kycCount(), QStringLiteral("3/9 Submitted"));
         QVERIFY(backend->release("POST", kStores));
         QTRY_COMPARE(backend->heldCount("POST", kStores), 0);
         QTest::qWait(50);
-        QCOMPARE(find<QLabel>(QStringLiteral("kycCount"))->text(), QStringLiteral("3/9 Submitted"));
+        QCOMPARE(kycCount(), QStringLiteral("3/9 Submitted"));
         QCOMPARE(profile()->revision(), 1);
     }
 
@@ -238,7 +254,7 @@ private Q_SLOTS:
         QTRY_VERIFY(find(QStringLiteral("pendingNotice"))->isVisible());
         QVERIFY(find<QLabel>(QStringLiteral("pendingText"))->text().contains(QStringLiteral("<b>pending approval</b>")));
         QCOMPARE(find<QLabel>(QStringLiteral("pendingReviewBadge"))->text(), QStringLiteral("Pending Review"));
-        QCOMPARE(find<QLabel>(QStringLiteral("kycCount"))->text(), QStringLiteral("4/9 Submitted"));
+        QCOMPARE(kycCount(), QStringLiteral("4/9 Submitted"));
         QCOMPARE(find<QLabel>(QStringLiteral("gstinChip"))->toolTip(), QStringLiteral("29ABCDE1234F1Z5"));
         QCOMPARE(tile(QStringLiteral("signatory_pan_front_url"))->state(), KycTile::State::Uploaded);
         QCOMPARE(tile(QStringLiteral("signatory_pan_front_url"))->button()->text(), QStringLiteral("View"));
@@ -251,7 +267,7 @@ private Q_SLOTS:
             opened << url;
             return true;
         });
-        QTest::mouseClick(find<QPushButton>(QStringLiteral("contactUsButton")), Qt::LeftButton);
+        click(find<QPushButton>(QStringLiteral("contactUsButton")));
         QCOMPARE(opened.size(), 1);
         QVERIFY(opened.first().path().endsWith(QStringLiteral("/contact-us")));
     }
@@ -265,28 +281,28 @@ private Q_SLOTS:
         const QString fssai = QStringLiteral("fssai_license_url");
         *picks = {file(QStringLiteral("first.png")), file(QStringLiteral("pan-back.png")), std::nullopt,
                   file(QStringLiteral("fssai.jpg"))};
-        QTest::mouseClick(tile(back)->button(), Qt::LeftButton);
+        click(tile(back)->button());
         QTRY_COMPARE(tile(back)->state(), KycTile::State::Picked);
         QCOMPARE(caption(back), QStringLiteral("✓ first.png"));
         QTRY_VERIFY(find(QStringLiteral("kycSubmit"))->isVisible());
-        QTest::mouseClick(tile(back)->button(), Qt::LeftButton);
+        click(tile(back)->button());
         QTRY_COMPARE(caption(back), QStringLiteral("✓ pan-back.png"));
-        QTest::mouseClick(tile(fssai)->button(), Qt::LeftButton);
+        click(tile(fssai)->button());
         QTRY_COMPARE(picks->size(), size_t(1));
         QCOMPARE(tile(fssai)->state(), KycTile::State::Missing);
         QCOMPARE(profile()->pickedFiles().size(), 1);
-        QTest::mouseClick(tile(fssai)->button(), Qt::LeftButton);
+        click(tile(fssai)->button());
         QTRY_COMPARE(tile(fssai)->state(), KycTile::State::Picked);
 
         backend->hold("PUT", kUpload);
         backend->on("PUT", kUpload, FakeResponse::envelope(200, Json{{"message", "Documents saved"}}));
-        QTest::mouseClick(find<QPushButton>(QStringLiteral("kycSubmit")), Qt::LeftButton);
+        click(find<QPushButton>(QStringLiteral("kycSubmit")));
         QTRY_COMPARE(backend->heldCount("PUT", kUpload), 1);
         QVERIFY(!find(QStringLiteral("kycSubmit"))->isEnabled());
         backend->on("POST", kStores, FakeResponse::envelope(200, record(6)));
         backend->release("PUT", kUpload);
         QTRY_COMPARE(snackText(f.host), QStringLiteral("Documents saved"));
-        QTRY_COMPARE(find<QLabel>(QStringLiteral("kycCount"))->text(), QStringLiteral("6/9 Submitted"));
+        QTRY_COMPARE(kycCount(), QStringLiteral("6/9 Submitted"));
         QCOMPARE(backend->countOf("POST", kStores), 2);
         QVERIFY(profile()->pickedFiles().isEmpty());
         QTRY_VERIFY(!find(QStringLiteral("kycSubmit"))->isVisible());
@@ -330,7 +346,7 @@ private Q_SLOTS:
         openLoaded(record(4));
         profile()->pick(QStringLiteral("trade_license_url"), file(QStringLiteral("trade.png")));
         backend->on("PUT", kUpload, answer);
-        QTest::mouseClick(find<QPushButton>(QStringLiteral("kycSubmit")), Qt::LeftButton);
+        click(find<QPushButton>(QStringLiteral("kycSubmit")));
         QTRY_VERIFY(snackText(f.host).startsWith(message));
         QTRY_VERIFY(!profile()->isSubmitting() && !profile()->isLoading());
         QCOMPARE(profile()->pickedFiles().isEmpty(), accepted);
@@ -346,7 +362,7 @@ private Q_SLOTS:
         const QString path = file(QStringLiteral("gone.png"));
         profile()->pick(QStringLiteral("trade_license_url"), path);
         QFile::remove(path);
-        QTest::mouseClick(find<QPushButton>(QStringLiteral("kycSubmit")), Qt::LeftButton);
+        click(find<QPushButton>(QStringLiteral("kycSubmit")));
         QTRY_COMPARE(snackText(f.host), QStringLiteral("The picked file for Trade License, gone.png, can no longer be "
                                                        "read. Please pick it again."));
         QCOMPARE(backend->countOf("PUT", kUpload), 0);
@@ -362,7 +378,7 @@ private Q_SLOTS:
             opened << url;
             return true;
         });
-        QTest::mouseClick(tile(QStringLiteral("signatory_pan_front_url"))->button(), Qt::LeftButton);
+        click(tile(QStringLiteral("signatory_pan_front_url"))->button());
         QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("https://cdn.example.com/kyc/signatory_pan_front_url.png"))});
         QTest::ignoreMessage(QtWarningMsg, "Could not launch file:///secret/doc.png");
         SettingsWidgets::openAddress(QStringLiteral("file:///secret/doc.png?signature=abc"));
@@ -385,7 +401,7 @@ private Q_SLOTS:
             Preferences::setString(QLatin1String(CustomerWorkflow::kKey), stored);
         openLoaded(record(0));
         QCOMPARE(markedWorkflow(), marked);
-        QTest::mouseClick(find<QPushButton>(QStringLiteral("workflow_ask_at_checkout")), Qt::LeftButton);
+        click(find<QPushButton>(QStringLiteral("workflow_ask_at_checkout")));
         QCOMPARE(Preferences::getString(QLatin1String(CustomerWorkflow::kKey)), QStringLiteral("ask_at_checkout"));
         QCOMPARE(markedWorkflow(), QStringLiteral("ask_at_checkout"));
         // The counter's own choice made meanwhile shows only when the settings open again.
