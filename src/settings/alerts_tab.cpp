@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -173,5 +172,4 @@ void AlertsTab::showState()
         SettingsWidgets::showOnly(m_stack, m_errorPage);
     } else
         SettingsWidgets::showOnly(m_stack, m_switchesPage);
-    Q_EMIT contentChanged();
 }

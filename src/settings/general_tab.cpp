@@ -18,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -268,13 +267,11 @@ void GeneralTab::showState()
 {
     if (m_profile->isLoading()) {
         SettingsWidgets::showOnly(m_stack, m_loadingPage);
-        Q_EMIT contentChanged();
         return;
     }
     if (!m_profile->errorText().isEmpty()) {
         m_errorText->setText(m_profile->errorText());
         SettingsWidgets::showOnly(m_stack, m_errorPage);
-        Q_EMIT contentChanged();
         return;
     }
     if (m_shownRevision != m_profile->revision()) {
@@ -283,7 +280,6 @@ void GeneralTab::showState()
     }
     showKyc();
     SettingsWidgets::showOnly(m_stack, m_contentPage);
-    Q_EMIT contentChanged();
 }
 
 void GeneralTab::buildProfile()

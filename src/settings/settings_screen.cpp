@@ -11,14 +11,11 @@
 #include "ui/svg_icon.h"
 #include "ui/widgets.h"
 #include <QButtonGroup>
-#include <QCoreApplication>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -63,51 +60,6 @@ public:
 };
 } // namespace
 
-// Sizes the scrolling column itself: as wide as the area's viewport and as tall as its content, at
-// least the viewport. A scroll area that resizes its widget missed the column's growth when a tab's
-// cards arrived deep inside it, and left them squeezed.
-class ColumnFit : public QObject
-{
-public:
-    ColumnFit(QScrollArea *area, QWidget *column) : QObject(column), m_area(area), m_column(column)
-    {
-        column->installEventFilter(this);
-        area->viewport()->installEventFilter(this);
-    }
-
-    // Fits the column once the events in hand (the layouts' own requests) are done.
-    void schedule()
-    {
-        if (m_pending)
-            return;
-        m_pending = true;
-        QMetaObject::invokeMethod(this, [this] { fit(); }, Qt::QueuedConnection);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if ((watched == m_column && event->type() == QEvent::LayoutRequest) ||
-            (watched == m_area->viewport() && event->type() == QEvent::Resize))
-            schedule();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    void fit()
-    {
-        m_pending = false;
-        const int width = m_area->viewport()->width();
-        const int height = std::max(m_column->layout()->totalHeightForWidth(width), m_column->minimumSizeHint().height());
-        m_column->resize(width, std::max(m_area->viewport()->height(), height));
-    }
-
-    QScrollArea *m_area;
-    QWidget *m_column;
-    bool m_pending = false;
-};
-
-
 const QStringList &SettingsScreen::tabLabels()
 {
     static const QStringList labels{kGeneral, kOrders, kPayments, kPayouts, kShipping, kAlerts};
@@ -125,7 +77,7 @@ SettingsScreen::SettingsScreen(QString storeId, QWidget *parent) : Screen(parent
 
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("settingsScroll"));
-    m_scroll->setWidgetResizable(false);
+    m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *column = new QWidget(m_scroll);
@@ -149,9 +101,6 @@ SettingsScreen::SettingsScreen(QString storeId, QWidget *parent) : Screen(parent
     inner->addSpacing(kBottomBand);
     inner->addStretch(1);
     m_scroll->setWidget(column);
-    m_fit = new ColumnFit(m_scroll, column);
-    for (SettingsTab *each : std::as_const(m_tabs))
-        connect(each, &SettingsTab::contentChanged, this, [this] { m_fit->schedule(); });
     PullToRefresh::install(m_scroll, [] { return true; }, [this] { refreshTab(); });
     setContent(m_scroll);
     markLoaded();
@@ -182,7 +131,6 @@ void SettingsScreen::onTabChanged(const QString &label)
     SettingsWidgets::showOnly(m_pages, shown ? static_cast<QWidget *>(shown) : m_emptyPage);
     if (shown)
         shown->startFetch();
-    m_fit->schedule();
 }
 
 QWidget *SettingsScreen::buildBanner()

@@ -8,9 +8,7 @@
 class QButtonGroup;
 class QPushButton;
 class QScrollArea;
-class QStackedWidget;
 class SettingsTab;
-class ColumnFit;
 
 // The store settings: a banner, a row of six tab chips and the chosen tab's content, in one column
 // that scrolls and refreshes the shown tab when pulled down. Every choice of a chip (the shown one
@@ -58,5 +56,4 @@ private:
     QScrollArea *m_scroll = nullptr;
     QWidget *m_pages = nullptr;   // the tabs, one shown at a time
     QWidget *m_emptyPage = nullptr;
-    ColumnFit *m_fit = nullptr;
 };

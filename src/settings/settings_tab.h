@@ -10,8 +10,4 @@ class SettingsTab : public QWidget
 public:
     using QWidget::QWidget;
     virtual void startFetch() {}
-
-Q_SIGNALS:
-    // What the tab shows changed its size: the screen's scrolling column follows.
-    void contentChanged();
 };
