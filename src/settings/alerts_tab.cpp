@@ -3,7 +3,6 @@
 #include "settings/alert_settings_model.h"
 #include "settings/settings_widgets.h"
 #include "ui/app_theme.h"
-#include "ui/fitting_scroll_area.h"
 #include "ui/icons.h"
 #include "ui/snack_bar_helper.h"
 #include "ui/spinner.h"

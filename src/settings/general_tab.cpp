@@ -8,7 +8,6 @@
 #include "settings/store_profile_model.h"
 #include "ui/app_theme.h"
 #include "ui/cached_network_image.h"
-#include "ui/fitting_scroll_area.h"
 #include "ui/icons.h"
 #include "ui/snack_bar_helper.h"
 #include "ui/spinner.h"
@@ -248,7 +247,6 @@ GeneralTab::GeneralTab(QString storeId, QWidget *parent) : SettingsTab(parent)
     m_profileLayout->setContentsMargins(0, 0, 0, 0);
     m_profileLayout->setSpacing(16);
     content->addWidget(profile);
-    content->addWidget(buildWorkflowCard());
     m_stack->layout()->addWidget(m_contentPage);
 
     connect(m_profile, &StoreProfileModel::changed, this, &GeneralTab::showState);
@@ -286,6 +284,7 @@ void GeneralTab::buildProfile()
 {
     clearLayout(m_profileLayout);
     m_tiles.clear();
+    m_workflowRows.clear();
     const Json &record = m_profile->record();
     const auto &c = AppTheme::settingsColors();
     if (StoreProfile::isPending(record))
@@ -297,6 +296,9 @@ void GeneralTab::buildProfile()
     m_profileLayout->addWidget(buildKycCard());
     m_profileLayout->addWidget(buildGstCard());
     m_profileLayout->addWidget(buildInfoCard(QStringLiteral("currency"), Icons::wallet, c.green));
+    // Built with the cards, so Tab reaches it after them.
+    m_profileLayout->addWidget(buildWorkflowCard());
+    showWorkflow();
 }
 
 QWidget *GeneralTab::buildPendingNotice()

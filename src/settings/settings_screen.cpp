@@ -5,7 +5,6 @@
 #include "settings/settings_widgets.h"
 #include "ui/app_bar.h"
 #include "ui/app_theme.h"
-#include "ui/fitting_scroll_area.h"
 #include "ui/icons.h"
 #include "ui/pull_to_refresh.h"
 #include "ui/svg_icon.h"
@@ -188,7 +187,7 @@ QWidget *SettingsScreen::buildChips(QWidget *parent)
         chip->setCursor(Qt::PointingHandCursor);
         chip->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 16px;"
                                            " padding: 6px 16px; }"
-                                           " QPushButton:checked { color: %4; background: %5; border-color: %4; font-weight: 600; }"
+                                           " QPushButton:checked { color: %4; background: %5; border-color: %4; }"
                                            " QPushButton:focus { border: 2px solid %4; }")
                                 .arg(c.muted.name(), c.card.name(), c.line.name(), c.blue.name(), c.blueFill.name()));
         m_chipGroup->addButton(chip);

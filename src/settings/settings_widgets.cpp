@@ -138,7 +138,6 @@ QWidget *infoRow(const StoreProfile::InfoRow &row, QWidget *parent)
     label->setObjectName(QStringLiteral("infoLabel"));
     setLabelColor(label, c.muted);
     layout->addWidget(label, 0, Qt::AlignTop);
-    layout->addStretch(1);
     QLabel *value = nullptr;
     if (row.badge) {
         value = toneBadge(row.value, row.tone, line);
@@ -157,7 +156,14 @@ QWidget *infoRow(const StoreProfile::InfoRow &row, QWidget *parent)
         setLabelColor(value, c.ink);
     }
     value->setObjectName(QStringLiteral("infoValue"));
-    layout->addWidget(value, 0, Qt::AlignRight | Qt::AlignTop);
+    if (row.badge) {
+        layout->addStretch(1);
+        layout->addWidget(value, 0, Qt::AlignRight | Qt::AlignTop);
+    } else {
+        // The value takes the rest of the row and wraps only where the row is too narrow.
+        value->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        layout->addWidget(value, 1);
+    }
     line->setAccessibleName(row.label + QStringLiteral(": ") + value->text());
     return line;
 }

@@ -53,11 +53,13 @@ QByteArray pictureSvg(const QString &title, const QString &from, const QString &
                           "<defs><linearGradient id=\"g\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\">"
                           "<stop offset=\"0\" stop-color=\"%3\"/><stop offset=\"1\" stop-color=\"%4\"/></linearGradient></defs>"
                           "<rect width=\"%1\" height=\"%2\" fill=\"url(#g)\"/>"
-                          "<text x=\"50%\" y=\"55%\" font-family=\"sans-serif\" font-size=\"%5\" font-weight=\"bold\""
-                          " fill=\"white\" text-anchor=\"middle\">%6</text></svg>")
+                          "<text x=\"%5\" y=\"%6\" font-family=\"sans-serif\" font-size=\"%7\" font-weight=\"bold\""
+                          " fill=\"white\" text-anchor=\"middle\">%8</text></svg>")
         .arg(width)
         .arg(height)
         .arg(from, to)
+        .arg(width / 2)
+        .arg(height * 3 / 5)
         .arg(height / 5)
         .arg(title.toHtmlEscaped())
         .toUtf8();
