@@ -36,6 +36,7 @@
 #include "sales/receipts_screen.h"
 #include "sales/sales_screen.h"
 #include "scanner/qr_scanner_screen.h"
+#include "settings/settings_screen.h"
 #include "statements/balance_sheet_screen.h"
 #include "statements/cash_flow_screen.h"
 #include "statements/eway_bill_screen.h"
@@ -229,7 +230,8 @@ void registerAppScreens(ScreenRegistry &registry)
     registry.registerPlaceholder(ScreenNames::GstReports, QStringLiteral("GST Report"));
     registry.registerPlaceholder(ScreenNames::MyStoreQr, QStringLiteral("My Store QR"));
     registry.registerPlaceholder(ScreenNames::StaffManagement, QStringLiteral("Staff Management"));
-    registry.registerPlaceholder(ScreenNames::Settings, QStringLiteral("Settings"));
+    registry.registerScreen(ScreenNames::Settings, QStringLiteral("Settings"),
+                            [](const ScreenArgs &a) { return new SettingsScreen(a.storeId.value_or(QString())); });
     registry.registerPlaceholder(ScreenNames::Overview, QStringLiteral("Overview"));
     registry.registerScreen(ScreenNames::Coupons, QStringLiteral("Coupons"),
                             [](const ScreenArgs &a) { return new CouponsScreen(a.storeId.value_or(QString())); });

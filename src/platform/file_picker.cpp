@@ -37,6 +37,12 @@ QCoro::Task<std::optional<QString>> pickFile(QWidget *context, QString title, QS
     co_return chosen.constFirst();
 }
 
+QStringList imageExtensions()
+{
+    return {QStringLiteral("png"),  QStringLiteral("jpg"), QStringLiteral("jpeg"),
+            QStringLiteral("webp"), QStringLiteral("gif"), QStringLiteral("bmp")};
+}
+
 void setPickerForTests(Picker picker) { testPicker() = std::move(picker); }
 
 } // namespace FilePicker

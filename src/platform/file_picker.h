@@ -15,6 +15,9 @@ namespace FilePicker {
 // without the dot ("jpg", "pdf"). A picker that fails raises its failure.
 QCoro::Task<std::optional<QString>> pickFile(QWidget *context, QString title, QStringList extensions);
 
+// The picture files a picker offers where an image is asked for.
+QStringList imageExtensions();
+
 using Picker = std::function<QCoro::Task<std::optional<QString>>(QStringList extensions)>;
 void setPickerForTests(Picker picker);   // empty: the system picker again
 

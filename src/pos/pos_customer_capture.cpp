@@ -1,4 +1,5 @@
 #include "pos/pos_customer_capture.h"
+#include "core/customer_workflow.h"
 #include "core/preferences.h"
 #include "core/spawn.h"
 #include "platform/geolocation.h"
@@ -287,7 +288,7 @@ qint64 PosCustomerCapture::parsePhoneNumber(const QString &text)
 
 QString PosCustomerCapture::phoneSheetSubtitle(const QString &workflow)
 {
-    return workflow == PosViewPreferences::kAskAtCheckout ? QStringLiteral("Enter number to finalize order")
+    return workflow == CustomerWorkflow::kAskAtCheckout ? QStringLiteral("Enter number to finalize order")
                                                           : QStringLiteral("Link customer for rewards");
 }
 
@@ -396,17 +397,17 @@ QColor PosCustomerCapture::scoreColor(double score)
 QCoro::Task<> PosCustomerCapture::chooseWorkflow(QString value)
 {
     catalogue()->setCustomerWorkflow(value);
-    Preferences::setString(PosViewPreferences::kCustomerWorkflow, value);
-    if (value == PosViewPreferences::kAskFirst && !hasCustomer())
+    CustomerWorkflow::store(value);
+    if (value == CustomerWorkflow::kAskFirst && !hasCustomer())
         co_await showCustomerPhoneDialog();
-    else if (value == PosViewPreferences::kSkip)
+    else if (value == CustomerWorkflow::kSkip)
         loadWalkInCustomerInBackground();
 }
 
 void PosCustomerCapture::afterFirstFrame(const QString &workflow)
 {
-    if (workflow == PosViewPreferences::kAskFirst)
+    if (workflow == CustomerWorkflow::kAskFirst)
         spawn(showCustomerPhoneDialog());
-    else if (workflow == PosViewPreferences::kSkip)
+    else if (workflow == CustomerWorkflow::kSkip)
         loadWalkInCustomerInBackground();
 }

@@ -1,4 +1,5 @@
 #include "pos/pos_customer_dialogs.h"
+#include "core/customer_workflow.h"
 #include "core/spawn.h"
 #include "pos/pos_catalogue.h"
 #include "pos/pos_choice_sheet.h"
@@ -176,17 +177,14 @@ PosCustomerWorkflowDialog::PosCustomerWorkflowDialog(PosCustomerCapture *capture
     subtitle->setWordWrap(true);
     layout->addWidget(subtitle);
 
-    struct Option { const QString *value; const char *title; const char *subtitle; QStringView icon; };
-    const Option options[] = {
-        {&PosViewPreferences::kAskFirst, "Ask First", "Prompt for customer before adding items", Icons::personAdd},
-        {&PosViewPreferences::kAskAtCheckout, "Ask at Checkout", "Prompt for customer only at checkout", kCartCheckout},
-        {&PosViewPreferences::kSkip, "Skip / Guest Only", "Use guest customer for all orders", kPersonOff},
-    };
-    for (const Option &option : options) {
-        auto *row = new PosChoiceSheet::ChoiceRow(QLatin1String(option.title), QLatin1String(option.subtitle), this);
-        row->setObjectName(QStringLiteral("workflow_") + *option.value);
-        row->setIcon(option.icon);
-        const QString value = *option.value;
+    // The ways' icons, in the order of CustomerWorkflow::options().
+    const QStringView icons[] = {Icons::personAdd, kCartCheckout, kPersonOff};
+    int at = 0;
+    for (const CustomerWorkflow::Option &option : CustomerWorkflow::options()) {
+        auto *row = new PosChoiceSheet::ChoiceRow(option.counterTitle, option.counterDescription, this);
+        row->setObjectName(QStringLiteral("workflow_") + option.value);
+        row->setIcon(icons[at++]);
+        const QString value = option.value;
         connect(row, &QPushButton::clicked, this, [this, value] {
             if (!m_capture)
                 return;

@@ -1,4 +1,5 @@
 #include "pos/pos_order_placement.h"
+#include "core/customer_workflow.h"
 #include "core/event_bus.h"
 #include "core/preferences.h"
 #include "core/spawn.h"
@@ -108,7 +109,7 @@ QCoro::Task<> PosOrderPlacement::reviewSteps()
         showMessage(QStringLiteral("Cart is empty"));
         co_return;
     }
-    if (m_counter->customerWorkflow() == PosViewPreferences::kAskAtCheckout) {
+    if (m_counter->customerWorkflow() == CustomerWorkflow::kAskAtCheckout) {
         co_await m_counter->showCustomerPhoneSheet();
         if (!self || !held(m_counter->orderInputs().keys.customerUserId))
             co_return;
@@ -377,9 +378,9 @@ void PosOrderPlacement::startNewSale()
     m_counter->initLocationAndCart();
     m_counter->refreshProductGrid();
     const QString workflow = m_counter->customerWorkflow();
-    if (workflow == PosViewPreferences::kAskFirst) {
+    if (workflow == CustomerWorkflow::kAskFirst) {
         spawn(m_counter->showCustomerPhoneSheet());
-    } else if (workflow == PosViewPreferences::kSkip) {
+    } else if (workflow == CustomerWorkflow::kSkip) {
         PosOrderCounter *counter = m_counter;
         spawn([](PosOrderCounter *counter) -> QCoro::Task<> {
             try {

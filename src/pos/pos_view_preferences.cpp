@@ -1,4 +1,5 @@
 #include "pos/pos_view_preferences.h"
+#include "core/customer_workflow.h"
 #include "core/preferences.h"
 #include "pos/pos_catalogue.h"
 #include <QPointer>
@@ -9,7 +10,7 @@ namespace PosViewPreferences {
 
 void loadCustomerPreferences(PosCatalogue *catalogue, std::function<void(const QString &workflow)> afterFrame)
 {
-    const QString workflow = Preferences::getString(kCustomerWorkflow, kAskFirst);
+    const QString workflow = CustomerWorkflow::stored();
     const std::optional<QString> guestId = Preferences::maybeString(kGuestSessionId);
     const PosCounterState &state = catalogue->state();
     qCInfo(lcPosCatalogue).noquote() << QStringLiteral("Loading: val=%1 layout=%2 workflow=%3 options=%4 keyboard=%5")
@@ -17,7 +18,7 @@ void loadCustomerPreferences(PosCatalogue *catalogue, std::function<void(const Q
                                                  workflow, state.optionsLayout,
                                                  state.useOnscreenKeyboard ? "true" : "false");
     catalogue->setCustomerWorkflow(workflow);
-    if (workflow == kAskAtCheckout && (!guestId || guestId->isEmpty())) {
+    if (workflow == CustomerWorkflow::kAskAtCheckout && (!guestId || guestId->isEmpty())) {
         const QString fresh = QUuid::createUuid().toString(QUuid::WithoutBraces);
         catalogue->setGuestSessionId(fresh);
         Preferences::setString(kGuestSessionId, fresh);

@@ -7,15 +7,11 @@ class PosCatalogue;
 struct PosCounterState;
 
 // The counter's stored preferences beyond the six view keys that PosCatalogue reads: the
-// customer workflow and the guest session of the cart half; and the writes of the layout
+// customer workflow (core/customer_workflow.h) and the guest session of the cart half; and the writes of the layout
 // settings.
 namespace PosViewPreferences {
 
-inline constexpr const char *kCustomerWorkflow = "pos_customer_workflow";
 inline constexpr const char *kGuestSessionId = "pos_guest_session_id";
-inline const QString kAskFirst = QStringLiteral("ask_first");
-inline const QString kAskAtCheckout = QStringLiteral("ask_at_checkout");
-inline const QString kSkip = QStringLiteral("skip");
 
 // When the counter opens, after its view preferences: reads the workflow ("ask_first" when
 // absent) and the guest session id into the catalogue. Only the "ask_at_checkout" workflow

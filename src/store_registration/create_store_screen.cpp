@@ -265,11 +265,9 @@ QCoro::Task<> CreateStoreScreen::pickImage(bool logo)
 {
     QPointer<CreateStoreScreen> self(this);
     const QString title = logo ? QStringLiteral("Choose a logo") : QStringLiteral("Choose a cover banner");
-    const QStringList extensions{QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
-                                 QStringLiteral("webp"), QStringLiteral("gif"), QStringLiteral("bmp")};
     std::optional<QString> path;
     try {
-        path = co_await FilePicker::pickFile(this, title, extensions);
+        path = co_await FilePicker::pickFile(this, title, FilePicker::imageExtensions());
     } catch (...) {
         if (self)
             showSnack(QStringLiteral("Error: ") + exceptionText(std::current_exception()));

@@ -46,6 +46,12 @@ const AppTheme::StatementColors &AppTheme::statementColors()
     return colors;
 }
 
+const AppTheme::SettingsColors &AppTheme::settingsColors()
+{
+    static const SettingsColors colors;
+    return colors;
+}
+
 QColor AppTheme::withAlpha(QColor color, int alpha)
 {
     color.setAlpha(alpha);

@@ -250,6 +250,29 @@ public:
         QColor noteBorder{0xF5, 0x9E, 0x0B};
     };
     static const StatementColors &statementColors();
+    // The store settings: the tab chips, the profile's badges and the KYC tiles, the alert switches.
+    struct SettingsColors
+    {
+        QColor page{0xF8, 0xFA, 0xFC};
+        QColor card{Qt::white};
+        QColor line{0xE2, 0xE8, 0xF0};
+        QColor ink{0x1E, 0x29, 0x3B};
+        QColor muted{0x64, 0x74, 0x8B};
+        QColor faint{0x94, 0xA3, 0xB8};          // "Not provided"
+        QColor blue{0x25, 0x63, 0xEB};           // the chosen chip, the cards' emblems
+        QColor blueFill{0xEF, 0xF6, 0xFF};
+        QColor green{0x16, 0xA3, 0x4A};          // approved, enabled, uploaded, Submit
+        QColor greenFill{0xF0, 0xFD, 0xF4};
+        QColor amber{0xD9, 0x77, 0x06};          // pending, missing documents, the count chip
+        QColor amberFill{0xFF, 0xFB, 0xEB};
+        QColor grey{0x64, 0x74, 0x8B};           // disabled
+        QColor greyFill{0xF1, 0xF5, 0xF9};
+        QColor indigo{0x4F, 0x46, 0xE5};         // a picked document
+        QColor indigoFill{0xEE, 0xF2, 0xFF};
+        QColor violet{0x7C, 0x3A, 0xED};
+        QColor teal{0x0D, 0x94, 0x88};
+    };
+    static const SettingsColors &settingsColors();
     // A token's colour with another opacity (0 to 255), for shades and glows.
     static QColor withAlpha(QColor color, int alpha);
     // Poppins when installed, else a clean sans-serif that is.

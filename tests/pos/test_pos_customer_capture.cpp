@@ -1,4 +1,5 @@
 #include "core/preferences.h"
+#include "core/customer_workflow.h"
 #include "platform/geolocation.h"
 #include "pos/pos_cart.h"
 #include "pos/pos_cart_fixture.h"
@@ -518,7 +519,7 @@ private Q_SLOTS:
         PosCustomerCapture::Views views;
         views.showPhoneSheet = [&]() -> QCoro::Task<> {
             ++sheets;
-            storedWhenSheetOpened = Preferences::getString(PosViewPreferences::kCustomerWorkflow);
+            storedWhenSheetOpened = Preferences::getString(QLatin1String(CustomerWorkflow::kKey));
             co_return;
         };
         capture()->setViews(views);
@@ -526,7 +527,7 @@ private Q_SLOTS:
         answerFollowUps();
         QVERIFY(awaitTask(capture()->chooseWorkflow(value)).ok());
         QCOMPARE(f.catalogue->state().customerWorkflow, value);
-        QCOMPARE(Preferences::getString(PosViewPreferences::kCustomerWorkflow), value);
+        QCOMPARE(Preferences::getString(QLatin1String(CustomerWorkflow::kKey)), value);
         QTEST(sheets, "sheets");
         if (sheets)
             QCOMPARE(storedWhenSheetOpened, value);

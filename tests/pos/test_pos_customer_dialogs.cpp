@@ -1,4 +1,5 @@
 #include "support/test_main.h"
+#include "core/customer_workflow.h"
 #include "ui/country_code_picker.h"
 #include "core/preferences.h"
 #include "core/spawn.h"
@@ -234,7 +235,7 @@ private Q_SLOTS:
         QTest::mouseClick(dialog->rows()[0], Qt::LeftButton);
         QVERIFY(dialog->rows()[0]->isChosen());
         QVERIFY(!dialog->rows()[1]->isChosen());
-        QCOMPARE(Preferences::getString(PosViewPreferences::kCustomerWorkflow), QStringLiteral("ask_first"));
+        QCOMPARE(Preferences::getString(QLatin1String(CustomerWorkflow::kKey)), QStringLiteral("ask_first"));
         QTRY_COMPARE(s.host->modalCount(), 2);
         QVERIFY(s.window->findChild<PosCustomerPhoneSheet *>());
         // The sheet ends through its guest button; the dialog is still there.

@@ -1,4 +1,5 @@
 #include "core/preferences.h"
+#include "core/customer_workflow.h"
 #include "pos/pos_catalogue.h"
 #include "pos/pos_tools_dialogs.h"
 #include "pos/pos_view_preferences.h"
@@ -67,7 +68,7 @@ private Q_SLOTS:
         QFETCH(QString, storedGuest);
         QFETCH(bool, freshId);
         QFETCH(QString, heldGuest);
-        Preferences::setString(PosViewPreferences::kCustomerWorkflow, workflow);
+        CustomerWorkflow::store(workflow);
         if (!storedGuest.isEmpty())
             Preferences::setString(PosViewPreferences::kGuestSessionId, storedGuest);
         PosCatalogue catalogue(QStringLiteral("s1"), QStringLiteral("Store"));

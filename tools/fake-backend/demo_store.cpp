@@ -18,6 +18,7 @@
 #include "demo/product_templates.h"
 #include "demo/purchases.h"
 #include "demo/sales.h"
+#include "demo/settings.h"
 #include "demo/store_products.h"
 #include "demo/statements.h"
 #include "demo/stock.h"
@@ -28,7 +29,8 @@
 void installDemoStore(FakeBackend &backend)
 {
     installDemoAuth(backend);
-    installDemoStores(backend);
+    const std::shared_ptr<Json> stores = installDemoStores(backend);
+    installDemoSettings(backend, stores);
     installDemoDashboard(backend);
     installDemoBooks(backend);
     installDemoGst(backend);

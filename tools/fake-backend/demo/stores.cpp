@@ -47,7 +47,7 @@ struct StoredFile
 };
 } // namespace
 
-void installDemoStores(FakeBackend &backend)
+std::shared_ptr<Json> installDemoStores(FakeBackend &backend)
 {
     auto stores = std::make_shared<Json>(demoStores());
     auto logos = std::make_shared<QMap<QString, StoredFile>>();
@@ -55,9 +55,6 @@ void installDemoStores(FakeBackend &backend)
     const QString root = backend.rootUrl();
     const Json categories = demoCategories(root);
 
-    onSignedIn(backend, "POST", QStringLiteral("/user-stores/"), [stores](const RecordedRequest &) {
-        return FakeResponse::envelope(200, *stores, QStringLiteral("Stores fetched"));
-    });
     onSignedInList(backend, QStringLiteral("/store-categories/"), QStringLiteral("Categories fetched"), categories);
 
     onSignedIn(backend, "POST", QStringLiteral("/store-registration/"), [=](const RecordedRequest &r) {
@@ -123,4 +120,5 @@ void installDemoStores(FakeBackend &backend)
                                            "<path fill=\"#4460FF\" d=\"%1\"/></svg>").arg(path);
         return FakeResponse::text(200, svg.toUtf8(), "image/svg+xml");
     });
+    return stores;
 }

@@ -1,0 +1,103 @@
+#include "settings/alert_settings_model.h"
+#include "core/api_call.h"
+#include "core/log.h"
+#include "core/spawn.h"
+#include "settings/settings_api.h"
+#include "ui/icons.h"
+#include <QPointer>
+#include <optional>
+
+const QList<AlertSettingsModel::Group> &AlertSettingsModel::groups()
+{
+    static const QList<Group> list{
+        {QStringLiteral("ONLINE ORDERING"),
+         {{QStringLiteral("is_accepting_web_orders"), QStringLiteral("Accept Web Orders"),
+           QStringLiteral("Allow customers to order from your website"), Icons::storefront},
+          {QStringLiteral("is_accepting_pos_orders"), QStringLiteral("Accept POS Orders"),
+           QStringLiteral("Allow creating orders from Point of Sale"), Icons::pointOfSale}}},
+        {QStringLiteral("BRANDING & MARKETING"),
+         {{QStringLiteral("enable_branded_invoice"), QStringLiteral("Branded Invoices"),
+           QStringLiteral("Use your store logo on invoices"), Icons::receiptLong},
+          {QStringLiteral("enable_branded_marketing_materials"), QStringLiteral("Marketing Materials"),
+           QStringLiteral("Enable branded marketing content"), Icons::sparkle},
+          {QStringLiteral("is_sponsored"), QStringLiteral("Sponsored Listings"),
+           QStringLiteral("Boost visibility as a sponsored store"), Icons::trendingUp},
+          {QStringLiteral("is_featured"), QStringLiteral("Featured Store"),
+           QStringLiteral("Mark store as featured in listings"), Icons::star}}},
+        {QStringLiteral("COMMUNICATION"),
+         {{QStringLiteral("send_invoice_in_email"), QStringLiteral("Send Invoice via Email"),
+           QStringLiteral("Automatically email invoices to customers"), Icons::email},
+          {QStringLiteral("send_invoice_in_sms"), QStringLiteral("Send Invoice via SMS"),
+           QStringLiteral("Send invoice link via SMS"), Icons::chat},
+          {QStringLiteral("send_invoice_in_push_notification"), QStringLiteral("Push Notifications"),
+           QStringLiteral("Send order updates via app notifications"), Icons::bell}}},
+    };
+    return list;
+}
+
+AlertSettingsModel::AlertSettingsModel(QString storeId, QObject *parent) : QObject(parent), m_storeId(std::move(storeId))
+{
+}
+
+bool AlertSettingsModel::isOn(const QString &key) const
+{
+    const auto it = m_settings.find(toStd(key));
+    return it != m_settings.end() && it->is_boolean() && it->get<bool>();
+}
+
+QCoro::Task<> AlertSettingsModel::fetch()
+{
+    const auto ticket = m_latest.next();
+    m_loading = true;
+    Q_EMIT changed();
+    std::optional<Json> state;
+    std::exception_ptr failure;
+    try {
+        state = co_await SettingsApi::fetchAlertSettings(m_storeId);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!ticket.isCurrent())
+        co_return;
+    m_loading = false;
+    if (state) {
+        m_settings = std::move(*state);
+        m_error.clear();
+        m_ready = true;
+    } else {
+        qCWarning(lcConsole).noquote() << QStringLiteral("Error: ") + exceptionText(failure);
+        m_error = QStringLiteral("Error: ") + ApiCall::failureText(failure);
+        m_ready = false;
+    }
+    Q_EMIT changed();
+}
+
+QCoro::Task<> AlertSettingsModel::setSwitch(QString key, bool value)
+{
+    if (!m_ready)
+        co_return;
+    const std::string name = toStd(key);
+    const auto found = m_settings.find(name);
+    const std::optional<Json> previous = found == m_settings.end() ? std::nullopt : std::optional<Json>(*found);
+    m_settings[name] = value;
+    Q_EMIT changed();
+
+    QPointer<AlertSettingsModel> self(this);
+    std::exception_ptr failure;
+    try {
+        co_await SettingsApi::changeAlertSetting(m_storeId, key, value);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || !failure)
+        co_return;
+    if (previous)
+        m_settings[name] = *previous;
+    else
+        m_settings.erase(name);
+    Q_EMIT changed();
+    Q_EMIT message(QStringLiteral("Error: ") + ApiCall::failureText(failure));
+    // A change without an answer in time may have been made: show the switches as they now stand.
+    if (isTimeout(failure))
+        co_await fetch();
+}

@@ -1,0 +1,56 @@
+#pragma once
+#include "core/json.h"
+#include "core/latest_only.h"
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringView>
+#include <qcoro/qcorotask.h>
+
+// The Alerts tab's state without a window: the store's nine switches as the back-end keeps them.
+// A change moves the switch at once and puts the key's previous entry back (absent included) when
+// it fails. The switches can be changed only once a read succeeded, and not after a read failed.
+class AlertSettingsModel : public QObject
+{
+    Q_OBJECT
+public:
+    struct Switch
+    {
+        QString key;
+        QString title;
+        QString subtitle;
+        QStringView icon;
+    };
+    struct Group
+    {
+        QString title;
+        QList<Switch> switches;
+    };
+    static const QList<Group> &groups();
+
+    explicit AlertSettingsModel(QString storeId, QObject *parent = nullptr);
+
+    const Json &settings() const { return m_settings; }
+    // Only the boolean true is on; a missing key is off.
+    bool isOn(const QString &key) const;
+    bool isLoading() const { return m_loading; }
+    QString errorText() const { return m_error; }   // empty: none
+    bool isReady() const { return m_ready; }
+
+    // Reads the switches; an answer overtaken by a newer read is dropped.
+    QCoro::Task<> fetch();
+    // Sends one switch's new value; every change is a request of its own.
+    QCoro::Task<> setSwitch(QString key, bool value);
+
+Q_SIGNALS:
+    void changed();
+    void message(const QString &text);
+
+private:
+    QString m_storeId;
+    Json m_settings = Json::object();
+    bool m_loading = false;
+    bool m_ready = false;
+    QString m_error;
+    LatestOnly m_latest;
+};

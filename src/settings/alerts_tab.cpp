@@ -1,0 +1,174 @@
+#include "settings/alerts_tab.h"
+#include "core/spawn.h"
+#include "settings/alert_settings_model.h"
+#include "settings/settings_widgets.h"
+#include "ui/app_theme.h"
+#include "ui/icons.h"
+#include "ui/snack_bar_helper.h"
+#include "ui/spinner.h"
+#include "ui/svg_icon.h"
+#include "ui/toggle_switch.h"
+#include "ui/widgets.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+// Each group's accent: its bar and its switches' emblems.
+QColor groupAccent(int group)
+{
+    const auto &c = AppTheme::settingsColors();
+    const QColor accents[] = {c.blue, c.violet, c.teal};
+    return accents[group % 3];
+}
+} // namespace
+
+AlertsTab::AlertsTab(QString storeId, QWidget *parent) : SettingsTab(parent)
+{
+    setObjectName(QStringLiteral("alertsTab"));
+    m_model = new AlertSettingsModel(std::move(storeId), this);
+    const auto &c = AppTheme::settingsColors();
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_stack = SettingsWidgets::pageColumn(this);
+    outer->addWidget(m_stack);
+
+    m_loadingPage = new QWidget(m_stack);
+    auto *loading = new QVBoxLayout(m_loadingPage);
+    loading->setContentsMargins(0, 60, 0, 60);
+    auto *spinner = new Spinner(36, c.blue, m_loadingPage);
+    spinner->setObjectName(QStringLiteral("alertsSpinner"));
+    loading->addWidget(spinner, 0, Qt::AlignCenter);
+    m_stack->layout()->addWidget(m_loadingPage);
+
+    m_errorPage = new QWidget(m_stack);
+    auto *error = new QVBoxLayout(m_errorPage);
+    error->setContentsMargins(24, 48, 24, 48);
+    error->setSpacing(12);
+    error->addWidget(iconLabel(Icons::errorOutline, 48, AppTheme::colors().error, m_errorPage), 0, Qt::AlignHCenter);
+    m_errorText = new QLabel(m_errorPage);
+    m_errorText->setObjectName(QStringLiteral("alertsError"));
+    m_errorText->setWordWrap(true);
+    m_errorText->setAlignment(Qt::AlignHCenter);
+    m_errorText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    setTextRole(m_errorText, TextRole::Error);
+    error->addWidget(m_errorText);
+    auto *retry = new QPushButton(QStringLiteral("Retry"), m_errorPage);
+    retry->setObjectName(QStringLiteral("alertsRetry"));
+    retry->setIcon(QIcon(svgIconPixmap(Icons::refresh, 16, AppTheme::colors().onPrimary, 2.0)));
+    retry->setCursor(Qt::PointingHandCursor);
+    connect(retry, &QPushButton::clicked, this, [this] { spawn(m_model->fetch()); });
+    error->addWidget(retry, 0, Qt::AlignHCenter);
+    m_stack->layout()->addWidget(m_errorPage);
+
+    m_switchesPage = buildGroups();
+    m_stack->layout()->addWidget(m_switchesPage);
+
+    connect(m_model, &AlertSettingsModel::changed, this, &AlertsTab::showState);
+    connect(m_model, &AlertSettingsModel::message, this,
+            [this](const QString &text) { showSnackMessage(this, text, SnackKind::Error); });
+    showState();
+}
+
+void AlertsTab::startFetch() { spawn(m_model->fetch()); }
+
+QWidget *AlertsTab::buildGroups()
+{
+    const auto &c = AppTheme::settingsColors();
+    auto *page = new QWidget(m_stack);
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    int groupIndex = 0;
+    for (const AlertSettingsModel::Group &group : AlertSettingsModel::groups()) {
+        const QColor accent = groupAccent(groupIndex++);
+        auto *head = new QHBoxLayout;
+        head->setContentsMargins(4, groupIndex > 1 ? 12 : 0, 0, 0);
+        head->setSpacing(8);
+        auto *bar = new QFrame(page);
+        bar->setFixedSize(4, 14);
+        bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(accent.name()));
+        head->addWidget(bar);
+        auto *title = new QLabel(group.title, page);
+        title->setObjectName(QStringLiteral("alertGroupTitle"));
+        QFont font = title->font();
+        font.setBold(true);
+        font.setPointSizeF(std::max(6.0, font.pointSizeF() - 1.5));
+        font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
+        title->setFont(font);
+        setLabelColor(title, c.muted);
+        head->addWidget(title);
+        head->addStretch(1);
+        column->addLayout(head);
+
+        QFrame *card = SettingsWidgets::card(QStringLiteral("alertGroup%1").arg(groupIndex), page);
+        card->layout()->setContentsMargins(6, 4, 6, 4);
+        card->layout()->setSpacing(0);
+        bool first = true;
+        for (const AlertSettingsModel::Switch &entry : group.switches) {
+            if (!first)
+                card->layout()->addWidget(dividerLine(card));
+            first = false;
+            auto *tile = new QPushButton(card);
+            tile->setObjectName(QStringLiteral("alertTile_") + entry.key);
+            tile->setProperty("variant", QStringLiteral("bare"));
+            tile->setFocusPolicy(Qt::NoFocus);
+            tile->setCursor(Qt::PointingHandCursor);
+            auto *row = new QHBoxLayout(tile);
+            row->setContentsMargins(10, 10, 10, 10);
+            row->setSpacing(12);
+            auto *emblem = new QLabel(tile);
+            emblem->setFixedSize(36, 36);
+            emblem->setAlignment(Qt::AlignCenter);
+            emblem->setPixmap(svgIconPixmap(entry.icon, 20, accent, tile->devicePixelRatioF()));
+            emblem->setStyleSheet(QStringLiteral("background: %1; border-radius: 9px;")
+                                      .arg(AppTheme::withAlpha(accent, 26).name(QColor::HexArgb)));
+            row->addWidget(emblem);
+            auto *texts = new QVBoxLayout;
+            texts->setSpacing(2);
+            auto *name = new QLabel(entry.title, tile);
+            QFont bold = name->font();
+            bold.setBold(true);
+            name->setFont(bold);
+            setLabelColor(name, c.ink);
+            texts->addWidget(name);
+            auto *subtitle = new QLabel(entry.subtitle, tile);
+            subtitle->setWordWrap(true);
+            setLabelColor(subtitle, c.muted);
+            texts->addWidget(subtitle);
+            row->addLayout(texts, 1);
+            auto *toggle = new ToggleSwitch(tile);
+            toggle->setObjectName(QStringLiteral("alertSwitch_") + entry.key);
+            toggle->setAccessibleName(entry.title);
+            toggle->setAccessibleDescription(entry.subtitle);
+            row->addWidget(toggle);
+            tile->setMinimumHeight(row->sizeHint().height());
+            const QString key = entry.key;
+            // The switch goes where it was flipped; a tap elsewhere on the tile turns the shown value over.
+            connect(toggle, &ToggleSwitch::clicked, this, [this, key](bool on) { spawn(m_model->setSwitch(key, on)); });
+            connect(tile, &QPushButton::clicked, this, [this, key] { spawn(m_model->setSwitch(key, !m_model->isOn(key))); });
+            card->layout()->addWidget(tile);
+            m_tiles.append({key, tile, toggle});
+        }
+        column->addWidget(card);
+    }
+    return page;
+}
+
+void AlertsTab::showState()
+{
+    const bool ready = m_model->isReady();
+    for (const Tile &tile : std::as_const(m_tiles)) {
+        tile.toggle->setChecked(m_model->isOn(tile.key));
+        tile.toggle->setEnabled(ready);
+        tile.tile->setEnabled(ready);
+    }
+    if (m_model->isLoading())
+        SettingsWidgets::showOnly(m_stack, m_loadingPage);
+    else if (!m_model->errorText().isEmpty()) {
+        m_errorText->setText(m_model->errorText());
+        SettingsWidgets::showOnly(m_stack, m_errorPage);
+    } else
+        SettingsWidgets::showOnly(m_stack, m_switchesPage);
+}

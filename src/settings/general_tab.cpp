@@ -1,0 +1,548 @@
+#include "settings/general_tab.h"
+#include "core/api_service.h"
+#include "core/customer_workflow.h"
+#include "core/spawn.h"
+#include "settings/pos_workflow_model.h"
+#include "settings/settings_widgets.h"
+#include "settings/store_profile.h"
+#include "settings/store_profile_model.h"
+#include "ui/app_theme.h"
+#include "ui/cached_network_image.h"
+#include "ui/icons.h"
+#include "ui/snack_bar_helper.h"
+#include "ui/spinner.h"
+#include "ui/svg_icon.h"
+#include "ui/widgets.h"
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+void clearLayout(QLayout *layout)
+{
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            // Gone from view and from look-ups at once; deleted once the event in hand is over.
+            widget->hide();
+            widget->setParent(nullptr);
+            widget->deleteLater();
+        } else if (QLayout *child = item->layout()) {
+            clearLayout(child);
+        }
+        delete item;
+    }
+}
+
+QString rgba(const QColor &colour) { return colour.name(QColor::HexArgb); }
+
+QPushButton *solidButton(const QString &text, const QString &objectName, const QColor &fill, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(objectName);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 8px;"
+                                         " padding: 7px 14px; font-weight: 600; }"
+                                         " QPushButton:disabled { background: %2; }"
+                                         " QPushButton:focus { border: 2px solid %3; }")
+                              .arg(fill.name(), rgba(AppTheme::withAlpha(fill, 140)),
+                                   AppTheme::settingsColors().ink.name()));
+    return button;
+}
+
+// A branding picture with its caption: loaded when its address has a path, else a person emblem.
+QWidget *brandingTile(const QString &caption, const QString &url, bool circle, QWidget *parent)
+{
+    const auto &c = AppTheme::settingsColors();
+    auto *tile = new QWidget(parent);
+    tile->setObjectName(QStringLiteral("brandingTile"));
+    auto *column = new QVBoxLayout(tile);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    constexpr int kHeight = 96;
+    QWidget *picture = nullptr;
+    if (StoreProfile::showsBrandingImage(url)) {
+        auto *image = new CustomCachedNetworkImage(url, kHeight, circle ? std::optional<double>(kHeight) : std::nullopt,
+                                                   circle ? kHeight / 2.0 : 10, Qt::KeepAspectRatioByExpanding, tile);
+        image->setObjectName(QStringLiteral("brandingImage"));
+        picture = image;
+    } else {
+        auto *emblem = new QLabel(tile);
+        emblem->setObjectName(QStringLiteral("brandingPlaceholder"));
+        emblem->setAlignment(Qt::AlignCenter);
+        emblem->setPixmap(svgIconPixmap(Icons::person, 36, c.faint, tile->devicePixelRatioF()));
+        emblem->setFixedHeight(kHeight);
+        if (circle)
+            emblem->setFixedWidth(kHeight);
+        emblem->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;")
+                                  .arg(c.greyFill.name())
+                                  .arg(circle ? kHeight / 2 : 10));
+        picture = emblem;
+    }
+    picture->setAccessibleName(caption);
+    column->addWidget(picture, 0, circle ? Qt::AlignHCenter : Qt::Alignment());
+    auto *label = new QLabel(caption, tile);
+    label->setAlignment(Qt::AlignHCenter);
+    setLabelColor(label, c.muted);
+    column->addWidget(label);
+    return tile;
+}
+} // namespace
+
+// ---- the KYC tile ----
+
+KycTile::KycTile(QString key, QString label, QWidget *parent) : QFrame(parent), m_key(std::move(key)), m_label(label)
+{
+    const auto &c = AppTheme::settingsColors();
+    setObjectName(QStringLiteral("kyc_") + m_key);
+    setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 10px; }")
+                      .arg(objectName(), c.card.name(), c.line.name()));
+    setMinimumWidth(110);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 8, 8, 8);
+    column->setSpacing(6);
+    auto *top = new QGridLayout;
+    top->setContentsMargins(0, 0, 0, 0);
+    m_picture = new QWidget(this);
+    m_picture->setFixedHeight(76);
+    new QVBoxLayout(m_picture);
+    m_picture->layout()->setContentsMargins(0, 0, 0, 0);
+    top->addWidget(m_picture, 0, 0);
+    m_mark = new QLabel(this);
+    m_mark->setObjectName(QStringLiteral("kycMark"));
+    m_mark->setFixedSize(20, 20);
+    top->addWidget(m_mark, 0, 0, Qt::AlignTop | Qt::AlignRight);
+    column->addLayout(top);
+    auto *name = new QLabel(label, this);
+    name->setObjectName(QStringLiteral("kycLabel"));
+    name->setWordWrap(true);
+    name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2 + 2);
+    QFont font = name->font();
+    font.setBold(true);
+    name->setFont(font);
+    setLabelColor(name, c.ink);
+    column->addWidget(name);
+    column->addStretch(1);
+    m_button = new QPushButton(QStringLiteral("Upload"), this);
+    m_button->setObjectName(QStringLiteral("kycButton"));
+    m_button->setCursor(Qt::PointingHandCursor);
+    m_button->setAccessibleName(QStringLiteral("Upload ") + label);
+    column->addWidget(m_button);
+    connect(m_button, &QPushButton::clicked, this, [this] {
+        if (m_state == State::Uploaded)
+            SettingsWidgets::openAddress(m_url);
+        else
+            Q_EMIT uploadRequested(m_key);
+    });
+}
+
+void KycTile::showDocument(const QString &pickedPath, const QString &url)
+{
+    const State state = !pickedPath.isEmpty() ? State::Picked : !url.isEmpty() ? State::Uploaded : State::Missing;
+    if (m_shownOnce && state == m_state && pickedPath == m_picked && url == m_url)
+        return;
+    m_shownOnce = true;
+    m_state = state;
+    m_picked = pickedPath;
+    m_url = url;
+    const auto &c = AppTheme::settingsColors();
+    QLayout *area = m_picture->layout();
+    clearLayout(area);
+    QWidget *shown = nullptr;
+    QStringView markIcon;
+    QColor markColour;
+    if (state == State::Uploaded) {
+        auto *image = new CustomCachedNetworkImage(url, 76, std::nullopt, 8, Qt::KeepAspectRatioByExpanding, m_picture);
+        image->setObjectName(QStringLiteral("kycImage"));
+        shown = image;
+        markIcon = Icons::checkCircle;
+        markColour = c.green;
+    } else {
+        auto *box = new QFrame(m_picture);
+        box->setObjectName(QStringLiteral("kycPlaceholder"));
+        const QColor fill = state == State::Picked ? c.indigoFill : c.greyFill;
+        box->setStyleSheet(QStringLiteral("QFrame#kycPlaceholder { background: %1; border-radius: 8px; }").arg(fill.name()));
+        auto *inner = new QVBoxLayout(box);
+        inner->setContentsMargins(4, 6, 4, 6);
+        inner->setSpacing(2);
+        const bool picked = state == State::Picked;
+        inner->addWidget(iconLabel(picked ? Icons::image : Icons::document, 22, picked ? c.indigo : c.faint, box),
+                         0, Qt::AlignHCenter);
+        auto *caption = new QLabel(box);
+        caption->setObjectName(QStringLiteral("kycCaption"));
+        caption->setAlignment(Qt::AlignHCenter);
+        const QString text = picked ? QStringLiteral("✓ ") + ApiService::uploadFileName(pickedPath)
+                                    : QStringLiteral("Not uploaded");
+        caption->setToolTip(text);
+        caption->setText(caption->fontMetrics().elidedText(text, Qt::ElideMiddle, 120));
+        caption->setAccessibleName(text);
+        QFont font = caption->font();
+        font.setPointSizeF(std::max(6.0, font.pointSizeF() - 1.5));
+        caption->setFont(font);
+        setLabelColor(caption, picked ? c.indigo : c.muted);
+        inner->addWidget(caption);
+        shown = box;
+        markIcon = picked ? Icons::checkCircle : Icons::reportProblem;
+        markColour = picked ? c.indigo : c.amber;
+    }
+    area->addWidget(shown);
+    m_mark->setPixmap(svgIconPixmap(markIcon, 18, markColour, devicePixelRatioF()));
+    const bool view = state == State::Uploaded;
+    m_button->setText(view ? QStringLiteral("View") : QStringLiteral("Upload"));
+    m_button->setAccessibleName(m_button->text() + QStringLiteral(" ") + m_label);
+    const QColor accent = view ? c.green : c.blue;
+    m_button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 6px;"
+                                           " padding: 4px 6px; } QPushButton:focus { border: 2px solid %1; }")
+                                .arg(accent.name(), rgba(AppTheme::withAlpha(accent, 18)),
+                                     rgba(AppTheme::withAlpha(accent, 90))));
+}
+
+// ---- the tab ----
+
+GeneralTab::GeneralTab(QString storeId, QWidget *parent) : SettingsTab(parent)
+{
+    setObjectName(QStringLiteral("generalTab"));
+    m_profile = new StoreProfileModel(std::move(storeId), this);
+    m_workflow = new PosWorkflowModel(this);
+    const auto &c = AppTheme::settingsColors();
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_stack = SettingsWidgets::pageColumn(this);
+    outer->addWidget(m_stack);
+
+    m_loadingPage = new QWidget(m_stack);
+    auto *loading = new QVBoxLayout(m_loadingPage);
+    loading->setContentsMargins(0, 60, 0, 60);
+    auto *spinner = new Spinner(36, c.blue, m_loadingPage);
+    spinner->setObjectName(QStringLiteral("generalSpinner"));
+    loading->addWidget(spinner, 0, Qt::AlignCenter);
+    m_stack->layout()->addWidget(m_loadingPage);
+
+    m_errorPage = new QWidget(m_stack);
+    auto *error = new QVBoxLayout(m_errorPage);
+    error->setContentsMargins(24, 48, 24, 48);
+    error->setSpacing(12);
+    error->addWidget(iconLabel(Icons::errorOutline, 48, AppTheme::colors().error, m_errorPage), 0, Qt::AlignHCenter);
+    m_errorText = new QLabel(m_errorPage);
+    m_errorText->setObjectName(QStringLiteral("generalError"));
+    m_errorText->setWordWrap(true);
+    m_errorText->setAlignment(Qt::AlignHCenter);
+    m_errorText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    setTextRole(m_errorText, TextRole::Error);
+    error->addWidget(m_errorText);
+    auto *retry = solidButton(QStringLiteral("Retry"), QStringLiteral("generalRetry"), c.blue, m_errorPage);
+    retry->setIcon(QIcon(svgIconPixmap(Icons::refresh, 16, Qt::white, 2.0)));
+    connect(retry, &QPushButton::clicked, this, [this] { spawn(m_profile->fetch()); });
+    error->addWidget(retry, 0, Qt::AlignHCenter);
+    m_stack->layout()->addWidget(m_errorPage);
+
+    m_contentPage = new QWidget(m_stack);
+    auto *content = new QVBoxLayout(m_contentPage);
+    content->setContentsMargins(0, 0, 0, 0);
+    content->setSpacing(16);
+    auto *profile = new QWidget(m_contentPage);
+    m_profileLayout = new QVBoxLayout(profile);
+    m_profileLayout->setContentsMargins(0, 0, 0, 0);
+    m_profileLayout->setSpacing(16);
+    content->addWidget(profile);
+    m_stack->layout()->addWidget(m_contentPage);
+
+    connect(m_profile, &StoreProfileModel::changed, this, &GeneralTab::showState);
+    connect(m_profile, &StoreProfileModel::message, this,
+            [this](const QString &text, bool success) {
+                showSnackMessage(this, text, success ? SnackKind::Success : SnackKind::Error);
+            });
+    connect(m_workflow, &PosWorkflowModel::changed, this, &GeneralTab::showWorkflow);
+    m_workflow->load();
+    showState();
+}
+
+void GeneralTab::startFetch() { spawn(m_profile->fetch()); }
+
+void GeneralTab::showState()
+{
+    if (m_profile->isLoading()) {
+        SettingsWidgets::showOnly(m_stack, m_loadingPage);
+        return;
+    }
+    if (!m_profile->errorText().isEmpty()) {
+        m_errorText->setText(m_profile->errorText());
+        SettingsWidgets::showOnly(m_stack, m_errorPage);
+        return;
+    }
+    if (m_shownRevision != m_profile->revision()) {
+        m_shownRevision = m_profile->revision();
+        buildProfile();
+    }
+    showKyc();
+    SettingsWidgets::showOnly(m_stack, m_contentPage);
+}
+
+void GeneralTab::buildProfile()
+{
+    clearLayout(m_profileLayout);
+    m_tiles.clear();
+    m_workflowRows.clear();
+    const Json &record = m_profile->record();
+    const auto &c = AppTheme::settingsColors();
+    if (StoreProfile::isPending(record))
+        m_profileLayout->addWidget(buildPendingNotice());
+    m_profileLayout->addWidget(buildIdentityCard());
+    m_profileLayout->addWidget(buildInfoCard(QStringLiteral("contact"), Icons::phone, c.teal));
+    m_profileLayout->addWidget(buildInfoCard(QStringLiteral("address"), Icons::locationPin, c.violet));
+    m_profileLayout->addWidget(buildBrandingCard());
+    m_profileLayout->addWidget(buildKycCard());
+    m_profileLayout->addWidget(buildGstCard());
+    m_profileLayout->addWidget(buildInfoCard(QStringLiteral("currency"), Icons::wallet, c.green));
+    // Built with the cards, so Tab reaches it after them.
+    m_profileLayout->addWidget(buildWorkflowCard());
+    showWorkflow();
+}
+
+QWidget *GeneralTab::buildPendingNotice()
+{
+    const auto &c = AppTheme::settingsColors();
+    auto *notice = new QFrame(this);
+    notice->setObjectName(QStringLiteral("pendingNotice"));
+    notice->setStyleSheet(QStringLiteral("QFrame#pendingNotice { background: %1; border: 1px solid %2; border-radius: 12px; }")
+                              .arg(c.amberFill.name(), rgba(AppTheme::withAlpha(c.amber, 90))));
+    auto *row = new QHBoxLayout(notice);
+    row->setContentsMargins(14, 10, 10, 10);
+    row->setSpacing(10);
+    row->addWidget(iconLabel(Icons::reportProblem, 22, c.amber, notice), 0, Qt::AlignTop);
+    auto *text = new QLabel(notice);
+    text->setObjectName(QStringLiteral("pendingText"));
+    text->setTextFormat(Qt::RichText);
+    text->setWordWrap(true);
+    text->setText(QStringLiteral("Your store is <b>pending approval</b>. Upload all KYC documents to speed up verification."));
+    setLabelColor(text, c.ink);
+    row->addWidget(text, 1);
+    auto *contact = new QPushButton(QStringLiteral("Contact Us"), notice);
+    contact->setObjectName(QStringLiteral("noticeContactUs"));
+    contact->setProperty("variant", QStringLiteral("text"));
+    contact->setCursor(Qt::PointingHandCursor);
+    connect(contact, &QPushButton::clicked, this, [] { SettingsWidgets::openSupportPage(); });
+    row->addWidget(contact, 0, Qt::AlignVCenter);
+    return notice;
+}
+
+QWidget *GeneralTab::buildIdentityCard()
+{
+    const auto &c = AppTheme::settingsColors();
+    const Json &record = m_profile->record();
+    QFrame *frame = SettingsWidgets::card(QStringLiteral("card_identity"), this);
+    const StoreProfile::InfoCard info = StoreProfile::infoCards(record).at(0);
+    QHBoxLayout *titleRow = nullptr;
+    frame->layout()->addWidget(SettingsWidgets::cardHead(Icons::store, c.blue, info.title, info.subtitle, true, frame, &titleRow));
+    if (StoreProfile::isPending(record)) {
+        QLabel *pending = SettingsWidgets::badge(QStringLiteral("Pending Review"), c.amber, c.amberFill, frame);
+        pending->setObjectName(QStringLiteral("pendingReviewBadge"));
+        titleRow->addWidget(pending);
+    }
+    frame->layout()->addWidget(dividerLine(frame));
+    for (const StoreProfile::InfoRow &row : info.rows)
+        frame->layout()->addWidget(SettingsWidgets::infoRow(row, frame));
+    frame->layout()->addWidget(SettingsWidgets::cardFooter(frame));
+    return frame;
+}
+
+QWidget *GeneralTab::buildInfoCard(const QString &name, QStringView icon, const QColor &accent)
+{
+    for (const StoreProfile::InfoCard &info : StoreProfile::infoCards(m_profile->record())) {
+        if (info.name != name)
+            continue;
+        QFrame *frame = SettingsWidgets::card(QStringLiteral("card_") + name, this);
+        frame->layout()->addWidget(SettingsWidgets::cardHead(icon, accent, info.title, info.subtitle, true, frame));
+        frame->layout()->addWidget(dividerLine(frame));
+        for (const StoreProfile::InfoRow &row : info.rows)
+            frame->layout()->addWidget(SettingsWidgets::infoRow(row, frame));
+        frame->layout()->addWidget(SettingsWidgets::cardFooter(frame));
+        return frame;
+    }
+    return new QWidget(this);
+}
+
+QWidget *GeneralTab::buildBrandingCard()
+{
+    const auto &c = AppTheme::settingsColors();
+    const Json branding = StoreProfile::nested(m_profile->record(), "branding");
+    const StoreProfile::InfoCard info = StoreProfile::brandingRows(m_profile->record());
+    QFrame *frame = SettingsWidgets::card(QStringLiteral("card_branding"), this);
+    frame->layout()->addWidget(SettingsWidgets::cardHead(Icons::image, c.indigo, info.title, info.subtitle, true, frame));
+    frame->layout()->addWidget(dividerLine(frame));
+    auto *tiles = new QHBoxLayout;
+    tiles->setSpacing(12);
+    tiles->addWidget(brandingTile(QStringLiteral("Store Logo"), StoreProfile::text(branding, "store_logo_img_url"), true, frame), 1);
+    tiles->addWidget(brandingTile(QStringLiteral("Store Banner"), StoreProfile::text(branding, "store_banner_img_url"), false, frame), 1);
+    tiles->addWidget(brandingTile(QStringLiteral("Offer Image"), StoreProfile::text(branding, "bottom_offer_img"), false, frame), 1);
+    static_cast<QVBoxLayout *>(frame->layout())->addLayout(tiles);
+    for (const StoreProfile::InfoRow &row : info.rows)
+        frame->layout()->addWidget(SettingsWidgets::infoRow(row, frame));
+    frame->layout()->addWidget(SettingsWidgets::cardFooter(frame));
+    return frame;
+}
+
+QWidget *GeneralTab::buildKycCard()
+{
+    const auto &c = AppTheme::settingsColors();
+    QFrame *frame = SettingsWidgets::card(QStringLiteral("card_kyc"), this);
+    QHBoxLayout *titleRow = nullptr;
+    frame->layout()->addWidget(SettingsWidgets::cardHead(Icons::shieldTick, c.amber, QStringLiteral("KYC Verification"),
+                                        QStringLiteral("Identity and business documents for compliance — one-time upload only"),
+                                        true, frame, &titleRow));
+    m_kycCount = SettingsWidgets::badge(StoreProfile::countText(m_profile->record()), c.amber, c.amberFill, frame);
+    m_kycCount->setObjectName(QStringLiteral("kycCount"));
+    titleRow->insertWidget(titleRow->count() - 1, m_kycCount);
+    frame->layout()->addWidget(dividerLine(frame));
+    for (const auto &[group, icon] : {QPair<QString, QStringView>{StoreProfile::kSignatoryGroup, Icons::person},
+                                      QPair<QString, QStringView>{StoreProfile::kCompanyGroup, Icons::business}}) {
+        frame->layout()->addWidget(SettingsWidgets::sectionLabel(group, icon, frame));
+        auto *grid = new QGridLayout;
+        grid->setSpacing(10);
+        int at = 0;
+        for (const StoreProfile::KycDocument &document : StoreProfile::kycDocuments()) {
+            if (document.group != group)
+                continue;
+            auto *tile = new KycTile(document.key, document.label, frame);
+            connect(tile, &KycTile::uploadRequested, this,
+                    [this](const QString &key) { spawn(m_profile->pickDocument(this, key)); });
+            grid->addWidget(tile, at / 4, at % 4);
+            ++at;
+            m_tiles.append(tile);
+        }
+        for (int column = 0; column < 4; ++column)
+            grid->setColumnStretch(column, 1);
+        static_cast<QVBoxLayout *>(frame->layout())->addLayout(grid);
+    }
+
+    auto *footer = new QFrame(frame);
+    footer->setObjectName(QStringLiteral("cardFooter"));
+    footer->setStyleSheet(QStringLiteral("QFrame#cardFooter { background: %1; border-radius: 10px; }").arg(c.page.name()));
+    auto *row = new QHBoxLayout(footer);
+    row->setContentsMargins(12, 8, 8, 8);
+    auto *line = new QLabel(QStringLiteral("Upload missing documents above, then submit. Submitted documents cannot be replaced."),
+                            footer);
+    line->setWordWrap(true);
+    setLabelColor(line, c.muted);
+    row->addWidget(line, 1);
+    row->addWidget(SettingsWidgets::contactUsButton(footer));
+    m_submit = solidButton(QStringLiteral("Submit"), QStringLiteral("kycSubmit"), c.green, footer);
+    connect(m_submit, &QPushButton::clicked, this, [this] { spawn(m_profile->submit()); });
+    row->addWidget(m_submit);
+    frame->layout()->addWidget(footer);
+    return frame;
+}
+
+void GeneralTab::showKyc()
+{
+    const Json &record = m_profile->record();
+    const auto &picked = m_profile->pickedFiles();
+    for (KycTile *tile : std::as_const(m_tiles))
+        tile->showDocument(picked.value(tile->key()), StoreProfile::kycUrl(record, tile->key()));
+    if (m_kycCount)
+        m_kycCount->setText(StoreProfile::countText(record));
+    if (!m_submit)
+        return;
+    const bool busy = m_profile->isSubmitting();
+    m_submit->setVisible(!picked.isEmpty());
+    m_submit->setEnabled(!busy);
+    m_submit->setIcon(QIcon(busy ? Spinner::pixmap(32, Qt::white, 0)
+                                 : svgIconPixmap(Icons::cloudUpload, 16, Qt::white, 2.0)));
+}
+
+QWidget *GeneralTab::buildGstCard()
+{
+    const auto &c = AppTheme::settingsColors();
+    const Json gst = StoreProfile::nested(m_profile->record(), "gst");
+    const StoreProfile::InfoCard info = StoreProfile::gstCard(m_profile->record());
+    QFrame *frame = SettingsWidgets::card(QStringLiteral("card_gst"), this);
+    QHBoxLayout *titleRow = nullptr;
+    frame->layout()->addWidget(SettingsWidgets::cardHead(Icons::percent, c.green, info.title, info.subtitle, true, frame, &titleRow));
+    const QString gstin = StoreProfile::text(gst, "gst_in");
+    if (!gstin.isEmpty()) {
+        QLabel *chip = SettingsWidgets::badge(gstin, c.blue, c.blueFill, frame);
+        chip->setObjectName(QStringLiteral("gstinChip"));
+        chip->setToolTip(gstin);
+        chip->setText(chip->fontMetrics().elidedText(gstin, Qt::ElideRight, 160));
+        titleRow->insertWidget(titleRow->count() - 1, chip);
+    }
+    frame->layout()->addWidget(dividerLine(frame));
+    for (const StoreProfile::InfoRow &row : info.rows) {
+        for (const StoreProfile::GstSection &section : StoreProfile::gstSections())
+            if (section.firstRow == row.label)
+                frame->layout()->addWidget(SettingsWidgets::sectionLabel(section.title, {}, frame));
+        frame->layout()->addWidget(SettingsWidgets::infoRow(row, frame));
+    }
+    frame->layout()->addWidget(SettingsWidgets::cardFooter(frame));
+    return frame;
+}
+
+QWidget *GeneralTab::buildWorkflowCard()
+{
+    const auto &c = AppTheme::settingsColors();
+    QFrame *frame = SettingsWidgets::card(QStringLiteral("card_workflow"), this);
+    frame->layout()->addWidget(SettingsWidgets::cardHead(Icons::workflow, c.blue, QStringLiteral("POS Customer Workflow"),
+                                        QStringLiteral("How customer phone number is collected"), false, frame));
+    frame->layout()->addWidget(dividerLine(frame));
+    for (const CustomerWorkflow::Option &option : CustomerWorkflow::options()) {
+        auto *row = new QPushButton(frame);
+        row->setObjectName(QStringLiteral("workflow_") + option.value);
+        row->setProperty("value", option.value);
+        row->setCursor(Qt::PointingHandCursor);
+        row->setAccessibleName(option.title);
+        row->setAccessibleDescription(option.description);
+        auto *layout = new QHBoxLayout(row);
+        layout->setContentsMargins(12, 10, 12, 10);
+        layout->setSpacing(12);
+        auto *marker = new QLabel(row);
+        marker->setObjectName(QStringLiteral("workflowMarker"));
+        marker->setFixedSize(22, 22);
+        layout->addWidget(marker);
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        auto *title = new QLabel(option.title, row);
+        title->setObjectName(QStringLiteral("workflowTitle"));
+        setLabelColor(title, c.ink);
+        texts->addWidget(title);
+        auto *description = new QLabel(option.description, row);
+        description->setWordWrap(true);
+        setLabelColor(description, c.muted);
+        texts->addWidget(description);
+        layout->addLayout(texts, 1);
+        row->setMinimumHeight(layout->sizeHint().height());
+        const QString value = option.value;
+        connect(row, &QPushButton::clicked, this, [this, value] { m_workflow->choose(value); });
+        frame->layout()->addWidget(row);
+        m_workflowRows.append(row);
+    }
+    return frame;
+}
+
+void GeneralTab::showWorkflow()
+{
+    const auto &c = AppTheme::settingsColors();
+    for (QPushButton *row : std::as_const(m_workflowRows)) {
+        const bool chosen = row->property("value").toString() == m_workflow->workflow();
+        row->setProperty("chosen", chosen);
+        row->setStyleSheet(QStringLiteral("QPushButton#%1 { text-align: left; background: %2; border: %3px solid %4;"
+                                          " border-radius: 10px; } QPushButton#%1:focus { border: 2px solid %5; }")
+                               .arg(row->objectName(), chosen ? c.blueFill.name() : c.card.name())
+                               .arg(chosen ? 2 : 1)
+                               .arg(chosen ? c.blue.name() : c.line.name(), c.ink.name()));
+        auto *marker = row->findChild<QLabel *>(QStringLiteral("workflowMarker"));
+        if (chosen) {
+            marker->setStyleSheet(QString());
+            marker->setPixmap(svgIconPixmap(Icons::checkCircle, 22, c.blue, devicePixelRatioF()));
+        } else {
+            marker->setPixmap(QPixmap());
+            marker->setStyleSheet(QStringLiteral("border: 2px solid %1; border-radius: 11px;").arg(c.faint.name()));
+        }
+        auto *title = row->findChild<QLabel *>(QStringLiteral("workflowTitle"));
+        QFont font = title->font();
+        font.setBold(chosen);
+        title->setFont(font);
+        row->setAccessibleName(title->text() + (chosen ? QStringLiteral(", chosen") : QString()));
+    }
+}

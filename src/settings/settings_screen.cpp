@@ -1,0 +1,210 @@
+#include "settings/settings_screen.h"
+#include "settings/alerts_tab.h"
+#include "settings/general_tab.h"
+#include "settings/settings_tab.h"
+#include "settings/settings_widgets.h"
+#include "ui/app_bar.h"
+#include "ui/app_theme.h"
+#include "ui/icons.h"
+#include "ui/pull_to_refresh.h"
+#include "ui/svg_icon.h"
+#include "ui/widgets.h"
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+// The banner's ground, with a large faint settings emblem tilted behind its right end.
+class SettingsBanner : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillRect(rect(), AppTheme::settingsColors().blueFill);
+        p.translate(width() - 60, height() / 2.0);
+        p.rotate(-20);
+        paintSvgIcon(p, QRectF(-80, -80, 160, 160), Icons::settings,
+                     AppTheme::withAlpha(AppTheme::settingsColors().blue, 20));
+    }
+};
+
+// The Shipping tab: nothing to fetch yet.
+class ShippingTab : public SettingsTab
+{
+public:
+    explicit ShippingTab(QWidget *parent) : SettingsTab(parent)
+    {
+        setObjectName(QStringLiteral("shippingTab"));
+        const auto &c = AppTheme::settingsColors();
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(24, 60, 24, 60);
+        column->setSpacing(12);
+        column->addWidget(iconLabel(Icons::construction, 56, c.faint, this), 0, Qt::AlignHCenter);
+        auto *text = new QLabel(QStringLiteral("Shipping configuration coming soon"), this);
+        text->setObjectName(QStringLiteral("shippingText"));
+        text->setAlignment(Qt::AlignHCenter);
+        setLabelColor(text, c.muted);
+        column->addWidget(text);
+    }
+};
+} // namespace
+
+const QStringList &SettingsScreen::tabLabels()
+{
+    static const QStringList labels{kGeneral, kOrders, kPayments, kPayouts, kShipping, kAlerts};
+    return labels;
+}
+
+SettingsScreen::SettingsScreen(QString storeId, QWidget *parent) : Screen(parent), m_storeId(std::move(storeId))
+{
+    setObjectName(QStringLiteral("SettingsScreen"));
+    setTitle(QStringLiteral("Settings"));
+    const auto &c = AppTheme::settingsColors();
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#SettingsScreen { background: %1; }").arg(c.page.name()));
+    setHeader(buildBanner());
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("settingsScroll"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *column = new QWidget(m_scroll);
+    column->setObjectName(QStringLiteral("settingsColumn"));
+    column->setStyleSheet(QStringLiteral("#settingsColumn { background: %1; }").arg(c.page.name()));
+    auto *inner = new QVBoxLayout(column);
+    inner->setContentsMargins(16, 12, 16, 0);
+    inner->setSpacing(14);
+    inner->addWidget(buildChips(column));
+    m_pages = SettingsWidgets::pageColumn(column);
+    m_emptyPage = new QWidget(m_pages);
+    m_pages->layout()->addWidget(m_emptyPage);
+    for (const QString &label : tabLabels()) {
+        if (SettingsTab *made = makeTab(label)) {
+            made->setParent(m_pages);
+            m_pages->layout()->addWidget(made);
+            m_tabs.insert(label, made);
+        }
+    }
+    inner->addWidget(m_pages);
+    inner->addSpacing(kBottomBand);
+    inner->addStretch(1);
+    m_scroll->setWidget(column);
+    PullToRefresh::install(m_scroll, [] { return true; }, [this] { refreshTab(); });
+    setContent(m_scroll);
+    markLoaded();
+
+    // The counter workflow is read once, just before the first fetch.
+    onTabChanged(kGeneral);
+}
+
+SettingsTab *SettingsScreen::makeTab(const QString &label)
+{
+    if (label == kGeneral)
+        return new GeneralTab(m_storeId, this);
+    if (label == kShipping)
+        return new ShippingTab(this);
+    if (label == kAlerts)
+        return new AlertsTab(m_storeId, this);
+    return nullptr;
+}
+
+QPushButton *SettingsScreen::chip(const QString &label) const { return m_chips.value(label); }
+
+void SettingsScreen::onTabChanged(const QString &label)
+{
+    m_selected = label;
+    if (QPushButton *chosen = m_chips.value(label))
+        chosen->setChecked(true);
+    SettingsTab *shown = m_tabs.value(label);
+    SettingsWidgets::showOnly(m_pages, shown ? static_cast<QWidget *>(shown) : m_emptyPage);
+    if (shown)
+        shown->startFetch();
+}
+
+QWidget *SettingsScreen::buildBanner()
+{
+    const auto &c = AppTheme::settingsColors();
+    auto *banner = new SettingsBanner(this);
+    banner->setObjectName(QStringLiteral("settingsBanner"));
+    banner->setFixedHeight(96);
+    auto *row = new QHBoxLayout(banner);
+    row->setContentsMargins(20, 12, 20, 12);
+    row->setSpacing(14);
+    auto *back = new QToolButton(banner);
+    back->setObjectName(QStringLiteral("backButton"));
+    back->setAccessibleName(QStringLiteral("Back"));
+    back->setToolTip(QStringLiteral("Back"));
+    back->setCursor(Qt::PointingHandCursor);
+    back->setFixedSize(44, 44);
+    back->setIconSize(QSize(22, 22));
+    back->setIcon(QIcon(svgIconPixmap(Icons::arrowBack, 22, c.ink, 2.0)));
+    back->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: 1px solid %2; border-radius: 12px; }"
+                                       " QToolButton:focus { border: 2px solid %3; }")
+                            .arg(c.card.name(), c.line.name(), c.blue.name()));
+    connect(back, &QToolButton::clicked, this, [this] { AppBar::leavePage(this); });
+    row->addWidget(back);
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    auto *title = new QLabel(QStringLiteral("Settings"), banner);
+    title->setObjectName(QStringLiteral("settingsTitle"));
+    QFont font = AppTheme::textStyle(AppTheme::TextStyle::HeadlineSmall);
+    font.setBold(true);
+    title->setFont(font);
+    setLabelColor(title, c.ink);
+    titles->addWidget(title);
+    auto *subtitle = new QLabel(QStringLiteral("Configure Store Preferences"), banner);
+    subtitle->setObjectName(QStringLiteral("settingsSubtitle"));
+    setLabelColor(subtitle, c.muted);
+    titles->addWidget(subtitle);
+    row->addLayout(titles, 1);
+    return banner;
+}
+
+QWidget *SettingsScreen::buildChips(QWidget *parent)
+{
+    const auto &c = AppTheme::settingsColors();
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 2, 0, 2);
+    layout->setSpacing(8);
+    m_chipGroup = new QButtonGroup(this);
+    m_chipGroup->setExclusive(true);
+    for (const QString &label : tabLabels()) {
+        auto *chip = new QPushButton(label, row);
+        chip->setObjectName(QStringLiteral("chip_") + label);
+        chip->setCheckable(true);
+        chip->setCursor(Qt::PointingHandCursor);
+        chip->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 16px;"
+                                           " padding: 6px 16px; }"
+                                           " QPushButton:checked { color: %4; background: %5; border-color: %4; }"
+                                           " QPushButton:focus { border: 2px solid %4; }")
+                                .arg(c.muted.name(), c.card.name(), c.line.name(), c.blue.name(), c.blueFill.name()));
+        m_chipGroup->addButton(chip);
+        connect(chip, &QPushButton::clicked, this, [this, label] { onTabChanged(label); });
+        layout->addWidget(chip);
+        m_chips.insert(label, chip);
+    }
+    layout->addStretch(1);
+    auto *area = new QScrollArea(parent);
+    area->setObjectName(QStringLiteral("chipRow"));
+    area->setWidget(row);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    area->setFixedHeight(row->sizeHint().height() + 14);
+    area->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    return area;
+}

@@ -1,0 +1,255 @@
+#include "settings/settings_widgets.h"
+#include "core/log.h"
+#include "core/remote_config_service.h"
+#include "platform/url_launcher.h"
+#include "ui/app_theme.h"
+#include "ui/icons.h"
+#include "ui/svg_icon.h"
+#include "ui/widgets.h"
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace SettingsWidgets {
+
+namespace {
+QFont sized(QFont font, qreal delta, bool bold)
+{
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(std::max<qreal>(6, font.pointSizeF() + delta));
+    else
+        font.setPixelSize(std::max(8, int(font.pixelSize() + delta * 4 / 3)));
+    font.setBold(bold);
+    return font;
+}
+
+QString rgba(const QColor &colour) { return colour.name(QColor::HexArgb); }
+} // namespace
+
+QFrame *card(const QString &objectName, QWidget *parent)
+{
+    const auto &c = AppTheme::settingsColors();
+    auto *frame = new QFrame(parent);
+    frame->setObjectName(objectName);
+    frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 14px; }")
+                             .arg(objectName, c.card.name(), c.line.name()));
+    auto *layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(18, 16, 18, 16);
+    layout->setSpacing(10);
+    return frame;
+}
+
+QWidget *cardHead(QStringView icon, const QColor &accent, const QString &title, const QString &subtitle, bool readOnly,
+                  QWidget *parent, QHBoxLayout **titleRow)
+{
+    const auto &c = AppTheme::settingsColors();
+    auto *head = new QWidget(parent);
+    auto *row = new QHBoxLayout(head);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    auto *emblem = new QLabel(head);
+    emblem->setFixedSize(40, 40);
+    emblem->setAlignment(Qt::AlignCenter);
+    emblem->setPixmap(svgIconPixmap(icon, 22, accent, head->devicePixelRatioF()));
+    emblem->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px;").arg(rgba(AppTheme::withAlpha(accent, 28))));
+    row->addWidget(emblem, 0, Qt::AlignTop);
+
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto *top = new QHBoxLayout;
+    top->setSpacing(8);
+    auto *titleLabel = new QLabel(title, head);
+    titleLabel->setObjectName(QStringLiteral("cardTitle"));
+    titleLabel->setFont(sized(titleLabel->font(), 2, true));
+    setLabelColor(titleLabel, c.ink);
+    top->addWidget(titleLabel);
+    if (readOnly)
+        top->addWidget(readOnlyBadge(head));
+    top->addStretch(1);
+    texts->addLayout(top);
+    auto *subtitleLabel = new QLabel(subtitle, head);
+    subtitleLabel->setWordWrap(true);
+    subtitleLabel->setFont(sized(subtitleLabel->font(), -1, false));
+    setLabelColor(subtitleLabel, c.muted);
+    texts->addWidget(subtitleLabel);
+    row->addLayout(texts, 1);
+    if (titleRow)
+        *titleRow = top;
+    return head;
+}
+
+QLabel *badge(const QString &text, const QColor &colour, const QColor &fill, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFont(sized(label->font(), -2, true));
+    label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 9px;"
+                                        " padding: 2px 8px; }")
+                             .arg(colour.name(), fill.name(), rgba(AppTheme::withAlpha(colour, 60))));
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return label;
+}
+
+QLabel *toneBadge(const QString &text, StoreProfile::Tone tone, QWidget *parent)
+{
+    const auto &c = AppTheme::settingsColors();
+    switch (tone) {
+    case StoreProfile::Tone::Green:
+        return badge(text, c.green, c.greenFill, parent);
+    case StoreProfile::Tone::Amber:
+        return badge(text, c.amber, c.amberFill, parent);
+    case StoreProfile::Tone::Grey:
+    case StoreProfile::Tone::None:
+        break;
+    }
+    return badge(text, c.grey, c.greyFill, parent);
+}
+
+QWidget *readOnlyBadge(QWidget *parent)
+{
+    const auto &c = AppTheme::settingsColors();
+    auto *box = new QFrame(parent);
+    box->setObjectName(QStringLiteral("readOnlyBadge"));
+    box->setStyleSheet(QStringLiteral("QFrame#readOnlyBadge { background: %1; border-radius: 9px; }").arg(c.greyFill.name()));
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(6, 2, 8, 2);
+    row->setSpacing(3);
+    row->addWidget(iconLabel(Icons::lock, 11, c.grey, box));
+    auto *word = new QLabel(QStringLiteral("read-only"), box);
+    word->setFont(sized(word->font(), -2, false));
+    setLabelColor(word, c.grey);
+    row->addWidget(word);
+    box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    box->setAccessibleName(QStringLiteral("read-only"));
+    return box;
+}
+
+QWidget *infoRow(const StoreProfile::InfoRow &row, QWidget *parent)
+{
+    const auto &c = AppTheme::settingsColors();
+    auto *line = new QWidget(parent);
+    line->setObjectName(QStringLiteral("infoRow"));
+    auto *layout = new QHBoxLayout(line);
+    layout->setContentsMargins(0, 3, 0, 3);
+    layout->setSpacing(12);
+    auto *label = new QLabel(row.label, line);
+    label->setObjectName(QStringLiteral("infoLabel"));
+    setLabelColor(label, c.muted);
+    layout->addWidget(label, 0, Qt::AlignTop);
+    QLabel *value = nullptr;
+    if (row.badge) {
+        value = toneBadge(row.value, row.tone, line);
+    } else if (row.value.isEmpty()) {
+        value = new QLabel(QStringLiteral("Not provided"), line);
+        QFont font = value->font();
+        font.setItalic(true);
+        value->setFont(font);
+        setLabelColor(value, c.faint);
+    } else {
+        value = new QLabel(row.value, line);
+        value->setFont(sized(value->font(), 0, true));
+        value->setWordWrap(true);
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        setLabelColor(value, c.ink);
+    }
+    value->setObjectName(QStringLiteral("infoValue"));
+    if (row.badge) {
+        layout->addStretch(1);
+        layout->addWidget(value, 0, Qt::AlignRight | Qt::AlignTop);
+    } else {
+        // The value takes the rest of the row and wraps only where the row is too narrow.
+        value->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        layout->addWidget(value, 1);
+    }
+    line->setAccessibleName(row.label + QStringLiteral(": ") + value->text());
+    return line;
+}
+
+QWidget *sectionLabel(const QString &text, QStringView icon, QWidget *parent)
+{
+    const auto &c = AppTheme::settingsColors();
+    auto *box = new QWidget(parent);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 6, 0, 2);
+    row->setSpacing(6);
+    if (!icon.isEmpty())
+        row->addWidget(iconLabel(icon, 14, c.muted, box));
+    auto *label = new QLabel(text, box);
+    label->setObjectName(QStringLiteral("sectionLabel"));
+    QFont font = sized(label->font(), -2, true);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
+    label->setFont(font);
+    setLabelColor(label, c.muted);
+    row->addWidget(label);
+    row->addStretch(1);
+    return box;
+}
+
+QPushButton *contactUsButton(QWidget *parent)
+{
+    const auto &c = AppTheme::settingsColors();
+    auto *button = new QPushButton(QStringLiteral("Contact Us"), parent);
+    button->setObjectName(QStringLiteral("contactUsButton"));
+    button->setIcon(QIcon(svgIconPixmap(Icons::chat, 16, c.blue, 2.0)));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %1; border-radius: 8px;"
+                                         " padding: 6px 12px; } QPushButton:hover { background: %3; }"
+                                         " QPushButton:focus { border: 2px solid %1; }")
+                              .arg(c.blue.name(), c.card.name(), c.blueFill.name()));
+    QObject::connect(button, &QPushButton::clicked, button, [] { openSupportPage(); });
+    return button;
+}
+
+QWidget *cardFooter(QWidget *parent)
+{
+    const auto &c = AppTheme::settingsColors();
+    auto *footer = new QFrame(parent);
+    footer->setObjectName(QStringLiteral("cardFooter"));
+    footer->setStyleSheet(QStringLiteral("QFrame#cardFooter { background: %1; border-radius: 10px; }").arg(c.page.name()));
+    auto *row = new QHBoxLayout(footer);
+    row->setContentsMargins(12, 8, 8, 8);
+    auto *line = new QLabel(QStringLiteral("Need to make changes? Contact our support team."), footer);
+    line->setWordWrap(true);
+    line->setFont(sized(line->font(), -1, false));
+    setLabelColor(line, c.muted);
+    row->addWidget(line, 1);
+    row->addWidget(contactUsButton(footer));
+    return footer;
+}
+
+QWidget *pageColumn(QWidget *parent)
+{
+    auto *column = new QWidget(parent);
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return column;
+}
+
+void showOnly(QWidget *column, QWidget *page)
+{
+    QLayout *layout = column->layout();
+    if (layout->indexOf(page) < 0)
+        layout->addWidget(page);
+    for (int i = 0; i < layout->count(); ++i)
+        if (QWidget *each = layout->itemAt(i)->widget(); each && each != page)
+            each->hide();
+    page->show();
+}
+
+void openSupportPage() { openAddress(FirebaseRemoteConfigService::getContactUsUrl()); }
+
+void openAddress(const QString &address)
+{
+    const QUrl url(address);
+    if (UrlLauncher::canLaunch(url) && UrlLauncher::launch(url))
+        return;
+    qCWarning(lcConsole).noquote() << QStringLiteral("Could not launch ") +
+                                          url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
+                                              .toString();
+}
+
+} // namespace SettingsWidgets

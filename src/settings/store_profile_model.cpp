@@ -1,0 +1,115 @@
+#include "settings/store_profile_model.h"
+#include "core/api_call.h"
+#include "core/spawn.h"
+#include "platform/file_picker.h"
+#include "settings/settings_api.h"
+#include "settings/store_profile.h"
+#include <QFileInfo>
+#include <QPointer>
+
+StoreProfileModel::StoreProfileModel(QString storeId, QObject *parent) : QObject(parent), m_storeId(std::move(storeId))
+{
+}
+
+void StoreProfileModel::pick(const QString &key, const QString &path)
+{
+    m_picked.insert(key, path);
+    Q_EMIT changed();
+}
+
+void StoreProfileModel::setSubmitting(bool submitting)
+{
+    m_submitting = submitting;
+    Q_EMIT changed();
+}
+
+QCoro::Task<> StoreProfileModel::fetch()
+{
+    const auto ticket = m_latest.next();
+    m_loading = true;
+    m_error.clear();
+    Q_EMIT changed();
+    QString error;
+    Json record;
+    try {
+        record = co_await SettingsApi::fetchStoreInfo(m_storeId);
+    } catch (const ApiRefusal &) {
+        error = kLoadFailed;
+    } catch (...) {
+        error = QStringLiteral("Error: ") + exceptionText(std::current_exception());
+    }
+    if (!ticket.isCurrent())
+        co_return;
+    m_loading = false;
+    m_error = error;
+    if (error.isEmpty()) {
+        m_record = std::move(record);
+        ++m_revision;
+    }
+    Q_EMIT changed();
+}
+
+QCoro::Task<> StoreProfileModel::pickDocument(QWidget *context, QString key)
+{
+    QPointer<StoreProfileModel> self(this);
+    const std::optional<QString> path = co_await FilePicker::pickFile(
+        context, QStringLiteral("Choose ") + StoreProfile::kycLabel(key), FilePicker::imageExtensions());
+    if (self && path)
+        pick(key, *path);
+}
+
+QCoro::Task<> StoreProfileModel::submit()
+{
+    if (m_picked.isEmpty() || m_submitting)
+        co_return;
+    // A picked file that has gone would be left out of the form without a word: it is never sent without.
+    QList<QPair<QString, QString>> documents;
+    for (const StoreProfile::KycDocument &document : StoreProfile::kycDocuments()) {
+        const auto picked = m_picked.constFind(document.key);
+        if (picked == m_picked.constEnd())
+            continue;
+        const QFileInfo file(*picked);
+        if (!file.isFile() || !file.isReadable()) {
+            Q_EMIT message(QStringLiteral("The picked file for %1, %2, can no longer be read. Please pick it again.")
+                               .arg(document.label, file.fileName()),
+                           false);
+            co_return;
+        }
+        documents.append({document.key, *picked});
+    }
+
+    QPointer<StoreProfileModel> self(this);
+    setSubmitting(true);
+    std::optional<SettingsApi::UploadOutcome> outcome;
+    std::exception_ptr failure;
+    try {
+        outcome = co_await SettingsApi::submitKycDocuments(m_storeId, documents);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (outcome && outcome->accepted) {
+        Q_EMIT message(outcome->message, true);
+        co_await fetch();
+        if (!self)
+            co_return;
+        m_picked.clear();
+    } else if (outcome) {
+        Q_EMIT message(kUploadFailed + GeneralException(outcome->message).toString(), false);
+    } else if (isTimeout(failure)) {
+        // The upload may have arrived: the record tells, and what it holds is not offered again.
+        Q_EMIT message(QStringLiteral("No answer in time: the documents may have been uploaded. Check them below "
+                                      "before submitting again."),
+                       false);
+        co_await fetch();
+        if (!self)
+            co_return;
+        for (const auto &[key, path] : documents)
+            if (!StoreProfile::kycUrl(m_record, key).isEmpty())
+                m_picked.remove(key);
+    } else {
+        Q_EMIT message(kUploadFailed + exceptionText(failure), false);
+    }
+    setSubmitting(false);
+}

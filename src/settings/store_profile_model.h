@@ -1,0 +1,58 @@
+#pragma once
+#include "core/json.h"
+#include "core/latest_only.h"
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+class QWidget;
+
+// The General tab's state without a window: the store's record as last fetched (the latest fetch
+// wins), its loading mark and error, the KYC documents picked and not yet uploaded, and the upload.
+class StoreProfileModel : public QObject
+{
+    Q_OBJECT
+public:
+    explicit StoreProfileModel(QString storeId, QObject *parent = nullptr);
+
+    QString storeId() const { return m_storeId; }
+    const Json &record() const { return m_record; }
+    // Counts the records taken, for a view that rebuilds only when the record changed.
+    int revision() const { return m_revision; }
+    bool isLoading() const { return m_loading; }
+    QString errorText() const { return m_error; }   // empty: none
+
+    // Picked documents: document key -> local path; a pick replaces the key's earlier one.
+    const QMap<QString, QString> &pickedFiles() const { return m_picked; }
+    void pick(const QString &key, const QString &path);
+    bool isSubmitting() const { return m_submitting; }
+
+    // Fetches the record again; an answer overtaken by a newer fetch is dropped.
+    QCoro::Task<> fetch();
+    // Opens the image picker for a document; a cancelled pick changes nothing.
+    QCoro::Task<> pickDocument(QWidget *context, QString key);
+    // Uploads the picked documents; once accepted the record is fetched again and the picks are
+    // dropped, else they stay for another try.
+    QCoro::Task<> submit();
+
+    static inline const QString kLoadFailed = QStringLiteral("Failed to load store info");
+    static inline const QString kUploadFailed = QStringLiteral("Failed to upload KYC documents: ");
+
+Q_SIGNALS:
+    void changed();
+    // A message for the snack bar; `success` picks its colour.
+    void message(const QString &text, bool success);
+
+private:
+    void setSubmitting(bool submitting);
+
+    QString m_storeId;
+    Json m_record = Json::object();
+    int m_revision = 0;
+    bool m_loading = false;
+    QString m_error;
+    QMap<QString, QString> m_picked;
+    bool m_submitting = false;
+    LatestOnly m_latest;
+};

@@ -1,0 +1,251 @@
+#include "demo/settings.h"
+#include "demo/demo_common.h"
+#include "support/multipart_form.h"
+#include <QMap>
+#include <QMimeDatabase>
+#include <QUrlQuery>
+
+namespace {
+const QString kBrandingPath = QStringLiteral("/demo-media/branding/");
+const QString kKycPath = QStringLiteral("/demo-media/kyc/");
+
+const char *const kKycKeys[] = {"signatory_pan_front_url", "signatory_pan_back_url", "signatory_aadhaar_front_url",
+                                "signatory_aadhaar_back_url", "company_pan_card_url", "gst_certificate_url",
+                                "trade_license_url", "fssai_license_url", "address_proof_url"};
+const char *const kAlertKeys[] = {"is_accepting_web_orders", "is_accepting_pos_orders", "enable_branded_invoice",
+                                  "enable_branded_marketing_materials", "is_sponsored", "is_featured",
+                                  "send_invoice_in_email", "send_invoice_in_sms", "send_invoice_in_push_notification"};
+
+bool isKycKey(const QString &key)
+{
+    for (const char *known : kKycKeys)
+        if (key == QLatin1String(known))
+            return true;
+    return false;
+}
+
+bool isAlertKey(const std::string &key)
+{
+    for (const char *known : kAlertKeys)
+        if (key == known)
+            return true;
+    return false;
+}
+
+struct StoredFile
+{
+    QString fileName;
+    QByteArray data;
+};
+
+// What the settings keep of one store: its documents' addresses, the uploaded files and its switches.
+struct StoreSettings
+{
+    Json kyc = Json::object();
+    QMap<QString, StoredFile> files;
+    Json alerts = Json::object();
+};
+
+// A picture drawn for the demo: a soft two-colour ground with a title.
+QByteArray pictureSvg(const QString &title, const QString &from, const QString &to, int width, int height)
+{
+    return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\">"
+                          "<defs><linearGradient id=\"g\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\">"
+                          "<stop offset=\"0\" stop-color=\"%3\"/><stop offset=\"1\" stop-color=\"%4\"/></linearGradient></defs>"
+                          "<rect width=\"%1\" height=\"%2\" fill=\"url(#g)\"/>"
+                          "<text x=\"%5\" y=\"%6\" font-family=\"sans-serif\" font-size=\"%7\" font-weight=\"bold\""
+                          " fill=\"white\" text-anchor=\"middle\">%8</text></svg>")
+        .arg(width)
+        .arg(height)
+        .arg(from, to)
+        .arg(width / 2)
+        .arg(height * 3 / 5)
+        .arg(height / 5)
+        .arg(title.toHtmlEscaped())
+        .toUtf8();
+}
+
+Json fullRecord(const Json &store, const StoreSettings &settings, const QString &root)
+{
+    const QString id = jsonString(store, "id");
+    const auto branding = [&](const char *image) {
+        return toStd(root + kBrandingPath + QStringLiteral("?store=") + id + QStringLiteral("&image=") + QLatin1String(image));
+    };
+    const QString logo = jsonString(store, "store_logo_img_url");
+    const bool demo = id == QLatin1String("st-1");
+    const auto value = [&](const char *key, const Json &fallback) {
+        const auto it = store.find(key);
+        return it != store.end() && !it->is_null() ? *it : fallback;
+    };
+    return Json{
+        {"store_id", toStd(id)},
+        {"store_name", value("name", "")},
+        {"legal_name", value("legal_name", demo ? Json("Dormek Hospitality Private Limited") : Json(""))},
+        {"category", value("store_category_name", "")},
+        {"role_name", value("role_name", "admin")},
+        {"status", "pending"},
+        {"is_approved", false},
+        {"currency", "INR"},
+        {"currency_symbol", "₹"},
+        {"contact",
+         {{"email", value("email", demo ? Json("hello@dormekcafe.in") : Json(""))},
+          {"phone_number", value("phone_number", demo ? Json(9876543210LL) : Json(0))},
+          {"alternate_phone_number", 0},
+          {"weburl", demo ? "https://dormekcafe.in" : "undefined"}}},
+        {"address",
+         {{"address_line_1", value("address_line_1", demo ? Json("12, 100 Feet Road") : Json(""))},
+          {"address_line_2", demo ? "HAL 2nd Stage" : ""},
+          {"area", value("area", "")},
+          {"city", value("city", "")},
+          {"state", value("state", demo ? Json("Karnataka") : Json(""))},
+          {"pin", value("pin", demo ? Json(560038) : Json(0))},
+          {"country", "India"},
+          {"landmark", demo ? "Near Indiranagar Metro" : ""}}},
+        {"branding",
+         {{"store_logo_img_url", logo.isEmpty() ? branding("logo") : toStd(logo)},
+          {"store_banner_img_url", branding("banner")},
+          {"bottom_offer_img", branding("offer")},
+          {"bottom_offer_title", "Weekend Brunch"},
+          {"bottom_offer_subtitle", "Flat 20% off on Saturdays and Sundays"}}},
+        {"kyc", settings.kyc},
+        {"gst",
+         {{"is_gst_enabled", true},
+          {"gst_in", value("gst_in", demo ? Json("29ABCDE1234F1Z5") : Json(""))},
+          {"gst_registration_type", "Regular"},
+          {"gst_scheme", "Normal"},
+          {"gst_registered_state", demo ? "Karnataka" : "undefined"},
+          {"gst_state_code", "29"},
+          {"gstr1_periodicity", "Monthly"},
+          {"is_tds_enabled", false},
+          {"allow_mixed_gst", true},
+          {"gst_rate_details_enabled", true},
+          {"advance_receipt_tax_liability_enabled", false},
+          {"reverse_charge_tax_liability_enabled", false},
+          {"gst_classifications_enabled", true},
+          {"lut_or_bond_details_provided", false},
+          {"is_e_invoicing_applicable", false},
+          {"is_access_of_other_territory", false},
+          {"is_eway_bill_applicable", true},
+          {"eway_bill_threshold_amount", "50000.00"},
+          {"is_intrastate_eway_bill_applicable", false},
+          {"eway_bill_with_invoice_enabled", true}}},
+    };
+}
+
+FakeResponse refused(int status, const QString &message) { return FakeResponse::envelope(status, nullptr, message); }
+} // namespace
+
+void installDemoSettings(FakeBackend &backend, std::shared_ptr<Json> stores)
+{
+    auto kept = std::make_shared<QMap<QString, StoreSettings>>();
+    const QString root = backend.rootUrl();
+    const auto kycUrl = [root](const QString &store, const QString &key) {
+        return toStd(root + kKycPath + QStringLiteral("?store=") + store + QStringLiteral("&doc=") + key);
+    };
+    // A store's settings, made when first asked: four of the nine documents and the switches.
+    const auto settingsOf = [kept, kycUrl](const QString &store) -> StoreSettings & {
+        if (!kept->contains(store)) {
+            StoreSettings fresh;
+            for (const char *key : {"signatory_pan_front_url", "signatory_aadhaar_front_url", "company_pan_card_url",
+                                    "gst_certificate_url"})
+                fresh.kyc[key] = kycUrl(store, QLatin1String(key));
+            fresh.kyc["trade_license_url"] = nullptr;
+            // "is_sponsored" is left out, as the back-end does for a store never sponsored.
+            fresh.alerts = Json{{"is_accepting_web_orders", true},       {"is_accepting_pos_orders", true},
+                                {"enable_branded_invoice", true},        {"enable_branded_marketing_materials", false},
+                                {"is_featured", false},                  {"send_invoice_in_email", true},
+                                {"send_invoice_in_sms", false},          {"send_invoice_in_push_notification", true}};
+            kept->insert(store, fresh);
+        }
+        return (*kept)[store];
+    };
+    const auto findStore = [stores](const QString &id) -> const Json * {
+        for (const Json &store : *stores)
+            if (jsonString(store, "id") == id)
+                return &store;
+        return nullptr;
+    };
+
+    onSignedIn(backend, "POST", QStringLiteral("/user-stores/"), [=](const RecordedRequest &r) {
+        const Json field = demoField(r, "store_id");
+        const QString id = field.is_null() ? QString() : jsonText(field);
+        if (id.isEmpty())
+            return FakeResponse::envelope(200, *stores, QStringLiteral("Stores fetched"));
+        const Json *store = findStore(id);
+        if (!store)
+            return refused(404, QStringLiteral("Store not found"));
+        return FakeResponse::envelope(200, fullRecord(*store, settingsOf(id), root), QStringLiteral("Store fetched"));
+    });
+
+    onSignedIn(backend, "PUT", QStringLiteral("/store-registration/"), [=](const RecordedRequest &r) {
+        QString id;
+        for (const auto &[name, value] : MultipartForm::fields(r))
+            if (name == QLatin1String("store_id"))
+                id = value;
+        if (!findStore(id))
+            return refused(404, QStringLiteral("Store not found"));
+        const QList<FormPart> files = MultipartForm::files(r);
+        if (files.isEmpty())
+            return refused(400, QStringLiteral("Pick at least one document"));
+        StoreSettings &settings = settingsOf(id);
+        for (const FormPart &file : files) {
+            if (!isKycKey(file.name))
+                return refused(400, QStringLiteral("Unknown document: ") + file.name);
+        }
+        for (const FormPart &file : files) {
+            settings.files.insert(file.name, {file.fileName.value_or(QString()), file.data});
+            settings.kyc[toStd(file.name)] = kycUrl(id, file.name) + "&v=" + std::to_string(settings.files.size());
+        }
+        return FakeResponse::envelope(200, Json{{"message", "KYC documents updated successfully"}},
+                                      QStringLiteral("Documents received"));
+    });
+
+    onSignedIn(backend, "PUT", QStringLiteral("/update-store-settings/"), [=](const RecordedRequest &r) {
+        const QString id = jsonString(r.json(), "store_id");
+        if (!findStore(id))
+            return refused(404, QStringLiteral("Store not found"));
+        StoreSettings &settings = settingsOf(id);
+        const Json changes = demoField(r, "data_to_be_updated");
+        if (changes.is_object()) {
+            for (const auto &[key, value] : changes.items()) {
+                if (!isAlertKey(key) || !value.is_boolean())
+                    return refused(400, QStringLiteral("Cannot update ") + QString::fromStdString(key));
+            }
+            for (const auto &[key, value] : changes.items())
+                settings.alerts[key] = value;
+        }
+        return FakeResponse::json(200, Json{{"status", 200},
+                                            {"message", "Store settings updated"},
+                                            {"current_state", settings.alerts}});
+    });
+
+    backend.onHandler("GET", kBrandingPath, [](const RecordedRequest &r) {
+        const QString image = QUrlQuery(r.query).queryItemValue(QStringLiteral("image"));
+        if (image == QLatin1String("logo"))
+            return FakeResponse::text(200, pictureSvg(QStringLiteral("DC"), QStringLiteral("#2563EB"), QStringLiteral("#7C3AED"), 200, 200),
+                                      "image/svg+xml");
+        if (image == QLatin1String("banner"))
+            return FakeResponse::text(200, pictureSvg(QStringLiteral("Dormek Demo Cafe"), QStringLiteral("#0D9488"),
+                                                      QStringLiteral("#2563EB"), 600, 200),
+                                      "image/svg+xml");
+        if (image == QLatin1String("offer"))
+            return FakeResponse::text(200, pictureSvg(QStringLiteral("20% OFF"), QStringLiteral("#D97706"), QStringLiteral("#E11D48"), 400, 200),
+                                      "image/svg+xml");
+        return FakeResponse::json(404, Json{{"detail", "Not found."}});
+    });
+
+    backend.onHandler("GET", kKycPath, [kept](const RecordedRequest &r) {
+        const QUrlQuery query(r.query);
+        const QString store = query.queryItemValue(QStringLiteral("store"));
+        const QString doc = query.queryItemValue(QStringLiteral("doc"));
+        if (!isKycKey(doc))
+            return FakeResponse::json(404, Json{{"detail", "Not found."}});
+        if (kept->contains(store) && (*kept)[store].files.contains(doc)) {
+            const StoredFile &file = (*kept)[store].files[doc];
+            const QByteArray type = QMimeDatabase().mimeTypeForFileNameAndData(file.fileName, file.data).name().toLatin1();
+            return FakeResponse::text(200, file.data, type);
+        }
+        return FakeResponse::text(200, pictureSvg(QStringLiteral("KYC"), QStringLiteral("#64748B"), QStringLiteral("#94A3B8"), 240, 160),
+                                  "image/svg+xml");
+    });
+}

@@ -1,0 +1,10 @@
+#pragma once
+#include "core/json.h"
+#include <memory>
+
+class FakeBackend;
+
+// The store settings: "/user-stores/" (the list of the user's stores, or one store's whole record
+// when a "store_id" is sent), the upload of KYC documents (kept in memory and served back) and the
+// store's nine switches. `stores` is the list the store registration adds to.
+void installDemoSettings(FakeBackend &backend, std::shared_ptr<Json> stores);
