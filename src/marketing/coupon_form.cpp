@@ -10,17 +10,17 @@
 #endif
 
 namespace {
-using Field = CouponForm::Field;
+using CouponField = CouponForm::Field;
 
-bool isAmountField(Field field)
+bool isAmountField(CouponField field)
 {
-    return field == Field::Discount || field == Field::MinOrder || field == Field::MaxDiscount
-        || field == Field::MaxAmount;
+    return field == CouponField::Discount || field == CouponField::MinOrder || field == CouponField::MaxDiscount
+        || field == CouponField::MaxAmount;
 }
 
-bool isLimitField(Field field)
+bool isLimitField(CouponField field)
 {
-    return field == Field::UsageLimit || field == Field::PerUserLimit || field == Field::ItemLimit;
+    return field == CouponField::UsageLimit || field == CouponField::PerUserLimit || field == CouponField::ItemLimit;
 }
 
 std::optional<qint64> readWhole(const QString &text)
@@ -52,9 +52,9 @@ CouponForm CouponForm::forCreate(QString storeId, Clock clock)
 {
     CouponForm form(Mode::Create, std::move(clock));
     form.m_storeId = std::move(storeId);
-    form.setText(Field::UsageLimit, QStringLiteral("1000"));
-    form.setText(Field::PerUserLimit, QStringLiteral("5"));
-    form.setText(Field::ItemLimit, QStringLiteral("3"));
+    form.setText(CouponField::UsageLimit, QStringLiteral("1000"));
+    form.setText(CouponField::PerUserLimit, QStringLiteral("5"));
+    form.setText(CouponField::ItemLimit, QStringLiteral("3"));
     return form;
 }
 
@@ -62,13 +62,13 @@ CouponForm CouponForm::forEdit(const Coupon &coupon, Clock clock)
 {
     CouponForm form(Mode::Edit, std::move(clock));
     form.m_couponId = coupon.id;
-    form.setText(Field::Code, coupon.couponCode);
-    form.setText(Field::Description, coupon.description);
-    form.setText(Field::Discount, heldText(coupon.amount));
-    form.setText(Field::MinOrder, heldText(coupon.minimumAmount));
-    form.setText(Field::MaxDiscount, heldText(coupon.maximumDiscountAmountLimit));
-    form.setText(Field::MaxAmount, heldText(coupon.maximumAmount));
-    form.setText(Field::ItemLimit, QString::number(coupon.limitUsageToXItems));
+    form.setText(CouponField::Code, coupon.couponCode);
+    form.setText(CouponField::Description, coupon.description);
+    form.setText(CouponField::Discount, heldText(coupon.amount));
+    form.setText(CouponField::MinOrder, heldText(coupon.minimumAmount));
+    form.setText(CouponField::MaxDiscount, heldText(coupon.maximumDiscountAmountLimit));
+    form.setText(CouponField::MaxAmount, heldText(coupon.maximumAmount));
+    form.setText(CouponField::ItemLimit, QString::number(coupon.limitUsageToXItems));
     form.m_percent = coupon.isPercentDiscountType;
     form.freeShipping = coupon.freeShipping;
     form.universal = coupon.isUniversal;
@@ -78,29 +78,29 @@ CouponForm CouponForm::forEdit(const Coupon &coupon, Clock clock)
 
 QDateTime CouponForm::now() const { return m_clock ? m_clock() : QDateTime::currentDateTime(); }
 
-CouponForm::Tab CouponForm::tabOf(Field field)
+CouponForm::Tab CouponForm::tabOf(CouponField field)
 {
     switch (field) {
-    case Field::Code:
-    case Field::Description:
+    case CouponField::Code:
+    case CouponField::Description:
         return Tab::General;
-    case Field::Discount:
-    case Field::MinOrder:
-    case Field::MaxDiscount:
-    case Field::MaxAmount:
+    case CouponField::Discount:
+    case CouponField::MinOrder:
+    case CouponField::MaxDiscount:
+    case CouponField::MaxAmount:
         return Tab::Rules;
-    case Field::UsageLimit:
-    case Field::PerUserLimit:
-    case Field::ItemLimit:
+    case CouponField::UsageLimit:
+    case CouponField::PerUserLimit:
+    case CouponField::ItemLimit:
         break;
     }
     return Tab::Limits;
 }
 
-bool CouponForm::hasField(Field field) const
+bool CouponForm::hasField(CouponField field) const
 {
     // Neither the coupon record nor its update carries the usage limits.
-    return !(isEdit() && (field == Field::UsageLimit || field == Field::PerUserLimit));
+    return !(isEdit() && (field == CouponField::UsageLimit || field == CouponField::PerUserLimit));
 }
 
 std::optional<QDate> CouponForm::expiryDate() const
@@ -140,7 +140,7 @@ QList<CouponForm::Problem> CouponForm::check() const
 {
     QList<Problem> problems;
     for (int i = 0; i < kFieldCount; ++i) {
-        const auto field = Field(i);
+        const auto field = CouponField(i);
         if (!hasField(field))
             continue;
         const QString value = text(field).trimmed();
@@ -152,9 +152,9 @@ QList<CouponForm::Problem> CouponForm::check() const
             const std::optional<double> number = readNonNegative(value);
             if (!number)
                 problems.append({field, QStringLiteral("Enter a valid number")});
-            else if (field == Field::Discount && *number <= 0)
+            else if (field == CouponField::Discount && *number <= 0)
                 problems.append({field, QStringLiteral("Enter a value above 0")});
-            else if (field == Field::Discount && m_percent && *number > 100)
+            else if (field == CouponField::Discount && m_percent && *number > 100)
                 problems.append({field, QStringLiteral("A percentage cannot exceed 100")});
         } else if (isLimitField(field) && !readWhole(value)) {
             problems.append({field, QStringLiteral("Enter a valid number")});
@@ -165,7 +165,7 @@ QList<CouponForm::Problem> CouponForm::check() const
 
 QString CouponForm::previewCode() const
 {
-    const QString code = text(Field::Code);
+    const QString code = text(CouponField::Code);
     if (!code.isEmpty())
         return code;
     return isEdit() ? QStringLiteral("CODE") : QStringLiteral("NEW COUPON");
@@ -173,13 +173,13 @@ QString CouponForm::previewCode() const
 
 QString CouponForm::previewDiscount() const
 {
-    const QString value = text(Field::Discount).isEmpty() ? QStringLiteral("0") : text(Field::Discount);
+    const QString value = text(CouponField::Discount).isEmpty() ? QStringLiteral("0") : text(CouponField::Discount);
     return m_percent ? value + QLatin1Char('%') : QStringLiteral("₹") + value;
 }
 
 QString CouponForm::previewMinimum() const
 {
-    const QString value = text(Field::MinOrder).isEmpty() ? QStringLiteral("0") : text(Field::MinOrder);
+    const QString value = text(CouponField::MinOrder).isEmpty() ? QStringLiteral("0") : text(CouponField::MinOrder);
     return QStringLiteral("Min ₹") + value;
 }
 
@@ -202,21 +202,21 @@ QString CouponForm::discountLabel() const
 
 QString CouponForm::discountHint() const { return m_percent ? QStringLiteral("e.g. 15") : QStringLiteral("e.g. 100"); }
 
-double CouponForm::amount(Field field) const { return readNonNegative(text(field)).value_or(0); }
+double CouponForm::amount(CouponField field) const { return readNonNegative(text(field)).value_or(0); }
 
-qint64 CouponForm::whole(Field field) const { return readWhole(text(field)).value_or(0); }
+qint64 CouponForm::whole(CouponField field) const { return readWhole(text(field)).value_or(0); }
 
 Json CouponForm::createBody() const
 {
     Json body = Json::object();
-    body["coupon_code"] = toStd(text(Field::Code));
+    body["coupon_code"] = toStd(text(CouponField::Code));
     body["store_id"] = toStd(m_storeId);
     body["img_url"] = toStd(defaultImageUrl());
     body["is_universal"] = universal;
-    body["amount"] = amount(Field::Discount);
+    body["amount"] = amount(CouponField::Discount);
     body["is_percent_discount_type"] = m_percent;
     body["is_amount_discount_type"] = !m_percent;
-    body["description"] = toStd(text(Field::Description));
+    body["description"] = toStd(text(CouponField::Description));
     body["expiry_timestamp"] = m_expiry.value_or(0);
     body["usage_count"] = 0;
     body["individual_use"] = individualUse;
@@ -224,13 +224,13 @@ Json CouponForm::createBody() const
     body["excluded_product_ids"] = Json::array();
     body["product_categories"] = Json::array();
     body["excluded_product_categories"] = Json::array();
-    body["usage_limit"] = whole(Field::UsageLimit);
-    body["usage_limit_per_user"] = whole(Field::PerUserLimit);
-    body["limit_usage_to_x_items"] = whole(Field::ItemLimit);
+    body["usage_limit"] = whole(CouponField::UsageLimit);
+    body["usage_limit_per_user"] = whole(CouponField::PerUserLimit);
+    body["limit_usage_to_x_items"] = whole(CouponField::ItemLimit);
     body["free_shipping"] = freeShipping;
-    body["minimum_amount"] = amount(Field::MinOrder);
-    body["maximum_discount_amount_limit"] = amount(Field::MaxDiscount);
-    body["maximum_amount"] = amount(Field::MaxAmount);
+    body["minimum_amount"] = amount(CouponField::MinOrder);
+    body["maximum_discount_amount_limit"] = amount(CouponField::MaxDiscount);
+    body["maximum_amount"] = amount(CouponField::MaxAmount);
     body["modified_on_timestamp"] = (now().toMSecsSinceEpoch() + 500) / 1000;
     return body;
 }
@@ -238,14 +238,14 @@ Json CouponForm::createBody() const
 Json CouponForm::updateData() const
 {
     Json data = Json::object();
-    data["coupon_code"] = toStd(text(Field::Code));
-    data["amount"] = amount(Field::Discount);
-    data["description"] = toStd(text(Field::Description));
+    data["coupon_code"] = toStd(text(CouponField::Code));
+    data["amount"] = amount(CouponField::Discount);
+    data["description"] = toStd(text(CouponField::Description));
     data["expiry_timestamp"] = m_expiry.value_or(0);
-    data["minimum_amount"] = amount(Field::MinOrder);
-    data["maximum_discount_amount_limit"] = amount(Field::MaxDiscount);
-    data["maximum_amount"] = amount(Field::MaxAmount);
-    data["limit_usage_to_x_items"] = whole(Field::ItemLimit);
+    data["minimum_amount"] = amount(CouponField::MinOrder);
+    data["maximum_discount_amount_limit"] = amount(CouponField::MaxDiscount);
+    data["maximum_amount"] = amount(CouponField::MaxAmount);
+    data["limit_usage_to_x_items"] = whole(CouponField::ItemLimit);
     data["free_shipping"] = freeShipping;
     data["is_universal"] = universal;
     return data;

@@ -29,7 +29,7 @@
 using namespace StockSheetParts;
 
 namespace {
-using Field = CouponForm::Field;
+using CouponField = CouponForm::Field;
 constexpr int kFieldIcon = 18;
 
 QColor accent() { return AppTheme::productColors().purchased; }
@@ -214,7 +214,7 @@ void CouponSheet::buildBody(QVBoxLayout *layout)
 
     // What the form holds when the sheet opens.
     for (int i = 0; i < CouponForm::kFieldCount; ++i) {
-        const auto f = Field(i);
+        const auto f = CouponField(i);
         if (QLineEdit *line = field(f)) {
             line->setText(m_form.text(f));
             connect(line, &QLineEdit::textChanged, this, [this, f] {
@@ -224,16 +224,16 @@ void CouponSheet::buildBody(QVBoxLayout *layout)
             connect(line, &QLineEdit::returnPressed, this, &CouponSheet::submit);
         }
     }
-    m_description->setPlainText(m_form.text(Field::Description));
-    connect(m_description, &QPlainTextEdit::textChanged, this, [this] { errorLabel(Field::Description)->hide(); });
+    m_description->setPlainText(m_form.text(CouponField::Description));
+    connect(m_description, &QPlainTextEdit::textChanged, this, [this] { errorLabel(CouponField::Description)->hide(); });
     m_freeShipping->setChecked(m_form.freeShipping);
     m_universal->setChecked(m_form.universal);
     setPercent(m_form.isPercent());
-    setFocusProxy(field(Field::Code));
+    setFocusProxy(field(CouponField::Code));
     syncPreview();
 }
 
-QLabel *CouponSheet::fieldError(Field f, QWidget *parent)
+QLabel *CouponSheet::fieldError(CouponField f, QWidget *parent)
 {
     auto *label = roleLabel(QString(), TextRole::Error, parent);
     label->setObjectName(QStringLiteral("fieldError%1").arg(int(f)));
@@ -242,7 +242,7 @@ QLabel *CouponSheet::fieldError(Field f, QWidget *parent)
     return label;
 }
 
-QWidget *CouponSheet::lineField(Field f, const QString &label, QStringView icon, const QString &hint,
+QWidget *CouponSheet::lineField(CouponField f, const QString &label, QStringView icon, const QString &hint,
                                 const QString &helper, QWidget *parent)
 {
     auto *column = new QWidget(parent);
@@ -256,7 +256,7 @@ QWidget *CouponSheet::lineField(Field f, const QString &label, QStringView icon,
     layout->addWidget(fieldError(f, column));
     if (!helper.isEmpty())
         layout->addWidget(sectionLine(helper, column));
-    if (f == Field::Discount) {
+    if (f == CouponField::Discount) {
         // Its label and icon follow the discount type.
         for (QLabel *candidate : labelled->findChildren<QLabel *>()) {
             if (candidate->text() == label)
@@ -268,7 +268,7 @@ QWidget *CouponSheet::lineField(Field f, const QString &label, QStringView icon,
     return column;
 }
 
-QWidget *CouponSheet::compactField(Field f, const QString &label, QWidget *parent)
+QWidget *CouponSheet::compactField(CouponField f, const QString &label, QWidget *parent)
 {
     auto *column = new QWidget(parent);
     auto *layout = new QVBoxLayout(column);
@@ -302,7 +302,7 @@ QWidget *CouponSheet::buildGeneralTab()
     column->setContentsMargins(0, 10, 8, 10);
     column->setSpacing(8);
     column->addWidget(sectionTitle(QStringLiteral("Basic Details"), page));
-    column->addWidget(lineField(Field::Code, QStringLiteral("Coupon Code"), Icons::tag, QStringLiteral("e.g. SAVE50"),
+    column->addWidget(lineField(CouponField::Code, QStringLiteral("Coupon Code"), Icons::tag, QStringLiteral("e.g. SAVE50"),
                                 QString(), page));
 
     // The expiry is picked, never typed.
@@ -337,7 +337,7 @@ QWidget *CouponSheet::buildGeneralTab()
     descriptionColumn->addWidget(labelledText(QStringLiteral("Description"), Icons::note,
                                               QStringLiteral("What does this coupon offer?"), &m_description,
                                               QStringLiteral("couponDescription"), description));
-    descriptionColumn->addWidget(fieldError(Field::Description, description));
+    descriptionColumn->addWidget(fieldError(CouponField::Description, description));
     column->addWidget(description);
 
     column->addSpacing(6);
@@ -397,18 +397,18 @@ QWidget *CouponSheet::buildRulesTab()
 
     column->addSpacing(6);
     column->addWidget(sectionTitle(QStringLiteral("Discount Value"), page));
-    column->addWidget(lineField(Field::Discount, QStringLiteral("Amount (₹)"), Icons::rupee, QStringLiteral("e.g. 100"),
+    column->addWidget(lineField(CouponField::Discount, QStringLiteral("Amount (₹)"), Icons::rupee, QStringLiteral("e.g. 100"),
                                 QString(), page));
-    field(Field::Discount)->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    field(CouponField::Discount)->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
 
     column->addSpacing(6);
     column->addWidget(sectionTitle(QStringLiteral("Spending Rules"), page));
     column->addWidget(sectionLine(QStringLiteral("Set minimum order value and maximum discount cap"), page));
     auto *compact = new QHBoxLayout;
     compact->setSpacing(10);
-    compact->addWidget(compactField(Field::MinOrder, QStringLiteral("Min Order"), page), 1);
-    compact->addWidget(compactField(Field::MaxDiscount, QStringLiteral("Max Discount"), page), 1);
-    compact->addWidget(compactField(Field::MaxAmount, QStringLiteral("Max Amount"), page), 1);
+    compact->addWidget(compactField(CouponField::MinOrder, QStringLiteral("Min Order"), page), 1);
+    compact->addWidget(compactField(CouponField::MaxDiscount, QStringLiteral("Max Discount"), page), 1);
+    compact->addWidget(compactField(CouponField::MaxAmount, QStringLiteral("Max Amount"), page), 1);
     column->addLayout(compact);
     column->addWidget(infoBox(Icons::info, QStringLiteral("How it works"),
                               QStringLiteral("Customer must spend at least the minimum amount to use this coupon. The "
@@ -426,20 +426,20 @@ QWidget *CouponSheet::buildLimitsTab()
     column->setSpacing(8);
     column->addWidget(sectionTitle(QStringLiteral("Usage Limits"), page));
     column->addWidget(sectionLine(QStringLiteral("Control how many times this coupon can be used"), page));
-    if (m_form.hasField(Field::UsageLimit))
-        column->addWidget(lineField(Field::UsageLimit, QStringLiteral("Total Usage Limit"), Icons::people,
+    if (m_form.hasField(CouponField::UsageLimit))
+        column->addWidget(lineField(CouponField::UsageLimit, QStringLiteral("Total Usage Limit"), Icons::people,
                                     QStringLiteral("e.g. 1000"),
                                     QStringLiteral("Maximum times this coupon can be redeemed overall"), page));
-    if (m_form.hasField(Field::PerUserLimit))
-        column->addWidget(lineField(Field::PerUserLimit, QStringLiteral("Per User Limit"), Icons::person,
+    if (m_form.hasField(CouponField::PerUserLimit))
+        column->addWidget(lineField(CouponField::PerUserLimit, QStringLiteral("Per User Limit"), Icons::person,
                                     QStringLiteral("e.g. 1"),
                                     QStringLiteral("How many times each customer can use this coupon"), page));
-    column->addWidget(lineField(Field::ItemLimit, QStringLiteral("Item Limit"), Icons::inventoryBox, QStringLiteral("e.g. 3"),
+    column->addWidget(lineField(CouponField::ItemLimit, QStringLiteral("Item Limit"), Icons::inventoryBox, QStringLiteral("e.g. 3"),
                                 QStringLiteral("Max quantity of items this coupon applies to"), page));
     for (QLineEdit *line : m_lines)
         if (line)
             line->setInputMethodHints(line->inputMethodHints() | Qt::ImhFormattedNumbersOnly);
-    field(Field::Code)->setInputMethodHints(Qt::ImhNone);
+    field(CouponField::Code)->setInputMethodHints(Qt::ImhNone);
     if (!m_form.isEdit()) {
         column->addSpacing(6);
         column->addWidget(sectionTitle(QStringLiteral("Restrictions"), page));
@@ -464,16 +464,16 @@ void CouponSheet::setPercent(bool percent)
     if (m_discountIcon)
         m_discountIcon->setPixmap(svgIconPixmap(percent ? Icons::percent : Icons::rupee, kFieldIcon,
                                                 AppTheme::extraColors().fieldIcon, m_discountIcon->devicePixelRatioF()));
-    field(Field::Discount)->setPlaceholderText(m_form.discountHint());
-    field(Field::Discount)->setAccessibleName(m_form.discountLabel());
+    field(CouponField::Discount)->setPlaceholderText(m_form.discountHint());
+    field(CouponField::Discount)->setAccessibleName(m_form.discountLabel());
 }
 
 void CouponSheet::readFields()
 {
     for (int i = 0; i < CouponForm::kFieldCount; ++i)
-        if (QLineEdit *line = field(Field(i)))
-            m_form.setText(Field(i), line->text());
-    m_form.setText(Field::Description, m_description->toPlainText());
+        if (QLineEdit *line = field(CouponField(i)))
+            m_form.setText(CouponField(i), line->text());
+    m_form.setText(CouponField::Description, m_description->toPlainText());
     m_form.freeShipping = m_freeShipping->isChecked();
     m_form.universal = m_universal->isChecked();
     m_form.individualUse = m_individualUse && m_individualUse->isChecked();
@@ -507,9 +507,9 @@ bool CouponSheet::checkFields()
     }
     if (problems.isEmpty())
         return true;
-    const Field first = problems.first().field;
+    const CouponField first = problems.first().field;
     m_tabs->setCurrentIndex(int(CouponForm::tabOf(first)));
-    if (first == Field::Description)
+    if (first == CouponField::Description)
         m_description->setFocus(Qt::OtherFocusReason);
     else
         field(first)->setFocus(Qt::OtherFocusReason);
