@@ -28,39 +28,16 @@ AlertsTab::AlertsTab(QString storeId, QWidget *parent) : SettingsTab(parent)
 {
     setObjectName(QStringLiteral("alertsTab"));
     m_model = new AlertSettingsModel(std::move(storeId), this);
-    const auto &c = AppTheme::settingsColors();
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     m_stack = SettingsWidgets::pageColumn(this);
     outer->addWidget(m_stack);
 
-    m_loadingPage = new QWidget(m_stack);
-    auto *loading = new QVBoxLayout(m_loadingPage);
-    loading->setContentsMargins(0, 60, 0, 60);
-    auto *spinner = new Spinner(36, c.blue, m_loadingPage);
-    spinner->setObjectName(QStringLiteral("alertsSpinner"));
-    loading->addWidget(spinner, 0, Qt::AlignCenter);
-    m_stack->layout()->addWidget(m_loadingPage);
-
-    m_errorPage = new QWidget(m_stack);
-    auto *error = new QVBoxLayout(m_errorPage);
-    error->setContentsMargins(24, 48, 24, 48);
-    error->setSpacing(12);
-    error->addWidget(iconLabel(Icons::errorOutline, 48, AppTheme::colors().error, m_errorPage), 0, Qt::AlignHCenter);
-    m_errorText = new QLabel(m_errorPage);
-    m_errorText->setObjectName(QStringLiteral("alertsError"));
-    m_errorText->setWordWrap(true);
-    m_errorText->setAlignment(Qt::AlignHCenter);
-    m_errorText->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    setTextRole(m_errorText, TextRole::Error);
-    error->addWidget(m_errorText);
-    auto *retry = new QPushButton(QStringLiteral("Retry"), m_errorPage);
-    retry->setObjectName(QStringLiteral("alertsRetry"));
-    retry->setIcon(QIcon(svgIconPixmap(Icons::refresh, 16, AppTheme::colors().onPrimary, 2.0)));
-    retry->setCursor(Qt::PointingHandCursor);
-    connect(retry, &QPushButton::clicked, this, [this] { spawn(m_model->fetch()); });
-    error->addWidget(retry, 0, Qt::AlignHCenter);
-    m_stack->layout()->addWidget(m_errorPage);
+    const SettingsWidgets::StatePages pages = SettingsWidgets::addStatePages(m_stack, QStringLiteral("alerts"));
+    m_loadingPage = pages.loading;
+    m_errorPage = pages.error;
+    m_errorText = pages.errorText;
+    connect(pages.retry, &QPushButton::clicked, this, [this] { spawn(m_model->fetch()); });
 
     m_switchesPage = buildGroups();
     m_stack->layout()->addWidget(m_switchesPage);

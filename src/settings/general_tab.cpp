@@ -37,19 +37,6 @@ void clearLayout(QLayout *layout)
 
 QString rgba(const QColor &colour) { return colour.name(QColor::HexArgb); }
 
-QPushButton *solidButton(const QString &text, const QString &objectName, const QColor &fill, QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(objectName);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 8px;"
-                                         " padding: 7px 14px; font-weight: 600; }"
-                                         " QPushButton:disabled { background: %2; }"
-                                         " QPushButton:focus { border: 2px solid %3; }")
-                              .arg(fill.name(), rgba(AppTheme::withAlpha(fill, 140)),
-                                   AppTheme::settingsColors().ink.name()));
-    return button;
-}
 
 // A branding picture with its caption: loaded when its address has a path, else a person emblem.
 QWidget *brandingTile(const QString &caption, const QString &url, bool circle, QWidget *parent)
@@ -205,38 +192,17 @@ GeneralTab::GeneralTab(QString storeId, QWidget *parent) : SettingsTab(parent)
     setObjectName(QStringLiteral("generalTab"));
     m_profile = new StoreProfileModel(std::move(storeId), this);
     m_workflow = new PosWorkflowModel(this);
-    const auto &c = AppTheme::settingsColors();
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     m_stack = SettingsWidgets::pageColumn(this);
     outer->addWidget(m_stack);
 
-    m_loadingPage = new QWidget(m_stack);
-    auto *loading = new QVBoxLayout(m_loadingPage);
-    loading->setContentsMargins(0, 60, 0, 60);
-    auto *spinner = new Spinner(36, c.blue, m_loadingPage);
-    spinner->setObjectName(QStringLiteral("generalSpinner"));
-    loading->addWidget(spinner, 0, Qt::AlignCenter);
-    m_stack->layout()->addWidget(m_loadingPage);
-
-    m_errorPage = new QWidget(m_stack);
-    auto *error = new QVBoxLayout(m_errorPage);
-    error->setContentsMargins(24, 48, 24, 48);
-    error->setSpacing(12);
-    error->addWidget(iconLabel(Icons::errorOutline, 48, AppTheme::colors().error, m_errorPage), 0, Qt::AlignHCenter);
-    m_errorText = new QLabel(m_errorPage);
-    m_errorText->setObjectName(QStringLiteral("generalError"));
-    m_errorText->setWordWrap(true);
-    m_errorText->setAlignment(Qt::AlignHCenter);
-    m_errorText->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    setTextRole(m_errorText, TextRole::Error);
-    error->addWidget(m_errorText);
-    auto *retry = solidButton(QStringLiteral("Retry"), QStringLiteral("generalRetry"), c.blue, m_errorPage);
-    retry->setIcon(QIcon(svgIconPixmap(Icons::refresh, 16, Qt::white, 2.0)));
-    connect(retry, &QPushButton::clicked, this, [this] { spawn(m_profile->fetch()); });
-    error->addWidget(retry, 0, Qt::AlignHCenter);
-    m_stack->layout()->addWidget(m_errorPage);
+    const SettingsWidgets::StatePages pages = SettingsWidgets::addStatePages(m_stack, QStringLiteral("general"));
+    m_loadingPage = pages.loading;
+    m_errorPage = pages.error;
+    m_errorText = pages.errorText;
+    connect(pages.retry, &QPushButton::clicked, this, [this] { spawn(m_profile->fetch()); });
 
     m_contentPage = new QWidget(m_stack);
     auto *content = new QVBoxLayout(m_contentPage);
@@ -428,7 +394,7 @@ QWidget *GeneralTab::buildKycCard()
     setLabelColor(line, c.muted);
     row->addWidget(line, 1);
     row->addWidget(SettingsWidgets::contactUsButton(footer));
-    m_submit = solidButton(QStringLiteral("Submit"), QStringLiteral("kycSubmit"), c.green, footer);
+    m_submit = SettingsWidgets::solidButton(QStringLiteral("Submit"), QStringLiteral("kycSubmit"), c.green, footer);
     connect(m_submit, &QPushButton::clicked, this, [this] { spawn(m_profile->submit()); });
     row->addWidget(m_submit);
     frame->layout()->addWidget(footer);

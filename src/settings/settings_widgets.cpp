@@ -4,6 +4,7 @@
 #include "platform/url_launcher.h"
 #include "ui/app_theme.h"
 #include "ui/icons.h"
+#include "ui/spinner.h"
 #include "ui/svg_icon.h"
 #include "ui/widgets.h"
 #include <QFrame>
@@ -238,6 +239,51 @@ void showOnly(QWidget *column, QWidget *page)
         if (QWidget *each = layout->itemAt(i)->widget(); each && each != page)
             each->hide();
     page->show();
+}
+
+QPushButton *solidButton(const QString &text, const QString &objectName, const QColor &fill, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(objectName);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 8px;"
+                                         " padding: 7px 14px; font-weight: 600; }"
+                                         " QPushButton:disabled { background: %2; }"
+                                         " QPushButton:focus { border: 2px solid %3; }")
+                              .arg(fill.name(), AppTheme::withAlpha(fill, 140).name(QColor::HexArgb),
+                                   AppTheme::settingsColors().ink.name()));
+    return button;
+}
+
+StatePages addStatePages(QWidget *column, const QString &prefix)
+{
+    const auto &c = AppTheme::settingsColors();
+    StatePages pages;
+    pages.loading = new QWidget(column);
+    auto *loading = new QVBoxLayout(pages.loading);
+    loading->setContentsMargins(0, 60, 0, 60);
+    auto *spinner = new Spinner(36, c.blue, pages.loading);
+    spinner->setObjectName(prefix + QStringLiteral("Spinner"));
+    loading->addWidget(spinner, 0, Qt::AlignCenter);
+    column->layout()->addWidget(pages.loading);
+
+    pages.error = new QWidget(column);
+    auto *error = new QVBoxLayout(pages.error);
+    error->setContentsMargins(24, 48, 24, 48);
+    error->setSpacing(12);
+    error->addWidget(iconLabel(Icons::errorOutline, 48, AppTheme::colors().error, pages.error), 0, Qt::AlignHCenter);
+    pages.errorText = new QLabel(pages.error);
+    pages.errorText->setObjectName(prefix + QStringLiteral("Error"));
+    pages.errorText->setWordWrap(true);
+    pages.errorText->setAlignment(Qt::AlignHCenter);
+    pages.errorText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    setTextRole(pages.errorText, TextRole::Error);
+    error->addWidget(pages.errorText);
+    pages.retry = solidButton(QStringLiteral("Retry"), prefix + QStringLiteral("Retry"), c.blue, pages.error);
+    pages.retry->setIcon(QIcon(svgIconPixmap(Icons::refresh, 16, Qt::white, 2.0)));
+    error->addWidget(pages.retry, 0, Qt::AlignHCenter);
+    column->layout()->addWidget(pages.error);
+    return pages;
 }
 
 void openSupportPage() { openAddress(FirebaseRemoteConfigService::getContactUsUrl()); }

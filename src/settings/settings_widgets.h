@@ -39,6 +39,20 @@ QWidget *cardFooter(QWidget *parent);
 QWidget *pageColumn(QWidget *parent);
 void showOnly(QWidget *column, QWidget *page);
 
+// A filled button of the settings' own make, with a focus ring.
+QPushButton *solidButton(const QString &text, const QString &objectName, const QColor &fill, QWidget *parent);
+
+// The loading and failure pages a tab's column starts with: a spinner, and the failure's words over
+// "Retry". Object names begin with `prefix`: "<prefix>Spinner", "<prefix>Error", "<prefix>Retry".
+struct StatePages
+{
+    QWidget *loading = nullptr;
+    QWidget *error = nullptr;
+    QLabel *errorText = nullptr;
+    QPushButton *retry = nullptr;
+};
+StatePages addStatePages(QWidget *column, const QString &prefix);
+
 // Opens the support page in the browser.
 void openSupportPage();
 // Opens a back-end address in the browser when it is http or https; else writes the log line
