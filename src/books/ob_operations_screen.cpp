@@ -465,7 +465,7 @@ CarryForwardDialog::CarryForwardDialog(QString storeId, QWidget *parent)
     notice->setObjectName(QStringLiteral("carryNotice"));
     notice->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 8px; "
                                          "padding: 8px 10px; }")
-                              .arg(QColor(0x92, 0x40, 0x0E).name(), QColor(0xFF, 0xFB, 0xEB).name(),
+                              .arg(c.amberInk.name(), c.amberFill.name(),
                                    AppTheme::withAlpha(c.amber, 80).name(QColor::HexArgb)));
     selectColumn->addWidget(notice);
     auto *cancel = textButton(QStringLiteral("CANCEL"), QStringLiteral("carryCancel"), select);
@@ -522,7 +522,7 @@ CarryForwardDialog::CarryForwardDialog(QString storeId, QWidget *parent)
         value->setObjectName(name);
         value->setTextFormat(Qt::PlainText);
         value->setFont(BookWidgets::resized(value->font(), 0, true));
-        setLabelColor(value, QColor(0x16, 0x65, 0x34));
+        setLabelColor(value, AppTheme::accountColors().deepGreen);
         row->addWidget(value);
         row->addStretch();
         ok->addLayout(row);
@@ -533,8 +533,9 @@ CarryForwardDialog::CarryForwardDialog(QString storeId, QWidget *parent)
     m_profit = stat(QStringLiteral("Net Profit rolled:"), QStringLiteral("carryProfit"));
     m_voucherDone = new QLabel(QStringLiteral("\u2713 OB Voucher auto-generated successfully."), m_success);
     m_voucherDone->setObjectName(QStringLiteral("carryVoucherDone"));
-    m_voucherDone->setStyleSheet(QStringLiteral("QLabel { color: #166534; background: rgba(255,255,255,153); "
-                                                "border-radius: 8px; padding: 8px; }"));
+    m_voucherDone->setStyleSheet(QStringLiteral("QLabel { color: %1; background: rgba(255,255,255,153); "
+                                                "border-radius: 8px; padding: 8px; }")
+                                     .arg(AppTheme::accountColors().deepGreen.name()));
     ok->addWidget(m_voucherDone);
     m_voucherError = wrapped(QString(), m_success);
     m_voucherError->setObjectName(QStringLiteral("carryVoucherError"));

@@ -202,9 +202,9 @@ void TrialBalanceDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         box.setLeft(box.left() + 1);
     }
     painter->fillRect(QRect(box.left(), box.bottom(), box.width(), 1),
-                      kind == TrialBalanceModel::TotalRow ? kShade : QColor(0xF1, 0xF5, 0xF9));
+                      kind == TrialBalanceModel::TotalRow ? kShade : AppTheme::accountColors().slateFill);
     if (kind == TrialBalanceModel::TotalRow)
-        painter->fillRect(QRect(option.rect.left(), option.rect.top(), option.rect.width(), 1), QColor(0xCB, 0xD5, 0xE1));
+        painter->fillRect(QRect(option.rect.left(), option.rect.top(), option.rect.width(), 1), AppTheme::accountColors().faint);
     QFont font = option.font;
     const QString text = index.data(Qt::DisplayRole).toString();
     if (column == TrialBalanceModel::AccountColumn) {

@@ -216,6 +216,9 @@ public:
         QColor parent{0x47, 0x55, 0x69};
         QColor cancelled{0xD3, 0x2F, 0x2F};
         QColor cancelledFill{0xFF, 0xEB, 0xEE};
+        QColor deepGreen{0x16, 0x65, 0x34};      // a completed year-end step's figures
+        QColor amberInk{0x92, 0x40, 0x0E};       // a year-end warning's words
+        QColor amberFill{0xFF, 0xFB, 0xEB};      // and its box
     };
     static const AccountColors &accountColors();
     // The financial statements: amounts by sign, banners, highlights and the outstanding analysis.
