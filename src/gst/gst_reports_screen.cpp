@@ -23,6 +23,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -351,7 +352,8 @@ QCoro::Task<> GstReportsScreen::generate(GstReports::Output output)
     const GstReports::Outcome outcome = GstReports::readAnswer(answer, output.view);
     switch (outcome.kind) {
     case GstReports::Outcome::Kind::ShowView:
-        co_await showView(std::move(answer));
+        if (OverlayHost *host = OverlayHost::of(this))
+            co_await showView(host, answer);
         co_return;
     case GstReports::Outcome::Kind::OpenFile:
         if (!UrlLauncher::launch(outcome.url))
@@ -363,12 +365,11 @@ QCoro::Task<> GstReportsScreen::generate(GstReports::Output output)
     }
 }
 
-QCoro::Task<> GstReportsScreen::showView(Json answer)
+namespace {
+
+// The view dialog's content: period, HSN totals and the raw answer in a monospace box.
+QWidget *reportViewBody(const GstReports::ReportView &view)
 {
-    OverlayHost *host = OverlayHost::of(this);
-    if (!host)
-        co_return;
-    const GstReports::ReportView view = GstReports::reportView(answer);
     auto *body = new QWidget;
     auto *layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -435,11 +436,19 @@ QCoro::Task<> GstReportsScreen::showView(Json answer)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(body);
     scroll->setMinimumSize(520, 320);
+    return scroll;
+}
+
+} // namespace
+
+QCoro::Task<std::optional<QVariant>> GstReportsScreen::showView(OverlayHost *host, const Json &answer)
+{
+    const GstReports::ReportView view = GstReports::reportView(answer);
     DialogOptions options;
     options.objectName = QStringLiteral("gstReportDialog");
-    co_await host->showDialog(new AlertDialog(view.title, QString(),
-                                              {{QStringLiteral("Close"), QVariant(), DialogAction::Style::Text,
-                                                QStringLiteral("closeButton")}},
-                                              scroll),
-                              options);
+    DialogAction close;
+    close.label = QStringLiteral("Close");
+    close.objectName = QStringLiteral("closeButton");
+    return host->showDialog(new AlertDialog(view.title, QString(), QList<DialogAction>{close}, reportViewBody(view)),
+                            options);
 }

@@ -3,7 +3,10 @@
 #include "ui/screen.h"
 #include <QDate>
 #include <QList>
+#include <QVariant>
+#include <optional>
 
+class OverlayHost;
 class QGridLayout;
 class QPushButton;
 class QStackedWidget;
@@ -45,7 +48,8 @@ private:
     void updateDates();
     void updateGrid();
     void setGenerating(bool generating);
-    QCoro::Task<> showView(Json answer);
+    // The view dialog over `host`; not a coroutine, so the dialog's widgets are built at once.
+    static QCoro::Task<std::optional<QVariant>> showView(OverlayHost *host, const Json &answer);
 
     QString m_storeId;
     QString m_selected = GstReports::kDefaultReport;

@@ -160,7 +160,7 @@ private Q_SLOTS:
             << "CSV" << FakeResponse::json(200, J(R"({"status": 200, "file": {"file_url": "file:///etc/passwd"}})"))
             << "Could not launch file URL" << "";
         QTest::newRow("script")
-            << "CSV" << FakeResponse::json(200, J(R"({"status": 200, "file": {"file_url": "javascript:alert(1)"}})"))
+            << "CSV" << FakeResponse::json(200, J(R"j({"status": 200, "file": {"file_url": "javascript:alert(1)"}})j"))
             << "Could not launch file URL" << "";
         QTest::newRow("HTTP 500") << "PDF" << FakeResponse::json(500, Json::object())
                                   << "Error: Exception: Failed to generate GST report: ApiException: " << "";
