@@ -181,7 +181,8 @@ QWidget *GstReportsScreen::buildPeriod(QWidget *parent)
     card->setObjectName(QStringLiteral("periodCard"));
     card->setStyleSheet(QStringLiteral("QFrame#periodCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
                             .arg(AppTheme::colors().background.name(), AppTheme::extraColors().divider.name()));
-    auto *layout = new QHBoxLayout(card);
+    auto *layout = new QBoxLayout(QBoxLayout::LeftToRight, card);
+    m_periodLayout = layout;
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(12);
     auto makeField = [card](const QString &name) {
@@ -288,7 +289,10 @@ void GstReportsScreen::updateDates()
 
 void GstReportsScreen::updateGrid()
 {
-    const int columns = GstReports::gridColumns(m_gridBox->width() > 0 ? m_gridBox->width() : width() - 32);
+    // The page's margins take 32 of the screen's width; the period card's own take 24 more.
+    const int available = width() - 32;
+    m_periodLayout->setDirection(available - 24 > 600 ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    const int columns = GstReports::gridColumns(available);
     if (columns == m_gridColumns)
         return;
     m_gridColumns = columns;

@@ -7,6 +7,7 @@
 #include <optional>
 
 class OverlayHost;
+class QBoxLayout;
 class QGridLayout;
 class QPushButton;
 class QStackedWidget;
@@ -60,6 +61,7 @@ private:
     QStackedWidget *m_stack = nullptr;
     QWidget *m_gridBox = nullptr;
     QGridLayout *m_grid = nullptr;
+    QBoxLayout *m_periodLayout = nullptr;
     QList<QPushButton *> m_cards;
     QList<QPushButton *> m_outputs;
     QPushButton *m_startButton = nullptr;
