@@ -137,18 +137,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("snack");   // a prefix
         QTest::addColumn<QString>("opens");
         QTest::newRow("file address")
-            << "CSV" << FakeResponse::json(200, J(R"({"status": 200, "file": {"file_url": "https://x.test/r.csv"}})"))
+            << "CSV" << FakeResponse::json(200, J("{\"status\": 200, \"file\": {\"file_url\": \"https://x.test/r.csv\"}}"))
             << "" << "https://x.test/r.csv";
         QTest::newRow("created counts as success")
-            << "PDF" << FakeResponse::json(200, J(R"({"status": 201, "file": {"file_url": "http://x.test/r.pdf"}})"))
+            << "PDF" << FakeResponse::json(200, J("{\"status\": 201, \"file\": {\"file_url\": \"http://x.test/r.pdf\"}}"))
             << "" << "http://x.test/r.pdf";
         QTest::newRow("address under response")
             << "JSON"
-            << FakeResponse::json(200, J(R"({"status": 200, "file": {"file_url": {"response": "https://x.test/r.json"}}})"))
+            << FakeResponse::json(200, J("{\"status\": 200, \"file\": {\"file_url\": {\"response\": \"https://x.test/r.json\"}}}"))
             << "" << "https://x.test/r.json";
         QTest::newRow("refused") << "Excel" << FakeResponse::envelope(400, nullptr, QStringLiteral("Period is locked"))
                                  << "Error: Exception: Failed to generate GST report: Period is locked" << "";
-        QTest::newRow("no status") << "Excel" << FakeResponse::json(200, J(R"({"file": {"file_url": "https://x.test/a"}})"))
+        QTest::newRow("no status") << "Excel" << FakeResponse::json(200, J("{\"file\": {\"file_url\": \"https://x.test/a\"}}"))
                                    << "Failed: Unknown Error" << "";
         QTest::newRow("no file") << "CSV" << FakeResponse::json(200, J(R"({"status": 200, "report": {}})"))
                                  << "No file generated" << "";
@@ -157,10 +157,10 @@ private Q_SLOTS:
         QTest::newRow("number") << "CSV" << FakeResponse::json(200, J(R"({"status": 200, "file": {"file_url": 42}})"))
                                 << "Could not launch file URL" << "";
         QTest::newRow("local file")
-            << "CSV" << FakeResponse::json(200, J(R"({"status": 200, "file": {"file_url": "file:///etc/passwd"}})"))
+            << "CSV" << FakeResponse::json(200, J("{\"status\": 200, \"file\": {\"file_url\": \"file:///etc/passwd\"}}"))
             << "Could not launch file URL" << "";
         QTest::newRow("script")
-            << "CSV" << FakeResponse::json(200, J(R"j({"status": 200, "file": {"file_url": "javascript:alert(1)"}})j"))
+            << "CSV" << FakeResponse::json(200, J("{\"status\": 200, \"file\": {\"file_url\": \"javascript:alert(1)\"}}"))
             << "Could not launch file URL" << "";
         QTest::newRow("HTTP 500") << "PDF" << FakeResponse::json(500, Json::object())
                                   << "Error: Exception: Failed to generate GST report: ApiException: " << "";
