@@ -256,7 +256,7 @@ private Q_SLOTS:
 
         screen->searchButton()->click();
         QVERIFY(!screen->isSearchOpen());
-        QCOMPARE(backend->requestsTo("POST", kPath).size(), 3);
+        QTRY_COMPARE(backend->requestsTo("POST", kPath).size(), 3);
         QCOMPARE(backend->requestsTo("POST", kPath).last().json()["query"], Json::object());
         QTRY_COMPARE(screen->model()->rowCount(), 200);
     }

@@ -193,7 +193,7 @@ private Q_SLOTS:
         open();
         outputButton(screen, QStringLiteral("View"))->click();
         QTRY_COMPARE(f.host->modalCount(), 1);
-        QWidget *dialog = f.host->findChild<QWidget *>(QStringLiteral("gstReportDialog"));
+        QWidget *dialog = f.window->findChild<QWidget *>(QStringLiteral("gstReportDialog"));
         QVERIFY(dialog);
         QVERIFY(opened.isEmpty());
         QStringList texts;
