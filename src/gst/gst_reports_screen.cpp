@@ -268,7 +268,7 @@ void GstReportsScreen::updateCards()
         QColor faded = AppTheme::colors().background;
         faded.setAlpha(128);
         card->setStyleSheet(
-            QStringLiteral("QPushButton#reportCard { background: %1; border: %2; border-radius: 14px; text-align: left; }"
+            QStringLiteral("QPushButton#reportCard { background: %1; border: %2; border-radius: 14px; text-align: left; outline: none; }"
                            "QPushButton#reportCard:focus { border: 2px solid %3; }")
                 .arg(selected ? AppTheme::colors().background.name() : faded.name(QColor::HexArgb),
                      selected ? QStringLiteral("2px solid %1").arg(color.name())

@@ -329,7 +329,7 @@ const DemoHeading kHeadings[] = {
     {"9503", "Toys, puzzles and scale models", 12, 0},
 };
 
-const char *const kSubheadings[] = {"", "10", "20", "30", "40", "50", "60", "90"};
+const char *const kSubheadings[] = {"", "10", "11", "19", "20", "30", "40", "50", "60", "80", "90", "99"};
 
 // The three key spellings take turns, as do texts ("9.00") and numbers (9, 2.5).
 void putRate(Json &row, const char *name, int spelling, double percent)
