@@ -217,7 +217,7 @@ private Q_SLOTS:
         backend->on("GET", "/purchase-entry-intelligence/status/J9/", FakeResponse::text(http, answer, "application/json"));
         auto outcome = awaitTask(StoreOwnerApiService::pollPurchaseIntelligenceStatus("J9"));
         QVERIFY(outcome.ok());
-        QCOMPARE(jsonText(*outcome.value), job);
+        QCOMPARE(QString::fromUtf8(jsonBytes(*outcome.value)), job);
     }
 
     void registerFace()
