@@ -23,6 +23,8 @@
 #include "chat/chat_screen.h"
 #include "dashboard/store_owner_dashboard_screen.h"
 #include "gst/gst_ledger_screen.h"
+#include "gst/gst_rates_screen.h"
+#include "gst/gst_reports_screen.h"
 #include "marketing/coupons_screen.h"
 #include "orders/order_details_screen.h"
 #include "orders/orders_list_screen.h"
@@ -226,8 +228,10 @@ void registerAppScreens(ScreenRegistry &registry)
                             [](const ScreenArgs &a) { return new DayBookScreen(a.storeId.value_or(QString())); });
     registry.registerScreen(ScreenNames::GstLedger, QStringLiteral("GST Ledger"),
                             [](const ScreenArgs &a) { return new GstLedgerScreen(a.storeId.value_or(QString())); });
-    registry.registerPlaceholder(ScreenNames::GstRates, QStringLiteral("GST Rates"));
-    registry.registerPlaceholder(ScreenNames::GstReports, QStringLiteral("GST Report"));
+    registry.registerScreen(ScreenNames::GstRates, QStringLiteral("GST Rates"),
+                            [](const ScreenArgs &a) { return new GstRatesScreen(a.storeId.value_or(QString())); });
+    registry.registerScreen(ScreenNames::GstReports, QStringLiteral("GST Report"),
+                            [](const ScreenArgs &a) { return new GstReportsScreen(a.storeId.value_or(QString())); });
     registry.registerPlaceholder(ScreenNames::MyStoreQr, QStringLiteral("My Store QR"));
     registry.registerPlaceholder(ScreenNames::StaffManagement, QStringLiteral("Staff Management"));
     registry.registerScreen(ScreenNames::Settings, QStringLiteral("Settings"),

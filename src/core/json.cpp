@@ -1,4 +1,5 @@
 #include "core/json.h"
+#include <QStringList>
 #include <cmath>
 #include <limits>
 
@@ -8,6 +9,19 @@ QString jsonText(const Json &value)
         return QString::fromStdString(value.get_ref<const std::string &>());
     if (value.is_discarded())
         return QStringLiteral("null");
+    // Maps and lists read as the user sees them: "{key: value, key2: [a, b]}", keys in received order.
+    if (value.is_object()) {
+        QStringList entries;
+        for (auto it = value.begin(); it != value.end(); ++it)
+            entries << QString::fromStdString(it.key()) + QStringLiteral(": ") + jsonText(it.value());
+        return QLatin1Char('{') + entries.join(QStringLiteral(", ")) + QLatin1Char('}');
+    }
+    if (value.is_array()) {
+        QStringList elements;
+        for (const Json &element : value)
+            elements << jsonText(element);
+        return QLatin1Char('[') + elements.join(QStringLiteral(", ")) + QLatin1Char(']');
+    }
     // nlohmann prints floats in shortest round-trip form and keeps ".0" on whole values.
     return QString::fromStdString(value.dump(-1, ' ', false, Json::error_handler_t::replace));
 }

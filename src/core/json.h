@@ -8,7 +8,8 @@
 // routed through QJsonObject.
 using Json = nlohmann::ordered_json;
 
-// A raw value as it is shown or put into a text: 7, 12.0, 0.1, null, true, or a string's own text.
+// A raw value as it is shown or put into a text: 7, 12.0, 0.1, null, true, a string's own text,
+// a map as "{key: value, key2: value2}" in received order, a list as "[a, b]".
 QString jsonText(const Json &value);
 
 // Compact JSON text of a value, as it goes on the wire.

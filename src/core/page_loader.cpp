@@ -14,15 +14,21 @@ QCoro::Task<> PageLoader::reload()
 {
     m_list = m_latest.next();
     const LatestOnly::Ticket generation = m_list;
-    // The old list's further pages are not asked for any more.
+    // The old list's further pages are not asked for while the first page is on its way; a failed
+    // first page leaves that list shown, so its paging comes back and a next page continues it.
+    const bool hadNext = m_hasNext;
+    const int nextPage = m_nextPage;
     m_hasNext = false;
     m_nextPage = kFirstPage;
     QPointer<PageLoader> self(this);
     const Outcome outcome = co_await fetchPage(kFirstPage, generation);
     if (!self)
         co_return;
-    if (outcome == Outcome::failed)
+    if (outcome == Outcome::failed) {
+        m_hasNext = hadNext;
+        m_nextPage = nextPage;
         std::rethrow_exception(m_error);
+    }
     if (outcome == Outcome::applied)
         co_await fillView(generation);
 }

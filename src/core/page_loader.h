@@ -40,7 +40,7 @@ public:
     void setNeedsMore(std::function<bool()> needsMore);
 
     // Starts again from the first page. A failure of the first page is kept in error()
-    // and thrown again (the caller shows it; what was shown stays). An ask overtaken by a
+    // and thrown again (the caller shows it; what was shown stays, and so does its paging). An ask overtaken by a
     // newer reload() ends quietly without applying anything.
     QCoro::Task<> reload();
     // Asks the next page when the back-end reported one and nothing is being asked.

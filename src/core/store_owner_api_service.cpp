@@ -510,7 +510,7 @@ QCoro::Task<QList<Json>> StoreOwnerApiService::getStoreBankDetails(QString store
         body["financial_year_id"] = *financialYearId;
     // The body holds ids only. Of the answer only counts and ids are printed: account
     // numbers, UPI ids, IFSC codes, holders and addresses stay out of the log.
-    qCDebug(lcConsole).noquote() << QStringLiteral("Fetching bank details with body: ") + jsonText(body);
+    qCDebug(lcConsole).noquote() << QStringLiteral("Fetching bank details with body: ") + QString::fromUtf8(jsonBytes(body));
     try {
         const ApiResult result = co_await ApiService::post(QStringLiteral("/store-bank-details/"), body, true);
         const Json *response = Envelope(result).response();

@@ -86,3 +86,37 @@ QCoro::Task<Gst::PartyWiseReportData> getPartyWiseReport(QString storeId, DateRa
 }
 
 } // namespace GstLedgerService
+
+namespace GstService {
+
+Json ratesBody(const QString &storeId, int offset, const QString &search)
+{
+    Json body = Json::object();
+    body["store_id"] = toStd(storeId);
+    body["store_access"] = true;
+    body["create"] = false;
+    body["query"] = search.isEmpty() ? Json::object() : Json::object({{"search", toStd(search)}});
+    body["order_by"] = "hsn_code";
+    body["limit"] = kRatesPageSize;
+    body["offset"] = offset;
+    return body;
+}
+
+QCoro::Task<Gst::GstResponse> fetchGstRates(QString storeId, int offset, QString search)
+{
+    try {
+        const ApiResult result =
+            co_await ApiCall::send(ApiCall::Verb::Post, kRatesPath, ratesBody(storeId, offset, search));
+        if (!result.data)
+            throw GeneralException(QStringLiteral("Failed to load GST rates"));
+        // A refusal is a failed page with the back-end's words, never an empty list.
+        const ApiCall::WriteOutcome outcome = ApiCall::judge(result, {.statusOptional = true});
+        if (!outcome.accepted)
+            throw ApiRefusal(outcome.message, outcome.data.value("status", Json()), outcome.worded);
+        co_return Gst::GstResponse::fromJson(*result.data);
+    } catch (...) {
+        ApiCall::raiseWithPrefix(QStringLiteral("Error fetching GST rates: "));
+    }
+}
+
+} // namespace GstService

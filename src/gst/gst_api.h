@@ -2,6 +2,7 @@
 #include "core/date_range.h"
 #include "core/json.h"
 #include "gst/gst_ledger_records.h"
+#include "gst/gst_rate_records.h"
 #include <QString>
 #include <qcoro/qcorotask.h>
 
@@ -34,3 +35,16 @@ QCoro::Task<Gst::GstSummaryData> getGstSummary(QString storeId, DateRange period
 QCoro::Task<Gst::PartyWiseReportData> getPartyWiseReport(QString storeId, DateRange period, QString gstType);
 
 } // namespace GstLedgerService
+
+// The back-end's read-only GST rate master, 200 rows a page, searched by HSN code or description.
+// An envelope "status" outside 200/201 is a refused page under its "message"; every failure is
+// raised under "Error fetching GST rates: ".
+namespace GstService {
+
+inline const QString kRatesPath = QStringLiteral("/gst-rate-operations/");
+inline constexpr int kRatesPageSize = 200;
+
+Json ratesBody(const QString &storeId, int offset, const QString &search);
+QCoro::Task<Gst::GstResponse> fetchGstRates(QString storeId, int offset, QString search);
+
+} // namespace GstService

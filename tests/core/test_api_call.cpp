@@ -204,7 +204,7 @@ private Q_SLOTS:
             << "refused, not worded: Request refused (status 400)";
         QTest::newRow("any response: a map in its text form")
             << FakeResponse::envelope(400, J(R"({"seats":["too many"]})")) << okOrCreated << false << anyResponse << none
-            << R"(refused: {"seats":["too many"]})";
+            << "refused: {seats: [too many]}";
         QTest::newRow("fallback without words") << FakeResponse::envelope(400, nullptr) << okOrCreated << false
                                                 << messageFirst << "Failed to save" << "refused, not worded: Failed to save";
         QTest::newRow("fallback: words win") << FakeResponse::envelope(400, nullptr, "Closed") << okOrCreated << false

@@ -150,7 +150,7 @@ private Q_SLOTS:
         QCOMPARE(outcome.value->statusCode, status);
         QCOMPARE(outcome.value->data.has_value(), hasData);
         if (hasData)
-            QCOMPARE(jsonText(*outcome.value->data), dataText);
+            QCOMPARE(QString::fromUtf8(jsonBytes(*outcome.value->data)), dataText);
         QCOMPARE(outcome.value->headers.value("content-type"), QStringLiteral("application/json"));
     }
 

@@ -42,7 +42,7 @@ private Q_SLOTS:
         QTest::newRow("number in a string stays text") << QByteArray(R"("12.0")") << true << "12.0" << QByteArray(R"("12.0")");
         QTest::newRow("keys keep their order")
             << QByteArray(R"({ "zeta": 1, "alpha": 2.0, "mid": null, "b": [3, 0.5, "s"] })") << true
-            << R"({"zeta":1,"alpha":2.0,"mid":null,"b":[3,0.5,"s"]})"
+            << R"({zeta: 1, alpha: 2.0, mid: null, b: [3, 0.5, s]})"
             << QByteArray(R"({"zeta":1,"alpha":2.0,"mid":null,"b":[3,0.5,"s"]})");
         QTest::newRow("empty") << QByteArray("") << false << "" << QByteArray();
         QTest::newRow("cut short") << QByteArray(R"({"a":1)") << false << "" << QByteArray();
@@ -123,7 +123,7 @@ private Q_SLOTS:
         QTest::newRow("false as text") << QByteArray(R"({"k":"false"})") << "false" << -1.5 << fbInt << 0;
         QTest::newRow("true") << QByteArray(R"({"k":true})") << "true" << -1.5 << fbInt << 1;
         QTest::newRow("false") << QByteArray(R"({"k":false})") << "false" << -1.5 << fbInt << 0;
-        QTest::newRow("nested object") << QByteArray(R"({"k":{"b":1,"a":2}})") << R"({"b":1,"a":2})" << -1.5 << fbInt << kFallback;
+        QTest::newRow("nested object") << QByteArray(R"({"k":{"b":1,"a":2}})") << R"({b: 1, a: 2})" << -1.5 << fbInt << kFallback;
         QTest::newRow("list") << QByteArray(R"({"k":[1]})") << "[1]" << -1.5 << fbInt << kFallback;
         QTest::newRow("not an object") << QByteArray(R"([{"k":1}])") << "fb" << -1.5 << fbInt << kFallback;
         QTest::newRow("scalar") << QByteArray("5") << "fb" << -1.5 << fbInt << kFallback;

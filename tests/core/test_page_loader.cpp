@@ -194,6 +194,39 @@ private Q_SLOTS:
         QCOMPARE(loader.nextPage(), 2);
     }
 
+    // A failed refresh leaves the shown list as it was, its paging included: the next page continues it.
+    void failedRefreshKeepsTheShownListsPaging()
+    {
+        PageLoader loader(holding());
+        Seen seen;
+        seen.watch(loader);
+        spawn(loader.reload());
+        answer(0, Page{recordsOf(1, 2), true});
+        QTRY_COMPARE(seen.first.size(), 1);
+        spawn(loader.loadMore());
+        answer(1, Page{recordsOf(2, 2), true});
+        QTRY_COMPARE(seen.further.size(), 1);
+        QCOMPARE(loader.nextPage(), 3);
+
+        bool threw = false;
+        auto refresh = [&]() -> QCoro::Task<> {
+            try {
+                co_await loader.reload();
+            } catch (...) {
+                threw = true;
+            }
+        };
+        spawn(refresh());
+        // While the first page is on its way, the old list asks nothing further.
+        QVERIFY(!loader.hasNext());
+        fail(2, QStringLiteral("down"));
+        QTRY_VERIFY(threw);
+        QVERIFY(loader.hasNext());
+        QCOMPARE(loader.nextPage(), 3);
+        spawn(loader.loadMore());
+        QCOMPARE(asked, (QList<int>{1, 2, 1, 3}));
+    }
+
     void answersOfAnOlderFirstPageAreDropped()
     {
         PageLoader loader(holding());

@@ -234,7 +234,7 @@ private Q_SLOTS:
         for (const auto &card : cards)
             QCOMPARE(keysOf(card),
                      (QStringList{"id", "title", "subtitle", "icon", "gradientColors", "action", "enabled", "order"}));
-        QCOMPARE(jsonText(cards[2].at("gradientColors")), QStringLiteral("[\"#FFA726\",\"#F44336\"]"));
+        QCOMPARE(jsonText(cards[2].at("gradientColors")), QStringLiteral("[#FFA726, #F44336]"));
         QCOMPARE(idsOf(cards, "enabled"), QStringLiteral("true,true,true"));
     }
 

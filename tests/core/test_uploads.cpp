@@ -178,7 +178,7 @@ private Q_SLOTS:
         backend->on("POST", "/purchase-entry-intelligence/", FakeResponse::text(http, answer, "application/json"));
         auto outcome = awaitTask(StoreOwnerApiService::submitPurchaseInvoice("12", file, 0.0, 77.5));
         QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
-        QCOMPARE(jsonText(*outcome.value), job);
+        QCOMPARE(QString::fromUtf8(jsonBytes(*outcome.value)), job);
         const QByteArray body = backend->requests().first().body;
         QVERIFY(body.contains("name=\"lat\"\r\n\r\n0.0\r\n"));
         QVERIFY(body.contains("name=\"lng\"\r\n\r\n77.5\r\n"));
@@ -217,7 +217,7 @@ private Q_SLOTS:
         backend->on("GET", "/purchase-entry-intelligence/status/J9/", FakeResponse::text(http, answer, "application/json"));
         auto outcome = awaitTask(StoreOwnerApiService::pollPurchaseIntelligenceStatus("J9"));
         QVERIFY(outcome.ok());
-        QCOMPARE(jsonText(*outcome.value), job);
+        QCOMPARE(QString::fromUtf8(jsonBytes(*outcome.value)), job);
     }
 
     void registerFace()

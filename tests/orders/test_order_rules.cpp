@@ -143,7 +143,7 @@ private Q_SLOTS:
         QCOMPARE(listQuery(QStringLiteral("order_ready"), std::nullopt), J(R"({"status": "order_ready"})"));
         const DateRange oneDay{QDate(2026, 4, 1), QDate(2026, 4, 1)};
         QCOMPARE(listQuery(std::nullopt, oneDay), J(R"({"start_date": "2026-04-01", "end_date": "2026-04-01"})"));
-        QCOMPARE(jsonText(listQuery(QStringLiteral("order_placed"), DateRange{QDate(2026, 3, 30), QDate(2026, 4, 2)})),
+        QCOMPARE(QString::fromUtf8(jsonBytes(listQuery(QStringLiteral("order_placed"), DateRange{QDate(2026, 3, 30), QDate(2026, 4, 2)}))),
                  QStringLiteral(R"({"status":"order_placed","start_date":"2026-03-30","end_date":"2026-04-02"})"));
     }
 

@@ -283,7 +283,7 @@ private Q_SLOTS:
         QTest::newRow("no body: 204") << 204 << Json() << false << "Unknown error";
         QTest::newRow("not a map") << 202 << Json::array({1}) << false << "Unknown error";
         QTest::newRow("message not text") << 200 << Json{{"status", 400}, {"message", Json{{"gst_in", "bad"}}}} << false
-                                          << "{\"gst_in\":\"bad\"}";
+                                          << "{gst_in: bad}";
         QTest::newRow("empty message, then detail")
             << 200 << Json{{"status", 400}, {"message", ""}, {"detail", "Missing pin"}} << false << "Missing pin";
     }

@@ -110,7 +110,7 @@ private Q_SLOTS:
         QCOMPARE(labelText(screen, "configValue_last_fetch_status"), QStringLiteral("null"));
         QCOMPARE(labelText(screen, "configValue_last_fetch_time"), QStringLiteral("null"));
         QCOMPARE(labelText(screen, "configValue_api_timeout_seconds"), QStringLiteral("30"));
-        QVERIFY(labelText(screen, "configValue_bottom_nav_tabs").startsWith(QLatin1String("[{\"id\":\"home\"")));
+        QVERIFY(labelText(screen, "configValue_bottom_nav_tabs").startsWith(QLatin1String("[{id: home, ")));
         QVERIFY(screen->findChild<QLabel *>("configValue_base_url")->textInteractionFlags() & Qt::TextSelectableByMouse);
 
         QVERIFY(labelText(screen, "instructionsText").contains(QLatin1String("5. Use \"Force Refresh\" to fetch latest values")));

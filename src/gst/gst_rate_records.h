@@ -1,0 +1,40 @@
+#pragma once
+#include "core/json.h"
+#include <QList>
+#include <QString>
+
+namespace Gst {
+
+// One row of the back-end's read-only rate master. Wrongly typed fields read as their defaults
+// (a number under a text key as its text) rather than failing the whole page.
+struct GstRate
+{
+    QString hsnCode;
+    QString hsnDescription;
+    QString cgstPercent = QStringLiteral("0.00");
+    QString sgstPercent = QStringLiteral("0.00");
+    QString igstPercent = QStringLiteral("0.00");
+    QString cessPercent = QStringLiteral("0.00");
+    QString effectiveFrom;
+    QString effectiveTo;
+    bool isActive = false;
+
+    static GstRate fromJson(const Json &row);
+    // The first of `keys` present with a value, as its text ("9", "2.5", "2.50" as sent); "0.00" without one.
+    static QString _parseRate(const Json &row, std::initializer_list<const char *> keys);
+};
+
+// One page of the rate master as the back-end sends it.
+struct GstResponse
+{
+    int status = 0;
+    QList<GstRate> rows;
+    Json rawRows = Json::array();   // the rows as sent, for the page loader
+    int count = 0;
+    int limit = 50;
+    int offset = 0;
+
+    static GstResponse fromJson(const Json &envelope);
+};
+
+} // namespace Gst

@@ -1,0 +1,388 @@
+#include "gst/gst_rates_screen.h"
+#include "core/page_loader.h"
+#include "core/spawn.h"
+#include "gst/gst_api.h"
+#include "sales/register_parts.h"
+#include "sales/register_views.h"
+#include "ui/app_theme.h"
+#include "ui/icons.h"
+#include "ui/navigator.h"
+#include "ui/pull_to_refresh.h"
+#include "ui/record_list_model.h"
+#include "ui/snack_bar_helper.h"
+#include "ui/spinner.h"
+#include "ui/svg_icon.h"
+#include "ui/widgets.h"
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QResizeEvent>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using Gst::GstRate;
+
+// ---- model ----
+
+int GstRatesModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rates.size()); }
+
+int GstRatesModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+QString GstRatesModel::percentText(const QString &rate) { return rate + QLatin1Char('%'); }
+
+QString GstRatesModel::effectiveText(const GstRate &rate)
+{
+    return rate.effectiveTo.isEmpty() ? rate.effectiveFrom : rate.effectiveFrom + QStringLiteral(" To: ") + rate.effectiveTo;
+}
+
+QVariant GstRatesModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rates.size())
+        return {};
+    const GstRate &rate = m_rates.at(index.row());
+    const QString status = rate.isActive ? QStringLiteral("ACTIVE") : QStringLiteral("INACTIVE");
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        switch (index.column()) {
+        case HsnCode:
+            return rate.hsnCode;
+        case Description:
+            return rate.hsnDescription;
+        case Cgst:
+            return percentText(rate.cgstPercent);
+        case Sgst:
+            return percentText(rate.sgstPercent);
+        case Igst:
+            return percentText(rate.igstPercent);
+        case Cess:
+            return percentText(rate.cessPercent);
+        case EffectiveFrom:
+            return effectiveText(rate);
+        case Status:
+            return status;
+        default:
+            return {};
+        }
+    case Qt::AccessibleTextRole:
+        return QStringLiteral("HSN %1, %2, CGST %3, SGST %4, IGST %5, CESS %6, %7")
+            .arg(rate.hsnCode, rate.hsnDescription, percentText(rate.cgstPercent), percentText(rate.sgstPercent),
+                 percentText(rate.igstPercent), percentText(rate.cessPercent), status);
+    case Qt::TextAlignmentRole:
+        if (index.column() >= Cgst && index.column() <= Cess)
+            return int(Qt::AlignCenter);
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::ForegroundRole:
+        if (index.column() == HsnCode)
+            return AppTheme::extraColors().accentBlue;
+        return {};
+    case RegisterRoles::Emphasis:
+        return index.column() == HsnCode;
+    case RegisterRoles::CardTitle:
+        return QStringLiteral("HSN ") + rate.hsnCode;
+    case RegisterRoles::CardLines:
+        return QStringList{rate.hsnDescription,
+                           QStringLiteral("CGST %1 · SGST %2 · IGST %3 · CESS %4")
+                               .arg(percentText(rate.cgstPercent), percentText(rate.sgstPercent),
+                                    percentText(rate.igstPercent), percentText(rate.cessPercent))};
+    case RegisterRoles::CardAmount:
+        return QString();
+    case RegisterRoles::BadgeText:
+        return status;
+    case RegisterRoles::BadgeColor:
+        return rate.isActive ? AppTheme::extraColors().statusGood : AppTheme::extraColors().mutedText;
+    default:
+        return {};
+    }
+}
+
+QVariant GstRatesModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    static const QStringList titles{QStringLiteral("HSN Code"), QStringLiteral("Description"), QStringLiteral("CGST"),
+                                    QStringLiteral("SGST"),     QStringLiteral("IGST"),        QStringLiteral("CESS"),
+                                    QStringLiteral("Effective From"), QStringLiteral("Status"), QString()};
+    return section >= 0 && section < titles.size() ? titles.at(section) : QVariant();
+}
+
+void GstRatesModel::replaceRates(QList<GstRate> rates)
+{
+    beginResetModel();
+    m_rates = std::move(rates);
+    endResetModel();
+}
+
+void GstRatesModel::appendRates(const QList<GstRate> &rates)
+{
+    if (rates.isEmpty())
+        return;
+    beginInsertRows({}, int(m_rates.size()), int(m_rates.size() + rates.size()) - 1);
+    m_rates += rates;
+    endInsertRows();
+}
+
+int GstRatesModel::activeCount() const
+{
+    return int(std::count_if(m_rates.cbegin(), m_rates.cend(), [](const GstRate &rate) { return rate.isActive; }));
+}
+
+// ---- screen ----
+
+namespace {
+
+template<typename Arrived>
+QCoro::Task<Page> ratesPage(std::shared_ptr<std::optional<Arrived>> slot, QString storeId, int page, QString search)
+{
+    const int offset = (page - PageLoader::kFirstPage) * GstService::kRatesPageSize;
+    Gst::GstResponse answer = co_await GstService::fetchGstRates(storeId, offset, search);
+    Page result{answer.rawRows, answer.rows.size() >= GstService::kRatesPageSize};
+    // The typed page waits here for the loader's signal; an overtaken one is replaced before it is read.
+    *slot = Arrived{std::move(answer), std::move(search), offset};
+    co_return result;
+}
+
+} // namespace
+
+GstRatesScreen::GstRatesScreen(QString storeId, QWidget *parent)
+    : Screen(parent), m_storeId(std::move(storeId)), m_arrived(std::make_shared<std::optional<Arrived>>())
+{
+    setObjectName(QStringLiteral("GstRatesScreen"));
+    setTitle(QStringLiteral("GST Rates"));
+
+    m_model = new GstRatesModel(this);
+    m_loader = new PageLoader(
+        [this](int page) {
+            return ratesPage(m_arrived, m_storeId, page, page == PageLoader::kFirstPage ? m_search : m_listSearch);
+        },
+        this);
+    connect(m_loader, &PageLoader::firstPageLoaded, this, &GstRatesScreen::takeFirstPage);
+    connect(m_loader, &PageLoader::pageLoaded, this, &GstRatesScreen::takeNextPage);
+
+    m_searchTimer = new QTimer(this);
+    m_searchTimer->setSingleShot(true);
+    m_searchTimer->setInterval(kSearchDelay);
+    connect(m_searchTimer, &QTimer::timeout, this, &GstRatesScreen::applySearch);
+
+    auto *header = new QWidget(this);
+    auto *headerLayout = new QVBoxLayout(header);
+    headerLayout->setContentsMargins(0, 0, 0, 0);
+    headerLayout->setSpacing(0);
+    auto *tag = new QLabel(QStringLiteral("TAX CONFIGURATION"));
+    tag->setObjectName(QStringLiteral("taxConfigurationTag"));
+    QFont tagFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
+    tagFont.setBold(true);
+    tagFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
+    tag->setFont(tagFont);
+    setLabelColor(tag, AppTheme::extraColors().accentBlue);
+    auto *banner = new RegisterParts::Banner(QStringLiteral("gstRatesBanner"), title(), tag, header);
+    QToolButton *back = banner->setLeading({}, Icons::arrowBack, QStringLiteral("backButton"), QStringLiteral("Back"));
+    connect(back, &QToolButton::clicked, this, [this]() {
+        if (Navigator *nav = navigator())
+            nav->removeRouteOf(this);
+    });
+    m_searchButton = banner->addAction(QStringLiteral("SEARCH"), Icons::search, QStringLiteral("searchButton"));
+    RegisterParts::setActionHighlighted(m_searchButton, Icons::search, false);
+    m_searchButton->setAccessibleName(QStringLiteral("Search"));
+    connect(m_searchButton, &QToolButton::clicked, this, &GstRatesScreen::toggleSearch);
+    headerLayout->addWidget(banner);
+
+    m_searchRow = new QWidget(header);
+    auto *searchLayout = new QVBoxLayout(m_searchRow);
+    searchLayout->setContentsMargins(16, 10, 16, 4);
+    m_searchField = new QLineEdit(m_searchRow);
+    m_searchField->setObjectName(QStringLiteral("searchField"));
+    m_searchField->setPlaceholderText(QStringLiteral("Search by HSN code or description..."));
+    m_searchField->setAccessibleName(QStringLiteral("Search by HSN code or description"));
+    m_searchField->setMinimumHeight(40);
+    m_searchField->addAction(QIcon(svgIconPixmap(Icons::search, 18, AppTheme::extraColors().hintText, 2.0)),
+                             QLineEdit::LeadingPosition);
+    connect(m_searchField, &QLineEdit::textEdited, this, [this]() { m_searchTimer->start(); });
+    connect(m_searchField, &QLineEdit::returnPressed, this, [this]() {
+        // Return asks at once rather than after the pause.
+        if (m_searchTimer->isActive()) {
+            m_searchTimer->stop();
+            applySearch();
+        }
+    });
+    searchLayout->addWidget(m_searchField);
+    m_searchRow->hide();
+    headerLayout->addWidget(m_searchRow);
+    setHeader(header);
+
+    auto *body = new QWidget(this);
+    auto *bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(16, 12, 16, 8);
+    bodyLayout->setSpacing(10);
+    auto *stats = new QWidget(body);
+    m_statsGrid = new QGridLayout(stats);
+    m_statsGrid->setContentsMargins(0, 0, 0, 0);
+    m_statsGrid->setSpacing(10);
+    m_totalBox = new RegisterParts::StatBox(QStringLiteral("Total Rates"), Icons::listBulleted,
+                                            AppTheme::extraColors().accentBlue, false, QStringLiteral("totalRatesStat"), stats);
+    m_activeBox = new RegisterParts::StatBox(QStringLiteral("Active Rates"), Icons::checkCircle,
+                                             AppTheme::extraColors().statusGood, false, QStringLiteral("activeRatesStat"), stats);
+    m_viewBox = new RegisterParts::StatBox(QStringLiteral("Current View"), Icons::eye,
+                                           AppTheme::extraColors().statusNotice, false, QStringLiteral("currentViewStat"), stats);
+    bodyLayout->addWidget(stats);
+
+    m_views = new RegisterViews(m_model, {12, 25, 10, 10, 10, 10, 12, 8}, GstRatesModel::Status, body);
+    m_views->setObjectName(QStringLiteral("gstRateViews"));
+    // The rate master is read-only: rows open nothing.
+    m_views->table()->setColumnHidden(GstRatesModel::Chevron, true);
+    m_views->table()->viewport()->setCursor(Qt::ArrowCursor);
+    m_views->cards()->viewport()->setCursor(Qt::ArrowCursor);
+    bodyLayout->addWidget(m_views, 1);
+    m_moreSpinner = new Spinner(24, AppTheme::colors().primary, body);
+    m_moreSpinner->setObjectName(QStringLiteral("loadingMoreSpinner"));
+    m_moreSpinner->hide();
+    bodyLayout->addWidget(m_moreSpinner, 0, Qt::AlignHCenter);
+    m_endLine = roleLabel(QStringLiteral("No more rates to load"), TextRole::Hint, body);
+    m_endLine->setObjectName(QStringLiteral("noMoreRates"));
+    m_endLine->setAlignment(Qt::AlignCenter);
+    m_endLine->hide();
+    bodyLayout->addWidget(m_endLine);
+    setContent(body);
+
+    connect(m_loader, &PageLoader::loadingChanged, this, [this](bool loading) {
+        m_moreSpinner->setVisible(loading && m_model->rowCount() > 0 && !isLoading());
+        updateCounters();
+    });
+    connect(m_loader, &PageLoader::errorChanged, this, [this]() {
+        // A failed first page is told by apply(); a failed further page here, and asked again on scrolling.
+        if (m_loader->error() && !isLoading())
+            showSnackMessage(this, QStringLiteral("Error loading more: ") + exceptionText(m_loader->error()),
+                             SnackKind::Error);
+    });
+    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_views->table()),
+                                    static_cast<QAbstractItemView *>(m_views->cards())}) {
+        PullToRefresh::install(view, [this]() { return !isLoading(); }, [this]() { refresh(); });
+        loadPagesOnScroll(view, m_loader);
+    }
+
+    updateCounters();
+    updateLayout();
+    refresh();
+}
+
+GstRatesScreen::~GstRatesScreen() = default;
+
+bool GstRatesScreen::hasMore() const { return m_loader->hasNext(); }
+
+QStringList GstRatesScreen::counterTexts() const
+{
+    return {m_totalBox->valueLabel()->text(), m_activeBox->valueLabel()->text(), m_viewBox->valueLabel()->text()};
+}
+
+QCoro::Task<Json> GstRatesScreen::fetch()
+{
+    PageLoader *loader = m_loader;
+    try {
+        co_await loader->reload();
+    } catch (...) {
+        // The list shown stays, and its paging; the failure is told, not put in the list's place.
+        co_return Json::object({{"error", toStd(QStringLiteral("Error: ") + exceptionText(std::current_exception()))}});
+    }
+    co_return Json::object();
+}
+
+void GstRatesScreen::apply(Json data)
+{
+    markLoaded();
+    updateCounters();
+    if (data.is_object() && data.contains("error"))
+        showSnackMessage(this, jsonString(data, "error"), SnackKind::Error);
+}
+
+void GstRatesScreen::takeFirstPage()
+{
+    if (!m_arrived->has_value())
+        return;
+    Arrived arrived = std::move(**m_arrived);
+    m_arrived->reset();
+    m_listSearch = arrived.search;
+    m_offset = 0;
+    m_total = arrived.page.count;
+    m_model->replaceRates(std::move(arrived.page.rows));
+    updateCounters();
+}
+
+void GstRatesScreen::takeNextPage()
+{
+    if (!m_arrived->has_value())
+        return;
+    Arrived arrived = std::move(**m_arrived);
+    m_arrived->reset();
+    if (!arrived.page.rows.isEmpty()) {
+        m_offset = arrived.offset;
+        m_model->appendRates(arrived.page.rows);
+    }
+    updateCounters();
+}
+
+void GstRatesScreen::updateCounters()
+{
+    m_totalBox->setValue(QString::number(m_total));
+    m_activeBox->setValue(QString::number(m_model->activeCount()));
+    m_viewBox->setValue(QString::number(m_model->rowCount()));
+    m_endLine->setVisible(!m_loader->hasNext() && !m_loader->isLoading() && m_model->rowCount() > 0);
+}
+
+void GstRatesScreen::applySearch()
+{
+    m_search = m_searchField->text();
+    refresh();
+}
+
+void GstRatesScreen::toggleSearch()
+{
+    m_searchOpen = !m_searchOpen;
+    m_searchRow->setVisible(m_searchOpen);
+    RegisterParts::setActionHighlighted(m_searchButton, m_searchOpen ? Icons::close : Icons::search, m_searchOpen);
+    m_searchButton->setAccessibleName(m_searchOpen ? QStringLiteral("Close search") : QStringLiteral("Search"));
+    if (m_searchOpen) {
+        m_searchField->setFocus();
+        return;
+    }
+    // A pause still pending belongs to the closed bar: it asks nothing.
+    m_searchTimer->stop();
+    m_searchField->clear();
+    m_search.clear();
+    refresh();
+}
+
+void GstRatesScreen::updateLayout()
+{
+    const bool wide = width() >= kWideFrom;
+    m_views->setWide(wide);
+    if (m_wideStats == wide)
+        return;
+    m_wideStats = wide;
+    for (QWidget *box : {static_cast<QWidget *>(m_totalBox), static_cast<QWidget *>(m_activeBox),
+                         static_cast<QWidget *>(m_viewBox)})
+        m_statsGrid->removeWidget(box);
+    for (int column = 0; column < 3; ++column)
+        m_statsGrid->setColumnStretch(column, 0);
+    if (wide) {
+        m_statsGrid->addWidget(m_totalBox, 0, 0);
+        m_statsGrid->addWidget(m_activeBox, 0, 1);
+        m_statsGrid->addWidget(m_viewBox, 0, 2);
+        for (int column = 0; column < 3; ++column)
+            m_statsGrid->setColumnStretch(column, 1);
+    } else {
+        m_statsGrid->addWidget(m_totalBox, 0, 0);
+        m_statsGrid->addWidget(m_activeBox, 0, 1);
+        m_statsGrid->addWidget(m_viewBox, 1, 0, 1, 2);
+        m_statsGrid->setColumnStretch(0, 1);
+        m_statsGrid->setColumnStretch(1, 1);
+    }
+}
+
+void GstRatesScreen::resizeEvent(QResizeEvent *event)
+{
+    Screen::resizeEvent(event);
+    updateLayout();
+}

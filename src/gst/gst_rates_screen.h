@@ -1,0 +1,118 @@
+#pragma once
+#include "gst/gst_rate_records.h"
+#include "ui/screen.h"
+#include <QAbstractTableModel>
+#include <chrono>
+#include <memory>
+#include <optional>
+
+class PageLoader;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QTimer;
+class QToolButton;
+class RegisterViews;
+class Spinner;
+namespace RegisterParts {
+class StatBox;
+}
+
+// The loaded rates as the eight columns of the wide table (and a ninth, hidden, the register's
+// chevron), with the register roles for the narrow cards.
+class GstRatesModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum Column { HsnCode, Description, Cgst, Sgst, Igst, Cess, EffectiveFrom, Status, Chevron, ColumnCount };
+
+    using QAbstractTableModel::QAbstractTableModel;
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    void replaceRates(QList<Gst::GstRate> rates);
+    void appendRates(const QList<Gst::GstRate> &rates);
+    const QList<Gst::GstRate> &rates() const { return m_rates; }
+    int activeCount() const;
+
+    // "9%"; the effective-from text, with " To: " and the end when there is one.
+    static QString percentText(const QString &rate);
+    static QString effectiveText(const Gst::GstRate &rate);
+
+private:
+    QList<Gst::GstRate> m_rates;
+};
+
+// The read-only rate master: 200 rows a page, searched by HSN code or description, with the back-end's
+// count, the active rows loaded and the rows loaded above the list. A failed refresh keeps the list
+// shown and its paging; only the latest search's pages are shown.
+class GstRatesScreen : public Screen
+{
+    Q_OBJECT
+public:
+    static constexpr int kWideFrom = 900;
+    static constexpr std::chrono::milliseconds kSearchDelay{500};
+
+    explicit GstRatesScreen(QString storeId, QWidget *parent = nullptr);
+    ~GstRatesScreen() override;
+
+    GstRatesModel *model() const { return m_model; }
+    RegisterViews *views() const { return m_views; }
+    PageLoader *loader() const { return m_loader; }
+    QLineEdit *searchField() const { return m_searchField; }
+    QToolButton *searchButton() const { return m_searchButton; }
+    QLabel *endLine() const { return m_endLine; }
+    bool isSearchOpen() const { return m_searchOpen; }
+    bool hasMore() const;
+    int offset() const { return m_offset; }
+    int totalCount() const { return m_total; }
+    // The three counters as shown: total, active, current view.
+    QStringList counterTexts() const;
+
+    // SEARCH: opens the bar (focus in its field), or closes it, empties it and loads the whole list.
+    void toggleSearch();
+
+protected:
+    QCoro::Task<Json> fetch() override;
+    void apply(Json data) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    // What the latest page brought beside its rows.
+    struct Arrived
+    {
+        Gst::GstResponse page;
+        QString search;
+        int offset = 0;
+    };
+
+    void applySearch();
+    void takeFirstPage();
+    void takeNextPage();
+    void updateCounters();
+    void updateLayout();
+
+    QString m_storeId;
+    QString m_search;       // the text the next first page is asked with
+    QString m_listSearch;   // the text of the list shown; its further pages carry it
+    int m_offset = 0;
+    int m_total = 0;
+    bool m_searchOpen = false;
+    std::optional<bool> m_wideStats;
+    std::shared_ptr<std::optional<Arrived>> m_arrived;
+    GstRatesModel *m_model = nullptr;
+    RegisterViews *m_views = nullptr;
+    PageLoader *m_loader = nullptr;
+    QTimer *m_searchTimer = nullptr;
+    QToolButton *m_searchButton = nullptr;
+    QWidget *m_searchRow = nullptr;
+    QLineEdit *m_searchField = nullptr;
+    QGridLayout *m_statsGrid = nullptr;
+    RegisterParts::StatBox *m_totalBox = nullptr;
+    RegisterParts::StatBox *m_activeBox = nullptr;
+    RegisterParts::StatBox *m_viewBox = nullptr;
+    Spinner *m_moreSpinner = nullptr;
+    QLabel *m_endLine = nullptr;
+};
