@@ -82,11 +82,14 @@ private Q_SLOTS:
         QTest::newRow("0: outer ring whole, no inner") << 0.0 << true << b << 0.8 << 50 - b / 2 << false << 0.0 << 0.0 << 0.0;
         QTest::newRow("0.3: outer thinning")
             << 0.3 << true << b * 0.25 << 0.2 << 50 - b * 0.25 / 2 << false << 0.0 << 0.0 << 0.0;
-        const double tOuter = 1 - (1 - 0.5 / 0.6) * (1 - 0.5 / 0.6);
+        // At 0.5 the outer ring is down to b / 36, under half a pixel: only the inner ring is drawn.
         const double tInner = 11.0 / 36;
-        QTest::newRow("0.5: both")
-            << 0.5 << true << b * (1 - tOuter) << 0.8 * (1 - tOuter) << 50 - b * (1 - tOuter) / 2 << true
-            << b * tInner << 0.8 * tInner << (100 - 2 * b) / 2 + b * tInner / 2;
+        QTest::newRow("0.5: inner alone, outer too thin")
+            << 0.5 << false << 0.0 << 0.0 << 0.0 << true << b * tInner << 0.8 * tInner
+            << (100 - 2 * b) / 2 + b * tInner / 2;
+        // At 0.45 both show: outer t = E(0.75) = 15/16, inner t = E(1/12) = 23/144.
+        QTest::newRow("0.45: both") << 0.45 << true << b / 16 << 0.8 / 16 << 50 - b / 32 << true << b * 23 / 144
+                                    << 0.8 * 23 / 144 << (100 - 2 * b) / 2 + b * 23 / 144 / 2;
         QTest::newRow("0.8: inner alone") << 0.8 << false << 0.0 << 0.0 << 0.0 << true << b * 8 / 9 << 0.8 * 8 / 9
                                           << (100 - 2 * b) / 2 + b * 8 / 9 / 2;
     }

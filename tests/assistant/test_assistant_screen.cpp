@@ -11,6 +11,7 @@
 #include "support/test_helpers.h"
 #include "support/test_main.h"
 #include "ui/alert_dialog.h"
+#include "ui/screen_names.h"
 #include "ui/screen_registry.h"
 #include <QAbstractButton>
 #include <QLabel>
