@@ -20,6 +20,7 @@
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -83,6 +84,14 @@ AssistantScreen::AssistantScreen(QString storeId, std::function<void()> onClose,
     connect(m_retryButton, &QToolButton::clicked, this, [this]() { refreshWebView(); });
     row->addWidget(m_exitButton);
     row->addWidget(m_retryButton);
+
+    // The web view keeps the keys it gets, Escape included: the screen closes itself as the dashboard would.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, [this]() {
+        if (m_onClose)
+            m_onClose();
+    });
 
     rebuild();
     spawn(checkPermissionAndStart());

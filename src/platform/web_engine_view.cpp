@@ -78,6 +78,8 @@ public:
         m_view = new QWebEngineView(parent);
         m_view->setObjectName(QStringLiteral("webEngineView"));
         m_page = new GuardedPage(m_profile, settings.homeOrigin, m_view);
+        // Until the page paints, what is behind the view shows (not a white sheet).
+        m_page->setBackgroundColor(Qt::transparent);
         m_view->setPage(m_page);
         connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
             if (ok)

@@ -208,8 +208,9 @@ private Q_SLOTS:
         QVERIFY(button(screen, "assistantRetry")->isVisible());
         QCOMPARE(button(screen, "assistantRetry")->toolTip(), QStringLiteral("Retry"));
         QVERIFY(screen->loader()->isVisible());
-        QVERIFY(lines(log).contains(QStringLiteral("❌ Assistant: Failed to initialize WebView: ") + failure));
-        QVERIFY(std::any_of(lines(log).begin(), lines(log).end(),
+        const QStringList logged = lines(log);
+        QVERIFY(logged.contains(QStringLiteral("❌ Assistant: Failed to initialize WebView: ") + failure));
+        QVERIFY(std::any_of(logged.begin(), logged.end(),
                             [](const QString &l) { return l.startsWith(QStringLiteral("❌ Assistant: Stack trace: ")); }));
 
         // Retry once the engine can start: the loader over the new page, then the page.
