@@ -339,6 +339,22 @@ void AssistantScreen::showEvent(QShowEvent *event)
         m_exitButton->setFocus(Qt::OtherFocusReason);
 }
 
+bool AssistantScreen::focusNextPrevChild(bool next)
+{
+    // Tab stays on the screen's own controls: the dashboard's beneath are covered.
+    QList<QWidget *> stops;
+    if (m_errorView->isVisible())
+        stops << m_errorRetry;
+    stops << m_exitButton;
+    if (m_retryButton->isVisible())
+        stops << m_retryButton;
+    const int at = int(stops.indexOf(QApplication::focusWidget()));
+    const int count = int(stops.size());
+    const int to = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+    stops[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
 QToolButton *AssistantScreen::buildFloatingButton(const QString &label, QStringView icon, const QColor &iconColor)
 {
     auto *button = new QToolButton(m_buttonRow);
@@ -371,7 +387,9 @@ QWidget *AssistantScreen::buildErrorWidget()
     card->setObjectName(QStringLiteral("assistantErrorCard"));
     card->setStyleSheet(QStringLiteral("#assistantErrorCard { background: #1F2937; border: 1px solid #374151; "
                                        "border-radius: 16px; }"));
-    card->setMaximumWidth(440);
+    // A fixed width lets the wrapped text take the height it needs.
+    card->setFixedWidth(420);
+    card->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Minimum);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(32, 28, 32, 28);
     column->setSpacing(12);
@@ -382,6 +400,7 @@ QWidget *AssistantScreen::buildErrorWidget()
     badge->setPixmap(svgIconPixmap(Icons::error, 40, QColor(0xEF, 0x44, 0x44), devicePixelRatioF()));
     badge->setStyleSheet(QStringLiteral("QLabel { background: #FEE2E2; border-radius: 36px; }"));
     column->addWidget(badge, 0, Qt::AlignHCenter);
+    column->addSpacing(4);
 
     auto *title = new QLabel(QStringLiteral("Unable to load Assistant"), card);
     title->setObjectName(QStringLiteral("assistantErrorTitle"));
@@ -403,6 +422,7 @@ QWidget *AssistantScreen::buildErrorWidget()
     retry->setCursor(Qt::PointingHandCursor);
     retry->setProperty("variant", QStringLiteral("filled"));
     connect(retry, &QPushButton::clicked, this, [this]() { spawn(initWebView()); });
+    m_errorRetry = retry;
     column->addSpacing(4);
     column->addWidget(retry, 0, Qt::AlignHCenter);
 

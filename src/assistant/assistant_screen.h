@@ -37,6 +37,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QCoro::Task<> checkPermissionAndStart();
@@ -66,5 +67,6 @@ private:
     QWidget *m_buttonRow = nullptr;
     QToolButton *m_exitButton = nullptr;
     QToolButton *m_retryButton = nullptr;
+    QPushButton *m_errorRetry = nullptr;
     QPointer<QWidget> m_permissionDialog;
 };

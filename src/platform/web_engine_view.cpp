@@ -2,6 +2,9 @@
 #include "platform/url_launcher.h"
 #include "platform/web_view.h"
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QWebEnginePage>
@@ -125,6 +128,21 @@ private:
     QPointer<QWebEngineView> m_view;
     QPointer<GuardedPage> m_page;
 };
+
+// The engine ends the whole application when its page process is missing; look first, where it looks.
+bool pageProcessFound()
+{
+    const QString named = qEnvironmentVariable("QTWEBENGINEPROCESS_PATH");
+    if (!named.isEmpty())
+        return QFileInfo(named).isExecutable();
+    const QString name = QStringLiteral("QtWebEngineProcess");
+    for (const QString &dir : {QCoreApplication::applicationDirPath(),
+                               QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath)}) {
+        if (QFileInfo(QDir(dir).filePath(name)).isExecutable())
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 void installWebEngineViews()
@@ -132,6 +150,8 @@ void installWebEngineViews()
     WebView::setFactory([](const WebViewSettings &settings, QWidget *parent) -> std::unique_ptr<WebViewController> {
         if (!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts))
             throw WebViewUnavailable("The web engine was not prepared when the application started.");
+        if (!pageProcessFound())
+            throw WebViewUnavailable("The web engine cannot start: its page process (QtWebEngineProcess) is missing.");
         return std::make_unique<WebEngineController>(settings, parent);
     });
 }

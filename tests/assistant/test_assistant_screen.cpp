@@ -208,6 +208,14 @@ private Q_SLOTS:
         QVERIFY(button(screen, "assistantRetry")->isVisible());
         QCOMPARE(button(screen, "assistantRetry")->toolTip(), QStringLiteral("Retry"));
         QVERIFY(screen->loader()->isVisible());
+        // Tab goes round the screen's own buttons, never to the dashboard beneath.
+        QCOMPARE(QApplication::focusWidget(), button(screen, "assistantExit"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), button(screen, "assistantRetry"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), button(screen, "assistantErrorRetry"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), button(screen, "assistantExit"));
         const QStringList logged = lines(log);
         QVERIFY(logged.contains(QStringLiteral("❌ Assistant: Failed to initialize WebView: ") + failure));
         QVERIFY(std::any_of(logged.begin(), logged.end(),
