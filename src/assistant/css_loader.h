@@ -2,6 +2,8 @@
 #include <QWidget>
 #include <optional>
 
+class QPainter;
+class QRectF;
 class QVariantAnimation;
 
 // One ring of the loader at an animation value.
