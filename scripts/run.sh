@@ -60,7 +60,14 @@ if [ -z "${DORMEK_API_BASE_URL:-}" ]; then
   export DORMEK_CHAT_BASE_URL="${DORMEK_CHAT_BASE_URL:-${DORMEK_API_BASE_URL%/api/v1}/chat/api/v1}"
   export DORMEK_WEBSITE_URL="${DORMEK_API_BASE_URL%/api/v1}"
   export DORMEK_PINCODE_BASE_URL="${DORMEK_PINCODE_BASE_URL:-${DORMEK_API_BASE_URL%/api/v1}}"
+  export DORMEK_ASSISTANT_URL="${DORMEK_ASSISTANT_URL:-${DORMEK_API_BASE_URL%/api/v1}}"
   echo "dormek: using the bundled fake back-end at $DORMEK_API_BASE_URL (sign-in code 1234)"
+fi
+
+# The web engine refuses to start its sandbox as root; there it runs without it.
+if [ "$(id -u)" -eq 0 ] && [ -z "${QTWEBENGINE_DISABLE_SANDBOX:-}" ]; then
+  export QTWEBENGINE_DISABLE_SANDBOX=1
+  echo "dormek: running as root, so the assistant's web engine starts without its sandbox."
 fi
 
 build/dormek "$@"

@@ -4,6 +4,7 @@
 #include "app/startup.h"
 #include "app/theme_manager.h"
 #include "core/spawn.h"
+#include "platform/web_engine_view.h"
 #include "ui/accessible_scroll_area.h"
 #include "ui/return_presses_buttons.h"
 #include "ui/screen_registry.h"
@@ -36,7 +37,10 @@ QCoro::Task<> start(std::unique_ptr<MyApp> *frame)
 
 int main(int argc, char *argv[])
 {
+    // The web engine shares its GL context with the window's; it must be said before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     GuardedApplication app(argc, argv);
+    installWebEngineViews();
     QCoreApplication::setOrganizationName(QStringLiteral("dormek"));
     QCoreApplication::setApplicationName(QStringLiteral("dormek"));
     ThemeManager::applyTheme(app);

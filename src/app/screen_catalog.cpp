@@ -8,6 +8,7 @@
 #include "auth/simple_otp_verification_screen.h"
 #include "auth/simple_phone_registration_screen.h"
 #include "auth/splash_screen.h"
+#include "assistant/assistant_screen.h"
 #include "books/account_groups_screen.h"
 #include "books/accounting_pro_screen.h"
 #include "books/accounts_screen.h"
@@ -239,5 +240,7 @@ void registerAppScreens(ScreenRegistry &registry)
     registry.registerPlaceholder(ScreenNames::Overview, QStringLiteral("Overview"));
     registry.registerScreen(ScreenNames::Coupons, QStringLiteral("Coupons"),
                             [](const ScreenArgs &a) { return new CouponsScreen(a.storeId.value_or(QString())); });
-    registry.registerPlaceholder(ScreenNames::Assistant, QStringLiteral("Assistant"));
+    registry.registerScreen(ScreenNames::Assistant, QStringLiteral("Assistant"), [](const ScreenArgs &a) {
+        return new AssistantScreen(a.storeId.value_or(QString()), a.onClose);
+    });
 }

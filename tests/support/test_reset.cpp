@@ -9,7 +9,9 @@
 #include "core/version_check_service.h"
 #include "core/version_utils.h"
 #include "platform/geolocation.h"
+#include "platform/microphone_permission.h"
 #include "platform/url_launcher.h"
+#include "platform/web_view.h"
 #include "ui/screen_registry.h"
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -46,5 +48,7 @@ void resetAllForTests()
 
     UrlLauncher::setOpenerForTests({});
     Geolocation::setPlatform(nullptr);
+    MicrophonePermission::setPlatform(nullptr);
+    WebView::setFactory({});
     ScreenRegistry::instance().clear();
 }

@@ -1,5 +1,6 @@
 #include "demo_store.h"
 #include "demo/addresses.h"
+#include "demo/assistant.h"
 #include "demo/auth.h"
 #include "demo/books.h"
 #include "demo/cart.h"
@@ -52,4 +53,5 @@ void installDemoStore(FakeBackend &backend)
     const DemoPurchases purchases = installDemoPurchases(backend);
     installDemoParties(backend, purchases.partners);
     installDemoMarketing(backend);
+    installDemoAssistant(backend);
 }
