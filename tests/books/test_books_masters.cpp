@@ -419,7 +419,7 @@ private Q_SLOTS:
                                    << "" << "Books are NOT balanced \u2014 Please review.";
         QTest::newRow("400 text") << FakeResponse::json(200, J(R"({"status":400,"response":"Year not found"})"))
                                   << "Year not found" << "";
-        QTest::newRow("400 list") << FakeResponse::json(200, J(R"({"status":400,"response":[1,2]})")) << "[1,2]" << "";
+        QTest::newRow("400 list") << FakeResponse::json(200, J(R"({"status":400,"response":[1,2]})")) << "[1, 2]" << "";
         QTest::newRow("400 none") << FakeResponse::json(200, J(R"({"status":400})")) << "Failed to load trial balance." << "";
         QTest::newRow("200 text") << FakeResponse::json(200, J(R"({"status":200,"response":"odd"})")) << "odd" << "";
         QTest::newRow("status 200 as text") << FakeResponse::json(200, J(R"({"status":"200","response":{}})")) << network
