@@ -86,6 +86,7 @@ void AdaptiveNetworkAnalyzerService::resetForTests()
     m_probeTimeout = kProbeTimeout;
     m_probeUrls = defaultProbeUrls();
     m_lastResult.reset();
+    ++m_resets;
 }
 
 void AdaptiveNetworkAnalyzerService::start()
@@ -119,7 +120,11 @@ NetworkSpeedResult AdaptiveNetworkAnalyzerService::unknownResult() { return Netw
 
 QCoro::Task<> AdaptiveNetworkAnalyzerService::runMeasurement()
 {
+    const quint64 resets = m_resets;
     const NetworkSpeedResult result = co_await probe();
+    // A measurement from before a reset (an earlier test's, cut short) publishes nothing.
+    if (resets != m_resets)
+        co_return;
     m_lastResult = result;
     Q_EMIT stream(result);
     qCInfo(lcNetworkAnalyzer).noquote() << QStringLiteral("📶 Network: %1 Mbps (%2)")

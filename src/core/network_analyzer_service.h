@@ -73,4 +73,5 @@ private:
     QTimer *m_timer = nullptr;
     bool m_isRunning = false;
     std::optional<NetworkSpeedResult> m_lastResult;
+    quint64 m_resets = 0;
 };
