@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QLegend>
 #include <QLegendMarker>
 #include <QLocale>
 #include <QPieSeries>
@@ -398,6 +399,7 @@ QWidget *OverviewScreen::buildBanner()
     greeting->setToolTip(hello);
     greeting->setText(hello);
     m_greeting = greeting;
+    greeting->installEventFilter(this);
     texts->addWidget(greeting);
     auto *dateTag = new QLabel(englishText(today(), QStringLiteral("dddd, MMM d, yyyy")).toUpper(), banner);
     dateTag->setObjectName(QStringLiteral("dateTag"));
@@ -427,7 +429,7 @@ QWidget *OverviewScreen::buildCustomCard(QWidget *parent)
     column->addWidget(sectionHeader(QStringLiteral("Custom Date Range"), card));
     auto *fields = new QHBoxLayout;
     fields->setSpacing(12);
-    const auto field = [this, card](const QString &caption, const QString &objectName, bool start) {
+    const auto field = [this, card, fields](const QString &caption, const QString &objectName, bool start) {
         auto *box = new QVBoxLayout;
         box->setSpacing(4);
         auto *label = roleLabel(caption, TextRole::Muted, card);
@@ -558,20 +560,32 @@ QCoro::Task<Json> OverviewScreen::fetch()
 
     // Every query runs to its end; the first failure fails the fetch.
     std::exception_ptr failure;
-    const auto settle = [&failure](QList<Json> &into, auto &task) -> QCoro::Task<> {
-        try {
-            into = co_await task;
-        } catch (...) {
-            if (!failure)
-                failure = std::current_exception();
-        }
-    };
     Answers answers;
-    co_await settle(answers.revenue, revenue);
-    co_await settle(answers.orderCount, orderCount);
-    co_await settle(answers.paymentMethod, payment);
-    co_await settle(answers.orderMethod, orderMethod);
-    co_await settle(answers.sentiment, sentiment);
+    try {
+        answers.revenue = co_await std::move(revenue);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        answers.orderCount = co_await std::move(orderCount);
+    } catch (...) {
+        failure = failure ? failure : std::current_exception();
+    }
+    try {
+        answers.paymentMethod = co_await std::move(payment);
+    } catch (...) {
+        failure = failure ? failure : std::current_exception();
+    }
+    try {
+        answers.orderMethod = co_await std::move(orderMethod);
+    } catch (...) {
+        failure = failure ? failure : std::current_exception();
+    }
+    try {
+        answers.sentiment = co_await std::move(sentiment);
+    } catch (...) {
+        failure = failure ? failure : std::current_exception();
+    }
     if (failure)
         std::rethrow_exception(failure);
 
@@ -619,9 +633,16 @@ void OverviewScreen::resizeEvent(QResizeEvent *event)
 {
     Screen::resizeEvent(event);
     updateLayout();
+}
+
+bool OverviewScreen::eventFilter(QObject *watched, QEvent *event)
+{
     // The greeting stays on one line, cut with an ellipsis.
-    const QString hello = QStringLiteral("Hello, ") + m_ownerName;
-    m_greeting->setText(m_greeting->fontMetrics().elidedText(hello, Qt::ElideRight, std::max(0, m_greeting->width())));
+    if (watched == m_greeting && event->type() == QEvent::Resize) {
+        const QString hello = QStringLiteral("Hello, ") + m_ownerName;
+        m_greeting->setText(m_greeting->fontMetrics().elidedText(hello, Qt::ElideRight, m_greeting->width()));
+    }
+    return Screen::eventFilter(watched, event);
 }
 
 void OverviewScreen::updateLayout()
