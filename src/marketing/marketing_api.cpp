@@ -25,12 +25,13 @@ void addPeriod(Json &body, const AnalyticsQuery &query)
     body["year"] = wholeOrText(query.year);
 }
 
+// Envelope status 200 or 201 is an answer (its list, none when absent); anything else is a refusal
+// shown as a failure, never an empty chart. The call's task is handed back, not awaited here: GCC 12
+// destroys a braced temporary held across a co_await twice.
 QCoro::Task<QList<Json>> fetchList(const char *path, Json body, const char *prefix)
 {
-    // Envelope status 200 or 201 is an answer (its list, none when absent); anything else is a
-    // refusal shown as a failure, never an empty chart.
-    co_return co_await ApiCall::list(ApiCall::Verb::Post, QString::fromLatin1(path), std::move(body),
-                                     {.prefix = QString::fromLatin1(prefix)});
+    return ApiCall::list(ApiCall::Verb::Post, QString::fromLatin1(path), std::move(body),
+                         {.prefix = QString::fromLatin1(prefix)});
 }
 
 } // namespace
