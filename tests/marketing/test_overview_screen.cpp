@@ -204,8 +204,8 @@ private Q_SLOTS:
         for (const char *card : {"revenueTrendsCard", "paymentMethodsCard", "orderChannelsCard",
                                  "customerSentimentCard", "orderVolumeCard"})
             QVERIFY(chartMessage(card) != QStringLiteral("No Data"));
-        auto *retry = screen->findChild<QPushButton *>(QStringLiteral("retryButton"));
-        QVERIFY(retry && retry->isVisible());
+        auto *retry = visibleChild<QPushButton>(screen, QStringLiteral("retryButton"));
+        QVERIFY(retry);
 
         scriptAll();
         retry->click();
