@@ -250,34 +250,32 @@ private Q_SLOTS:
         });
         for (int i = 1; i < 5; ++i)
             backend->on("POST", kPaths[i], listOf(Json::array()));
-        for (const QString &path : kPaths)
-            backend->hold("POST", path);
+        // Only the revenue answers are held: the client opens at most six connections to a host, so
+        // ten held requests would queue behind each other until they timed out.
+        const QString held = kPaths[0];
+        backend->hold("POST", held);
 
         choose(Period::Monthly);
-        for (const QString &path : kPaths)
-            QTRY_COMPARE(backend->heldCount("POST", path), 1);
+        QTRY_COMPARE(backend->heldCount("POST", held), 1);
         choose(Period::Yearly);
-        for (const QString &path : kPaths)
-            QTRY_COMPARE(backend->heldCount("POST", path), 2);
+        QTRY_COMPARE(backend->heldCount("POST", held), 2);
 
-        const auto releaseAll = [this](FakeBackend::Which which) {
-            for (const QString &path : kPaths)
-                QVERIFY(backend->release("POST", path, which));
-        };
         if (newerFirst) {
-            releaseAll(FakeBackend::Which::Newest);
+            QVERIFY(backend->release("POST", held, FakeBackend::Which::Newest));
             QTRY_VERIFY(!screen->isLoading());
             QCOMPARE(revenueValue(), QStringLiteral("₹700.00"));
-            releaseAll(FakeBackend::Which::Oldest);
+            AnswersTaken taken(held);
+            QVERIFY(backend->release("POST", held, FakeBackend::Which::Oldest));
+            QTRY_COMPARE(taken.count(), 1);
         } else {
-            releaseAll(FakeBackend::Which::Oldest);
-            QTest::qWait(100);
+            AnswersTaken taken(held);
+            QVERIFY(backend->release("POST", held, FakeBackend::Which::Oldest));
+            QTRY_COMPARE(taken.count(), 1);
             QVERIFY(screen->isLoading());
             QCOMPARE(text("revenueCard", "statLabel"), QStringLiteral("2026 Rev"));
-            releaseAll(FakeBackend::Which::Newest);
+            QVERIFY(backend->release("POST", held, FakeBackend::Which::Newest));
             QTRY_VERIFY(!screen->isLoading());
         }
-        QTest::qWait(100);
         QCOMPARE(revenueValue(), QStringLiteral("₹700.00"));
         QVERIFY(screen->figuresAreCurrent());
     }
