@@ -505,6 +505,7 @@ void OverviewScreen::choosePeriod(Period period)
     updateCustomCard();
     m_dates = periodDates(period, today(), m_dates);
     refresh();
+    showFigures();   // a load already running sends no loading signal, and the labels follow the period
 }
 
 void OverviewScreen::setCustomStart(QDate date)
@@ -523,6 +524,7 @@ void OverviewScreen::applyCustomDates()
 {
     m_dates = m_custom;
     refresh();
+    showFigures();
 }
 
 QCoro::Task<> OverviewScreen::pickCustomDate(bool start)
