@@ -27,6 +27,7 @@
 #include "gst/gst_rates_screen.h"
 #include "gst/gst_reports_screen.h"
 #include "marketing/coupons_screen.h"
+#include "marketing/overview_screen.h"
 #include "orders/order_details_screen.h"
 #include "orders/orders_list_screen.h"
 #include "parties/customers_list_screen.h"
@@ -237,7 +238,9 @@ void registerAppScreens(ScreenRegistry &registry)
     registry.registerPlaceholder(ScreenNames::StaffManagement, QStringLiteral("Staff Management"));
     registry.registerScreen(ScreenNames::Settings, QStringLiteral("Settings"),
                             [](const ScreenArgs &a) { return new SettingsScreen(a.storeId.value_or(QString())); });
-    registry.registerPlaceholder(ScreenNames::Overview, QStringLiteral("Overview"));
+    registry.registerScreen(ScreenNames::Overview, QStringLiteral("Overview"), [](const ScreenArgs &a) {
+        return new OverviewScreen(a.storeId.value_or(QString()), a.ownerName.value_or(QStringLiteral("Store Owner")));
+    });
     registry.registerScreen(ScreenNames::Coupons, QStringLiteral("Coupons"),
                             [](const ScreenArgs &a) { return new CouponsScreen(a.storeId.value_or(QString())); });
     registry.registerScreen(ScreenNames::Assistant, QStringLiteral("Assistant"), [](const ScreenArgs &a) {

@@ -11,8 +11,8 @@ ApiCall::Rules booksRules(const QString &fallback, ApiCall::Accept accept = ApiC
 // The envelope of an answer whose status is exactly 200; any other answer is a refusal.
 QCoro::Task<Json> booksReadOk(QString path, Json body, QString fallback)
 {
-    co_return co_await ApiCall::readEnvelope(ApiCall::Verb::Post, std::move(path), std::move(body),
-                                             {.rules = booksRules(fallback, ApiCall::Accept::OkOnly)});
+    const ApiCall::Options options{.rules = booksRules(fallback, ApiCall::Accept::OkOnly)};   // out of the co_await (GCC 12)
+    co_return co_await ApiCall::readEnvelope(ApiCall::Verb::Post, std::move(path), std::move(body), options);
 }
 
 QCoro::Task<QList<Json>> booksReadList(QString path, Json body, QString fallback)

@@ -112,6 +112,19 @@ QString indianGrouping(const QString &digits)
     return out;
 }
 
+// Groups of three from the right (1,234,567), for the one screen that writes amounts that way.
+QString thousandsGrouping(const QString &digits)
+{
+    if (digits.size() <= 3 || !digits.front().isDigit())
+        return digits;
+    QString out;
+    const qsizetype first = digits.size() % 3 == 0 ? 3 : digits.size() % 3;
+    out = digits.left(first);
+    for (qsizetype i = first; i < digits.size(); i += 3)
+        out += QLatin1Char(',') + digits.mid(i, 3);
+    return out;
+}
+
 QString minusText(Format::Minus minus)
 {
     return minus == Format::Minus::Sign ? QString(Format::kMinusSign) : QStringLiteral("-");
@@ -201,6 +214,12 @@ QString rupeesGrouped(double value, Minus minus)
 {
     const Rounded r = roundHalfAway(value, 2);
     return (r.negative ? minusText(minus) : QString()) + kRupeeSign + joined(indianGrouping(r.whole), r.fraction);
+}
+
+QString rupeesThousands(double value)
+{
+    const Rounded r = roundHalfAway(value, 2);
+    return (r.negative ? QStringLiteral("-") : QString()) + kRupeeSign + joined(thousandsGrouping(r.whole), r.fraction);
 }
 
 QString date(const QDate &date)

@@ -43,6 +43,10 @@ QString compactAmount(double value);
 // "-₹12.50", or "−₹1,234.50" with Minus::Sign.
 QString rupeesGrouped(double value, Minus minus = Minus::Hyphen);
 
+// "₹" with the whole part grouped by threes, two decimals: "₹12,345.50", "₹1,234,567.00", "-₹5.00".
+// Only the sales overview writes amounts this way; everything else groups the Indian way.
+QString rupeesThousands(double value);
+
 // An amount written as text: C locale whatever the system's, trimmed, a sign and an exponent
 // allowed ("-1.5e3"); none for an empty, non-numeric or non-finite text ("n/a", "inf").
 std::optional<double> readAmount(const QString &text);

@@ -40,13 +40,14 @@ void requireTextMessage(const Json &envelope)
 
 QCoro::Task<Json> StatementsApi::report(QString path, Json body, Reading reading)
 {
-    const ApiCall::Rules rules{.accept = reading.acceptCreated ? ApiCall::Accept::OkOrCreated : ApiCall::Accept::OkOnly,
-                               .words = ApiCall::Words::MessageOnly,
-                               .fallback = reading.fallback};
+    // Kept out of the co_await: GCC 12 frees a braced temporary inside it twice.
+    const ApiCall::Options options{
+        .rules = {.accept = reading.acceptCreated ? ApiCall::Accept::OkOrCreated : ApiCall::Accept::OkOnly,
+                  .words = ApiCall::Words::MessageOnly,
+                  .fallback = reading.fallback}};
     Json envelope;
     try {
-        envelope = co_await ApiCall::readEnvelope(ApiCall::Verb::Post, std::move(path), std::move(body),
-                                                  {.rules = rules});
+        envelope = co_await ApiCall::readEnvelope(ApiCall::Verb::Post, std::move(path), std::move(body), options);
     } catch (const ApiRefusal &refusal) {
         requireTextMessage(refusal.body().value_or(Json()));
         throw;

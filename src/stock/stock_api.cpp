@@ -8,7 +8,8 @@ ApiCall::Options saveOptions(const QString &words)
 
 QCoro::Task<StockApi::BatchPage> batchPage(QString path, Json body, QString prefix)
 {
-    const Json envelope = co_await ApiCall::readEnvelope(ApiCall::Verb::Post, path, std::move(body), {.prefix = prefix});
+    const ApiCall::Options options{.prefix = prefix};   // kept out of the co_await (GCC 12)
+    const Json envelope = co_await ApiCall::readEnvelope(ApiCall::Verb::Post, path, std::move(body), options);
     const Json *records = envelope.contains("response") ? &envelope["response"] : nullptr;
     if (!records || !records->is_array())
         throw GeneralException(prefix + QStringLiteral("no list of records"), FailureKind::Malformed);
@@ -130,10 +131,10 @@ Json StockApi::stockSummaryBody(const QString &storeId, const QString &financial
 QCoro::Task<Json> StockApi::stockSummary(QString storeId, QString financialYearId)
 {
     // The report is read, never created: an envelope status of 201 is the back-end's refusal.
-    const ApiCall::Rules rules{.accept = ApiCall::Accept::OkOnly,
-                               .words = ApiCall::Words::MessageOnly,
-                               .fallback = QStringLiteral("Failed to load Stock Summary")};
+    const ApiCall::Options options{.rules = {.accept = ApiCall::Accept::OkOnly,
+                                             .words = ApiCall::Words::MessageOnly,
+                                             .fallback = QStringLiteral("Failed to load Stock Summary")}};
     const Json envelope = co_await ApiCall::readEnvelope(ApiCall::Verb::Post, kStockSummaryPath,
-                                                         stockSummaryBody(storeId, financialYearId), {.rules = rules});
+                                                         stockSummaryBody(storeId, financialYearId), options);
     co_return envelope.value("response", Json());
 }

@@ -40,6 +40,12 @@ const AppTheme::ProductColors &AppTheme::productColors()
     return product;
 }
 
+const AppTheme::AnalyticsColors &AppTheme::analyticsColors()
+{
+    static const AnalyticsColors colors;
+    return colors;
+}
+
 const AppTheme::StatementColors &AppTheme::statementColors()
 {
     static const StatementColors colors;

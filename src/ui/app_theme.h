@@ -276,6 +276,29 @@ public:
         QColor teal{0x0D, 0x94, 0x88};
     };
     static const SettingsColors &settingsColors();
+    // The sales overview: the summary cards, the bars and the rings' sections.
+    struct AnalyticsColors
+    {
+        QColor page{0xF8, 0xFA, 0xFC};            // behind the cards
+        QColor card{Qt::white};
+        QColor cardBorder{0xE5, 0xE7, 0xEB};
+        QColor revenue{0x3B, 0x82, 0xF6};         // the revenue card and bars
+        QColor revenueFill{0xEF, 0xF6, 0xFF};
+        QColor orders{0xF9, 0x73, 0x16};          // the orders card and the order volume bars
+        QColor ordersFill{0xFF, 0xF7, 0xED};
+        QColor sentiment{0xEC, 0x48, 0x99};       // the sentiment bars
+        QColor grid{0xE5, 0xE7, 0xEB};            // dashed grid lines
+        QColor axisLabel{0x6B, 0x72, 0x80};
+        QColor dineIn{0x10, 0xB9, 0x81};          // ring sections by name
+        QColor takeaway{0xF5, 0x9E, 0x0B};
+        QColor delivery{0x3B, 0x82, 0xF6};
+        QColor otherChannel{0x9C, 0xA3, 0xAF};
+        QColor otherPayment{0x8B, 0x5C, 0xF6};
+        QColor sectionText{Qt::white};
+        QColor stale{0xB4, 0x53, 0x09};           // figures that are not current
+        QColor staleFill{0xFF, 0xFB, 0xEB};
+    };
+    static const AnalyticsColors &analyticsColors();
     // A token's colour with another opacity (0 to 255), for shades and glows.
     static QColor withAlpha(QColor color, int alpha);
     // Poppins when installed, else a clean sans-serif that is.

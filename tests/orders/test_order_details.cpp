@@ -275,10 +275,7 @@ private Q_SLOTS:
         QVERIFY(screen->model()->orderDetails().has_value());
         QVERIFY(screen->findChild<QWidget *>(QStringLiteral("orderView"))->isVisible());
         script();
-        QPushButton *retry = nullptr;
-        for (QPushButton *b : screen->findChildren<QPushButton *>(QStringLiteral("retryButton")))
-            if (b->isVisible())
-                retry = b;
+        auto *retry = visibleChild<QPushButton>(screen, QStringLiteral("retryButton"));
         QVERIFY(retry);
         QTest::mouseClick(retry, Qt::LeftButton);
         QTRY_COMPARE(backend->countOf("POST", "/orders/"), 3);

@@ -81,6 +81,18 @@ Outcome<T> awaitTask(QCoro::Task<T> task, int safetyMs = 20000)
 // Spins the event loop for a while without sleeping the thread.
 void spinEventLoop(int ms);
 
+// The shown one of a parent's children of that name (a screen has a "retryButton" on its error page
+// and another on its error strip); null when none is shown.
+template<typename T>
+T *visibleChild(const QObject *parent, const QString &name)
+{
+    for (T *child : parent->findChildren<T *>(name)) {
+        if (child->isVisible())
+            return child;
+    }
+    return nullptr;
+}
+
 // Counts the answers to a path that reached the client, applied or dropped: a test that releases a
 // held answer waits for it here before checking that it changed nothing. An empty path counts every
 // answer; `network` is the API client's unless given (the pictures have their own).

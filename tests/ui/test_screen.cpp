@@ -119,11 +119,7 @@ protected:
 
 QPushButton *visibleRetry(QWidget *screen)
 {
-    for (auto *button : screen->findChildren<QPushButton *>(QStringLiteral("retryButton"))) {
-        if (button->isVisible())
-            return button;
-    }
-    return nullptr;
+    return visibleChild<QPushButton>(screen, QStringLiteral("retryButton"));
 }
 
 QLabel *visibleError(QWidget *screen)

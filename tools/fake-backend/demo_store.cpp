@@ -1,4 +1,5 @@
 #include "demo_store.h"
+#include "demo/analytics.h"
 #include "demo/addresses.h"
 #include "demo/assistant.h"
 #include "demo/auth.h"
@@ -54,4 +55,5 @@ void installDemoStore(FakeBackend &backend)
     installDemoParties(backend, purchases.partners);
     installDemoMarketing(backend);
     installDemoAssistant(backend);
+    installDemoAnalytics(backend);
 }

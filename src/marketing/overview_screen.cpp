@@ -1,0 +1,704 @@
+#include "marketing/overview_screen.h"
+#include "core/api_call.h"
+#include "core/format.h"
+#include "core/spawn.h"
+#include "ui/app_theme.h"
+#include "ui/date_picker_overlay.h"
+#include "ui/icons.h"
+#include "ui/navigator.h"
+#include "ui/pull_to_refresh.h"
+#include "ui/shimmer.h"
+#include "ui/spinner.h"
+#include "ui/svg_icon.h"
+#include "ui/widgets.h"
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QBoxLayout>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLocale>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QValueAxis>
+#include <QIcon>
+#include <QPointer>
+#include <array>
+
+using namespace SalesOverview;
+
+namespace {
+
+constexpr int kPagePadding = 16;
+constexpr int kGap = 16;
+constexpr int kChartCardHeight = 400;
+const QDate kFirstPickable(2020, 1, 1);
+
+QString englishText(const QDate &date, const QString &pattern)
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(date, pattern);
+}
+
+QFont boldFont(AppTheme::TextStyle style)
+{
+    QFont font = AppTheme::textStyle(style);
+    font.setBold(true);
+    return font;
+}
+
+QFrame *cardFrame(QWidget *parent, const QString &objectName)
+{
+    const auto &colors = AppTheme::analyticsColors();
+    auto *card = new QFrame(parent);
+    card->setObjectName(objectName);
+    card->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 16px; }")
+                            .arg(objectName, colors.card.name(), colors.cardBorder.name()));
+    return card;
+}
+
+// A short accent bar and the title in capitals.
+QWidget *sectionHeader(const QString &title, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    auto *bar = new QFrame(row);
+    bar->setFixedSize(4, 18);
+    bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(AppTheme::colors().primary.name()));
+    layout->addWidget(bar);
+    auto *label = new QLabel(title.toUpper(), row);
+    label->setObjectName(QStringLiteral("sectionTitle"));
+    QFont font = boldFont(AppTheme::TextStyle::TitleSmall);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
+    label->setFont(font);
+    layout->addWidget(label, 1);
+    return row;
+}
+
+// Category labels must differ from each other: blanks and repeats get zero-width spaces.
+QStringList distinctLabels(const QStringList &labels)
+{
+    QStringList out;
+    for (const QString &label : labels) {
+        QString unique = label;
+        while (out.contains(unique))
+            unique += QChar(0x200B);
+        out.append(unique);
+    }
+    return out;
+}
+
+} // namespace
+
+namespace OverviewParts {
+
+// One chart card: header, subtitle and the chart, or a spinner, "No Data" or "Not loaded".
+class ChartCard : public QFrame
+{
+public:
+    ChartCard(const QString &objectName, const QString &title, const QString &subtitle, QWidget *parent)
+        : QFrame(parent)
+    {
+        const auto &colors = AppTheme::analyticsColors();
+        setObjectName(objectName);
+        setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 16px; }")
+                          .arg(objectName, colors.card.name(), colors.cardBorder.name()));
+        setFixedHeight(kChartCardHeight);
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(16, 16, 16, 12);
+        column->setSpacing(4);
+        column->addWidget(sectionHeader(title, this));
+        m_subtitle = roleLabel(subtitle, TextRole::Muted, this);
+        m_subtitle->setObjectName(QStringLiteral("chartSubtitle"));
+        m_subtitle->setWordWrap(true);
+        column->addWidget(m_subtitle);
+        m_pages = new QStackedWidget(this);
+        auto *loading = new QWidget(m_pages);
+        auto *loadingLayout = new QVBoxLayout(loading);
+        loadingLayout->addWidget(new Spinner(28, AppTheme::colors().primary, loading), 0, Qt::AlignCenter);
+        m_pages->addWidget(loading);
+        m_message = new QLabel(m_pages);
+        m_message->setObjectName(QStringLiteral("chartMessage"));
+        m_message->setAlignment(Qt::AlignCenter);
+        m_message->setFont(boldFont(AppTheme::TextStyle::TitleMedium));
+        setLabelColor(m_message, AppTheme::extraColors().hintText);
+        m_pages->addWidget(m_message);
+        m_view = new QChartView(m_pages);
+        m_view->setObjectName(QStringLiteral("chartView"));
+        m_view->setRenderHint(QPainter::Antialiasing);
+        m_view->setFrameShape(QFrame::NoFrame);
+        m_view->setAccessibleName(title);
+        m_pages->addWidget(m_view);
+        column->addWidget(m_pages, 1);
+    }
+
+    void setSubtitle(const QString &text) { m_subtitle->setText(text); }
+    QString subtitle() const { return m_subtitle->text(); }
+    void showLoading() { m_pages->setCurrentIndex(0); }
+    void showMessage(const QString &text)
+    {
+        m_message->setText(text);
+        m_pages->setCurrentIndex(1);
+    }
+    // "No Data" for an empty answer, else the chart.
+    bool showChartUnlessEmpty(bool empty)
+    {
+        if (empty) {
+            showMessage(QStringLiteral("No Data"));
+            return false;
+        }
+        m_pages->setCurrentIndex(2);
+        return true;
+    }
+
+    void setBars(const Bars &bars, const QColor &color, std::optional<double> fixedMax, const QString &labelFormat,
+                 bool dashedGrid)
+    {
+        const auto &colors = AppTheme::analyticsColors();
+        auto *chart = new QChart;
+        chart->legend()->hide();
+        chart->setBackgroundVisible(false);
+        chart->setMargins(QMargins(0, 4, 0, 0));
+        auto *set = new QBarSet(QString());
+        for (double value : bars.values)
+            set->append(value);
+        set->setColor(color);
+        set->setBorderColor(color);
+        auto *series = new QBarSeries;
+        series->append(set);
+        series->setBarWidth(bars.wide ? 0.8 : bars.narrow ? 0.5 : 0.6);
+        chart->addSeries(series);
+
+        auto *x = new QBarCategoryAxis;
+        x->append(distinctLabels(bars.labels));
+        x->setGridLineVisible(false);
+        x->setLineVisible(false);
+        QFont labelFont = boldFont(AppTheme::TextStyle::LabelSmall);
+        x->setLabelsFont(labelFont);
+        x->setLabelsColor(colors.axisLabel);
+        chart->addAxis(x, Qt::AlignBottom);
+        series->attachAxis(x);
+
+        auto *y = new QValueAxis;
+        double top = 0;
+        for (double value : bars.values)
+            top = std::max(top, value);
+        if (fixedMax) {
+            y->setRange(0, *fixedMax);
+            y->setTickCount(6);
+        } else {
+            y->setRange(0, top > 0 ? top : 1);
+            y->applyNiceNumbers();
+        }
+        y->setLabelFormat(labelFormat);
+        y->setLineVisible(false);
+        y->setLabelsFont(AppTheme::textStyle(AppTheme::TextStyle::LabelSmall));
+        y->setLabelsColor(colors.axisLabel);
+        QPen grid(colors.grid);
+        if (dashedGrid)
+            grid.setDashPattern({5, 5});
+        y->setGridLinePen(grid);
+        chart->addAxis(y, Qt::AlignLeft);
+        series->attachAxis(y);
+        replaceChart(chart);
+    }
+
+    void setRing(const QList<Section> &sections)
+    {
+        const auto &colors = AppTheme::analyticsColors();
+        auto *chart = new QChart;
+        chart->setBackgroundVisible(false);
+        chart->setMargins(QMargins(0, 0, 0, 0));
+        auto *series = new QPieSeries;
+        series->setHoleSize(0.5);
+        series->setPieSize(0.8);
+        QFont sliceFont = boldFont(AppTheme::TextStyle::LabelMedium);
+        for (const Section &section : sections) {
+            QPieSlice *slice = series->append(QLocale::c().toString(qRound64(section.value)), section.value);
+            slice->setColor(section.color);
+            slice->setBorderColor(colors.card);
+            slice->setBorderWidth(2);
+            slice->setLabelVisible(section.value > 0);
+            slice->setLabelPosition(QPieSlice::LabelInsideNormal);
+            slice->setLabelColor(colors.sectionText);
+            slice->setLabelFont(sliceFont);
+        }
+        chart->addSeries(series);
+        chart->legend()->setAlignment(Qt::AlignBottom);
+        chart->legend()->setFont(AppTheme::textStyle(AppTheme::TextStyle::LabelMedium));
+        const QList<QLegendMarker *> markers = chart->legend()->markers(series);
+        for (qsizetype i = 0; i < markers.size() && i < sections.size(); ++i) {
+            markers[i]->setLabel(sections[i].name);
+            markers[i]->setShape(QLegend::MarkerShapeCircle);
+        }
+        replaceChart(chart);
+    }
+
+    QChart *chart() const { return m_view->chart(); }
+    QString message() const { return m_pages->currentIndex() == 1 ? m_message->text() : QString(); }
+
+private:
+    void replaceChart(QChart *chart)
+    {
+        QChart *old = m_view->chart();
+        m_view->setChart(chart);
+        delete old;
+    }
+
+    QLabel *m_subtitle = nullptr;
+    QStackedWidget *m_pages = nullptr;
+    QLabel *m_message = nullptr;
+    QChartView *m_view = nullptr;
+};
+
+} // namespace OverviewParts
+
+using OverviewParts::ChartCard;
+
+OverviewScreen::OverviewScreen(QString storeId, QString ownerName, Clock clock, QWidget *parent)
+    : Screen(parent), m_storeId(std::move(storeId)), m_ownerName(std::move(ownerName)), m_clock(std::move(clock))
+{
+    setObjectName(QStringLiteral("overviewScreen"));
+    setTitle(QStringLiteral("Overview"));
+    if (!m_clock)
+        m_clock = []() { return QDateTime::currentDateTime(); };
+    const auto &colors = AppTheme::analyticsColors();
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, colors.page);
+    setPalette(palette);
+
+    setHeader(buildBanner());
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("overviewScroll"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *body = new QWidget(m_scroll);
+    body->setObjectName(QStringLiteral("overviewBody"));
+    body->setAutoFillBackground(true);
+    body->setPalette(palette);
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(kPagePadding, kPagePadding, kPagePadding, kPagePadding);
+    column->setSpacing(kGap);
+
+    m_staleNote = new QLabel(body);
+    m_staleNote->setObjectName(QStringLiteral("staleNote"));
+    m_staleNote->setWordWrap(true);
+    m_staleNote->setText(QStringLiteral("These figures are from the last successful load and are not current."));
+    setLabelColor(m_staleNote, colors.stale, colors.staleFill, colors.stale);
+    m_staleNote->hide();
+    column->addWidget(m_staleNote);
+
+    m_customCard = buildCustomCard(body);
+    m_customCard->hide();
+    column->addWidget(m_customCard);
+
+    m_cardsRow = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_cardsRow->setSpacing(kGap);
+    m_cardsRow->addWidget(buildStatCard(body, QStringLiteral("revenueCard"), Icons::wallet, colors.revenue,
+                                        colors.revenueFill, &m_revenueLabel, &m_revenueValue, &m_revenueShimmer),
+                          1);
+    m_cardsRow->addWidget(buildStatCard(body, QStringLiteral("ordersCard"), Icons::shoppingBag, colors.orders,
+                                        colors.ordersFill, &m_ordersLabel, &m_ordersValue, &m_ordersShimmer),
+                          1);
+    column->addLayout(m_cardsRow);
+
+    const Layout wide = layoutFor(1000);
+    m_revenueChart = new ChartCard(QStringLiteral("revenueTrendsCard"), QStringLiteral("Revenue Trends"),
+                                   QStringLiteral("Track total earnings over time."), body);
+    m_paymentChart =
+        new ChartCard(QStringLiteral("paymentMethodsCard"), QStringLiteral("Payment Methods"), wide.paymentSubtitle, body);
+    m_middleRow = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_middleRow->setSpacing(kGap);
+    m_middleRow->addWidget(m_revenueChart, 2);
+    m_middleRow->addWidget(m_paymentChart, 1);
+    column->addLayout(m_middleRow);
+
+    m_channelChart =
+        new ChartCard(QStringLiteral("orderChannelsCard"), QStringLiteral("Order Channels"), wide.channelSubtitle, body);
+    m_sentimentChart = new ChartCard(QStringLiteral("customerSentimentCard"), QStringLiteral("Customer Sentiment"),
+                                     wide.sentimentSubtitle, body);
+    m_bottomRow = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_bottomRow->setSpacing(kGap);
+    m_bottomRow->addWidget(m_channelChart, 1);
+    m_bottomRow->addWidget(m_sentimentChart, 2);
+    column->addLayout(m_bottomRow);
+
+    m_volumeChart = new ChartCard(
+        QStringLiteral("orderVolumeCard"), QStringLiteral("Order Volume"),
+        QStringLiteral("Monitor order frequency over time. High volume indicates strong engagement."), body);
+    column->addWidget(m_volumeChart);
+    column->addStretch(1);
+    m_scroll->setWidget(body);
+    setContent(m_scroll);
+    PullToRefresh::install(m_scroll, [this]() { return !isLoading(); }, [this]() { refresh(); });
+
+    // The page itself stays shown from the start: each card shows its own loading, and a failure
+    // before any success never shows zeros.
+    markLoaded();
+    connect(this, &Screen::loadingChanged, this, &OverviewScreen::showFigures);
+    connect(this, &Screen::errorTextChanged, this, &OverviewScreen::showFigures);
+
+    m_dates = periodDates(m_period, today());
+    m_custom = {today(), today()};
+    updateCustomCard();
+    updateLayout();
+    showFigures();
+    refresh();
+}
+
+OverviewScreen::~OverviewScreen() = default;
+
+QDate OverviewScreen::today() const { return m_clock().date(); }
+
+QWidget *OverviewScreen::buildBanner()
+{
+    const auto &extra = AppTheme::extraColors();
+    auto *banner = new QFrame(this);
+    banner->setObjectName(QStringLiteral("overviewBanner"));
+    banner->setStyleSheet(QStringLiteral("QFrame#overviewBanner { background: %1; border-bottom: 1px solid %2; }")
+                              .arg(AppTheme::analyticsColors().card.name(), extra.divider.name()));
+    auto *row = new QHBoxLayout(banner);
+    row->setContentsMargins(12, 10, 16, 10);
+    row->setSpacing(12);
+    QToolButton *back =
+        roundIconButton(Icons::arrowBack, 40, 22, AppTheme::colors().onSurface, extra.hoverFill, banner);
+    back->setObjectName(QStringLiteral("backButton"));
+    back->setAccessibleName(QStringLiteral("Back"));
+    back->setToolTip(QStringLiteral("Back"));
+    connect(back, &QToolButton::clicked, this, [this]() {
+        if (Navigator *nav = navigator())
+            nav->removeRouteOf(this);
+    });
+    row->addWidget(back);
+
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    auto *greeting = new QLabel(banner);
+    greeting->setObjectName(QStringLiteral("greeting"));
+    greeting->setFont(boldFont(AppTheme::TextStyle::TitleLarge));
+    greeting->setMinimumWidth(60);
+    greeting->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    const QString hello = QStringLiteral("Hello, ") + m_ownerName;
+    greeting->setAccessibleName(hello);
+    greeting->setToolTip(hello);
+    greeting->setText(hello);
+    m_greeting = greeting;
+    greeting->installEventFilter(this);
+    texts->addWidget(greeting);
+    auto *dateTag = new QLabel(englishText(today(), QStringLiteral("dddd, MMM d, yyyy")).toUpper(), banner);
+    dateTag->setObjectName(QStringLiteral("dateTag"));
+    QFont tagFont = boldFont(AppTheme::TextStyle::LabelSmall);
+    tagFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
+    dateTag->setFont(tagFont);
+    setLabelColor(dateTag, AppTheme::analyticsColors().revenue, AppTheme::analyticsColors().revenueFill);
+    texts->addWidget(dateTag, 0, Qt::AlignLeft);
+    row->addLayout(texts, 1);
+
+    m_periodBox = new QComboBox(banner);
+    m_periodBox->setObjectName(QStringLiteral("periodBox"));
+    m_periodBox->setAccessibleName(QStringLiteral("Period"));
+    m_periodBox->addItems(periodNames());
+    m_periodBox->setMinimumWidth(120);
+    connect(m_periodBox, &QComboBox::activated, this, [this](int index) { choosePeriod(Period(index)); });
+    row->addWidget(m_periodBox);
+    return banner;
+}
+
+QWidget *OverviewScreen::buildCustomCard(QWidget *parent)
+{
+    QFrame *card = cardFrame(parent, QStringLiteral("customDateCard"));
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(12);
+    column->addWidget(sectionHeader(QStringLiteral("Custom Date Range"), card));
+    auto *fields = new QHBoxLayout;
+    fields->setSpacing(12);
+    const auto field = [this, card, fields](const QString &caption, const QString &objectName, bool start) {
+        auto *box = new QVBoxLayout;
+        box->setSpacing(4);
+        auto *label = roleLabel(caption, TextRole::Muted, card);
+        box->addWidget(label);
+        auto *button = new QPushButton(card);
+        button->setObjectName(objectName);
+        button->setIcon(QIcon(svgIconPixmap(Icons::calendar, 18, AppTheme::analyticsColors().revenue, devicePixelRatioF())));
+        button->setAccessibleName(caption);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setMinimumHeight(40);
+        button->setStyleSheet(QStringLiteral("text-align: left; padding: 6px 12px;"));
+        connect(button, &QPushButton::clicked, this, [this, start]() { spawn(pickCustomDate(start)); });
+        box->addWidget(button);
+        fields->addLayout(box, 1);
+        return button;
+    };
+    m_startField = field(QStringLiteral("Start"), QStringLiteral("customStartField"), true);
+    m_endField = field(QStringLiteral("End"), QStringLiteral("customEndField"), false);
+    column->addLayout(fields);
+    auto *apply = new QPushButton(QStringLiteral("Apply Filter"), card);
+    apply->setObjectName(QStringLiteral("applyFilterButton"));
+    apply->setCursor(Qt::PointingHandCursor);
+    apply->setMinimumHeight(40);
+    apply->setDefault(true);
+    connect(apply, &QPushButton::clicked, this, &OverviewScreen::applyCustomDates);
+    column->addWidget(apply);
+    return card;
+}
+
+QWidget *OverviewScreen::buildStatCard(QWidget *parent, const QString &objectName, QStringView icon,
+                                       const QColor &color, const QColor &fill, QLabel **label, QLabel **value,
+                                       ShimmerBox **shimmer)
+{
+    QFrame *card = cardFrame(parent, objectName);
+    auto *row = new QHBoxLayout(card);
+    row->setContentsMargins(16, 16, 16, 16);
+    row->setSpacing(14);
+    auto *square = iconLabel(icon, 26, color, card);
+    square->setFixedSize(48, 48);
+    square->setAlignment(Qt::AlignCenter);
+    square->setStyleSheet(QStringLiteral("background: %1; border-radius: 12px;").arg(fill.name()));
+    row->addWidget(square);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    *label = roleLabel(QString(), TextRole::Muted, card);
+    (*label)->setObjectName(QStringLiteral("statLabel"));
+    texts->addWidget(*label);
+    *value = new QLabel(card);
+    (*value)->setObjectName(QStringLiteral("statValue"));
+    (*value)->setFont(boldFont(AppTheme::TextStyle::HeadlineSmall));
+    (*value)->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    texts->addWidget(*value);
+    *shimmer = new ShimmerBox(6, card);
+    (*shimmer)->setFixedSize(140, 28);
+    texts->addWidget(*shimmer);
+    row->addLayout(texts, 1);
+    return card;
+}
+
+int OverviewScreen::availableWidth() const { return m_scroll->viewport()->width() - 2 * kPagePadding; }
+
+void OverviewScreen::choosePeriod(Period period)
+{
+    m_period = period;
+    if (m_periodBox->currentIndex() != int(period))
+        m_periodBox->setCurrentIndex(int(period));
+    if (period == Period::Custom) {
+        m_custom = {today(), today()};
+        updateCustomCard();
+        showFigures();
+        return;
+    }
+    updateCustomCard();
+    m_dates = periodDates(period, today(), m_dates);
+    refresh();
+    showFigures();   // a load already running sends no loading signal, and the labels follow the period
+}
+
+void OverviewScreen::setCustomStart(QDate date)
+{
+    m_custom.start = date;
+    updateCustomCard();
+}
+
+void OverviewScreen::setCustomEnd(QDate date)
+{
+    m_custom.end = date;
+    updateCustomCard();
+}
+
+void OverviewScreen::applyCustomDates()
+{
+    m_dates = m_custom;
+    refresh();
+    showFigures();
+}
+
+QCoro::Task<> OverviewScreen::pickCustomDate(bool start)
+{
+    QPointer<OverviewScreen> self(this);
+    const QDate current = start ? m_custom.start : m_custom.end;
+    const std::optional<QDate> picked = co_await pickDate(this, current, kFirstPickable, today(),
+                                                          start ? QStringLiteral("Start") : QStringLiteral("End"));
+    if (!self || !picked)
+        co_return;
+    if (start)
+        setCustomStart(*picked);
+    else
+        setCustomEnd(*picked);
+}
+
+void OverviewScreen::updateCustomCard()
+{
+    m_customCard->setVisible(m_period == Period::Custom);
+    m_startField->setText(englishText(m_custom.start, QStringLiteral("MMM dd, yyyy")));
+    m_endField->setText(englishText(m_custom.end, QStringLiteral("MMM dd, yyyy")));
+}
+
+QCoro::Task<Json> OverviewScreen::fetch()
+{
+    // Everything the fetch needs is taken now: the screen may be gone by the time it answers.
+    const QDate day = today();
+    const Period period = m_period;
+    const Queries asked = queries(m_storeId, period, m_dates, day);
+    auto revenue = StoreAnalyticsService::getRevenueAnalytics(asked.sales);
+    auto orderCount = StoreAnalyticsService::getOrderCountAnalytics(asked.sales);
+    auto payment = StoreAnalyticsService::getPaymentMethodAnalytics(asked.methods);
+    auto orderMethod = StoreAnalyticsService::getOrderMethodAnalytics(asked.methods);
+    auto sentiment = StoreAnalyticsService::getSentimentAnalytics(asked.sales);
+
+    // Every query runs to its end; the first failure fails the fetch.
+    std::exception_ptr failure;
+    Answers answers;
+    try {
+        answers.revenue = co_await std::move(revenue);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        answers.orderCount = co_await std::move(orderCount);
+    } catch (...) {
+        failure = failure ? failure : std::current_exception();
+    }
+    try {
+        answers.paymentMethod = co_await std::move(payment);
+    } catch (...) {
+        failure = failure ? failure : std::current_exception();
+    }
+    try {
+        answers.orderMethod = co_await std::move(orderMethod);
+    } catch (...) {
+        failure = failure ? failure : std::current_exception();
+    }
+    try {
+        answers.sentiment = co_await std::move(sentiment);
+    } catch (...) {
+        failure = failure ? failure : std::current_exception();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+
+    const Totals sums = totals(period, answers, day);
+    const auto array = [](const QList<Json> &records) {
+        Json list = Json::array();
+        for (const Json &record : records)
+            list.push_back(record);
+        return list;
+    };
+    co_return Json{{"period", int(period)},
+                   {"revenue", array(answers.revenue)},
+                   {"order_count", array(answers.orderCount)},
+                   {"payment_method", array(answers.paymentMethod)},
+                   {"order_method", array(answers.orderMethod)},
+                   {"sentiment", array(answers.sentiment)},
+                   {"total_revenue", sums.revenue},
+                   {"total_orders", sums.orders}};
+}
+
+void OverviewScreen::apply(Json data)
+{
+    const auto list = [&data](const char *key) {
+        QList<Json> records;
+        for (const Json &record : data[key])
+            records.append(record);
+        return records;
+    };
+    Figures figures;
+    figures.period = Period(data.value("period", 0));
+    figures.answers = {list("revenue"), list("order_count"), list("payment_method"), list("order_method"),
+                       list("sentiment")};
+    figures.totals = {data.value("total_revenue", 0.0), data.value("total_orders", qint64(0))};
+    m_figures = std::move(figures);
+    setData(std::move(data));
+    showFigures();
+}
+
+QString OverviewScreen::errorTextFor(std::exception_ptr error) const
+{
+    return QStringLiteral("The figures could not be loaded. ") + ApiCall::failureText(error);
+}
+
+void OverviewScreen::resizeEvent(QResizeEvent *event)
+{
+    Screen::resizeEvent(event);
+    updateLayout();
+}
+
+bool OverviewScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    // The greeting stays on one line, cut with an ellipsis.
+    if (watched == m_greeting && event->type() == QEvent::Resize) {
+        const QString hello = QStringLiteral("Hello, ") + m_ownerName;
+        m_greeting->setText(m_greeting->fontMetrics().elidedText(hello, Qt::ElideRight, m_greeting->width()));
+    }
+    return Screen::eventFilter(watched, event);
+}
+
+void OverviewScreen::updateLayout()
+{
+    const Layout layout = layoutFor(availableWidth());
+    m_cardsRow->setDirection(layout.cardsSideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    const auto direction = layout.chartsSideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    m_middleRow->setDirection(direction);
+    m_bottomRow->setDirection(direction);
+    m_paymentChart->setSubtitle(layout.paymentSubtitle);
+    m_channelChart->setSubtitle(layout.channelSubtitle);
+    m_sentimentChart->setSubtitle(layout.sentimentSubtitle);
+}
+
+void OverviewScreen::showFigures()
+{
+    m_revenueLabel->setText(revenueCardLabel(m_period, m_dates.start));
+    m_ordersLabel->setText(ordersCardLabel(m_period));
+    const bool loading = isLoading();
+    m_staleNote->setVisible(m_figures && !loading && !errorText().isEmpty());
+
+    const QString none = QStringLiteral("\u2014");
+    m_revenueValue->setText(m_figures ? Format::rupeesThousands(m_figures->totals.revenue) : none);
+    m_ordersValue->setText(m_figures ? QString::number(m_figures->totals.orders) : none);
+    m_revenueValue->setVisible(!loading);
+    m_ordersValue->setVisible(!loading);
+    m_revenueShimmer->setVisible(loading);
+    m_ordersShimmer->setVisible(loading);
+
+    const std::array<ChartCard *, 5> charts{m_revenueChart, m_paymentChart, m_channelChart, m_sentimentChart,
+                                            m_volumeChart};
+    if (loading || !m_figures) {
+        for (ChartCard *chart : charts) {
+            if (loading)
+                chart->showLoading();
+            else
+                chart->showMessage(QStringLiteral("Not loaded"));
+        }
+        return;
+    }
+    // The charts are drawn by the period their answers were asked for.
+    const auto &colors = AppTheme::analyticsColors();
+    const Figures &f = *m_figures;
+    if (m_revenueChart->showChartUnlessEmpty(f.answers.revenue.isEmpty()))
+        m_revenueChart->setBars(trendBars(f.period, f.answers.revenue, "revenue"), colors.revenue, std::nullopt,
+                                QString(Format::kRupeeSign) + QStringLiteral("%.0f"), true);
+    if (m_volumeChart->showChartUnlessEmpty(f.answers.orderCount.isEmpty()))
+        m_volumeChart->setBars(trendBars(f.period, f.answers.orderCount, "order_count"), colors.orders, std::nullopt,
+                               QStringLiteral("%.0f"), false);
+    if (m_sentimentChart->showChartUnlessEmpty(f.answers.sentiment.isEmpty()))
+        m_sentimentChart->setBars(sentimentBars(f.period, f.answers.sentiment), colors.sentiment, 5.0,
+                                  QStringLiteral("%.0f"), false);
+    if (m_paymentChart->showChartUnlessEmpty(f.answers.paymentMethod.isEmpty()))
+        m_paymentChart->setRing(paymentMethodSections(f.answers.paymentMethod));
+    if (m_channelChart->showChartUnlessEmpty(f.answers.orderMethod.isEmpty()))
+        m_channelChart->setRing(orderChannelSections(f.answers.orderMethod));
+}
