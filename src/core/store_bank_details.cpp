@@ -45,7 +45,7 @@ StoreBankDetails StoreBankDetails::fromJson(const Json &json)
     d.isVerified = flagAt(json, "is_verified", false);
     d.isBlocked = flagAt(json, "is_blocked", false);
     if (const auto it = json.find("opening_balance"); it != json.end() && (it->is_number() || it->is_string()))
-        d.openingBalance = readAmount(*it);
+        d.openingBalance = Format::readAmount(*it);
     return d;
 }
 

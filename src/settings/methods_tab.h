@@ -3,6 +3,7 @@
 #include "settings/order_method_form.h"
 #include "settings/settings_api.h"
 #include "settings/settings_tab.h"
+#include "settings/settings_widgets.h"
 #include <QList>
 #include <QWidget>
 #include <optional>
@@ -14,10 +15,6 @@ class QLabel;
 class QPushButton;
 class QVBoxLayout;
 class MethodSettingsModel;
-namespace SettingsWidgets {
-class ControlCard;
-struct SheetInput;
-}
 
 // The "Orders" and "Payments" tabs: the store's order methods or payment methods as control cards
 // with a switch and an edit button, and a button that adds one from a template.

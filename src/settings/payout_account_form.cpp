@@ -40,7 +40,7 @@ QString PayoutAccountForm::problem() const
 {
     if (bankName.isEmpty() || accountNumber.isEmpty())
         return QLatin1String(kMandatory);
-    if (!openingBalance.trimmed().isEmpty() && !readAmount(openingBalance))
+    if (!openingBalance.trimmed().isEmpty() && !Format::readAmount(openingBalance))
         return QLatin1String(kBadBalance);
     return {};
 }
@@ -61,7 +61,7 @@ StoreBankDetailsFields PayoutAccountForm::fields() const
     f.ifscCode = ifscCode;
     f.isActive = isActive;
     f.isDefault = isDefault;
-    f.openingBalance = openingBalance.trimmed().isEmpty() ? std::nullopt : readAmount(openingBalance);
+    f.openingBalance = openingBalance.trimmed().isEmpty() ? std::nullopt : Format::readAmount(openingBalance);
     f.state = state;
     return f;
 }

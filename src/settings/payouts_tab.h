@@ -14,9 +14,6 @@ class QLineEdit;
 class QPushButton;
 class PayoutAccountsModel;
 class ToggleSwitch;
-namespace SettingsWidgets {
-struct SheetInput;
-}
 
 // The "Payouts" tab: the store's payout accounts as cards, a financial-year filter and a button that
 // adds an account.
