@@ -73,8 +73,10 @@ QCoro::Task<PayoutAccountsModel::SaveResult> PayoutAccountsModel::save(PayoutAcc
     bool saved = false;
     std::exception_ptr failure;
     try {
-        saved = form.editing ? co_await StoreOwnerApiService::updateStoreBankDetails(form.fields(), form.accountId, m_storeId)
-                             : co_await StoreOwnerApiService::createStoreBankDetails(form.fields(), m_storeId);
+        if (form.editing)
+            saved = co_await StoreOwnerApiService::updateStoreBankDetails(form.fields(), form.accountId, m_storeId);
+        else
+            saved = co_await StoreOwnerApiService::createStoreBankDetails(form.fields(), m_storeId);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -190,7 +190,7 @@ QWidget *PayoutsTab::accountCard(const StoreBankDetails &account, int index)
                             .arg(c.greyFill.name(), c.blue.name()));
     connect(edit, &QToolButton::clicked, this, [this, account] { spawn(openSheet(account)); });
     head->addWidget(edit, 0, Qt::AlignTop);
-    card->layout()->addItem(head);
+    static_cast<QVBoxLayout *>(card->layout())->addLayout(head);
     card->layout()->addWidget(dividerLine(card));
     card->layout()->addWidget(detailRow(QStringLiteral("Account Number"), account.accountNumberOrUpiId,
                                         QStringLiteral("payoutNumber"), card));

@@ -342,7 +342,7 @@ public:
         order.history.push_back({"order_placed", now, {}});
         QStringList accounts;
         for (const auto &[account, paise] : payments) {
-            order.vouchers.push_back(voucher(true, paise, *account, now));
+            order.vouchers.push_back(voucher(true, paise, account, now));
             accounts << QString::fromStdString(account.bank);
         }
         order.paymentMethodName = payments.empty() ? "Pay Later"
