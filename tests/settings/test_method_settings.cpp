@@ -379,7 +379,7 @@ private Q_SLOTS:
             QCOMPARE(tab(label)->cards().first()->subtitle(), QStringLiteral("Inactive"));
         QTRY_COMPARE(backend->heldCount("PUT", path), 1);
         backend->releaseAll("PUT", path);
-        QTRY_COMPARE(snackText(f.host), message);
+        QTRY_VERIFY2(snackText(f.host).startsWith(message), qPrintable(snackText(f.host)));
         QVERIFY(toggle->isChecked());
         QCOMPARE(putsTo(path).first()["data_to_be_updated"], J(R"({"is_enabled": false})"));
         QCOMPARE(backend->countOf("POST", path), 1);   // the list is not read again

@@ -99,12 +99,12 @@ private Q_SLOTS:
         QTest::addColumn<Json>("row");
         QTest::addColumn<QString>("summary");
         // id | type | bank | number | holder | holder type | default | active | balance
-        QTest::newRow("only id") << J(R"({"id": "a1"})") << "a1|savings|-||individual|0|1|-";
-        QTest::newRow("numeric id") << J(R"({"id": 7, "bank_name": "SBI"})") << "7|savings|SBI||individual|0|1|-";
+        QTest::newRow("only id") << J(R"({"id": "a1"})") << "a1|savings|-|||individual|0|1|-";
+        QTest::newRow("numeric id") << J(R"({"id": 7, "bank_name": "SBI"})") << "7|savings|SBI|||individual|0|1|-";
         QTest::newRow("is_default as text") << J(R"({"id": 1, "is_default": "true", "is_active": false})")
-                                            << "1|savings|-||individual|0|0|-";
-        QTest::newRow("balance as text") << J(R"({"id": 1, "opening_balance": "1500.50"})") << "1|savings|-||individual|0|1|1500.5";
-        QTest::newRow("balance not a number") << J(R"({"id": 1, "opening_balance": "abc"})") << "1|savings|-||individual|0|1|-";
+                                            << "1|savings|-|||individual|0|0|-";
+        QTest::newRow("balance as text") << J(R"({"id": 1, "opening_balance": "1500.50"})") << "1|savings|-|||individual|0|1|1500.5";
+        QTest::newRow("balance not a number") << J(R"({"id": 1, "opening_balance": "abc"})") << "1|savings|-|||individual|0|1|-";
         QTest::newRow("full") << J(R"({"id": "x", "account_type_choices": "googlepayupi", "bank_name": null,
                                        "account_number_or_upi_id": "cafe@upi", "account_holder_name": "Cafe",
                                        "account_holder_type": "company", "is_default": true, "opening_balance": 200})")
