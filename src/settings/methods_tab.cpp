@@ -125,6 +125,7 @@ QString MethodsTab::subtitleOf(const Json &record) const
 void MethodsTab::showState()
 {
     if (m_model->isLoading()) {
+        SettingsWidgets::keepFocusOver(m_contentPage, &m_refocus);
         SettingsWidgets::showOnly(m_stack, m_loadingPage);
         return;
     }
@@ -169,6 +170,7 @@ void MethodsTab::showState()
     m_empty->setVisible(records.isEmpty());
     m_cardBox->setVisible(!records.isEmpty());
     SettingsWidgets::showOnly(m_stack, m_contentPage);
+    SettingsWidgets::restoreFocus(&m_refocus);
 }
 
 QCoro::Task<> MethodsTab::openSheet(std::optional<Json> record)
@@ -227,6 +229,7 @@ OrderMethodSheet::OrderMethodSheet(MethodSettingsModel *model, OrderMethodForm f
     for (const SettingsWidgets::SheetInput &input : std::as_const(m_inputs))
         connect(input.edit, &QLineEdit::returnPressed, this, [this] { spawn(save()); });
     setFocusProxy(m_inputs.first().edit);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 QCoro::Task<> OrderMethodSheet::save()
@@ -288,6 +291,7 @@ PaymentMethodSheet::PaymentMethodSheet(MethodSettingsModel *model, std::optional
     connect(saveButton, &QPushButton::clicked, this, [this] { spawn(save()); });
     outer->addWidget(saveButton);
     setFocusProxy(m_passCharges);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 QCoro::Task<> PaymentMethodSheet::save()

@@ -5,6 +5,7 @@
 #include "settings/settings_tab.h"
 #include "settings/settings_widgets.h"
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -47,6 +48,7 @@ private:
     QPushButton *m_add = nullptr;
     QList<SettingsWidgets::ControlCard *> m_cards;
     QStringList m_cardKeys;   // what the cards were built from: ids, titles and logos
+    QPointer<QWidget> m_refocus;   // what had the focus when a reload hid the content
 };
 
 // The order method sheet: six amounts, the template and "SAVE METHOD". Closes with true once saved.

@@ -82,6 +82,7 @@ PayoutsTab::PayoutsTab(QString storeId, QWidget *parent) : SettingsTab(parent)
     m_filter->setPlaceholderText(QStringLiteral("Filter by Financial Year"));
     m_filter->setAccessibleName(QStringLiteral("Filter by Financial Year"));
     m_filter->setMinimumHeight(38);
+    SettingsWidgets::prepareDropdown(m_filter);
     connect(m_filter, &QComboBox::activated, this,
             [this](int index) { spawn(m_model->setYearFilter(m_filter->itemData(index).toString())); });
     column->addWidget(m_filter);
@@ -129,6 +130,7 @@ void PayoutsTab::showState()
 {
     fillFilter();
     if (m_model->isLoading()) {
+        SettingsWidgets::keepFocusOver(m_contentPage, &m_refocus);
         SettingsWidgets::showOnly(m_stack, m_loadingPage);
         return;
     }
@@ -149,6 +151,7 @@ void PayoutsTab::showState()
     m_empty->setVisible(accounts.isEmpty());
     m_cardBox->setVisible(!accounts.isEmpty());
     SettingsWidgets::showOnly(m_stack, m_contentPage);
+    SettingsWidgets::restoreFocus(&m_refocus);
 }
 
 QWidget *PayoutsTab::accountCard(const StoreBankDetails &account, int index)
@@ -269,13 +272,17 @@ PayoutAccountSheet::PayoutAccountSheet(PayoutAccountsModel *model, PayoutAccount
 
     m_accountType = combo(QStringLiteral("accountTypeChoice"), StoreOwnerApiService::accountTypeLabels(), m_form.accountType);
     body->addWidget(SettingsWidgets::sheetDropdown(QStringLiteral("Account Type"), m_accountType, bodyWidget));
-    pair(input(QStringLiteral("Bank Name"), m_form.bankName, QStringLiteral("bankName")),
-         input(QStringLiteral("Account Number"), m_form.accountNumber, QStringLiteral("accountNumber")));
-    pair(input(QStringLiteral("IFSC Code"), m_form.ifscCode, QStringLiteral("ifscCode")),
-         input(QStringLiteral("Account Holder Name"), m_form.holderName, QStringLiteral("holderName")));
+    // Made one after the other, so Tab goes through them in reading order.
+    QWidget *bank = input(QStringLiteral("Bank Name"), m_form.bankName, QStringLiteral("bankName"));
+    QWidget *number = input(QStringLiteral("Account Number"), m_form.accountNumber, QStringLiteral("accountNumber"));
+    pair(bank, number);
+    QWidget *ifsc = input(QStringLiteral("IFSC Code"), m_form.ifscCode, QStringLiteral("ifscCode"));
+    QWidget *holder = input(QStringLiteral("Account Holder Name"), m_form.holderName, QStringLiteral("holderName"));
+    pair(ifsc, holder);
     m_holderType = combo(QStringLiteral("holderTypeChoice"), PayoutAccountForm::holderTypes(), m_form.holderType);
-    pair(SettingsWidgets::sheetDropdown(QStringLiteral("Holder Type"), m_holderType, bodyWidget),
-         input(QStringLiteral("City"), m_form.city, QStringLiteral("city")));
+    QWidget *holderType = SettingsWidgets::sheetDropdown(QStringLiteral("Holder Type"), m_holderType, bodyWidget);
+    QWidget *city = input(QStringLiteral("City"), m_form.city, QStringLiteral("city"));
+    pair(holderType, city);
     m_year = new QComboBox;
     m_year->setObjectName(QStringLiteral("yearChoice"));
     m_year->setPlaceholderText(QStringLiteral("Select Financial Year"));
@@ -285,8 +292,9 @@ PayoutAccountSheet::PayoutAccountSheet(PayoutAccountsModel *model, PayoutAccount
     body->addWidget(SettingsWidgets::sheetDropdown(QStringLiteral("Financial Year (Optional)"), m_year, bodyWidget));
     body->addWidget(input(QStringLiteral("Opening Balance (Optional)"), m_form.openingBalance, QStringLiteral("openingBalance")));
     body->addWidget(input(QStringLiteral("Address"), m_form.address, QStringLiteral("address")));
-    pair(input(QStringLiteral("State"), m_form.state, QStringLiteral("state")),
-         input(QStringLiteral("Country"), m_form.country, QStringLiteral("country")));
+    QWidget *state = input(QStringLiteral("State"), m_form.state, QStringLiteral("state"));
+    QWidget *country = input(QStringLiteral("Country"), m_form.country, QStringLiteral("country"));
+    pair(state, country);
 
     auto *flags = new QFrame(bodyWidget);
     flags->setObjectName(QStringLiteral("payoutFlags"));
@@ -329,6 +337,7 @@ PayoutAccountSheet::PayoutAccountSheet(PayoutAccountsModel *model, PayoutAccount
     connect(saveButton, &QPushButton::clicked, this, [this] { spawn(save()); });
     outer->addWidget(saveButton);
     setFocusProxy(m_accountType);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 PayoutAccountForm PayoutAccountSheet::form() const

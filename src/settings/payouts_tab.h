@@ -3,6 +3,7 @@
 #include "settings/settings_tab.h"
 #include <QList>
 #include <QMap>
+#include <QPointer>
 #include <QWidget>
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -46,6 +47,7 @@ private:
     QWidget *m_empty = nullptr;
     QWidget *m_cardBox = nullptr;
     QList<QWidget *> m_cards;
+    QPointer<QWidget> m_refocus;   // what had the focus when a reload hid the content
 };
 
 // The payout account sheet. Closes with true once saved.

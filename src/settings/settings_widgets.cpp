@@ -11,9 +11,11 @@
 #include "ui/widgets.h"
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QToolButton>
 #include <QPushButton>
 #include <QUrl>
@@ -380,6 +382,28 @@ QString boxStyle()
 }
 } // namespace
 
+void keepFocusOver(QWidget *page, QPointer<QWidget> *slot)
+{
+    QWidget *focused = QApplication::focusWidget();
+    if (focused && page->isAncestorOf(focused))
+        *slot = focused;
+}
+
+void restoreFocus(QPointer<QWidget> *slot)
+{
+    if (*slot && (*slot)->isVisible())
+        (*slot)->setFocus(Qt::OtherFocusReason);
+    *slot = nullptr;
+}
+
+void prepareDropdown(QComboBox *combo)
+{
+    // A list view lays out every entry whole under the page's style sheet.
+    combo->setView(new QListView(combo));
+    combo->setMaxVisibleItems(10);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+}
+
 SheetInput sheetInput(const QString &label, const QString &text, const QString &objectName, QWidget *parent)
 {
     SheetInput input;
@@ -416,6 +440,7 @@ QWidget *sheetDropdown(const QString &label, QComboBox *combo, QWidget *parent)
     QLabel *caption = fieldLabel(label, box);
     column->addWidget(caption);
     combo->setParent(box);
+    prepareDropdown(combo);
     combo->setAccessibleName(label);
     combo->setMinimumHeight(36);
     caption->setBuddy(combo);

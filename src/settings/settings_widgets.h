@@ -2,6 +2,7 @@
 #include "settings/store_profile.h"
 #include <QColor>
 #include <QFrame>
+#include <QPointer>
 #include <functional>
 #include <QString>
 #include <QStringView>
@@ -83,6 +84,12 @@ struct SheetInput
     void setError(const QString &text) const;
 };
 SheetInput sheetInput(const QString &label, const QString &text, const QString &objectName, QWidget *parent);
+// A reload hides a tab's content: `keepFocusOver` remembers the focused widget when it lies in `page`
+// (a card rebuilt meanwhile is gone and forgotten), and `restoreFocus` gives it back once shown.
+void keepFocusOver(QWidget *page, QPointer<QWidget> *slot);
+void restoreFocus(QPointer<QWidget> *slot);
+// A drop-down of the settings: its entries in a list that shows each one whole.
+void prepareDropdown(QComboBox *combo);
 // A labelled drop-down of a sheet, in the same box.
 QWidget *sheetDropdown(const QString &label, QComboBox *combo, QWidget *parent);
 // A sheet's top: the grip and the title.
