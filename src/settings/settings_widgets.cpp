@@ -398,8 +398,10 @@ void restoreFocus(QPointer<QWidget> *slot)
 
 void prepareDropdown(QComboBox *combo)
 {
-    // A list view lays out every entry whole under the page's style sheet.
+    // A plain list under the field, every entry whole: the menu-like popup measures itself without the
+    // page's padding and cuts its last entry.
     combo->setView(new QListView(combo));
+    combo->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     combo->setMaxVisibleItems(10);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 }
