@@ -541,11 +541,11 @@ QCoro::Task<bool> StoreOwnerApiService::createStoreBankDetails(StoreBankDetailsF
                            QStringLiteral("Failed to create store bank details: "), payoutFlag);
 }
 
-QCoro::Task<bool> StoreOwnerApiService::updateStoreBankDetails(StoreBankDetailsFields fields, qint64 bankDetailsId,
+QCoro::Task<bool> StoreOwnerApiService::updateStoreBankDetails(StoreBankDetailsFields fields, RecordId bankDetailsId,
                                                                QString storeId)
 {
     Json body = Json::object({{"store_id", str(storeId)}, {"store_access", true}, {"create", false}, {"view", false},
-                              {"bank_details_id", bankDetailsId}});
+                              {"bank_details_id", std::move(bankDetailsId)}});
     appendBankFields(body, fields, mapAccountTypeToApi(fields.accountType));
     body["is_verified"] = false;
     appendBankOptionals(body, fields);
@@ -565,6 +565,29 @@ QString StoreOwnerApiService::mapAccountTypeToApi(const QString &label)
         if (lower.contains(QLatin1String(word)))
             return QLatin1String(code);
     return QStringLiteral("savings");
+}
+
+const QStringList &StoreOwnerApiService::accountTypeLabels()
+{
+    static const QStringList labels{QStringLiteral("Savings Bank Account"), QStringLiteral("Current Account"),
+                                    QStringLiteral("Cash Account"),         QStringLiteral("BHIM UPI"),
+                                    QStringLiteral("PayTM UPI"),            QStringLiteral("PhonePe UPI"),
+                                    QStringLiteral("Google Pay UPI"),       QStringLiteral("Amazon Pay UPI"),
+                                    QStringLiteral("Other Payment Methods")};
+    return labels;
+}
+
+QString StoreOwnerApiService::mapAccountTypeFromApi(const QString &code)
+{
+    const QString lower = code.toLower();
+    for (const QString &label : accountTypeLabels())
+        if (mapAccountTypeToApi(label) == lower)
+            return label;
+    // Older records carry wordier codes ("savings_account").
+    for (const QString &label : accountTypeLabels().mid(0, 3))
+        if (lower.contains(mapAccountTypeToApi(label)))
+            return label;
+    return accountTypeLabels().first();
 }
 
 // ---- order methods ----

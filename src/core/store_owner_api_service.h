@@ -157,12 +157,17 @@ public:
     static QCoro::Task<QList<Json>> getStoreBankDetails(QString storeId,
                                                         std::optional<RecordId> financialYearId = std::nullopt);
     static QCoro::Task<bool> createStoreBankDetails(StoreBankDetailsFields fields, QString storeId);
-    static QCoro::Task<bool> updateStoreBankDetails(StoreBankDetailsFields fields, qint64 bankDetailsId,
+    // `bankDetailsId` goes as the account's "id" came, text or number.
+    static QCoro::Task<bool> updateStoreBankDetails(StoreBankDetailsFields fields, RecordId bankDetailsId,
                                                     QString storeId);
+    // The account type labels the owner chooses from, in their order.
+    static const QStringList &accountTypeLabels();
+    // A label's code: the first of "savings", "current", "cash", "bhim", "paytm", "phonepe", "google",
+    // "amazon", "other" that the label holds in lower case; "savings" when none.
+    static QString mapAccountTypeToApi(const QString &label);
+    // A code's label ("googlepayupi" -> "Google Pay UPI"); "Savings Bank Account" for an unknown code.
+    static QString mapAccountTypeFromApi(const QString &code);
 
     // Order methods: maps of "id" and "name" texts; never raises.
     static QCoro::Task<QList<Json>> getOrderMethods(QString storeId);
-
-private:
-    static QString mapAccountTypeToApi(const QString &label);
 };

@@ -84,4 +84,87 @@ QCoro::Task<> changeAlertSetting(QString storeId, QString key, bool value)
                            {.rules = {.statusOptional = true}});
 }
 
+// ---- order methods and payment methods ----
+
+namespace {
+QString methodPath(MethodKind kind)
+{
+    return kind == MethodKind::Order ? QStringLiteral("/order-method-settings/") : QStringLiteral("/payment-method/");
+}
+
+const char *methodIdKey(MethodKind kind) { return kind == MethodKind::Order ? "order_method_id" : "payment_method_id"; }
+} // namespace
+
+Json methodListBody(MethodKind kind, const QString &storeId)
+{
+    if (kind == MethodKind::Order)
+        return Json{{"view", true}, {"create", false}, {"order_method_creation_data", Json::object()},
+                    {"store_id", toStd(storeId)}};
+    return Json{{"view", true}, {"store_id", toStd(storeId)}, {"query", Json::object()}, {"order_by", "id"},
+                {"limit", 500}};
+}
+
+Json methodTemplatesBody(MethodKind kind, const QString &storeId)
+{
+    if (kind == MethodKind::Order)
+        return Json{{"query", Json::object()}, {"store_id", toStd(storeId)}};
+    return Json{{"store_id", toStd(storeId)}};
+}
+
+Json methodSwitchBody(MethodKind kind, const QString &storeId, const Json &methodId, bool value)
+{
+    return Json{{"store_id", toStd(storeId)}, {methodIdKey(kind), methodId},
+                {"data_to_be_updated", Json{{"is_enabled", value}}}};
+}
+
+Json paymentMethodUpdateBody(const QString &storeId, const Json &methodId, bool passCharges)
+{
+    return Json{{"store_id", toStd(storeId)}, {"payment_method_id", methodId},
+                {"data_to_be_updated", Json{{"levy_payment_gateway_charges_on_customer", passCharges}}}};
+}
+
+Json paymentMethodCreateBody(const QString &storeId, bool passCharges, const QString &templateId)
+{
+    return Json{{"store_id", toStd(storeId)},
+                {"create", true},
+                {"view", false},
+                {"payment_method_creation_data", Json{{"levy_payment_gateway_charges_on_customer", passCharges},
+                                                      {"payment_method_template_id", toStd(templateId)}}}};
+}
+
+QCoro::Task<std::optional<QList<Json>>> fetchMethods(MethodKind kind, QString storeId)
+{
+    const QString fallback = kind == MethodKind::Order ? QStringLiteral("Failed to load order methods")
+                                                       : QStringLiteral("Failed to load payment methods");
+    const Json envelope = co_await ApiCall::readEnvelope(ApiCall::Verb::Post, methodPath(kind),
+                                                         methodListBody(kind, storeId), {.rules = {.fallback = fallback}});
+    const char *key = kind == MethodKind::Order ? "order_methods" : "response";
+    const auto found = envelope.is_object() ? envelope.find(key) : envelope.end();
+    if (!envelope.is_object() || found == envelope.end() || !found->is_array())
+        co_return std::nullopt;
+    QList<Json> records;
+    for (const Json &record : *found)
+        if (record.is_object())
+            records.append(record);
+    co_return records;
+}
+
+QCoro::Task<QList<Json>> fetchMethodTemplates(MethodKind kind, QString storeId)
+{
+    const QString path = kind == MethodKind::Order ? QStringLiteral("/order-method-template/")
+                                                   : QStringLiteral("/payment-method-template/");
+    return ApiCall::list(ApiCall::Verb::Post, path, methodTemplatesBody(kind, storeId));
+}
+
+QCoro::Task<ApiCall::WriteOutcome> saveMethod(MethodKind kind, bool create, Json body)
+{
+    return ApiCall::write(create ? ApiCall::Verb::Post : ApiCall::Verb::Put, methodPath(kind), std::move(body));
+}
+
+QCoro::Task<ApiCall::WriteOutcome> switchMethod(MethodKind kind, QString storeId, Json methodId, bool value)
+{
+    return ApiCall::write(ApiCall::Verb::Put, methodPath(kind), methodSwitchBody(kind, storeId, methodId, value),
+                          {.rules = {.fallback = QStringLiteral("Failed to update status")}});
+}
+
 } // namespace SettingsApi

@@ -39,4 +39,34 @@ QCoro::Task<Json> fetchAlertSettings(QString storeId);
 // One switch; a refusal raises ApiRefusal, a failed request its failure.
 QCoro::Task<> changeAlertSetting(QString storeId, QString key, bool value);
 
+// ---- order methods and payment methods ----
+// Both lists work alike: a list of records with an "is_enabled" switch, templates to make a new one
+// from, and writes under "data_to_be_updated".
+enum class MethodKind { Order, Payment };
+
+// Order methods: {"view": true, "create": false, "order_method_creation_data": {}, "store_id"}.
+// Payment methods: {"view": true, "store_id", "query": {}, "order_by": "id", "limit": 500}; the
+// query asks for enabled and disabled ones alike, so a method switched off can be switched on again.
+Json methodListBody(MethodKind kind, const QString &storeId);
+// Order methods: {"query": {}, "store_id"}; payment methods: {"store_id"}.
+Json methodTemplatesBody(MethodKind kind, const QString &storeId);
+// {"store_id", "<kind>_method_id", "data_to_be_updated": {"is_enabled": value}}
+Json methodSwitchBody(MethodKind kind, const QString &storeId, const Json &methodId, bool value);
+// {"store_id", "payment_method_id", "data_to_be_updated": {"levy_payment_gateway_charges_on_customer"}}
+Json paymentMethodUpdateBody(const QString &storeId, const Json &methodId, bool passCharges);
+// {"store_id", "create": true, "view": false, "payment_method_creation_data":
+//  {"levy_payment_gateway_charges_on_customer", "payment_method_template_id"}}
+Json paymentMethodCreateBody(const QString &storeId, bool passCharges, const QString &templateId);
+
+// The records ("order_methods" of order methods, "response" of payment methods); none when an
+// accepted answer does not carry them. A refusal raises ApiRefusal ("Failed to load order methods" /
+// "Failed to load payment methods" when it has no words, an answer without a body included).
+QCoro::Task<std::optional<QList<Json>>> fetchMethods(MethodKind kind, QString storeId);
+// The templates under "response"; a refusal raises ApiRefusal.
+QCoro::Task<QList<Json>> fetchMethodTemplates(MethodKind kind, QString storeId);
+// A create (POST) or an update (PUT) built above or by OrderMethodForm.
+QCoro::Task<ApiCall::WriteOutcome> saveMethod(MethodKind kind, bool create, Json body);
+// One switch; a refusal without words reads "Failed to update status".
+QCoro::Task<ApiCall::WriteOutcome> switchMethod(MethodKind kind, QString storeId, Json methodId, bool value);
+
 } // namespace SettingsApi

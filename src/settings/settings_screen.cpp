@@ -1,6 +1,8 @@
 #include "settings/settings_screen.h"
 #include "settings/alerts_tab.h"
 #include "settings/general_tab.h"
+#include "settings/methods_tab.h"
+#include "settings/payouts_tab.h"
 #include "settings/settings_tab.h"
 #include "settings/settings_widgets.h"
 #include "ui/app_bar.h"
@@ -116,6 +118,12 @@ SettingsTab *SettingsScreen::makeTab(const QString &label)
         return new ShippingTab(this);
     if (label == kAlerts)
         return new AlertsTab(m_storeId, this);
+    if (label == kOrders)
+        return new MethodsTab(SettingsApi::MethodKind::Order, m_storeId, this);
+    if (label == kPayments)
+        return new MethodsTab(SettingsApi::MethodKind::Payment, m_storeId, this);
+    if (label == kPayouts)
+        return new PayoutsTab(m_storeId, this);
     return nullptr;
 }
 

@@ -42,8 +42,7 @@ public:
     void refreshTab() { onTabChanged(m_selected); }
 
 private:
-    // The tab for a chip: its page and its fetch; null leaves the tab's area empty. The tabs to
-    // come (order methods, payment methods, payout accounts) are made here.
+    // The tab for a chip: its page and its fetch; null leaves the tab's area empty.
     SettingsTab *makeTab(const QString &label);
     QWidget *buildBanner();
     QWidget *buildChips(QWidget *parent);

@@ -3,13 +3,20 @@
 #include "core/remote_config_service.h"
 #include "platform/url_launcher.h"
 #include "ui/app_theme.h"
+#include "ui/cached_network_image.h"
+#include "ui/toggle_switch.h"
 #include "ui/icons.h"
 #include "ui/spinner.h"
 #include "ui/svg_icon.h"
 #include "ui/widgets.h"
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QToolButton>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -297,5 +304,234 @@ void openAddress(const QString &address)
                                           url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
                                               .toString();
 }
+
+// ---- the order method, payment method and payout account tabs ----
+
+QWidget *tabHeader(const QString &title, const QString &buttonText, const QString &buttonName, QWidget *parent,
+                   QPushButton **button)
+{
+    const auto &c = AppTheme::settingsColors();
+    auto *head = new QWidget(parent);
+    auto *row = new QHBoxLayout(head);
+    row->setContentsMargins(4, 0, 0, 0);
+    row->setSpacing(8);
+    auto *bar = new QFrame(head);
+    bar->setFixedSize(4, 14);
+    bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(c.blue.name()));
+    row->addWidget(bar);
+    auto *label = new QLabel(title.toUpper(), head);
+    label->setObjectName(QStringLiteral("tabHeaderTitle"));
+    QFont font = sized(label->font(), -1, true);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
+    label->setFont(font);
+    setLabelColor(label, c.muted);
+    row->addWidget(label);
+    row->addStretch(1);
+    auto *add = new QPushButton(buttonText, head);
+    add->setObjectName(buttonName);
+    add->setCursor(Qt::PointingHandCursor);
+    add->setIcon(QIcon(svgIconPixmap(Icons::add, 16, c.ink, 2.0)));
+    add->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 8px;"
+                                      " padding: 6px 12px; font-weight: 600; }"
+                                      " QPushButton:focus { border: 2px solid %4; }")
+                           .arg(c.ink.name(), c.card.name(), c.line.name(), c.blue.name()));
+    row->addWidget(add);
+    if (button)
+        *button = add;
+    return head;
+}
+
+QWidget *emptyState(const QString &message, const QString &objectName, QWidget *parent)
+{
+    const auto &c = AppTheme::settingsColors();
+    auto *box = new QWidget(parent);
+    box->setObjectName(objectName);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(24, 40, 24, 40);
+    column->setSpacing(10);
+    column->addWidget(iconLabel(Icons::inventoryBox, 48, c.faint, box), 0, Qt::AlignHCenter);
+    auto *text = new QLabel(message, box);
+    text->setObjectName(objectName + QStringLiteral("Text"));
+    text->setAlignment(Qt::AlignHCenter);
+    text->setWordWrap(true);
+    setLabelColor(text, c.muted);
+    column->addWidget(text);
+    return box;
+}
+
+void SheetInput::setError(const QString &text) const
+{
+    error->setText(text);
+    error->setVisible(!text.isEmpty());
+}
+
+namespace {
+QLabel *fieldLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFont(sized(label->font(), -1, true));
+    setLabelColor(label, AppTheme::settingsColors().muted);
+    return label;
+}
+
+QString boxStyle()
+{
+    const auto &c = AppTheme::settingsColors();
+    return QStringLiteral("background: %1; border: 1px solid %2; border-radius: 8px; padding: 6px 8px;")
+        .arg(c.page.name(), c.line.name());
+}
+} // namespace
+
+void keepFocusOver(QWidget *page, QPointer<QWidget> *slot)
+{
+    QWidget *focused = QApplication::focusWidget();
+    if (focused && page->isAncestorOf(focused))
+        *slot = focused;
+}
+
+void restoreFocus(QPointer<QWidget> *slot)
+{
+    if (*slot && (*slot)->isVisible())
+        (*slot)->setFocus(Qt::OtherFocusReason);
+    *slot = nullptr;
+}
+
+void prepareDropdown(QComboBox *combo)
+{
+    // A plain list under the field, every entry whole: the menu-like popup measures itself without the
+    // page's padding and cuts its last entry.
+    combo->setView(new QListView(combo));
+    combo->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    combo->setMaxVisibleItems(10);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+}
+
+SheetInput sheetInput(const QString &label, const QString &text, const QString &objectName, QWidget *parent)
+{
+    SheetInput input;
+    input.box = new QWidget(parent);
+    auto *column = new QVBoxLayout(input.box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    QLabel *caption = fieldLabel(label, input.box);
+    column->addWidget(caption);
+    input.edit = new QLineEdit(text, input.box);
+    input.edit->setObjectName(objectName);
+    input.edit->setPlaceholderText(QStringLiteral("Enter value"));
+    input.edit->setAccessibleName(label);
+    input.edit->setMinimumHeight(36);
+    input.edit->setStyleSheet(QStringLiteral("QLineEdit { %1 } QLineEdit:focus { border: 2px solid %2; }")
+                                  .arg(boxStyle(), AppTheme::settingsColors().blue.name()));
+    caption->setBuddy(input.edit);
+    column->addWidget(input.edit);
+    input.error = new QLabel(input.box);
+    input.error->setObjectName(objectName + QStringLiteral("Error"));
+    input.error->setWordWrap(true);
+    setTextRole(input.error, TextRole::Error);
+    input.error->hide();
+    column->addWidget(input.error);
+    return input;
+}
+
+QWidget *sheetDropdown(const QString &label, QComboBox *combo, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    QLabel *caption = fieldLabel(label, box);
+    column->addWidget(caption);
+    combo->setParent(box);
+    prepareDropdown(combo);
+    combo->setAccessibleName(label);
+    combo->setMinimumHeight(36);
+    caption->setBuddy(combo);
+    column->addWidget(combo);
+    return box;
+}
+
+void addSheetTitle(QVBoxLayout *layout, const QString &title, QWidget *parent)
+{
+    layout->addWidget(sheetGrip(parent), 0, Qt::AlignHCenter);
+    auto *label = new QLabel(title, parent);
+    label->setObjectName(QStringLiteral("sheetTitle"));
+    label->setFont(AppTheme::textStyle(AppTheme::TextStyle::TitleLarge));
+    setLabelColor(label, AppTheme::settingsColors().ink);
+    layout->addWidget(label);
+}
+
+ControlCard::ControlCard(const Spec &spec, std::function<void(bool)> onSwitch, std::function<void()> onEdit,
+                         QWidget *parent)
+    : QFrame(parent), m_icon(spec.icon)
+{
+    const auto &c = AppTheme::settingsColors();
+    setObjectName(QStringLiteral("controlCard_") + spec.name);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(14, 12, 14, 12);
+    row->setSpacing(12);
+    const QUrl logo(spec.imageUrl);
+    m_logo = !spec.imageUrl.isEmpty() && (logo.scheme() == QLatin1String("http") || logo.scheme() == QLatin1String("https"));
+    if (m_logo) {
+        auto *image = new CustomCachedNetworkImage(spec.imageUrl, 44.0, 44.0, 10, Qt::KeepAspectRatioByExpanding, this);
+        image->setObjectName(QStringLiteral("controlCardLogo"));
+        image->setFixedSize(44, 44);
+        row->addWidget(image);
+    } else {
+        m_emblem = new QLabel(this);
+        m_emblem->setObjectName(QStringLiteral("controlCardEmblem"));
+        m_emblem->setFixedSize(44, 44);
+        m_emblem->setAlignment(Qt::AlignCenter);
+        row->addWidget(m_emblem);
+    }
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto *title = new QLabel(spec.title, this);
+    title->setObjectName(QStringLiteral("controlCardTitle"));
+    title->setFont(sized(title->font(), 1, true));
+    setLabelColor(title, c.ink);
+    texts->addWidget(title);
+    m_subtitle = new QLabel(this);
+    m_subtitle->setObjectName(QStringLiteral("controlCardSubtitle"));
+    m_subtitle->setFont(sized(m_subtitle->font(), -1, false));
+    texts->addWidget(m_subtitle);
+    row->addLayout(texts, 1);
+    m_edit = new QToolButton(this);
+    m_edit->setObjectName(QStringLiteral("controlCardEdit"));
+    m_edit->setAccessibleName(QStringLiteral("Edit ") + spec.title);
+    m_edit->setToolTip(QStringLiteral("Edit"));
+    m_edit->setCursor(Qt::PointingHandCursor);
+    m_edit->setIcon(QIcon(svgIconPixmap(Icons::edit, 18, c.muted, 2.0)));
+    m_edit->setIconSize(QSize(18, 18));
+    m_edit->setFixedSize(34, 34);
+    m_edit->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 17px; }"
+                                         " QToolButton:hover { background: %1; }"
+                                         " QToolButton:focus { border: 2px solid %2; }")
+                              .arg(c.greyFill.name(), c.blue.name()));
+    QObject::connect(m_edit, &QToolButton::clicked, this, [onEdit] { onEdit(); });
+    row->addWidget(m_edit);
+    m_toggle = new ToggleSwitch(this);
+    m_toggle->setObjectName(QStringLiteral("controlCardSwitch"));
+    m_toggle->setAccessibleName(spec.title);
+    QObject::connect(m_toggle, &ToggleSwitch::clicked, this, [onSwitch](bool checked) { onSwitch(checked); });
+    row->addWidget(m_toggle);
+    setState(spec.on, spec.subtitle);
+}
+
+void ControlCard::setState(bool on, const QString &subtitle)
+{
+    const auto &c = AppTheme::settingsColors();
+    const QColor tone = on ? c.blue : c.grey;
+    m_toggle->setChecked(on);
+    m_subtitle->setText(subtitle);
+    setLabelColor(m_subtitle, tone);
+    setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 14px; }")
+                      .arg(objectName(), c.card.name(), on ? rgba(AppTheme::withAlpha(c.blue, 70)) : c.line.name()));
+    if (m_emblem) {
+        m_emblem->setPixmap(svgIconPixmap(m_icon, 22, tone, devicePixelRatioF()));
+        m_emblem->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px;").arg(on ? c.blueFill.name() : c.greyFill.name()));
+    }
+}
+
+QString ControlCard::subtitle() const { return m_subtitle->text(); }
 
 } // namespace SettingsWidgets

@@ -1,11 +1,17 @@
 #pragma once
 #include "settings/store_profile.h"
 #include <QColor>
+#include <QFrame>
+#include <QPointer>
+#include <functional>
 #include <QString>
 #include <QStringView>
 
-class QFrame;
+class QComboBox;
 class QHBoxLayout;
+class QLineEdit;
+class QToolButton;
+class ToggleSwitch;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -58,5 +64,65 @@ void openSupportPage();
 // Opens a back-end address in the browser when it is http or https; else writes the log line
 // "Could not launch " and the address without its query (it may be signed).
 void openAddress(const QString &address);
+
+// ---- the order method, payment method and payout account tabs ----
+
+// A tab's head: a short blue bar and the title in capitals at the left, a white button with a plus
+// at the right. `button` receives the button.
+QWidget *tabHeader(const QString &title, const QString &buttonText, const QString &buttonName, QWidget *parent,
+                   QPushButton **button);
+// An inbox emblem in light grey above the message in grey, centred.
+QWidget *emptyState(const QString &message, const QString &objectName, QWidget *parent);
+
+// A labelled text field of a sheet: the label above a field with the hint "Enter value" in a light
+// outlined box, and a red line under it for what is wrong (hidden while empty).
+struct SheetInput
+{
+    QWidget *box = nullptr;
+    QLineEdit *edit = nullptr;
+    QLabel *error = nullptr;
+    void setError(const QString &text) const;
+};
+SheetInput sheetInput(const QString &label, const QString &text, const QString &objectName, QWidget *parent);
+// A reload hides a tab's content: `keepFocusOver` remembers the focused widget when it lies in `page`
+// (a card rebuilt meanwhile is gone and forgotten), and `restoreFocus` gives it back once shown.
+void keepFocusOver(QWidget *page, QPointer<QWidget> *slot);
+void restoreFocus(QPointer<QWidget> *slot);
+// A drop-down of the settings: its entries in a list that shows each one whole.
+void prepareDropdown(QComboBox *combo);
+// A labelled drop-down of a sheet, in the same box.
+QWidget *sheetDropdown(const QString &label, QComboBox *combo, QWidget *parent);
+// A sheet's top: the grip and the title.
+void addSheetTitle(QVBoxLayout *layout, const QString &title, QWidget *parent);
+
+// The control card: a leading square (the emblem on a tint, or a logo), the title over the
+// subtitle, an edit button and a switch. On gives a faint blue outline and blue emblem and subtitle;
+// off grey ones.
+class ControlCard : public QFrame
+{
+public:
+    struct Spec
+    {
+        QStringView icon;
+        QString title;
+        QString subtitle;
+        bool on = false;
+        QString imageUrl;   // empty: the emblem; an http(s) logo otherwise
+        QString name;       // the object name's suffix
+    };
+    ControlCard(const Spec &spec, std::function<void(bool)> onSwitch, std::function<void()> onEdit, QWidget *parent);
+    void setState(bool on, const QString &subtitle);
+    ToggleSwitch *toggle() const { return m_toggle; }
+    QToolButton *editButton() const { return m_edit; }
+    QString subtitle() const;
+
+private:
+    QStringView m_icon;
+    bool m_logo = false;
+    QLabel *m_emblem = nullptr;
+    QLabel *m_subtitle = nullptr;
+    QToolButton *m_edit = nullptr;
+    ToggleSwitch *m_toggle = nullptr;
+};
 
 } // namespace SettingsWidgets

@@ -162,18 +162,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("chip");
         QTest::addColumn<int>("storeReads");
         QTest::addColumn<int>("alertReads");
-        QTest::newRow("General again") << SettingsScreen::kGeneral << 2 << 0;
-        QTest::newRow("Orders") << SettingsScreen::kOrders << 1 << 0;
-        QTest::newRow("Payments") << SettingsScreen::kPayments << 1 << 0;
-        QTest::newRow("Payouts") << SettingsScreen::kPayouts << 1 << 0;
-        QTest::newRow("Shipping") << SettingsScreen::kShipping << 1 << 0;
-        QTest::newRow("Alerts") << SettingsScreen::kAlerts << 1 << 1;
+        QTest::addColumn<QStringList>("ownPaths");   // what the tab reads at each choice and refresh
+        QTest::newRow("General again") << SettingsScreen::kGeneral << 2 << 0 << QStringList();
+        QTest::newRow("Orders") << SettingsScreen::kOrders << 1 << 0 << QStringList{"/order-method-settings/"};
+        QTest::newRow("Payments") << SettingsScreen::kPayments << 1 << 0 << QStringList{"/payment-method/"};
+        QTest::newRow("Payouts") << SettingsScreen::kPayouts << 1 << 0
+                                 << QStringList{"/store-bank-details/", "/financial-year-operations/"};
+        QTest::newRow("Shipping") << SettingsScreen::kShipping << 1 << 0 << QStringList();
+        QTest::newRow("Alerts") << SettingsScreen::kAlerts << 1 << 1 << QStringList();
     }
     void chipsStartTheirRequests()
     {
         QFETCH(QString, chip);
         QFETCH(int, storeReads);
         QFETCH(int, alertReads);
+        QFETCH(QStringList, ownPaths);
         backend->on("POST", kStores, FakeResponse::envelope(200, record(4)));
         backend->on("PUT", kAlerts, FakeResponse::json(200, Json{{"status", 200}, {"current_state", kAlertState}}));
         open();
@@ -190,7 +193,9 @@ private Q_SLOTS:
         const int refreshes = chip == SettingsScreen::kGeneral ? 1 : 0;
         QTRY_COMPARE(backend->countOf("POST", kStores), storeReads + refreshes + (alerts ? 1 : 0));
         QTRY_COMPARE(backend->countOf("PUT", kAlerts), alerts ? 2 * alertReads : 1);
-        QCOMPARE(backend->requests().size(), storeReads + refreshes + (alerts ? 3 : 1));
+        for (const QString &path : ownPaths)
+            QTRY_COMPARE(backend->countOf("POST", path), 2);
+        QCOMPARE(backend->requests().size(), storeReads + refreshes + (alerts ? 3 : 1) + 2 * ownPaths.size());
         if (chip == SettingsScreen::kShipping) {
             QTest::mouseClick(screen->chip(chip), Qt::LeftButton);
             QTRY_VERIFY(find<QLabel>(QStringLiteral("shippingText"))->isVisible());

@@ -33,6 +33,7 @@ void installDemoStore(FakeBackend &backend)
     installDemoAuth(backend);
     const std::shared_ptr<Json> stores = installDemoStores(backend);
     installDemoSettings(backend, stores);
+    installDemoOrderMethodSettings(backend);
     installDemoDashboard(backend);
     installDemoBooks(backend);
     installDemoGst(backend);

@@ -76,3 +76,25 @@ Json demoFinancialYears()
                         Json{{"id", 1}, {"label", "FY 2025-26"}, {"start_date", "2025-04-01"},
                              {"end_date", "2026-03-31"}, {"is_active", false}}});
 }
+
+namespace {
+// Lives as long as its back-end, so each back-end (each test's) starts from the seed.
+class DemoSharedState : public QObject
+{
+public:
+    std::shared_ptr<Json> value;
+};
+} // namespace
+
+std::shared_ptr<Json> demoSharedState(FakeBackend &backend, const char *name, const std::function<Json()> &seed)
+{
+    const QString key = QString::fromLatin1(name);
+    for (QObject *child : backend.children())
+        if (auto *state = dynamic_cast<DemoSharedState *>(child); state && state->objectName() == key)
+            return state->value;
+    auto *state = new DemoSharedState;
+    state->setObjectName(key);
+    state->setParent(&backend);
+    state->value = std::make_shared<Json>(seed());
+    return state->value;
+}

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <string>
 
 // What every area of the demo store shares (one area per file under demo/, each registered
@@ -36,3 +37,7 @@ FakeResponse demoPage(size_t total, const std::function<Json(size_t)> &record, c
 Json demoUser(const std::string &phoneNumber);
 Json demoStores();
 Json demoFinancialYears();
+
+// A record list that several areas read and change (the order methods the settings edit and the
+// counter offers): one per back-end, made from `seed` at the first call, shared by every caller.
+std::shared_ptr<Json> demoSharedState(FakeBackend &backend, const char *name, const std::function<Json()> &seed);

@@ -1,6 +1,8 @@
 #include "demo/orders.h"
 #include "core/format.h"
+#include "demo/dashboard.h"
 #include "demo/demo_common.h"
+#include "demo/payments.h"
 #include "support/fake_backend.h"
 #include <QDateTime>
 #include <QUuid>
@@ -69,24 +71,29 @@ std::vector<std::string> nextStatuses(const std::string &key)
 struct BankAccount
 {
     qint64 id;
-    const char *bank;
+    std::string bank;
 };
 
-// The store's active payout accounts as the demo's "/store-bank-details/" lists them (demo/payments.cpp).
+// The accounts the seeded orders were paid into (demo/payments.cpp lists them).
 const BankAccount kBankAccounts[] = {
     {2, "HDFC Bank"},
     {3, "UPI"},
 };
 
-const BankAccount *bankAccount(const Json &id)
+// An active payout account of the store as it now stands (the settings add and change them); none
+// for an unknown or inactive one.
+std::optional<BankAccount> bankAccount(const Json &accounts, const Json &id)
 {
     if (id.is_null())
-        return nullptr;
+        return std::nullopt;
     const QString text = id.is_string() ? QString::fromStdString(id.get<std::string>()) : jsonText(id);
-    for (const BankAccount &account : kBankAccounts)
-        if (text == QString::number(account.id))
-            return &account;
-    return nullptr;
+    for (const Json &account : accounts) {
+        if (jsonText(account.value("id", Json())) != text || account.value("is_active", Json()) != Json(true))
+            continue;
+        const Json name = account.value("bank_name", Json());
+        return BankAccount{text.toLongLong(), name.is_string() ? name.get<std::string>() : std::string("UPI")};
+    }
+    return std::nullopt;
 }
 
 qint64 toPaise(double rupees) { return std::llround(rupees * 100); }
@@ -274,7 +281,9 @@ Json orderLine(const Json &cartLine)
 class DemoOrders
 {
 public:
-    DemoOrders(FakeBackend &backend, DemoCartCheckout checkout) : m_backend(backend), m_checkout(std::move(checkout))
+    DemoOrders(FakeBackend &backend, DemoCartCheckout checkout)
+        : m_backend(backend), m_checkout(std::move(checkout)), m_methods(demoOrderMethodState(backend)),
+          m_accounts(demoBankAccountState(backend))
     {
         seed();
     }
@@ -290,19 +299,19 @@ public:
         if (jsonString(body, "payment_method_id").isEmpty())
             return refuse("Select a payment method");
         // Payments are checked before the cart is taken, so a refused order leaves the cart as it was.
-        std::vector<std::pair<const BankAccount *, qint64>> payments;
+        std::vector<std::pair<BankAccount, qint64>> payments;
         if (withCompletion) {
             const Json methods = body.value("payment_methods", Json());
             if (!methods.is_array() || methods.empty())
                 return refuse("payment_methods is required");
             for (const Json &method : methods) {
-                const BankAccount *account = bankAccount(method.value("payment_method_store_bank_id", Json()));
+                const std::optional<BankAccount> account = bankAccount(*m_accounts, method.value("payment_method_store_bank_id", Json()));
                 const Json amount = method.value("amount", Json());
                 if (!account)
                     return refuse("Unknown payment account");
                 if (!amount.is_number() || amount.get<double>() <= 0)
                     return refuse("Every payment needs an amount above 0");
-                payments.emplace_back(account, toPaise(amount.get<double>()));
+                payments.emplace_back(*account, toPaise(amount.get<double>()));
             }
         }
         const Json cart = m_checkout(body);
@@ -333,8 +342,8 @@ public:
         order.history.push_back({"order_placed", now, {}});
         QStringList accounts;
         for (const auto &[account, paise] : payments) {
-            order.vouchers.push_back(voucher(true, paise, *account, now));
-            accounts << QString::fromLatin1(account->bank);
+            order.vouchers.push_back(voucher(true, paise, account, now));
+            accounts << QString::fromStdString(account.bank);
         }
         order.paymentMethodName = payments.empty() ? "Pay Later"
                                   : payments.size() > 1 ? "Split (" + accounts.join(QStringLiteral(" + ")).toStdString() + ")"
@@ -415,10 +424,10 @@ public:
         const qint64 amount = hasAmount ? toPaise(amountJson.get<double>()) : 0;
         const bool refund = key == "order_returned" || key == "order_partially_returned";
         const Json accountId = body.value(refund ? "refund_method_store_bank_id" : "payment_method_store_bank_id", Json());
-        const BankAccount *account = bankAccount(accountId);
+        const std::optional<BankAccount> account = bankAccount(*m_accounts, accountId);
         if (!accountId.is_null() && !account)
             return refuse("Unknown account");
-        const BankAccount &via = account ? *account : kBankAccounts[0];
+        const BankAccount via = account ? *account : kBankAccounts[0];
         const QDateTime now = QDateTime::currentDateTimeUtc();
         std::string note;
         if (key == "order_completed" || key == "order_partially_paid") {
@@ -512,12 +521,12 @@ private:
         }
     }
 
-    static std::string methodName(const QString &id)
+    // The name of an order method as the store settings now keep it.
+    std::string methodName(const QString &id) const
     {
-        if (id == QLatin1String("1"))
-            return "Dine in";
-        if (id == QLatin1String("2"))
-            return "Parcel";
+        for (const Json &method : *m_methods)
+            if (jsonText(method.value("id", Json())) == id && method.value("order_method_name", Json()).is_string())
+                return method["order_method_name"].get<std::string>();
         return {};
     }
 
@@ -578,6 +587,8 @@ private:
     std::vector<Order> m_orders;   // newest first
     int m_placed = 0;
     int m_vouchers = 0;
+    std::shared_ptr<Json> m_methods;
+    std::shared_ptr<Json> m_accounts;
 };
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "demo/settings.h"
+#include "demo/dashboard.h"
 #include "demo/demo_common.h"
 #include "support/multipart_form.h"
 #include <QMap>
@@ -247,5 +248,85 @@ void installDemoSettings(FakeBackend &backend, std::shared_ptr<Json> stores)
         }
         return FakeResponse::text(200, pictureSvg(QStringLiteral("KYC"), QStringLiteral("#64748B"), QStringLiteral("#94A3B8"), 240, 160),
                                   "image/svg+xml");
+    });
+}
+
+// ---- order methods ----
+
+namespace {
+const char *const kOrderMethodAmounts[] = {"base_price",      "charges_per_km",  "charges_per_min",
+                                           "min_order_value", "max_order_value", "max_delivery_range_in_km"};
+
+const Json *orderMethodTemplate(const Json &id)
+{
+    static const Json templates = demoOrderMethodTemplates();
+    for (const Json &entry : templates)
+        if (!id.is_null() && jsonText(entry["id"]) == jsonText(id))
+            return &entry;
+    return nullptr;
+}
+
+// Copies the amounts and the template the request carries; an amount that is no number refuses.
+std::optional<QString> applyOrderMethod(Json &method, const Json &data)
+{
+    for (const char *key : kOrderMethodAmounts) {
+        const auto it = data.find(key);
+        if (it == data.end())
+            continue;
+        if (!it->is_number() || it->get<double>() < 0)
+            return QStringLiteral("%1 must be a number of 0 or more").arg(QLatin1String(key));
+        method[key] = *it;
+    }
+    if (const auto it = data.find("order_method_template_id"); it != data.end()) {
+        if (!orderMethodTemplate(*it))
+            return QStringLiteral("Unknown order method template");
+        method["order_method_template_id"] = *it;
+    }
+    if (const auto it = data.find("is_enabled"); it != data.end() && it->is_boolean())
+        method["is_enabled"] = *it;
+    return std::nullopt;
+}
+} // namespace
+
+void installDemoOrderMethodSettings(FakeBackend &backend)
+{
+    const std::shared_ptr<Json> methods = demoOrderMethodState(backend);
+    onSignedIn(backend, "POST", QStringLiteral("/order-method-template/"), [](const RecordedRequest &) {
+        return FakeResponse::envelope(200, demoOrderMethodTemplates(), QStringLiteral("Templates fetched"));
+    });
+    onSignedIn(backend, "POST", QStringLiteral("/order-method-settings/"), [methods](const RecordedRequest &r) {
+        if (demoField(r, "create") != Json(true))
+            return FakeResponse::json(200, Json{{"status", 200}, {"message", "Order methods fetched"}, {"order_methods", *methods}});
+        const Json data = demoField(r, "order_method_creation_data");
+        const Json *chosen = data.is_object() ? orderMethodTemplate(data.value("order_method_template_id", Json())) : nullptr;
+        if (!chosen)
+            return FakeResponse::envelope(400, nullptr, QStringLiteral("Choose an order method template"));
+        for (const Json &method : *methods)
+            if (jsonText(method.value("order_method_template_id", Json())) == jsonText((*chosen)["id"]))
+                return FakeResponse::envelope(400, nullptr, QStringLiteral("%1 is already set up").arg(jsonString(*chosen, "order_method_name")));
+        int next = 1;
+        for (const Json &method : *methods)
+            next = std::max(next, method.value("id", 0) + 1);
+        Json method = demoOrderMethods().front();
+        method["id"] = next;
+        method["order_method_name"] = (*chosen)["order_method_name"];
+        if (const std::optional<QString> wrong = applyOrderMethod(method, data))
+            return FakeResponse::envelope(400, nullptr, *wrong);
+        methods->push_back(method);
+        return FakeResponse::envelope(201, method, QStringLiteral("Order method created"));
+    });
+    onSignedIn(backend, "PUT", QStringLiteral("/order-method-settings/"), [methods](const RecordedRequest &r) {
+        const Json id = demoField(r, "order_method_id");
+        const Json data = demoField(r, "data_to_be_updated");
+        for (Json &method : *methods) {
+            if (id.is_null() || jsonText(method["id"]) != jsonText(id))
+                continue;
+            Json changed = method;
+            if (const std::optional<QString> wrong = applyOrderMethod(changed, data.is_object() ? data : Json::object()))
+                return FakeResponse::envelope(400, nullptr, *wrong);
+            method = changed;
+            return FakeResponse::envelope(200, method, QStringLiteral("Order method updated"));
+        }
+        return FakeResponse::envelope(404, nullptr, QStringLiteral("Order method not found"));
     });
 }

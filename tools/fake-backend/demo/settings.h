@@ -8,3 +8,8 @@ class FakeBackend;
 // when a "store_id" is sent), the upload of KYC documents (kept in memory and served back) and the
 // store's nine switches. `stores` is the list the store registration adds to.
 void installDemoSettings(FakeBackend &backend, std::shared_ptr<Json> stores);
+
+// The store's order methods as the settings edit them: "/order-method-settings/" (list, create from a
+// template, change amounts or the switch) and "/order-method-template/"; the counter reads the same
+// records (demo/dashboard.cpp).
+void installDemoOrderMethodSettings(FakeBackend &backend);

@@ -1,0 +1,57 @@
+#pragma once
+#include "core/json.h"
+#include "core/latest_only.h"
+#include "settings/settings_api.h"
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+// The Orders and Payments tabs' state without a window: the store's order methods or payment
+// methods, the templates a new one is made from, and their switches. A switch moves at once and
+// turns back when its request fails or is refused. A refused list keeps what was shown.
+class MethodSettingsModel : public QObject
+{
+    Q_OBJECT
+public:
+    MethodSettingsModel(SettingsApi::MethodKind kind, QString storeId, QObject *parent = nullptr);
+
+    SettingsApi::MethodKind kind() const { return m_kind; }
+    QString storeId() const { return m_storeId; }
+    const QList<Json> &records() const { return m_records; }
+    const QList<Json> &templates() const { return m_templates; }
+    bool isLoading() const { return m_loading; }
+    // The text shown in place of the tab; empty: none.
+    QString errorText() const { return m_error; }
+
+    // A record's title: "order_method_name" / "payment_method_name", "Unknown" when missing.
+    QString titleOf(const Json &record) const;
+    // Only the boolean true is on.
+    static bool isOn(const Json &record, const char *key = "is_enabled");
+
+    // Loads the list; an answer overtaken by a newer load is dropped.
+    QCoro::Task<> fetch();
+    // Loads the templates while none are held; failures leave them as they were, silently.
+    QCoro::Task<> fetchTemplates();
+    // Switches the first record with this id; every change is a request of its own.
+    QCoro::Task<> setEnabled(Json id, bool value);
+    // Sends a create or an update; true once accepted. A refusal or a failure says so in message().
+    QCoro::Task<bool> save(bool create, Json body);
+
+Q_SIGNALS:
+    void changed();
+    // A red snack bar's text.
+    void message(const QString &text);
+
+private:
+    void setFlag(const Json &id, bool value);
+
+    SettingsApi::MethodKind m_kind;
+    QString m_storeId;
+    QList<Json> m_records;
+    QList<Json> m_templates;
+    bool m_loading = false;
+    bool m_loaded = false;
+    QString m_error;
+    LatestOnly m_latest;
+};

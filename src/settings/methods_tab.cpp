@@ -1,0 +1,311 @@
+#include "settings/methods_tab.h"
+#include "core/spawn.h"
+#include "settings/method_settings_model.h"
+#include "settings/settings_widgets.h"
+#include "ui/app_theme.h"
+#include "ui/fitting_scroll_area.h"
+#include "ui/icons.h"
+#include "ui/overlay_host.h"
+#include "ui/snack_bar_helper.h"
+#include "ui/toggle_switch.h"
+#include "ui/widgets.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using SettingsApi::MethodKind;
+using SettingsWidgets::ControlCard;
+
+namespace {
+constexpr double kSheetHeight = 0.92;
+constexpr int kSheetWidth = 560;
+
+QPushButton *darkButton(const QString &text, const QString &name, QWidget *parent)
+{
+    QPushButton *button = SettingsWidgets::solidButton(text, name, AppTheme::settingsColors().ink, parent);
+    button->setMinimumHeight(44);
+    return button;
+}
+
+// A drop-down of templates by name ("Unknown" without one), each with its id's text as value.
+QComboBox *templateCombo(const QList<Json> &templates, const char *nameKey, const QString &hint, const QString &chosen,
+                         const QString &objectName)
+{
+    auto *combo = new QComboBox;
+    combo->setObjectName(objectName);
+    combo->setPlaceholderText(hint);
+    for (const Json &entry : templates) {
+        const auto name = entry.find(nameKey);
+        combo->addItem(name == entry.end() || name->is_null() ? QStringLiteral("Unknown") : jsonText(*name),
+                       jsonText(entry.value("id", Json())));
+    }
+    combo->setCurrentIndex(chosen.isEmpty() ? -1 : combo->findData(chosen));
+    return combo;
+}
+
+// The sheet's body scrolls; the title stays above it and the button below.
+QVBoxLayout *sheetBody(QWidget *sheet, const QString &title, QVBoxLayout **outerLayout)
+{
+    auto *outer = new QVBoxLayout(sheet);
+    outer->setContentsMargins(20, 8, 20, 16);
+    outer->setSpacing(12);
+    SettingsWidgets::addSheetTitle(outer, title, sheet);
+    auto *scroll = new FittingScrollArea(sheet);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *body = new QWidget(scroll);
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 4, 0);
+    column->setSpacing(12);
+    scroll->setWidget(body);
+    scroll->setWidgetResizable(true);
+    outer->addWidget(scroll, 1);
+    *outerLayout = outer;
+    return column;
+}
+} // namespace
+
+MethodsTab::MethodsTab(MethodKind kind, QString storeId, QWidget *parent) : SettingsTab(parent)
+{
+    const bool orders = kind == MethodKind::Order;
+    setObjectName(orders ? QStringLiteral("ordersTab") : QStringLiteral("paymentsTab"));
+    const QString prefix = orders ? QStringLiteral("orderMethods") : QStringLiteral("paymentMethods");
+    m_model = new MethodSettingsModel(kind, std::move(storeId), this);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_stack = SettingsWidgets::pageColumn(this);
+    outer->addWidget(m_stack);
+    const SettingsWidgets::StatePages pages = SettingsWidgets::addStatePages(m_stack, prefix);
+    m_loadingPage = pages.loading;
+    m_errorPage = pages.error;
+    m_errorText = pages.errorText;
+    connect(pages.retry, &QPushButton::clicked, this, [this] { spawn(m_model->fetch()); });
+
+    m_contentPage = new QWidget(m_stack);
+    auto *column = new QVBoxLayout(m_contentPage);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    column->addWidget(SettingsWidgets::tabHeader(orders ? QStringLiteral("Order Methods") : QStringLiteral("Payment Gateways"),
+                                                 orders ? QStringLiteral("New Method") : QStringLiteral("Add Gateway"),
+                                                 prefix + QStringLiteral("Add"), m_contentPage, &m_add));
+    connect(m_add, &QPushButton::clicked, this, [this] { spawn(openSheet(std::nullopt)); });
+    m_empty = SettingsWidgets::emptyState(orders ? QStringLiteral("No order methods configured.")
+                                                 : QStringLiteral("No payment methods configured."),
+                                          prefix + QStringLiteral("Empty"), m_contentPage);
+    column->addWidget(m_empty);
+    m_cardBox = new QWidget(m_contentPage);
+    auto *cards = new QVBoxLayout(m_cardBox);
+    cards->setContentsMargins(0, 0, 0, 0);
+    cards->setSpacing(10);
+    column->addWidget(m_cardBox);
+    m_stack->layout()->addWidget(m_contentPage);
+
+    connect(m_model, &MethodSettingsModel::changed, this, &MethodsTab::showState);
+    connect(m_model, &MethodSettingsModel::message, this,
+            [this](const QString &text) { showSnackMessage(this, text, SnackKind::Error); });
+    showState();
+}
+
+void MethodsTab::startFetch() { spawn(m_model->fetch()); }
+
+QString MethodsTab::subtitleOf(const Json &record) const
+{
+    if (m_model->kind() == MethodKind::Order)
+        return MethodSettingsModel::isOn(record) ? QStringLiteral("Active") : QStringLiteral("Inactive");
+    return MethodSettingsModel::isOn(record, "levy_payment_gateway_charges_on_customer") ? QStringLiteral("Surcharge enabled")
+                                                                                         : QStringLiteral("Standard");
+}
+
+void MethodsTab::showState()
+{
+    if (m_model->isLoading()) {
+        SettingsWidgets::keepFocusOver(m_contentPage, &m_refocus);
+        SettingsWidgets::showOnly(m_stack, m_loadingPage);
+        return;
+    }
+    if (!m_model->errorText().isEmpty()) {
+        m_errorText->setText(m_model->errorText());
+        SettingsWidgets::showOnly(m_stack, m_errorPage);
+        return;
+    }
+    const QList<Json> &records = m_model->records();
+    const bool payment = m_model->kind() == MethodKind::Payment;
+    QStringList keys;
+    for (const Json &record : records)
+        keys.append(jsonText(record.value("id", Json())) + QLatin1Char('\n') + m_model->titleOf(record) + QLatin1Char('\n') +
+                    (payment ? jsonString(record, "img_url") : QString()));
+    // A switch flipped or a list loaded again as it was: the cards stay, so the focus does too.
+    if (keys != m_cardKeys) {
+        for (ControlCard *card : std::as_const(m_cards))
+            card->deleteLater();
+        m_cards.clear();
+        m_cardKeys = keys;
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            const Json &record = records[i];
+            const Json id = record.value("id", Json());
+            ControlCard::Spec spec{payment ? Icons::rupee : Icons::truck, m_model->titleOf(record), subtitleOf(record),
+                                   MethodSettingsModel::isOn(record),
+                                   payment ? jsonString(record, "img_url") : QString(), QString::number(i)};
+            auto *card = new ControlCard(
+                spec, [this, id](bool on) { spawn(m_model->setEnabled(id, on)); },
+                [this, id] {
+                    // The record as it now stands: a switch may have moved since the card was made.
+                    for (const Json &current : m_model->records())
+                        if (current.value("id", Json()) == id)
+                            return spawn(openSheet(current));
+                },
+                m_cardBox);
+            m_cardBox->layout()->addWidget(card);
+            m_cards.append(card);
+        }
+    }
+    for (qsizetype i = 0; i < records.size() && i < m_cards.size(); ++i)
+        m_cards[i]->setState(MethodSettingsModel::isOn(records[i]), subtitleOf(records[i]));
+    m_empty->setVisible(records.isEmpty());
+    m_cardBox->setVisible(!records.isEmpty());
+    SettingsWidgets::showOnly(m_stack, m_contentPage);
+    SettingsWidgets::restoreFocus(&m_refocus);
+}
+
+QCoro::Task<> MethodsTab::openSheet(std::optional<Json> record)
+{
+    QPointer<MethodsTab> self(this);
+    co_await m_model->fetchTemplates();
+    if (!self)
+        co_return;
+    OverlayHost *host = OverlayHost::of(this);
+    if (!host)
+        co_return;
+    QWidget *sheet = nullptr;
+    if (m_model->kind() == MethodKind::Order)
+        sheet = new OrderMethodSheet(m_model, record ? OrderMethodForm::forMethod(*record) : OrderMethodForm());
+    else
+        sheet = new PaymentMethodSheet(m_model, record);
+    const std::optional<QVariant> result = co_await host->showBottomSheet(
+        sheet, {.maxHeightFraction = kSheetHeight, .maxWidth = kSheetWidth, .objectName = QStringLiteral("methodSheet")});
+    if (self && result && result->toBool())
+        co_await m_model->fetch();
+}
+
+// ---- the order method sheet ----
+
+OrderMethodSheet::OrderMethodSheet(MethodSettingsModel *model, OrderMethodForm form, QWidget *parent)
+    : QWidget(parent), m_model(model), m_form(std::move(form))
+{
+    setObjectName(QStringLiteral("OrderMethodSheet"));
+    QVBoxLayout *outer = nullptr;
+    QVBoxLayout *body = sheetBody(this, m_form.isEditing() ? QStringLiteral("Edit Order Method")
+                                                           : QStringLiteral("New Order Method"), &outer);
+    static const char *names[] = {"basePrice", "costPerKm", "costPerMin", "minOrder", "maxOrder", "maxRange"};
+    for (int f = 0; f < OrderMethodForm::kFieldCount; ++f)
+        m_inputs.append(SettingsWidgets::sheetInput(OrderMethodForm::labels()[f], m_form.text(OrderMethodForm::Field(f)),
+                                                    QLatin1String(names[f]), this));
+    const auto pair = [this, body](int left, int right) {
+        auto *row = new QHBoxLayout;
+        row->setSpacing(12);
+        row->addWidget(m_inputs[left].box, 1, Qt::AlignTop);
+        row->addWidget(m_inputs[right].box, 1, Qt::AlignTop);
+        body->addLayout(row);
+    };
+    body->addWidget(m_inputs[OrderMethodForm::BasePrice].box);
+    m_template = templateCombo(model->templates(), "order_method_name", QStringLiteral("Select Template"),
+                               m_form.templateId(), QStringLiteral("templateChoice"));
+    connect(m_template, &QComboBox::activated, this,
+            [this](int index) { m_form.setTemplateId(m_template->itemData(index).toString()); });
+    body->addWidget(SettingsWidgets::sheetDropdown(QStringLiteral("Template"), m_template, this));
+    pair(OrderMethodForm::CostPerKm, OrderMethodForm::CostPerMin);
+    pair(OrderMethodForm::MinOrder, OrderMethodForm::MaxOrder);
+    body->addWidget(m_inputs[OrderMethodForm::MaxRange].box);
+    body->addStretch(1);
+    QPushButton *saveButton = darkButton(QStringLiteral("SAVE METHOD"), QStringLiteral("saveMethodButton"), this);
+    connect(saveButton, &QPushButton::clicked, this, [this] { spawn(save()); });
+    outer->addWidget(saveButton);
+    for (const SettingsWidgets::SheetInput &input : std::as_const(m_inputs))
+        connect(input.edit, &QLineEdit::returnPressed, this, [this] { spawn(save()); });
+    setFocusProxy(m_inputs.first().edit);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+QCoro::Task<> OrderMethodSheet::save()
+{
+    bool wrong = false;
+    for (int f = 0; f < OrderMethodForm::kFieldCount; ++f) {
+        const auto field = OrderMethodForm::Field(f);
+        m_form.setText(field, m_inputs[f].edit->text());
+        const QString error = m_form.fieldError(field);
+        m_inputs[f].setError(error);
+        wrong = wrong || !error.isEmpty();
+    }
+    if (wrong)
+        co_return;
+    if (const QString problem = m_form.problem(); !problem.isEmpty()) {
+        showSnackMessage(this, problem, SnackKind::Error);
+        co_return;
+    }
+    QPointer<OrderMethodSheet> self(this);
+    const bool saved = co_await m_model->save(!m_form.isEditing(), m_form.body(m_model->storeId()));
+    if (self && saved)
+        OverlayHost::close(this, true);
+}
+
+// ---- the payment method sheet ----
+
+PaymentMethodSheet::PaymentMethodSheet(MethodSettingsModel *model, std::optional<Json> method, QWidget *parent)
+    : QWidget(parent), m_model(model), m_method(std::move(method))
+{
+    setObjectName(QStringLiteral("PaymentMethodSheet"));
+    const auto &c = AppTheme::settingsColors();
+    const bool editing = m_method.has_value();
+    if (editing) {
+        const auto chosen = m_method->find("payment_method_template_id");
+        if (chosen != m_method->end() && !chosen->is_null())
+            m_providerId = jsonText(*chosen);
+    }
+    QVBoxLayout *outer = nullptr;
+    QVBoxLayout *body = sheetBody(this, editing ? QStringLiteral("Edit Payment Method") : QStringLiteral("New Payment Method"),
+                                  &outer);
+    auto *box = new QFrame(this);
+    box->setObjectName(QStringLiteral("passChargesBox"));
+    box->setStyleSheet(QStringLiteral("QFrame#passChargesBox { background: %1; border-radius: 10px; }").arg(c.blueFill.name()));
+    auto *boxRow = new QHBoxLayout(box);
+    boxRow->setContentsMargins(12, 10, 12, 10);
+    m_passCharges = new QCheckBox(QStringLiteral("Pass gateway charges to customer"), box);
+    m_passCharges->setObjectName(QStringLiteral("passChargesCheck"));
+    m_passCharges->setChecked(editing && MethodSettingsModel::isOn(*m_method, "levy_payment_gateway_charges_on_customer"));
+    boxRow->addWidget(m_passCharges);
+    body->addWidget(box);
+    m_provider = templateCombo(model->templates(), "payment_method_name", QStringLiteral("Select Provider"), m_providerId,
+                               QStringLiteral("providerChoice"));
+    m_provider->setEnabled(!editing);
+    connect(m_provider, &QComboBox::activated, this,
+            [this](int index) { m_providerId = m_provider->itemData(index).toString(); });
+    body->addWidget(SettingsWidgets::sheetDropdown(QStringLiteral("Payment Provider"), m_provider, this));
+    body->addStretch(1);
+    QPushButton *saveButton = darkButton(QStringLiteral("SAVE CONFIGURATION"), QStringLiteral("saveConfigurationButton"), this);
+    connect(saveButton, &QPushButton::clicked, this, [this] { spawn(save()); });
+    outer->addWidget(saveButton);
+    setFocusProxy(m_passCharges);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+QCoro::Task<> PaymentMethodSheet::save()
+{
+    if (m_providerId.isEmpty()) {
+        showSnackMessage(this, QStringLiteral("Please select a payment provider"), SnackKind::Error);
+        co_return;
+    }
+    const QString storeId = m_model->storeId();
+    const bool pass = m_passCharges->isChecked();
+    Json body = m_method ? SettingsApi::paymentMethodUpdateBody(storeId, m_method->value("id", Json()), pass)
+                         : SettingsApi::paymentMethodCreateBody(storeId, pass, m_providerId);
+    QPointer<PaymentMethodSheet> self(this);
+    const bool saved = co_await m_model->save(!m_method, std::move(body));
+    if (self && saved)
+        OverlayHost::close(this, true);
+}

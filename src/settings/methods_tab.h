@@ -1,0 +1,85 @@
+#pragma once
+#include "core/json.h"
+#include "settings/order_method_form.h"
+#include "settings/settings_api.h"
+#include "settings/settings_tab.h"
+#include "settings/settings_widgets.h"
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+class MethodSettingsModel;
+
+// The "Orders" and "Payments" tabs: the store's order methods or payment methods as control cards
+// with a switch and an edit button, and a button that adds one from a template.
+class MethodsTab : public SettingsTab
+{
+    Q_OBJECT
+public:
+    MethodsTab(SettingsApi::MethodKind kind, QString storeId, QWidget *parent = nullptr);
+
+    MethodSettingsModel *model() const { return m_model; }
+    void startFetch() override;
+    QList<SettingsWidgets::ControlCard *> cards() const { return m_cards; }
+    QPushButton *addButton() const { return m_add; }
+
+    // Opens the add sheet (no record) or the edit sheet; the list is loaded again once it saved.
+    QCoro::Task<> openSheet(std::optional<Json> record);
+
+private:
+    void showState();
+    QString subtitleOf(const Json &record) const;
+
+    MethodSettingsModel *m_model = nullptr;
+    QWidget *m_stack = nullptr;
+    QWidget *m_loadingPage = nullptr;
+    QWidget *m_errorPage = nullptr;
+    QLabel *m_errorText = nullptr;
+    QWidget *m_contentPage = nullptr;
+    QWidget *m_empty = nullptr;
+    QWidget *m_cardBox = nullptr;
+    QPushButton *m_add = nullptr;
+    QList<SettingsWidgets::ControlCard *> m_cards;
+    QStringList m_cardKeys;   // what the cards were built from: ids, titles and logos
+    QPointer<QWidget> m_refocus;   // what had the focus when a reload hid the content
+};
+
+// The order method sheet: six amounts, the template and "SAVE METHOD". Closes with true once saved.
+class OrderMethodSheet : public QWidget
+{
+    Q_OBJECT
+public:
+    OrderMethodSheet(MethodSettingsModel *model, OrderMethodForm form, QWidget *parent = nullptr);
+    const OrderMethodForm &form() const { return m_form; }
+    QCoro::Task<> save();
+
+private:
+    MethodSettingsModel *m_model;
+    OrderMethodForm m_form;
+    QList<SettingsWidgets::SheetInput> m_inputs;
+    QComboBox *m_template = nullptr;
+};
+
+// The payment method sheet: "Pass gateway charges to customer", the provider (fixed when editing)
+// and "SAVE CONFIGURATION". Closes with true once saved.
+class PaymentMethodSheet : public QWidget
+{
+    Q_OBJECT
+public:
+    PaymentMethodSheet(MethodSettingsModel *model, std::optional<Json> method, QWidget *parent = nullptr);
+    QCoro::Task<> save();
+
+private:
+    MethodSettingsModel *m_model;
+    std::optional<Json> m_method;
+    QString m_providerId;   // empty: none chosen
+    QCheckBox *m_passCharges = nullptr;
+    QComboBox *m_provider = nullptr;
+};

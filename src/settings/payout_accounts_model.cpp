@@ -1,0 +1,95 @@
+#include "settings/payout_accounts_model.h"
+#include "core/api_call.h"
+#include "core/log.h"
+#include "core/store_owner_api_service.h"
+#include "settings/payout_account_form.h"
+#include <QPointer>
+
+PayoutAccountsModel::PayoutAccountsModel(QString storeId, QObject *parent) : QObject(parent), m_storeId(std::move(storeId))
+{
+}
+
+QCoro::Task<> PayoutAccountsModel::fetchAccounts()
+{
+    const auto ticket = m_latest.next();
+    QPointer<PayoutAccountsModel> self(this);
+    m_loading = true;
+    m_error.clear();
+    Q_EMIT changed();
+    std::optional<RecordId> year;
+    if (!m_filter.isEmpty() && m_filter != QLatin1String(kAllYears))
+        year = Json(toStd(m_filter));
+    std::optional<QList<Json>> listed;
+    std::exception_ptr failure;
+    try {
+        listed = co_await StoreOwnerApiService::getStoreBankDetails(m_storeId, year);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || !ticket.isCurrent())
+        co_return;
+    m_loading = false;
+    if (listed) {
+        m_accounts.clear();
+        for (const Json &row : std::as_const(*listed))
+            m_accounts.append(StoreBankDetails::fromJson(row));
+    } else {
+        m_error = QStringLiteral("Error: ") + ApiCall::failureText(failure);
+    }
+    Q_EMIT changed();
+}
+
+QCoro::Task<> PayoutAccountsModel::fetchYears()
+{
+    const auto ticket = m_latestYears.next();
+    QPointer<PayoutAccountsModel> self(this);
+    try {
+        const Json envelope = co_await StoreOwnerApiService::getFinancialYears(m_storeId);
+        if (!self || !ticket.isCurrent())
+            co_return;
+        const auto rows = envelope.is_object() ? envelope.find("response") : envelope.end();
+        if (!envelope.is_object() || rows == envelope.end() || !rows->is_array())
+            co_return;
+        m_years.clear();
+        for (const Json &row : *rows)
+            if (row.is_object())
+                m_years.append(FinancialYear::fromJson(row));
+        Q_EMIT changed();
+    } catch (...) {
+        qCWarning(lcConsole).noquote() << QStringLiteral("Error fetching financial years: ") +
+                                              ApiCall::failureText(std::current_exception());
+    }
+}
+
+QCoro::Task<> PayoutAccountsModel::setYearFilter(QString yearId)
+{
+    m_filter = yearId.isEmpty() ? QString::fromLatin1(kAllYears) : yearId;
+    co_await fetchAccounts();
+}
+
+QCoro::Task<PayoutAccountsModel::SaveResult> PayoutAccountsModel::save(PayoutAccountForm form)
+{
+    QPointer<PayoutAccountsModel> self(this);
+    bool saved = false;
+    std::exception_ptr failure;
+    try {
+        if (form.editing)
+            saved = co_await StoreOwnerApiService::updateStoreBankDetails(form.fields(), form.accountId, m_storeId);
+        else
+            saved = co_await StoreOwnerApiService::createStoreBankDetails(form.fields(), m_storeId);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return failure ? SaveResult::Failed : saved ? SaveResult::Saved : SaveResult::Refused;
+    if (failure) {
+        Q_EMIT message(QStringLiteral("Error: ") + ApiCall::failureText(failure), false);
+        co_return SaveResult::Failed;
+    }
+    if (!saved) {
+        Q_EMIT message(QStringLiteral("Operation Failed. Please try again."), false);
+        co_return SaveResult::Refused;
+    }
+    Q_EMIT message(form.editing ? QStringLiteral("Account Updated") : QStringLiteral("Account Created"), true);
+    co_return SaveResult::Saved;
+}

@@ -1,0 +1,55 @@
+#pragma once
+#include "core/financial_year.h"
+#include "core/latest_only.h"
+#include "core/store_bank_details.h"
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+struct PayoutAccountForm;
+
+// The Payouts tab's state without a window: the store's payout accounts under a financial-year
+// filter, and the years to choose from.
+class PayoutAccountsModel : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr const char *kAllYears = "all";
+
+    explicit PayoutAccountsModel(QString storeId, QObject *parent = nullptr);
+
+    const QList<StoreBankDetails> &accounts() const { return m_accounts; }
+    const QList<FinancialYear> &years() const { return m_years; }
+    // The chosen year's id; "all" when none is chosen.
+    QString yearFilter() const { return m_filter; }
+    bool isLoading() const { return m_loading; }
+    QString errorText() const { return m_error; }   // empty: none
+
+    // Loads the accounts under the filter; the latest load's answer wins.
+    QCoro::Task<> fetchAccounts();
+    // Loads the years; a failure only writes a log line and keeps the years held.
+    QCoro::Task<> fetchYears();
+    // Sets the filter ("all" or a year's id) and loads the accounts under it.
+    QCoro::Task<> setYearFilter(QString yearId);
+
+    enum class SaveResult { Saved, Refused, Failed };
+    // Creates or updates the account. Saved: "Account Created" / "Account Updated" go to message();
+    // Refused: "Operation Failed. Please try again."; Failed: "Error: " and the failure's text.
+    QCoro::Task<SaveResult> save(PayoutAccountForm form);
+
+Q_SIGNALS:
+    void changed();
+    // A snack bar's text and whether it tells a success.
+    void message(const QString &text, bool success);
+
+private:
+    QString m_storeId;
+    QList<StoreBankDetails> m_accounts;
+    QList<FinancialYear> m_years;
+    QString m_filter = QLatin1String(kAllYears);
+    bool m_loading = false;
+    QString m_error;
+    LatestOnly m_latest;
+    LatestOnly m_latestYears;
+};

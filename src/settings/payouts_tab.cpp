@@ -1,0 +1,378 @@
+#include "settings/payouts_tab.h"
+#include "core/spawn.h"
+#include "settings/payout_accounts_model.h"
+#include "settings/settings_widgets.h"
+#include "ui/app_theme.h"
+#include "ui/fitting_scroll_area.h"
+#include "ui/icons.h"
+#include "ui/overlay_host.h"
+#include "ui/snack_bar_helper.h"
+#include "ui/svg_icon.h"
+#include "ui/toggle_switch.h"
+#include "ui/widgets.h"
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr double kSheetHeight = 0.92;
+constexpr int kSheetWidth = 620;
+
+QLabel *boldLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    setLabelColor(label, AppTheme::settingsColors().ink);
+    return label;
+}
+
+// A detail row: the label in grey at the left, the value (or a small pale blue badge) at the right.
+QWidget *detailRow(const QString &label, const QString &value, const QString &objectName, QWidget *parent,
+                   bool isBadge = false)
+{
+    const auto &c = AppTheme::settingsColors();
+    auto *row = new QWidget(parent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *name = new QLabel(label, row);
+    setLabelColor(name, c.muted);
+    layout->addWidget(name);
+    layout->addStretch(1);
+    QLabel *shown = isBadge ? SettingsWidgets::badge(value, c.blue, c.blueFill, row) : new QLabel(value, row);
+    shown->setObjectName(objectName);
+    shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (!isBadge)
+        setLabelColor(shown, c.ink);
+    layout->addWidget(shown);
+    return row;
+}
+} // namespace
+
+PayoutsTab::PayoutsTab(QString storeId, QWidget *parent) : SettingsTab(parent)
+{
+    setObjectName(QStringLiteral("payoutsTab"));
+    m_model = new PayoutAccountsModel(std::move(storeId), this);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_stack = SettingsWidgets::pageColumn(this);
+    outer->addWidget(m_stack);
+    const SettingsWidgets::StatePages pages = SettingsWidgets::addStatePages(m_stack, QStringLiteral("payouts"));
+    m_loadingPage = pages.loading;
+    m_errorPage = pages.error;
+    m_errorText = pages.errorText;
+    connect(pages.retry, &QPushButton::clicked, this, [this] { startFetch(); });
+
+    m_contentPage = new QWidget(m_stack);
+    auto *column = new QVBoxLayout(m_contentPage);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    QPushButton *add = nullptr;
+    column->addWidget(SettingsWidgets::tabHeader(QStringLiteral("Payout Accounts"), QStringLiteral("Add Account"),
+                                                 QStringLiteral("payoutsAdd"), m_contentPage, &add));
+    connect(add, &QPushButton::clicked, this, [this] { spawn(openSheet(std::nullopt)); });
+    m_filter = new QComboBox(m_contentPage);
+    m_filter->setObjectName(QStringLiteral("yearFilter"));
+    m_filter->setPlaceholderText(QStringLiteral("Filter by Financial Year"));
+    m_filter->setAccessibleName(QStringLiteral("Filter by Financial Year"));
+    m_filter->setMinimumHeight(38);
+    SettingsWidgets::prepareDropdown(m_filter);
+    connect(m_filter, &QComboBox::activated, this,
+            [this](int index) { spawn(m_model->setYearFilter(m_filter->itemData(index).toString())); });
+    column->addWidget(m_filter);
+    m_empty = SettingsWidgets::emptyState(QStringLiteral("No payout accounts found."), QStringLiteral("payoutsEmpty"),
+                                          m_contentPage);
+    column->addWidget(m_empty);
+    m_cardBox = new QWidget(m_contentPage);
+    auto *cards = new QVBoxLayout(m_cardBox);
+    cards->setContentsMargins(0, 0, 0, 0);
+    cards->setSpacing(10);
+    column->addWidget(m_cardBox);
+    m_stack->layout()->addWidget(m_contentPage);
+
+    connect(m_model, &PayoutAccountsModel::changed, this, &PayoutsTab::showState);
+    connect(m_model, &PayoutAccountsModel::message, this, [this](const QString &text, bool success) {
+        showSnackMessage(this, text, success ? SnackKind::Success : SnackKind::Error);
+    });
+    showState();
+}
+
+void PayoutsTab::startFetch()
+{
+    // The accounts and the years load side by side.
+    spawn(m_model->fetchAccounts());
+    spawn(m_model->fetchYears());
+}
+
+void PayoutsTab::fillFilter()
+{
+    const QSignalBlocker quiet(m_filter);
+    m_filter->clear();
+    m_filter->addItem(QStringLiteral("All Accounts (No FY Filter)"), QString::fromLatin1(PayoutAccountsModel::kAllYears));
+    const QIcon active(svgIconPixmap(Icons::checkCircle, 16, AppTheme::settingsColors().green, 2.0));
+    for (const FinancialYear &year : m_model->years()) {
+        if (year.isCurrentFy)
+            m_filter->addItem(active, year.displayName() + QStringLiteral("  ·  Active"), year.id);
+        else
+            m_filter->addItem(year.displayName(), year.id);
+    }
+    const int shown = m_filter->findData(m_model->yearFilter());
+    m_filter->setCurrentIndex(shown >= 0 ? shown : 0);
+}
+
+void PayoutsTab::showState()
+{
+    fillFilter();
+    if (m_model->isLoading()) {
+        SettingsWidgets::keepFocusOver(m_contentPage, &m_refocus);
+        SettingsWidgets::showOnly(m_stack, m_loadingPage);
+        return;
+    }
+    if (!m_model->errorText().isEmpty()) {
+        m_errorText->setText(m_model->errorText());
+        SettingsWidgets::showOnly(m_stack, m_errorPage);
+        return;
+    }
+    for (QWidget *card : std::as_const(m_cards))
+        card->deleteLater();
+    m_cards.clear();
+    const QList<StoreBankDetails> &accounts = m_model->accounts();
+    for (int i = 0; i < accounts.size(); ++i) {
+        QWidget *card = accountCard(accounts[i], i);
+        m_cardBox->layout()->addWidget(card);
+        m_cards.append(card);
+    }
+    m_empty->setVisible(accounts.isEmpty());
+    m_cardBox->setVisible(!accounts.isEmpty());
+    SettingsWidgets::showOnly(m_stack, m_contentPage);
+    SettingsWidgets::restoreFocus(&m_refocus);
+}
+
+QWidget *PayoutsTab::accountCard(const StoreBankDetails &account, int index)
+{
+    const auto &c = AppTheme::settingsColors();
+    const bool cash = account.isCash();
+    QFrame *card = SettingsWidgets::card(QStringLiteral("payoutCard_%1").arg(index), m_cardBox);
+    auto *head = new QHBoxLayout;
+    head->setSpacing(12);
+    const QColor accent = cash ? c.amber : c.indigo;
+    auto *emblem = new QLabel(card);
+    emblem->setObjectName(cash ? QStringLiteral("cashEmblem") : QStringLiteral("bankEmblem"));
+    emblem->setFixedSize(44, 44);
+    emblem->setAlignment(Qt::AlignCenter);
+    emblem->setPixmap(svgIconPixmap(cash ? Icons::wallet : Icons::bank, 22, accent, card->devicePixelRatioF()));
+    emblem->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px;").arg((cash ? c.amberFill : c.indigoFill).name()));
+    head->addWidget(emblem);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    const QString title = account.bankName.value_or(cash ? QStringLiteral("CASH") : QStringLiteral("Bank Account"));
+    QLabel *titleLabel = boldLabel(title, card);
+    titleLabel->setObjectName(QStringLiteral("payoutTitle"));
+    texts->addWidget(titleLabel);
+    auto *subtitle = new QLabel(cash ? QStringLiteral("Cash Account") : account.accountTypeChoices.toUpper(), card);
+    subtitle->setObjectName(QStringLiteral("payoutSubtitle"));
+    setLabelColor(subtitle, c.muted);
+    texts->addWidget(subtitle);
+    head->addLayout(texts, 1);
+    auto *edit = new QToolButton(card);
+    edit->setObjectName(QStringLiteral("payoutEdit"));
+    edit->setAccessibleName(QStringLiteral("Edit ") + title);
+    edit->setToolTip(QStringLiteral("Edit"));
+    edit->setCursor(Qt::PointingHandCursor);
+    edit->setIcon(QIcon(svgIconPixmap(Icons::edit, 18, c.muted, 2.0)));
+    edit->setIconSize(QSize(18, 18));
+    edit->setFixedSize(34, 34);
+    edit->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 17px; }"
+                                       " QToolButton:hover { background: %1; } QToolButton:focus { border: 2px solid %2; }")
+                            .arg(c.greyFill.name(), c.blue.name()));
+    connect(edit, &QToolButton::clicked, this, [this, account] { spawn(openSheet(account)); });
+    head->addWidget(edit, 0, Qt::AlignTop);
+    static_cast<QVBoxLayout *>(card->layout())->addLayout(head);
+    card->layout()->addWidget(dividerLine(card));
+    card->layout()->addWidget(detailRow(QStringLiteral("Account Number"), account.accountNumberOrUpiId,
+                                        QStringLiteral("payoutNumber"), card));
+    if (!cash) {
+        card->layout()->addWidget(detailRow(QStringLiteral("IFSC Code"), account.ifscCode.value_or(QStringLiteral("-")),
+                                            QStringLiteral("payoutIfsc"), card));
+        card->layout()->addWidget(detailRow(QStringLiteral("Account Holder"), account.accountHolderName,
+                                            QStringLiteral("payoutHolder"), card));
+        card->layout()->addWidget(detailRow(QStringLiteral("Holder Type"), account.accountHolderType.toUpper(),
+                                            QStringLiteral("payoutHolderType"), card, true));
+    }
+    if (account.isDefault) {
+        QLabel *badge = SettingsWidgets::badge(QStringLiteral("✓ Default Account"), c.green, c.greenFill, card);
+        badge->setObjectName(QStringLiteral("payoutDefault"));
+        card->layout()->addWidget(badge);
+        static_cast<QVBoxLayout *>(card->layout())->setAlignment(badge, Qt::AlignLeft);
+    }
+    return card;
+}
+
+QCoro::Task<> PayoutsTab::openSheet(std::optional<StoreBankDetails> account)
+{
+    OverlayHost *host = OverlayHost::of(this);
+    if (!host)
+        co_return;
+    QPointer<PayoutsTab> self(this);
+    auto *sheet = new PayoutAccountSheet(m_model, account ? PayoutAccountForm::forAccount(*account) : PayoutAccountForm());
+    const std::optional<QVariant> result = co_await host->showBottomSheet(
+        sheet, {.maxHeightFraction = kSheetHeight, .maxWidth = kSheetWidth, .objectName = QStringLiteral("payoutSheet")});
+    if (self && result && result->toBool())
+        co_await m_model->fetchAccounts();
+}
+
+// ---- the sheet ----
+
+PayoutAccountSheet::PayoutAccountSheet(PayoutAccountsModel *model, PayoutAccountForm form, QWidget *parent)
+    : QWidget(parent), m_model(model), m_form(std::move(form))
+{
+    setObjectName(QStringLiteral("PayoutAccountSheet"));
+    const auto &c = AppTheme::settingsColors();
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(20, 8, 20, 16);
+    outer->setSpacing(12);
+    SettingsWidgets::addSheetTitle(outer, m_form.editing ? QStringLiteral("Edit Payout Account")
+                                                         : QStringLiteral("Add New Payout Account"), this);
+    auto *scroll = new FittingScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *bodyWidget = new QWidget(scroll);
+    auto *body = new QVBoxLayout(bodyWidget);
+    body->setContentsMargins(0, 0, 4, 0);
+    body->setSpacing(12);
+
+    const auto input = [this, bodyWidget](const QString &label, const QString &text, const QString &name) {
+        const SettingsWidgets::SheetInput made = SettingsWidgets::sheetInput(label, text, name, bodyWidget);
+        m_edits.insert(name, made.edit);
+        connect(made.edit, &QLineEdit::returnPressed, this, [this] { spawn(save()); });
+        if (name == QLatin1String("openingBalance"))
+            m_balanceError = made.error;
+        return made.box;
+    };
+    const auto pair = [body](QWidget *left, QWidget *right) {
+        auto *row = new QHBoxLayout;
+        row->setSpacing(12);
+        row->addWidget(left, 1, Qt::AlignTop);
+        row->addWidget(right, 1, Qt::AlignTop);
+        body->addLayout(row);
+    };
+    const auto combo = [](const QString &name, const QStringList &items, const QString &current) {
+        auto *box = new QComboBox;
+        box->setObjectName(name);
+        box->addItems(items);
+        box->setCurrentIndex(std::max(0, int(items.indexOf(current))));
+        return box;
+    };
+
+    m_accountType = combo(QStringLiteral("accountTypeChoice"), StoreOwnerApiService::accountTypeLabels(), m_form.accountType);
+    body->addWidget(SettingsWidgets::sheetDropdown(QStringLiteral("Account Type"), m_accountType, bodyWidget));
+    // Made one after the other, so Tab goes through them in reading order.
+    QWidget *bank = input(QStringLiteral("Bank Name"), m_form.bankName, QStringLiteral("bankName"));
+    QWidget *number = input(QStringLiteral("Account Number"), m_form.accountNumber, QStringLiteral("accountNumber"));
+    pair(bank, number);
+    QWidget *ifsc = input(QStringLiteral("IFSC Code"), m_form.ifscCode, QStringLiteral("ifscCode"));
+    QWidget *holder = input(QStringLiteral("Account Holder Name"), m_form.holderName, QStringLiteral("holderName"));
+    pair(ifsc, holder);
+    m_holderType = combo(QStringLiteral("holderTypeChoice"), PayoutAccountForm::holderTypes(), m_form.holderType);
+    QWidget *holderType = SettingsWidgets::sheetDropdown(QStringLiteral("Holder Type"), m_holderType, bodyWidget);
+    QWidget *city = input(QStringLiteral("City"), m_form.city, QStringLiteral("city"));
+    pair(holderType, city);
+    m_year = new QComboBox;
+    m_year->setObjectName(QStringLiteral("yearChoice"));
+    m_year->setPlaceholderText(QStringLiteral("Select Financial Year"));
+    for (const FinancialYear &year : model->years())
+        m_year->addItem(year.displayName(), year.id);
+    m_year->setCurrentIndex(m_form.financialYearId ? m_year->findData(*m_form.financialYearId) : -1);
+    body->addWidget(SettingsWidgets::sheetDropdown(QStringLiteral("Financial Year (Optional)"), m_year, bodyWidget));
+    body->addWidget(input(QStringLiteral("Opening Balance (Optional)"), m_form.openingBalance, QStringLiteral("openingBalance")));
+    body->addWidget(input(QStringLiteral("Address"), m_form.address, QStringLiteral("address")));
+    QWidget *state = input(QStringLiteral("State"), m_form.state, QStringLiteral("state"));
+    QWidget *country = input(QStringLiteral("Country"), m_form.country, QStringLiteral("country"));
+    pair(state, country);
+
+    auto *flags = new QFrame(bodyWidget);
+    flags->setObjectName(QStringLiteral("payoutFlags"));
+    flags->setStyleSheet(QStringLiteral("QFrame#payoutFlags { background: %1; border-radius: 10px; }").arg(c.greyFill.name()));
+    auto *flagColumn = new QVBoxLayout(flags);
+    flagColumn->setContentsMargins(14, 8, 14, 8);
+    const auto flagRow = [flags, flagColumn, &c](const QString &title, const QString &note, const QString &name, bool on) {
+        auto *row = new QHBoxLayout;
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(1);
+        texts->addWidget(boldLabel(title, flags));
+        auto *noteLabel = new QLabel(note, flags);
+        noteLabel->setWordWrap(true);
+        setLabelColor(noteLabel, c.muted);
+        texts->addWidget(noteLabel);
+        row->addLayout(texts, 1);
+        auto *toggle = new ToggleSwitch(flags);
+        toggle->setObjectName(name);
+        toggle->setAccessibleName(title);
+        toggle->setChecked(on);
+        row->addWidget(toggle);
+        flagColumn->addLayout(row);
+        return toggle;
+    };
+    m_default = flagRow(QStringLiteral("Set as Default"), QStringLiteral("Use this account for all payouts by default"),
+                        QStringLiteral("defaultSwitch"), m_form.isDefault);
+    flagColumn->addWidget(dividerLine(flags));
+    m_active = flagRow(QStringLiteral("Active"), QStringLiteral("Enable this account for payouts"),
+                       QStringLiteral("activeSwitch"), m_form.isActive);
+    body->addWidget(flags);
+    body->addStretch(1);
+    scroll->setWidget(bodyWidget);
+    scroll->setWidgetResizable(true);
+    outer->addWidget(scroll, 1);
+
+    QPushButton *saveButton = SettingsWidgets::solidButton(m_form.editing ? QStringLiteral("UPDATE ACCOUNT")
+                                                                          : QStringLiteral("CREATE ACCOUNT"),
+                                                           QStringLiteral("savePayoutButton"), c.blue, this);
+    saveButton->setMinimumHeight(44);
+    connect(saveButton, &QPushButton::clicked, this, [this] { spawn(save()); });
+    outer->addWidget(saveButton);
+    setFocusProxy(m_accountType);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+PayoutAccountForm PayoutAccountSheet::form() const
+{
+    PayoutAccountForm form = m_form;
+    form.accountType = m_accountType->currentText();
+    form.holderType = m_holderType->currentText();
+    form.bankName = m_edits.value(QStringLiteral("bankName"))->text();
+    form.accountNumber = m_edits.value(QStringLiteral("accountNumber"))->text();
+    form.ifscCode = m_edits.value(QStringLiteral("ifscCode"))->text();
+    form.holderName = m_edits.value(QStringLiteral("holderName"))->text();
+    form.city = m_edits.value(QStringLiteral("city"))->text();
+    form.address = m_edits.value(QStringLiteral("address"))->text();
+    form.state = m_edits.value(QStringLiteral("state"))->text();
+    form.country = m_edits.value(QStringLiteral("country"))->text();
+    form.openingBalance = m_edits.value(QStringLiteral("openingBalance"))->text();
+    form.financialYearId = m_year->currentIndex() >= 0 ? std::optional<QString>(m_year->currentData().toString())
+                                                       : std::nullopt;
+    form.isDefault = m_default->isChecked();
+    form.isActive = m_active->isChecked();
+    return form;
+}
+
+QCoro::Task<> PayoutAccountSheet::save()
+{
+    const PayoutAccountForm typed = form();
+    const QString problem = typed.problem();
+    m_balanceError->setText(problem == QLatin1String(PayoutAccountForm::kBadBalance) ? problem : QString());
+    m_balanceError->setVisible(problem == QLatin1String(PayoutAccountForm::kBadBalance));
+    if (problem == QLatin1String(PayoutAccountForm::kMandatory))
+        showSnackMessage(this, problem, SnackKind::Error);
+    if (!problem.isEmpty())
+        co_return;
+    QPointer<PayoutAccountSheet> self(this);
+    const PayoutAccountsModel::SaveResult result = co_await m_model->save(typed);
+    if (self && result == PayoutAccountsModel::SaveResult::Saved)
+        OverlayHost::close(this, true);
+}

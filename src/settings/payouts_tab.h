@@ -1,0 +1,73 @@
+#pragma once
+#include "settings/payout_account_form.h"
+#include "settings/settings_tab.h"
+#include <QList>
+#include <QMap>
+#include <QPointer>
+#include <QWidget>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class PayoutAccountsModel;
+class ToggleSwitch;
+
+// The "Payouts" tab: the store's payout accounts as cards, a financial-year filter and a button that
+// adds an account.
+class PayoutsTab : public SettingsTab
+{
+    Q_OBJECT
+public:
+    explicit PayoutsTab(QString storeId, QWidget *parent = nullptr);
+
+    PayoutAccountsModel *model() const { return m_model; }
+    void startFetch() override;
+    QComboBox *yearFilter() const { return m_filter; }
+    QList<QWidget *> cards() const { return m_cards; }
+
+    // Opens the add sheet (no account) or the edit sheet; the accounts are loaded again once it saved.
+    QCoro::Task<> openSheet(std::optional<StoreBankDetails> account);
+
+private:
+    void showState();
+    void fillFilter();
+    QWidget *accountCard(const StoreBankDetails &account, int index);
+
+    PayoutAccountsModel *m_model = nullptr;
+    QWidget *m_stack = nullptr;
+    QWidget *m_loadingPage = nullptr;
+    QWidget *m_errorPage = nullptr;
+    QLabel *m_errorText = nullptr;
+    QWidget *m_contentPage = nullptr;
+    QComboBox *m_filter = nullptr;
+    QWidget *m_empty = nullptr;
+    QWidget *m_cardBox = nullptr;
+    QList<QWidget *> m_cards;
+    QPointer<QWidget> m_refocus;   // what had the focus when a reload hid the content
+};
+
+// The payout account sheet. Closes with true once saved.
+class PayoutAccountSheet : public QWidget
+{
+    Q_OBJECT
+public:
+    PayoutAccountSheet(PayoutAccountsModel *model, PayoutAccountForm form, QWidget *parent = nullptr);
+    // What a save would send, read from the fields.
+    PayoutAccountForm form() const;
+    QCoro::Task<> save();
+
+private:
+    PayoutAccountsModel *m_model;
+    PayoutAccountForm m_form;
+    QMap<QString, QLineEdit *> m_edits;
+    QLabel *m_balanceError = nullptr;
+    QComboBox *m_accountType = nullptr;
+    QComboBox *m_holderType = nullptr;
+    QComboBox *m_year = nullptr;
+    ToggleSwitch *m_default = nullptr;
+    ToggleSwitch *m_active = nullptr;
+};

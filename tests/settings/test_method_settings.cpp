@@ -1,0 +1,469 @@
+#include "app/screen_catalog.h"
+#include "core/api_service.h"
+#include "core/json.h"
+#include "settings/method_settings_model.h"
+#include "settings/methods_tab.h"
+#include "settings/order_method_form.h"
+#include "settings/settings_api.h"
+#include "settings/settings_screen.h"
+#include "settings/settings_widgets.h"
+#include "support/fake_backend.h"
+#include "support/screen_fixture.h"
+#include "support/test_helpers.h"
+#include "support/test_main.h"
+#include "support/test_metatypes.h"
+#include "ui/placeholder_screen.h"
+#include "ui/screen_registry.h"
+#include "ui/toggle_switch.h"
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+namespace test_method_settings {
+
+namespace {
+const QString kStores = QStringLiteral("/user-stores/");
+const QString kOrders = QStringLiteral("/order-method-settings/");
+const QString kOrderTemplates = QStringLiteral("/order-method-template/");
+const QString kPayments = QStringLiteral("/payment-method/");
+const QString kPaymentTemplates = QStringLiteral("/payment-method-template/");
+
+using SettingsApi::MethodKind;
+using SettingsWidgets::ControlCard;
+
+Json J(const char *text) { return parseJson(QByteArray(text)).value(); }
+
+FakeResponse orderList(const char *methods)
+{
+    return FakeResponse::json(200, Json{{"status", 200}, {"message", "ok"}, {"order_methods", J(methods)}});
+}
+
+const char *const kTwoMethods = R"([{"id": 1, "order_method_name": "Dine in", "is_enabled": true, "base_price": 20},
+                                    {"id": "m2", "order_method_name": "Parcel", "is_enabled": "yes"}])";
+} // namespace
+
+class TestMethodSettings : public QObject
+{
+    Q_OBJECT
+    FakeBackend *backend = nullptr;
+    ScreenFixture f;
+    QPointer<SettingsScreen> screen;
+
+    MethodsTab *tab(const QString &label) const { return static_cast<MethodsTab *>(screen->tab(label)); }
+    MethodsTab *orders() const { return tab(SettingsScreen::kOrders); }
+    MethodsTab *payments() const { return tab(SettingsScreen::kPayments); }
+    // Opens the settings and chooses `label`, whose list is answered with `answer`.
+    void openTab(const QString &label, const FakeResponse &answer)
+    {
+        awaitTask(ApiService::updateTokens(QStringLiteral("access-1"), std::nullopt));
+        backend->on("POST", kStores, FakeResponse::envelope(200, Json::object()));
+        const QString path = label == SettingsScreen::kOrders ? kOrders : kPayments;
+        backend->on("POST", path, answer);
+        f.openWindow(QSize(1366, 768));
+        f.showWindow();
+        (void)f.navigator->push(new PlaceholderScreen(QStringLiteral("Menu"), QStringLiteral("Menu"), {}));
+        screen = new SettingsScreen(QStringLiteral("store-1"));
+        (void)f.navigator->push(screen);
+        QTest::mouseClick(screen->chip(label), Qt::LeftButton);
+        QTRY_COMPARE(backend->countOf("POST", path), 1);
+        QTRY_VERIFY(!tab(label)->model()->isLoading());
+    }
+    void chooseAgain(const QString &label)
+    {
+        QTest::mouseClick(screen->chip(SettingsScreen::kGeneral), Qt::LeftButton);
+        QTest::mouseClick(screen->chip(label), Qt::LeftButton);
+    }
+    QWidget *sheet() const { return f.host->topModalContent(); }
+    template<typename T>
+    T *inSheet(const QString &name) const
+    {
+        return sheet() ? sheet()->findChild<T *>(name) : nullptr;
+    }
+    QList<Json> putsTo(const QString &path) const
+    {
+        QList<Json> bodies;
+        for (const RecordedRequest &r : backend->requestsTo("PUT", path))
+            bodies << r.json();
+        return bodies;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        backend = startSharedBackend(this);
+        QVERIFY(backend);
+    }
+    void init()
+    {
+        resetForNextTest(*backend);
+        registerAppScreens(ScreenRegistry::instance());
+    }
+    void cleanup()
+    {
+        if (f.host) {
+            f.host->clearSnackBars();
+            while (f.host->modalCount() > 0)
+                f.host->closeTop();
+        }
+        f.closeWindow();
+    }
+
+    void requestBodies()
+    {
+        const QString s = QStringLiteral("s1");
+        QCOMPARE(jsonBytes(SettingsApi::methodListBody(MethodKind::Order, s)),
+                 QByteArray(R"({"view":true,"create":false,"order_method_creation_data":{},"store_id":"s1"})"));
+        // Enabled and disabled alike, so a method switched off can be switched on again.
+        QCOMPARE(jsonBytes(SettingsApi::methodListBody(MethodKind::Payment, s)),
+                 QByteArray(R"({"view":true,"store_id":"s1","query":{},"order_by":"id","limit":500})"));
+        QCOMPARE(jsonBytes(SettingsApi::methodTemplatesBody(MethodKind::Order, s)), QByteArray(R"({"query":{},"store_id":"s1"})"));
+        QCOMPARE(jsonBytes(SettingsApi::methodTemplatesBody(MethodKind::Payment, s)), QByteArray(R"({"store_id":"s1"})"));
+        QCOMPARE(jsonBytes(SettingsApi::methodSwitchBody(MethodKind::Order, s, Json(7), false)),
+                 QByteArray(R"({"store_id":"s1","order_method_id":7,"data_to_be_updated":{"is_enabled":false}})"));
+        QCOMPARE(jsonBytes(SettingsApi::methodSwitchBody(MethodKind::Payment, s, Json("pm-1"), true)),
+                 QByteArray(R"({"store_id":"s1","payment_method_id":"pm-1","data_to_be_updated":{"is_enabled":true}})"));
+        QCOMPARE(jsonBytes(SettingsApi::paymentMethodCreateBody(s, true, QStringLiteral("4"))),
+                 QByteArray(R"({"store_id":"s1","create":true,"view":false,"payment_method_creation_data":)"
+                            R"({"levy_payment_gateway_charges_on_customer":true,"payment_method_template_id":"4"}})"));
+        QCOMPARE(jsonBytes(SettingsApi::paymentMethodUpdateBody(s, Json("pm-1"), false)),
+                 QByteArray(R"({"store_id":"s1","payment_method_id":"pm-1","data_to_be_updated":)"
+                            R"({"levy_payment_gateway_charges_on_customer":false}})"));
+    }
+
+    // Amounts go as floating-point numbers; the template only when one is chosen.
+    void orderMethodBodies_data()
+    {
+        QTest::addColumn<Json>("method");   // null: a new method
+        QTest::addColumn<QString>("costPerKm");   // empty: untouched
+        QTest::addColumn<QString>("templateId");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("new, untouched") << Json() << QString() << "omt-3"
+                                        << QByteArray(R"({"store_id":"s1","create":true,"view":false,"order_method_creation_data":)"
+                                                      R"({"base_price":0.0,"order_method_template_id":"omt-3","charges_per_km":0.0,)"
+                                                      R"("charges_per_min":0.0,"min_order_value":0.0,"max_order_value":500.0,)"
+                                                      R"("max_delivery_range_in_km":10.0}})");
+        QTest::newRow("edit without template or max order")
+            << J(R"({"id": 9, "base_price": 500, "charges_per_km": null, "max_delivery_range_in_km": 4.5})") << "12.5" << ""
+            << QByteArray(R"({"store_id":"s1","order_method_id":9,"data_to_be_updated":{"base_price":500.0,"charges_per_km":12.5,)"
+                          R"("charges_per_min":0.0,"min_order_value":0.0,"max_order_value":500.0,"max_delivery_range_in_km":4.5}})");
+        QTest::newRow("edit with its template")
+            << J(R"({"id": "m2", "order_method_template_id": 3, "min_order_value": "150"})") << "" << ""
+            << QByteArray(R"({"store_id":"s1","order_method_id":"m2","data_to_be_updated":{"base_price":0.0,"charges_per_km":0.0,)"
+                          R"("charges_per_min":0.0,"min_order_value":150.0,"max_order_value":500.0,"max_delivery_range_in_km":10.0,)"
+                          R"("order_method_template_id":"3"}})");
+    }
+    void orderMethodBodies()
+    {
+        QFETCH(Json, method);
+        QFETCH(QString, costPerKm);
+        QFETCH(QString, templateId);
+        QFETCH(QByteArray, body);
+        OrderMethodForm form = method.is_null() ? OrderMethodForm() : OrderMethodForm::forMethod(method);
+        if (!costPerKm.isEmpty())
+            form.setText(OrderMethodForm::CostPerKm, costPerKm);
+        if (!templateId.isEmpty())
+            form.setTemplateId(templateId);
+        QVERIFY(form.problem().isEmpty());
+        QCOMPARE(jsonBytes(form.body(QStringLiteral("s1"))), body);
+    }
+
+    void amountsRead_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("reads");
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("letters") << "abc" << false;
+        QTest::newRow("thousands separator") << "1,200" << false;
+        QTest::newRow("two points") << "1.2.3" << false;
+        QTest::newRow("negative") << "-5" << false;
+        QTest::newRow("whole") << "500" << true;
+        QTest::newRow("decimal") << "12.5" << true;
+        QTest::newRow("leading point") << ".5" << true;
+    }
+    void amountsRead()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, reads);
+        OrderMethodForm form;
+        form.setTemplateId(QStringLiteral("t"));
+        form.setText(OrderMethodForm::MinOrder, text);
+        QCOMPARE(form.fieldError(OrderMethodForm::MinOrder).isEmpty(), reads);
+        QCOMPARE(form.problem().isEmpty(), reads);
+        QVERIFY(form.fieldError(OrderMethodForm::BasePrice).isEmpty());
+    }
+
+    // What the sheet shows when it opens: the record's amounts, the defaults for what it lacks.
+    void formPrefill()
+    {
+        const OrderMethodForm form = OrderMethodForm::forMethod(J(R"({"id": 1, "base_price": 25.5, "max_order_value": null})"));
+        QVERIFY(form.isEditing());
+        QCOMPARE(form.text(OrderMethodForm::BasePrice), QStringLiteral("25.5"));
+        QCOMPARE(form.text(OrderMethodForm::MaxOrder), QStringLiteral("500"));
+        QCOMPARE(form.text(OrderMethodForm::MaxRange), QStringLiteral("10"));
+        QVERIFY(form.templateId().isEmpty());
+        QCOMPARE(OrderMethodForm().problem(), QStringLiteral("Please select a template name"));
+    }
+
+    void ordersListed()
+    {
+        openTab(SettingsScreen::kOrders, orderList(kTwoMethods));
+        QTRY_COMPARE(orders()->cards().size(), 2);
+        ControlCard *dineIn = orders()->cards()[0];
+        ControlCard *parcel = orders()->cards()[1];
+        QCOMPARE(dineIn->findChild<QLabel *>(QStringLiteral("controlCardTitle"))->text(), QStringLiteral("Dine in"));
+        QCOMPARE(dineIn->subtitle(), QStringLiteral("Active"));
+        QVERIFY(dineIn->toggle()->isChecked());
+        // Only the boolean true is on.
+        QCOMPARE(parcel->subtitle(), QStringLiteral("Inactive"));
+        QVERIFY(!parcel->toggle()->isChecked());
+        QVERIFY(!orders()->findChild<QWidget *>(QStringLiteral("orderMethodsEmpty"))->isVisible());
+        QCOMPARE(jsonBytes(backend->requestsTo("POST", kOrders).first().json()),
+                 QByteArray(R"({"view":true,"create":false,"order_method_creation_data":{},"store_id":"store-1"})"));
+
+        backend->on("POST", kOrders, orderList("[]"));
+        chooseAgain(SettingsScreen::kOrders);
+        QTRY_VERIFY(orders()->findChild<QWidget *>(QStringLiteral("orderMethodsEmpty"))->isVisible());
+        QCOMPARE(orders()->findChild<QLabel *>(QStringLiteral("orderMethodsEmptyText"))->text(),
+                 QStringLiteral("No order methods configured."));
+        QVERIFY(orders()->addButton()->isVisible());
+    }
+
+    // A list that fails before anything was shown takes the tab; a refusal of a list already shown
+    // keeps it and says why; an answer without the list keeps it silently.
+    void listErrors_data()
+    {
+        QTest::addColumn<bool>("shownFirst");
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<QString>("error");   // in place of the tab; empty: the cards stay
+        QTest::addColumn<QString>("snack");
+        QTest::newRow("no body") << false << FakeResponse::text(204, "", "") << "Failed to load order methods" << "";
+        QTest::newRow("http 500") << false << FakeResponse::json(500, Json::object())
+                                  << "Error: ApiException: Network error: ApiException: HTTP 500" << "";
+        QTest::newRow("refused, nothing shown") << false << FakeResponse::json(200, Json{{"status", 400}, {"message", "Store closed"}})
+                                                << "Store closed" << "";
+        QTest::newRow("refused while shown") << true << FakeResponse::json(200, Json{{"status", 400}, {"message", "Store closed"}})
+                                             << "" << "Store closed";
+        QTest::newRow("no order_methods") << true << FakeResponse::json(200, Json{{"status", 200}}) << "" << "";
+    }
+    void listErrors()
+    {
+        QFETCH(bool, shownFirst);
+        QFETCH(FakeResponse, answer);
+        QFETCH(QString, error);
+        QFETCH(QString, snack);
+        openTab(SettingsScreen::kOrders, shownFirst ? orderList(kTwoMethods) : answer);
+        if (shownFirst) {
+            QTRY_COMPARE(orders()->cards().size(), 2);
+            backend->on("POST", kOrders, answer);
+            chooseAgain(SettingsScreen::kOrders);
+            QTRY_COMPARE(backend->countOf("POST", kOrders), 2);
+            QTRY_VERIFY(!orders()->model()->isLoading());
+        }
+        auto *text = orders()->findChild<QLabel *>(QStringLiteral("orderMethodsError"));
+        if (error.isEmpty()) {
+            QTRY_VERIFY(orders()->cards().first()->isVisible());
+            QCOMPARE(orders()->cards().size(), 2);
+            QVERIFY(!text->isVisible());
+        } else {
+            QTRY_VERIFY(text->isVisible());
+            QVERIFY2(text->text().startsWith(error), qPrintable(text->text()));
+        }
+        if (!snack.isEmpty())
+            QTRY_COMPARE(snackText(f.host), snack);
+        else
+            QVERIFY(snackText(f.host).isEmpty());
+    }
+
+    // The templates are asked for at each opening while none are held, then never again.
+    void templatesAskedWhileNoneHeld()
+    {
+        openTab(SettingsScreen::kOrders, orderList("[]"));
+        backend->on("POST", kOrderTemplates, FakeResponse::json(500, Json::object()));
+        QTest::mouseClick(orders()->addButton(), Qt::LeftButton);
+        QTRY_VERIFY(inSheet<QComboBox>(QStringLiteral("templateChoice")));
+        QCOMPARE(inSheet<QComboBox>(QStringLiteral("templateChoice"))->count(), 0);
+        f.host->closeTop();
+        backend->on("POST", kOrderTemplates, FakeResponse::envelope(200, J(R"([{"id": "omt-3", "order_method_name": "Delivery"},
+                                                                              {"id": 4}])")));
+        QTest::mouseClick(orders()->addButton(), Qt::LeftButton);
+        QTRY_VERIFY(inSheet<QComboBox>(QStringLiteral("templateChoice")));
+        auto *choice = inSheet<QComboBox>(QStringLiteral("templateChoice"));
+        QCOMPARE(choice->count(), 2);
+        QCOMPARE(choice->itemText(1), QStringLiteral("Unknown"));
+        QCOMPARE(choice->currentIndex(), -1);
+        f.host->closeTop();
+        QTest::mouseClick(orders()->addButton(), Qt::LeftButton);
+        QTRY_VERIFY(inSheet<QComboBox>(QStringLiteral("templateChoice")));
+        QCOMPARE(backend->countOf("POST", kOrderTemplates), 2);
+        QCOMPARE(jsonBytes(backend->requestsTo("POST", kOrderTemplates).first().json()),
+                 QByteArray(R"({"query":{},"store_id":"store-1"})"));
+    }
+
+    // The sheet refuses what it cannot send: a typed amount that is no number, a new method without a
+    // template. A saved one closes the sheet and the list is read again.
+    void saveNewMethod()
+    {
+        openTab(SettingsScreen::kOrders, orderList("[]"));
+        backend->on("POST", kOrderTemplates, FakeResponse::envelope(200, J(R"([{"id": "omt-3", "order_method_name": "Delivery"}])")));
+        QTest::mouseClick(orders()->addButton(), Qt::LeftButton);
+        QTRY_VERIFY(inSheet<QPushButton>(QStringLiteral("saveMethodButton")));
+        auto *save = inSheet<QPushButton>(QStringLiteral("saveMethodButton"));
+        QCOMPARE(inSheet<QLabel>(QStringLiteral("sheetTitle"))->text(), QStringLiteral("New Order Method"));
+        QCOMPARE(inSheet<QLineEdit>(QStringLiteral("maxOrder"))->text(), QStringLiteral("500"));
+        QCOMPARE(inSheet<QLineEdit>(QStringLiteral("maxRange"))->placeholderText(), QStringLiteral("Enter value"));
+
+        QTest::mouseClick(save, Qt::LeftButton);
+        QTRY_COMPARE(snackText(f.host), QStringLiteral("Please select a template name"));
+        inSheet<QLineEdit>(QStringLiteral("costPerKm"))->setText(QStringLiteral("1,200"));
+        inSheet<QLineEdit>(QStringLiteral("basePrice"))->clear();
+        QTest::mouseClick(save, Qt::LeftButton);
+        QVERIFY(inSheet<QLabel>(QStringLiteral("costPerKmError"))->isVisible());
+        QCOMPARE(inSheet<QLabel>(QStringLiteral("basePriceError"))->text(), QStringLiteral("Enter a number"));
+        QCOMPARE(backend->countOf("POST", kOrders), 1);
+
+        inSheet<QLineEdit>(QStringLiteral("costPerKm"))->setText(QStringLiteral("12.5"));
+        inSheet<QLineEdit>(QStringLiteral("basePrice"))->setText(QStringLiteral("40"));
+        auto *choice = inSheet<QComboBox>(QStringLiteral("templateChoice"));
+        choice->setCurrentIndex(0);
+        Q_EMIT choice->activated(0);
+        // A refused save keeps the sheet open with what was typed.
+        backend->on("POST", kOrders, FakeResponse::json(200, Json{{"status", 409}, {"message", "Delivery is already set up"}}));
+        QTest::mouseClick(save, Qt::LeftButton);
+        QTRY_COMPARE(snackText(f.host), QStringLiteral("Delivery is already set up"));
+        QVERIFY(!inSheet<QLabel>(QStringLiteral("costPerKmError"))->isVisible());
+        QCOMPARE(inSheet<QLineEdit>(QStringLiteral("costPerKm"))->text(), QStringLiteral("12.5"));
+
+        backend->on("POST", kOrders, FakeResponse::envelope(201, J(R"({"id": 3})")));
+        QTest::mouseClick(save, Qt::LeftButton);
+        QTRY_COMPARE(f.host->modalCount(), 0);
+        QCOMPARE(jsonBytes(backend->requestsTo("POST", kOrders)[2].json()),
+                 QByteArray(R"({"store_id":"store-1","create":true,"view":false,"order_method_creation_data":)"
+                            R"({"base_price":40.0,"order_method_template_id":"omt-3","charges_per_km":12.5,"charges_per_min":0.0,)"
+                            R"("min_order_value":0.0,"max_order_value":500.0,"max_delivery_range_in_km":10.0}})"));
+        QTRY_COMPARE(backend->countOf("POST", kOrders), 4);   // the list read again
+    }
+
+    // A switch moves at once and turns back with a message when its request fails or is refused.
+    void switchTurnsBack_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("order, failed") << SettingsScreen::kOrders << FakeResponse::json(500, Json::object())
+                                       << "Error: ApiException: Network error: ApiException: HTTP 500";
+        QTest::newRow("order, refused") << SettingsScreen::kOrders
+                                        << FakeResponse::json(200, Json{{"status", 400}, {"message", "Not now"}}) << "Not now";
+        QTest::newRow("payment, refused without words") << SettingsScreen::kPayments << FakeResponse::json(200, Json{{"status", 400}})
+                                                        << "Failed to update status";
+        QTest::newRow("payment, failed") << SettingsScreen::kPayments << FakeResponse::json(502, Json::object())
+                                         << "Error: ApiException: Network error: ApiException: HTTP 502";
+    }
+    void switchTurnsBack()
+    {
+        QFETCH(QString, label);
+        QFETCH(FakeResponse, answer);
+        QFETCH(QString, message);
+        const bool order = label == SettingsScreen::kOrders;
+        openTab(label, order ? orderList(kTwoMethods)
+                             : FakeResponse::envelope(200, J(R"([{"id": "pm-1", "payment_method_name": "UPI", "is_enabled": true}])")));
+        QTRY_VERIFY(!tab(label)->cards().isEmpty() && tab(label)->cards().first()->isVisible());
+        ToggleSwitch *toggle = tab(label)->cards().first()->toggle();
+        const QString path = order ? kOrders : kPayments;
+        backend->hold("PUT", path);
+        backend->on("PUT", path, answer);
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QVERIFY(!toggle->isChecked());
+        if (order)
+            QCOMPARE(tab(label)->cards().first()->subtitle(), QStringLiteral("Inactive"));
+        QTRY_COMPARE(backend->heldCount("PUT", path), 1);
+        backend->releaseAll("PUT", path);
+        QTRY_VERIFY2(snackText(f.host).startsWith(message), qPrintable(snackText(f.host)));
+        QVERIFY(toggle->isChecked());
+        QCOMPARE(putsTo(path).first()["data_to_be_updated"], J(R"({"is_enabled": false})"));
+        QCOMPARE(backend->countOf("POST", path), 1);   // the list is not read again
+    }
+
+    // Two quick changes are two requests, each with its own turn-back.
+    void twoQuickSwitches()
+    {
+        openTab(SettingsScreen::kOrders, orderList(kTwoMethods));
+        QTRY_VERIFY(!orders()->cards().isEmpty() && orders()->cards().first()->isVisible());
+        ToggleSwitch *toggle = orders()->cards().first()->toggle();
+        backend->hold("PUT", kOrders);
+        backend->on("PUT", kOrders, FakeResponse::json(500, Json::object()));
+        QTest::mouseClick(toggle, Qt::LeftButton);   // off: will fail
+        QTRY_COMPARE(backend->heldCount("PUT", kOrders), 1);
+        backend->on("PUT", kOrders, FakeResponse::envelope(200, Json::object()));
+        QTest::mouseClick(toggle, Qt::LeftButton);   // on again: accepted
+        QTRY_COMPARE(backend->heldCount("PUT", kOrders), 2);
+        QVERIFY(toggle->isChecked());
+        QVERIFY(backend->release("PUT", kOrders, FakeBackend::Which::Newest));
+        QTRY_COMPARE(backend->heldCount("PUT", kOrders), 1);
+        QVERIFY(backend->release("PUT", kOrders, FakeBackend::Which::Oldest));
+        QTRY_VERIFY(snackText(f.host).startsWith(QStringLiteral("Error: ")));
+        // The failed switch-off turns the method back on, as it was asked to be.
+        QVERIFY(toggle->isChecked());
+        QCOMPARE(orders()->model()->records().first()["is_enabled"], Json(true));
+        QCOMPARE(putsTo(kOrders).size(), 2);
+    }
+
+    // Payment gateways: enabled or not, listed; "Surcharge enabled" only for true; the provider of an
+    // existing method cannot change and is required in both modes; an edit sends only the flag.
+    void paymentSheet()
+    {
+        openTab(SettingsScreen::kPayments,
+                FakeResponse::envelope(200, J(R"([{"id": "pm-1", "payment_method_name": "Razorpay", "is_enabled": false,
+                                                    "levy_payment_gateway_charges_on_customer": true, "payment_method_template_id": 4},
+                                                   {"id": "pm-2", "payment_method_name": "Old", "is_enabled": true,
+                                                    "levy_payment_gateway_charges_on_customer": "true"}])")));
+        QTRY_COMPARE(payments()->cards().size(), 2);
+        QCOMPARE(payments()->cards()[0]->subtitle(), QStringLiteral("Surcharge enabled"));
+        QCOMPARE(payments()->cards()[1]->subtitle(), QStringLiteral("Standard"));
+        QVERIFY(!payments()->cards()[0]->toggle()->isChecked());
+        backend->on("POST", kPaymentTemplates, FakeResponse::envelope(200, J(R"([{"id": 4, "payment_method_name": "Razorpay"},
+                                                                                  {"id": 5, "payment_method_name": "PhonePe"}])")));
+
+        // A method without its provider cannot be saved here.
+        QTest::mouseClick(payments()->cards()[1]->editButton(), Qt::LeftButton);
+        QTRY_VERIFY(inSheet<QPushButton>(QStringLiteral("saveConfigurationButton")));
+        QVERIFY(!inSheet<QComboBox>(QStringLiteral("providerChoice"))->isEnabled());
+        QTest::mouseClick(inSheet<QPushButton>(QStringLiteral("saveConfigurationButton")), Qt::LeftButton);
+        QTRY_COMPARE(snackText(f.host), QStringLiteral("Please select a payment provider"));
+        f.host->clearSnackBars();
+        f.host->closeTop();
+
+        QTest::mouseClick(payments()->cards()[0]->editButton(), Qt::LeftButton);
+        QTRY_VERIFY(inSheet<QPushButton>(QStringLiteral("saveConfigurationButton")));
+        QCOMPARE(inSheet<QLabel>(QStringLiteral("sheetTitle"))->text(), QStringLiteral("Edit Payment Method"));
+        auto *provider = inSheet<QComboBox>(QStringLiteral("providerChoice"));
+        QVERIFY(!provider->isEnabled());
+        QCOMPARE(provider->currentText(), QStringLiteral("Razorpay"));
+        auto *pass = inSheet<QCheckBox>(QStringLiteral("passChargesCheck"));
+        QVERIFY(pass->isChecked());
+        pass->setChecked(false);
+        backend->on("PUT", kPayments, FakeResponse::envelope(200, Json::object()));
+        QTest::mouseClick(inSheet<QPushButton>(QStringLiteral("saveConfigurationButton")), Qt::LeftButton);
+        QTRY_COMPARE(f.host->modalCount(), 0);
+        QCOMPARE(jsonBytes(putsTo(kPayments).first()),
+                 QByteArray(R"({"store_id":"store-1","payment_method_id":"pm-1","data_to_be_updated":)"
+                            R"({"levy_payment_gateway_charges_on_customer":false}})"));
+        QTRY_COMPARE(backend->countOf("POST", kPayments), 2);
+
+        // A new one needs its provider.
+        QTRY_VERIFY(!payments()->model()->isLoading());
+        QTest::mouseClick(payments()->addButton(), Qt::LeftButton);
+        QTRY_VERIFY(inSheet<QPushButton>(QStringLiteral("saveConfigurationButton")));
+        QVERIFY(inSheet<QComboBox>(QStringLiteral("providerChoice"))->isEnabled());
+        QTest::mouseClick(inSheet<QPushButton>(QStringLiteral("saveConfigurationButton")), Qt::LeftButton);
+        QTRY_COMPARE(snackText(f.host), QStringLiteral("Please select a payment provider"));
+        QCOMPARE(backend->countOf("POST", kPaymentTemplates), 1);
+        QCOMPARE(backend->countOf("POST", kPayments), 2);
+    }
+};
+
+DORMEK_TEST_MAIN(TestMethodSettings)
+} // namespace test_method_settings
+
+#include "test_method_settings.moc"
