@@ -62,6 +62,8 @@ struct CameraCodeSource::Private
     QMediaCaptureSession session;
     QPointer<QVideoWidget> view;
     QElapsedTimer sinceDecode;
+    bool running = false;
+    bool torch = false;
 };
 
 CameraCodeSource::CameraCodeSource(QObject *parent) : CodeFrameSource(parent), d(new Private)
@@ -108,12 +110,39 @@ QWidget *CameraCodeSource::createView(QWidget *parent)
 
 void CameraCodeSource::start()
 {
+    d->running = true;
     if (d->camera)
         d->camera->start();
 }
 
 void CameraCodeSource::stop()
 {
+    d->running = false;
     if (d->camera)
         d->camera->stop();
+}
+
+void CameraCodeSource::setTorch(bool on)
+{
+    d->torch = on;
+    const QCamera::TorchMode mode = on ? QCamera::TorchOn : QCamera::TorchOff;
+    if (d->camera && d->camera->isTorchModeSupported(mode))
+        d->camera->setTorchMode(mode);
+}
+
+void CameraCodeSource::switchCamera()
+{
+    const QList<QCameraDevice> cameras = QMediaDevices::videoInputs();
+    if (!d->camera || cameras.size() < 2)
+        return;
+    const qsizetype current = cameras.indexOf(d->device);
+    d->device = cameras.at((current + 1) % cameras.size());
+    QCamera *old = d->camera;
+    d->camera = new QCamera(d->device, this);
+    d->session.setCamera(d->camera);
+    old->stop();
+    old->deleteLater();
+    setTorch(d->torch);
+    if (d->running)
+        d->camera->start();
 }

@@ -32,6 +32,7 @@ void installDemoStore(FakeBackend &backend)
     installDemoAuth(backend);
     const std::shared_ptr<Json> stores = installDemoStores(backend);
     installDemoSettings(backend, stores);
+    installDemoStoreQr(backend, stores);
     installDemoDashboard(backend);
     installDemoBooks(backend);
     installDemoGst(backend);

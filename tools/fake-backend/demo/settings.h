@@ -8,3 +8,9 @@ class FakeBackend;
 // when a "store_id" is sent), the upload of KYC documents (kept in memory and served back) and the
 // store's nine switches. `stores` is the list the store registration adds to.
 void installDemoSettings(FakeBackend &backend, std::shared_ptr<Json> stores);
+
+// The store's QR stickers: "/generate-qr-code-sticker/" (a PNG drawn for the store, served here),
+// "/link-qr-to-store/" (the codes linked to each store, two seeded for the demo store, one of them
+// inactive; a code linked already is refused) and "/get-store-id-from-linked-qr/" (which store a
+// code belongs to; one seeded code belongs to another store).
+void installDemoStoreQr(FakeBackend &backend, std::shared_ptr<Json> stores);
