@@ -42,10 +42,10 @@ public:
             m_hint->setWordWrap(true);
             m_hint->setTextFormat(Qt::PlainText);
         }
-        connect(scanLine, &QVariantAnimation::valueChanged, this, [this] { update(window().adjusted(-2, -2, 2, 2).toRect()); });
+        connect(scanLine, &QVariantAnimation::valueChanged, this, [this] { update(windowBox().adjusted(-2, -2, 2, 2).toRect()); });
     }
 
-    QRectF window() const
+    QRectF windowBox() const
     {
         const double side = QRScannerScreen::kWindowSize;
         return QRectF((width() - side) / 2, (height() - side) / 2, side, side);
@@ -55,7 +55,7 @@ protected:
     void resizeEvent(QResizeEvent *) override
     {
         if (m_hint) {
-            const QRectF box = window();
+            const QRectF box = windowBox();
             m_hint->setGeometry(16, int(box.bottom()) + 20, width() - 32, m_hint->heightForWidth(width() - 32));
         }
     }
@@ -64,7 +64,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = window();
+        const QRectF box = windowBox();
         QPainterPath veil;
         veil.setFillRule(Qt::OddEvenFill);
         veil.addRect(QRectF(rect()));
@@ -153,7 +153,8 @@ QRScannerScreen::QRScannerScreen(CodeFrameSource *source, ScanOptions options, Q
             });
             auto *overlay = new ScannerOverlay(m_options.hint, m_scanLine, body);
             bodyLayout->addWidget(overlay);
-            overlay->raise();
+            // Stacked all at once, the current one lies on top.
+            bodyLayout->setCurrentWidget(overlay);
         }
     } else {
         m_unavailable = new QLabel(m_source->unavailableText().isEmpty()

@@ -499,6 +499,8 @@ QWidget *MyStoreQrScreen::buildLinkedQRsList(QWidget *parent)
 
 void MyStoreQrScreen::placeCards()
 {
+    if (!m_scroll || !m_cards)
+        return;
     const int width = m_scroll->viewport()->width();
     const bool sideBySide = width > kSideBySideAbove;
     if (sideBySide == m_sideBySide && m_cards->count() == 2)
@@ -528,7 +530,7 @@ void MyStoreQrScreen::resizeEvent(QResizeEvent *event)
 
 bool MyStoreQrScreen::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+    if (m_scroll && watched == m_scroll->viewport() && event->type() == QEvent::Resize)
         placeCards();
     return Screen::eventFilter(watched, event);
 }

@@ -1,5 +1,6 @@
 #include "settings/qr_uuid.h"
 #include <QList>
+#include <algorithm>
 #include <QPair>
 #include <QRegularExpression>
 #include <QStringList>
@@ -59,8 +60,8 @@ std::optional<QString> extractUuid(const QString &text)
 
     const QUrl url(trimmed, QUrl::TolerantMode);
     if (url.isValid()) {
-        for (const auto &[key, value] : queryValues(url.query(QUrl::FullyEncoded))) {
-            if (const auto found = firstIn(value))
+        for (const auto &pair : queryValues(url.query(QUrl::FullyEncoded))) {
+            if (const auto found = firstIn(pair.second))
                 return found;
         }
         QStringList segments = url.path(QUrl::FullyEncoded).split(QLatin1Char('/'));

@@ -27,7 +27,7 @@ public:
 private:
     QCoro::Task<> verify();
     void showError(const QString &text);
-    void showResult(const class QrVerifyResult &result);
+    void showResult(const struct QrVerifyResult &result);
     QWidget *infoRow(const QString &label, const QString &value, bool monospace = false);
     QWidget *badge(QStringView icon, const QString &text, const QColor &colour, const QColor &fill);
 

@@ -8,6 +8,7 @@
 #include "settings/settings_api.h"
 #include <QDateTime>
 #include <QDir>
+#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
