@@ -92,16 +92,14 @@ class TestQrRegistration : public QObject
     QRScannerScreen *openScanner()
     {
         QTest::mouseClick(find<QToolButton>(QStringLiteral("registerQrButton")), Qt::LeftButton);
-        QRScannerScreen *scanner = nullptr;
-        QTRY_VERIFY((scanner = qobject_cast<QRScannerScreen *>(f.navigator->currentPage())));
-        return scanner;
+        (void)QTest::qWaitFor([this] { return qobject_cast<QRScannerScreen *>(f.navigator->currentPage()) != nullptr; });
+        return qobject_cast<QRScannerScreen *>(f.navigator->currentPage());
     }
     QrManualEntryDialog *openManualEntry()
     {
         QTest::mouseClick(find<QPushButton>(QStringLiteral("scannerOtherWayButton")), Qt::LeftButton);
-        QrManualEntryDialog *dialog = nullptr;
-        QTRY_VERIFY((dialog = find<QrManualEntryDialog>(QStringLiteral("qrManualEntry"))));
-        return dialog;
+        (void)QTest::qWaitFor([this] { return find<QrManualEntryDialog>(QStringLiteral("qrManualEntry")) != nullptr; });
+        return find<QrManualEntryDialog>(QStringLiteral("qrManualEntry"));
     }
 
 private Q_SLOTS:
@@ -135,6 +133,7 @@ private Q_SLOTS:
     {
         openLoaded(Json::array());
         QRScannerScreen *scanner = openScanner();
+        QVERIFY(scanner);
         QCOMPARE(scanner->title(), QStringLiteral("Scan QR Sticker"));
         QCOMPARE(find<QLabel>(QStringLiteral("scannerHint"))->text(),
                  QStringLiteral("Point the camera at the QR sticker UUID barcode"));
@@ -174,6 +173,7 @@ private Q_SLOTS:
         openLoaded(Json::array());
         QRScannerScreen *scanner = openScanner();
         QrManualEntryDialog *dialog = openManualEntry();
+        QVERIFY(scanner && dialog);
         QCOMPARE(lastCamera(), QStringLiteral("stop"));
         QTRY_VERIFY(dialog->field()->hasFocus());
         auto *registerButton = dialog->findChild<QPushButton *>(QStringLiteral("qrManualRegister"));
@@ -213,6 +213,7 @@ private Q_SLOTS:
         openLoaded(Json::array());
         QRScannerScreen *scanner = openScanner();
         QrManualEntryDialog *dialog = openManualEntry();
+        QVERIFY(scanner && dialog);
         QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("qrManualCancel")), Qt::LeftButton);
         QTRY_COMPARE(lastCamera(), QStringLiteral("start"));
         QCOMPARE(f.navigator->currentPage(), scanner);
@@ -221,10 +222,11 @@ private Q_SLOTS:
 
         cameraAvailable = false;
         scanner = openScanner();
+        QVERIFY(scanner);
         QCOMPARE(scanner->unavailableText(), QStringLiteral("No camera here."));
-        QVERIFY(!find<QToolButton>(QStringLiteral("scannerTorchButton"))->isEnabled());
+        QVERIFY(!scanner->findChild<QToolButton *>(QStringLiteral("scannerTorchButton"))->isEnabled());
         QVERIFY(!cameraLog.contains(QStringLiteral("torch on")));
-        openManualEntry();
+        QVERIFY(openManualEntry());
     }
 
     // The verify dialog asks with the code alone and reads the answer against this store.
