@@ -316,7 +316,7 @@ QWidget *MyStoreQrScreen::buildExpandedBanner()
     m_countTag = new QLabel(banner);
     m_countTag->setObjectName(QStringLiteral("qrCountTag"));
     m_countTag->setFont(boldFont(AppTheme::TextStyle::LabelSmall));
-    m_countTag->setContentsMargins(8, 2, 8, 2);
+    m_countTag->setContentsMargins(2, 0, 2, 0);
     setLabelColor(m_countTag, c.blue, c.card, c.line);
     titles->addWidget(m_countTag, 0, Qt::AlignLeft);
     row->addLayout(titles, 1);

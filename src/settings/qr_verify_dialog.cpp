@@ -223,10 +223,12 @@ QWidget *QrVerifyDialog::badge(QStringView icon, const QString &text, const QCol
     auto *pill = new QFrame(m_result);
     pill->setObjectName(QStringLiteral("qrVerifyBadge"));
     pill->setAccessibleName(text);
-    pill->setStyleSheet(QStringLiteral("QFrame#qrVerifyBadge { background: %1; border: 1px solid %2; border-radius: 14px; }")
+    // A pill: the radius stays under half the height, or the style sheet draws square corners.
+    pill->setFixedHeight(28);
+    pill->setStyleSheet(QStringLiteral("QFrame#qrVerifyBadge { background: %1; border: 1px solid %2; border-radius: 13px; }")
                             .arg(fill.name(), AppTheme::withAlpha(colour, 80).name(QColor::HexArgb)));
     auto *row = new QHBoxLayout(pill);
-    row->setContentsMargins(10, 4, 12, 4);
+    row->setContentsMargins(10, 2, 12, 2);
     row->setSpacing(6);
     row->addWidget(iconLabel(icon, 16, colour, pill));
     auto *label = new QLabel(text, pill);
