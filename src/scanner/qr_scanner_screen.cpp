@@ -183,6 +183,9 @@ QRScannerScreen::QRScannerScreen(CodeFrameSource *source, ScanOptions options, Q
         connect(m_otherWayButton, &QPushButton::clicked, this, [this] { spawn(useOtherWay()); });
         row->addWidget(m_otherWayButton);
         setFooter(bottom);
+        // Without a camera, typing is the one way in: the keyboard starts there.
+        if (!m_source->isAvailable())
+            setFocusProxy(m_otherWayButton);
     }
 
     connect(m_source, &CodeFrameSource::detected, this, &QRScannerScreen::handleDetection);
