@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -183,9 +184,7 @@ QRScannerScreen::QRScannerScreen(CodeFrameSource *source, ScanOptions options, Q
         connect(m_otherWayButton, &QPushButton::clicked, this, [this] { spawn(useOtherWay()); });
         row->addWidget(m_otherWayButton);
         setFooter(bottom);
-        // Without a camera, typing is the one way in: the keyboard starts there.
-        if (!m_source->isAvailable())
-            setFocusProxy(m_otherWayButton);
+
     }
 
     connect(m_source, &CodeFrameSource::detected, this, &QRScannerScreen::handleDetection);
@@ -268,6 +267,14 @@ void QRScannerScreen::showEvent(QShowEvent *event)
     Screen::showEvent(event);
     if (!m_passed && !m_otherWayOpen && m_source->isAvailable())
         m_source->start();
+    // Without a camera, typing is the one way in: the keyboard starts there, once the page is in place.
+    if (m_otherWayButton && !m_source->isAvailable()) {
+        QPointer<QPushButton> button(m_otherWayButton);
+        QTimer::singleShot(0, button, [button] {
+            if (button)
+                button->setFocus(Qt::OtherFocusReason);
+        });
+    }
     if (m_scanLine && m_scanLine->state() == QAbstractAnimation::Paused)
         m_scanLine->resume();
     else if (m_scanLine && m_scanLine->state() == QAbstractAnimation::Stopped)

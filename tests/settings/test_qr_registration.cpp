@@ -226,7 +226,11 @@ private Q_SLOTS:
         QCOMPARE(scanner->unavailableText(), QStringLiteral("No camera here."));
         QVERIFY(!scanner->findChild<QToolButton *>(QStringLiteral("scannerTorchButton"))->isEnabled());
         QVERIFY(!cameraLog.contains(QStringLiteral("torch on")));
-        QVERIFY(openManualEntry());
+        // The keyboard starts on the one way in.
+        auto *typed = scanner->findChild<QPushButton *>(QStringLiteral("scannerOtherWayButton"));
+        QTRY_VERIFY(typed->hasFocus());
+        QTest::keyClick(typed, Qt::Key_Space);
+        QTRY_VERIFY(find<QrManualEntryDialog>(QStringLiteral("qrManualEntry")));
     }
 
     // The verify dialog asks with the code alone and reads the answer against this store.
