@@ -40,6 +40,7 @@
 #include "sales/receipts_screen.h"
 #include "sales/sales_screen.h"
 #include "scanner/qr_scanner_screen.h"
+#include "settings/my_store_qr_screen.h"
 #include "settings/settings_screen.h"
 #include "statements/balance_sheet_screen.h"
 #include "statements/cash_flow_screen.h"
@@ -94,7 +95,7 @@ void registerAppScreens(ScreenRegistry &registry)
     registry.registerScreen(ScreenNames::ReceiptKotEditor, QStringLiteral("Print Layouts"),
                             [](const ScreenArgs &) { return new ReceiptKotEditorScreen; });
     registry.registerScreen(ScreenNames::QrScanner, QStringLiteral("Scan QR Code"),
-                            [](const ScreenArgs &) { return new QRScannerScreen; });
+                            [](const ScreenArgs &a) { return new QRScannerScreen(nullptr, a.scan.value_or(ScanOptions{})); });
 
     // Orders, tables, addresses and store registration.
     registry.registerScreen(ScreenNames::OrdersList, QStringLiteral("Orders"), [](const ScreenArgs &a) {
@@ -234,7 +235,9 @@ void registerAppScreens(ScreenRegistry &registry)
                             [](const ScreenArgs &a) { return new GstRatesScreen(a.storeId.value_or(QString())); });
     registry.registerScreen(ScreenNames::GstReports, QStringLiteral("GST Report"),
                             [](const ScreenArgs &a) { return new GstReportsScreen(a.storeId.value_or(QString())); });
-    registry.registerPlaceholder(ScreenNames::MyStoreQr, QStringLiteral("My Store QR"));
+    registry.registerScreen(ScreenNames::MyStoreQr, QStringLiteral("My Store QR"), [](const ScreenArgs &a) {
+        return new MyStoreQrScreen(a.storeId.value_or(QString()), a.storeName.value_or(QString()));
+    });
     registry.registerPlaceholder(ScreenNames::StaffManagement, QStringLiteral("Staff Management"));
     registry.registerScreen(ScreenNames::Settings, QStringLiteral("Settings"),
                             [](const ScreenArgs &a) { return new SettingsScreen(a.storeId.value_or(QString())); });

@@ -8,7 +8,8 @@
 #include <QPointer>
 #include <QVideoFrame>
 #include <QVideoSink>
-#include <QVideoWidget>
+#include <QPainter>
+#include <QWidget>
 #include <ZXing/ReadBarcode.h>
 
 namespace CodeDecoder {
@@ -60,8 +61,10 @@ struct CameraCodeSource::Private
     QCameraDevice device;
     QCamera *camera = nullptr;
     QMediaCaptureSession session;
-    QPointer<QVideoWidget> view;
+    QPointer<QWidget> view;
     QElapsedTimer sinceDecode;
+    bool running = false;
+    bool torch = false;
 };
 
 CameraCodeSource::CameraCodeSource(QObject *parent) : CodeFrameSource(parent), d(new Private)
@@ -86,16 +89,51 @@ QString CameraCodeSource::unavailableText() const
     return isAvailable() ? QString() : QStringLiteral("No camera was found on this computer, so codes cannot be scanned.");
 }
 
+namespace {
+// The camera's frames painted to cover the widget. A plain painted widget, not a native video
+// window, so that what a page lays over it (a scanner's frame) shows.
+class CameraFrameView : public QWidget
+{
+public:
+    explicit CameraFrameView(QWidget *parent) : QWidget(parent), m_sink(new QVideoSink(this))
+    {
+        setObjectName(QStringLiteral("cameraFrameView"));
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        connect(m_sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame &frame) {
+            m_frame = frame;
+            update();
+        });
+    }
+    QVideoSink *sink() const { return m_sink; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::black);
+        if (!m_frame.isValid())
+            return;
+        QVideoFrame::PaintOptions options;
+        options.aspectRatioMode = Qt::KeepAspectRatioByExpanding;
+        p.setClipRect(rect());
+        m_frame.paint(&p, QRectF(rect()), options);
+    }
+
+private:
+    QVideoSink *m_sink;
+    QVideoFrame m_frame;
+};
+} // namespace
+
 QWidget *CameraCodeSource::createView(QWidget *parent)
 {
     if (!isAvailable())
         return nullptr;
-    auto *view = new QVideoWidget(parent);
-    view->setAspectRatioMode(Qt::KeepAspectRatioByExpanding);
+    auto *view = new CameraFrameView(parent);
     d->view = view;
-    d->session.setVideoOutput(view);
-    // The widget's own sink shows the frames; the decoder reads the same ones.
-    connect(view->videoSink(), &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame &frame) {
+    d->session.setVideoSink(view->sink());
+    // The decoder reads the frames the view shows.
+    connect(view->sink(), &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame &frame) {
         if (d->sinceDecode.isValid() && d->sinceDecode.elapsed() < kDecodeIntervalMs)
             return;
         d->sinceDecode.restart();
@@ -108,12 +146,39 @@ QWidget *CameraCodeSource::createView(QWidget *parent)
 
 void CameraCodeSource::start()
 {
+    d->running = true;
     if (d->camera)
         d->camera->start();
 }
 
 void CameraCodeSource::stop()
 {
+    d->running = false;
     if (d->camera)
         d->camera->stop();
+}
+
+void CameraCodeSource::setTorch(bool on)
+{
+    d->torch = on;
+    const QCamera::TorchMode mode = on ? QCamera::TorchOn : QCamera::TorchOff;
+    if (d->camera && d->camera->isTorchModeSupported(mode))
+        d->camera->setTorchMode(mode);
+}
+
+void CameraCodeSource::switchCamera()
+{
+    const QList<QCameraDevice> cameras = QMediaDevices::videoInputs();
+    if (!d->camera || cameras.size() < 2)
+        return;
+    const qsizetype current = cameras.indexOf(d->device);
+    d->device = cameras.at((current + 1) % cameras.size());
+    QCamera *old = d->camera;
+    d->camera = new QCamera(d->device, this);
+    d->session.setCamera(d->camera);
+    old->stop();
+    old->deleteLater();
+    setTorch(d->torch);
+    if (d->running)
+        d->camera->start();
 }

@@ -40,6 +40,9 @@ public:
     virtual QWidget *createView(QWidget *parent) = 0;
     virtual void start() = 0;
     virtual void stop() = 0;
+    // The torch and the choice of camera, where the source has them; by default there are none.
+    virtual void setTorch(bool) {}
+    virtual void switchCamera() {}
 
 Q_SIGNALS:
     void detected(const CodeDetection &detection);
@@ -68,6 +71,9 @@ public:
     QWidget *createView(QWidget *parent) override;
     void start() override;
     void stop() override;
+    void setTorch(bool on) override;
+    // The next of the system's cameras, in the system's order.
+    void switchCamera() override;
 
 private:
     struct Private;

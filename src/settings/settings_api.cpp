@@ -6,6 +6,9 @@ namespace {
 const QString kStoresPath = QStringLiteral("/user-stores/");
 const QString kRegistrationPath = QStringLiteral("/store-registration/");
 const QString kAlertsPath = QStringLiteral("/update-store-settings/");
+const QString kStickerPath = QStringLiteral("/generate-qr-code-sticker/");
+const QString kLinkQrPath = QStringLiteral("/link-qr-to-store/");
+const QString kLinkedQrStorePath = QStringLiteral("/get-store-id-from-linked-qr/");
 
 // A value of a map that says something: present, not null and not an empty text.
 std::optional<QString> wordsAt(const Json &map, const char *key)
@@ -165,6 +168,91 @@ QCoro::Task<ApiCall::WriteOutcome> switchMethod(MethodKind kind, QString storeId
 {
     return ApiCall::write(ApiCall::Verb::Put, methodPath(kind), methodSwitchBody(kind, storeId, methodId, value),
                           {.rules = {.fallback = QStringLiteral("Failed to update status")}});
+}
+
+// ---- the store's QR stickers ----
+
+Json stickerBody(const QString &storeId) { return Json{{"store_id", toStd(storeId)}}; }
+
+Json linkedQrListBody(const QString &storeId) { return Json{{"store_id", toStd(storeId)}, {"list", true}}; }
+
+Json registerQrBody(const QString &storeId, const QString &qrId)
+{
+    return Json{{"store_id", toStd(storeId)}, {"qr_id", toStd(qrId)}, {"list", true}};
+}
+
+Json verifyQrBody(const QString &qrId) { return Json{{"qr_id", toStd(qrId)}}; }
+
+QCoro::Task<std::optional<QString>> fetchStickerUrl(QString storeId)
+{
+    // The address comes beside "response".
+    const Json envelope = co_await ApiCall::readEnvelope(ApiCall::Verb::Post, kStickerPath, stickerBody(storeId));
+    const auto url = envelope.find("url");
+    if (url == envelope.end() || url->is_null())
+        co_return std::nullopt;
+    co_return jsonText(*url);
+}
+
+Json linkedQrsOf(const Json &envelope)
+{
+    const auto list = envelope.is_object() ? envelope.find("list") : envelope.end();
+    if (list == envelope.end() || !list->is_array())
+        return Json::array();
+    for (const Json &entry : *list) {
+        if (!entry.is_object())
+            throw MalformedAnswer("FormatException: a linked QR entry is not a map");
+    }
+    return *list;
+}
+
+QCoro::Task<Json> fetchLinkedQrs(QString storeId)
+{
+    const Json envelope = co_await ApiCall::readEnvelope(ApiCall::Verb::Post, kLinkQrPath, linkedQrListBody(storeId));
+    co_return linkedQrsOf(envelope);
+}
+
+QrRegistration registrationOf(const ApiCall::WriteOutcome &written)
+{
+    if (!written.accepted)
+        return {false, written.message, std::nullopt};
+    const auto list = written.data.find("list");
+    if (list == written.data.end() || !list->is_array())
+        return {true, {}, std::nullopt};
+    return {true, {}, linkedQrsOf(written.data)};
+}
+
+QCoro::Task<QrRegistration> registerQr(QString storeId, QString qrId)
+{
+    const ApiCall::WriteOutcome written = co_await ApiCall::write(
+        ApiCall::Verb::Post, kLinkQrPath, registerQrBody(storeId, qrId),
+        {.rules = {.words = ApiCall::Words::ResponseFirst, .fallback = QStringLiteral("Failed to register QR.")}});
+    co_return registrationOf(written);
+}
+
+QrVerification verificationOf(const ApiCall::WriteOutcome &written)
+{
+    if (written.accepted)
+        return {true, written.data, {}};
+    if (written.worded)
+        return {false, written.data, written.message};
+    const auto status = written.data.find("status");
+    const QString number = status == written.data.end() ? QStringLiteral("null") : jsonText(*status);
+    return {false, written.data, QStringLiteral("Could not verify QR (status %1).").arg(number)};
+}
+
+QCoro::Task<QrVerification> verifyQr(QString qrId)
+{
+    ApiCall::WriteOutcome written;
+    try {
+        written = co_await ApiCall::write(ApiCall::Verb::Post, kLinkedQrStorePath, verifyQrBody(qrId),
+                                          {.rules = {.words = ApiCall::Words::ResponseFirst}});
+    } catch (...) {
+        if (failureKind(std::current_exception()) != FailureKind::Malformed)
+            throw;
+        // An answer that is not a map holds no status to go by.
+        written = ApiCall::WriteOutcome{};
+    }
+    co_return verificationOf(written);
 }
 
 } // namespace SettingsApi

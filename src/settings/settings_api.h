@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <optional>
 #include <qcoro/qcorotask.h>
 
 // The store settings' calls: the store's registered record, the upload of its KYC documents and
@@ -68,5 +69,48 @@ QCoro::Task<QList<Json>> fetchMethodTemplates(MethodKind kind, QString storeId);
 QCoro::Task<ApiCall::WriteOutcome> saveMethod(MethodKind kind, bool create, Json body);
 // One switch; a refusal without words reads "Failed to update status".
 QCoro::Task<ApiCall::WriteOutcome> switchMethod(MethodKind kind, QString storeId, Json methodId, bool value);
+
+// ---- the store's QR stickers ----
+
+// {"store_id"}
+Json stickerBody(const QString &storeId);
+// {"store_id", "list": true}
+Json linkedQrListBody(const QString &storeId);
+// {"store_id", "qr_id", "list": true}
+Json registerQrBody(const QString &storeId, const QString &qrId);
+// {"qr_id"}: the code alone, without the store.
+Json verifyQrBody(const QString &qrId);
+
+// The sticker's address: the text form of "url", none when it is absent or null. A refusal raises
+// ApiRefusal.
+QCoro::Task<std::optional<QString>> fetchStickerUrl(QString storeId);
+// The linked codes of a "list": a list of maps as they came; anything but a list is none. A
+// refusal raises ApiRefusal; an entry that is no map raises MalformedAnswer.
+Json linkedQrsOf(const Json &envelope);
+QCoro::Task<Json> fetchLinkedQrs(QString storeId);
+
+// How a registration was answered: accepted with the new list when the answer held one, or
+// refused with "response", else "message", else "Failed to register QR.".
+struct QrRegistration
+{
+    bool accepted = false;
+    QString message;
+    std::optional<Json> linkedQrs;
+};
+QrRegistration registrationOf(const ApiCall::WriteOutcome &written);
+// A failed request raises.
+QCoro::Task<QrRegistration> registerQr(QString storeId, QString qrId);
+
+// How a verification was answered: the answer's map when accepted, else the words to show:
+// "response", else "Could not verify QR (status N)." with N null when there was none.
+struct QrVerification
+{
+    bool accepted = false;
+    Json data = Json::object();
+    QString error;
+};
+QrVerification verificationOf(const ApiCall::WriteOutcome &written);
+// An answer that is no JSON map counts as one without a status; a failed request raises.
+QCoro::Task<QrVerification> verifyQr(QString qrId);
 
 } // namespace SettingsApi

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/json.h"
+#include "ui/scan_options.h"
 #include <QMap>
 #include <QString>
 #include <QVariantMap>
@@ -27,6 +28,7 @@ struct ScreenArgs
     std::optional<QString> label;             // that year's label ("" when none)
     std::function<void()> onOpenDrawer;
     std::function<void()> onClose;
+    std::optional<ScanOptions> scan;          // how the code scanner reads
     // Anything a pair of screens agrees on beyond these (objects go in as QObject*).
     QVariantMap extra;
 };

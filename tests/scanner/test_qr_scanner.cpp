@@ -10,6 +10,7 @@
 #include "ui/screen_registry.h"
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QtTest>
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
@@ -133,6 +134,62 @@ private Q_SLOTS:
             QCOMPARE(*answer, scan ? std::optional<QString>(QStringLiteral("PROD-42")) : std::nullopt);
             QCOMPARE(m_fixture.navigator->depth(), 1);
         }
+    }
+
+    // The options' rule decides which code answers; the framed page shows its hint and a moving scan line.
+    void optionsDecideTheAnswerAndFrameTheView()
+    {
+        m_fixture.openWindow(QSize(600, 800));
+        (void)m_fixture.navigator->push(new QWidget);
+        m_source = new FakeCodeSource(true);
+        ScanOptions options;
+        options.title = QStringLiteral("Scan Ticket");
+        options.accept = [](const QString &text) -> std::optional<QString> {
+            if (!text.startsWith(QLatin1String("T-")))
+                return std::nullopt;
+            return text.mid(2);
+        };
+        options.framed = true;
+        options.hint = QStringLiteral("Hold the ticket still");
+        m_page = new QRScannerScreen(m_source, options);
+        connect(m_page, &QRScannerScreen::scanned, this, [this](const QString &code) { m_scanned << code; });
+        (void)m_fixture.navigator->push(m_page);
+        m_fixture.showWindow();
+        QCOMPARE(m_page->title(), QStringLiteral("Scan Ticket"));
+        QCOMPARE(m_page->findChild<QLabel *>(QStringLiteral("scannerHint"))->text(), QStringLiteral("Hold the ticket still"));
+        QVERIFY(m_page->findChild<QWidget *>(QStringLiteral("scannerOverlay"))->isVisible());
+        QTRY_VERIFY(m_page->scanLine() > 0.05);
+        m_source->send(detection({QStringLiteral("PROD-1")}));
+        QVERIFY(m_scanned.isEmpty());
+        m_source->send(detection({QStringLiteral("PROD-2"), QStringLiteral("T-77")}));
+        QCOMPARE(m_scanned, QStringList{QStringLiteral("77")});
+        QTRY_COMPARE(m_fixture.navigator->depth(), 1);
+    }
+
+    // The typed way in answers like a scan; the plain scanner has neither a frame nor a typed way.
+    void theTypedWayAnswersLikeAScan()
+    {
+        openPage(true);
+        QVERIFY(!m_page->findChild<QWidget *>(QStringLiteral("scannerOverlay")));
+        QVERIFY(!m_page->findChild<QWidget *>(QStringLiteral("scannerOtherWayButton")));
+        QCOMPARE(m_page->title(), QStringLiteral("Scan QR Code"));
+        m_fixture.closeWindow();
+
+        m_fixture.openWindow(QSize(600, 800));
+        (void)m_fixture.navigator->push(new QWidget);
+        m_source = new FakeCodeSource(true);
+        ScanOptions options;
+        options.otherWayLabel = QStringLiteral("Type it");
+        options.otherWay = [](QWidget *) -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("typed"); };
+        m_page = new QRScannerScreen(m_source, options);
+        connect(m_page, &QRScannerScreen::scanned, this, [this](const QString &code) { m_scanned << code; });
+        (void)m_fixture.navigator->push(m_page);
+        m_fixture.showWindow();
+        auto *button = m_page->findChild<QPushButton *>(QStringLiteral("scannerOtherWayButton"));
+        QCOMPARE(button->text(), QStringLiteral("Type it"));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_COMPARE(m_scanned, QStringList{QStringLiteral("typed")});
+        QTRY_COMPARE(m_fixture.navigator->depth(), 1);
     }
 
     void withoutACameraThePageSaysSo()

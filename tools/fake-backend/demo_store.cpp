@@ -34,6 +34,7 @@ void installDemoStore(FakeBackend &backend)
     const std::shared_ptr<Json> stores = installDemoStores(backend);
     installDemoSettings(backend, stores);
     installDemoOrderMethodSettings(backend);
+    installDemoStoreQr(backend, stores);
     installDemoDashboard(backend);
     installDemoBooks(backend);
     installDemoGst(backend);

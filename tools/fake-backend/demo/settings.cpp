@@ -2,9 +2,14 @@
 #include "demo/dashboard.h"
 #include "demo/demo_common.h"
 #include "support/multipart_form.h"
+#include <QBuffer>
+#include <QDateTime>
+#include <QImage>
 #include <QMap>
 #include <QMimeDatabase>
+#include <QRegularExpression>
 #include <QUrlQuery>
+#include <qrencode.h>
 
 namespace {
 const QString kBrandingPath = QStringLiteral("/demo-media/branding/");
@@ -328,5 +333,136 @@ void installDemoOrderMethodSettings(FakeBackend &backend)
             return FakeResponse::envelope(200, method, QStringLiteral("Order method updated"));
         }
         return FakeResponse::envelope(404, nullptr, QStringLiteral("Order method not found"));
+    });
+}
+
+// ---- the store's QR stickers ----
+
+namespace {
+const QString kStickerMediaPath = QStringLiteral("/demo-media/qr-sticker/");
+
+// The sticker: the store's code drawn by libqrencode on white, with a quiet zone, as PNG bytes.
+QByteArray stickerPng(const QString &storeId)
+{
+    const QByteArray data = (QStringLiteral("https://dormek.in/store/") + storeId).toUtf8();
+    QRcode *code = QRcode_encodeString(data.constData(), 0, QR_ECLEVEL_M, QR_MODE_8, 1);
+    if (!code)
+        return {};
+    constexpr int kModule = 8;
+    constexpr int kQuiet = 4;
+    const int side = (code->width + 2 * kQuiet) * kModule;
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int row = 0; row < code->width; ++row) {
+        for (int col = 0; col < code->width; ++col) {
+            if (!(code->data[row * code->width + col] & 1))
+                continue;
+            for (int y = 0; y < kModule; ++y)
+                for (int x = 0; x < kModule; ++x)
+                    image.setPixel((col + kQuiet) * kModule + x, (row + kQuiet) * kModule + y, qRgb(15, 23, 42));
+        }
+    }
+    QRcode_free(code);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+struct LinkedQr
+{
+    QString storeId;
+    Json entry;   // {"qr_id", "is_active", "timestamp"}
+};
+
+bool looksLikeUuid(const QString &text)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return re.match(text).hasMatch();
+}
+} // namespace
+
+void installDemoStoreQr(FakeBackend &backend, std::shared_ptr<Json> stores)
+{
+    const QString root = backend.rootUrl();
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    auto linked = std::make_shared<QList<LinkedQr>>(QList<LinkedQr>{
+        {QStringLiteral("st-1"), Json{{"qr_id", "3f9a2c1e-7b4d-4e8a-9c61-2d5f8e0a7b13"}, {"is_active", true},
+                                      {"timestamp", now - 40 * 86400}}},
+        {QStringLiteral("st-1"), Json{{"qr_id", "8c7e51d2-0a3b-4f6c-b2e9-71d4a6c0f58e"}, {"is_active", false},
+                                      {"timestamp", now - 12 * 86400}}},
+        {QStringLiteral("st-other"), Json{{"qr_id", "b2d4f6a8-1c3e-4a5b-8d7f-9e0a1b2c3d4e"}, {"is_active", true},
+                                          {"timestamp", now - 90 * 86400}}},
+    });
+    const auto storeName = [stores](const QString &id) -> QString {
+        for (const Json &store : *stores)
+            if (jsonString(store, "id") == id)
+                return jsonString(store, "name");
+        return id == QLatin1String("st-other") ? QStringLiteral("Sunrise Bakery") : QString();
+    };
+    const auto listOf = [linked](const QString &store) {
+        Json list = Json::array();
+        for (const LinkedQr &qr : *linked)
+            if (qr.storeId == store)
+                list.push_back(qr.entry);
+        return list;
+    };
+    const auto find = [linked](const QString &qrId) -> const LinkedQr * {
+        for (const LinkedQr &qr : *linked)
+            if (jsonString(qr.entry, "qr_id").compare(qrId, Qt::CaseInsensitive) == 0)
+                return &qr;
+        return nullptr;
+    };
+
+    onSignedIn(backend, "POST", QStringLiteral("/generate-qr-code-sticker/"), [=](const RecordedRequest &r) {
+        const QString id = jsonString(r.json(), "store_id");
+        if (storeName(id).isEmpty())
+            return refused(404, QStringLiteral("Store not found"));
+        return FakeResponse::json(200, Json{{"status", 200},
+                                            {"message", "Sticker generated"},
+                                            {"url", toStd(root + kStickerMediaPath + QStringLiteral("?store=") + id)}});
+    });
+
+    onSignedIn(backend, "POST", QStringLiteral("/link-qr-to-store/"), [=](const RecordedRequest &r) {
+        const QString id = jsonString(r.json(), "store_id");
+        if (storeName(id).isEmpty())
+            return refused(404, QStringLiteral("Store not found"));
+        const Json qrField = demoField(r, "qr_id");
+        if (!qrField.is_null()) {
+            const QString qrId = jsonText(qrField).trimmed();
+            if (!looksLikeUuid(qrId))
+                return FakeResponse::json(200, Json{{"status", 400}, {"response", "Invalid QR id"}});
+            if (const LinkedQr *known = find(qrId))
+                return FakeResponse::json(
+                    200, Json{{"status", 400},
+                              {"response", known->storeId == id ? "This QR is already linked to your store"
+                                                                : "This QR is already linked to another store"}});
+            linked->append({id, Json{{"qr_id", toStd(qrId.toLower())}, {"is_active", true},
+                                     {"timestamp", QDateTime::currentSecsSinceEpoch()}}});
+            return FakeResponse::json(200, Json{{"status", 200}, {"message", "QR linked"}, {"list", listOf(id)}});
+        }
+        return FakeResponse::json(200, Json{{"status", 200}, {"message", "Linked QRs"}, {"list", listOf(id)}});
+    });
+
+    onSignedIn(backend, "POST", QStringLiteral("/get-store-id-from-linked-qr/"), [=](const RecordedRequest &r) {
+        const QString qrId = jsonText(demoField(r, "qr_id"));
+        const LinkedQr *known = find(qrId);
+        if (!known)
+            return FakeResponse::json(200, Json{{"status", 404}, {"response", "This QR is not linked to any store"}});
+        return FakeResponse::json(200, Json{{"status", 200},
+                                            {"store_id", toStd(known->storeId)},
+                                            {"store_name", toStd(storeName(known->storeId))},
+                                            {"is_active", known->entry.value("is_active", false)}});
+    });
+
+    backend.onHandler("GET", kStickerMediaPath, [=](const RecordedRequest &r) {
+        const QString id = QUrlQuery(r.query).queryItemValue(QStringLiteral("store"));
+        const QByteArray png = storeName(id).isEmpty() ? QByteArray() : stickerPng(id);
+        if (png.isEmpty())
+            return FakeResponse::json(404, Json{{"detail", "Not found."}});
+        return FakeResponse::text(200, png, "image/png");
     });
 }

@@ -13,3 +13,9 @@ void installDemoSettings(FakeBackend &backend, std::shared_ptr<Json> stores);
 // template, change amounts or the switch) and "/order-method-template/"; the counter reads the same
 // records (demo/dashboard.cpp).
 void installDemoOrderMethodSettings(FakeBackend &backend);
+
+// The store's QR stickers: "/generate-qr-code-sticker/" (a PNG drawn for the store, served here),
+// "/link-qr-to-store/" (the codes linked to each store, two seeded for the demo store, one of them
+// inactive; a code linked already is refused) and "/get-store-id-from-linked-qr/" (which store a
+// code belongs to; one seeded code belongs to another store).
+void installDemoStoreQr(FakeBackend &backend, std::shared_ptr<Json> stores);

@@ -1,0 +1,598 @@
+#include "settings/my_store_qr_screen.h"
+#include "core/spawn.h"
+#include "settings/qr_manual_entry_dialog.h"
+#include "settings/qr_uuid.h"
+#include "settings/qr_verify_dialog.h"
+#include "settings/store_qr_model.h"
+#include "ui/app_bar.h"
+#include "ui/app_theme.h"
+#include "ui/cached_network_image.h"
+#include "ui/card_grid_view.h"
+#include "ui/icons.h"
+#include "ui/pull_to_refresh.h"
+#include "ui/record_list_model.h"
+#include "ui/scan_code.h"
+#include "ui/snack_bar_helper.h"
+#include "ui/spinner.h"
+#include "ui/svg_icon.h"
+#include "ui/widgets.h"
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace {
+constexpr int kPanelRadius = 24;
+constexpr int kPageMargin = 20;
+constexpr int kCardGap = 16;
+constexpr int kListGap = 12;
+constexpr double kCardAspect = 2.2;   // a card's width to its height in the two-column grid
+constexpr int kColumnCardHeight = 132;
+constexpr int kStickerMinHeight = 200;
+
+QFont boldFont(AppTheme::TextStyle style)
+{
+    QFont font = AppTheme::textStyle(style);
+    font.setBold(true);
+    return font;
+}
+
+QFont monospaceFont(int pixelSize)
+{
+    QFont font(QStringLiteral("monospace"));
+    font.setStyleHint(QFont::Monospace);
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+// The banner's pale blue ground with a large, faint scanner emblem at its top right.
+class QrBanner : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillRect(rect(), AppTheme::settingsColors().blueFill);
+        paintSvgIcon(p, QRectF(width() - 170, -30, 150, 150), Icons::qrCodeScanner,
+                     AppTheme::withAlpha(AppTheme::settingsColors().blue, 18));
+    }
+};
+
+// The white panel with curved top corners that the body stands on.
+class BodyPanel : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, kPanelRadius), kPanelRadius, kPanelRadius);
+        p.fillPath(shape, AppTheme::settingsColors().card);
+    }
+};
+} // namespace
+
+// ---- the linked codes ----
+
+class LinkedQrListModel : public RecordListModel
+{
+public:
+    using RecordListModel::RecordListModel;
+
+protected:
+    QString displayText(const Json &entry) const override { return StoreQrModel::qrIdText(entry); }
+    QString accessibleText(const Json &entry) const override
+    {
+        return QStringLiteral("QR %1, %2, %3")
+            .arg(StoreQrModel::qrIdText(entry), StoreQrModel::linkedDateText(entry),
+                 StoreQrModel::isActive(entry) ? QStringLiteral("Active") : QStringLiteral("Inactive"));
+    }
+};
+
+// One card per linked code: the date and the status pill, the code and "Verify".
+class LinkedQrDelegate : public CardDelegate
+{
+public:
+    enum Action { Verify = 1 };
+    using CardDelegate::CardDelegate;
+
+    static QRectF verifyRect(const QRectF &card) { return QRectF(card.right() - 14 - 92, card.bottom() - 12 - 34, 92, 34); }
+
+    QList<CardControl> controls(const QRect &card, const QModelIndex &index) const override
+    {
+        const Json *entry = RecordListModel::recordAt(index);
+        const bool known = entry && StoreQrModel::qrIdOf(*entry).has_value();
+        return {CardControl{Verify, QStringLiteral("Verify"), verifyRect(QRectF(card)), 0, known}};
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const Json *entry = RecordListModel::recordAt(index);
+        if (!entry)
+            return;
+        const auto &c = AppTheme::settingsColors();
+        const bool active = StoreQrModel::isActive(*entry);
+        const bool known = StoreQrModel::qrIdOf(*entry).has_value();
+        const QColor tone = active ? c.green : c.grey;
+        const qreal ratio = painter->device()->devicePixelRatioF();
+        const QRectF card = QRectF(option.rect).adjusted(1, 1, -1, -1);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(card, 14, 14);
+        painter->fillPath(shape, c.card);
+
+        // The faint glyph in the lower right corner.
+        painter->save();
+        painter->setClipPath(shape);
+        const int glyph = int(std::min(card.height() * 0.9, 96.0));
+        painter->drawPixmap(QPointF(card.right() - glyph * 0.8, card.bottom() - glyph * 0.8),
+                            icon(Icons::qrCode, glyph, AppTheme::withAlpha(tone, 22), ratio));
+        painter->restore();
+
+        // The date and the status pill.
+        const double pad = 14;
+        QFont small = AppTheme::textStyle(AppTheme::TextStyle::BodySmall);
+        painter->drawPixmap(QPointF(card.left() + pad, card.top() + pad + 1), icon(Icons::calendar, 16, c.muted, ratio));
+        QFont pillFont = boldFont(AppTheme::TextStyle::LabelSmall);
+        const QString status = active ? QStringLiteral("ACTIVE") : QStringLiteral("INACTIVE");
+        const double pillWidth = QFontMetricsF(pillFont).horizontalAdvance(status) + 36;
+        const QRectF pill(card.right() - pad - pillWidth, card.top() + pad - 2, pillWidth, 22);
+        painter->setFont(small);
+        painter->setPen(c.muted);
+        const QRectF date(card.left() + pad + 22, card.top() + pad - 2, pill.left() - card.left() - pad - 30, 22);
+        painter->drawText(date, Qt::AlignLeft | Qt::AlignVCenter,
+                          QFontMetricsF(small).elidedText(StoreQrModel::linkedDateText(*entry), Qt::ElideRight, date.width()));
+        painter->setPen(QPen(AppTheme::withAlpha(tone, 90), 1));
+        painter->setBrush(active ? c.greenFill : c.greyFill);
+        painter->drawRoundedRect(pill, 11, 11);
+        painter->drawPixmap(QPointF(pill.left() + 8, pill.center().y() - 7),
+                            icon(active ? Icons::checkCircle : Icons::crossedCircle, 14, tone, ratio));
+        painter->setFont(pillFont);
+        painter->setPen(tone);
+        painter->drawText(pill.adjusted(26, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter, status);
+
+        // The code and "Verify".
+        const QRectF verify = verifyRect(card);
+        QFont caption = boldFont(AppTheme::TextStyle::LabelSmall);
+        painter->setFont(caption);
+        painter->setPen(c.faint);
+        const double textWidth = verify.left() - card.left() - pad - 10;
+        painter->drawText(QRectF(card.left() + pad, verify.top() - 4, textWidth, 16), Qt::AlignLeft | Qt::AlignVCenter,
+                          QStringLiteral("QR IDENTIFIER"));
+        const QFont mono = monospaceFont(13);
+        painter->setFont(mono);
+        painter->setPen(c.ink);
+        painter->drawText(QRectF(card.left() + pad, verify.top() + 14, textWidth, 22), Qt::AlignLeft | Qt::AlignVCenter,
+                          QFontMetricsF(mono).elidedText(StoreQrModel::qrIdText(*entry), Qt::ElideRight, textWidth));
+
+        const QColor action = known ? c.blue : c.faint;
+        painter->setPen(QPen(AppTheme::withAlpha(action, 80), 1));
+        painter->setBrush(known ? c.blueFill : c.greyFill);
+        painter->drawRoundedRect(verify, 10, 10);
+        QFont button = boldFont(AppTheme::TextStyle::LabelLarge);
+        painter->setFont(button);
+        painter->setPen(action);
+        painter->drawPixmap(QPointF(verify.left() + 12, verify.center().y() - 9), icon(Icons::shieldTick, 18, action, ratio));
+        painter->drawText(verify.adjusted(36, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Verify"));
+
+        // The border in the status colour; the primary colour around the card that has the keyboard.
+        const bool focused = (option.state & QStyle::State_HasFocus) != 0;
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(QPen(focused ? AppTheme::colors().primary : AppTheme::withAlpha(tone, 150), focused ? 2 : 1.5));
+        painter->drawPath(shape);
+        painter->restore();
+    }
+};
+
+// The cards, as tall as they are: the page around them scrolls.
+class LinkedQrGrid : public CardGridView
+{
+public:
+    explicit LinkedQrGrid(QWidget *parent) : CardGridView(parent)
+    {
+        setObjectName(QStringLiteral("linkedQrList"));
+        setFrameShape(QFrame::NoFrame);
+        viewport()->setAutoFillBackground(false);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setAccessibleName(QStringLiteral("Linked QR UUIDs"));
+    }
+
+    void setTwoColumns(bool two)
+    {
+        if (m_two == two)
+            return;
+        m_two = two;
+        doItemsLayout();
+        updateGeometries();
+    }
+
+protected:
+    Layout cardLayout(int width) const override
+    {
+        Layout layout;
+        layout.spacingX = kListGap;
+        layout.spacingY = kListGap;
+        layout.bottom = 2;
+        if (m_two) {
+            layout.columns = 2;
+            layout.cellWidth = std::max(0.0, (width - kListGap) / 2.0);
+            layout.cellHeight = layout.cellWidth / kCardAspect;
+        } else {
+            layout.cellWidth = width;
+            layout.cellHeight = kColumnCardHeight;
+        }
+        return layout;
+    }
+    bool isCardActivatable(const QModelIndex &) const override { return false; }
+    void updateGeometries() override
+    {
+        CardGridView::updateGeometries();
+        const int height = contentHeight() + 2 * frameWidth();
+        if (minimumHeight() != height || maximumHeight() != height)
+            setFixedHeight(height);
+    }
+    void wheelEvent(QWheelEvent *event) override { event->ignore(); }
+
+private:
+    bool m_two = false;
+};
+
+// ---- the screen ----
+
+MyStoreQrScreen::MyStoreQrScreen(QString storeId, QString storeName, QWidget *parent)
+    : Screen(parent), m_storeId(std::move(storeId)), m_storeName(std::move(storeName)),
+      m_model(new StoreQrModel(m_storeId, this))
+{
+    setObjectName(QStringLiteral("MyStoreQrScreen"));
+    setTitle(QStringLiteral("Store QR Assets"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#MyStoreQrScreen { background: %1; }").arg(AppTheme::settingsColors().blueFill.name()));
+    m_records = new LinkedQrListModel(this);
+    setHeader(buildExpandedBanner());
+    setContent(buildBody());
+    markLoaded();
+
+    connect(m_model, &StoreQrModel::changed, this, &MyStoreQrScreen::updateView);
+    connect(m_model, &StoreQrModel::message, this, [this](const QString &text, bool success) {
+        showSnackMessage(this, text, success ? SnackKind::Success : SnackKind::Error);
+    });
+    updateView();
+    spawn(m_model->load());
+}
+
+CardGridView *MyStoreQrScreen::linkedList() const { return m_grid; }
+
+QWidget *MyStoreQrScreen::buildExpandedBanner()
+{
+    const auto &c = AppTheme::settingsColors();
+    auto *banner = new QrBanner(this);
+    banner->setObjectName(QStringLiteral("qrBanner"));
+    banner->setFixedHeight(112);
+    auto *row = new QHBoxLayout(banner);
+    row->setContentsMargins(kPageMargin, 12, kPageMargin, 18);
+    row->setSpacing(14);
+
+    auto *back = new QToolButton(banner);
+    back->setObjectName(QStringLiteral("backButton"));
+    back->setAccessibleName(QStringLiteral("Back"));
+    back->setToolTip(QStringLiteral("Back"));
+    back->setCursor(Qt::PointingHandCursor);
+    back->setFixedSize(44, 44);
+    back->setIconSize(QSize(22, 22));
+    back->setIcon(QIcon(svgIconPixmap(Icons::arrowBack, 22, c.ink, 2.0)));
+    back->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: 1px solid %2; border-radius: 12px; }"
+                                       " QToolButton:focus { border: 2px solid %3; }")
+                            .arg(c.card.name(), c.line.name(), c.blue.name()));
+    connect(back, &QToolButton::clicked, this, [this] { AppBar::leavePage(this); });
+    row->addWidget(back);
+
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(4);
+    auto *title = new QLabel(QStringLiteral("Store QR Assets"), banner);
+    title->setObjectName(QStringLiteral("qrTitle"));
+    title->setFont(boldFont(AppTheme::TextStyle::HeadlineSmall));
+    setLabelColor(title, c.ink);
+    titles->addWidget(title);
+    m_countTag = new QLabel(banner);
+    m_countTag->setObjectName(QStringLiteral("qrCountTag"));
+    m_countTag->setFont(boldFont(AppTheme::TextStyle::LabelSmall));
+    m_countTag->setContentsMargins(2, 0, 2, 0);
+    setLabelColor(m_countTag, c.blue, c.card, c.line);
+    titles->addWidget(m_countTag, 0, Qt::AlignLeft);
+    row->addLayout(titles, 1);
+
+    auto *register_ = new QVBoxLayout;
+    register_->setSpacing(4);
+    auto *label = new QLabel(QStringLiteral("REGISTER"), banner);
+    label->setFont(boldFont(AppTheme::TextStyle::LabelSmall));
+    label->setAlignment(Qt::AlignHCenter);
+    setLabelColor(label, c.blue);
+    register_->addWidget(label, 0, Qt::AlignHCenter);
+    QToolButton *add = roundIconButton(Icons::add, 44, 24, AppTheme::colors().onPrimary, c.blue, banner);
+    add->setObjectName(QStringLiteral("registerQrButton"));
+    add->setAccessibleName(QStringLiteral("Register a QR sticker"));
+    add->setToolTip(QStringLiteral("Register a QR sticker"));
+    connect(add, &QToolButton::clicked, this, [this] { spawn(openScanRegister()); });
+    register_->addWidget(add, 0, Qt::AlignHCenter);
+    row->addLayout(register_);
+    return banner;
+}
+
+QWidget *MyStoreQrScreen::buildBody()
+{
+    m_body = new QStackedWidget(this);
+    m_body->setObjectName(QStringLiteral("qrBody"));
+
+    auto *loadingPanel = new BodyPanel(m_body);
+    auto *loadingLayout = new QVBoxLayout(loadingPanel);
+    auto *spinner = new Spinner(36, AppTheme::settingsColors().blue, loadingPanel);
+    spinner->setObjectName(QStringLiteral("qrSpinner"));
+    loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
+    m_body->addWidget(loadingPanel);
+
+    m_scroll = new QScrollArea(m_body);
+    m_scroll->setObjectName(QStringLiteral("qrScroll"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea#qrScroll, QScrollArea#qrScroll > QWidget > QWidget"
+                                           " { background: transparent; }"));
+    auto *panel = new BodyPanel(m_scroll);
+    panel->setObjectName(QStringLiteral("qrPanel"));
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(kPageMargin, kPageMargin + 4, kPageMargin, kPageMargin);
+    m_cards = new QGridLayout;
+    m_cards->setHorizontalSpacing(kCardGap);
+    m_cards->setVerticalSpacing(kCardGap);
+    m_stickerCard = buildStickerCard(panel);
+    m_linkedSection = buildLinkedQRsList(panel);
+    column->addLayout(m_cards);
+    column->addStretch(1);
+    m_scroll->setWidget(panel);
+    m_scroll->viewport()->installEventFilter(this);
+    PullToRefresh::install(m_scroll, [] { return true; }, [this] { spawn(m_model->load()); });
+    m_body->addWidget(m_scroll);
+    placeCards();
+    return m_body;
+}
+
+QWidget *MyStoreQrScreen::buildStickerCard(QWidget *parent)
+{
+    const auto &c = AppTheme::settingsColors();
+    auto *card = new QFrame(parent);
+    card->setObjectName(QStringLiteral("stickerCard"));
+    card->setStyleSheet(QStringLiteral("QFrame#stickerCard { background: %1; border: 1px solid %2; border-radius: 16px; }")
+                            .arg(c.card.name(), c.line.name()));
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(0, 0, 0, 16);
+    column->setSpacing(12);
+
+    auto *head = new QLabel(QStringLiteral("ACTIVE STORE STICKER"), card);
+    head->setObjectName(QStringLiteral("stickerHeader"));
+    head->setFont(boldFont(AppTheme::TextStyle::LabelMedium));
+    head->setAlignment(Qt::AlignCenter);
+    head->setMinimumHeight(40);
+    head->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: none; border-top-left-radius: 16px;"
+                                       " border-top-right-radius: 16px; }")
+                            .arg(c.blue.name(), c.blueFill.name()));
+    column->addWidget(head);
+
+    m_picture = new QStackedWidget(card);
+    m_picture->setObjectName(QStringLiteral("stickerPicture"));
+    m_picture->setMinimumHeight(kStickerMinHeight);
+    auto *loading = new QWidget(m_picture);
+    auto *loadingLayout = new QVBoxLayout(loading);
+    loadingLayout->addWidget(new Spinner(28, c.blue, loading), 0, Qt::AlignCenter);
+    m_picture->addWidget(loading);
+    auto *missing = new QWidget(m_picture);
+    missing->setObjectName(QStringLiteral("stickerMissing"));
+    auto *missingLayout = new QVBoxLayout(missing);
+    missingLayout->addStretch(1);
+    missingLayout->addWidget(iconLabel(Icons::qrCode, 64, c.faint, missing), 0, Qt::AlignHCenter);
+    auto *missingText = new QLabel(QStringLiteral("Sticker not available"), missing);
+    missingText->setObjectName(QStringLiteral("stickerMissingText"));
+    setLabelColor(missingText, c.muted);
+    missingLayout->addWidget(missingText, 0, Qt::AlignHCenter);
+    missingLayout->addStretch(1);
+    m_picture->addWidget(missing);
+    auto *holder = new QWidget(m_picture);
+    holder->setObjectName(QStringLiteral("stickerHolder"));
+    auto *holderLayout = new QVBoxLayout(holder);
+    holderLayout->setContentsMargins(16, 0, 16, 0);
+    m_picture->addWidget(holder);
+    column->addWidget(m_picture, 1);
+
+    m_save = new QPushButton(QStringLiteral("Save Sticker"), card);
+    m_save->setObjectName(QStringLiteral("saveStickerButton"));
+    m_save->setCursor(Qt::PointingHandCursor);
+    m_save->setMinimumHeight(44);
+    m_save->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 12px;"
+                                         " padding: 10px 16px; font-weight: bold; }"
+                                         " QPushButton:disabled { background: %3; color: %4; }"
+                                         " QPushButton:focus { border: 2px solid %5; }")
+                              .arg(AppTheme::colors().onPrimary.name(), c.blue.name(), c.greyFill.name(), c.faint.name(),
+                                   c.ink.name()));
+    connect(m_save, &QPushButton::clicked, this, [this] { spawn(m_model->downloadSticker()); });
+    auto *saveRow = new QHBoxLayout;
+    saveRow->setContentsMargins(16, 0, 16, 0);
+    saveRow->addWidget(m_save);
+    column->addLayout(saveRow);
+    return card;
+}
+
+QWidget *MyStoreQrScreen::buildLinkedQRsList(QWidget *parent)
+{
+    const auto &c = AppTheme::settingsColors();
+    auto *section = new QWidget(parent);
+    section->setObjectName(QStringLiteral("linkedSection"));
+    auto *column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+
+    auto *head = new QHBoxLayout;
+    auto *title = new QLabel(QStringLiteral("LINKED QR UUIDS"), section);
+    title->setObjectName(QStringLiteral("linkedHeader"));
+    title->setFont(boldFont(AppTheme::TextStyle::LabelLarge));
+    setLabelColor(title, c.muted);
+    head->addWidget(title, 1);
+    auto *refresh = new QToolButton(section);
+    refresh->setObjectName(QStringLiteral("refreshLinksButton"));
+    refresh->setIcon(QIcon(svgIconPixmap(Icons::refresh, 22, c.blue)));
+    refresh->setToolTip(QStringLiteral("Refresh Links"));
+    refresh->setAccessibleName(QStringLiteral("Refresh Links"));
+    refresh->setAutoRaise(true);
+    refresh->setCursor(Qt::PointingHandCursor);
+    connect(refresh, &QToolButton::clicked, this, [this] { spawn(m_model->fetchQrList()); });
+    head->addWidget(refresh);
+    column->addLayout(head);
+
+    m_noLinks = new QWidget(section);
+    m_noLinks->setObjectName(QStringLiteral("noLinks"));
+    auto *empty = new QVBoxLayout(m_noLinks);
+    empty->setContentsMargins(0, 32, 0, 32);
+    empty->setSpacing(8);
+    empty->addWidget(iconLabel(Icons::linkOff, 48, c.faint, m_noLinks), 0, Qt::AlignHCenter);
+    auto *emptyTitle = new QLabel(QStringLiteral("No tags linked"), m_noLinks);
+    emptyTitle->setObjectName(QStringLiteral("noLinksTitle"));
+    emptyTitle->setFont(boldFont(AppTheme::TextStyle::TitleMedium));
+    setLabelColor(emptyTitle, c.ink);
+    empty->addWidget(emptyTitle, 0, Qt::AlignHCenter);
+    auto *emptyText = new QLabel(QStringLiteral("Tap the + ADD icon above to register."), m_noLinks);
+    setLabelColor(emptyText, c.muted);
+    empty->addWidget(emptyText, 0, Qt::AlignHCenter);
+    column->addWidget(m_noLinks);
+
+    m_grid = new LinkedQrGrid(section);
+    m_grid->setModel(m_records);
+    m_grid->setItemDelegate(new LinkedQrDelegate(m_grid));
+    connect(m_grid, &CardGridView::controlTriggered, this, [this](const QModelIndex &index, int action) {
+        const Json *entry = RecordListModel::recordAt(index);
+        if (action != LinkedQrDelegate::Verify || !entry)
+            return;
+        // A code without an identifier has nothing to ask about.
+        if (const std::optional<QString> id = StoreQrModel::qrIdOf(*entry))
+            spawn(showVerifyDialog(*id));
+    });
+    column->addWidget(m_grid);
+    return section;
+}
+
+void MyStoreQrScreen::placeCards()
+{
+    if (!m_scroll || !m_cards)
+        return;
+    const int width = m_scroll->viewport()->width();
+    const bool sideBySide = width > kSideBySideAbove;
+    if (sideBySide == m_sideBySide && m_cards->count() == 2)
+        return;
+    m_sideBySide = sideBySide;
+    m_cards->removeWidget(m_stickerCard);
+    m_cards->removeWidget(m_linkedSection);
+    if (sideBySide) {
+        m_cards->addWidget(m_stickerCard, 0, 0, Qt::AlignTop);
+        m_cards->addWidget(m_linkedSection, 0, 1, Qt::AlignTop);
+        m_cards->setColumnStretch(0, 4);
+        m_cards->setColumnStretch(1, 6);
+    } else {
+        m_cards->addWidget(m_stickerCard, 0, 0);
+        m_cards->addWidget(m_linkedSection, 1, 0);
+        m_cards->setColumnStretch(0, 1);
+        m_cards->setColumnStretch(1, 0);
+    }
+    m_grid->setTwoColumns(sideBySide);
+}
+
+void MyStoreQrScreen::resizeEvent(QResizeEvent *event)
+{
+    Screen::resizeEvent(event);
+    placeCards();
+}
+
+bool MyStoreQrScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_scroll && watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        placeCards();
+    return Screen::eventFilter(watched, event);
+}
+
+void MyStoreQrScreen::updateView()
+{
+    const auto &linked = m_model->linkedQrs();
+    m_countTag->setText(QStringLiteral("%1 STICKERS").arg(linked.size()));
+    m_body->setCurrentIndex(m_model->showsSpinnerOnly() ? 0 : 1);
+
+    const std::optional<QString> &url = m_model->stickerUrl();
+    if (m_model->isStickerLoading()) {
+        m_picture->setCurrentIndex(0);
+    } else if (!url) {
+        m_picture->setCurrentIndex(1);
+    } else {
+        if (!m_image || m_image->imageUrl() != *url) {
+            delete m_image;
+            m_image = new CustomCachedNetworkImage(*url, std::nullopt, std::nullopt, 12, Qt::KeepAspectRatio);
+            m_image->setObjectName(QStringLiteral("stickerImage"));
+            m_image->setMinimumHeight(kStickerMinHeight);
+            m_picture->widget(2)->layout()->addWidget(m_image);
+        }
+        m_picture->setCurrentIndex(2);
+    }
+    m_save->setEnabled(m_model->canSaveSticker());
+    if (m_model->isDownloading()) {
+        m_save->setText(QStringLiteral("Downloading..."));
+        m_save->setIcon(QIcon(Spinner::pixmap(18, AppTheme::settingsColors().faint, 0)));
+    } else {
+        m_save->setText(QStringLiteral("Save Sticker"));
+        m_save->setIcon(QIcon(svgIconPixmap(Icons::download, 18, AppTheme::colors().onPrimary)));
+    }
+
+    if (m_records->records() != linked)
+        m_records->replaceRecords(linked);
+    m_noLinks->setVisible(linked.empty());
+    m_grid->setVisible(!linked.empty());
+}
+
+ScanOptions MyStoreQrScreen::scanOptions()
+{
+    ScanOptions options;
+    options.title = QStringLiteral("Scan QR Sticker");
+    options.accept = [](const QString &text) { return extractUuid(text); };
+    options.framed = true;
+    options.hint = QStringLiteral("Point the camera at the QR sticker UUID barcode");
+    options.otherWayLabel = QStringLiteral("Type QR ID Manually");
+    options.otherWay = [](QWidget *page) { return QrManualEntryDialog::open(page); };
+    return options;
+}
+
+QCoro::Task<> MyStoreQrScreen::openScanRegister()
+{
+    QPointer<MyStoreQrScreen> self(this);
+    const std::optional<QString> uuid = co_await scanCode(navigator(), scanOptions());
+    if (!self || !uuid)
+        co_return;
+    co_await m_model->registerQr(*uuid);
+}
+
+QCoro::Task<> MyStoreQrScreen::showVerifyDialog(QString qrId)
+{
+    co_await QrVerifyDialog::open(this, std::move(qrId), m_storeId);
+}

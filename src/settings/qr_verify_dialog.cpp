@@ -1,0 +1,239 @@
+#include "settings/qr_verify_dialog.h"
+#include "core/spawn.h"
+#include "settings/settings_api.h"
+#include "settings/store_qr_model.h"
+#include "ui/app_theme.h"
+#include "ui/icons.h"
+#include "ui/overlay_host.h"
+#include "ui/spinner.h"
+#include "ui/svg_icon.h"
+#include "ui/widgets.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+// A tinted box with rounded corners around a row of content.
+QFrame *tintedBox(const QString &objectName, const QColor &fill, const QColor &border, QWidget *parent)
+{
+    auto *box = new QFrame(parent);
+    box->setObjectName(objectName);
+    box->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 12px; }")
+                           .arg(objectName, fill.name(), border.name(QColor::HexArgb)));
+    return box;
+}
+} // namespace
+
+QrVerifyDialog::QrVerifyDialog(QString qrId, QString storeId, QWidget *parent)
+    : QWidget(parent), m_qrId(std::move(qrId)), m_storeId(std::move(storeId))
+{
+    setObjectName(QStringLiteral("qrVerify"));
+    const auto &c = AppTheme::settingsColors();
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 18, 20, 14);
+    column->setSpacing(14);
+
+    auto *titleRow = new QHBoxLayout;
+    titleRow->setSpacing(10);
+    auto *emblem = iconLabel(Icons::verified, 22, c.indigo, this);
+    emblem->setFixedSize(40, 40);
+    emblem->setAlignment(Qt::AlignCenter);
+    emblem->setStyleSheet(QStringLiteral("background: %1; border-radius: 20px;").arg(c.indigoFill.name()));
+    titleRow->addWidget(emblem);
+    auto *title = new QLabel(QStringLiteral("QR Verification"), this);
+    title->setObjectName(QStringLiteral("qrVerifyTitle"));
+    title->setFont(AppTheme::textStyle(AppTheme::TextStyle::TitleLarge));
+    titleRow->addWidget(title, 1);
+    auto *close = new QToolButton(this);
+    close->setObjectName(QStringLiteral("qrVerifyCloseIcon"));
+    close->setIcon(QIcon(svgIconPixmap(Icons::close, 20, c.muted)));
+    close->setAccessibleName(QStringLiteral("Close"));
+    close->setToolTip(QStringLiteral("Close"));
+    close->setAutoRaise(true);
+    close->setCursor(Qt::PointingHandCursor);
+    connect(close, &QToolButton::clicked, this, [this] { OverlayHost::close(this); });
+    titleRow->addWidget(close);
+    column->addLayout(titleRow);
+
+    m_pages = new QStackedWidget(this);
+    m_pages->setFixedWidth(kContentWidth);
+    auto *loading = new QWidget(m_pages);
+    auto *loadingLayout = new QVBoxLayout(loading);
+    loadingLayout->setContentsMargins(0, 24, 0, 24);
+    auto *spinner = new Spinner(32, c.indigo, loading);
+    spinner->setObjectName(QStringLiteral("qrVerifySpinner"));
+    loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
+    m_pages->addWidget(loading);
+
+    QFrame *errorBox = tintedBox(QStringLiteral("qrVerifyErrorBox"), AppTheme::extraColors().alertWash,
+                                 AppTheme::withAlpha(AppTheme::extraColors().alert, 60), m_pages);
+    auto *errorRow = new QHBoxLayout(errorBox);
+    errorRow->setContentsMargins(14, 12, 14, 12);
+    errorRow->setSpacing(10);
+    errorRow->addWidget(iconLabel(Icons::errorOutline, 22, AppTheme::extraColors().alert, errorBox), 0, Qt::AlignTop);
+    m_errorLabel = new QLabel(errorBox);
+    m_errorLabel->setObjectName(QStringLiteral("qrVerifyError"));
+    m_errorLabel->setWordWrap(true);
+    m_errorLabel->setTextFormat(Qt::PlainText);
+    m_errorLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    setLabelColor(m_errorLabel, AppTheme::extraColors().alert);
+    errorRow->addWidget(m_errorLabel, 1);
+    auto *errorPage = new QWidget(m_pages);
+    auto *errorLayout = new QVBoxLayout(errorPage);
+    errorLayout->setContentsMargins(0, 0, 0, 0);
+    errorLayout->addWidget(errorBox);
+    errorLayout->addStretch(1);
+    m_pages->addWidget(errorPage);
+
+    m_result = new QWidget(m_pages);
+    m_result->setObjectName(QStringLiteral("qrVerifyResult"));
+    m_resultLayout = new QVBoxLayout(m_result);
+    m_resultLayout->setContentsMargins(0, 0, 0, 0);
+    m_resultLayout->setSpacing(12);
+    m_pages->addWidget(m_result);
+    column->addWidget(m_pages);
+
+    auto *actions = new QHBoxLayout;
+    actions->addStretch(1);
+    auto *done = new QPushButton(QStringLiteral("Close"), this);
+    done->setObjectName(QStringLiteral("qrVerifyClose"));
+    setStyleProperty(done, "variant", QStringLiteral("text"));
+    connect(done, &QPushButton::clicked, this, [this] { OverlayHost::close(this); });
+    actions->addWidget(done);
+    column->addLayout(actions);
+    setFocusProxy(done);
+
+    spawn(verify());
+}
+
+QCoro::Task<> QrVerifyDialog::open(QWidget *context, QString qrId, QString storeId)
+{
+    OverlayHost *host = OverlayHost::of(context);
+    auto *dialog = new QrVerifyDialog(std::move(qrId), std::move(storeId));
+    co_await host->showDialog(dialog, {.barrierDismissible = false, .objectName = QStringLiteral("qrVerifyDialog")});
+}
+
+QCoro::Task<> QrVerifyDialog::verify()
+{
+    QPointer<QrVerifyDialog> self(this);
+    std::optional<SettingsApi::QrVerification> outcome;
+    std::exception_ptr failure;
+    try {
+        outcome = co_await SettingsApi::verifyQr(m_qrId);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    m_loading = false;
+    if (failure) {
+        // The failure's text less its first "Exception: " (an ApiException reads "Api" and its message).
+        QString text = exceptionText(failure);
+        static const QString word = QStringLiteral("Exception: ");
+        if (const qsizetype at = text.indexOf(word); at >= 0)
+            text.remove(at, word.size());
+        showError(text);
+    } else if (!outcome->accepted) {
+        showError(outcome->error);
+    } else {
+        showResult(QrVerifyResult::of(outcome->data, m_storeId));
+    }
+}
+
+void QrVerifyDialog::showError(const QString &text)
+{
+    m_error = text;
+    m_errorLabel->setText(text);
+    m_pages->setCurrentIndex(1);
+}
+
+void QrVerifyDialog::showResult(const QrVerifyResult &result)
+{
+    const auto &c = AppTheme::settingsColors();
+    const QColor tone = result.matches ? c.green : c.amber;
+    QFrame *status = tintedBox(QStringLiteral("qrVerifyStatusBox"), result.matches ? c.greenFill : c.amberFill,
+                               AppTheme::withAlpha(tone, 70), m_result);
+    auto *statusRow = new QHBoxLayout(status);
+    statusRow->setContentsMargins(12, 10, 12, 10);
+    statusRow->setSpacing(10);
+    statusRow->addWidget(iconLabel(result.matches ? Icons::checkCircle : Icons::reportProblem, 22, tone, status), 0,
+                         Qt::AlignTop);
+    auto *line = new QLabel(result.matches ? QStringLiteral("✅ QR is correctly linked to this store.")
+                                           : QStringLiteral("⚠️ QR is linked to a different store."),
+                            status);
+    line->setObjectName(QStringLiteral("qrVerifyStatus"));
+    line->setWordWrap(true);
+    QFont bold = line->font();
+    bold.setBold(true);
+    line->setFont(bold);
+    setLabelColor(line, tone);
+    statusRow->addWidget(line, 1);
+    m_resultLayout->addWidget(status);
+
+    m_resultLayout->addWidget(infoRow(QStringLiteral("QR UUID"), m_qrId, true));
+    m_resultLayout->addWidget(infoRow(QStringLiteral("STORE NAME"), result.storeName));
+    m_resultLayout->addWidget(infoRow(QStringLiteral("STORE ID"), result.storeId, true));
+    m_resultLayout->addWidget(dividerLine(m_result));
+
+    auto *badges = new QHBoxLayout;
+    badges->setSpacing(8);
+    badges->addWidget(result.active ? badge(Icons::checkCircle, QStringLiteral("Active"), c.green, c.greenFill)
+                                    : badge(Icons::crossedCircle, QStringLiteral("Inactive"), c.grey, c.greyFill));
+    badges->addWidget(result.matches ? badge(Icons::store, QStringLiteral("Matches this store"), c.indigo, c.indigoFill)
+                                     : badge(Icons::storefront, QStringLiteral("Wrong store"), c.amber, c.amberFill));
+    badges->addStretch(1);
+    m_resultLayout->addLayout(badges);
+    m_pages->setCurrentIndex(2);
+}
+
+QWidget *QrVerifyDialog::infoRow(const QString &label, const QString &value, bool monospace)
+{
+    auto *row = new QWidget(m_result);
+    auto *column = new QVBoxLayout(row);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    auto *caption = new QLabel(label, row);
+    QFont small = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
+    small.setBold(true);
+    caption->setFont(small);
+    setLabelColor(caption, AppTheme::settingsColors().muted);
+    column->addWidget(caption);
+    auto *text = new QLabel(value, row);
+    text->setObjectName(QStringLiteral("qrVerifyValue_") + QString(label).replace(QLatin1Char(' '), QLatin1Char('_')));
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (monospace) {
+        QFont mono = text->font();
+        mono.setFamily(QStringLiteral("monospace"));
+        mono.setStyleHint(QFont::Monospace);
+        text->setFont(mono);
+    }
+    setLabelColor(text, AppTheme::settingsColors().ink);
+    column->addWidget(text);
+    return row;
+}
+
+QWidget *QrVerifyDialog::badge(QStringView icon, const QString &text, const QColor &colour, const QColor &fill)
+{
+    auto *pill = new QFrame(m_result);
+    pill->setObjectName(QStringLiteral("qrVerifyBadge"));
+    pill->setAccessibleName(text);
+    // A pill: the radius stays under half the height, or the style sheet draws square corners.
+    pill->setFixedHeight(28);
+    pill->setStyleSheet(QStringLiteral("QFrame#qrVerifyBadge { background: %1; border: 1px solid %2; border-radius: 13px; }")
+                            .arg(fill.name(), AppTheme::withAlpha(colour, 80).name(QColor::HexArgb)));
+    auto *row = new QHBoxLayout(pill);
+    row->setContentsMargins(10, 2, 12, 2);
+    row->setSpacing(6);
+    row->addWidget(iconLabel(icon, 16, colour, pill));
+    auto *label = new QLabel(text, pill);
+    label->setObjectName(QStringLiteral("qrVerifyBadgeText"));
+    setLabelColor(label, colour);
+    row->addWidget(label);
+    return pill;
+}

@@ -1,0 +1,217 @@
+#include "settings/store_qr_model.h"
+#include "core/api_call.h"
+#include "core/api_service.h"
+#include "core/format.h"
+#include "core/send_within.h"
+#include "core/spawn.h"
+#include "core/web_url.h"
+#include "settings/settings_api.h"
+#include <QDateTime>
+#include <QDir>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QSaveFile>
+#include <cmath>
+
+namespace {
+const QString kDash = QStringLiteral("—");
+// The widest span of dates the link dates are read in: 100,000,000 days either side of 1970.
+constexpr double kMaxEpochSeconds = 8.64e12;
+
+const Json *valueAt(const Json &map, const char *key)
+{
+    if (!map.is_object())
+        return nullptr;
+    const auto it = map.find(key);
+    return it == map.end() || it->is_null() ? nullptr : &*it;
+}
+
+bool isPicture(const RawAnswer &answer)
+{
+    static const QByteArray pngSignature("\x89PNG\r\n\x1a\n", 8);
+    if (answer.body.startsWith(pngSignature))
+        return true;
+    for (auto it = answer.headers.cbegin(); it != answer.headers.cend(); ++it) {
+        if (it.key().compare(QLatin1String("content-type"), Qt::CaseInsensitive) == 0)
+            return it.value().trimmed().startsWith(QLatin1String("image/"), Qt::CaseInsensitive);
+    }
+    return false;
+}
+
+struct DownloadFailed : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+} // namespace
+
+StoreQrModel::StoreQrModel(QString storeId, QObject *parent) : QObject(parent), m_storeId(std::move(storeId)) {}
+
+QCoro::Task<> StoreQrModel::load()
+{
+    const auto ticket = m_loads.next();
+    m_loading = true;
+    Q_EMIT changed();
+    QCoro::Task<> list = fetchQrList();
+    QCoro::Task<> sticker = fetchSticker();
+    co_await std::move(list);
+    co_await std::move(sticker);
+    if (!ticket.isCurrent())
+        co_return;
+    m_loading = false;
+    Q_EMIT changed();
+}
+
+QCoro::Task<> StoreQrModel::fetchSticker()
+{
+    const auto ticket = m_stickers.next();
+    m_stickerLoading = true;
+    Q_EMIT changed();
+    std::optional<QString> url;
+    std::exception_ptr failure;
+    try {
+        url = co_await SettingsApi::fetchStickerUrl(m_storeId);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!ticket.isCurrent())
+        co_return;
+    m_stickerLoading = false;
+    if (failure)
+        Q_EMIT message(QStringLiteral("Could not load the store sticker: ") + ApiCall::failureText(failure), false);
+    else
+        m_stickerUrl = url;
+    Q_EMIT changed();
+}
+
+QCoro::Task<> StoreQrModel::fetchQrList()
+{
+    const auto ticket = m_lists.next();
+    std::optional<Json> linked;
+    std::exception_ptr failure;
+    try {
+        linked = co_await SettingsApi::fetchLinkedQrs(m_storeId);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!ticket.isCurrent())
+        co_return;
+    if (failure) {
+        Q_EMIT message(QStringLiteral("Could not load the linked QR codes: ") + ApiCall::failureText(failure), false);
+        co_return;
+    }
+    m_linkedQrs = std::move(*linked);
+    Q_EMIT changed();
+}
+
+QCoro::Task<> StoreQrModel::registerQr(QString uuid)
+{
+    QPointer<StoreQrModel> self(this);
+    // The answer carries the whole list: it overtakes any list asked for before it.
+    const auto ticket = m_lists.next();
+    std::optional<SettingsApi::QrRegistration> outcome;
+    std::exception_ptr failure;
+    try {
+        outcome = co_await SettingsApi::registerQr(m_storeId, uuid);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        Q_EMIT message(QStringLiteral("Error: ") + exceptionText(failure), false);
+        co_return;
+    }
+    if (!outcome->accepted) {
+        Q_EMIT message(outcome->message, false);
+        co_return;
+    }
+    if (outcome->linkedQrs && ticket.isCurrent()) {
+        m_linkedQrs = std::move(*outcome->linkedQrs);
+        Q_EMIT changed();
+    }
+    Q_EMIT message(QStringLiteral("QR registered successfully"), true);
+}
+
+QString StoreQrModel::stickerFilePath() { return QDir::tempPath() + QStringLiteral("/store_qr_sticker.png"); }
+
+QCoro::Task<> StoreQrModel::downloadSticker()
+{
+    if (!canSaveSticker())
+        co_return;
+    QPointer<StoreQrModel> self(this);
+    m_downloading = true;
+    Q_EMIT changed();
+    const QUrl url(m_stickerUrl->trimmed());
+    const QString path = stickerFilePath();
+    std::exception_ptr failure;
+    try {
+        if (!isWebUrl(url))
+            throw DownloadFailed("the sticker's address is not http or https");
+        QNetworkRequest request(url);
+        ApiService::prepareRequest(request);
+        const RawAnswer answer = co_await sendWithin(ApiService::network()->get(request), ApiService::timeout());
+        if (answer.status < 200 || answer.status > 299)
+            throw DownloadFailed(QStringLiteral("HTTP %1").arg(answer.status).toStdString());
+        if (!isPicture(answer))
+            throw DownloadFailed("not an image");
+        // Written aside and then put in place: a failed write leaves the earlier file whole.
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(answer.body) != answer.body.size() || !file.commit())
+            throw DownloadFailed(file.errorString().toStdString());
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    m_downloading = false;
+    Q_EMIT changed();
+    if (failure)
+        Q_EMIT message(QStringLiteral("Download failed: ") + exceptionText(failure), false);
+    else
+        Q_EMIT message(QStringLiteral("Sticker saved to ") + path, true);
+}
+
+std::optional<QString> StoreQrModel::qrIdOf(const Json &entry)
+{
+    const Json *id = valueAt(entry, "qr_id");
+    if (!id)
+        return std::nullopt;
+    return jsonText(*id);
+}
+
+QString StoreQrModel::qrIdText(const Json &entry) { return qrIdOf(entry).value_or(kDash); }
+
+bool StoreQrModel::isActive(const Json &entry)
+{
+    const Json *active = valueAt(entry, "is_active");
+    return active && active->is_boolean() && active->get<bool>();
+}
+
+QString StoreQrModel::linkedDateText(const Json &entry)
+{
+    const Json *stamp = valueAt(entry, "timestamp");
+    if (!stamp || !stamp->is_number())
+        return kDash;
+    const double seconds = std::trunc(stamp->get<double>());
+    if (!std::isfinite(seconds) || std::abs(seconds) > kMaxEpochSeconds)
+        return kDash;
+    const qint64 whole = stamp->is_number_integer() ? stamp->get<qint64>() : qint64(seconds);
+    const QDateTime local = QDateTime::fromSecsSinceEpoch(whole).toLocalTime();
+    const QString text = Format::englishDate(local.date(), QStringLiteral("dd MMM yyyy"));
+    return text.isEmpty() ? kDash : QStringLiteral("Linked on ") + text;
+}
+
+QrVerifyResult QrVerifyResult::of(const Json &data, const QString &storeId)
+{
+    QrVerifyResult result;
+    const Json *store = valueAt(data, "store_id");
+    result.storeId = store ? jsonText(*store) : QString();
+    result.matches = result.storeId == storeId;
+    const Json *name = valueAt(data, "store_name");
+    result.storeName = name ? jsonText(*name) : kDash;
+    const Json *active = valueAt(data, "is_active");
+    result.active = active && active->is_boolean() && active->get<bool>();
+    return result;
+}

@@ -1,0 +1,73 @@
+#pragma once
+#include "core/json.h"
+#include "core/latest_only.h"
+#include <QObject>
+#include <QString>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+// The store QR screen's state without a window: the sticker's address, the codes linked to the
+// store, and the sticker saved as a file. A full load asks for the sticker and the list together;
+// of overlapping answers the latest request's wins. A failed request leaves what was shown.
+class StoreQrModel : public QObject
+{
+    Q_OBJECT
+public:
+    explicit StoreQrModel(QString storeId, QObject *parent = nullptr);
+
+    QString storeId() const { return m_storeId; }
+    bool isLoading() const { return m_loading; }
+    bool isStickerLoading() const { return m_stickerLoading; }
+    const std::optional<QString> &stickerUrl() const { return m_stickerUrl; }
+    // The linked QR entries as the back-end sent them, in its order.
+    const Json &linkedQrs() const { return m_linkedQrs; }
+    bool isDownloading() const { return m_downloading; }
+    // Nothing to show yet: the page is one spinner.
+    bool showsSpinnerOnly() const { return m_loading && m_linkedQrs.empty() && !m_stickerUrl; }
+    bool canSaveSticker() const { return m_stickerUrl && !m_downloading; }
+
+    // The sticker and the list, together; ends when both have.
+    QCoro::Task<> load();
+    QCoro::Task<> fetchSticker();
+    QCoro::Task<> fetchQrList();
+    // Links a code to the store; an accepted answer's list replaces the linked codes.
+    QCoro::Task<> registerQr(QString uuid);
+    // Saves the sticker as stickerFilePath(): only a whole picture replaces the file.
+    QCoro::Task<> downloadSticker();
+
+    static QString stickerFilePath();
+
+    // A linked entry: its code (none without "qr_id"), that code as shown ("—" without one), whether
+    // it is active (only the boolean true) and "Linked on dd MMM yyyy" ("—" without a date).
+    static std::optional<QString> qrIdOf(const Json &entry);
+    static QString qrIdText(const Json &entry);
+    static bool isActive(const Json &entry);
+    static QString linkedDateText(const Json &entry);
+
+Q_SIGNALS:
+    void changed();
+    // A message for the owner; `success` green, else red.
+    void message(const QString &text, bool success);
+
+private:
+    QString m_storeId;
+    bool m_loading = true;
+    bool m_stickerLoading = true;
+    std::optional<QString> m_stickerUrl;
+    Json m_linkedQrs = Json::array();
+    bool m_downloading = false;
+    LatestOnly m_loads;
+    LatestOnly m_stickers;
+    LatestOnly m_lists;
+};
+
+// What the verify dialog shows of an accepted answer, decided against the store it was opened for.
+struct QrVerifyResult
+{
+    bool matches = false;   // the answer's "store_id" in its text form is the store's id
+    bool active = false;    // "is_active" is the boolean true
+    QString storeName;      // "—" without one
+    QString storeId;        // empty without one
+
+    static QrVerifyResult of(const Json &data, const QString &storeId);
+};
