@@ -40,6 +40,7 @@
 #include "sales/sales_screen.h"
 #include "scanner/qr_scanner_screen.h"
 #include "settings/settings_screen.h"
+#include "settings/staff_management_screen.h"
 #include "statements/balance_sheet_screen.h"
 #include "statements/cash_flow_screen.h"
 #include "statements/eway_bill_screen.h"
@@ -234,7 +235,8 @@ void registerAppScreens(ScreenRegistry &registry)
     registry.registerScreen(ScreenNames::GstReports, QStringLiteral("GST Report"),
                             [](const ScreenArgs &a) { return new GstReportsScreen(a.storeId.value_or(QString())); });
     registry.registerPlaceholder(ScreenNames::MyStoreQr, QStringLiteral("My Store QR"));
-    registry.registerPlaceholder(ScreenNames::StaffManagement, QStringLiteral("Staff Management"));
+    registry.registerScreen(ScreenNames::StaffManagement, QStringLiteral("Staff Management"),
+                            [](const ScreenArgs &a) { return new StaffManagementScreen(a.storeId.value_or(QString())); });
     registry.registerScreen(ScreenNames::Settings, QStringLiteral("Settings"),
                             [](const ScreenArgs &a) { return new SettingsScreen(a.storeId.value_or(QString())); });
     registry.registerPlaceholder(ScreenNames::Overview, QStringLiteral("Overview"));

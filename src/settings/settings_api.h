@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <optional>
 #include <qcoro/qcorotask.h>
 
 // The store settings' calls: the store's registered record, the upload of its KYC documents and
@@ -38,5 +39,24 @@ Json alertChangeBody(const QString &storeId, const QString &key, bool value);
 QCoro::Task<Json> fetchAlertSettings(QString storeId);
 // One switch; a refusal raises ApiRefusal, a failed request its failure.
 QCoro::Task<> changeAlertSetting(QString storeId, QString key, bool value);
+
+// ---- staff: registering a new member ----
+
+// What the owner entered of a new member; every text is trimmed before it is sent.
+struct NewMemberProfile
+{
+    QString fullName;
+    QString address;
+    QString city;
+    QString state;
+    QString pincode;
+};
+// {"data": {"first_name", then "address_line_1", "city", "state", "pincode" only when not empty}}
+Json newMemberProfileBody(const NewMemberProfile &profile);
+// PUT "/update-user-data/" on behalf of the new member: never with the owner's token, and with
+// "Authorization: Bearer <token>" only when the sign-up gave one. Any accepted HTTP answer counts;
+// its content is not read. A failed request raises (a 401 here is never repaired by the owner's
+// refresh: the owner's session is not involved).
+QCoro::Task<> storeNewMemberProfile(std::optional<QString> accessToken, NewMemberProfile profile);
 
 } // namespace SettingsApi

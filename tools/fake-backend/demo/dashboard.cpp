@@ -10,7 +10,6 @@ void installDemoDashboard(FakeBackend &backend)
 {
     const QList<QPair<QString, Json>> lists{
         {"/order-method/", demoOrderMethods()},
-        {"/store-staff/", Json::array()},
     };
     for (const auto &[path, list] : lists)
         onSignedInList(backend, path, QStringLiteral("Fetched"), list);
