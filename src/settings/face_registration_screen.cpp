@@ -136,7 +136,8 @@ FaceRegistrationScreen::FaceRegistrationScreen(QString staffId, QString staffNam
     connect(m_stopTimer, &QTimer::timeout, this, [this] { spawn(stopRecordingAndUpload()); });
 
     updateState();
-    spawn(initCamera());
+    // Once the screen stands in its page stack, so that what it says reaches the window's snack bar.
+    QTimer::singleShot(0, this, [this] { spawn(initCamera()); });
 }
 
 FaceRegistrationScreen::~FaceRegistrationScreen()

@@ -87,26 +87,19 @@ private:
             p.fillRect(r, extra.listHover);
         p.setPen(extra.divider);
         p.drawLine(r.bottomLeft(), r.bottomRight());
-        const QList<double> shares = StaffListView::columnShares();
-        const int usable = r.width() - 2 * kPad;
-        int x = r.left() + kPad;
-        const QRect avatar(x, r.center().y() - 16, 32, 32);
+        const QList<QRect> cells = StaffListView::columnRects(r);
+        const QRect avatar(cells[0].left(), r.center().y() - 16, 32, 32);
         paintAvatar(p, avatar, StaffRoster::initial(member));
-        QFont font = option.font;
-        p.setFont(font);
+        p.setFont(option.font);
         p.setPen(colors.onSurface);
-        const int nameWidth = int(usable * shares[0]) - 44;
-        p.drawText(QRect(x + 44, r.top(), nameWidth, r.height()), Qt::AlignVCenter | Qt::AlignLeft,
-                   option.fontMetrics.elidedText(StaffRoster::firstName(member), Qt::ElideRight, nameWidth));
-        x += int(usable * shares[0]);
-        const int roleWidth = int(usable * shares[1]);
-        p.drawText(QRect(x, r.top(), roleWidth - 8, r.height()), Qt::AlignVCenter | Qt::AlignLeft,
-                   option.fontMetrics.elidedText(StaffRoster::roleShown(member), Qt::ElideRight, roleWidth - 8));
-        x += roleWidth;
-        const int contactWidth = int(usable * shares[2]);
+        const auto cellText = [&](const QRect &cell, const QString &text) {
+            const QRect room = cell.adjusted(0, 0, -8, 0);
+            p.drawText(room, Qt::AlignVCenter | Qt::AlignLeft, option.fontMetrics.elidedText(text, Qt::ElideRight, room.width()));
+        };
+        cellText(cells[0].adjusted(44, 0, 0, 0), StaffRoster::firstName(member));
+        cellText(cells[1], StaffRoster::roleShown(member));
         p.setPen(extra.mutedText);
-        p.drawText(QRect(x, r.top(), contactWidth - 8, r.height()), Qt::AlignVCenter | Qt::AlignLeft,
-                   option.fontMetrics.elidedText(StaffRoster::phone(member), Qt::ElideRight, contactWidth - 8));
+        cellText(cells[2], StaffRoster::phone(member));
     }
 
     void paintCard(QPainter &p, const QStyleOptionViewItem &option, const Json &member) const
@@ -190,7 +183,19 @@ void StaffListView::setWide(bool wide)
     viewport()->update();
 }
 
-QList<double> StaffListView::columnShares() { return {0.4, 0.25, 0.25, 0.1}; }
+QList<QRect> StaffListView::columnRects(const QRect &row)
+{
+    const int usable = row.width() - 2 * kPad;
+    const int name = usable * 40 / 100;
+    const int role = usable * 25 / 100;
+    const int contact = usable * 25 / 100;
+    const int left = row.left() + kPad;
+    return {QRect(left, row.top(), name, row.height()), QRect(left + name, row.top(), role, row.height()),
+            QRect(left + name + role, row.top(), contact, row.height()),
+            QRect(left + name + role + contact, row.top(), usable - name - role - contact, row.height())};
+}
+
+int StaffListView::rowWidth() const { return int(cardLayout(viewport()->width()).cellWidth); }
 
 CardGridView::Layout StaffListView::cardLayout(int width) const
 {

@@ -30,8 +30,10 @@ public:
     bool isWide() const { return m_wide; }
     void setWide(bool wide);
 
-    // The share of the row's width each column takes, for the header above the rows.
-    static QList<double> columnShares();
+    // The cells of NAME, ROLE, CONTACT and the action button in a row, for the rows and the headings.
+    static QList<QRect> columnRects(const QRect &row);
+    // A table row's width at the view's present size.
+    int rowWidth() const;
 
 protected:
     Layout cardLayout(int width) const override;

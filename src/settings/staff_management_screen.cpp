@@ -40,9 +40,39 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.fillRect(rect(), AppTheme::extraColors().primaryTint);
-        paintSvgIcon(p, QRectF(width() - 150, -20, 170, 170), Icons::people,
-                     AppTheme::withAlpha(AppTheme::colors().primary, 18));
+        paintSvgIcon(p, QRectF(width() - 330, -10, 150, 150), Icons::people,
+                     AppTheme::withAlpha(AppTheme::colors().primary, 14));
     }
+};
+
+// The table's headings, over the columns the rows paint.
+class StaffTableHeader : public QWidget
+{
+public:
+    StaffTableHeader(StaffListView *list, QWidget *parent) : QWidget(parent), m_list(list) { setFixedHeight(38); }
+
+    QStringList headings() const { return {QStringLiteral("NAME"), QStringLiteral("ROLE"), QStringLiteral("CONTACT"), QString()}; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const auto &extra = AppTheme::extraColors();
+        p.fillRect(rect(), extra.panelFill);
+        p.setPen(extra.divider);
+        p.drawLine(0, height() - 1, width(), height() - 1);
+        QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
+        font.setBold(true);
+        p.setFont(font);
+        p.setPen(extra.mutedText);
+        const QList<QRect> cells = StaffListView::columnRects(QRect(0, 0, m_list->rowWidth(), height()));
+        const QStringList texts = headings();
+        for (int i = 0; i < cells.size() && i < texts.size(); ++i)
+            p.drawText(cells[i], Qt::AlignVCenter | Qt::AlignLeft, texts[i]);
+    }
+
+private:
+    StaffListView *m_list;
 };
 
 QToolButton *roundButton(QStringView icon, const QString &name, const QString &objectName, const QColor &fill,
@@ -68,9 +98,9 @@ QToolButton *roundButton(QStringView icon, const QString &name, const QString &o
 TranslatedText *smallLabel(const QString &text, QWidget *parent)
 {
     auto *label = new TranslatedText(text, parent);
-    QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
-    font.setBold(true);
-    label->setFont(font);
+    // Its inner label takes the looks from a style sheet: a font set on the view does not reach it.
+    label->setStyleSheet(QStringLiteral("QLabel { font-size: %1px; font-weight: 700; }")
+                             .arg(AppTheme::textStyle(AppTheme::TextStyle::LabelSmall).pixelSize()));
     label->setAlignment(Qt::AlignHCenter);
     return label;
 }
@@ -107,10 +137,6 @@ StaffManagementScreen::StaffManagementScreen(QString storeId, QWidget *parent)
 {
     setObjectName(QStringLiteral("StaffManagementScreen"));
     setTitle(QStringLiteral("Staff Management"));
-    const auto &colors = AppTheme::colors();
-    const auto &extra = AppTheme::extraColors();
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#StaffManagementScreen { background: %1; }").arg(colors.background.name()));
 
     m_banner = buildBanner();
     setHeader(m_banner);
@@ -120,27 +146,11 @@ StaffManagementScreen::StaffManagementScreen(QString storeId, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    m_tableHeader = new QWidget(body);
-    m_tableHeader->setObjectName(QStringLiteral("staffTableHeader"));
-    m_tableHeader->setAttribute(Qt::WA_StyledBackground);
-    m_tableHeader->setStyleSheet(QStringLiteral("#staffTableHeader { background: %1; border-bottom: 1px solid %2; }")
-                                     .arg(extra.panelFill.name(), extra.divider.name()));
-    auto *headerRow = new QHBoxLayout(m_tableHeader);
-    headerRow->setContentsMargins(16, 10, 16, 10);
-    headerRow->setSpacing(0);
-    const QStringList headings{QStringLiteral("NAME"), QStringLiteral("ROLE"), QStringLiteral("CONTACT"), QString()};
-    const QList<double> shares = StaffListView::columnShares();
-    for (int i = 0; i < headings.size(); ++i) {
-        auto *label = roleLabel(headings[i], TextRole::Muted, m_tableHeader);
-        QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
-        font.setBold(true);
-        label->setFont(font);
-        headerRow->addWidget(label, int(shares[i] * 100));
-    }
-    column->addWidget(m_tableHeader);
-
     m_staff = new StaffListModel(this);
     m_list = new StaffListView(body);
+    m_tableHeader = new StaffTableHeader(m_list, body);
+    m_tableHeader->setObjectName(QStringLiteral("staffTableHeader"));
+    column->addWidget(m_tableHeader);
     m_list->setObjectName(QStringLiteral("staffList"));
     m_list->setAccessibleName(QStringLiteral("Staff"));
     m_list->setModel(m_staff);
@@ -184,14 +194,15 @@ QWidget *StaffManagementScreen::buildBanner()
     titles->addStretch();
     auto *title = new TranslatedText(QStringLiteral("Staff"), banner);
     title->setObjectName(QStringLiteral("staffTitle"));
-    QFont titleFont = AppTheme::textStyle(AppTheme::TextStyle::HeadlineSmall);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
+    title->setStyleSheet(QStringLiteral("QLabel { font-size: %1px; font-weight: 700; }")
+                             .arg(AppTheme::textStyle(AppTheme::TextStyle::HeadlineSmall).pixelSize()));
     titles->addWidget(title, 0, Qt::AlignLeft);
     auto *tag = smallLabel(QStringLiteral("MANAGEMENT"), banner);
     tag->setObjectName(QStringLiteral("staffTag"));
-    tag->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 8px; padding: 3px 8px; }")
-                           .arg(AppTheme::withAlpha(colors.primary, 30).name(QColor::HexArgb), colors.primary.name()));
+    tag->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 8px; padding: 3px 8px;"
+                                      " font-size: %3px; font-weight: 700; }")
+                           .arg(AppTheme::withAlpha(colors.primary, 30).name(QColor::HexArgb), colors.primary.name())
+                           .arg(AppTheme::textStyle(AppTheme::TextStyle::LabelSmall).pixelSize()));
     titles->addWidget(tag, 0, Qt::AlignLeft);
     titles->addStretch();
     row->addLayout(titles, 1);

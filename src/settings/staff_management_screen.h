@@ -49,6 +49,6 @@ private:
     QList<Json> m_roles;
     StaffListModel *m_staff = nullptr;
     StaffListView *m_list = nullptr;
-    QWidget *m_tableHeader = nullptr;
+    QWidget *m_tableHeader = nullptr;   // the table's headings
     QWidget *m_banner = nullptr;
 };
