@@ -20,6 +20,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -132,6 +133,18 @@ CreateStaffBottomSheet::CreateStaffBottomSheet(QString storeId, QList<Json> role
     sync();
 }
 
+void CreateStaffBottomSheet::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_focusedOnce) {
+        m_focusedOnce = true;
+        QTimer::singleShot(0, m_phone, [phone = QPointer<QLineEdit>(m_phone)] {
+            if (phone)
+                phone->setFocus(Qt::OtherFocusReason);
+        });
+    }
+}
+
 int CreateStaffBottomSheet::shownStep() const { return m_steps->currentIndex(); }
 
 QWidget *CreateStaffBottomSheet::buildContactStep()
@@ -180,7 +193,7 @@ QWidget *CreateStaffBottomSheet::buildContactStep()
     m_tabs->setExpanding(true);
     m_tabs->setDrawBase(false);
     m_tabs->addTab(QIcon(svgIconPixmap(Icons::badge, 18, extra.iconMuted, 2.0)), QStringLiteral("Account"));
-    m_tabs->addTab(QIcon(svgIconPixmap(Icons::shieldTick, 18, extra.iconMuted, 2.0)), QStringLiteral("Role & Access"));
+    m_tabs->addTab(QIcon(svgIconPixmap(Icons::shieldTick, 18, extra.iconMuted, 2.0)), QStringLiteral("Role && Access"));   // "&&": a single "&" would be a mnemonic
     column->addWidget(m_tabs);
     m_tabPages = new QStackedWidget(page);
     m_tabPages->addWidget(scrolled(buildAccountTab(), page));
@@ -416,7 +429,13 @@ QWidget *CreateStaffBottomSheet::buildDetailsStep()
     return page;
 }
 
-void CreateStaffBottomSheet::submit() { spawn(m_flow->submit(m_phone->text())); }
+void CreateStaffBottomSheet::submit()
+{
+    // The role is on the other tab: show it when it is what is missing.
+    if (AddStaffFlow::phoneError(m_phone->text()).isEmpty() && !m_flow->selectedRoleId())
+        m_tabs->setCurrentIndex(1);
+    spawn(m_flow->submit(m_phone->text()));
+}
 
 void CreateStaffBottomSheet::finishRegistration()
 {
@@ -441,10 +460,13 @@ void CreateStaffBottomSheet::sync()
     m_previewRole->setText(m_flow->selectedRoleId() ? m_flow->selectedRoleName() : QStringLiteral("No Role Selected"));
     m_phoneError->setText(m_flow->phoneFieldError());
     m_phoneError->setVisible(!m_flow->phoneFieldError().isEmpty());
+    const bool newRefusal = m_refusal->text() != m_flow->refusal() && !m_flow->refusal().isEmpty();
     m_refusal->setText(m_flow->refusal());
     m_refusalBox->setVisible(!m_flow->refusal().isEmpty());
-    if (!m_flow->phoneFieldError().isEmpty())
+    if (!m_flow->phoneFieldError().isEmpty() || newRefusal)
         m_tabs->setCurrentIndex(0);
+    if (newRefusal)
+        m_sendCode->setFocus();
     const auto &colors = AppTheme::colors();
     for (int i = 0; i < m_roleTiles.size(); ++i) {
         const Json &role = m_roles[i];
@@ -453,7 +475,7 @@ void CreateStaffBottomSheet::sync()
         QPushButton *tile = m_roleTiles[i];
         tile->setChecked(selected);
         tile->setStyleSheet(QStringLiteral("QPushButton#roleTile { background: %1; border: %2px solid %3; border-radius: 12px; }"
-                                           "QPushButton#roleTile:focus { border-color: %4; }")
+                                           "QPushButton#roleTile:focus { border-color: %4; outline: none; }")
                                 .arg(selected ? AppTheme::withAlpha(colors.primary, 22).name(QColor::HexArgb)
                                               : colors.background.name())
                                 .arg(selected ? 2 : 1)

@@ -46,6 +46,9 @@ public:
     void submit();
     void finishRegistration();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     QWidget *buildContactStep();
     QWidget *buildAccountTab();
@@ -84,4 +87,5 @@ private:
     QLineEdit *m_state = nullptr;
     QLineEdit *m_pincode = nullptr;
     BusyButton *m_finish = nullptr;
+    bool m_focusedOnce = false;
 };

@@ -5,6 +5,7 @@
 #include "ui/app_theme.h"
 #include "ui/icons.h"
 #include "ui/navigator.h"
+#include "ui/overlay_host.h"
 #include "ui/snack_bar_helper.h"
 #include "ui/spinner.h"
 #include "ui/svg_icon.h"
@@ -119,6 +120,7 @@ FaceRegistrationScreen::FaceRegistrationScreen(QString staffId, QString staffNam
     m_controls->setFixedHeight(64);
     panelColumn->addWidget(m_controls);
     column->addWidget(panel);
+    OverlayHost::keepSnackBarsAbove(panel);
     setContent(body);
     markLoaded();
 

@@ -59,21 +59,14 @@ public:
             paintRow(*p, option, *member);
         else
             paintCard(*p, option, *member);
-        paintMore(*p, option, index);
+        paintMore(*p, option);
         p->restore();
     }
 
 private:
-    void paintMore(QPainter &p, const QStyleOptionViewItem &option, const QModelIndex &index) const
+    void paintMore(QPainter &p, const QStyleOptionViewItem &option) const
     {
         const QRect more = moreRect(option.rect, m_view->isWide());
-        const bool focused = m_view->hasFocus() && m_view->currentIndex() == index
-                             && m_view->focusedControl() == StaffListView::MoreAction;
-        if (focused) {
-            p.setPen(QPen(AppTheme::colors().primary, 2));
-            p.setBrush(Qt::NoBrush);
-            p.drawEllipse(more.adjusted(1, 1, -1, -1));
-        }
         p.drawPixmap(more.center() - QPoint(10, 10),
                      icon(Icons::moreVert, 20, AppTheme::extraColors().iconMuted, p.device()->devicePixelRatioF()));
     }

@@ -161,6 +161,7 @@ StaffManagementScreen::StaffManagementScreen(QString storeId, QWidget *parent)
         const QList<CardControl> controls = m_list->controls(index);
         const QRect at = controls.isEmpty() ? m_list->visualRect(index) : controls.first().rect.toRect();
         menu->popup(m_list->viewport()->mapToGlobal(at.bottomLeft()));
+        menu->setActiveAction(menu->actions().value(0));
     });
     column->addWidget(withEmptyState(m_list, {.title = QStringLiteral("No Staff Members"),
                                               .text = QStringLiteral("Add staff to manage your store"),
@@ -344,7 +345,7 @@ QCoro::Task<> StaffManagementScreen::openRolePicker(int row)
         const QString name = StaffRoster::roleName(role, QStringLiteral("Unknown"));
         tile->setAccessibleName(current ? name + QStringLiteral(", current") : name);
         tile->setStyleSheet(QStringLiteral("QPushButton#roleChoice { background: %1; border: %2px solid %3; border-radius: 12px; }"
-                                           "QPushButton#roleChoice:focus { border-color: %4; }")
+                                           "QPushButton#roleChoice:focus { border-color: %4; outline: none; }")
                                 .arg(current ? AppTheme::withAlpha(colors.primary, 22).name(QColor::HexArgb)
                                              : colors.background.name())
                                 .arg(current ? 2 : 1)
@@ -369,7 +370,8 @@ QCoro::Task<> StaffManagementScreen::openRolePicker(int row)
             auto *badge = new QLabel(QStringLiteral("CURRENT"), tile);
             badge->setObjectName(QStringLiteral("currentBadge"));
             setLabelColor(badge, colors.onPrimary, colors.primary);
-            line->addWidget(badge);
+            badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+            line->addWidget(badge, 0, Qt::AlignVCenter);
         }
         tile->setMinimumHeight(description.isEmpty() ? 52 : 68);
         connect(tile, &QPushButton::clicked, picker, [picker, i] { OverlayHost::close(picker, QVariant(i)); });
