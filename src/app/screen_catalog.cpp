@@ -42,6 +42,7 @@
 #include "scanner/qr_scanner_screen.h"
 #include "settings/my_store_qr_screen.h"
 #include "settings/settings_screen.h"
+#include "settings/staff_management_screen.h"
 #include "statements/balance_sheet_screen.h"
 #include "statements/cash_flow_screen.h"
 #include "statements/eway_bill_screen.h"
@@ -238,7 +239,8 @@ void registerAppScreens(ScreenRegistry &registry)
     registry.registerScreen(ScreenNames::MyStoreQr, QStringLiteral("My Store QR"), [](const ScreenArgs &a) {
         return new MyStoreQrScreen(a.storeId.value_or(QString()), a.storeName.value_or(QString()));
     });
-    registry.registerPlaceholder(ScreenNames::StaffManagement, QStringLiteral("Staff Management"));
+    registry.registerScreen(ScreenNames::StaffManagement, QStringLiteral("Staff Management"),
+                            [](const ScreenArgs &a) { return new StaffManagementScreen(a.storeId.value_or(QString())); });
     registry.registerScreen(ScreenNames::Settings, QStringLiteral("Settings"),
                             [](const ScreenArgs &a) { return new SettingsScreen(a.storeId.value_or(QString())); });
     registry.registerScreen(ScreenNames::Overview, QStringLiteral("Overview"), [](const ScreenArgs &a) {

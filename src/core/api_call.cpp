@@ -218,9 +218,17 @@ bool flagIfOk(const ApiResult &result) { return accepted(result, Kind::Write); }
 
 // ---- sending ----
 
-QCoro::Task<ApiResult> send(Verb verb, QString path, std::optional<Json> body, Bearer bearer)
+QCoro::Task<ApiResult> send(Verb verb, QString path, std::optional<Json> body, Bearer bearer, HttpHeaders headers)
 {
     const bool useBearerToken = bearer == Bearer::On;
+    if (!headers.isEmpty()) {
+        const HttpMethod method = verb == Verb::Get      ? HttpMethod::get
+                                  : verb == Verb::Delete ? HttpMethod::delete_
+                                  : verb == Verb::Put    ? HttpMethod::put
+                                                         : HttpMethod::post;
+        return ApiService::makeRequest(std::move(path), std::move(headers), method, useBearerToken,
+                                       verb == Verb::Get || verb == Verb::Delete ? std::nullopt : std::move(body));
+    }
     switch (verb) {
     case Verb::Get:
         return ApiService::makeRequest(std::move(path), std::nullopt, HttpMethod::get, useBearerToken);
@@ -331,7 +339,8 @@ QCoro::Task<T> exchange(Verb verb, QString path, std::optional<Json> body, Optio
                         std::function<T(const ApiResult &, const Rules &)> reader)
 {
     try {
-        const ApiResult result = co_await send(verb, std::move(path), std::move(body), options.bearer);
+        const ApiResult result =
+            co_await send(verb, std::move(path), std::move(body), options.bearer, std::move(options.headers));
         co_return reader(result, options.rules);
     } catch (...) {
         if (options.prefix.isEmpty())

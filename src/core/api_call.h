@@ -125,6 +125,9 @@ struct Options
     QString prefix;   // when set, failures are raised as GeneralException(prefix + failureText)
     Bearer bearer = Bearer::On;
     Rules rules;
+    // Sent as given after the standard headers, replacing any of the same name ("Authorization" for a
+    // request made with someone else's token, with the bearer off).
+    HttpHeaders headers;
 };
 
 // The one refusal text: the envelope's message, else its "response" when that is a text, else
@@ -150,7 +153,7 @@ WriteOutcome judge(const ApiResult &result, const Rules &rules = {});
 
 // One request through the request road. GET and DELETE send no body.
 QCoro::Task<ApiResult> send(Verb verb, QString path, std::optional<Json> body = std::nullopt,
-                            Bearer bearer = Bearer::On);
+                            Bearer bearer = Bearer::On, HttpHeaders headers = {});
 // A multipart form (text parts, then files by local path) through the upload road.
 QCoro::Task<ApiResult> sendForm(Verb verb, QString path, FormFields fields, FormFiles files);
 

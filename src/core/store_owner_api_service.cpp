@@ -445,16 +445,17 @@ QCoro::Task<StaffOutcome> StoreOwnerApiService::createStoreStaff(QString phoneNu
                                   {"staff_data", Json::object({{"phone_number", std::move(phone)},
                                                                {"role_id", std::move(roleId)}})}});
         const ApiResult result = co_await ApiService::post(QStringLiteral("/store-staff/"), std::move(body), true);
+        outcome.answered = true;
         const Envelope envelope(result);
         if (httpOk(result) && envelope.isObject()) {
             // Only 201 means created: with 200 the back-end says that it made no one.
             if (envelope.status() == 201.0)
-                outcome = {true, QStringLiteral("Staff created")};
+                outcome = {true, QStringLiteral("Staff created"), true};
             else if (!envelope.message().isEmpty())
                 outcome.message = envelope.message();
         }
     } catch (...) {
-        outcome = {false, exceptionText(std::current_exception())};
+        outcome = {false, exceptionText(std::current_exception()), false};
     }
     co_return outcome;
 }

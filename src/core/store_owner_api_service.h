@@ -14,6 +14,7 @@ struct StaffOutcome
 {
     bool success = false;
     QString message;
+    bool answered = false;   // the back-end answered (a refusal), as opposed to a failed request
 };
 
 // Named options of the party list.

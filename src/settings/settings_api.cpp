@@ -255,4 +255,30 @@ QCoro::Task<QrVerification> verifyQr(QString qrId)
     co_return verificationOf(written);
 }
 
+// ---- staff: registering a new member ----
+
+Json newMemberProfileBody(const NewMemberProfile &profile)
+{
+    Json data = Json::object();
+    data["first_name"] = toStd(profile.fullName.trimmed());
+    const auto optional = [&data](const char *key, const QString &value) {
+        if (!value.trimmed().isEmpty())
+            data[key] = toStd(value.trimmed());
+    };
+    optional("address_line_1", profile.address);
+    optional("city", profile.city);
+    optional("state", profile.state);
+    optional("pincode", profile.pincode);
+    return Json{{"data", std::move(data)}};
+}
+
+QCoro::Task<> storeNewMemberProfile(std::optional<QString> accessToken, NewMemberProfile profile)
+{
+    HttpHeaders headers;
+    if (accessToken)
+        headers.insert(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + *accessToken);
+    (void)co_await ApiCall::send(ApiCall::Verb::Put, QStringLiteral("/update-user-data/"),
+                                 newMemberProfileBody(profile), ApiCall::Bearer::Off, std::move(headers));
+}
+
 } // namespace SettingsApi

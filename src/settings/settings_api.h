@@ -113,4 +113,23 @@ QrVerification verificationOf(const ApiCall::WriteOutcome &written);
 // An answer that is no JSON map counts as one without a status; a failed request raises.
 QCoro::Task<QrVerification> verifyQr(QString qrId);
 
+// ---- staff: registering a new member ----
+
+// What the owner entered of a new member; every text is trimmed before it is sent.
+struct NewMemberProfile
+{
+    QString fullName;
+    QString address;
+    QString city;
+    QString state;
+    QString pincode;
+};
+// {"data": {"first_name", then "address_line_1", "city", "state", "pincode" only when not empty}}
+Json newMemberProfileBody(const NewMemberProfile &profile);
+// PUT "/update-user-data/" on behalf of the new member: never with the owner's token, and with
+// "Authorization: Bearer <token>" only when the sign-up gave one. Any accepted HTTP answer counts;
+// its content is not read. A failed request raises (a 401 here is never repaired by the owner's
+// refresh: the owner's session is not involved).
+QCoro::Task<> storeNewMemberProfile(std::optional<QString> accessToken, NewMemberProfile profile);
+
 } // namespace SettingsApi

@@ -30,7 +30,7 @@
 // One area per file under demo/; each is registered here with one line.
 void installDemoStore(FakeBackend &backend)
 {
-    installDemoAuth(backend);
+    installDemoAuth(backend, installDemoStaff(backend));
     const std::shared_ptr<Json> stores = installDemoStores(backend);
     installDemoSettings(backend, stores);
     installDemoOrderMethodSettings(backend);

@@ -1,7 +1,7 @@
 #include "demo/auth.h"
 #include "demo/demo_common.h"
 
-void installDemoAuth(FakeBackend &backend)
+void installDemoAuth(FakeBackend &backend, DemoSignUpToken memberToken)
 {
     backend.onHandler("POST", "/send-otp/", [](const RecordedRequest &r) {
         if (jsonText(demoField(r, "phone_number")).size() < 10)
@@ -9,9 +9,17 @@ void installDemoAuth(FakeBackend &backend)
         return FakeResponse::envelope(200, nullptr, QStringLiteral("OTP sent successfully"));
     });
 
-    backend.onHandler("POST", "/sign-up/", [](const RecordedRequest &r) {
+    backend.onHandler("POST", "/sign-up/", [memberToken](const RecordedRequest &r) {
         if (jsonText(demoField(r, "otp")) != QLatin1String(kDemoCode))
             return FakeResponse::envelope(400, nullptr, QStringLiteral("Invalid OTP. Please try again."));
+        const QString phone = jsonText(demoField(r, "phone_number"));
+        if (const std::optional<std::string> token = memberToken ? memberToken(phone) : std::nullopt) {
+            // A new account of its own: its token only, no owner session.
+            return FakeResponse::json(200, Json{{"status", 200},
+                                                {"message", "Login successful"},
+                                                {"access_token", *token},
+                                                {"user_data", Json{{"phone_number", phone.toStdString()}}}});
+        }
         // The sign-in answer carries its tokens beside the envelope's fields, not under "response".
         Json answer = Json::object();
         answer["status"] = 200;

@@ -38,5 +38,4 @@ void installDemoDashboard(FakeBackend &backend)
     onSignedIn(backend, "POST", QStringLiteral("/order-method/"), [methods](const RecordedRequest &) {
         return FakeResponse::envelope(200, *methods, QStringLiteral("Fetched"));
     });
-    onSignedInList(backend, QStringLiteral("/store-staff/"), QStringLiteral("Fetched"), Json::array());
 }

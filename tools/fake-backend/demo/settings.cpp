@@ -8,7 +8,9 @@
 #include <QMap>
 #include <QMimeDatabase>
 #include <QRegularExpression>
+#include <QSet>
 #include <QUrlQuery>
+#include <algorithm>
 #include <qrencode.h>
 
 namespace {
@@ -465,4 +467,119 @@ void installDemoStoreQr(FakeBackend &backend, std::shared_ptr<Json> stores)
             return FakeResponse::json(404, Json{{"detail", "Not found."}});
         return FakeResponse::text(200, png, "image/png");
     });
+}
+
+// ---- staff and roles ----
+
+namespace {
+// The staff of the demo store, the users the demo knows by number and the members registered here.
+struct DemoStaff
+{
+    Json roles = Json::array({Json{{"id", "role-1"}, {"role_name", "Manager"}, {"description", "Runs the store and its staff"}},
+                              Json{{"id", "role-2"}, {"role_name", "Cashier"}, {"description", "Takes orders and payments"}},
+                              Json{{"id", "role-3"}, {"role_name", "Waiter"}, {"description", "Serves the tables"}}});
+    Json staff = Json::array({Json{{"id", "staff-1"}, {"user_first_name", "Ravi"}, {"role_name", "Manager"},
+                                   {"user_phone_number", "919845012345"}, {"user_email", "ravi@example.in"}},
+                              Json{{"id", "staff-2"}, {"user_first_name", "Meena"}, {"role_name", "Waiter"},
+                                   {"user_phone_number", "919845067890"}, {"user_email", nullptr}}});
+    // Users with an account, by number: "first_name" and "email".
+    QMap<QString, Json> users{{QStringLiteral("919812345678"), Json{{"first_name", "Priya"}, {"email", "priya@example.in"}}},
+                              {QStringLiteral("919845012345"), Json{{"first_name", "Ravi"}, {"email", "ravi@example.in"}}},
+                              {QStringLiteral("919845067890"), Json{{"first_name", "Meena"}, {"email", nullptr}}}};
+    QSet<QString> unknownAsked;            // numbers the store refused as unknown: they may register
+    QMap<std::string, QString> tokens;     // a registered member's token -> number
+    int nextStaff = 3;
+    int nextToken = 1;
+};
+
+QString phoneText(const Json &value)
+{
+    return value.is_number_integer() ? QString::number(value.get<qint64>()) : jsonText(value);
+}
+} // namespace
+
+DemoMemberToken installDemoStaff(FakeBackend &backend)
+{
+    auto kept = std::make_shared<DemoStaff>();
+
+    onSignedIn(backend, "POST", QStringLiteral("/view-user-roles/"), [kept](const RecordedRequest &) {
+        return FakeResponse::envelope(200, kept->roles, QStringLiteral("Roles fetched"));
+    });
+
+    onSignedIn(backend, "POST", QStringLiteral("/store-staff/"), [kept](const RecordedRequest &r) {
+        if (demoField(r, "create") != Json(true))
+            return FakeResponse::envelope(200, kept->staff, QStringLiteral("Staff fetched"));
+        const Json data = demoField(r, "staff_data");
+        const QString phone = data.is_object() ? phoneText(data.value("phone_number", Json())) : QString();
+        const Json roleId = data.is_object() ? data.value("role_id", Json()) : Json();
+        const auto role = std::find_if(kept->roles.begin(), kept->roles.end(),
+                                       [&](const Json &known) { return known["id"] == roleId; });
+        if (role == kept->roles.end())
+            return FakeResponse::envelope(400, nullptr, QStringLiteral("Choose a valid role"));
+        if (!kept->users.contains(phone)) {
+            kept->unknownAsked.insert(phone);
+            return FakeResponse::envelope(404, nullptr, QStringLiteral("User not found"));
+        }
+        for (const Json &member : kept->staff)
+            if (member["user_phone_number"] == toStd(phone))
+                return FakeResponse::envelope(200, nullptr, QStringLiteral("This user is already a staff member"));
+        const Json &user = kept->users[phone];
+        Json member{{"id", toStd(QStringLiteral("staff-%1").arg(kept->nextStaff++))},
+                    {"user_first_name", user.value("first_name", Json())},
+                    {"role_name", (*role)["role_name"]},
+                    {"user_phone_number", toStd(phone)},
+                    {"user_email", user.value("email", Json())}};
+        kept->staff.push_back(member);
+        return FakeResponse::envelope(201, member, QStringLiteral("Staff created"));
+    });
+
+    onSignedIn(backend, "PUT", QStringLiteral("/store-staff/"), [kept](const RecordedRequest &r) {
+        const Json staffId = demoField(r, "staff_id");
+        const Json changes = demoField(r, "data_to_be_updated");
+        const Json roleId = changes.is_object() ? changes.value("role_id", Json()) : Json();
+        const auto role = std::find_if(kept->roles.begin(), kept->roles.end(),
+                                       [&](const Json &known) { return known["id"] == roleId; });
+        if (role == kept->roles.end())
+            return FakeResponse::envelope(400, nullptr, QStringLiteral("Choose a valid role"));
+        for (Json &member : kept->staff) {
+            if (member["id"] == staffId) {
+                member["role_name"] = (*role)["role_name"];
+                return FakeResponse::envelope(200, member, QStringLiteral("Staff updated"));
+            }
+        }
+        return FakeResponse::envelope(404, nullptr, QStringLiteral("Staff member not found"));
+    });
+
+    // A newly registered member's own profile, with the member's own token; the owner's changes nothing here.
+    backend.onHandler("PUT", QStringLiteral("/update-user-data/"), [kept](const RecordedRequest &r) {
+        const QByteArray bearer = r.header("authorization");
+        const std::string token = bearer.startsWith("Bearer ") ? bearer.mid(7).toStdString() : std::string();
+        if (demoSignedIn(r))
+            return FakeResponse::envelope(200, nullptr, QStringLiteral("Profile updated"));
+        if (!kept->tokens.contains(token))
+            return demoUnauthorised();
+        const Json data = demoField(r, "data");
+        Json &user = kept->users[kept->tokens[token]];
+        if (data.is_object())
+            for (const auto &[key, value] : data.items())
+                user[key] = value;
+        return FakeResponse::envelope(200, user, QStringLiteral("Profile updated"));
+    });
+
+    onSignedIn(backend, "POST", QStringLiteral("/register-face/"), [](const RecordedRequest &r) {
+        // The video is looked at and dropped: the demo keeps no faces.
+        if (!r.body.contains("name=\"staff_id\"") || !r.body.contains("name=\"video\""))
+            return FakeResponse::envelope(400, nullptr, QStringLiteral("staff_id and video are required"));
+        return FakeResponse::envelope(200, nullptr, QStringLiteral("Face registered"));
+    });
+
+    return [kept](const QString &phone) -> std::optional<std::string> {
+        if (!kept->unknownAsked.contains(phone))
+            return std::nullopt;
+        kept->unknownAsked.remove(phone);
+        const std::string token = "demo-member-token-" + std::to_string(kept->nextToken++);
+        kept->tokens.insert(token, phone);
+        kept->users.insert(phone, Json{{"first_name", ""}, {"email", nullptr}});
+        return token;
+    };
 }

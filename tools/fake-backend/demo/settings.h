@@ -1,6 +1,10 @@
 #pragma once
 #include "core/json.h"
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <QString>
 
 class FakeBackend;
 
@@ -19,3 +23,9 @@ void installDemoOrderMethodSettings(FakeBackend &backend);
 // inactive; a code linked already is refused) and "/get-store-id-from-linked-qr/" (which store a
 // code belongs to; one seeded code belongs to another store).
 void installDemoStoreQr(FakeBackend &backend, std::shared_ptr<Json> stores);
+
+// Staff and roles: "/view-user-roles/", "/store-staff/" (the list, adding a number, a role change),
+// "/update-user-data/" for a newly registered member and "/register-face/". A number the store
+// refused as unknown may sign up: the answer tells the auth area the token that number gets.
+using DemoMemberToken = std::function<std::optional<std::string>(const QString &phoneNumber)>;
+DemoMemberToken installDemoStaff(FakeBackend &backend);

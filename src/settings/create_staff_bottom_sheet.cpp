@@ -1,0 +1,507 @@
+#include "settings/create_staff_bottom_sheet.h"
+#include "auth/otp_input_section.h"
+#include "core/spawn.h"
+#include "settings/add_staff_flow.h"
+#include "settings/staff_roster.h"
+#include "ui/app_theme.h"
+#include "ui/busy_button.h"
+#include "ui/icons.h"
+#include "ui/overlay_host.h"
+#include "ui/snack_bar_helper.h"
+#include "ui/spinner.h"
+#include "ui/svg_icon.h"
+#include "ui/widgets.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kPad = 20;
+
+QLabel *heading(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont font = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+// A label above a bordered field with its pictogram at the left; a required field's label ends in a red " *".
+QWidget *textField(QLineEdit **out, const QString &hint, QStringView icon, const QString &label, bool required,
+                   bool compact, const QString &objectName, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    auto *title = new QLabel(box);
+    title->setTextFormat(Qt::RichText);
+    title->setText(label.toHtmlEscaped()
+                   + (required ? QStringLiteral(" <span style=\"color:%1\">*</span>").arg(AppTheme::colors().error.name())
+                               : QString()));
+    setTextRole(title, TextRole::FieldLabel);
+    column->addWidget(title);
+    auto *field = new QLineEdit(box);
+    field->setObjectName(objectName);
+    field->setPlaceholderText(hint);
+    field->setAccessibleName(label);
+    field->addAction(QIcon(svgIconPixmap(icon, 18, AppTheme::extraColors().iconMuted, 2.0)), QLineEdit::LeadingPosition);
+    field->setMinimumHeight(compact ? 40 : 46);
+    column->addWidget(field);
+    title->setBuddy(field);
+    *out = field;
+    return box;
+}
+
+QPushButton *darkButton(const QString &text, const QString &objectName, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(objectName);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 18px;"
+                                         " padding: 8px 22px; font-weight: 600; }"
+                                         "QPushButton:focus { border: 2px solid %2; }"
+                                         "QPushButton:disabled { background: %3; }")
+                              .arg(AppTheme::colors().onSurface.name(), AppTheme::colors().primary.name(),
+                                   AppTheme::colors().outline.name()));
+    return button;
+}
+
+BusyButton *primaryButton(const QString &text, QStringView icon, const QString &objectName, QWidget *parent)
+{
+    auto *button = new BusyButton(text, parent);
+    button->setObjectName(objectName);
+    button->setIcon(QIcon(svgIconPixmap(icon, 18, Qt::white, 2.0)));
+    button->setMinimumHeight(48);
+    return button;
+}
+
+QWidget *scrolled(QWidget *page, QWidget *parent)
+{
+    auto *scroll = new QScrollArea(parent);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(page);
+    return scroll;
+}
+} // namespace
+
+CreateStaffBottomSheet::CreateStaffBottomSheet(QString storeId, QList<Json> roles, QWidget *parent)
+    : QWidget(parent), m_flow(new AddStaffFlow(std::move(storeId), this)), m_roles(std::move(roles))
+{
+    setObjectName(QStringLiteral("createStaffSheet"));
+    setMinimumWidth(360);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 8, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(sheetGrip(this), 0, Qt::AlignHCenter);
+
+    m_progressRow = new QWidget(this);
+    m_progressRow->setObjectName(QStringLiteral("staffStepProgress"));
+    m_progressRow->setFixedHeight(4);
+    m_progressRow->setAttribute(Qt::WA_StyledBackground);
+    m_progressRow->setStyleSheet(QStringLiteral("#staffStepProgress { background: %1; }")
+                                     .arg(AppTheme::extraColors().progressTrack.name()));
+    m_progressFill = new QWidget(m_progressRow);
+    m_progressFill->setObjectName(QStringLiteral("staffStepFill"));
+    m_progressFill->setAttribute(Qt::WA_StyledBackground);
+    m_progressFill->setStyleSheet(QStringLiteral("#staffStepFill { background: %1; }").arg(AppTheme::colors().primary.name()));
+    column->addWidget(m_progressRow);
+
+    m_steps = new QStackedWidget(this);
+    m_steps->addWidget(buildContactStep());
+    m_steps->addWidget(scrolled(buildCodeStep(), this));
+    m_steps->addWidget(scrolled(buildDetailsStep(), this));
+    column->addWidget(m_steps, 1);
+    setFocusProxy(m_phone);
+
+    QPointer<CreateStaffBottomSheet> self(this);
+    connect(m_flow, &AddStaffFlow::changed, this, &CreateStaffBottomSheet::sync);
+    connect(m_flow, &AddStaffFlow::message, this,
+            [this](const QString &text, SnackKind kind) { showSnackMessage(this, text, kind); });
+    connect(m_flow, &AddStaffFlow::finished, this, [this] { OverlayHost::close(this, QVariant(true)); });
+    sync();
+}
+
+void CreateStaffBottomSheet::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_focusedOnce) {
+        m_focusedOnce = true;
+        QTimer::singleShot(0, m_phone, [phone = QPointer<QLineEdit>(m_phone)] {
+            if (phone)
+                phone->setFocus(Qt::OtherFocusReason);
+        });
+    }
+}
+
+int CreateStaffBottomSheet::shownStep() const { return m_steps->currentIndex(); }
+
+QWidget *CreateStaffBottomSheet::buildContactStep()
+{
+    const auto &colors = AppTheme::colors();
+    const auto &extra = AppTheme::extraColors();
+    auto *page = new QWidget(this);
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(kPad, 4, kPad, kPad);
+    column->setSpacing(14);
+
+    auto *header = new QHBoxLayout;
+    header->addWidget(heading(QStringLiteral("Add Staff Member"), page), 1);
+    m_add = darkButton(QStringLiteral("Add"), QStringLiteral("addStaffButton"), page);
+    connect(m_add, &QPushButton::clicked, this, &CreateStaffBottomSheet::submit);
+    header->addWidget(m_add);
+    column->addLayout(header);
+
+    auto *preview = new QFrame(page);
+    preview->setObjectName(QStringLiteral("staffPreview"));
+    setOutlinedPanel(preview, 14, extra.panelFill);
+    auto *previewRow = new QHBoxLayout(preview);
+    previewRow->setContentsMargins(14, 12, 14, 12);
+    previewRow->setSpacing(12);
+    previewRow->addWidget(iconLabel(Icons::person, 28, colors.primary, preview));
+    auto *previewText = new QVBoxLayout;
+    previewText->setSpacing(4);
+    m_previewPhone = new QLabel(preview);
+    m_previewPhone->setObjectName(QStringLiteral("previewPhone"));
+    QFont bold = m_previewPhone->font();
+    bold.setBold(true);
+    m_previewPhone->setFont(bold);
+    previewText->addWidget(m_previewPhone);
+    m_previewRole = new QLabel(preview);
+    m_previewRole->setObjectName(QStringLiteral("previewRole"));
+    setLabelColor(m_previewRole, colors.primary, AppTheme::withAlpha(colors.primary, 24));
+    previewText->addWidget(m_previewRole, 0, Qt::AlignLeft);
+    previewRow->addLayout(previewText, 1);
+    auto *pending = new QLabel(QStringLiteral("PENDING"), preview);
+    setLabelColor(pending, extra.statusNotice, AppTheme::withAlpha(extra.statusNotice, 30));
+    previewRow->addWidget(pending);
+    column->addWidget(preview);
+
+    m_tabs = new QTabBar(page);
+    m_tabs->setObjectName(QStringLiteral("staffSheetTabs"));
+    m_tabs->setExpanding(true);
+    m_tabs->setDrawBase(false);
+    m_tabs->addTab(QIcon(svgIconPixmap(Icons::badge, 18, extra.iconMuted, 2.0)), QStringLiteral("Account"));
+    m_tabs->addTab(QIcon(svgIconPixmap(Icons::shieldTick, 18, extra.iconMuted, 2.0)), QStringLiteral("Role && Access"));   // "&&": a single "&" would be a mnemonic
+    column->addWidget(m_tabs);
+    m_tabPages = new QStackedWidget(page);
+    m_tabPages->addWidget(scrolled(buildAccountTab(), page));
+    m_tabPages->addWidget(scrolled(buildRoleTab(), page));
+    connect(m_tabs, &QTabBar::currentChanged, m_tabPages, &QStackedWidget::setCurrentIndex);
+    column->addWidget(m_tabPages, 1);
+    return page;
+}
+
+QWidget *CreateStaffBottomSheet::buildAccountTab()
+{
+    const auto &extra = AppTheme::extraColors();
+    auto *page = new QWidget(this);
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 8, 0, 8);
+    column->setSpacing(10);
+    column->addWidget(heading(QStringLiteral("Staff Contact"), page));
+    column->addWidget(textField(&m_phone, QStringLiteral("e.g. 9876543210"), Icons::phone, QStringLiteral("Phone Number"),
+                                false, false, QStringLiteral("staffPhoneField"), page));
+    m_phone->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_phone));
+    m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    connect(m_phone, &QLineEdit::textEdited, this, [this] {
+        m_flow->clearRefusal();
+        sync();
+    });
+    connect(m_phone, &QLineEdit::returnPressed, this, &CreateStaffBottomSheet::submit);
+    m_phoneError = roleLabel(QString(), TextRole::Error, page);
+    m_phoneError->setObjectName(QStringLiteral("staffPhoneError"));
+    column->addWidget(m_phoneError);
+
+    m_refusalBox = new QFrame(page);
+    m_refusalBox->setObjectName(QStringLiteral("staffRefusal"));
+    setOutlinedPanel(m_refusalBox, 12, AppTheme::withAlpha(extra.statusNotice, 26));
+    auto *refusalColumn = new QVBoxLayout(m_refusalBox);
+    refusalColumn->setContentsMargins(14, 12, 14, 12);
+    m_refusal = new QLabel(m_refusalBox);
+    m_refusal->setObjectName(QStringLiteral("staffRefusalText"));
+    m_refusal->setWordWrap(true);
+    refusalColumn->addWidget(m_refusal);
+    auto *refusalHint = roleLabel(QStringLiteral("If this number has no account yet, a code can be sent to register it."),
+                                  TextRole::Muted, m_refusalBox);
+    refusalHint->setWordWrap(true);
+    refusalColumn->addWidget(refusalHint);
+    m_sendCode = darkButton(QStringLiteral("Send OTP to register"), QStringLiteral("sendOtpToRegisterButton"), m_refusalBox);
+    connect(m_sendCode, &QPushButton::clicked, this, [this] { spawn(m_flow->sendOtpToRegister()); });
+    refusalColumn->addWidget(m_sendCode, 0, Qt::AlignLeft);
+    column->addWidget(m_refusalBox);
+
+    auto *info = new QFrame(page);
+    info->setObjectName(QStringLiteral("staffInfoBox"));
+    setOutlinedPanel(info, 12, extra.primaryWash);
+    auto *infoColumn = new QVBoxLayout(info);
+    infoColumn->setContentsMargins(14, 12, 14, 12);
+    auto *infoTitle = new QLabel(QStringLiteral("How it works"), info);
+    QFont bold = infoTitle->font();
+    bold.setBold(true);
+    infoTitle->setFont(bold);
+    infoColumn->addWidget(infoTitle);
+    auto *infoText = roleLabel(QStringLiteral("If the number is already registered, the staff member is added directly. "
+                                              "Otherwise, an OTP will be sent for verification, and you'll enter their "
+                                              "name to register them."),
+                               TextRole::Muted, info);
+    infoText->setWordWrap(true);
+    infoColumn->addWidget(infoText);
+    column->addWidget(info);
+    column->addStretch();
+    return page;
+}
+
+QWidget *CreateStaffBottomSheet::buildRoleTab()
+{
+    const auto &colors = AppTheme::colors();
+    auto *page = new QWidget(this);
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 8, 0, 8);
+    column->setSpacing(10);
+    column->addWidget(heading(QStringLiteral("Assign Permissions"), page));
+    if (m_roles.isEmpty())
+        column->addWidget(roleLabel(QStringLiteral("No roles available"), TextRole::Muted, page));
+    for (const Json &role : m_roles) {
+        auto *tile = new QPushButton(page);
+        tile->setObjectName(QStringLiteral("roleTile"));
+        tile->setCheckable(true);
+        tile->setCursor(Qt::PointingHandCursor);
+        const QString name = StaffRoster::roleName(role, QStringLiteral("Unknown Role"));
+        const QString description = StaffRoster::roleDescription(role);
+        tile->setAccessibleName(name);
+        tile->setProperty("variant", QStringLiteral("bare"));
+        auto *row = new QHBoxLayout(tile);
+        row->setContentsMargins(14, 10, 14, 10);
+        row->setSpacing(12);
+        row->addWidget(iconLabel(Icons::shieldTick, 22, colors.primary, tile));
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        auto *title = new QLabel(name, tile);
+        QFont bold = title->font();
+        bold.setBold(true);
+        title->setFont(bold);
+        texts->addWidget(title);
+        if (!description.isEmpty()) {
+            auto *line = roleLabel(description, TextRole::Muted, tile);
+            line->setWordWrap(true);
+            texts->addWidget(line);
+        }
+        row->addLayout(texts, 1);
+        auto *tick = iconLabel(Icons::checkCircle, 22, colors.primary, tile);
+        tick->setObjectName(QStringLiteral("roleTick"));
+        row->addWidget(tick);
+        tile->setMinimumHeight(description.isEmpty() ? 52 : 68);
+        connect(tile, &QPushButton::clicked, this, [this, role] { m_flow->selectRole(role); });
+        m_roleTiles.append(tile);
+        column->addWidget(tile);
+    }
+    column->addStretch();
+    return page;
+}
+
+QWidget *CreateStaffBottomSheet::buildCodeStep()
+{
+    const auto &colors = AppTheme::colors();
+    const auto &extra = AppTheme::extraColors();
+    auto *page = new QWidget(this);
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(kPad, 12, kPad, kPad);
+    column->setSpacing(14);
+
+    auto *card = new QFrame(page);
+    card->setObjectName(QStringLiteral("codeTargetCard"));
+    setOutlinedPanel(card, 14, extra.panelFill);
+    auto *cardRow = new QHBoxLayout(card);
+    cardRow->setContentsMargins(14, 12, 14, 12);
+    cardRow->addWidget(iconLabel(Icons::phone, 24, colors.primary, card));
+    auto *cardText = new QVBoxLayout;
+    cardText->addWidget(roleLabel(QStringLiteral("Verification code sent to"), TextRole::Muted, card));
+    m_codeTarget = new QLabel(card);
+    m_codeTarget->setObjectName(QStringLiteral("codeTarget"));
+    QFont bold = m_codeTarget->font();
+    bold.setBold(true);
+    m_codeTarget->setFont(bold);
+    cardText->addWidget(m_codeTarget);
+    cardRow->addLayout(cardText, 1);
+    m_sendingSpinner = new Spinner(18, colors.primary, card);
+    cardRow->addWidget(m_sendingSpinner);
+    column->addWidget(card);
+
+    column->addWidget(heading(QStringLiteral("Enter code"), page));
+    column->addWidget(roleLabel(QStringLiteral("Ask the staff member for the 4-digit OTP"), TextRole::Muted, page));
+    m_code = new OTPInputSection(QString(), Qt::AlignHCenter, page);
+    connect(m_code, &OTPInputSection::otpChanged, this, [this](const QString &text) { m_flow->setCode(text); });
+    column->addWidget(m_code);
+
+    auto *resendRow = new QHBoxLayout;
+    resendRow->addStretch();
+    resendRow->addWidget(roleLabel(QStringLiteral("Didn't receive the code? "), TextRole::Prompt, page));
+    m_resend = new QPushButton(QStringLiteral("Resend"), page);
+    m_resend->setObjectName(QStringLiteral("resendCodeButton"));
+    m_resend->setFlat(true);
+    connect(m_resend, &QPushButton::clicked, this, [this] { spawn(m_flow->sendOtp()); });
+    resendRow->addWidget(m_resend);
+    m_wait = roleLabel(QString(), TextRole::Hint, page);
+    m_wait->setObjectName(QStringLiteral("resendWait"));
+    resendRow->addWidget(m_wait);
+    resendRow->addStretch();
+    column->addLayout(resendRow);
+
+    m_verify = primaryButton(QStringLiteral("Verify & Continue"), Icons::check, QStringLiteral("verifyCodeButton"), page);
+    connect(m_verify, &QPushButton::clicked, this, [this] {
+        if (m_flow->code().size() == 4)
+            spawn(m_flow->verifyOtp());
+    });
+    column->addWidget(m_verify);
+    m_changePhone = new QPushButton(QStringLiteral("Change phone number"), page);
+    m_changePhone->setObjectName(QStringLiteral("changePhoneButton"));
+    m_changePhone->setFlat(true);
+    connect(m_changePhone, &QPushButton::clicked, this, [this] { m_flow->changePhoneNumber(); });
+    column->addWidget(m_changePhone, 0, Qt::AlignHCenter);
+    column->addStretch();
+    return page;
+}
+
+QWidget *CreateStaffBottomSheet::buildDetailsStep()
+{
+    const auto &extra = AppTheme::extraColors();
+    auto *page = new QWidget(this);
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(kPad, 12, kPad, kPad);
+    column->setSpacing(12);
+
+    auto *strip = new QFrame(page);
+    strip->setObjectName(QStringLiteral("verifiedStrip"));
+    setOutlinedPanel(strip, 12, AppTheme::withAlpha(extra.success, 24));
+    auto *stripRow = new QHBoxLayout(strip);
+    stripRow->setContentsMargins(12, 10, 12, 10);
+    stripRow->addWidget(iconLabel(Icons::checkCircle, 20, extra.success, strip));
+    stripRow->addWidget(new QLabel(QStringLiteral("Phone Verified:"), strip));
+    m_verifiedPhone = new QLabel(strip);
+    m_verifiedPhone->setObjectName(QStringLiteral("verifiedPhone"));
+    QFont bold = m_verifiedPhone->font();
+    bold.setBold(true);
+    m_verifiedPhone->setFont(bold);
+    stripRow->addWidget(m_verifiedPhone, 1);
+    column->addWidget(strip);
+
+    column->addWidget(heading(QStringLiteral("Staff Information"), page));
+    column->addWidget(roleLabel(QStringLiteral("Complete the profile to register and add this member."), TextRole::Muted, page));
+    column->addWidget(textField(&m_name, QStringLiteral("e.g. First and last name"), Icons::person, QStringLiteral("Full Name"),
+                                true, false, QStringLiteral("staffNameField"), page));
+    auto *divider = new QHBoxLayout;
+    divider->addWidget(dividerLine(page), 1);
+    divider->addWidget(roleLabel(QStringLiteral("OPTIONAL DETAILS"), TextRole::Hint, page));
+    divider->addWidget(dividerLine(page), 1);
+    column->addLayout(divider);
+    column->addWidget(textField(&m_address, QStringLiteral("Street address or locality"), Icons::locationPin,
+                                QStringLiteral("Address"), false, false, QStringLiteral("staffAddressField"), page));
+    auto *pair = new QHBoxLayout;
+    pair->setSpacing(12);
+    pair->addWidget(textField(&m_city, QStringLiteral("e.g. Mumbai"), Icons::business, QStringLiteral("City"), false, true,
+                              QStringLiteral("staffCityField"), page));
+    pair->addWidget(textField(&m_state, QStringLiteral("e.g. MH"), Icons::map, QStringLiteral("State"), false, true,
+                              QStringLiteral("staffStateField"), page));
+    column->addLayout(pair);
+    column->addWidget(textField(&m_pincode, QStringLiteral("6-digit pincode"), Icons::tag, QStringLiteral("Pincode"),
+                                false, false, QStringLiteral("staffPincodeField"), page));
+    m_pincode->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), m_pincode));
+    m_pincode->setMaxLength(6);
+    m_pincode->setInputMethodHints(Qt::ImhDigitsOnly);
+    m_finish = primaryButton(QStringLiteral("Finish Registration"), Icons::check, QStringLiteral("finishRegistrationButton"), page);
+    connect(m_finish, &QPushButton::clicked, this, &CreateStaffBottomSheet::finishRegistration);
+    for (QLineEdit *field : {m_name, m_address, m_city, m_state, m_pincode})
+        connect(field, &QLineEdit::returnPressed, this, &CreateStaffBottomSheet::finishRegistration);
+    column->addWidget(m_finish);
+    column->addStretch();
+    return page;
+}
+
+void CreateStaffBottomSheet::submit()
+{
+    // The role is on the other tab: show it when it is what is missing.
+    if (AddStaffFlow::phoneError(m_phone->text()).isEmpty() && !m_flow->selectedRoleId())
+        m_tabs->setCurrentIndex(1);
+    spawn(m_flow->submit(m_phone->text()));
+}
+
+void CreateStaffBottomSheet::finishRegistration()
+{
+    spawn(m_flow->registerAndAdd({.fullName = m_name->text(),
+                                  .address = m_address->text(),
+                                  .city = m_city->text(),
+                                  .state = m_state->text(),
+                                  .pincode = m_pincode->text()}));
+}
+
+void CreateStaffBottomSheet::sync()
+{
+    const int step = m_flow->step();
+    const bool stepChanged = m_steps->currentIndex() != step;
+    m_steps->setCurrentIndex(step);
+    m_progressRow->setVisible(step != AddStaffFlow::Contact);
+    m_progressFill->setGeometry(0, 0, step == AddStaffFlow::Details ? width() : width() / 2, 4);
+
+    m_add->setEnabled(!m_flow->isAdding());
+    m_add->setText(m_flow->isAdding() ? QStringLiteral("Adding...") : QStringLiteral("Add"));
+    m_previewPhone->setText(m_phone->text().isEmpty() ? QStringLiteral("Phone Number") : m_phone->text());
+    m_previewRole->setText(m_flow->selectedRoleId() ? m_flow->selectedRoleName() : QStringLiteral("No Role Selected"));
+    m_phoneError->setText(m_flow->phoneFieldError());
+    m_phoneError->setVisible(!m_flow->phoneFieldError().isEmpty());
+    const bool newRefusal = m_refusal->text() != m_flow->refusal() && !m_flow->refusal().isEmpty();
+    m_refusal->setText(m_flow->refusal());
+    m_refusalBox->setVisible(!m_flow->refusal().isEmpty());
+    if (!m_flow->phoneFieldError().isEmpty() || newRefusal)
+        m_tabs->setCurrentIndex(0);
+    if (newRefusal)
+        m_sendCode->setFocus();
+    const auto &colors = AppTheme::colors();
+    for (int i = 0; i < m_roleTiles.size(); ++i) {
+        const Json &role = m_roles[i];
+        const bool selected = m_flow->selectedRoleId() && role.is_object() && role.contains("id")
+                              && role["id"] == *m_flow->selectedRoleId();
+        QPushButton *tile = m_roleTiles[i];
+        tile->setChecked(selected);
+        tile->setStyleSheet(QStringLiteral("QPushButton#roleTile { background: %1; border: %2px solid %3; border-radius: 12px; }"
+                                           "QPushButton#roleTile:focus { border-color: %4; outline: none; }")
+                                .arg(selected ? AppTheme::withAlpha(colors.primary, 22).name(QColor::HexArgb)
+                                              : colors.background.name())
+                                .arg(selected ? 2 : 1)
+                                .arg(selected ? colors.primary.name() : AppTheme::extraColors().fieldBorder.name())
+                                .arg(colors.primary.name()));
+        if (auto *tick = tile->findChild<QLabel *>(QStringLiteral("roleTick")))
+            tick->setVisible(selected);
+    }
+
+    const QString shownPhone = QStringLiteral("+") + m_flow->phoneInUse();
+    m_codeTarget->setText(shownPhone);
+    m_verifiedPhone->setText(shownPhone);
+    m_sendingSpinner->setVisible(m_flow->isSending());
+    m_code->setOtp(m_flow->code());
+    m_resend->setVisible(m_flow->canResend());
+    m_resend->setEnabled(!m_flow->isSending());
+    m_wait->setVisible(!m_flow->canResend());
+    m_wait->setText(QStringLiteral("Wait %1s").arg(m_flow->secondsLeft()));
+    m_verify->setBusy(m_flow->isVerifying());
+    m_finish->setBusy(m_flow->isRegistering());
+    if (stepChanged) {
+        if (step == AddStaffFlow::Code)
+            m_code->hiddenField()->setFocus();
+        else if (step == AddStaffFlow::Details)
+            m_name->setFocus();
+        else
+            m_phone->setFocus();
+    }
+}

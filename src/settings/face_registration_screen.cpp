@@ -1,0 +1,291 @@
+#include "settings/face_registration_screen.h"
+#include "core/spawn.h"
+#include "core/store_owner_api_service.h"
+#include "ui/app_bar.h"
+#include "ui/app_theme.h"
+#include "ui/icons.h"
+#include "ui/navigator.h"
+#include "ui/overlay_host.h"
+#include "ui/snack_bar_helper.h"
+#include "ui/spinner.h"
+#include "ui/svg_icon.h"
+#include "ui/translated_text.h"
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+std::chrono::milliseconds g_tick = FaceRegistrationScreen::kTick;
+const QString kAlign = QStringLiteral("Align your face in the center");
+} // namespace
+
+void FaceRegistrationScreen::setTickForTests(std::chrono::milliseconds tick) { g_tick = tick; }
+
+std::chrono::milliseconds FaceRegistrationScreen::tick() { return g_tick; }
+
+QStringList FaceRegistrationScreen::prompts()
+{
+    return {QStringLiteral("Look Straight"), QStringLiteral("Turn Head Left"), QStringLiteral("Turn Head Right"),
+            QStringLiteral("Look Up"),       QStringLiteral("Look Down"),      QStringLiteral("Look Straight")};
+}
+
+FaceRegistrationScreen::FaceRegistrationScreen(QString staffId, QString staffName, QWidget *parent)
+    : Screen(parent), m_staffId(std::move(staffId))
+{
+    setObjectName(QStringLiteral("FaceRegistrationScreen"));
+    const QString title = QStringLiteral("Register Face for ") + staffName;
+    setTitle(title);
+    const auto &colors = AppTheme::colors();
+
+    auto *bar = new AppBar(title, AppBar::Tone::Surface, this);
+    bar->setBackButton(this);
+    setHeader(bar);
+
+    auto *body = new QWidget(this);
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *preview = new QWidget(body);
+    preview->setObjectName(QStringLiteral("facePreviewArea"));
+    preview->setAttribute(Qt::WA_StyledBackground);
+    preview->setStyleSheet(QStringLiteral("#facePreviewArea { background: black; }"));
+    m_previewPages = new QStackedLayout(preview);
+    m_previewSpinner = new QWidget(preview);
+    auto *spinnerColumn = new QVBoxLayout(m_previewSpinner);
+    spinnerColumn->addWidget(new Spinner(36, Qt::white, m_previewSpinner), 0, Qt::AlignCenter);
+    m_previewPages->addWidget(m_previewSpinner);
+    m_previewMessage = new QLabel(preview);
+    m_previewMessage->setObjectName(QStringLiteral("facePreviewMessage"));
+    m_previewMessage->setAlignment(Qt::AlignCenter);
+    m_previewMessage->setWordWrap(true);
+    m_previewMessage->setStyleSheet(QStringLiteral("QLabel { color: white; padding: 24px; }"));
+    m_previewMessage->setFont(AppTheme::textStyle(AppTheme::TextStyle::TitleMedium));
+    m_previewPages->addWidget(m_previewMessage);
+    m_previewHost = new QWidget(preview);
+    auto *hostLayout = new QVBoxLayout(m_previewHost);
+    hostLayout->setContentsMargins(0, 0, 0, 0);
+    m_previewPages->addWidget(m_previewHost);
+    column->addWidget(preview, 1);
+
+    auto *panel = new QWidget(body);
+    panel->setObjectName(QStringLiteral("faceControlPanel"));
+    panel->setAttribute(Qt::WA_StyledBackground);
+    panel->setStyleSheet(QStringLiteral("#faceControlPanel { background: %1; }").arg(colors.background.name()));
+    auto *panelColumn = new QVBoxLayout(panel);
+    panelColumn->setContentsMargins(24, 20, 24, 24);
+    panelColumn->setSpacing(16);
+    m_prompt = new QLabel(kAlign, panel);
+    m_prompt->setObjectName(QStringLiteral("facePrompt"));
+    m_prompt->setAlignment(Qt::AlignCenter);
+    m_prompt->setWordWrap(true);
+    QFont promptFont = AppTheme::textStyle(AppTheme::TextStyle::HeadlineSmall);
+    promptFont.setBold(true);
+    m_prompt->setFont(promptFont);
+    m_prompt->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(colors.primary.name()));
+    panelColumn->addWidget(m_prompt);
+
+    m_controls = new QStackedWidget(panel);
+    m_startButton = new QPushButton(panel);
+    m_startButton->setObjectName(QStringLiteral("startRecordingButton"));
+    m_startButton->setIcon(QIcon(svgIconPixmap(Icons::videocam, 20, colors.onPrimary, 2.0)));
+    m_startButton->setText(QStringLiteral("Start Recording"));
+    m_startButton->setMinimumHeight(48);
+    m_startButton->setEnabled(false);
+    connect(m_startButton, &QPushButton::clicked, this, &FaceRegistrationScreen::startRecording);
+    m_controls->addWidget(m_startButton);
+    m_recordingRow = new QWidget(panel);
+    auto *recordingColumn = new QVBoxLayout(m_recordingRow);
+    recordingColumn->setContentsMargins(0, 0, 0, 0);
+    auto *bar2 = new QProgressBar(m_recordingRow);
+    bar2->setRange(0, 0);
+    bar2->setTextVisible(false);
+    bar2->setFixedHeight(6);
+    recordingColumn->addWidget(bar2);
+    m_progress = new QLabel(m_recordingRow);
+    m_progress->setObjectName(QStringLiteral("faceProgressText"));
+    m_progress->setAlignment(Qt::AlignCenter);
+    recordingColumn->addWidget(m_progress);
+    m_controls->addWidget(m_recordingRow);
+    m_uploadingRow = new QWidget(panel);
+    auto *uploadingColumn = new QVBoxLayout(m_uploadingRow);
+    uploadingColumn->addWidget(new Spinner(32, colors.primary, m_uploadingRow), 0, Qt::AlignCenter);
+    m_controls->addWidget(m_uploadingRow);
+    m_controls->setFixedHeight(64);
+    panelColumn->addWidget(m_controls);
+    column->addWidget(panel);
+    OverlayHost::keepSnackBarsAbove(panel);
+    setContent(body);
+    markLoaded();
+
+    m_ticker = new QTimer(this);
+    m_ticker->setInterval(g_tick);
+    connect(m_ticker, &QTimer::timeout, this, [this] {
+        ++m_elapsed;
+        if (m_elapsed < kRecordingSeconds)
+            setPrompt(prompts().value(m_elapsed));
+        updateState();
+    });
+    m_stopTimer = new QTimer(this);
+    m_stopTimer->setSingleShot(true);
+    m_stopTimer->setInterval(g_tick * kRecordingSeconds);
+    connect(m_stopTimer, &QTimer::timeout, this, [this] { spawn(stopRecordingAndUpload()); });
+
+    updateState();
+    // Once the screen stands in its page stack, so that what it says reaches the window's snack bar.
+    QTimer::singleShot(0, this, [this] { spawn(initCamera()); });
+}
+
+FaceRegistrationScreen::~FaceRegistrationScreen()
+{
+    // A recording still running goes with its file; the timers die with the screen.
+    m_ticker->stop();
+    m_stopTimer->stop();
+    if (m_recorder)
+        m_recorder->release();
+}
+
+QString FaceRegistrationScreen::prompt() const { return m_prompt->text(); }
+
+QString FaceRegistrationScreen::progressText() const { return m_progress->text(); }
+
+QString FaceRegistrationScreen::previewMessage() const
+{
+    return m_previewPages->currentWidget() == m_previewMessage ? m_previewMessage->text() : QString();
+}
+
+void FaceRegistrationScreen::setPrompt(const QString &prompt) { m_prompt->setText(prompt); }
+
+void FaceRegistrationScreen::showError(const QString &text) { showSnackMessage(this, text, SnackKind::Error); }
+
+void FaceRegistrationScreen::updateState()
+{
+    m_progress->setText(QStringLiteral("Recording... %1/%2s").arg(m_elapsed).arg(kRecordingSeconds));
+    m_startButton->setEnabled(m_cameraReady);
+    m_controls->setCurrentWidget(m_recording ? m_recordingRow : m_uploading ? m_uploadingRow : m_startButton);
+}
+
+QCoro::Task<> FaceRegistrationScreen::initCamera()
+{
+    const QList<CameraInfo> cameras = CameraRecorders::cameras();
+    if (cameras.isEmpty()) {
+        m_previewMessage->setText(QStringLiteral("No cameras found"));
+        m_previewPages->setCurrentWidget(m_previewMessage);
+        showError(QStringLiteral("No cameras found"));
+        co_return;
+    }
+    CameraInfo chosen = cameras.first();
+    for (const CameraInfo &camera : cameras) {
+        if (camera.facesFront) {
+            chosen = camera;
+            break;
+        }
+    }
+    QPointer<FaceRegistrationScreen> self(this);
+    try {
+        m_recorder = CameraRecorders::create(chosen);
+        QWidget *view = m_recorder->createPreview(m_previewHost);
+        m_previewHost->layout()->addWidget(view);
+        VideoRecorder *recorder = m_recorder.get();
+        co_await recorder->start();
+        if (!self)
+            co_return;
+        m_cameraReady = true;
+        m_previewPages->setCurrentWidget(m_previewHost);
+        updateState();
+    } catch (...) {
+        if (!self)
+            co_return;
+        const QString text = QStringLiteral("Failed to initialize camera: ") + exceptionText(std::current_exception());
+        m_previewMessage->setText(text);
+        m_previewPages->setCurrentWidget(m_previewMessage);
+        showError(text);
+    }
+}
+
+void FaceRegistrationScreen::startRecording()
+{
+    if (!m_recorder || !m_recorder->isStarted() || m_recorder->isRecording() || m_recording || m_uploading)
+        return;
+    try {
+        m_recorder->startRecording();
+    } catch (...) {
+        showError(QStringLiteral("Failed to start recording: ") + exceptionText(std::current_exception()));
+        return;
+    }
+    m_recording = true;
+    m_elapsed = 0;
+    setPrompt(prompts().value(0));
+    m_ticker->setInterval(g_tick);
+    m_stopTimer->setInterval(g_tick * kRecordingSeconds);
+    m_ticker->start();
+    m_stopTimer->start();
+    updateState();
+}
+
+QCoro::Task<> FaceRegistrationScreen::stopRecordingAndUpload()
+{
+    m_ticker->stop();
+    m_stopTimer->stop();
+    if (!m_recorder || !m_recorder->isRecording())
+        co_return;
+    QPointer<FaceRegistrationScreen> self(this);
+    QString path;
+    try {
+        path = co_await m_recorder->stopRecording();
+    } catch (...) {
+        if (!self)
+            co_return;
+        // A stop that failed ends the recording all the same: back to idle, the start button with it.
+        m_recording = false;
+        m_uploading = false;
+        setPrompt(QStringLiteral("Error occurred"));
+        updateState();
+        showError(QStringLiteral("Error: ") + exceptionText(std::current_exception()));
+        co_return;
+    }
+    if (!self) {
+        QFile::remove(path);
+        co_return;
+    }
+    m_recording = false;
+    m_uploading = true;
+    setPrompt(QStringLiteral("Uploading..."));
+    updateState();
+
+    const QString staffId = m_staffId;
+    bool registered = false;
+    std::exception_ptr failure;
+    try {
+        registered = co_await StoreOwnerApiService::registerFace(staffId, path);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // The video is not kept, whatever came of the upload.
+    QFile::remove(path);
+    if (!self)
+        co_return;
+    m_uploading = false;
+    if (failure) {
+        setPrompt(QStringLiteral("Error occurred"));
+        updateState();
+        showError(QStringLiteral("Error: ") + exceptionText(failure));
+        co_return;
+    }
+    if (!registered) {
+        setPrompt(QStringLiteral("Tap start to try again"));
+        updateState();
+        showError(QStringLiteral("Failed to register face. Please try again."));
+        co_return;
+    }
+    updateState();
+    showSnackMessage(this, QStringLiteral("Face registered successfully"), SnackKind::Success);
+    if (Navigator *nav = navigator())
+        nav->removeRouteOf(this, QVariant(true));
+}
