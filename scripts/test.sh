@@ -5,4 +5,5 @@ cd "$(dirname "$0")/.."
 bash scripts/build.sh
 source scripts/sanitizer-env.sh
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 300
+# Twice the cores: most of a test's time is spent waiting on timers and the fake back-end.
+ctest --test-dir build --output-on-failure --parallel "$(( $(nproc) * 2 ))" --timeout 300
