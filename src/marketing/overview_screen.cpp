@@ -171,6 +171,10 @@ public:
         chart->legend()->hide();
         chart->setBackgroundVisible(false);
         chart->setMargins(QMargins(0, 4, 0, 0));
+        // Only localised labels keep a label format's text around the number as it is (the rupee
+        // sign); the C locale writes the number without group separators.
+        chart->setLocalizeNumbers(true);
+        chart->setLocale(QLocale::c());
         auto *set = new QBarSet(QString());
         for (double value : bars.values)
             set->append(value);

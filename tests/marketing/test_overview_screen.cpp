@@ -8,6 +8,8 @@
 #include "support/test_metatypes.h"
 #include "ui/placeholder_screen.h"
 #include <QComboBox>
+#include <QGraphicsTextItem>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -80,6 +82,17 @@ class TestOverviewScreen : public QObject
         auto *label = screen->findChild<QWidget *>(QLatin1String(card))->findChild<QLabel *>(QStringLiteral("chartMessage"));
         return label->isVisible();
     }
+    // The texts the chart's scene draws (axis labels among them).
+    QStringList axisTexts(const char *card) const
+    {
+        QStringList texts;
+        auto *view = screen->findChild<QWidget *>(QLatin1String(card))->findChild<QGraphicsView *>(QStringLiteral("chartView"));
+        for (QGraphicsItem *item : view->scene()->items()) {
+            if (auto *label = qgraphicsitem_cast<QGraphicsTextItem *>(item))
+                texts << label->toPlainText();
+        }
+        return texts;
+    }
     int requestCount() const { return int(backend->requests().size()); }
     Json lastBody(const QString &path) const { return backend->requestsTo("POST", path).last().json(); }
     void choose(Period period)
@@ -122,6 +135,9 @@ private Q_SLOTS:
         QVERIFY(!chartShowsMessage("revenueTrendsCard"));
         QVERIFY(!chartShowsMessage("orderChannelsCard"));
         QVERIFY(screen->figuresAreCurrent());
+        // The revenue axis writes the rupee sign before its whole numbers.
+        QTRY_VERIFY2(axisTexts("revenueTrendsCard").contains(QStringLiteral("₹0")),
+                     qPrintable(axisTexts("revenueTrendsCard").join(QStringLiteral(", "))));
     }
 
     // Each period (also the one shown) fetches again and labels the cards its way.
