@@ -418,6 +418,7 @@ QWidget *OverviewScreen::buildBanner()
     m_periodBox->setObjectName(QStringLiteral("periodBox"));
     m_periodBox->setAccessibleName(QStringLiteral("Period"));
     m_periodBox->addItems(periodNames());
+    prepareDropdown(m_periodBox);
     m_periodBox->setMinimumWidth(120);
     connect(m_periodBox, &QComboBox::activated, this, [this](int index) { choosePeriod(Period(index)); });
     row->addWidget(m_periodBox);

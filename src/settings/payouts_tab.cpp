@@ -82,7 +82,7 @@ PayoutsTab::PayoutsTab(QString storeId, QWidget *parent) : SettingsTab(parent)
     m_filter->setPlaceholderText(QStringLiteral("Filter by Financial Year"));
     m_filter->setAccessibleName(QStringLiteral("Filter by Financial Year"));
     m_filter->setMinimumHeight(38);
-    SettingsWidgets::prepareDropdown(m_filter);
+    prepareDropdown(m_filter);
     connect(m_filter, &QComboBox::activated, this,
             [this](int index) { spawn(m_model->setYearFilter(m_filter->itemData(index).toString())); });
     column->addWidget(m_filter);

@@ -15,7 +15,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QToolButton>
 #include <QPushButton>
 #include <QUrl>
@@ -394,16 +393,6 @@ void restoreFocus(QPointer<QWidget> *slot)
     if (*slot && (*slot)->isVisible())
         (*slot)->setFocus(Qt::OtherFocusReason);
     *slot = nullptr;
-}
-
-void prepareDropdown(QComboBox *combo)
-{
-    // A plain list under the field, every entry whole: the menu-like popup measures itself without the
-    // page's padding and cuts its last entry.
-    combo->setView(new QListView(combo));
-    combo->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
-    combo->setMaxVisibleItems(10);
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 }
 
 SheetInput sheetInput(const QString &label, const QString &text, const QString &objectName, QWidget *parent)

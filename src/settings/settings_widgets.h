@@ -88,8 +88,6 @@ SheetInput sheetInput(const QString &label, const QString &text, const QString &
 // (a card rebuilt meanwhile is gone and forgotten), and `restoreFocus` gives it back once shown.
 void keepFocusOver(QWidget *page, QPointer<QWidget> *slot);
 void restoreFocus(QPointer<QWidget> *slot);
-// A drop-down of the settings: its entries in a list that shows each one whole.
-void prepareDropdown(QComboBox *combo);
 // A labelled drop-down of a sheet, in the same box.
 QWidget *sheetDropdown(const QString &label, QComboBox *combo, QWidget *parent);
 // A sheet's top: the grip and the title.

@@ -1,9 +1,11 @@
 #include "ui/widgets.h"
 #include "ui/app_theme.h"
 #include "ui/svg_icon.h"
+#include <QComboBox>
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
+#include <QListView>
 #include <QStyle>
 #include <QToolButton>
 
@@ -85,4 +87,13 @@ void setLabelColor(QLabel *label, const QColor &color, const QColor &fill, const
     if (border.isValid())
         style += QStringLiteral("border: 1px solid %1; ").arg(border.name(QColor::HexArgb));
     label->setStyleSheet(style + QLatin1Char('}'));
+}
+
+void prepareDropdown(QComboBox *combo)
+{
+    // The menu-like popup measures itself without the page's padding and cuts its last entry.
+    combo->setView(new QListView(combo));
+    combo->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    combo->setMaxVisibleItems(10);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 }

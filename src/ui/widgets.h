@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringView>
 
+class QComboBox;
 class QFrame;
 class QLabel;
 class QToolButton;
@@ -40,3 +41,6 @@ void setLabelColor(QLabel *label, const QColor &color, const QColor &fill = QCol
 // A round borderless button showing an icon: `diameter` across, filled with `fill`.
 QToolButton *roundIconButton(QStringView icon, int diameter, int iconSize, const QColor &iconColor, const QColor &fill,
                              QWidget *parent);
+
+// A drop-down whose entries open in a plain list under the field, each one whole.
+void prepareDropdown(QComboBox *combo);
