@@ -292,19 +292,7 @@ QWidget *MyStoreQrScreen::buildExpandedBanner()
     row->setContentsMargins(kPageMargin, 12, kPageMargin, 18);
     row->setSpacing(14);
 
-    auto *back = new QToolButton(banner);
-    back->setObjectName(QStringLiteral("backButton"));
-    back->setAccessibleName(QStringLiteral("Back"));
-    back->setToolTip(QStringLiteral("Back"));
-    back->setCursor(Qt::PointingHandCursor);
-    back->setFixedSize(44, 44);
-    back->setIconSize(QSize(22, 22));
-    back->setIcon(QIcon(svgIconPixmap(Icons::arrowBack, 22, c.ink, 2.0)));
-    back->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: 1px solid %2; border-radius: 12px; }"
-                                       " QToolButton:focus { border: 2px solid %3; }")
-                            .arg(c.card.name(), c.line.name(), c.blue.name()));
-    connect(back, &QToolButton::clicked, this, [this] { AppBar::leavePage(this); });
-    row->addWidget(back);
+    row->addWidget(SettingsWidgets::bannerBackButton(banner, this));
 
     auto *titles = new QVBoxLayout;
     titles->setSpacing(4);
@@ -501,7 +489,9 @@ void MyStoreQrScreen::placeCards()
 {
     if (!m_scroll || !m_cards)
         return;
-    const int width = m_scroll->viewport()->width();
+    // The area's own width, not its viewport's: a vertical scroll bar that comes and goes with the
+    // layout would otherwise switch it back and forth.
+    const int width = m_scroll->width();
     const bool sideBySide = width > kSideBySideAbove;
     if (sideBySide == m_sideBySide && m_cards->count() == 2)
         return;

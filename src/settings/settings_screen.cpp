@@ -149,19 +149,7 @@ QWidget *SettingsScreen::buildBanner()
     auto *row = new QHBoxLayout(banner);
     row->setContentsMargins(20, 12, 20, 12);
     row->setSpacing(14);
-    auto *back = new QToolButton(banner);
-    back->setObjectName(QStringLiteral("backButton"));
-    back->setAccessibleName(QStringLiteral("Back"));
-    back->setToolTip(QStringLiteral("Back"));
-    back->setCursor(Qt::PointingHandCursor);
-    back->setFixedSize(44, 44);
-    back->setIconSize(QSize(22, 22));
-    back->setIcon(QIcon(svgIconPixmap(Icons::arrowBack, 22, c.ink, 2.0)));
-    back->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: 1px solid %2; border-radius: 12px; }"
-                                       " QToolButton:focus { border: 2px solid %3; }")
-                            .arg(c.card.name(), c.line.name(), c.blue.name()));
-    connect(back, &QToolButton::clicked, this, [this] { AppBar::leavePage(this); });
-    row->addWidget(back);
+    row->addWidget(SettingsWidgets::bannerBackButton(banner, this));
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
     auto *title = new QLabel(QStringLiteral("Settings"), banner);

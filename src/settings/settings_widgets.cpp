@@ -2,6 +2,7 @@
 #include "core/log.h"
 #include "core/remote_config_service.h"
 #include "platform/url_launcher.h"
+#include "ui/app_bar.h"
 #include "ui/app_theme.h"
 #include "ui/cached_network_image.h"
 #include "ui/toggle_switch.h"
@@ -420,6 +421,24 @@ SheetInput sheetInput(const QString &label, const QString &text, const QString &
     input.error->hide();
     column->addWidget(input.error);
     return input;
+}
+
+QToolButton *bannerBackButton(QWidget *banner, QWidget *page)
+{
+    const auto &c = AppTheme::settingsColors();
+    auto *back = new QToolButton(banner);
+    back->setObjectName(QStringLiteral("backButton"));
+    back->setAccessibleName(QStringLiteral("Back"));
+    back->setToolTip(QStringLiteral("Back"));
+    back->setCursor(Qt::PointingHandCursor);
+    back->setFixedSize(44, 44);
+    back->setIconSize(QSize(22, 22));
+    back->setIcon(QIcon(svgIconPixmap(Icons::arrowBack, 22, c.ink, 2.0)));
+    back->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: 1px solid %2; border-radius: 12px; }"
+                                       " QToolButton:focus { border: 2px solid %3; }")
+                            .arg(c.card.name(), c.line.name(), c.blue.name()));
+    QObject::connect(back, &QToolButton::clicked, page, [page] { AppBar::leavePage(page); });
+    return back;
 }
 
 QWidget *sheetDropdown(const QString &label, QComboBox *combo, QWidget *parent)

@@ -90,6 +90,8 @@ void keepFocusOver(QWidget *page, QPointer<QWidget> *slot);
 void restoreFocus(QPointer<QWidget> *slot);
 // A labelled drop-down of a sheet, in the same box.
 QWidget *sheetDropdown(const QString &label, QComboBox *combo, QWidget *parent);
+// The banner's square back button: it leaves `page`.
+QToolButton *bannerBackButton(QWidget *banner, QWidget *page);
 // A sheet's top: the grip and the title.
 void addSheetTitle(QVBoxLayout *layout, const QString &title, QWidget *parent);
 

@@ -250,7 +250,7 @@ private Q_SLOTS:
         auto *scroll = find<QWidget>(QStringLiteral("qrScroll"));
         QTRY_COMPARE(scroll->width(), width);
         const bool wide = width > 800;
-        QCOMPARE(screen->isSideBySide(), wide);
+        QTRY_COMPARE(screen->isSideBySide(), wide);
         QCOMPARE(screen->linkedList()->currentLayout().columns, wide ? 2 : 1);
         const QRect sticker = find(QStringLiteral("stickerCard"))->geometry();
         const QRect list = find(QStringLiteral("linkedSection"))->geometry();
