@@ -8,6 +8,7 @@
 #include "platform/microphone_permission.h"
 #include "platform/web_view.h"
 #include "ui/alert_dialog.h"
+#include "ui/app_theme.h"
 #include "ui/icons.h"
 #include "ui/overlay_host.h"
 #include "ui/svg_icon.h"
@@ -73,7 +74,7 @@ AssistantScreen::AssistantScreen(QString storeId, std::function<void()> onClose,
     auto *row = new QHBoxLayout(m_buttonRow);
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(20);
-    m_exitButton = buildFloatingButton(QStringLiteral("Exit"), Icons::close, QColor(0xEF, 0x44, 0x44));
+    m_exitButton = buildFloatingButton(QStringLiteral("Exit"), Icons::close, AppTheme::assistantColors().danger);
     m_exitButton->setObjectName(QStringLiteral("assistantExit"));
     connect(m_exitButton, &QToolButton::clicked, this, [this]() {
         if (m_onClose)
@@ -319,8 +320,8 @@ void AssistantScreen::paintEvent(QPaintEvent *)
     // A dark backdrop under the white loader and the floating buttons.
     QPainter painter(this);
     QLinearGradient backdrop(0, 0, 0, height());
-    backdrop.setColorAt(0, QColor(0x11, 0x18, 0x27));
-    backdrop.setColorAt(1, QColor(0x1E, 0x1B, 0x4B));
+    backdrop.setColorAt(0, AppTheme::assistantColors().backdropTop);
+    backdrop.setColorAt(1, AppTheme::assistantColors().backdropBottom);
     painter.fillRect(rect(), backdrop);
 }
 
@@ -373,7 +374,7 @@ QToolButton *AssistantScreen::buildFloatingButton(const QString &label, QStringV
     auto *shadow = new QGraphicsDropShadowEffect(button);
     shadow->setBlurRadius(16);
     shadow->setOffset(0, 4);
-    shadow->setColor(QColor(0, 0, 0, 70));
+    shadow->setColor(AppTheme::assistantColors().shadow);
     button->setGraphicsEffect(shadow);
     return button;
 }
@@ -385,8 +386,9 @@ QWidget *AssistantScreen::buildErrorWidget()
     auto *outer = new QVBoxLayout(layer);
     auto *card = new QFrame(layer);
     card->setObjectName(QStringLiteral("assistantErrorCard"));
-    card->setStyleSheet(QStringLiteral("#assistantErrorCard { background: #1F2937; border: 1px solid #374151; "
-                                       "border-radius: 16px; }"));
+    card->setStyleSheet(QStringLiteral("#assistantErrorCard { background: %1; border: 1px solid %2; border-radius: 16px; }")
+                            .arg(AppTheme::assistantColors().errorCard.name(),
+                                 AppTheme::assistantColors().errorCardBorder.name()));
     // A fixed width lets the wrapped text take the height it needs.
     card->setFixedWidth(420);
     card->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Minimum);
@@ -397,8 +399,9 @@ QWidget *AssistantScreen::buildErrorWidget()
     auto *badge = new QLabel(card);
     badge->setFixedSize(72, 72);
     badge->setAlignment(Qt::AlignCenter);
-    badge->setPixmap(svgIconPixmap(Icons::error, 40, QColor(0xEF, 0x44, 0x44), devicePixelRatioF()));
-    badge->setStyleSheet(QStringLiteral("QLabel { background: #FEE2E2; border-radius: 36px; }"));
+    badge->setPixmap(svgIconPixmap(Icons::error, 40, AppTheme::assistantColors().danger, devicePixelRatioF()));
+    badge->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 36px; }")
+                             .arg(AppTheme::assistantColors().dangerFill.name()));
     column->addWidget(badge, 0, Qt::AlignHCenter);
     column->addSpacing(4);
 
@@ -413,7 +416,8 @@ QWidget *AssistantScreen::buildErrorWidget()
     m_errorText->setAlignment(Qt::AlignCenter);
     m_errorText->setWordWrap(true);
     m_errorText->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_errorText->setStyleSheet(QStringLiteral("QLabel { color: #D1D5DB; font-size: 14px; }"));
+    m_errorText->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 14px; }")
+                                   .arg(AppTheme::assistantColors().errorText.name()));
     column->addWidget(m_errorText);
 
     auto *retry = new QPushButton(QIcon(svgIconPixmap(Icons::refresh, 18, Qt::white, devicePixelRatioF())),

@@ -149,11 +149,11 @@ void MethodsTab::showState()
         for (qsizetype i = 0; i < records.size(); ++i) {
             const Json &record = records[i];
             const Json id = record.value("id", Json());
-            ControlCard::Spec spec{payment ? Icons::rupee : Icons::truck, m_model->titleOf(record), subtitleOf(record),
+            ControlCard::Content content{payment ? Icons::rupee : Icons::truck, m_model->titleOf(record), subtitleOf(record),
                                    MethodSettingsModel::isOn(record),
                                    payment ? jsonString(record, "img_url") : QString(), QString::number(i)};
             auto *card = new ControlCard(
-                spec, [this, id](bool on) { spawn(m_model->setEnabled(id, on)); },
+                content, [this, id](bool on) { spawn(m_model->setEnabled(id, on)); },
                 [this, id] {
                     // The record as it now stands: a switch may have moved since the card was made.
                     for (const Json &current : m_model->records())

@@ -468,19 +468,19 @@ void addSheetTitle(QVBoxLayout *layout, const QString &title, QWidget *parent)
     layout->addWidget(label);
 }
 
-ControlCard::ControlCard(const Spec &spec, std::function<void(bool)> onSwitch, std::function<void()> onEdit,
+ControlCard::ControlCard(const Content &content, std::function<void(bool)> onSwitch, std::function<void()> onEdit,
                          QWidget *parent)
-    : QFrame(parent), m_icon(spec.icon)
+    : QFrame(parent), m_icon(content.icon)
 {
     const auto &c = AppTheme::settingsColors();
-    setObjectName(QStringLiteral("controlCard_") + spec.name);
+    setObjectName(QStringLiteral("controlCard_") + content.name);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(14, 12, 14, 12);
     row->setSpacing(12);
-    const QUrl logo(spec.imageUrl);
-    m_logo = !spec.imageUrl.isEmpty() && (logo.scheme() == QLatin1String("http") || logo.scheme() == QLatin1String("https"));
+    const QUrl logo(content.imageUrl);
+    m_logo = !content.imageUrl.isEmpty() && (logo.scheme() == QLatin1String("http") || logo.scheme() == QLatin1String("https"));
     if (m_logo) {
-        auto *image = new CustomCachedNetworkImage(spec.imageUrl, 44.0, 44.0, 10, Qt::KeepAspectRatioByExpanding, this);
+        auto *image = new CustomCachedNetworkImage(content.imageUrl, 44.0, 44.0, 10, Qt::KeepAspectRatioByExpanding, this);
         image->setObjectName(QStringLiteral("controlCardLogo"));
         image->setFixedSize(44, 44);
         row->addWidget(image);
@@ -493,7 +493,7 @@ ControlCard::ControlCard(const Spec &spec, std::function<void(bool)> onSwitch, s
     }
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto *title = new QLabel(spec.title, this);
+    auto *title = new QLabel(content.title, this);
     title->setObjectName(QStringLiteral("controlCardTitle"));
     title->setFont(sized(title->font(), 1, true));
     setLabelColor(title, c.ink);
@@ -505,7 +505,7 @@ ControlCard::ControlCard(const Spec &spec, std::function<void(bool)> onSwitch, s
     row->addLayout(texts, 1);
     m_edit = new QToolButton(this);
     m_edit->setObjectName(QStringLiteral("controlCardEdit"));
-    m_edit->setAccessibleName(QStringLiteral("Edit ") + spec.title);
+    m_edit->setAccessibleName(QStringLiteral("Edit ") + content.title);
     m_edit->setToolTip(QStringLiteral("Edit"));
     m_edit->setCursor(Qt::PointingHandCursor);
     m_edit->setIcon(QIcon(svgIconPixmap(Icons::edit, 18, c.muted, 2.0)));
@@ -519,10 +519,10 @@ ControlCard::ControlCard(const Spec &spec, std::function<void(bool)> onSwitch, s
     row->addWidget(m_edit);
     m_toggle = new ToggleSwitch(this);
     m_toggle->setObjectName(QStringLiteral("controlCardSwitch"));
-    m_toggle->setAccessibleName(spec.title);
+    m_toggle->setAccessibleName(content.title);
     QObject::connect(m_toggle, &ToggleSwitch::clicked, this, [onSwitch](bool checked) { onSwitch(checked); });
     row->addWidget(m_toggle);
-    setState(spec.on, spec.subtitle);
+    setState(content.on, content.subtitle);
 }
 
 void ControlCard::setState(bool on, const QString &subtitle)

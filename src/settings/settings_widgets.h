@@ -101,7 +101,7 @@ void addSheetTitle(QVBoxLayout *layout, const QString &title, QWidget *parent);
 class ControlCard : public QFrame
 {
 public:
-    struct Spec
+    struct Content
     {
         QStringView icon;
         QString title;
@@ -110,7 +110,7 @@ public:
         QString imageUrl;   // empty: the emblem; an http(s) logo otherwise
         QString name;       // the object name's suffix
     };
-    ControlCard(const Spec &spec, std::function<void(bool)> onSwitch, std::function<void()> onEdit, QWidget *parent);
+    ControlCard(const Content &content, std::function<void(bool)> onSwitch, std::function<void()> onEdit, QWidget *parent);
     void setState(bool on, const QString &subtitle);
     ToggleSwitch *toggle() const { return m_toggle; }
     QToolButton *editButton() const { return m_edit; }

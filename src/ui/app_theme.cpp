@@ -46,6 +46,12 @@ const AppTheme::AnalyticsColors &AppTheme::analyticsColors()
     return colors;
 }
 
+const AppTheme::AssistantColors &AppTheme::assistantColors()
+{
+    static const AssistantColors colors;
+    return colors;
+}
+
 const AppTheme::StatementColors &AppTheme::statementColors()
 {
     static const StatementColors colors;

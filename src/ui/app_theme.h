@@ -299,6 +299,19 @@ public:
         QColor staleFill{0xFF, 0xFB, 0xEB};
     };
     static const AnalyticsColors &analyticsColors();
+    // The assistant's dark page: its backdrop, the exit button and the error card.
+    struct AssistantColors
+    {
+        QColor backdropTop{0x11, 0x18, 0x27};
+        QColor backdropBottom{0x1E, 0x1B, 0x4B};
+        QColor danger{0xEF, 0x44, 0x44};          // the exit button, the error badge's mark
+        QColor dangerFill{0xFE, 0xE2, 0xE2};      // behind the error badge's mark
+        QColor errorCard{0x1F, 0x29, 0x37};
+        QColor errorCardBorder{0x37, 0x41, 0x51};
+        QColor errorText{0xD1, 0xD5, 0xDB};
+        QColor shadow{0, 0, 0, 70};
+    };
+    static const AssistantColors &assistantColors();
     // A token's colour with another opacity (0 to 255), for shades and glows.
     static QColor withAlpha(QColor color, int alpha);
     // Poppins when installed, else a clean sans-serif that is.

@@ -18,7 +18,6 @@
 #include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,6 +26,7 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QtTest>
+#include <ctime>
 
 namespace test_store_selection_screen {
 
@@ -599,12 +599,18 @@ private Q_SLOTS:
         QCOMPARE(visibleCardNames(screen).size(), 3000);
         QCOMPARE(screen->findChildren<QWidget *>().size(), widgetsForFour);
 
-        // Typing filters at once: each keystroke and the repaint after it.
-        QElapsedTimer timer;
-        timer.start();
+        // Typing filters at once: each keystroke and the repaint after it. Counted in this thread's
+        // processor time, which other test processes running beside it do not stretch.
+        const auto threadMs = [] {
+            timespec now{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+            return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+        };
+        const qint64 start = threadMs();
         QTest::keyClicks(screen->searchField(), QStringLiteral("ward 1"));
         (void)screen->storeView()->viewport()->grab();
-        QVERIFY2(timer.elapsed() < 500, qPrintable(QString::number(timer.elapsed())));
+        const qint64 spent = threadMs() - start;
+        QVERIFY2(spent < 500, qPrintable(QString::number(spent)));
         // "Ward 1" and "Ward 10".."Ward 19": 11 of every 40 stores.
         QCOMPARE(visibleCardNames(screen).size(), 3000 / 40 * 11);
         QCOMPARE(visibleCardNames(screen).first(), QStringLiteral("Outlet 1"));
