@@ -5,5 +5,5 @@ cd "$(dirname "$0")/.."
 bash scripts/build.sh
 source scripts/sanitizer-env.sh
 export QT_QPA_PLATFORM=offscreen
-# Twice the cores: most of a test's time is spent waiting on timers and the fake back-end.
-ctest --test-dir build --output-on-failure --parallel "$(( $(nproc) * 2 ))" --timeout 300
+# One process per core: with twice as many, a loaded test's requests outlived their short time-outs.
+ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 300
