@@ -259,7 +259,8 @@ QCoro::Task<> AccountGroupsScreen::createGroup()
     auto *dialog = new CreateGroupDialog([self, storeId](QString name, QString nature) {
         return BooksSaving::create(self.data(), BooksApi::createGroup(storeId, name, nature));
     });
-    (void)co_await host->showDialog(dialog, {.objectName = QStringLiteral("createGroupCard")});
+    const DialogOptions dialogOptions{.objectName = QStringLiteral("createGroupCard")};
+    (void)co_await host->showDialog(dialog, dialogOptions);
 }
 
 // ---- the dialog ----

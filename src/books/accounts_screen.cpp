@@ -269,7 +269,8 @@ QCoro::Task<> AccountsScreen::createAccount()
                                                return BooksSaving::create(
                                                    self.data(), BooksApi::createAccount(storeId, name, groupId, type));
                                            });
-    (void)co_await host->showDialog(dialog, {.objectName = QStringLiteral("createAccountCard")});
+    const DialogOptions dialogOptions{.objectName = QStringLiteral("createAccountCard")};
+    (void)co_await host->showDialog(dialog, dialogOptions);
 }
 
 CreateAccountDialog::CreateAccountDialog(const QList<Json> &groups, const QString &groupsRefusal, Save save,

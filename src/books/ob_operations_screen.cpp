@@ -753,16 +753,17 @@ OBOperationsScreen::OBOperationsScreen(QString storeId, QString financialYearId,
 
 QCoro::Task<> OBOperationsScreen::showGenerateVoucher()
 {
+    const DialogOptions dialogOptions{
+        .barrierDismissible = false, .objectName = QStringLiteral("generateVoucherCard_")};
     if (QPointer<OverlayHost> host = OverlayHost::of(this))
-        (void)co_await host->showDialog(new GenerateVoucherDialog(m_storeId),
-                                        {.barrierDismissible = false, .objectName = QStringLiteral("generateVoucherCard_")});
+        (void)co_await host->showDialog(new GenerateVoucherDialog(m_storeId), dialogOptions);
 }
 
 QCoro::Task<> OBOperationsScreen::showCarryForward()
 {
+    const DialogOptions dialogOptions{.barrierDismissible = false, .objectName = QStringLiteral("carryForwardCard_")};
     if (QPointer<OverlayHost> host = OverlayHost::of(this))
-        (void)co_await host->showDialog(new CarryForwardDialog(m_storeId),
-                                        {.barrierDismissible = false, .objectName = QStringLiteral("carryForwardCard_")});
+        (void)co_await host->showDialog(new CarryForwardDialog(m_storeId), dialogOptions);
 }
 
 QCoro::Task<> OBOperationsScreen::showTrialBalancePicker()
@@ -775,7 +776,7 @@ QCoro::Task<> OBOperationsScreen::showTrialBalancePicker()
         if (Navigator *nav = self->navigator())
             (void)nav->push(new OBTrialBalanceScreen(storeId, id, label));
     };
+    const DialogOptions dialogOptions{.barrierDismissible = false, .objectName = QStringLiteral("trialBalancePicker_")};
     if (QPointer<OverlayHost> host = OverlayHost::of(this))
-        (void)co_await host->showDialog(new TrialBalancePickerDialog(m_storeId, open),
-                                        {.barrierDismissible = false, .objectName = QStringLiteral("trialBalancePicker_")});
+        (void)co_await host->showDialog(new TrialBalancePickerDialog(m_storeId, open), dialogOptions);
 }

@@ -47,9 +47,10 @@ QCoro::Task<bool> StoreOwnerApiService::registerFace(QString staffId, QString vi
     fields.append({QStringLiteral("staff_id"), staffId});
     FormFiles files;
     files.append({QStringLiteral("video"), videoPath});
+    const ApiCall::Options callOptions{.prefix = QStringLiteral("Failed to register face: ")};
     const ApiCall::WriteOutcome outcome = co_await ApiCall::writeForm(
         ApiCall::Verb::Post, QStringLiteral("/register-face/"), fields, files,
-        {.prefix = QStringLiteral("Failed to register face: ")});
+        callOptions);
     co_return outcome.accepted;
 }
 

@@ -110,8 +110,9 @@ QLabel *sectionLine(const QString &text, QWidget *parent)
 // Holds the progress overlay until the sheet closes it.
 QCoro::Task<> holdProgress(QPointer<OverlayHost> host, QWidget *content)
 {
+    const DialogOptions dialogOptions{.barrierDismissible = false, .objectName = QStringLiteral("couponProgress")};
     if (host)
-        co_await host->showDialog(content, {.barrierDismissible = false, .objectName = QStringLiteral("couponProgress")});
+        co_await host->showDialog(content, dialogOptions);
 }
 
 QString sendFailure(std::exception_ptr failure)
@@ -600,8 +601,10 @@ QCoro::Task<bool> CreateCouponBottomSheet::open(QWidget *context, QString storeI
     if (!host)
         co_return false;
     auto *sheet = new CreateCouponBottomSheet(std::move(storeId));
+    const BottomSheetOptions sheetOptions{
+        .maxHeightFraction = kSheetHeight, .maxWidth = kSheetWidth, .objectName = QStringLiteral("couponSheet")};
     const std::optional<QVariant> result = co_await host->showBottomSheet(
-        sheet, {.maxHeightFraction = kSheetHeight, .maxWidth = kSheetWidth, .objectName = QStringLiteral("couponSheet")});
+        sheet, sheetOptions);
     co_return result && result->typeId() == QMetaType::Bool && result->toBool();
 }
 
@@ -687,8 +690,10 @@ QCoro::Task<bool> EditCouponBottomSheet::open(QWidget *context, Coupon coupon)
     if (!host)
         co_return false;
     auto *sheet = new EditCouponBottomSheet(coupon);
+    const BottomSheetOptions sheetOptions{
+        .maxHeightFraction = kSheetHeight, .maxWidth = kSheetWidth, .objectName = QStringLiteral("couponSheet")};
     const std::optional<QVariant> result = co_await host->showBottomSheet(
-        sheet, {.maxHeightFraction = kSheetHeight, .maxWidth = kSheetWidth, .objectName = QStringLiteral("couponSheet")});
+        sheet, sheetOptions);
     co_return result && result->typeId() == QMetaType::Bool && result->toBool();
 }
 

@@ -463,8 +463,9 @@ QCoro::Task<> PurchaseScreen::showAddPurchaseMenu()
     QPointer<PurchaseScreen> self(this);
     OverlayHost *host = OverlayHost::of(this);
     // The sheet shows the speed as it is now; a later measurement does not change the open sheet.
+    const BottomSheetOptions sheetOptions{.objectName = QStringLiteral("addPurchaseSheetCard")};
     const auto choice = co_await host->showBottomSheet(addPurchaseSheet(m_networkMbps.has_value()),
-                                                       {.objectName = QStringLiteral("addPurchaseSheetCard")});
+                                                       sheetOptions);
     if (!self || !choice)
         co_return;
     if (choice->toString() == QLatin1String("scan"))
@@ -492,8 +493,9 @@ QCoro::Task<> PurchaseScreen::handleAiPurchase()
     QPointer<PurchaseScreen> self(this);
     const QString storeId = m_storeId;
     OverlayHost *host = OverlayHost::of(this);
+    const DialogOptions dialogOptions{.barrierDismissible = false, .objectName = QStringLiteral("invoiceScanner")};
     const auto result = co_await host->showDialog(new IntelligenceUploadDialog(storeId),
-                                                  {.barrierDismissible = false, .objectName = QStringLiteral("invoiceScanner")});
+                                                  dialogOptions);
     const bool isMap = result && result->canConvert<Json>() && result->value<Json>().is_object();
     const Json reading = isMap ? result->value<Json>() : Json();
     qCDebug(lcConsole).noquote() << QStringLiteral("[AI Purchase] dialog result: ") + (isMap ? jsonText(reading) : QStringLiteral("null"));

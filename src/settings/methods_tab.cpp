@@ -187,8 +187,10 @@ QCoro::Task<> MethodsTab::openSheet(std::optional<Json> record)
         sheet = new OrderMethodSheet(m_model, record ? OrderMethodForm::forMethod(*record) : OrderMethodForm());
     else
         sheet = new PaymentMethodSheet(m_model, record);
+    const BottomSheetOptions sheetOptions{
+        .maxHeightFraction = kSheetHeight, .maxWidth = kSheetWidth, .objectName = QStringLiteral("methodSheet")};
     const std::optional<QVariant> result = co_await host->showBottomSheet(
-        sheet, {.maxHeightFraction = kSheetHeight, .maxWidth = kSheetWidth, .objectName = QStringLiteral("methodSheet")});
+        sheet, sheetOptions);
     if (self && result && result->toBool())
         co_await m_model->fetch();
 }

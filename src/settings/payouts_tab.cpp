@@ -221,8 +221,10 @@ QCoro::Task<> PayoutsTab::openSheet(std::optional<StoreBankDetails> account)
         co_return;
     QPointer<PayoutsTab> self(this);
     auto *sheet = new PayoutAccountSheet(m_model, account ? PayoutAccountForm::forAccount(*account) : PayoutAccountForm());
+    const BottomSheetOptions sheetOptions{
+        .maxHeightFraction = kSheetHeight, .maxWidth = kSheetWidth, .objectName = QStringLiteral("payoutSheet")};
     const std::optional<QVariant> result = co_await host->showBottomSheet(
-        sheet, {.maxHeightFraction = kSheetHeight, .maxWidth = kSheetWidth, .objectName = QStringLiteral("payoutSheet")});
+        sheet, sheetOptions);
     if (self && result && result->toBool())
         co_await m_model->fetchAccounts();
 }

@@ -110,6 +110,6 @@ QCoro::Task<std::optional<QString>> QrManualEntryDialog::open(QWidget *context)
 {
     OverlayHost *host = OverlayHost::of(context);
     auto *dialog = new QrManualEntryDialog;
-    co_return co_await host->showDialogFor<QString>(dialog, {.barrierDismissible = true,
-                                                             .objectName = QStringLiteral("qrManualEntryDialog")});
+    const DialogOptions dialogOptions{.barrierDismissible = true, .objectName = QStringLiteral("qrManualEntryDialog")};
+    co_return co_await host->showDialogFor<QString>(dialog, dialogOptions);
 }

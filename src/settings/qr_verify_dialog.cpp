@@ -114,7 +114,8 @@ QCoro::Task<> QrVerifyDialog::open(QWidget *context, QString qrId, QString store
 {
     OverlayHost *host = OverlayHost::of(context);
     auto *dialog = new QrVerifyDialog(std::move(qrId), std::move(storeId));
-    co_await host->showDialog(dialog, {.barrierDismissible = false, .objectName = QStringLiteral("qrVerifyDialog")});
+    const DialogOptions dialogOptions{.barrierDismissible = false, .objectName = QStringLiteral("qrVerifyDialog")};
+    co_await host->showDialog(dialog, dialogOptions);
 }
 
 QCoro::Task<> QrVerifyDialog::verify()

@@ -139,8 +139,9 @@ QCoro::Task<std::optional<QList<Json>>> fetchMethods(MethodKind kind, QString st
 {
     const QString fallback = kind == MethodKind::Order ? QStringLiteral("Failed to load order methods")
                                                        : QStringLiteral("Failed to load payment methods");
+    const ApiCall::Options callOptions{.rules = {.fallback = fallback}};
     const Json envelope = co_await ApiCall::readEnvelope(ApiCall::Verb::Post, methodPath(kind),
-                                                         methodListBody(kind, storeId), {.rules = {.fallback = fallback}});
+                                                         methodListBody(kind, storeId), callOptions);
     const char *key = kind == MethodKind::Order ? "order_methods" : "response";
     const auto found = envelope.is_object() ? envelope.find(key) : envelope.end();
     if (!envelope.is_object() || found == envelope.end() || !found->is_array())
@@ -223,9 +224,11 @@ QrRegistration registrationOf(const ApiCall::WriteOutcome &written)
 
 QCoro::Task<QrRegistration> registerQr(QString storeId, QString qrId)
 {
+    const ApiCall::Options callOptions{
+        .rules = {.words = ApiCall::Words::ResponseFirst, .fallback = QStringLiteral("Failed to register QR.")}};
     const ApiCall::WriteOutcome written = co_await ApiCall::write(
         ApiCall::Verb::Post, kLinkQrPath, registerQrBody(storeId, qrId),
-        {.rules = {.words = ApiCall::Words::ResponseFirst, .fallback = QStringLiteral("Failed to register QR.")}});
+        callOptions);
     co_return registrationOf(written);
 }
 

@@ -196,8 +196,9 @@ QCoro::Task<> BatchDetailSheet::open(QWidget *context, RackBatchesState *state, 
     if (!host)
         co_return;
     auto *sheet = new BatchDetailSheet(state, std::move(batch));
-    (void)co_await host->showBottomSheet(
-        sheet, {.maxHeightFraction = 0.9, .maxWidth = 900, .objectName = QStringLiteral("batchSheet")});
+    const BottomSheetOptions sheetOptions{
+        .maxHeightFraction = 0.9, .maxWidth = 900, .objectName = QStringLiteral("batchSheet")};
+    (void)co_await host->showBottomSheet(sheet, sheetOptions);
 }
 
 bool BatchDetailSheet::webOn() const { return m_web->isChecked(); }

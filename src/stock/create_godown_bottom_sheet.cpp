@@ -169,8 +169,10 @@ QCoro::Task<bool> CreateGodownBottomSheet::open(QWidget *context, QString storeI
     if (!host)
         co_return false;
     auto *sheet = new CreateGodownBottomSheet(std::move(storeId), std::move(godown));
+    const BottomSheetOptions sheetOptions{
+        .maxHeightFraction = kSheetHeight, .maxWidth = kSheetWidth, .objectName = QStringLiteral("godownSheet")};
     const std::optional<QVariant> result = co_await host->showBottomSheet(
-        sheet, {.maxHeightFraction = kSheetHeight, .maxWidth = kSheetWidth, .objectName = QStringLiteral("godownSheet")});
+        sheet, sheetOptions);
     co_return result && result->typeId() == QMetaType::Bool && result->toBool();
 }
 

@@ -100,8 +100,10 @@ QCoro::Task<bool> CreateRackBottomSheet::open(QWidget *context, QString storeId,
     if (!host)
         co_return false;
     auto *sheet = new CreateRackBottomSheet(std::move(storeId), std::move(godownId));
+    const BottomSheetOptions sheetOptions{
+        .maxHeightFraction = kSheetHeight, .maxWidth = kSheetWidth, .objectName = QStringLiteral("rackSheet")};
     const std::optional<QVariant> result = co_await host->showBottomSheet(
-        sheet, {.maxHeightFraction = kSheetHeight, .maxWidth = kSheetWidth, .objectName = QStringLiteral("rackSheet")});
+        sheet, sheetOptions);
     co_return result && result->typeId() == QMetaType::Bool && result->toBool();
 }
 

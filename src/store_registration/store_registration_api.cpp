@@ -17,9 +17,10 @@ QCoro::Task<Json> getStoreCategories()
 {
     Json body = Json{{"query", Json::object()}};
     const QString failed = QStringLiteral("Failed to fetch categories");
+    const ApiCall::Options callOptions{
+        .rules = {.statusOptional = true, .words = ApiCall::Words::MessageOnly, .fallback = failed}};
     const Json categories =
-        co_await ApiCall::read(ApiCall::Verb::Post, QStringLiteral("/store-categories/"), std::move(body),
-                               {.rules = {.statusOptional = true, .words = ApiCall::Words::MessageOnly, .fallback = failed}});
+        co_await ApiCall::read(ApiCall::Verb::Post, QStringLiteral("/store-categories/"), std::move(body), callOptions);
     if (categories.is_null())
         throw GeneralException(failed);
     co_return categories.is_array() ? categories : Json::array();
