@@ -23,7 +23,6 @@ using SettingsApi::MethodKind;
 using SettingsWidgets::ControlCard;
 
 namespace {
-constexpr double kSheetHeight = 0.92;
 constexpr int kSheetWidth = 560;
 
 QPushButton *darkButton(const QString &text, const QString &name, QWidget *parent)
@@ -187,11 +186,8 @@ QCoro::Task<> MethodsTab::openSheet(std::optional<Json> record)
         sheet = new OrderMethodSheet(m_model, record ? OrderMethodForm::forMethod(*record) : OrderMethodForm());
     else
         sheet = new PaymentMethodSheet(m_model, record);
-    const BottomSheetOptions sheetOptions{
-        .maxHeightFraction = kSheetHeight, .maxWidth = kSheetWidth, .objectName = QStringLiteral("methodSheet")};
-    const std::optional<QVariant> result = co_await host->showBottomSheet(
-        sheet, sheetOptions);
-    if (self && result && result->toBool())
+    const bool saved = co_await SettingsWidgets::showFormSheet(host, sheet, kSheetWidth, QStringLiteral("methodSheet"));
+    if (self && saved)
         co_await m_model->fetch();
 }
 

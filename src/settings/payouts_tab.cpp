@@ -20,7 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr double kSheetHeight = 0.92;
 constexpr int kSheetWidth = 620;
 
 QLabel *boldLabel(const QString &text, QWidget *parent)
@@ -221,11 +220,8 @@ QCoro::Task<> PayoutsTab::openSheet(std::optional<StoreBankDetails> account)
         co_return;
     QPointer<PayoutsTab> self(this);
     auto *sheet = new PayoutAccountSheet(m_model, account ? PayoutAccountForm::forAccount(*account) : PayoutAccountForm());
-    const BottomSheetOptions sheetOptions{
-        .maxHeightFraction = kSheetHeight, .maxWidth = kSheetWidth, .objectName = QStringLiteral("payoutSheet")};
-    const std::optional<QVariant> result = co_await host->showBottomSheet(
-        sheet, sheetOptions);
-    if (self && result && result->toBool())
+    const bool saved = co_await SettingsWidgets::showFormSheet(host, sheet, kSheetWidth, QStringLiteral("payoutSheet"));
+    if (self && saved)
         co_await m_model->fetchAccounts();
 }
 

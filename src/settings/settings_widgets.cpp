@@ -7,6 +7,7 @@
 #include "ui/cached_network_image.h"
 #include "ui/toggle_switch.h"
 #include "ui/icons.h"
+#include "ui/overlay_host.h"
 #include "ui/spinner.h"
 #include "ui/svg_icon.h"
 #include "ui/widgets.h"
@@ -439,6 +440,14 @@ QToolButton *bannerBackButton(QWidget *banner, QWidget *page)
                             .arg(c.card.name(), c.line.name(), c.blue.name()));
     QObject::connect(back, &QToolButton::clicked, page, [page] { AppBar::leavePage(page); });
     return back;
+}
+
+QCoro::Task<bool> showFormSheet(OverlayHost *host, QWidget *sheet, int maxWidth, QString objectName)
+{
+    // Named before the co_await: GCC 12 destroys a braced temporary there twice.
+    const BottomSheetOptions options{.maxHeightFraction = 0.92, .maxWidth = maxWidth, .objectName = objectName};
+    const std::optional<QVariant> result = co_await host->showBottomSheet(sheet, options);
+    co_return result && result->toBool();
 }
 
 QWidget *sheetDropdown(const QString &label, QComboBox *combo, QWidget *parent)

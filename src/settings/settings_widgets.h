@@ -6,6 +6,7 @@
 #include <functional>
 #include <QString>
 #include <QStringView>
+#include <qcoro/qcorotask.h>
 
 class QComboBox;
 class QHBoxLayout;
@@ -14,6 +15,7 @@ class QToolButton;
 class ToggleSwitch;
 class QLabel;
 class QPushButton;
+class OverlayHost;
 class QVBoxLayout;
 class QWidget;
 
@@ -94,6 +96,8 @@ QWidget *sheetDropdown(const QString &label, QComboBox *combo, QWidget *parent);
 QToolButton *bannerBackButton(QWidget *banner, QWidget *page);
 // A sheet's top: the grip and the title.
 void addSheetTitle(QVBoxLayout *layout, const QString &title, QWidget *parent);
+// Shows a form sheet (92% high at most, `maxWidth` wide); true when it closed having saved.
+QCoro::Task<bool> showFormSheet(OverlayHost *host, QWidget *sheet, int maxWidth, QString objectName);
 
 // The control card: a leading square (the emblem on a tint, or a logo), the title over the
 // subtitle, an edit button and a switch. On gives a faint blue outline and blue emblem and subtitle;
