@@ -42,8 +42,14 @@ void throwTimeout(std::chrono::milliseconds bound)
 RawAnswer readAnswer(QNetworkReply *reply)
 {
     const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!statusAttr.isValid())
-        throw NetworkFailure(QStringLiteral("ClientException"), QStringLiteral("ClientException: ") + reply->errorString());
+    if (!statusAttr.isValid()) {
+        // A connection the server closed before answering took the request first: like a time-out, the
+        // request may have been carried out.
+        const FailureKind kind = reply->error() == QNetworkReply::RemoteHostClosedError ? FailureKind::Timeout
+                                                                                        : FailureKind::Network;
+        throw NetworkFailure(QStringLiteral("ClientException"), QStringLiteral("ClientException: ") + reply->errorString(),
+                             kind);
+    }
     RawAnswer answer;
     answer.status = statusAttr.toInt();
     for (const auto &pair : reply->rawHeaderPairs())

@@ -1,8 +1,10 @@
 #include "ui/form_dialog.h"
 #include "core/spawn.h"
+#include "core/write_once.h"
 #include "ui/app_theme.h"
 #include "ui/busy_button.h"
 #include "ui/overlay_host.h"
+#include "ui/write_button.h"
 #include "ui/icons.h"
 #include "ui/svg_icon.h"
 #include "ui/widgets.h"
@@ -22,6 +24,7 @@ FormDialog::FormDialog(const QString &namePrefix, const QString &title, const QS
     : QWidget(parent)
 {
     const auto &colors = AppTheme::colors();
+    m_write = new WriteOnce(namePrefix, this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(6);
@@ -46,6 +49,7 @@ FormDialog::FormDialog(const QString &namePrefix, const QString &title, const QS
     m_errorText = new QLabel(m_errorLine);
     m_errorText->setObjectName(namePrefix + QStringLiteral("DialogErrorText"));
     m_errorText->setWordWrap(true);
+    m_errorText->setTextFormat(Qt::PlainText);
     setTextRole(m_errorText, TextRole::Error);
     errorRow->addWidget(m_errorText, 1);
     m_errorLine->hide();
@@ -64,15 +68,26 @@ FormDialog::FormDialog(const QString &namePrefix, const QString &title, const QS
     m_saveButton->setObjectName(namePrefix + QStringLiteral("SaveButton"));
     m_saveButton->setFixedWidth(kSaveButtonWidth);
     connect(m_saveButton, &QPushButton::clicked, this, &FormDialog::save);
+    bindWriteButton(m_write, m_saveButton);
     actions->addWidget(m_saveButton);
     layout->addLayout(actions);
 }
 
 void FormDialog::saveOnReturn(QLineEdit *field) { connect(field, &QLineEdit::returnPressed, this, &FormDialog::save); }
 
+bool FormDialog::isSaving() const { return m_write->isBusy(); }
+
+void FormDialog::setThing(const QString &thing)
+{
+    auto *write = new WriteOnce(thing, this);
+    bindWriteButton(write, m_saveButton);
+    delete m_write;
+    m_write = write;
+}
+
 void FormDialog::save()
 {
-    if (m_saving)
+    if (!m_write->isOpen())
         return;
     auto prepared = prepareSave();
     if (const QString *error = std::get_if<QString>(&prepared)) {
@@ -80,32 +95,36 @@ void FormDialog::save()
         return;
     }
     setError(QString());
-    setSaving(true);
     spawn(runSave(std::get<Saving>(std::move(prepared))));
 }
 
 QCoro::Task<> FormDialog::runSave(Saving saving)
 {
     QPointer<FormDialog> self(this);
-    const std::optional<QString> failure = co_await saving();
+    const auto result = co_await m_write->run<std::optional<QString>>(std::move(saving));
     if (!self)
         co_return;
-    setSaving(false);
-    if (failure)
-        setError(*failure);
-    else
+    switch (result.end) {
+    case WriteEnd::Saved:
+        if (*result.value) {
+            setError(**result.value);
+            co_return;
+        }
         OverlayHost::close(this, true);
+        co_return;
+    case WriteEnd::MaybeSaved:
+    case WriteEnd::Refused:
+    case WriteEnd::NotSent:
+        if (showUnsaved(this, result.end, result.text, [this](const QString &text) { setError(text); }))
+            OverlayHost::close(this, true);
+        co_return;
+    case WriteEnd::Ignored:
+        co_return;
+    }
 }
 
 void FormDialog::setError(const QString &text)
 {
     m_errorText->setText(text);
     m_errorLine->setVisible(!text.isEmpty());
-}
-
-void FormDialog::setSaving(bool saving)
-{
-    m_saving = saving;
-    m_saveButton->setBusy(saving);
-    m_saveButton->setEnabled(!saving);
 }

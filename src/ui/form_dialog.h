@@ -7,27 +7,32 @@
 #include <variant>
 
 class BusyButton;
+class WriteOnce;
 class QLabel;
 class QLineEdit;
 class QVBoxLayout;
 
 // An in-window form dialog (shown with OverlayHost::showDialog): a title, the form's fields, a line
-// for what went wrong, Cancel and a save button. It stays open while it saves, with the save button
-// busy and disabled; a refusal shows inside it and what was typed stays; a second save while one is
-// under way is ignored. It closes (with true) once the save is done.
+// for what went wrong, Cancel and a save button. Its save goes through the write road (WriteOnce): it
+// stays open while it saves, with the save button busy and disabled, and a second save is ignored; a
+// refusal shows inside it and what was typed stays. It closes (with true) once the save is done, and
+// also when no answer came in time: the write may have been carried out, so it says so in a snack and
+// the opener reloads what shows it, as after a save.
 //
 // A form puts its fields into formLayout() and says in prepareSave() what a save sends.
 class FormDialog : public QWidget
 {
     Q_OBJECT
 public:
-    // Saves what was checked: answers the failure's text, or none when it was saved.
+    // Saves what was checked: answers the refusal's text, or none when it was saved. Failures are
+    // left to raise: the write road tells a refusal from an answer that never came.
     using Saving = std::function<QCoro::Task<std::optional<QString>>()>;
 
     QLabel *titleLabel() const { return m_title; }
     QLabel *errorLabel() const { return m_errorText; }
     BusyButton *saveButton() const { return m_saveButton; }
-    bool isSaving() const { return m_saving; }
+    bool isSaving() const;
+    WriteOnce *write() const { return m_write; }
 
     // Checks the form and, when it passes, saves it.
     void save();
@@ -37,6 +42,8 @@ protected:
     FormDialog(const QString &namePrefix, const QString &title, const QString &saveLabel, QWidget *parent = nullptr);
 
     QVBoxLayout *formLayout() const { return m_form; }
+    // What the form writes, in the owner's words ("godown"); the name prefix until set.
+    void setThing(const QString &thing);
     // Return in this field saves.
     void saveOnReturn(QLineEdit *field);
     // What a save does with what was typed: the save to run, or the text of what is wrong (shown
@@ -46,12 +53,11 @@ protected:
 private:
     QCoro::Task<> runSave(Saving saving);
     void setError(const QString &text);
-    void setSaving(bool saving);
 
     QLabel *m_title = nullptr;
     QVBoxLayout *m_form = nullptr;
     QWidget *m_errorLine = nullptr;
     QLabel *m_errorText = nullptr;
     BusyButton *m_saveButton = nullptr;
-    bool m_saving = false;
+    WriteOnce *m_write = nullptr;
 };

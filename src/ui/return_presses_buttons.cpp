@@ -1,4 +1,5 @@
 #include "ui/return_presses_buttons.h"
+#include "ui/write_button.h"
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -22,6 +23,8 @@ protected:
         auto *button = qobject_cast<QAbstractButton *>(watched);
         if (!button || button != QApplication::focusWidget() || !button->isEnabled())
             return false;
+        if (button->property(kPressesDead).toBool())
+            return true;
         // A dialog's own buttons already take Return.
         if (auto *push = qobject_cast<QPushButton *>(button); push && (push->autoDefault() || push->isDefault()))
             return false;

@@ -1,3 +1,4 @@
+#include "core/api_exception.h"
 #include "support/screen_fixture.h"
 #include "support/test_gate.h"
 #include "support/test_helpers.h"
@@ -18,6 +19,7 @@ public:
     QLineEdit *name;
     TestGate *gate;
     std::optional<QString> answer;
+    std::optional<FailureKind> failure;   // raised instead of answering
     QStringList sent;
 
     explicit NameDialog(TestGate *saveGate)
@@ -37,6 +39,10 @@ protected:
         return Saving([this, typed]() -> QCoro::Task<std::optional<QString>> {
             sent << typed;
             co_await gate->wait();
+            if (failure)
+                throw GeneralException(QStringLiteral("Failed to save name: ApiException: Network error: "
+                                                      "TimeoutException: No answer within 30 seconds"),
+                                       *failure);
             co_return answer;
         });
     }
@@ -150,6 +156,49 @@ private Q_SLOTS:
         QVERIFY(!dialog->errorLabel()->isVisible());
         gate->release();
         QTRY_VERIFY(closed->finished);
+    }
+
+    // A save with no answer in time may have been carried out: the dialog closes (the opener reloads)
+    // and says so; a request that never left keeps the form and offers it again. Neither shows the
+    // failure's class names.
+    void failedSaves_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("time-out") << int(FailureKind::Timeout) << true
+                                  << "No answer in time: the name may have been saved. Check the list before trying again.";
+        QTest::newRow("unreadable answer") << int(FailureKind::Malformed) << true
+                                           << "No answer in time: the name may have been saved. Check the list before "
+                                              "trying again.";
+        QTest::newRow("no connection") << int(FailureKind::Network) << false
+                                       << "Could not reach the server: the name was not saved. Check the connection "
+                                          "and try again.";
+        QTest::newRow("refused") << int(FailureKind::Refusal) << false
+                                 << "Failed to save name: Network error: No answer within 30 seconds";
+    }
+    void failedSaves()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, closes);
+        QFETCH(QString, text);
+        open();
+        dialog->failure = FailureKind(kind);
+        dialog->name->setText(QStringLiteral("Asha"));
+        submit(false);
+        gate->release();
+        if (closes) {
+            QTRY_VERIFY(closed->finished);
+            QVERIFY(closed->value && closed->value->has_value());
+            QCOMPARE(closed->value->value().toBool(), true);
+            QTRY_COMPARE(snackText(f.host), text);
+            return;
+        }
+        QTRY_VERIFY(!dialog->isSaving());
+        QCOMPARE(dialog->errorLabel()->text(), text);
+        QVERIFY(dialog->saveButton()->isEnabled());
+        QCOMPARE(dialog->name->text(), QStringLiteral("Asha"));
+        QVERIFY(!closed->finished);
     }
 
     void cancelClosesWithoutResult()

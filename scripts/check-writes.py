@@ -1,0 +1,142 @@
+#!/usr/bin/env python3
+"""Fails when a write to the back-end can be sent outside the write road.
+
+A write is a call that sends POST, PUT, PATCH or DELETE. Writes are made only by the area API files
+(and core's typed calls); every file that calls one of those write functions must take the road:
+hold a WriteOnce (core/write_once.h) or be a FormDialog's save (prepareSave). Calls that use POST to
+read, and writes that are not a form's (a tap that adds to the cart, a print job's status), are named
+in scripts/write-road.txt with the reason.
+"""
+import pathlib
+import re
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+SRC = ROOT / "src"
+WRITE_VERB = re.compile(r"Verb::(Post|Put|Patch|Delete)\b|ApiCall::write(Form)?\(")
+DEFINITION = re.compile(r"^(?:[A-Za-z_][\w:<>,\s\*&]*?\s+)?(?:[\w]+::)*(\w+)\s*\(", re.M)
+ROAD = re.compile(r"\bWriteOnce\b|\bprepareSave\b")
+
+
+def allowed():
+    names, files = {}, {}
+    for line in (ROOT / "scripts" / "write-road.txt").read_text().splitlines():
+        line = line.strip()
+        if not line or line.startswith("#"):
+            continue
+        key, _, why = line.partition(" ")
+        if not why.strip():
+            sys.exit(f"write-road.txt: '{key}' needs a reason")
+        (files if "/" in key else names)[key] = why.strip()
+    return names, files
+
+
+NAMESPACE = re.compile(r"^namespace\s*(\w*)\s*\{")
+QUALIFIED = re.compile(r"^(?:[A-Za-z_][\w:<>,\s\*&]*?\s+)?((?:\w+::)*)(\w+)\s*\(")
+
+
+def functions(text):
+    """(qualifier, name, body) of each top-level function definition: a line at column 0 up to the
+    next '}' at column 0. The qualifier is the class or named namespace; '' in an unnamed one."""
+    lines = text.split("\n")
+    out, i, spaces = [], 0, []
+    while i < len(lines):
+        line = lines[i]
+        ns = NAMESPACE.match(line)
+        if ns:
+            spaces.append(ns.group(1))
+            i += 1
+            continue
+        if line.startswith("} // namespace") or line.startswith("}  // namespace"):
+            if spaces:
+                spaces.pop()
+            i += 1
+            continue
+        m = QUALIFIED.match(line) if line and not line[0].isspace() and not line.startswith(("#", "//", "}")) else None
+        if m and not line.rstrip().endswith(";"):
+            j = i
+            # A one-line body ends on its own line; else the body ends at the next '}' at column 0.
+            if not (line.count("{") and line.count("{") == line.count("}")):
+                j = i + 1
+                while j < len(lines) and not lines[j].startswith("}"):
+                    j += 1
+            # In an unnamed namespace a function is the file's own helper.
+            qualifier = m.group(1).rstrip(":") or ("" if not spaces or not spaces[-1] else spaces[-1])
+            out.append((qualifier, m.group(2), "\n".join(lines[i + 1:j + 1]) if j > i else line[line.index("{"):]))
+            i = j + 1
+            continue
+        i += 1
+    return out
+
+
+def writers_of(text, reads, shared=frozenset()):
+    """The qualified names of the functions in an API file that send a write, directly or through
+    another function of the same file."""
+    funcs = functions(text)
+    seeds = [re.compile(r"\b" + re.escape(n) + r"\s*\(") for n in shared]
+    found = {(q, n) for q, n, body in funcs if WRITE_VERB.search(body) or any(p.search(body) for p in seeds)}
+    found = {(q, n) for q, n in found if n not in reads and f"{q}::{n}" not in reads}
+    while True:
+        names = {n for _, n in found}
+        more = {(q, n) for q, n, body in funcs if (q, n) not in found and n not in reads and f"{q}::{n}" not in reads
+                and any(re.search(r"\b" + re.escape(w) + r"\s*\(", body) for w in names)}
+        if not more:
+            return found
+        found |= more
+
+
+def is_api_file(path):
+    rel = path.relative_to(SRC).as_posix()
+    return rel.endswith("_api.cpp") or rel.startswith("core/") or rel.endswith("_service.cpp") or rel.endswith("_job.cpp")
+
+
+def calls(text, writer):
+    """Whether text calls the writer: Area::name( for a namespace's function, or an object's
+    .name( / ->name( for a class's (core's service is called through an instance)."""
+    qualifier, name = writer.rsplit("::", 1)
+    if re.search(r"\b" + re.escape(qualifier) + r"::" + re.escape(name) + r"\s*\(", text):
+        return True
+    return qualifier.endswith("Service") and re.search(r"(?:\.|->)" + re.escape(name) + r"\s*\(", text) is not None
+
+
+def main():
+    names_allowed, files_allowed = allowed()
+    sources = sorted(p for p in SRC.rglob("*.cpp"))
+    problems = []
+    writers = set()
+    # Core's own helpers that send (postForMap and the like) make a write wherever they are called.
+    shared = set()
+    for path in sorted((SRC / "core").glob("*.cpp")):
+        text = path.read_text(errors="replace")
+        shared |= {n for q, n in writers_of(text, names_allowed) if q in ("", "ApiCall")}
+    shared -= {"write", "writeForm", "send", "sendForm", "call", "responseMap"}
+    for path in sources:
+        text = path.read_text(errors="replace")
+        if not WRITE_VERB.search(text):
+            continue
+        rel = path.relative_to(SRC).as_posix()
+        if not is_api_file(path):
+            if rel not in files_allowed:
+                problems.append(f"src/{rel}: sends a write itself; writes belong in the area's API file")
+            continue
+        writers |= {f"{q}::{n}" for q, n in writers_of(text, names_allowed, shared) if q}
+    writers -= {w for w in writers if w.split("::")[-1] in names_allowed or w in names_allowed}
+    for path in sources:
+        rel = path.relative_to(SRC).as_posix()
+        if is_api_file(path) or rel in files_allowed:
+            continue
+        text = path.read_text(errors="replace")
+        called = sorted(w for w in writers if calls(text, w))
+        if called and not ROAD.search(text):
+            problems.append(f"src/{rel}: writes ({', '.join(called)}) without the write road (WriteOnce)")
+    for problem in problems:
+        print(problem)
+    if problems:
+        print(f"{len(problems)} write(s) outside the road; see core/write_once.h, or name the call in scripts/write-road.txt with the reason")
+        return 1
+    print(f"write road: {len(writers)} write calls, every caller on the road")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,65 @@
+#include "core/write_once.h"
+#include "core/log.h"
+#include "core/spawn.h"
+#include <QRegularExpression>
+
+QString maybeSavedText(const QString &thing)
+{
+    return QStringLiteral("No answer in time: the %1 may have been saved. Check the list before trying again.").arg(thing);
+}
+
+QString ownerText(std::exception_ptr failure)
+{
+    switch (failureKind(failure)) {
+    case FailureKind::Timeout:
+        return QStringLiteral("No answer in time.");
+    case FailureKind::Network:
+        return QStringLiteral("Could not reach the server. Check the connection and try again.");
+    case FailureKind::Malformed:
+        return QStringLiteral("The answer could not be read.");
+    case FailureKind::Authentication:
+        return QStringLiteral("Your sign-in has ended. Sign in again.");
+    case FailureKind::Refusal:
+    case FailureKind::Other:
+        break;
+    }
+    // The class names of the wrappings ("ApiException: ", "Exception: ") mean nothing to the owner.
+    static const QRegularExpression className(QStringLiteral("\\b[A-Za-z]*Exception: "));
+    QString text = ApiCall::failureText(failure);
+    text.remove(className);
+    return text.trimmed().isEmpty() ? QStringLiteral("Something went wrong.") : text;
+}
+
+WriteVerdict judgeWriteFailure(std::exception_ptr failure, const QString &thing)
+{
+    qCWarning(lcMain).noquote() << "Write of" << thing << "failed:" << exceptionText(failure);
+    switch (failureKind(failure)) {
+    case FailureKind::Timeout:
+    case FailureKind::Malformed:
+        return {WriteEnd::MaybeSaved, maybeSavedText(thing)};
+    case FailureKind::Network:
+        return {WriteEnd::NotSent,
+                QStringLiteral("Could not reach the server: the %1 was not saved. Check the connection and try again.")
+                    .arg(thing)};
+    case FailureKind::Authentication:
+        return {WriteEnd::NotSent, QStringLiteral("Your sign-in has ended: the %1 was not saved. Sign in again.").arg(thing)};
+    case FailureKind::Refusal:
+    case FailureKind::Other:
+        break;
+    }
+    return {WriteEnd::Refused, ownerText(failure)};
+}
+
+WriteOnce::WriteOnce(QString thing, QObject *parent) : QObject(parent), m_thing(std::move(thing)) {}
+
+void WriteOnce::reset()
+{
+    m_state->locked = false;
+    Q_EMIT changed();
+}
+
+void WriteOnce::setBusy(bool busy)
+{
+    m_state->busy = busy;
+    Q_EMIT changed();
+}

@@ -1,0 +1,147 @@
+#include "core/api_call.h"
+#include "core/api_exception.h"
+#include "core/write_once.h"
+#include "support/test_gate.h"
+#include "support/test_helpers.h"
+#include "support/test_main.h"
+#include <QtTest>
+
+namespace test_write_once {
+
+namespace {
+// A write that waits for the test's gate, then raises `failure` or answers `outcome`.
+struct Send
+{
+    TestGate *gate;
+    int *sent;
+    std::optional<FailureKind> failure;
+    ApiCall::WriteOutcome outcome;
+
+    QCoro::Task<ApiCall::WriteOutcome> operator()() const
+    {
+        ++*sent;
+        co_await gate->wait();
+        if (failure)
+            throw GeneralException(QStringLiteral("Failed to save: ApiException: Network error: TimeoutException: gone"),
+                                   *failure);
+        co_return outcome;
+    }
+};
+} // namespace
+
+class TestWriteOnce : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // How each way a write can end reads, and whether the form takes presses after it.
+    void ends_data()
+    {
+        QTest::addColumn<int>("failure");   // -1: answered
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("openAfter");
+        QTest::newRow("accepted") << -1 << true << int(WriteEnd::Saved) << "" << true;
+        QTest::newRow("refused with words") << -1 << false << int(WriteEnd::Refused) << "GSTIN already registered" << true;
+        QTest::newRow("time-out") << int(FailureKind::Timeout) << false << int(WriteEnd::MaybeSaved)
+                                  << "No answer in time: the godown may have been saved. Check the list before trying again."
+                                  << false;
+        QTest::newRow("unreadable answer") << int(FailureKind::Malformed) << false << int(WriteEnd::MaybeSaved)
+                                           << "No answer in time: the godown may have been saved. Check the list before "
+                                              "trying again."
+                                           << false;
+        QTest::newRow("no connection") << int(FailureKind::Network) << false << int(WriteEnd::NotSent)
+                                       << "Could not reach the server: the godown was not saved. Check the connection and "
+                                          "try again."
+                                       << true;
+        QTest::newRow("refused request") << int(FailureKind::Refusal) << false << int(WriteEnd::Refused)
+                                         << "Failed to save: Network error: gone" << true;
+    }
+    void ends()
+    {
+        QFETCH(int, failure);
+        QFETCH(bool, accepted);
+        QFETCH(int, end);
+        QFETCH(QString, text);
+        QFETCH(bool, openAfter);
+        WriteOnce write(QStringLiteral("godown"));
+        TestGate gate;
+        int sent = 0;
+        Send send{&gate, &sent, failure < 0 ? std::nullopt : std::optional(FailureKind(failure)),
+                  {.accepted = accepted, .message = accepted ? QString() : QStringLiteral("GSTIN already registered")}};
+        int changes = 0;
+        connect(&write, &WriteOnce::changed, this, [&] { ++changes; });
+
+        auto first = startTask(write.run<ApiCall::WriteOutcome>(send));
+        QVERIFY(write.isBusy());
+        QVERIFY(!write.isOpen());
+        // A second press while the first is under way sends nothing.
+        auto second = startTask(write.run<ApiCall::WriteOutcome>(send));
+        QTRY_VERIFY(second->finished);
+        QCOMPARE(int(second->value->end), int(WriteEnd::Ignored));
+        QCOMPARE(sent, 1);
+
+        gate.release();
+        QTRY_VERIFY(first->finished);
+        QCOMPARE(int(first->value->end), end);
+        QCOMPARE(first->value->text, text);
+        QVERIFY(!write.isBusy());
+        QCOMPARE(write.isOpen(), openAfter);
+        QCOMPARE(changes, 2);
+
+        // A locked form sends nothing more; an open one sends again.
+        auto third = startTask(write.run<ApiCall::WriteOutcome>(send));
+        QCOMPARE(sent, openAfter ? 2 : 1);
+        gate.release();
+        QTRY_VERIFY(third->finished);
+        if (!openAfter)
+            QCOMPARE(int(third->value->end), int(WriteEnd::Ignored));
+    }
+
+    // The owner may go while the write runs: the write ends without touching it.
+    void ownerGoneDuringTheWrite()
+    {
+        auto *write = new WriteOnce(QStringLiteral("rack"));
+        TestGate gate;
+        int sent = 0;
+        auto result = startTask(write->run<ApiCall::WriteOutcome>(Send{&gate, &sent, FailureKind::Timeout, {}}));
+        delete write;
+        gate.release();
+        QTRY_VERIFY(result->finished);
+        QCOMPARE(int(result->value->end), int(WriteEnd::MaybeSaved));
+    }
+
+    // What the owner reads of a failure carries no class names; the kinds have words of their own.
+    void ownerTexts_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("raised");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("chain of class names")
+            << int(FailureKind::Refusal) << "Failed to execute production: ApiException: Insufficient stock"
+            << "Failed to execute production: Insufficient stock";
+        QTest::newRow("plain words") << int(FailureKind::Other) << "Quantity must be positive" << "Quantity must be positive";
+        QTest::newRow("time-out") << int(FailureKind::Timeout) << "ApiException: Network error: TimeoutException: x"
+                                  << "No answer in time.";
+        QTest::newRow("nothing left") << int(FailureKind::Other) << "Exception: " << "Something went wrong.";
+    }
+    void ownerTexts()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, raised);
+        QFETCH(QString, shown);
+        std::exception_ptr failure;
+        try {
+            throw GeneralException(raised, FailureKind(kind));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        QCOMPARE(ownerText(failure), shown);
+    }
+};
+
+DORMEK_TEST_GUILESS_MAIN(TestWriteOnce)
+} // namespace test_write_once
+
+#include "test_write_once.moc"

@@ -1,0 +1,135 @@
+#include "core/write_once.h"
+#include "support/screen_fixture.h"
+#include "support/test_gate.h"
+#include "support/test_helpers.h"
+#include "support/test_main.h"
+#include "ui/busy_button.h"
+#include "ui/write_button.h"
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace test_write_button {
+
+class TestWriteButton : public QObject
+{
+    Q_OBJECT
+    ScreenFixture f;
+    QStackedWidget *steps = nullptr;
+    QPushButton *next = nullptr;
+    QPushButton *confirm = nullptr;
+    int confirmed = 0;
+
+    // A two-step write: NEXT shows CONFIRM in its place and gives it the focus.
+    void buildSteps()
+    {
+        steps = new QStackedWidget(f.window);
+        steps->setGeometry(20, 20, 200, 60);
+        next = new QPushButton(QStringLiteral("NEXT"), steps);
+        confirm = new QPushButton(QStringLiteral("CONFIRM"), steps);
+        for (QPushButton *button : {next, confirm})
+            button->setAutoDefault(true);
+        steps->addWidget(next);
+        steps->addWidget(confirm);
+        guardConfirmButton(confirm);
+        connect(next, &QPushButton::clicked, this, [this] {
+            steps->setCurrentWidget(confirm);
+            confirm->setFocus();
+        });
+        connect(confirm, &QPushButton::clicked, this, [this] { ++confirmed; });
+        steps->show();
+        next->setFocus();
+    }
+
+    void keyReturn(QWidget *target, bool repeat)
+    {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), repeat);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), repeat);
+        QApplication::sendEvent(target, &release);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        f.openWindow(QSize(400, 300));
+        f.showWindow();
+        confirmed = 0;
+        setConfirmArmDelay(std::chrono::milliseconds(200));
+    }
+    void cleanup()
+    {
+        setConfirmArmDelay(kConfirmArmDelay);
+        f.closeWindow();
+    }
+
+    // The second click of a double-click on NEXT lands on CONFIRM, shown in the same place: it must not
+    // confirm. Nor may a second Return, nor a held Return's repeats; a fresh press once the step stands does.
+    void confirmTakesOnlyFreshPresses_data()
+    {
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::newRow("double-click") << false;
+        QTest::newRow("Return twice, then held") << true;
+    }
+    void confirmTakesOnlyFreshPresses()
+    {
+        QFETCH(bool, byKeyboard);
+        buildSteps();
+        if (byKeyboard) {
+            keyReturn(next, false);
+            QCOMPARE(steps->currentWidget(), confirm);
+            keyReturn(confirm, false);
+            QTest::qWait(int(confirmArmDelay().count()) + 100);
+            for (int repeat = 0; repeat < 5; ++repeat)
+                keyReturn(confirm, true);
+            QCOMPARE(confirmed, 0);
+            QVERIFY(confirm->hasFocus());
+            keyReturn(confirm, false);
+        } else {
+            QTest::mouseClick(next, Qt::LeftButton);
+            QCOMPARE(steps->currentWidget(), confirm);
+            QTest::mouseDClick(confirm, Qt::LeftButton);
+            QTest::mouseClick(confirm, Qt::LeftButton);
+            QCOMPARE(confirmed, 0);
+            QTRY_VERIFY(!confirm->property(kPressesDead).toBool());
+            QVERIFY(confirm->hasFocus());
+            QTest::mouseClick(confirm, Qt::LeftButton);
+        }
+        QCOMPARE(confirmed, 1);
+    }
+
+    // The save button follows the write: busy and dead while it runs, dead for good once the write may
+    // have been carried out, and the form's own condition still counts.
+    void saveButtonFollowsTheWrite()
+    {
+        auto *button = new BusyButton(QStringLiteral("Create"), f.window);
+        auto *write = new WriteOnce(QStringLiteral("rack"), button);
+        bool filled = false;
+        bindWriteButton(write, button, [&filled] { return filled; });
+        QVERIFY(!button->isEnabled());
+        filled = true;
+        refreshWriteButtons(write);
+        QVERIFY(button->isEnabled());
+
+        TestGate gate;
+        auto send = [&gate]() -> QCoro::Task<int> {
+            co_await gate.wait();
+            throw GeneralException(QStringLiteral("late"), FailureKind::Timeout);
+        };
+        auto result = startTask(write->run<int>(send));
+        QVERIFY(button->isBusy());
+        QVERIFY(!button->isEnabled());
+        gate.release();
+        QTRY_VERIFY(result->finished);
+        QVERIFY(!button->isBusy());
+        QVERIFY(!button->isEnabled());
+        refreshWriteButtons(write);
+        QVERIFY(!button->isEnabled());
+    }
+};
+
+DORMEK_TEST_MAIN(TestWriteButton)
+} // namespace test_write_button
+
+#include "test_write_button.moc"
