@@ -1,4 +1,5 @@
 #include "core/api_call.h"
+#include "core/log.h"
 #include "core/spawn.h"
 #include <QStringList>
 
@@ -72,6 +73,18 @@ struct Wording
     bool worded = false;
 };
 
+// A refusal's words go into a line of the window: a runaway message (a whole page, a dump) is cut
+// there and kept whole in the log.
+constexpr qsizetype kMaxWordsShown = 500;
+
+QString shownWords(const QString &words)
+{
+    if (words.size() <= kMaxWordsShown)
+        return words;
+    qCWarning(lcMain).noquote() << "Refusal words cut for the window; in full:" << words;
+    return words.left(kMaxWordsShown).trimmed() + QStringLiteral("…");
+}
+
 // The refusal text with the status the fallback names.
 Wording refusalWords(const Json &envelope, const ApiCall::Rules &rules, const Json &status)
 {
@@ -98,7 +111,7 @@ Wording refusalWords(const Json &envelope, const ApiCall::Rules &rules, const Js
     }
     for (const QString &candidate : candidates)
         if (!candidate.isEmpty())
-            return {candidate, true};
+            return {shownWords(candidate), true};
     if (!rules.fallback.isEmpty())
         return {rules.fallback, false};
     return {QStringLiteral("Request refused (status %1)").arg(status.is_null() ? QStringLiteral("none") : jsonText(status)),

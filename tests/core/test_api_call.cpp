@@ -92,6 +92,13 @@ private Q_SLOTS:
             << FakeResponse::envelope(409, J(R"("Table 4 exists")"))
             << "refusal: ApiException: Table 4 exists" << "refusal: ApiException: Table 4 exists"
             << "value: refused Table 4 exists";
+        {
+            // A 200 KB message (a whole page) is cut for the window.
+            const QString shown = QString(500, QLatin1Char('x')) + QStringLiteral("…");
+            QTest::newRow("runaway refusal") << FakeResponse::envelope(400, J("[]"), QString(200000, QLatin1Char('x')))
+                                             << "refusal: ApiException: " + shown << "refusal: ApiException: " + shown
+                                             << "value: refused " + shown;
+        }
         QTest::newRow("refusal without words") << FakeResponse::envelope(500, nullptr)
                                                << "refusal: ApiException: Request refused (status 500)"
                                                << "refusal: ApiException: Request refused (status 500)"

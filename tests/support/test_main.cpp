@@ -1,5 +1,6 @@
 #include "support/test_main.h"
 #include "ui/accessible_scroll_area.h"
+#include "ui/plain_text.h"
 #include <QApplication>
 #include <QCoreApplication>
 #include <algorithm>
@@ -51,8 +52,11 @@ int main(int argc, char *argv[])
     std::unique_ptr<QCoreApplication> app(widgets ? new QApplication(count, args.data())
                                                   : new QCoreApplication(count, args.data()));
     app->setAttribute(Qt::AA_Use96Dpi, true);
-    if (widgets)
-        installAccessibleScrollAreas();   // as the application does
+    if (widgets) {
+        // as the application does
+        installAccessibleScrollAreas();
+        installPlainText(*static_cast<QApplication *>(app.get()));
+    }
     int failed = 0;
     for (const Entry *entry : chosen) {
         QTest::setMainSourcePath(entry->sourceFile);
