@@ -588,7 +588,7 @@ private Q_SLOTS:
             // may change its height with the step, so the confirmation is also double-clicked itself.
             const QPoint at = site.next->mapTo(f.window, site.next->rect().center());
             QTest::mouseDClick(f.window->windowHandle(), Qt::LeftButton, {}, at);
-            QVERIFY(site.confirm->isVisible());
+            QVERIFY2(site.confirm->isVisible(), "the confirmation took the double-click");
             QTest::mouseDClick(site.confirm, Qt::LeftButton);
             QVERIFY(!site.write->isBusy());
             QTRY_VERIFY(!site.confirm->property(kPressesDead).toBool());
