@@ -38,10 +38,9 @@ qint64 wholeCount(const Json &map, const char *key)
         throw MalformedAnswer("FormatException: a count of the answer is not a number");
     return qint64(std::trunc(value.get<double>()));
 }
-} // namespace
 
 // An envelope whose status is no whole number cannot be read: the write may have been carried out.
-qint64 statusOf(const Json &envelope)
+qint64 yearEndStatus(const Json &envelope)
 {
     const std::optional<qint64> status = BooksApi::wholeStatus(envelope);
     if (!status)
@@ -50,10 +49,12 @@ qint64 statusOf(const Json &envelope)
 }
 
 // A refusal of a year-end write, in the words the dialog shows.
-[[noreturn]] void refuse(const QString &words, const Json &envelope)
+[[noreturn]] void refuseYearEnd(const QString &words, const Json &envelope)
 {
     throw ApiRefusal(words, envelope.is_object() ? envelope.value("status", Json()) : Json());
 }
+} // namespace
+
 // ---- the year list ----
 
 YearListLoader::YearListLoader(QString storeId, QObject *parent) : QObject(parent), m_storeId(std::move(storeId)) {}
@@ -175,12 +176,12 @@ QCoro::Task<> GenerateVoucherFlow::process()
 
 GenerateVoucherFlow::Voucher GenerateVoucherFlow::readAnswer(const Json &envelope)
 {
-    const qint64 status = statusOf(envelope);
+    const qint64 status = yearEndStatus(envelope);
     const Json response = envelope.is_object() ? envelope.value("response", Json()) : Json();
     if (status == 200 || status == 201) {
         // A text in place of the voucher is the back-end saying why there is none.
         if (response.is_string())
-            refuse(jsonText(response), envelope);
+            refuseYearEnd(jsonText(response), envelope);
         Voucher voucher;
         if (response.is_object()) {
             if (const Json number = response.value("voucher_number", Json()); !number.is_null())
@@ -191,12 +192,12 @@ GenerateVoucherFlow::Voucher GenerateVoucherFlow::readAnswer(const Json &envelop
         return voucher;
     }
     if (response.is_string())
-        refuse(jsonText(response), envelope);
+        refuseYearEnd(jsonText(response), envelope);
     if (response.is_object() && !response.value("message", Json()).is_null())
-        refuse(jsonText(response["message"]), envelope);
+        refuseYearEnd(jsonText(response["message"]), envelope);
     if (response.is_object() && !response.value("detail", Json()).is_null())
-        refuse(jsonText(response["detail"]), envelope);
-    refuse(kTryAgain, envelope);
+        refuseYearEnd(jsonText(response["detail"]), envelope);
+    refuseYearEnd(kTryAgain, envelope);
 }
 
 void GenerateVoucherFlow::takeAnswer(const Json &envelope)
@@ -325,10 +326,10 @@ QCoro::Task<> CarryForwardFlow::transfer()
 
 CarryForwardFlow::Carried CarryForwardFlow::readAnswer(const Json &envelope)
 {
-    const qint64 status = statusOf(envelope);
+    const qint64 status = yearEndStatus(envelope);
     const Json response = envelope.is_object() ? envelope.value("response", Json()) : Json();
     if ((status != 200 && status != 201) || !response.is_object())
-        refuse(response.is_string() ? jsonText(response) : kTryAgain, envelope);
+        refuseYearEnd(response.is_string() ? jsonText(response) : kTryAgain, envelope);
     Carried carried;
     carried.accounts = wholeCount(response, "balance_sheet_accounts_carried");
     carried.items = wholeCount(response, "inventory_items_carried");
