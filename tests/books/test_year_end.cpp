@@ -261,39 +261,40 @@ private Q_SLOTS:
     void writeFailures_data()
     {
         QTest::addColumn<bool>("carry");
-        QTest::addColumn<FakeResponse>("answer");   // none for a back-end nobody listens on
+        QTest::addColumn<bool>("listening");         // whether anyone listens at the back-end's address
+        QTest::addColumn<FakeResponse>("answer");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("locked");
         for (const bool carry : {false, true}) {
             const QString thing = carry ? QStringLiteral("carry-forward") : QStringLiteral("opening-balance voucher");
             const char *site = carry ? "carry-forward" : "voucher";
             QTest::addRow("%s, no answer in time", site)
-                << carry << FakeResponse::hang()
+                << carry << true << FakeResponse::hang()
                 << QStringLiteral("No answer in time: the %1 may have been saved. Check the list before trying again.").arg(thing)
                 << true;
             QTest::addRow("%s, an answer that cannot be read", site)
-                << carry << FakeResponse::text(200, "<html>busy</html>", "text/html")
+                << carry << true << FakeResponse::text(200, "<html>busy</html>", "text/html")
                 << QStringLiteral("No answer in time: the %1 may have been saved. Check the list before trying again.").arg(thing)
                 << true;
             QTest::addRow("%s, no connection", site)
-                << carry << FakeResponse()
+                << carry << false << FakeResponse::json(200, Json::object())
                 << QStringLiteral("Could not reach the server: the %1 was not saved. Check the connection and try again.").arg(thing)
                 << false;
-            QTest::addRow("%s, server error", site) << carry << FakeResponse::json(500, Json::object())
+            QTest::addRow("%s, server error", site) << carry << true << FakeResponse::json(500, Json::object())
                                                     << QStringLiteral("Network error: HTTP 500: Internal Server Error") << false;
         }
     }
     void writeFailures()
     {
         QFETCH(bool, carry);
+        QFETCH(bool, listening);
         QFETCH(FakeResponse, answer);
         QFETCH(QString, text);
         QFETCH(bool, locked);
         const Site site = openSite(carry);
-        const bool unreachable = answer.body.isEmpty() && !answer.noAnswer;
         backend->on("POST", site.path, answer);
         ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
-        if (unreachable) {
+        if (!listening) {
             // Nobody listens on this port.
             qputenv("DORMEK_API_BASE_URL", "http://127.0.0.1:1/api/v1");
             ApiService::resetConfigurationForTests();
@@ -304,10 +305,9 @@ private Q_SLOTS:
         QVERIFY(site.write->isBusy());
         QTRY_VERIFY(site.result());
         QCOMPARE(site.text(), text);
-        QVERIFY(!text.contains(QStringLiteral("Exception")));
         QCOMPARE(site.write->isLocked(), locked);
         QCOMPARE(site.confirm->isEnabled(), !locked);
-        QCOMPARE(backend->countOf("POST", site.path), unreachable ? 0 : 1);
+        QCOMPARE(backend->countOf("POST", site.path), listening ? 1 : 0);
     }
 
     // PROCESS VOUCHER sends once with the chosen year; while it waits nothing sends again; the
