@@ -58,7 +58,8 @@ Json trialBalanceBody(const QString &storeId, const QString &financialYearId);
 QCoro::Task<Json> trialBalance(QString storeId, QString financialYearId);
 
 // The two year-end writes. They answer the envelope as it came ({} without a body): their dialogs
-// read it by their own rules. A failed request raises.
+// read it by their own rules. A failed request raises, and so does a body that is no JSON map
+// (MalformedAnswer: the write may have been carried out).
 Json generateVoucherBody(const QString &storeId, const QString &financialYearId);
 Json carryForwardBody(const QString &storeId, const QString &fromYearId, const QString &toYearId);
 QCoro::Task<Json> generateOpeningVoucher(QString storeId, QString financialYearId);

@@ -3,6 +3,7 @@
 #include "books/financial_years_state.h"
 #include "core/format.h"
 #include "core/spawn.h"
+#include "core/write_once.h"
 #include "ui/app_bar.h"
 #include "ui/app_theme.h"
 #include "ui/busy_button.h"
@@ -18,6 +19,7 @@
 #include "ui/svg_icon.h"
 #include "ui/toggle_switch.h"
 #include "ui/widgets.h"
+#include "ui/write_button.h"
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -69,7 +71,8 @@ QWidget *badgeCell(QWidget *badge, QWidget *parent)
     return cell;
 }
 
-// The new-year sheet over CreateYearForm; closes with true once a year was created.
+// The new-year sheet over CreateYearForm; closes with the write's end (WriteEnd) once a year was
+// created, or may have been.
 class CreateYearSheet : public QWidget
 {
 public:
@@ -129,6 +132,7 @@ public:
         m_create = new BusyButton(QStringLiteral("Create Financial Year"), this);
         m_create->setObjectName(QStringLiteral("createYearButton"));
         connect(m_create, &QPushButton::clicked, this, [this] { spawn(create()); });
+        bindWriteButton(m_form->write(), m_create);
         column->addWidget(m_create);
         column->addStretch();
         connect(m_form, &CreateYearForm::changed, this, [this] { sync(); });
@@ -192,13 +196,15 @@ private:
     QCoro::Task<> create()
     {
         QPointer<CreateYearSheet> self(this);
-        const bool created = co_await m_form->create();
+        const WriteEnd end = co_await m_form->create();
         if (!self)
             co_return;
-        if (created)
-            OverlayHost::close(this, true);
-        else if (!m_form->error().isEmpty())
-            showSnackMessage(this, m_form->error(), SnackKind::Error);
+        const auto showError = [this](const QString &text) {
+            if (!text.isEmpty())
+                showSnackMessage(this, text, SnackKind::Error);
+        };
+        if (end == WriteEnd::Saved || showUnsaved(this, end, m_form->error(), showError))
+            OverlayHost::close(this, int(end));
     }
 
     void sync()
@@ -209,8 +215,6 @@ private:
         m_previewDates->setVisible(!title.isEmpty());
         m_startField->setText(CreateYearForm::fieldText(m_form->start()));
         m_endField->setText(CreateYearForm::fieldText(m_form->end()));
-        m_create->setBusy(m_form->isBusy());
-        m_create->setEnabled(!m_form->isBusy());
     }
 
     CreateYearForm *m_form;
@@ -320,11 +324,13 @@ QCoro::Task<> FinancialYearsScreen::load(QString filter)
 QCoro::Task<> FinancialYearsScreen::createYear()
 {
     QPointer<FinancialYearsScreen> self(this);
-    const auto created = co_await OverlayHost::of(this)->showBottomSheetFor<bool>(new CreateYearSheet(m_storeId),
-                                                                                 {.maxHeightFraction = 0.85});
-    if (!self || !created.value_or(false))
+    const BottomSheetOptions options{.maxHeightFraction = 0.85};   // out of the co_await (GCC 12)
+    const auto end = co_await OverlayHost::of(this)->showBottomSheetFor<int>(new CreateYearSheet(m_storeId), options);
+    if (!self || !end)
         co_return;
-    showSnackMessage(this, QStringLiteral("Financial Year Created Successfully"), SnackKind::Success);
+    // A year that may have been made (no answer in time) was said in the sheet: the list shows whether it was.
+    if (WriteEnd(*end) == WriteEnd::Saved)
+        showSnackMessage(this, QStringLiteral("Financial Year Created Successfully"), SnackKind::Success);
     co_await load(m_state->filter());
 }
 

@@ -22,7 +22,7 @@ public:
     FinancialYearsState *state() const { return m_state; }
     bool isWide() const { return m_wide; }
     QCoro::Task<> load(QString filter);
-    // The new-year sheet; the list reloads after a creation.
+    // The new-year sheet; the list reloads after a creation, and after one that may have been made.
     QCoro::Task<> createYear();
 
 protected:

@@ -3,6 +3,7 @@
 #include "core/format.h"
 #include "core/spawn.h"
 #include "core/store_owner_api_service.h"
+#include "core/write_once.h"
 #include <QPointer>
 
 const QStringList &FinancialYearsState::filters()
@@ -70,7 +71,15 @@ QCoro::Task<QString> FinancialYearsState::load(QString filter)
     co_return failure;
 }
 
-CreateYearForm::CreateYearForm(QString storeId, QObject *parent) : QObject(parent), m_storeId(std::move(storeId)) {}
+CreateYearForm::CreateYearForm(QString storeId, QObject *parent)
+    : QObject(parent), m_storeId(std::move(storeId)), m_write(new WriteOnce(QStringLiteral("financial year"), this))
+{
+    connect(m_write, &WriteOnce::changed, this, &CreateYearForm::changed);
+}
+
+bool CreateYearForm::canCreate() const { return m_start && m_end && m_write->isOpen(); }
+
+bool CreateYearForm::isBusy() const { return m_write->isBusy(); }
 
 void CreateYearForm::chooseStart(const QDate &date)
 {
@@ -119,34 +128,29 @@ QString CreateYearForm::problem() const
     return {};
 }
 
-QCoro::Task<bool> CreateYearForm::create()
+QCoro::Task<WriteEnd> CreateYearForm::create()
 {
     if (!canCreate())
-        co_return false;
+        co_return WriteEnd::Ignored;
     m_error = problem();
     if (!m_error.isEmpty()) {
         Q_EMIT changed();
-        co_return false;
+        co_return WriteEnd::Refused;
     }
-    m_busy = true;
-    Q_EMIT changed();
     QPointer<CreateYearForm> self(this);
-    bool created = false;
-    QString error;
-    try {
-        const Json envelope = co_await StoreOwnerApiService::createFinancialYear(
-            Format::date(*m_end), m_active, m_locked, Format::date(*m_start), m_storeId);
-        created = StoreOwnerApiService::writeAccepted(envelope);
-        if (!created)
-            error = ApiCall::refusalText(envelope, {.words = ApiCall::Words::MessageThenAnyResponse,
-                                                    .fallback = QStringLiteral("Failed to create")});
-    } catch (...) {
-        error = QStringLiteral("Error: ") + exceptionText(std::current_exception());
-    }
+    auto send = [endDate = Format::date(*m_end), active = m_active, locked = m_locked, startDate = Format::date(*m_start),
+                 storeId = m_storeId]() -> QCoro::Task<ApiCall::WriteOutcome> {
+        const Json envelope = co_await StoreOwnerApiService::createFinancialYear(endDate, active, locked, startDate, storeId);
+        ApiCall::WriteOutcome outcome{.accepted = StoreOwnerApiService::writeAccepted(envelope)};
+        if (!outcome.accepted)
+            outcome.message = ApiCall::refusalText(envelope, {.words = ApiCall::Words::MessageThenAnyResponse,
+                                                              .fallback = QStringLiteral("Failed to create")});
+        co_return outcome;
+    };
+    const WriteResult<ApiCall::WriteOutcome> result = co_await m_write->run<ApiCall::WriteOutcome>(std::move(send));
     if (!self)
-        co_return created;
-    m_busy = false;
-    m_error = error;
+        co_return result.end;
+    m_error = result.text;
     Q_EMIT changed();
-    co_return created;
+    co_return result.end;
 }

@@ -9,6 +9,9 @@
 #include <functional>
 #include <optional>
 
+class WriteOnce;
+enum class WriteEnd;
+
 // The financial-years screen without a window: the years of the chosen filter (newest start first,
 // at most 50), the back-end's total and the two counts over what is loaded.
 class FinancialYearsState : public QObject
@@ -74,12 +77,15 @@ public:
     // What stands in the way of creating: both dates, the end not before the start; empty when
     // nothing does. A missing date has no words: the button does nothing.
     QString problem() const;
-    bool canCreate() const { return m_start && m_end && !m_busy; }
-    bool isBusy() const { return m_busy; }
+    bool canCreate() const;
+    bool isBusy() const;
+    // The creation's write: one at a time, and none after one that may have made the year.
+    WriteOnce *write() const { return m_write; }
 
-    // Sends the year. Answers true once it was created; a refusal or failure answers false with its
-    // text in error() (the form keeps its entries).
-    QCoro::Task<bool> create();
+    // Sends the year, through the write road. A refusal (or the form's own check) ends Refused and a
+    // request that never left NotSent, with the text in error() and the entries kept; MaybeSaved
+    // (error() says so) locks the form; Ignored when nothing was sent.
+    QCoro::Task<WriteEnd> create();
     const QString &error() const { return m_error; }
 
 Q_SIGNALS:
@@ -91,6 +97,6 @@ private:
     std::optional<QDate> m_end;
     bool m_active = true;
     bool m_locked = false;
-    bool m_busy = false;
+    WriteOnce *m_write;
     QString m_error;
 };

@@ -14,6 +14,7 @@
 #include "ui/spinner.h"
 #include "ui/svg_icon.h"
 #include "ui/widgets.h"
+#include "ui/write_button.h"
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -338,6 +339,9 @@ GenerateVoucherDialog::GenerateVoucherDialog(QString storeId, QWidget *parent)
     connect(confirmCancel, &QPushButton::clicked, this, [this] { OverlayHost::close(this); });
     auto *process = actionButton(QStringLiteral("PROCESS VOUCHER"), QStringLiteral("voucherProcess"), c.blue, confirm);
     connect(process, &QPushButton::clicked, this, [this] { spawn(m_flow->process()); });
+    // It takes NEXT's place and the focus: the rest of a double-click or a second Return must not send.
+    guardConfirmButton(process);
+    bindWriteButton(m_flow->write(), process);
     confirmColumn->addLayout(buttonRow(confirmCancel, process));
     m_pages->addWidget(confirm);
 
@@ -486,6 +490,9 @@ CarryForwardDialog::CarryForwardDialog(QString storeId, QWidget *parent)
     connect(back, &QPushButton::clicked, m_flow, &CarryForwardFlow::cancelConfirm);
     auto *go = actionButton(QStringLiteral("CONFIRM TRANSFER"), QStringLiteral("carryConfirm"), c.blue, confirm);
     connect(go, &QPushButton::clicked, this, [this] { spawn(m_flow->transfer()); });
+    // It takes INITIATE TRANSFER's place and the focus, as above.
+    guardConfirmButton(go);
+    bindWriteButton(m_flow->write(), go);
     confirmColumn->addLayout(buttonRow(back, go));
     m_pages->addWidget(confirm);
 

@@ -5,12 +5,12 @@
 #include "core/format.h"
 #include "core/spawn.h"
 #include "core/store_owner_api_service.h"
+#include "core/write_once.h"
 #include <QPointer>
 #include <cmath>
 
 namespace {
 const QString kTryAgain = QStringLiteral("An error occurred. Please try again.");
-const QString kNoConnection = QStringLiteral("Network error. Please check your connection.");
 
 bool flagSet(const Json &row, const char *key)
 {
@@ -38,15 +38,22 @@ qint64 wholeCount(const Json &map, const char *key)
         throw MalformedAnswer("FormatException: a count of the answer is not a number");
     return qint64(std::trunc(value.get<double>()));
 }
-} // namespace
 
-QString YearEnd::writeFailureText(std::exception_ptr failure)
+// An envelope whose status is no whole number cannot be read: the write may have been carried out.
+qint64 yearEndStatus(const Json &envelope)
 {
-    if (isTimeout(failure))
-        return QStringLiteral("No answer in time: the request may still have been carried out. "
-                              "Check the books before trying again.");
-    return kNoConnection;
+    const std::optional<qint64> status = BooksApi::wholeStatus(envelope);
+    if (!status)
+        throw MalformedAnswer("FormatException: the answer's status is not a whole number");
+    return *status;
 }
+
+// A refusal of a year-end write, in the words the dialog shows.
+[[noreturn]] void refuseYearEnd(const QString &words, const Json &envelope)
+{
+    throw ApiRefusal(words, envelope.is_object() ? envelope.value("status", Json()) : Json());
+}
+} // namespace
 
 // ---- the year list ----
 
@@ -101,7 +108,8 @@ QList<YearListLoader::Chip> YearListLoader::chips(const Json &row, bool withCurr
 // ---- the opening-balance voucher ----
 
 GenerateVoucherFlow::GenerateVoucherFlow(QString storeId, QObject *parent)
-    : QObject(parent), m_storeId(std::move(storeId)), m_years(new YearListLoader(m_storeId, this))
+    : QObject(parent), m_storeId(std::move(storeId)), m_years(new YearListLoader(m_storeId, this)),
+      m_write(new WriteOnce(QStringLiteral("opening-balance voucher"), this))
 {
     connect(m_years, &YearListLoader::changed, this, &GenerateVoucherFlow::changed);
 }
@@ -153,65 +161,67 @@ QString GenerateVoucherFlow::confirmText() const
 QCoro::Task<> GenerateVoucherFlow::process()
 {
     // One request per dialog: only the confirm phase sends, and it leaves that phase at once.
-    if (m_phase != Phase::Confirm || rowId(m_chosenRow).isEmpty())
+    if (m_phase != Phase::Confirm || rowId(m_chosenRow).isEmpty() || !m_write->isOpen())
         co_return;
     m_phase = Phase::Loading;
     Q_EMIT changed();
-    const auto ticket = m_latest.next();
     QPointer<GenerateVoucherFlow> self(this);
-    try {
-        const Json envelope = co_await BooksApi::generateOpeningVoucher(m_storeId, rowId(m_chosenRow));
-        if (!self || !ticket.isCurrent())
-            co_return;
-        takeAnswer(envelope);
-    } catch (...) {
-        if (!self || !ticket.isCurrent())
-            co_return;
-        takeFailure(std::current_exception());
+    auto send = [storeId = m_storeId, yearId = rowId(m_chosenRow)]() -> QCoro::Task<Voucher> {
+        co_return readAnswer(co_await BooksApi::generateOpeningVoucher(storeId, yearId));
+    };
+    const WriteResult<Voucher> result = co_await m_write->run<Voucher>(std::move(send));
+    if (self)
+        settle(result);
+}
+
+GenerateVoucherFlow::Voucher GenerateVoucherFlow::readAnswer(const Json &envelope)
+{
+    const qint64 status = yearEndStatus(envelope);
+    const Json response = envelope.is_object() ? envelope.value("response", Json()) : Json();
+    if (status == 200 || status == 201) {
+        // A text in place of the voucher is the back-end saying why there is none.
+        if (response.is_string())
+            refuseYearEnd(jsonText(response), envelope);
+        Voucher voucher;
+        if (response.is_object()) {
+            if (const Json number = response.value("voucher_number", Json()); !number.is_null())
+                voucher.number = jsonText(number);
+            if (const Json warning = response.value("warning", Json()); !warning.is_null())
+                voucher.warning = jsonText(warning);
+        }
+        return voucher;
     }
+    if (response.is_string())
+        refuseYearEnd(jsonText(response), envelope);
+    if (response.is_object() && !response.value("message", Json()).is_null())
+        refuseYearEnd(jsonText(response["message"]), envelope);
+    if (response.is_object() && !response.value("detail", Json()).is_null())
+        refuseYearEnd(jsonText(response["detail"]), envelope);
+    refuseYearEnd(kTryAgain, envelope);
 }
 
 void GenerateVoucherFlow::takeAnswer(const Json &envelope)
 {
-    m_phase = Phase::Result;
-    m_success = false;
-    m_voucherNumber.clear();
-    m_warning.clear();
-    m_error.clear();
-    const std::optional<qint64> status = BooksApi::wholeStatus(envelope);
-    const Json response = envelope.is_object() ? envelope.value("response", Json()) : Json();
-    if (!status) {
-        m_error = kNoConnection;
-    } else if (*status == 200 || *status == 201) {
-        if (response.is_string()) {
-            // A text in place of the voucher is the back-end saying why there is none.
-            m_error = jsonText(response);
-        } else {
-            m_success = true;
-            if (response.is_object()) {
-                if (const Json number = response.value("voucher_number", Json()); !number.is_null())
-                    m_voucherNumber = jsonText(number);
-                if (const Json warning = response.value("warning", Json()); !warning.is_null())
-                    m_warning = jsonText(warning);
-            }
-        }
-    } else if (response.is_string()) {
-        m_error = jsonText(response);
-    } else if (response.is_object() && !response.value("message", Json()).is_null()) {
-        m_error = jsonText(response["message"]);
-    } else if (response.is_object() && !response.value("detail", Json()).is_null()) {
-        m_error = jsonText(response["detail"]);
-    } else {
-        m_error = kTryAgain;
+    try {
+        settle({.end = WriteEnd::Saved, .value = readAnswer(envelope)});
+    } catch (...) {
+        takeFailure(std::current_exception());
     }
-    Q_EMIT changed();
 }
 
 void GenerateVoucherFlow::takeFailure(std::exception_ptr failure)
 {
+    const WriteVerdict verdict = judgeWriteFailure(failure, m_write->thing());
+    settle({.end = verdict.end, .text = verdict.text});
+}
+
+void GenerateVoucherFlow::settle(const WriteResult<Voucher> &result)
+{
     m_phase = Phase::Result;
-    m_success = false;
-    m_error = YearEnd::writeFailureText(failure);
+    m_success = result.saved();
+    m_voucherNumber = m_success ? result.value->number : QString();
+    m_warning = m_success ? result.value->warning : QString();
+    m_error = m_success ? QString() : result.text;
     Q_EMIT changed();
 }
 
@@ -230,7 +240,8 @@ QString GenerateVoucherFlow::voucherLine() const
 // ---- the carry-forward ----
 
 CarryForwardFlow::CarryForwardFlow(QString storeId, QObject *parent)
-    : QObject(parent), m_storeId(std::move(storeId)), m_years(new YearListLoader(m_storeId, this))
+    : QObject(parent), m_storeId(std::move(storeId)), m_years(new YearListLoader(m_storeId, this)),
+      m_write(new WriteOnce(QStringLiteral("carry-forward"), this))
 {
     connect(m_years, &YearListLoader::changed, this, &CarryForwardFlow::changed);
 }
@@ -300,68 +311,74 @@ QString CarryForwardFlow::confirmText() const
 
 QCoro::Task<> CarryForwardFlow::transfer()
 {
-    if (m_phase != Phase::Confirm || !canTransfer())
+    if (m_phase != Phase::Confirm || !canTransfer() || !m_write->isOpen())
         co_return;
     m_phase = Phase::Loading;
     Q_EMIT changed();
-    const auto ticket = m_latest.next();
     QPointer<CarryForwardFlow> self(this);
-    try {
-        const Json envelope = co_await BooksApi::carryForward(m_storeId, rowId(m_sourceRow), rowId(m_targetRow));
-        if (!self || !ticket.isCurrent())
-            co_return;
-        takeAnswer(envelope);
-    } catch (...) {
-        if (!self || !ticket.isCurrent())
-            co_return;
-        takeFailure(std::current_exception());
+    auto send = [storeId = m_storeId, from = rowId(m_sourceRow), to = rowId(m_targetRow)]() -> QCoro::Task<Carried> {
+        co_return readAnswer(co_await BooksApi::carryForward(storeId, from, to));
+    };
+    const WriteResult<Carried> result = co_await m_write->run<Carried>(std::move(send));
+    if (self)
+        settle(result);
+}
+
+CarryForwardFlow::Carried CarryForwardFlow::readAnswer(const Json &envelope)
+{
+    const qint64 status = yearEndStatus(envelope);
+    const Json response = envelope.is_object() ? envelope.value("response", Json()) : Json();
+    if ((status != 200 && status != 201) || !response.is_object())
+        refuseYearEnd(response.is_string() ? jsonText(response) : kTryAgain, envelope);
+    Carried carried;
+    carried.accounts = wholeCount(response, "balance_sheet_accounts_carried");
+    carried.items = wholeCount(response, "inventory_items_carried");
+    const Json profit = response.value("net_profit", Json());
+    if (!profit.is_null())
+        carried.netProfit = jsonText(profit);
+    const Json flag = response.value("is_profit", Json());
+    if (flag.is_boolean()) {
+        carried.isProfit = flag.get<bool>();
+    } else {
+        // Without a flag the side follows the figure's sign.
+        const std::optional<double> value = Format::readAmount(profit);
+        carried.isProfit = !(value && *value < 0);
     }
+    carried.voucherGenerated = response.value("ob_voucher_generated", Json()) == Json(true);
+    const Json voucherError = response.value("ob_voucher_error", Json());
+    carried.voucherError = voucherError.is_null() ? QString() : jsonText(voucherError);
+    return carried;
 }
 
 void CarryForwardFlow::takeAnswer(const Json &envelope)
 {
-    m_phase = Phase::Result;
-    m_success = false;
-    m_error.clear();
     try {
-        const std::optional<qint64> status = BooksApi::wholeStatus(envelope);
-        if (!status)
-            throw MalformedAnswer("FormatException: the answer's status is not a whole number");
-        const Json response = envelope.is_object() ? envelope.value("response", Json()) : Json();
-        if ((*status == 200 || *status == 201) && response.is_object()) {
-            const qint64 accounts = wholeCount(response, "balance_sheet_accounts_carried");
-            const qint64 items = wholeCount(response, "inventory_items_carried");
-            const Json profit = response.value("net_profit", Json());
-            m_accounts = accounts;
-            m_items = items;
-            m_netProfit = profit.is_null() ? QStringLiteral("0.00") : jsonText(profit);
-            const Json flag = response.value("is_profit", Json());
-            if (flag.is_boolean()) {
-                m_isProfit = flag.get<bool>();
-            } else {
-                // Without a flag the side follows the figure's sign.
-                const std::optional<double> value = Format::readAmount(profit);
-                m_isProfit = !(value && *value < 0);
-            }
-            m_voucherGenerated = response.value("ob_voucher_generated", Json()) == Json(true);
-            const Json voucherError = response.value("ob_voucher_error", Json());
-            m_voucherError = voucherError.is_null() ? QString() : jsonText(voucherError);
-            m_success = true;
-        } else {
-            m_error = response.is_string() ? jsonText(response) : kTryAgain;
-        }
-    } catch (const MalformedAnswer &) {
-        m_success = false;
-        m_error = kNoConnection;
+        settle({.end = WriteEnd::Saved, .value = readAnswer(envelope)});
+    } catch (...) {
+        takeFailure(std::current_exception());
     }
-    Q_EMIT changed();
 }
 
 void CarryForwardFlow::takeFailure(std::exception_ptr failure)
 {
+    const WriteVerdict verdict = judgeWriteFailure(failure, m_write->thing());
+    settle({.end = verdict.end, .text = verdict.text});
+}
+
+void CarryForwardFlow::settle(const WriteResult<Carried> &result)
+{
     m_phase = Phase::Result;
-    m_success = false;
-    m_error = YearEnd::writeFailureText(failure);
+    m_success = result.saved();
+    m_error = m_success ? QString() : result.text;
+    if (m_success) {
+        const Carried &carried = *result.value;
+        m_accounts = carried.accounts;
+        m_items = carried.items;
+        m_netProfit = carried.netProfit;
+        m_isProfit = carried.isProfit;
+        m_voucherGenerated = carried.voucherGenerated;
+        m_voucherError = carried.voucherError;
+    }
     Q_EMIT changed();
 }
 

@@ -4,7 +4,12 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <exception>
 #include <qcoro/qcorotask.h>
+
+class WriteOnce;
+template<typename T>
+struct WriteResult;
 
 // The store's year rows for the year-end dialogs (the same "/financial-years/" call the menu makes):
 // loading, the rows, or the error that the year field shows with "  Tap to retry.".
@@ -42,7 +47,8 @@ private:
     QList<Json> m_rows;
 };
 
-// The opening-balance voucher of a chosen year: choose, confirm, send once, show the outcome.
+// The opening-balance voucher of a chosen year: choose, confirm, send once (the write road), show the
+// outcome.
 class GenerateVoucherFlow : public QObject
 {
     Q_OBJECT
@@ -64,6 +70,7 @@ public:
     QString confirmText() const;
     // Sends the request, once, from the confirm phase only.
     QCoro::Task<> process();
+    WriteOnce *write() const { return m_write; }
 
     bool succeeded() const { return m_success; }
     QString headline() const;
@@ -72,7 +79,7 @@ public:
     const QString &warning() const { return m_warning; }
     const QString &errorMessage() const { return m_error; }
 
-    // Reads an answer the way the dialog does (tests call it straight).
+    // Reads an answer, or a failure of the request, the way the dialog does (tests call them straight).
     void takeAnswer(const Json &envelope);
     void takeFailure(std::exception_ptr failure);
 
@@ -80,9 +87,19 @@ Q_SIGNALS:
     void changed();
 
 private:
+    struct Voucher
+    {
+        QString number;
+        QString warning;
+    };
+    // The voucher an answer made; a refusal raises ApiRefusal with the words shown, an answer that
+    // cannot be read MalformedAnswer.
+    static Voucher readAnswer(const Json &envelope);
+    void settle(const WriteResult<Voucher> &result);
+
     QString m_storeId;
     YearListLoader *m_years;
-    LatestOnly m_latest;
+    WriteOnce *m_write;
     Phase m_phase = Phase::FyPicker;
     int m_chosen = -1;
     Json m_chosenRow;
@@ -93,7 +110,7 @@ private:
 };
 
 // The carry-forward of one year's closing balances into another: two years, a check, a confirmation,
-// one request and its counts.
+// one request (the write road) and its counts.
 class CarryForwardFlow : public QObject
 {
     Q_OBJECT
@@ -122,6 +139,7 @@ public:
     void cancelConfirm();
     QString confirmText() const;
     QCoro::Task<> transfer();
+    WriteOnce *write() const { return m_write; }
 
     bool succeeded() const { return m_success; }
     const QString &errorMessage() const { return m_error; }
@@ -139,9 +157,23 @@ Q_SIGNALS:
     void changed();
 
 private:
+    struct Carried
+    {
+        qint64 accounts = 0;
+        qint64 items = 0;
+        QString netProfit = QStringLiteral("0.00");
+        bool isProfit = true;
+        bool voucherGenerated = false;
+        QString voucherError;
+    };
+    // What an answer says was carried; a refusal raises ApiRefusal with the words shown, an answer
+    // that cannot be read MalformedAnswer.
+    static Carried readAnswer(const Json &envelope);
+    void settle(const WriteResult<Carried> &result);
+
     QString m_storeId;
     YearListLoader *m_years;
-    LatestOnly m_latest;
+    WriteOnce *m_write;
     Phase m_phase = Phase::Select;
     int m_source = -1;
     int m_target = -1;
@@ -179,8 +211,3 @@ private:
     int m_chosen = -1;
     Json m_row;
 };
-
-// The network texts of the year-end writes: a time-out may have been carried out.
-namespace YearEnd {
-QString writeFailureText(std::exception_ptr failure);
-}

@@ -1,4 +1,5 @@
 #include "books/financial_years_state.h"
+#include "core/write_once.h"
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
@@ -154,10 +155,10 @@ private Q_SLOTS:
     {
         backend->on("POST", kOperations, FakeResponse::envelope(201, J("{}")));
         CreateYearForm form(QStringLiteral("s-1"));
-        QVERIFY(!awaitTask(form.create()).value.value_or(true));
+        QCOMPARE(int(awaitTask(form.create()).value.value_or(WriteEnd::Saved)), int(WriteEnd::Ignored));
         form.chooseEnd(QDate(2025, 3, 31));
         form.chooseStart(QDate(2025, 4, 1));
-        QVERIFY(!awaitTask(form.create()).value.value_or(true));
+        QCOMPARE(int(awaitTask(form.create()).value.value_or(WriteEnd::Saved)), int(WriteEnd::Refused));
         QCOMPARE(form.error(), QStringLiteral("End date must not be before the start date."));
         QCOMPARE(backend->countOf("POST", kOperations), 0);
     }
@@ -186,7 +187,7 @@ private Q_SLOTS:
         form.setLocked(true);
         const auto outcome = awaitTask(form.create());
         QVERIFY(outcome.ok());
-        QTEST(*outcome.value, "created");
+        QTEST(*outcome.value == WriteEnd::Saved, "created");
         QTEST(form.error(), "error");
         QCOMPARE(jsonBytes(backend->requestsTo("POST", kOperations).first().json()),
                  QByteArray(R"({"create":true,"store_id":"s-1","store_access":true,"start_date":"2025-04-01",)"
@@ -194,15 +195,6 @@ private Q_SLOTS:
         // The entries stay either way.
         QCOMPARE(*form.start(), QDate(2025, 4, 1));
         QVERIFY(!form.isBusy());
-    }
-
-    void createFailureSaysError()
-    {
-        backend->on("POST", kOperations, FakeResponse::json(500, J(R"({"message":"down"})")));
-        CreateYearForm form(QStringLiteral("s-1"));
-        form.chooseStart(QDate(2025, 4, 1));
-        QVERIFY(!awaitTask(form.create()).value.value_or(true));
-        QVERIFY(form.error().startsWith(QStringLiteral("Error: ")));
     }
 };
 

@@ -2,10 +2,12 @@
 #include "books/financial_year_detail_screen.h"
 #include "books/financial_years_screen.h"
 #include "books/financial_years_state.h"
+#include "core/write_once.h"
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
+#include "support/test_metatypes.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
 #include "ui/screen_registry.h"
@@ -23,6 +25,16 @@ namespace {
 const QString kOperations = QStringLiteral("/financial-year-operations/");
 
 Json J(const char *text) { return parseJson(QByteArray(text)).value(); }
+
+FakeResponse yearList()
+{
+    return FakeResponse::json(200, J(R"({"status":200,"count":5,"response":[
+        {"id":2,"start_date":"2026-04-01","end_date":"2027-03-31","is_active":true,"created_at":"2026-04-01T09:00:00Z"},
+        {"id":1,"start_date":"2025-04-01","end_date":"2026-03-31","is_locked":true}]})"));
+}
+
+// The list and the creation share the path; the body tells them apart.
+bool creates(const RecordedRequest &request) { return request.json().value("create", false); }
 } // namespace
 
 class TestFinancialYearsScreen : public QObject
@@ -45,6 +57,12 @@ class TestFinancialYearsScreen : public QObject
     {
         return f.window->findChild<T *>(name);
     }
+    int sent(bool creation) const
+    {
+        const auto requests = backend->requestsTo("POST", kOperations);
+        return int(std::count_if(requests.begin(), requests.end(),
+                                 [creation](const RecordedRequest &r) { return creates(r) == creation; }));
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -56,10 +74,7 @@ private Q_SLOTS:
     {
         resetForNextTest(*backend);   // also empties the screen registry
         registerAppScreens(ScreenRegistry::instance());
-        backend->on("POST", kOperations,
-                    FakeResponse::json(200, J(R"({"status":200,"count":5,"response":[
-                        {"id":2,"start_date":"2026-04-01","end_date":"2027-03-31","is_active":true,"created_at":"2026-04-01T09:00:00Z"},
-                        {"id":1,"start_date":"2025-04-01","end_date":"2026-03-31","is_locked":true}]})")));
+        backend->on("POST", kOperations, yearList());
     }
     void cleanup()
     {
@@ -128,6 +143,68 @@ private Q_SLOTS:
         QTest::mouseClick(find<QWidget>(QStringLiteral("createYearClose")), Qt::LeftButton);
         QTRY_COMPARE(f.host->modalCount(), 0);
         QCOMPARE(backend->countOf("POST", kOperations), 1);
+    }
+
+    // A creation goes out once however often Create is pressed while it runs. Made: the sheet closes
+    // and the list reloads. No answer in time: the year may have been made, so the sheet closes with
+    // that said (no Create left to press) and the list reloads to show it. Refused, or a server error:
+    // the sheet stays with the dates and Create, and the words carry no "Error:" or class names.
+    void createYearWrites_data()
+    {
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("created") << FakeResponse::envelope(201, J(R"({"id":3})")) << true
+                                 << "Financial Year Created Successfully";
+        QTest::newRow("no answer in time")
+            << FakeResponse::hang() << true
+            << "No answer in time: the financial year may have been saved. Check the list before trying again.";
+        QTest::newRow("refused") << FakeResponse::envelope(400, nullptr, QStringLiteral("Overlaps FY 2025-26")) << false
+                                 << "Overlaps FY 2025-26";
+        QTest::newRow("server error") << FakeResponse::json(500, J(R"({"message":"down"})")) << false
+                                      << "Failed to create financial year: Network error: HTTP 500: Internal Server Error";
+    }
+    void createYearWrites()
+    {
+        QFETCH(FakeResponse, answer);
+        QFETCH(bool, closes);
+        QFETCH(QString, text);
+        backend->onHandler("POST", kOperations,
+                           [answer](const RecordedRequest &r) { return creates(r) ? answer : yearList(); });
+        FinancialYearsScreen *screen = open(1000);
+        QCOMPARE(sent(false), 1);
+        ApiService::setTimeoutOverride(std::chrono::milliseconds(400));
+        backend->hold("POST", kOperations);
+        QTest::mouseClick(find<QWidget>(QStringLiteral("newYearButton")), Qt::LeftButton);
+        QTRY_VERIFY(find(QStringLiteral("createYearSheet")));
+        auto *form = find<CreateYearForm>(QString());
+        QVERIFY(form);
+        form->chooseStart(QDate(2027, 4, 1));
+        auto *create = find<QPushButton>(QStringLiteral("createYearButton"));
+        QTest::mouseClick(create, Qt::LeftButton);
+        QTest::mouseClick(create, Qt::LeftButton);
+        QVERIFY(!create->isEnabled());
+        QCOMPARE(int(awaitTask(form->create()).value.value_or(WriteEnd::Saved)), int(WriteEnd::Ignored));
+        QTRY_COMPARE(sent(true), 1);
+        backend->releaseAll("POST", kOperations);
+        if (closes) {
+            QTRY_COMPARE(f.host->modalCount(), 0);
+            QVERIFY(!find(QStringLiteral("createYearButton")));
+            // The list asks again; its answer is let through once it is waiting.
+            QTRY_COMPARE(backend->heldCount("POST", kOperations), 1);
+            backend->releaseAll("POST", kOperations);
+            QTRY_VERIFY(!screen->state()->isLoading());
+            QCOMPARE(sent(false), 2);
+        } else {
+            QTRY_VERIFY(!form->isBusy());
+            QCOMPARE(f.host->modalCount(), 1);
+            QVERIFY(create->isEnabled());
+            QCOMPARE(*form->start(), QDate(2027, 4, 1));
+            QCOMPARE(find<QLabel>(QStringLiteral("previewTitle"))->text(), QStringLiteral("FY 2027 - 28"));
+            QCOMPARE(sent(false), 1);
+        }
+        QTRY_COMPARE(snackText(f.host), text);
+        QCOMPARE(sent(true), 1);
     }
 };
 

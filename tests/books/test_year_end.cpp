@@ -3,6 +3,7 @@
 #include "books/ob_operations_screen.h"
 #include "books/ob_trial_balance_screen.h"
 #include "books/year_end_state.h"
+#include "core/write_once.h"
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
@@ -11,7 +12,9 @@
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
 #include "ui/screen_registry.h"
+#include "ui/write_button.h"
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
@@ -43,6 +46,17 @@ T *child(QWidget *parent, const QString &name)
 {
     return parent->findChild<T *>(name);
 }
+
+// Return as a person presses it: to whatever has the focus; `repeat` for a held key's repeats.
+void pressReturn(bool repeat)
+{
+    QWidget *target = QApplication::focusWidget();
+    QVERIFY(target);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), repeat);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), repeat);
+    QApplication::sendEvent(target, &release);
+}
 } // namespace
 
 class TestYearEnd : public QObject
@@ -50,6 +64,46 @@ class TestYearEnd : public QObject
     Q_OBJECT
     ScreenFixture f;
     FakeBackend *backend = nullptr;
+
+    // One year-end write as the tests drive it: the step's button, the confirm button in its place,
+    // the write's path and whether its dialog shows the outcome.
+    struct Site
+    {
+        QPushButton *next = nullptr;
+        QPushButton *confirm = nullptr;
+        QString path;
+        std::function<bool()> result;
+        WriteOnce *write = nullptr;
+        std::function<QString()> text;
+    };
+    // The voucher's or the carry-forward's dialog, its year(s) chosen, at the step before the confirmation.
+    Site openSite(bool carry)
+    {
+        backend->on("POST", kVoucher, FakeResponse::envelope(201, J(R"({"voucher_number":"OB/1"})")));
+        backend->on("POST", kCarry, FakeResponse::envelope(201, J(R"({"balance_sheet_accounts_carried":1})")));
+        Site site;
+        if (carry) {
+            auto *dialog = openDialog<CarryForwardDialog>("carryForwardCard");
+            [&] { QTRY_COMPARE(dialog->sourceField()->box()->count(), 4); }();
+            CarryForwardFlow *flow = dialog->flow();
+            flow->chooseSource(1);
+            flow->chooseTarget(0);
+            site = {child<QPushButton>(dialog, QStringLiteral("carryInitiate")),
+                    child<QPushButton>(dialog, QStringLiteral("carryConfirm")), kCarry,
+                    [flow] { return flow->phase() == CarryForwardFlow::Phase::Result; }, flow->write(),
+                    [flow] { return flow->errorMessage(); }};
+        } else {
+            auto *dialog = openDialog<GenerateVoucherDialog>("generateVoucherCard");
+            [&] { QTRY_COMPARE(dialog->yearField()->box()->count(), 4); }();
+            GenerateVoucherFlow *flow = dialog->flow();
+            flow->choose(0);
+            site = {child<QPushButton>(dialog, QStringLiteral("voucherNext")),
+                    child<QPushButton>(dialog, QStringLiteral("voucherProcess")), kVoucher,
+                    [flow] { return flow->phase() == GenerateVoucherFlow::Phase::Result; }, flow->write(),
+                    [flow] { return flow->voucherLine(); }};
+        }
+        return site;
+    }
 
     void openWindow()
     {
@@ -80,9 +134,11 @@ private Q_SLOTS:
         resetForNextTest(*backend);
         registerAppScreens(ScreenRegistry::instance());
         backend->on("POST", kYears, FakeResponse::envelope(200, yearRows()));
+        setConfirmArmDelay(std::chrono::milliseconds(200));
     }
     void cleanup()
     {
+        setConfirmArmDelay(kConfirmArmDelay);
         if (f.host)
             while (f.host->modalCount() > 0)
                 f.host->closeTop();
@@ -143,8 +199,9 @@ private Q_SLOTS:
         QTest::newRow("400 absent, message beside ignored") << J(R"({"status":400,"message":"top"})") << false << fallback
                                                             << "";
         QTest::newRow("no status") << J(R"({"response":{"voucher_number":"OB/1"}})") << false << fallback << "";
-        QTest::newRow("status as text") << J(R"({"status":"200","response":{"voucher_number":"OB/1"}})") << false
-                                        << "Network error. Please check your connection." << "";
+        QTest::newRow("status as text: may have been made")
+            << J(R"({"status":"200","response":{"voucher_number":"OB/1"}})") << false
+            << "No answer in time: the opening-balance voucher may have been saved. Check the list before trying again." << "";
     }
     void voucherAnswers()
     {
@@ -198,25 +255,59 @@ private Q_SLOTS:
         QCOMPARE(dialog->flow()->boldRun(), QStringLiteral("fy 2028-29"));
     }
 
-    // A write whose request failed: a time-out may have been carried out and says so; any other
-    // failure is the network text.
+    // A write without an answer in time, or with one that cannot be read, may have been carried out:
+    // the dialog says so and takes no further press. A request that never reached the back-end, or
+    // that it refused, was not: its words show, without the class names of the failure.
+    void writeFailures_data()
+    {
+        QTest::addColumn<bool>("carry");
+        QTest::addColumn<bool>("listening");         // whether anyone listens at the back-end's address
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("locked");
+        for (const bool carry : {false, true}) {
+            const QString thing = carry ? QStringLiteral("carry-forward") : QStringLiteral("opening-balance voucher");
+            const char *site = carry ? "carry-forward" : "voucher";
+            QTest::addRow("%s, no answer in time", site)
+                << carry << true << FakeResponse::hang()
+                << QStringLiteral("No answer in time: the %1 may have been saved. Check the list before trying again.").arg(thing)
+                << true;
+            QTest::addRow("%s, an answer that cannot be read", site)
+                << carry << true << FakeResponse::text(200, "<html>busy</html>", "text/html")
+                << QStringLiteral("No answer in time: the %1 may have been saved. Check the list before trying again.").arg(thing)
+                << true;
+            QTest::addRow("%s, no connection", site)
+                << carry << false << FakeResponse::json(200, Json::object())
+                << QStringLiteral("Could not reach the server: the %1 was not saved. Check the connection and try again.").arg(thing)
+                << false;
+            QTest::addRow("%s, server error", site) << carry << true << FakeResponse::json(500, Json::object())
+                                                    << QStringLiteral("Network error: HTTP 500: Internal Server Error") << false;
+        }
+    }
     void writeFailures()
     {
-        const QString network = QStringLiteral("Network error. Please check your connection.");
-        const auto timeout = std::make_exception_ptr(GeneralException(QStringLiteral("slow"), FailureKind::Timeout));
-        const auto lost = std::make_exception_ptr(GeneralException(QStringLiteral("gone"), FailureKind::Network));
-        GenerateVoucherFlow voucher(QStringLiteral("s-1"));
-        voucher.takeFailure(lost);
-        QCOMPARE(voucher.voucherLine(), network);
-        voucher.takeFailure(timeout);
-        QVERIFY2(voucher.voucherLine().contains(QStringLiteral("may still have been carried out")),
-                 qPrintable(voucher.voucherLine()));
-        CarryForwardFlow carry(QStringLiteral("s-1"));
-        carry.takeFailure(lost);
-        QCOMPARE(carry.errorMessage(), network);
-        carry.takeFailure(timeout);
-        QVERIFY(carry.errorMessage().contains(QStringLiteral("may still have been carried out")));
-        QVERIFY(!carry.succeeded());
+        QFETCH(bool, carry);
+        QFETCH(bool, listening);
+        QFETCH(FakeResponse, answer);
+        QFETCH(QString, text);
+        QFETCH(bool, locked);
+        const Site site = openSite(carry);
+        backend->on("POST", site.path, answer);
+        ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
+        if (!listening) {
+            // Nobody listens on this port.
+            qputenv("DORMEK_API_BASE_URL", "http://127.0.0.1:1/api/v1");
+            ApiService::resetConfigurationForTests();
+        }
+        QTest::mouseClick(site.next, Qt::LeftButton);
+        QTRY_VERIFY(!site.confirm->property(kPressesDead).toBool());
+        QTest::mouseClick(site.confirm, Qt::LeftButton);
+        QVERIFY(site.write->isBusy());
+        QTRY_VERIFY(site.result());
+        QCOMPARE(site.text(), text);
+        QCOMPARE(site.write->isLocked(), locked);
+        QCOMPARE(site.confirm->isEnabled(), !locked);
+        QCOMPARE(backend->countOf("POST", site.path), listening ? 1 : 0);
     }
 
     // PROCESS VOUCHER sends once with the chosen year; while it waits nothing sends again; the
@@ -229,7 +320,9 @@ private Q_SLOTS:
         QTRY_COMPARE(dialog->yearField()->box()->count(), 4);
         QVERIFY(dialog->flow()->choose(0));
         dialog->flow()->next();
-        QTest::mouseClick(child<QPushButton>(dialog, QStringLiteral("voucherProcess")), Qt::LeftButton);
+        auto *process = child<QPushButton>(dialog, QStringLiteral("voucherProcess"));
+        QTRY_VERIFY(!process->property(kPressesDead).toBool());
+        QTest::mouseClick(process, Qt::LeftButton);
         QTRY_COMPARE(backend->heldCount("POST", kVoucher), 1);
         QCOMPARE(dialog->flow()->phase(), GenerateVoucherFlow::Phase::Loading);
         QTest::keyClick(f.window, Qt::Key_Escape);   // no way out while it runs
@@ -246,7 +339,7 @@ private Q_SLOTS:
         QVERIFY(!child<QLabel>(dialog, QStringLiteral("voucherWarning"))->isVisible());
     }
 
-    // A refused request (outside 2xx) is a network failure of the voucher.
+    // A request refused outside 2xx shows its words, without the class names of the failure.
     void voucherRequestFails()
     {
         backend->on("POST", kVoucher, FakeResponse::json(500, Json::object()));
@@ -256,7 +349,7 @@ private Q_SLOTS:
         dialog->flow()->next();
         (void)dialog->flow()->process();
         QTRY_COMPARE(dialog->flow()->phase(), GenerateVoucherFlow::Phase::Result);
-        QCOMPARE(dialog->flow()->voucherLine(), QStringLiteral("Network error. Please check your connection."));
+        QCOMPARE(dialog->flow()->voucherLine(), QStringLiteral("Network error: HTTP 500: Internal Server Error"));
     }
 
     // The year list's failures show in the field with "  Tap to retry."; a tap reloads.
@@ -323,7 +416,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("voucherBox");
         QTest::addColumn<QString>("voucherError");
         const QString fallback = QStringLiteral("An error occurred. Please try again.");
-        const QString network = QStringLiteral("Network error. Please check your connection.");
+        const QString unread = QStringLiteral("No answer in time: the carry-forward may have been saved. Check the list "
+                                              "before trying again.");
         QTest::newRow("201 map")
             << J(R"({"status":201,"response":{"balance_sheet_accounts_carried":12.0,"inventory_items_carried":30,
                      "net_profit":"1,250.50","is_profit":true,"ob_voucher_generated":true}})")
@@ -346,9 +440,10 @@ private Q_SLOTS:
         QTest::newRow("both boxes")
             << J(R"({"status":201,"response":{"ob_voucher_generated":true,"ob_voucher_error":"Stock missing"}})") << true
             << "" << qint64(0) << qint64(0) << "0.00 (Profit)" << true << "Stock missing";
-        QTest::newRow("count as text") << J(R"({"status":200,"response":{"inventory_items_carried":"5"}})") << false
-                                       << network << qint64(0) << qint64(0) << "0.00 (Profit)" << false << "";
-        QTest::newRow("status as text") << J(R"({"status":"201","response":{}})") << false << network << qint64(0)
+        QTest::newRow("count as text: may have been made")
+            << J(R"({"status":200,"response":{"inventory_items_carried":"5"}})") << false << unread << qint64(0) << qint64(0) << "0.00 (Profit)" << false << "";
+        QTest::newRow("status as text: may have been made") << J(R"({"status":"201","response":{}})") << false << unread
+                                                            << qint64(0)
                                         << qint64(0) << "0.00 (Profit)" << false << "";
     }
     void carryAnswers()
@@ -416,7 +511,9 @@ private Q_SLOTS:
 
         backend->hold("POST", kCarry);
         QTest::mouseClick(initiate, Qt::LeftButton);
-        QTest::mouseClick(child<QPushButton>(dialog, QStringLiteral("carryConfirm")), Qt::LeftButton);
+        auto *confirm = child<QPushButton>(dialog, QStringLiteral("carryConfirm"));
+        QTRY_VERIFY(!confirm->property(kPressesDead).toBool());
+        QTest::mouseClick(confirm, Qt::LeftButton);
         QTRY_COMPARE(backend->heldCount("POST", kCarry), 1);
         (void)flow->transfer();
         flow->initiate();
@@ -453,6 +550,53 @@ private Q_SLOTS:
         AnswersTaken late(kCarry);
         backend->releaseAll("POST", kCarry);
         QTRY_COMPARE(late.count(), 1);
+    }
+
+    // The confirmation takes NEXT's (INITIATE TRANSFER's) place and the focus: the rest of a
+    // double-click, a second Return and a held Return's repeats send nothing; a fresh press once the
+    // step stands sends once.
+    void confirmTakesOnlyFreshPresses_data()
+    {
+        QTest::addColumn<bool>("carry");
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::newRow("voucher, double-click") << false << false;
+        QTest::newRow("voucher, Return twice, then held") << false << true;
+        QTest::newRow("carry-forward, double-click") << true << false;
+        QTest::newRow("carry-forward, Return twice, then held") << true << true;
+    }
+    void confirmTakesOnlyFreshPresses()
+    {
+        QFETCH(bool, carry);
+        QFETCH(bool, byKeyboard);
+        const Site site = openSite(carry);
+        QVERIFY(site.next && site.confirm);
+        const auto sent = [&] { return backend->countOf("POST", site.path); };
+        site.next->setFocus();
+        if (byKeyboard) {
+            pressReturn(false);
+            QVERIFY(site.confirm->isVisible());
+            QCOMPARE(QApplication::focusWidget(), site.confirm);
+            pressReturn(false);
+            QTest::qWait(int(confirmArmDelay().count()) + 100);
+            for (int repeat = 0; repeat < 5; ++repeat)
+                pressReturn(true);
+            QCOMPARE(sent(), 0);
+            QCOMPARE(QApplication::focusWidget(), site.confirm);
+            pressReturn(false);
+        } else {
+            // Through the window, so each press lands on whatever is under the pointer then. The dialog
+            // may change its height with the step, so the confirmation is also double-clicked itself.
+            const QPoint at = site.next->mapTo(f.window, site.next->rect().center());
+            QTest::mouseDClick(f.window->windowHandle(), Qt::LeftButton, {}, at);
+            QVERIFY2(site.confirm->isVisible(), "the confirmation took the double-click");
+            QTest::mouseDClick(site.confirm, Qt::LeftButton);
+            QVERIFY(!site.write->isBusy());
+            QTRY_VERIFY(!site.confirm->property(kPressesDead).toBool());
+            QCOMPARE(sent(), 0);
+            QTest::mouseClick(site.confirm, Qt::LeftButton);
+        }
+        QTRY_COMPARE(sent(), 1);
+        QTRY_VERIFY(site.result());
     }
 
     // VIEW waits for a year, then closes the picker and opens that year's trial balance.
