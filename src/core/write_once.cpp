@@ -27,6 +27,9 @@ QString ownerText(std::exception_ptr failure)
     static const QRegularExpression className(QStringLiteral("\\b[A-Za-z]*Exception: "));
     QString text = ApiCall::failureText(failure);
     text.remove(className);
+    // The request road wraps every failure as a network one; an answer that refused is not.
+    static const QRegularExpression networkWrap(QStringLiteral("(?:Network error: )+(?=HTTP \\d)"));
+    text.remove(networkWrap);
     return text.trimmed().isEmpty() ? QStringLiteral("Something went wrong.") : text;
 }
 

@@ -281,7 +281,7 @@ private Q_SLOTS:
                 << QStringLiteral("Could not reach the server: the %1 was not saved. Check the connection and try again.").arg(thing)
                 << false;
             QTest::addRow("%s, server error", site) << carry << true << FakeResponse::json(500, Json::object())
-                                                    << QStringLiteral("Network error: HTTP 500: Internal Server Error") << false;
+                                                    << QStringLiteral("HTTP 500: Internal Server Error") << false;
         }
     }
     void writeFailures()
@@ -349,7 +349,7 @@ private Q_SLOTS:
         dialog->flow()->next();
         (void)dialog->flow()->process();
         QTRY_COMPARE(dialog->flow()->phase(), GenerateVoucherFlow::Phase::Result);
-        QCOMPARE(dialog->flow()->voucherLine(), QStringLiteral("Network error: HTTP 500: Internal Server Error"));
+        QCOMPARE(dialog->flow()->voucherLine(), QStringLiteral("HTTP 500: Internal Server Error"));
     }
 
     // The year list's failures show in the field with "  Tap to retry."; a tap reloads.

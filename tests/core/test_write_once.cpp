@@ -124,6 +124,9 @@ private Q_SLOTS:
         QTest::newRow("plain words") << int(FailureKind::Other) << "Quantity must be positive" << "Quantity must be positive";
         QTest::newRow("time-out") << int(FailureKind::Timeout) << "ApiException: Network error: TimeoutException: x"
                                   << "No answer in time.";
+        QTest::newRow("server error under the network wrap")
+            << int(FailureKind::Refusal) << "Failed to save BOM: ApiException: Network error: ApiException: HTTP 500: Internal Server Error"
+            << "Failed to save BOM: HTTP 500: Internal Server Error";
         QTest::newRow("nothing left") << int(FailureKind::Other) << "Exception: " << "Something went wrong.";
     }
     void ownerTexts()
