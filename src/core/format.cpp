@@ -4,8 +4,10 @@
 #include <QRegularExpression>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -19,32 +21,32 @@ struct Rounded
     QString fraction;   // exactly the asked number of digits
 };
 
-// The one rounding helper. Works on the shortest round-trip decimal digits, so
-// 1.005 is the tie it reads as (binary 1.00499999... would round down), and an
-// exact tie goes away from zero.
-Rounded roundHalfAway(double value, int decimals)
+// A finite value as a decimal: ±digits × 10^scale, no leading zeros (zero is "0").
+struct Decimal
 {
-    decimals = std::max(0, decimals);
-    Rounded out;
-    if (!std::isfinite(value)) {
-        out.negative = std::isinf(value) && value < 0;
-        out.whole = std::isnan(value) ? QStringLiteral("nan") : QStringLiteral("inf");
-        return out;
-    }
+    bool negative = false;
+    std::string digits = "1";
+    int scale = 0;
+};
 
+// The value's shortest round-trip decimal digits, so 1.005 is the decimal it reads as, not the
+// binary 1.00499999...
+Decimal decimalOf(double value)
+{
     // Shortest round-trip form in scientific notation: "-1.2345e+07".
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
     std::string_view text(buffer, size_t(result.ptr - buffer));
+    Decimal out;
     if (!text.empty() && text.front() == '-') {
         out.negative = true;
         text.remove_prefix(1);
     }
     const size_t e = text.find('e');
-    std::string digits;
+    out.digits.clear();
     for (char c : text.substr(0, e))
         if (c != '.')
-            digits.push_back(c);
+            out.digits.push_back(c);
     std::string_view exponentText = text.substr(e + 1);
     const bool exponentNegative = exponentText.front() == '-';
     exponentText.remove_prefix(1);   // the sign is always written
@@ -52,10 +54,44 @@ Rounded roundHalfAway(double value, int decimals)
     std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
     if (exponentNegative)
         exponent = -exponent;
+    out.scale = exponent - (int(out.digits.size()) - 1);
+    return out;
+}
+
+// The exact product, digit by digit: no binary rounding between the factors.
+Decimal times(const Decimal &a, const Decimal &b)
+{
+    std::vector<int> sum(a.digits.size() + b.digits.size(), 0);
+    for (size_t i = a.digits.size(); i-- > 0;)
+        for (size_t j = b.digits.size(); j-- > 0;)
+            sum[i + j + 1] += (a.digits[i] - '0') * (b.digits[j] - '0');
+    for (size_t k = sum.size(); k-- > 1;) {
+        sum[k - 1] += sum[k] / 10;
+        sum[k] %= 10;
+    }
+    Decimal out;
+    out.negative = a.negative != b.negative;
+    out.scale = a.scale + b.scale;
+    out.digits.clear();
+    for (int d : sum)
+        if (!out.digits.empty() || d != 0)
+            out.digits.push_back(char('0' + d));
+    if (out.digits.empty())
+        out.digits = "0";
+    return out;
+}
+
+// The one rounding helper: a decimal to a number of decimals, an exact tie away from zero.
+Rounded roundDecimal(const Decimal &value, int decimals)
+{
+    decimals = std::max(0, decimals);
+    Rounded out;
+    out.negative = value.negative;
+    const std::string &digits = value.digits;
 
     // Split at the decimal point: `pointAt` digits stand before it.
-    const int pointAt = exponent + 1;
     const int digitCount = int(digits.size());
+    const int pointAt = digitCount + value.scale;
     std::string whole;
     std::string fraction;
     if (pointAt <= 0) {
@@ -89,6 +125,27 @@ Rounded roundHalfAway(double value, int decimals)
     out.whole = QString::fromLatin1(whole.data(), qsizetype(whole.size()));
     out.fraction = QString::fromLatin1(fraction.data(), qsizetype(fraction.size()));
     return out;
+}
+
+Rounded roundHalfAway(double value, int decimals)
+{
+    if (!std::isfinite(value)) {
+        Rounded out;
+        out.negative = std::isinf(value) && value < 0;
+        out.whole = std::isnan(value) ? QStringLiteral("nan") : QStringLiteral("inf");
+        return out;
+    }
+    return roundDecimal(decimalOf(value), decimals);
+}
+
+// Whole paise of a value rounded to two decimals; past the range of qint64 it saturates.
+qint64 paiseOf(const Rounded &r)
+{
+    bool ok = false;
+    const qint64 magnitude = (r.whole + r.fraction).toLongLong(&ok);
+    if (!ok)
+        return r.negative ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+    return r.negative ? -magnitude : magnitude;
 }
 
 QString joined(const QString &whole, const QString &fraction)
@@ -168,6 +225,40 @@ std::optional<double> readAmount(const Json &value)
     if (value.is_string())
         return readAmount(QString::fromStdString(value.get<std::string>()));
     return std::nullopt;
+}
+
+double money(double value)
+{
+    if (!std::isfinite(value))
+        return value;
+    return fixed(value, 2).toDouble();
+}
+
+std::optional<double> readMoney(const QString &text)
+{
+    const std::optional<double> amount = readAmount(text);
+    return amount ? std::optional<double>(money(*amount)) : std::nullopt;
+}
+
+qint64 paise(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return paiseOf(roundHalfAway(value, 2));
+}
+
+double fromPaise(qint64 paise) { return double(paise) / 100.0; }
+
+qint64 productPaise(std::initializer_list<double> factors, int percents)
+{
+    Decimal product;
+    for (double factor : factors) {
+        if (!std::isfinite(factor))
+            return 0;
+        product = times(product, decimalOf(factor));
+    }
+    product.scale -= 2 * std::max(0, percents);
+    return paiseOf(roundDecimal(product, 2));
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QDate>
 #include <QString>
+#include <initializer_list>
 #include <optional>
 
 class QDateTime;
@@ -52,6 +53,24 @@ QString rupeesThousands(double value);
 std::optional<double> readAmount(const QString &text);
 // A back-end amount: a number as it is, a text read as above; none for anything else.
 std::optional<double> readAmount(const Json &value);
+
+// Amounts on the wire. An amount the owner sees and sends is rounded once to paise, the way fixed()
+// rounds it for the screen (an exact tie of its decimal text away from zero), and goes as a double
+// whose JSON text has at most two decimals: 8112.639999999999 -> 8112.64, 10.125 -> 10.13. What is
+// shown is what is sent. Quantities and rates are no such amounts: they go as typed or read.
+double money(double value);   // a value that is no finite number comes back as it is
+// readAmount(text), then money(): " 100.456 " -> 100.46; none for a text that is no number ("1,234.50").
+std::optional<double> readMoney(const QString &text);
+// The same rounding in whole paise, for totals worked on integers: 8112.639999999999 -> 811264,
+// -0.005 -> -1, NaN -> 0; saturates past the range of qint64.
+qint64 paise(double value);
+// 811264 -> 8112.64, a money() value.
+double fromPaise(qint64 paise);
+// A line's amount in paise: the product of the factors worked exactly on their decimal texts and
+// rounded once, 12 × 4.35 -> 5220, 1.125 × 100.22 -> 11275 (112.7475). The last `percents` factors
+// are percentages: productPaise({cost, quantity, 100 + gstPercent}, 1). A factor that is no finite
+// number makes it 0.
+qint64 productPaise(std::initializer_list<double> factors, int percents = 0);
 
 // The report forms of a back-end amount: a number (or numeric text) grouped, a text that is no
 // number shown as it came, an absent or null amount "0.00".

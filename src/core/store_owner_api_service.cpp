@@ -1,6 +1,7 @@
 #include "core/store_owner_api_service.h"
 #include "core/api_exception.h"
 #include "core/api_call.h"
+#include "core/format.h"
 #include "core/log.h"
 #include "core/spawn.h"
 #include <QDateTime>
@@ -70,7 +71,7 @@ void appendBankOptionals(Json &body, const StoreBankDetailsFields &f)
     if (given(f.financialYearId))
         body["financial_year_id"] = *f.financialYearId;
     if (f.openingBalance)
-        body["opening_balance"] = *f.openingBalance;
+        body["opening_balance"] = Format::money(*f.openingBalance);
 }
 
 } // namespace
@@ -268,7 +269,7 @@ QCoro::Task<Json> StoreOwnerApiService::createPurchaseEntry(QString date, Json i
                               {"purchased_from_store_id", purchasedFromStoreId},
                               {"supplier_invoice_id", str(supplierInvoiceId)}, {"date", str(date)},
                               {"items", std::move(items)}, {"auto_post", true},
-                              {"payment_status", str(paymentStatus)}, {"amount_paid", amountPaid},
+                              {"payment_status", str(paymentStatus)}, {"amount_paid", Format::money(amountPaid)},
                               {"status", "PENDING"}});
     if (filled(paymentMethodStoreBankId))
         body["payment_method_store_bank_id"] = *paymentMethodStoreBankId;

@@ -152,7 +152,7 @@ QList<CouponForm::Problem> CouponForm::check() const
             const std::optional<double> number = readNonNegative(value);
             if (!number)
                 problems.append({field, QStringLiteral("Enter a valid number")});
-            else if (field == CouponField::Discount && *number <= 0)
+            else if (field == CouponField::Discount && (m_percent ? *number <= 0 : Format::paise(*number) <= 0))
                 problems.append({field, QStringLiteral("Enter a value above 0")});
             else if (field == CouponField::Discount && m_percent && *number > 100)
                 problems.append({field, QStringLiteral("A percentage cannot exceed 100")});
@@ -202,7 +202,12 @@ QString CouponForm::discountLabel() const
 
 QString CouponForm::discountHint() const { return m_percent ? QStringLiteral("e.g. 15") : QStringLiteral("e.g. 100"); }
 
-double CouponForm::amount(CouponField field) const { return readNonNegative(text(field)).value_or(0); }
+double CouponForm::amount(CouponField field) const
+{
+    const double typed = readNonNegative(text(field)).value_or(0);
+    // A percentage goes as typed; an amount of rupees goes in paise.
+    return field == CouponField::Discount && m_percent ? typed : Format::money(typed);
+}
 
 qint64 CouponForm::whole(CouponField field) const { return readWhole(text(field)).value_or(0); }
 

@@ -74,7 +74,8 @@ public:
     QString discountLabel() const;     // "Amount (₹)" or "Percentage (%)"
     QString discountHint() const;      // "e.g. 100" or "e.g. 15"
 
-    // The create request, in the back-end's order, stamped with the form's clock.
+    // The create request, in the back-end's order, stamped with the form's clock. Rupee amounts go
+    // in paise, a percentage as typed.
     Json createBody() const;
     // The edit's "data": ten keys.
     Json updateData() const;

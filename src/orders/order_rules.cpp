@@ -379,15 +379,15 @@ bool amountCappedByTotal(const QString &statusKey)
 
 std::variant<double, QString> checkAmount(const QString &statusKey, const QString &typed, double orderTotal)
 {
-    bool ok = false;
-    const double amount = typed.trimmed().toDouble(&ok);
-    if (!ok)
+    // Checked as it is shown and sent: in paise.
+    const std::optional<double> amount = Format::readMoney(typed);
+    if (!amount)
         return QStringLiteral("Enter a valid amount");
-    if (amount <= 0)
+    if (Format::paise(*amount) <= 0)
         return QStringLiteral("Enter an amount above 0");
-    if (amountCappedByTotal(statusKey) && amount > orderTotal)
+    if (amountCappedByTotal(statusKey) && Format::paise(*amount) > Format::paise(orderTotal))
         return QStringLiteral("The amount cannot be more than ") + money(orderTotal);
-    return amount;
+    return *amount;
 }
 
 double orderTotal(const Json &order) { return decimalOf(order, "grand_total"); }
@@ -411,7 +411,7 @@ Json updateStatusBody(const QString &orderId, const QString &storeId, const QStr
                               {"store_access", true},
                               {"order_status_id", statusId}});
     if (amount && needsAmount(statusKey))
-        body["amount_paid"] = *amount;
+        body["amount_paid"] = Format::money(*amount);
     if (!accountId.is_null() && needsAccount(statusKey))
         body[isRefund(statusKey) ? "refund_method_store_bank_id" : "payment_method_store_bank_id"] = accountId;
     return body;

@@ -85,15 +85,15 @@ bool confirmsPartialReturn(const QString &statusKey);
 // An amount may be at most the total for the partial payment and the partial return.
 bool amountCappedByTotal(const QString &statusKey);
 
-// The amount a change sends: a number above 0 (at most the total where capped), else the
-// message to show. Only for options that need an amount.
+// The amount a change sends, rounded to paise: a number above 0 (at most the total where capped,
+// both as shown), else the message to show. Only for options that need an amount.
 std::variant<double, QString> checkAmount(const QString &statusKey, const QString &typed, double orderTotal);
 // The order total of the status sheet: grand_total read as a decimal.
 double orderTotal(const Json &order);
 QString amountHint(const QString &statusKey, double orderTotal);   // "Total: ₹…" or "Max: ₹…"
 QString partialReturnText(double amount);
 
-// PUT "/orders/": the amount only where one is needed, the account only where one is taken.
+// PUT "/orders/": the amount (in paise) only where one is needed, the account only where one is taken.
 Json updateStatusBody(const QString &orderId, const QString &storeId, const QString &statusKey, const Json &statusId,
                       std::optional<double> amount, const Json &accountId);
 

@@ -1,5 +1,4 @@
 #include "pos/pos_checkout_api.h"
-#include "core/format.h"
 
 namespace PosCheckoutApi {
 
@@ -118,8 +117,6 @@ QCoro::Task<ApiCall::WriteOutcome> tables(Json body)
 
 QCoro::Task<Json> paymentMethods(Json body) { return read("/payment-method/", std::move(body)); }
 QCoro::Task<Json> bankAccounts(Json body) { return read("/store-bank-details/", std::move(body)); }
-
-double toPaise(double rupees) { return Format::fixed(rupees, 2).toDouble(); }
 
 bool isTrue(const Json &record, const char *key)
 {

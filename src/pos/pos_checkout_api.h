@@ -45,10 +45,6 @@ QCoro::Task<ApiCall::WriteOutcome> tables(Json body);
 QCoro::Task<Json> paymentMethods(Json body);
 QCoro::Task<Json> bankAccounts(Json body);
 
-// An amount of rupees rounded to paise as it is written (an exact tie away from zero): what a
-// split is checked and sent with.
-double toPaise(double rupees);
-
 // Whether a record's flag is the boolean true (a text "true" or a 1 is not).
 bool isTrue(const Json &record, const char *key);
 // The first record of a list whose "is_enabled" is true, else the first record; null for an empty list.

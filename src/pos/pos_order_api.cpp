@@ -1,4 +1,5 @@
 #include "pos/pos_order_api.h"
+#include "core/format.h"
 #include "pos/pos_checkout_api.h"
 
 namespace PosOrderApi {
@@ -43,12 +44,12 @@ Json paymentLines(const OrderInputs &inputs)
     };
     if (inputs.paymentMode == kMultiMode) {
         for (const auto &[accountId, amount] : inputs.splitAmounts) {
-            const double paise = PosCheckoutApi::toPaise(amount);   // as the split was checked
-            if (paise > 0)
-                line(accountId, paise);
+            const double paid = Format::money(amount);   // as the split was checked
+            if (paid > 0)
+                line(accountId, paid);
         }
     } else if (inputs.paymentMode != kUnpaid) {
-        line(inputs.paymentMode, inputs.grandTotal);
+        line(inputs.paymentMode, Format::money(inputs.grandTotal));
     }
     return lines;
 }

@@ -48,11 +48,11 @@ void SplitPaymentModel::setAmountText(int index, const QString &text)
         return;
     m_texts[index] = text;
     if (m_balancing >= 0 && index != m_balancing) {
-        double others = 0;
+        qint64 others = 0;
         for (int i = 0; i < m_texts.size(); ++i)
             if (i != m_balancing)
-                others += readAmount(m_texts[i]).value_or(0);
-        m_texts[m_balancing] = Format::fixed(m_grandTotal - others);
+                others += Format::paise(readAmount(m_texts[i]).value_or(0));
+        m_texts[m_balancing] = Format::fixed(Format::fromPaise(Format::paise(m_grandTotal) - others));
         Q_EMIT amountTextChanged(m_balancing, m_texts[m_balancing]);
     }
     recalculate();
@@ -60,7 +60,7 @@ void SplitPaymentModel::setAmountText(int index, const QString &text)
 
 void SplitPaymentModel::recalculate()
 {
-    double total = 0;
+    qint64 total = 0;   // in paise: sums of decimals in binary carry a tail
     bool unreadable = false;
     bool negative = false;
     for (const QString &text : std::as_const(m_texts)) {
@@ -70,16 +70,16 @@ void SplitPaymentModel::recalculate()
             continue;
         }
         negative = negative || *amount < 0;
-        total += *amount;
+        total += Format::paise(*amount);
     }
-    m_enteredTotal = total;
+    m_enteredTotal = Format::fromPaise(total);
 
     QString reason;
     if (unreadable)
         reason = kNotANumberText;
     else if (negative)
         reason = kNegativeText;
-    else if (!totalMatches(total, m_grandTotal))
+    else if (!totalMatches(m_enteredTotal, m_grandTotal))
         reason = QStringLiteral("Total must match ") + Format::rupees(m_grandTotal);
     m_errorLine = reason.isEmpty() ? QString()
                                    : reason + QStringLiteral(" (Current: ") + Format::rupees(m_enteredTotal) +
@@ -105,10 +105,10 @@ bool SplitPaymentModel::totalMatches(double entered, double grandTotal)
 
 double SplitPaymentModel::recordedTotal(const QList<QPair<QString, double>> &lines)
 {
-    double total = 0;
+    qint64 total = 0;
     for (const auto &line : lines)
-        total += PosCheckoutApi::toPaise(line.second);
-    return total;
+        total += Format::paise(line.second);
+    return Format::fromPaise(total);
 }
 
 int SplitPaymentModel::balancingIndexOf(const Json &accounts)
@@ -133,13 +133,8 @@ QString SplitPaymentModel::fieldLabelOf(const Json &account)
 
 std::optional<double> SplitPaymentModel::readAmount(const QString &text)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
+    if (text.trimmed().isEmpty())
         return 0.0;
-    bool ok = false;
-    const double value = trimmed.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
     // Money is counted in paise: a third decimal neither passes the total nor goes to the back-end.
-    return PosCheckoutApi::toPaise(value);
+    return Format::readMoney(text);
 }

@@ -75,7 +75,10 @@ InvoiceLineReview::InvoiceLineReview(Json purchaseData, std::optional<QString> s
         const Json &line = m_lines.at(i);
         std::array<QString, kFieldCount> f;
         f[Hsn] = InvoiceRoad::textOf(line, "hsn_sac_code").value_or(QString());
-        f[Quantity] = fmt(line.is_object() ? line.value("quantity", Json()) : Json()).value_or(QStringLiteral("1"));
+        // The quantity as read (1.125 kg stays 1.125): only its whole form is tidied, as the entry sends it.
+        const Json quantity = line.is_object() ? line.value("quantity", Json()) : Json();
+        f[Quantity] = Format::readAmount(quantity) ? jsonText(InvoiceEntry::quantity(line))
+                                                   : fmt(quantity).value_or(QStringLiteral("1"));
         f[Rate] = InvoiceRoad::textOf(line, "rate").value_or(QStringLiteral("0"));
         f[Mrp] = fmt(line.is_object() ? line.value("mrp", Json()) : Json()).value_or(QStringLiteral("0"));
         const std::optional<QString> selling = InvoiceRoad::textOf(line, "selling_price");
@@ -416,10 +419,10 @@ QString InvoiceLineReview::unlinkedMessage() const
 
 double InvoiceLineReview::total() const
 {
-    double sum = 0;
+    qint64 paise = 0;
     for (const auto &f : m_fields)
-        sum += Format::readAmount(f[Rate]).value_or(0) * Format::readAmount(f[Quantity]).value_or(0);
-    return sum;
+        paise += Format::productPaise({Format::readAmount(f[Quantity]).value_or(0), Format::readAmount(f[Rate]).value_or(0)});
+    return Format::fromPaise(paise);
 }
 
 // ---- the hand-over ----
@@ -499,20 +502,21 @@ void PaymentStepValue::setStatus(const QString &status)
 
 double PaymentStepValue::due() const
 {
-    double due = m_total - Format::readAmount(m_amountPaidText).value_or(0);
+    const qint64 total = Format::paise(m_total);
+    qint64 due = total - Format::paise(Format::readMoney(m_amountPaidText).value_or(0));
     // A negative total has no range to hold within: its due stays what the sum gives, at most 0.
-    due = std::min(due, std::max(m_total, 0.0));
-    return std::max(due, std::min(m_total, 0.0));
+    due = std::min(due, std::max<qint64>(total, 0));
+    return Format::fromPaise(std::max(due, std::min<qint64>(total, 0)));
 }
 
 std::optional<QString> PaymentStepValue::problem() const
 {
     if (m_status != kPartial)
         return std::nullopt;
-    const std::optional<double> paid = Format::readAmount(m_amountPaidText);
+    const std::optional<double> paid = Format::readMoney(m_amountPaidText);
     if (!paid)
         return QStringLiteral("Enter a valid amount paid");
-    if (!(*paid > 0 && *paid < m_total))
+    if (!(Format::paise(*paid) > 0 && Format::paise(*paid) < Format::paise(m_total)))
         return QStringLiteral("A partial payment must be above 0 and below the total");
     return std::nullopt;
 }
@@ -520,9 +524,9 @@ std::optional<QString> PaymentStepValue::problem() const
 double PaymentStepValue::amountToSend() const
 {
     if (m_status == kPaid)
-        return m_total;
+        return Format::money(m_total);
     if (m_status == kPartial)
-        return Format::readAmount(m_amountPaidText).value_or(0);
+        return Format::readMoney(m_amountPaidText).value_or(0);
     return 0;
 }
 
@@ -560,12 +564,17 @@ QString InvoiceEntry::statusCode(const QString &paymentStatus)
     return QStringLiteral("UNPAID");
 }
 
+qint64 InvoiceEntry::linePaise(const Json &line)
+{
+    return Format::productPaise({InvoiceRoad::amountOr0(line, "quantity"), InvoiceRoad::amountOr0(line, "rate")});
+}
+
 double InvoiceEntry::total(const Json &purchaseData)
 {
-    double sum = 0;
+    qint64 paise = 0;
     for (const Json &line : InvoiceRoad::linesOf(purchaseData))
-        sum += InvoiceRoad::amountOr0(line, "quantity") * InvoiceRoad::amountOr0(line, "rate");
-    return sum;
+        paise += linePaise(line);
+    return Format::fromPaise(paise);
 }
 
 Json InvoiceEntry::quantity(const Json &line)
@@ -614,6 +623,6 @@ PurchasesApi::EntryFields InvoiceEntry::fields(const Json &purchaseData, const Q
     for (const Json &line : InvoiceRoad::linesOf(purchaseData))
         fields.items.push_back(item(line, fields.date));
     fields.paymentStatus = statusCode(paymentStatus);
-    fields.amountPaid = amountPaid;
+    fields.amountPaid = Format::money(amountPaid);
     return fields;
 }

@@ -99,7 +99,8 @@ public:
     // "Please link all products before continuing. Unlinked: " and the unlinked lines' names.
     QString unlinkedMessage() const;
 
-    // Quantity times cost price over the lines; a field that is no number counts 0.
+    // Quantity times cost price over the lines, each line in paise (InvoiceEntry::linePaise); a
+    // field that is no number counts 0.
     double total() const;
 
     // What keeps the review from going on: no line, a number field that is no number, an invoice
@@ -163,11 +164,12 @@ public:
     void setStatus(const QString &status);
     QString amountPaidText() const { return m_amountPaidText; }
     void setAmountPaidText(const QString &text) { m_amountPaidText = text; }
-    // The total less the amount paid (0 when no number), held within 0 and the total.
+    // The total less the amount paid in paise (0 when no number), held within 0 and the total.
     double due() const;
     // "Partially Paid" needs a number above 0 and below the total.
     std::optional<QString> problem() const;
-    // What the entry sends: the total for "Paid", 0 for "Unpaid", the amount for a part.
+    // What the entry sends, in paise as shown: the total for "Paid", 0 for "Unpaid", the amount
+    // for a part (100.456 -> 100.46).
     double amountToSend() const;
 
 private:
@@ -183,7 +185,9 @@ namespace InvoiceEntry {
 // "yyyy/MM/dd", "MMM dd, yyyy", "d-MMM-yyyy" in that order; the whole text, real dates only.
 std::optional<QDate> readDate(const QString &text);
 QString statusCode(const QString &paymentStatus);   // "PAID", "PARTIAL", "UNPAID"
-// The lines' quantity times rate, fractions kept; a value that is no number counts 0.
+// A line's quantity times rate in paise, worked on their decimal texts and rounded once.
+qint64 linePaise(const Json &line);
+// The lines' amounts summed in paise; a value that is no number counts 0.
 double total(const Json &purchaseData);
 // A quantity as the review shows and sends it: a whole value as a whole number, else as read.
 Json quantity(const Json &line);

@@ -408,9 +408,7 @@ ReviewConfirmScreen::ReviewConfirmScreen(Json purchaseData, QString paymentStatu
         texts->addWidget(roleLabel(QStringLiteral("Rate: ₹") + (rate.is_null() ? QStringLiteral("0") : jsonText(rate)),
                                    TextRole::Muted, row));
         rowLayout->addLayout(texts, 1);
-        const double amount = Format::readAmount(line.value("quantity", Json())).value_or(0) *
-                              Format::readAmount(rate).value_or(0);
-        auto *amountLabel = new QLabel(Format::rupees(amount), row);
+        auto *amountLabel = new QLabel(Format::rupees(Format::fromPaise(InvoiceEntry::linePaise(line))), row);
         amountLabel->setObjectName(QStringLiteral("lineAmount"));
         QFont amountFont = amountLabel->font();
         amountFont.setWeight(QFont::Bold);

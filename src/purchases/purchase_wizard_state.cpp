@@ -36,9 +36,6 @@ bool parsesAsNumber(const QString &text, double *value)
     return ok && std::isfinite(parsed);
 }
 
-// Amounts are compared as they are shown: at two decimals.
-double atTwoDecimals(double value) { return Format::fixed(value, 2).toDouble(); }
-
 QString randomHex8() { return QUuid::createUuid().toString(QUuid::WithoutBraces).left(8).toUpper(); }
 } // namespace
 
@@ -183,8 +180,9 @@ std::optional<QString> PurchaseWizardState::stepProblem(int step) const
             double paid = 0;
             if (!parsesAsNumber(text, &paid) || paid < 0)
                 return QStringLiteral("Enter a valid amount paid");
-            const double shownPaid = atTwoDecimals(paid);
-            const double shownTotal = atTwoDecimals(total());
+            // Compared as shown and sent: in paise.
+            const qint64 shownPaid = Format::paise(paid);
+            const qint64 shownTotal = Format::paise(total());
             if (shownPaid > shownTotal)
                 return QStringLiteral("Amount paid cannot exceed the total");
             if (m_paymentStatus == kPartial && !(shownPaid > 0 && shownPaid < shownTotal))
@@ -626,13 +624,12 @@ void PurchaseWizardState::setAmountPaidText(const QString &text)
 
 double PurchaseWizardState::amountPaid() const
 {
-    double value = 0;
-    return parsesAsNumber(m_amountPaidText, &value) ? value : 0;
+    return Format::readMoney(m_amountPaidText).value_or(0);
 }
 
 double PurchaseWizardState::amountToSend() const
 {
-    return m_paymentStatus == kPaid ? atTwoDecimals(total()) : amountPaid();
+    return m_paymentStatus == kPaid ? total() : amountPaid();
 }
 
 void PurchaseWizardState::setBankAccountId(const QString &id)
@@ -663,20 +660,26 @@ QString PurchaseWizardState::methodLabel() const
 
 double PurchaseWizardState::lineTotal(const Json &item)
 {
-    const double base = jsonDouble(item, "cost_price") * jsonDouble(item, "quantity");
+    return Format::fromPaise(linePaise(item));
+}
+
+qint64 PurchaseWizardState::linePaise(const Json &item)
+{
+    const double cost = jsonDouble(item, "cost_price");
+    const double quantity = jsonDouble(item, "quantity");
     if (item.value("tax_inclusive", Json(false)) == Json(true))
-        return base;
+        return Format::productPaise({cost, quantity});
     const Json gst = item.value("gst_data", Json());
     const double rate = gst.is_object() ? jsonDouble(gst, "igst_percent") : jsonDouble(item, "gst_rate");
-    return base + base * rate / 100.0;
+    return Format::productPaise({cost, quantity, 100 + rate}, 1);
 }
 
 double PurchaseWizardState::total() const
 {
-    double sum = 0;
+    qint64 paise = 0;
     for (const Json &item : m_items)
-        sum += lineTotal(item);
-    return sum;
+        paise += linePaise(item);
+    return Format::fromPaise(paise);
 }
 
 QString PurchaseWizardState::backendStatus(const QString &status)

@@ -146,8 +146,8 @@ public:
     void setPaymentStatus(const QString &status);
     QString amountPaidText() const { return m_amountPaidText; }
     void setAmountPaidText(const QString &text);
-    double amountPaid() const;   // the text leniently: 0 when empty or not a number
-    // What the entry sends: for "Paid" the total of the lines, else the amount paid.
+    double amountPaid() const;   // the text in paise, leniently: 0 when empty or not a number
+    // What the entry sends: for "Paid" the total of the lines, else the amount paid (both in paise).
     double amountToSend() const;
     std::optional<QDate> dueDate() const { return m_dueDate; }
     void setDueDate(const QDate &date) { m_dueDate = date; Q_EMIT changed(); }
@@ -159,9 +159,11 @@ public:
     // The review's "Method": the chosen account's label; "Not selected" without one.
     QString methodLabel() const;
 
-    // The total: each line's cost × quantity, plus GST unless the cost includes it.
+    // The total: each line's cost × quantity, plus GST unless the cost includes it, rounded to
+    // paise per line (linePaise) and summed in paise.
     double total() const;
     static double lineTotal(const Json &item);
+    static qint64 linePaise(const Json &item);
 
     // The entry.
     static QString backendStatus(const QString &status);   // "PAID", "PARTIAL", "UNPAID"

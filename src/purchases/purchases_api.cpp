@@ -1,5 +1,6 @@
 #include "purchases/purchases_api.h"
 #include "core/api_service.h"
+#include "core/format.h"
 #include "core/log.h"
 #include "core/spawn.h"
 #include <QNetworkRequest>
@@ -14,7 +15,7 @@ Json PurchasesApi::entryBody(const EntryFields &fields)
                               {"items", fields.items},
                               {"auto_post", true},
                               {"payment_status", toStd(fields.paymentStatus)},
-                              {"amount_paid", fields.amountPaid},
+                              {"amount_paid", Format::money(fields.amountPaid)},
                               {"status", "PENDING"}});
     if (!fields.bankAccountId.isEmpty())
         body["payment_method_store_bank_id"] = toStd(fields.bankAccountId);

@@ -21,7 +21,7 @@ struct EntryFields
     QString date;            // "yyyy-MM-dd"
     Json items = Json::array();
     QString paymentStatus;   // "PAID", "PARTIAL" or "UNPAID"
-    double amountPaid = 0;
+    double amountPaid = 0;   // sent rounded to paise
     QString bankAccountId;   // empty: no account chosen, the key stays out
 };
 Json entryBody(const EntryFields &fields);

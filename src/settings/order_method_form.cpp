@@ -1,4 +1,5 @@
 #include "settings/order_method_form.h"
+#include "core/format.h"
 #include <QRegularExpression>
 
 namespace {
@@ -61,7 +62,14 @@ QString OrderMethodForm::problem() const
     return {};
 }
 
-double OrderMethodForm::amount(Field field) const { return m_texts[field].trimmed().toDouble(); }
+double OrderMethodForm::amount(Field field) const
+{
+    const double typed = m_texts[field].trimmed().toDouble();
+    // The price and the order values are amounts, sent in paise; the charges per km and per minute
+    // are rates and the range a distance: as typed.
+    const bool rupees = field == BasePrice || field == MinOrder || field == MaxOrder;
+    return rupees ? Format::money(typed) : typed;
+}
 
 Json OrderMethodForm::createBody(const QString &storeId) const
 {

@@ -39,7 +39,8 @@ public:
     QString problem() const;
 
     // {"store_id", "create": true, "view": false, "order_method_creation_data": {"base_price",
-    //  "order_method_template_id", "charges_per_km", ...}}; amounts as JSON floating-point numbers.
+    //  "order_method_template_id", "charges_per_km", ...}}; amounts as JSON floating-point numbers,
+    //  the price and the order values rounded to paise, the charges and the range as typed.
     Json createBody(const QString &storeId) const;
     // {"store_id", "order_method_id", "data_to_be_updated": {six amounts, then
     //  "order_method_template_id" only when one is chosen}}

@@ -158,6 +158,99 @@ private Q_SLOTS:
         }
     }
 
+    // The money rule: an amount read or computed, rounded once to paise, and the JSON text it goes
+    // on the wire with; an empty wire text means the text is refused as no number.
+    void moneyOnTheWire_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("wire");
+        QTest::addColumn<qint64>("paise");
+
+        QTest::newRow("binary tail of a sum") << "8112.639999999999" << QByteArray("8112.64") << qint64(811264);
+        QTest::newRow("binary tail of a product") << "52.199999999999996" << QByteArray("52.2") << qint64(5220);
+        QTest::newRow("three decimals, a tie") << "10.125" << QByteArray("10.13") << qint64(1013);
+        QTest::newRow("half a paisa") << "0.005" << QByteArray("0.01") << qint64(1);
+        QTest::newRow("three decimals typed") << "100.456" << QByteArray("100.46") << qint64(10046);
+        QTest::newRow("negative half a paisa") << "-0.005" << QByteArray("-0.01") << qint64(-1);
+        QTest::newRow("negative under half a paisa, no sign") << "-0.004" << QByteArray("0.0") << qint64(0);
+        QTest::newRow("tiny") << "1e-9" << QByteArray("0.0") << qint64(0);
+        QTest::newRow("carry into a new digit") << "99999999.995" << QByteArray("100000000.0") << qint64(10000000000);
+        QTest::newRow("whole rupees") << "1500" << QByteArray("1500.0") << qint64(150000);
+        QTest::newRow("blanks around") << " \t8112.639 " << QByteArray("8112.64") << qint64(811264);
+        QTest::newRow("grouping comma refused") << "1,234.50" << QByteArray() << qint64(0);
+        QTest::newRow("decimal comma refused") << "8112,64" << QByteArray() << qint64(0);
+        QTest::newRow("blank inside refused") << "1 234" << QByteArray() << qint64(0);
+        QTest::newRow("empty refused") << "" << QByteArray() << qint64(0);
+        QTest::newRow("infinity refused") << "inf" << QByteArray() << qint64(0);
+    }
+
+    void moneyOnTheWire()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, wire);
+        const std::optional<double> amount = Format::readMoney(text);
+        if (wire.isEmpty()) {
+            QVERIFY(!amount);
+            return;
+        }
+        QVERIFY(amount);
+        QCOMPARE(jsonBytes(Json(*amount)), wire);
+        const double read = *Format::readAmount(text);
+        QTEST(Format::paise(read), "paise");
+        QCOMPARE(Format::fromPaise(Format::paise(read)), *amount);
+        // Rounded once: the rule again changes nothing, and what is sent is what fixed() shows.
+        QCOMPARE(Format::money(*amount), *amount);
+        QCOMPARE(Format::fixed(*amount), Format::fixed(read));
+    }
+
+    // Amounts summed or multiplied in binary carry a tail; the rule sends what the screen shows.
+    void computedAmountsGoAsShown()
+    {
+        const double sum = 10 * 420 + 20 * 135.5 + 12 * 100.22;
+        QCOMPARE(jsonBytes(Json(sum)), QByteArray("8112.639999999999"));
+        QCOMPARE(jsonBytes(Json(Format::money(sum))), QByteArray("8112.64"));
+        QCOMPARE(Format::fixed(sum), QStringLiteral("8112.64"));
+        QCOMPARE(jsonBytes(Json(Format::money(12 * 4.35))), QByteArray("52.2"));
+        // Every paisa up to a crore goes with at most two decimals.
+        for (qint64 p = 0; p <= 1000000000; p += 99991) {
+            const QByteArray text = jsonBytes(Json(Format::fromPaise(p)));
+            QVERIFY2(text.size() - text.indexOf('.') <= 3, text.constData());
+        }
+    }
+
+    // A line's amount worked exactly on the decimal texts, rounded once: a tie that binary
+    // multiplication puts a hair below still rounds away from zero.
+    void productPaise_data()
+    {
+        QTest::addColumn<QList<double>>("factors");
+        QTest::addColumn<int>("percents");
+        QTest::addColumn<qint64>("paise");
+        QTest::newRow("12 x 4.35") << QList<double>{12, 4.35} << 0 << qint64(5220);
+        QTest::newRow("1.125 x 100.22") << QList<double>{1.125, 100.22} << 0 << qint64(11275);
+        QTest::newRow("2.01 x 1.5, binary 3.0149999") << QList<double>{2.01, 1.5} << 0 << qint64(302);
+        QTest::newRow("1.15 x 0.7, binary 0.8049999") << QList<double>{1.15, 0.7} << 0 << qint64(81);
+        QTest::newRow("negative") << QList<double>{-1.15, 0.7} << 0 << qint64(-81);
+        QTest::newRow("GST 18% on 2 x 100") << QList<double>{100, 2, 118} << 1 << qint64(23600);
+        QTest::newRow("GST 18% on 0.25, a tie") << QList<double>{0.25, 1, 118} << 1 << qint64(30);
+        QTest::newRow("GST 12.5% on 12 x 4.35") << QList<double>{4.35, 12, 112.5} << 1 << qint64(5873);
+        QTest::newRow("zero") << QList<double>{0, 4.35} << 0 << qint64(0);
+        QTest::newRow("no finite number") << QList<double>{std::numeric_limits<double>::infinity(), 2} << 0
+                                          << qint64(0);
+    }
+
+    void productPaise()
+    {
+        QFETCH(QList<double>, factors);
+        QFETCH(int, percents);
+        qint64 got = 0;
+        switch (factors.size()) {
+        case 2: got = Format::productPaise({factors[0], factors[1]}, percents); break;
+        case 3: got = Format::productPaise({factors[0], factors[1], factors[2]}, percents); break;
+        default: QFAIL("two or three factors");
+        }
+        QTEST(got, "paise");
+    }
+
     // Back-end amounts in the report forms: numbers and numeric texts formatted, other texts as they
     // came, absent "0.00"; a text that is no number counts as zero.
     void amountTexts_data()

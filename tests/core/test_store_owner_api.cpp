@@ -265,6 +265,14 @@ void TestStoreOwnerApi::everyCall_data()
         "POST", "/create-purchase-entry/",
         R"({"store_id":"12","store_access":true,"purchased_from_store_id":"s9","supplier_invoice_id":"INV-7","date":"2024-05-01","items":[{"product_id":1,"quantity":2.0}],"auto_post":true,"payment_status":"PAID","amount_paid":150.0,"status":"PENDING","payment_method_store_bank_id":3})",
         kMap, kEnvelopeAlways, "Failed to create purchase entry: ");
+    row("createPurchaseEntry in paise",
+        [] {
+            return asJson(S::createPurchaseEntry("2024-05-01", Json::array(), "PAID", "s9", "12", "INV-9",
+                                                 10 * 420 + 20 * 135.5 + 12 * 100.22, Json("")));
+        },
+        "POST", "/create-purchase-entry/",
+        R"({"store_id":"12","store_access":true,"purchased_from_store_id":"s9","supplier_invoice_id":"INV-9","date":"2024-05-01","items":[],"auto_post":true,"payment_status":"PAID","amount_paid":8112.64,"status":"PENDING"})",
+        kMap, kEnvelopeAlways, "Failed to create purchase entry: ");
     row("createPurchaseEntry with empty bank id",
         [] {
             return asJson(S::createPurchaseEntry("2024-05-01", Json::array(), "UNPAID", "s9", "12", "INV-8", 0.0,
@@ -394,6 +402,15 @@ void TestStoreOwnerApi::everyCall_data()
     row("createStoreBankDetails", [] { return asJson(S::createStoreBankDetails(savingsAccount(), "12")); }, "POST",
         "/store-bank-details/",
         R"({"store_id":"12","store_access":true,"create":true,"account_type_choices":"savings","bank_name":"State Bank","account_number_or_upi_id":"123456789012","ifsc_code":"SBIN0000001","account_holder_name":"Ram","account_holder_type":"individual","account_holder_address":"1 MG Road","account_holder_city":"Bengaluru","account_holder_state":"Karnataka","account_holder_country":"India","is_default":false,"is_active":true,"financial_year_id":5,"opening_balance":2500.0})",
+        kMap, kFlagIfWritten, "Failed to create store bank details: ");
+    row("createStoreBankDetails, opening balance in paise",
+        [] {
+            StoreBankDetailsFields f = savingsAccount();
+            f.openingBalance = 1500.005;
+            return asJson(S::createStoreBankDetails(f, "12"));
+        },
+        "POST", "/store-bank-details/",
+        R"({"store_id":"12","store_access":true,"create":true,"account_type_choices":"savings","bank_name":"State Bank","account_number_or_upi_id":"123456789012","ifsc_code":"SBIN0000001","account_holder_name":"Ram","account_holder_type":"individual","account_holder_address":"1 MG Road","account_holder_city":"Bengaluru","account_holder_state":"Karnataka","account_holder_country":"India","is_default":false,"is_active":true,"financial_year_id":5,"opening_balance":1500.01})",
         kMap, kFlagIfWritten, "Failed to create store bank details: ");
     struct Label
     {

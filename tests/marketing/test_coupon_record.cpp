@@ -196,6 +196,45 @@ private Q_SLOTS:
         QVERIFY(!QUrl(CouponForm::defaultImageUrl()).scheme().compare(QStringLiteral("https")));
     }
 
+    // Rupee amounts go in paise, as the preview shows them; a percentage goes as typed. A rupee
+    // discount that rounds to nothing is no discount.
+    void amountsGoInPaise_data()
+    {
+        QTest::addColumn<bool>("percent");
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<QString>("problem");
+        QTest::addColumn<QByteArray>("sent");   // amount, minimum, maximum discount, maximum
+        QTest::newRow("rupees") << false << "10.125" << "" << QByteArray("[10.13,99.46,0.01,1000.0]");
+        QTest::newRow("percentage") << true << "12.125" << "" << QByteArray("[12.125,99.46,0.01,1000.0]");
+        QTest::newRow("under half a paisa") << false << "0.004" << "Enter a value above 0" << QByteArray();
+    }
+    void amountsGoInPaise()
+    {
+        QFETCH(bool, percent);
+        QFETCH(QString, discount);
+        QFETCH(QString, problem);
+        QFETCH(QByteArray, sent);
+        CouponForm created = filledCreate(percent);
+        CouponForm edited = CouponForm::forEdit(heldCoupon(), fixedClock());
+        edited.setPercent(percent);
+        edited.chooseExpiryDate(QDate(2026, 4, 1));
+        for (CouponForm *form : {&created, &edited}) {
+            form->setText(Field::Discount, discount);
+            form->setText(Field::MinOrder, QStringLiteral("99.455"));
+            form->setText(Field::MaxDiscount, QStringLiteral("0.005"));
+            form->setText(Field::MaxAmount, QStringLiteral("999.999"));
+            const QList<CouponForm::Problem> problems = form->check();
+            QCOMPARE(problems.isEmpty() ? QString() : problems.first().message, problem);
+        }
+        if (!problem.isEmpty())
+            return;
+        for (const Json &body : {created.createBody(), edited.updateData()}) {
+            const Json amounts = Json::array({body["amount"], body["minimum_amount"],
+                                              body["maximum_discount_amount_limit"], body["maximum_amount"]});
+            QCOMPARE(jsonBytes(amounts), sent);
+        }
+    }
+
     // Numbers are read strictly and the discount must be a real discount.
     void fieldChecks_data()
     {

@@ -205,6 +205,11 @@ private Q_SLOTS:
         QTest::addRow("partial return above total") << "ORDER_PARTIALLY_RETURNED" << "251" << -1.0
                                                     << "The amount cannot be more than ₹250.00";
         QTest::addRow("partial return at total") << "order_partially_returned" << "250" << 250.0 << "";
+        // Checked and sent in paise, as the field shows it.
+        QTest::addRow("three decimals go in paise") << "order_completed" << "100.456" << 100.46 << "";
+        QTest::addRow("under half a paisa is nothing") << "order_completed" << "0.004" << -1.0 << "Enter an amount above 0";
+        QTest::addRow("a hair over the total is the total") << "order_partially_paid" << "250.004" << 250.0 << "";
+        QTest::addRow("infinity") << "order_completed" << "inf" << -1.0 << "Enter a valid amount";
     }
 
     void amountChecks()
@@ -221,6 +226,15 @@ private Q_SLOTS:
             QVERIFY(std::holds_alternative<double>(checked));
             QCOMPARE(std::get<double>(checked), amount);
         }
+    }
+
+    // The field starts at the total as shown; a total with a third decimal may be paid as shown.
+    void theShownTotalMayBePaid()
+    {
+        const std::variant<double, QString> checked =
+            checkAmount(QStringLiteral("order_partially_paid"), QStringLiteral("120.46"), 120.456);
+        QVERIFY(std::holds_alternative<double>(checked));
+        QCOMPARE(std::get<double>(checked), 120.46);
     }
 
     void hintsAndConfirmationQuoteTheAmount()
@@ -256,6 +270,9 @@ private Q_SLOTS:
         QTest::addRow("no accounts")
             << "order_completed" << 10.0 << "null"
             << R"({"order_id":"o1","store_id":"s1","store_access":true,"order_status_id":"os-1","amount_paid":10.0})";
+        QTest::addRow("a binary tail goes in paise")
+            << "order_completed" << 8112.639999999999 << "null"
+            << R"({"order_id":"o1","store_id":"s1","store_access":true,"order_status_id":"os-1","amount_paid":8112.64})";
     }
 
     void updateBodies()

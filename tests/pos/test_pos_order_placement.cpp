@@ -328,6 +328,18 @@ private Q_SLOTS:
         QCOMPARE(backend->requestsTo("POST", path).last().body, expected);
     }
 
+    // One account takes the grand total in paise, whatever binary tail the cart's sum carries.
+    void oneAccountTakesTheTotalInPaise()
+    {
+        counter->inputs.paymentMode = QStringLiteral("acc-2");
+        counter->inputs.grandTotal = 10 * 420 + 20 * 135.5 + 12 * 100.22;
+        backend->on("POST", kPaidPath, placed(Json{{"id", "o1"}}));
+        PrintSettingsService::setAutoPrintMode(QStringLiteral("never"));
+        review();
+        QVERIFY(backend->requestsTo("POST", kPaidPath).last().body.endsWith(
+            R"("payment_methods":[{"payment_method_store_bank_id":"acc-2","amount":8112.64}]})"));
+    }
+
     // The "Billed By" row before the owner's name and id are read; no method, no address, no guest.
     void orderBodyWithNothingOptional()
     {

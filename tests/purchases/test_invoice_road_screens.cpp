@@ -305,6 +305,72 @@ private Q_SLOTS:
         QCOMPARE(page->value().amountToSend(), 0.0);
     }
 
+    // What is shown is what is sent, down to the request's text: a total that binary sums to
+    // 8112.639999999999 shows and goes as 8112.64, a partial 100.456 goes as 100.46, and quantities
+    // read as 1.125 and 0.375 reach the body as read.
+    void goldenBody_data()
+    {
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("typed");       // the partial amount; empty for "Paid"
+        QTest::addColumn<QString>("fieldText");   // the Paid field after typing
+        QTest::addColumn<QString>("grandTotal");
+        QTest::addColumn<QStringList>("items");   // template id, qty, cost as they go
+        QTest::addColumn<QString>("tail");
+        QTest::newRow("paid, the oil line changed to 100.22")
+            << R"([{"products_combination_template_id": "41", "product_name": "Rice", "quantity": 10, "rate": 420},
+                   {"products_combination_template_id": "42", "product_name": "Dal", "quantity": 20, "rate": 135.5},
+                   {"products_combination_template_id": "43", "product_name": "Oil", "quantity": 12, "rate": 98.5}])"
+            << "Paid" << "" << "8112.64" << "₹8112.64" << QStringList{"41", "10", "420.0", "42", "20", "135.5", "43", "12", "100.22"}
+            << R"("payment_status":"PAID","amount_paid":8112.64,"status":"PENDING"})";
+        QTest::newRow("part paid, loose quantities")
+            << R"([{"products_combination_template_id": "51", "product_name": "Sugar", "quantity": 1.125, "rate": 44},
+                   {"products_combination_template_id": "52", "product_name": "Tea", "quantity": "0.375", "rate": 480}])"
+            << "Partially Paid" << "100.456" << "100.456" << "₹229.50" << QStringList{"51", "1.125", "44.0", "52", "0.375", "480.0"}
+            << R"("payment_status":"PARTIAL","amount_paid":100.46,"status":"PENDING"})";
+    }
+    void goldenBody()
+    {
+        QFETCH(QString, lines);
+        QFETCH(QString, status);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, items);
+        QFETCH(QString, tail);
+        InvoiceLineReview lineReview(readingOf(Json::parse(lines.toStdString())), QStringLiteral("501"), QStringLiteral("store-1"),
+                                     []() { return QStringLiteral("ABCD1234"); });
+        if (lineReview.lineCount() == 3)
+            lineReview.setField(2, InvoiceLineReview::Rate, QStringLiteral("100.22"));
+        openWindow();
+        auto *page = new PaymentInformationScreen(lineReview.updatedData(), QStringLiteral("store-1"), QStringLiteral("501"));
+        (void)f.navigator->push(page);
+        QTRY_VERIFY(page->isVisible());
+        page->chooseStatus(status);
+        auto *amount = page->findChild<QLineEdit *>(QStringLiteral("amountPaidField"));
+        if (!typed.isEmpty()) {
+            amount->clear();
+            QTest::keyClicks(amount, typed);
+        }
+        QTEST(amount->text(), "fieldText");
+        QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("reviewConfirmButton")), Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<ReviewConfirmScreen *>(f.navigator->currentPage()));
+        auto *review = f.navigator->currentPage();
+        QTEST(text(review, "grandTotalValue"), "grandTotal");
+        backend->on("POST", kCreate, FakeResponse::envelope(201, Json()));
+        QTest::mouseClick(review->findChild<QPushButton *>(QStringLiteral("confirmPurchaseButton")), Qt::LeftButton);
+        QTRY_COMPARE(backend->countOf("POST", kCreate), 1);
+        QStringList sent;
+        for (qsizetype i = 0; i < items.size(); i += 3)
+            sent << QStringLiteral(R"({"products_combination_template_id":"%1","qty":%2,"cost_amount_including_tax":%3,)"
+                                   R"("mrp":0.0,"selling_price_including_tax":"0.0","godown_id":"","rack_id":"","unit_id":"",)"
+                                   R"("barcode":"GEN-ABCD1234","manufactured_on_date":"1999-01-01","expiry_date":"2050-01-01",)"
+                                   R"("purchase_date":"2024-03-15"})")
+                        .arg(items[i], items[i + 1], items[i + 2]);
+        QCOMPARE(QString::fromUtf8(backend->requestsTo("POST", kCreate).first().body),
+                 QStringLiteral(R"({"store_id":"store-1","store_access":true,"purchased_from_store_id":"501",)"
+                                R"("supplier_invoice_id":"INV-9","date":"2024-03-15","items":[)") +
+                     sent.join(QLatin1Char(',')) + QStringLiteral(R"(],"auto_post":true,)") + tail);
+    }
+
     // ---- review and confirm ----
 
     // 200 and 201 create: green words, the road closes to the first page and every register

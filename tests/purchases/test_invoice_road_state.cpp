@@ -70,7 +70,12 @@ private Q_SLOTS:
         QTest::newRow("whole decimal") << R"({"quantity": 2.0, "rate": 12.5, "mrp": 120, "selling_price": 99.5})"
                                        << QStringList{"2", "12.5", "120", "99.5", "GEN-ABCD1234", ""};
         QTest::newRow("fraction") << R"({"quantity": 2.5, "rate": "10", "mrp": 99.5, "hsn_sac_code": 1006})"
-                                  << QStringList{"2.50", "10", "99.50", "99.5", "GEN-ABCD1234", "1006"};
+                                  << QStringList{"2.5", "10", "99.50", "99.5", "GEN-ABCD1234", "1006"};
+        // A quantity goes as read, never cut to two decimals.
+        QTest::newRow("loose weight") << R"({"quantity": 1.125, "rate": 10.125})"
+                                      << QStringList{"1.125", "10.125", "0", "0", "GEN-ABCD1234", ""};
+        QTest::newRow("loose weight as text") << R"({"quantity": "0.375", "rate": "480"})"
+                                              << QStringList{"0.375", "480", "0", "0", "GEN-ABCD1234", ""};
         QTest::newRow("absent") << R"({})" << QStringList{"1", "0", "0", "0", "GEN-ABCD1234", ""};
         QTest::newRow("selling 0 takes mrp") << R"({"selling_price": 0, "mrp": 120, "barcode": 890123})"
                                              << QStringList{"1", "0", "120", "120", "890123", ""};
@@ -375,6 +380,12 @@ private Q_SLOTS:
         QTest::newRow("part kept from paid") << "Partially Paid" << "-" << "1500.00" << "A partial payment must be above 0 and below the total" << 1500.0;
         QTest::newRow("part, text") << "Partially Paid" << "x" << "x" << "Enter a valid amount paid" << 0.0;
         QTest::newRow("part, 0") << "Partially Paid" << "0" << "0" << "A partial payment must be above 0 and below the total" << 0.0;
+        // A part goes in paise, checked as it goes.
+        QTest::newRow("part, three decimals") << "Partially Paid" << "400.456" << "400.456" << "" << 400.46;
+        QTest::newRow("part, under half a paisa") << "Partially Paid" << "0.004" << "0.004"
+                                                  << "A partial payment must be above 0 and below the total" << 0.0;
+        QTest::newRow("part, a hair under the total") << "Partially Paid" << "1499.999" << "1499.999"
+                                                      << "A partial payment must be above 0 and below the total" << 1500.0;
     }
     void statuses()
     {

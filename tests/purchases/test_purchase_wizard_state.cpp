@@ -431,6 +431,54 @@ private Q_SLOTS:
         QVERIFY2(body.endsWith(tail), body.constData());
     }
 
+    // What is shown is what is sent, down to the request's text: 12 × 4.35 typed by hand (binary
+    // 52.199999999999996) shows and goes as 52.20, with 18 % GST 61.596 as 61.60; a part of
+    // 20.455 goes as 20.46. Quantity and cost go as typed.
+    void goldenBody_data()
+    {
+        QTest::addColumn<int>("gst");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("typed");   // empty: nothing typed
+        QTest::addColumn<QString>("fieldText");
+        QTest::addColumn<QByteArray>("tail");
+        QTest::newRow("paid") << 0 << State::kPaid << "" << "52.20"
+                              << QByteArray(R"("payment_status":"PAID","amount_paid":52.2,"status":"PENDING"})");
+        QTest::newRow("paid with GST") << 18 << State::kPaid << "" << "61.60"
+                                       << QByteArray(R"("payment_status":"PAID","amount_paid":61.6,"status":"PENDING"})");
+        QTest::newRow("part, three decimals") << 0 << State::kPartial << "20.455" << "20.455"
+                                              << QByteArray(R"("payment_status":"PARTIAL","amount_paid":20.46,"status":"PENDING"})");
+    }
+    void goldenBody()
+    {
+        QFETCH(int, gst);
+        QFETCH(QString, status);
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, tail);
+        state->chooseSupplier(J(R"({"id": 401, "name": "Sharma"})"));
+        state->setInvoiceNumber(QStringLiteral("INV-7"));
+        state->setPurchaseDate(QDate(2025, 3, 5));
+        Json soap = J(R"({"id": 31, "product_combination_template_name": "Soap", "barcode": "890200"})");
+        soap["gst_rate"] = gst;
+        state->addProduct(soap);
+        state->setLineNumber(0, State::Quantity, QStringLiteral("12"));
+        state->setLineNumber(0, State::Cost, QStringLiteral("4.35"));
+        state->setLineNumber(0, State::Selling, QStringLiteral("5"));
+        state->setLineGodown(0, QStringLiteral("1"));
+        state->setPaymentStatus(status);
+        if (!typed.isEmpty())
+            state->setAmountPaidText(typed);
+        QTEST(state->amountPaidText(), "fieldText");
+        QCOMPARE(state->stepProblem(State::Payment).value_or(QString()), QString());
+        backend->on("POST", kEntry, FakeResponse::envelope(201, J("{}")));
+        QVERIFY(awaitTask(state->submit()).ok());
+        QCOMPARE(backend->requestsTo("POST", kEntry).first().body,
+                 QByteArray(R"({"store_id":"12","store_access":true,"purchased_from_store_id":"401","supplier_invoice_id":"INV-7",)"
+                            R"("date":"2025-03-05","items":[{"products_combination_template_id":31,"qty":12.0,"mrp":0.0,)"
+                            R"("selling_price_including_tax":5.0,"godown_id":"1","rack_id":null,"unit_id":null,"barcode":"890200",)"
+                            R"("manufactured_on_date":"1999-01-01","expiry_date":"2050-01-01","purchase_date":"2025-03-05",)"
+                            R"("cost_amount_excluding_tax":4.35}],"auto_post":true,)") + tail);
+    }
+
     void supplierSearchWaitsAndOnlyClearUnchooses()
     {
         backend->onHandler("POST", kSearchStore, [](const RecordedRequest &r) {

@@ -169,6 +169,26 @@ private Q_SLOTS:
         QCOMPARE(jsonBytes(form.body(QStringLiteral("s1"))), body);
     }
 
+    // The price and the order values go in paise; the charges per km and per minute are rates and
+    // the range a distance: they go as typed.
+    void orderMethodAmountsInPaise()
+    {
+        OrderMethodForm form;
+        form.setTemplateId(QStringLiteral("omt-3"));
+        form.setText(OrderMethodForm::BasePrice, QStringLiteral("20.555"));
+        form.setText(OrderMethodForm::CostPerKm, QStringLiteral("7.125"));
+        form.setText(OrderMethodForm::CostPerMin, QStringLiteral("0.375"));
+        form.setText(OrderMethodForm::MinOrder, QStringLiteral("99.995"));
+        form.setText(OrderMethodForm::MaxOrder, QStringLiteral("1000.004"));
+        form.setText(OrderMethodForm::MaxRange, QStringLiteral("4.125"));
+        QVERIFY(form.problem().isEmpty());
+        QCOMPARE(jsonBytes(form.body(QStringLiteral("s1"))),
+                 QByteArray(R"({"store_id":"s1","create":true,"view":false,"order_method_creation_data":)"
+                            R"({"base_price":20.56,"order_method_template_id":"omt-3","charges_per_km":7.125,)"
+                            R"("charges_per_min":0.375,"min_order_value":100.0,"max_order_value":1000.0,)"
+                            R"("max_delivery_range_in_km":4.125}})"));
+    }
+
     void amountsRead_data()
     {
         QTest::addColumn<QString>("text");
