@@ -1,0 +1,117 @@
+#!/usr/bin/env python3
+"""The house rules that reviews used to carry, checked on every build.
+
+  layering      core includes nothing above it; ui and platform include only core (and themselves);
+                platform knows no area; an area includes another area only where scripts/rules-baseline.txt
+                names the pair (services and dialogs one area lends another)
+  envelope      no file outside core reads an answer's envelope ("response", "pagination", "has_next")
+  colour        no colour literal (#rrggbb, QColor(r, g, b), QColor(Qt::red)) outside the theme
+  co_await      no braced temporary inside a co_await's arguments (GCC 12 destroys it twice): name it first
+
+What stands today is counted per file in scripts/rules-baseline.txt; a file may only go down from its
+count. `--baseline` writes the counts anew (after a mend made them smaller).
+"""
+import collections
+import pathlib
+import re
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+SRC = ROOT / "src"
+BASELINE = ROOT / "scripts" / "rules-baseline.txt"
+GROUND = {"core", "ui", "platform", "app"}
+THEME = {"ui/app_theme.cpp", "ui/app_theme.h", "ui/app_theme_colors.cpp"}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/', re.M)
+ENVELOPE = re.compile(r'"(response|pagination|has_next)"')
+COLOUR = re.compile(r'(?<![\w&])#[0-9A-Fa-f]{6}(?:[0-9A-Fa-f]{2})?\b|QColor\(\s*\d|QColor\(\s*Qt::(?!transparent)\w+')
+STATEMENT_END = re.compile(r";")
+BRACED = re.compile(r'\b[A-Z]\w*(?:<[^<>()]*>)?\s*\{(?!\s*\})|[(,]\s*\{(?!\s*\})')
+
+
+def strip_comments(text):
+    text = re.sub(r"/\*.*?\*/", lambda m: "\n" * m.group(0).count("\n"), text, flags=re.S)
+    return re.sub(r"//[^\n]*", "", text)
+
+
+def co_await_braces(text):
+    """co_await expressions whose arguments hold a braced temporary."""
+    found = 0
+    for m in re.finditer(r"\bco_await\b", text):
+        end = STATEMENT_END.search(text, m.end())
+        expression = text[m.end(): end.start() if end else len(text)]
+        # A lambda's body is code, not a temporary: cut at the first lambda.
+        expression = re.split(r"\[[^\]]*\]\s*(?:\([^)]*\))?\s*(?:mutable\s*)?(?:->\s*[\w:<>]+\s*)?\{", expression)[0]
+        if "(" in expression and BRACED.search(expression[expression.index("("):]):
+            found += 1
+    return found
+
+
+def violations():
+    counts = collections.Counter()
+    for path in sorted(SRC.rglob("*")):
+        if path.suffix not in (".cpp", ".h"):
+            continue
+        rel = path.relative_to(SRC).as_posix()
+        top = rel.split("/")[0]
+        if "/" not in rel:
+            continue
+        text = strip_comments(path.read_text(errors="replace"))
+        for target in INCLUDE.findall(text):
+            if target == top or not (SRC / target).is_dir():
+                continue
+            if top == "core" or (top in ("ui", "platform") and target != "core") or \
+                    (top not in GROUND and target in ("app",)) or \
+                    (top not in GROUND and target not in GROUND):
+                counts[("layering", rel, target)] += 1
+        if top != "core":
+            counts[("envelope", rel, "")] += len(ENVELOPE.findall(text))
+        if rel not in THEME:
+            counts[("colour", rel, "")] += len(COLOUR.findall(text))
+        counts[("co_await", rel, "")] += co_await_braces(text)
+    return {k: v for k, v in counts.items() if v}
+
+
+def key_text(key):
+    rule, rel, target = key
+    return f"{rule} {rel}" + (f" -> {target}" if target else "")
+
+
+def read_baseline():
+    allowed = {}
+    if BASELINE.exists():
+        for line in BASELINE.read_text().splitlines():
+            line = line.strip()
+            if not line or line.startswith("#"):
+                continue
+            count, _, key = line.partition(" ")
+            allowed[key] = int(count)
+    return allowed
+
+
+def main():
+    found = violations()
+    if "--baseline" in sys.argv:
+        lines = ["# What stood when the rules came in, per rule and file; counts only go down.",
+                 "# Written by scripts/check-rules.py --baseline."]
+        lines += [f"{n} {key_text(k)}" for k, n in sorted(found.items())]
+        BASELINE.write_text("\n".join(lines) + "\n")
+        print(f"baseline: {len(found)} entries")
+        return 0
+    allowed = read_baseline()
+    failures = []
+    for key, n in sorted(found.items()):
+        name = key_text(key)
+        if n > allowed.get(name, 0):
+            failures.append(f"{name}: {n} (allowed {allowed.get(name, 0)})")
+    for line in failures:
+        print("rule broken:", line)
+    if failures:
+        print(f"{len(failures)} rule(s) broken; see the rules at the top of scripts/check-rules.py")
+        return 1
+    print(f"house rules: held ({sum(found.values())} standing exceptions in the baseline)")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# The house rules checked by CI before the build: the layering, reads of the envelope, colour
+# literals and braced temporaries in co_await (check-rules.py), and every form's write on the
+# write road (check-writes.py).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+python3 scripts/check-rules.py
+python3 scripts/check-writes.py
