@@ -121,5 +121,6 @@ QCoro::Task<> SuppliersListScreen::openNewSupplier()
         if (self)
             self->refresh();
     };
-    (void)co_await host->showBottomSheetFor<bool>(new CreateSupplierBottomSheet(m_list->storeId(), reload), options);
+    auto *sheet = new CreateSupplierBottomSheet(m_list->storeId(), reload);
+    (void)co_await host->showBottomSheetFor<bool>(sheet, options);
 }
