@@ -7,6 +7,7 @@
 #include "core/log.h"
 #include "core/preferences.h"
 #include "core/spawn.h"
+#include "core/write_once.h"
 #include "ui/app_theme.h"
 #include "ui/busy_button.h"
 #include "ui/navigator.h"
@@ -17,6 +18,7 @@
 #include "ui/svg_icon.h"
 #include "ui/translated_text.h"
 #include "ui/widgets.h"
+#include "ui/write_button.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -121,6 +123,8 @@ AddressDetailsBottomSheet::AddressDetailsBottomSheet(QString displayName, QStrin
     m_saveButton->setObjectName(QStringLiteral("saveAddressButton"));
     m_saveButton->setMinimumHeight(50);
     connect(m_saveButton, &QPushButton::clicked, this, [this] { spawn(save()); });
+    m_write = new WriteOnce(QStringLiteral("address"), this);
+    bindWriteButton(m_write, m_saveButton);
     outer->addWidget(m_saveButton);
 }
 
@@ -206,12 +210,7 @@ bool AddressDetailsBottomSheet::validateFields()
     return !errors.any();
 }
 
-void AddressDetailsBottomSheet::setLoading(bool loading)
-{
-    m_isLoading = loading;
-    m_saveButton->setBusy(loading);
-    m_saveButton->setEnabled(!loading);
-}
+bool AddressDetailsBottomSheet::isLoading() const { return m_write->isBusy(); }
 
 QCoro::Task<std::optional<Json>> AddressDetailsBottomSheet::show(QWidget *context, const AddressSheetInput &input)
 {
@@ -232,7 +231,7 @@ QCoro::Task<std::optional<Json>> AddressDetailsBottomSheet::show(QWidget *contex
 
 QCoro::Task<> AddressDetailsBottomSheet::save()
 {
-    if (m_isLoading || !validateFields())
+    if (!m_write->isOpen() || !validateFields())
         co_return;
     if (m_mode == Mode::Store) {
         OverlayHost::close(this, QVariant::fromValue(storeModeResult(fields(), m_latitude, m_longitude)));
@@ -246,45 +245,42 @@ QCoro::Task<> AddressDetailsBottomSheet::saveUserAddress()
     QPointer<AddressDetailsBottomSheet> self(this);
     // The sheet counts as shown while it is open: a closed sheet waits only to be deleted.
     const auto shown = [&self] { return self && self->isVisible(); };
-    setLoading(true);
+    const Signer signer{Preferences::getString(QStringLiteral("phone_number")),
+                        Preferences::getString(QStringLiteral("first_name")),
+                        Preferences::getString(QStringLiteral("last_name"))};
+    const Fields typed = fields();
+    const ParsedAddress parsed = m_mode == Mode::UserByHand ? typedAddress(typed)
+                                                            : parseAddressComponents(m_fullAddress, m_addressComponents);
+    const Json body = userAddressBody(typed, parsed, m_latitude, m_longitude, signer);
+    // The body carries the phone number and names: only the saved record's id is logged.
+    qCInfo(lcConsole) << "📤 Saving address";
+    const auto send = [body] { return AddressesApi::addUserAddress(body); };
+    const WriteResult<ApiCall::WriteOutcome> result = co_await m_write->run<ApiCall::WriteOutcome>(send);
+    const bool answered = result.value.has_value();
+    if (result.saved())
+        qCInfo(lcConsole).noquote() << "✅ Address saved, id " + jsonString(result.value->response(), "id", QStringLiteral("none"));
+    else if (answered)
+        qCInfo(lcConsole) << "❌ Address refused";
+    if (!shown())
+        co_return;
+    if (answered && !result.saved()) {
+        showSnackMessage(this, QStringLiteral("Failed to save address. Please try again."), SnackKind::Error);
+        co_return;
+    }
+    if (!result.saved()) {
+        if (showUnsaved(this, result.end, result.text,
+                        [this](const QString &text) { showSnackMessage(this, text, SnackKind::Error); }))
+            OverlayHost::close(this, QVariant::fromValue(Json::object()));
+        co_return;
+    }
     try {
-        const Signer signer{Preferences::getString(QStringLiteral("phone_number")),
-                            Preferences::getString(QStringLiteral("first_name")),
-                            Preferences::getString(QStringLiteral("last_name"))};
-        const Fields typed = fields();
-        const ParsedAddress parsed = m_mode == Mode::UserByHand ? typedAddress(typed)
-                                                                : parseAddressComponents(m_fullAddress, m_addressComponents);
-        const Json body = userAddressBody(typed, parsed, m_latitude, m_longitude, signer);
-        // The body carries the phone number and names: only the saved record's id is logged.
-        qCInfo(lcConsole) << "📤 Saving address";
-        const ApiCall::WriteOutcome outcome = co_await AddressesApi::addUserAddress(body);
-        if (outcome.accepted)
-            qCInfo(lcConsole).noquote() << "✅ Address saved, id " + jsonString(outcome.response(), "id", QStringLiteral("none"));
-        else
-            qCInfo(lcConsole) << "❌ Address refused";
-        if (!shown())
-            co_return;
-        setLoading(false);
-        if (!outcome.accepted) {
-            showSnackMessage(this, QStringLiteral("Failed to save address. Please try again."), SnackKind::Error);
-            co_return;
-        }
-        try {
-            ChosenAddress::writeAll(ChosenAddress::fromUserAddressBody(body));
-        } catch (...) {
-            qCWarning(lcConsole).noquote() << "❌ Error saving the chosen address: " + exceptionText(std::current_exception());
-        }
-        showSnackMessage(this, QStringLiteral("Address saved successfully!"), SnackKind::Success);
-        if (Navigator *navigator = Navigator::of(this)) {
-            QWidget *next = ScreenRegistry::instance().build(QString::fromLatin1(ScreenNames::StoreSelection));
-            (void)navigator->pushAndRemoveUntil(next, Navigator::removeAll());
-        }
+        ChosenAddress::writeAll(ChosenAddress::fromUserAddressBody(body));
     } catch (...) {
-        const QString text = exceptionText(std::current_exception());
-        qCWarning(lcConsole).noquote() << "❌ Error saving address: " + text;
-        if (!shown())
-            co_return;
-        setLoading(false);
-        showSnackMessage(this, QStringLiteral("Network error: ") + text, SnackKind::Error);
+        qCWarning(lcConsole).noquote() << "❌ Error saving the chosen address: " + exceptionText(std::current_exception());
+    }
+    showSnackMessage(this, QStringLiteral("Address saved successfully!"), SnackKind::Success);
+    if (Navigator *navigator = Navigator::of(this)) {
+        QWidget *next = ScreenRegistry::instance().build(QString::fromLatin1(ScreenNames::StoreSelection));
+        (void)navigator->pushAndRemoveUntil(next, Navigator::removeAll());
     }
 }

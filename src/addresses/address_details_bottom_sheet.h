@@ -9,6 +9,7 @@
 class BusyButton;
 class QLabel;
 class QLineEdit;
+class WriteOnce;
 struct AddressSheetInput;
 
 // Completes the address of the pinned point. Store mode (the store registration's picker)
@@ -28,12 +29,14 @@ public:
                               QWidget *parent = nullptr);
     ~AddressDetailsBottomSheet() override;
 
-    // Opens the sheet over the page of `context`; answers the store-mode map, or none.
+    // Opens the sheet over the page of `context`; answers the store-mode map, or none. In user mode
+    // an empty map when no answer came in time: the address may have been saved, and the picker
+    // goes back to its opener, which loads the saved addresses again.
     static QCoro::Task<std::optional<Json>> show(QWidget *context, const AddressSheetInput &input);
 
     AddressDetailsForm::Mode mode() const { return m_mode; }
     bool showsAllFields() const { return m_mode != AddressDetailsForm::Mode::User; }
-    bool isLoading() const { return m_isLoading; }
+    bool isLoading() const;
     AddressDetailsForm::Fields fields() const;
 
     // Checks the form and shows every message; true when it may be saved.
@@ -47,7 +50,6 @@ private:
     QLineEdit *addField(class QVBoxLayout *column, const QString &label, const QString &objectName, bool translated,
                         bool isNumber = false, const QString &hint = {});
     void showErrors(const AddressDetailsForm::Errors &errors);
-    void setLoading(bool loading);
     QCoro::Task<> saveUserAddress();
 
     QString m_displayName;
@@ -57,7 +59,7 @@ private:
     Json m_addressComponents;
     bool m_forStoreCreation;
     AddressDetailsForm::Mode m_mode;
-    bool m_isLoading = false;
+    WriteOnce *m_write = nullptr;
 
     QLineEdit *m_house = nullptr;
     QLineEdit *m_street = nullptr;

@@ -1,7 +1,7 @@
 #include "marketing/coupon_sheets.h"
-#include "core/api_exception.h"
 #include "core/spawn.h"
 #include "core/store_owner_api_service.h"
+#include "core/write_once.h"
 #include "stock/stock_sheet_parts.h"
 #include "ui/app_theme.h"
 #include "ui/date_picker_overlay.h"
@@ -12,6 +12,7 @@
 #include "ui/svg_icon.h"
 #include "ui/toggle_switch.h"
 #include "ui/widgets.h"
+#include "ui/write_button.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -114,22 +115,17 @@ QCoro::Task<> holdProgress(QPointer<OverlayHost> host, QWidget *content)
     if (host)
         co_await host->showDialog(content, dialogOptions);
 }
-
-QString sendFailure(std::exception_ptr failure)
-{
-    QString text = QStringLiteral("Error: ") + exceptionText(failure);
-    if (isTimeout(failure))
-        text += QStringLiteral(" (no answer in time: it may have been saved; the list is loaded again)");
-    return text;
-}
 } // namespace
 
 // ---- the shared sheet ----
 
-CouponSheet::CouponSheet(CouponForm form, QWidget *parent) : QWidget(parent), m_form(std::move(form))
+CouponSheet::CouponSheet(CouponForm form, QWidget *parent)
+    : QWidget(parent), m_form(std::move(form)), m_write(new WriteOnce(QStringLiteral("coupon"), this))
 {
     setFocusPolicy(Qt::TabFocus);
 }
+
+bool CouponSheet::isSaving() const { return m_write->isBusy(); }
 
 CouponSheet::~CouponSheet() = default;
 
@@ -519,7 +515,7 @@ bool CouponSheet::checkFields()
 
 void CouponSheet::submit()
 {
-    if (m_saving)
+    if (!m_write->isOpen())
         return;
     spawn(save());
 }
@@ -536,10 +532,11 @@ QCoro::Task<> CouponSheet::chooseExpiryDate()
     syncPreview();
 }
 
-QCoro::Task<std::optional<bool>> CouponSheet::runSave(QCoro::Task<bool> saving, QString *failure)
+QCoro::Task<> CouponSheet::runSave(std::function<QCoro::Task<bool>()> send, QString savedText, QString refusedText)
 {
+    if (!m_write->isOpen())
+        co_return;
     QPointer<CouponSheet> self(this);
-    m_saving = true;
     auto *progress = new QWidget;
     progress->setObjectName(QStringLiteral("couponSaving"));
     auto *progressLayout = new QVBoxLayout(progress);
@@ -547,26 +544,24 @@ QCoro::Task<std::optional<bool>> CouponSheet::runSave(QCoro::Task<bool> saving, 
     progressLayout->addWidget(new Spinner(36, accent(), progress), 0, Qt::AlignCenter);
     QPointer<QWidget> progressGuard(progress);
     spawn(holdProgress(OverlayHost::of(this), progress));
-    bool ok = false;
-    std::exception_ptr error;
-    try {
-        ok = co_await std::move(saving);
-    } catch (...) {
-        error = std::current_exception();
-    }
+    const WriteResult<bool> result = co_await m_write->run<bool>(std::move(send));
     if (progressGuard)
         OverlayHost::close(progressGuard);
     if (!self)
-        co_return std::nullopt;
-    m_saving = false;
-    if (error) {
-        *failure = sendFailure(error);
-        // A save that got no answer in time may have been carried out: the list reloads instead of
-        // offering it again as failed.
-        if (isTimeout(error))
-            co_return true;
+        co_return;
+    if (result.end == WriteEnd::Saved) {
+        if (!*result.value) {
+            showSnackMessage(this, refusedText, SnackKind::Error);
+            co_return;
+        }
+        if (!savedText.isEmpty())
+            showSnackMessage(this, savedText, SnackKind::Success);
+        OverlayHost::close(this, true);
+        co_return;
     }
-    co_return ok;
+    if (showUnsaved(this, result.end, result.text,
+                    [this](const QString &text) { showSnackMessage(this, text, SnackKind::Error); }))
+        OverlayHost::close(this, true);
 }
 
 // ---- create ----
@@ -590,6 +585,7 @@ CreateCouponBottomSheet::CreateCouponBottomSheet(QString storeId, CouponForm::Cl
     m_createButton->setMinimumWidth(110);
     m_createButton->setDefault(true);
     connect(m_createButton, &QPushButton::clicked, this, &CouponSheet::submit);
+    bindWriteButton(m_write, m_createButton);
     header->addWidget(m_createButton);
     layout->addLayout(header);
     buildBody(layout);
@@ -616,20 +612,12 @@ QCoro::Task<> CreateCouponBottomSheet::save()
         showSnackMessage(this, QStringLiteral("Please select an expiry date"), SnackKind::Warning);
         co_return;
     }
-    QPointer<CreateCouponBottomSheet> self(this);
-    QString failure;
-    Json body = m_form.createBody();
-    const std::optional<bool> created = co_await runSave(StoreOwnerApiService::createCoupon(body), &failure);
-    if (!self || !created)
-        co_return;
-    if (!failure.isEmpty())
-        showSnackMessage(this, failure, SnackKind::Error);
-    else if (*created)
-        showSnackMessage(this, QStringLiteral("Coupon Created Successfully"), SnackKind::Success);
-    else
-        showSnackMessage(this, QStringLiteral("Failed to create coupon"), SnackKind::Error);
-    if (*created)
-        OverlayHost::close(this, true);
+    const std::function<QCoro::Task<bool>()> send = [body = m_form.createBody()]() mutable {
+        return StoreOwnerApiService::createCoupon(body);
+    };
+    const QString saved = QStringLiteral("Coupon Created Successfully");
+    const QString refused = QStringLiteral("Failed to create coupon");
+    co_await runSave(send, saved, refused);
 }
 
 // ---- edit ----
@@ -680,6 +668,7 @@ EditCouponBottomSheet::EditCouponBottomSheet(const Coupon &coupon, CouponForm::C
     m_saveButton->setMinimumHeight(46);
     m_saveButton->setDefault(true);
     connect(m_saveButton, &QPushButton::clicked, this, &CouponSheet::submit);
+    bindWriteButton(m_write, m_saveButton);
     barLayout->addWidget(m_saveButton);
     layout->addWidget(bar);
 }
@@ -701,16 +690,9 @@ QCoro::Task<> EditCouponBottomSheet::save()
 {
     if (!checkFields())
         co_return;
-    QPointer<EditCouponBottomSheet> self(this);
-    QString failure;
-    const std::optional<bool> saved = co_await runSave(
-        StoreOwnerApiService::updateCoupon(Json(toStd(m_form.couponId())), m_form.updateData()), &failure);
-    if (!self || !saved)
-        co_return;
-    if (!failure.isEmpty())
-        showSnackMessage(this, failure, SnackKind::Error);
-    else if (!*saved)
-        showSnackMessage(this, QStringLiteral("Failed to update"), SnackKind::Error);
-    if (*saved)
-        OverlayHost::close(this, true);
+    const std::function<QCoro::Task<bool>()> send = [id = Json(toStd(m_form.couponId())), data = m_form.updateData()] {
+        return StoreOwnerApiService::updateCoupon(id, data);
+    };
+    const QString refused = QStringLiteral("Failed to update");
+    co_await runSave(send, QString(), refused);
 }

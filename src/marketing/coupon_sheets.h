@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <qcoro/qcorotask.h>
 
 class QFrame;
@@ -16,6 +17,7 @@ class QStackedWidget;
 class QTabBar;
 class QVBoxLayout;
 class ToggleSwitch;
+class WriteOnce;
 
 // What the create and edit sheets share: the live preview, the General, Rules and Limits tabs over
 // one CouponForm, the check of every field and the save under a progress overlay that a tap
@@ -42,7 +44,7 @@ public:
     ToggleSwitch *freeShippingSwitch() const { return m_freeShipping; }
     ToggleSwitch *universalSwitch() const { return m_universal; }
     ToggleSwitch *individualUseSwitch() const { return m_individualUse; }
-    bool isSaving() const { return m_saving; }
+    bool isSaving() const;
 
     // The Create or Save Changes action.
     void submit();
@@ -56,13 +58,17 @@ protected:
     void buildBody(QVBoxLayout *layout);
     // Checks every field; shows what is wrong and the tab of the first wrong field.
     bool checkFields();
-    // Runs `save` under the progress overlay. Answers none when the sheet closed meanwhile.
-    QCoro::Task<std::optional<bool>> runSave(QCoro::Task<bool> save, QString *failure);
+    // Sends once, through the write road, under the progress overlay. Saved: `savedText` (when
+    // any) and the sheet closes with true; answered false: `refusedText`, the sheet stays; no answer
+    // in time: the sheet says the coupon may have been saved and closes with true, for the list to
+    // show whether it was.
+    QCoro::Task<> runSave(std::function<QCoro::Task<bool>()> send, QString savedText, QString refusedText);
     virtual QCoro::Task<> save() = 0;
     void readFields();
     void syncPreview();
 
     CouponForm m_form;
+    WriteOnce *m_write = nullptr;   // what the sheet saves: one at a time, none after one that may have been saved
 
 private:
     QWidget *buildGeneralTab();
@@ -74,7 +80,6 @@ private:
     QLabel *fieldError(Field field, QWidget *parent);
     void setPercent(bool percent);
 
-    bool m_saving = false;
     std::array<QLineEdit *, CouponForm::kFieldCount> m_lines{};
     std::array<QLabel *, CouponForm::kFieldCount> m_errors{};
     QPlainTextEdit *m_description = nullptr;

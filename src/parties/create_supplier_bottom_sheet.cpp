@@ -1,5 +1,6 @@
 #include "parties/create_supplier_bottom_sheet.h"
 #include "core/spawn.h"
+#include "core/write_once.h"
 #include "ui/app_theme.h"
 #include "ui/busy_button.h"
 #include "ui/icons.h"
@@ -8,6 +9,7 @@
 #include "ui/svg_icon.h"
 #include "ui/toggle_switch.h"
 #include "ui/widgets.h"
+#include "ui/write_button.h"
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -21,7 +23,8 @@
 
 using Field = NewSupplierForm::Field;
 
-CreateSupplierBottomSheet::CreateSupplierBottomSheet(QString storeId, QWidget *parent) : QWidget(parent)
+CreateSupplierBottomSheet::CreateSupplierBottomSheet(QString storeId, std::function<void()> madeOrMaybe, QWidget *parent)
+    : QWidget(parent), m_madeOrMaybe(std::move(madeOrMaybe))
 {
     setObjectName(QStringLiteral("createSupplierSheet"));
     m_form = new NewSupplierForm(std::move(storeId), this);
@@ -40,6 +43,7 @@ CreateSupplierBottomSheet::CreateSupplierBottomSheet(QString storeId, QWidget *p
     m_create->setObjectName(QStringLiteral("createButton"));
     m_create->setMinimumWidth(120);
     connect(m_create, &QPushButton::clicked, this, [this]() { spawn(submit()); });
+    bindWriteButton(m_form->write(), m_create);
     header->addWidget(m_create);
     layout->addLayout(header);
 
@@ -223,7 +227,6 @@ void CreateSupplierBottomSheet::updatePreview()
     m_gstFields->setVisible(m_form->isGstRegistered());
     setOutlinedPanel(m_gstCard, 12,
                      m_form->isGstRegistered() ? AppTheme::extraColors().primaryWash : AppTheme::colors().background);
-    m_create->setBusy(m_form->isSubmitting());
 }
 
 void CreateSupplierBottomSheet::showProblems()
@@ -238,7 +241,7 @@ void CreateSupplierBottomSheet::showProblems()
 
 QCoro::Task<> CreateSupplierBottomSheet::submit()
 {
-    if (m_form->isSubmitting())
+    if (!m_form->write()->isOpen())
         co_return;
     m_checked = true;
     showProblems();
@@ -250,8 +253,11 @@ QCoro::Task<> CreateSupplierBottomSheet::submit()
         co_return;
     }
     QPointer<CreateSupplierBottomSheet> self(this);
-    QPointer<NewSupplierForm> form(m_form);
-    const NewSupplierForm::Outcome outcome = co_await form->submit();
+    const std::function<void()> madeOrMaybe = m_madeOrMaybe;   // the sheet may be closed before the answer
+    const NewSupplierForm::Outcome outcome = co_await m_form->submit();
+    const bool made = outcome.kind == NewSupplierForm::Outcome::Kind::Added;
+    if ((made || outcome.kind == NewSupplierForm::Outcome::Kind::MaybeSaved) && madeOrMaybe)
+        madeOrMaybe();
     if (!self)
         co_return;
     switch (outcome.kind) {
@@ -259,8 +265,11 @@ QCoro::Task<> CreateSupplierBottomSheet::submit()
         showSnackMessage(self, QStringLiteral("Supplier Added Successfully"), SnackKind::Success);
         OverlayHost::close(self, QVariant(true));
         break;
+    case NewSupplierForm::Outcome::Kind::MaybeSaved:
+        if (showUnsaved(self, WriteEnd::MaybeSaved, outcome.message, {}))
+            OverlayHost::close(self, QVariant(true));
+        break;
     case NewSupplierForm::Outcome::Kind::Refused:
-    case NewSupplierForm::Outcome::Kind::Failed:
         showSnackMessage(self, outcome.message, SnackKind::Error);
         break;
     case NewSupplierForm::Outcome::Kind::Invalid:

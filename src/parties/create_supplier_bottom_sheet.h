@@ -2,6 +2,7 @@
 #include "parties/new_supplier_form.h"
 #include <QMap>
 #include <QWidget>
+#include <functional>
 
 class BusyButton;
 class QComboBox;
@@ -13,13 +14,16 @@ class QTabBar;
 class ToggleSwitch;
 
 // The new-supplier sheet over NewSupplierForm: "Profile" and "Business & GST" tabs, a preview card
-// that follows the typing, and "Create". It closes with true once the supplier is registered;
-// a refusal or failure is told in a snack bar and what was typed stays.
+// that follows the typing, and "Create". It closes with true once the supplier is registered, or
+// may have been (no answer in time); a refusal or failure is told in a snack bar and what was typed
+// stays. `madeOrMaybe` runs whenever the registration was made or may have been, even after the
+// sheet was closed while it ran: the opener reloads what lists the suppliers there.
 class CreateSupplierBottomSheet : public QWidget
 {
     Q_OBJECT
 public:
-    explicit CreateSupplierBottomSheet(QString storeId, QWidget *parent = nullptr);
+    explicit CreateSupplierBottomSheet(QString storeId, std::function<void()> madeOrMaybe = {},
+                                       QWidget *parent = nullptr);
 
     NewSupplierForm *form() const { return m_form; }
     QLineEdit *field(NewSupplierForm::Field field) const { return m_fields.value(field); }
@@ -41,6 +45,7 @@ private:
     void updatePreview();
 
     NewSupplierForm *m_form = nullptr;
+    std::function<void()> m_madeOrMaybe;
     QMap<NewSupplierForm::Field, QLineEdit *> m_fields;
     QMap<NewSupplierForm::Field, QLabel *> m_errors;
     QPlainTextEdit *m_area = nullptr;

@@ -2,8 +2,8 @@
 #include "core/api_call.h"
 #include "core/spawn.h"
 #include "core/store_owner_api_service.h"
+#include "core/write_once.h"
 #include "purchases/partner_store_form.h"
-#include <QPointer>
 
 namespace {
 const QString kRequired = QStringLiteral("Required");
@@ -16,7 +16,13 @@ const QStringList &NewSupplierForm::registrationTypes()
     return types;
 }
 
-NewSupplierForm::NewSupplierForm(QString storeId, QObject *parent) : QObject(parent), m_storeId(std::move(storeId)) {}
+NewSupplierForm::NewSupplierForm(QString storeId, QObject *parent)
+    : QObject(parent), m_storeId(std::move(storeId)), m_write(new WriteOnce(QStringLiteral("supplier"), this))
+{
+    connect(m_write, &WriteOnce::changed, this, &NewSupplierForm::changed);
+}
+
+bool NewSupplierForm::isSubmitting() const { return m_write->isBusy(); }
 
 void NewSupplierForm::setText(Field field, const QString &text)
 {
@@ -66,38 +72,42 @@ QMap<NewSupplierForm::Field, QString> NewSupplierForm::problems() const
 
 QCoro::Task<NewSupplierForm::Outcome> NewSupplierForm::submit()
 {
-    if (m_submitting)
+    if (!m_write->isOpen())
         co_return Outcome{Outcome::Kind::Busy, {}};
     if (!problems().isEmpty())
         co_return Outcome{Outcome::Kind::Invalid, {}};
-    m_submitting = true;
-    Q_EMIT changed();
     const auto trimmed = [this](Field field) { return text(field).trimmed(); };
     const QString name = trimmed(Name);
     const QString state = trimmed(State);
-    QPointer<NewSupplierForm> self(this);
-    Outcome outcome;
-    try {
-        // The call is made before it is awaited: GCC frees temporaries of a co_await's own argument
-        // list twice.
-        QCoro::Task<Json> call = StoreOwnerApiService::registerStore(
-            trimmed(Area), trimmed(City), m_gst ? trimmed(GstIn) : QString(), state, m_registrationType.toLower(), m_gst,
-            name, trimmed(Pincode).toLongLong(), state, m_storeId, name, trimmed(Email), trimmed(Phone));
-        const Json answer = co_await std::move(call);
-        if (StoreOwnerApiService::writeAccepted(answer)) {
-            outcome.kind = Outcome::Kind::Added;
-        } else {
-            outcome.kind = Outcome::Kind::Refused;
-            outcome.message = ApiCall::refusalText(
-                answer, {.words = ApiCall::Words::MessageOnly, .fallback = QStringLiteral("Failed to add supplier")});
-        }
-    } catch (...) {
-        outcome.kind = Outcome::Kind::Failed;
-        outcome.message = QStringLiteral("Error: ") + exceptionText(std::current_exception());
+    const QString area = trimmed(Area);
+    const QString city = trimmed(City);
+    const QString gstIn = m_gst ? trimmed(GstIn) : QString();
+    const QString type = m_registrationType.toLower();
+    const bool gst = m_gst;
+    const qint64 pin = trimmed(Pincode).toLongLong();
+    const QString storeId = m_storeId;
+    const QString email = trimmed(Email);
+    const QString phone = trimmed(Phone);
+    const auto send = [=] {
+        return StoreOwnerApiService::registerStore(area, city, gstIn, state, type, gst, name, pin, state, storeId, name,
+                                                   email, phone);
+    };
+    // Awaited to the end even when the form is gone: the caller still learns whether it was made.
+    const WriteResult<Json> result = co_await m_write->run<Json>(send);
+    switch (result.end) {
+    case WriteEnd::Saved:
+        if (StoreOwnerApiService::writeAccepted(*result.value))
+            co_return Outcome{Outcome::Kind::Added, {}};
+        co_return Outcome{Outcome::Kind::Refused,
+                          ApiCall::refusalText(*result.value, {.words = ApiCall::Words::MessageOnly,
+                                                               .fallback = QStringLiteral("Failed to add supplier")})};
+    case WriteEnd::MaybeSaved:
+        co_return Outcome{Outcome::Kind::MaybeSaved, result.text};
+    case WriteEnd::Refused:
+    case WriteEnd::NotSent:
+        co_return Outcome{Outcome::Kind::Refused, result.text};
+    case WriteEnd::Ignored:
+        break;
     }
-    if (self) {
-        self->m_submitting = false;
-        Q_EMIT self->changed();
-    }
-    co_return outcome;
+    co_return Outcome{Outcome::Kind::Busy, {}};
 }

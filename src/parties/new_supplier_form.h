@@ -6,6 +6,8 @@
 #include <array>
 #include <qcoro/qcorotask.h>
 
+class WriteOnce;
+
 // The new-supplier form without a window: its texts, the GST switch and registration type, what is
 // wrong with them, and the registration of the supplier as a store of its own linked to the chosen
 // store (StoreOwnerApiService::registerStore).
@@ -30,14 +32,18 @@ public:
     // The fields that fail, with their messages; texts are trimmed first.
     QMap<Field, QString> problems() const;
 
+    // MaybeSaved: no answer in time (or none that could be read); the supplier may have been
+    // registered and the form sends nothing more.
     struct Outcome
     {
-        enum class Kind { Invalid, Busy, Added, Refused, Failed };
+        enum class Kind { Invalid, Busy, Added, Refused, MaybeSaved };
         Kind kind = Kind::Invalid;
-        QString message;   // the refusal's or failure's text
+        QString message;   // the refusal's text, or what became of the registration
     };
-    bool isSubmitting() const { return m_submitting; }
-    // Registers the supplier: nothing while a registration runs or while a field is wrong.
+    bool isSubmitting() const;
+    WriteOnce *write() const { return m_write; }
+    // Registers the supplier: nothing while a registration runs, after one that may have been made,
+    // or while a field is wrong.
     QCoro::Task<Outcome> submit();
 
 Q_SIGNALS:
@@ -48,5 +54,5 @@ private:
     std::array<QString, kFieldCount> m_texts;
     bool m_gst = false;
     QString m_registrationType = QStringLiteral("Regular");
-    bool m_submitting = false;
+    WriteOnce *m_write = nullptr;
 };

@@ -115,8 +115,12 @@ QCoro::Task<> SuppliersListScreen::openNewSupplier()
     BottomSheetOptions options;
     options.objectName = QStringLiteral("createSupplierSheet");
     options.maxHeightFraction = 0.9;
-    const std::optional<bool> added =
-        co_await host->showBottomSheetFor<bool>(new CreateSupplierBottomSheet(m_list->storeId()), options);
-    if (self && added && *added)
-        self->refresh();
+    // The list reloads when the supplier was made or may have been, also after the sheet was closed
+    // while the registration ran.
+    const auto reload = [self] {
+        if (self)
+            self->refresh();
+    };
+    auto *sheet = new CreateSupplierBottomSheet(m_list->storeId(), reload);
+    (void)co_await host->showBottomSheetFor<bool>(sheet, options);
 }

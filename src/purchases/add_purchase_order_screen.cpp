@@ -2,6 +2,7 @@
 #include "core/format.h"
 #include "core/log.h"
 #include "core/spawn.h"
+#include "core/write_once.h"
 #include "platform/file_picker.h"
 #include "purchases/create_store_dialog.h"
 #include "ui/date_picker_overlay.h"
@@ -16,6 +17,7 @@
 #include "ui/spinner.h"
 #include "ui/svg_icon.h"
 #include "ui/widgets.h"
+#include "ui/write_button.h"
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -238,6 +240,7 @@ QWidget *AddPurchaseOrderScreen::buildBottomBar()
     m_stepButton->setMinimumWidth(160);
     m_stepButton->setLayoutDirection(Qt::RightToLeft);
     connect(m_stepButton, &QPushButton::clicked, this, &AddPurchaseOrderScreen::stepButtonClicked);
+    bindWriteButton(m_state->write(), m_stepButton);
     row->addWidget(m_stepButton);
     OverlayHost::keepSnackBarsAbove(bar);
     return bar;
@@ -455,7 +458,9 @@ QCoro::Task<> AddPurchaseOrderScreen::openCreateStoreDialog()
     if (!self || !result || result->metaType() != QMetaType::fromType<Json>())
         co_return;
     const Json store = result->value<Json>();
-    if (store.is_object())
+    if (store.is_object() && store.empty())
+        m_state->searchSuppliersAgain();   // it may have been registered: the results show whether
+    else if (store.is_object())
         m_state->takeRegisteredStore(store);
 }
 
@@ -908,6 +913,9 @@ void AddPurchaseOrderScreen::refresh()
 {
     const int step = m_state->currentStep();
     if (m_pages->currentIndex() != step) {
+        // "Submit" takes the place of "Review": the second press of a double-click does not submit.
+        if (step == State::Review)
+            armConfirmButton(m_stepButton);
         m_pages->setCurrentIndex(step);
         m_scroll->verticalScrollBar()->setValue(0);
         // The step's first field takes the keyboard, so typing goes on where the step begins.
@@ -963,7 +971,7 @@ void AddPurchaseOrderScreen::refresh()
 
 void AddPurchaseOrderScreen::stepButtonClicked()
 {
-    if (m_state->isSubmitting())
+    if (!m_state->write()->isOpen())
         return;
     if (m_state->isLastStep())
         spawn(m_state->submit());

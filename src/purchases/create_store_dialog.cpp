@@ -1,6 +1,7 @@
 #include "purchases/create_store_dialog.h"
 #include "core/indian_states.h"
 #include "core/spawn.h"
+#include "core/write_once.h"
 #include "ui/app_theme.h"
 #include "ui/icons.h"
 #include "ui/overlay_host.h"
@@ -8,6 +9,7 @@
 #include "ui/spinner.h"
 #include "ui/svg_icon.h"
 #include "ui/widgets.h"
+#include "ui/write_button.h"
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -119,6 +121,7 @@ QWidget *CreateStoreDialog::buildHeader()
     m_next->setObjectName(QStringLiteral("createStoreNextButton"));
     m_next->setLayoutDirection(Qt::RightToLeft);   // the arrow or check after the text
     connect(m_next, &QPushButton::clicked, this, &CreateStoreDialog::next);
+    bindWriteButton(m_form->write(), m_next);
     row->addWidget(m_next);
 
     auto *close = roundIconButton(Icons::close, 36, 20, c.onSurface, c.surfaceVariant, header);
@@ -306,7 +309,7 @@ void CreateStoreDialog::showFieldProblems()
 
 void CreateStoreDialog::next()
 {
-    if (m_form->isSubmitting())
+    if (!m_form->write()->isOpen())
         return;
     switch (m_form->next()) {
     case PartnerStoreForm::Outcome::FieldProblems:
@@ -319,6 +322,9 @@ void CreateStoreDialog::next()
                 co_return;
             if (store)
                 OverlayHost::close(self, QVariant::fromValue(*store));
+            else if (self->m_form->write()->isLocked())
+                // It may have been registered: the opener searches its suppliers again.
+                OverlayHost::close(self, QVariant::fromValue(Json::object()));
             else
                 self->showFieldProblems();
         }(this));
@@ -333,6 +339,9 @@ void CreateStoreDialog::refresh()
 {
     const int step = m_form->currentStep();
     if (m_pages->currentIndex() != step || !m_shown) {
+        // "Finish" takes the place of "Next": the second press of a double-click does not register.
+        if (m_form->isLastStep() && m_shown)
+            armConfirmButton(m_next);
         m_pages->setCurrentIndex(step);
         // The step's first field takes the keyboard.
         static const Field firstFields[] = {Field::StoreName, Field::Pin, Field::Phone, Field::GstIn};

@@ -15,7 +15,8 @@ class Spinner;
 
 // Registers a supplier the back-end does not know yet as a partner store, in four steps. Shown with
 // OverlayHost::showDialog; it closes with the new store {"id", "name", "gst_in", "city"} (a Json
-// map) once registered, or with nothing.
+// map) once registered, with an empty map when no answer came in time (it may have been
+// registered), or with nothing.
 class CreateStoreDialog : public QWidget
 {
     Q_OBJECT

@@ -1,7 +1,7 @@
 #include "purchases/partner_store_form.h"
-#include "core/api_exception.h"
 #include "core/indian_states.h"
 #include "core/spawn.h"
+#include "core/write_once.h"
 #include <QPointer>
 #include <QRegularExpression>
 
@@ -30,9 +30,13 @@ const QStringList &PartnerStoreForm::registrationTypes()
     return types;
 }
 
-PartnerStoreForm::PartnerStoreForm(QString storeId, QObject *parent) : QObject(parent), m_storeId(std::move(storeId))
+PartnerStoreForm::PartnerStoreForm(QString storeId, QObject *parent)
+    : QObject(parent), m_storeId(std::move(storeId)), m_write(new WriteOnce(QStringLiteral("supplier"), this))
 {
+    connect(m_write, &WriteOnce::changed, this, &PartnerStoreForm::changed);
 }
+
+bool PartnerStoreForm::isSubmitting() const { return m_write->isBusy(); }
 
 void PartnerStoreForm::setText(Field field, const QString &text)
 {
@@ -209,7 +213,7 @@ std::optional<Json> PartnerStoreForm::resultOf(const Json &answer) const
 
 QCoro::Task<std::optional<Json>> PartnerStoreForm::submit()
 {
-    if (m_submitting)
+    if (!m_write->isOpen())
         co_return std::nullopt;
     // The steps' own checks again: a step left by the step bar may have been changed since.
     for (int step = BasicInfo; step < Gst; ++step) {
@@ -221,31 +225,29 @@ QCoro::Task<std::optional<Json>> PartnerStoreForm::submit()
         }
     }
     QPointer<PartnerStoreForm> self(this);
-    m_submitting = true;
-    Q_EMIT changed();
+    const PurchasesApi::Registration fields = registration();
+    const auto send = [fields] { return PurchasesApi::registerStore(fields); };
+    const WriteResult<ApiCall::WriteOutcome> written = co_await m_write->run<ApiCall::WriteOutcome>(send);
+    if (!self)
+        co_return std::nullopt;
     std::optional<Json> result;
-    try {
-        const ApiCall::WriteOutcome outcome = co_await PurchasesApi::registerStore(registration());
-        if (!self)
-            co_return std::nullopt;
-        if (outcome.accepted)
-            result = resultOf(outcome.data);
+    switch (written.end) {
+    case WriteEnd::Saved:
+        result = resultOf(written.value->data);
         if (result)
             Q_EMIT message(QStringLiteral("Store created successfully!"), MessageKind::Success);
         else
-            Q_EMIT message(outcome.accepted ? QStringLiteral("Failed to create store") : outcome.message,
-                           MessageKind::Error);
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        if (!self)
-            co_return std::nullopt;
-        // A registration without an answer may have been made: searching finds it before a second one.
-        Q_EMIT message(isTimeout(failure) ? QStringLiteral("No answer in time: the store may have been registered. "
-                                                           "Search for it before registering it again.")
-                                          : QStringLiteral("Error: ") + exceptionText(failure),
-                       MessageKind::Error);
+            Q_EMIT message(QStringLiteral("Failed to create store"), MessageKind::Error);
+        break;
+    case WriteEnd::MaybeSaved:
+        Q_EMIT message(written.text, MessageKind::Warning);
+        break;
+    case WriteEnd::Refused:
+    case WriteEnd::NotSent:
+        Q_EMIT message(written.text, MessageKind::Error);
+        break;
+    case WriteEnd::Ignored:
+        break;
     }
-    m_submitting = false;
-    Q_EMIT changed();
     co_return result;
 }

@@ -10,6 +10,8 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
+class WriteOnce;
+
 // The partner store registration without a window: four steps, what lets the user leave each,
 // the PIN-code lookup that fills the city and state, and the registration sent. CreateStoreDialog
 // shows it and forwards input.
@@ -66,10 +68,12 @@ public:
     void applyPlace(const QString &pin, const PurchasesApi::PinPlace &place);
 
     PurchasesApi::Registration registration() const;
-    bool isSubmitting() const { return m_submitting; }
+    bool isSubmitting() const;
+    // The registration's write: locked once no answer came in time (the store may have been registered).
+    WriteOnce *write() const { return m_write; }
     // Registers the store: the dialog's result {"id", "name", "gst_in", "city"} once it is
-    // registered; none when it was refused or failed (the message says why), or when a step's
-    // fields are wrong (the form goes to that step).
+    // registered; none when it was refused, failed or may have been made (the message says which),
+    // or when a step's fields are wrong (the form goes to that step).
     QCoro::Task<std::optional<Json>> submit();
     // The dialog's result from the registration's answer; none without a "store_id".
     std::optional<Json> resultOf(const Json &answer) const;
@@ -89,5 +93,5 @@ private:
     bool m_gstEnabled = false;
     int m_currentStep = BasicInfo;
     int m_lookups = 0;
-    bool m_submitting = false;
+    WriteOnce *m_write = nullptr;
 };

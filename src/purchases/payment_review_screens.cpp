@@ -3,6 +3,7 @@
 #include "core/event_bus.h"
 #include "core/format.h"
 #include "core/spawn.h"
+#include "core/write_once.h"
 #include "purchases/purchase_widgets.h"
 #include "ui/app_theme.h"
 #include "ui/busy_button.h"
@@ -12,6 +13,7 @@
 #include "ui/snack_bar_helper.h"
 #include "ui/svg_icon.h"
 #include "ui/widgets.h"
+#include "ui/write_button.h"
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -451,6 +453,10 @@ ReviewConfirmScreen::ReviewConfirmScreen(Json purchaseData, QString paymentStatu
     confirm->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 10px; font-weight: bold; }")
                                .arg(extra.statusGood.name(), AppTheme::colors().onPrimary.name()));
     connect(confirm, &QPushButton::clicked, this, [this]() { spawn(submit()); });
+    m_write = new WriteOnce(QStringLiteral("purchase"), this);
+    bindWriteButton(m_write, confirm);
+    // It stands where "Review & Confirm" was pressed: a double-click's second press is not a confirmation.
+    guardConfirmButton(confirm);
     barLayout->addWidget(confirm);
     m_confirm = confirm;
     setFooter(bar);
@@ -458,9 +464,11 @@ ReviewConfirmScreen::ReviewConfirmScreen(Json purchaseData, QString paymentStatu
     markLoaded();
 }
 
+bool ReviewConfirmScreen::isSubmitting() const { return m_write->isBusy(); }
+
 QCoro::Task<> ReviewConfirmScreen::submit()
 {
-    if (m_submitting)
+    if (!m_write->isOpen())
         co_return;
     QPointer<ReviewConfirmScreen> self(this);
     const Json response = m_purchase.is_object() ? m_purchase.value("response", Json()) : Json();
@@ -470,32 +478,24 @@ QCoro::Task<> ReviewConfirmScreen::submit()
         showSnackMessage(this, QStringLiteral("Please enter the invoice date as yyyy-MM-dd"), SnackKind::Error);
         co_return;
     }
-    m_submitting = true;
-    static_cast<BusyButton *>(m_confirm)->setBusy(true);
-    try {
-        auto call = PurchasesApi::createScannedEntry(
-            InvoiceEntry::fields(m_purchase, m_storeId, m_supplierStoreId, m_paymentStatus, m_amountPaid, *date));
-        const ApiCall::WriteOutcome outcome = co_await std::move(call);
-        if (!self)
-            co_return;
-        if (outcome.accepted) {
-            showSnackMessage(this, QStringLiteral("Purchase entry created successfully!"), SnackKind::Success);
-            EventBus::instance().fire(PurchaseEntryCreatedEvent{});
-            if (Navigator *nav = navigator()) {
-                const QList<Route *> routes = nav->routes();
-                if (!routes.isEmpty()) {
-                    const Route *first = routes.first();
-                    nav->popUntil([first](const Route &route) { return &route == first; });
-                }
-            }
-            co_return;
+    const PurchasesApi::EntryFields fields =
+        InvoiceEntry::fields(m_purchase, m_storeId, m_supplierStoreId, m_paymentStatus, m_amountPaid, *date);
+    const auto send = [fields] { return PurchasesApi::createScannedEntry(fields); };
+    const WriteResult<ApiCall::WriteOutcome> result = co_await m_write->run<ApiCall::WriteOutcome>(send);
+    if (!self)
+        co_return;
+    if (result.end == WriteEnd::Saved)
+        showSnackMessage(this, QStringLiteral("Purchase entry created successfully!"), SnackKind::Success);
+    else if (!showUnsaved(this, result.end, result.text,
+                          [this](const QString &text) { showSnackMessage(this, text, SnackKind::Error); }))
+        co_return;
+    // Made, or maybe made: the registers show it (or its absence) and the road is left.
+    EventBus::instance().fire(PurchaseEntryCreatedEvent{});
+    if (Navigator *nav = navigator()) {
+        const QList<Route *> routes = nav->routes();
+        if (!routes.isEmpty()) {
+            const Route *first = routes.first();
+            nav->popUntil([first](const Route &route) { return &route == first; });
         }
-        showSnackMessage(this, outcome.message, SnackKind::Error);
-    } catch (...) {
-        if (!self)
-            co_return;
-        showSnackMessage(this, QStringLiteral("Error: ") + exceptionText(std::current_exception()), SnackKind::Error);
     }
-    m_submitting = false;
-    static_cast<BusyButton *>(m_confirm)->setBusy(false);
 }

@@ -9,6 +9,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
+class WriteOnce;
 
 // The payment step of the invoice-scan road: the status, the amount paid and what is due, the
 // order's count and total, and the way on to the review.
@@ -52,7 +53,7 @@ public:
 
     ReviewConfirmScreen(Json purchaseData, QString paymentStatus, QString transactionId, QString storeId,
                         std::optional<QString> supplierStoreId, double amountPaid, QWidget *parent = nullptr);
-    bool isSubmitting() const { return m_submitting; }
+    bool isSubmitting() const;
     QCoro::Task<> submit();
     // The square of a line: its quantity as it is sent, the text as read when it is no number.
     static QString quantityText(const Json &line);
@@ -64,6 +65,6 @@ private:
     QString m_storeId;
     std::optional<QString> m_supplierStoreId;
     double m_amountPaid = 0;
-    bool m_submitting = false;
+    WriteOnce *m_write = nullptr;
     QPushButton *m_confirm = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "core/format.h"
 #include "core/spawn.h"
 #include "core/store_owner_api_service.h"
+#include "core/write_once.h"
 #include <QPointer>
 #include <QUuid>
 #include <qcoro/qcorotimer.h>
@@ -60,8 +61,10 @@ QString PurchaseWizardState::lineLabel(LineField field)
 }
 
 PurchaseWizardState::PurchaseWizardState(QString storeId, QObject *parent)
-    : QObject(parent), m_storeId(std::move(storeId)), m_idSource(randomHex8)
+    : QObject(parent), m_storeId(std::move(storeId)), m_idSource(randomHex8),
+      m_write(new WriteOnce(QStringLiteral("purchase"), this))
 {
+    connect(m_write, &WriteOnce::changed, this, &PurchaseWizardState::changed);
     setPurchaseDate(QDate::currentDate());
     m_supplierTimer.setSingleShot(true);
     m_supplierTimer.setInterval(kSupplierSearchDelay);
@@ -258,6 +261,14 @@ QCoro::Task<> PurchaseWizardState::searchSuppliers(QString query)
     m_supplierResults = found;
     m_searchingSuppliers = false;
     Q_EMIT changed();
+}
+
+void PurchaseWizardState::searchSuppliersAgain()
+{
+    if (m_supplierQuery.isEmpty() || m_selectedSupplierName)
+        return;
+    m_supplierTimer.stop();
+    spawn(searchSuppliers(m_supplierQuery));
 }
 
 bool PurchaseWizardState::showsSupplierResults() const
@@ -728,9 +739,11 @@ PurchasesApi::EntryFields PurchaseWizardState::entryFields() const
     return fields;
 }
 
+bool PurchaseWizardState::isSubmitting() const { return m_write->isBusy(); }
+
 QCoro::Task<> PurchaseWizardState::submit()
 {
-    if (m_submitting)
+    if (!m_write->isOpen())
         co_return;
     if (!m_selectedSupplierId) {
         Q_EMIT message(QStringLiteral("Supplier not selected."), MessageKind::Error);
@@ -738,34 +751,26 @@ QCoro::Task<> PurchaseWizardState::submit()
         co_return;
     }
     QPointer<PurchaseWizardState> self(this);
-    m_submitting = true;
-    Q_EMIT changed();
-    try {
-        const ApiCall::WriteOutcome outcome = co_await PurchasesApi::createEntry(entryFields());
-        if (!self)
-            co_return;
-        m_submitting = false;
-        Q_EMIT changed();
-        if (outcome.accepted) {
-            Q_EMIT message(QStringLiteral("Purchase Order Created!"), MessageKind::Success);
-            Q_EMIT finished();
-        } else {
-            Q_EMIT message(outcome.message, MessageKind::Error);
-        }
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        if (!self)
-            co_return;
-        m_submitting = false;
-        Q_EMIT changed();
-        if (isTimeout(failure)) {
-            // The entry may have been posted to the books: it is not offered again.
-            Q_EMIT message(QStringLiteral("No answer in time: the purchase may have been created. Check the "
-                                          "purchases before entering it again."),
-                           MessageKind::Error);
-            Q_EMIT finished();
-        } else {
-            Q_EMIT message(QStringLiteral("Error: ") + exceptionText(failure), MessageKind::Error);
-        }
+    const PurchasesApi::EntryFields fields = entryFields();
+    const auto send = [fields] { return PurchasesApi::createEntry(fields); };
+    const WriteResult<ApiCall::WriteOutcome> result = co_await m_write->run<ApiCall::WriteOutcome>(send);
+    if (!self)
+        co_return;
+    switch (result.end) {
+    case WriteEnd::Saved:
+        Q_EMIT message(QStringLiteral("Purchase Order Created!"), MessageKind::Success);
+        Q_EMIT finished();
+        break;
+    case WriteEnd::MaybeSaved:
+        // It may be in the books: the wizard closes and the register shows whether it is.
+        Q_EMIT message(result.text, MessageKind::Warning);
+        Q_EMIT finished();
+        break;
+    case WriteEnd::Refused:
+    case WriteEnd::NotSent:
+        Q_EMIT message(result.text, MessageKind::Error);
+        break;
+    case WriteEnd::Ignored:
+        break;
     }
 }

@@ -14,6 +14,8 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
+class WriteOnce;
+
 // The manual purchase entry without a window: the start-up lists, the four steps and what lets the
 // user leave each, the supplier and template searches, the purchase lines, the payment, the total
 // and the entry sent. AddPurchaseOrderScreen shows it and forwards input.
@@ -87,6 +89,8 @@ public:
     std::optional<QString> selectedSupplierId() const { return m_selectedSupplierId; }
     std::optional<QString> selectedSupplierName() const { return m_selectedSupplierName; }
     void chooseSupplier(const Json &store);
+    // The results for the query again, at once (a registration that may have been made shows here).
+    void searchSuppliersAgain();
     // The store that the registration dialog answered: {"id", "name", "gst_in", "city"}.
     void takeRegisteredStore(const Json &store);
     // The clear button: the only way to unchoose a supplier.
@@ -169,7 +173,9 @@ public:
     static QString backendStatus(const QString &status);   // "PAID", "PARTIAL", "UNPAID"
     static Json itemPayload(const Json &item, const QString &purchaseDate);
     PurchasesApi::EntryFields entryFields() const;
-    bool isSubmitting() const { return m_submitting; }
+    bool isSubmitting() const;
+    // The entry's write: locked once no answer came in time (it may have been posted).
+    WriteOnce *write() const { return m_write; }
     QCoro::Task<> submit();
 
 Q_SIGNALS:
@@ -195,7 +201,7 @@ private:
     QString m_storeId;
     IdSource m_idSource;
     bool m_loading = true;
-    bool m_submitting = false;
+    WriteOnce *m_write = nullptr;
     int m_currentStep = Supplier;
     QList<Json> m_units, m_godowns, m_racks, m_bankAccounts;
     std::optional<QString> m_defaultUnitId;

@@ -323,8 +323,12 @@ QCoro::Task<> SupplierDetailsScreen::runAction()
             showSnackMessage(this, QStringLiteral("Supplier created successfully!"), SnackKind::Success);
             break;
         case SupplierReview::Outcome::Refused:
-        case SupplierReview::Outcome::Failed:
             showSnackMessage(this, outcome.text, SnackKind::Error);
+            break;
+        case SupplierReview::Outcome::MaybeSaved:
+            // The step stays, locked against a second registration, while the lookup shows whether
+            // the store was made.
+            showSnackMessage(this, outcome.text, SnackKind::Warning);
             break;
         case SupplierReview::Outcome::Ignored:
             break;

@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "core/spawn.h"
 #include "core/store_owner_api_service.h"
+#include "core/write_once.h"
 #include <QPointer>
 
 namespace {
@@ -19,8 +20,10 @@ QString readingText(const Json &map, const char *key) { return readingPart(map, 
 } // namespace
 
 SupplierReview::SupplierReview(Json purchaseData, QString storeId, QObject *parent)
-    : QObject(parent), m_data(std::move(purchaseData)), m_storeId(std::move(storeId))
+    : QObject(parent), m_data(std::move(purchaseData)), m_storeId(std::move(storeId)),
+      m_write(new WriteOnce(QStringLiteral("supplier"), this))
 {
+    connect(m_write, &WriteOnce::changed, this, &SupplierReview::changed);
     m_details = readingPart(readingPart(m_data, "response"), "supplier_details");
     if (!m_details.is_object())
         m_details = Json::object();
@@ -128,9 +131,18 @@ SupplierReview::Status SupplierReview::status() const
     return isIdentified() || m_created ? Status::Found : Status::New;
 }
 
+bool SupplierReview::isCreating() const { return m_write->isBusy(); }
+
+bool SupplierReview::actionEnabled() const
+{
+    if (m_searching || m_write->isBusy())
+        return false;
+    return action() != Action::CreateSupplier || m_write->isOpen();
+}
+
 SupplierReview::Action SupplierReview::action() const
 {
-    if (m_creating)
+    if (m_write->isBusy())
         return Action::Busy;
     // A registration that answered no id is not offered again: Continue looks the store up instead.
     return isIdentified() || m_created ? Action::ContinueToProducts : Action::CreateSupplier;
@@ -167,41 +179,46 @@ QCoro::Task<> SupplierReview::lookUp()
 
 QCoro::Task<SupplierReview::Outcome> SupplierReview::createSupplier()
 {
-    if (m_creating || m_searching)
+    if (m_searching)
         co_return Outcome{};
     QPointer<SupplierReview> self(this);
     const Registration r = registrationOf(m_data);
-    m_creating = true;
-    Q_EMIT changed();
-    Outcome outcome;
-    try {
-        const Json answer = co_await StoreOwnerApiService::registerStore(
-            r.area, r.city, r.gstIn, r.state, r.gstRegistrationType, r.gstEnabled, r.legalName, r.pin, r.state, m_storeId,
-            r.storeName);
-        if (!self)
-            co_return Outcome{};
-        if (!answer.is_object() || answer.empty() || !StoreOwnerApiService::writeAccepted(answer)) {
-            outcome = {Outcome::Refused, readingPart(answer, "message").is_null() ? QStringLiteral("Failed to create supplier")
-                                                                            : jsonText(readingPart(answer, "message"))};
-        } else {
-            std::optional<QString> id;
-            if (readingPart(answer, "response").is_object())
-                id = extractStoreId(readingPart(answer, "response"));
-            if (!id && readingPart(answer, "data").is_object())
-                id = extractStoreId(readingPart(answer, "data"));
-            if (!id)
-                id = extractStoreId(answer);
-            m_created = true;
-            if (id)
-                m_storeIdFound = *id;
-            outcome = {id ? Outcome::Closed : Outcome::NoId, id.value_or(QString())};
-        }
-    } catch (...) {
-        if (!self)
-            co_return Outcome{};
-        outcome = {Outcome::Failed, QStringLiteral("Error: ") + exceptionText(std::current_exception())};
+    const QString storeId = m_storeId;
+    const auto send = [r, storeId] {
+        return StoreOwnerApiService::registerStore(r.area, r.city, r.gstIn, r.state, r.gstRegistrationType, r.gstEnabled,
+                                                   r.legalName, r.pin, r.state, storeId, r.storeName);
+    };
+    const WriteResult<Json> result = co_await m_write->run<Json>(send);
+    if (!self)
+        co_return Outcome{};
+    switch (result.end) {
+    case WriteEnd::Saved:
+        break;
+    case WriteEnd::MaybeSaved:
+        // What shows whether it was made: the lookup by GSTIN.
+        spawn(lookUp());
+        co_return Outcome{Outcome::MaybeSaved, result.text};
+    case WriteEnd::Refused:
+    case WriteEnd::NotSent:
+        co_return Outcome{Outcome::Refused, result.text};
+    case WriteEnd::Ignored:
+        co_return Outcome{};
     }
-    m_creating = false;
+    const Json &answer = *result.value;
+    if (!answer.is_object() || answer.empty() || !StoreOwnerApiService::writeAccepted(answer))
+        co_return Outcome{Outcome::Refused, readingPart(answer, "message").is_null()
+                                                ? QStringLiteral("Failed to create supplier")
+                                                : jsonText(readingPart(answer, "message"))};
+    std::optional<QString> id;
+    if (readingPart(answer, "response").is_object())
+        id = extractStoreId(readingPart(answer, "response"));
+    if (!id && readingPart(answer, "data").is_object())
+        id = extractStoreId(readingPart(answer, "data"));
+    if (!id)
+        id = extractStoreId(answer);
+    m_created = true;
+    if (id)
+        m_storeIdFound = *id;
     Q_EMIT changed();
-    co_return outcome;
+    co_return Outcome{id ? Outcome::Closed : Outcome::NoId, id.value_or(QString())};
 }

@@ -5,6 +5,8 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
+class WriteOnce;
+
 // The supplier step of the invoice-scan road without a window: what the reading says of the supplier,
 // the GSTIN lookup among the back-end's stores, and the supplier's registration as a store.
 class SupplierReview : public QObject
@@ -16,10 +18,11 @@ public:
     // What the bottom button offers.
     enum class Action { Busy, ContinueToProducts, CreateSupplier };
 
-    // How a registration ended.
+    // How a registration ended. MaybeSaved: no answer in time (or none that could be read); the
+    // registration is not offered again and the store is looked up by its GSTIN instead.
     struct Outcome
     {
-        enum Kind { Ignored, Closed, NoId, Refused, Failed } kind = Ignored;
+        enum Kind { Ignored, Closed, NoId, Refused, MaybeSaved } kind = Ignored;
         QString text;   // the snack bar's text, or the new store id for Closed
     };
 
@@ -58,13 +61,16 @@ public:
 
     bool shouldLookUp() const;
     bool isSearching() const { return m_searching; }
-    bool isCreating() const { return m_creating; }
+    bool isCreating() const;
+    WriteOnce *write() const { return m_write; }
     bool supplierCreated() const { return m_created; }
     QString supplierStoreId() const { return m_storeIdFound; }
     bool isIdentified() const { return !m_storeIdFound.isEmpty(); }
     Status status() const;
     Action action() const;
-    bool actionEnabled() const { return !m_searching && !m_creating; }
+    // Nothing while a lookup or the registration runs; the registration not again once it may have
+    // been made.
+    bool actionEnabled() const;
 
     // The lookup by GSTIN: the first store whose gst_in equals it ignoring case gives the id.
     QCoro::Task<> lookUp();
@@ -79,6 +85,6 @@ private:
     QString m_storeId;
     QString m_storeIdFound;
     bool m_searching = false;
-    bool m_creating = false;
     bool m_created = false;
+    WriteOnce *m_write = nullptr;
 };

@@ -35,15 +35,24 @@ void follow(WriteOnce *write, QAbstractButton *button)
         busy->setBusy(write->isBusy());
 }
 
+const char *const kConfirmGuard = "dormekConfirmGuard";
+
 class ConfirmGuard : public QObject
 {
 public:
     explicit ConfirmGuard(QAbstractButton *button) : QObject(button), m_button(button)
     {
+        setObjectName(QString::fromLatin1(kConfirmGuard));
         m_timer.setSingleShot(true);
         connect(&m_timer, &QTimer::timeout, this, [this] { m_button->setProperty(kPressesDead, false); });
         if (button->isVisible())
             disarm();
+    }
+
+    void disarm()
+    {
+        m_button->setProperty(kPressesDead, true);
+        m_timer.start(armDelay());
     }
 
 protected:
@@ -70,12 +79,6 @@ protected:
     }
 
 private:
-    void disarm()
-    {
-        m_button->setProperty(kPressesDead, true);
-        m_timer.start(armDelay());
-    }
-
     QAbstractButton *m_button;
     QTimer m_timer;
 };
@@ -117,6 +120,17 @@ bool showUnsaved(QWidget *anchor, WriteEnd end, const QString &text,
 }
 
 void guardConfirmButton(QAbstractButton *button) { button->installEventFilter(new ConfirmGuard(button)); }
+
+void armConfirmButton(QAbstractButton *button)
+{
+    auto *guard = static_cast<ConfirmGuard *>(button->findChild<QObject *>(QString::fromLatin1(kConfirmGuard),
+                                                                          Qt::FindDirectChildrenOnly));
+    if (!guard) {
+        guardConfirmButton(button);
+        return;
+    }
+    guard->disarm();
+}
 
 void setConfirmArmDelay(std::chrono::milliseconds delay) { armDelay() = delay; }
 

@@ -27,6 +27,9 @@ bool showUnsaved(QWidget *anchor, WriteEnd end, const QString &text,
 // a short interval each time it is shown (a double-click's second press, a second Return), and never
 // takes a held key's repeats.
 void guardConfirmButton(QAbstractButton *button);
+// A button that becomes a write's confirmation where it stands (a wizard's NEXT turning into SUBMIT
+// on its last step) takes no press from now for the same interval, and is guarded from then on.
+void armConfirmButton(QAbstractButton *button);
 
 // Set on a confirm button while it takes no presses; whatever presses buttons for the keyboard asks it.
 inline constexpr char kPressesDead[] = "dormekPressesDead";

@@ -2,7 +2,9 @@
 #include "addresses/address_details_bottom_sheet.h"
 #include "addresses/address_details_form.h"
 #include "addresses/location_picker_model.h"
+#include "core/api_service.h"
 #include "core/preferences.h"
+#include "core/write_once.h"
 #include "support/test_main.h"
 #include <QLineEdit>
 #include <QToolButton>
@@ -275,7 +277,7 @@ private Q_SLOTS:
         // A created address is a saved one: it must not invite a second, duplicate save.
         QTest::newRow("created") << 200 << 201 << true << "Address saved successfully!";
         QTest::newRow("refused") << 200 << 400 << false << "Failed to save address. Please try again.";
-        QTest::newRow("server error") << 500 << 500 << false << "Network error: ApiException: ";
+        QTest::newRow("server error") << 500 << 500 << false << "Network error: HTTP 500";
     }
 
     void answers()
@@ -300,6 +302,46 @@ private Q_SLOTS:
             QVERIFY(sheet->findChild<QPushButton *>(QStringLiteral("saveAddressButton"))->isEnabled());
             QCOMPARE(f.topScreenName(), QStringLiteral("Picker"));
         }
+    }
+
+    // A save goes out once: presses while it runs send nothing. One that got no answer in time may
+    // have been made: the sheet says so and closes with an empty map (its picker then goes back to
+    // the list, which loads again); nothing is kept as the chosen address.
+    void aSaveGoesOutOnce_data()
+    {
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("held, pressed again") << true;
+        QTest::newRow("no answer in time") << false;
+    }
+    void aSaveGoesOutOnce()
+    {
+        QFETCH(bool, answered);
+        if (answered) {
+            f.backend->on("POST", "/add-user-address/", FakeResponse::envelope(200, Json{{"id", "a-9"}}, "Saved"));
+            f.backend->hold("POST", "/add-user-address/");
+        } else {
+            ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
+            f.backend->on("POST", "/add-user-address/", FakeResponse::hang());
+        }
+        openSheet(delhiInput());
+        type("houseField", QStringLiteral("1"));
+        type("streetField", QStringLiteral("2"));
+        save();
+        QVERIFY(sheet->isLoading());
+        QVERIFY(!sheet->findChild<QPushButton *>(QStringLiteral("saveAddressButton"))->isEnabled());
+        save();
+        spawn(sheet->save());
+        if (answered) {
+            QTRY_COMPARE(f.backend->heldCount("POST", "/add-user-address/"), 1);
+            QVERIFY(f.backend->release("POST", "/add-user-address/"));
+            QTRY_COMPARE(f.topScreenName(), QString::fromLatin1(ScreenNames::StoreSelection));
+        } else {
+            QTRY_VERIFY(result->has_value());
+            QCOMPARE(result->value(), std::optional<Json>(Json::object()));
+            QCOMPARE(snackText(f.host), maybeSavedText(QStringLiteral("address")));
+            QVERIFY(!Preferences::contains("address_details"));
+        }
+        QCOMPARE(f.backend->countOf("POST", "/add-user-address/"), 1);
     }
 
     void noPincodeIsSentAsNullAndLeavesNoneBehind()

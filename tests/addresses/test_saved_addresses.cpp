@@ -1,9 +1,13 @@
 #include "address_test_fixture.h"
+#include "addresses/address_details_bottom_sheet.h"
 #include "addresses/chosen_address.h"
+#include "addresses/location_selection_screen.h"
 #include "addresses/saved_address_card_delegate.h"
 #include "addresses/saved_address_list_model.h"
 #include "addresses/saved_addresses_screen.h"
+#include "core/api_service.h"
 #include "core/preferences.h"
+#include "core/write_once.h"
 #include "support/test_main.h"
 #include "ui/card_grid_view.h"
 #include "ui/translated_text.h"
@@ -346,6 +350,40 @@ private Q_SLOTS:
         // A reload would be on the wire by now.
         spinEventLoop(100);
         QCOMPARE(f.backend->countOf("POST", "/user-address/"), 2);
+    }
+
+    // A new address that got no answer in time may have been saved: the sheet says so, it and the
+    // picker close, and the list is loaded again instead of the address being offered a second time.
+    void anAddressWithoutAnAnswerInTimeReloadsTheList()
+    {
+        f.loadKey();
+        f.backend->on("GET", "/maps/api/geocode/json", FakeResponse::json(200, delhiAnswer()));
+        f.backend->on("POST", "/add-user-address/", FakeResponse::hang());
+        f.geolocation->positions = {DevicePosition{28.63, 77.22, 5}};
+        QPointer<LocationSelectionScreen> picker;
+        ScreenRegistry::instance().registerScreen(QString::fromLatin1(ScreenNames::LocationSelection), QStringLiteral("Picker"),
+                                                  [&picker](const ScreenArgs &args) {
+                                                      picker = new LocationSelectionScreen(args.forStoreCreation.value_or(false));
+                                                      return picker.data();
+                                                  });
+        openScreen();
+        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("addAddressButton")), Qt::LeftButton);
+        QTRY_VERIFY(picker && picker->model()->hasValidLocationData() && !picker->model()->isGeocoding());
+        auto *confirm = picker->findChild<QPushButton *>(QStringLiteral("confirmLocationButton"));
+        QTRY_VERIFY(confirm->isEnabled());
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<AddressDetailsBottomSheet *>(f.host->topModalContent()));
+        auto *sheet = qobject_cast<AddressDetailsBottomSheet *>(f.host->topModalContent());
+        sheet->findChild<QLineEdit *>(QStringLiteral("houseField"))->setText(QStringLiteral("Flat 4B"));
+        sheet->findChild<QLineEdit *>(QStringLiteral("streetField"))->setText(QStringLiteral("Barakhamba Road"));
+        ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
+        QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("saveAddressButton")), Qt::LeftButton);
+        QTRY_COMPARE(snackText(f.host), maybeSavedText(QStringLiteral("address")));
+        QTRY_COMPARE(f.navigator->currentPage(), static_cast<QWidget *>(screen.data()));
+        QCOMPARE(f.host->modalCount(), 0);
+        QTRY_COMPARE(f.backend->countOf("POST", "/user-address/"), 2);
+        QCOMPARE(f.backend->countOf("POST", "/add-user-address/"), 1);
+        QVERIFY(!Preferences::contains("address_details"));
     }
 };
 

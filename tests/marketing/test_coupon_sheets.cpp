@@ -1,4 +1,5 @@
 #include "core/api_service.h"
+#include "core/write_once.h"
 #include "marketing/coupon_sheets.h"
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
@@ -199,7 +200,7 @@ private Q_SLOTS:
         QTest::newRow("refused") << FakeResponse::json(200, Json{{"status", 400}, {"message", "Code taken"}})
                                  << "Failed to create coupon";
         QTest::newRow("HTTP 500") << FakeResponse::text(500, "boom")
-                                  << "Error: Exception: Failed to create coupon: ApiException: Network error: ";
+                                  << "Failed to create coupon: Network error: HTTP 500";
     }
     void createFailures()
     {
@@ -214,22 +215,60 @@ private Q_SLOTS:
         QVERIFY(!result->finished);
         QCOMPARE(sheet->field(Field::Code)->text(), QStringLiteral("DIWALI15"));
         QVERIFY(!sheet->isSaving());
+        QVERIFY(sheet->createButton()->isEnabled());
     }
 
-    // A create that got no answer in time may have been made: the sheet says so and closes as
-    // saved, so the list is loaded again rather than the coupon offered a second time.
-    void aCreateWithoutAnAnswerInTimeReloads()
+    // A save goes out once: a press or Return while it runs sends nothing; one that got no answer in
+    // time may have been made, so the sheet says so and closes as saved, for the list to be loaded
+    // again rather than the coupon offered a second time.
+    void aSaveGoesOutOnce_data()
     {
-        ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
-        backend->on("POST", kAdd, FakeResponse::hang());
-        CreateCouponBottomSheet *sheet = filledCreateSheet();
-        pickExpiry(sheet, fixedNow().date().addDays(3));
-        sheet->createButton()->click();
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("create, held") << false << true;
+        QTest::newRow("create, no answer in time") << false << false;
+        QTest::newRow("edit, held") << true << true;
+        QTest::newRow("edit, no answer in time") << true << false;
+    }
+    void aSaveGoesOutOnce()
+    {
+        QFETCH(bool, edit);
+        QFETCH(bool, answered);
+        const QByteArray verb = edit ? "PUT" : "POST";
+        const QString path = edit ? kCoupons : kAdd;
+        if (answered) {
+            backend->on(verb, path, FakeResponse::envelope(200, Json::object(), "Saved"));
+            backend->hold(verb, path);
+        } else {
+            ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
+            backend->on(verb, path, FakeResponse::hang());
+        }
+        CouponSheet *sheet = nullptr;
+        QPushButton *button = nullptr;
+        if (edit) {
+            auto *editSheet = show(new EditCouponBottomSheet(heldCoupon(QDateTime::currentSecsSinceEpoch() + 86400)));
+            sheet = editSheet;
+            button = editSheet->saveButton();
+        } else {
+            auto *createSheet = filledCreateSheet();
+            pickExpiry(createSheet, fixedNow().date().addDays(3));
+            sheet = createSheet;
+            button = createSheet->createButton();
+        }
+        button->click();
+        QTRY_VERIFY(sheet->isSaving());
+        QVERIFY(!button->isEnabled());
+        button->click();
+        QTest::keyClick(sheet->field(Field::Code), Qt::Key_Return);
+        if (answered) {
+            QTRY_COMPARE(backend->heldCount(verb, path), 1);
+            QVERIFY(backend->release(verb, path));
+        }
         QTRY_VERIFY(result->finished);
         QCOMPARE(*result->value, std::optional<QVariant>(true));
-        QVERIFY2(snackText(f.host).startsWith(QStringLiteral("Error: ")), qPrintable(snackText(f.host)));
-        QVERIFY(snackText(f.host).contains(QStringLiteral("it may have been saved")));
-        QCOMPARE(backend->countOf("POST", kAdd), 1);
+        if (!answered)
+            QCOMPARE(snackText(f.host), maybeSavedText(QStringLiteral("coupon")));
+        QCOMPARE(backend->countOf(verb, path), 1);
     }
 
     // The edit sheet: the coupon's own values, a body of ten keys, the unchanged date sent as held.

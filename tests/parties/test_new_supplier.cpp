@@ -1,10 +1,14 @@
+#include "core/write_once.h"
 #include "parties/create_supplier_bottom_sheet.h"
 #include "parties/new_supplier_form.h"
+#include "parties/suppliers_list_screen.h"
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
+#include "support/test_metatypes.h"
 #include "ui/busy_button.h"
+#include "ui/placeholder_screen.h"
 #include "ui/toggle_switch.h"
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +21,7 @@ using Field = NewSupplierForm::Field;
 
 namespace {
 const QString kPath = QStringLiteral("/store-registration-by-store/");
+const QString kList = QStringLiteral("/party-list/");
 
 void fill(NewSupplierForm &form, const QString &name, const QString &pin, bool gst, const QString &gstin)
 {
@@ -201,6 +206,84 @@ private Q_SLOTS:
         QCOMPARE(f.host->modalCount(), 1);
         QVERIFY(!result->finished);
         QVERIFY(!sheet->createButton()->isBusy());
+    }
+
+    // Over the supplier list: a registration that was made, or may have been (no answer in time),
+    // reloads the list, also when the sheet was closed while it ran; one that may have been made
+    // says so and closes the sheet; a refusal keeps the sheet, its input and a live "Create".
+    void listFollowsTheRegistration_data()
+    {
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<bool>("closeWhileSending");
+        QTest::addColumn<QString>("snack");
+        QTest::addColumn<bool>("reloads");
+        const QString unsure = maybeSavedText(QStringLiteral("supplier"));
+        const FakeResponse made = FakeResponse::json(201, Json{{"status", 201}, {"message", "Store registered"}});
+        QTest::newRow("made") << made << false << "Supplier Added Successfully" << true;
+        QTest::newRow("made, sheet closed meanwhile") << made << true << "" << true;
+        QTest::newRow("no answer in time") << FakeResponse::hang() << false << unsure << true;
+        QTest::newRow("no answer in time, sheet closed meanwhile") << FakeResponse::hang() << true << "" << true;
+        QTest::newRow("refused") << FakeResponse::envelope(400, nullptr, QStringLiteral("GSTIN already registered")) << false
+                                 << "GSTIN already registered" << false;
+    }
+    void listFollowsTheRegistration()
+    {
+        QFETCH(FakeResponse, answer);
+        QFETCH(bool, closeWhileSending);
+        QFETCH(QString, snack);
+        QFETCH(bool, reloads);
+        backend->on("POST", kList, FakeResponse::json(200, Json{{"status", 200}, {"message", "ok"},
+                                                                {"body", Json{{"parties", Json::array()},
+                                                                              {"pagination", Json{{"has_next", false}}},
+                                                                              {"count", 0}}}}));
+        backend->on("POST", kPath, answer);
+        if (answer.noAnswer)
+            ApiService::setTimeoutOverride(std::chrono::milliseconds(800));
+        else
+            backend->hold("POST", kPath);
+        f.openWindow(QSize(1280, 800));
+        f.showWindow();
+        (void)f.navigator->push(new PlaceholderScreen(QStringLiteral("Menu"), QStringLiteral("Menu"), {}));
+        auto *list = new SuppliersListScreen(QStringLiteral("store-1"));
+        (void)f.navigator->push(list);
+        QTRY_COMPARE(backend->countOf("POST", kList), 1);
+        QTRY_VERIFY(!list->isLoading());
+        auto opened = startTask(list->openNewSupplier());
+        QTRY_COMPARE(f.host->modalCount(), 1);
+        auto *sheet = f.host->topModalContent()->findChild<CreateSupplierBottomSheet *>();
+        if (!sheet)
+            sheet = qobject_cast<CreateSupplierBottomSheet *>(f.host->topModalContent());
+        QVERIFY(sheet);
+        QPointer<CreateSupplierBottomSheet> alive(sheet);
+        sheet->field(Field::Name)->setText(QStringLiteral("Fresh Farms"));
+        sheet->field(Field::City)->setText(QStringLiteral("Pune"));
+        sheet->field(Field::State)->setText(QStringLiteral("Maharashtra"));
+        sheet->field(Field::Pincode)->setText(QStringLiteral("411001"));
+        sheet->createButton()->click();
+        QTRY_COMPARE(backend->countOf("POST", kPath), 1);
+        if (closeWhileSending) {
+            f.host->closeTop();
+            QTRY_VERIFY(opened->finished);
+            QCOMPARE(backend->countOf("POST", kList), 1);
+        }
+        if (!answer.noAnswer) {
+            QTRY_COMPARE(backend->heldCount("POST", kPath), 1);
+            QVERIFY(backend->release("POST", kPath));
+        }
+        if (reloads) {
+            QTRY_COMPARE(backend->countOf("POST", kList), 2);
+            QTRY_VERIFY(opened->finished);
+        } else {
+            QTRY_COMPARE(snackText(f.host), snack);
+            spinEventLoop(100);   // a reload would be on the wire by now
+            QCOMPARE(backend->countOf("POST", kList), 1);
+            QVERIFY(alive && !opened->finished);
+            QCOMPARE(sheet->field(Field::Name)->text(), QStringLiteral("Fresh Farms"));
+            QVERIFY(sheet->createButton()->isEnabled());
+        }
+        if (!snack.isEmpty())
+            QTRY_COMPARE(snackText(f.host), snack);
+        QCOMPARE(backend->countOf("POST", kPath), 1);
     }
 };
 

@@ -14,6 +14,7 @@
 #include "support/test_main.h"
 #include "ui/placeholder_screen.h"
 #include "ui/screen_registry.h"
+#include "ui/write_button.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -406,6 +407,7 @@ private Q_SLOTS:
         backend->hold("POST", kCreate);
         backend->on("POST", kCreate, FakeResponse::envelope(status, response.isEmpty() ? Json() : Json(toStd(response)), message));
         auto *confirm = review->findChild<QPushButton *>(QStringLiteral("confirmPurchaseButton"));
+        QTRY_VERIFY(!confirm->property(kPressesDead).toBool());
         QTest::mouseClick(confirm, Qt::LeftButton);
         QTest::mouseClick(confirm, Qt::LeftButton);
         QTRY_COMPARE(backend->heldCount("POST", kCreate), 1);

@@ -9,6 +9,7 @@
 #include "support/screen_fixture.h"
 #include "support/test_main.h"
 #include "tools/demo_session.h"
+#include "ui/write_button.h"
 #include "core/format.h"
 #include <QComboBox>
 #include <QLabel>
@@ -97,6 +98,7 @@ private Q_SLOTS:
         QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("gstPanel")), Qt::LeftButton);
         typeInto(dialog->field(PartnerStoreForm::GstIn), QStringLiteral("29AAAAA0000A1Z5"));
         QCOMPARE(dialog->nextButton()->text(), QStringLiteral("Finish"));
+        QTRY_VERIFY(!dialog->nextButton()->property(kPressesDead).toBool());
         QTest::mouseClick(dialog->nextButton(), Qt::LeftButton);
         QTRY_COMPARE(f.host->modalCount(), 0);
         // The wizard takes the registered store once the dialog's answer reaches it.
@@ -155,6 +157,7 @@ private Q_SLOTS:
         QCOMPARE(find<QLabel>(QStringLiteral("reviewInvoiceFile"))->text(), QStringLiteral("inv-7.pdf"));
         QCOMPARE(screen->stepButton()->text(), QStringLiteral("Submit"));
 
+        QTRY_VERIFY(!screen->stepButton()->property(kPressesDead).toBool());
         QTest::mouseClick(screen->stepButton(), Qt::LeftButton);
         QTRY_COMPARE(snackText(f.host), QStringLiteral("Purchase Order Created!"));
         QTRY_VERIFY(!alive);

@@ -99,6 +99,38 @@ private Q_SLOTS:
         QCOMPARE(confirmed, 1);
     }
 
+    // A wizard's NEXT that turns into SUBMIT where it stands: the second press of a double-click
+    // does not submit; a fresh press once the step stands does.
+    void aButtonBecomingAConfirmationWhereItStands()
+    {
+        auto *button = new QPushButton(QStringLiteral("NEXT"), f.window);
+        button->show();
+        bool lastStep = false;
+        connect(button, &QPushButton::clicked, this, [&] {
+            if (lastStep) {
+                ++confirmed;
+                return;
+            }
+            lastStep = true;
+            button->setText(QStringLiteral("SUBMIT"));
+            armConfirmButton(button);
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(confirmed, 0);
+        QTRY_VERIFY(!button->property(kPressesDead).toBool());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(confirmed, 1);
+        // Armed again, by the one guard it has.
+        armConfirmButton(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(confirmed, 1);
+        QTRY_VERIFY(!button->property(kPressesDead).toBool());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(confirmed, 2);
+        QCOMPARE(button->findChildren<QObject *>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
+    }
+
     // The save button follows the write: busy and dead while it runs, dead for good once the write may
     // have been carried out, and the form's own condition still counts.
     void saveButtonFollowsTheWrite()
