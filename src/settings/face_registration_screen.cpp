@@ -259,9 +259,9 @@ QCoro::Task<> FaceRegistrationScreen::stopRecordingAndUpload()
     }
     m_recording = false;
     setPrompt(QStringLiteral("Uploading..."));
-    QCoro::Task<WriteResult<bool>> upload = m_write->run<bool>(
-        [staffId = m_staffId, path] { return StoreOwnerApiService::registerFace(staffId, path); });
-    updateState();
+    const auto send = [staffId = m_staffId, path] { return StoreOwnerApiService::registerFace(staffId, path); };
+    QCoro::Task<WriteResult<bool>> upload = m_write->run<bool>(send);
+    updateState();   // the write is under way: the spinner in place of the start button
     const WriteResult<bool> result = co_await std::move(upload);
     // The video is not kept, whatever came of the upload.
     QFile::remove(path);
