@@ -456,7 +456,7 @@ QCoro::Task<StaffOutcome> StoreOwnerApiService::createStoreStaff(QString phoneNu
                 outcome.message = envelope.message();
         }
     } catch (...) {
-        outcome = {false, exceptionText(std::current_exception()), false};
+        outcome = {false, exceptionText(std::current_exception()), false, std::current_exception()};
     }
     co_return outcome;
 }

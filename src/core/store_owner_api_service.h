@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <exception>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -15,6 +16,7 @@ struct StaffOutcome
     bool success = false;
     QString message;
     bool answered = false;   // the back-end answered (a refusal), as opposed to a failed request
+    std::exception_ptr failure;   // the failed request, for a caller that must tell a time-out
 };
 
 // Named options of the party list.

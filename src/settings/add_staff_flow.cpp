@@ -5,12 +5,56 @@
 #include "core/api_exception.h"
 #include "core/spawn.h"
 #include "core/store_owner_api_service.h"
+#include "core/write_once.h"
 #include <QPointer>
 
+namespace {
+// The add, with a request that failed raised again for the write road to judge.
+QCoro::Task<StaffOutcome> addMember(QString phone, Json roleId, QString storeId)
+{
+    StaffOutcome outcome = co_await StoreOwnerApiService::createStoreStaff(phone, roleId, storeId);
+    if (outcome.failure)
+        std::rethrow_exception(outcome.failure);
+    co_return outcome;
+}
+
+// The new member's profile, then the add; the add goes only while the flow is there.
+QCoro::Task<StaffOutcome> registerMember(QPointer<AddStaffFlow> flow, std::optional<QString> token,
+                                         SettingsApi::NewMemberProfile profile, QString phone, Json roleId,
+                                         QString storeId)
+{
+    co_await SettingsApi::storeNewMemberProfile(std::move(token), std::move(profile));
+    if (!flow)
+        co_return StaffOutcome{};
+    // The add goes with the owner's own token.
+    co_return co_await addMember(phone, roleId, storeId);
+}
+} // namespace
+
 AddStaffFlow::AddStaffFlow(QString storeId, QObject *parent)
-    : QObject(parent), m_storeId(std::move(storeId)), m_countdown(new ResendCountdown(this))
+    : QObject(parent), m_storeId(std::move(storeId)), m_add(new WriteOnce(QStringLiteral("staff member"), this)),
+      m_signUp(new WriteOnce(QStringLiteral("new member's account"), this)), m_countdown(new ResendCountdown(this))
 {
     connect(m_countdown, &ResendCountdown::changed, this, &AddStaffFlow::changed);
+    connect(m_add, &WriteOnce::changed, this, &AddStaffFlow::changed);
+    connect(m_signUp, &WriteOnce::changed, this, &AddStaffFlow::changed);
+}
+
+bool AddStaffFlow::isAdding() const { return m_step == Contact && m_add->isBusy(); }
+
+bool AddStaffFlow::isVerifying() const { return m_signUp->isBusy(); }
+
+bool AddStaffFlow::isRegistering() const { return m_step == Details && m_add->isBusy(); }
+
+void AddStaffFlow::endUnsaved(WriteEnd end, const QString &text)
+{
+    if (end == WriteEnd::MaybeSaved) {
+        // The member may have been added: the sheet closes and the list shows whether.
+        Q_EMIT message(text, SnackKind::Warning);
+        Q_EMIT finished();
+    } else if (end != WriteEnd::Ignored) {
+        Q_EMIT message(text, SnackKind::Error);
+    }
 }
 
 AddStaffFlow::~AddStaffFlow() = default;
@@ -54,7 +98,7 @@ void AddStaffFlow::clearRefusal()
 
 QCoro::Task<> AddStaffFlow::submit(QString typedPhone)
 {
-    if (m_adding)
+    if (!m_add->isOpen())
         co_return;
     m_phoneError = phoneError(typedPhone);
     m_refusal.clear();
@@ -65,26 +109,27 @@ QCoro::Task<> AddStaffFlow::submit(QString typedPhone)
         Q_EMIT message(QStringLiteral("Please select a role"), SnackKind::Plain);
         co_return;
     }
-    m_adding = true;
     m_phoneInUse = SignInService::fullPhoneNumber(QStringLiteral("91"), typedPhone.trimmed());
-    Q_EMIT changed();
 
     QPointer<AddStaffFlow> self(this);
-    const StaffOutcome outcome = co_await StoreOwnerApiService::createStoreStaff(m_phoneInUse, *m_roleId, m_storeId);
+    // Named before the co_await: GCC 12 destroys a temporary in its arguments twice.
+    const auto send = [phone = m_phoneInUse, roleId = *m_roleId, storeId = m_storeId] {
+        return addMember(phone, roleId, storeId);
+    };
+    const WriteResult<StaffOutcome> result = co_await m_add->run<StaffOutcome>(send);
     if (!self)
         co_return;
-    m_adding = false;
-    if (outcome.success) {
-        Q_EMIT changed();
+    if (!result.saved()) {
+        endUnsaved(result.end, result.text);
+        co_return;
+    }
+    if (result.value->success) {
         Q_EMIT message(QStringLiteral("Staff Member Added Successfully"), SnackKind::Success);
         Q_EMIT finished();
         co_return;
     }
     // No code goes out without the owner's word: a refusal may mean anything, not only "unknown number".
-    if (outcome.answered)
-        m_refusal = outcome.message;
-    else
-        Q_EMIT message(QStringLiteral("Error: ") + outcome.message, SnackKind::Error);
+    m_refusal = result.value->message;
     Q_EMIT changed();
 }
 
@@ -131,7 +176,7 @@ void AddStaffFlow::setCode(const QString &code)
         return;
     m_code = code;
     Q_EMIT changed();
-    if (m_code.size() == 4 && !m_verifying)
+    if (m_code.size() == 4 && m_signUp->isOpen())
         spawn(verifyOtp());
 }
 
@@ -142,41 +187,32 @@ QCoro::Task<> AddStaffFlow::verifyOtp()
         Q_EMIT message(QStringLiteral("Please enter a valid 4-digit OTP"), SnackKind::Error);
         co_return;
     }
-    if (m_verifying)
-        co_return;
-    m_verifying = true;
-    Q_EMIT changed();
     QPointer<AddStaffFlow> self(this);
-    try {
-        const ApiResult result = co_await SignInService::signUp(m_phoneInUse, code);
-        if (!self)
-            co_return;
-        m_verifying = false;
-        const Envelope envelope(result);
-        if (envelope.isObject() && envelope.isSuccess()) {
-            const Json &map = *result.envelope();
-            const auto token = map.find("access_token");
-            m_newToken = token != map.end() && !token->is_null() ? std::optional<QString>(jsonText(*token))
-                                                                 : std::nullopt;
-            setStep(Details);
-            co_return;
-        }
-        const QString words = envelope.message();
-        Q_EMIT message(words.isEmpty() ? QStringLiteral("OTP verification failed. Try again.") : words,
-                       SnackKind::Error);
-        Q_EMIT changed();
-    } catch (...) {
-        if (!self)
-            co_return;
-        m_verifying = false;
-        Q_EMIT message(QStringLiteral("Error: ") + exceptionText(std::current_exception()), SnackKind::Error);
-        Q_EMIT changed();
+    const auto send = [phone = m_phoneInUse, code] { return SignInService::signUp(phone, code); };
+    const WriteResult<ApiResult> result = co_await m_signUp->run<ApiResult>(send);
+    if (!self || result.end == WriteEnd::Ignored)
+        co_return;
+    if (!result.saved()) {
+        // A sign-up that may have been made is not offered again: the number is added from step 0.
+        Q_EMIT message(result.text, result.end == WriteEnd::MaybeSaved ? SnackKind::Warning : SnackKind::Error);
+        co_return;
     }
+    const ApiResult &answer = *result.value;
+    const Envelope envelope(answer);
+    if (envelope.isObject() && envelope.isSuccess()) {
+        const Json &map = *answer.envelope();
+        const auto token = map.find("access_token");
+        m_newToken = token != map.end() && !token->is_null() ? std::optional<QString>(jsonText(*token)) : std::nullopt;
+        setStep(Details);
+        co_return;
+    }
+    const QString words = envelope.message();
+    Q_EMIT message(words.isEmpty() ? QStringLiteral("OTP verification failed. Try again.") : words, SnackKind::Error);
 }
 
 QCoro::Task<> AddStaffFlow::registerAndAdd(SettingsApi::NewMemberProfile profile)
 {
-    if (m_registering)
+    if (!m_add->isOpen())
         co_return;
     if (profile.fullName.trimmed().isEmpty()) {
         Q_EMIT message(QStringLiteral("Name is required"), SnackKind::Error);
@@ -184,40 +220,23 @@ QCoro::Task<> AddStaffFlow::registerAndAdd(SettingsApi::NewMemberProfile profile
     }
     if (!m_roleId)
         co_return;
-    m_registering = true;
-    Q_EMIT changed();
     QPointer<AddStaffFlow> self(this);
-    const Json roleId = *m_roleId;
-    const QString phone = m_phoneInUse;
-    const QString storeId = m_storeId;
-    try {
-        co_await SettingsApi::storeNewMemberProfile(m_newToken, std::move(profile));
-        if (!self)
-            co_return;
-        // The add goes with the owner's own token.
-        const StaffOutcome outcome = co_await StoreOwnerApiService::createStoreStaff(phone, roleId, storeId);
-        if (!self)
-            co_return;
-        m_registering = false;
-        if (outcome.success) {
-            Q_EMIT changed();
-            Q_EMIT message(QStringLiteral("User registered & added as staff successfully!"), SnackKind::Success);
-            Q_EMIT finished();
-            co_return;
-        }
-        if (!outcome.answered)
-            Q_EMIT message(QStringLiteral("Error: ") + outcome.message, SnackKind::Error);
-        else
-            Q_EMIT message(outcome.message.isEmpty() ? QStringLiteral("Failed to add staff member") : outcome.message,
-                           SnackKind::Error);
-        Q_EMIT changed();
-    } catch (...) {
-        if (!self)
-            co_return;
-        m_registering = false;
-        Q_EMIT message(QStringLiteral("Error: ") + exceptionText(std::current_exception()), SnackKind::Error);
-        Q_EMIT changed();
+    const auto send = [self, token = m_newToken, profile = std::move(profile), phone = m_phoneInUse, roleId = *m_roleId,
+                       storeId = m_storeId] { return registerMember(self, token, profile, phone, roleId, storeId); };
+    const WriteResult<StaffOutcome> result = co_await m_add->run<StaffOutcome>(send);
+    if (!self)
+        co_return;
+    if (!result.saved()) {
+        endUnsaved(result.end, result.text);
+        co_return;
     }
+    if (result.value->success) {
+        Q_EMIT message(QStringLiteral("User registered & added as staff successfully!"), SnackKind::Success);
+        Q_EMIT finished();
+        co_return;
+    }
+    Q_EMIT message(result.value->message.isEmpty() ? QStringLiteral("Failed to add staff member") : result.value->message,
+                   SnackKind::Error);
 }
 
 void AddStaffFlow::changePhoneNumber()

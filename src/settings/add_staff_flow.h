@@ -8,11 +8,15 @@
 #include <qcoro/qcorotask.h>
 
 class ResendCountdown;
+class WriteOnce;
+enum class WriteEnd;
 
 // The add-staff road without its widgets: the number and role (step 0), the one-time code that
-// registers a number nobody uses yet (step 1) and the new member's name (step 2). Each request
-// sets its own busy flag; after every answer the flow acts only while it still exists (it dies
-// with its sheet). The new member's access token lives only here, in memory.
+// registers a number nobody uses yet (step 1) and the new member's name (step 2). The add (step 0
+// or 2) and the sign-up (step 1) each go out one at a time; an add without an answer in time
+// closes the sheet as an added one does (the list shows whether it was made), a sign-up without one
+// is not offered again. After every answer the flow acts only while it still exists (it dies with
+// its sheet). The new member's access token lives only here, in memory.
 class AddStaffFlow : public QObject
 {
     Q_OBJECT
@@ -26,10 +30,13 @@ public:
     static QString phoneError(const QString &typed);
 
     int step() const { return m_step; }
-    bool isAdding() const { return m_adding; }
+    bool isAdding() const;
     bool isSending() const { return m_sending; }
-    bool isVerifying() const { return m_verifying; }
-    bool isRegistering() const { return m_registering; }
+    bool isVerifying() const;
+    bool isRegistering() const;
+    // The add of the member (step 0 and step 2), and the new member's sign-up (step 1).
+    WriteOnce *addWrite() const { return m_add; }
+    WriteOnce *signUpWrite() const { return m_signUp; }
     // "91" and the ten digits, once "Add" was pressed.
     QString phoneInUse() const { return m_phoneInUse; }
     QString code() const { return m_code; }
@@ -64,18 +71,19 @@ public:
 Q_SIGNALS:
     void changed();
     void message(const QString &text, SnackKind kind);
-    // A member was added: the sheet closes with true.
+    // A member was added, or may have been: the sheet closes with true.
     void finished();
 
 private:
     void setStep(Step step);
+    // A write that did not end Saved: its text; one that may have been carried out closes the sheet.
+    void endUnsaved(WriteEnd end, const QString &text);
 
     QString m_storeId;
     int m_step = Contact;
-    bool m_adding = false;
+    WriteOnce *m_add;
+    WriteOnce *m_signUp;
     bool m_sending = false;
-    bool m_verifying = false;
-    bool m_registering = false;
     QString m_phoneInUse;
     QString m_code;
     QString m_phoneError;

@@ -2,10 +2,19 @@
 #include "core/api_call.h"
 #include "core/log.h"
 #include "core/spawn.h"
+#include "core/write_once.h"
 #include "settings/settings_api.h"
 #include "ui/icons.h"
 #include <QPointer>
 #include <optional>
+
+namespace {
+QCoro::Task<bool> changeSwitch(QString storeId, QString key, bool value)
+{
+    co_await SettingsApi::changeAlertSetting(storeId, key, value);
+    co_return true;
+}
+} // namespace
 
 const QList<AlertSettingsModel::Group> &AlertSettingsModel::groups()
 {
@@ -72,10 +81,30 @@ QCoro::Task<> AlertSettingsModel::fetch()
     Q_EMIT changed();
 }
 
+WriteOnce *AlertSettingsModel::switchWrite(const QString &key)
+{
+    WriteOnce *&write = m_writes[key];
+    if (!write) {
+        QString title = key;
+        for (const Group &group : groups())
+            for (const Switch &entry : group.switches)
+                if (entry.key == key)
+                    title = entry.title;
+        write = new WriteOnce(title + QStringLiteral(" setting"), this);
+    }
+    return write;
+}
+
 QCoro::Task<> AlertSettingsModel::setSwitch(QString key, bool value)
 {
     if (!m_ready)
         co_return;
+    WriteOnce *write = switchWrite(key);
+    if (!write->isOpen()) {
+        // The switch moved under the press: put it back as the key stands.
+        Q_EMIT changed();
+        co_return;
+    }
     const std::string name = toStd(key);
     const auto found = m_settings.find(name);
     const std::optional<Json> previous = found == m_settings.end() ? std::nullopt : std::optional<Json>(*found);
@@ -83,21 +112,23 @@ QCoro::Task<> AlertSettingsModel::setSwitch(QString key, bool value)
     Q_EMIT changed();
 
     QPointer<AlertSettingsModel> self(this);
-    std::exception_ptr failure;
-    try {
-        co_await SettingsApi::changeAlertSetting(m_storeId, key, value);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self || !failure)
+    // Named before the co_await: GCC 12 destroys a temporary in its arguments twice.
+    const auto send = [storeId = m_storeId, key, value] { return changeSwitch(storeId, key, value); };
+    const WriteResult<bool> result = co_await write->run<bool>(send);
+    if (!self || result.saved() || result.end == WriteEnd::Ignored)
         co_return;
     if (previous)
         m_settings[name] = *previous;
     else
         m_settings.erase(name);
     Q_EMIT changed();
-    Q_EMIT message(QStringLiteral("Error: ") + ApiCall::failureText(failure));
-    // A change without an answer in time may have been made: show the switches as they now stand.
-    if (isTimeout(failure))
-        co_await fetch();
+    if (result.end != WriteEnd::MaybeSaved) {
+        Q_EMIT message(result.text, SnackKind::Error);
+        co_return;
+    }
+    // The change may have been made: the switches as they now stand tell, and then it is offered again.
+    Q_EMIT message(result.text, SnackKind::Warning);
+    co_await fetch();
+    if (self)
+        write->reset();
 }

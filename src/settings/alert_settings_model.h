@@ -1,15 +1,20 @@
 #pragma once
 #include "core/json.h"
 #include "core/latest_only.h"
+#include "ui/snack_bar_helper.h"
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringView>
 #include <qcoro/qcorotask.h>
 
+class WriteOnce;
+
 // The Alerts tab's state without a window: the store's nine switches as the back-end keeps them.
 // A change moves the switch at once and puts the key's previous entry back (absent included) when
-// it fails. The switches can be changed only once a read succeeded, and not after a read failed.
+// it fails. A switch takes one change at a time; one without an answer in time reads the switches
+// again. The switches can be changed only once a read succeeded, and not after a read failed.
 class AlertSettingsModel : public QObject
 {
     Q_OBJECT
@@ -39,18 +44,21 @@ public:
 
     // Reads the switches; an answer overtaken by a newer read is dropped.
     QCoro::Task<> fetch();
-    // Sends one switch's new value; every change is a request of its own.
+    // Sends one switch's new value; a change while the switch's last one is under way is dropped.
     QCoro::Task<> setSwitch(QString key, bool value);
 
 Q_SIGNALS:
     void changed();
-    void message(const QString &text);
+    void message(const QString &text, SnackKind kind);
 
 private:
+    WriteOnce *switchWrite(const QString &key);
+
     QString m_storeId;
     Json m_settings = Json::object();
     bool m_loading = false;
     bool m_ready = false;
     QString m_error;
     LatestOnly m_latest;
+    QHash<QString, WriteOnce *> m_writes;   // by key
 };

@@ -44,7 +44,7 @@ AlertsTab::AlertsTab(QString storeId, QWidget *parent) : SettingsTab(parent)
 
     connect(m_model, &AlertSettingsModel::changed, this, &AlertsTab::showState);
     connect(m_model, &AlertSettingsModel::message, this,
-            [this](const QString &text) { showSnackMessage(this, text, SnackKind::Error); });
+            [this](const QString &text, SnackKind kind) { showSnackMessage(this, text, kind); });
     showState();
 }
 

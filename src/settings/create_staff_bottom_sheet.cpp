@@ -11,6 +11,7 @@
 #include "ui/spinner.h"
 #include "ui/svg_icon.h"
 #include "ui/widgets.h"
+#include "ui/write_button.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -130,6 +131,9 @@ CreateStaffBottomSheet::CreateStaffBottomSheet(QString storeId, QList<Json> role
     connect(m_flow, &AddStaffFlow::message, this,
             [this](const QString &text, SnackKind kind) { showSnackMessage(this, text, kind); });
     connect(m_flow, &AddStaffFlow::finished, this, [this] { OverlayHost::close(this, QVariant(true)); });
+    bindWriteButton(m_flow->addWrite(), m_add);
+    bindWriteButton(m_flow->addWrite(), m_finish);
+    bindWriteButton(m_flow->signUpWrite(), m_verify);
     sync();
 }
 
@@ -454,7 +458,6 @@ void CreateStaffBottomSheet::sync()
     m_progressRow->setVisible(step != AddStaffFlow::Contact);
     m_progressFill->setGeometry(0, 0, step == AddStaffFlow::Details ? width() : width() / 2, 4);
 
-    m_add->setEnabled(!m_flow->isAdding());
     m_add->setText(m_flow->isAdding() ? QStringLiteral("Adding...") : QStringLiteral("Add"));
     m_previewPhone->setText(m_phone->text().isEmpty() ? QStringLiteral("Phone Number") : m_phone->text());
     m_previewRole->setText(m_flow->selectedRoleId() ? m_flow->selectedRoleName() : QStringLiteral("No Role Selected"));
@@ -494,8 +497,6 @@ void CreateStaffBottomSheet::sync()
     m_resend->setEnabled(!m_flow->isSending());
     m_wait->setVisible(!m_flow->canResend());
     m_wait->setText(QStringLiteral("Wait %1s").arg(m_flow->secondsLeft()));
-    m_verify->setBusy(m_flow->isVerifying());
-    m_finish->setBusy(m_flow->isRegistering());
     if (stepChanged) {
         if (step == AddStaffFlow::Code)
             m_code->hiddenField()->setFocus();

@@ -1,6 +1,7 @@
 #include "settings/face_registration_screen.h"
 #include "core/spawn.h"
 #include "core/store_owner_api_service.h"
+#include "core/write_once.h"
 #include "ui/app_bar.h"
 #include "ui/app_theme.h"
 #include "ui/icons.h"
@@ -10,6 +11,7 @@
 #include "ui/spinner.h"
 #include "ui/svg_icon.h"
 #include "ui/translated_text.h"
+#include "ui/write_button.h"
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
@@ -36,7 +38,7 @@ QStringList FaceRegistrationScreen::prompts()
 }
 
 FaceRegistrationScreen::FaceRegistrationScreen(QString staffId, QString staffName, QWidget *parent)
-    : Screen(parent), m_staffId(std::move(staffId))
+    : Screen(parent), m_staffId(std::move(staffId)), m_write(new WriteOnce(QStringLiteral("face registration"), this))
 {
     setObjectName(QStringLiteral("FaceRegistrationScreen"));
     const QString title = QStringLiteral("Register Face for ") + staffName;
@@ -160,6 +162,8 @@ QString FaceRegistrationScreen::previewMessage() const
     return m_previewPages->currentWidget() == m_previewMessage ? m_previewMessage->text() : QString();
 }
 
+bool FaceRegistrationScreen::isUploading() const { return m_write->isBusy(); }
+
 void FaceRegistrationScreen::setPrompt(const QString &prompt) { m_prompt->setText(prompt); }
 
 void FaceRegistrationScreen::showError(const QString &text) { showSnackMessage(this, text, SnackKind::Error); }
@@ -167,8 +171,8 @@ void FaceRegistrationScreen::showError(const QString &text) { showSnackMessage(t
 void FaceRegistrationScreen::updateState()
 {
     m_progress->setText(QStringLiteral("Recording... %1/%2s").arg(m_elapsed).arg(kRecordingSeconds));
-    m_startButton->setEnabled(m_cameraReady);
-    m_controls->setCurrentWidget(m_recording ? m_recordingRow : m_uploading ? m_uploadingRow : m_startButton);
+    m_startButton->setEnabled(m_cameraReady && m_write->isOpen());
+    m_controls->setCurrentWidget(m_recording ? m_recordingRow : isUploading() ? m_uploadingRow : m_startButton);
 }
 
 QCoro::Task<> FaceRegistrationScreen::initCamera()
@@ -211,7 +215,7 @@ QCoro::Task<> FaceRegistrationScreen::initCamera()
 
 void FaceRegistrationScreen::startRecording()
 {
-    if (!m_recorder || !m_recorder->isStarted() || m_recorder->isRecording() || m_recording || m_uploading)
+    if (!m_recorder || !m_recorder->isStarted() || m_recorder->isRecording() || m_recording || !m_write->isOpen())
         return;
     try {
         m_recorder->startRecording();
@@ -244,7 +248,6 @@ QCoro::Task<> FaceRegistrationScreen::stopRecordingAndUpload()
             co_return;
         // A stop that failed ends the recording all the same: back to idle, the start button with it.
         m_recording = false;
-        m_uploading = false;
         setPrompt(QStringLiteral("Error occurred"));
         updateState();
         showError(QStringLiteral("Error: ") + exceptionText(std::current_exception()));
@@ -255,37 +258,36 @@ QCoro::Task<> FaceRegistrationScreen::stopRecordingAndUpload()
         co_return;
     }
     m_recording = false;
-    m_uploading = true;
     setPrompt(QStringLiteral("Uploading..."));
-    updateState();
-
-    const QString staffId = m_staffId;
-    bool registered = false;
-    std::exception_ptr failure;
-    try {
-        registered = co_await StoreOwnerApiService::registerFace(staffId, path);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const auto send = [staffId = m_staffId, path] { return StoreOwnerApiService::registerFace(staffId, path); };
+    QCoro::Task<WriteResult<bool>> upload = m_write->run<bool>(send);
+    updateState();   // the write is under way: the spinner in place of the start button
+    const WriteResult<bool> result = co_await std::move(upload);
     // The video is not kept, whatever came of the upload.
     QFile::remove(path);
     if (!self)
         co_return;
-    m_uploading = false;
-    if (failure) {
-        setPrompt(QStringLiteral("Error occurred"));
-        updateState();
-        showError(QStringLiteral("Error: ") + exceptionText(failure));
-        co_return;
-    }
-    if (!registered) {
-        setPrompt(QStringLiteral("Tap start to try again"));
-        updateState();
-        showError(QStringLiteral("Failed to register face. Please try again."));
-        co_return;
-    }
     updateState();
-    showSnackMessage(this, QStringLiteral("Face registered successfully"), SnackKind::Success);
+    switch (result.end) {
+    case WriteEnd::Saved:
+        if (!*result.value) {
+            setPrompt(QStringLiteral("Tap start to try again"));
+            showError(QStringLiteral("Failed to register face. Please try again."));
+            co_return;
+        }
+        showSnackMessage(this, QStringLiteral("Face registered successfully"), SnackKind::Success);
+        break;
+    case WriteEnd::MaybeSaved:
+        showUnsaved(this, result.end, result.text, {});
+        break;
+    case WriteEnd::Refused:
+    case WriteEnd::NotSent:
+        setPrompt(QStringLiteral("Error occurred"));
+        showError(result.text);
+        co_return;
+    case WriteEnd::Ignored:
+        co_return;
+    }
     if (Navigator *nav = navigator())
         nav->removeRouteOf(this, QVariant(true));
 }

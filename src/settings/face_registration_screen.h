@@ -11,10 +11,12 @@ class QPushButton;
 class QStackedLayout;
 class QStackedWidget;
 class QTimer;
+class WriteOnce;
 
 // Records six seconds of one staff member's face, prompting a head movement each second, and
 // uploads the video for that member. The video is deleted once its upload ends, whatever the
-// outcome, and a recording the screen is left during is never uploaded.
+// outcome, and a recording the screen is left during is never uploaded. An upload without an answer
+// in time may have registered the face: the screen says so and closes, as after a registration.
 class FaceRegistrationScreen : public Screen
 {
     Q_OBJECT
@@ -32,7 +34,7 @@ public:
 
     bool isCameraReady() const { return m_cameraReady; }
     bool isRecording() const { return m_recording; }
-    bool isUploading() const { return m_uploading; }
+    bool isUploading() const;
     int elapsedSeconds() const { return m_elapsed; }
     QString prompt() const;
     QString progressText() const;
@@ -53,7 +55,7 @@ private:
     std::unique_ptr<VideoRecorder> m_recorder;
     bool m_cameraReady = false;
     bool m_recording = false;
-    bool m_uploading = false;
+    WriteOnce *m_write = nullptr;
     int m_elapsed = 0;
     QTimer *m_ticker = nullptr;
     QTimer *m_stopTimer = nullptr;

@@ -13,6 +13,7 @@
 #include "ui/spinner.h"
 #include "ui/svg_icon.h"
 #include "ui/widgets.h"
+#include "ui/write_button.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -217,9 +218,7 @@ GeneralTab::GeneralTab(QString storeId, QWidget *parent) : SettingsTab(parent)
 
     connect(m_profile, &StoreProfileModel::changed, this, &GeneralTab::showState);
     connect(m_profile, &StoreProfileModel::message, this,
-            [this](const QString &text, bool success) {
-                showSnackMessage(this, text, success ? SnackKind::Success : SnackKind::Error);
-            });
+            [this](const QString &text, SnackKind kind) { showSnackMessage(this, text, kind); });
     connect(m_workflow, &PosWorkflowModel::changed, this, &GeneralTab::showWorkflow);
     m_workflow->load();
     showState();
@@ -396,6 +395,7 @@ QWidget *GeneralTab::buildKycCard()
     row->addWidget(SettingsWidgets::contactUsButton(footer));
     m_submit = SettingsWidgets::solidButton(QStringLiteral("Submit"), QStringLiteral("kycSubmit"), c.green, footer);
     connect(m_submit, &QPushButton::clicked, this, [this] { spawn(m_profile->submit()); });
+    bindWriteButton(m_profile->submitWrite(), m_submit);
     row->addWidget(m_submit);
     frame->layout()->addWidget(footer);
     return frame;
@@ -413,7 +413,6 @@ void GeneralTab::showKyc()
         return;
     const bool busy = m_profile->isSubmitting();
     m_submit->setVisible(!picked.isEmpty());
-    m_submit->setEnabled(!busy);
     m_submit->setIcon(QIcon(busy ? Spinner::pixmap(32, Qt::white, 0)
                                  : svgIconPixmap(Icons::cloudUpload, 16, Qt::white, 2.0)));
 }

@@ -57,7 +57,7 @@ QCoro::Task<> MethodSettingsModel::fetch()
         const QString text = ApiCall::failureText(failure);
         // A refusal keeps the list it had shown; with nothing shown yet, its words take the tab.
         if (refused && m_loaded)
-            Q_EMIT message(text);
+            Q_EMIT message(text, SnackKind::Error);
         else
             m_error = refused ? text : QStringLiteral("Error: ") + text;
     } else if (listed) {
@@ -92,38 +92,50 @@ void MethodSettingsModel::setFlag(const Json &id, bool value)
     }
 }
 
-QCoro::Task<> MethodSettingsModel::setEnabled(Json id, bool value)
+QString MethodSettingsModel::thing() const
 {
-    setFlag(id, value);
-    QPointer<MethodSettingsModel> self(this);
-    QString refusal;
-    try {
-        const ApiCall::WriteOutcome written = co_await SettingsApi::switchMethod(m_kind, m_storeId, id, value);
-        if (!written.accepted)
-            refusal = written.message;
-    } catch (...) {
-        refusal = QStringLiteral("Error: ") + ApiCall::failureText(std::current_exception());
-    }
-    if (!self || refusal.isEmpty())
-        co_return;
-    setFlag(id, !value);
-    Q_EMIT message(refusal);
+    return m_kind == SettingsApi::MethodKind::Order ? QStringLiteral("order method") : QStringLiteral("payment method");
 }
 
-QCoro::Task<bool> MethodSettingsModel::save(bool create, Json body)
+WriteOnce *MethodSettingsModel::switchWrite(const Json &id)
 {
-    QPointer<MethodSettingsModel> self(this);
-    QString refusal;
-    try {
-        const ApiCall::WriteOutcome written = co_await SettingsApi::saveMethod(m_kind, create, std::move(body));
-        if (!written.accepted)
-            refusal = written.message;
-    } catch (...) {
-        refusal = QStringLiteral("Error: ") + ApiCall::failureText(std::current_exception());
+    WriteOnce *&write = m_switches[jsonText(id)];
+    if (!write)
+        write = new WriteOnce(thing(), this);
+    return write;
+}
+
+QCoro::Task<> MethodSettingsModel::setEnabled(Json id, bool value)
+{
+    WriteOnce *write = switchWrite(id);
+    if (!write->isOpen()) {
+        // The switch moved under the press: put it back as the record stands.
+        Q_EMIT changed();
+        co_return;
     }
-    if (!self)
-        co_return false;
-    if (!refusal.isEmpty())
-        Q_EMIT message(refusal);
-    co_return refusal.isEmpty();
+    setFlag(id, value);
+    QPointer<MethodSettingsModel> self(this);
+    // Named before the co_await: GCC 12 destroys a temporary in its arguments twice.
+    const auto send = [kind = m_kind, storeId = m_storeId, id, value] {
+        return SettingsApi::switchMethod(kind, storeId, id, value);
+    };
+    const WriteResult<ApiCall::WriteOutcome> result = co_await write->run<ApiCall::WriteOutcome>(send);
+    if (!self || result.saved() || result.end == WriteEnd::Ignored)
+        co_return;
+    setFlag(id, !value);
+    if (result.end != WriteEnd::MaybeSaved) {
+        Q_EMIT message(result.text, SnackKind::Error);
+        co_return;
+    }
+    // The switch may have been carried out: the list tells, and then the switch is offered again.
+    Q_EMIT message(result.text, SnackKind::Warning);
+    co_await fetch();
+    if (self)
+        write->reset();
+}
+
+QCoro::Task<WriteResult<ApiCall::WriteOutcome>> MethodSettingsModel::save(WriteOnce *write, bool create, Json body)
+{
+    return write->run<ApiCall::WriteOutcome>(
+        [kind = m_kind, create, body = std::move(body)] { return SettingsApi::saveMethod(kind, create, body); });
 }

@@ -1,7 +1,10 @@
 #pragma once
 #include "core/json.h"
 #include "core/latest_only.h"
+#include "core/write_once.h"
 #include "settings/settings_api.h"
+#include "ui/snack_bar_helper.h"
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -9,7 +12,8 @@
 
 // The Orders and Payments tabs' state without a window: the store's order methods or payment
 // methods, the templates a new one is made from, and their switches. A switch moves at once and
-// turns back when its request fails or is refused. A refused list keeps what was shown.
+// turns back when its request fails or is refused; it takes one change at a time, and one without an
+// answer in time reads the list again. A refused list keeps what was shown.
 class MethodSettingsModel : public QObject
 {
     Q_OBJECT
@@ -33,18 +37,23 @@ public:
     QCoro::Task<> fetch();
     // Loads the templates while none are held; failures leave them as they were, silently.
     QCoro::Task<> fetchTemplates();
-    // Switches the first record with this id; every change is a request of its own.
+    // What the owner calls a record of this kind: "order method", "payment method".
+    QString thing() const;
+    // Switches the first record with this id; a change while the record's last one is under way is
+    // dropped (the switch shows the record as it stands).
     QCoro::Task<> setEnabled(Json id, bool value);
-    // Sends a create or an update; true once accepted. A refusal or a failure says so in message().
-    QCoro::Task<bool> save(bool create, Json body);
+    // Sends a create or an update through the sheet's write.
+    QCoro::Task<WriteResult<ApiCall::WriteOutcome>> save(WriteOnce *write, bool create, Json body);
 
 Q_SIGNALS:
     void changed();
-    // A red snack bar's text.
-    void message(const QString &text);
+    // A snack bar's text.
+    void message(const QString &text, SnackKind kind);
 
 private:
     void setFlag(const Json &id, bool value);
+    // The write of one record's switch.
+    WriteOnce *switchWrite(const Json &id);
 
     SettingsApi::MethodKind m_kind;
     QString m_storeId;
@@ -54,4 +63,5 @@ private:
     bool m_loaded = false;
     QString m_error;
     LatestOnly m_latest;
+    QHash<QString, WriteOnce *> m_switches;   // by the record's id in its text form
 };

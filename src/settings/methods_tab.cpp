@@ -1,5 +1,6 @@
 #include "settings/methods_tab.h"
 #include "core/spawn.h"
+#include "core/write_once.h"
 #include "settings/method_settings_model.h"
 #include "settings/settings_widgets.h"
 #include "ui/app_theme.h"
@@ -9,6 +10,7 @@
 #include "ui/snack_bar_helper.h"
 #include "ui/toggle_switch.h"
 #include "ui/widgets.h"
+#include "ui/write_button.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -107,7 +109,7 @@ MethodsTab::MethodsTab(MethodKind kind, QString storeId, QWidget *parent) : Sett
 
     connect(m_model, &MethodSettingsModel::changed, this, &MethodsTab::showState);
     connect(m_model, &MethodSettingsModel::message, this,
-            [this](const QString &text) { showSnackMessage(this, text, SnackKind::Error); });
+            [this](const QString &text, SnackKind kind) { showSnackMessage(this, text, kind); });
     showState();
 }
 
@@ -194,7 +196,7 @@ QCoro::Task<> MethodsTab::openSheet(std::optional<Json> record)
 // ---- the order method sheet ----
 
 OrderMethodSheet::OrderMethodSheet(MethodSettingsModel *model, OrderMethodForm form, QWidget *parent)
-    : QWidget(parent), m_model(model), m_form(std::move(form))
+    : QWidget(parent), m_model(model), m_write(new WriteOnce(model->thing(), this)), m_form(std::move(form))
 {
     setObjectName(QStringLiteral("OrderMethodSheet"));
     QVBoxLayout *outer = nullptr;
@@ -223,6 +225,7 @@ OrderMethodSheet::OrderMethodSheet(MethodSettingsModel *model, OrderMethodForm f
     body->addStretch(1);
     QPushButton *saveButton = darkButton(QStringLiteral("SAVE METHOD"), QStringLiteral("saveMethodButton"), this);
     connect(saveButton, &QPushButton::clicked, this, [this] { spawn(save()); });
+    bindWriteButton(m_write, saveButton);
     outer->addWidget(saveButton);
     for (const SettingsWidgets::SheetInput &input : std::as_const(m_inputs))
         connect(input.edit, &QLineEdit::returnPressed, this, [this] { spawn(save()); });
@@ -232,6 +235,8 @@ OrderMethodSheet::OrderMethodSheet(MethodSettingsModel *model, OrderMethodForm f
 
 QCoro::Task<> OrderMethodSheet::save()
 {
+    if (!m_write->isOpen())
+        co_return;
     bool wrong = false;
     for (int f = 0; f < OrderMethodForm::kFieldCount; ++f) {
         const auto field = OrderMethodForm::Field(f);
@@ -247,15 +252,16 @@ QCoro::Task<> OrderMethodSheet::save()
         co_return;
     }
     QPointer<OrderMethodSheet> self(this);
-    const bool saved = co_await m_model->save(!m_form.isEditing(), m_form.body(m_model->storeId()));
-    if (self && saved)
-        OverlayHost::close(this, true);
+    const WriteResult<ApiCall::WriteOutcome> result =
+        co_await m_model->save(m_write, !m_form.isEditing(), m_form.body(m_model->storeId()));
+    if (self)
+        SettingsWidgets::endSheetSave(this, result.end, result.text);
 }
 
 // ---- the payment method sheet ----
 
 PaymentMethodSheet::PaymentMethodSheet(MethodSettingsModel *model, std::optional<Json> method, QWidget *parent)
-    : QWidget(parent), m_model(model), m_method(std::move(method))
+    : QWidget(parent), m_model(model), m_write(new WriteOnce(model->thing(), this)), m_method(std::move(method))
 {
     setObjectName(QStringLiteral("PaymentMethodSheet"));
     const auto &c = AppTheme::settingsColors();
@@ -287,6 +293,7 @@ PaymentMethodSheet::PaymentMethodSheet(MethodSettingsModel *model, std::optional
     body->addStretch(1);
     QPushButton *saveButton = darkButton(QStringLiteral("SAVE CONFIGURATION"), QStringLiteral("saveConfigurationButton"), this);
     connect(saveButton, &QPushButton::clicked, this, [this] { spawn(save()); });
+    bindWriteButton(m_write, saveButton);
     outer->addWidget(saveButton);
     setFocusProxy(m_passCharges);
     setFocusPolicy(Qt::TabFocus);
@@ -294,6 +301,8 @@ PaymentMethodSheet::PaymentMethodSheet(MethodSettingsModel *model, std::optional
 
 QCoro::Task<> PaymentMethodSheet::save()
 {
+    if (!m_write->isOpen())
+        co_return;
     if (m_providerId.isEmpty()) {
         showSnackMessage(this, QStringLiteral("Please select a payment provider"), SnackKind::Error);
         co_return;
@@ -303,7 +312,7 @@ QCoro::Task<> PaymentMethodSheet::save()
     Json body = m_method ? SettingsApi::paymentMethodUpdateBody(storeId, m_method->value("id", Json()), pass)
                          : SettingsApi::paymentMethodCreateBody(storeId, pass, m_providerId);
     QPointer<PaymentMethodSheet> self(this);
-    const bool saved = co_await m_model->save(!m_method, std::move(body));
-    if (self && saved)
-        OverlayHost::close(this, true);
+    const WriteResult<ApiCall::WriteOutcome> result = co_await m_model->save(m_write, !m_method, std::move(body));
+    if (self)
+        SettingsWidgets::endSheetSave(this, result.end, result.text);
 }

@@ -16,6 +16,7 @@ class QLabel;
 class QPushButton;
 class QVBoxLayout;
 class MethodSettingsModel;
+class WriteOnce;
 
 // The "Orders" and "Payments" tabs: the store's order methods or payment methods as control cards
 // with a switch and an edit button, and a button that adds one from a template.
@@ -51,7 +52,8 @@ private:
     QPointer<QWidget> m_refocus;   // what had the focus when a reload hid the content
 };
 
-// The order method sheet: six amounts, the template and "SAVE METHOD". Closes with true once saved.
+// The order method sheet: six amounts, the template and "SAVE METHOD". One save at a time; closes
+// with true once saved, and also when no answer came in time (the opener reloads the list).
 class OrderMethodSheet : public QWidget
 {
     Q_OBJECT
@@ -62,13 +64,14 @@ public:
 
 private:
     MethodSettingsModel *m_model;
+    WriteOnce *m_write;
     OrderMethodForm m_form;
     QList<SettingsWidgets::SheetInput> m_inputs;
     QComboBox *m_template = nullptr;
 };
 
 // The payment method sheet: "Pass gateway charges to customer", the provider (fixed when editing)
-// and "SAVE CONFIGURATION". Closes with true once saved.
+// and "SAVE CONFIGURATION". Saves as the order method sheet does.
 class PaymentMethodSheet : public QWidget
 {
     Q_OBJECT
@@ -78,6 +81,7 @@ public:
 
 private:
     MethodSettingsModel *m_model;
+    WriteOnce *m_write;
     std::optional<Json> m_method;
     QString m_providerId;   // empty: none chosen
     QCheckBox *m_passCharges = nullptr;

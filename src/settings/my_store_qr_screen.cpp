@@ -16,6 +16,7 @@
 #include "ui/spinner.h"
 #include "ui/svg_icon.h"
 #include "ui/widgets.h"
+#include "ui/write_button.h"
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -273,9 +274,8 @@ MyStoreQrScreen::MyStoreQrScreen(QString storeId, QString storeName, QWidget *pa
     markLoaded();
 
     connect(m_model, &StoreQrModel::changed, this, &MyStoreQrScreen::updateView);
-    connect(m_model, &StoreQrModel::message, this, [this](const QString &text, bool success) {
-        showSnackMessage(this, text, success ? SnackKind::Success : SnackKind::Error);
-    });
+    connect(m_model, &StoreQrModel::message, this,
+            [this](const QString &text, SnackKind kind) { showSnackMessage(this, text, kind); });
     updateView();
     spawn(m_model->load());
 }
@@ -321,6 +321,7 @@ QWidget *MyStoreQrScreen::buildExpandedBanner()
     add->setAccessibleName(QStringLiteral("Register a QR sticker"));
     add->setToolTip(QStringLiteral("Register a QR sticker"));
     connect(add, &QToolButton::clicked, this, [this] { spawn(openScanRegister()); });
+    bindWriteButton(m_model->registerWrite(), add);
     register_->addWidget(add, 0, Qt::AlignHCenter);
     row->addLayout(register_);
     return banner;

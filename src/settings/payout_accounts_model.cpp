@@ -67,29 +67,21 @@ QCoro::Task<> PayoutAccountsModel::setYearFilter(QString yearId)
     co_await fetchAccounts();
 }
 
-QCoro::Task<PayoutAccountsModel::SaveResult> PayoutAccountsModel::save(PayoutAccountForm form)
+QCoro::Task<WriteResult<bool>> PayoutAccountsModel::save(WriteOnce *write, PayoutAccountForm form)
 {
     QPointer<PayoutAccountsModel> self(this);
-    bool saved = false;
-    std::exception_ptr failure;
-    try {
-        if (form.editing)
-            saved = co_await StoreOwnerApiService::updateStoreBankDetails(form.fields(), form.accountId, m_storeId);
-        else
-            saved = co_await StoreOwnerApiService::createStoreBankDetails(form.fields(), m_storeId);
-    } catch (...) {
-        failure = std::current_exception();
+    const QString storeId = m_storeId;
+    // Named before the co_await: GCC 12 destroys a temporary in its arguments twice.
+    const auto send = [form, storeId] {
+        return form.editing ? StoreOwnerApiService::updateStoreBankDetails(form.fields(), form.accountId, storeId)
+                            : StoreOwnerApiService::createStoreBankDetails(form.fields(), storeId);
+    };
+    WriteResult<bool> result = co_await write->run<bool>(send);
+    if (result.saved() && !*result.value) {
+        result.end = WriteEnd::Refused;
+        result.text = QStringLiteral("Operation Failed. Please try again.");
     }
-    if (!self)
-        co_return failure ? SaveResult::Failed : saved ? SaveResult::Saved : SaveResult::Refused;
-    if (failure) {
-        Q_EMIT message(QStringLiteral("Error: ") + ApiCall::failureText(failure), false);
-        co_return SaveResult::Failed;
-    }
-    if (!saved) {
-        Q_EMIT message(QStringLiteral("Operation Failed. Please try again."), false);
-        co_return SaveResult::Refused;
-    }
-    Q_EMIT message(form.editing ? QStringLiteral("Account Updated") : QStringLiteral("Account Created"), true);
-    co_return SaveResult::Saved;
+    if (self && result.saved())
+        Q_EMIT message(form.editing ? QStringLiteral("Account Updated") : QStringLiteral("Account Created"), true);
+    co_return result;
 }

@@ -2,6 +2,7 @@
 #include "core/financial_year.h"
 #include "core/latest_only.h"
 #include "core/store_bank_details.h"
+#include "core/write_once.h"
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -33,10 +34,10 @@ public:
     // Sets the filter ("all" or a year's id) and loads the accounts under it.
     QCoro::Task<> setYearFilter(QString yearId);
 
-    enum class SaveResult { Saved, Refused, Failed };
-    // Creates or updates the account. Saved: "Account Created" / "Account Updated" go to message();
-    // Refused: "Operation Failed. Please try again."; Failed: "Error: " and the failure's text.
-    QCoro::Task<SaveResult> save(PayoutAccountForm form);
+    // Creates or updates the account through the sheet's write. Saved: "Account Created" / "Account
+    // Updated" go to message(); an answer that says it was not saved ends Refused with "Operation
+    // Failed. Please try again."; other ends carry the write road's text for the sheet to show.
+    QCoro::Task<WriteResult<bool>> save(WriteOnce *write, PayoutAccountForm form);
 
 Q_SIGNALS:
     void changed();

@@ -1,5 +1,6 @@
 #include "settings/payouts_tab.h"
 #include "core/spawn.h"
+#include "core/write_once.h"
 #include "settings/payout_accounts_model.h"
 #include "settings/settings_widgets.h"
 #include "ui/app_theme.h"
@@ -10,6 +11,7 @@
 #include "ui/svg_icon.h"
 #include "ui/toggle_switch.h"
 #include "ui/widgets.h"
+#include "ui/write_button.h"
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -228,7 +230,8 @@ QCoro::Task<> PayoutsTab::openSheet(std::optional<StoreBankDetails> account)
 // ---- the sheet ----
 
 PayoutAccountSheet::PayoutAccountSheet(PayoutAccountsModel *model, PayoutAccountForm form, QWidget *parent)
-    : QWidget(parent), m_model(model), m_form(std::move(form))
+    : QWidget(parent), m_model(model), m_write(new WriteOnce(QStringLiteral("payout account"), this)),
+      m_form(std::move(form))
 {
     setObjectName(QStringLiteral("PayoutAccountSheet"));
     const auto &c = AppTheme::settingsColors();
@@ -333,6 +336,7 @@ PayoutAccountSheet::PayoutAccountSheet(PayoutAccountsModel *model, PayoutAccount
                                                            QStringLiteral("savePayoutButton"), c.blue, this);
     saveButton->setMinimumHeight(44);
     connect(saveButton, &QPushButton::clicked, this, [this] { spawn(save()); });
+    bindWriteButton(m_write, saveButton);
     outer->addWidget(saveButton);
     setFocusProxy(m_accountType);
     setFocusPolicy(Qt::TabFocus);
@@ -361,6 +365,8 @@ PayoutAccountForm PayoutAccountSheet::form() const
 
 QCoro::Task<> PayoutAccountSheet::save()
 {
+    if (!m_write->isOpen())
+        co_return;
     const PayoutAccountForm typed = form();
     const QString problem = typed.problem();
     m_balanceError->setText(problem == QLatin1String(PayoutAccountForm::kBadBalance) ? problem : QString());
@@ -370,7 +376,7 @@ QCoro::Task<> PayoutAccountSheet::save()
     if (!problem.isEmpty())
         co_return;
     QPointer<PayoutAccountSheet> self(this);
-    const PayoutAccountsModel::SaveResult result = co_await m_model->save(typed);
-    if (self && result == PayoutAccountsModel::SaveResult::Saved)
-        OverlayHost::close(this, true);
+    const WriteResult<bool> result = co_await m_model->save(m_write, typed);
+    if (self)
+        SettingsWidgets::endSheetSave(this, result.end, result.text);
 }

@@ -15,6 +15,7 @@ class QLineEdit;
 class QPushButton;
 class PayoutAccountsModel;
 class ToggleSwitch;
+class WriteOnce;
 
 // The "Payouts" tab: the store's payout accounts as cards, a financial-year filter and a button that
 // adds an account.
@@ -50,7 +51,8 @@ private:
     QPointer<QWidget> m_refocus;   // what had the focus when a reload hid the content
 };
 
-// The payout account sheet. Closes with true once saved.
+// The payout account sheet. One save at a time; closes with true once saved, and also when no answer
+// came in time (the account may have been made: the opener reloads the list).
 class PayoutAccountSheet : public QWidget
 {
     Q_OBJECT
@@ -62,6 +64,7 @@ public:
 
 private:
     PayoutAccountsModel *m_model;
+    WriteOnce *m_write = nullptr;
     PayoutAccountForm m_form;
     QMap<QString, QLineEdit *> m_edits;
     QLabel *m_balanceError = nullptr;

@@ -1,5 +1,7 @@
 #include "settings/qr_verify_dialog.h"
+#include "core/log.h"
 #include "core/spawn.h"
+#include "core/write_once.h"
 #include "settings/settings_api.h"
 #include "settings/store_qr_model.h"
 #include "ui/app_theme.h"
@@ -132,12 +134,8 @@ QCoro::Task<> QrVerifyDialog::verify()
         co_return;
     m_loading = false;
     if (failure) {
-        // The failure's text less its first "Exception: " (an ApiException reads "Api" and its message).
-        QString text = exceptionText(failure);
-        static const QString word = QStringLiteral("Exception: ");
-        if (const qsizetype at = text.indexOf(word); at >= 0)
-            text.remove(at, word.size());
-        showError(text);
+        qCWarning(lcMain).noquote() << "QR verification failed:" << exceptionText(failure);
+        showError(ownerText(failure));
     } else if (!outcome->accepted) {
         showError(outcome->error);
     } else {

@@ -1,6 +1,7 @@
 #include "settings/settings_widgets.h"
 #include "core/log.h"
 #include "core/remote_config_service.h"
+#include "core/write_once.h"
 #include "platform/url_launcher.h"
 #include "ui/app_bar.h"
 #include "ui/app_theme.h"
@@ -8,9 +9,11 @@
 #include "ui/toggle_switch.h"
 #include "ui/icons.h"
 #include "ui/overlay_host.h"
+#include "ui/snack_bar_helper.h"
 #include "ui/spinner.h"
 #include "ui/svg_icon.h"
 #include "ui/widgets.h"
+#include "ui/write_button.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QApplication>
@@ -448,6 +451,15 @@ QCoro::Task<bool> showFormSheet(OverlayHost *host, QWidget *sheet, int maxWidth,
     const BottomSheetOptions options{.maxHeightFraction = 0.92, .maxWidth = maxWidth, .objectName = objectName};
     const std::optional<QVariant> result = co_await host->showBottomSheet(sheet, options);
     co_return result && result->toBool();
+}
+
+void endSheetSave(QWidget *sheet, WriteEnd end, const QString &text)
+{
+    const bool close = end == WriteEnd::Saved
+                       || showUnsaved(sheet, end, text,
+                                      [sheet](const QString &shown) { showSnackMessage(sheet, shown, SnackKind::Error); });
+    if (close)
+        OverlayHost::close(sheet, true);
 }
 
 QWidget *sheetDropdown(const QString &label, QComboBox *combo, QWidget *parent)

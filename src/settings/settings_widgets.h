@@ -8,6 +8,7 @@
 #include <QStringView>
 #include <qcoro/qcorotask.h>
 
+enum class WriteEnd;
 class QComboBox;
 class QHBoxLayout;
 class QLineEdit;
@@ -98,6 +99,9 @@ QToolButton *bannerBackButton(QWidget *banner, QWidget *page);
 void addSheetTitle(QVBoxLayout *layout, const QString &title, QWidget *parent);
 // Shows a form sheet (92% high at most, `maxWidth` wide); true when it closed having saved.
 QCoro::Task<bool> showFormSheet(OverlayHost *host, QWidget *sheet, int maxWidth, QString objectName);
+// How a form sheet ends its write: closed with true (the opener reloads the list) once saved or when
+// it may have been; a refusal, or a write that never left, in a red snack with the sheet kept as typed.
+void endSheetSave(QWidget *sheet, WriteEnd end, const QString &text);
 
 // The control card: a leading square (the emblem on a tint, or a logo), the title over the
 // subtitle, an edit button and a switch. On gives a faint blue outline and blue emblem and subtitle;

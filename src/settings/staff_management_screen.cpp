@@ -1,6 +1,7 @@
 #include "settings/staff_management_screen.h"
 #include "core/spawn.h"
 #include "core/store_owner_api_service.h"
+#include "core/write_once.h"
 #include "settings/create_staff_bottom_sheet.h"
 #include "settings/face_registration_screen.h"
 #include "settings/staff_list_view.h"
@@ -321,6 +322,8 @@ QCoro::Task<> StaffManagementScreen::openRolePicker(int row)
     const auto &colors = AppTheme::colors();
     const Json member = m_staff->record(row);
     const Json staffId = member.value("id", Json());
+    if (!roleWrite(staffId)->isOpen())
+        co_return;
 
     auto *picker = new QWidget;
     picker->setObjectName(QStringLiteral("rolePicker"));
@@ -400,6 +403,14 @@ QCoro::Task<> StaffManagementScreen::openRolePicker(int row)
     co_await self->changeRole(memberRow, name);
 }
 
+WriteOnce *StaffManagementScreen::roleWrite(const Json &staffId)
+{
+    WriteOnce *&write = m_roleWrites[jsonText(staffId)];
+    if (!write)
+        write = new WriteOnce(QStringLiteral("role change"), this);
+    return write;
+}
+
 QCoro::Task<> StaffManagementScreen::changeRole(int row, QString roleName)
 {
     if (roleName.isEmpty() || row < 0 || row >= m_staff->rowCount())
@@ -409,22 +420,23 @@ QCoro::Task<> StaffManagementScreen::changeRole(int row, QString roleName)
         co_return;
     Json member = m_staff->record(row);
     const Json staffId = member.value("id", Json());
+    WriteOnce *write = roleWrite(staffId);
+    if (!write->isOpen())
+        co_return;
     const auto before = member.find("role_name");
     const std::optional<Json> previous = before == member.end() ? std::nullopt : std::optional<Json>(*before);
     member["role_name"] = toStd(roleName);
     m_staff->setRecord(row, member);
 
     QPointer<StaffManagementScreen> self(this);
-    bool updated = false;
-    std::exception_ptr failure;
-    try {
-        updated = co_await StoreOwnerApiService::updateStoreStaff(StaffRoster::roleChange(*roleId), staffId, m_storeId);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
+    // Named before the co_await: GCC 12 destroys a temporary in its arguments twice.
+    const auto send = [change = StaffRoster::roleChange(*roleId), staffId, storeId = m_storeId] {
+        return StoreOwnerApiService::updateStoreStaff(change, staffId, storeId);
+    };
+    const WriteResult<bool> result = co_await write->run<bool>(send);
+    if (!self || result.end == WriteEnd::Ignored)
         co_return;
-    if (updated) {
+    if (result.saved() && *result.value) {
         showSnackMessage(this, QStringLiteral("Role updated to ") + roleName, SnackKind::Success);
         co_return;
     }
@@ -437,10 +449,19 @@ QCoro::Task<> StaffManagementScreen::changeRole(int row, QString roleName)
             restored.erase("role_name");
         m_staff->setRecord(now, restored);
     }
-    if (failure)
-        showSnackMessage(this, QStringLiteral("Error updating role: ") + exceptionText(failure), SnackKind::Error);
-    else
+    if (result.saved()) {
         showSnackMessage(this, QStringLiteral("Failed to update role"), SnackKind::Error);
+        co_return;
+    }
+    if (result.end != WriteEnd::MaybeSaved) {
+        showSnackMessage(this, result.text, SnackKind::Error);
+        co_return;
+    }
+    // The change may have been made: the list tells, and then the member's role is offered again.
+    showSnackMessage(this, result.text, SnackKind::Warning);
+    co_await reload();
+    if (self)
+        write->reset();
 }
 
 void StaffManagementScreen::openFaceRegistration(int row)

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/json.h"
 #include "ui/screen.h"
+#include <QHash>
 #include <QList>
 #include <qcoro/qcorotask.h>
 
@@ -9,10 +10,12 @@ class QMenu;
 class QWidget;
 class StaffListModel;
 class StaffListView;
+class WriteOnce;
 
 // The store's staff with their roles: a table on a wide body and cards on a narrow one, a role
-// change that shows at once and turns back when the back-end does not take it, the add-staff
-// sheet and each member's face registration. Staff and roles load together and reload whole.
+// change that shows at once and turns back when the back-end does not take it (one at a time for a
+// member; one without an answer in time reloads the list), the add-staff sheet and each member's
+// face registration. Staff and roles load together and reload whole.
 class StaffManagementScreen : public Screen
 {
     Q_OBJECT
@@ -32,6 +35,7 @@ public:
     QCoro::Task<> openAddStaff();
     QCoro::Task<> openRolePicker(int row);
     // The role change to the named role: shown at once, turned back on a refusal or a failure.
+    // Nothing is sent while the member's last change is under way.
     QCoro::Task<> changeRole(int row, QString roleName);
     void openFaceRegistration(int row);
 
@@ -44,6 +48,8 @@ protected:
 private:
     QWidget *buildBanner();
     void layoutBody();
+    // The write of one member's role.
+    WriteOnce *roleWrite(const Json &staffId);
 
     QString m_storeId;
     QList<Json> m_roles;
@@ -51,4 +57,5 @@ private:
     StaffListView *m_list = nullptr;
     QWidget *m_tableHeader = nullptr;   // the table's headings
     QWidget *m_banner = nullptr;
+    QHash<QString, WriteOnce *> m_roleWrites;   // by the member's id in its text form
 };

@@ -1,25 +1,24 @@
 #include "settings/store_profile_model.h"
 #include "core/api_call.h"
 #include "core/spawn.h"
+#include "core/write_once.h"
 #include "platform/file_picker.h"
 #include "settings/settings_api.h"
 #include "settings/store_profile.h"
 #include <QFileInfo>
 #include <QPointer>
 
-StoreProfileModel::StoreProfileModel(QString storeId, QObject *parent) : QObject(parent), m_storeId(std::move(storeId))
+StoreProfileModel::StoreProfileModel(QString storeId, QObject *parent)
+    : QObject(parent), m_storeId(std::move(storeId)), m_write(new WriteOnce(QStringLiteral("KYC upload"), this))
 {
+    connect(m_write, &WriteOnce::changed, this, &StoreProfileModel::changed);
 }
+
+bool StoreProfileModel::isSubmitting() const { return m_write->isBusy(); }
 
 void StoreProfileModel::pick(const QString &key, const QString &path)
 {
     m_picked.insert(key, path);
-    Q_EMIT changed();
-}
-
-void StoreProfileModel::setSubmitting(bool submitting)
-{
-    m_submitting = submitting;
     Q_EMIT changed();
 }
 
@@ -60,7 +59,7 @@ QCoro::Task<> StoreProfileModel::pickDocument(QWidget *context, QString key)
 
 QCoro::Task<> StoreProfileModel::submit()
 {
-    if (m_picked.isEmpty() || m_submitting)
+    if (m_picked.isEmpty() || !m_write->isOpen())
         co_return;
     // A picked file that has gone would be left out of the form without a word: it is never sent without.
     QList<QPair<QString, QString>> documents;
@@ -72,44 +71,49 @@ QCoro::Task<> StoreProfileModel::submit()
         if (!file.isFile() || !file.isReadable()) {
             Q_EMIT message(QStringLiteral("The picked file for %1, %2, can no longer be read. Please pick it again.")
                                .arg(document.label, file.fileName()),
-                           false);
+                           SnackKind::Error);
             co_return;
         }
         documents.append({document.key, *picked});
     }
 
     QPointer<StoreProfileModel> self(this);
-    setSubmitting(true);
-    std::optional<SettingsApi::UploadOutcome> outcome;
-    std::exception_ptr failure;
-    try {
-        outcome = co_await SettingsApi::submitKycDocuments(m_storeId, documents);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    // Named before the co_await: GCC 12 destroys a temporary in its arguments twice.
+    const auto send = [storeId = m_storeId, documents] { return SettingsApi::submitKycDocuments(storeId, documents); };
+    const WriteResult<SettingsApi::UploadOutcome> result = co_await m_write->run<SettingsApi::UploadOutcome>(send);
     if (!self)
         co_return;
-    if (outcome && outcome->accepted) {
-        Q_EMIT message(outcome->message, true);
+    switch (result.end) {
+    case WriteEnd::Saved:
+        if (!result.value->accepted) {
+            Q_EMIT message(kUploadFailed + result.value->message, SnackKind::Error);
+            break;
+        }
+        Q_EMIT message(result.value->message, SnackKind::Success);
         co_await fetch();
         if (!self)
             co_return;
         m_picked.clear();
-    } else if (outcome) {
-        Q_EMIT message(kUploadFailed + GeneralException(outcome->message).toString(), false);
-    } else if (isTimeout(failure)) {
+        Q_EMIT changed();
+        break;
+    case WriteEnd::MaybeSaved:
         // The upload may have arrived: the record tells, and what it holds is not offered again.
-        Q_EMIT message(QStringLiteral("No answer in time: the documents may have been uploaded. Check them below "
-                                      "before submitting again."),
-                       false);
+        Q_EMIT message(result.text, SnackKind::Warning);
         co_await fetch();
         if (!self)
             co_return;
         for (const auto &[key, path] : documents)
             if (!StoreProfile::kycUrl(m_record, key).isEmpty())
                 m_picked.remove(key);
-    } else {
-        Q_EMIT message(kUploadFailed + exceptionText(failure), false);
+        Q_EMIT changed();
+        break;
+    case WriteEnd::Refused:
+        Q_EMIT message(kUploadFailed + result.text, SnackKind::Error);
+        break;
+    case WriteEnd::NotSent:
+        Q_EMIT message(result.text, SnackKind::Error);
+        break;
+    case WriteEnd::Ignored:
+        break;
     }
-    setSubmitting(false);
 }

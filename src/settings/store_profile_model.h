@@ -1,12 +1,14 @@
 #pragma once
 #include "core/json.h"
 #include "core/latest_only.h"
+#include "ui/snack_bar_helper.h"
 #include <QMap>
 #include <QObject>
 #include <QString>
 #include <qcoro/qcorotask.h>
 
 class QWidget;
+class WriteOnce;
 
 // The General tab's state without a window: the store's record as last fetched (the latest fetch
 // wins), its loading mark and error, the KYC documents picked and not yet uploaded, and the upload.
@@ -26,14 +28,17 @@ public:
     // Picked documents: document key -> local path; a pick replaces the key's earlier one.
     const QMap<QString, QString> &pickedFiles() const { return m_picked; }
     void pick(const QString &key, const QString &path);
-    bool isSubmitting() const { return m_submitting; }
+    bool isSubmitting() const;
+    // The upload's write: one at a time, and none after one that may have arrived.
+    WriteOnce *submitWrite() const { return m_write; }
 
     // Fetches the record again; an answer overtaken by a newer fetch is dropped.
     QCoro::Task<> fetch();
     // Opens the image picker for a document; a cancelled pick changes nothing.
     QCoro::Task<> pickDocument(QWidget *context, QString key);
     // Uploads the picked documents; once accepted the record is fetched again and the picks are
-    // dropped, else they stay for another try.
+    // dropped, else they stay for another try. Without an answer in time the record is fetched
+    // again, the picks it now holds are dropped and no upload is offered again.
     QCoro::Task<> submit();
 
     static inline const QString kLoadFailed = QStringLiteral("Failed to load store info");
@@ -41,18 +46,16 @@ public:
 
 Q_SIGNALS:
     void changed();
-    // A message for the snack bar; `success` picks its colour.
-    void message(const QString &text, bool success);
+    // A message for the snack bar.
+    void message(const QString &text, SnackKind kind);
 
 private:
-    void setSubmitting(bool submitting);
-
     QString m_storeId;
     Json m_record = Json::object();
     int m_revision = 0;
     bool m_loading = false;
     QString m_error;
     QMap<QString, QString> m_picked;
-    bool m_submitting = false;
+    WriteOnce *m_write = nullptr;
     LatestOnly m_latest;
 };

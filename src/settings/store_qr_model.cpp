@@ -5,6 +5,7 @@
 #include "core/send_within.h"
 #include "core/spawn.h"
 #include "core/web_url.h"
+#include "core/write_once.h"
 #include "settings/settings_api.h"
 #include <QDateTime>
 #include <QDir>
@@ -46,7 +47,10 @@ struct DownloadFailed : std::runtime_error
 };
 } // namespace
 
-StoreQrModel::StoreQrModel(QString storeId, QObject *parent) : QObject(parent), m_storeId(std::move(storeId)) {}
+StoreQrModel::StoreQrModel(QString storeId, QObject *parent)
+    : QObject(parent), m_storeId(std::move(storeId)), m_register(new WriteOnce(QStringLiteral("QR registration"), this))
+{
+}
 
 QCoro::Task<> StoreQrModel::load()
 {
@@ -79,7 +83,7 @@ QCoro::Task<> StoreQrModel::fetchSticker()
         co_return;
     m_stickerLoading = false;
     if (failure)
-        Q_EMIT message(QStringLiteral("Could not load the store sticker: ") + ApiCall::failureText(failure), false);
+        Q_EMIT message(QStringLiteral("Could not load the store sticker: ") + ApiCall::failureText(failure), SnackKind::Error);
     else
         m_stickerUrl = url;
     Q_EMIT changed();
@@ -98,7 +102,8 @@ QCoro::Task<> StoreQrModel::fetchQrList()
     if (!ticket.isCurrent())
         co_return;
     if (failure) {
-        Q_EMIT message(QStringLiteral("Could not load the linked QR codes: ") + ApiCall::failureText(failure), false);
+        Q_EMIT message(QStringLiteral("Could not load the linked QR codes: ") + ApiCall::failureText(failure),
+                       SnackKind::Error);
         co_return;
     }
     m_linkedQrs = std::move(*linked);
@@ -107,31 +112,40 @@ QCoro::Task<> StoreQrModel::fetchQrList()
 
 QCoro::Task<> StoreQrModel::registerQr(QString uuid)
 {
+    if (!m_register->isOpen())
+        co_return;
     QPointer<StoreQrModel> self(this);
     // The answer carries the whole list: it overtakes any list asked for before it.
     const auto ticket = m_lists.next();
-    std::optional<SettingsApi::QrRegistration> outcome;
-    std::exception_ptr failure;
-    try {
-        outcome = co_await SettingsApi::registerQr(m_storeId, uuid);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    // Named before the co_await: GCC 12 destroys a temporary in its arguments twice.
+    const auto send = [storeId = m_storeId, uuid] { return SettingsApi::registerQr(storeId, uuid); };
+    const WriteResult<SettingsApi::QrRegistration> result = co_await m_register->run<SettingsApi::QrRegistration>(send);
     if (!self)
         co_return;
-    if (failure) {
-        Q_EMIT message(QStringLiteral("Error: ") + exceptionText(failure), false);
-        co_return;
+    switch (result.end) {
+    case WriteEnd::Saved:
+        if (!result.value->accepted) {
+            Q_EMIT message(result.value->message, SnackKind::Error);
+            break;
+        }
+        if (result.value->linkedQrs && ticket.isCurrent()) {
+            m_linkedQrs = *result.value->linkedQrs;
+            Q_EMIT changed();
+        }
+        Q_EMIT message(QStringLiteral("QR registered successfully"), SnackKind::Success);
+        break;
+    case WriteEnd::MaybeSaved:
+        // The code may have been linked: the list tells.
+        Q_EMIT message(result.text, SnackKind::Warning);
+        co_await fetchQrList();
+        break;
+    case WriteEnd::Refused:
+    case WriteEnd::NotSent:
+        Q_EMIT message(result.text, SnackKind::Error);
+        break;
+    case WriteEnd::Ignored:
+        break;
     }
-    if (!outcome->accepted) {
-        Q_EMIT message(outcome->message, false);
-        co_return;
-    }
-    if (outcome->linkedQrs && ticket.isCurrent()) {
-        m_linkedQrs = std::move(*outcome->linkedQrs);
-        Q_EMIT changed();
-    }
-    Q_EMIT message(QStringLiteral("QR registered successfully"), true);
 }
 
 QString StoreQrModel::stickerFilePath() { return QDir::tempPath() + QStringLiteral("/store_qr_sticker.png"); }
@@ -168,9 +182,9 @@ QCoro::Task<> StoreQrModel::downloadSticker()
     m_downloading = false;
     Q_EMIT changed();
     if (failure)
-        Q_EMIT message(QStringLiteral("Download failed: ") + exceptionText(failure), false);
+        Q_EMIT message(QStringLiteral("Download failed: ") + exceptionText(failure), SnackKind::Error);
     else
-        Q_EMIT message(QStringLiteral("Sticker saved to ") + path, true);
+        Q_EMIT message(QStringLiteral("Sticker saved to ") + path, SnackKind::Success);
 }
 
 std::optional<QString> StoreQrModel::qrIdOf(const Json &entry)

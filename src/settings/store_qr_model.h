@@ -1,10 +1,13 @@
 #pragma once
 #include "core/json.h"
 #include "core/latest_only.h"
+#include "ui/snack_bar_helper.h"
 #include <QObject>
 #include <QString>
 #include <optional>
 #include <qcoro/qcorotask.h>
+
+class WriteOnce;
 
 // The store QR screen's state without a window: the sticker's address, the codes linked to the
 // store, and the sticker saved as a file. A full load asks for the sticker and the list together;
@@ -30,8 +33,10 @@ public:
     QCoro::Task<> load();
     QCoro::Task<> fetchSticker();
     QCoro::Task<> fetchQrList();
-    // Links a code to the store; an accepted answer's list replaces the linked codes.
+    // Links a code to the store; an accepted answer's list replaces the linked codes. One at a time;
+    // without an answer in time the list is read again and no registration is offered again.
     QCoro::Task<> registerQr(QString uuid);
+    WriteOnce *registerWrite() const { return m_register; }
     // Saves the sticker as stickerFilePath(): only a whole picture replaces the file.
     QCoro::Task<> downloadSticker();
 
@@ -46,8 +51,8 @@ public:
 
 Q_SIGNALS:
     void changed();
-    // A message for the owner; `success` green, else red.
-    void message(const QString &text, bool success);
+    // A message for the owner.
+    void message(const QString &text, SnackKind kind);
 
 private:
     QString m_storeId;
@@ -56,6 +61,7 @@ private:
     std::optional<QString> m_stickerUrl;
     Json m_linkedQrs = Json::array();
     bool m_downloading = false;
+    WriteOnce *m_register = nullptr;
     LatestOnly m_loads;
     LatestOnly m_stickers;
     LatestOnly m_lists;

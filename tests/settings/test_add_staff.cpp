@@ -2,6 +2,8 @@
 #include "auth/resend_countdown.h"
 #include "core/api_service.h"
 #include "core/json.h"
+#include "core/spawn.h"
+#include "core/write_once.h"
 #include "settings/add_staff_flow.h"
 #include "settings/create_staff_bottom_sheet.h"
 #include "settings/settings_api.h"
@@ -205,7 +207,7 @@ private Q_SLOTS:
         QCOMPARE(flow->step(), int(AddStaffFlow::Contact));
         QCOMPARE(flow->refusal(), QString());
         QCOMPARE(messages.size(), 1);
-        QVERIFY2(messages.first().startsWith(QStringLiteral("Error: ApiException: Network error: ")), qPrintable(messages.first()));
+        QVERIFY2(messages.first().startsWith(QStringLiteral("Network error: HTTP 500")), qPrintable(messages.first()));
         awaitTask(flow->sendOtpToRegister());
         QCOMPARE(backend->countOf("POST", kSendOtp), 0);
         QVERIFY(!flow->isAdding());
@@ -289,7 +291,7 @@ private Q_SLOTS:
                                     << "Invalid OTP";
         QTest::newRow("without words") << FakeResponse::json(200, Json{{"status", 400}})
                                        << "OTP verification failed. Try again.";
-        QTest::newRow("failed") << FakeResponse::text(500, "x") << "Error: ApiException: Network error: ";
+        QTest::newRow("failed") << FakeResponse::text(500, "x") << "Network error: HTTP 500";
     }
     void refusedCode()
     {
@@ -344,7 +346,7 @@ private Q_SLOTS:
         QCOMPARE(backend->countOf("POST", kRefresh), 0);
         QCOMPARE(backend->countOf("PUT", kProfile), 1);
         QCOMPARE(backend->requestsTo("POST", kStaff).size(), 1);   // only the first add
-        QVERIFY2(messages.last().startsWith(QStringLiteral("Error: ApiException: Network error: ApiException: HTTP 401")),
+        QVERIFY2(messages.last().startsWith(QStringLiteral("Network error: HTTP 401")),
                  qPrintable(messages.last()));
         QCOMPARE(flow->step(), int(AddStaffFlow::Details));
         QVERIFY(!flow->isRegistering());
@@ -360,7 +362,7 @@ private Q_SLOTS:
         QTest::newRow("no name") << "  " << FakeResponse::envelope(201, nullptr) << "Name is required" << 0;
         QTest::newRow("add refused") << "Asha" << FakeResponse::envelope(200, nullptr, QStringLiteral("Limit reached"))
                                      << "Limit reached" << 1;
-        QTest::newRow("add failed") << "Asha" << FakeResponse::text(503, "x") << "Error: ApiException: Network error: " << 1;
+        QTest::newRow("add failed") << "Asha" << FakeResponse::text(503, "x") << "Network error: HTTP 503" << 1;
     }
     void finishRefusals()
     {
@@ -378,6 +380,76 @@ private Q_SLOTS:
         QCOMPARE(finished.count(), 0);
         QCOMPARE(flow->step(), int(AddStaffFlow::Details));
         QVERIFY(!flow->isRegistering());
+    }
+
+    // The add (step 0 or 2) and the sign-up (step 1) go out one at a time. An add without an answer in
+    // time may have been made: said so, and the sheet closes as after an add (the list shows whether).
+    // A sign-up without one is not offered again; the number can be added again from step 0.
+    void stepWrites_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<bool>("timesOut");
+        QTest::addColumn<QString>("thing");
+        for (const int step : {int(AddStaffFlow::Contact), int(AddStaffFlow::Code), int(AddStaffFlow::Details)}) {
+            const QString thing = step == AddStaffFlow::Code ? QStringLiteral("new member's account") : QStringLiteral("staff member");
+            const QByteArray name = "step " + QByteArray::number(step);
+            QTest::newRow(name + ", pressed twice") << step << false << thing;
+            QTest::newRow(name + ", no answer in time") << step << true << thing;
+        }
+    }
+    void stepWrites()
+    {
+        QFETCH(int, step);
+        QFETCH(bool, timesOut);
+        QFETCH(QString, thing);
+        AddStaffFlow *flow = step == AddStaffFlow::Contact ? newFlow()
+                             : step == AddStaffFlow::Code  ? flowOnCodeStep()
+                                                           : flowOnDetailsStep(Json("member-token"));
+        flow->selectRole(kCashier);
+        QSignalSpy finished(flow, &AddStaffFlow::finished);
+        backend->on("PUT", kProfile, FakeResponse::json(200, Json{{"status", 200}}));
+        const QString path = step == AddStaffFlow::Code ? kSignUp : kStaff;
+        if (timesOut) {
+            ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
+            backend->on("POST", path, FakeResponse::hang());
+        } else {
+            backend->hold("POST", path);
+            backend->on("POST", path, step == AddStaffFlow::Code ? signedUp(Json("member-token"))
+                                                                  : FakeResponse::envelope(201, nullptr, QStringLiteral("Staff created")));
+        }
+        const int before = backend->countOf("POST", path);
+        messages.clear();
+        const auto press = [&] {
+            if (step == AddStaffFlow::Contact)
+                spawn(flow->submit(QStringLiteral("9876543210")));
+            else if (step == AddStaffFlow::Code)
+                spawn(flow->verifyOtp());
+            else
+                spawn(flow->registerAndAdd({.fullName = QStringLiteral("Asha")}));
+        };
+        if (step == AddStaffFlow::Code)
+            flow->setCode(QStringLiteral("1234"));   // the fourth digit verifies
+        else
+            press();
+        QTRY_COMPARE(backend->countOf("POST", path), before + 1);
+        press();
+        spinEventLoop(50);
+        QCOMPARE(backend->countOf("POST", path), before + 1);
+        QCOMPARE(backend->countOf("PUT", kProfile), step == AddStaffFlow::Details ? 1 : 0);
+        if (!timesOut) {
+            QVERIFY(flow->isAdding() || flow->isVerifying() || flow->isRegistering());
+            backend->releaseAll("POST", path);
+            QTRY_VERIFY(step == AddStaffFlow::Code ? flow->step() == AddStaffFlow::Details : finished.count() == 1);
+            QCOMPARE(backend->countOf("POST", path), before + 1);
+            return;
+        }
+        QTRY_COMPARE(messages, QStringList{maybeSavedText(thing)});
+        QCOMPARE(finished.count(), step == AddStaffFlow::Code ? 0 : 1);
+        if (step == AddStaffFlow::Code) {
+            QCOMPARE(flow->step(), int(AddStaffFlow::Code));
+            awaitTask(flow->verifyOtp());
+            QCOMPARE(backend->countOf("POST", path), before + 1);
+        }
     }
 
     // Back to step 0: the code goes, the number in use, the role and the countdown stay.

@@ -1,6 +1,7 @@
 #include "app/screen_catalog.h"
 #include "core/api_service.h"
 #include "core/json.h"
+#include "core/write_once.h"
 #include "settings/alert_settings_model.h"
 #include "settings/alerts_tab.h"
 #include "settings/settings_api.h"
@@ -121,9 +122,8 @@ private Q_SLOTS:
         QTest::addColumn<FakeResponse>("answer");
         QTest::addColumn<QString>("message");
         QTest::newRow("envelope refusal") << FakeResponse::json(200, Json{{"status", 400}, {"message", "Not allowed"}})
-                                          << "Error: Not allowed";
-        QTest::newRow("http 500") << FakeResponse::json(500, Json{{"detail", "x"}})
-                                  << "Error: ApiException: Network error: ApiException: HTTP 500";
+                                          << "Not allowed";
+        QTest::newRow("http 500") << FakeResponse::json(500, Json{{"detail", "x"}}) << "Network error: HTTP 500";
     }
     void failedChangeReverts()
     {
@@ -143,22 +143,56 @@ private Q_SLOTS:
         QVERIFY(toggle(QStringLiteral("is_featured"))->isEnabled());
     }
 
-    // Two quick taps are two requests, true then false; each failure restores what was there before it.
-    void twoQuickTaps()
+    // A switch takes one change at a time: taps on it or its tile while its change is under way send
+    // nothing. A change without an answer in time may have been made: the owner is told, the switches
+    // are read again, and then the switch takes changes again.
+    void oneChangeAtATime_data()
     {
+        QTest::addColumn<bool>("timesOut");
+        QTest::newRow("tapped again") << false;
+        QTest::newRow("no answer in time") << true;
+    }
+    void oneChangeAtATime()
+    {
+        QFETCH(bool, timesOut);
         openAlerts(state(J(R"({"is_featured": false})")));
-        backend->hold("PUT", kAlerts);
+        ToggleSwitch *featured = toggle(QStringLiteral("is_featured"));
+        QTRY_VERIFY(featured->isVisible());
+        if (timesOut) {
+            ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
+            // The read goes to the same address: it answers the switch as carried out.
+            backend->onHandler("PUT", kAlerts, [](const RecordedRequest &r) {
+                return r.json()["data_to_be_updated"].empty() ? state(J(R"({"is_featured": true})")) : FakeResponse::hang();
+            });
+        } else {
+            backend->hold("PUT", kAlerts);
+            backend->on("PUT", kAlerts, FakeResponse::json(200, Json{{"status", 200}}));
+        }
+        QTest::mouseClick(featured, Qt::LeftButton);
+        QTRY_COMPARE(changesSent().size(), 1);
+        QTest::mouseClick(featured, Qt::LeftButton);
+        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("alertTile_is_featured")), Qt::LeftButton, {},
+                          QPoint(60, 20));
+        QVERIFY(featured->isChecked());
+        spinEventLoop(50);
+        QCOMPARE(changesSent(), QList<Json>{J(R"({"is_featured": true})")});
+        if (!timesOut) {
+            backend->releaseAll("PUT", kAlerts);
+            QTRY_COMPARE(backend->heldCount("PUT", kAlerts), 0);
+            spinEventLoop(50);
+            QVERIFY(featured->isChecked());
+            QVERIFY(snackText(f.host).isEmpty());
+            return;
+        }
+        QTRY_COMPARE(snackText(f.host),
+                     maybeSavedText(QStringLiteral("Featured Store setting")));
+        QTRY_COMPARE(backend->countOf("PUT", kAlerts) - int(changesSent().size()), 2);   // read again
+        QTRY_VERIFY(!model()->isLoading() && featured->isVisible());
+        QVERIFY(featured->isChecked());   // as the read says
         backend->on("PUT", kAlerts, FakeResponse::json(200, Json{{"status", 200}}));
-        QTest::mouseClick(toggle(QStringLiteral("is_featured")), Qt::LeftButton);
-        QTest::mouseClick(toggle(QStringLiteral("is_featured")), Qt::LeftButton);
-        QTRY_COMPARE(backend->heldCount("PUT", kAlerts), 2);
-        QCOMPARE(changesSent(), (QList<Json>{J(R"({"is_featured": true})"), J(R"({"is_featured": false})")}));
-        QVERIFY(!toggle(QStringLiteral("is_featured"))->isChecked());
-        backend->releaseAll("PUT", kAlerts);
-        QTRY_COMPARE(backend->heldCount("PUT", kAlerts), 0);
-        QTest::qWait(50);
-        QVERIFY(!toggle(QStringLiteral("is_featured"))->isChecked());
-        QVERIFY(snackText(f.host).isEmpty());
+        QTest::mouseClick(featured, Qt::LeftButton);
+        QTRY_COMPARE(changesSent().size(), 2);
+        QCOMPARE(changesSent().last(), J(R"({"is_featured": false})"));
     }
 
     // A read that fails shows its error with Retry in place of the switches, which stay disabled

@@ -1,5 +1,6 @@
 #include "core/api_service.h"
 #include "core/json.h"
+#include "core/write_once.h"
 #include "platform/fake_video_recorder.h"
 #include "settings/face_registration_screen.h"
 #include "support/fake_backend.h"
@@ -141,6 +142,10 @@ private Q_SLOTS:
         QCOMPARE(screen->prompt(), QStringLiteral("Uploading..."));
         QTRY_COMPARE(backend->heldCount("POST", kFace), 1);
         QCOMPARE(script->recordings, 1);
+        // Nothing more is recorded or sent while the upload is under way.
+        screen->startRecording();
+        QVERIFY(!screen->isRecording());
+        QCOMPARE(script->recordings, 1);
         backend->release("POST", kFace);
         QTRY_VERIFY(!screen);
     }
@@ -156,9 +161,11 @@ private Q_SLOTS:
                                     << "Face registered successfully" << QString() << true;
         QTest::newRow("refused") << FakeResponse::envelope(400, nullptr, QStringLiteral("no face"))
                                  << "Failed to register face. Please try again." << "Tap start to try again" << false;
-        QTest::newRow("failed") << FakeResponse::text(500, "x")
-                                << "Error: Exception: Failed to register face: ApiException: Network error: "
+        QTest::newRow("failed") << FakeResponse::text(500, "x") << "Failed to register face: Network error: HTTP 500"
                                 << "Error occurred" << false;
+        // The face may have been registered: said so, and the screen closes as after a registration.
+        QTest::newRow("no answer in time") << FakeResponse::hang() << maybeSavedText(QStringLiteral("face registration"))
+                                           << QString() << true;
     }
     void uploads()
     {
@@ -168,6 +175,8 @@ private Q_SLOTS:
         QFETCH(bool, closes);
         FaceRegistrationScreen::setTickForTests(std::chrono::milliseconds(5));
         openReady();
+        if (answer.noAnswer)
+            ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
         backend->on("POST", kFace, answer);
         screen->startRecording();
         QTRY_COMPARE(backend->countOf("POST", kFace), 1);

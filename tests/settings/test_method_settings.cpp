@@ -1,9 +1,12 @@
 #include "app/screen_catalog.h"
 #include "core/api_service.h"
 #include "core/json.h"
+#include "core/write_once.h"
 #include "settings/method_settings_model.h"
 #include "settings/methods_tab.h"
 #include "settings/order_method_form.h"
+#include "settings/payout_accounts_model.h"
+#include "settings/payouts_tab.h"
 #include "settings/settings_api.h"
 #include "settings/settings_screen.h"
 #include "settings/settings_widgets.h"
@@ -29,6 +32,8 @@ const QString kOrders = QStringLiteral("/order-method-settings/");
 const QString kOrderTemplates = QStringLiteral("/order-method-template/");
 const QString kPayments = QStringLiteral("/payment-method/");
 const QString kPaymentTemplates = QStringLiteral("/payment-method-template/");
+const QString kAccounts = QStringLiteral("/store-bank-details/");
+const QString kYears = QStringLiteral("/financial-year-operations/");
 
 using SettingsApi::MethodKind;
 using SettingsWidgets::ControlCard;
@@ -42,6 +47,25 @@ FakeResponse orderList(const char *methods)
 
 const char *const kTwoMethods = R"([{"id": 1, "order_method_name": "Dine in", "is_enabled": true, "base_price": 20},
                                     {"id": "m2", "order_method_name": "Parcel", "is_enabled": "yes"}])";
+
+// The list a tab reads, with its one method on or off (payouts: none).
+FakeResponse listOf(const QString &label, bool on)
+{
+    if (label == SettingsScreen::kPayouts)
+        return FakeResponse::envelope(200, Json::array());
+    if (label == SettingsScreen::kOrders)
+        return orderList(on ? R"([{"id": 1, "order_method_name": "Dine in", "is_enabled": true}])"
+                            : R"([{"id": 1, "order_method_name": "Dine in", "is_enabled": false}])");
+    return FakeResponse::envelope(200, Json::array({Json{{"id", "pm-1"}, {"payment_method_name", "UPI"}, {"is_enabled", on}}}));
+}
+
+QString listPath(const QString &label)
+{
+    return label == SettingsScreen::kOrders ? kOrders : label == SettingsScreen::kPayments ? kPayments : kAccounts;
+}
+
+// A save and a list read go to the same address; the save says "create".
+bool isCreate(const RecordedRequest &request) { return request.json().value("create", false) == Json(true); }
 } // namespace
 
 class TestMethodSettings : public QObject
@@ -59,7 +83,8 @@ class TestMethodSettings : public QObject
     {
         awaitTask(ApiService::updateTokens(QStringLiteral("access-1"), std::nullopt));
         backend->on("POST", kStores, FakeResponse::envelope(200, Json::object()));
-        const QString path = label == SettingsScreen::kOrders ? kOrders : kPayments;
+        backend->on("POST", kYears, FakeResponse::envelope(200, Json::array()));
+        const QString path = listPath(label);
         backend->on("POST", path, answer);
         f.openWindow(QSize(1366, 768));
         f.showWindow();
@@ -68,8 +93,19 @@ class TestMethodSettings : public QObject
         (void)f.navigator->push(screen);
         QTest::mouseClick(screen->chip(label), Qt::LeftButton);
         QTRY_COMPARE(backend->countOf("POST", path), 1);
-        QTRY_VERIFY(!tab(label)->model()->isLoading());
+        if (label == SettingsScreen::kPayouts)
+            QTRY_VERIFY(!static_cast<PayoutsTab *>(screen->tab(label))->model()->isLoading());
+        else
+            QTRY_VERIFY(!tab(label)->model()->isLoading());
     }
+    int creates(const QString &path) const
+    {
+        int count = 0;
+        for (const RecordedRequest &r : backend->requestsTo("POST", path))
+            count += isCreate(r) ? 1 : 0;
+        return count;
+    }
+    int reads(const QString &path) const { return backend->countOf("POST", path) - creates(path); }
     void chooseAgain(const QString &label)
     {
         QTest::mouseClick(screen->chip(SettingsScreen::kGeneral), Qt::LeftButton);
@@ -372,13 +408,13 @@ private Q_SLOTS:
         QTest::addColumn<FakeResponse>("answer");
         QTest::addColumn<QString>("message");
         QTest::newRow("order, failed") << SettingsScreen::kOrders << FakeResponse::json(500, Json::object())
-                                       << "Error: ApiException: Network error: ApiException: HTTP 500";
+                                       << "Network error: HTTP 500";
         QTest::newRow("order, refused") << SettingsScreen::kOrders
                                         << FakeResponse::json(200, Json{{"status", 400}, {"message", "Not now"}}) << "Not now";
         QTest::newRow("payment, refused without words") << SettingsScreen::kPayments << FakeResponse::json(200, Json{{"status", 400}})
                                                         << "Failed to update status";
         QTest::newRow("payment, failed") << SettingsScreen::kPayments << FakeResponse::json(502, Json::object())
-                                         << "Error: ApiException: Network error: ApiException: HTTP 502";
+                                         << "Network error: HTTP 502";
     }
     void switchTurnsBack()
     {
@@ -405,28 +441,152 @@ private Q_SLOTS:
         QCOMPARE(backend->countOf("POST", path), 1);   // the list is not read again
     }
 
-    // Two quick changes are two requests, each with its own turn-back.
-    void twoQuickSwitches()
+    // A switch takes one change at a time: a tap while its change is under way sends nothing and the
+    // switch shows the change under way. A change without an answer in time may have been made: the
+    // owner is told, the list is read again, and then the switch takes changes again.
+    void switchOneAtATime_data()
     {
-        openTab(SettingsScreen::kOrders, orderList(kTwoMethods));
-        QTRY_VERIFY(!orders()->cards().isEmpty() && orders()->cards().first()->isVisible());
-        ToggleSwitch *toggle = orders()->cards().first()->toggle();
-        backend->hold("PUT", kOrders);
-        backend->on("PUT", kOrders, FakeResponse::json(500, Json::object()));
-        QTest::mouseClick(toggle, Qt::LeftButton);   // off: will fail
-        QTRY_COMPARE(backend->heldCount("PUT", kOrders), 1);
-        backend->on("PUT", kOrders, FakeResponse::envelope(200, Json::object()));
-        QTest::mouseClick(toggle, Qt::LeftButton);   // on again: accepted
-        QTRY_COMPARE(backend->heldCount("PUT", kOrders), 2);
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("timesOut");
+        QTest::newRow("order, tapped again") << SettingsScreen::kOrders << false;
+        QTest::newRow("order, no answer in time") << SettingsScreen::kOrders << true;
+        QTest::newRow("payment, tapped again") << SettingsScreen::kPayments << false;
+        QTest::newRow("payment, no answer in time") << SettingsScreen::kPayments << true;
+    }
+    void switchOneAtATime()
+    {
+        QFETCH(QString, label);
+        QFETCH(bool, timesOut);
+        const QString path = listPath(label);
+        openTab(label, listOf(label, true));
+        QTRY_VERIFY(!tab(label)->cards().isEmpty() && tab(label)->cards().first()->isVisible());
+        ToggleSwitch *toggle = tab(label)->cards().first()->toggle();
+        if (timesOut) {
+            ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
+            backend->on("PUT", path, FakeResponse::hang());
+        } else {
+            backend->hold("PUT", path);
+            backend->on("PUT", path, FakeResponse::envelope(200, Json::object()));
+        }
+        QTest::mouseClick(toggle, Qt::LeftButton);   // off
+        QTRY_COMPARE(backend->countOf("PUT", path), 1);
+        QTest::mouseClick(toggle, Qt::LeftButton);   // on again, while the first is under way
+        QVERIFY(!toggle->isChecked());
+        spinEventLoop(50);
+        QCOMPARE(backend->countOf("PUT", path), 1);
+        if (!timesOut) {
+            backend->releaseAll("PUT", path);
+            QTRY_COMPARE(backend->heldCount("PUT", path), 0);
+            spinEventLoop(50);
+            QVERIFY(!toggle->isChecked());
+            QVERIFY(snackText(f.host).isEmpty());
+            return;
+        }
+        backend->on("POST", path, listOf(label, false));
+        const QString thing = label == SettingsScreen::kOrders ? QStringLiteral("order method") : QStringLiteral("payment method");
+        QTRY_COMPARE(snackText(f.host), maybeSavedText(thing));
+        QTRY_COMPARE(backend->countOf("POST", path), 2);
+        QTRY_VERIFY(!tab(label)->model()->isLoading());
+        toggle = tab(label)->cards().first()->toggle();
+        QTRY_VERIFY(toggle->isVisible());
+        QVERIFY(!toggle->isChecked());   // as the list now says
+        backend->on("PUT", path, FakeResponse::envelope(200, Json::object()));
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QTRY_COMPARE(backend->countOf("PUT", path), 2);
+        QCOMPARE(putsTo(path).last()["data_to_be_updated"], J(R"({"is_enabled": true})"));
         QVERIFY(toggle->isChecked());
-        QVERIFY(backend->release("PUT", kOrders, FakeBackend::Which::Newest));
-        QTRY_COMPARE(backend->heldCount("PUT", kOrders), 1);
-        QVERIFY(backend->release("PUT", kOrders, FakeBackend::Which::Oldest));
-        QTRY_VERIFY(snackText(f.host).startsWith(QStringLiteral("Error: ")));
-        // The failed switch-off turns the method back on, as it was asked to be.
-        QVERIFY(toggle->isChecked());
-        QCOMPARE(orders()->model()->records().first()["is_enabled"], Json(true));
-        QCOMPARE(putsTo(kOrders).size(), 2);
+    }
+
+    // The order method, payment method and payout account sheets save alike: one save at a time
+    // (the button, then Return in a field, send once); a save without an answer in time closes the
+    // sheet saying the record may have been made, and the list is read again; a refusal keeps the
+    // sheet as typed with the button offered again.
+    void sheetSaves_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("outcome");
+        for (const QString &label : {SettingsScreen::kOrders, SettingsScreen::kPayments, SettingsScreen::kPayouts})
+            for (const char *outcome : {"pressed twice", "no answer in time", "refused"})
+                QTest::newRow(qPrintable(label + QStringLiteral(", ") + QLatin1String(outcome))) << label << QString::fromLatin1(outcome);
+    }
+    void sheetSaves()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, outcome);
+        const bool payouts = label == SettingsScreen::kPayouts;
+        const QString path = listPath(label);
+        openTab(label, listOf(label, true));
+        const FakeResponse listed = listOf(label, true);
+        FakeResponse answer = FakeResponse::envelope(201, Json::object());
+        QString thing = QStringLiteral("payout account");
+        QString refusal = QStringLiteral("Operation Failed. Please try again.");
+        if (!payouts) {
+            thing = label == SettingsScreen::kOrders ? QStringLiteral("order method") : QStringLiteral("payment method");
+            refusal = QStringLiteral("Already set up");
+        }
+        if (outcome == QLatin1String("pressed twice")) {
+            answer.delayMs = 300;
+        } else if (outcome == QLatin1String("no answer in time")) {
+            ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
+            answer = FakeResponse::hang();
+        } else {
+            answer = payouts ? FakeResponse::json(200, Json{{"status", 400}})
+                             : FakeResponse::json(200, Json{{"status", 409}, {"message", "Already set up"}});
+        }
+        backend->onHandler("POST", path, [=](const RecordedRequest &r) { return isCreate(r) ? answer : listed; });
+
+        // The sheet, filled so that it may be sent.
+        QString saveName = QStringLiteral("savePayoutButton");
+        QLineEdit *field = nullptr;
+        if (label == SettingsScreen::kOrders) {
+            backend->on("POST", kOrderTemplates, FakeResponse::envelope(200, J(R"([{"id": "omt-3", "order_method_name": "Delivery"}])")));
+            QTest::mouseClick(orders()->addButton(), Qt::LeftButton);
+            QTRY_VERIFY(inSheet<QComboBox>(QStringLiteral("templateChoice")));
+            auto *choice = inSheet<QComboBox>(QStringLiteral("templateChoice"));
+            choice->setCurrentIndex(0);
+            Q_EMIT choice->activated(0);
+            saveName = QStringLiteral("saveMethodButton");
+            field = inSheet<QLineEdit>(QStringLiteral("basePrice"));
+            field->setText(QStringLiteral("40"));
+        } else if (label == SettingsScreen::kPayments) {
+            backend->on("POST", kPaymentTemplates, FakeResponse::envelope(200, J(R"([{"id": 4, "payment_method_name": "Razorpay"}])")));
+            QTest::mouseClick(payments()->addButton(), Qt::LeftButton);
+            QTRY_VERIFY(inSheet<QComboBox>(QStringLiteral("providerChoice")));
+            auto *provider = inSheet<QComboBox>(QStringLiteral("providerChoice"));
+            provider->setCurrentIndex(0);
+            Q_EMIT provider->activated(0);
+            saveName = QStringLiteral("saveConfigurationButton");
+        } else {
+            QTest::mouseClick(screen->tab(label)->findChild<QPushButton *>(QStringLiteral("payoutsAdd")), Qt::LeftButton);
+            QTRY_VERIFY(inSheet<QLineEdit>(QStringLiteral("bankName")));
+            field = inSheet<QLineEdit>(QStringLiteral("bankName"));
+            field->setText(QStringLiteral("HDFC"));
+            inSheet<QLineEdit>(QStringLiteral("accountNumber"))->setText(QStringLiteral("5010"));
+        }
+        QPointer<QPushButton> save = inSheet<QPushButton>(saveName);
+        QVERIFY(save && save->isEnabled());
+        const QString typed = field ? field->text() : QString();
+
+        QTest::mouseClick(save, Qt::LeftButton);
+        if (outcome == QLatin1String("refused")) {
+            QTRY_COMPARE(snackText(f.host), refusal);
+            QTRY_VERIFY(save->isEnabled());
+            QCOMPARE(f.host->modalCount(), 1);
+            if (field)
+                QCOMPARE(field->text(), typed);
+            QCOMPARE(creates(path), 1);
+            QCOMPARE(reads(path), 1);
+            return;
+        }
+        QVERIFY(!save->isEnabled());
+        if (field)
+            QTest::keyClick(field, Qt::Key_Return);
+        QTest::mouseClick(save, Qt::LeftButton);
+        if (outcome == QLatin1String("no answer in time"))
+            QTRY_COMPARE(snackText(f.host), maybeSavedText(thing));
+        QTRY_COMPARE(f.host->modalCount(), 0);
+        QTRY_COMPARE(reads(path), 2);   // the list read again
+        QCOMPARE(creates(path), 1);
     }
 
     // Payment gateways: enabled or not, listed; "Surcharge enabled" only for true; the provider of an

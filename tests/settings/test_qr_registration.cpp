@@ -156,6 +156,9 @@ private Q_SLOTS:
         QTRY_COMPARE(backend->heldCount("POST", kLink), 1);
         // By the time the registration is asked, the camera is off and the scanner gone.
         QCOMPARE(f.navigator->currentPage(), screen.data());
+        // One registration at a time: REGISTER waits, and another one sends nothing.
+        QVERIFY(!find<QToolButton>(QStringLiteral("registerQrButton"))->isEnabled());
+        awaitTask(screen->model()->registerQr(QStringLiteral("11111111-2222-3333-4444-555555555555")));
         QVERIFY(cameraLog.contains(QStringLiteral("stop")));
         QCOMPARE(backend->countOf("POST", kLink), before + 1);
         QCOMPARE(jsonBytes(backend->requestsTo("POST", kLink).last().json()),
@@ -164,6 +167,7 @@ private Q_SLOTS:
         QTRY_COMPARE(rows(), 1);
         QTRY_COMPARE(snackText(f.host), QStringLiteral("QR registered successfully"));
         QCOMPARE(backend->countOf("POST", kLink), before + 1);
+        QVERIFY(find<QToolButton>(QStringLiteral("registerQrButton"))->isEnabled());
     }
 
     // Typing: empty and UUID-less texts are refused inside; a pasted link's UUID closes the dialog and
@@ -256,7 +260,7 @@ private Q_SLOTS:
         QTest::newRow("not json") << FakeResponse::text(200, "<html></html>", "text/html") << ""
                                   << QStringList{"Could not verify QR (status null)."} << QStringList{};
         QTest::newRow("failed request") << FakeResponse::json(502, J(R"({"detail": "down"})")) << ""
-                                        << QStringList{"ApiNetwork error: ApiException: HTTP 502: "} << QStringList{};
+                                        << QStringList{"Network error: HTTP 502: "} << QStringList{};
     }
     void verify()
     {

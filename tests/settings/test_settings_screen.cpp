@@ -3,6 +3,7 @@
 #include "core/customer_workflow.h"
 #include "core/json.h"
 #include "core/preferences.h"
+#include "core/write_once.h"
 #include "platform/file_picker.h"
 #include "platform/url_launcher.h"
 #include "settings/general_tab.h"
@@ -304,6 +305,9 @@ private Q_SLOTS:
         click(find<QPushButton>(QStringLiteral("kycSubmit")));
         QTRY_COMPARE(backend->heldCount("PUT", kUpload), 1);
         QVERIFY(!find(QStringLiteral("kycSubmit"))->isEnabled());
+        // A second submit while the upload is under way sends nothing.
+        awaitTask(profile()->submit());
+        QCOMPARE(backend->countOf("PUT", kUpload), 1);
         backend->on("POST", kStores, FakeResponse::envelope(200, record(6)));
         backend->release("PUT", kUpload);
         QTRY_COMPARE(snackText(f.host), QStringLiteral("Documents saved"));
@@ -324,40 +328,55 @@ private Q_SLOTS:
         QCOMPARE(parts[1].fileName.value_or(QString()), QStringLiteral("fssai.jpg"));
     }
 
+    // How an upload ends: accepted, the record is read again and the picks go; refused, the picks stay
+    // for another try; without an answer in time, the record is read again and, as the upload may
+    // have arrived, Submit is not offered again.
     void uploadOutcome_data()
     {
         QTest::addColumn<FakeResponse>("answer");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("http 201") << FakeResponse::envelope(201, nullptr) << "KYC documents updated successfully" << true;
+        QTest::addColumn<bool>("readAgain");
+        QTest::addColumn<bool>("offeredAgain");
+        QTest::newRow("http 201") << FakeResponse::envelope(201, nullptr) << "KYC documents updated successfully" << true
+                                  << true << true;
         QTest::newRow("envelope 201") << FakeResponse::json(200, Json{{"status", 201}, {"response", {{"message", "Got them"}}}})
-                                      << "Got them" << true;
+                                      << "Got them" << true << true << true;
         QTest::newRow("response message") << FakeResponse::json(200, Json{{"status", 400}, {"message", "Outer"},
                                                                           {"response", {{"message", "Bad file"}}}})
-                                          << "Failed to upload KYC documents: Exception: Bad file" << false;
+                                          << "Failed to upload KYC documents: Bad file" << false << false << true;
         QTest::newRow("message") << FakeResponse::envelope(400, nullptr, QStringLiteral("Denied"))
-                                 << "Failed to upload KYC documents: Exception: Denied" << false;
+                                 << "Failed to upload KYC documents: Denied" << false << false << true;
         QTest::newRow("no words") << FakeResponse::json(200, Json{{"status", 400}})
-                                  << "Failed to upload KYC documents: Exception: Upload failed" << false;
+                                  << "Failed to upload KYC documents: Upload failed" << false << false << true;
         QTest::newRow("http 500") << FakeResponse::json(500, Json{{"detail", "x"}})
-                                  << "Failed to upload KYC documents: ApiException: Network error: ApiException: HTTP 500"
-                                  << false;
+                                  << "Failed to upload KYC documents: Network error: HTTP 500" << false << false << true;
+        QTest::newRow("no answer in time") << FakeResponse::hang() << maybeSavedText(QStringLiteral("KYC upload")) << false
+                                           << true << false;
     }
     void uploadOutcome()
     {
         QFETCH(FakeResponse, answer);
         QFETCH(QString, message);
         QFETCH(bool, accepted);
+        QFETCH(bool, readAgain);
+        QFETCH(bool, offeredAgain);
         openLoaded(record(4));
+        if (answer.noAnswer)
+            ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
         profile()->pick(QStringLiteral("trade_license_url"), file(QStringLiteral("trade.png")));
         backend->on("PUT", kUpload, answer);
         click(find<QPushButton>(QStringLiteral("kycSubmit")));
-        QTRY_VERIFY(snackText(f.host).startsWith(message));
+        QTRY_VERIFY2(snackText(f.host).startsWith(message), qPrintable(snackText(f.host)));
         QTRY_VERIFY(!profile()->isSubmitting() && !profile()->isLoading());
         QCOMPARE(profile()->pickedFiles().isEmpty(), accepted);
-        QCOMPARE(backend->countOf("POST", kStores), accepted ? 2 : 1);
+        QTRY_COMPARE(backend->countOf("POST", kStores), readAgain ? 2 : 1);
         QCOMPARE(find(QStringLiteral("kycSubmit"))->isVisible(), !accepted);
-        QVERIFY(find(QStringLiteral("kycSubmit"))->isEnabled());
+        QCOMPARE(find(QStringLiteral("kycSubmit"))->isEnabled(), offeredAgain);
+        if (!offeredAgain) {
+            awaitTask(profile()->submit());
+            QCOMPARE(backend->countOf("PUT", kUpload), 1);
+        }
     }
 
     // A picked file that has gone is reported and nothing is sent without it.

@@ -1,6 +1,7 @@
 #include "app/screen_catalog.h"
 #include "core/api_service.h"
 #include "core/json.h"
+#include "core/write_once.h"
 #include "platform/fake_video_recorder.h"
 #include "settings/face_registration_screen.h"
 #include "settings/staff_list_view.h"
@@ -252,7 +253,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("refused") << 0 << FakeResponse::envelope(400, nullptr, QStringLiteral("No")) << "Failed to update role";
         QTest::newRow("failed") << 0 << FakeResponse::text(500, "x")
-                                << "Error updating role: Exception: Failed to update store staff: ApiException: Network error: ";
+                                << "Failed to update store staff: Network error: HTTP 500";
         QTest::newRow("member without a role") << 1 << FakeResponse::envelope(400, nullptr) << "Failed to update role";
     }
     void roleChangeReverted()
@@ -266,6 +267,51 @@ private Q_SLOTS:
         awaitTask(screen->changeRole(row, QStringLiteral("Cashier")));
         QCOMPARE(screen->staff()->record(row), before);
         QVERIFY2(snackText(f.host).startsWith(message), qPrintable(snackText(f.host)));
+    }
+
+    // A member's role takes one change at a time: another change or the picker while one is under way
+    // does nothing. A change without an answer in time may have been made: the owner is told, the
+    // list is read again, and then the member's role may be changed again.
+    void roleChangeOneAtATime_data()
+    {
+        QTest::addColumn<bool>("timesOut");
+        QTest::newRow("changed again") << false;
+        QTest::newRow("no answer in time") << true;
+    }
+    void roleChangeOneAtATime()
+    {
+        QFETCH(bool, timesOut);
+        openLoaded();
+        if (timesOut) {
+            ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
+            backend->on("PUT", kStaff, FakeResponse::hang());
+        } else {
+            backend->hold("PUT", kStaff);
+            backend->on("PUT", kStaff, FakeResponse::envelope(200, nullptr));
+        }
+        auto first = startTask(screen->changeRole(0, QStringLiteral("Cashier")));
+        QTRY_COMPARE(backend->countOf("PUT", kStaff), 1);
+        awaitTask(screen->changeRole(0, QStringLiteral("Manager")));
+        auto picking = startTask(screen->openRolePicker(0));
+        QTRY_VERIFY(picking->finished);
+        QCOMPARE(f.host->modalCount(), 0);
+        QCOMPARE(roleOf(0), QStringLiteral("Cashier"));
+        QCOMPARE(backend->countOf("PUT", kStaff), 1);
+        if (!timesOut) {
+            backend->release("PUT", kStaff);
+            QTRY_VERIFY(first->finished);
+            QCOMPARE(roleOf(0), QStringLiteral("Cashier"));
+            QCOMPARE(backend->countOf("PUT", kStaff), 1);
+            return;
+        }
+        backend->on("POST", kStaff, FakeResponse::envelope(200, J(R"([{"id":"s1","user_first_name":"ravi","role_name":"Cashier"}])")));
+        QTRY_VERIFY(first->finished);
+        QCOMPARE(snackText(f.host), maybeSavedText(QStringLiteral("role change")));
+        QCOMPARE(backend->countOf("POST", kStaff), 2);
+        QCOMPARE(roleOf(0), QStringLiteral("Cashier"));   // as the list now says
+        backend->on("PUT", kStaff, FakeResponse::envelope(200, nullptr));
+        awaitTask(screen->changeRole(0, QStringLiteral("Manager")));
+        QCOMPARE(backend->countOf("PUT", kStaff), 2);
     }
 
     // No name, an unknown name or a role without an id sends nothing.

@@ -1,6 +1,7 @@
 #include "app/screen_catalog.h"
 #include "core/api_service.h"
 #include "core/json.h"
+#include "core/write_once.h"
 #include "settings/my_store_qr_screen.h"
 #include "settings/qr_uuid.h"
 #include "settings/settings_api.h"
@@ -315,36 +316,49 @@ private Q_SLOTS:
         QTRY_VERIFY(save->isEnabled());
     }
 
-    // A registration's answer: its list replaces the shown one, and the owner reads how it went.
+    // A registration's answer: its list replaces the shown one, and the owner reads how it went. One
+    // without an answer in time may have linked the code: the list is read again and REGISTER is not
+    // offered again.
     void registerAnswers_data()
     {
         QTest::addColumn<FakeResponse>("answer");
         QTest::addColumn<int>("rowsAfter");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("offeredAgain");
         const Json three = Json::array({kTwo[0], kTwo[1], J(R"({"qr_id": "cccccccc-1111-2222-3333-444444444444"})")});
-        QTest::newRow("with list") << linked(three) << 3 << "QR registered successfully";
+        QTest::newRow("with list") << linked(three) << 3 << "QR registered successfully" << true;
         QTest::newRow("without list") << FakeResponse::json(200, Json{{"status", 200}}) << 2
-                                      << "QR registered successfully";
+                                      << "QR registered successfully" << true;
         QTest::newRow("refused with words")
             << FakeResponse::json(200, Json{{"status", 400}, {"response", "QR already linked"}}) << 2
-            << "QR already linked";
+            << "QR already linked" << true;
         QTest::newRow("refused without words") << FakeResponse::json(200, Json{{"status", 409}}) << 2
-                                               << "Failed to register QR.";
+                                               << "Failed to register QR." << true;
         QTest::newRow("failed request") << FakeResponse::json(500, Json{{"detail", "boom"}}) << 2
-                                        << "Error: ApiException: Network error: ApiException: HTTP 500: ";
+                                        << "Network error: HTTP 500: " << true;
+        QTest::newRow("no answer in time") << FakeResponse::hang() << 2
+                                           << maybeSavedText(QStringLiteral("QR registration")) << false;
     }
     void registerAnswers()
     {
         QFETCH(FakeResponse, answer);
         QFETCH(int, rowsAfter);
         QFETCH(QString, message);
+        QFETCH(bool, offeredAgain);
         openLoaded(kTwo);
-        backend->on("POST", kLink, answer);
+        if (answer.noAnswer)
+            ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
+        // The list is read at the same address: only the registration names a code.
+        backend->onHandler("POST", kLink, [answer](const RecordedRequest &r) {
+            return r.json().contains("qr_id") ? answer : linked(kTwo);
+        });
         spawnAndWait(screen->model()->registerQr(QStringLiteral("cccccccc-1111-2222-3333-444444444444")));
-        QCOMPARE(jsonBytes(backend->requestsTo("POST", kLink).last().json()),
+        QCOMPARE(jsonBytes(backend->requestsTo("POST", kLink)[1].json()),
                  QByteArray(R"({"store_id":"store-1","qr_id":"cccccccc-1111-2222-3333-444444444444","list":true})"));
         QCOMPARE(rows(), rowsAfter);
         QVERIFY2(snackText(f.host).startsWith(message), qPrintable(snackText(f.host)));
+        QCOMPARE(backend->countOf("POST", kLink), offeredAgain ? 2 : 3);
+        QCOMPARE(find<QToolButton>(QStringLiteral("registerQrButton"))->isEnabled(), offeredAgain);
     }
 
 private:
