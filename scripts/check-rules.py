@@ -6,7 +6,8 @@
                 names the pair (services and dialogs one area lends another)
   envelope      no file outside core reads an answer's envelope ("response", "pagination", "has_next")
   colour        no colour literal (#rrggbb, QColor(r, g, b), QColor(Qt::red)) outside the theme
-  co_await      no braced temporary inside a co_await's arguments (GCC 12 destroys it twice): name it first
+  co_await      no braced temporary or lambda made inside a co_await's arguments (GCC 12 destroys it
+                twice): name it first
 
 What stands today is counted per file in scripts/rules-baseline.txt; a file may only go down from its
 count. `--baseline` writes the counts anew (after a mend made them smaller).
@@ -26,6 +27,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/', re.M)
 ENVELOPE = re.compile(r'"(response|pagination|has_next)"')
 COLOUR = re.compile(r'(?<![\w&])#[0-9A-Fa-f]{6}(?:[0-9A-Fa-f]{2})?\b|QColor\(\s*\d|QColor\(\s*Qt::(?!transparent)\w+')
 STATEMENT_END = re.compile(r";")
+LAMBDA = re.compile(r"[(,]\s*\[[^\]]*\]\s*(?:\([^)]*\))?\s*(?:mutable\s*)?(?:->\s*[\w:<>]+\s*)?\{")
 BRACED = re.compile(r'\b[A-Z]\w*(?:<[^<>()]*>)?\s*\{(?!\s*\})|[(,]\s*\{(?!\s*\})')
 
 
@@ -40,9 +42,13 @@ def co_await_braces(text):
     for m in re.finditer(r"\bco_await\b", text):
         end = STATEMENT_END.search(text, m.end())
         expression = text[m.end(): end.start() if end else len(text)]
-        # A lambda's body is code, not a temporary: cut at the first lambda.
-        expression = re.split(r"\[[^\]]*\]\s*(?:\([^)]*\))?\s*(?:mutable\s*)?(?:->\s*[\w:<>]+\s*)?\{", expression)[0]
-        if "(" in expression and BRACED.search(expression[expression.index("("):]):
+        if "(" not in expression:
+            continue
+        arguments = expression[expression.index("("):]
+        # A lambda made in the arguments is a temporary too (its captures are destroyed twice); past
+        # it is its body, which is code.
+        lambda_at = LAMBDA.search(arguments)
+        if lambda_at or BRACED.search(arguments):
             found += 1
     return found
 

@@ -13,7 +13,7 @@ import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 SRC = ROOT / "src"
-WRITE_VERB = re.compile(r"Verb::(Post|Put|Patch|Delete)\b|ApiCall::write(Form)?\(")
+WRITE_VERB = re.compile(r"Verb::(Post|Put|Patch|Delete)\b|ApiCall::write(Form)?\(|ApiService::(post|put|postMultipart|putMultipart)\(")
 DEFINITION = re.compile(r"^(?:[A-Za-z_][\w:<>,\s\*&]*?\s+)?(?:[\w]+::)*(\w+)\s*\(", re.M)
 ROAD = re.compile(r"\bWriteOnce\b|\bprepareSave\b")
 

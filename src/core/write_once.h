@@ -18,7 +18,9 @@
 //   m_write = new WriteOnce(QStringLiteral("godown"), this);
 //   bindWriteButton(m_write, saveButton);           // ui/write_button.h: busy while it runs
 //   ...
-//   const auto result = co_await m_write->run<ApiCall::WriteOutcome>([=] { return StockApi::createGodown(...); });
+//   // Named first: GCC 12 destroys a lambda made inside a co_await's arguments twice.
+//   auto send = [=] { return StockApi::createGodown(...); };
+//   const auto result = co_await m_write->run<ApiCall::WriteOutcome>(std::move(send));
 //   switch (result.end) { case WriteEnd::Saved: ...; case WriteEnd::MaybeSaved: close and reload; ... }
 
 enum class WriteEnd
