@@ -8,6 +8,7 @@
 #include "support/test_helpers.h"
 #include "support/test_main.h"
 #include "support/test_metatypes.h"
+#include "ui/busy_button.h"
 #include "ui/placeholder_screen.h"
 #include "ui/toggle_switch.h"
 #include <QLabel>
@@ -260,7 +261,7 @@ private Q_SLOTS:
         QCOMPARE(snackText(f.host), QStringLiteral("Rack Created Successfully"));
     }
 
-    // A failed request is shown with "Error: " and its text form; the sheet stays.
+    // A failed request is shown in the owner's words, without the failure's class names; the sheet stays.
     void failedRequestStaysOpen()
     {
         f.openWindow(QSize(1000, 800));
@@ -272,8 +273,9 @@ private Q_SLOTS:
         godownSheet->findChild<QLineEdit *>(QStringLiteral("godownNameField"))->setText(QStringLiteral("Main"));
         godownSheet->save();
         QTRY_VERIFY(!godownSheet->errorLabel()->text().isEmpty());
-        QVERIFY2(godownSheet->errorLabel()->text().startsWith(QStringLiteral("Error: Exception: Failed to create godown: ")),
-                 qPrintable(godownSheet->errorLabel()->text()));
+        QCOMPARE(godownSheet->errorLabel()->text(),
+                 QStringLiteral("Failed to create godown: Network error: HTTP 500: Internal Server Error"));
+        QVERIFY(godownSheet->saveButton()->isEnabled());
         f.host->closeTop();
         QTRY_VERIFY(result->finished);
     }

@@ -227,9 +227,9 @@ private Q_SLOTS:
         QTest::newRow("200") << FakeResponse::envelope(200, Json(), "ok") << true << QString();
         QTest::newRow("201") << FakeResponse::envelope(201, Json(), "ok") << true << QString();
         QTest::newRow("refused") << FakeResponse::json(200, Json{{"status", 400}}) << false
-                                 << "Error updating access: Exception: Backend returned error or failed";
+                                 << "Error updating access: Backend returned error or failed";
         QTest::newRow("refused with words") << FakeResponse::envelope(400, Json(), "Batch locked") << false
-                                            << "Error updating access: Exception: Batch locked";
+                                            << "Error updating access: Batch locked";
     }
     void channelUpdates()
     {
