@@ -175,8 +175,6 @@ void ProductDetailState::syncPriceControllers()
 
 void ProductDetailState::toggleEditing()
 {
-    if (isSavingPrices())
-        return;
     syncPriceControllers();
     m_isEditingPrices = !m_isEditingPrices;
     // An editor opened again starts from the record as loaded: a save that may have been kept was
@@ -259,8 +257,9 @@ bool ProductDetailState::toggleValue(const char *key) const
 
 bool ProductDetailState::isToggleBusy(const char *key) const
 {
+    // Also while a change that may have been kept waits for the record's reload.
     const WriteOnce *write = m_toggleWrites.value(QLatin1String(key));
-    return write && write->isBusy();
+    return write && !write->isOpen();
 }
 
 QCoro::Task<> ProductDetailState::updateToggle(QString key, bool value)
@@ -309,10 +308,11 @@ QCoro::Task<> ProductDetailState::updateToggle(QString key, bool value)
         Q_EMIT notice(result.value ? QStringLiteral("Update failed. Please try again.") : result.text, false);
         co_return;
     case WriteEnd::MaybeSaved:
-        // The switch shows what the back-end kept once the record reloaded; then it takes changes again.
+        // The switch shows what the back-end kept once the record reloaded; then it takes changes
+        // again (setting a value twice leaves the same record).
         Q_EMIT maybeSaved(result.text);
         co_await fetchDetail();
-        if (self && setting && m_error.isEmpty())
+        if (self && setting)
             setting->reset();
         co_return;
     case WriteEnd::Ignored:

@@ -330,8 +330,9 @@ WriteOnce *RackBatchesState::accessWrite(const QString &id)
 
 bool RackBatchesState::isUpdating(const QString &batchId) const
 {
+    // Also while an update that may have been kept waits for the lists' reload.
     const WriteOnce *write = m_accessWrites.value(batchId);
-    return write && write->isBusy();
+    return write && !write->isOpen();
 }
 
 QCoro::Task<> RackBatchesState::updateAccess(QString id, bool online, bool pos)
@@ -377,11 +378,11 @@ QCoro::Task<> RackBatchesState::updateAccess(QString id, bool online, bool pos)
 QCoro::Task<> RackBatchesState::settleAccess(QString id)
 {
     // The flags may have changed: the lists show what the back-end holds, and the batch's switches
-    // take changes again once they do.
+    // take changes again after that (setting the flags twice leaves the same batch).
     QPointer<RackBatchesState> self(this);
     co_await reload();
     if (self && isInSearchMode())
         co_await runSearch();
-    if (self && m_error.isEmpty() && m_searchError.isEmpty())
+    if (self)
         accessWrite(id)->reset();
 }

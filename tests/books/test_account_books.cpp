@@ -435,8 +435,11 @@ private Q_SLOTS:
         if (account)
             backend->on("POST", kGroups, FakeResponse::envelope(200, groups));
         openWindow();
-        Screen *screen = account ? static_cast<Screen *>(new AccountsScreen(QStringLiteral("s-1"), QStringLiteral("7"), QString()))
-                                 : new AccountGroupsScreen(QStringLiteral("s-1"), QStringLiteral("7"), QString());
+        Screen *screen = nullptr;
+        if (account)
+            screen = new AccountsScreen(QStringLiteral("s-1"), QStringLiteral("7"), QString());
+        else
+            screen = new AccountGroupsScreen(QStringLiteral("s-1"), QStringLiteral("7"), QString());
         (void)f.navigator->push(screen);
         QTRY_VERIFY(!screen->isLoading());
         QTest::mouseClick(find<QPushButton>(account ? QStringLiteral("newAccountButton") : QStringLiteral("newGroupButton")),

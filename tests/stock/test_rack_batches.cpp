@@ -268,7 +268,8 @@ private Q_SLOTS:
         serveRack(3);
         QVERIFY(awaitTask(state->reload()).ok());
         QString maybeSaved, failed;
-        connect(state.get(), &RackBatchesState::accessMaybeSaved, this, [&maybeSaved](const QString &text) { maybeSaved = text; });
+        connect(state.get(), &RackBatchesState::accessMaybeSaved, this,
+                [&maybeSaved](const QString &text) { maybeSaved = text; });
         connect(state.get(), &RackBatchesState::accessFailed, this, [&failed](const QString &text) { failed = text; });
         backend->on("PUT", kList, FakeResponse::hang());
         ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
