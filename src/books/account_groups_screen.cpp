@@ -77,25 +77,13 @@ QLabel *chipLabel(const QString &text, const QColor &colour, const QColor &fill,
 
 // ---- saving ----
 
-QCoro::Task<std::optional<QString>> BooksSaving::create(QPointer<Screen> list,
-                                                        QCoro::Task<ApiCall::WriteOutcome> saving)
+QCoro::Task<std::optional<QString>> BooksSaving::create(QCoro::Task<ApiCall::WriteOutcome> saving)
 {
-    std::optional<QString> failure;
-    bool maybeSaved = false;
-    try {
-        const ApiCall::WriteOutcome outcome = co_await std::move(saving);
-        maybeSaved = outcome.accepted;
-        if (!outcome.accepted)
-            failure = outcome.message;
-    } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        maybeSaved = isTimeout(error);
-        failure = maybeSaved ? QStringLiteral("No answer in time: it may have been created. The list was reloaded.")
-                             : exceptionText(error);
-    }
-    if (list && maybeSaved)
-        list->refresh();
-    co_return failure;
+    // A failed request raises: the dialog's write road tells a refusal from an answer that never came.
+    const ApiCall::WriteOutcome outcome = co_await std::move(saving);
+    if (!outcome.accepted)
+        co_return outcome.message;
+    co_return std::nullopt;
 }
 
 // ---- the list ----
@@ -256,11 +244,14 @@ QCoro::Task<> AccountGroupsScreen::createGroup()
         co_return;
     QPointer<AccountGroupsScreen> self(this);
     const QString storeId = m_storeId;
-    auto *dialog = new CreateGroupDialog([self, storeId](QString name, QString nature) {
-        return BooksSaving::create(self.data(), BooksApi::createGroup(storeId, name, nature));
+    auto *dialog = new CreateGroupDialog([storeId](QString name, QString nature) {
+        return BooksSaving::create(BooksApi::createGroup(storeId, name, nature));
     });
     const DialogOptions dialogOptions{.objectName = QStringLiteral("createGroupCard")};
-    (void)co_await host->showDialog(dialog, dialogOptions);
+    const std::optional<QVariant> closed = co_await host->showDialog(dialog, dialogOptions);
+    // Created, or no answer in time: the list shows whether it was.
+    if (self && closed && closed->toBool())
+        self->refresh();
 }
 
 // ---- the dialog ----
@@ -277,6 +268,7 @@ CreateGroupDialog::CreateGroupDialog(Save save, QWidget *parent)
       m_save(std::move(save))
 {
     setObjectName(QStringLiteral("createGroupDialog"));
+    setThing(QStringLiteral("account group"));
     setFixedWidth(400);
     formLayout()->addWidget(roleLabel(QStringLiteral("Name"), TextRole::FieldLabel, this));
     m_name = new QLineEdit(this);

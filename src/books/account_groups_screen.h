@@ -82,7 +82,7 @@ private:
 };
 
 namespace BooksSaving {
-// Runs a create of a form: none once created (the list reloads), else the refusal's words or the
-// failure's text. A time-out may have created the record: it says so and the list reloads.
-QCoro::Task<std::optional<QString>> create(QPointer<Screen> list, QCoro::Task<ApiCall::WriteOutcome> saving);
+// Runs a create of a form: none once created, else the refusal's words. A failed request raises
+// (the form's write road judges it); the opener reloads its list when the form closed with true.
+QCoro::Task<std::optional<QString>> create(QCoro::Task<ApiCall::WriteOutcome> saving);
 } // namespace BooksSaving

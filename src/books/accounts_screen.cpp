@@ -265,12 +265,15 @@ QCoro::Task<> AccountsScreen::createAccount()
     QPointer<AccountsScreen> self(this);
     const QString storeId = m_storeId;
     auto *dialog = new CreateAccountDialog(m_groups, m_groupsRefusal,
-                                           [self, storeId](QString name, QString groupId, BooksApi::AccountType type) {
+                                           [storeId](QString name, QString groupId, BooksApi::AccountType type) {
                                                return BooksSaving::create(
-                                                   self.data(), BooksApi::createAccount(storeId, name, groupId, type));
+                                                   BooksApi::createAccount(storeId, name, groupId, type));
                                            });
     const DialogOptions dialogOptions{.objectName = QStringLiteral("createAccountCard")};
-    (void)co_await host->showDialog(dialog, dialogOptions);
+    const std::optional<QVariant> closed = co_await host->showDialog(dialog, dialogOptions);
+    // Created, or no answer in time: the list shows whether it was.
+    if (self && closed && closed->toBool())
+        self->refresh();
 }
 
 CreateAccountDialog::CreateAccountDialog(const QList<Json> &groups, const QString &groupsRefusal, Save save,

@@ -2,6 +2,7 @@
 #include "catalogue/template_card_delegate.h"
 #include "catalogue/template_search_state.h"
 #include "core/spawn.h"
+#include "core/write_once.h"
 #include "ui/app_theme.h"
 #include "ui/card_grid_view.h"
 #include "ui/icons.h"
@@ -11,6 +12,7 @@
 #include "ui/spinner.h"
 #include "ui/svg_icon.h"
 #include "ui/widgets.h"
+#include "ui/write_button.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -74,6 +76,8 @@ AddProductDialog::AddProductDialog(QString storeId, QWidget *parent) : QWidget(p
             [this](const QString &text) { showSnackMessage(this, text, SnackKind::Success); });
     connect(m_state, &TemplateSearchState::failed, this,
             [this](const QString &text) { showSnackMessage(this, text, SnackKind::Error); });
+    connect(m_state, &TemplateSearchState::maybeSaved, this,
+            [this](const QString &text) { showUnsaved(this, WriteEnd::MaybeSaved, text, {}); });
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 16, 20, 16);

@@ -2,12 +2,14 @@
 #include "catalogue/ai_sheet_parts.h"
 #include "catalogue/ai_template_draft.h"
 #include "core/spawn.h"
+#include "core/write_once.h"
 #include "ui/app_theme.h"
 #include "ui/fitting_scroll_area.h"
 #include "ui/icons.h"
 #include "ui/overlay_host.h"
 #include "ui/snack_bar_helper.h"
 #include "ui/widgets.h"
+#include "ui/write_button.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -51,6 +53,11 @@ AiProductBottomSheet::AiProductBottomSheet(QString storeId, QString initialText,
     connect(m_draft, &AiTemplateDraft::failed, this,
             [this](const QString &text) { showSnackMessage(this, text, SnackKind::Error); });
     connect(m_draft, &AiTemplateDraft::added, this, &AiProductBottomSheet::onAdded);
+    // No answer in time: the product may have been added; the sheet says so and closes.
+    connect(m_draft, &AiTemplateDraft::maybeSaved, this, [this](const QString &text) {
+        if (showUnsaved(this, WriteEnd::MaybeSaved, text, {}))
+            OverlayHost::close(this);
+    });
     refresh();
 }
 

@@ -1,6 +1,7 @@
 #include "catalogue/ai_template_draft.h"
 #include "catalogue/product_template_api.h"
 #include "core/spawn.h"
+#include "core/write_once.h"
 #include <QPointer>
 
 namespace {
@@ -8,9 +9,15 @@ namespace {
 } // namespace
 
 AiTemplateDraft::AiTemplateDraft(Flavour flavour, QString storeId, QObject *parent)
-    : QObject(parent), m_flavour(flavour), m_storeId(std::move(storeId))
+    : QObject(parent), m_flavour(flavour), m_storeId(std::move(storeId)),
+      m_publish(new WriteOnce(flavour == Flavour::AddToStore ? QStringLiteral("product")
+                                                             : QStringLiteral("product template"),
+                              this))
 {
+    connect(m_publish, &WriteOnce::changed, this, &AiTemplateDraft::changed);
 }
+
+bool AiTemplateDraft::isPublishing() const { return m_publish->isBusy(); }
 
 void AiTemplateDraft::setProductType(const QString &shown)
 {
@@ -41,7 +48,7 @@ void AiTemplateDraft::setPhase(Phase phase)
 QCoro::Task<> AiTemplateDraft::generate(QString description)
 {
     const QString text = description.trimmed();
-    if (text.isEmpty() || m_phase == Phase::Generating || m_publishing)
+    if (text.isEmpty() || m_phase == Phase::Generating || isPublishing())
         co_return;
     QPointer<AiTemplateDraft> self(this);
     const bool generator = m_flavour == Flavour::Generator;
@@ -80,7 +87,7 @@ QCoro::Task<> AiTemplateDraft::generate(QString description)
 
 QCoro::Task<> AiTemplateDraft::publish(TemplateFields fields)
 {
-    if (m_phase != Phase::Review || m_publishing || m_added)
+    if (m_phase != Phase::Review || !m_publish->isOpen() || m_added)
         co_return;
     const bool generator = m_flavour == Flavour::Generator;
     const auto id = m_generated.find("product_template_id");
@@ -89,8 +96,6 @@ QCoro::Task<> AiTemplateDraft::publish(TemplateFields fields)
         co_return;
     }
     QPointer<AiTemplateDraft> self(this);
-    m_publishing = true;
-    Q_EMIT changed();
 
     // The generator sends the id in its text form, the add-product sheet as it came.
     const Json templateId = generator ? Json(toStd(jsonText(*id))) : *id;
@@ -98,21 +103,32 @@ QCoro::Task<> AiTemplateDraft::publish(TemplateFields fields)
                                ? ProductTemplateForm::editables(fields, m_productType, ProductTemplateForm::Texts::AsTyped)
                                : ProductTemplateForm::editables(fields, QString::fromLatin1(ProductTemplateForm::kPhysical),
                                                                 ProductTemplateForm::Texts::Trimmed);
-    std::optional<ApiCall::WriteOutcome> outcome;
-    QString failure;
-    try {
-        outcome = co_await ProductTemplateApi::publish(templateId, m_storeId, editables,
-                                                       generator ? ProductTemplateApi::kPublishFailurePrefix : QString());
-    } catch (...) {
-        failure = exceptionText(std::current_exception());
-    }
+    // Named: GCC 12 destroys a temporary in a co_await's arguments twice.
+    const auto send = [templateId, storeId = m_storeId, editables,
+                       prefix = generator ? ProductTemplateApi::kPublishFailurePrefix : QString()] {
+        return ProductTemplateApi::publish(templateId, storeId, editables, prefix);
+    };
+    const auto result = co_await m_publish->run<ApiCall::WriteOutcome>(send);
     if (!self)
         co_return;
-    m_publishing = false;
-    if (outcome)
-        finishPublish(*outcome, fields);
-    else
-        Q_EMIT failed(generator ? QStringLiteral("Error publishing template: ") + failure : withoutExceptionWord(failure));
+    switch (result.end) {
+    case WriteEnd::Saved:
+    case WriteEnd::Refused:
+        // An answer: accepted, or refused with the back-end's words (a failed request has none).
+        if (result.value)
+            finishPublish(*result.value, fields);
+        else
+            Q_EMIT failed(result.text);
+        break;
+    case WriteEnd::NotSent:
+        Q_EMIT failed(result.text);
+        break;
+    case WriteEnd::MaybeSaved:
+        Q_EMIT maybeSaved(result.text);
+        break;
+    case WriteEnd::Ignored:
+        break;
+    }
     if (self)
         Q_EMIT changed();
 }
@@ -138,7 +154,7 @@ void AiTemplateDraft::finishPublish(const ApiCall::WriteOutcome &outcome, const 
 
 void AiTemplateDraft::generateAgain()
 {
-    if (m_publishing || m_phase != Phase::Review)
+    if (isPublishing() || m_phase != Phase::Review)
         return;
     m_generated = Json();
     m_added = false;

@@ -6,6 +6,8 @@
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+class WriteOnce;
+
 // The state of a sheet that has the back-end's AI write a product template from a description,
 // lets a person correct it and publishes it. Two sheets use it and differ in how they word
 // failures and what they send:
@@ -34,7 +36,9 @@ public:
 
     Flavour flavour() const { return m_flavour; }
     Phase phase() const { return m_phase; }
-    bool isPublishing() const { return m_publishing; }
+    bool isPublishing() const;
+    // The publish's write: one at a time, none after one that may have been carried out.
+    WriteOnce *publishWrite() const { return m_publish; }
     // AddToStore: the product was added; the sheet closes shortly.
     bool isAdded() const { return m_added; }
     // The template being reviewed; null while there is none.
@@ -48,7 +52,8 @@ public:
 
     // Runs the generation; a blank description, or one while something runs, does nothing.
     QCoro::Task<> generate(QString description);
-    // Publishes the reviewed fields; does nothing without a template or while publishing.
+    // Publishes the reviewed fields once; does nothing without a template, while publishing or after
+    // a publish that may have been carried out (maybeSaved).
     QCoro::Task<> publish(TemplateFields fields);
     // Back to the input, dropping the template; not while a publish runs.
     void generateAgain();
@@ -66,6 +71,8 @@ Q_SIGNALS:
     void added(const QString &productName);
     // Generator: the published template to hand back.
     void published(const Json &result);
+    // A publish got no answer in time (or one that could not be read): it may have been carried out.
+    void maybeSaved(const QString &text);
 
 private:
     void setPhase(Phase phase);
@@ -74,7 +81,7 @@ private:
     Flavour m_flavour;
     QString m_storeId;
     Phase m_phase = Phase::Input;
-    bool m_publishing = false;
+    WriteOnce *m_publish;
     bool m_added = false;
     Json m_generated;
     QString m_error;

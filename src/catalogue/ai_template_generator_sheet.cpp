@@ -2,6 +2,7 @@
 #include "catalogue/ai_sheet_parts.h"
 #include "catalogue/ai_template_draft.h"
 #include "core/spawn.h"
+#include "core/write_once.h"
 #include "ui/app_theme.h"
 #include "ui/fitting_scroll_area.h"
 #include "ui/icons.h"
@@ -9,6 +10,7 @@
 #include "ui/screen_names.h"
 #include "ui/snack_bar_helper.h"
 #include "ui/widgets.h"
+#include "ui/write_button.h"
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -73,6 +75,11 @@ AiProductTemplateGeneratorSheet::AiProductTemplateGeneratorSheet(QString storeId
             [this](const QString &text) { showSnackMessage(this, text, SnackKind::Error); });
     connect(m_draft, &AiTemplateDraft::published, this,
             [this](const Json &result) { OverlayHost::close(this, QVariant::fromValue(result)); });
+    // No answer in time: the template may have been published; the sheet says so and closes.
+    connect(m_draft, &AiTemplateDraft::maybeSaved, this, [this](const QString &text) {
+        if (showUnsaved(this, WriteEnd::MaybeSaved, text, {}))
+            OverlayHost::close(this);
+    });
     refresh();
 }
 

@@ -2,6 +2,7 @@
 #include "catalogue/ai_sheet_parts.h"
 #include "catalogue/manufacturing_forms.h"
 #include "core/spawn.h"
+#include "core/write_once.h"
 #include "ui/app_theme.h"
 #include "ui/busy_button.h"
 #include "ui/fitting_scroll_area.h"
@@ -10,6 +11,7 @@
 #include "ui/spinner.h"
 #include "ui/svg_icon.h"
 #include "ui/widgets.h"
+#include "ui/write_button.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -329,6 +331,7 @@ public:
         m_produce->setObjectName(QStringLiteral("produceButton"));
         m_produce->setIcon(svgIconPixmap(Icons::settings, 18, AppTheme::productColors().card));
         connect(m_produce, &QPushButton::clicked, this, [this] { spawn(produce()); });
+        bindWriteButton(m_form->write(), m_produce);
         buttons->addWidget(m_produce);
         column->addLayout(buttons);
         connect(m_godowns, &QComboBox::activated, this, [this] { m_form->selectGodown(chosen(m_godowns)); });
@@ -345,14 +348,21 @@ private:
     QCoro::Task<> produce()
     {
         QPointer<ProduceDialog> self(this);
-        const auto outcome = co_await m_form->produce();
-        if (!self || !outcome)
+        const auto result = co_await m_form->produce();
+        if (!self)
             co_return;
+        if (!result.saved()) {
+            // A refusal shows inside (the form's error); a run that may have been recorded closes.
+            if (showUnsaved(this, result.end, result.text, {}))
+                OverlayHost::close(this);
+            co_return;
+        }
+        const ProduceForm::Outcome &outcome = *result.value;
         QStringList rows;
-        for (const auto &row : outcome->rows)
+        for (const auto &row : outcome.rows)
             rows << row.first + QStringLiteral(": ") + row.second;
-        OverlayHost::close(this, QVariantMap{{QStringLiteral("success"), outcome->success},
-                                             {QStringLiteral("message"), outcome->message},
+        OverlayHost::close(this, QVariantMap{{QStringLiteral("success"), outcome.success},
+                                             {QStringLiteral("message"), outcome.message},
                                              {QStringLiteral("rows"), rows}});
     }
 
@@ -378,8 +388,6 @@ private:
         m_racks->setPlaceholderText(m_form->rackHint());
         m_racks->setEnabled(m_form->godownId().has_value() && !m_form->isLoadingRacks());
         const bool busy = m_form->isBusy();
-        m_produce->setBusy(busy);
-        m_produce->setEnabled(!busy);
         m_cancel->setEnabled(!busy);
         m_close->setEnabled(!busy);
         m_error->setText(m_form->error());
@@ -747,6 +755,7 @@ public:
         m_save->setObjectName(QStringLiteral("saveBomButton"));
         m_save->setIcon(svgIconPixmap(Icons::cart, 18, AppTheme::colors().onPrimary));
         connect(m_save, &QPushButton::clicked, this, [this] { spawn(save()); });
+        bindWriteButton(m_form->write(), m_save);
         buttons->addWidget(m_save);
         column->addLayout(buttons);
 
@@ -763,9 +772,14 @@ private:
     QCoro::Task<> save()
     {
         QPointer<CreateBomDialog> self(this);
-        const std::optional<QString> message = co_await m_form->save();
-        if (self && message)
-            OverlayHost::close(this, *message);
+        const WriteResult<QString> result = co_await m_form->save();
+        if (!self)
+            co_return;
+        // Created: the confirmation's message. No answer in time: true, the BOM may have been made.
+        if (result.saved())
+            OverlayHost::close(this, *result.value);
+        else if (showUnsaved(this, result.end, result.text, {}))
+            OverlayHost::close(this, true);
     }
 
     void sync()
@@ -813,8 +827,6 @@ private:
         }
         m_outputUnitSlot->setCurrentIndex(loading ? 0 : 1);
         const bool saving = m_form->isSaving();
-        m_save->setBusy(saving);
-        m_save->setEnabled(!saving);
         m_cancel->setEnabled(!saving);
         m_close->setEnabled(!saving);
         m_errorText->setText(m_form->error());
@@ -862,11 +874,17 @@ QWidget *bomCreated(const QString &message)
 
 } // namespace
 
-QCoro::Task<std::optional<QString>> openCreateBom(QWidget *over, QString storeId, QString combinationId,
-                                                  QString productName, QList<Json> orderMethods)
+QCoro::Task<CreateBomEnd> openCreateBom(QWidget *over, QString storeId, QString combinationId, QString productName,
+                                        QList<Json> orderMethods)
 {
-    co_return co_await OverlayHost::of(over)->showDialogFor<QString>(
+    const std::optional<QVariant> closed = co_await OverlayHost::of(over)->showDialog(
         new CreateBomDialog(storeId, combinationId, productName, orderMethods), {.barrierDismissible = false});
+    CreateBomEnd end;
+    if (closed && closed->typeId() == QMetaType::QString)
+        end.message = closed->toString();
+    else if (closed && closed->typeId() == QMetaType::Bool)
+        end.mayExist = closed->toBool();
+    co_return end;
 }
 
 QCoro::Task<> showBomCreated(QWidget *over, QString message)

@@ -10,10 +10,19 @@ class QWidget;
 // The manufacturing tab's dialogs, each over its form in manufacturing_forms.h. None closes on a
 // tap outside. Each opener answers once its dialog (and any result shown after it) has closed.
 
-// A new BOM of the finished combination: answers the confirmation's message once one was created,
-// none when the dialog closed without one.
-QCoro::Task<std::optional<QString>> openCreateBom(QWidget *over, QString storeId, QString combinationId,
-                                                  QString productName, QList<Json> orderMethods);
+// How the create-BOM dialog closed: the confirmation's message once a BOM was created; mayExist when
+// no answer came in time and one may have been. Either way the list reloads.
+struct CreateBomEnd
+{
+    std::optional<QString> message;
+    bool mayExist = false;
+
+    bool reload() const { return message.has_value() || mayExist; }
+};
+
+// A new BOM of the finished combination.
+QCoro::Task<CreateBomEnd> openCreateBom(QWidget *over, QString storeId, QString combinationId, QString productName,
+                                        QList<Json> orderMethods);
 // "BOM Created!" with the save's message; answers once it was closed.
 QCoro::Task<> showBomCreated(QWidget *over, QString message);
 // A BOM's materials, read-only.

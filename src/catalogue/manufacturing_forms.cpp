@@ -29,6 +29,42 @@ std::optional<double> mfDecimal(const QString &text)
 }
 
 QString mfComponentText(const QString &head, int n) { return head + QString::number(n) + QStringLiteral("."); }
+
+// The save of a BOM as its form reads it. A refusal of the request is an outcome with the back-end's
+// words; a 2xx without a body is an answer that cannot be read (the BOM may have been made). Every
+// other failure raises for the write road to judge.
+QCoro::Task<CreateBomForm::Outcome> sendBom(Json components, RecordId product, std::optional<RecordId> method,
+                                            RecordId unit, QString storeId, double output)
+{
+    Json answer;
+    std::optional<CreateBomForm::Outcome> refused;
+    try {
+        answer = co_await StoreOwnerApiService::saveBom(std::move(components), std::move(product), std::move(method),
+                                                       std::move(unit), storeId, output);
+    } catch (...) {
+        if (failureKind(std::current_exception()) != FailureKind::Refusal)
+            throw;
+        refused = CreateBomForm::Outcome{false, CreateBomForm::failureMessage(std::current_exception())};
+    }
+    if (refused)
+        co_return *refused;
+    if (!answer.is_object() || answer.empty())
+        throw MalformedAnswer(kMfMalformed.toStdString());
+    co_return CreateBomForm::outcomeOf(answer);
+}
+
+// A production run as its form reads it; an answer it cannot read raises MalformedAnswer (the run
+// may have been recorded).
+QCoro::Task<ProduceForm::Outcome> sendProduction(RecordId bom, QString date, RecordId godown, qint64 multiplier,
+                                                 std::optional<RecordId> rack, QString storeId)
+{
+    const Json answer = co_await StoreOwnerApiService::produceFromBom(std::move(bom), date, std::move(godown),
+                                                                      multiplier, std::move(rack), storeId);
+    const std::optional<ProduceForm::Outcome> outcome = ProduceForm::outcomeOf(answer);
+    if (!outcome)
+        throw MalformedAnswer(kMfMalformed.toStdString());
+    co_return *outcome;
+}
 } // namespace
 
 // ---- creating a BOM ----
@@ -36,8 +72,9 @@ QString mfComponentText(const QString &head, int n) { return head + QString::num
 CreateBomForm::CreateBomForm(QString storeId, QString productCombinationId, QList<Json> orderMethods,
                              QObject *parent)
     : QObject(parent), m_storeId(std::move(storeId)), m_productCombinationId(std::move(productCombinationId)),
-      m_orderMethods(std::move(orderMethods))
+      m_orderMethods(std::move(orderMethods)), m_write(new WriteOnce(QStringLiteral("BOM"), this))
 {
+    connect(m_write, &WriteOnce::changed, this, &CreateBomForm::changed);
     addRow();
 }
 
@@ -241,41 +278,42 @@ QString CreateBomForm::failureMessage(std::exception_ptr failure)
     return text;
 }
 
-QCoro::Task<std::optional<QString>> CreateBomForm::save()
+QCoro::Task<WriteResult<QString>> CreateBomForm::save()
 {
-    if (m_saving)
-        co_return std::nullopt;
+    if (!m_write->isOpen())
+        co_return WriteResult<QString>{};
     const QString wrong = problem();
     if (!wrong.isEmpty()) {
         m_error = wrong;
         Q_EMIT changed();
-        co_return std::nullopt;
+        co_return WriteResult<QString>{.end = WriteEnd::Refused, .text = wrong};
     }
-    m_saving = true;
     m_error.clear();
-    Q_EMIT changed();
     QPointer<CreateBomForm> self(this);
     std::optional<RecordId> method;
     if (m_orderMethodId)
         method = mfId(*m_orderMethodId);
-    Outcome outcome;
-    try {
-        const Json answer = co_await StoreOwnerApiService::saveBom(
-            componentsBody(), mfId(m_productCombinationId), method, mfId(*m_outputUnitId), m_storeId,
-            *mfDecimal(m_outputQuantity));
-        outcome = outcomeOf(answer);
-    } catch (...) {
-        outcome = {false, failureMessage(std::current_exception())};
+    // Named: GCC 12 destroys a temporary in a co_await's arguments twice.
+    const auto send = [components = componentsBody(), product = mfId(m_productCombinationId), method,
+                       unit = mfId(*m_outputUnitId), storeId = m_storeId, output = *mfDecimal(m_outputQuantity)] {
+        return sendBom(components, product, method, unit, storeId, output);
+    };
+    const auto sent = co_await m_write->run<Outcome>(send);
+    WriteResult<QString> result{.end = sent.end, .text = sent.text};
+    if (sent.saved()) {
+        if (sent.value->created) {
+            result.value = sent.value->message;
+        } else {
+            result.end = WriteEnd::Refused;
+            result.text = sent.value->message;
+        }
     }
     if (!self)
-        co_return std::nullopt;
-    m_saving = false;
-    if (!outcome.created)
-        m_error = outcome.message;
+        co_return result;
+    if (!result.saved())
+        m_error = result.text;
     Q_EMIT changed();
-    if (outcome.created)
-        co_return outcome.message;
-    co_return std::nullopt;
+    co_return result;
 }
 
 // ---- a BOM's details ----
@@ -482,8 +520,9 @@ QString FeasibilityForm::quantityWithUnit(const Json &component, const char *key
 
 ProduceForm::ProduceForm(QString bomId, QString storeId, QObject *parent)
     : QObject(parent), m_bomId(std::move(bomId)), m_storeId(std::move(storeId)),
-      m_clock([] { return QDate::currentDate(); })
+      m_clock([] { return QDate::currentDate(); }), m_write(new WriteOnce(QStringLiteral("production run"), this))
 {
+    connect(m_write, &WriteOnce::changed, this, &ProduceForm::changed);
 }
 
 QCoro::Task<> ProduceForm::loadGodowns()
@@ -602,38 +641,31 @@ std::optional<ProduceForm::Outcome> ProduceForm::outcomeOf(const Json &answer)
     return outcome;
 }
 
-QCoro::Task<std::optional<ProduceForm::Outcome>> ProduceForm::produce()
+QCoro::Task<WriteResult<ProduceForm::Outcome>> ProduceForm::produce()
 {
-    if (m_busy)
-        co_return std::nullopt;
+    if (!m_write->isOpen())
+        co_return WriteResult<Outcome>{};
     const QString wrong = problem();
     if (!wrong.isEmpty()) {
         m_error = wrong;
         Q_EMIT changed();
-        co_return std::nullopt;
+        co_return WriteResult<Outcome>{.end = WriteEnd::Refused, .text = wrong};
     }
-    m_busy = true;
     m_error.clear();
-    Q_EMIT changed();
     QPointer<ProduceForm> self(this);
     std::optional<RecordId> rack;
     if (m_rackId)
         rack = mfId(*m_rackId);
-    std::optional<Outcome> outcome;
-    QString error;
-    try {
-        const Json answer = co_await StoreOwnerApiService::produceFromBom(
-            mfId(m_bomId), Format::date(m_clock()), mfId(*m_godownId), *multiplier(), rack, m_storeId);
-        outcome = outcomeOf(answer);
-        if (!outcome)
-            error = kMfMalformed;
-    } catch (...) {
-        error = exceptionText(std::current_exception());
-    }
+    // Named: GCC 12 destroys a temporary in a co_await's arguments twice.
+    const auto send = [bom = mfId(m_bomId), date = Format::date(m_clock()), godown = mfId(*m_godownId),
+                       multiplier = *multiplier(), rack, storeId = m_storeId] {
+        return sendProduction(bom, date, godown, multiplier, rack, storeId);
+    };
+    const auto result = co_await m_write->run<Outcome>(send);
     if (!self)
-        co_return std::nullopt;
-    m_busy = false;
-    m_error = error;
+        co_return result;
+    if (!result.saved())
+        m_error = result.text;
     Q_EMIT changed();
-    co_return outcome;
+    co_return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/json.h"
+#include "core/write_once.h"
 #include <QDate>
 #include <QList>
 #include <QObject>
@@ -70,11 +71,14 @@ public:
     // The components as the back-end takes them (call only when problem() is empty).
     Json componentsBody() const;
 
-    bool isSaving() const { return m_saving; }
+    bool isSaving() const { return m_write->isBusy(); }
+    // The form's one write: the save button follows it.
+    WriteOnce *write() const { return m_write; }
     const QString &error() const { return m_error; }
-    // Checks, then saves. Answers the confirmation's message once the BOM was created; none while
-    // the form stays open (its error() says why).
-    QCoro::Task<std::optional<QString>> save();
+    // Checks, then saves once. Saved: the BOM was created, its value the confirmation's message.
+    // Refused or NotSent: the form stays, its error() says why. MaybeSaved: no answer in time (or
+    // one that could not be read); the form takes no further save and its text says so.
+    QCoro::Task<WriteResult<QString>> save();
 
     // How a save answer reads: created with its message, or not with the error text.
     struct Outcome
@@ -101,7 +105,7 @@ private:
     std::optional<QString> m_orderMethodId;
     QList<BomComponentRow> m_rows;
     int m_nextKey = 0;
-    bool m_saving = false;
+    WriteOnce *m_write;
     QString m_error;
 };
 
@@ -216,7 +220,9 @@ public:
     std::optional<qint64> multiplier() const;
     QString problem() const;
 
-    bool isBusy() const { return m_busy; }
+    bool isBusy() const { return m_write->isBusy(); }
+    // The form's one write: the PRODUCE button follows it.
+    WriteOnce *write() const { return m_write; }
     const QString &error() const { return m_error; }
 
     // What the result dialog shows.
@@ -226,8 +232,11 @@ public:
         QString message;
         QList<QPair<QString, QString>> rows;   // label, value; only on success
     };
-    // Answers the outcome once the back-end answered (the dialog closes); none while it stays open.
-    QCoro::Task<std::optional<Outcome>> produce();
+    // Checks, then produces once. Saved: the back-end answered, its value the outcome to show (the
+    // dialog closes). Refused or NotSent: the dialog stays, error() says why. MaybeSaved: no answer
+    // in time, or one that could not be read; the run may have been recorded and the form takes no
+    // further press.
+    QCoro::Task<WriteResult<Outcome>> produce();
     // None for an answer the dialog cannot read.
     static std::optional<Outcome> outcomeOf(const Json &answer);
 
@@ -247,6 +256,6 @@ private:
     QList<Json> m_racks;
     bool m_loadingRacks = false;
     std::optional<QString> m_rackId;
-    bool m_busy = false;
+    WriteOnce *m_write;
     QString m_error;
 };

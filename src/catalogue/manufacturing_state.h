@@ -27,7 +27,7 @@ public:
     QCoro::Task<> fetchManufacturing();
     // The tab came into view: loads once, unless a load succeeded, runs, or failed (then "Retry").
     void ensureLoaded();
-    // The create-BOM dialog closed: a created BOM reloads the list.
+    // The create-BOM dialog closed: a created BOM, or one that may have been, reloads the list.
     void createDialogClosed(bool created);
 
     const QString &selectedMethod() const { return m_selectedMethod; }

@@ -6,6 +6,7 @@
 #include "catalogue/manufacturing_state.h"
 #include "core/format.h"
 #include "core/spawn.h"
+#include "core/write_once.h"
 #include "ui/app_bar.h"
 #include "ui/app_theme.h"
 #include "ui/busy_button.h"
@@ -17,6 +18,7 @@
 #include "ui/svg_icon.h"
 #include "ui/toggle_switch.h"
 #include "ui/widgets.h"
+#include "ui/write_button.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -287,6 +289,8 @@ ProductDetailScreen::ProductDetailScreen(QString storeId, QString combinationId,
     connect(m_state, &ProductDetailState::notice, this, [this](const QString &text, bool success) {
         showSnackMessage(this, text, success ? SnackKind::Success : SnackKind::Error, kNoticeDuration);
     });
+    connect(m_state, &ProductDetailState::maybeSaved, this,
+            [this](const QString &text) { showUnsaved(this, WriteEnd::MaybeSaved, text, {}); });
     applyLayout(width() > kWideAbove);
     sync();
     m_state->start();
@@ -685,6 +689,7 @@ QWidget *ProductDetailScreen::buildPricing()
     m_savePrices = new BusyButton(QStringLiteral("Save Changes"), editor);
     m_savePrices->setObjectName(QStringLiteral("savePricesButton"));
     connect(m_savePrices, &QPushButton::clicked, this, [this] { spawn(m_state->updatePrices()); });
+    bindWriteButton(m_state->pricesWrite(), m_savePrices);
     fields->addWidget(m_savePrices);
     card->content()->addWidget(editor);
     m_priceEditor = editor;
@@ -908,13 +913,13 @@ QCoro::Task<> ProductDetailScreen::createBom()
     QPointer<ProductDetailScreen> self(this);
     const Json &name = F::valueOf(m_state->product(), "product_name");
     const QString productName = name.is_null() ? QStringLiteral("This Product") : F::text(name);
-    const std::optional<QString> created =
+    const CreateBomEnd end =
         co_await openCreateBom(this, m_storeId, m_combinationId, productName, m_manufacturing->orderMethods());
     if (!self)
         co_return;
-    m_manufacturing->createDialogClosed(created.has_value());
-    if (created)
-        co_await showBomCreated(this, *created);
+    m_manufacturing->createDialogClosed(end.reload());
+    if (end.message)
+        co_await showBomCreated(this, *end.message);
 }
 
 void ProductDetailScreen::manufacturingShown()
@@ -1169,8 +1174,6 @@ void ProductDetailScreen::syncDetails()
             m_priceFields[i]->setText(typed);
         m_priceFields[i]->setReadOnly(s.isSavingPrices());
     }
-    m_savePrices->setBusy(s.isSavingPrices());
-    m_savePrices->setEnabled(!s.isSavingPrices());
 
     const QString undefinedOr[] = {F::cap(F::text(F::valueOf(record, "product_type"))),
                                    F::cap(F::text(F::valueOf(record, "food_class")))};

@@ -7,6 +7,7 @@
 #include "core/page_loader.h"
 #include "core/spawn.h"
 #include "core/store_owner_api_service.h"
+#include "core/write_once.h"
 #include <QPointer>
 #include <cmath>
 
@@ -37,8 +38,10 @@ const QList<ProductDetailState::Toggle> &ProductDetailState::toggles()
 }
 
 ProductDetailState::ProductDetailState(QString storeId, QString combinationId, Json product, QObject *parent)
-    : QObject(parent), m_storeId(std::move(storeId)), m_combinationId(std::move(combinationId))
+    : QObject(parent), m_storeId(std::move(storeId)), m_combinationId(std::move(combinationId)),
+      m_prices(new WriteOnce(QStringLiteral("prices"), this))
 {
+    connect(m_prices, &WriteOnce::changed, this, &ProductDetailState::changed);
     if (product.is_object())
         m_product = std::move(product);
     m_isLoading = false;
@@ -174,8 +177,14 @@ void ProductDetailState::toggleEditing()
 {
     syncPriceControllers();
     m_isEditingPrices = !m_isEditingPrices;
+    // An editor opened again starts from the record as loaded: a save that may have been kept was
+    // settled by that load.
+    if (m_isEditingPrices)
+        m_prices->reset();
     Q_EMIT changed();
 }
+
+bool ProductDetailState::isSavingPrices() const { return m_prices->isBusy(); }
 
 QString ProductDetailState::priceProblem() const
 {
@@ -192,7 +201,7 @@ QString ProductDetailState::priceProblem() const
 
 QCoro::Task<> ProductDetailState::updatePrices()
 {
-    if (m_isSavingPrices)
+    if (!m_prices->isOpen())
         co_return;
     if (const QString problem = priceProblem(); !problem.isEmpty()) {
         Q_EMIT notice(problem, false);
@@ -201,21 +210,17 @@ QCoro::Task<> ProductDetailState::updatePrices()
     Json data = Json::object();
     for (size_t i = 0; i < kPriceKeys.size(); ++i)
         data[kPriceKeys[i]] = m_priceTexts[i].trimmed().toDouble();
-    m_isSavingPrices = true;
-    Q_EMIT changed();
 
     QPointer<ProductDetailState> self(this);
-    std::optional<ApiCall::WriteOutcome> outcome;
-    std::exception_ptr failure;
-    try {
-        outcome = co_await CatalogueApi::updateProduct(m_storeId, m_combinationId, data);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    // Named: GCC 12 destroys a temporary in a co_await's arguments twice.
+    const auto send = [storeId = m_storeId, combinationId = m_combinationId, data] {
+        return CatalogueApi::updateProduct(storeId, combinationId, data);
+    };
+    const auto result = co_await m_prices->run<ApiCall::WriteOutcome>(send);
     if (!self)
         co_return;
-    m_isSavingPrices = false;
-    if (outcome && outcome->accepted) {
+    switch (result.end) {
+    case WriteEnd::Saved:
         for (auto it = data.begin(); it != data.end(); ++it)
             m_product[it.key()] = it.value();
         m_isEditingPrices = false;
@@ -223,16 +228,23 @@ QCoro::Task<> ProductDetailState::updatePrices()
         Q_EMIT notice(QStringLiteral("Prices updated successfully"), true);
         co_await fetchDetail();
         co_return;
-    }
-    Q_EMIT changed();
-    if (outcome) {
-        Q_EMIT notice(QStringLiteral("Failed to update prices. Please try again."), false);
+    case WriteEnd::Refused:
+        // The back-end answered no: its own words are not shown here.
+        Q_EMIT notice(result.value ? QStringLiteral("Failed to update prices. Please try again.") : result.text, false);
+        co_return;
+    case WriteEnd::NotSent:
+        Q_EMIT notice(result.text, false);
+        co_return;
+    case WriteEnd::MaybeSaved:
+        // The editor closes; the record shows the prices as they now stand.
+        m_isEditingPrices = false;
+        Q_EMIT changed();
+        Q_EMIT maybeSaved(result.text);
+        co_await fetchDetail();
+        co_return;
+    case WriteEnd::Ignored:
         co_return;
     }
-    Q_EMIT notice(QStringLiteral("Error: ") + exceptionText(failure), false);
-    // A save that timed out may have been made: show the record as it now stands.
-    if (isTimeout(failure))
-        co_await fetchDetail();
 }
 
 // ---- switches ----
@@ -243,51 +255,69 @@ bool ProductDetailState::toggleValue(const char *key) const
     return value.is_boolean() && value.get<bool>();
 }
 
+bool ProductDetailState::isToggleBusy(const char *key) const
+{
+    // Also while a change that may have been kept waits for the record's reload.
+    const WriteOnce *write = m_toggleWrites.value(QLatin1String(key));
+    return write && !write->isOpen();
+}
+
 QCoro::Task<> ProductDetailState::updateToggle(QString key, bool value)
 {
-    if (!hasProduct() || m_busyToggles.contains(key))
+    QString name = key;
+    for (const Toggle &toggle : toggles())
+        if (key == QLatin1String(toggle.key))
+            name = toggle.noticeName;
+    WriteOnce *&write = m_toggleWrites[key];
+    if (!write) {
+        write = new WriteOnce(name + QStringLiteral(" setting"), this);
+        connect(write, &WriteOnce::changed, this, &ProductDetailState::changed);
+    }
+    if (!hasProduct() || !write->isOpen())
         co_return;
     const std::string k = toStd(key);
     const Json before = ProductDetailFormat::valueOf(m_product, k.c_str());
     m_product[k] = value;
-    m_busyToggles.insert(key);
-    Q_EMIT changed();
     Json data = Json::object();
     data[k] = value;
 
     QPointer<ProductDetailState> self(this);
-    std::optional<ApiCall::WriteOutcome> outcome;
-    std::exception_ptr failure;
-    try {
-        outcome = co_await CatalogueApi::updateProduct(m_storeId, m_combinationId, std::move(data));
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QPointer<WriteOnce> setting(write);
+    // Named: GCC 12 destroys a temporary in a co_await's arguments twice.
+    const auto send = [storeId = m_storeId, combinationId = m_combinationId, data] {
+        return CatalogueApi::updateProduct(storeId, combinationId, data);
+    };
+    const auto result = co_await write->run<ApiCall::WriteOutcome>(send);
     if (!self)
         co_return;
-    m_busyToggles.remove(key);
-    if (outcome && outcome->accepted) {
-        QString name = key;
-        for (const Toggle &toggle : toggles())
-            if (key == QLatin1String(toggle.key))
-                name = toggle.noticeName;
-        Q_EMIT changed();
+    switch (result.end) {
+    case WriteEnd::Saved:
         Q_EMIT notice(name + (value ? QStringLiteral(" enabled") : QStringLiteral(" disabled")), true);
         co_await fetchDetail();
         co_return;
+    case WriteEnd::Refused:
+    case WriteEnd::NotSent:
+        // Put back what the switch showed before; a reload may have replaced the record meanwhile.
+        if (hasProduct()) {
+            if (before.is_null())
+                m_product.erase(k);
+            else
+                m_product[k] = before;
+        }
+        Q_EMIT changed();
+        Q_EMIT notice(result.value ? QStringLiteral("Update failed. Please try again.") : result.text, false);
+        co_return;
+    case WriteEnd::MaybeSaved:
+        // The switch shows what the back-end kept once the record reloaded; then it takes changes
+        // again (setting a value twice leaves the same record).
+        Q_EMIT maybeSaved(result.text);
+        co_await fetchDetail();
+        if (self && setting)
+            setting->reset();
+        co_return;
+    case WriteEnd::Ignored:
+        co_return;
     }
-    // Put back what the switch showed before; a reload may have replaced the record meanwhile.
-    if (hasProduct()) {
-        if (before.is_null())
-            m_product.erase(k);
-        else
-            m_product[k] = before;
-    }
-    Q_EMIT changed();
-    if (outcome)
-        Q_EMIT notice(QStringLiteral("Update failed. Please try again."), false);
-    else
-        Q_EMIT notice(QStringLiteral("Error: ") + exceptionText(failure), false);
 }
 
 // ---- reviews ----

@@ -3,12 +3,13 @@
 #include "core/latest_only.h"
 #include <QList>
 #include <QObject>
-#include <QSet>
+#include <QHash>
 #include <QString>
 #include <array>
 #include <qcoro/qcorotask.h>
 
 class PageLoader;
+class WriteOnce;
 
 // What the product detail shows and changes, without a window: the record (the opener's copy at
 // once, then the loaded one), its four prices and their editor, the channel switches, the reviews
@@ -65,7 +66,10 @@ public:
 
     // ---- prices ----
     bool isEditingPrices() const { return m_isEditingPrices; }
-    bool isSavingPrices() const { return m_isSavingPrices; }
+    bool isSavingPrices() const;
+    // The editor's write: one save at a time, none after one that may have been kept until the
+    // editor is opened again (on the reloaded record).
+    WriteOnce *pricesWrite() const { return m_prices; }
     const QString &priceText(PriceField field) const { return m_priceTexts[size_t(field)]; }
     // What the field keeps of `text`: only digits and points.
     static QString priceInput(const QString &text);
@@ -77,12 +81,15 @@ public:
     void toggleEditing();
     // What stands in the way of saving the typed prices; empty when they may be saved.
     QString priceProblem() const;
+    // Saves the typed prices. Without an answer in time the editor closes and the record reloads.
     QCoro::Task<> updatePrices();
 
     // ---- switches ----
     bool toggleValue(const char *key) const;
     // A switch waits for its own request; it takes no new change meanwhile.
-    bool isToggleBusy(const char *key) const { return m_busyToggles.contains(QLatin1String(key)); }
+    bool isToggleBusy(const char *key) const;
+    // Without an answer in time the record reloads to show what was kept, and the switch takes
+    // changes again once it did.
     QCoro::Task<> updateToggle(QString key, bool value);
 
     // ---- reviews ----
@@ -102,6 +109,8 @@ Q_SIGNALS:
     void changed();
     // A short message for the person: success (green) or failure (red).
     void notice(const QString &text, bool success);
+    // A change got no answer in time (or one that could not be read): it may have been kept.
+    void maybeSaved(const QString &text);
 
 private:
     QString productId() const;
@@ -116,10 +125,10 @@ private:
     int m_tabIndex = InventoryTab;
 
     bool m_isEditingPrices = false;
-    bool m_isSavingPrices = false;
+    WriteOnce *m_prices;
     std::array<QString, kPriceFields> m_priceTexts;
 
-    QSet<QString> m_busyToggles;
+    QHash<QString, WriteOnce *> m_toggleWrites;
 
     PageLoader *m_reviewPages = nullptr;
     QString m_reviewsProductId;

@@ -5,7 +5,9 @@
 #include "core/format.h"
 #include "core/page_loader.h"
 #include "core/spawn.h"
+#include "core/write_once.h"
 #include <QStringList>
+#include <algorithm>
 
 // ---- TemplateCardText ----
 
@@ -129,45 +131,62 @@ bool TemplateSearchState::isLoadingMore() const { return m_loader && !m_pending 
 
 bool TemplateSearchState::hasNext() const { return m_loader && m_loader->hasNext(); }
 
+bool TemplateSearchState::isAdding(const QString &templateId) const
+{
+    const WriteOnce *write = m_adds.value(templateId);
+    return write && write->isBusy();
+}
+
+bool TemplateSearchState::isAddingAny() const
+{
+    return std::any_of(m_adds.cbegin(), m_adds.cend(), [](const WriteOnce *write) { return write->isBusy(); });
+}
+
 QCoro::Task<> TemplateSearchState::addToStore(Json templ)
 {
     const QString id = TemplateCardText::id(templ);
-    if (id.isEmpty() || m_adding.contains(id) || m_added.contains(id))
+    if (id.isEmpty() || m_added.contains(id))
         co_return;
-    m_adding.insert(id);
-    Q_EMIT changed();
-    QPointer<TemplateSearchState> self(this);
-    std::optional<ApiCall::WriteOutcome> outcome;
-    std::exception_ptr failure;
-    try {
-        outcome = co_await CatalogueApi::addFromTemplate(m_storeId, templ.value("id", Json()));
-    } catch (...) {
-        failure = std::current_exception();
+    WriteOnce *&write = m_adds[id];
+    if (!write) {
+        write = new WriteOnce(QStringLiteral("product"), this);
+        connect(write, &WriteOnce::changed, this, &TemplateSearchState::changed);
     }
+    if (write->isLocked()) {
+        Q_EMIT maybeSaved(maybeSavedText(write->thing()));
+        co_return;
+    }
+    QPointer<TemplateSearchState> self(this);
+    // Named: GCC 12 destroys a temporary in a co_await's arguments twice.
+    const auto send = [storeId = m_storeId, templateId = templ.value("id", Json())] {
+        return CatalogueApi::addFromTemplate(storeId, templateId);
+    };
+    const auto result = co_await write->run<ApiCall::WriteOutcome>(send);
     if (!self)
         co_return;
-    m_adding.remove(id);
-    QString success;
-    QString refusal;
-    if (failure) {
-        // A write without an answer may have been carried out: never told as a plain failure.
-        refusal = isTimeout(failure) ? kMayHaveBeenAddedText : withoutExceptionWord(exceptionText(failure));
-    } else if (outcome->accepted) {
+    switch (result.end) {
+    case WriteEnd::Saved: {
         m_added.insert(id);
-        const Json &response = outcome->response();
+        const Json &response = result.value->response();
         const auto name = response.is_object() ? response.find("product_name") : response.end();
         const QString productName = response.is_object() && name != response.end() && !name->is_null()
                                         ? jsonString(response, "product_name")
                                         : QStringLiteral("Product");
-        success = QStringLiteral("\u2713 \"%1\" added to your store").arg(productName);
-    } else {
-        refusal = kAddFailedText;
+        Q_EMIT changed();
+        Q_EMIT succeeded(QStringLiteral("\u2713 \"%1\" added to your store").arg(productName));
+        co_return;
     }
-    Q_EMIT changed();
-    if (!success.isEmpty())
-        Q_EMIT succeeded(success);
-    else
-        Q_EMIT failed(refusal);
+    case WriteEnd::Refused:
+    case WriteEnd::NotSent:
+        // A refused answer's words are not shown here; a failed request says what happened.
+        Q_EMIT failed(result.value ? kAddFailedText : result.text);
+        co_return;
+    case WriteEnd::MaybeSaved:
+        Q_EMIT maybeSaved(result.text);
+        co_return;
+    case WriteEnd::Ignored:
+        co_return;
+    }
 }
 
 TemplateSearchState::Body TemplateSearchState::body() const

@@ -2,12 +2,15 @@
 #include "core/json.h"
 #include "core/latest_only.h"
 #include "core/page_loader.h"
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
 #include <QString>
 #include <functional>
 #include <qcoro/qcorotask.h>
+
+class WriteOnce;
 
 
 // What a template card of the add-product dialog reads, without painting it.
@@ -38,8 +41,6 @@ public:
     enum class Body { Prompt, Searching, Results, NoResults };
 
     inline static const QString kAddFailedText = QStringLiteral("Failed to add product. Please try again.");
-    inline static const QString kMayHaveBeenAddedText = QStringLiteral(
-        "No answer in time: the product may have been added. Check your product list before adding it again.");
 
     explicit TemplateSearchState(QString storeId, QObject *parent = nullptr);
     ~TemplateSearchState() override;
@@ -59,6 +60,8 @@ public:
     bool lastPageFailed() const;
 
     // A card's "Add to Store"; nothing while that template is being added or once it was added.
+    // Without an answer in time the product may have been added: the card sends nothing more and a
+    // press says so again.
     QCoro::Task<> addToStore(Json templ);
 
     Body body() const;
@@ -68,9 +71,9 @@ public:
     bool isSearching() const { return bool(m_pending); }
     bool isLoadingMore() const;
     bool hasNext() const;
-    bool isAdding(const QString &templateId) const { return m_adding.contains(templateId); }
+    bool isAdding(const QString &templateId) const;
     bool isAdded(const QString &templateId) const { return m_added.contains(templateId); }
-    bool isAddingAny() const { return !m_adding.isEmpty(); }
+    bool isAddingAny() const;
 
     // Under the cards: "12 products found" once no further page exists; empty while one does or loads.
     QString footerText() const;
@@ -87,6 +90,8 @@ Q_SIGNALS:
     // A snack bar's message: green for an added product, red for a failure.
     void succeeded(const QString &text);
     void failed(const QString &text);
+    // An add got no answer in time (or one that could not be read): the product may have been added.
+    void maybeSaved(const QString &text);
 
 private:
     PageLoader *makeLoader(const QString &query);
@@ -101,6 +106,6 @@ private:
     Json m_results = Json::array();
     QString m_lastQuery;
     bool m_hasSearched = false;
-    QSet<QString> m_adding;
+    QHash<QString, WriteOnce *> m_adds;   // a card's write, made on its first press
     QSet<QString> m_added;
 };

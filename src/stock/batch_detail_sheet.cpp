@@ -1,5 +1,6 @@
 #include "stock/batch_detail_sheet.h"
 #include "core/spawn.h"
+#include "core/write_once.h"
 #include "stock/rack_batches_state.h"
 #include "stock/stock_format.h"
 #include "stock/stock_sheet_parts.h"
@@ -10,6 +11,7 @@
 #include "ui/svg_icon.h"
 #include "ui/toggle_switch.h"
 #include "ui/widgets.h"
+#include "ui/write_button.h"
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -185,9 +187,11 @@ BatchDetailSheet::BatchDetailSheet(RackBatchesState *state, Json batch, QWidget 
     footer->addWidget(m_save, 1);
     layout->addLayout(footer);
 
+    // The batch's write: no second save while one runs, none while one may have been kept.
     if (m_state)
-        connect(m_state, &RackBatchesState::changed, this, &BatchDetailSheet::syncSave);
-    syncSave();
+        bindWriteButton(m_state->accessWrite(m_batchId), m_save);
+    else
+        m_save->setEnabled(false);
 }
 
 QCoro::Task<> BatchDetailSheet::open(QWidget *context, RackBatchesState *state, Json batch)
@@ -316,14 +320,9 @@ void BatchDetailSheet::placeSections(bool twoColumns)
     }
 }
 
-void BatchDetailSheet::syncSave()
-{
-    m_save->setEnabled(m_state && !m_state->isUpdating(m_batchId));
-}
-
 QCoro::Task<> BatchDetailSheet::save()
 {
-    if (!m_state || m_state->isUpdating(m_batchId))
+    if (!m_state || !m_state->accessWrite(m_batchId)->isOpen())
         co_return;
     QPointer<BatchDetailSheet> self(this);
     QPointer<RackBatchesState> state = m_state;

@@ -34,7 +34,6 @@ private:
     QWidget *buildHead();
     QWidget *buildChannels();
     void placeSections(bool twoColumns);
-    void syncSave();
     QCoro::Task<> save();
 
     QPointer<RackBatchesState> m_state;

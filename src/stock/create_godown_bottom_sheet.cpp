@@ -1,5 +1,4 @@
 #include "stock/create_godown_bottom_sheet.h"
-#include "core/api_exception.h"
 #include "core/spawn.h"
 #include "stock/stock_api.h"
 #include "stock/stock_sheet_parts.h"
@@ -27,21 +26,18 @@ namespace {
 constexpr double kSheetHeight = 0.92;
 constexpr int kSheetWidth = 640;
 
+// A failed request raises: the sheet's write road tells a refusal from an answer that never came.
 QCoro::Task<std::optional<QString>> saveGodown(QPointer<QWidget> sheet, QString storeId, bool edit, QString godownId,
                                                StockApi::GodownFields fields)
 {
-    try {
-        // Two statements: GCC 12 miscompiles a co_await inside the conditional operator.
-        ApiCall::WriteOutcome outcome;
-        if (edit)
-            outcome = co_await StockApi::updateGodown(storeId, godownId, fields);
-        else
-            outcome = co_await StockApi::createGodown(storeId, fields);
-        if (!outcome.accepted)
-            co_return outcome.message;
-    } catch (...) {
-        co_return QStringLiteral("Error: ") + exceptionText(std::current_exception());
-    }
+    // Two statements: GCC 12 miscompiles a co_await inside the conditional operator.
+    ApiCall::WriteOutcome outcome;
+    if (edit)
+        outcome = co_await StockApi::updateGodown(storeId, godownId, fields);
+    else
+        outcome = co_await StockApi::createGodown(storeId, fields);
+    if (!outcome.accepted)
+        co_return outcome.message;
     if (sheet)
         showSnackMessage(sheet, edit ? QStringLiteral("Godown updated successfully")
                                      : QStringLiteral("Godown created successfully"),

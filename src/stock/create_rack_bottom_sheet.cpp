@@ -1,5 +1,4 @@
 #include "stock/create_rack_bottom_sheet.h"
-#include "core/api_exception.h"
 #include "core/spawn.h"
 #include "stock/stock_api.h"
 #include "stock/stock_sheet_parts.h"
@@ -25,16 +24,13 @@ namespace {
 constexpr double kSheetHeight = 0.85;
 constexpr int kSheetWidth = 560;
 
+// A failed request raises: the sheet's write road tells a refusal from an answer that never came.
 QCoro::Task<std::optional<QString>> saveRack(QPointer<QWidget> sheet, QString storeId, QString godownId,
                                              StockApi::RackFields fields)
 {
-    try {
-        const ApiCall::WriteOutcome outcome = co_await StockApi::createRack(storeId, godownId, fields);
-        if (!outcome.accepted)
-            co_return outcome.message;
-    } catch (...) {
-        co_return QStringLiteral("Error: ") + exceptionText(std::current_exception());
-    }
+    const ApiCall::WriteOutcome outcome = co_await StockApi::createRack(storeId, godownId, fields);
+    if (!outcome.accepted)
+        co_return outcome.message;
     if (sheet)
         showSnackMessage(sheet, QStringLiteral("Rack Created Successfully"), SnackKind::Success);
     co_return std::nullopt;

@@ -2,6 +2,7 @@
 #include "core/api_exception.h"
 #include "core/page_loader.h"
 #include "core/spawn.h"
+#include "core/write_once.h"
 #include "stock/stock_format.h"
 #include <QDateTime>
 #include <algorithm>
@@ -317,9 +318,27 @@ void RackBatchesState::setFlags(const QString &id, bool online, bool pos)
             }
 }
 
+WriteOnce *RackBatchesState::accessWrite(const QString &id)
+{
+    WriteOnce *&write = m_accessWrites[id];
+    if (!write) {
+        write = new WriteOnce(QStringLiteral("access setting"), this);
+        connect(write, &WriteOnce::changed, this, &RackBatchesState::changed);
+    }
+    return write;
+}
+
+bool RackBatchesState::isUpdating(const QString &batchId) const
+{
+    // Also while an update that may have been kept waits for the lists' reload.
+    const WriteOnce *write = m_accessWrites.value(batchId);
+    return write && !write->isOpen();
+}
+
 QCoro::Task<> RackBatchesState::updateAccess(QString id, bool online, bool pos)
 {
-    if (m_updating.contains(id))
+    WriteOnce *write = accessWrite(id);
+    if (!write->isOpen())
         co_return;
     // The flags as they were, read from the record shown (as true or false).
     bool wasOnline = false;
@@ -331,24 +350,39 @@ QCoro::Task<> RackBatchesState::updateAccess(QString id, bool online, bool pos)
                 wasPos = StockFormat::flagOn(StockFormat::valueOf(record, "is_accessible_pos"));
             }
     setFlags(id, online, pos);
-    m_updating.insert(id);
-    Q_EMIT changed();
 
     QPointer<RackBatchesState> self(this);
-    QString failure;
-    try {
-        const ApiCall::WriteOutcome outcome = co_await StockApi::updateAccess(id, m_storeId, online, pos);
-        if (!outcome.accepted)
-            failure = GeneralException(outcome.message).toString();
-    } catch (...) {
-        failure = exceptionText(std::current_exception());
-    }
+    const QString storeId = m_storeId;
+    // Named: GCC 12 destroys a temporary in a co_await's arguments twice.
+    const auto send = [id, storeId, online, pos] { return StockApi::updateAccess(id, storeId, online, pos); };
+    const auto result = co_await write->run<ApiCall::WriteOutcome>(send);
     if (!self)
         co_return;
-    m_updating.remove(id);
-    if (!failure.isEmpty())
+    switch (result.end) {
+    case WriteEnd::Saved:
+    case WriteEnd::Ignored:
+        co_return;
+    case WriteEnd::Refused:
+    case WriteEnd::NotSent:
         setFlags(id, wasOnline, wasPos);
-    Q_EMIT changed();
-    if (!failure.isEmpty())
-        Q_EMIT accessFailed(QStringLiteral("Error updating access: ") + failure);
+        Q_EMIT changed();
+        Q_EMIT accessFailed(QStringLiteral("Error updating access: ") + result.text);
+        co_return;
+    case WriteEnd::MaybeSaved:
+        break;
+    }
+    Q_EMIT accessMaybeSaved(result.text);
+    spawn(settleAccess(id));
+}
+
+QCoro::Task<> RackBatchesState::settleAccess(QString id)
+{
+    // The flags may have changed: the lists show what the back-end holds, and the batch's switches
+    // take changes again after that (setting the flags twice leaves the same batch).
+    QPointer<RackBatchesState> self(this);
+    co_await reload();
+    if (self && isInSearchMode())
+        co_await runSearch();
+    if (self)
+        accessWrite(id)->reset();
 }

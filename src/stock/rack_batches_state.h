@@ -6,13 +6,13 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
-#include <QSet>
 #include <QString>
 #include <QTimer>
 #include <chrono>
 #include <functional>
 #include <qcoro/qcorotask.h>
 
+class WriteOnce;
 
 // What the stock batches of one rack show and how they load, without a window: the rack's list,
 // 25 batches a page, with quick filters and a sort over what is loaded; the store-wide search over
@@ -102,9 +102,12 @@ public:
 
     // ---- sale channels ----
     // Sends both flags for the batch `batchId` (its "id" as text), shows them at once and puts the
-    // earlier ones back when the update fails. One update per batch at a time.
+    // earlier ones back when the update is refused. One update per batch at a time. Without an
+    // answer in time the lists reload to show what was kept.
     QCoro::Task<> updateAccess(QString batchId, bool online, bool pos);
-    bool isUpdating(const QString &batchId) const { return m_updating.contains(batchId); }
+    bool isUpdating(const QString &batchId) const;
+    // The write of one batch's flags (made on first use).
+    WriteOnce *accessWrite(const QString &batchId);
     static QString batchId(const Json &record);
 
 Q_SIGNALS:
@@ -113,11 +116,14 @@ Q_SIGNALS:
     void reloadFailed(const QString &text);
     // A channel update failed: "Error updating access: " and why.
     void accessFailed(const QString &text);
+    // A channel update got no answer in time: it may have been kept (the lists reload).
+    void accessMaybeSaved(const QString &text);
 
 private:
     QCoro::Task<Page> fetchListingPage(int page);
     QCoro::Task<Page> fetchSearchPage(int page);
     void setFlags(const QString &batchId, bool online, bool pos);
+    QCoro::Task<> settleAccess(QString batchId);
 
     QString m_storeId;
     QString m_rackId;
@@ -149,5 +155,5 @@ private:
     LatestOnly m_searchLatest;
     LatestOnly::Ticket m_searchTicket;
 
-    QSet<QString> m_updating;
+    QHash<QString, WriteOnce *> m_accessWrites;
 };

@@ -1,5 +1,6 @@
 #include "stock/rack_details_screen.h"
 #include "core/spawn.h"
+#include "core/write_once.h"
 #include "stock/stock_batch_cards.h"
 #include "stock/batch_detail_sheet.h"
 #include "stock/rack_batches_state.h"
@@ -15,6 +16,7 @@
 #include "ui/spinner.h"
 #include "ui/svg_icon.h"
 #include "ui/widgets.h"
+#include "ui/write_button.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -99,6 +101,8 @@ RackDetailsScreen::RackDetailsScreen(QString storeId, QString rackId, QString go
             [this](const QString &text) { showSnackMessage(this, text, SnackKind::Error); });
     connect(m_state, &RackBatchesState::accessFailed, this,
             [this](const QString &text) { showSnackMessage(this, text, SnackKind::Error); });
+    connect(m_state, &RackBatchesState::accessMaybeSaved, this,
+            [this](const QString &text) { showUnsaved(this, WriteEnd::MaybeSaved, text, {}); });
     sync();
     spawn(m_state->reload());
 }

@@ -1,12 +1,14 @@
 #include "tables/table_form_dialog.h"
 #include "tables/table_rules.h"
 #include "ui/app_theme.h"
+#include "ui/snack_bar_helper.h"
 #include "ui/widgets.h"
 #include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -40,20 +42,40 @@ QCheckBox *switchBox(const QString &text, const QString &objectName, bool on, co
                            .arg(onColor.name()));
     return box;
 }
+// A failed request raises: the dialog's write road tells a refusal from an answer that never came.
+QCoro::Task<std::optional<QString>> saveTable(QPointer<QWidget> dialog, QString storeId, bool editing, TableForm form)
+{
+    // Two statements: GCC 12 miscompiles a co_await inside the conditional operator.
+    ApiCall::WriteOutcome outcome;
+    if (editing)
+        outcome = co_await TablesApi::updateTable(storeId, std::move(form));
+    else
+        outcome = co_await TablesApi::createTable(storeId, std::move(form));
+    if (!outcome.accepted)
+        co_return outcome.message;
+    if (dialog)
+        showSnackMessage(dialog, editing ? QStringLiteral("Table updated successfully")
+                                         : QStringLiteral("Table created successfully"),
+                         SnackKind::Success);
+    co_return std::nullopt;
+}
 } // namespace
 
-TableFormDialog::TableFormDialog(Save save, QWidget *parent) : TableFormDialog(false, Json::object(), std::move(save), parent) {}
-
-TableFormDialog::TableFormDialog(const Json &table, Save save, QWidget *parent)
-    : TableFormDialog(true, table, std::move(save), parent)
+TableFormDialog::TableFormDialog(QString storeId, QWidget *parent)
+    : TableFormDialog(false, std::move(storeId), Json::object(), parent)
 {
 }
 
-TableFormDialog::TableFormDialog(bool editing, const Json &table, Save save, QWidget *parent)
+TableFormDialog::TableFormDialog(QString storeId, const Json &table, QWidget *parent)
+    : TableFormDialog(true, std::move(storeId), table, parent)
+{
+}
+
+TableFormDialog::TableFormDialog(bool editing, QString storeId, const Json &table, QWidget *parent)
     : FormDialog(QStringLiteral("table"),
                  editing ? QStringLiteral("Edit Table Settings") : QStringLiteral("Create New Table"),
                  QStringLiteral("Save Table"), parent),
-      m_save(std::move(save)), m_editing(editing)
+      m_storeId(std::move(storeId)), m_editing(editing)
 {
     setObjectName(editing ? QStringLiteral("editTableDialog") : QStringLiteral("createTableDialog"));
     setFixedWidth(kWidth);
@@ -120,5 +142,7 @@ std::variant<QString, FormDialog::Saving> TableFormDialog::prepareSave()
         form.isActive = m_active->isChecked();
         form.isReserved = m_reserved->isChecked();
     }
-    return Saving([save = m_save, form = std::move(form)]() { return save(form); });
+    return Saving([self = QPointer<QWidget>(this), storeId = m_storeId, editing = m_editing, form = std::move(form)] {
+        return saveTable(self, storeId, editing, form);
+    });
 }

@@ -2,7 +2,6 @@
 #include "core/json.h"
 #include "tables/tables_api.h"
 #include "ui/form_dialog.h"
-#include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -10,19 +9,18 @@ class QCheckBox;
 class QLineEdit;
 
 // The create and edit dialogs of a table, on the form dialog base: open while saving, a refusal
-// shown inside, what was typed kept.
+// shown inside, what was typed kept. A save says so in a snack bar; the dialog closes with true
+// then, and when no answer came in time (the opener reloads the list either way).
 class TableFormDialog : public FormDialog
 {
     Q_OBJECT
 public:
     static constexpr int kWidth = 400;
-    // Saves a checked form; answers the failure's text, or none when it was saved.
-    using Save = std::function<QCoro::Task<std::optional<QString>>(TableForm)>;
 
-    // A new table ("Create New Table").
-    explicit TableFormDialog(Save save, QWidget *parent = nullptr);
+    // A new table of the store ("Create New Table").
+    explicit TableFormDialog(QString storeId, QWidget *parent = nullptr);
     // An existing table ("Edit Table Settings"), prefilled from its record, with the status switches.
-    TableFormDialog(const Json &table, Save save, QWidget *parent = nullptr);
+    TableFormDialog(QString storeId, const Json &table, QWidget *parent = nullptr);
 
     QLineEdit *numberField() const { return m_number; }
     QLineEdit *seatsField() const { return m_seats; }
@@ -34,9 +32,9 @@ protected:
     std::variant<QString, Saving> prepareSave() override;
 
 private:
-    TableFormDialog(bool editing, const Json &table, Save save, QWidget *parent);
+    TableFormDialog(bool editing, QString storeId, const Json &table, QWidget *parent);
 
-    Save m_save;
+    QString m_storeId;
     bool m_editing;
     QString m_tableId;
     QLineEdit *m_number = nullptr;

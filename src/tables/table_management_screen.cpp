@@ -9,7 +9,6 @@
 #include "ui/app_theme.h"
 #include "ui/overlay_host.h"
 #include "ui/pull_to_refresh.h"
-#include "ui/snack_bar_helper.h"
 #include "ui/svg_icon.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -254,66 +253,27 @@ void TableManagementScreen::apply(Json data)
 
 QCoro::Task<> TableManagementScreen::showCreateDialog()
 {
-    QPointer<OverlayHost> host = OverlayHost::of(this);
-    if (!host)
-        co_return;
-    QPointer<TableManagementScreen> self(this);
-    auto *dialog = new TableFormDialog([self](TableForm form) -> QCoro::Task<std::optional<QString>> {
-        if (!self)
-            co_return std::nullopt;
-        co_return co_await self->createTable(std::move(form));
-    });
-    DialogOptions options;
-    options.objectName = QStringLiteral("createTableCard");
-    (void)co_await host->showDialog(dialog, options);
+    co_await showFormDialog(new TableFormDialog(m_storeId), QStringLiteral("createTableCard"));
 }
 
 QCoro::Task<> TableManagementScreen::showEditDialog(Json table)
 {
+    co_await showFormDialog(new TableFormDialog(m_storeId, table), QStringLiteral("editTableCard"));
+}
+
+QCoro::Task<> TableManagementScreen::showFormDialog(TableFormDialog *dialog, const QString &objectName)
+{
     QPointer<OverlayHost> host = OverlayHost::of(this);
-    if (!host)
+    if (!host) {
+        delete dialog;
         co_return;
+    }
     QPointer<TableManagementScreen> self(this);
-    auto *dialog = new TableFormDialog(table, [self](TableForm form) -> QCoro::Task<std::optional<QString>> {
-        if (!self)
-            co_return std::nullopt;
-        co_return co_await self->updateTable(std::move(form));
-    });
     DialogOptions options;
-    options.objectName = QStringLiteral("editTableCard");
-    (void)co_await host->showDialog(dialog, options);
-}
-
-QCoro::Task<std::optional<QString>> TableManagementScreen::createTable(TableForm form)
-{
-    return save(std::move(form), true);
-}
-
-QCoro::Task<std::optional<QString>> TableManagementScreen::updateTable(TableForm form)
-{
-    return save(std::move(form), false);
-}
-
-QCoro::Task<std::optional<QString>> TableManagementScreen::save(TableForm form, bool creating)
-{
-    QPointer<TableManagementScreen> self(this);
-    const QString storeId = m_storeId;
-    try {
-        QCoro::Task<ApiCall::WriteOutcome> saving = creating ? TablesApi::createTable(storeId, std::move(form))
-                                                             : TablesApi::updateTable(storeId, std::move(form));
-        const ApiCall::WriteOutcome outcome = co_await std::move(saving);
-        if (!outcome.accepted)
-            co_return outcome.message;
-    } catch (...) {
-        co_return Screen::failureMessage(std::current_exception());
-    }
-    if (self) {
-        showSnackMessage(self, creating ? QStringLiteral("Table created successfully")
-                                        : QStringLiteral("Table updated successfully"),
-                         SnackKind::Success);
+    options.objectName = objectName;
+    const std::optional<QVariant> closed = co_await host->showDialog(dialog, options);
+    if (self && closed && closed->toBool())
         self->refresh();
-    }
-    co_return std::nullopt;
 }
 
 int TableManagementScreen::columnCount() const { return static_cast<const TableGrid *>(m_grid)->columns(); }

@@ -28,13 +28,10 @@ public:
     QLabel *countChip() const { return m_countChip; }
     int columnCount() const;
 
-    // Open the dialogs (not awaited by the buttons).
+    // Open the dialogs (not awaited by the buttons). A dialog that closed after its save, or after
+    // one that may have been made, reloads the list.
     QCoro::Task<> showCreateDialog();
     QCoro::Task<> showEditDialog(Json table);
-    // The saves the dialogs run: none when saved (the snack bar shows and the list reloads), else
-    // the text the dialog shows.
-    QCoro::Task<std::optional<QString>> createTable(TableForm form);
-    QCoro::Task<std::optional<QString>> updateTable(TableForm form);
 
 protected:
     QCoro::Task<Json> fetch() override;
@@ -43,7 +40,7 @@ protected:
 
 private:
     QWidget *buildBanner();
-    QCoro::Task<std::optional<QString>> save(TableForm form, bool creating);
+    QCoro::Task<> showFormDialog(TableFormDialog *dialog, const QString &objectName);
     void layoutBanner();
 
     QString m_storeId;

@@ -3,12 +3,15 @@
 #include "books/account_ledger_screen.h"
 #include "books/accounts_screen.h"
 #include "books/books_api.h"
+#include "core/api_service.h"
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
 #include "support/test_metatypes.h"
 #include "ui/app_theme.h"
+#include "ui/busy_button.h"
+#include "ui/form_dialog.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
 #include "ui/screen_registry.h"
@@ -398,6 +401,87 @@ private Q_SLOTS:
                  QByteArray(R"({"action":"create","store_id":"s-1","name":"ICICI","group_id":"g1","is_bank":true,)"
                             R"("is_cash":false,"is_control":false})"));
         QTRY_COMPARE(backend->countOf("POST", kAccounts), 3);
+    }
+
+    // A new group or account goes out once however it is pressed (the button twice, Return in the
+    // name). No answer in time: the dialog closes saying it may have been saved and the list reloads.
+    // A refusal keeps the dialog, what was typed and a live button.
+    void createsGoOutOnce_data()
+    {
+        QTest::addColumn<bool>("account");   // else a group
+        QTest::addColumn<bool>("timeOut");   // else refused
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("group, time-out")
+            << false << true
+            << "No answer in time: the account group may have been saved. Check the list before trying again.";
+        QTest::newRow("group, refused") << false << false << "Name exists";
+        QTest::newRow("account, time-out")
+            << true << true << "No answer in time: the account may have been saved. Check the list before trying again.";
+        QTest::newRow("account, refused") << true << false << "Name exists";
+    }
+    void createsGoOutOnce()
+    {
+        QFETCH(bool, account);
+        QFETCH(bool, timeOut);
+        QFETCH(QString, shown);
+        const QString path = account ? kAccounts : kGroups;
+        const FakeResponse answer =
+            timeOut ? FakeResponse::hang() : FakeResponse::json(200, J(R"({"status":409,"message":"Name exists"})"));
+        const Json groups = J(R"([{"id":"g1","name":"Bank Accounts"}])");
+        backend->onHandler("POST", path, [answer, groups](const RecordedRequest &r) {
+            return r.json().value("action", std::string()) == "create" ? answer
+                                                                       : FakeResponse::envelope(200, groups);
+        });
+        if (account)
+            backend->on("POST", kGroups, FakeResponse::envelope(200, groups));
+        openWindow();
+        Screen *screen = nullptr;
+        if (account)
+            screen = new AccountsScreen(QStringLiteral("s-1"), QStringLiteral("7"), QString());
+        else
+            screen = new AccountGroupsScreen(QStringLiteral("s-1"), QStringLiteral("7"), QString());
+        (void)f.navigator->push(screen);
+        QTRY_VERIFY(!screen->isLoading());
+        QTest::mouseClick(find<QPushButton>(account ? QStringLiteral("newAccountButton") : QStringLiteral("newGroupButton")),
+                          Qt::LeftButton);
+        QTRY_VERIFY(find<FormDialog>());
+        QPointer<FormDialog> dialog = find<FormDialog>();
+        auto *name = dialog->findChild<QLineEdit *>(account ? QStringLiteral("accountName") : QStringLiteral("groupName"));
+        name->setText(QStringLiteral("Petty Cash"));
+        if (account)
+            find<CreateAccountDialog>()->groupField()->setCurrentIndex(0);
+        const auto writes = [&] {
+            int count = 0;
+            for (const RecordedRequest &r : backend->requestsTo("POST", path))
+                count += r.json().value("action", std::string()) == "create" ? 1 : 0;
+            return count;
+        };
+        const int listed = backend->countOf("POST", path);
+        if (timeOut)
+            ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
+        else
+            backend->hold("POST", path);
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QTest::keyClick(name, Qt::Key_Return);
+        QVERIFY(!dialog->saveButton()->isEnabled());
+        QTRY_COMPARE(writes(), 1);
+        QTest::qWait(50);
+        QCOMPARE(writes(), 1);
+
+        if (timeOut) {
+            QTRY_VERIFY(!dialog);
+            QTRY_COMPARE(snackText(f.host), shown);
+            QTRY_COMPARE(backend->countOf("POST", path), listed + 2);
+            QCOMPARE(writes(), 1);
+            return;
+        }
+        backend->releaseAll("POST", path);
+        QTRY_VERIFY(!dialog->isSaving());
+        QCOMPARE(dialog->errorLabel()->text(), shown);
+        QCOMPARE(name->text(), QStringLiteral("Petty Cash"));
+        QVERIFY(dialog->saveButton()->isEnabled());
+        QCOMPARE(backend->countOf("POST", path), listed + 1);
     }
 
     // The ledger's error: a failed request's text, else the words of the answer that failed (the

@@ -284,16 +284,24 @@ private Q_SLOTS:
         QVERIFY2(shown.startsWith(message), qPrintable(shown));
     }
 
-    // No answer in time: the product may have been added, and the person is told so.
+    // No answer in time: the product may have been added, and the person is told so; the card
+    // sends nothing more and a press says so again.
     void addWithoutAnswerMayHaveAdded()
     {
         ApiService::setTimeoutOverride(std::chrono::milliseconds(200));
         backend->on("POST", kAdd, FakeResponse::hang());
         QSignalSpy failed(state.get(), &TemplateSearchState::failed);
+        QSignalSpy maybeSaved(state.get(), &TemplateSearchState::maybeSaved);
         QVERIFY(awaitTask(state->addToStore(templ("t7", "Assam"))).ok());
-        QCOMPARE(failed.size(), 1);
-        QCOMPARE(failed.first().first().toString(), TemplateSearchState::kMayHaveBeenAddedText);
+        QCOMPARE(failed.size(), 0);
+        QCOMPARE(maybeSaved.size(), 1);
+        QCOMPARE(maybeSaved.first().first().toString(),
+                 QStringLiteral("No answer in time: the product may have been saved. Check the list before trying again."));
         QVERIFY(!state->isAdding(QStringLiteral("t7")));
+        QVERIFY(awaitTask(state->addToStore(templ("t7", "Assam"))).ok());
+        QCOMPARE(backend->countOf("POST", kAdd), 1);
+        QCOMPARE(maybeSaved.size(), 2);
+        QVERIFY(!state->isAdded(QStringLiteral("t7")));
     }
 
     // Two cards add at once, each with its own mark; a second press while adding sends nothing.

@@ -303,7 +303,7 @@ private Q_SLOTS:
             << FakeResponse::envelope(400, Json(), "Slug already used") << "Slug already used";
         QTest::newRow("refused without message")
             << FakeResponse::json(200, J(R"({"status": 400})")) << AiTemplateDraft::kAddFailed;
-        QTest::newRow("failed request") << FakeResponse::json(502, J("{}")) << "ApiException: Network error: ";
+        QTest::newRow("failed request") << FakeResponse::json(502, J("{}")) << "Network error: HTTP 502";
     }
     void addRefusedOrFailed()
     {
@@ -432,6 +432,44 @@ private Q_SLOTS:
         QVERIFY(!publish->isBusy());
     }
 
+    // No answer in time: the product (or template) may have been published. The sheet closes saying
+    // so, hands nothing back, and a second press while the first was out sent nothing.
+    void publishWithoutAnswer_data()
+    {
+        QTest::addColumn<bool>("generator");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("add to store")
+            << false << "No answer in time: the product may have been saved. Check the list before trying again.";
+        QTest::newRow("generator")
+            << true << "No answer in time: the product template may have been saved. Check the list before trying again.";
+    }
+    void publishWithoutAnswer()
+    {
+        QFETCH(bool, generator);
+        QFETCH(QString, shown);
+        backend->on("POST", kGenerate, generated());
+        backend->on("PUT", kPublish, FakeResponse::hang());
+        std::shared_ptr<const Outcome<std::optional<Json>>> result;
+        QPointer<QWidget> sheet = generator ? static_cast<QWidget *>(openGenerator(result)) : openAddSheet();
+        QTest::mouseClick(sheet->findChild<AiActionButton *>(QStringLiteral("aiGenerateButton")), Qt::LeftButton);
+        QTRY_COMPARE(sheet->findChild<QLineEdit *>(QStringLiteral("slug"))->text(), QStringLiteral("masala-tea"));
+        ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
+        auto *publish = sheet->findChild<AiActionButton *>(generator ? QStringLiteral("aiPublishButton")
+                                                                     : QStringLiteral("aiAddButton"));
+        QTest::mouseClick(publish, Qt::LeftButton);
+        QTest::mouseClick(publish, Qt::LeftButton);
+        QVERIFY(!publish->isEnabled());
+        QTRY_VERIFY(!sheet);
+        QTRY_COMPARE(snackText(f.host), shown);
+        QCOMPARE(backend->countOf("PUT", kPublish), 1);
+        if (generator) {
+            QTRY_VERIFY(result->finished);
+            QVERIFY(result->ok() && !result->value->has_value());
+        } else {
+            QCOMPARE(f.host->modalCount(), 1);   // the add-product dialog below stays
+        }
+    }
+
     // ---- the generator sheet ----
 
     void generatorHandsBackThePublishedTemplate()
@@ -469,8 +507,7 @@ private Q_SLOTS:
         QTest::newRow("accepted without a template") << FakeResponse::envelope(200, Json(), "ok") << nothing;
         QTest::newRow("refused") << FakeResponse::envelope(400, Json(), "Slug already used") << nothing;
         QTest::newRow("failed request") << FakeResponse::json(500, J("{}"))
-                                        << "Error publishing template: Exception: Failed to update product template: "
-                                           "ApiException: Network error: ";
+                                        << "Failed to update product template: Network error: HTTP 500";
     }
     void generatorPublishFailures()
     {

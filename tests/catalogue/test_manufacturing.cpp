@@ -226,7 +226,7 @@ private Q_SLOTS:
         }
         QCOMPARE(form.problem(), message);
         if (!message.isEmpty()) {
-            QVERIFY(!awaitTask(form.save()).value->has_value());
+            QVERIFY(!awaitTask(form.save()).value->saved());
             QCOMPARE(form.error(), message);
             QCOMPARE(backend->countOf("POST", kBoms), 0);
         }
@@ -266,7 +266,7 @@ private Q_SLOTS:
         }
         const auto saved = awaitTask(form.save());
         QCOMPARE(backend->requestsTo("POST", kBoms).first().body, body);
-        QCOMPARE(saved.value->value_or(QString()), QStringLiteral("Saved V3"));
+        QCOMPARE(saved.value->value.value_or(QString()), QStringLiteral("Saved V3"));
         QVERIFY(!form.isSaving());
     }
 
@@ -314,7 +314,7 @@ private Q_SLOTS:
         CreateBomForm form(QStringLiteral("s-1"), QStringLiteral("c-1"), {});
         form.setOutputUnitId(QStringLiteral("u1"));
         form.chooseResult(0, J(R"({"id":5,"product_name":"Sugar"})"));
-        QVERIFY(!awaitTask(form.save()).value->has_value());
+        QVERIFY(!awaitTask(form.save()).value->saved());
         QCOMPARE(form.error(), QStringLiteral("Cycle"));
         QCOMPARE(form.rows().first().rawCombinationName.value_or(QString()), QStringLiteral("Sugar"));
     }
@@ -515,8 +515,8 @@ private Q_SLOTS:
         QCOMPARE(backend->requestsTo("POST", kBoms).first().body,
                  QByteArray(R"({"produce":true,"bom_id":"7","store_id":"s-1","godown_id":"g1",)"
                             R"("quantity_multiplier":2,"date":"2026-03-04","rack_id":"r1"})"));
-        QVERIFY(outcome.value->has_value());
-        const auto &result = **outcome.value;
+        QVERIFY(outcome.value->saved());
+        const auto &result = *outcome.value->value;
         QVERIFY(result.success);
         QCOMPARE(result.message, QStringLiteral("Done"));
         const QList<QPair<QString, QString>> rows{{"Voucher", "PRD-1"}, {"Output Item", "Tea"},
@@ -554,6 +554,8 @@ private Q_SLOTS:
             QVERIFY(outcome->rows.isEmpty());
     }
 
+    // A refused request keeps the form open for another press; an answer that cannot be read may
+    // stand for a recorded run, so the form takes no further press. Neither shows class names.
     void produceKeepsOpen_data()
     {
         QTest::addColumn<FakeResponse>("answer");
@@ -571,10 +573,14 @@ private Q_SLOTS:
         form.setQuantity(QStringLiteral("4"));
         form.selectGodown(QStringLiteral("g1"));
         const auto outcome = awaitTask(form.produce());
-        QVERIFY(!outcome.value->has_value());
+        QVERIFY(!outcome.value->saved());
         QVERIFY(!form.error().isEmpty());
-        if (malformed)
-            QCOMPARE(form.error(), QStringLiteral("Unexpected response format."));
+        QVERIFY2(!form.error().contains(QStringLiteral("Exception")), qPrintable(form.error()));
+        if (malformed) {
+            QCOMPARE(int(outcome.value->end), int(WriteEnd::MaybeSaved));
+            QCOMPARE(form.error(), maybeSavedText(QStringLiteral("production run")));
+        }
+        QCOMPARE(form.write()->isLocked(), malformed);
         QVERIFY(!form.isBusy());
         QCOMPARE(form.quantity(), QStringLiteral("4"));
         QCOMPARE(form.godownId().value_or(QString()), QStringLiteral("g1"));

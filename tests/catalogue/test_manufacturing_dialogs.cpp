@@ -1,5 +1,6 @@
 #include "catalogue/product_detail_screen.h"
 #include "catalogue/product_detail_state.h"
+#include "core/api_service.h"
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
@@ -227,6 +228,101 @@ private Q_SLOTS:
         QCOMPARE(kept->findChild<QPushButton *>(QStringLiteral("bomComponentChip"))->text(), QStringLiteral("Item ghee"));
         QCOMPARE(kept->findChild<QLineEdit *>(QStringLiteral("bomComponentScrap"))->text(), QStringLiteral("3"));
         QVERIFY(!kept->findChild<QToolButton *>(QStringLiteral("bomComponentDelete"))->isVisible());
+    }
+
+    // Both writes of the tab go out once however often they are pressed. No answer in time: the dialog
+    // closes saying the record may have been saved (the BOM list reloads, nothing claims success). A
+    // refusal keeps the dialog, what was typed and a live button, with the back-end's words.
+    void writesGoOutOnce_data()
+    {
+        QTest::addColumn<bool>("produce");   // else a new BOM
+        QTest::addColumn<bool>("timeOut");   // else refused
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("BOM, time-out") << false << true
+                                       << "No answer in time: the BOM may have been saved. Check the list before trying again.";
+        QTest::newRow("BOM, refused") << false << false << "Duplicate recipe";
+        QTest::newRow("production run, time-out")
+            << true << true
+            << "No answer in time: the production run may have been saved. Check the list before trying again.";
+        QTest::newRow("production run, refused")
+            << true << false << "Failed to execute production: Network error: HTTP 422: Request Failed";
+    }
+    void writesGoOutOnce()
+    {
+        QFETCH(bool, produce);
+        QFETCH(bool, timeOut);
+        QFETCH(QString, shown);
+        const auto writes = std::make_shared<int>(0);
+        // The BOM's refusal comes in the envelope; the production's as an error status (a refusing
+        // envelope is a production result of its own, shown after the dialog).
+        const FakeResponse refused = produce ? FakeResponse::json(422, J(R"({"message":"Short of sugar"})"))
+                                             : FakeResponse::envelope(400, J(R"({"message":"Duplicate recipe"})"));
+        backend->on("POST", QStringLiteral("/godowns/"), FakeResponse::envelope(200, J(R"([{"id":"g1","name":"Main"}])")));
+        backend->on("POST", QStringLiteral("/racks/"), FakeResponse::envelope(200, Json::array()));
+        backend->onHandler("POST", kBoms, [this, writes, timeOut, refused](const RecordedRequest &r) {
+            if (bodyFlag(r, "create") == Json(true) || bodyFlag(r, "produce") == Json(true)) {
+                ++*writes;
+                return timeOut ? FakeResponse::hang() : refused;
+            }
+            ++listed;
+            return FakeResponse::envelope(200, J(R"({"boms":[{"id":7,"finished_item":"Masala Tea","is_active":true}]})"));
+        });
+        open(1000);
+        const char *dialogName = produce ? "produceDialog" : "createBomDialog";
+        QPointer<QPushButton> press;
+        QPointer<QLineEdit> typed;
+        if (produce) {
+            screen->state()->onTabChanged(ProductDetailState::ManufacturingTab);
+            QTRY_VERIFY(screen->findChild<QPushButton *>(QStringLiteral("bomProduceButton")));
+            QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("bomProduceButton")), Qt::LeftButton);
+            QTRY_VERIFY(dialog(dialogName));
+            auto *godown = in<QComboBox>(dialogName, "produceGodown");
+            QTRY_VERIFY(godown->isEnabled());
+            godown->setCurrentIndex(0);
+            Q_EMIT godown->activated(0);
+            typed = in<QLineEdit>(dialogName, "produceQuantity");
+            typed->setText(QStringLiteral("3"));
+            press = in<QPushButton>(dialogName, "produceButton");
+        } else {
+            openCreate();
+            auto *unit = in<QComboBox>(dialogName, "createBomOutputUnit");
+            unit->setCurrentIndex(0);
+            Q_EMIT unit->activated(0);
+            pick(cards().at(0), QStringLiteral("rice"));
+            typed = in<QLineEdit>(dialogName, "createBomOutputQuantity");
+            typed->setText(QStringLiteral("5"));
+            Q_EMIT typed->textEdited(typed->text());
+            press = in<QPushButton>(dialogName, "saveBomButton");
+        }
+        const int listedBefore = listed;
+        if (timeOut)
+            ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
+        else
+            backend->hold("POST", kBoms);
+        const QString typedText = typed->text();
+        QTest::mouseClick(press, Qt::LeftButton);
+        QTest::mouseClick(press, Qt::LeftButton);
+        QTest::keyClick(press, Qt::Key_Return);
+        QVERIFY(!press->isEnabled());
+        QTRY_COMPARE(*writes, 1);
+        QTest::qWait(50);
+        QCOMPARE(*writes, 1);
+
+        if (timeOut) {
+            QTRY_VERIFY(!dialog(dialogName));
+            QTRY_COMPARE(snackText(f.host), shown);
+            QVERIFY(!dialog("bomCreatedDialog") && !dialog("produceResultDialog"));
+            if (!produce)
+                QTRY_COMPARE(listed, listedBefore + 1);
+            QCOMPARE(*writes, 1);
+            return;
+        }
+        backend->releaseAll("POST", kBoms);
+        QTRY_VERIFY(press->isEnabled());
+        QVERIFY(dialog(dialogName));
+        QCOMPARE(in<QLabel>(dialogName, produce ? "produceError" : "createBomErrorText")->text(), shown);
+        QCOMPARE(typed->text(), typedText);
+        QCOMPARE(listed, listedBefore);
     }
 
     // A refusal keeps the dialog with its message in the error box and what was typed; the tab

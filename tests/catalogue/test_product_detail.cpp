@@ -2,6 +2,7 @@
 #include "catalogue/product_detail_format.h"
 #include "catalogue/product_detail_state.h"
 #include "core/api_service.h"
+#include "core/write_once.h"
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
@@ -365,7 +366,7 @@ private Q_SLOTS:
         QTest::newRow("refused") << FakeResponse::envelope(400, Json::object()) << false
                                  << "Update failed. Please try again.";
         QTest::newRow("failed") << FakeResponse::json(500, Json::object()) << false
-                                << "Error: ApiException: Network error: ApiException: HTTP 500: Internal Server Error";
+                                << "Network error: HTTP 500: Internal Server Error";
     }
     void switches()
     {
@@ -397,6 +398,63 @@ private Q_SLOTS:
         QVERIFY(!state->isToggleBusy("is_accessible_pos"));
         QCOMPARE(state->toggleValue("is_accessible_pos"), !kept);
         QCOMPARE(backend->countOf("POST", kDetail), kept ? 1 : 0);
+    }
+
+    // No answer in time: a price save or a switch may have been kept. Nothing is put back and no
+    // failure is told; the record reloads to show what was kept (the editor closes, and takes a save
+    // again once opened on the reloaded record; the switch takes changes again). A second press
+    // while the first was out sent nothing.
+    void changesWithoutAnswer_data()
+    {
+        QTest::addColumn<bool>("prices");   // else a switch
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("prices") << true
+                                << "No answer in time: the prices may have been saved. Check the list before trying again.";
+        QTest::newRow("switch") << false
+                                << "No answer in time: the POS Access setting may have been saved. Check the list "
+                                   "before trying again.";
+    }
+    void changesWithoutAnswer()
+    {
+        QFETCH(bool, prices);
+        QFETCH(QString, shown);
+        auto state = started(listRecord(), listRecord());
+        backend->clearRequests();
+        backend->on("PUT", kUpdate, FakeResponse::hang());
+        ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
+        QSignalSpy maybeSaved(state.get(), &ProductDetailState::maybeSaved);
+        QSignalSpy notices(state.get(), &ProductDetailState::notice);
+        const QString pos = QStringLiteral("is_accessible_pos");
+        std::shared_ptr<const Outcome<void>> first;
+        if (prices) {
+            state->toggleEditing();
+            state->setPriceText(ProductDetailState::Mrp, QStringLiteral("175.25"));
+            first = startTask(state->updatePrices());
+            QVERIFY(state->isSavingPrices());
+            QVERIFY(awaitTask(state->updatePrices()).ok());
+        } else {
+            first = startTask(state->updateToggle(pos, false));
+            QVERIFY(state->isToggleBusy("is_accessible_pos"));
+            QVERIFY(awaitTask(state->updateToggle(pos, true)).ok());
+        }
+        QTRY_VERIFY(first->finished);
+        QCOMPARE(backend->countOf("PUT", kUpdate), 1);
+        QCOMPARE(noticeTexts(maybeSaved), QList<QString>{shown});
+        QVERIFY(notices.isEmpty());
+        QCOMPARE(backend->countOf("POST", kDetail), 1);
+        if (prices) {
+            QVERIFY(!state->isEditingPrices());
+            QVERIFY(state->pricesWrite()->isLocked());
+            state->toggleEditing();
+            QVERIFY(state->pricesWrite()->isOpen());
+            QCOMPARE(state->priceText(ProductDetailState::Mrp), QStringLiteral("150.00"));
+        } else {
+            QVERIFY(!state->isToggleBusy("is_accessible_pos"));
+            QVERIFY(state->toggleValue("is_accessible_pos"));
+            backend->on("PUT", kUpdate, FakeResponse::envelope(200, Json::object()));
+            QVERIFY(awaitTask(state->updateToggle(pos, false)).ok());
+            QCOMPARE(backend->countOf("PUT", kUpdate), 2);
+        }
     }
 
     // ---- reviews ----

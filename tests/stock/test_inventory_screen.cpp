@@ -8,6 +8,8 @@
 #include "support/test_helpers.h"
 #include "support/test_main.h"
 #include "support/test_metatypes.h"
+#include "ui/busy_button.h"
+#include "ui/form_dialog.h"
 #include "ui/placeholder_screen.h"
 #include "ui/toggle_switch.h"
 #include <QLabel>
@@ -185,6 +187,78 @@ private Q_SLOTS:
         QCOMPARE(snackText(f.host), QStringLiteral("Godown created successfully"));
     }
 
+    // The godown and rack sheets send once however they are pressed (the button twice, Return in the
+    // name). No answer in time: the sheet closes saying the record may have been saved, and the
+    // overview reloads. A refusal keeps the sheet, what was typed and a live button.
+    void sheetWritesGoOutOnce_data()
+    {
+        QTest::addColumn<bool>("rack");   // else a godown
+        QTest::addColumn<bool>("timeOut");   // else refused
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("godown, time-out")
+            << false << true << "No answer in time: the godown may have been saved. Check the list before trying again.";
+        QTest::newRow("godown, refused") << false << false << "Name taken";
+        QTest::newRow("rack, time-out")
+            << true << true << "No answer in time: the rack may have been saved. Check the list before trying again.";
+        QTest::newRow("rack, refused") << true << false << "Name taken";
+    }
+    void sheetWritesGoOutOnce()
+    {
+        QFETCH(bool, rack);
+        QFETCH(bool, timeOut);
+        QFETCH(QString, shown);
+        const QString path = rack ? kRacks : kGodowns;
+        // The overview's reload is seen on the list the write does not share a path with.
+        const QString other = rack ? kGodowns : kRacks;
+        const auto writes = std::make_shared<int>(0);
+        const FakeResponse refused = FakeResponse::envelope(400, Json(), QStringLiteral("Name taken"));
+        backend->on("POST", other, listOf(rack ? godowns() : racks()));
+        backend->onHandler("POST", path, [writes, timeOut, refused, rack](const RecordedRequest &r) {
+            if (r.json().value("create", false)) {
+                ++*writes;
+                return timeOut ? FakeResponse::hang() : refused;
+            }
+            return listOf(rack ? racks() : godowns());
+        });
+        openScreen();
+        QTRY_COMPARE(cards().size(), 2);
+        const int listed = backend->countOf("POST", other);
+        if (rack)
+            cards().at(0)->findChild<QPushButton *>(QStringLiteral("addRackButton"))->click();
+        else
+            screen->findChild<QToolButton *>(QStringLiteral("newGodownButton"))->click();
+        QTRY_VERIFY(qobject_cast<FormDialog *>(sheet()));
+        QPointer<FormDialog> form = qobject_cast<FormDialog *>(sheet());
+        auto *name = form->findChild<QLineEdit *>(rack ? QStringLiteral("rackNameField") : QStringLiteral("godownNameField"));
+        name->setText(QStringLiteral("Cold Room"));
+        if (timeOut)
+            ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
+        else
+            backend->hold("POST", path);
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QTest::keyClick(name, Qt::Key_Return);
+        QVERIFY(!form->saveButton()->isEnabled());
+        QTRY_COMPARE(*writes, 1);
+        QTest::qWait(50);
+        QCOMPARE(*writes, 1);
+
+        if (timeOut) {
+            QTRY_VERIFY(!form);
+            QTRY_COMPARE(snackText(f.host), shown);
+            QTRY_COMPARE(backend->countOf("POST", other), listed + 1);
+            QCOMPARE(*writes, 1);
+            return;
+        }
+        backend->releaseAll("POST", path);
+        QTRY_VERIFY(!form->isSaving());
+        QCOMPARE(form->errorLabel()->text(), shown);
+        QCOMPARE(name->text(), QStringLiteral("Cold Room"));
+        QVERIFY(form->saveButton()->isEnabled());
+        QCOMPARE(f.host->modalCount(), 1);
+        QCOMPARE(backend->countOf("POST", other), listed);
+    }
+
     // Saves read the envelope: a refusal keeps the sheet open with the back-end's words (or the
     // sheet's own); an answer without an envelope counts as saved.
     void godownSaveOutcomes_data()
@@ -260,7 +334,7 @@ private Q_SLOTS:
         QCOMPARE(snackText(f.host), QStringLiteral("Rack Created Successfully"));
     }
 
-    // A failed request is shown with "Error: " and its text form; the sheet stays.
+    // A failed request is shown in the owner's words, without the failure's class names; the sheet stays.
     void failedRequestStaysOpen()
     {
         f.openWindow(QSize(1000, 800));
@@ -272,8 +346,9 @@ private Q_SLOTS:
         godownSheet->findChild<QLineEdit *>(QStringLiteral("godownNameField"))->setText(QStringLiteral("Main"));
         godownSheet->save();
         QTRY_VERIFY(!godownSheet->errorLabel()->text().isEmpty());
-        QVERIFY2(godownSheet->errorLabel()->text().startsWith(QStringLiteral("Error: Exception: Failed to create godown: ")),
-                 qPrintable(godownSheet->errorLabel()->text()));
+        QCOMPARE(godownSheet->errorLabel()->text(),
+                 QStringLiteral("Failed to create godown: Network error: HTTP 500: Internal Server Error"));
+        QVERIFY(godownSheet->saveButton()->isEnabled());
         f.host->closeTop();
         QTRY_VERIFY(result->finished);
     }

@@ -1,4 +1,5 @@
 #include "core/api_service.h"
+#include "core/write_once.h"
 #include "stock/stock_batch_cards.h"
 #include "stock/batch_detail_sheet.h"
 #include "stock/rack_batches_state.h"
@@ -227,9 +228,9 @@ private Q_SLOTS:
         QTest::newRow("200") << FakeResponse::envelope(200, Json(), "ok") << true << QString();
         QTest::newRow("201") << FakeResponse::envelope(201, Json(), "ok") << true << QString();
         QTest::newRow("refused") << FakeResponse::json(200, Json{{"status", 400}}) << false
-                                 << "Error updating access: Exception: Backend returned error or failed";
+                                 << "Error updating access: Backend returned error or failed";
         QTest::newRow("refused with words") << FakeResponse::envelope(400, Json(), "Batch locked") << false
-                                            << "Error updating access: Exception: Batch locked";
+                                            << "Error updating access: Batch locked";
     }
     void channelUpdates()
     {
@@ -257,6 +258,32 @@ private Q_SLOTS:
         QCOMPARE(record["is_accessible_online"], Json(true));
         QCOMPARE(record["is_accessible_pos"], Json(kept));
         QCOMPARE(failed, snack);
+    }
+
+    // No answer in time: the flags may have been kept, so they are not put back; the rack's list
+    // reloads to show them, and the batch takes changes again once it did. A change meanwhile sends
+    // nothing.
+    void channelUpdateWithoutAnswerReloads()
+    {
+        serveRack(3);
+        QVERIFY(awaitTask(state->reload()).ok());
+        QString maybeSaved, failed;
+        connect(state.get(), &RackBatchesState::accessMaybeSaved, this,
+                [&maybeSaved](const QString &text) { maybeSaved = text; });
+        connect(state.get(), &RackBatchesState::accessFailed, this, [&failed](const QString &text) { failed = text; });
+        backend->on("PUT", kList, FakeResponse::hang());
+        ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
+        const int listed = backend->countOf("POST", kList);
+        auto first = startTask(state->updateAccess(QStringLiteral("1"), true, true));
+        QVERIFY(awaitTask(state->updateAccess(QStringLiteral("1"), false, false)).ok());
+        QTRY_VERIFY(first->finished);
+        QCOMPARE(maybeSaved, maybeSavedText(QStringLiteral("access setting")));
+        QVERIFY(failed.isEmpty());
+        QCOMPARE(backend->countOf("PUT", kList), 1);
+        QTRY_COMPARE(backend->countOf("POST", kList), listed + 1);
+        QTRY_VERIFY(state->accessWrite(QStringLiteral("1"))->isOpen());
+        // The record as the back-end holds it.
+        QCOMPARE(state->products()[0]["is_accessible_pos"], Json(0));
     }
 
     void columnsFollowTheWidth_data()

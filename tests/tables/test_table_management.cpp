@@ -1,3 +1,4 @@
+#include "core/api_service.h"
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
@@ -373,7 +374,7 @@ private Q_SLOTS:
         QTest::newRow("message") << 0 << "Table number T-05 already exists";
         QTest::newRow("response only") << 1 << "Table number taken";
         QTest::newRow("response not a text") << 2 << "{table_number: [taken]}";
-        QTest::newRow("server error") << 3 << "Network error: ApiException: HTTP 500: Internal Server Error";
+        QTest::newRow("server error") << 3 << "Network error: HTTP 500: Internal Server Error";
     }
     void failedSaveKeepsTheDialog()
     {
@@ -396,6 +397,81 @@ private Q_SLOTS:
         QCOMPARE(dialog()->sectionField()->text(), QStringLiteral("Patio"));
         QVERIFY(dialog()->saveButton()->isEnabled());
         QVERIFY(snackText(f.host).isEmpty());
+    }
+
+    // A create or an edit goes out once however it is pressed (the button twice, Return in a field).
+    // No answer in time: the dialog closes saying the table may have been saved and the list reloads.
+    // A refusal keeps the dialog, what was typed and a live button.
+    void savesGoOutOnce_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<bool>("timeOut");   // else refused
+        QTest::addColumn<QString>("shown");
+        const QString maybe =
+            QStringLiteral("No answer in time: the table may have been saved. Check the list before trying again.");
+        QTest::newRow("create, time-out") << false << true << maybe;
+        QTest::newRow("create, refused") << false << false << "Table number T-05 already exists";
+        QTest::newRow("edit, time-out") << true << true << maybe;
+        QTest::newRow("edit, refused") << true << false << "Table number T-05 already exists";
+    }
+    void savesGoOutOnce()
+    {
+        QFETCH(bool, edit);
+        QFETCH(bool, timeOut);
+        QFETCH(QString, shown);
+        const QString path = QStringLiteral("/store-table-operations/");
+        const QByteArray verb = edit ? "PUT" : "POST";
+        openScreen();
+        const FakeResponse answer = timeOut ? FakeResponse::hang()
+                                            : FakeResponse::envelope(400, nullptr, "Table number T-05 already exists");
+        backend->onHandler("POST", path, [answer](const RecordedRequest &r) {
+            return r.json().value("create", false) ? answer : FakeResponse::envelope(200, J(kTables), "ok");
+        });
+        backend->on("PUT", path, answer);
+        if (edit) {
+            clickSettingsOf(0);
+        } else {
+            QTest::mouseClick(screen->findChild<QToolButton *>(QStringLiteral("addTableButton")), Qt::LeftButton);
+            QTRY_VERIFY(dialog());
+        }
+        QPointer<TableFormDialog> open = dialog();
+        fill(QStringLiteral("T-05"), QStringLiteral("4"), QStringLiteral("Patio"));
+        const int listed = backend->countOf("POST", path);
+        if (timeOut)
+            ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
+        else
+            backend->hold(verb, path);
+        QTest::mouseClick(open->saveButton(), Qt::LeftButton);
+        QTest::mouseClick(open->saveButton(), Qt::LeftButton);
+        QTest::keyClick(open->seatsField(), Qt::Key_Return);
+        QVERIFY(!open->saveButton()->isEnabled());
+        const auto writes = [&] {
+            int count = 0;
+            for (const RecordedRequest &r : backend->requestsTo(verb, path))
+                if (edit || r.json().value("create", false))
+                    ++count;
+            return count;
+        };
+        QTRY_COMPARE(writes(), 1);
+        QTest::qWait(50);
+        QCOMPARE(writes(), 1);
+
+        if (timeOut) {
+            QTRY_VERIFY(!open);
+            QTRY_COMPARE(snackText(f.host), shown);
+            // The list is asked again.
+            QTRY_COMPARE(backend->countOf("POST", path), listed + (edit ? 1 : 2));
+            QCOMPARE(writes(), 1);
+            return;
+        }
+        backend->releaseAll(verb, path);
+        QTRY_VERIFY(!open->isSaving());
+        QCOMPARE(open->errorLabel()->text(), shown);
+        QCOMPARE(open->numberField()->text(), QStringLiteral("T-05"));
+        QCOMPARE(open->seatsField()->text(), QStringLiteral("4"));
+        QVERIFY(open->saveButton()->isEnabled());
+        QVERIFY(snackText(f.host).isEmpty());
+        QCOMPARE(backend->countOf("POST", path), listed + (edit ? 0 : 1));
     }
 
     void seatsMustBeAWholeNumber()

@@ -67,7 +67,7 @@ private Q_SLOTS:
         form.chooseResult(1, form.rows().at(1).results.at(0));
         const auto saved = awaitTask(form.save());
         QVERIFY(saved.ok());
-        QCOMPARE(saved.value->value_or(QString()), QStringLiteral("BOM created successfully."));
+        QCOMPARE(saved.value->value.value_or(QString()), QStringLiteral("BOM created successfully."));
 
         ManufacturingState state(QStringLiteral("store-1"), QStringLiteral("comb-13"));
         QVERIFY(awaitTask(state.fetchManufacturing()).ok());
