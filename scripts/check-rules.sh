@@ -4,5 +4,5 @@
 # write road (check-writes.py).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-python3 scripts/check-rules.py
-python3 scripts/check-writes.py
+/usr/bin/python3 scripts/check-rules.py
+/usr/bin/python3 scripts/check-writes.py
