@@ -18,6 +18,7 @@
 #include "ui/busy_button.h"
 #include "ui/onscreen_keyboard_aware_field.h"
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QtTest>
 
@@ -209,7 +210,7 @@ private Q_SLOTS:
                                   {noCustomer(), FakeResponse::envelope(200, Json::array({Json{{"id", "u-new"}}}))});
         else
             f.backend->on("POST", kLookup, noCustomer());
-        PosCustomerPhoneSheet *sheet = openPhoneSheet();
+        QPointer<PosCustomerPhoneSheet> sheet = openPhoneSheet();
         QVERIFY(sheet);
         QTest::keyClicks(sheet->phoneField(), QStringLiteral("9000000001"));
         QTest::mouseClick(sheet->continueButton(), Qt::LeftButton);
@@ -222,11 +223,11 @@ private Q_SLOTS:
         QTRY_COMPARE(f.messages.value(0), message);
         QCOMPARE(f.count(path), 1);
         if (!unanswered) {
-            QTRY_VERIFY(sheet->continueButton()->isEnabled());
+            QTRY_VERIFY(sheet && sheet->continueButton()->isEnabled());
+            QCOMPARE(f.screen.host->modalCount(), 1);
             QVERIFY(sheet->errorLine()->isVisible());
             QCOMPARE(sheet->errorLine()->text(), message);
             QCOMPARE(sheet->phoneField()->text(), QStringLiteral("9000000001"));
-            QCOMPARE(f.screen.host->modalCount(), 1);
             QTest::mouseClick(sheet->continueButton(), Qt::LeftButton);
             QTRY_COMPARE(f.count(path), 2);
             return;
