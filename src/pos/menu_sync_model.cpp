@@ -100,7 +100,7 @@ QCoro::Task<> MenuSyncModel::pickFile(QWidget *context)
 
 QCoro::Task<> MenuSyncModel::uploadAndPoll()
 {
-    if (!m_file || !m_write->isOpen() || m_polling)
+    if (!m_file || m_uploading || m_polling || !m_write->isOpen())
         co_return;
     m_uploading = true;
     m_statusText = QStringLiteral("Uploading menu image...");

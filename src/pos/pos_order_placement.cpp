@@ -39,7 +39,8 @@ PosOrderPlacement::Printers PosOrderPlacement::defaultPrinters()
 }
 
 PosOrderPlacement::PosOrderPlacement(PosOrderCounter *counter, QObject *parent)
-    : QObject(parent), m_counter(counter), m_printers(defaultPrinters()), m_write(new WriteOnce(QStringLiteral("order"), this))
+    : QObject(parent), m_counter(counter), m_printers(defaultPrinters()),
+      m_write(new WriteOnce(QStringLiteral("order"), this))
 {
 }
 

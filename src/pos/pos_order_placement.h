@@ -12,10 +12,10 @@
 
 Q_DECLARE_LOGGING_CATEGORY(lcPosOrder)
 
-// What the order review reads of the counter and what it asks the counter to do. The counter's
-// cart, customer and payment state sits behind it, so the review holds no widget and no field.
 class WriteOnce;
 
+// What the order review reads of the counter and what it asks the counter to do. The counter's
+// cart, customer and payment state sits behind it, so the review holds no widget and no field.
 class PosOrderCounter
 {
 public:
