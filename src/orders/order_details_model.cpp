@@ -4,6 +4,7 @@
 #include "core/event_bus.h"
 #include "core/log.h"
 #include "core/spawn.h"
+#include "core/write_once.h"
 #include "orders/order_rules.h"
 #include "orders/orders_api.h"
 #include <QPointer>
@@ -23,7 +24,8 @@ const Json *recordLines(const std::optional<Json> &order)
 } // namespace
 
 OrderDetailsModel::OrderDetailsModel(QString orderId, QString storeId, QObject *parent)
-    : QObject(parent), m_orderId(std::move(orderId)), m_storeId(std::move(storeId))
+    : QObject(parent), m_orderId(std::move(orderId)), m_storeId(std::move(storeId)),
+      m_statusWrite(new WriteOnce(QStringLiteral("status change"), this))
 {
 }
 
@@ -197,39 +199,50 @@ void OrderDetailsModel::stopStatusPolling()
         m_pollTimer->stop();
 }
 
-QCoro::Task<std::optional<QString>> OrderDetailsModel::updateOrderStatus(QString statusKey, Json statusId,
-                                                                         std::optional<double> amount, Json accountId)
+QCoro::Task<WriteVerdict> OrderDetailsModel::updateOrderStatus(QString statusKey, Json statusId,
+                                                               std::optional<double> amount, Json accountId)
 {
     QPointer<OrderDetailsModel> self(this);
-    Json body = OrderRules::updateStatusBody(m_orderId, m_storeId, statusKey, statusId, amount, accountId);
-    QString failure;
-    bool timedOut = false;
-    try {
-        const ApiCall::WriteOutcome outcome = co_await OrdersApi::updateStatus(std::move(body));
-        // A write the back-end accepted (200, or 201 for created) is never shown as a failure to retry.
-        if (!outcome.accepted)
-            failure = GeneralException(QStringLiteral("Failed to update status") +
-                                       (outcome.worded ? QStringLiteral(": ") + outcome.message : QString()))
-                          .toString();
-    } catch (...) {
-        failure = exceptionText(std::current_exception());
-        timedOut = isTimeout(std::current_exception());
-    }
-    if (!failure.isEmpty())
-        qCDebug(lcOrderDetails).noquote() << QStringLiteral("❌ Error updating order status: ") + failure;
-    if (timedOut) {
+    auto send = [body = OrderRules::updateStatusBody(m_orderId, m_storeId, statusKey, statusId, amount, accountId)]() {
+        return OrdersApi::updateStatus(body);
+    };
+    const WriteResult<ApiCall::WriteOutcome> result = co_await m_statusWrite->run<ApiCall::WriteOutcome>(send);
+    switch (result.end) {
+    case WriteEnd::Ignored:
+        co_return WriteVerdict{WriteEnd::Ignored, QString()};
+    case WriteEnd::Saved:
+        EventBus::instance().fire(OrderStatusUpdatedEvent{});
         if (self) {
             spawn(self->fetchOrderDetails());
             spawn(self->fetchOrderStatuses());
         }
-        co_return kStatusMayHaveChanged;
+        co_return WriteVerdict{WriteEnd::Saved, QString()};
+    case WriteEnd::MaybeSaved:
+        if (self)
+            spawn(self->settleUnansweredChange());
+        co_return WriteVerdict{WriteEnd::MaybeSaved, result.text};
+    case WriteEnd::Refused:
+    case WriteEnd::NotSent:
+        break;
     }
-    if (!failure.isEmpty())
-        co_return failure;
-    EventBus::instance().fire(OrderStatusUpdatedEvent{});
-    if (self) {
-        spawn(self->fetchOrderDetails());
-        spawn(self->fetchOrderStatuses());
-    }
-    co_return std::nullopt;
+    // A refusal in the back-end's answer reads as the change that failed; a failed request in the
+    // road's words.
+    QString text = result.text;
+    if (result.value)
+        text = QStringLiteral("Failed to update status") +
+               (result.value->worded ? QStringLiteral(": ") + result.value->message : QString());
+    qCDebug(lcOrderDetails).noquote() << QStringLiteral("❌ Error updating order status: ") + text;
+    co_return WriteVerdict{result.end, text};
+}
+
+QCoro::Task<> OrderDetailsModel::settleUnansweredChange()
+{
+    QPointer<OrderDetailsModel> self(this);
+    // The order and its history show what became of the change; until they are in, no other goes.
+    QCoro::Task<> details = fetchOrderDetails();
+    QCoro::Task<> statuses = fetchOrderStatuses();
+    co_await std::move(details);
+    co_await std::move(statuses);
+    if (self)
+        m_statusWrite->reset();
 }

@@ -8,6 +8,8 @@
 #include <qcoro/qcorotask.h>
 
 class QTimer;
+class WriteOnce;
+struct WriteVerdict;
 
 // The order detail's state without a window: the order record, its product lines, its status
 // history, the statuses the store may move it to and the store's bank accounts; the four loads,
@@ -44,10 +46,6 @@ public:
     // Why the last status history load failed; empty once one was answered.
     QString statusesError() const { return m_statusesError; }
     static inline const QString kStatusesFailedText = QStringLiteral("Failed to load the status history");
-    // A status change that got no answer in time may have been made (a payment recorded).
-    static inline const QString kStatusMayHaveChanged =
-        QStringLiteral("No answer in time: the status may have been changed. The order is shown again; check it before "
-                       "changing it again.");
     bool isPolling() const;
 
     // What the bottom bar shows.
@@ -65,16 +63,18 @@ public:
     void startStatusPolling();
     void stopStatusPolling();
 
-    // Sends a status change. None when it was accepted (the event is fired and the order and its
-    // history reload), else the failure's text form; kStatusMayHaveChanged, with the order and its
-    // history reloaded, when no answer came in time.
-    QCoro::Task<std::optional<QString>> updateOrderStatus(QString statusKey, Json statusId, std::optional<double> amount,
-                                                          Json accountId);
+    // Sends a status change, one at a time (WriteOnce): how it ended and what to show. Accepted:
+    // the event is fired and the order and its history reload. No answer in time (a payment may have
+    // been recorded): the order and its history reload, and no other change goes until they are in.
+    QCoro::Task<WriteVerdict> updateOrderStatus(QString statusKey, Json statusId, std::optional<double> amount,
+                                                Json accountId);
 
 Q_SIGNALS:
     void changed();
 
 private:
+    QCoro::Task<> settleUnansweredChange();
+
     QString m_orderId;
     QString m_storeId;
     bool m_isLoading = true;
@@ -95,4 +95,5 @@ private:
     LatestOnly m_productsLoad;
     LatestOnly m_statusesLoad;
     LatestOnly m_banksLoad;
+    WriteOnce *m_statusWrite;
 };

@@ -1,6 +1,7 @@
 #include "orders/order_status_sheet.h"
 #include "core/format.h"
 #include "core/spawn.h"
+#include "core/write_once.h"
 #include "orders/order_details_model.h"
 #include "ui/icons.h"
 #include "orders/order_rules.h"
@@ -12,6 +13,7 @@
 #include "ui/svg_icon.h"
 #include "ui/translated_text.h"
 #include "ui/widgets.h"
+#include "ui/write_button.h"
 #include <QComboBox>
 #include <QDoubleValidator>
 #include <QHBoxLayout>
@@ -308,6 +310,8 @@ QCoro::Task<bool> OrderStatusSheet::confirm(const QString &title, const QString 
     yes->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 8px; padding: 8px 16px; }")
                            .arg(color.name(), AppTheme::colors().onPrimary.name()));
     connect(yes, &QPushButton::clicked, yes, [yes]() { OverlayHost::close(yes, QVariant(true)); });
+    // The press that opened the question must not answer it.
+    guardConfirmButton(yes);
     buttons->addWidget(back);
     buttons->addWidget(yes);
     layout->addLayout(buttons);
@@ -369,15 +373,19 @@ QCoro::Task<> OrderStatusSheet::proceedUpdate(int index, std::optional<double> a
     rebuild();
     QPointer<OrderStatusSheet> self(this);
     QPointer<OrderDetailsModel> model(m_model);
-    const std::optional<QString> failure = co_await model->updateOrderStatus(key, statusId, amount, account);
+    const WriteVerdict verdict = co_await model->updateOrderStatus(key, statusId, amount, account);
     if (!self)
         co_return;
     self->m_updating.reset();
-    if (!failure) {
+    if (verdict.end == WriteEnd::Saved) {
         OverlayHost::close(self, QVariant(true));
         co_return;
     }
+    // A change that may have been made closes the sheet without "updated": the order shows again.
+    if (showUnsaved(self, verdict.end, verdict.text,
+                    [self](const QString &text) { showSnackMessage(self, text, SnackKind::Error); })) {
+        OverlayHost::close(self, QVariant(false));
+        co_return;
+    }
     self->rebuild();
-    const bool unknown = *failure == OrderDetailsModel::kStatusMayHaveChanged;
-    showSnackMessage(self, unknown ? *failure : QStringLiteral("Error: ") + *failure, SnackKind::Error);
 }

@@ -1,10 +1,12 @@
 #include "pos/menu_sync_model.h"
 #include "core/spawn.h"
+#include "core/write_once.h"
 #include "platform/file_picker.h"
 #include "pos/pos_tools_api.h"
 #include <QPointer>
 
-MenuSyncModel::MenuSyncModel(QString storeId, QObject *parent) : QObject(parent), m_storeId(std::move(storeId))
+MenuSyncModel::MenuSyncModel(QString storeId, QObject *parent)
+    : QObject(parent), m_storeId(std::move(storeId)), m_write(new WriteOnce(QStringLiteral("menu"), this))
 {
     connect(&m_pollTimer, &QTimer::timeout, this, [this]() {
         // A slow answer is waited for: status requests never pile up on a slow line.
@@ -27,6 +29,13 @@ QString MenuSyncModel::fileName() const
         return {};
     const QString afterSlash = m_file->section(QLatin1Char('/'), -1);
     return afterSlash.section(QLatin1Char('\\'), -1);
+}
+
+bool MenuSyncModel::canPick() const { return !m_uploading && !m_polling && !m_write->isLocked(); }
+
+bool MenuSyncModel::canStartSync() const
+{
+    return m_file && !m_uploading && !m_polling && !m_result && m_write->isOpen();
 }
 
 bool MenuSyncModel::hasItems() const
@@ -91,7 +100,7 @@ QCoro::Task<> MenuSyncModel::pickFile(QWidget *context)
 
 QCoro::Task<> MenuSyncModel::uploadAndPoll()
 {
-    if (!m_file || m_uploading || m_polling)
+    if (!m_file || m_uploading || m_polling || !m_write->isOpen())
         co_return;
     m_uploading = true;
     m_statusText = QStringLiteral("Uploading menu image...");
@@ -99,25 +108,37 @@ QCoro::Task<> MenuSyncModel::uploadAndPoll()
     Q_EMIT changed();
 
     QPointer<MenuSyncModel> self(this);
-    PosToolsApi::MenuUpload upload;
-    try {
-        upload = co_await PosToolsApi::uploadMenu(m_storeId, *m_file);
-    } catch (...) {
-        upload.error = QStringLiteral("Upload error: ") + exceptionText(std::current_exception());
-    }
-    if (!self)
+    auto send = [storeId = m_storeId, file = *m_file]() { return PosToolsApi::uploadMenu(storeId, file); };
+    const WriteResult<PosToolsApi::MenuUpload> upload = co_await m_write->run<PosToolsApi::MenuUpload>(send);
+    if (!self || upload.end == WriteEnd::Ignored)
         co_return;
     m_uploading = false;
-    if (!upload.jobId) {
-        m_error = upload.error;
+    switch (upload.end) {
+    case WriteEnd::Saved:
+        break;
+    case WriteEnd::MaybeSaved:
+        // The job may be running: this dialog sends no other, and says so.
+        m_error = upload.text;
+        Q_EMIT changed();
+        Q_EMIT uploadUnanswered(upload.text);
+        co_return;
+    case WriteEnd::Refused:
+    case WriteEnd::NotSent:
+    case WriteEnd::Ignored:
+        m_error = QStringLiteral("Upload error: ") + upload.text;
+        Q_EMIT changed();
+        co_return;
+    }
+    if (!upload.value->jobId) {
+        m_error = upload.value->error;
         Q_EMIT changed();
         co_return;
     }
     m_polling = true;
     m_statusText = QStringLiteral("AI is processing your menu...");
-    m_jobId = upload.jobId;
+    m_jobId = upload.value->jobId;
     Q_EMIT changed();
-    startMenuSyncPolling(*upload.jobId);
+    startMenuSyncPolling(*m_jobId);
 }
 
 void MenuSyncModel::startMenuSyncPolling(const QString &jobId)

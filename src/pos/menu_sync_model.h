@@ -9,10 +9,13 @@
 #include <qcoro/qcorotask.h>
 
 class QWidget;
+class WriteOnce;
 
 // The menu-sync dialog's state without widgets: the picked file, the upload, the polling of
 // the back-end job and its result. Idle -> file picked -> uploading -> polling -> result or
 // error; from an error with a file, a new upload may start. changed() follows every step.
+// The upload is the dialog's write (WriteOnce): one that got no answer in time may have started
+// a job, so after it nothing more is picked or uploaded (uploadUnanswered).
 class MenuSyncModel : public QObject
 {
     Q_OBJECT
@@ -37,8 +40,8 @@ public:
     const std::optional<QString> &error() const { return m_error; }
     const std::optional<Json> &result() const { return m_result; }
 
-    bool canPick() const { return !m_uploading && !m_polling; }
-    bool canStartSync() const { return m_file && !m_uploading && !m_polling && !m_result; }
+    bool canPick() const;
+    bool canStartSync() const;
 
     struct ItemRow
     {
@@ -59,6 +62,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // The upload got no answer in time, or one that could not be read: the menu may be syncing.
+    void uploadUnanswered(const QString &text);
 
 private:
     QCoro::Task<> pollOnce(LatestOnly::Ticket polling);
@@ -81,4 +86,5 @@ private:
     bool m_pollInFlight = false;
     LatestOnly m_pollings;          // a status answer of an older or stopped polling is dropped
     LatestOnly::Ticket m_currentPolling;
+    WriteOnce *m_write;
 };

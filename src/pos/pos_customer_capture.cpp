@@ -2,6 +2,7 @@
 #include "core/customer_workflow.h"
 #include "core/preferences.h"
 #include "core/spawn.h"
+#include "core/write_once.h"
 #include "platform/geolocation.h"
 #include "pos/pos_cart.h"
 #include "pos/pos_catalogue.h"
@@ -32,7 +33,10 @@ std::optional<QString> customerIdOf(const Json &record)
 }
 } // namespace
 
-PosCustomerCapture::PosCustomerCapture(PosCart *cart) : QObject(cart), m_cart(cart) {}
+PosCustomerCapture::PosCustomerCapture(PosCart *cart)
+    : QObject(cart), m_cart(cart), m_registration(new WriteOnce(QStringLiteral("customer"), this))
+{
+}
 
 PosCatalogue *PosCustomerCapture::catalogue() const { return m_cart->catalogue(); }
 
@@ -113,43 +117,68 @@ QCoro::Task<> PosCustomerCapture::refetchForCustomer()
     spawn(m_cart->validateCart());
 }
 
-QCoro::Task<> PosCustomerCapture::addStoreCustomer(QString phoneNumber)
+QCoro::Task<bool> PosCustomerCapture::addStoreCustomer(QString phoneNumber)
 {
+    QPointer<PosCustomerCapture> self(this);
     const LatestOnly::Ticket registration = m_lookups.next();
-    Json body = PosCheckoutApi::addStoreCustomerBody(catalogue()->storeId(), phoneNumber);
-    ApiCall::WriteOutcome answer;
+    auto send = [body = PosCheckoutApi::addStoreCustomerBody(catalogue()->storeId(), phoneNumber)]() {
+        return PosCheckoutApi::addStoreCustomer(body);
+    };
+    const WriteResult<ApiCall::WriteOutcome> answer = co_await m_registration->run<ApiCall::WriteOutcome>(send);
+    if (!self || answer.end == WriteEnd::Ignored)
+        co_return false;
+    if (answer.end == WriteEnd::MaybeSaved) {
+        showMessage(answer.text, false);
+        co_await settleUnansweredRegistration(phoneNumber, registration.isCurrent());
+        co_return true;
+    }
+    if (!registration.isCurrent())
+        co_return true;
+    // A refusal is a failed registration, not a silent one: the cashier sees why, the number stays.
+    if (!answer.saved()) {
+        qCDebug(lcPosCustomer).noquote() << "Customer not registered: " + answer.text;
+        showMessage(answer.text, false);
+        co_return false;
+    }
     Json record;
     std::optional<QString> id;
-    std::exception_ptr failure;
     try {
-        answer = co_await PosCheckoutApi::addStoreCustomer(std::move(body));
-        const Json &list = answer.response();
-        if (answer.accepted && list.is_array() && !list.empty()) {
+        const Json &list = answer.value->response();
+        if (list.is_array() && !list.empty()) {
             record = list.front();
-            const QString topLevel = jsonString(answer.data, "customer_user_id");
+            const QString topLevel = jsonString(answer.value->data, "customer_user_id");
             id = topLevel.isEmpty() ? customerIdOf(record) : std::optional<QString>(topLevel);
         }
     } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!registration.isCurrent())
-        co_return;
-    if (failure) {
-        const QString text = exceptionText(failure);
-        qCDebug(lcPosCustomer).noquote() << "Error in _addStoreCustomer: " + text;
-        showMessage(QStringLiteral("Error: ") + text, false);
-        co_return;
-    }
-    // A refusal is a failed registration, not a silent one: the cashier sees why.
-    if (!answer.accepted) {
-        showMessage(answer.message, false);
-        co_return;
+        // Registered, but its record cannot be read: said, and the customer left unset.
+        const auto failure = std::current_exception();
+        qCWarning(lcPosCustomer).noquote() << "Registered customer unreadable: " + exceptionText(failure);
+        showMessage(ownerText(failure), false);
+        co_return true;
     }
     if (record.is_null())
-        co_return;
+        co_return true;
     setCustomer(id, record);
     if (held(id))
         co_await refetchForCustomer();
+    co_return true;
+}
+
+QCoro::Task<> PosCustomerCapture::settleUnansweredRegistration(QString phoneNumber, bool lookUp)
+{
+    QPointer<PosCustomerCapture> self(this);
+    // The number is looked up again (unless the cashier has moved on to another customer): a
+    // registration that went makes its customer current. Until that answer no other registration goes.
+    if (lookUp) {
+        try {
+            co_await fetchCustomerData(phoneNumber, true);
+        } catch (...) {
+            qCWarning(lcPosCustomer).noquote() << "Lookup after an unanswered registration failed: " +
+                                                      exceptionText(std::current_exception());
+        }
+    }
+    if (self)
+        m_registration->reset();
 }
 
 QCoro::Task<> PosCustomerCapture::loadWalkInCustomer()
@@ -315,7 +344,7 @@ QCoro::Task<bool> PosCustomerCapture::continueWithPhone(QString dialCode, QStrin
         co_return false;
     }
     if (lookup == Lookup::NotFound)
-        co_await addStoreCustomer(number);
+        co_return co_await addStoreCustomer(number);
     co_return self && lookup != Lookup::Overtaken;
 }
 

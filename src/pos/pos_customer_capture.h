@@ -14,6 +14,7 @@
 
 class PosCart;
 class PosCatalogue;
+class WriteOnce;
 
 Q_DECLARE_LOGGING_CATEGORY(lcPosCustomer)
 
@@ -81,7 +82,10 @@ public:
     // is not a whole number or the request fails (unless overtaken).
     QCoro::Task<Lookup> fetchCustomerData(QString phoneNumber, bool silent = false);
     // Registers a number as a store customer and makes it current unless overtaken; never raises.
-    QCoro::Task<> addStoreCustomer(QString phoneNumber);
+    // One registration at a time. False when it was refused or never left (said; the phone sheet
+    // stays with the number). One that got no answer in time is said to be possibly made and the
+    // number is looked up again. True otherwise.
+    QCoro::Task<bool> addStoreCustomer(QString phoneNumber);
     // The walk-in customer, silently; raises when the lookup fails.
     QCoro::Task<> loadWalkInCustomer();
     // The same, not awaited; a failure is only logged.
@@ -106,7 +110,8 @@ public:
     // The subtitle under "Customer Details" for a workflow.
     static QString phoneSheetSubtitle(const QString &workflow);
     // "Continue": true when the sheet closes. A blank text, or a lookup that fails, keeps it open
-    // with a message; a number without a record is registered. An overtaken lookup keeps it open.
+    // with a message; a number without a record is registered, and a refused registration keeps it
+    // open too. An overtaken lookup keeps it open.
     QCoro::Task<bool> continueWithPhone(QString dialCode, QString typed);
     // "Continue as Guest": true when the sheet closes (also without a walk-in record).
     QCoro::Task<bool> continueAsGuest();
@@ -131,6 +136,7 @@ private:
     // Order methods, then addresses; false when the counter went meanwhile.
     QCoro::Task<bool> reloadOrderMethodsAndAddresses();
     QCoro::Task<> refetchForCustomer();
+    QCoro::Task<> settleUnansweredRegistration(QString phoneNumber, bool lookUp);
     void showMessage(const QString &text, bool success,
                      std::optional<std::chrono::milliseconds> duration = std::nullopt);
 
@@ -139,4 +145,5 @@ private:
     Json m_customerData;
     QSet<QString> m_defaultAddressMadeFor;   // customers the counter already made an address for
     LatestOnly m_lookups;                    // lookups and registrations: the latest one's answer counts
+    WriteOnce *m_registration;               // the store-customer registration
 };

@@ -3,6 +3,7 @@
 #include "core/event_bus.h"
 #include "core/preferences.h"
 #include "core/spawn.h"
+#include "core/write_once.h"
 #include "platform/geolocation.h"
 #include "pos/pos_view_preferences.h"
 #include "pos/split_payment_model.h"
@@ -38,7 +39,8 @@ PosOrderPlacement::Printers PosOrderPlacement::defaultPrinters()
 }
 
 PosOrderPlacement::PosOrderPlacement(PosOrderCounter *counter, QObject *parent)
-    : QObject(parent), m_counter(counter), m_printers(defaultPrinters())
+    : QObject(parent), m_counter(counter), m_printers(defaultPrinters()),
+      m_write(new WriteOnce(QStringLiteral("order"), this))
 {
 }
 
@@ -249,6 +251,8 @@ QCoro::Task<> PosOrderPlacement::sendDeviceData()
 
 QCoro::Task<> PosOrderPlacement::confirmPlaceOrder()
 {
+    if (!m_write->isOpen())
+        co_return;
     QPointer<PosOrderPlacement> self(this);
     {
         const OrderInputs inputs = m_counter->orderInputs();
@@ -259,37 +263,49 @@ QCoro::Task<> PosOrderPlacement::confirmPlaceOrder()
     }
     setPlacing(true);
     setProgressShown(true);
-    co_await sendDeviceData();
-    if (!self)
-        co_return;
-
-    // Built after the device record, from the counter as it stands when the order goes.
-    const OrderInputs inputs = m_counter->orderInputs();
-    const QString path = PosOrderApi::orderPath(inputs.paymentMode);
-    Json body = PosOrderApi::orderBody(inputs);
-    ApiCall::WriteOutcome placed;
-    std::exception_ptr failure;
-    try {
-        placed = co_await PosOrderApi::placeOrder(path, std::move(body));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
+    // The device record goes inside the order's write: a press that sends no order sends no record.
+    auto send = [this, self]() -> QCoro::Task<ApiCall::WriteOutcome> {
+        co_await sendDeviceData();
+        if (!self)
+            co_return ApiCall::WriteOutcome{};
+        // Built after the device record, from the counter as it stands when the order goes.
+        const OrderInputs inputs = m_counter->orderInputs();
+        co_return co_await PosOrderApi::placeOrder(PosOrderApi::orderPath(inputs.paymentMode),
+                                                   PosOrderApi::orderBody(inputs));
+    };
+    const WriteResult<ApiCall::WriteOutcome> placed = co_await m_write->run<ApiCall::WriteOutcome>(send);
+    if (!self || placed.end == WriteEnd::Ignored)
         co_return;
     setProgressShown(false);
+    switch (placed.end) {
+    case WriteEnd::Saved:
+        setPlacing(false);
+        co_await afterAccepted(PosOrderApi::orderIdFrom(*placed.value));
+        co_return;
+    case WriteEnd::MaybeSaved:
+        showMessage(placed.text);
+        co_await settleUnansweredOrder();
+        co_return;
+    case WriteEnd::Refused:
+    case WriteEnd::NotSent:
+    case WriteEnd::Ignored:
+        break;
+    }
     setPlacing(false);
+    showMessage(placed.text);
+}
 
-    if (failure) {
-        const QString text = exceptionText(failure);
-        qCWarning(lcPosOrder).noquote() << "Error placing order: " + text;
-        showMessage(isTimeout(failure) ? kMayHaveBeenPlaced : QStringLiteral("Error: ") + text);
+QCoro::Task<> PosOrderPlacement::settleUnansweredOrder()
+{
+    QPointer<PosOrderPlacement> self(this);
+    // The order lists reload, and the cart is asked of the back-end again (an order that went took
+    // its lines): until that answer the counter shows the cart as it was, so no order goes.
+    EventBus::instance().fire(OrderPlacedEvent{});
+    co_await m_counter->validateCart();
+    if (!self)
         co_return;
-    }
-    if (!placed.accepted) {
-        showMessage(placed.message);
-        co_return;
-    }
-    co_await afterAccepted(PosOrderApi::orderIdFrom(placed));
+    m_write->reset();
+    setPlacing(false);
 }
 
 QCoro::Task<> PosOrderPlacement::afterAccepted(QString orderId)

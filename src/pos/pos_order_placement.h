@@ -12,6 +12,8 @@
 
 Q_DECLARE_LOGGING_CATEGORY(lcPosOrder)
 
+class WriteOnce;
+
 // What the order review reads of the counter and what it asks the counter to do. The counter's
 // cart, customer and payment state sits behind it, so the review holds no widget and no field.
 class PosOrderCounter
@@ -61,9 +63,11 @@ public:
 // reset, a new guest session, the order event, then the print or the print choice, and the next sale.
 //
 // One order at a time: from the review's start until the order's answer (or the review's end)
-// isPlacing() is true and a second review does nothing. A request that timed out is reported as
-// possibly placed and never sent again by itself. Once the back-end has accepted an order, nothing
-// that follows is reported as a failed placement.
+// isPlacing() is true and a second review does nothing. The order is the counter's write (WriteOnce):
+// one that got no answer in time (or one that could not be read) is reported as possibly placed,
+// never sent again by itself, and the counter places nothing more until the order lists were told
+// to reload and the cart was read from the back-end again. Once the back-end has accepted an order,
+// nothing that follows is reported as a failed placement.
 class PosOrderPlacement : public QObject
 {
     Q_OBJECT
@@ -73,8 +77,6 @@ public:
     // What an automatic print prints: the kitchen tickets and the bill, as "Quick Print" does.
     static inline const QString kAutoPrintType = QStringLiteral("quick");
     static inline const QString kPlacedTitle = QStringLiteral("Order Placed Successfully!");
-    static inline const QString kMayHaveBeenPlaced =
-        QStringLiteral("No answer in time: the order may have been placed. Check the order list before placing it again.");
 
     // What the print-options dialog was left with.
     enum class AfterPrintChoice { ViewOrderDetails, StartNewOrder };
@@ -112,7 +114,7 @@ public:
 
     // The place-order action of the cart sheet and the checkout panel.
     QCoro::Task<> reviewOrder();
-    // The placement itself; the review's last step.
+    // The placement itself; the review's last step. Does nothing while an order is under way.
     QCoro::Task<> confirmPlaceOrder();
     // Posts the device record; never raises.
     QCoro::Task<> sendDeviceData();
@@ -136,6 +138,8 @@ private:
     // The cart's changes ended and its totals validated after them, then the split; false when the
     // review stops.
     QCoro::Task<bool> bringTotalsUpToDate();
+    // After an order that may have been placed: the order lists reload and the cart is validated again.
+    QCoro::Task<> settleUnansweredOrder();
     // Everything after the back-end accepted the order.
     QCoro::Task<> afterAccepted(QString orderId);
     QCoro::Task<> announceAndPrint(QString orderId);
@@ -150,4 +154,5 @@ private:
     bool m_placing = false;
     LatestOnly m_reviews;   // the latest review begun owns the placing flag
     bool m_progressShown = false;
+    WriteOnce *m_write;
 };

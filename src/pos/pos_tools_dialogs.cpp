@@ -1,5 +1,6 @@
 #include "pos/pos_tools_dialogs.h"
 #include "core/spawn.h"
+#include "core/write_once.h"
 #include "pos/menu_sync_model.h"
 #include "pos/pos_catalogue.h"
 #include "pos/pos_view_preferences.h"
@@ -8,6 +9,7 @@
 #include "ui/overlay_host.h"
 #include "ui/spinner.h"
 #include "ui/svg_icon.h"
+#include "ui/write_button.h"
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -398,6 +400,12 @@ MenuSyncDialog::MenuSyncDialog(QString storeId, QWidget *parent)
     layout->addLayout(foot);
 
     connect(m_model, &MenuSyncModel::changed, this, &MenuSyncDialog::refresh);
+    // An upload that may have started a job closes the dialog as a finished one does: the counter
+    // reloads its products.
+    connect(m_model, &MenuSyncModel::uploadUnanswered, this, [this](const QString &text) {
+        if (showUnsaved(this, WriteEnd::MaybeSaved, text, {}))
+            OverlayHost::close(this, true);
+    });
     refresh();
 }
 

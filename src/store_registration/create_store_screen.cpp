@@ -2,6 +2,7 @@
 #include "core/api_exception.h"
 #include "core/log.h"
 #include "core/spawn.h"
+#include "core/write_once.h"
 #include "platform/file_picker.h"
 #include "ui/icons.h"
 #include "store_registration/create_store_model.h"
@@ -15,6 +16,7 @@
 #include "ui/screen_names.h"
 #include "ui/screen_registry.h"
 #include "ui/snack_bar_helper.h"
+#include "ui/write_button.h"
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,7 +37,8 @@ std::optional<std::chrono::milliseconds> &closeDelayOverride()
 }
 } // namespace
 
-CreateStoreScreen::CreateStoreScreen(QWidget *parent) : Screen(parent), m_model(new CreateStoreModel(this))
+CreateStoreScreen::CreateStoreScreen(QWidget *parent)
+    : Screen(parent), m_model(new CreateStoreModel(this)), m_write(new WriteOnce(QStringLiteral("store"), this))
 {
     setObjectName(QStringLiteral("createStoreScreen"));
     setTitle(QStringLiteral("Create Store"));
@@ -149,6 +152,9 @@ QWidget *CreateStoreScreen::buildBottomBar()
         row->addWidget(button, 1);
         (m_continueButton ? m_completeButton : m_continueButton) = button;
     }
+    // "Complete Setup" takes the place of "Continue": the second press of a double press on
+    // "Continue" must not send the registration.
+    guardConfirmButton(m_completeButton);
     // The wizard's messages must not hide its main button.
     OverlayHost::keepSnackBarsAbove(bar);
     return bar;
@@ -279,7 +285,7 @@ QCoro::Task<> CreateStoreScreen::pickImage(bool logo)
 
 QCoro::Task<> CreateStoreScreen::submitStoreRegistration()
 {
-    if (m_model->isSubmitting())
+    if (m_model->isSubmitting() || !m_write->isOpen())
         co_return;
     // A picked image that has gone is reported, never sent without.
     if (const std::optional<QString> problem = m_model->missingImageProblem()) {
@@ -288,24 +294,14 @@ QCoro::Task<> CreateStoreScreen::submitStoreRegistration()
     }
     QPointer<CreateStoreScreen> self(this);
     m_model->setSubmitting(true);
-    const FormFields fields = m_model->registrationFields();
-    const FormFiles files = m_model->registrationFiles();
-    bool created = false;
-    try {
-        const StoreRegistrationApi::RegistrationOutcome outcome =
-            co_await StoreRegistrationApi::registerStore(fields, files);
-        if (!self)
-            co_return;
-        created = outcome.created;
-        if (!created)
-            showSnack(QStringLiteral("Failed to create store: ") + outcome.reason);
-    } catch (...) {
-        if (!self)
-            co_return;
-        const auto failure = std::current_exception();
-        showSnack(isTimeout(failure) ? kMayHaveBeenCreated : QStringLiteral("Error: ") + exceptionText(failure));
-    }
-    if (created) {
+    auto send = [fields = m_model->registrationFields(), files = m_model->registrationFiles()]() {
+        return StoreRegistrationApi::registerStore(fields, files);
+    };
+    const WriteResult<StoreRegistrationApi::RegistrationOutcome> result =
+        co_await m_write->run<StoreRegistrationApi::RegistrationOutcome>(send);
+    if (!self || result.end == WriteEnd::Ignored)
+        co_return;
+    if (result.saved() && result.value->created) {
         qCInfo(lcMain) << "Store registered";
         showSnack(QStringLiteral("Store created successfully! 🎉"));
         co_await QCoro::sleepFor(closeDelayOverride().value_or(kCloseDelay));
@@ -314,6 +310,14 @@ QCoro::Task<> CreateStoreScreen::submitStoreRegistration()
         co_return;
     }
     m_model->setSubmitting(false);
+    if (result.saved()) {
+        showSnack(QStringLiteral("Failed to create store: ") + result.value->reason);
+        co_return;
+    }
+    // A store that may have been created: the wizard closes as after a registration, and the list
+    // of stores reloads.
+    if (showUnsaved(this, result.end, result.text, [this](const QString &text) { showSnack(text); }))
+        closeWithResult();
 }
 
 void CreateStoreScreen::closeWithResult()

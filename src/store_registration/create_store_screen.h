@@ -20,11 +20,13 @@ class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
 class ToggleSwitch;
+class WriteOnce;
 
 // Registers a new store in five steps: a category, the contact details, a logo and a cover
 // banner (then the store's address on the map), the GST details, and a review that sends
-// everything as one multipart form. Closes with true once the store is created; the back
-// arrow closes it with no value from any step.
+// everything as one multipart form. Closes with true once the store is created, and also when
+// no answer came in time (the store may exist: the opener reloads its list); the back arrow
+// closes it with no value from any step.
 class CreateStoreScreen : public Screen
 {
     Q_OBJECT
@@ -34,9 +36,6 @@ public:
     static constexpr std::chrono::milliseconds kStepFade{300};
     // The steps' column is at most this wide, centred.
     static constexpr int kMaxContentWidth = 560;
-    // A registration that got no answer in time may have created the store all the same.
-    static inline const QString kMayHaveBeenCreated =
-        QStringLiteral("No answer in time: the store may have been created. Check your stores before trying again.");
 
     explicit CreateStoreScreen(QWidget *parent = nullptr);
     ~CreateStoreScreen() override;
@@ -81,6 +80,7 @@ private:
     QCoro::Task<> loadCategoryIcon(QString url);
 
     CreateStoreModel *m_model;
+    WriteOnce *m_write;   // the registration: once, and none after one that may have created the store
     int m_shownStep = -1;
 
     QLabel *m_stepLabel = nullptr;

@@ -267,6 +267,8 @@ private Q_SLOTS:
         QTest::newRow("no body") << withCookie(FakeResponse::text(200, "", "text/plain")) << "Invalid response format.";
         QTest::newRow("HTTP 400") << FakeResponse::json(400, Json{{"message", "bad"}})
                                   << "Verification failed. Please try again.";
+        // A code check sent again makes nothing twice: one without an answer is a failure like any other.
+        QTest::newRow("no answer in time") << FakeResponse::hang() << "Verification failed. Please try again.";
         QTest::newRow("message not a text")
             << FakeResponse::json(200, Json{{"status", 200}, {"message", 7}}) << "Verification failed. Please try again.";
         QTest::newRow("user id not a text")
@@ -283,6 +285,8 @@ private Q_SLOTS:
         QFETCH(QString, message);
         reachCodeView();
         f.backend->on("POST", "/sign-up/", answer);
+        if (answer.noAnswer)
+            ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
         typeOtp("1234");
         QTest::mouseClick(verifyButton(), Qt::LeftButton);
         QTRY_COMPARE(snackText(f.host), message);

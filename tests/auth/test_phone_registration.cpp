@@ -416,6 +416,8 @@ private Q_SLOTS:
                                     << "Verification failed. Please try again.";
         QTest::newRow("no body") << FakeResponse::text(200, "", "text/plain") << "Invalid response format.";
         QTest::newRow("HTTP 401") << FakeResponse::json(401, Json::object()) << "OTP verification failed. Please try again.";
+        // A code check sent again makes nothing twice: one without an answer is a failure like any other.
+        QTest::newRow("no answer in time") << FakeResponse::hang() << "OTP verification failed. Please try again.";
         QTest::newRow("token not a text")
             << FakeResponse::json(200, Json{{"status", 200}, {"message", "Login successful"}, {"access_token", 5}})
             << "OTP verification failed. Please try again.";
@@ -431,6 +433,8 @@ private Q_SLOTS:
         auto *screen = openVerification();
         answer.headers.append(qMakePair(QByteArray("Set-Cookie"), QByteArray("refresh_token=not-kept")));
         f.backend->on("POST", "/sign-up/", answer);
+        if (answer.noAnswer)
+            ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
         typeCode(screen, "1234");
         QTest::mouseClick(buttonOf(screen, "continueButton"), Qt::LeftButton);
         QTRY_COMPARE(snackText(f.host), message);

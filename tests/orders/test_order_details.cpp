@@ -11,6 +11,7 @@
 #include "ui/placeholder_screen.h"
 #include "ui/shimmer.h"
 #include "ui/translated_text.h"
+#include "ui/write_button.h"
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -108,6 +109,14 @@ class TestOrderDetails : public QObject
         return top && top->objectName() == QLatin1String("statusConfirmDialog") ? top : nullptr;
     }
 
+    // "Yes, Confirm" once it takes presses (never the press that opened the question).
+    void pressYes()
+    {
+        auto *yes = confirmDialog()->findChild<QPushButton *>(QStringLiteral("confirmYesButton"));
+        QTRY_VERIFY(!yes->property(kPressesDead).toBool());
+        QTest::mouseClick(yes, Qt::LeftButton);
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -115,8 +124,16 @@ private Q_SLOTS:
         QVERIFY(backend);
     }
 
-    void init() { resetForNextTest(*backend); }
-    void cleanup() { f.closeWindow(); }
+    void init()
+    {
+        resetForNextTest(*backend);
+        setConfirmArmDelay(std::chrono::milliseconds(300));
+    }
+    void cleanup()
+    {
+        setConfirmArmDelay(kConfirmArmDelay);
+        f.closeWindow();
+    }
 
     void bodiesInKeyOrder()
     {
@@ -451,7 +468,7 @@ private Q_SLOTS:
         QTRY_VERIFY(confirmDialog());
         const QString quoted = qobject_cast<TranslatedText *>(confirmDialog()->findChild<QWidget *>(QStringLiteral("confirmText")))->text();
         QCOMPARE(quoted, QStringLiteral("You are processing a partial return for ₹250.00. Do you want to proceed?"));
-        QTest::mouseClick(confirmDialog()->findChild<QPushButton *>(QStringLiteral("confirmYesButton")), Qt::LeftButton);
+        pressYes();
         QTRY_COMPARE(backend->countOf("PUT", "/orders/"), 1);
         QCOMPARE(backend->requestsTo("PUT", "/orders/").first().json(),
                  J(R"({"order_id":"o-1","store_id":"st-1","store_access":true,"order_status_id":"os-part","amount_paid":250.0,"refund_method_store_bank_id":7})"));
@@ -474,7 +491,12 @@ private Q_SLOTS:
         QCOMPARE(backend->countOf("PUT", "/orders/"), 0);
         sheet->tapOption(optionIndex("os-cancel"));
         QTRY_VERIFY(confirmDialog());
+        // A press at once (the second of a double tap) answers nothing.
         QTest::mouseClick(confirmDialog()->findChild<QPushButton *>(QStringLiteral("confirmYesButton")), Qt::LeftButton);
+        spinEventLoop(20);
+        QVERIFY(confirmDialog());
+        QCOMPARE(backend->countOf("PUT", "/orders/"), 0);
+        pressYes();
         QTRY_COMPARE(backend->countOf("PUT", "/orders/"), 1);
         QCOMPARE(backend->requestsTo("PUT", "/orders/").first().json(),
                  J(R"({"order_id":"o-1","store_id":"st-1","store_access":true,"order_status_id":"os-cancel"})"));
@@ -508,45 +530,88 @@ private Q_SLOTS:
         QTRY_COMPARE(snackText(f.host), QStringLiteral("Order status updated"));
     }
 
-    void refusedChangeKeepsTheSheet()
+    // A status change goes once. A second tap while it runs sends nothing. A refusal keeps the sheet
+    // and the event unfired, says why, and the next tap sends again. No answer in time: the change (a
+    // payment, say) may have been made, so the sheet closes without "updated", the road's words say
+    // so, and the order and its history load again; no change goes until the order is in.
+    void statusChangeGoesOnce_data()
     {
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<QString>("snack");
+        QTest::addColumn<bool>("sheetStays");
+        QTest::newRow("accepted") << FakeResponse::envelope(200, Json::object(), "Order status updated")
+                                  << "Order status updated" << false;
+        QTest::newRow("refused with a reason") << FakeResponse::envelope(400, Json::object(), "Not allowed")
+                                               << "Failed to update status: Not allowed" << true;
+        // Without a reason the failure stands alone.
+        QTest::newRow("refused without one") << FakeResponse::json(200, Json{{"status", 500}}) << "Failed to update status"
+                                             << true;
+        QTest::newRow("server failure") << FakeResponse::json(502, Json{{"detail", "gateway"}})
+                                        << "Network error: HTTP 502: Bad Gateway" << true;
+        QTest::newRow("no answer in time") << FakeResponse::hang()
+                                           << "No answer in time: the status change may have been saved. Check the "
+                                              "list before trying again."
+                                           << false;
+    }
+
+    void statusChangeGoesOnce()
+    {
+        QFETCH(FakeResponse, answer);
+        QFETCH(QString, snack);
+        QFETCH(bool, sheetStays);
+        const bool unanswered = answer.noAnswer;
         script();
-        backend->on("PUT", "/orders/", FakeResponse::envelope(400, Json::object(), "Not allowed"));
+        backend->on("PUT", "/orders/", answer);
+        if (!unanswered)
+            backend->hold("PUT", "/orders/");
         open();
         int fired = 0;
         EventSubscription sub = EventBus::instance().on<OrderStatusUpdatedEvent>([&fired](const OrderStatusUpdatedEvent &) { ++fired; });
         OrderStatusSheet *sheet = openSheet();
         QVERIFY(sheet);
-        sheet->tapOption(optionIndex("os-ready"));
-        QTRY_COMPARE(snackText(f.host), QStringLiteral("Error: Exception: Failed to update status: Not allowed"));
-        QVERIFY(!sheet->updatingOption());
-        QCOMPARE(f.host->topModalContent(), static_cast<QWidget *>(sheet));
-        spinEventLoop(50);
-        QCOMPARE(fired, 0);
-        // Without a reason the failure stands alone.
-        backend->on("PUT", "/orders/", FakeResponse::json(200, Json{{"status", 500}}));
-        sheet->tapOption(optionIndex("os-ready"));
-        QTRY_COMPARE(snackText(f.host), QStringLiteral("Error: Exception: Failed to update status"));
-    }
-
-    // No answer in time: the change (a payment, say) may have been made, so the snack says so
-    // instead of a plain error, the order and its history load again, and nothing is resent.
-    void unansweredChangeMayHaveBeenMade()
-    {
-        script();
-        backend->on("PUT", "/orders/", FakeResponse::hang());
-        open();
-        OrderStatusSheet *sheet = openSheet();
-        QVERIFY(sheet);
         const int orderLoads = backend->countOf("POST", "/orders/");
         const int historyLoads = backend->countOf("POST", "/order-status/");
-        ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
+        if (unanswered) {
+            ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
+            backend->hold("POST", "/orders/");   // the order's reload waits
+        }
         sheet->tapOption(optionIndex("os-ready"));
-        QTRY_COMPARE(snackText(f.host), OrderDetailsModel::kStatusMayHaveChanged);
-        QTRY_VERIFY(backend->countOf("POST", "/orders/") > orderLoads);
+        QVERIFY(sheet->updatingOption());
+        sheet->tapOption(optionIndex("os-ready"));
+        sheet->tapOption(optionIndex("os-done"));
+        if (!unanswered) {
+            QTRY_COMPARE(backend->heldCount("PUT", "/orders/"), 1);
+            backend->releaseAll("PUT", "/orders/");
+        }
+        QTRY_COMPARE(snackText(f.host), snack);
+        QCOMPARE(backend->countOf("PUT", "/orders/"), 1);
+        if (sheetStays) {
+            QVERIFY(!sheet->updatingOption());
+            QCOMPARE(f.host->topModalContent(), static_cast<QWidget *>(sheet));
+            spinEventLoop(50);
+            QCOMPARE(fired, 0);
+            sheet->tapOption(optionIndex("os-ready"));
+            QTRY_COMPARE(backend->countOf("PUT", "/orders/"), 2);
+            return;
+        }
+        QTRY_COMPARE(f.host->modalCount(), 0);
+        if (!unanswered) {
+            QTRY_COMPARE(fired, 1);
+            return;
+        }
+        QCOMPARE(fired, 0);
+        QTRY_COMPARE(backend->heldCount("POST", "/orders/"), 1);
         QTRY_VERIFY(backend->countOf("POST", "/order-status/") > historyLoads);
+        QVERIFY(backend->countOf("POST", "/orders/") > orderLoads);
+        // Until the order is in again, a change sends nothing; then it does.
+        sheet = openSheet();
+        QVERIFY(sheet);
+        sheet->tapOption(optionIndex("os-ready"));
+        spinEventLoop(50);
         QCOMPARE(backend->countOf("PUT", "/orders/"), 1);
         QVERIFY(!sheet->updatingOption());
+        backend->releaseAll("POST", "/orders/");
+        QTRY_VERIFY((sheet->tapOption(optionIndex("os-ready")), backend->countOf("PUT", "/orders/") == 2));
     }
 
     void invoiceOpensOnlyWebAddresses()

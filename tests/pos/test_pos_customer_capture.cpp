@@ -170,7 +170,8 @@ private Q_SLOTS:
         QTRY_COMPARE(f.count(kProducts), 1);
     }
 
-    // The registration's top-level customer id wins over the record's own.
+    // The registration's top-level customer id wins over the record's own. A refused or failed
+    // registration keeps the sheet open (with the number) and says why.
     void registration_data()
     {
         QTest::addColumn<FakeResponse>("answer");
@@ -184,7 +185,8 @@ private Q_SLOTS:
             << FakeResponse::envelope(400, nullptr, QStringLiteral("Number blocked")) << "" << "Number blocked";
         QTest::newRow("refused without one") << FakeResponse::envelope(409, nullptr) << ""
                                              << "Failed to register customer";
-        QTest::newRow("failed") << FakeResponse::json(500, Json{{"detail", "down"}}) << "" << "Error: ApiException";
+        QTest::newRow("failed") << FakeResponse::json(500, Json{{"detail", "down"}}) << ""
+                                << "Network error: HTTP 500: Internal Server Error";
         QTest::newRow("accepted, no record") << FakeResponse::envelope(200, Json::array()) << "" << "";
     }
 
@@ -198,7 +200,7 @@ private Q_SLOTS:
         answerFollowUps();
         const auto closes = awaitTask(capture()->continueWithPhone(QStringLiteral("+91"), QStringLiteral("9000000001")));
         QVERIFY(closes.ok());
-        QCOMPARE(*closes.value, true);   // the sheet closes, also after a failed registration
+        QCOMPARE(*closes.value, message.isEmpty());
         QCOMPARE(f.catalogue->state().customerUserId.value_or(QString()), customerId);
         if (message.isEmpty()) {
             QVERIFY(f.messages.isEmpty());

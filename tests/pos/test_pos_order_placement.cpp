@@ -404,7 +404,8 @@ private Q_SLOTS:
     // ---- the answer ----
 
     // A refused or failed order leaves cart, customer, payment and guest session alone, fires
-    // nothing, and says why; a time-out says the order may be there and is not sent again.
+    // nothing, and says why, without the names of the failure's wrappings. (An order without an
+    // answer in time: test_pos_counter_writes.)
     void failuresKeepTheSale_data()
     {
         QTest::addColumn<QString>("answer");
@@ -413,11 +414,7 @@ private Q_SLOTS:
         QTest::newRow("refused with a message") << "refused" << "Store is closed";
         QTest::newRow("refused without one") << "refusedBare" << "Order placement failed";
         QTest::newRow("no data") << "empty" << "Order placement failed";
-        QTest::newRow("HTTP 500") << "http500"
-                                  << "Error: ApiException: Network error: ApiException: HTTP 500: Internal Server Error";
-        QTest::newRow("time-out")
-            << "timeout"
-            << "No answer in time: the order may have been placed. Check the order list before placing it again.";
+        QTest::newRow("HTTP 500") << "http500" << "Network error: HTTP 500: Internal Server Error";
     }
 
     void failuresKeepTheSale()
@@ -431,10 +428,7 @@ private Q_SLOTS:
             response = FakeResponse::text(200, QByteArray());
         else if (answer == "http500")
             response = FakeResponse::json(500, Json{{"status", 500}});
-        else if (answer == "timeout") {
-            ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
-            response = FakeResponse::hang();
-        } else {
+        else {
             response = FakeResponse::json(200, Json{{"status", 400}, {"message", "Store is closed"}});
         }
         counter->inputs.paymentMode = QStringLiteral("acc-1");

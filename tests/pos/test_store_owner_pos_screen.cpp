@@ -1,4 +1,5 @@
 #include "app/screen_catalog.h"
+#include "core/api_service.h"
 #include "platform/file_picker.h"
 #include "pos/menu_sync_model.h"
 #include "pos/pos_tools_dialogs.h"
@@ -687,9 +688,19 @@ private Q_SLOTS:
                  Json({{"parent_category_id", "c-tea"}}));
     }
 
-    // "Done — Refresh Store" reloads the categories and the products of the category on show.
+    // "Done — Refresh Store" reloads the categories and the products of the category on show. An upload
+    // that got no answer in time may have started a job: the dialog sends it once, says so and
+    // closes itself, and the counter reloads the same way.
+    void menuSyncRefreshesTheShownCategory_data()
+    {
+        QTest::addColumn<bool>("unanswered");
+        QTest::newRow("job done") << false;
+        QTest::newRow("upload unanswered") << true;
+    }
+
     void menuSyncRefreshesTheShownCategory()
     {
+        QFETCH(bool, unanswered);
         scriptStore();
         StoreOwnerPOSScreen *screen = openLoaded(QSize(1280, 800));
         PosCategoryMenu *menu = screen->categoryMenu();
@@ -704,7 +715,8 @@ private Q_SLOTS:
         file.write("menu");
         file.close();
         FilePicker::setPickerForTests([path](QStringList) -> QCoro::Task<std::optional<QString>> { co_return path; });
-        backend->on("POST", "/sync-menu-intelligence/", FakeResponse::json(202, Json{{"job_id", "j1"}}));
+        backend->on("POST", "/sync-menu-intelligence/",
+                    unanswered ? FakeResponse::hang() : FakeResponse::json(202, Json{{"job_id", "j1"}}));
         backend->on("GET", "/sync-menu-intelligence/status/j1/",
                     FakeResponse::json(200, Json{{"job_status", "done"}, {"response", {{"total_items_parsed", 1}}}}));
 
@@ -715,17 +727,29 @@ private Q_SLOTS:
         dialog->findChild<QPushButton *>(QStringLiteral("menuSyncPickArea"))->click();
         auto *start = dialog->findChild<QPushButton *>(QStringLiteral("menuSyncStart"));
         QTRY_VERIFY(start->isVisible());
-        start->click();
-        auto *done = dialog->findChild<QPushButton *>(QStringLiteral("menuSyncRefresh"));
-        QTRY_VERIFY_WITH_TIMEOUT(done->isVisible(), 5000);
-        // The state is drawn as an icon beside the words, not as a character in them.
-        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("menuSyncStatusText"))->text(),
-                 QStringLiteral("Done! 1 items synced."));
-        QVERIFY(dialog->findChild<QLabel *>(QStringLiteral("menuSyncStatusIcon"))->isVisible());
-        backend->clearRequests();
-        // The products are asked at once, not only after the categories came back.
-        backend->hold("POST", "/get-linked-product-categories/");
-        done->click();
+        if (unanswered) {
+            ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
+            start->click();
+            start->click();
+            QVERIFY(!start->isVisible());
+            QTRY_COMPARE(backend->countOf("POST", "/sync-menu-intelligence/"), 1);
+            backend->clearRequests();
+            backend->hold("POST", "/get-linked-product-categories/");
+            QTRY_COMPARE(snackText(host),
+                         QStringLiteral("No answer in time: the menu may have been saved. Check the list before trying again."));
+        } else {
+            start->click();
+            auto *done = dialog->findChild<QPushButton *>(QStringLiteral("menuSyncRefresh"));
+            QTRY_VERIFY_WITH_TIMEOUT(done->isVisible(), 5000);
+            // The state is drawn as an icon beside the words, not as a character in them.
+            QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("menuSyncStatusText"))->text(),
+                     QStringLiteral("Done! 1 items synced."));
+            QVERIFY(dialog->findChild<QLabel *>(QStringLiteral("menuSyncStatusIcon"))->isVisible());
+            backend->clearRequests();
+            // The products are asked at once, not only after the categories came back.
+            backend->hold("POST", "/get-linked-product-categories/");
+            done->click();
+        }
         FilePicker::setPickerForTests({});
 
         QTRY_COMPARE_WITH_TIMEOUT(backend->heldCount("POST", "/get-linked-product-categories/"), 1, 5000);
@@ -733,6 +757,7 @@ private Q_SLOTS:
         QCOMPARE(backend->requestsTo("POST", "/product/").first().json()["query"],
                  Json({{"parent_category_id", "c-tea"}}));
         QTRY_VERIFY(!window->findChild<MenuSyncDialog *>());
+        QCOMPARE(backend->countOf("POST", "/sync-menu-intelligence/"), 0);   // nothing sent again
         // With the categories back, their own load keeps the category on show.
         backend->release("POST", "/get-linked-product-categories/");
         QTRY_COMPARE_WITH_TIMEOUT(backend->countOf("POST", "/product/"), 2, 5000);

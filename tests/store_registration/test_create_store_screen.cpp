@@ -14,6 +14,7 @@
 #include "ui/placeholder_screen.h"
 #include "ui/screen_names.h"
 #include "ui/toggle_switch.h"
+#include "ui/write_button.h"
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -138,6 +139,13 @@ class TestCreateStoreScreen : public QObject
         for (int i = 0; i < 4; ++i)
             model->nextStep();
         QCOMPARE(step(), 4);
+        waitUntilCompleteTakesPresses();
+    }
+
+    // "Complete Setup" takes no press for a moment after it takes the place of "Continue".
+    void waitUntilCompleteTakesPresses()
+    {
+        QTRY_VERIFY(completeButton()->isVisible() && !completeButton()->property(kPressesDead).toBool());
     }
 
 private Q_SLOTS:
@@ -165,6 +173,7 @@ private Q_SLOTS:
             co_return picks.takeFirst();
         });
         CreateStoreScreen::setCloseDelayForTests(std::chrono::milliseconds(150));
+        setConfirmArmDelay(std::chrono::milliseconds(200));
         f.openWindow(QSize(1000, 800));
         f.showWindow();
     }
@@ -174,6 +183,7 @@ private Q_SLOTS:
         f.closeWindow();
         FilePicker::setPickerForTests({});
         CreateStoreScreen::setCloseDelayForTests(std::nullopt);
+        setConfirmArmDelay(kConfirmArmDelay);
     }
 
     void registersThroughEveryStep()
@@ -222,6 +232,7 @@ private Q_SLOTS:
 
         backend->on("POST", "/store-registration/", FakeResponse::json(201, Json{{"status", 201}, {"message", "Store registered"}}));
         backend->hold("POST", "/store-registration/");
+        waitUntilCompleteTakesPresses();
         QTest::mouseClick(completeButton(), Qt::LeftButton);
         QTRY_VERIFY(completeButton()->isBusy());
         QTest::mouseClick(completeButton(), Qt::LeftButton);   // ignored while the first one runs
@@ -440,30 +451,79 @@ private Q_SLOTS:
         QCOMPARE(screen->model()->address().locality, QString());
     }
 
-    void registrationFailures_data()
+    // The registration goes once. The second press of a double press on "Continue" of the GST step
+    // lands on "Complete Setup" in its place and sends nothing; a second press while the registration
+    // runs sends nothing. Refused: everything stays and the main button sends again. No answer in
+    // time: the store may exist, so the road's words say so and the wizard closes as after a
+    // registration (its opener reloads the stores); nothing is sent again.
+    void registrationOutcomes_data()
     {
         QTest::addColumn<FakeResponse>("answer");
         QTest::addColumn<QString>("snack");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("created") << FakeResponse::json(201, Json{{"status", 201}}) << "Store created successfully! 🎉"
+                                 << true;
         QTest::newRow("refused in the envelope under 201")
             << FakeResponse::json(201, Json{{"status", 400}, {"message", "GSTIN already registered"}})
-            << "Failed to create store: GSTIN already registered";
+            << "Failed to create store: GSTIN already registered" << false;
         QTest::newRow("refusal with detail") << FakeResponse::json(200, Json{{"status", 409}, {"detail", "Duplicate store"}})
-                                             << "Failed to create store: Duplicate store";
+                                             << "Failed to create store: Duplicate store" << false;
         QTest::newRow("accepted, not created") << FakeResponse::json(202, Json::object())
-                                               << "Failed to create store: Unknown error";
+                                               << "Failed to create store: Unknown error" << false;
         QTest::newRow("server failure") << FakeResponse::json(500, Json{{"detail", "boom"}})
-                                        << "Error: ApiException: Network error: ApiException: HTTP 500: Internal Server Error";
+                                        << "Network error: HTTP 500: Internal Server Error" << false;
+        QTest::newRow("no answer in time")
+            << FakeResponse::hang()
+            << "No answer in time: the store may have been saved. Check the list before trying again." << true;
     }
 
-    void registrationFailures()
+    void registrationOutcomes()
     {
         QFETCH(FakeResponse, answer);
         QFETCH(QString, snack);
+        QFETCH(bool, closes);
+        const bool unanswered = answer.noAnswer;
         backend->on("POST", "/store-registration/", answer);
+        if (unanswered)
+            ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
+        else
+            backend->hold("POST", "/store-registration/");
         open();
-        reachReview();
+        QTRY_VERIFY(!screen->model()->isLoadingCategories());
+        CreateStoreModel *model = screen->model();
+        model->selectCategory(QStringLiteral("cat-1"));
+        model->setStoreName(QStringLiteral("Dosa Corner"));
+        model->setLegalName(QStringLiteral("Dosa Corner LLP"));
+        model->setPhone(QStringLiteral("9876543210"));
+        model->applyAddress(storeAddress());
+        for (int i = 0; i < 3; ++i)
+            model->nextStep();
+        QTRY_VERIFY(continueButton()->isVisible());
+        // A double press on "Continue": its second press meets "Complete Setup", where "Continue" was.
+        const QPoint middle = continueButton()->mapTo(f.window, continueButton()->rect().center());
+        QTest::mouseClick(continueButton(), Qt::LeftButton);
+        QCOMPARE(step(), 4);
+        QWidget *hit = f.window->childAt(middle);
+        QVERIFY(hit == completeButton() || completeButton()->isAncestorOf(hit));
+        QTest::mouseClick(hit, Qt::LeftButton);
+        spinEventLoop(50);
+        QCOMPARE(backend->countOf("POST", "/store-registration/"), 0);
+
+        waitUntilCompleteTakesPresses();
         QTest::mouseClick(completeButton(), Qt::LeftButton);
+        QTRY_VERIFY(completeButton()->isBusy());
+        QTest::mouseClick(completeButton(), Qt::LeftButton);   // ignored while the first one runs
+        if (!unanswered) {
+            QTRY_COMPARE(backend->heldCount("POST", "/store-registration/"), 1);
+            QVERIFY(backend->release("POST", "/store-registration/"));
+        }
         QTRY_COMPARE(snackText(f.host), snack);
+        QCOMPARE(backend->countOf("POST", "/store-registration/"), 1);
+        if (closes) {
+            QTRY_VERIFY(!isOpen());
+            QCOMPARE(closedWith->value(), std::optional<QVariant>(QVariant(true)));
+            return;
+        }
         // Everything stays; the main button can send again.
         QTRY_VERIFY(completeButton()->isEnabled() && !completeButton()->isBusy());
         QCOMPARE(step(), 4);
@@ -496,21 +556,6 @@ private Q_SLOTS:
         QVERIFY(hit == completeButton() || completeButton()->isAncestorOf(hit));
         QTest::mouseClick(hit, Qt::LeftButton);
         QTRY_COMPARE(backend->countOf("POST", "/store-registration/"), 2);
-    }
-
-    // No answer in time: the store may exist, and the snack says so instead of a plain error that
-    // invites a second registration; nothing is sent again by itself.
-    void registrationTimeout()
-    {
-        backend->on("POST", "/store-registration/", FakeResponse::hang());
-        open();
-        reachReview();
-        ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
-        QTest::mouseClick(completeButton(), Qt::LeftButton);
-        QTRY_COMPARE(snackText(f.host), CreateStoreScreen::kMayHaveBeenCreated);
-        QTRY_VERIFY(completeButton()->isEnabled() && !completeButton()->isBusy());
-        QVERIFY(isOpen());
-        QCOMPARE(backend->countOf("POST", "/store-registration/"), 1);
     }
 
     void createdWithoutAnEnvelope()
