@@ -56,7 +56,8 @@ def functions(text):
         if m and not line.rstrip().endswith(";"):
             j = i
             # A one-line body ends on its own line; else the body ends at the next '}' at column 0.
-            if not (line.count("{") and line.count("{") == line.count("}")):
+            braces = re.sub(r"\{\s*\}", "", line)   # a default argument's {} is no body
+            if not (braces.count("{") and braces.count("{") == braces.count("}")):
                 j = i + 1
                 while j < len(lines) and not lines[j].startswith("}"):
                     j += 1
