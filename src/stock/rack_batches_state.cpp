@@ -1,4 +1,5 @@
 #include "stock/rack_batches_state.h"
+#include <QPointer>
 #include "core/api_exception.h"
 #include "core/page_loader.h"
 #include "core/spawn.h"
@@ -93,7 +94,11 @@ QCoro::Task<Page> RackBatchesState::fetchListingPage(int page)
 {
     const qint64 cutoff = m_now() - kSevenDays;
     const int loadedBefore = page == PageLoader::kFirstPage ? 0 : m_rawLoaded;
+    // The rack page may be closed while the page loads: nothing of it is touched after that.
+    const QPointer<RackBatchesState> self(this);
     const StockApi::BatchPage answer = co_await StockApi::batches(m_storeId, m_rackId, m_godownId, page);
+    if (!self)
+        co_return Page{};
     Json kept = Json::array();
     for (const Json &record : answer.records)
         if (m_filters.passes(record, cutoff))
@@ -244,8 +249,9 @@ QCoro::Task<Page> RackBatchesState::fetchSearchPage(int page)
 {
     const LatestOnly::Ticket ticket = m_searchTicket;
     const int loadedBefore = page == PageLoader::kFirstPage ? 0 : int(m_searchResults.size());
+    const QPointer<RackBatchesState> self(this);
     const StockApi::BatchPage answer = co_await StockApi::searchBatches(m_storeId, m_activeQuery, page);
-    if (!ticket.isCurrent())
+    if (!self || !ticket.isCurrent())
         throw SearchOvertaken();
     const int raw = int(answer.records.size());
     m_pendingSearchTotal = answer.totalCount;

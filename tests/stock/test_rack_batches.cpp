@@ -196,6 +196,33 @@ private Q_SLOTS:
         QCOMPARE(idsOf(state->products()).first(), QStringLiteral("1"));
     }
 
+    // The rack page closed while a page (or a search) loads: the late answer touches nothing of it
+    // (the sanitizer build would stop on a write into the freed state).
+    void closedWhileLoading_data()
+    {
+        QTest::addColumn<bool>("searching");
+        QTest::newRow("listing") << false;
+        QTest::newRow("search") << true;
+    }
+    void closedWhileLoading()
+    {
+        QFETCH(bool, searching);
+        const QString path = searching ? kSearch : kList;
+        serveRack(60);
+        backend->on("POST", kSearch, page(1, 3));
+        backend->hold("POST", path);
+        if (searching) {
+            state->setSearchVisible(true);
+            state->onSearchChanged(QStringLiteral("rice"));
+        } else {
+            spawn(state->reload());
+        }
+        QTRY_COMPARE(backend->heldCount("POST", path), 1);
+        state.reset();
+        backend->releaseAll("POST", path);
+        QTest::qWait(100);
+    }
+
     // One search after the pause; a failed search is a failure, not "no matches".
     void searchAfterThePause()
     {
