@@ -323,12 +323,12 @@ void SalesDetailsDialog::toggleTax()
 
 bool SalesDetailsDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_taxBox && m_taxBox) {
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    if (watched == m_taxBox && m_taxBox && (press || event->type() == QEvent::MouseButtonRelease)) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton)
-            return true;   // taken here, so that its release comes back
-        if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
-            if (m_taxBox->rect().contains(mouse->position().toPoint()))
+        if (mouse->button() == Qt::LeftButton) {
+            // The press is taken here, so that its release comes back.
+            if (!press && m_taxBox->rect().contains(mouse->position().toPoint()))
                 toggleTax();
             return true;
         }
