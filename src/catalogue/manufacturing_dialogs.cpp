@@ -73,6 +73,30 @@ QLabel *wrapped(const QString &text, TextRole role, QWidget *parent, const char 
     return l;
 }
 
+// A wrapping label that asks for its text's width on one line: beside a chip it keeps a short name
+// whole and wraps only a name the row cannot hold.
+class NameLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    QSize sizeHint() const override
+    {
+        const QSize wrapped = QLabel::sizeHint();
+        const int oneLine = fontMetrics().horizontalAdvance(text()) + 2 * margin() + 2 * frameWidth() + 2;
+        return {std::max(wrapped.width(), oneLine), wrapped.height()};
+    }
+};
+
+// The large bold name under a small label (the finished or output item).
+QLabel *largeName(const QString &text, QWidget *parent, const char *name)
+{
+    auto *l = wrapped(text, TextRole::Headline, parent, name);
+    QFont font = AppTheme::textStyle(AppTheme::TextStyle::TitleLarge);
+    font.setBold(true);
+    l->setFont(font);
+    return l;
+}
+
 std::optional<QString> chosen(const QComboBox *box)
 {
     const QVariant value = box->currentData();
@@ -110,6 +134,9 @@ public:
         spawn(m_form->load());
     }
 
+    // As wide as allowed: the rows read on one line and the scroll bar takes nothing from them.
+    QSize sizeHint() const override { return {kDetailsWidth, QWidget::sizeHint().height()}; }
+
 private:
     // A fresh page in the scroll area; the one before goes with everything on it.
     QVBoxLayout *newBody()
@@ -134,10 +161,10 @@ private:
         const Json &bom = *m_form->bom();
         using D = BomDetailsForm;
         body->addWidget(roleLabel(QStringLiteral("FINISHED ITEM"), TextRole::Muted, page));
-        auto *item = wrapped(bom.contains("finished_item") && !bom["finished_item"].is_null()
-                                 ? jsonText(bom["finished_item"])
-                                 : QStringLiteral("—"),
-                             TextRole::Headline, page, "bomFinishedItem");
+        auto *item = largeName(bom.contains("finished_item") && !bom["finished_item"].is_null()
+                                   ? jsonText(bom["finished_item"])
+                                   : QStringLiteral("—"),
+                               page, "bomFinishedItem");
         body->addWidget(item);
         auto *chips = new QHBoxLayout;
         const auto &c = AppTheme::productColors();
@@ -158,17 +185,21 @@ private:
             auto *row = new QHBoxLayout;
             auto *names = new QVBoxLayout;
             auto *nameRow = new QHBoxLayout;
-            auto *name = wrapped(D::componentName(component), TextRole::FieldLabel, page, "bomComponentName");
+            auto *name = new NameLabel(D::componentName(component), page);
+            name->setObjectName(QStringLiteral("bomComponentName"));
+            setTextRole(name, TextRole::FieldLabel);
+            name->setWordWrap(true);
             QFont bold = name->font();
             bold.setBold(true);
             name->setFont(bold);
-            nameRow->addWidget(name, 1);
+            nameRow->addWidget(name);
             if (D::isOptional(component)) {
                 auto *optional = new QLabel(QStringLiteral("Optional"), page);
                 optional->setObjectName(QStringLiteral("bomOptionalChip"));
                 setLabelColor(optional, c.slate, c.card, c.slate);
                 nameRow->addWidget(optional, 0, Qt::AlignTop);
             }
+            nameRow->addStretch(1);
             names->addLayout(nameRow);
             const QString scrap = D::scrapLine(component);
             if (!scrap.isEmpty())
@@ -246,6 +277,9 @@ public:
         spawn(m_form->loadGodowns());
     }
 
+    // As wide as allowed: the three figures of a card stand side by side beside the scroll bar.
+    QSize sizeHint() const override { return {kReportWidth, QWidget::sizeHint().height()}; }
+
 private:
     void sync()
     {
@@ -286,7 +320,7 @@ private:
         auto *head = new QHBoxLayout;
         auto *names = new QVBoxLayout;
         names->addWidget(roleLabel(QStringLiteral("OUTPUT ITEM"), TextRole::Muted, card));
-        names->addWidget(wrapped(F::valueText(report, "output_item"), TextRole::Headline, card, "feasibilityOutputItem"));
+        names->addWidget(largeName(F::valueText(report, "output_item"), card, "feasibilityOutputItem"));
         head->addLayout(names, 1);
         auto *feasible = badge(F::feasibilityText(report), F::isFeasible(report), card);
         feasible->setObjectName(QStringLiteral("feasibilityBadge"));
