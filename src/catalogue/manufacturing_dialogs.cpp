@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -74,6 +75,30 @@ QLabel *wrapped(const QString &text, TextRole role, QWidget *parent, const char 
     return l;
 }
 
+// A wrapping label that asks for its text's width on one line: beside a chip it keeps a short name
+// whole and wraps only a name the row cannot hold.
+class NameLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    QSize sizeHint() const override
+    {
+        const QSize wrapped = QLabel::sizeHint();
+        const int oneLine = fontMetrics().horizontalAdvance(text()) + 2 * margin() + 2 * frameWidth() + 2;
+        return {std::max(wrapped.width(), oneLine), wrapped.height()};
+    }
+};
+
+// The large bold name under a small label (the finished or output item).
+QLabel *largeName(const QString &text, QWidget *parent, const char *name)
+{
+    auto *l = wrapped(text, TextRole::Headline, parent, name);
+    QFont font = AppTheme::textStyle(AppTheme::TextStyle::TitleLarge);
+    font.setBold(true);
+    l->setFont(font);
+    return l;
+}
+
 std::optional<QString> chosen(const QComboBox *box)
 {
     const QVariant value = box->currentData();
@@ -93,8 +118,10 @@ public:
         setMaximumWidth(kDetailsWidth);
         auto *column = new QVBoxLayout(this);
         titleRow(column, QStringLiteral("BOM Details"), this);
-        m_body = new QVBoxLayout;
-        column->addLayout(m_body, 1);
+        // The body scrolls: a long BOM gives way to the window's height.
+        m_scroll = new FittingScrollArea(this);
+        m_scroll->setObjectName(QStringLiteral("bomDetailsScroll"));
+        column->addWidget(m_scroll, 1);
         column->addWidget(dividerLine(this));
         auto *buttons = new QHBoxLayout;
         buttons->addStretch();
@@ -104,62 +131,93 @@ public:
         buttons->addWidget(close);
         column->addLayout(buttons);
         connect(m_form, &BomDetailsForm::changed, this, [this] { show(); });
-        m_body->addWidget(new Spinner(28, AppTheme::colors().primary, this), 0, Qt::AlignCenter);
+        QVBoxLayout *body = newBody();
+        body->addWidget(new Spinner(28, AppTheme::colors().primary, m_scroll->widget()), 0, Qt::AlignCenter);
         spawn(m_form->load());
     }
 
+    // As wide as allowed: the rows read on one line and the scroll bar takes nothing from them.
+    QSize sizeHint() const override { return {kDetailsWidth, QWidget::sizeHint().height()}; }
+
 private:
+    // A fresh page in the scroll area; the one before goes with everything on it.
+    QVBoxLayout *newBody()
+    {
+        auto *page = new QWidget(m_scroll);
+        page->setObjectName(QStringLiteral("bomDetailsBody"));
+        auto *body = new QVBoxLayout(page);
+        body->setContentsMargins(0, 4, 4, 4);
+        m_scroll->setWidget(page);
+        return body;
+    }
+
     void show()
     {
-        while (QLayoutItem *item = m_body->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
+        QVBoxLayout *body = newBody();
+        QWidget *page = m_scroll->widget();
         if (!m_form->error().isEmpty() || !m_form->bom()) {
-            m_body->addWidget(wrapped(m_form->error(), TextRole::Error, this, "bomDetailsError"));
+            body->addWidget(wrapped(m_form->error(), TextRole::Error, page, "bomDetailsError"));
+            body->addStretch();
             return;
         }
         const Json &bom = *m_form->bom();
         using D = BomDetailsForm;
-        m_body->addWidget(roleLabel(QStringLiteral("FINISHED ITEM"), TextRole::Muted, this));
-        auto *item = wrapped(bom.contains("finished_item") && !bom["finished_item"].is_null()
-                                 ? jsonText(bom["finished_item"])
-                                 : QStringLiteral("—"),
-                             TextRole::Headline, this, "bomFinishedItem");
-        m_body->addWidget(item);
+        body->addWidget(roleLabel(QStringLiteral("FINISHED ITEM"), TextRole::Muted, page));
+        auto *item = largeName(bom.contains("finished_item") && !bom["finished_item"].is_null()
+                                   ? jsonText(bom["finished_item"])
+                                   : QStringLiteral("—"),
+                               page, "bomFinishedItem");
+        body->addWidget(item);
         auto *chips = new QHBoxLayout;
         const auto &c = AppTheme::productColors();
         for (const QString &text : {D::versionChip(bom), D::outputChip(bom)}) {
-            auto *chip = new QLabel(text, this);
+            auto *chip = new QLabel(text, page);
             setLabelColor(chip, c.slate, AppTheme::withAlpha(c.slate, 24));
             chips->addWidget(chip);
         }
-        chips->addWidget(badge(D::statusText(bom), D::statusText(bom) == QStringLiteral("Active"), this));
+        chips->addWidget(badge(D::statusText(bom), D::statusText(bom) == QStringLiteral("Active"), page));
         chips->addStretch();
-        m_body->addLayout(chips);
-        m_body->addWidget(roleLabel(D::componentsLabel(bom), TextRole::Muted, this));
+        body->addLayout(chips);
+        body->addWidget(roleLabel(D::componentsLabel(bom), TextRole::Muted, page));
         const QList<Json> components = D::components(bom);
         if (components.isEmpty())
-            m_body->addWidget(wrapped(QStringLiteral("No components defined for this BOM."), TextRole::Muted, this,
-                                      "bomNoComponents"));
+            body->addWidget(wrapped(QStringLiteral("No components defined for this BOM."), TextRole::Muted, page,
+                                    "bomNoComponents"));
         for (const Json &component : components) {
             auto *row = new QHBoxLayout;
             auto *names = new QVBoxLayout;
-            QString name = D::componentName(component);
-            if (D::isOptional(component))
-                name += QStringLiteral("  (Optional)");
-            names->addWidget(roleLabel(name, TextRole::FieldLabel, this));
+            auto *nameRow = new QHBoxLayout;
+            auto *name = new NameLabel(D::componentName(component), page);
+            name->setObjectName(QStringLiteral("bomComponentName"));
+            setTextRole(name, TextRole::FieldLabel);
+            name->setWordWrap(true);
+            QFont bold = name->font();
+            bold.setBold(true);
+            name->setFont(bold);
+            nameRow->addWidget(name);
+            if (D::isOptional(component)) {
+                auto *optional = new QLabel(QStringLiteral("Optional"), page);
+                optional->setObjectName(QStringLiteral("bomOptionalChip"));
+                setLabelColor(optional, c.slate, c.card, c.slate);
+                nameRow->addWidget(optional, 0, Qt::AlignTop);
+            }
+            nameRow->addStretch(1);
+            names->addLayout(nameRow);
             const QString scrap = D::scrapLine(component);
             if (!scrap.isEmpty())
-                names->addWidget(wrapped(scrap, TextRole::Error, this, "bomScrapLine"));
+                names->addWidget(wrapped(scrap, TextRole::Error, page, "bomScrapLine"));
             row->addLayout(names, 1);
-            row->addWidget(roleLabel(D::quantityPill(component), TextRole::Secondary, this));
-            m_body->addLayout(row);
+            auto *pill = new QLabel(D::quantityPill(component), page);
+            pill->setObjectName(QStringLiteral("bomQuantityPill"));
+            setLabelColor(pill, c.ink, c.field);
+            row->addWidget(pill, 0, Qt::AlignTop);
+            body->addLayout(row);
         }
+        body->addStretch();
     }
 
     BomDetailsForm *m_form;
-    QVBoxLayout *m_body = nullptr;
+    FittingScrollArea *m_scroll = nullptr;
 };
 
 // ---- feasibility ----
@@ -174,27 +232,37 @@ public:
         setMaximumWidth(kReportWidth);
         auto *column = new QVBoxLayout(this);
         titleRow(column, QStringLiteral("Feasibility Report"), this);
-        column->addWidget(roleLabel(QStringLiteral("Quantity to Produce"), TextRole::FieldLabel, this));
-        m_quantity = new QLineEdit(m_form->quantity(), this);
+        // Fields, error and report scroll together under the title.
+        m_scroll = new FittingScrollArea(this);
+        m_scroll->setObjectName(QStringLiteral("feasibilityScroll"));
+        auto *page = new QWidget(m_scroll);
+        page->setObjectName(QStringLiteral("feasibilityBody"));
+        m_page = new QVBoxLayout(page);
+        m_page->setContentsMargins(0, 4, 4, 4);
+        m_page->addWidget(roleLabel(QStringLiteral("Quantity to Produce"), TextRole::FieldLabel, page));
+        m_quantity = new QLineEdit(m_form->quantity(), page);
         m_quantity->setObjectName(QStringLiteral("feasibilityQuantity"));
         connect(m_quantity, &QLineEdit::textChanged, this, [this](const QString &text) { m_form->setQuantity(text); });
-        column->addWidget(m_quantity);
-        column->addWidget(roleLabel(QStringLiteral("Enter target output quantity."), TextRole::Hint, this));
-        column->addWidget(roleLabel(QStringLiteral("Godown (Optional)"), TextRole::FieldLabel, this));
-        m_godowns = new QComboBox(this);
+        m_page->addWidget(m_quantity);
+        m_page->addWidget(roleLabel(QStringLiteral("Enter target output quantity."), TextRole::Hint, page));
+        m_page->addWidget(roleLabel(QStringLiteral("Godown (Optional)"), TextRole::FieldLabel, page));
+        m_godowns = new QComboBox(page);
         m_godowns->setObjectName(QStringLiteral("feasibilityGodown"));
         m_godowns->setEnabled(false);
-        column->addWidget(m_godowns);
-        column->addWidget(roleLabel(QStringLiteral("Filter by stock in specific godown."), TextRole::Hint, this));
-        m_generate = new BusyButton(QStringLiteral("GENERATE REPORT"), this);
+        m_page->addWidget(m_godowns);
+        m_page->addWidget(roleLabel(QStringLiteral("Filter by stock in specific godown."), TextRole::Hint, page));
+        m_generate = new BusyButton(QStringLiteral("GENERATE REPORT"), page);
         m_generate->setObjectName(QStringLiteral("generateReportButton"));
         connect(m_generate, &QPushButton::clicked, this, [this] { spawn(m_form->generate()); });
-        column->addWidget(m_generate);
-        m_error = wrapped(QString(), TextRole::Error, this, "feasibilityError");
-        column->addWidget(m_error);
-        m_result = new QVBoxLayout;
-        column->addLayout(m_result);
-        column->addStretch();
+        m_page->addWidget(m_generate);
+        m_error = AiSheetParts::notice(QStringLiteral("feasibilityError"), Icons::errorOutline, QString(),
+                                       AppTheme::colors().error, page);
+        m_errorText = m_error->findChild<QLabel *>(QStringLiteral("feasibilityErrorText"));
+        m_errorText->setWordWrap(true);
+        m_page->addWidget(m_error);
+        m_page->addStretch();
+        m_scroll->setWidget(page);
+        column->addWidget(m_scroll, 1);
         column->addWidget(dividerLine(this));
         auto *buttons = new QHBoxLayout;
         buttons->addStretch();
@@ -211,81 +279,151 @@ public:
         spawn(m_form->loadGodowns());
     }
 
+    // As wide as allowed: the three figures of a card stand side by side beside the scroll bar.
+    QSize sizeHint() const override { return {kReportWidth, QWidget::sizeHint().height()}; }
+
 private:
     void sync()
     {
         if (!m_form->isLoadingGodowns() && !m_godowns->isEnabled()) {
             m_godowns->addItem(QStringLiteral("All Godowns (Global)"), QVariant());
             for (const Json &g : m_form->godowns())
-                m_godowns->addItem(g.contains("name") ? jsonText(g["name"]) : QStringLiteral("—"),
-                                   g.contains("id") ? jsonText(g["id"]) : QString());
+                m_godowns->addItem(FeasibilityForm::valueText(g, "name"), g.contains("id") ? jsonText(g["id"]) : QString());
             m_godowns->setEnabled(true);
             connect(m_godowns, &QComboBox::currentIndexChanged, this,
                     [this] { m_form->setGodownId(chosen(m_godowns)); });
         }
         m_generate->setBusy(m_form->isGenerating());
         m_generate->setEnabled(!m_form->isGenerating());
-        m_error->setText(m_form->error());
+        m_errorText->setText(m_form->error());
         m_error->setVisible(!m_form->error().isEmpty());
-        while (QLayoutItem *item = m_result->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
-        if (!m_form->report())
+        if (m_form->report() == m_shownReport)
             return;
+        // The report is one card, replaced whole: nothing of an earlier report stays behind.
+        m_shownReport = m_form->report();
+        delete m_result;
+        m_result = nullptr;
+        if (m_shownReport) {
+            m_result = resultCard(*m_shownReport);
+            m_page->insertWidget(m_page->indexOf(m_error) + 1, m_result);
+        }
+    }
+
+    QWidget *resultCard(const Json &report)
+    {
         using F = FeasibilityForm;
-        const Json &report = *m_form->report();
+        const auto &c = AppTheme::productColors();
+        auto *card = new QWidget(m_scroll->widget());
+        card->setObjectName(QStringLiteral("feasibilityResult"));
+        auto *column = new QVBoxLayout(card);
+        column->setContentsMargins(0, 8, 0, 0);
+        column->setSpacing(10);
+
         auto *head = new QHBoxLayout;
         auto *names = new QVBoxLayout;
-        names->addWidget(roleLabel(QStringLiteral("OUTPUT ITEM"), TextRole::Muted, this));
-        names->addWidget(roleLabel(F::valueText(report, "output_item"), TextRole::Headline, this));
+        names->addWidget(roleLabel(QStringLiteral("OUTPUT ITEM"), TextRole::Muted, card));
+        names->addWidget(largeName(F::valueText(report, "output_item"), card, "feasibilityOutputItem"));
         head->addLayout(names, 1);
-        auto *feasible = badge(F::feasibilityText(report), F::isFeasible(report), this);
+        auto *feasible = badge(F::feasibilityText(report), F::isFeasible(report), card);
         feasible->setObjectName(QStringLiteral("feasibilityBadge"));
         head->addWidget(feasible, 0, Qt::AlignTop);
-        m_result->addLayout(head);
+        column->addLayout(head);
+
         auto *stats = new QHBoxLayout;
         const auto stat = [&](const QString &name, const QString &value) {
-            auto *box = new QVBoxLayout;
-            box->addWidget(roleLabel(name, TextRole::Muted, this));
-            box->addWidget(roleLabel(value, TextRole::FieldLabel, this));
-            stats->addLayout(box, 1);
+            auto *box = new QFrame(card);
+            box->setObjectName(QStringLiteral("feasibilityStat"));
+            setOutlinedPanel(box, 10, c.page);
+            auto *lines = new QVBoxLayout(box);
+            lines->setContentsMargins(10, 8, 10, 8);
+            lines->addWidget(roleLabel(name, TextRole::Muted, box));
+            auto *figure = wrapped(value, TextRole::FieldLabel, box);
+            QFont large = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
+            large.setBold(true);
+            figure->setFont(large);
+            lines->addWidget(figure);
+            stats->addWidget(box, 1);
         };
         stat(QStringLiteral("Estimate"), QStringLiteral("₹") + F::valueText(report, "total_cost_estimate"));
         stat(QStringLiteral("Requested"), F::valueText(report, "output_quantity"));
         stat(QStringLiteral("Max Possible"), F::maxPossible(report));
-        m_result->addLayout(stats);
+        column->addLayout(stats);
+
         const QStringList warnings = F::warnings(report);
         if (!warnings.isEmpty()) {
-            m_result->addWidget(roleLabel(QStringLiteral("WARNINGS"), TextRole::Muted, this));
-            for (const QString &warning : warnings)
-                m_result->addWidget(wrapped(warning, TextRole::Prompt, this));
+            auto *box = new QFrame(card);
+            box->setObjectName(QStringLiteral("feasibilityWarnings"));
+            box->setStyleSheet(QStringLiteral("#feasibilityWarnings { background: %1; border: 1px solid %2; border-radius: 10px; }")
+                                   .arg(AppTheme::withAlpha(c.amber, 28).name(QColor::HexArgb),
+                                        AppTheme::withAlpha(c.amber, 120).name(QColor::HexArgb)));
+            auto *lines = new QVBoxLayout(box);
+            lines->setContentsMargins(12, 10, 12, 10);
+            auto *heading = new QLabel(QStringLiteral("WARNINGS"), box);
+            QFont bold = AppTheme::textStyle(AppTheme::TextStyle::LabelMedium);
+            bold.setBold(true);
+            heading->setFont(bold);
+            setLabelColor(heading, c.amber.darker(140));
+            lines->addWidget(heading);
+            for (const QString &warning : warnings) {
+                auto *line = new QHBoxLayout;
+                line->addWidget(iconLabel(Icons::reportProblem, 16, c.amber, box), 0, Qt::AlignTop);
+                line->addWidget(wrapped(warning, TextRole::Prompt, box, "feasibilityWarning"), 1);
+                lines->addLayout(line);
+            }
+            column->addWidget(box);
         }
+
         const QList<Json> components = F::components(report);
         if (!components.isEmpty())
-            m_result->addWidget(roleLabel(QStringLiteral("COMPONENTS BREAKDOWN"), TextRole::Muted, this));
+            column->addWidget(roleLabel(QStringLiteral("COMPONENTS BREAKDOWN"), TextRole::Muted, card));
         for (const Json &component : components) {
-            auto *row = new QHBoxLayout;
-            row->addWidget(roleLabel(F::valueText(component, "raw_item"), TextRole::FieldLabel, this), 1);
-            row->addWidget(badge(F::sufficiencyText(component), F::isSufficient(component), this));
-            m_result->addLayout(row);
+            const bool sufficient = F::isSufficient(component);
+            auto *box = new QFrame(card);
+            box->setObjectName(QStringLiteral("feasibilityComponent"));
+            // An insufficient component's card is edged in light red.
+            box->setStyleSheet(QStringLiteral("#feasibilityComponent { background: %1; border: 1px solid %2; border-radius: 10px; }")
+                                   .arg(c.card.name(), sufficient ? c.line.name()
+                                                                  : AppTheme::withAlpha(c.red, 110).name(QColor::HexArgb)));
+            auto *lines = new QVBoxLayout(box);
+            lines->setContentsMargins(12, 10, 12, 10);
+            auto *top = new QHBoxLayout;
+            auto *name = wrapped(F::valueText(component, "raw_item"), TextRole::FieldLabel, box, "feasibilityComponentName");
+            QFont bold = name->font();
+            bold.setBold(true);
+            name->setFont(bold);
+            top->addWidget(name, 1);
+            top->addWidget(badge(F::sufficiencyText(component), sufficient, box), 0, Qt::AlignTop);
+            lines->addLayout(top);
             auto *figures = new QHBoxLayout;
-            figures->addWidget(roleLabel(QStringLiteral("Required: ") + F::quantityWithUnit(component, "required_quantity"),
-                                         TextRole::Muted, this), 1);
-            figures->addWidget(roleLabel(QStringLiteral("Available: ") + F::quantityWithUnit(component, "available_quantity"),
-                                         TextRole::Muted, this), 1);
-            figures->addWidget(roleLabel(QStringLiteral("Est. Cost: ₹") + F::valueText(component, "total_cost"),
-                                         TextRole::Muted, this), 1);
-            m_result->addLayout(figures);
+            const auto figure = [&](const QString &caption, const QString &value) {
+                auto *cell = new QVBoxLayout;
+                cell->addWidget(roleLabel(caption, TextRole::Muted, box));
+                auto *text = wrapped(value, TextRole::FieldLabel, box);
+                QFont strong = text->font();
+                strong.setBold(true);
+                text->setFont(strong);
+                cell->addWidget(text);
+                figures->addLayout(cell, 1);
+            };
+            figure(QStringLiteral("Required"), F::quantityWithUnit(component, "required_quantity"));
+            figure(QStringLiteral("Available"), F::quantityWithUnit(component, "available_quantity"));
+            figure(QStringLiteral("Est. Cost"), QStringLiteral("₹") + F::valueText(component, "total_cost"));
+            lines->addLayout(figures);
+            column->addWidget(box);
         }
+        return card;
     }
 
     FeasibilityForm *m_form;
+    FittingScrollArea *m_scroll = nullptr;
+    QVBoxLayout *m_page = nullptr;
     QLineEdit *m_quantity = nullptr;
     QComboBox *m_godowns = nullptr;
     BusyButton *m_generate = nullptr;
-    QLabel *m_error = nullptr;
-    QVBoxLayout *m_result = nullptr;
+    QFrame *m_error = nullptr;
+    QLabel *m_errorText = nullptr;
+    std::optional<Json> m_shownReport;
+    QWidget *m_result = nullptr;
 };
 
 // ---- production ----
@@ -370,8 +508,7 @@ private:
     {
         if (!m_form->isLoadingGodowns() && !m_godowns->isEnabled()) {
             for (const Json &g : m_form->godowns())
-                m_godowns->addItem(g.contains("name") ? jsonText(g["name"]) : QStringLiteral("—"),
-                                   g.contains("id") ? jsonText(g["id"]) : QString());
+                m_godowns->addItem(FeasibilityForm::valueText(g, "name"), g.contains("id") ? jsonText(g["id"]) : QString());
             m_godowns->setCurrentIndex(-1);
             m_godowns->setEnabled(true);
         }
@@ -380,8 +517,7 @@ private:
         if (m_racks->count() != racks.size() || m_shownRacksLoading != m_form->isLoadingRacks()) {
             m_racks->clear();
             for (const Json &r : racks)
-                m_racks->addItem(r.contains("name") ? jsonText(r["name"]) : QStringLiteral("—"),
-                                 r.contains("id") ? jsonText(r["id"]) : QString());
+                m_racks->addItem(FeasibilityForm::valueText(r, "name"), r.contains("id") ? jsonText(r["id"]) : QString());
             m_racks->setCurrentIndex(-1);
             m_shownRacksLoading = m_form->isLoadingRacks();
         }
@@ -672,7 +808,8 @@ public:
         auto *column = new QVBoxLayout(this);
         m_close = titleRow(column, QStringLiteral("Create New Bill of Materials"), this);
 
-        auto *scroll = new FittingScrollArea(this);
+        m_scroll = new FittingScrollArea(this);
+        auto *scroll = m_scroll;
         scroll->setObjectName(QStringLiteral("createBomScroll"));
         auto *page = new QWidget(scroll);
         auto *form = new QVBoxLayout(page);
@@ -829,11 +966,16 @@ private:
         const bool saving = m_form->isSaving();
         m_cancel->setEnabled(!saving);
         m_close->setEnabled(!saving);
+        const bool newError = !m_form->error().isEmpty() && m_form->error() != m_errorText->text();
         m_errorText->setText(m_form->error());
         m_errorBox->setVisible(!m_form->error().isEmpty());
+        // The box sits under the components: bring it into view once the form has made room for it.
+        if (newError)
+            QTimer::singleShot(0, this, [this] { m_scroll->ensureWidgetVisible(m_errorBox, 0, 8); });
     }
 
     CreateBomForm *m_form;
+    FittingScrollArea *m_scroll = nullptr;
     QToolButton *m_close = nullptr;
     QLineEdit *m_outputQuantity = nullptr;
     QStackedWidget *m_outputUnitSlot = nullptr;

@@ -14,6 +14,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QBoxLayout>
 #include <QChart>
 #include <QChartView>
@@ -87,7 +88,7 @@ QWidget *sectionHeader(const QString &title, QWidget *parent)
     return row;
 }
 
-// Category labels must differ from each other: blanks and repeats get zero-width spaces.
+// Category labels must differ from each other: repeats get zero-width spaces.
 QStringList distinctLabels(const QStringList &labels)
 {
     QStringList out;
@@ -98,6 +99,33 @@ QStringList distinctLabels(const QStringList &labels)
         out.append(unique);
     }
     return out;
+}
+
+// The bars' bottom axis: a label under every bar, or, where some positions have none (the 53
+// weeks labelled every fifth), labels only at their own positions. A category per bar would
+// give each blank a slot of its own, too narrow for any label, which the kit then elides.
+QAbstractAxis *bottomAxis(const QStringList &labels)
+{
+    if (std::none_of(labels.begin(), labels.end(), [](const QString &label) { return label.isEmpty(); })) {
+        auto *axis = new QBarCategoryAxis;
+        axis->append(distinctLabels(labels));
+        return axis;
+    }
+    auto *axis = new QCategoryAxis;
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axis->setStartValue(-0.5);
+    QStringList shown;
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        if (labels[i].isEmpty())
+            continue;
+        QString unique = labels[i];
+        while (shown.contains(unique))
+            unique += QChar(0x200B);
+        shown.append(unique);
+        axis->append(unique, double(i));   // the label stands at the bar's centre
+    }
+    axis->setRange(-0.5, double(labels.size()) - 0.5);
+    return axis;
 }
 
 } // namespace
@@ -185,8 +213,7 @@ public:
         series->setBarWidth(bars.wide ? 0.8 : bars.narrow ? 0.5 : 0.6);
         chart->addSeries(series);
 
-        auto *x = new QBarCategoryAxis;
-        x->append(distinctLabels(bars.labels));
+        QAbstractAxis *x = bottomAxis(bars.labels);
         x->setGridLineVisible(false);
         x->setLineVisible(false);
         QFont labelFont = boldFont(AppTheme::TextStyle::LabelSmall);
@@ -349,6 +376,7 @@ OverviewScreen::OverviewScreen(QString storeId, QString ownerName, Clock clock, 
     column->addWidget(m_volumeChart);
     column->addStretch(1);
     m_scroll->setWidget(body);
+    m_scroll->viewport()->installEventFilter(this);
     setContent(m_scroll);
     PullToRefresh::install(m_scroll, [this]() { return !isLoading(); }, [this]() { refresh(); });
 
@@ -636,15 +664,12 @@ QString OverviewScreen::errorTextFor(std::exception_ptr error) const
     return QStringLiteral("The figures could not be loaded. ") + ApiCall::failureText(error);
 }
 
-void OverviewScreen::resizeEvent(QResizeEvent *event)
-{
-    Screen::resizeEvent(event);
-    updateLayout();
-}
-
 bool OverviewScreen::eventFilter(QObject *watched, QEvent *event)
 {
     // The greeting stays on one line, cut with an ellipsis.
+    // The cards follow the width they are laid out in, the viewport's, once it has its size.
+    if (m_scroll && watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        updateLayout();
     if (watched == m_greeting && event->type() == QEvent::Resize) {
         const QString hello = QStringLiteral("Hello, ") + m_ownerName;
         m_greeting->setText(m_greeting->fontMetrics().elidedText(hello, Qt::ElideRight, m_greeting->width()));

@@ -102,6 +102,8 @@ QVariant ReceiptTableModel::data(const QModelIndex &index, int role) const
         return QStringList{date + QStringLiteral("   #") + voucher, account};
     case RegisterRoles::CardAmount:
         return money(row);
+    case RegisterRoles::CardAmountColor:
+        return AppTheme::extraColors().success;   // money taken in, in dark green
     default:
         return {};
     }

@@ -116,6 +116,9 @@ ReceiptsScreen::ReceiptsScreen(QString storeId, QString storeName, std::function
                                                    .icon = Icons::receiptLong,
                                                    .objectName = QStringLiteral("noReceiptsState")}));
     setContent(body);
+    // The table or the cards follow the body's own width, which the page's margins make narrower.
+    m_body = body;
+    body->installEventFilter(this);
     for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_views->table()),
                                     static_cast<QAbstractItemView *>(m_views->cards())}) {
         PullToRefresh::install(view, [this]() { return !isLoading(); }, [this]() { refresh(); });
@@ -153,14 +156,19 @@ Page ReceiptsScreen::pageOf(const Json &envelope, qint64 *totalItems)
 
 QString ReceiptsScreen::compactCount(qint64 count)
 {
-    const std::pair<double, const char *> units[] = {{1e9, "B"}, {1e6, "M"}, {1e3, "K"}};
-    for (const auto &[size, suffix] : units) {
-        if (std::abs(double(count)) < size)
+    const std::pair<double, const char *> units[] = {{1e3, "K"}, {1e6, "M"}, {1e9, "B"}};
+    const double magnitude = std::abs(double(count));
+    for (qsizetype i = qsizetype(std::size(units)) - 1; i >= 0; --i) {
+        const auto &[size, suffix] = units[i];
+        if (magnitude < size)
             continue;
         const double value = double(count) / size;
         // Two significant digits at least, as the short compact form writes them: 1.5K, 12K, 123K.
-        QString text = std::abs(value) < 10 ? QString::number(std::round(value * 10) / 10, 'f', 1)
-                                            : QString::number(std::llround(value));
+        const double shown = std::abs(value) < 10 ? std::round(value * 10) / 10 : double(std::llround(value));
+        // Rounded up to a thousand of its unit, it is one of the next: 999,950 is 1M, not 1000K.
+        if (std::abs(shown) >= 1000 && i + 1 < qsizetype(std::size(units)))
+            return (count < 0 ? QStringLiteral("-1") : QStringLiteral("1")) + QString::fromLatin1(units[i + 1].second);
+        QString text = QString::number(shown, 'f', std::abs(value) < 10 ? 1 : 0);
         if (text.endsWith(QStringLiteral(".0")))
             text.chop(2);
         return text + QString::fromLatin1(suffix);
@@ -241,8 +249,21 @@ QCoro::Task<> ReceiptsScreen::openReceipt(int row)
 
 void ReceiptsScreen::updateLayout()
 {
-    m_views->setWide(width() > kTableAbove);
+    m_views->setWide(bodyWidth() > kTableAbove);
     m_refreshBox->setVisible(width() > kRefreshAbove);
+}
+
+int ReceiptsScreen::bodyWidth() const
+{
+    const QMargins margins = m_body->layout()->contentsMargins();
+    return m_body->width() - margins.left() - margins.right();
+}
+
+bool ReceiptsScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_body && event->type() == QEvent::Resize)
+        updateLayout();
+    return Screen::eventFilter(watched, event);
 }
 
 void ReceiptsScreen::resizeEvent(QResizeEvent *event)

@@ -18,7 +18,7 @@ class ReceiptsScreen : public Screen
 {
     Q_OBJECT
 public:
-    static constexpr int kTableAbove = 600;   // wider body than this: a table, else cards
+    static constexpr int kTableAbove = 600;   // wider body (the list's width) than this: a table, else cards
     static constexpr int kRefreshAbove = 600; // the REFRESH action only in a wider window
     static constexpr std::chrono::milliseconds kOpenDelay{100};
 
@@ -38,7 +38,7 @@ public:
     // "pagination" (only the boolean true); a response that is no list or a pagination that is no
     // map raises MalformedAnswer.
     static Page pageOf(const Json &envelope, qint64 *totalItems);
-    // 950 -> "950", 1500 -> "1.5K".
+    // 950 -> "950", 1500 -> "1.5K", 999950 -> "1M".
     static QString compactCount(qint64 count);
 
     void toggleSearch();
@@ -52,8 +52,10 @@ protected:
     void apply(Json data) override;
     QString errorTextFor(std::exception_ptr error) const override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    int bodyWidth() const;
     void takeTotal();
     void updateLayout();
 
@@ -67,6 +69,7 @@ private:
     PageLoader *m_loader = nullptr;
     ReceiptTableModel *m_model = nullptr;
     RegisterViews *m_views = nullptr;
+    QWidget *m_body = nullptr;
     QWidget *m_badge = nullptr;
     QToolButton *m_searchButton = nullptr;
     QWidget *m_refreshBox = nullptr;

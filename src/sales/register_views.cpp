@@ -6,6 +6,7 @@
 #include "ui/table_columns.h"
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QListView>
 #include <QPainter>
 #include <QPainterPath>
@@ -97,7 +98,8 @@ void RegisterCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
                       titleMetrics.elidedText(index.data(RegisterRoles::CardTitle).toString(), Qt::ElideRight,
                                               int(titleRect.width())));
     painter->setFont(amountFont);
-    painter->setPen(colors.primary);
+    const QVariant amountColor = index.data(RegisterRoles::CardAmountColor);
+    painter->setPen(amountColor.isValid() ? amountColor.value<QColor>() : colors.primary);
     painter->drawText(QRectF(inner.right() - amountWidth, inner.top(), amountWidth, titleMetrics.height()),
                       Qt::AlignRight | Qt::AlignVCenter, amount);
 
@@ -164,10 +166,25 @@ RegisterViews::RegisterViews(QAbstractItemModel *model, QList<int> shares, int b
     m_cards->viewport()->setCursor(Qt::PointingHandCursor);
     addWidget(m_cards);
 
+    // A click opens the row, and Return from the keyboard; not `activated`, which some platforms
+    // send for the same click and others for the second press of a double click.
     for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_table), static_cast<QAbstractItemView *>(m_cards)}) {
         connect(view, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) { Q_EMIT rowOpened(index.row()); });
-        connect(view, &QAbstractItemView::activated, this, [this](const QModelIndex &index) { Q_EMIT rowOpened(index.row()); });
+        view->installEventFilter(this);
     }
+}
+
+bool RegisterViews::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && (watched == m_table || watched == m_cards)) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const QModelIndex current = static_cast<QAbstractItemView *>(watched)->currentIndex();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && current.isValid()) {
+            Q_EMIT rowOpened(current.row());
+            return true;
+        }
+    }
+    return QStackedWidget::eventFilter(watched, event);
 }
 
 QAbstractItemView *RegisterViews::currentView() const

@@ -18,6 +18,7 @@ enum Role {
     BadgeText,                        // QString: the status badge
     BadgeColor,                       // QColor of the badge
     Emphasis,                         // bool: a bold cell
+    CardAmountColor,                  // QColor of the card's amount; the accent colour when none
 };
 }
 
@@ -60,7 +61,11 @@ public:
     QAbstractItemView *currentView() const;
 
 Q_SIGNALS:
+    // A row clicked, or Return on the current row: once per press.
     void rowOpened(int row);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QTableView *m_table = nullptr;

@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -254,7 +255,7 @@ QWidget *SalesDetailsDialog::taxBreakdown()
     m_taxToggle->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_taxToggle->setFocusPolicy(Qt::StrongFocus);
     m_taxToggle->setCheckable(true);
-    m_taxToggle->setIcon(QIcon(svgIconPixmap(Icons::calculator, 20, AppTheme::colors().primary, 2.0)));
+    m_taxToggle->setIcon(QIcon(svgIconPixmap(Icons::percent, 20, AppTheme::colors().primary, 2.0)));
     m_taxToggle->setText(QStringLiteral("Total Tax    ") + Format::rupees(tax.totalTax));
     m_taxToggle->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 12px; text-align: left; font-weight: 700; }"
                                               "QToolButton:focus { background: %1; }")
@@ -295,6 +296,10 @@ QWidget *SalesDetailsDialog::taxBreakdown()
     layout->addWidget(dividerLine(box));
     layout->addWidget(m_taxBoxes);
     m_taxBoxes->hide();
+    // A click anywhere on the box toggles it, as the top row's button does from the keyboard.
+    box->installEventFilter(this);
+    box->setCursor(Qt::PointingHandCursor);
+    m_taxBox = box;
     return box;
 }
 
@@ -314,4 +319,19 @@ void SalesDetailsDialog::toggleTax()
     if (auto *arrow = findChild<QLabel *>(QStringLiteral("taxArrow")))
         arrow->setPixmap(svgIconPixmap(m_taxExpanded ? Icons::expandLess : Icons::expandMore, 22,
                                        AppTheme::extraColors().iconMuted, devicePixelRatioF()));
+}
+
+bool SalesDetailsDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    if (watched == m_taxBox && m_taxBox && (press || event->type() == QEvent::MouseButtonRelease)) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            // The press is taken here, so that its release comes back.
+            if (!press && m_taxBox->rect().contains(mouse->position().toPoint()))
+                toggleTax();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -22,6 +22,9 @@ public:
     // As wide as allowed, as tall as the content up to the limit: the card takes this size.
     QSize sizeHint() const override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QWidget *buildHeader();
     QWidget *buildBody();
@@ -33,5 +36,6 @@ private:
     QWidget *m_header = nullptr;
     QWidget *m_body = nullptr;
     QToolButton *m_taxToggle = nullptr;
+    QWidget *m_taxBox = nullptr;
     QWidget *m_taxBoxes = nullptr;
 };

@@ -27,6 +27,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -62,9 +64,51 @@ QString dateFieldText(const QString &caption, const std::optional<QDate> &date)
         + (date ? date->toString(QStringLiteral("MM/dd/yyyy")) : QStringLiteral("MM/DD/YYYY"));
 }
 
+// A date filter: its caption over the date, or over the dimmed "MM/DD/YYYY" while unset, and a
+// calendar icon at the right. The text stays "caption\nvalue" for whoever reads the button.
+class DateFieldButton : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+    void setUnset(bool unset)
+    {
+        m_unset = unset;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        painter.drawControl(QStyle::CE_PushButtonBevel, option);
+        const QRect inner = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+        const QSize icon = iconSize();
+        const QRect iconRect(inner.right() - icon.width() + 1, inner.center().y() - icon.height() / 2, icon.width(),
+                             icon.height());
+        this->icon().paint(&painter, iconRect);
+        const QRect textRect = inner.adjusted(0, 0, -(icon.width() + 8), 0);
+        const QStringList lines = text().split(QLatin1Char('\n'));
+        const QFontMetrics metrics = fontMetrics();
+        const int lineHeight = metrics.height();
+        int y = textRect.center().y() - lineHeight * int(lines.size()) / 2;
+        const auto &extra = AppTheme::extraColors();
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            painter.setPen(i > 0 && m_unset ? extra.hintText : extra.bodyText);
+            painter.drawText(QRect(textRect.left(), y, textRect.width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                             metrics.elidedText(lines.at(i), Qt::ElideRight, textRect.width()));
+            y += lineHeight;
+        }
+    }
+
+private:
+    bool m_unset = true;
+};
+
 QPushButton *dateField(const QString &objectName, QWidget *parent)
 {
-    auto *button = new QPushButton(parent);
+    auto *button = new DateFieldButton(parent);
     button->setObjectName(objectName);
     button->setIcon(QIcon(svgIconPixmap(Icons::calendar, 20, AppTheme::colors().primary, 2.0)));
     button->setIconSize(QSize(20, 20));
@@ -349,6 +393,8 @@ void SalesScreen::updateDateButtons()
 {
     m_dateFromButton->setText(dateFieldText(QStringLiteral("Date From"), m_register.dateFrom()));
     m_dateToButton->setText(dateFieldText(QStringLiteral("Date To"), m_register.dateTo()));
+    static_cast<DateFieldButton *>(m_dateFromButton)->setUnset(!m_register.dateFrom());
+    static_cast<DateFieldButton *>(m_dateToButton)->setUnset(!m_register.dateTo());
     m_dateFromButton->setAccessibleName(m_dateFromButton->text().replace(QLatin1Char('\n'), QLatin1Char(' ')));
     m_dateToButton->setAccessibleName(m_dateToButton->text().replace(QLatin1Char('\n'), QLatin1Char(' ')));
 }
@@ -363,15 +409,16 @@ void SalesScreen::updateLayout()
     for (QWidget *box : {static_cast<QWidget *>(m_revenue), static_cast<QWidget *>(m_invoices),
                          static_cast<QWidget *>(m_totalSales), static_cast<QWidget *>(m_totalTax)})
         m_statsGrid->removeWidget(box);
-    for (int column = 0; column < 3; ++column)
+    for (int column = 0; column < 6; ++column)
         m_statsGrid->setColumnStretch(column, 0);
     if (wide) {
-        // Revenue (two shares) beside Invoices, then Total Sales beside Total Tax.
-        m_statsGrid->addWidget(m_revenue, 0, 0, 1, 2);
-        m_statsGrid->addWidget(m_invoices, 0, 2);
-        m_statsGrid->addWidget(m_totalSales, 1, 0);
-        m_statsGrid->addWidget(m_totalTax, 1, 1, 1, 2);
-        for (int column = 0; column < 3; ++column)
+        // Six equal columns: Revenue (four) beside Invoices (two), then Total Sales beside Total Tax
+        // (three each).
+        m_statsGrid->addWidget(m_revenue, 0, 0, 1, 4);
+        m_statsGrid->addWidget(m_invoices, 0, 4, 1, 2);
+        m_statsGrid->addWidget(m_totalSales, 1, 0, 1, 3);
+        m_statsGrid->addWidget(m_totalTax, 1, 3, 1, 3);
+        for (int column = 0; column < 6; ++column)
             m_statsGrid->setColumnStretch(column, 1);
     } else {
         m_statsGrid->addWidget(m_revenue, 0, 0, 1, 2);

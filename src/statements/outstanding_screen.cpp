@@ -11,6 +11,7 @@
 #include <QListView>
 #include <QPainter>
 #include <QPushButton>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 namespace {
@@ -111,6 +112,11 @@ QWidget *OutstandingScreen::buildContent()
         connect(chip, &QPushButton::clicked, this, [this, value] { choose(value); });
         headingRow->addWidget(chip);
         m_chips.append(chip);
+        auto *look = new QVariantAnimation(chip);
+        look->setDuration(int(kChipChange.count()));
+        connect(look, &QVariantAnimation::valueChanged, chip,
+                [chip](const QVariant &value) { paintChip(chip, value.toDouble()); });
+        m_chipLooks.append(look);
     }
     column->addLayout(headingRow);
 
@@ -183,17 +189,40 @@ QWidget *OutstandingScreen::buildContent()
 
 void OutstandingScreen::updateChips()
 {
-    const auto &c = AppTheme::statementColors();
-    for (QPushButton *chip : m_chips) {
+    for (qsizetype i = 0; i < m_chips.size(); ++i) {
+        QPushButton *chip = m_chips[i];
+        QVariantAnimation *look = m_chipLooks[i];
         const bool chosen = chip->text() == m_type;
         chip->setChecked(chosen);
-        chip->setStyleSheet(
-            QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 16px;"
-                           " padding: 6px 14px; font-weight: bold; }"
-                           " QPushButton:focus { border: 2px solid %4; }")
-                .arg(chosen ? c.orange.name() : c.card.name(), chosen ? c.card.name() : c.muted.name(),
-                     chosen ? c.orange.name() : c.line.name(), c.ink.name()));
+        const double target = chosen ? 1.0 : 0.0;
+        const double now = look->currentValue().isValid() ? look->currentValue().toDouble() : target;
+        look->stop();
+        if (now == target || !chip->isVisible()) {
+            look->setStartValue(target);
+            look->setEndValue(target);
+            paintChip(chip, target);
+            continue;
+        }
+        // From the look it has now to the other one.
+        look->setStartValue(now);
+        look->setEndValue(target);
+        look->start();
     }
+}
+
+void OutstandingScreen::paintChip(QPushButton *chip, double chosen)
+{
+    const auto &c = AppTheme::statementColors();
+    const auto mix = [chosen](const QColor &from, const QColor &to) {
+        return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * chosen),
+                                float(from.greenF() + (to.greenF() - from.greenF()) * chosen),
+                                float(from.blueF() + (to.blueF() - from.blueF()) * chosen));
+    };
+    chip->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 16px;"
+                       " padding: 6px 14px; font-weight: bold; }"
+                       " QPushButton:focus { border: 2px solid %4; }")
+            .arg(mix(c.card, c.orange).name(), mix(c.muted, c.card).name(), mix(c.line, c.orange).name(), c.ink.name()));
 }
 
 void OutstandingScreen::choose(const QString &type)

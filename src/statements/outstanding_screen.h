@@ -1,10 +1,12 @@
 #pragma once
 #include "statements/report_screen.h"
+#include <chrono>
 
 class OutstandingPartyModel;
 class QLabel;
 class QListView;
 class QPushButton;
+class QVariantAnimation;
 class QWidget;
 
 // What parties owe and are owed in one year, aged in six buckets: a summary, then one card per
@@ -14,6 +16,8 @@ class OutstandingScreen : public ReportScreen
 {
     Q_OBJECT
 public:
+    static constexpr std::chrono::milliseconds kChipChange{200};   // a type chip's change of look
+
     OutstandingScreen(QString storeId, QString financialYearId, QString label, QWidget *parent = nullptr);
     ~OutstandingScreen() override;
 
@@ -29,6 +33,8 @@ private:
     QWidget *buildContent();
     void choose(const QString &type);
     void updateChips();
+    // A chip's look between plain (0) and chosen (1).
+    static void paintChip(QPushButton *chip, double chosen);
 
     QString m_type;
     OutstandingPartyModel *m_parties = nullptr;
@@ -39,4 +45,5 @@ private:
     QLabel *m_partyBadge = nullptr;
     QWidget *m_summaryAging = nullptr;
     QList<QPushButton *> m_chips;
+    QList<QVariantAnimation *> m_chipLooks;
 };

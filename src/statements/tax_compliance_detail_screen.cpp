@@ -1,7 +1,6 @@
 #include "statements/tax_compliance_detail_screen.h"
 #include "books/book_widgets.h"
 #include "core/financial_year.h"
-#include "ui/app_bar.h"
 #include "ui/app_theme.h"
 #include "ui/icons.h"
 #include "ui/navigator.h"
@@ -43,9 +42,8 @@ TaxComplianceDetailScreen::TaxComplianceDetailScreen(QString storeId, Json finan
     setTitle(QStringLiteral("Tax & Compliance"));
     const auto &c = AppTheme::bookColors();
 
-    auto *bar = new AppBar(title(), AppBar::Tone::Surface, this);
-    bar->setBackButton(this);
-    setHeader(bar);
+    // The title with the year's label under it, the label left out when empty.
+    setHeader(BookWidgets::titleBar(this, title(), FinancialYearRow::label(m_year)));
 
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("taxHubScroll"));
@@ -55,12 +53,6 @@ TaxComplianceDetailScreen::TaxComplianceDetailScreen(QString storeId, Json finan
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(20, 16, 20, 24);
     column->setSpacing(12);
-    const QString label = FinancialYearRow::label(m_year);
-    auto *yearLabel = roleLabel(label, TextRole::Muted, body);
-    yearLabel->setObjectName(QStringLiteral("taxHubYear"));
-    yearLabel->setTextFormat(Qt::PlainText);
-    yearLabel->setVisible(!label.isEmpty());
-    column->addWidget(yearLabel);
     auto *headline = new QLabel(QStringLiteral("Tax & Compliance Center"), body);
     QFont heavy = AppTheme::textStyle(AppTheme::TextStyle::TitleLarge);
     heavy.setBold(true);

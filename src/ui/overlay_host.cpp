@@ -245,6 +245,9 @@ protected:
         if (event->button() == Qt::LeftButton)
             dismiss();
     }
+    // The second press of a double click whose first press opened this dialog (a register row,
+    // say) belongs to that gesture: it does not dismiss what it just opened.
+    void mouseDoubleClickEvent(QMouseEvent *event) override { event->accept(); }
     void keyPressEvent(QKeyEvent *event) override
     {
         if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) {

@@ -11,6 +11,7 @@
 #include "support/test_helpers.h"
 #include "support/test_main.h"
 #include "support/test_metatypes.h"
+#include "ui/app_bar.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
 #include "ui/placeholder_screen.h"
@@ -238,7 +239,10 @@ private Q_SLOTS:
         f.openWindow(QSize(1000, 800));
         f.showWindow();
         (void)f.navigator->push(new TaxComplianceDetailScreen(QStringLiteral("s-1"), J(R"({"id":7,"label":"FY 2024-25"})")));
-        QCOMPARE(find<QLabel>(QStringLiteral("taxHubYear"))->text(), QStringLiteral("FY 2024-25"));
+        // The year's label stands under the title in the top bar.
+        auto *yearLabel = f.navigator->currentPage()->findChild<AppBar *>()->findChild<QLabel *>(QStringLiteral("appBarSubtitle"));
+        QVERIFY(yearLabel);
+        QCOMPARE(yearLabel->text(), QStringLiteral("FY 2024-25"));
         QTest::mouseClick(find<QPushButton>(card), Qt::LeftButton);
         QFETCH(QString, screen);
         QTRY_COMPARE(f.navigator->currentPage()->objectName(), screen);
@@ -257,7 +261,7 @@ private Q_SLOTS:
         f.openWindow(QSize(1000, 800));
         f.showWindow();
         (void)f.navigator->push(new TaxComplianceDetailScreen(QStringLiteral("s-1"), Json::object()));
-        QVERIFY(!find<QLabel>(QStringLiteral("taxHubYear"))->isVisibleTo(f.window));
+        QVERIFY(!f.navigator->currentPage()->findChild<AppBar *>()->findChild<QLabel *>(QStringLiteral("appBarSubtitle")));
         QTest::mouseClick(find<QPushButton>(QStringLiteral("report_gst_itc_recon")), Qt::LeftButton);
         QTRY_COMPARE(snackText(f.host), QStringLiteral("gst_itc_recon \u2014 Coming Soon"));
         QVERIFY(!top());

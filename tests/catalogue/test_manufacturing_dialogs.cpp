@@ -1,6 +1,8 @@
+#include "catalogue/manufacturing_dialogs.h"
 #include "catalogue/product_detail_screen.h"
 #include "catalogue/product_detail_state.h"
 #include "core/api_service.h"
+#include "core/spawn.h"
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
@@ -13,6 +15,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -27,6 +31,7 @@ const QString kBoms = QStringLiteral("/bom-operations/");
 const QString kMethods = QStringLiteral("/order-method/");
 const QString kUnits = QStringLiteral("/units/");
 const QString kSearch = QStringLiteral("/search-product-combinations/");
+const QString kValidate = QStringLiteral("/validate-production-possibility/");
 
 Json J(const char *text) { return parseJson(QByteArray(text)).value(); }
 
@@ -47,9 +52,9 @@ class TestManufacturingDialogs : public QObject
     Json created;      // the last create body
     FakeResponse createAnswer;
 
-    void open(int width)
+    void open(int width, int height = 800)
     {
-        f.openWindow(QSize(width, 800));
+        f.openWindow(QSize(width, height));
         f.showWindow();
         (void)f.navigator->push(new PlaceholderScreen(QStringLiteral("List"), QStringLiteral("List"), {}));
         screen = new ProductDetailScreen(QStringLiteral("s-1"), QStringLiteral("c-1"),
@@ -72,6 +77,23 @@ class TestManufacturingDialogs : public QObject
                 shown << card;
         std::sort(shown.begin(), shown.end(), [](QWidget *a, QWidget *b) { return a->y() < b->y(); });
         return shown;
+    }
+    // Pairs of shown texts in `page` that are drawn over one another.
+    static QStringList overlaps(QWidget *page)
+    {
+        QList<QLabel *> shown;
+        for (QLabel *label : page->findChildren<QLabel *>())
+            if (label->isVisibleTo(page) && !label->text().isEmpty())
+                shown << label;
+        QStringList found;
+        for (int i = 0; i < shown.size(); ++i)
+            for (int j = i + 1; j < shown.size(); ++j) {
+                const QRect a(shown[i]->mapTo(page, QPoint(0, 0)), shown[i]->size());
+                const QRect b(shown[j]->mapTo(page, QPoint(0, 0)), shown[j]->size());
+                if (a.intersects(b))
+                    found << shown[i]->text() + QStringLiteral(" / ") + shown[j]->text();
+            }
+        return found;
     }
     // Opens the tab and the create dialog with its units loaded.
     void openCreate()
@@ -342,6 +364,77 @@ private Q_SLOTS:
         QVERIFY(in<QPushButton>("createBomDialog", "saveBomButton")->isEnabled());
         QCOMPARE(cards().at(0)->findChild<QPushButton *>(QStringLiteral("bomComponentChip"))->text(), QStringLiteral("Item rice"));
         QCOMPARE(listed, 1);
+    }
+    // A long BOM or report in a 768-pixel window: the dialog fits, its body scrolls and no text is
+    // drawn over another. A failed report after it leaves nothing of the one before.
+    void longContentScrolls_data()
+    {
+        QTest::addColumn<QString>("dialogName");
+        QTest::newRow("BOM details, 25 components") << "bomDetailsDialog";
+        QTest::newRow("report, 10 components and 3 warnings") << "feasibilityDialog";
+    }
+    void longContentScrolls()
+    {
+        QFETCH(QString, dialogName);
+        Json components = Json::array();
+        for (int i = 1; i <= 25; ++i)
+            components.push_back(Json{{"raw_item", QStringLiteral("Raw material number %1").arg(i).toStdString()},
+                                      {"quantity", i},
+                                      {"unit", "kg"},
+                                      {"scrap_percentage", i % 2 ? 2.5 : 0},
+                                      {"is_optional", i % 3 == 0}});
+        backend->on("POST", kBoms,
+                    FakeResponse::envelope(200, Json{{"bom", Json{{"finished_item", "Masala Tea"}, {"version", 2},
+                                                                  {"output_quantity", 10}, {"output_unit", "kg"},
+                                                                  {"is_active", true}, {"components", components}}}}));
+        Json parts = Json::array();
+        for (int i = 1; i <= 10; ++i)
+            parts.push_back(Json{{"raw_item", QStringLiteral("Component %1").arg(i).toStdString()},
+                                 {"is_sufficient", i % 2 == 0},
+                                 {"required_quantity", 12.5 * i},
+                                 {"available_quantity", 10 * i},
+                                 {"unit", "kg"},
+                                 {"total_cost", 100 * i}});
+        const Json report{{"feasible", false},
+                          {"output_item", "Masala Tea"},
+                          {"total_cost_estimate", 5500},
+                          {"output_quantity", 10},
+                          {"production_limit", Json{{"max_producible_quantity", 8}}},
+                          {"warnings", Json::array({"Component 1 is short by 2.5 kg",
+                                                    "Component 3 is short by 7.5 kg",
+                                                    "Prices of two components are estimates"})},
+                          {"components", parts}};
+        backend->on("POST", kValidate, FakeResponse::envelope(200, report));
+        open(1366, 768);
+        const bool details = dialogName == QLatin1String("bomDetailsDialog");
+        if (details) {
+            spawn(openBomDetails(screen, QStringLiteral("7")));
+            QTRY_VERIFY(dialog("bomDetailsDialog") && dialog("bomDetailsDialog")->findChild<QLabel *>(QStringLiteral("bomFinishedItem")));
+        } else {
+            spawn(openFeasibilityReport(screen, QStringLiteral("s-1"), QStringLiteral("7"), QStringLiteral("10")));
+            QTRY_VERIFY(dialog("feasibilityDialog"));
+            QTest::mouseClick(in<QPushButton>("feasibilityDialog", "generateReportButton"), Qt::LeftButton);
+            QTRY_VERIFY(in<QLabel>("feasibilityDialog", "feasibilityBadge"));
+        }
+        QWidget *shown = dialog(qPrintable(dialogName));
+        QVERIFY(shown->geometry().bottom() < f.window->height());
+        auto *scroll = shown->findChild<QScrollArea *>();
+        QVERIFY2(scroll, "the body does not scroll");
+        QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        QApplication::processEvents();
+        QCOMPARE(overlaps(scroll->widget()), QStringList());
+        if (details)
+            return;
+        backend->on("POST", kValidate, FakeResponse::envelope(500, nullptr, QStringLiteral("Stock service down")));
+        QTest::mouseClick(in<QPushButton>("feasibilityDialog", "generateReportButton"), Qt::LeftButton);
+        QTRY_VERIFY(in<QLabel>("feasibilityDialog", "feasibilityErrorText")->isVisibleTo(shown));
+        QApplication::processEvents();
+        QStringList left;
+        for (QLabel *label : scroll->widget()->findChildren<QLabel *>())
+            if (label->isVisibleTo(shown) && label->text().contains(QStringLiteral("Component")))
+                left << label->text();
+        QCOMPARE(left, QStringList());
+        QCOMPARE(overlaps(scroll->widget()), QStringList());
     }
 };
 

@@ -8,6 +8,7 @@
 #include "support/test_metatypes.h"
 #include "ui/placeholder_screen.h"
 #include <QComboBox>
+#include <QGraphicsWidget>
 #include <QGraphicsTextItem>
 #include <QGraphicsView>
 #include <QLabel>
@@ -92,6 +93,30 @@ class TestOverviewScreen : public QObject
                 texts << label->toPlainText();
         }
         return texts;
+    }
+    // The texts under a bar chart's plot of `slots` bars, each with the bar position it stands at.
+    QList<QPair<QString, int>> bottomLabels(const char *card, int slots) const
+    {
+        auto *view = screen->findChild<QWidget *>(QLatin1String(card))->findChild<QGraphicsView *>(QStringLiteral("chartView"));
+        QGraphicsWidget *chart = nullptr;
+        for (QGraphicsItem *item : view->scene()->items())
+            if (auto *widget = dynamic_cast<QGraphicsWidget *>(item); widget && widget->inherits("QChart"))
+                chart = widget;
+        QList<QPair<QString, int>> labels;
+        if (!chart)
+            return labels;
+        const QRectF plot = chart->property("plotArea").toRectF();
+        for (QGraphicsItem *item : view->scene()->items()) {
+            auto *label = qgraphicsitem_cast<QGraphicsTextItem *>(item);
+            if (!label || !label->isVisible() || label->toPlainText().isEmpty())
+                continue;
+            const QPointF centre = chart->mapFromScene(label->mapToScene(label->boundingRect().center()));
+            if (centre.y() <= plot.bottom() || centre.x() < plot.left())   // not the value axis's 0
+                continue;
+            labels.append({label->toPlainText(), qRound((centre.x() - plot.left()) / plot.width() * slots - 0.5)});
+        }
+        std::sort(labels.begin(), labels.end(), [](const auto &a, const auto &b) { return a.second < b.second; });
+        return labels;
     }
     int requestCount() const { return int(backend->requests().size()); }
     Json lastBody(const QString &path) const { return backend->requestsTo("POST", path).last().json(); }
@@ -294,6 +319,36 @@ private Q_SLOTS:
         }
         QCOMPARE(revenueValue(), QStringLiteral("₹700.00"));
         QVERIFY(screen->figuresAreCurrent());
+    }
+
+    // Opened in a wide window and never resized, the page lays out wide from the start.
+    void opensWideAtItsFirstWidth()
+    {
+        scriptAll();
+        openScreen(QSize(1366, 768));
+        QTRY_VERIFY(screen->figuresAreCurrent());
+        auto *revenue = screen->findChild<QWidget *>(QStringLiteral("revenueCard"));
+        auto *orders = screen->findChild<QWidget *>(QStringLiteral("ordersCard"));
+        auto *trend = screen->findChild<QWidget *>(QStringLiteral("revenueTrendsCard"));
+        auto *payment = screen->findChild<QWidget *>(QStringLiteral("paymentMethodsCard"));
+        QTRY_VERIFY(revenue->y() == orders->y() && revenue->x() < orders->x());
+        QTRY_VERIFY(trend->y() == payment->y() && trend->x() < payment->x());
+        QCOMPARE(text("paymentMethodsCard", "chartSubtitle"), QStringLiteral("Customer payment preferences."));
+    }
+
+    // Under Weekly the sentiment axis names every fifth of the 53 weeks at its own bar, W1 to
+    // W51, and shows nothing under the others.
+    void weekAxisNamesEveryFifthWeek()
+    {
+        scriptAll();
+        openScreen(QSize(1366, 768));
+        QTRY_VERIFY(screen->figuresAreCurrent());
+        choose(Period::Weekly);
+        QTRY_VERIFY(!screen->isLoading() && screen->figuresAreCurrent());
+        QList<QPair<QString, int>> expected;
+        for (int position = 0; position <= 50; position += 5)
+            expected.append({QStringLiteral("W%1").arg(position + 1), position});
+        QTRY_COMPARE(bottomLabels("customerSentimentCard", 53), expected);
     }
 
     // 600 puts the summary cards side by side, 900 the charts, with the wide subtitles.

@@ -171,6 +171,27 @@ private Q_SLOTS:
         QTRY_COMPARE(snackText(f.host), QStringLiteral("Filters coming soon"));
     }
 
+    // The table needs a body (the list's width, 16 pixels inside the page on each side) wider
+    // than 600 pixels; a narrower one shows cards.
+    void tableOrCardsByBodyWidth_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<bool>("table");
+        QTest::newRow("620") << 620 << false;
+        QTest::newRow("body 600") << 632 << false;
+        QTest::newRow("body 601") << 633 << true;
+        QTest::newRow("1366") << 1366 << true;
+    }
+    void tableOrCardsByBodyWidth()
+    {
+        QFETCH(int, windowWidth);
+        QFETCH(bool, table);
+        openWith(5, QSize(windowWidth, 768));
+        QTRY_COMPARE(screen->model()->rowCount(), 5);
+        QTRY_COMPARE(screen->views()->width(), windowWidth - 32);
+        QCOMPARE(screen->views()->isWide(), table);
+    }
+
     void compactCount_data()
     {
         QTest::addColumn<qint64>("count");
@@ -181,6 +202,9 @@ private Q_SLOTS:
         QTest::newRow("1500") << qint64(1500) << "1.5K";
         QTest::newRow("12345") << qint64(12345) << "12K";
         QTest::newRow("2500000") << qint64(2500000) << "2.5M";
+        QTest::newRow("999499") << qint64(999499) << "999K";
+        QTest::newRow("999950") << qint64(999950) << "1M";
+        QTest::newRow("999999") << qint64(999999) << "1M";
     }
     void compactCount()
     {
