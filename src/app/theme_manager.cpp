@@ -1,6 +1,6 @@
 #include "app/theme_manager.h"
 #include "ui/app_theme.h"
-#include "ui/plain_text.h"
+#include "ui/widget_rules.h"
 #include <QApplication>
 #include <QStyleFactory>
 
@@ -15,7 +15,7 @@ void ThemeManager::applyTheme(QApplication &app)
     // Fusion draws from the palette on every platform, so the colours hold everywhere.
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         app.setStyle(fusion);
-    installPlainText(app);
+    installWidgetRules(app);
     app.setPalette(AppTheme::lightPalette());
     app.setFont(AppTheme::textStyle(AppTheme::TextStyle::BodyMedium));
     app.setStyleSheet(AppTheme::styleSheet());

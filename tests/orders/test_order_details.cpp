@@ -547,7 +547,7 @@ private Q_SLOTS:
         QTest::newRow("refused without one") << FakeResponse::json(200, Json{{"status", 500}}) << "Failed to update status"
                                              << true;
         QTest::newRow("server failure") << FakeResponse::json(502, Json{{"detail", "gateway"}})
-                                        << "Network error: HTTP 502: Bad Gateway" << true;
+                                        << "HTTP 502: Bad Gateway" << true;
         QTest::newRow("no answer in time") << FakeResponse::hang()
                                            << "No answer in time: the status change may have been saved. Check the "
                                               "list before trying again."

@@ -118,7 +118,7 @@ private Q_SLOTS:
                                             << QList<FakeResponse>{} << "No job_id returned" << "" << true;
         QTest::newRow("upload refused by HTTP")
             << FakeResponse::json(500, Json::object({{"message", "boom"}})) << QList<FakeResponse>{}
-            << "Upload error: Network error: HTTP 500: Internal Server Error" << "" << true;
+            << "Upload error: HTTP 500: Internal Server Error" << "" << true;
         QTest::newRow("job failed with its error")
             << jobAccepted() << QList<FakeResponse>{FakeResponse::json(200, Json::object({{"job_status", "failed"}, {"error", "Blurry photo"}}))}
             << "Blurry photo" << "" << true;

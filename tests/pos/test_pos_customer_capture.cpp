@@ -186,7 +186,7 @@ private Q_SLOTS:
         QTest::newRow("refused without one") << FakeResponse::envelope(409, nullptr) << ""
                                              << "Failed to register customer";
         QTest::newRow("failed") << FakeResponse::json(500, Json{{"detail", "down"}}) << ""
-                                << "Network error: HTTP 500: Internal Server Error";
+                                << "HTTP 500: Internal Server Error";
         QTest::newRow("accepted, no record") << FakeResponse::envelope(200, Json::array()) << "" << "";
     }
 

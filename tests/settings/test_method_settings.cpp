@@ -408,13 +408,13 @@ private Q_SLOTS:
         QTest::addColumn<FakeResponse>("answer");
         QTest::addColumn<QString>("message");
         QTest::newRow("order, failed") << SettingsScreen::kOrders << FakeResponse::json(500, Json::object())
-                                       << "Network error: HTTP 500";
+                                       << "HTTP 500";
         QTest::newRow("order, refused") << SettingsScreen::kOrders
                                         << FakeResponse::json(200, Json{{"status", 400}, {"message", "Not now"}}) << "Not now";
         QTest::newRow("payment, refused without words") << SettingsScreen::kPayments << FakeResponse::json(200, Json{{"status", 400}})
                                                         << "Failed to update status";
         QTest::newRow("payment, failed") << SettingsScreen::kPayments << FakeResponse::json(502, Json::object())
-                                         << "Network error: HTTP 502";
+                                         << "HTTP 502";
     }
     void switchTurnsBack()
     {

@@ -346,7 +346,7 @@ private Q_SLOTS:
         f.host->clearSnackBars();
         backend->on("POST", kAccounts, FakeResponse::json(500, Json::object()));
         QTest::mouseClick(save, Qt::LeftButton);
-        QTRY_VERIFY(snackText(f.host).startsWith(QStringLiteral("Failed to create store bank details: Network error: HTTP 500")));
+        QTRY_VERIFY(snackText(f.host).startsWith(QStringLiteral("Failed to create store bank details: HTTP 500")));
         QCOMPARE(f.host->modalCount(), 1);
         f.host->clearSnackBars();
 

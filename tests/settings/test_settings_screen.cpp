@@ -350,7 +350,7 @@ private Q_SLOTS:
         QTest::newRow("no words") << FakeResponse::json(200, Json{{"status", 400}})
                                   << "Failed to upload KYC documents: Upload failed" << false << false << true;
         QTest::newRow("http 500") << FakeResponse::json(500, Json{{"detail", "x"}})
-                                  << "Failed to upload KYC documents: Network error: HTTP 500" << false << false << true;
+                                  << "Failed to upload KYC documents: HTTP 500" << false << false << true;
         QTest::newRow("no answer in time") << FakeResponse::hang() << maybeSavedText(QStringLiteral("KYC upload")) << false
                                            << true << false;
     }

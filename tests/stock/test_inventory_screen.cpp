@@ -347,7 +347,7 @@ private Q_SLOTS:
         godownSheet->save();
         QTRY_VERIFY(!godownSheet->errorLabel()->text().isEmpty());
         QCOMPARE(godownSheet->errorLabel()->text(),
-                 QStringLiteral("Failed to create godown: Network error: HTTP 500: Internal Server Error"));
+                 QStringLiteral("Failed to create godown: HTTP 500: Internal Server Error"));
         QVERIFY(godownSheet->saveButton()->isEnabled());
         f.host->closeTop();
         QTRY_VERIFY(result->finished);

@@ -471,7 +471,7 @@ private Q_SLOTS:
         QTest::newRow("accepted, not created") << FakeResponse::json(202, Json::object())
                                                << "Failed to create store: Unknown error" << false;
         QTest::newRow("server failure") << FakeResponse::json(500, Json{{"detail", "boom"}})
-                                        << "Network error: HTTP 500: Internal Server Error" << false;
+                                        << "HTTP 500: Internal Server Error" << false;
         QTest::newRow("no answer in time")
             << FakeResponse::hang()
             << "No answer in time: the store may have been saved. Check the list before trying again." << true;

@@ -1,6 +1,6 @@
 #include "support/test_main.h"
 #include "ui/accessible_scroll_area.h"
-#include "ui/plain_text.h"
+#include "ui/widget_rules.h"
 #include <QApplication>
 #include <QCoreApplication>
 #include <algorithm>
@@ -55,7 +55,7 @@ int main(int argc, char *argv[])
     if (widgets) {
         // as the application does
         installAccessibleScrollAreas();
-        installPlainText(*static_cast<QApplication *>(app.get()));
+        installWidgetRules(*static_cast<QApplication *>(app.get()));
     }
     int failed = 0;
     for (const Entry *entry : chosen) {

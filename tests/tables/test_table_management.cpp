@@ -374,7 +374,7 @@ private Q_SLOTS:
         QTest::newRow("message") << 0 << "Table number T-05 already exists";
         QTest::newRow("response only") << 1 << "Table number taken";
         QTest::newRow("response not a text") << 2 << "{table_number: [taken]}";
-        QTest::newRow("server error") << 3 << "Network error: HTTP 500: Internal Server Error";
+        QTest::newRow("server error") << 3 << "HTTP 500: Internal Server Error";
     }
     void failedSaveKeepsTheDialog()
     {
