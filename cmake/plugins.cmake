@@ -32,6 +32,14 @@ find_package(Qt6 6.4 REQUIRED COMPONENTS WebEngineWidgets)
 dormek_plugin(dormek-webengine SOURCES ${CMAKE_SOURCE_DIR}/src/platform/modules/web_engine_plugin.cpp
   LIBRARIES Qt6::WebEngineWidgets)
 
+find_package(Qt6 6.4 REQUIRED COMPONENTS Charts)
+dormek_plugin(dormek-charts SOURCES ${CMAKE_SOURCE_DIR}/src/platform/modules/chart_plugin.cpp
+  LIBRARIES Qt6::Charts)
+
+find_package(Qt6 6.4 REQUIRED COMPONENTS Multimedia MultimediaWidgets)
+dormek_plugin(dormek-camera SOURCES ${CMAKE_SOURCE_DIR}/src/platform/modules/camera_plugin.cpp
+  LIBRARIES Qt6::Multimedia Qt6::MultimediaWidgets QCoro6::Core)
+
 install(TARGETS dormek RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(DORMEK_SHARED_CORE)
   install(TARGETS dormek_core LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/dormek)
