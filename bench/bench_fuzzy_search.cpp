@@ -5,8 +5,9 @@
 
 namespace {
 
-// The counter's local search over a product cache; one iteration types every query of
-// queries.txt.
+// The counter's local search over a product cache, the matches as rows of the cache (what
+// the search finds; copying the matched records is the caller's); one iteration types every
+// query of queries.txt.
 void typeEveryQuery(benchmark::State &state, const QList<BenchData::Product> &products)
 {
     ProductCache cache;
@@ -18,7 +19,7 @@ void typeEveryQuery(benchmark::State &state, const QList<BenchData::Product> &pr
 
     for (auto _ : state) {
         for (const QString &query : queries)
-            benchmark::DoNotOptimize(cache.search(query));
+            benchmark::DoNotOptimize(cache.searchRows(query));
     }
     state.counters["queries"] = double(queries.size());
     // Seconds per query, printed with an SI prefix ("2.1m" is 2.1 ms).
