@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -93,6 +94,14 @@ QStringList queries()
 
 } // namespace BenchData
 
+namespace {
+std::unique_ptr<QApplication> &application()
+{
+    static std::unique_ptr<QApplication> app;
+    return app;
+}
+} // namespace
+
 void BenchData::ensureApplication()
 {
     if (qobject_cast<QApplication *>(QCoreApplication::instance()))
@@ -102,8 +111,10 @@ void BenchData::ensureApplication()
     static int argc = 1;
     static char name[] = "dormek-bench";
     static char *argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
+    application() = std::make_unique<QApplication>(argc, argv);
 }
+
+void BenchData::closeApplication() { application().reset(); }
 
 Json BenchData::billPayload(int productCount)
 {

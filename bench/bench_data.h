@@ -37,5 +37,7 @@ Json billPayload(int productCount);
 
 // Widgets and fonts need an application; the benchmarks run without a display (offscreen).
 void ensureApplication();
+// Ends that application, if one was made: before the end of main, while what it relies on lives.
+void closeApplication();
 
 } // namespace BenchData

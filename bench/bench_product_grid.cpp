@@ -23,8 +23,8 @@ Json productRecords(const QList<BenchData::Product> &products, qsizetype count)
     return records;
 }
 
-// The counter's grid: the records into the model, then one 1280 by 800 viewport of cards
-// painted into an image.
+// The counter's grid: the records handed to the model as the counter hands its list (shown,
+// not copied), then one 1280 by 800 viewport of cards painted into an image.
 void fillAndPaint(benchmark::State &state, const Json &records)
 {
     BenchData::ensureApplication();
@@ -42,7 +42,7 @@ void fillAndPaint(benchmark::State &state, const Json &records)
     QImage image(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
 
     for (auto _ : state) {
-        model.replaceRecords(records);
+        model.showRecords(&records);
         image.fill(Qt::transparent);
         view.viewport()->render(&image);
         benchmark::DoNotOptimize(image.constBits());
