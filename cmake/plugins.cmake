@@ -28,9 +28,10 @@ function(dormek_plugin name)
   install(TARGETS ${name} LIBRARY DESTINATION ${DORMEK_PLUGIN_INSTALL_DIR})
 endfunction()
 
-find_package(Qt6 6.4 REQUIRED COMPONENTS WebEngineWidgets)
+find_package(Qt6 6.4 REQUIRED COMPONENTS WebEngineWidgets Quick)
+# Loaded after the application exists, it makes the shared OpenGL context itself (Qt's private API).
 dormek_plugin(dormek-webengine SOURCES ${CMAKE_SOURCE_DIR}/src/platform/modules/web_engine_plugin.cpp
-  LIBRARIES Qt6::WebEngineWidgets)
+  LIBRARIES Qt6::WebEngineWidgets Qt6::Quick Qt6::GuiPrivate)
 
 find_package(Qt6 6.4 REQUIRED COMPONENTS Charts)
 dormek_plugin(dormek-charts SOURCES ${CMAKE_SOURCE_DIR}/src/platform/modules/chart_plugin.cpp

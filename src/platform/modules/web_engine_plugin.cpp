@@ -2,6 +2,8 @@
 #include "platform/web_engine_module.h"
 #include <QCoreApplication>
 #include <QDir>
+#include <QOpenGLContext>
+#include <QQuickWindow>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLoggingCategory>
@@ -9,6 +11,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
+#include <QtGui/private/qopenglcontext_p.h>
 #include <QtPlugin>
 
 namespace {
@@ -148,6 +151,39 @@ bool pageProcessFound()
     }
     return false;
 }
+QOpenGLContext *&sharedContext()
+{
+    static QOpenGLContext *context = nullptr;
+    return context;
+}
+
+void deleteSharedContext()
+{
+    qt_gl_set_global_share_context(nullptr);
+    delete sharedContext();
+    sharedContext() = nullptr;
+}
+
+// The engine draws with OpenGL through Qt Quick, in a context shared with the application's
+// windows. Linked into a program it makes that context when the application is made; loaded
+// later, as here, it only warns, so the context is made now, once, as it would have made it.
+bool prepareOpenGl()
+{
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGLRhi);
+    if (qt_gl_global_share_context())
+        return qt_gl_global_share_context()->isValid();
+    sharedContext() = new QOpenGLContext;
+    if (!sharedContext()->create()) {
+        delete sharedContext();
+        sharedContext() = nullptr;
+        return false;
+    }
+    qt_gl_set_global_share_context(sharedContext());
+    qAddPostRoutine(deleteSharedContext);
+    // What the widgets that draw with OpenGL look for.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    return true;
+}
 } // namespace
 
 class WebEnginePlugin : public QObject, public WebEngineModule
@@ -161,6 +197,10 @@ public:
     {
         if (!pageProcessFound()) {
             *error = QStringLiteral("The web engine cannot start: its page process (QtWebEngineProcess) is missing.");
+            return nullptr;
+        }
+        if (!prepareOpenGl()) {
+            *error = QStringLiteral("The web engine cannot start: OpenGL is not available on this display.");
             return nullptr;
         }
         return std::make_unique<EnginePage>(std::move(hooks), parent);
