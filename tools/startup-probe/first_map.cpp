@@ -3,6 +3,8 @@
 // Starts PROGRAM on the X display in DISPLAY and prints, on one line, the milliseconds from its
 // start to the mapping of its first top-level window and its process id. Without --keep the
 // program is then ended (SIGTERM, SIGKILL after two seconds); with it, it is left running.
+// The program's own output goes to the standard error, so that the standard output holds that
+// one line alone.
 // Exit status 0 when a window was mapped, 1 when the program ended or the time ran out first.
 // Only the program's own windows should appear meanwhile: under a display of its own
 // (Xvfb, no window manager) the first top-level window mapped is the program's.
@@ -94,6 +96,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     if (child == 0) {
+        dup2(STDERR_FILENO, STDOUT_FILENO);
         execvp(argv[first], argv + first);
         std::fprintf(stderr, "first-map: cannot start %s: %s\n", argv[first], std::strerror(errno));
         _exit(127);
