@@ -1,8 +1,10 @@
 #include "bench_data.h"
 #include <QApplication>
 #include <QFile>
+#include <QRegularExpression>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -49,12 +51,56 @@ QList<Product> products()
     return result;
 }
 
+QList<Product> products100k()
+{
+    const QList<Product> rows = products();
+    static const QRegularExpression pack(QStringLiteral("\\b\\d+(?:\\.\\d+)? (?:g|kg|ml|L|pc|pcs)\\b"));
+    QStringList packs;
+    for (const Product &row : rows) {
+        const QRegularExpressionMatch match = pack.match(row.name);
+        if (match.hasMatch())
+            packs.append(match.captured());
+    }
+    packs.sort();
+    packs.removeDuplicates();
+
+    QList<Product> result;
+    result.reserve(rows.size() * 10);
+    const qsizetype n = rows.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        for (int v = 0; v < 10; ++v) {
+            Product product = rows[i];
+            if (v > 0) {
+                const QString brand = rows[(31 * i + 1009 * v) % n].name.section(QLatin1Char(' '), 0, 0);
+                product.name = brand + QLatin1Char(' ') + product.name.section(QLatin1Char(' '), 1);
+                const QRegularExpressionMatch match = pack.match(product.name);
+                if (match.hasMatch() && !packs.isEmpty()) {
+                    const qsizetype own = packs.indexOf(match.captured());
+                    product.name.replace(match.capturedStart(), match.capturedLength(),
+                                         packs[(own + v) % packs.size()]);
+                }
+                product.id = QString::number(100000 * v + product.id.toLongLong());
+            }
+            result.append(std::move(product));
+        }
+    }
+    return result;
+}
+
 QStringList queries()
 {
     return lines(readDataFile("queries.txt"));
 }
 
 } // namespace BenchData
+
+namespace {
+std::unique_ptr<QApplication> &application()
+{
+    static std::unique_ptr<QApplication> app;
+    return app;
+}
+} // namespace
 
 void BenchData::ensureApplication()
 {
@@ -65,8 +111,10 @@ void BenchData::ensureApplication()
     static int argc = 1;
     static char name[] = "dormek-bench";
     static char *argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
+    application() = std::make_unique<QApplication>(argc, argv);
 }
+
+void BenchData::closeApplication() { application().reset(); }
 
 Json BenchData::billPayload(int productCount)
 {

@@ -10,12 +10,11 @@
 
 namespace {
 
-// The first 5,000 products of the data file as the back-end's records.
-Json productRecords()
+// The first `count` products as the back-end's records.
+Json productRecords(const QList<BenchData::Product> &products, qsizetype count)
 {
     Json records = Json::array();
-    const QList<BenchData::Product> products = BenchData::products();
-    for (const BenchData::Product &p : products.mid(0, 5000))
+    for (const BenchData::Product &p : products.mid(0, count))
         records.push_back(Json::object({{"id", toStd(p.id)},
                                         {"product_name", toStd(p.name)},
                                         {"child_category", toStd(p.category)},
@@ -24,14 +23,11 @@ Json productRecords()
     return records;
 }
 
-} // namespace
-
-// The counter's grid: 5,000 product records into the model, then one 1280 by 800
-// viewport of cards painted into an image. Target: under 16 ms.
-static void BM_ProductGridModel5k(benchmark::State &state)
+// The counter's grid: the records handed to the model as the counter hands its list (shown,
+// not copied), then one 1280 by 800 viewport of cards painted into an image.
+void fillAndPaint(benchmark::State &state, const Json &records)
 {
     BenchData::ensureApplication();
-    const Json records = productRecords();
     PosProductListModel model;
     PosProductGridView view;
     view.setModel(&model);
@@ -46,7 +42,7 @@ static void BM_ProductGridModel5k(benchmark::State &state)
     QImage image(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
 
     for (auto _ : state) {
-        model.replaceRecords(records);
+        model.showRecords(&records);
         image.fill(Qt::transparent);
         view.viewport()->render(&image);
         benchmark::DoNotOptimize(image.constBits());
@@ -54,4 +50,19 @@ static void BM_ProductGridModel5k(benchmark::State &state)
     state.counters["cards"] = double(model.rowCount());
     state.counters["columns"] = double(view.columns());
 }
+
+} // namespace
+
+// 5,000 products. Target: under 16 ms.
+static void BM_ProductGridModel5k(benchmark::State &state)
+{
+    fillAndPaint(state, productRecords(BenchData::products(), 5000));
+}
 BENCHMARK(BM_ProductGridModel5k)->Unit(benchmark::kMillisecond);
+
+// 50,000 products (ten variants of each of the first 5,000). Target: under 16 ms.
+static void BM_ProductGridModel50k(benchmark::State &state)
+{
+    fillAndPaint(state, productRecords(BenchData::products100k(), 50000));
+}
+BENCHMARK(BM_ProductGridModel50k)->Unit(benchmark::kMillisecond);

@@ -37,8 +37,8 @@ QCoro::Task<> start(std::unique_ptr<MyApp> *frame)
 
 int main(int argc, char *argv[])
 {
-    // The web engine shares its GL context with the window's; it must be said before the application exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // No Qt::AA_ShareOpenGLContexts: it would make an OpenGL context (and load the GL driver) before
+    // the first window. The web engine's plugin makes the shared context when it loads.
     GuardedApplication app(argc, argv);
     installWebEngineViews();
     QCoreApplication::setOrganizationName(QStringLiteral("dormek"));

@@ -2,6 +2,8 @@
 #include "core/api_call.h"
 #include "core/format.h"
 #include "core/spawn.h"
+#include "platform/chart_module.h"
+#include "platform/plugin_modules.h"
 #include "ui/app_theme.h"
 #include "ui/date_picker_overlay.h"
 #include "ui/icons.h"
@@ -11,28 +13,17 @@
 #include "ui/spinner.h"
 #include "ui/svg_icon.h"
 #include "ui/widgets.h"
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QCategoryAxis>
 #include <QBoxLayout>
-#include <QChart>
-#include <QChartView>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
-#include <QLegend>
-#include <QLegendMarker>
 #include <QLocale>
-#include <QPieSeries>
-#include <QPieSlice>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
-#include <QValueAxis>
 #include <QIcon>
 #include <QPointer>
 #include <array>
@@ -89,45 +80,6 @@ QWidget *sectionHeader(const QString &title, QWidget *parent)
 }
 
 // Category labels must differ from each other: repeats get zero-width spaces.
-QStringList distinctLabels(const QStringList &labels)
-{
-    QStringList out;
-    for (const QString &label : labels) {
-        QString unique = label;
-        while (out.contains(unique))
-            unique += QChar(0x200B);
-        out.append(unique);
-    }
-    return out;
-}
-
-// The bars' bottom axis: a label under every bar, or, where some positions have none (the 53
-// weeks labelled every fifth), labels only at their own positions. A category per bar would
-// give each blank a slot of its own, too narrow for any label, which the kit then elides.
-QAbstractAxis *bottomAxis(const QStringList &labels)
-{
-    if (std::none_of(labels.begin(), labels.end(), [](const QString &label) { return label.isEmpty(); })) {
-        auto *axis = new QBarCategoryAxis;
-        axis->append(distinctLabels(labels));
-        return axis;
-    }
-    auto *axis = new QCategoryAxis;
-    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    axis->setStartValue(-0.5);
-    QStringList shown;
-    for (qsizetype i = 0; i < labels.size(); ++i) {
-        if (labels[i].isEmpty())
-            continue;
-        QString unique = labels[i];
-        while (shown.contains(unique))
-            unique += QChar(0x200B);
-        shown.append(unique);
-        axis->append(unique, double(i));   // the label stands at the bar's centre
-    }
-    axis->setRange(-0.5, double(labels.size()) - 0.5);
-    return axis;
-}
-
 } // namespace
 
 namespace OverviewParts {
@@ -163,12 +115,16 @@ public:
         m_message->setFont(boldFont(AppTheme::TextStyle::TitleMedium));
         setLabelColor(m_message, AppTheme::extraColors().hintText);
         m_pages->addWidget(m_message);
-        m_view = new QChartView(m_pages);
-        m_view->setObjectName(QStringLiteral("chartView"));
-        m_view->setRenderHint(QPainter::Antialiasing);
-        m_view->setFrameShape(QFrame::NoFrame);
-        m_view->setAccessibleName(title);
-        m_pages->addWidget(m_view);
+        // Qt Charts loads with the first chart card; without it each card says why.
+        try {
+            m_charts = PluginModules::load<ChartModule>(QString::fromLatin1(ChartModule::kPluginName));
+            m_view = m_charts->createView(m_pages);
+            m_view->setObjectName(QStringLiteral("chartView"));
+            m_view->setAccessibleName(title);
+            m_pages->addWidget(m_view);
+        } catch (const PluginUnavailable &e) {
+            m_unavailable = QStringLiteral("Charts cannot be shown. ") + QString::fromStdString(e.what());
+        }
         column->addWidget(m_pages, 1);
     }
 
@@ -187,6 +143,10 @@ public:
             showMessage(QStringLiteral("No Data"));
             return false;
         }
+        if (!m_view) {
+            showMessage(m_unavailable);
+            return false;
+        }
         m_pages->setCurrentIndex(2);
         return true;
     }
@@ -195,103 +155,44 @@ public:
                  bool dashedGrid)
     {
         const auto &colors = AppTheme::analyticsColors();
-        auto *chart = new QChart;
-        chart->legend()->hide();
-        chart->setBackgroundVisible(false);
-        chart->setMargins(QMargins(0, 4, 0, 0));
-        // Only localised labels keep a label format's text around the number as it is (the rupee
-        // sign); the C locale writes the number without group separators.
-        chart->setLocalizeNumbers(true);
-        chart->setLocale(QLocale::c());
-        auto *set = new QBarSet(QString());
-        for (double value : bars.values)
-            set->append(value);
-        set->setColor(color);
-        set->setBorderColor(color);
-        auto *series = new QBarSeries;
-        series->append(set);
-        series->setBarWidth(bars.wide ? 0.8 : bars.narrow ? 0.5 : 0.6);
-        chart->addSeries(series);
-
-        QAbstractAxis *x = bottomAxis(bars.labels);
-        x->setGridLineVisible(false);
-        x->setLineVisible(false);
-        QFont labelFont = boldFont(AppTheme::TextStyle::LabelSmall);
-        x->setLabelsFont(labelFont);
-        x->setLabelsColor(colors.axisLabel);
-        chart->addAxis(x, Qt::AlignBottom);
-        series->attachAxis(x);
-
-        auto *y = new QValueAxis;
-        double top = 0;
-        for (double value : bars.values)
-            top = std::max(top, value);
-        if (fixedMax) {
-            y->setRange(0, *fixedMax);
-            y->setTickCount(6);
-        } else {
-            y->setRange(0, top > 0 ? top : 1);
-            y->applyNiceNumbers();
-        }
-        y->setLabelFormat(labelFormat);
-        y->setLineVisible(false);
-        y->setLabelsFont(AppTheme::textStyle(AppTheme::TextStyle::LabelSmall));
-        y->setLabelsColor(colors.axisLabel);
-        QPen grid(colors.grid);
-        if (dashedGrid)
-            grid.setDashPattern({5, 5});
-        y->setGridLinePen(grid);
-        chart->addAxis(y, Qt::AlignLeft);
-        series->attachAxis(y);
-        replaceChart(chart);
+        BarChartSpec spec;
+        spec.labels = bars.labels;
+        spec.values = bars.values;
+        spec.color = color;
+        spec.barWidth = bars.wide ? 0.8 : bars.narrow ? 0.5 : 0.6;
+        spec.fixedMax = fixedMax;
+        spec.valueFormat = labelFormat;
+        spec.dashedGrid = dashedGrid;
+        spec.labelFont = boldFont(AppTheme::TextStyle::LabelSmall);
+        spec.valueFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
+        spec.labelColor = colors.axisLabel;
+        spec.gridColor = colors.grid;
+        m_charts->showBars(m_view, spec);
     }
 
     void setRing(const QList<Section> &sections)
     {
         const auto &colors = AppTheme::analyticsColors();
-        auto *chart = new QChart;
-        chart->setBackgroundVisible(false);
-        chart->setMargins(QMargins(0, 0, 0, 0));
-        auto *series = new QPieSeries;
-        series->setHoleSize(0.5);
-        series->setPieSize(0.8);
-        QFont sliceFont = boldFont(AppTheme::TextStyle::LabelMedium);
-        for (const Section &section : sections) {
-            QPieSlice *slice = series->append(QLocale::c().toString(qRound64(section.value)), section.value);
-            slice->setColor(section.color);
-            slice->setBorderColor(colors.card);
-            slice->setBorderWidth(2);
-            slice->setLabelVisible(section.value > 0);
-            slice->setLabelPosition(QPieSlice::LabelInsideNormal);
-            slice->setLabelColor(colors.sectionText);
-            slice->setLabelFont(sliceFont);
-        }
-        chart->addSeries(series);
-        chart->legend()->setAlignment(Qt::AlignBottom);
-        chart->legend()->setFont(AppTheme::textStyle(AppTheme::TextStyle::LabelMedium));
-        const QList<QLegendMarker *> markers = chart->legend()->markers(series);
-        for (qsizetype i = 0; i < markers.size() && i < sections.size(); ++i) {
-            markers[i]->setLabel(sections[i].name);
-            markers[i]->setShape(QLegend::MarkerShapeCircle);
-        }
-        replaceChart(chart);
+        RingChartSpec spec;
+        for (const Section &section : sections)
+            spec.slices.append({section.name, QLocale::c().toString(qRound64(section.value)), section.value > 0,
+                                section.value, section.color});
+        spec.borderColor = colors.card;
+        spec.labelColor = colors.sectionText;
+        spec.labelFont = boldFont(AppTheme::TextStyle::LabelMedium);
+        spec.legendFont = AppTheme::textStyle(AppTheme::TextStyle::LabelMedium);
+        m_charts->showRing(m_view, spec);
     }
 
-    QChart *chart() const { return m_view->chart(); }
     QString message() const { return m_pages->currentIndex() == 1 ? m_message->text() : QString(); }
 
 private:
-    void replaceChart(QChart *chart)
-    {
-        QChart *old = m_view->chart();
-        m_view->setChart(chart);
-        delete old;
-    }
-
     QLabel *m_subtitle = nullptr;
     QStackedWidget *m_pages = nullptr;
     QLabel *m_message = nullptr;
-    QChartView *m_view = nullptr;
+    ChartModule *m_charts = nullptr;
+    QWidget *m_view = nullptr;   // none when the charts could not be loaded
+    QString m_unavailable;
 };
 
 } // namespace OverviewParts

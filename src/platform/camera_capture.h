@@ -1,17 +1,10 @@
 #pragma once
-#include <QCameraDevice>
 #include <QString>
 #include <chrono>
 #include <functional>
 #include <optional>
 #include <stdexcept>
 #include <qcoro/qcorotask.h>
-
-// The one place that finds the computer's camera: the code scanner and the photo capture ask it.
-namespace CameraDevices {
-// The system's default video input; null when there is none.
-QCameraDevice defaultCamera();
-}
 
 // Raised when a photo could not be taken: no camera, the camera failed, or it gave nothing in time.
 class CameraCaptureError : public std::runtime_error

@@ -1,16 +1,14 @@
 #include "platform/code_scanner.h"
-#include "platform/camera_capture.h"
-#include <QCamera>
-#include <QElapsedTimer>
+#include "platform/camera_module.h"
+#include "platform/plugin_modules.h"
 #include <QImage>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
+#include <QLoggingCategory>
 #include <QPointer>
-#include <QVideoFrame>
-#include <QVideoSink>
-#include <QPainter>
-#include <QWidget>
 #include <ZXing/ReadBarcode.h>
+
+namespace {
+Q_LOGGING_CATEGORY(lcCodeScanner, "CodeScanner")
+} // namespace
 
 namespace CodeDecoder {
 
@@ -58,22 +56,20 @@ void setSourceFactoryForTests(SourceFactory f) { factory() = std::move(f); }
 
 struct CameraCodeSource::Private
 {
-    QCameraDevice device;
-    QCamera *camera = nullptr;
-    QMediaCaptureSession session;
-    QPointer<QWidget> view;
-    QElapsedTimer sinceDecode;
-    bool running = false;
-    bool torch = false;
+    std::unique_ptr<CameraFeed> feed;
+    QString unavailable;
 };
 
 CameraCodeSource::CameraCodeSource(QObject *parent) : CodeFrameSource(parent), d(new Private)
 {
-    d->device = CameraDevices::defaultCamera();
-    if (d->device.isNull())
-        return;
-    d->camera = new QCamera(d->device, this);
-    d->session.setCamera(d->camera);
+    try {
+        d->feed = PluginModules::load<CameraModule>(QString::fromLatin1(CameraModule::kPluginName))->createFeed();
+        if (!d->feed)
+            d->unavailable = QStringLiteral("No camera was found on this computer, so codes cannot be scanned.");
+    } catch (const PluginUnavailable &e) {
+        qCWarning(lcCodeScanner) << e.what();
+        d->unavailable = QStringLiteral("The camera cannot be used, so codes cannot be scanned. ") + QString::fromStdString(e.what());
+    }
 }
 
 CameraCodeSource::~CameraCodeSource()
@@ -82,103 +78,47 @@ CameraCodeSource::~CameraCodeSource()
     delete d;
 }
 
-bool CameraCodeSource::isAvailable() const { return d->camera != nullptr; }
+bool CameraCodeSource::isAvailable() const { return d->feed != nullptr; }
 
-QString CameraCodeSource::unavailableText() const
-{
-    return isAvailable() ? QString() : QStringLiteral("No camera was found on this computer, so codes cannot be scanned.");
-}
-
-namespace {
-// The camera's frames painted to cover the widget. A plain painted widget, not a native video
-// window, so that what a page lays over it (a scanner's frame) shows.
-class CameraFrameView : public QWidget
-{
-public:
-    explicit CameraFrameView(QWidget *parent) : QWidget(parent), m_sink(new QVideoSink(this))
-    {
-        setObjectName(QStringLiteral("cameraFrameView"));
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        connect(m_sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame &frame) {
-            m_frame = frame;
-            update();
-        });
-    }
-    QVideoSink *sink() const { return m_sink; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), Qt::black);
-        if (!m_frame.isValid())
-            return;
-        QVideoFrame::PaintOptions options;
-        options.aspectRatioMode = Qt::KeepAspectRatioByExpanding;
-        p.setClipRect(rect());
-        m_frame.paint(&p, QRectF(rect()), options);
-    }
-
-private:
-    QVideoSink *m_sink;
-    QVideoFrame m_frame;
-};
-} // namespace
+QString CameraCodeSource::unavailableText() const { return d->unavailable; }
 
 QWidget *CameraCodeSource::createView(QWidget *parent)
 {
     if (!isAvailable())
         return nullptr;
-    auto *view = new CameraFrameView(parent);
-    d->view = view;
-    d->session.setVideoSink(view->sink());
+    QWidget *view = d->feed->createView(parent);
     // The decoder reads the frames the view shows.
-    connect(view->sink(), &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame &frame) {
-        if (d->sinceDecode.isValid() && d->sinceDecode.elapsed() < kDecodeIntervalMs)
+    QPointer<CameraCodeSource> self(this);
+    d->feed->readFrames(kDecodeIntervalMs, [self](const QImage &frame) {
+        if (!self)
             return;
-        d->sinceDecode.restart();
-        const CodeDetection detection = CodeDecoder::decode(frame.toImage());
+        const CodeDetection detection = CodeDecoder::decode(frame);
         if (!detection.codes.isEmpty())
-            Q_EMIT detected(detection);
+            Q_EMIT self->detected(detection);
     });
     return view;
 }
 
 void CameraCodeSource::start()
 {
-    d->running = true;
-    if (d->camera)
-        d->camera->start();
+    if (d->feed)
+        d->feed->start();
 }
 
 void CameraCodeSource::stop()
 {
-    d->running = false;
-    if (d->camera)
-        d->camera->stop();
+    if (d->feed)
+        d->feed->stop();
 }
 
 void CameraCodeSource::setTorch(bool on)
 {
-    d->torch = on;
-    const QCamera::TorchMode mode = on ? QCamera::TorchOn : QCamera::TorchOff;
-    if (d->camera && d->camera->isTorchModeSupported(mode))
-        d->camera->setTorchMode(mode);
+    if (d->feed)
+        d->feed->setTorch(on);
 }
 
 void CameraCodeSource::switchCamera()
 {
-    const QList<QCameraDevice> cameras = QMediaDevices::videoInputs();
-    if (!d->camera || cameras.size() < 2)
-        return;
-    const qsizetype current = cameras.indexOf(d->device);
-    d->device = cameras.at((current + 1) % cameras.size());
-    QCamera *old = d->camera;
-    d->camera = new QCamera(d->device, this);
-    d->session.setCamera(d->camera);
-    old->stop();
-    old->deleteLater();
-    setTorch(d->torch);
-    if (d->running)
-        d->camera->start();
+    if (d->feed)
+        d->feed->switchCamera();
 }

@@ -56,7 +56,8 @@ CodeFrameSource *createSource(QObject *parent);
 void setSourceFactoryForTests(SourceFactory factory);   // empty: the camera again
 }
 
-// The camera source over Qt Multimedia.
+// The camera source: the default camera through the camera plugin (platform/camera_module.h),
+// loaded when the first source is made; without the plugin or a camera it is unavailable.
 class CameraCodeSource : public CodeFrameSource
 {
     Q_OBJECT

@@ -1,21 +1,9 @@
 #include "platform/video_recorder.h"
-#include <QCamera>
-#include <QCameraDevice>
-#include <QDir>
-#include <QFile>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
-#include <QMediaRecorder>
-#include <QPointer>
-#include <QUrl>
-#include <QUuid>
-#include <QVideoWidget>
-#include <chrono>
-#include <qcoro/qcorosignal.h>
+#include "platform/plugin_modules.h"
+#include <QLoggingCategory>
 
 namespace {
-constexpr std::chrono::milliseconds kStartLimit{15000};
-constexpr std::chrono::milliseconds kStopLimit{15000};
+Q_LOGGING_CATEGORY(lcVideoRecorder, "VideoRecorder")
 
 CameraRecorders::Platform &platformForTests()
 {
@@ -23,111 +11,52 @@ CameraRecorders::Platform &platformForTests()
     return p;
 }
 
-// Qt Multimedia: a camera, a session without audio input and a recorder writing into the temporary folder.
-class QtVideoRecorder : public VideoRecorder
+CameraModule *cameraModule()
+{
+    return PluginModules::load<CameraModule>(QString::fromLatin1(CameraModule::kPluginName));
+}
+
+// A recording of the camera plugin; its failures become VideoRecorderError.
+class PluginVideoRecorder : public VideoRecorder
 {
 public:
-    explicit QtVideoRecorder(const QCameraDevice &device)
-    {
-        m_camera = new QCamera(device, this);
-        m_recorder = new QMediaRecorder(this);
-        m_recorder->setQuality(QMediaRecorder::HighQuality);
-        m_session.setCamera(m_camera);
-        m_session.setRecorder(m_recorder);
-    }
-
-    ~QtVideoRecorder() override { release(); }
+    explicit PluginVideoRecorder(std::unique_ptr<CameraRecording> recording) : m_recording(std::move(recording)) {}
 
     QCoro::Task<> start() override
     {
-        QPointer<QCamera> camera = m_camera;
-        if (!camera)
-            throw VideoRecorderError("The camera was released");
-        camera->start();
-        if (!camera->isActive()) {
-            const auto active = co_await qCoro(camera.data(), &QCamera::activeChanged, kStartLimit);
-            if (!camera || !active || !camera->isActive())
-                throw VideoRecorderError(camera && !camera->errorString().isEmpty() ? camera->errorString().toStdString()
-                                                                                     : "The camera did not start");
+        try {
+            co_await m_recording->start();
+        } catch (const std::runtime_error &e) {
+            throw VideoRecorderError(e.what());
         }
     }
 
-    bool isStarted() const override { return m_camera && m_camera->isActive(); }
-
-    bool isRecording() const override
-    {
-        return m_recorder && m_recorder->recorderState() == QMediaRecorder::RecordingState;
-    }
-
-    QWidget *createPreview(QWidget *parent) override
-    {
-        auto *view = new QVideoWidget(parent);
-        view->setAspectRatioMode(Qt::KeepAspectRatio);
-        m_session.setVideoOutput(view);
-        return view;
-    }
+    bool isStarted() const override { return m_recording->isStarted(); }
+    bool isRecording() const override { return m_recording->isRecording(); }
+    QWidget *createPreview(QWidget *parent) override { return m_recording->createPreview(parent); }
 
     void startRecording() override
     {
-        if (!m_recorder)
-            throw VideoRecorderError("The camera was released");
-        m_path = QDir(QDir::tempPath()).filePath(QStringLiteral("face-%1.mp4").arg(QUuid::createUuid().toString(QUuid::Id128)));
-        m_recorder->setOutputLocation(QUrl::fromLocalFile(m_path));
-        m_recorder->record();
-        if (m_recorder->error() != QMediaRecorder::NoError)
-            throw VideoRecorderError(m_recorder->errorString().toStdString());
+        try {
+            m_recording->startRecording();
+        } catch (const std::runtime_error &e) {
+            throw VideoRecorderError(e.what());
+        }
     }
 
     QCoro::Task<QString> stopRecording() override
     {
-        QPointer<QMediaRecorder> recorder = m_recorder;
-        if (!recorder)
-            throw VideoRecorderError("The camera was released");
-        const QString path = m_path;   // this recorder may be gone after the wait
-        recorder->stop();
-        if (recorder->recorderState() != QMediaRecorder::StoppedState) {
-            const auto state = co_await qCoro(recorder.data(), &QMediaRecorder::recorderStateChanged, kStopLimit);
-            if (!recorder || !state || *state != QMediaRecorder::StoppedState) {
-                QFile::remove(path);
-                throw VideoRecorderError("The recording did not stop");
-            }
+        try {
+            co_return co_await m_recording->stopRecording();
+        } catch (const std::runtime_error &e) {
+            throw VideoRecorderError(e.what());
         }
-        if (recorder->error() != QMediaRecorder::NoError) {
-            QFile::remove(path);
-            throw VideoRecorderError(recorder->errorString().toStdString());
-        }
-        const QUrl written = recorder->actualLocation();
-        co_return written.isLocalFile() ? written.toLocalFile() : path;
     }
 
-    void release() override
-    {
-        if (m_recorder && m_recorder->recorderState() != QMediaRecorder::StoppedState) {
-            // The file is finished only after the stop; it goes once it is.
-            QMediaRecorder *recorder = m_recorder;
-            const QString path = m_path;
-            recorder->setParent(nullptr);
-            QObject::connect(recorder, &QMediaRecorder::recorderStateChanged, recorder,
-                             [recorder, path](QMediaRecorder::RecorderState state) {
-                                 if (state != QMediaRecorder::StoppedState)
-                                     return;
-                                 QFile::remove(recorder->actualLocation().isLocalFile()
-                                                   ? recorder->actualLocation().toLocalFile()
-                                                   : path);
-                                 recorder->deleteLater();
-                             });
-            recorder->stop();
-            m_recorder = nullptr;
-        }
-        if (m_camera)
-            m_camera->stop();
-    }
+    void release() override { m_recording->release(); }
 
 private:
-    QMediaCaptureSession m_session;
-    QPointer<QCamera> m_camera;
-    QPointer<QMediaRecorder> m_recorder;
-    QString m_path;
+    std::unique_ptr<CameraRecording> m_recording;
 };
 } // namespace
 
@@ -137,20 +66,27 @@ QList<CameraInfo> cameras()
 {
     if (platformForTests().cameras)
         return platformForTests().cameras();
-    QList<CameraInfo> list;
-    for (const QCameraDevice &device : QMediaDevices::videoInputs())
-        list.append({device.id(), device.description(), device.position() == QCameraDevice::FrontFace});
-    return list;
+    try {
+        return cameraModule()->cameras();
+    } catch (const PluginUnavailable &e) {
+        qCWarning(lcVideoRecorder) << e.what();
+        return {};
+    }
 }
 
 std::unique_ptr<VideoRecorder> create(const CameraInfo &camera)
 {
     if (platformForTests().create)
         return platformForTests().create(camera);
-    for (const QCameraDevice &device : QMediaDevices::videoInputs())
-        if (device.id() == camera.id)
-            return std::make_unique<QtVideoRecorder>(device);
-    throw VideoRecorderError("The camera is no longer available");
+    std::unique_ptr<CameraRecording> recording;
+    try {
+        recording = cameraModule()->createRecording(camera.id);
+    } catch (const PluginUnavailable &e) {
+        throw VideoRecorderError(std::string("The camera cannot be used. ") + e.what());
+    }
+    if (!recording)
+        throw VideoRecorderError("The camera is no longer available");
+    return std::make_unique<PluginVideoRecorder>(std::move(recording));
 }
 
 void setPlatformForTests(Platform platform) { platformForTests() = std::move(platform); }

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/camera_module.h"
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -8,14 +9,6 @@
 #include <qcoro/qcorotask.h>
 
 class QWidget;
-
-// A camera the computer reports, and which way its lens faces.
-struct CameraInfo
-{
-    QByteArray id;
-    QString description;
-    bool facesFront = false;
-};
 
 // Raised when the camera or the recording fails, with the reason.
 class VideoRecorderError : public std::runtime_error
@@ -47,6 +40,8 @@ public:
     virtual void release() = 0;
 };
 
+// The real recorders come from the camera plugin (platform/camera_module.h), loaded with the first
+// question; without it there are no cameras.
 namespace CameraRecorders {
 // The cameras in the platform's order.
 QList<CameraInfo> cameras();
@@ -58,5 +53,5 @@ struct Platform
     std::function<QList<CameraInfo>()> cameras;
     std::function<std::unique_ptr<VideoRecorder>(const CameraInfo &)> create;
 };
-void setPlatformForTests(Platform platform);   // empty: Qt Multimedia again
+void setPlatformForTests(Platform platform);   // empty: the camera plugin again
 } // namespace CameraRecorders

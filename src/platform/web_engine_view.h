@@ -1,11 +1,6 @@
 #pragma once
-class QWebEngineProfile;
-class QWidget;
 
-// Web views on Qt WebEngine. Built apart from the library so that only the application (and the
-// one test that starts the engine) links the engine. Qt::AA_ShareOpenGLContexts must be set
-// before the application object.
+// Web views on Qt WebEngine, made by the plugin dormek-webengine, which is loaded (and the engine
+// started) when the first view is made. A build or installation without the plugin, or an engine
+// that cannot start, makes none: WebView::create raises WebViewUnavailable with the reason.
 void installWebEngineViews();
-
-// Tests: the profile of the web engine view `view` shows, or null.
-QWebEngineProfile *webEngineProfileOf(QWidget *view);

@@ -35,6 +35,29 @@ int tightestSubsequenceSpan(QStringView query, QStringView text)
     return best;
 }
 
+// The bucket of a unit in TextIndex: a to z, 0 to 9 and the space have one each; any other unit
+// shares one of the remaining 27 with others.
+int unitBucket(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'a' && u <= u'z')
+        return u - u'a';
+    if (u >= u'0' && u <= u'9')
+        return 26 + (u - u'0');
+    if (u == u' ')
+        return 36;
+    return 37 + u % 27;
+}
+
+int pairBucket(QChar a, QChar b) { return (unitBucket(a) * 67 + unitBucket(b) * 3) & 127; }
+
+// `inner` holds every unit and pair that `outer` lacks none of.
+bool holds(const FuzzySearch::TextIndex &outer, const FuzzySearch::TextIndex &inner)
+{
+    return (inner.units & ~outer.units) == 0 && (inner.pairs[0] & ~outer.pairs[0]) == 0
+        && (inner.pairs[1] & ~outer.pairs[1]) == 0;
+}
+
 bool subsequence(QStringView query, QStringView text)
 {
     qsizetype next = 0;
@@ -106,13 +129,45 @@ int FuzzySearch::typoTolerance(qsizetype queryLength)
     return 3;
 }
 
+FuzzySearch::TextIndex FuzzySearch::indexText(QStringView text)
+{
+    TextIndex index;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        index.units |= quint64(1) << unitBucket(text[i]);
+        if (i > 0) {
+            const int pair = pairBucket(text[i - 1], text[i]);
+            index.pairs[size_t(pair >> 6)] |= quint64(1) << (pair & 63);
+        }
+    }
+    return index;
+}
+
 FuzzySearch::Matcher::Matcher(const QString &query)
     : m_queryEmpty(query.isEmpty()), m_q(lowerTrimmed(query)), m_tolerance(typoTolerance(m_q.size()))
 {
     m_queryCounts.fill(0);
     m_windowCounts.fill(0);
-    for (QChar c : std::as_const(m_q))
+    std::array<int, 64> byBucket{};
+    for (QChar c : std::as_const(m_q)) {
         ++m_queryCounts[uchar(c.unicode() & 0xFF)];
+        ++byBucket[size_t(unitBucket(c))];
+    }
+    m_index = indexText(m_q);
+    for (int bucket = 0; bucket < 64; ++bucket) {
+        if (byBucket[size_t(bucket)] > 0)
+            m_bucketCounts[size_t(m_buckets++)] = {quint8(bucket), byBucket[size_t(bucket)]};
+    }
+    m_positions.fill(0);
+    for (qsizetype i = 0; i < m_q.size() && i < 64; ++i)
+        m_positions[uchar(m_q[i].unicode() & 0xFF)] |= quint64(1) << i;
+    if (m_tolerance > 0) {
+        const qsizetype count = m_tolerance + 1;
+        for (qsizetype i = 0; i < count; ++i) {
+            const qsizetype from = m_q.size() * i / count;
+            const qsizetype to = m_q.size() * (i + 1) / count;
+            m_pieces.push_back(indexText(QStringView(m_q).sliced(from, to - from)));
+        }
+    }
 }
 
 QString FuzzySearch::preparedText(const QString &text)
@@ -124,41 +179,107 @@ FuzzySearch::Match FuzzySearch::Matcher::score(const QString &text)
 {
     if (m_queryEmpty || text.isEmpty())
         return {};
-    return scoreLowered(lowerTrimmed(text));
+    return scorePreparedText(preparedText(text));
 }
 
 FuzzySearch::Match FuzzySearch::Matcher::scorePreparedText(const QString &text)
 {
-    if (m_queryEmpty)
-        return {};
-    return scoreLowered(text);
+    return scorePreparedText(text, indexText(text));
 }
 
-FuzzySearch::Match FuzzySearch::Matcher::scoreLowered(QStringView t)
+FuzzySearch::Match FuzzySearch::Matcher::scorePreparedText(QStringView t, const TextIndex &index)
+{
+    if (m_queryEmpty)
+        return {};
+    const QStringView q(m_q);
+    const bool allUnits = (m_index.units & ~index.units) == 0;
+    // Equal, prefix and contained need every unit and pair of the query in the text; a
+    // subsequence needs its units.
+    if (allUnits) {
+        if (holds(index, m_index)) {
+            if (q == t)
+                return {1.0};
+            if (t.startsWith(q))
+                return {0.95};
+            if (t.contains(q))
+                return {0.9};
+        }
+        if (subsequence(q, t))
+            return {0.7, tightestSubsequenceSpan(q, t)};
+    }
+
+    // An edit distance is at least the longer side's length less the units both share, and
+    // the query's units whose bucket the text has bound those from above; a stretch within the
+    // tolerance also holds one of the query's pieces whole. A rule the text cannot meet so is
+    // not computed.
+    int shared = 0;
+    for (int i = 0; i < m_buckets; ++i) {
+        if (index.units & (quint64(1) << m_bucketCounts[size_t(i)].first))
+            shared += m_bucketCounts[size_t(i)].second;
+    }
+    const int queryLength = int(q.size());
+    const int textLength = int(t.size());
+    const int half = (textLength + 1) / 2;
+    bool window = m_tolerance > 0 && shared >= queryLength - m_tolerance;
+    if (window)
+        window = std::any_of(m_pieces.begin(), m_pieces.end(), [&](const TextIndex &piece) { return holds(index, piece); });
+    if (window && queryLength <= 64)
+        window = anyStretchDistanceFloor(t) <= m_tolerance;
+    const bool whole = std::abs(queryLength - textLength) <= half && shared >= std::max(queryLength, textLength) - half;
+    if (!window && !whole)
+        return {};
+    return scoreTypos(t, window, whole);
+}
+
+// Myers' bit-parallel edit distance, the search form: the text may start and end anywhere.
+int FuzzySearch::Matcher::anyStretchDistanceFloor(QStringView t) const
+{
+    const int length = int(m_q.size());
+    const quint64 last = quint64(1) << (length - 1);
+    quint64 plus = length == 64 ? ~quint64(0) : (last << 1) - 1;
+    quint64 minus = 0;
+    int score = length;
+    int best = length;
+    const qsizetype size = t.size();
+    for (qsizetype j = 0; j < size; ++j) {
+        const quint64 equal = m_positions[uchar(t[j].unicode() & 0xFF)];
+        const quint64 xv = equal | minus;
+        const quint64 xh = (((equal & plus) + plus) ^ plus) | equal;
+        quint64 hp = minus | ~(xh | plus);
+        quint64 hm = plus & xh;
+        if (hp & last)
+            ++score;
+        else if (hm & last)
+            --score;
+        hp <<= 1;
+        hm <<= 1;
+        plus = hm | ~(xv | hp);
+        minus = hp & xv;
+        best = std::min(best, score);
+        // Each further unit lowers the score by one at the most.
+        if (best <= m_tolerance || score - (size - 1 - j) > m_tolerance)
+            break;
+    }
+    return best;
+}
+
+FuzzySearch::Match FuzzySearch::Matcher::scoreTypos(QStringView t, bool window, bool whole)
 {
     const QStringView q(m_q);
-    if (q == t)
-        return {1.0};
-    if (t.startsWith(q))
-        return {0.95};
-    if (t.contains(q))
-        return {0.9};
-    if (subsequence(q, t))
-        return {0.7, tightestSubsequenceSpan(q, t)};
-
-    // With no tolerance only an exact stretch would do, and containment was ruled out above.
-    if (m_tolerance > 0) {
+    if (window) {
         const int d = boundedWindowDistance(t, m_tolerance);
         if (d <= m_tolerance)
             return {0.65 + 0.15 * (1.0 - double(d) / std::max(int(q.size()), 1))};
     }
+    if (!whole)
+        return {};
 
     // Only a distance within half of the text counts, so the search may stop beyond it.
     const int textLength = int(t.size());
     const int half = (textLength + 1) / 2;
-    const int whole = boundedDistance(q, t, half);
-    if (whole <= half)
-        return {0.3 + 0.3 * (1.0 - double(whole) / std::max(textLength, 1))};
+    const int distance = boundedDistance(q, t, half);
+    if (distance <= half)
+        return {0.3 + 0.3 * (1.0 - double(distance) / std::max(textLength, 1))};
     return {};
 }
 

@@ -2,8 +2,10 @@
 #include <QList>
 #include <QString>
 #include <QStringView>
+#include <QtGlobal>
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
 // Typo-forgiving match of what a cashier types against product texts. Lengths,
@@ -59,7 +61,17 @@ public:
         return rank(query, items, textsOf, &Matcher::scorePreparedText);
     }
 
-private:
+    // What a prepared text holds, for scorePreparedText(text, index): its units as a set of
+    // 64 buckets (letters, digits and the space each have their own; other units share the
+    // rest), and its pairs of neighbouring units as a set of 128 buckets.
+    struct TextIndex
+    {
+        quint64 units = 0;
+        std::array<quint64, 2> pairs{};
+    };
+    static TextIndex indexText(QStringView text);
+
+    // An item's score; a better match compares greater.
     struct Match
     {
         double score = 0.0;
@@ -68,13 +80,6 @@ private:
         {
             return score != other.score ? score < other.score : spread > other.spread;
         }
-    };
-
-    template <typename T>
-    struct ScoredItem
-    {
-        const T *item;
-        Match match;
     };
 
     // One query prepared for many texts: lower-cased and trimmed once, with reusable
@@ -87,9 +92,20 @@ private:
         // text from preparedText(): blank texts were emptied, and score 0 for a query
         // that is not blank.
         Match scorePreparedText(const QString &text);
+        // The same with the text's indexText(): a text that cannot meet a rule by what it
+        // holds is not compared for it (nor at all, when it meets none).
+        Match scorePreparedText(QStringView text, const TextIndex &index);
+        // The query as scored: lower-cased and trimmed.
+        const QString &query() const { return m_q; }
 
     private:
-        Match scoreLowered(QStringView t);
+        // The two distance rules, those asked.
+        Match scoreTypos(QStringView t, bool window, bool whole);
+        // The least edit distance of the query against any stretch of the text, of any length,
+        // counting units with the same low byte as equal, when it is at most the tolerance (else
+        // some value above it): never more than the distance to a stretch as long as the query,
+        // or to the whole text. The query has 1 to 64 units.
+        int anyStretchDistanceFloor(QStringView t) const;
         // Exact distance when it is at most limit, otherwise limit + 1.
         int boundedDistance(QStringView a, QStringView b, int limit);
         int boundedWindowDistance(QStringView t, int limit);
@@ -97,10 +113,27 @@ private:
         bool m_queryEmpty;
         QString m_q;
         int m_tolerance;
+        TextIndex m_index;                     // indexText(m_q)
+        // The query's units counted by bucket of TextIndex::units, for the buckets it has.
+        std::array<std::pair<quint8, int>, 64> m_bucketCounts;
+        int m_buckets = 0;
+        // The query cut into m_tolerance + 1 pieces: a stretch within the tolerance holds
+        // one of them unchanged, so a text holding none has no such stretch.
+        std::vector<TextIndex> m_pieces;
+        // For each low byte, the query's positions holding a unit with it (bit i: unit i).
+        std::array<quint64, 256> m_positions;
         std::array<int, 256> m_queryCounts;    // query units by low byte
         std::array<int, 256> m_windowCounts;   // the current window's; all 0 between texts
         std::vector<int> m_rowA;
         std::vector<int> m_rowB;
+    };
+
+private:
+    template <typename T>
+    struct ScoredItem
+    {
+        const T *item;
+        Match match;
     };
 
     template <typename T, typename TextsOf>

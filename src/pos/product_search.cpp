@@ -44,25 +44,69 @@ void ProductCache::add(const QList<Json> &records)
             continue;
         m_ids.insert(id);
         m_records.append(record);
-        QStringList texts = ProductSearch::searchableTexts(record);
-        for (QString &text : texts)
-            text = FuzzySearch::preparedText(text);
-        m_texts.push_back(std::move(texts));
+        for (const QString &text : ProductSearch::searchableTexts(record)) {
+            const QString prepared = FuzzySearch::preparedText(text);
+            m_texts.append(prepared);
+            m_textEnds.push_back(m_texts.size());
+            m_indexes.push_back(FuzzySearch::indexText(prepared));
+        }
+        m_firstText.push_back(qsizetype(m_textEnds.size()));
     }
+}
+
+QList<qsizetype> ProductCache::searchRows(const QString &query) const
+{
+    if (query.trimmed().isEmpty() || m_records.isEmpty())
+        return {};
+    FuzzySearch::Matcher matcher(query);
+    // An item scores by its best text; the first text scoring 1.0 ends the look.
+    m_ranked.clear();
+    qsizetype exact = 0;
+    for (qsizetype row = 0; row < m_records.size(); ++row) {
+        FuzzySearch::Match best;
+        for (qsizetype i = m_firstText[size_t(row)]; i < m_firstText[size_t(row) + 1]; ++i) {
+            const qsizetype from = i == 0 ? 0 : m_textEnds[size_t(i) - 1];
+            const QStringView text = QStringView(m_texts).sliced(from, m_textEnds[size_t(i)] - from);
+            best = std::max(best, matcher.scorePreparedText(text, m_indexes[size_t(i)]));
+            if (best.score >= 1.0)
+                break;
+        }
+        if (best.score >= FuzzySearch::kMinimumScore) {
+            m_ranked.push_back({best, row});
+            if (best.score >= 0.9)
+                ++exact;
+        }
+    }
+
+    // Best first, equals in the cache's order. The three scores of exact text (equal, prefix,
+    // contained) need no sort: each is laid out in the order found. The rest is sorted.
+    QList<qsizetype> rows(qsizetype(m_ranked.size()));
+    qsizetype next[3] = {0, 0, 0};
+    for (const Scored &scored : m_ranked) {
+        next[1] += scored.match.score == 1.0;
+        next[2] += scored.match.score >= 0.95;
+    }
+    size_t rest = 0;
+    for (const Scored &scored : m_ranked) {
+        if (scored.match.score >= 0.9)
+            rows[next[scored.match.score == 1.0 ? 0 : scored.match.score == 0.95 ? 1 : 2]++] = scored.row;
+        else
+            m_ranked[rest++] = scored;
+    }
+    m_ranked.resize(rest);
+    std::stable_sort(m_ranked.begin(), m_ranked.end(), [](const Scored &a, const Scored &b) { return b.match < a.match; });
+    qsizetype out = exact;
+    for (const Scored &scored : m_ranked)
+        rows[out++] = scored.row;
+    return rows;
 }
 
 QList<Json> ProductCache::search(const QString &query) const
 {
-    if (query.trimmed().isEmpty() || m_records.isEmpty())
-        return {};
-    QList<qsizetype> rows(m_records.size());
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        rows[i] = i;
-    const QList<qsizetype> ranked = FuzzySearch::searchPrepared(
-        query, rows, [this](qsizetype row) -> const QStringList & { return m_texts[size_t(row)]; });
+    const QList<qsizetype> rows = searchRows(query);
     QList<Json> result;
-    result.reserve(ranked.size());
-    for (qsizetype row : ranked)
+    result.reserve(rows.size());
+    for (qsizetype row : rows)
         result.append(m_records[row]);
     return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/json.h"
+#include "pos/fuzzy_search.h"
 #include <QList>
 #include <QSet>
 #include <QStringList>
@@ -20,7 +21,8 @@ QList<Json> mergeSearchResults(const QList<Json> &server, const QList<Json> &loc
 } // namespace ProductSearch
 
 // Every product record loaded so far, one per id, searched on each keystroke. Its
-// searchable texts are lower-cased once, when the record is added.
+// searchable texts are lower-cased once, when the record is added, with the set of units
+// each holds, so that a keystroke looks only at the texts that could match it.
 class ProductCache
 {
 public:
@@ -33,9 +35,23 @@ public:
 
     // The fuzzy matches, best first; empty when the query is blank after trimming.
     QList<Json> search(const QString &query) const;
+    // The same matches as rows of records(), without copying a record.
+    QList<qsizetype> searchRows(const QString &query) const;
 
 private:
+    struct Scored
+    {
+        FuzzySearch::Match match;
+        qsizetype row;
+    };
+
     QList<Json> m_records;
     QSet<QString> m_ids;
-    std::vector<QStringList> m_texts;   // prepared, parallel to m_records
+    // The prepared texts of every record, record after record, in one string (text i ends at
+    // m_textEnds[i]), with their indexText(); record i's are [m_firstText[i], m_firstText[i + 1]).
+    QString m_texts;
+    std::vector<qsizetype> m_textEnds;
+    std::vector<FuzzySearch::TextIndex> m_indexes;
+    std::vector<qsizetype> m_firstText{0};
+    mutable std::vector<Scored> m_ranked;   // reused by every search
 };

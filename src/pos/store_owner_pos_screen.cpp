@@ -136,11 +136,14 @@ StoreOwnerPOSScreen::StoreOwnerPOSScreen(QString storeId, QString storeName, std
             return catalogue->productQuantityInCart(live[size_t(row)]);
         return catalogue->productQuantityInCart(record);
     });
-    connect(m_catalogue, &PosCatalogue::productsReplaced, this, [this](const Json &products) {
-        m_products->replaceRecords(products);
+    // The grid reads the catalogue's own list: thousands of matches are not copied at each keystroke.
+    m_products->showRecords(&m_catalogue->state().products);
+    connect(m_catalogue, &PosCatalogue::productsReplaced, this, [this]() {
+        m_products->recordsReplaced();
         m_grid->verticalScrollBar()->setValue(0);
     });
-    connect(m_catalogue, &PosCatalogue::productsAppended, m_products, &PosProductListModel::appendRecords);
+    connect(m_catalogue, &PosCatalogue::productsAppended, this,
+            [this](const Json &records) { m_products->recordsAppended(int(records.size())); });
     connect(m_catalogue, &PosCatalogue::productChanged, m_products, &PosProductListModel::quantityChanged);
     connect(m_catalogue, &PosCatalogue::productsStatusChanged, this, &StoreOwnerPOSScreen::showProductsStatus);
     connect(m_catalogue, &PosCatalogue::categoriesChanged, this, &StoreOwnerPOSScreen::showCategories);
@@ -223,8 +226,10 @@ void StoreOwnerPOSScreen::openQRScanner()
 
 StoreOwnerPOSScreen::~StoreOwnerPOSScreen()
 {
-    // The catalogue goes first: nothing it still hears may reach half-deleted widgets.
+    // The catalogue goes first: nothing it still hears may reach half-deleted widgets. The grid
+    // stops reading its list before.
     disconnect(m_catalogue, nullptr, this, nullptr);
+    m_products->showRecords(nullptr);
     delete m_catalogue;
     m_catalogue = nullptr;
 }

@@ -1,5 +1,5 @@
-// The real web engine, opened on the demo assistant page. It needs an X display (Xvfb will do):
-// DORMEK_WEB_ENGINE_DISPLAY names it; without it the test is skipped.
+// The real web engine, through its plugin, opened on the demo assistant page. It needs an X
+// display (Xvfb will do): DORMEK_WEB_ENGINE_DISPLAY names it; without it the test is skipped.
 #include "demo/assistant.h"
 #include "platform/web_engine_view.h"
 #include "platform/web_view.h"
@@ -10,7 +10,6 @@
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <QtTest>
-#include <unistd.h>
 
 class TestWebEngineView : public QObject
 {
@@ -39,12 +38,13 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty() || !failed.isEmpty(), 30000);
         QVERIFY2(failed.isEmpty(), qPrintable(failed.value(0).value(0).toString()));
 
-        QWebEngineProfile *profile = webEngineProfileOf(controller->widget());
+        auto *view = qobject_cast<QWebEngineView *>(controller->widget());
+        QVERIFY(view && view->page());
+        QWebEngineProfile *profile = view->page()->profile();
         QVERIFY(profile);
         QVERIFY(profile->isOffTheRecord());
         QVERIFY(profile->storageName().isEmpty());
 
-        auto *view = qobject_cast<QWebEngineView *>(controller->widget());
         QString text;
         view->page()->toPlainText([&text](const QString &t) { text = t.isEmpty() ? QStringLiteral(" ") : t; });
         QTRY_VERIFY_WITH_TIMEOUT(!text.isEmpty(), 10000);
@@ -72,11 +72,9 @@ int main(int argc, char *argv[])
     if (!display.isEmpty()) {
         qputenv("DISPLAY", display);
         qputenv("QT_QPA_PLATFORM", "xcb");
-        // The engine's sandbox refuses to run as root.
-        if (geteuid() == 0)
-            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     }
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // As the application starts: without Qt::AA_ShareOpenGLContexts (the engine's plugin makes its
+    // context when it loads).
     QApplication app(argc, argv);
     TestWebEngineView test;
     return QTest::qExec(&test, argc, argv);

@@ -2,9 +2,11 @@
 #include "pos/fuzzy_search.h"
 #include "pos/product_search.h"
 #include "support/test_main.h"
+#include <QCryptographicHash>
 #include <QRandomGenerator>
 #include <QtTest>
 #include <cmath>
+#include <tuple>
 
 namespace test_fuzzy_search {
 
@@ -33,6 +35,54 @@ double plainScore(const QString &query, const QString &text)
     if (whole <= int(std::ceil(t.size() / 2.0)))
         return 0.3 + 0.3 * (1.0 - double(whole) / std::max(int(t.size()), 1));
     return 0.0;
+}
+
+// The tightest stretch of t holding q in order, from every start that could begin one.
+int plainSpread(const QString &q, const QString &t)
+{
+    int best = int(t.size()) + 1;
+    for (qsizetype start = 0; start < t.size(); ++start) {
+        qsizetype matched = 0;
+        qsizetype end = start;
+        for (; end < t.size() && matched < q.size(); ++end) {
+            if (t[end] == q[matched])
+                ++matched;
+        }
+        if (matched == q.size() && t[start] == q[0])
+            best = std::min(best, int(end - start));
+    }
+    return best;
+}
+
+// The cache's search written out plainly: each record scores by its best text, kept at 0.3
+// or more, best first, equal scores by the tighter subsequence, then in the cache's order.
+QStringList plainRanking(const QString &query, const QList<Json> &records)
+{
+    struct Ranked
+    {
+        double score;
+        int spread;
+        QString id;
+    };
+    QList<Ranked> kept;
+    for (const Json &record : records) {
+        Ranked best{0.0, 0, jsonString(record, "id")};
+        for (const QString &text : ProductSearch::searchableTexts(record)) {
+            const double score = plainScore(query, text);
+            const int spread = score == 0.7 ? plainSpread(query.toLower().trimmed(), text.toLower().trimmed()) : 0;
+            if (score > best.score || (score == best.score && spread < best.spread))
+                best = {score, spread, best.id};
+        }
+        if (best.score >= FuzzySearch::kMinimumScore)
+            kept.append(best);
+    }
+    std::stable_sort(kept.begin(), kept.end(), [](const Ranked &a, const Ranked &b) {
+        return a.score != b.score ? a.score > b.score : a.spread < b.spread;
+    });
+    QStringList ids;
+    for (const Ranked &ranked : kept)
+        ids.append(ranked.id);
+    return ids;
 }
 
 QStringList catalogueNames()
@@ -295,6 +345,118 @@ private Q_SLOTS:
         QVERIFY(!found.isEmpty());
         QVERIFY2(jsonString(found.first(), "product_name").contains(QLatin1String("Basmati")),
                  qPrintable(jsonString(found.first(), "product_name")));
+    }
+
+    // The catalogue's matches for the typed queries, found and ordered as the search found and
+    // ordered them before it learnt to pass over texts that cannot match: how many, and a digest
+    // of their ids in order. The records are those the benchmark searches (id and name).
+    void catalogueMatchesUnchanged_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QByteArray>("digest");   // SHA-1 of the ids joined by commas, first 16 hex digits
+        const QList<std::tuple<const char *, int, const char *>> rows = {
+            {"ata", 5524, "04d4389a9bd0ac93"},       {"atta", 1463, "40b2ea80a53142e4"},
+            {"chakki", 165, "0a0fbf654ed89c81"},     {"basmti", 116, "f99e37fc4df81f78"},
+            {"toor", 713, "e73ee8147a0f1f8e"},       {"tur dal", 182, "69b23c49204039be"},
+            {"haldi", 564, "d3e93821f6401aed"},      {"garam", 1185, "8be651e866e4ae1e"},
+            {"jeera", 552, "870c253e4c85090c"},      {"ghee", 582, "fdbb7c22b0498bfb"},
+            {"desi ghee", 108, "48ed768dd103f71f"},  {"bhujia", 209, "8640c47c2e74f771"},
+            {"namkeen", 73, "03b6fd517143aba2"},     {"biscut", 250, "747445a58015aa38"},
+            {"chai", 864, "5f074430abaf253f"},       {"masala chai", 192, "80ecc70496f542ce"},
+            {"paneer", 160, "2eeee5ae6d537a63"},     {"dahi", 741, "0263b968f65a2815"},
+            {"soap", 814, "53853213c26ca021"},       {"shampo", 207, "847f59a90ff5dfbf"},
+            {"detergent", 181, "17e583b83ad96e18"},  {"agarbati", 379, "7b4b8d8297b41c6b"},
+            {"biryani", 121, "4c7aedcb44caac89"},    {"dosa", 275, "76ec42f9919a57d4"},
+            {"naan", 1357, "0cbb756eeb2fd350"},      {"lassi", 891, "93bfc5cb876cccfe"},
+            {"kesar", 768, "7247d0480480a66c"},      {"sona", 1462, "d281bf2648c17979"},
+            {"gold 5 kg", 145, "b85538685dc225f6"},  {"oil 1 l", 581, "ca054750bd7fb477"},
+            {"p", 3429, "7271b9bae7e80665"},         {"pa", 2235, "1e6f69eb4e490cba"},
+            {"pan", 4390, "1d5d5d12be692731"},       {"pane", 535, "0fca480266583019"},
+            {"panee", 642, "509daf386529e04d"},      {"paneer b", 158, "d9df334245f3eff9"},
+        };
+        for (const auto &[query, count, digest] : rows)
+            QTest::newRow(query) << QString::fromUtf8(query) << count << QByteArray(digest);
+        QCOMPARE(qsizetype(rows.size()), typedQueries().size());
+    }
+
+    void catalogueMatchesUnchanged()
+    {
+        QFETCH(QString, query);
+        QFETCH(int, count);
+        QFETCH(QByteArray, digest);
+        static const ProductCache cache = [] {
+            ProductCache filled;
+            QList<Json> records;
+            const QStringList names = catalogueNames();
+            for (qsizetype i = 0; i < names.size(); ++i)
+                records.append(Json::object({{"id", toStd(QString::number(i + 1))}, {"product_name", toStd(names[i])}}));
+            filled.add(records);
+            return filled;
+        }();
+        QCOMPARE(cache.size(), 10000);
+        const QList<qsizetype> rows = cache.searchRows(query);
+        QStringList found;
+        for (qsizetype row : rows)
+            found.append(jsonString(cache.records()[row], "id"));
+        QCOMPARE(found.size(), count);
+        QCOMPARE(QCryptographicHash::hash(found.join(QLatin1Char(',')).toUtf8(), QCryptographicHash::Sha1).toHex().left(16),
+                 digest);
+        QCOMPARE(ids(cache.search(query)), found);
+    }
+
+    // The cache's search passes over texts by what they hold (units, pairs, pieces of the query,
+    // a distance floor) and sorts only what is not exact text; over records of several texts in
+    // a few letters, Devanagari and letters sharing their low byte, with queries typed letter by
+    // letter and records added between searches, it must rank as the plain rules do.
+    void cacheRanksAsThePlainRules()
+    {
+        const QList<QChar> alphabet = {u'a', u'b', u'c', u' ', QChar(0x0961), QChar(0x0962), u'A', QChar(0x092A)};
+        QRandomGenerator random(7);
+        const auto randomText = [&](int maxLength) {
+            QString s;
+            const int length = random.bounded(maxLength + 1);
+            for (int i = 0; i < length; ++i)
+                s.append(alphabet[random.bounded(int(alphabet.size()))]);
+            return s;
+        };
+        const auto randomRecords = [&](int first, int count) {
+            QList<Json> records;
+            for (int i = first; i < first + count; ++i) {
+                Json record = Json::object({{"id", toStd(QString::number(i))}, {"product_name", toStd(randomText(18))}});
+                if (random.bounded(3) == 0)
+                    record["child_category"] = toStd(randomText(8));
+                if (random.bounded(4) == 0)
+                    record["barcode"] = toStd(randomText(6));
+                records.append(record);
+            }
+            return records;
+        };
+
+        ProductCache cache;
+        QList<Json> all;
+        int compared = 0;
+        for (int batch = 0; batch < 3; ++batch) {
+            const QList<Json> records = randomRecords(batch * 150, 150);
+            cache.add(records);
+            all += records;
+            for (int i = 0; i < 12; ++i) {
+                const QString typed = randomText(9);
+                for (qsizetype length = 1; length <= typed.size(); ++length) {
+                    const QString query = typed.left(length);
+                    QStringList found;
+                    for (qsizetype row : cache.searchRows(query))
+                        found.append(jsonString(all[row], "id"));
+                    if (query.trimmed().isEmpty()) {
+                        QVERIFY(found.isEmpty());
+                        continue;
+                    }
+                    QCOMPARE(found, plainRanking(query, all));
+                    ++compared;
+                }
+            }
+        }
+        QVERIFY(compared > 100);
     }
 
     void merge_data()

@@ -121,6 +121,52 @@ private Q_SLOTS:
         QVERIFY(model.records().is_array());
     }
 
+    // A list kept elsewhere is read, not copied: rows follow it as its owner says it changed,
+    // a list that shrank before it said so shows no rows past its end, and handing a record
+    // over takes a copy again, leaving the owner's list alone.
+    void showsAListKeptElsewhere()
+    {
+        PlaceModel model;
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        Json list = J(R"([{"name": "A"}, {"name": "B"}])");
+        model.showRecords(&list);
+        QCOMPARE(reset.size(), 1);
+        QCOMPARE(namesOf(model), (QStringList{"A", "B"}));
+
+        list.push_back(J(R"({"name": "C"})"));
+        QCOMPARE(model.rowCount(), 2);   // not said yet
+        model.recordsAppended(1);
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(inserted[0][1].toInt(), 2);
+        QCOMPARE(inserted[0][2].toInt(), 2);
+        QCOMPARE(namesOf(model), (QStringList{"A", "B", "C"}));
+
+        list[0]["name"] = "Y";
+        QCOMPARE(model.index(0).data().toString(), QStringLiteral("Y"));
+        list = J(R"([{"name": "Z", "city": "Pune"}])");
+        QCOMPARE(model.rowCount(), 1);
+        model.recordsReplaced();
+        QCOMPARE(reset.size(), 2);
+        QCOMPARE(model.index(0).data(PlaceModel::CityRole).toString(), QStringLiteral("Pune"));
+        QCOMPARE(RecordListModel::recordAt(model.index(0)), &list[0]);
+
+        model.setRecord(0, J(R"({"name": "X"})"));
+        QCOMPARE(namesOf(model), QStringList{"X"});
+        QCOMPARE(list, J(R"([{"name": "Z", "city": "Pune"}])"));
+        model.recordsAppended(3);   // no longer shown: nothing to follow
+        QCOMPARE(model.rowCount(), 1);
+
+        model.showRecords(&list);
+        model.appendRecords(J(R"([{"name": "W"}])"));
+        QCOMPARE(namesOf(model), (QStringList{"Z", "W"}));
+        QCOMPARE(list.size(), size_t(1));
+
+        model.showRecords(nullptr);
+        QCOMPARE(model.rowCount(), 0);
+        QVERIFY(model.records().is_array());
+    }
+
     void rolesComeFromTheSubclass_data()
     {
         QTest::addColumn<int>("role");

@@ -1,0 +1,50 @@
+# The heavy capabilities are plugins (platform/plugin_modules.h), loaded when a screen first needs
+# one: the web engine (and with it OpenGL and Qt Quick), the charts and the camera. Neither the
+# application nor the library links them, so starting maps none of them. A plugin links only Qt:
+# it implements a small interface of platform/ and never reaches into dormek_core, so it works
+# with the library built static or shared.
+#
+# Built into plugins/ of the build tree, where the application (the build's root), its tests,
+# tools and benchmarks (one folder down) find them; installed into lib/dormek/plugins, found
+# relative to the installed program.
+include(GNUInstallDirs)
+set(DORMEK_PLUGIN_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/dormek/plugins)
+file(RELATIVE_PATH dormek_plugin_relative_dir ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}
+  ${CMAKE_INSTALL_PREFIX}/${DORMEK_PLUGIN_INSTALL_DIR})
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/plugin_modules.cpp PROPERTIES
+  COMPILE_DEFINITIONS DORMEK_PLUGIN_INSTALL_DIR="${dormek_plugin_relative_dir}"
+  SKIP_UNITY_BUILD_INCLUSION ON)
+
+function(dormek_plugin name)
+  cmake_parse_arguments(PLUGIN "" "" "SOURCES;LIBRARIES" ${ARGN})
+  add_library(${name} MODULE ${PLUGIN_SOURCES})
+  set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/plugins)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_compile_definitions(${name} PRIVATE QT_NO_KEYWORDS)
+  target_link_libraries(${name} PRIVATE ${PLUGIN_LIBRARIES})
+  dormek_warnings(${name})
+  # Whatever links the library (the application, tests, benchmarks) may load the plugins.
+  add_dependencies(dormek_core ${name})
+  install(TARGETS ${name} LIBRARY DESTINATION ${DORMEK_PLUGIN_INSTALL_DIR})
+endfunction()
+
+find_package(Qt6 6.4 REQUIRED COMPONENTS WebEngineWidgets Quick)
+# Loaded after the application exists, it makes the shared OpenGL context itself (Qt's private API).
+dormek_plugin(dormek-webengine SOURCES ${CMAKE_SOURCE_DIR}/src/platform/modules/web_engine_plugin.cpp
+  LIBRARIES Qt6::WebEngineWidgets Qt6::Quick Qt6::GuiPrivate)
+
+find_package(Qt6 6.4 REQUIRED COMPONENTS Charts)
+dormek_plugin(dormek-charts SOURCES ${CMAKE_SOURCE_DIR}/src/platform/modules/chart_plugin.cpp
+  LIBRARIES Qt6::Charts)
+
+find_package(Qt6 6.4 REQUIRED COMPONENTS Multimedia MultimediaWidgets)
+dormek_plugin(dormek-camera SOURCES ${CMAKE_SOURCE_DIR}/src/platform/modules/camera_plugin.cpp
+  LIBRARIES Qt6::Multimedia Qt6::MultimediaWidgets QCoro6::Core)
+
+install(TARGETS dormek RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(DORMEK_SHARED_CORE)
+  install(TARGETS dormek_core LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/dormek)
+  file(RELATIVE_PATH dormek_core_relative_dir ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}
+    ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/dormek)
+  set_target_properties(dormek PROPERTIES INSTALL_RPATH "$ORIGIN/${dormek_core_relative_dir}")
+endif()

@@ -1,0 +1,142 @@
+#include "platform/camera_capture.h"
+#include "platform/chart_module.h"
+#include "platform/code_scanner.h"
+#include "platform/plugin_modules.h"
+#include "platform/video_recorder.h"
+#include "platform/web_engine_view.h"
+#include "platform/web_view.h"
+#include "support/test_helpers.h"
+#include "support/test_main.h"
+#include <QFile>
+#include <QGraphicsTextItem>
+#include <QGraphicsView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace test_plugin_modules {
+
+namespace {
+// What only a plugin may bring into the process: the web engine (with Qt Quick and the GL
+// driver), the charts and the camera.
+QStringList heavyLibrariesMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {QStringLiteral("<no /proc/self/maps>")};
+    const QString text = QString::fromLatin1(maps.readAll());
+    QStringList found;
+    for (const char *name : {"libQt6WebEngineCore", "libQt6Quick.", "libQt6Qml.", "libQt6Charts", "libQt6Multimedia",
+                             "libLLVM", "_dri.so"}) {
+        if (text.contains(QLatin1String(name)))
+            found << QLatin1String(name);
+    }
+    return found;
+}
+
+// The plugins are looked for in `folder` alone while this lives.
+struct PluginFolder
+{
+    explicit PluginFolder(const QString &folder) { qputenv(PluginModules::kFolderVariable, folder.toUtf8()); }
+    ~PluginFolder() { qunsetenv(PluginModules::kFolderVariable); }
+};
+
+template <typename Error, typename Call>
+QString errorOf(Call call)
+{
+    try {
+        call();
+    } catch (const Error &e) {
+        return QString::fromStdString(e.what());
+    }
+    return QStringLiteral("<no error>");
+}
+} // namespace
+
+// The heavy capabilities come from plugins loaded when first needed; without one the
+// capability says why instead of failing later.
+class TestPluginModules : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The library links none of the heavy parts: with the application made, nothing of them is
+    // mapped until a plugin is loaded, from the build's plugins folder, once.
+    void heavyPartsWaitForTheirPlugin()
+    {
+        QCOMPARE(heavyLibrariesMapped(), QStringList());
+        auto *charts = PluginModules::load<ChartModule>(QString::fromLatin1(ChartModule::kPluginName));
+        QVERIFY(charts);
+        QCOMPARE(heavyLibrariesMapped(), QStringList{QStringLiteral("libQt6Charts")});
+        QCOMPARE(PluginModules::load<ChartModule>(QString::fromLatin1(ChartModule::kPluginName)), charts);
+
+        QWidget window;
+        QWidget *view = charts->createView(&window);
+        view->resize(480, 320);
+        BarChartSpec bars;
+        bars.labels = QStringList{QStringLiteral("Mon"), QStringLiteral("Tue")};
+        bars.values = {3, 5};
+        bars.valueFormat = QStringLiteral("%.0f");
+        charts->showBars(view, bars);
+        auto *graphics = qobject_cast<QGraphicsView *>(view);
+        QVERIFY(graphics && graphics->scene());
+        QStringList texts;
+        for (QGraphicsItem *item : graphics->scene()->items()) {
+            if (auto *label = qgraphicsitem_cast<QGraphicsTextItem *>(item))
+                texts << label->toPlainText();
+        }
+        QVERIFY2(texts.contains(QStringLiteral("Tue")), qPrintable(texts.join(QLatin1Char('|'))));
+    }
+
+    // An installation without its plugins: the web view, the scanner, the recorder and the photo
+    // each fail with the reason, and the missing file is named.
+    void missingPluginsFailCleanly()
+    {
+        QTemporaryDir empty;
+        QVERIFY(empty.isValid());
+        PluginFolder folder(empty.path());
+
+        QVERIFY(errorOf<PluginUnavailable>([] { PluginModules::load(QStringLiteral("dormek-none")); })
+                    .contains(QLatin1String("dormek-none.so is missing")));
+
+        installWebEngineViews();
+        const QString web = errorOf<WebViewUnavailable>([] { WebView::create(WebViewSettings{}, nullptr); });
+        WebView::setFactory({});
+        QVERIFY2(web.startsWith(QLatin1String("The web engine cannot start.")) && web.contains(QLatin1String("dormek-webengine.so")),
+                 qPrintable(web));
+
+        CameraCodeSource scanner;
+        QVERIFY(!scanner.isAvailable());
+        QVERIFY(!scanner.createView(nullptr));
+        QVERIFY2(scanner.unavailableText().contains(QLatin1String("dormek-camera.so")), qPrintable(scanner.unavailableText()));
+
+        QVERIFY(CameraRecorders::cameras().isEmpty());
+        QVERIFY(errorOf<VideoRecorderError>([] { CameraRecorders::create(CameraInfo{"front", QString(), true}); })
+                    .contains(QLatin1String("dormek-camera.so")));
+
+        const auto photo = awaitTask(CameraCapture::takePhoto());
+        QVERIFY(photo.finished && photo.error);
+        QVERIFY(errorOf<CameraCaptureError>([&] { std::rethrow_exception(photo.error); })
+                    .contains(QLatin1String("dormek-camera.so")));
+        const QStringList mapped = heavyLibrariesMapped();
+        QVERIFY2(!mapped.contains(QLatin1String("libQt6Multimedia")) && !mapped.contains(QLatin1String("libQt6WebEngineCore")),
+                 qPrintable(mapped.join(QLatin1Char(' '))));
+    }
+
+    // A file of the plugin's name that is no plugin is refused with the loader's reason.
+    void aBrokenPluginIsRefused()
+    {
+        QTemporaryDir folderPath;
+        QFile broken(folderPath.filePath(QStringLiteral("dormek-broken.so")));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("not a library");
+        broken.close();
+        PluginFolder folder(folderPath.path());
+        const QString error = errorOf<PluginUnavailable>([] { PluginModules::load(QStringLiteral("dormek-broken")); });
+        QVERIFY2(error.startsWith(QLatin1String("The plugin dormek-broken.so could not be loaded: ")), qPrintable(error));
+    }
+};
+
+DORMEK_TEST_MAIN(TestPluginModules)
+} // namespace test_plugin_modules
+
+#include "test_plugin_modules.moc"
