@@ -6,6 +6,7 @@
 class PartyTableModel;
 class QGridLayout;
 class QHBoxLayout;
+class QLabel;
 class QLineEdit;
 class QTimer;
 class QToolButton;
@@ -75,6 +76,7 @@ private:
     QWidget *m_searchRow = nullptr;
     QLineEdit *m_searchField = nullptr;
     QHBoxLayout *m_extras = nullptr;
+    QLabel *m_skipped = nullptr;
     bool m_searchOpen = false;
     int m_statsLayout = -1;   // 0 narrow, 1 wide
 };
