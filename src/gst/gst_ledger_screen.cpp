@@ -1,6 +1,7 @@
 #include "gst/gst_ledger_screen.h"
 #include "core/format.h"
 #include "core/page_loader.h"
+#include "core/readable_records.h"
 #include "core/spawn.h"
 #include "gst/gst_ledger_line_model.h"
 #include "ui/app_theme.h"
@@ -862,9 +863,9 @@ void GstLedgerScreen::showTab(Tab tab)
 {
     Place &place = m_places[int(tab)];
     const bool hasData = m_state->hasData(tab);
-    const bool heldBefore = tab == Tab::Ledger ? m_state->ledgerData().has_value() : hasData;
     int page = 2;   // empty
-    if (m_state->isLoading(tab) && !heldBefore)
+    // A new load shows at once that it is under way; only content on view stays while it runs.
+    if (m_state->isLoading(tab) && !hasData)
         page = 0;
     else if (!m_state->errorText(tab).isEmpty())
         page = 1;
@@ -913,9 +914,12 @@ void GstLedgerScreen::showShowing()
         m_showing->setText(more);
         setLabelColor(m_showing, extra.destructive);
     } else {
-        m_showing->setText(m_state->ledgerLoader()->hasNext()
-                               ? QStringLiteral("Showing %1 of %2 entries").arg(held).arg(count)
-                               : QString());
+        QStringList lines;
+        if (m_state->ledgerLoader()->hasNext())
+            lines << QStringLiteral("Showing %1 of %2 entries").arg(held).arg(count);
+        if (const QString skipped = skippedText(m_state->skipped(Tab::Ledger)); !skipped.isEmpty())
+            lines << skipped;
+        m_showing->setText(lines.join(QLatin1Char('\n')));
         setLabelColor(m_showing, extra.mutedText);
     }
     m_showing->setVisible(!m_showing->text().isEmpty());
@@ -1019,6 +1023,11 @@ void GstLedgerScreen::showSummary()
         }
         m_summaryLayout->addWidget(hsn);
     }
+    if (const QString skipped = skippedText(data.skipped); !skipped.isEmpty()) {
+        QLabel *line = smallLabel(skipped, extra.mutedText, parent);
+        line->setObjectName(QStringLiteral("summarySkipped"));
+        m_summaryLayout->addWidget(line);
+    }
     m_summaryLayout->addSpacing(80);
     m_summaryLayout->addStretch(1);
 }
@@ -1111,6 +1120,11 @@ void GstLedgerScreen::showParties()
             layout->addLayout(figures);
             m_partiesLayout->addWidget(card);
         }
+    }
+    if (const QString skipped = skippedText(data.skipped); !skipped.isEmpty()) {
+        QLabel *line = smallLabel(skipped, extra.mutedText, parent);
+        line->setObjectName(QStringLiteral("partiesSkipped"));
+        m_partiesLayout->addWidget(line);
     }
     m_partiesLayout->addSpacing(80);
     m_partiesLayout->addStretch(1);

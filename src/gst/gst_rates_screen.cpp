@@ -1,5 +1,7 @@
 #include "gst/gst_rates_screen.h"
 #include "core/page_loader.h"
+#include "core/readable_records.h"
+#include "core/write_once.h"
 #include "core/spawn.h"
 #include "gst/gst_api.h"
 #include "sales/register_parts.h"
@@ -245,6 +247,11 @@ GstRatesScreen::GstRatesScreen(QString storeId, QWidget *parent)
     m_endLine->setAlignment(Qt::AlignCenter);
     m_endLine->hide();
     bodyLayout->addWidget(m_endLine);
+    m_skipped = roleLabel(QString(), TextRole::Muted, body);
+    m_skipped->setObjectName(QStringLiteral("ratesSkipped"));
+    m_skipped->setAlignment(Qt::AlignCenter);
+    m_skipped->hide();
+    bodyLayout->addWidget(m_skipped);
     setContent(body);
 
     connect(m_loader, &PageLoader::loadingChanged, this, [this](bool loading) {
@@ -254,7 +261,10 @@ GstRatesScreen::GstRatesScreen(QString storeId, QWidget *parent)
     connect(m_loader, &PageLoader::errorChanged, this, [this]() {
         // A failed first page is told by apply(); a failed further page here, and asked again on scrolling.
         if (m_loader->error() && !isLoading())
-            showSnackMessage(this, QStringLiteral("Error loading more: ") + exceptionText(m_loader->error()),
+            showSnackMessage(this, QStringLiteral("Error loading more: ") +
+                                       (failureKind(m_loader->error()) == FailureKind::Malformed
+                                            ? ownerText(m_loader->error())
+                                            : exceptionText(m_loader->error())),
                              SnackKind::Error);
     });
     for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_views->table()),
@@ -280,11 +290,15 @@ QStringList GstRatesScreen::counterTexts() const
 QCoro::Task<Json> GstRatesScreen::fetch()
 {
     PageLoader *loader = m_loader;
+    const bool listShown = hasData();
     try {
         co_await loader->reload();
     } catch (...) {
-        // The list shown stays, and its paging; the failure is told, not put in the list's place.
-        co_return Json::object({{"error", toStd(QStringLiteral("Error: ") + exceptionText(std::current_exception()))}});
+        // Before any list the failure takes the list's place, with Retry: never counters of 0. A list
+        // shown stays, and its paging; the failure is told beside it.
+        if (!listShown)
+            throw;
+        co_return Json::object({{"error", toStd(errorTextFor(std::current_exception()))}});
     }
     co_return Json::object();
 }
@@ -297,6 +311,13 @@ void GstRatesScreen::apply(Json data)
         showSnackMessage(this, jsonString(data, "error"), SnackKind::Error);
 }
 
+QString GstRatesScreen::errorTextFor(std::exception_ptr error) const
+{
+    if (failureKind(error) == FailureKind::Malformed)
+        return ownerText(error);
+    return QStringLiteral("Error: ") + exceptionText(error);
+}
+
 void GstRatesScreen::takeFirstPage()
 {
     if (!m_arrived->has_value())
@@ -306,6 +327,7 @@ void GstRatesScreen::takeFirstPage()
     m_listSearch = arrived.search;
     m_offset = 0;
     m_total = arrived.page.count;
+    m_skippedCount = arrived.page.skipped;
     m_model->replaceRates(std::move(arrived.page.rows));
     updateCounters();
 }
@@ -316,6 +338,7 @@ void GstRatesScreen::takeNextPage()
         return;
     Arrived arrived = std::move(**m_arrived);
     m_arrived->reset();
+    m_skippedCount += arrived.page.skipped;
     if (!arrived.page.rows.isEmpty()) {
         m_offset = arrived.offset;
         m_model->appendRates(arrived.page.rows);
@@ -329,6 +352,8 @@ void GstRatesScreen::updateCounters()
     m_activeBox->setValue(QString::number(m_model->activeCount()));
     m_viewBox->setValue(QString::number(m_model->rowCount()));
     m_endLine->setVisible(!m_loader->hasNext() && !m_loader->isLoading() && m_model->rowCount() > 0);
+    m_skipped->setText(skippedText(m_skippedCount));
+    m_skipped->setVisible(m_skippedCount > 0);
 }
 
 void GstRatesScreen::applySearch()

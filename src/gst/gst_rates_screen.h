@@ -77,6 +77,7 @@ public:
 protected:
     QCoro::Task<Json> fetch() override;
     void apply(Json data) override;
+    QString errorTextFor(std::exception_ptr error) const override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -115,4 +116,6 @@ private:
     RegisterParts::StatBox *m_viewBox = nullptr;
     Spinner *m_moreSpinner = nullptr;
     QLabel *m_endLine = nullptr;
+    QLabel *m_skipped = nullptr;
+    int m_skippedCount = 0;   // rows of the list shown that could not be read
 };

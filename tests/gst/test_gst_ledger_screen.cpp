@@ -242,6 +242,60 @@ private Q_SLOTS:
         QVERIFY(screen->findChild<QWidget *>(QStringLiteral("partyTypeChip"))->isVisible());
     }
 
+    // After a period that had no entries, a new period shows the spinner while it loads, not the
+    // old "No Entries Found".
+    void reloadAfterAnEmptyPeriodShowsLoading()
+    {
+        backend->on("POST", kPath, FakeResponse::envelope(200, J(R"({"count":0,"ledger":[]})")));
+        open(QSize(1280, 800));
+        QTRY_COMPARE(shownPanel(0), QStringLiteral("empty: No Entries Found"));
+        backend->hold("POST", kPath);
+        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("lastMonthButton")), Qt::LeftButton);
+        QTRY_COMPARE(backend->heldCount("POST", kPath), 1);
+        QCOMPARE(shownPanel(0), QStringLiteral("spinner"));
+        QVERIFY(backend->release("POST", kPath, FakeBackend::Which::Newest));
+        QTRY_COMPARE(shownPanel(0), QStringLiteral("empty: No Entries Found"));
+    }
+
+    // Names, GSTINs, HSN codes and refusals from the back-end show as the characters they hold.
+    void backEndTextIsPlain_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<QString>("text");
+        const FakeResponse parties = FakeResponse::envelope(
+            200, J(R"({"party_count":1,"parties":[{"party_name":"<b>x</b>&amp;","gstin":"<u>GST</u>"}]})"));
+        QTest::newRow("party name, table") << 2 << 1280 << parties << "<b>x</b>&amp;";
+        QTest::newRow("GSTIN, table") << 2 << 1280 << parties << "<u>GST</u>";
+        QTest::newRow("party name, card") << 2 << 700 << parties << "<b>x</b>&amp;";
+        QTest::newRow("HSN code") << 1 << 1280
+                                  << FakeResponse::envelope(200, J(R"({"hsn_summary":[{"hsn_code":"<b>x</b>&amp;"}]})"))
+                                  << "<b>x</b>&amp;";
+        QTest::newRow("refusal") << 1 << 1280 << FakeResponse::envelope(400, nullptr, QStringLiteral("<h1>No</h1>"))
+                                 << "Exception: Failed to fetch GST summary: <h1>No</h1>";
+    }
+    void backEndTextIsPlain()
+    {
+        QFETCH(int, tab);
+        QFETCH(int, width);
+        QFETCH(FakeResponse, answer);
+        QFETCH(QString, text);
+        backend->onHandler("POST", kPath, [answer](const RecordedRequest &r) {
+            return r.json().contains("list") ? ledgerPage(r, 1) : answer;
+        });
+        open(QSize(width, 800));
+        screen->state()->selectTab(GstLedgerState::Tab(tab));
+        QLabel *shown = nullptr;
+        QTRY_VERIFY([&] {
+            for (QLabel *label : screen->findChildren<QLabel *>())
+                if (label->text() == text && label->isVisible())
+                    shown = label;
+            return shown != nullptr;
+        }());
+        QCOMPARE(shown->textFormat(), Qt::PlainText);
+    }
+
     void netColour_data()
     {
         QTest::addColumn<QString>("total");
