@@ -144,7 +144,7 @@ QCoro::Task<Gst::GstResponse> fetchGstRates(QString storeId, int offset, QString
         const ApiResult result =
             co_await ApiCall::send(ApiCall::Verb::Post, kRatesPath, ratesBody(storeId, offset, search));
         if (!result.data)
-            throw GeneralException(QStringLiteral("Failed to load GST rates"));
+            throw MalformedAnswer("Failed to load GST rates");
         if (result.notJson || !result.data->is_object())
             throw MalformedAnswer("FormatException: the answer is not a JSON object");
         if (const Json status = result.data->value("status", Json()); !status.is_null() && !status.is_number())

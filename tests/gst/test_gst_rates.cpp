@@ -169,8 +169,7 @@ private Q_SLOTS:
         QTest::newRow("refused envelope")
             << FakeResponse::envelope(400, nullptr, QStringLiteral("Store not found"))
             << "Error: Exception: Error fetching GST rates: Store not found";
-        QTest::newRow("no body") << FakeResponse::text(200, QByteArray())
-                                 << "Error: Exception: Error fetching GST rates: Exception: Failed to load GST rates";
+        QTest::newRow("no body") << FakeResponse::text(200, QByteArray()) << "The answer could not be read.";
     }
     void failedFirstPage()
     {
