@@ -4,6 +4,7 @@
 #include "core/financial_year.h"
 #include "core/format.h"
 #include "core/spawn.h"
+#include "core/write_once.h"
 #include "ui/app_bar.h"
 #include "ui/app_theme.h"
 #include "ui/icons.h"
@@ -157,7 +158,7 @@ QVariant OpeningBalancesModel::headerData(int section, Qt::Orientation orientati
 OpeningBalancesScreen::OpeningBalancesScreen(QString storeId, Json financialYears, QString financialYearId,
                                              QString label, QWidget *parent)
     : Screen(parent), m_storeId(std::move(storeId)), m_yearId(std::move(financialYearId)), m_yearLabel(std::move(label)),
-      m_model(new OpeningBalancesModel(this))
+      m_shownYearId(m_yearId), m_shownLabel(m_yearLabel), m_model(new OpeningBalancesModel(this))
 {
     setObjectName(ScreenNames::OpeningBalances);
     setTitle(QStringLiteral("Opening Balances"));
@@ -267,15 +268,15 @@ OpeningBalancesScreen::OpeningBalancesScreen(QString storeId, Json financialYear
 void OpeningBalancesScreen::showYear()
 {
     if (m_subtitle) {
-        m_subtitle->setText(m_yearLabel);
-        m_subtitle->setVisible(!m_yearLabel.isEmpty());
+        m_subtitle->setText(m_shownLabel);
+        m_subtitle->setVisible(!m_shownLabel.isEmpty());
     }
     m_heading->setText(headingText());
 }
 
 QString OpeningBalancesScreen::headingText() const
 {
-    return QStringLiteral("Opening Balances (") + m_yearLabel + QStringLiteral(")");
+    return QStringLiteral("Opening Balances (") + m_shownLabel + QStringLiteral(")");
 }
 
 QCoro::Task<Json> OpeningBalancesScreen::fetch()
@@ -285,7 +286,13 @@ QCoro::Task<Json> OpeningBalancesScreen::fetch()
 
 QString OpeningBalancesScreen::errorTextFor(std::exception_ptr error) const
 {
-    return ApiCall::failureText(error);
+    const QString text =
+        failureKind(error) == FailureKind::Malformed ? ownerText(error) : ApiCall::failureText(error);
+    // The figures of the year shown stay under their own heading; the failure names the year it was.
+    if (hasData() && m_shownYearId != m_yearId)
+        return QStringLiteral("The opening balances of %1 could not be loaded: %2")
+            .arg(m_yearLabel.isEmpty() ? m_yearId : m_yearLabel, text);
+    return text;
 }
 
 void OpeningBalancesScreen::apply(Json data)
@@ -306,6 +313,10 @@ void OpeningBalancesScreen::apply(Json data)
     const bool empty = m_model->rowCount() == 0;
     m_table->setVisible(!empty);
     m_emptyCard->setVisible(empty);
+    // Only the latest load is applied: it was asked for the year chosen now.
+    m_shownYearId = m_yearId;
+    m_shownLabel = m_yearLabel;
+    showYear();
     setData(std::move(data));
 }
 
@@ -317,7 +328,7 @@ void OpeningBalancesScreen::chooseYear(const Json &row)
     m_yearId = id;
     const QString label = FinancialYearRow::label(row);
     m_yearLabel = label.isEmpty() ? id : label;
-    showYear();
+    // The heading keeps naming the year whose figures show until the new year's arrive.
     refresh();
 }
 
