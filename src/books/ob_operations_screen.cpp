@@ -193,6 +193,25 @@ void setPanel(QWidget *panel, bool success)
                                   AppTheme::withAlpha(success ? c.green : c.red, 64).name(QColor::HexArgb)));
 }
 
+// The phases of a dialog: as large as the phase shown, not the largest one. A plain stack answers
+// the tallest page's height for a width whatever page shows, so the confirm phase kept the select
+// phase's height.
+class PhaseStack : public QStackedWidget
+{
+public:
+    using QStackedWidget::QStackedWidget;
+    QSize sizeHint() const override { return currentWidget() ? currentWidget()->sizeHint() : QSize(); }
+    QSize minimumSizeHint() const override
+    {
+        return currentWidget() ? currentWidget()->minimumSizeHint() : QSize();
+    }
+    bool hasHeightForWidth() const override { return currentWidget() && currentWidget()->hasHeightForWidth(); }
+    int heightForWidth(int width) const override
+    {
+        return currentWidget() ? currentWidget()->heightForWidth(width) : -1;
+    }
+};
+
 // Shows one phase; the dialog takes that phase's height, not the tallest one's.
 void showPhase(QStackedWidget *pages, int index)
 {
@@ -305,7 +324,7 @@ GenerateVoucherDialog::GenerateVoucherDialog(QString storeId, QWidget *parent)
     column->setContentsMargins(22, 20, 22, 16);
     column->setSpacing(12);
     column->addWidget(dialogTitle(QStringLiteral("Generate Opening Voucher"), this));
-    m_pages = new QStackedWidget(this);
+    m_pages = new PhaseStack(this);
 
     auto *pick = new QWidget(m_pages);
     auto *pickColumn = new QVBoxLayout(pick);
@@ -432,7 +451,7 @@ CarryForwardDialog::CarryForwardDialog(QString storeId, QWidget *parent)
     column->setContentsMargins(22, 20, 22, 16);
     column->setSpacing(12);
     column->addWidget(dialogTitle(QStringLiteral("Year-End Carry Forward"), this));
-    m_pages = new QStackedWidget(this);
+    m_pages = new PhaseStack(this);
 
     auto *select = new QWidget(m_pages);
     auto *selectColumn = new QVBoxLayout(select);
@@ -700,7 +719,7 @@ OBOperationsScreen::OBOperationsScreen(QString storeId, QString financialYearId,
          QStringLiteral("Compiles all your pending raw Opening Balance records (Accounts + Inventory) and injects them "
                         "as a verified OPENING_BALANCE voucher for the current FY."),
          QStringLiteral("GENERATE VOUCHER"), false, [this] { spawn(showGenerateVoucher()); }},
-        {"carryForwardCard", Icons::swapHoriz, c.violet, QStringLiteral("Carry Forward to New Year"),
+        {"carryForwardCard", Icons::fastForward, c.violet, QStringLiteral("Carry Forward to New Year"),
          QStringLiteral("End of Year step: Take all Closing Balances from current FY (Accounts + Stock) and insert them "
                         "as Opening Balances in the next Financial Year."),
          QStringLiteral("INITIATE CARRY FORWARD"), true, [this] { spawn(showCarryForward()); }},

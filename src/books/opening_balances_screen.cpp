@@ -210,10 +210,10 @@ OpeningBalancesScreen::OpeningBalancesScreen(QString storeId, Json financialYear
         QLabel *caption = BookWidgets::caption(QString::fromLatin1(looks[i].caption), card);
         setLabelColor(caption, AppTheme::withAlpha(looks[i].accent, 178));
         inside->addWidget(caption);
-        m_totals[i] = new QLabel(card);
+        // A figure shrinks to fit its card rather than being cut.
+        m_totals[i] = new FittedLabel(card);
         m_totals[i]->setObjectName(QStringLiteral("openingTotal%1").arg(i));
         m_totals[i]->setFont(BookWidgets::resized(AppTheme::textStyle(AppTheme::TextStyle::TitleMedium), 2, true));
-        m_totals[i]->setMinimumWidth(0);
         m_totals[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         setLabelColor(m_totals[i], looks[i].accent);
         inside->addWidget(m_totals[i]);
@@ -238,8 +238,11 @@ OpeningBalancesScreen::OpeningBalancesScreen(QString storeId, Json financialYear
     m_table->setTextElideMode(Qt::ElideRight);
     m_table->verticalHeader()->setDefaultSectionSize(40);
     m_table->setAccessibleName(QStringLiteral("Opening balance records"));
+    // The records are part of the page's one scroll: the table is as tall as its rows.
+    m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     keepColumnShares(m_table, {5, 3, 2, 2});
-    column->addWidget(m_table, 1);
+    column->addWidget(m_table);
 
     m_emptyCard = new QFrame(body);
     m_emptyCard->setObjectName(QStringLiteral("openingEmpty"));
@@ -257,10 +260,17 @@ OpeningBalancesScreen::OpeningBalancesScreen(QString storeId, Json financialYear
     emptyText->setWordWrap(true);
     empty->addWidget(emptyText);
     column->addWidget(m_emptyCard);
-    column->addStretch(0);
+    column->addStretch(1);
     m_emptyCard->hide();
-    contentLayout()->addWidget(body);
-    PullToRefresh::install(m_table, [this] { return !isLoading(); }, [this] { refresh(); });
+    // One scrolling page that can always be pulled, with records or without.
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("openingScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(body);
+    contentLayout()->addWidget(scroll);
+    PullToRefresh::install(scroll, [this] { return !isLoading(); }, [this] { refresh(); });
     showYear();
     refresh();
 }
@@ -311,6 +321,8 @@ void OpeningBalancesScreen::apply(Json data)
                                .arg((summary.balanced ? c.green : c.red).name(),
                                     (summary.balanced ? c.greenFill : c.redFill).name()));
     const bool empty = m_model->rowCount() == 0;
+    m_table->setFixedHeight(m_table->horizontalHeader()->sizeHint().height() + 2 * m_table->frameWidth() +
+                            m_model->rowCount() * m_table->verticalHeader()->defaultSectionSize());
     m_table->setVisible(!empty);
     m_emptyCard->setVisible(empty);
     // Only the latest load is applied: it was asked for the year chosen now.

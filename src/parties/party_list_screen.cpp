@@ -117,6 +117,10 @@ PartyListScreen::PartyListScreen(PartyList::Kind kind, QString storeId, QWidget 
     m_views->table()->verticalHeader()->setDefaultSectionSize(56);
     m_views->table()->setIconSize(QSize(28, 28));
     m_views->cards()->setItemDelegate(new PartyCardDelegate(m_views->cards()));
+    m_views->table()->setItemDelegateForColumn(PartyTableModel::Party, new PartyNameDelegate(m_views->table()));
+    // The supplier table ends in a wider chevron column than the receipts' register.
+    if (!customers)
+        m_views->setChevronWidth(kSupplierChevronWidth);
     connect(m_views, &RegisterViews::rowOpened, this, &PartyListScreen::openRow);
     bodyLayout->addWidget(
         withEmptyState(m_views, {.title = customers ? QStringLiteral("No customers found") : QStringLiteral("No suppliers found"),
@@ -141,6 +145,12 @@ PartyListScreen::PartyListScreen(PartyList::Kind kind, QString storeId, QWidget 
         loadPagesOnScroll(view, loader);
     }
 
+    // The customers' banner reads SORT, SEARCH, REFRESH.
+    if (customers) {
+        m_sortButton = m_banner->addAction(QStringLiteral("SORT"), Icons::sort, QStringLiteral("sortButton"));
+        RegisterParts::setActionHighlighted(m_sortButton, Icons::sort, false);
+        m_sortButton->setAccessibleName(QStringLiteral("Sort"));
+    }
     m_searchButton = m_banner->addAction(QStringLiteral("SEARCH"), Icons::search, QStringLiteral("searchButton"));
     connect(m_searchButton, &QToolButton::clicked, this, &PartyListScreen::toggleSearch);
     RegisterParts::setActionHighlighted(m_searchButton, Icons::search, false);

@@ -27,6 +27,7 @@ public:
     static constexpr std::chrono::milliseconds kSearchDelay{500};
     static constexpr int kCustomersWideFrom = 768;    // customers: a table from this width, else cards
     static constexpr int kSuppliersWideAbove = 900;   // suppliers: a table above this width
+    static constexpr int kSupplierChevronWidth = 48;
 
     ~PartyListScreen() override;
 
@@ -52,6 +53,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
     RegisterParts::Banner *banner() const { return m_banner; }
+    // The customers' SORT, first in their banner; none for suppliers.
+    QToolButton *sortButton() const { return m_sortButton; }
     // Where a list puts what stands between its figures and its rows (the supplier chips).
     QHBoxLayout *extrasRow() const { return m_extras; }
     virtual void updateStats();
@@ -72,6 +75,7 @@ private:
     RegisterViews *m_views = nullptr;
     Spinner *m_moreSpinner = nullptr;
     QTimer *m_searchTimer = nullptr;
+    QToolButton *m_sortButton = nullptr;
     QToolButton *m_searchButton = nullptr;
     QWidget *m_searchRow = nullptr;
     QLineEdit *m_searchField = nullptr;
