@@ -6,6 +6,7 @@
 #include "core/spawn.h"
 #include "ui/app_bar.h"
 #include "ui/app_theme.h"
+#include "ui/fitted_stack.h"
 #include "ui/icons.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
@@ -193,25 +194,6 @@ void setPanel(QWidget *panel, bool success)
                                   AppTheme::withAlpha(success ? c.green : c.red, 64).name(QColor::HexArgb)));
 }
 
-// The phases of a dialog: as large as the phase shown, not the largest one. A plain stack answers
-// the tallest page's height for a width whatever page shows, so the confirm phase kept the select
-// phase's height.
-class PhaseStack : public QStackedWidget
-{
-public:
-    using QStackedWidget::QStackedWidget;
-    QSize sizeHint() const override { return currentWidget() ? currentWidget()->sizeHint() : QSize(); }
-    QSize minimumSizeHint() const override
-    {
-        return currentWidget() ? currentWidget()->minimumSizeHint() : QSize();
-    }
-    bool hasHeightForWidth() const override { return currentWidget() && currentWidget()->hasHeightForWidth(); }
-    int heightForWidth(int width) const override
-    {
-        return currentWidget() ? currentWidget()->heightForWidth(width) : -1;
-    }
-};
-
 // Shows one phase; the dialog takes that phase's height, not the tallest one's.
 void showPhase(QStackedWidget *pages, int index)
 {
@@ -324,7 +306,7 @@ GenerateVoucherDialog::GenerateVoucherDialog(QString storeId, QWidget *parent)
     column->setContentsMargins(22, 20, 22, 16);
     column->setSpacing(12);
     column->addWidget(dialogTitle(QStringLiteral("Generate Opening Voucher"), this));
-    m_pages = new PhaseStack(this);
+    m_pages = new FittedStack(this);
 
     auto *pick = new QWidget(m_pages);
     auto *pickColumn = new QVBoxLayout(pick);
@@ -451,7 +433,7 @@ CarryForwardDialog::CarryForwardDialog(QString storeId, QWidget *parent)
     column->setContentsMargins(22, 20, 22, 16);
     column->setSpacing(12);
     column->addWidget(dialogTitle(QStringLiteral("Year-End Carry Forward"), this));
-    m_pages = new PhaseStack(this);
+    m_pages = new FittedStack(this);
 
     auto *select = new QWidget(m_pages);
     auto *selectColumn = new QVBoxLayout(select);

@@ -2,6 +2,7 @@
 #include "gst/gst_rate_records.h"
 #include "ui/screen.h"
 #include <QAbstractTableModel>
+#include <QStyledItemDelegate>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -43,6 +44,16 @@ public:
 
 private:
     QList<Gst::GstRate> m_rates;
+};
+
+// A rate as a narrow card: the HSN code in a blue-tinted chip and the status badge over the
+// description, then the four rates in equal columns under small grey headings.
+class GstRateCardDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 };
 
 // The read-only rate master: 200 rows a page, searched by HSN code or description, with the back-end's

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QtTest>
@@ -151,15 +152,19 @@ private Q_SLOTS:
         auto *showing = screen->findChild<QLabel *>(QStringLiteral("ledgerShowing"));
         QCOMPARE(showing->text(), QStringLiteral("Showing 50 of 120 entries"));
         QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("totalTaxableValue"))->text(), QStringLiteral("₹12000.00"));
-        QListView *list = screen->ledgerList();
-        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        // The rows scroll with the page: only the header stays put.
+        QScrollBar *bar = screen->findChild<QScrollArea *>(QStringLiteral("gstScroll"))->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
         QTRY_VERIFY(screen->state()->ledgerLoader()->error());
         QTRY_COMPARE(showing->text(), QStringLiteral("Exception: Failed to fetch GST ledger: Try again"));
         QCOMPARE(lines->rowCount(), 50);
         for (int held : {100, 120}) {
-            list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum() - 1);
-            list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+            bar->setValue(bar->maximum() - 1);
+            bar->setValue(bar->maximum());
             QTRY_COMPARE(lines->rowCount(), held);
+            QTRY_COMPARE(screen->ledgerList()->height(), held * GstLedgerLineDelegate::kRowHeight +
+                                                             2 * screen->ledgerList()->frameWidth());
         }
         QCOMPARE(pagesAsked(), (QList<int>{1, 2, 2, 3}));
         QVERIFY(showing->isHidden());
