@@ -14,13 +14,14 @@
 #include <QLabel>
 #include <QApplication>
 #include <QPainter>
+#include <QScrollArea>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace LedgerLook {
-QLabel *figure(const QString &name, QWidget *parent, qreal grow = 0)
+QLabel *figure(const QString &name, QWidget *parent, qreal grow = 0, bool fitted = false)
 {
-    auto *label = new QLabel(parent);
+    auto *label = fitted ? new FittedLabel(parent) : new QLabel(parent);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     label->setFont(BookWidgets::resized(AppTheme::textStyle(AppTheme::TextStyle::TitleMedium), grow, true));
@@ -260,9 +261,9 @@ AccountLedgerScreen::AccountLedgerScreen(QString storeId, QString financialYearI
         auto *side = new QVBoxLayout;
         side->addWidget(roleLabel(debit ? QStringLiteral("DEBIT") : QStringLiteral("CREDIT"), TextRole::Hint,
                                   movementCard));
+        // Each figure shrinks to fit its half of the card rather than being cut.
         QLabel *value = LedgerLook::figure(debit ? QStringLiteral("ledgerDebit") : QStringLiteral("ledgerCredit"),
-                                           movementCard);
-        value->setMinimumWidth(0);
+                                           movementCard, 0, true);
         value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         setLabelColor(value, debit ? c.green : c.red);
         side->addWidget(value);
@@ -287,7 +288,8 @@ AccountLedgerScreen::AccountLedgerScreen(QString storeId, QString financialYearI
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setWordWrap(false);
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // The entries are part of the page's one scroll: the table is as tall as its rows.
+    m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_table->setAccessibleName(QStringLiteral("Ledger entries"));
     m_table->setStyleSheet(QStringLiteral("QTableView { border: 1px solid %1; border-radius: 12px; background: %2; }"
                                           "QTableView::item { border-bottom: 1px solid %1; padding: 0 6px; }")
@@ -298,8 +300,7 @@ AccountLedgerScreen::AccountLedgerScreen(QString storeId, QString financialYearI
     m_table->viewport()->installEventFilter(this);
     heading->setHighlightSections(false);
     heading->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    column->addWidget(m_table, 1);
-    PullToRefresh::install(m_table, [this] { return !isLoading(); }, [this] { refresh(); });
+    column->addWidget(m_table);
 
     m_emptyCard = LedgerLook::card(QStringLiteral("ledgerEmptyCard"), m_content);
     auto *emptyColumn = new QVBoxLayout(m_emptyCard);
@@ -315,12 +316,20 @@ AccountLedgerScreen::AccountLedgerScreen(QString storeId, QString financialYearI
     emptyText->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(emptyText);
     column->addWidget(m_emptyCard);
-    column->addStretch(0);
 
     m_limitLine = roleLabel(QString(), TextRole::Muted, m_content);
     m_limitLine->setObjectName(QStringLiteral("ledgerLimit"));
     column->addWidget(m_limitLine);
-    contentLayout()->addWidget(m_content);
+    column->addStretch(1);
+    // One scrolling page that can always be pulled, also when it is shorter than the window.
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("ledgerScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(m_content);
+    contentLayout()->addWidget(scroll);
+    PullToRefresh::install(scroll, [this] { return !isLoading(); }, [this] { refresh(); });
     m_content->hide();
     refresh();
 }
@@ -421,6 +430,8 @@ void AccountLedgerScreen::apply(Json data)
     const Json transactions = ledger.value("transactions", Json::array());
     const Json entries = transactions.is_array() ? transactions : Json::array();
     m_model->setEntries(entries);
+    m_table->setFixedHeight(m_table->horizontalHeader()->sizeHint().height() + 2 * m_table->frameWidth() +
+                            int(entries.size()) * m_table->verticalHeader()->defaultSectionSize());
     m_table->setVisible(!entries.empty());
     m_emptyCard->setVisible(entries.empty());
     // At the limit the last running balance need not be the closing balance: say so.

@@ -1,7 +1,7 @@
 #include "books/accounting_home_state.h"
+#include "books/books_api.h"
 #include "core/api_exception.h"
 #include "core/financial_year.h"
-#include "core/store_owner_api_service.h"
 #include "ui/icons.h"
 #include "ui/screen_names.h"
 #include <QPointer>
@@ -35,6 +35,7 @@ AccountingHomeState::AccountingHomeState(QString storeId, Json rows, QObject *pa
     if (rows.is_array())
         for (const Json &row : rows)
             m_rows << row;
+    m_known = !m_rows.isEmpty();
 }
 
 int AccountingHomeState::activeCount() const
@@ -50,26 +51,29 @@ Json AccountingHomeState::workingYear() const
     return m_rows.isEmpty() ? Json::object() : m_rows.first();
 }
 
-QCoro::Task<QString> AccountingHomeState::refresh()
+QCoro::Task<> AccountingHomeState::refresh()
 {
     QPointer<AccountingHomeState> self(this);
     ++m_busy;
     Q_EMIT changed();
-    QString failure;
-    Json rows;
+    std::exception_ptr failure;
+    ReadableRecords read;
     try {
-        rows = co_await StoreOwnerApiService::getFinancialYearRows(m_storeId);
+        read = co_await BooksApi::financialYearRows(m_storeId);
     } catch (...) {
-        failure = exceptionText(std::current_exception());
+        failure = std::current_exception();
     }
     if (!self)
-        co_return failure;
-    if (failure.isEmpty()) {
+        co_return;
+    if (!failure) {
         m_rows.clear();
-        for (const Json &row : rows)
+        for (const Json &row : read.records)
             m_rows << row;
+        m_skipped = read.skipped;
+        m_known = true;
     }
     --m_busy;
     Q_EMIT changed();
-    co_return failure;
+    if (failure)
+        std::rethrow_exception(failure);
 }

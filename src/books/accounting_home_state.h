@@ -32,14 +32,19 @@ public:
     const QList<Json> &rows() const { return m_rows; }
     int activeCount() const;
     bool isBusy() const { return m_busy > 0; }
+    // Whether the rows are the store's as far as is known: the side menu handed some, or a load
+    // answered. The menu hands an empty list also when its own load failed, so none is no answer.
+    bool isKnown() const { return m_known; }
+    // Rows of the last answer that could not be read and are not shown.
+    int skipped() const { return m_skipped; }
 
     // The first active row, else the first row, else an empty map: the year the master screens
     // open on, chosen at the tap.
     Json workingYear() const;
 
-    // Reloads the rows from "/financial-years/". A refusal or failure keeps the rows and answers its
-    // text; an empty text when the rows were replaced.
-    QCoro::Task<QString> refresh();
+    // Reloads the rows from "/financial-years/". A refusal or an answer that cannot be read keeps the
+    // rows and is raised; an answer replaces them.
+    QCoro::Task<> refresh();
 
 Q_SIGNALS:
     void changed();
@@ -48,4 +53,6 @@ private:
     QString m_storeId;
     QList<Json> m_rows;
     int m_busy = 0;   // refreshes under way
+    bool m_known = false;
+    int m_skipped = 0;
 };

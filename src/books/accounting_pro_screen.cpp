@@ -2,6 +2,8 @@
 #include "books/accounting_home_state.h"
 #include "books/book_widgets.h"
 #include "core/financial_year.h"
+#include "core/readable_records.h"
+#include "core/write_once.h"
 #include "core/spawn.h"
 #include "ui/app_bar.h"
 #include "ui/app_theme.h"
@@ -120,8 +122,21 @@ AccountingProScreen::AccountingProScreen(QString storeId, Json financialYears, Q
 
     auto *bar = new AppBar(title(), AppBar::Tone::Surface, this);
     bar->setBackButton(this);
+    // The small "PRO" chip stands above the title.
+    QLabel *titleLabel = bar->titleLabel();
+    auto *titles = new QWidget(bar);
+    auto *titleColumn = new QVBoxLayout(titles);
+    titleColumn->setContentsMargins(0, 2, 0, 2);
+    titleColumn->setSpacing(2);
+    bar->layout()->replaceWidget(titleLabel, titles);
+    auto *pro = BookWidgets::badge(QStringLiteral("PRO"), c.violet, AppTheme::withAlpha(c.violet, 24), titles);
+    pro->setObjectName(QStringLiteral("proChip"));
+    titleColumn->addWidget(pro, 0, Qt::AlignLeft);
+    titleLabel->setParent(titles);
+    titleColumn->addWidget(titleLabel);
+    titleLabel->show();
     m_refresh = bar->addAction(Icons::refresh, QStringLiteral("Refresh"), QStringLiteral("accountingRefresh"),
-                               [this] { spawn(refreshYears()); });
+                               [this] { refresh(); });
     // While a refresh runs a small spinner stands in for the icon; the button stays active.
     m_refreshSpinner = new Spinner(18, AppTheme::colors().primary, m_refresh);
     m_refreshSpinner->hide();
@@ -135,11 +150,13 @@ AccountingProScreen::AccountingProScreen(QString storeId, Json financialYears, Q
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(20, 12, 20, 24);
     column->setSpacing(12);
-    auto *pro = BookWidgets::badge(QStringLiteral("PRO"), c.violet, AppTheme::withAlpha(c.violet, 24), body);
-    column->addWidget(pro, 0, Qt::AlignLeft);
     m_yearsSlot = new QVBoxLayout;
     m_yearsSlot->setSpacing(12);
     column->addLayout(m_yearsSlot);
+    m_skipped = roleLabel(QString(), TextRole::Muted, body);
+    m_skipped->setObjectName(QStringLiteral("yearsSkipped"));
+    m_skipped->hide();
+    column->addWidget(m_skipped);
 
     column->addWidget(BookWidgets::heading(QStringLiteral("Master Data"), QStringLiteral("8 categories"), body));
     const QColor accents[] = {c.blue, c.green, c.amber, c.violet, c.indigo, c.teal, c.rose, c.slate};
@@ -187,11 +204,15 @@ AccountingProScreen::AccountingProScreen(QString storeId, Json financialYears, Q
     column->addStretch();
     scroll->setWidget(body);
     contentLayout()->addWidget(scroll);
-    PullToRefresh::install(scroll, [] { return true; }, [this] { spawn(refreshYears()); });
+    PullToRefresh::install(scroll, [] { return true; }, [this] { refresh(); });
 
     connect(m_state, &AccountingHomeState::changed, this, &AccountingProScreen::sync);
+    connect(this, &Screen::errorTextChanged, this, &AccountingProScreen::sync);
     sync();
     markLoaded();
+    // The side menu hands no rows also when its own load failed: the home asks for itself.
+    if (!m_state->isKnown())
+        refresh();
 }
 
 void AccountingProScreen::sync()
@@ -207,8 +228,14 @@ void AccountingProScreen::sync()
         count->setVisible(!rows.isEmpty());
     }
 
-    // The chips and the years panel follow the rows.
+    m_skipped->setText(skippedText(m_state->skipped()));
+    m_skipped->setVisible(m_state->skipped() > 0);
+
+    // The chips and the years panel follow the rows; before any answer there are no counts to show.
     delete m_yearsBox;
+    m_yearsBox = nullptr;
+    if (!m_state->isKnown())
+        return;
     m_yearsBox = new QWidget(m_yearsSlot->parentWidget());
     auto *column = new QVBoxLayout(m_yearsBox);
     column->setContentsMargins(0, 0, 0, 0);
@@ -240,12 +267,19 @@ void AccountingProScreen::sync()
     m_yearsSlot->addWidget(m_yearsBox);
 }
 
-QCoro::Task<> AccountingProScreen::refreshYears()
+QCoro::Task<> AccountingProScreen::refreshYears() { return reload(); }
+
+QCoro::Task<Json> AccountingProScreen::fetch()
 {
-    QPointer<AccountingProScreen> self(this);
-    const QString failure = co_await m_state->refresh();
-    if (self && !failure.isEmpty())
-        showSnackMessage(this, failure, SnackKind::Error);
+    co_await m_state->refresh();
+    co_return Json();
+}
+
+void AccountingProScreen::apply(Json) { markLoaded(); }
+
+QString AccountingProScreen::errorTextFor(std::exception_ptr error) const
+{
+    return failureKind(error) == FailureKind::Malformed ? ownerText(error) : failureMessage(error);
 }
 
 void AccountingProScreen::openCategory(int index)

@@ -4,6 +4,7 @@
 #include <qcoro/qcorotask.h>
 
 class AccountingHomeState;
+class QLabel;
 class QToolButton;
 class QVBoxLayout;
 class Spinner;
@@ -18,8 +19,13 @@ public:
     AccountingProScreen(QString storeId, Json financialYears, QWidget *parent = nullptr);
 
     AccountingHomeState *state() const { return m_state; }
-    // Reloads the years; a failure keeps them and shows in a snack bar.
+    // Reloads the years; a failure keeps them and shows above them with Retry.
     QCoro::Task<> refreshYears();
+
+protected:
+    QCoro::Task<Json> fetch() override;
+    void apply(Json data) override;
+    QString errorTextFor(std::exception_ptr error) const override;
 
 private:
     void sync();
@@ -32,4 +38,5 @@ private:
     QWidget *m_yearsBox = nullptr;   // rebuilt when the rows change
     QVBoxLayout *m_yearsSlot = nullptr;
     QList<QWidget *> m_categoryCounts;
+    QLabel *m_skipped = nullptr;
 };

@@ -9,8 +9,10 @@
 #include "ui/widgets.h"
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 QLabel *BookWidgets::badge(const QString &text, const QColor &color, const QColor &fill, QWidget *parent)
 {
@@ -248,4 +250,34 @@ QPushButton *BookWidgets::addCreateButton(AppBar *bar, const QString &text, cons
     create->setCursor(Qt::PointingHandCursor);
     bar->layout()->addWidget(create);
     return create;
+}
+
+QSize FittedLabel::minimumSizeHint() const { return {0, QLabel::minimumSizeHint().height()}; }
+
+QFont FittedLabel::fittedFont() const
+{
+    QFont shown = font();
+    const int room = contentsRect().width();
+    const int needed = QFontMetrics(shown).horizontalAdvance(text());
+    if (room <= 0 || needed <= room)
+        return shown;
+    // Never below 6 points: a figure too long for that is cut after all.
+    const qreal scale = qreal(room) / needed;
+    if (shown.pointSizeF() > 0)
+        shown.setPointSizeF(std::max(6.0, shown.pointSizeF() * scale));
+    else
+        shown.setPixelSize(std::max(8, int(shown.pixelSize() * scale)));
+    return shown;
+}
+
+qreal FittedLabel::shownPointSize() const { return QFontInfo(fittedFont()).pointSizeF(); }
+
+void FittedLabel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QFont shown = fittedFont();
+    painter.setFont(shown);
+    painter.setPen(palette().color(foregroundRole()));
+    const QFontMetrics metrics(shown);
+    painter.drawText(contentsRect(), int(alignment()), metrics.elidedText(text(), Qt::ElideRight, contentsRect().width()));
 }

@@ -2,16 +2,33 @@
 #include "core/json.h"
 #include <QColor>
 #include <QFont>
+#include <QLabel>
 #include <QPair>
 #include <QString>
 #include <QStringView>
 
-class QLabel;
 class QLayout;
 class QPushButton;
 class QWidget;
 class AppBar;
 class Screen;
+
+// A one-line figure that shrinks its type to fit its width rather than being cut: a long amount
+// in a narrow card still reads whole. It never asks for more width than it is given.
+class FittedLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override;
+    // The point size the text is drawn at in the width it has now.
+    qreal shownPointSize() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QFont fittedFont() const;
+};
 
 // Pieces the accounting home and the two year hubs share.
 namespace BookWidgets {

@@ -239,6 +239,20 @@ QCoro::Task<Json> BooksApi::trialBalance(QString storeId, QString financialYearI
                      envelope.value("status", Json()), worded);
 }
 
+Json BooksApi::financialYearRowsBody(const QString &storeId)
+{
+    return Json::object({{"store_id", booksText(storeId)}});
+}
+
+QCoro::Task<ReadableRecords> BooksApi::financialYearRows(QString storeId)
+{
+    const ApiResult result =
+        co_await ApiCall::send(ApiCall::Verb::Post, QStringLiteral("/financial-years/"), financialYearRowsBody(storeId));
+    const Json envelope = ApiCall::readableEnvelope(result);
+    co_return readableRecords(envelope.value("response", Json()),
+                              [](const Json &row) { return holdsTextOrNumber(row, "id"); });
+}
+
 Json BooksApi::generateVoucherBody(const QString &storeId, const QString &financialYearId)
 {
     return Json::object({{"store_id", booksText(storeId)}, {"financial_year_id", booksText(financialYearId)}});

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/api_call.h"
 #include "core/json.h"
+#include "core/readable_records.h"
 #include <QList>
 #include <QString>
 #include <optional>
@@ -64,6 +65,12 @@ Json generateVoucherBody(const QString &storeId, const QString &financialYearId)
 Json carryForwardBody(const QString &storeId, const QString &fromYearId, const QString &toYearId);
 QCoro::Task<Json> generateOpeningVoucher(QString storeId, QString financialYearId);
 QCoro::Task<Json> carryForward(QString storeId, QString fromYearId, QString toYearId);
+
+// The store's financial-year rows of "/financial-years/" ({"store_id"}), in the back-end's order: an
+// answer that cannot be read (no body, no numeric status, a "response" that is absent, null or no
+// list) raises MalformedAnswer, a refusal ApiRefusal; a row that is no record with an id is skipped.
+Json financialYearRowsBody(const QString &storeId);
+QCoro::Task<ReadableRecords> financialYearRows(QString storeId);
 
 // An envelope's "status" as a whole number: 0 when absent, none when it is something else.
 std::optional<qint64> wholeStatus(const Json &envelope);

@@ -1,6 +1,7 @@
 #include "books/day_book_screen.h"
 #include "books/book_widgets.h"
 #include "core/format.h"
+#include "core/readable_records.h"
 #include "core/spawn.h"
 #include "ui/app_bar.h"
 #include "ui/app_theme.h"
@@ -432,6 +433,11 @@ DayBookScreen::DayBookScreen(QString storeId, DayBookState::Clock clock, QWidget
     connect(m_list, &QListView::activated, this, open);
     m_body->addWidget(m_list);
     column->addWidget(m_body, 1);
+    m_skipped = roleLabel(QString(), TextRole::Muted, page);
+    m_skipped->setObjectName(QStringLiteral("dayBookSkipped"));
+    m_skipped->setAlignment(Qt::AlignCenter);
+    m_skipped->hide();
+    column->addWidget(m_skipped);
     column->addWidget(buildPager());
     contentLayout()->addWidget(page);
 
@@ -623,6 +629,8 @@ void DayBookScreen::sync()
                      : m_state->showsList()       ? static_cast<QWidget *>(m_list)
                                                   : m_emptyPage;
     m_body->setCurrentWidget(shown);
+    m_skipped->setText(skippedText(m_state->skipped()));
+    m_skipped->setVisible(shown == m_list && m_state->skipped() > 0);
 
     m_pager->setVisible(m_state->showsPager());
     m_pagerText->setText(m_state->pagerText());

@@ -84,6 +84,7 @@ private:
     QWidget *m_errorPage = nullptr;
     QWidget *m_emptyPage = nullptr;
     QListView *m_list = nullptr;
+    QLabel *m_skipped = nullptr;
     QWidget *m_pager = nullptr;
     QLabel *m_pagerText = nullptr;
     QPushButton *m_prev = nullptr;

@@ -1,7 +1,9 @@
 #include "books/day_book_state.h"
 #include "core/api_exception.h"
 #include "core/format.h"
+#include "core/readable_records.h"
 #include "core/spawn.h"
+#include "core/write_once.h"
 #include "core/store_owner_api_service.h"
 #include "ui/app_theme.h"
 #include <QPointer>
@@ -355,7 +357,7 @@ QCoro::Task<> DayBookState::chooseType(QString value)
 
 QCoro::Task<> DayBookState::refresh()
 {
-    m_page = 1;
+    // The page shown changes only with an answer: a failed refresh leaves the pager on the page held.
     co_await load(1);
 }
 
@@ -414,6 +416,8 @@ QCoro::Task<> DayBookState::load(int page)
         const QString word = QStringLiteral("Exception: ");
         if (const qsizetype at = text.indexOf(word); at >= 0)
             text.remove(at, word.size());
+        if (failureKind(failure) == FailureKind::Malformed)
+            text = ownerText(failure);
         m_error = true;
         m_errorText = text;
         // The page of another period, date or type is not shown under this filter's failure.
@@ -423,6 +427,7 @@ QCoro::Task<> DayBookState::load(int page)
             m_page = m_totalPages = 1;
             m_count = 0;
             m_hasNext = m_hasPrev = false;
+            m_skipped = 0;
             m_shown.reset();
             m_dropped = true;
         }
@@ -433,19 +438,14 @@ QCoro::Task<> DayBookState::load(int page)
 
 void DayBookState::takeAnswer(const Json &answer)
 {
-    if (!answer.is_object() || answer.empty()) {
-        m_vouchers = Json::array();
-        m_summary = Json::object();
-        m_page = m_totalPages = 1;
-        m_count = 0;
-        m_hasNext = m_hasPrev = false;
-        return;
-    }
-    Json vouchers = Json::array();
+    // The call reads only whole answers: an empty one, or one that is no map, is a failure, not a day without vouchers.
+    if (!answer.is_object())
+        throw MalformedAnswer("FormatException: the voucher register is not a JSON object");
+    ReadableRecords vouchers;
     if (answer.contains("vouchers") && !answer["vouchers"].is_null()) {
         if (!answer["vouchers"].is_array())
             DayBookText::wrongKind("vouchers", "a list");
-        vouchers = answer["vouchers"];
+        vouchers = readableRecords(answer["vouchers"]);
     }
     Json summary = Json::object();
     if (answer.contains("summary") && !answer["summary"].is_null()) {
@@ -458,7 +458,8 @@ void DayBookState::takeAnswer(const Json &answer)
     const int count = DayBookText::wholeNumber(answer, "count", 0);
     const bool hasNext = DayBookText::flag(answer, "has_next");
     const bool hasPrev = DayBookText::flag(answer, "has_prev");
-    m_vouchers = std::move(vouchers);
+    m_vouchers = std::move(vouchers.records);
+    m_skipped = vouchers.skipped;
     m_summary = std::move(summary);
     m_page = page;
     m_totalPages = totalPages;

@@ -105,6 +105,8 @@ public:
     bool showsErrorPanel() const { return !m_loading && (m_error || m_dropped); }
 
     const Json &vouchers() const { return m_vouchers; }
+    // Entries of the page held that were no voucher record and are not shown.
+    int skipped() const { return m_skipped; }
     const Json &summary() const { return m_summary; }
     int page() const { return m_page; }
     int totalPages() const { return m_totalPages; }
@@ -145,6 +147,7 @@ private:
     QString m_type;
     Json m_vouchers = Json::array();
     Json m_summary = Json::object();
+    int m_skipped = 0;
     int m_page = 1;
     int m_totalPages = 1;
     qint64 m_count = 0;

@@ -44,9 +44,29 @@ FinancialYearDetailScreen::FinancialYearDetailScreen(QString storeId, Json finan
     setTitle(title);
     const auto &c = AppTheme::bookColors();
 
+    // One white header: back, the year's title over its period, and its badges at the right.
     auto *bar = new AppBar(title, AppBar::Tone::Surface, this);
     bar->setBackButton(this);
-    bar->titleLabel()->setTextFormat(Qt::PlainText);
+    QLabel *name = bar->titleLabel();
+    name->setObjectName(QStringLiteral("yearTitle"));
+    name->setTextFormat(Qt::PlainText);
+    QFont heavy = AppTheme::textStyle(AppTheme::TextStyle::TitleLarge);
+    heavy.setWeight(QFont::Black);
+    name->setFont(heavy);
+    auto *names = new QWidget(bar);
+    auto *nameColumn = new QVBoxLayout(names);
+    nameColumn->setContentsMargins(0, 4, 0, 4);
+    nameColumn->setSpacing(0);
+    bar->layout()->replaceWidget(name, names);
+    name->setParent(names);
+    nameColumn->addWidget(name);
+    name->show();
+    const QString period = FinancialYearRow::period(m_year, QStringLiteral("dd MMM yyyy"));
+    auto *periodLabel = roleLabel(period, TextRole::Muted, names);
+    periodLabel->setObjectName(QStringLiteral("yearPeriod"));
+    periodLabel->setVisible(!period.isEmpty());
+    nameColumn->addWidget(periodLabel);
+    bar->layout()->addWidget(BookWidgets::yearBadges(m_year, bar));
     setHeader(bar);
 
     auto *scroll = new QScrollArea(this);
@@ -57,25 +77,6 @@ FinancialYearDetailScreen::FinancialYearDetailScreen(QString storeId, Json finan
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(20, 16, 20, 24);
     column->setSpacing(12);
-
-    // The year: its period and its badges.
-    auto *yearRow = new QHBoxLayout;
-    auto *names = new QVBoxLayout;
-    auto *name = new QLabel(title, body);
-    name->setObjectName(QStringLiteral("yearTitle"));
-    name->setTextFormat(Qt::PlainText);
-    QFont heavy = AppTheme::textStyle(AppTheme::TextStyle::TitleLarge);
-    heavy.setWeight(QFont::Black);
-    name->setFont(heavy);
-    names->addWidget(name);
-    const QString period = FinancialYearRow::period(m_year, QStringLiteral("dd MMM yyyy"));
-    auto *periodLabel = roleLabel(period, TextRole::Muted, body);
-    periodLabel->setObjectName(QStringLiteral("yearPeriod"));
-    periodLabel->setVisible(!period.isEmpty());
-    names->addWidget(periodLabel);
-    yearRow->addLayout(names, 1);
-    yearRow->addWidget(BookWidgets::yearBadges(m_year, body), 0, Qt::AlignTop);
-    column->addLayout(yearRow);
 
     column->addWidget(BookWidgets::heading(QStringLiteral("Financial Statements"), QStringLiteral("Schedule III compliant"), body));
     column->addWidget(roleLabel(QStringLiteral("Comprehensive reporting complying with Schedule III constraints."),

@@ -1,7 +1,9 @@
 #include "books/financial_years_screen.h"
 #include "books/book_widgets.h"
 #include "books/financial_years_state.h"
+#include "core/api_exception.h"
 #include "core/format.h"
+#include "core/readable_records.h"
 #include "core/spawn.h"
 #include "core/write_once.h"
 #include "ui/app_bar.h"
@@ -27,6 +29,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -59,6 +62,12 @@ QLabel *lockBadge(const FinancialYear &year, QWidget *parent)
                                  year.isLocked ? c.lockedFill : AppTheme::withAlpha(c.blue, 24), parent);
     l->setObjectName(QStringLiteral("yearLockBadge"));
     return l;
+}
+
+QIcon yearIcon(const FinancialYear &year)
+{
+    const auto &c = AppTheme::bookColors();
+    return QIcon(svgIconPixmap(year.isActive ? Icons::star : Icons::calendar, 18, year.isActive ? c.amber : c.inactive));
 }
 
 // A badge at the middle of a table cell rather than stretched over it.
@@ -234,7 +243,8 @@ FinancialYearsScreen::FinancialYearsScreen(QString storeId, QWidget *parent)
     const auto &c = AppTheme::bookColors();
     auto *bar = new AppBar(title(), AppBar::Tone::Surface, this);
     bar->setBackButton(this);
-    bar->addAction(Icons::add, QStringLiteral("New"), QStringLiteral("newYearButton"), [this] { spawn(createYear()); });
+    QPushButton *create = BookWidgets::addCreateButton(bar, QStringLiteral("New"), QStringLiteral("newYearButton"));
+    connect(create, &QPushButton::clicked, this, [this] { spawn(createYear()); });
     setHeader(bar);
 
     m_pages = new QStackedWidget(this);
@@ -273,9 +283,17 @@ FinancialYearsScreen::FinancialYearsScreen(QString storeId, QWidget *parent)
         m_figures << figure;
     }
     column->addLayout(stats);
-    auto *filters = new QHBoxLayout;
+    // The filters scroll sideways when the window is too narrow for them.
+    auto *filterScroll = new QScrollArea(body);
+    filterScroll->setObjectName(QStringLiteral("yearFilters"));
+    filterScroll->setWidgetResizable(true);
+    filterScroll->setFrameShape(QFrame::NoFrame);
+    filterScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *filterRow = new QWidget(filterScroll);
+    auto *filters = new QHBoxLayout(filterRow);
+    filters->setContentsMargins(0, 0, 0, 0);
     for (const QString &filter : FinancialYearsState::filters()) {
-        auto *chip = new QPushButton(filter, body);
+        auto *chip = new QPushButton(filter, filterRow);
         chip->setObjectName(QStringLiteral("filter_%1").arg(filter));
         chip->setProperty("variant", QStringLiteral("chip"));
         chip->setCheckable(true);
@@ -284,7 +302,9 @@ FinancialYearsScreen::FinancialYearsScreen(QString storeId, QWidget *parent)
         m_filters << chip;
     }
     filters->addStretch();
-    column->addLayout(filters);
+    filterScroll->setWidget(filterRow);
+    filterScroll->setFixedHeight(filterRow->sizeHint().height() + filterScroll->horizontalScrollBar()->sizeHint().height());
+    column->addWidget(filterScroll);
 
     m_table = new QTableWidget(0, 7, body);
     m_table->setObjectName(QStringLiteral("yearsTable"));
@@ -308,17 +328,40 @@ FinancialYearsScreen::FinancialYearsScreen(QString storeId, QWidget *parent)
     contentLayout()->addWidget(m_pages);
     PullToRefresh::install(scroll, [this] { return !m_state->isLoading(); }, [this] { spawn(load(m_state->filter())); });
 
+    m_skipped = roleLabel(QString(), TextRole::Muted, this);
+    m_skipped->setObjectName(QStringLiteral("yearsSkipped"));
+    m_skipped->setContentsMargins(20, 4, 20, 4);
+    m_skipped->hide();
+    contentLayout()->insertWidget(0, m_skipped);
+
     connect(m_state, &FinancialYearsState::changed, this, &FinancialYearsScreen::sync);
-    markLoaded();
     spawn(load(QStringLiteral("All")));
 }
 
 QCoro::Task<> FinancialYearsScreen::load(QString filter)
 {
-    QPointer<FinancialYearsScreen> self(this);
-    const QString failure = co_await m_state->load(std::move(filter));
-    if (self && !failure.isEmpty())
-        showSnackMessage(this, QStringLiteral("Error: ") + failure, SnackKind::Error);
+    m_filterAsked = std::move(filter);
+    co_await reload();
+}
+
+QCoro::Task<Json> FinancialYearsScreen::fetch()
+{
+    // A failure (a refusal, an answer that cannot be read) is the base's to show with Retry: in the
+    // page's place before anything loaded, else above the years loaded before.
+    FinancialYearsState *state = m_state;
+    co_await state->load(m_filterAsked);
+    if (std::exception_ptr failure = state->failure())
+        std::rethrow_exception(failure);
+    co_return Json();
+}
+
+void FinancialYearsScreen::apply(Json) { markLoaded(); }
+
+QString FinancialYearsScreen::errorTextFor(std::exception_ptr error) const
+{
+    if (failureKind(error) == FailureKind::Malformed)
+        return ownerText(error);
+    return QStringLiteral("Error: ") + exceptionText(error);
 }
 
 QCoro::Task<> FinancialYearsScreen::createYear()
@@ -347,6 +390,8 @@ void FinancialYearsScreen::resizeEvent(QResizeEvent *event)
 void FinancialYearsScreen::sync()
 {
     m_pages->setCurrentIndex(m_state->isLoading() ? 0 : 1);
+    m_skipped->setText(skippedText(m_state->skipped()));
+    m_skipped->setVisible(m_state->skipped() > 0 && !m_state->isLoading());
     m_figures[0]->setText(QString::number(m_state->totalCount()));
     m_figures[1]->setText(QString::number(m_state->activeCount()));
     m_figures[2]->setText(QString::number(m_state->lockedCount()));
@@ -363,6 +408,11 @@ void FinancialYearsScreen::sync()
                                 QString(), QString(), tableDate(y.createdAt)};
         for (int col = 0; col < cells.size(); ++col)
             m_table->setItem(r, col, new QTableWidgetItem(cells.at(col)));
+        // A star in amber before an active year's name, a grey calendar before the others.
+        m_table->item(r, 0)->setIcon(yearIcon(y));
+        QFont semi = m_table->font();
+        semi.setWeight(QFont::DemiBold);
+        m_table->item(r, 0)->setFont(semi);
         m_table->setCellWidget(r, 4, badgeCell(statusBadge(y, nullptr), m_table));
         m_table->setCellWidget(r, 5, badgeCell(lockBadge(y, nullptr), m_table));
     }
@@ -393,12 +443,20 @@ void FinancialYearsScreen::sync()
         badges->addStretch();
         badges->addWidget(lockBadge(y, card));
         inside->addLayout(badges);
+        auto *head = new QHBoxLayout;
+        head->setSpacing(10);
+        head->addWidget(iconLabel(Icons::calendar, 20, AppTheme::bookColors().blue, card), 0, Qt::AlignTop);
+        auto *names = new QVBoxLayout;
+        names->setSpacing(2);
         auto *name = new QLabel(y.displayName(), card);
         QFont bold = name->font();
         bold.setBold(true);
         name->setFont(bold);
-        inside->addWidget(name);
-        inside->addWidget(roleLabel(tableDate(y.startDate) + QStringLiteral(" - ") + tableDate(y.endDate), TextRole::Muted, card));
+        names->addWidget(name);
+        names->addWidget(roleLabel(tableDate(y.startDate) + QStringLiteral(" - ") + tableDate(y.endDate), TextRole::Muted, card));
+        head->addLayout(names, 1);
+        head->addWidget(iconLabel(Icons::chevronRight, 20, AppTheme::bookColors().slate, card), 0, Qt::AlignVCenter);
+        inside->addLayout(head);
         inside->addWidget(dividerLine(card));
         inside->addWidget(roleLabel(QStringLiteral("Duration  ") + y.durationText(), TextRole::Secondary, card));
         inside->addWidget(roleLabel(QStringLiteral("Created At  ") + tableDate(y.createdAt), TextRole::Secondary, card));

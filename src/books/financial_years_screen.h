@@ -26,13 +26,18 @@ public:
     QCoro::Task<> createYear();
 
 protected:
+    QCoro::Task<Json> fetch() override;
+    void apply(Json data) override;
+    QString errorTextFor(std::exception_ptr error) const override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void sync();
 
     QString m_storeId;
+    QString m_filterAsked = QStringLiteral("All");
     FinancialYearsState *m_state;
+    QLabel *m_skipped = nullptr;
     bool m_wide = false;
     QStackedWidget *m_pages = nullptr;
     QList<QLabel *> m_figures;

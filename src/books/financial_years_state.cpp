@@ -1,6 +1,7 @@
 #include "books/financial_years_state.h"
 #include "core/api_call.h"
 #include "core/format.h"
+#include "core/readable_records.h"
 #include "core/spawn.h"
 #include "core/store_owner_api_service.h"
 #include "core/write_once.h"
@@ -49,26 +50,32 @@ QCoro::Task<QString> FinancialYearsState::load(QString filter)
     const auto ticket = m_loads.next();
     QPointer<FinancialYearsState> self(this);
     Json envelope;
-    QString failure;
+    ReadableRecords rows;
+    std::exception_ptr failure;
     try {
         envelope = co_await StoreOwnerApiService::getFinancialYears(m_storeId, queryFor(m_filter));
+        // No "response" is no year; one that is null or no list cannot be read.
+        rows = readableRecords(envelope.value("response", Json::array()),
+                               [](const Json &row) { return holdsTextOrNumber(row, "id"); });
     } catch (...) {
-        failure = exceptionText(std::current_exception());
+        failure = std::current_exception();
     }
     if (!self || !ticket.isCurrent())
         co_return QString();
     m_loading = false;
-    if (failure.isEmpty()) {
+    m_failure = failure;
+    if (!failure) {
         m_years.clear();
-        const Json rows = envelope.is_object() ? envelope.value("response", Json::array()) : Json::array();
-        if (rows.is_array())
-            for (const Json &row : rows)
-                m_years << FinancialYear::fromJson(row);
-        const Json count = envelope.is_object() ? envelope.value("count", Json()) : Json();
+        for (const Json &row : rows.records)
+            m_years << FinancialYear::fromJson(row);
+        m_skipped = rows.skipped;
+        const Json count = envelope.value("count", Json());
         m_total = count.is_number() ? qint64(count.get<double>()) : m_years.size();
     }
     Q_EMIT changed();
-    co_return failure;
+    if (!failure)
+        co_return QString();
+    co_return failureKind(failure) == FailureKind::Malformed ? ownerText(failure) : exceptionText(failure);
 }
 
 CreateYearForm::CreateYearForm(QString storeId, QObject *parent)

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <exception>
 #include <qcoro/qcorotask.h>
 #include <functional>
 #include <optional>
@@ -26,13 +27,18 @@ public:
 
     const QString &filter() const { return m_filter; }
     const QList<FinancialYear> &years() const { return m_years; }
+    // Rows of the last answer that were no year with an id and are not shown.
+    int skipped() const { return m_skipped; }
     bool isLoading() const { return m_loading; }
+    // The failure of the last load that ended; none after an answer.
+    std::exception_ptr failure() const { return m_failure; }
     qint64 totalCount() const { return m_total; }
     int activeCount() const;
     int lockedCount() const;
 
     // Chooses the filter (the chosen one too) and loads its years; the latest load wins. A failure
-    // keeps what was loaded and answers its text ("Error: ..." is the screen's); empty otherwise.
+    // (a refusal, an answer that cannot be read) keeps what was loaded and answers its text ("Error: ..."
+    // is the screen's); empty otherwise.
     QCoro::Task<QString> load(QString filter);
     QCoro::Task<QString> reload() { return load(m_filter); }
 
@@ -44,7 +50,9 @@ private:
     QString m_filter = QStringLiteral("All");
     QList<FinancialYear> m_years;
     qint64 m_total = 0;
+    int m_skipped = 0;
     bool m_loading = true;
+    std::exception_ptr m_failure;
     LatestOnly m_loads;
 };
 

@@ -6,6 +6,7 @@
 #include "core/spawn.h"
 #include "ui/app_bar.h"
 #include "ui/app_theme.h"
+#include "ui/fitted_stack.h"
 #include "ui/icons.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
@@ -305,7 +306,7 @@ GenerateVoucherDialog::GenerateVoucherDialog(QString storeId, QWidget *parent)
     column->setContentsMargins(22, 20, 22, 16);
     column->setSpacing(12);
     column->addWidget(dialogTitle(QStringLiteral("Generate Opening Voucher"), this));
-    m_pages = new QStackedWidget(this);
+    m_pages = new FittedStack(this);
 
     auto *pick = new QWidget(m_pages);
     auto *pickColumn = new QVBoxLayout(pick);
@@ -432,7 +433,7 @@ CarryForwardDialog::CarryForwardDialog(QString storeId, QWidget *parent)
     column->setContentsMargins(22, 20, 22, 16);
     column->setSpacing(12);
     column->addWidget(dialogTitle(QStringLiteral("Year-End Carry Forward"), this));
-    m_pages = new QStackedWidget(this);
+    m_pages = new FittedStack(this);
 
     auto *select = new QWidget(m_pages);
     auto *selectColumn = new QVBoxLayout(select);
@@ -700,7 +701,7 @@ OBOperationsScreen::OBOperationsScreen(QString storeId, QString financialYearId,
          QStringLiteral("Compiles all your pending raw Opening Balance records (Accounts + Inventory) and injects them "
                         "as a verified OPENING_BALANCE voucher for the current FY."),
          QStringLiteral("GENERATE VOUCHER"), false, [this] { spawn(showGenerateVoucher()); }},
-        {"carryForwardCard", Icons::swapHoriz, c.violet, QStringLiteral("Carry Forward to New Year"),
+        {"carryForwardCard", Icons::fastForward, c.violet, QStringLiteral("Carry Forward to New Year"),
          QStringLiteral("End of Year step: Take all Closing Balances from current FY (Accounts + Stock) and insert them "
                         "as Opening Balances in the next Financial Year."),
          QStringLiteral("INITIATE CARRY FORWARD"), true, [this] { spawn(showCarryForward()); }},

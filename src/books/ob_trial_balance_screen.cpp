@@ -400,7 +400,8 @@ OBTrialBalanceScreen::OBTrialBalanceScreen(QString storeId, QString financialYea
     m_table = new TrialBalanceTable(m_model, body);
     column->addWidget(m_table, 1);
     contentLayout()->addWidget(body);
-    PullToRefresh::install(m_table->view(), [] { return true; }, [this] { refresh(); });
+    // The page can be pulled in every state: loading, failed and showing the table alike.
+    PullToRefresh::installOnPage(this, [] { return true; }, [this] { refresh(); });
     refresh();
 }
 

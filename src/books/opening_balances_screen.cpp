@@ -4,6 +4,7 @@
 #include "core/financial_year.h"
 #include "core/format.h"
 #include "core/spawn.h"
+#include "core/write_once.h"
 #include "ui/app_bar.h"
 #include "ui/app_theme.h"
 #include "ui/icons.h"
@@ -157,7 +158,7 @@ QVariant OpeningBalancesModel::headerData(int section, Qt::Orientation orientati
 OpeningBalancesScreen::OpeningBalancesScreen(QString storeId, Json financialYears, QString financialYearId,
                                              QString label, QWidget *parent)
     : Screen(parent), m_storeId(std::move(storeId)), m_yearId(std::move(financialYearId)), m_yearLabel(std::move(label)),
-      m_model(new OpeningBalancesModel(this))
+      m_shownYearId(m_yearId), m_shownLabel(m_yearLabel), m_model(new OpeningBalancesModel(this))
 {
     setObjectName(ScreenNames::OpeningBalances);
     setTitle(QStringLiteral("Opening Balances"));
@@ -209,10 +210,10 @@ OpeningBalancesScreen::OpeningBalancesScreen(QString storeId, Json financialYear
         QLabel *caption = BookWidgets::caption(QString::fromLatin1(looks[i].caption), card);
         setLabelColor(caption, AppTheme::withAlpha(looks[i].accent, 178));
         inside->addWidget(caption);
-        m_totals[i] = new QLabel(card);
+        // A figure shrinks to fit its card rather than being cut.
+        m_totals[i] = new FittedLabel(card);
         m_totals[i]->setObjectName(QStringLiteral("openingTotal%1").arg(i));
         m_totals[i]->setFont(BookWidgets::resized(AppTheme::textStyle(AppTheme::TextStyle::TitleMedium), 2, true));
-        m_totals[i]->setMinimumWidth(0);
         m_totals[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         setLabelColor(m_totals[i], looks[i].accent);
         inside->addWidget(m_totals[i]);
@@ -237,8 +238,11 @@ OpeningBalancesScreen::OpeningBalancesScreen(QString storeId, Json financialYear
     m_table->setTextElideMode(Qt::ElideRight);
     m_table->verticalHeader()->setDefaultSectionSize(40);
     m_table->setAccessibleName(QStringLiteral("Opening balance records"));
+    // The records are part of the page's one scroll: the table is as tall as its rows.
+    m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     keepColumnShares(m_table, {5, 3, 2, 2});
-    column->addWidget(m_table, 1);
+    column->addWidget(m_table);
 
     m_emptyCard = new QFrame(body);
     m_emptyCard->setObjectName(QStringLiteral("openingEmpty"));
@@ -256,10 +260,17 @@ OpeningBalancesScreen::OpeningBalancesScreen(QString storeId, Json financialYear
     emptyText->setWordWrap(true);
     empty->addWidget(emptyText);
     column->addWidget(m_emptyCard);
-    column->addStretch(0);
+    column->addStretch(1);
     m_emptyCard->hide();
-    contentLayout()->addWidget(body);
-    PullToRefresh::install(m_table, [this] { return !isLoading(); }, [this] { refresh(); });
+    // One scrolling page that can always be pulled, with records or without.
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("openingScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(body);
+    contentLayout()->addWidget(scroll);
+    PullToRefresh::install(scroll, [this] { return !isLoading(); }, [this] { refresh(); });
     showYear();
     refresh();
 }
@@ -267,15 +278,15 @@ OpeningBalancesScreen::OpeningBalancesScreen(QString storeId, Json financialYear
 void OpeningBalancesScreen::showYear()
 {
     if (m_subtitle) {
-        m_subtitle->setText(m_yearLabel);
-        m_subtitle->setVisible(!m_yearLabel.isEmpty());
+        m_subtitle->setText(m_shownLabel);
+        m_subtitle->setVisible(!m_shownLabel.isEmpty());
     }
     m_heading->setText(headingText());
 }
 
 QString OpeningBalancesScreen::headingText() const
 {
-    return QStringLiteral("Opening Balances (") + m_yearLabel + QStringLiteral(")");
+    return QStringLiteral("Opening Balances (") + m_shownLabel + QStringLiteral(")");
 }
 
 QCoro::Task<Json> OpeningBalancesScreen::fetch()
@@ -285,7 +296,13 @@ QCoro::Task<Json> OpeningBalancesScreen::fetch()
 
 QString OpeningBalancesScreen::errorTextFor(std::exception_ptr error) const
 {
-    return ApiCall::failureText(error);
+    const QString text =
+        failureKind(error) == FailureKind::Malformed ? ownerText(error) : ApiCall::failureText(error);
+    // The figures of the year shown stay under their own heading; the failure names the year it was.
+    if (hasData() && m_shownYearId != m_yearId)
+        return QStringLiteral("The opening balances of %1 could not be loaded: %2")
+            .arg(m_yearLabel.isEmpty() ? m_yearId : m_yearLabel, text);
+    return text;
 }
 
 void OpeningBalancesScreen::apply(Json data)
@@ -304,8 +321,14 @@ void OpeningBalancesScreen::apply(Json data)
                                .arg((summary.balanced ? c.green : c.red).name(),
                                     (summary.balanced ? c.greenFill : c.redFill).name()));
     const bool empty = m_model->rowCount() == 0;
+    m_table->setFixedHeight(m_table->horizontalHeader()->sizeHint().height() + 2 * m_table->frameWidth() +
+                            m_model->rowCount() * m_table->verticalHeader()->defaultSectionSize());
     m_table->setVisible(!empty);
     m_emptyCard->setVisible(empty);
+    // Only the latest load is applied: it was asked for the year chosen now.
+    m_shownYearId = m_yearId;
+    m_shownLabel = m_yearLabel;
+    showYear();
     setData(std::move(data));
 }
 
@@ -317,7 +340,7 @@ void OpeningBalancesScreen::chooseYear(const Json &row)
     m_yearId = id;
     const QString label = FinancialYearRow::label(row);
     m_yearLabel = label.isEmpty() ? id : label;
-    showYear();
+    // The heading keeps naming the year whose figures show until the new year's arrive.
     refresh();
 }
 

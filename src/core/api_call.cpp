@@ -195,6 +195,21 @@ bool accepted(const ApiResult &result, Kind kind)
 
 Json envelopeIfOk(const ApiResult &result) { return accepted(result, Kind::Read) ? *bodyOf(result) : Json::object(); }
 
+Json readableEnvelope(const ApiResult &result)
+{
+    const Json *data = bodyOf(result);
+    if (!data)
+        malformed("FormatException: the answer is empty");
+    if (result.notJson)
+        malformed("FormatException: the answer is not JSON");
+    const Envelope envelope(asMap(*data));
+    if (!envelope.status())
+        malformed("FormatException: the answer's status is not a number");
+    if (!httpOk(result) || !envelope.isSuccess())
+        throw envelope.refusal();
+    return *data;
+}
+
 Json dataIfHttpOk(const ApiResult &result)
 {
     const Json *data = bodyOf(result);

@@ -192,6 +192,9 @@ using Rule = std::function<T(const ApiResult &)>;
 // ApiRefusal, never an empty result that looks like "no records"; a write that was not accepted gives
 // false or an empty map. Data that is not a JSON object where one is read raises MalformedAnswer.
 Json envelopeIfOk(const ApiResult &result);         // read: the envelope; {} without a body or a status
+// read: the envelope, which must be one: no body, a body that is not a JSON map, or a "status" that is
+// absent or no number (a text "OK" or "200") raises MalformedAnswer, never an empty result.
+Json readableEnvelope(const ApiResult &result);
 Json dataIfHttpOk(const ApiResult &result);         // the data map on HTTP 200/201; status not looked at
 Json anyData(const ApiResult &result);              // the data map whatever the 2xx status; {} without a body
 QList<Json> responseList(const ApiResult &result);  // read: the maps under "response"

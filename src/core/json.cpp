@@ -32,8 +32,42 @@ QByteArray jsonBytes(const Json &value)
     return QByteArray(text.data(), qsizetype(text.size()));
 }
 
+namespace {
+// Deeper than any answer the back-end means to give: copying or printing such a tree recurses once
+// per level, so a hostile answer nested thousands deep would end the process on its stack.
+constexpr int kMaxJsonDepth = 512;
+
+bool nestedTooDeep(const QByteArray &text)
+{
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"')
+            inString = true;
+        else if (c == '{' || c == '[') {
+            if (++depth > kMaxJsonDepth)
+                return true;
+        } else if (c == '}' || c == ']')
+            --depth;
+    }
+    return false;
+}
+} // namespace
+
 std::optional<Json> parseJson(const QByteArray &text)
 {
+    if (nestedTooDeep(text))
+        return std::nullopt;
     Json parsed = Json::parse(text.constBegin(), text.constEnd(), nullptr, false);
     if (parsed.is_discarded())
         return std::nullopt;

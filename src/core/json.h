@@ -15,7 +15,8 @@ QString jsonText(const Json &value);
 // Compact JSON text of a value, as it goes on the wire.
 QByteArray jsonBytes(const Json &value);
 
-// Parses JSON text; std::nullopt when it is not JSON. Top-level scalars are accepted.
+// Parses JSON text; std::nullopt when it is not JSON, or nested deeper than any answer is (512 levels,
+// whose copies would recurse past the stack). Top-level scalars are accepted.
 std::optional<Json> parseJson(const QByteArray &text);
 
 inline std::string toStd(const QString &s) { return s.toStdString(); }

@@ -17,6 +17,7 @@ using ApiCall::flagIfOk;
 using ApiCall::httpOk;
 using ApiCall::postForList;
 using ApiCall::postForMap;
+using ApiCall::readableEnvelope;
 using ApiCall::responseList;
 using ApiCall::responseMap;
 using ApiCall::Verb;
@@ -306,13 +307,9 @@ QCoro::Task<Json> StoreOwnerApiService::getParties(QString storeId, QString filt
         body["ledger_start_date"] = optionalText(options.ledgerStartDate);
         body["ledger_end_date"] = optionalText(options.ledgerEndDate);
     }
-    // An answer that is not JSON is a failure, not an empty list of parties.
+    // An answer that cannot be read is a failure, not an empty list of parties.
     return postForMap(QStringLiteral("/party-list/"), std::move(body), QStringLiteral("Failed to fetch parties: "),
-                      [](const ApiResult &result) {
-                          if (result.notJson)
-                              throw MalformedAnswer("FormatException: the answer is not JSON");
-                          return envelopeIfOk(result);
-                      });
+                      readableEnvelope);
 }
 
 QCoro::Task<QList<Json>> StoreOwnerApiService::searchStore(QString query)
@@ -360,7 +357,7 @@ QCoro::Task<Json> StoreOwnerApiService::getVoucherRegister(QString endDate, int 
     body["end_date"] = str(endDate);
     body["is_cancelled"] = false;
     return postForMap(QStringLiteral("/voucher-register/"), std::move(body),
-                      QStringLiteral("Failed to fetch voucher register: "), envelopeIfOk);
+                      QStringLiteral("Failed to fetch voucher register: "), readableEnvelope);
 }
 
 QCoro::Task<Json> StoreOwnerApiService::getFinancialYears(QString storeId, std::optional<Json> query)
@@ -369,7 +366,7 @@ QCoro::Task<Json> StoreOwnerApiService::getFinancialYears(QString storeId, std::
                               {"query", query ? std::move(*query) : Json::object()}, {"order_by", "-start_date"},
                               {"limit", 50}, {"offset", 0}});
     return postForMap(QStringLiteral("/financial-year-operations/"), std::move(body),
-                      QStringLiteral("Failed to fetch financial years: "), envelopeIfOk);
+                      QStringLiteral("Failed to fetch financial years: "), readableEnvelope);
 }
 
 QCoro::Task<Json> StoreOwnerApiService::getFinancialYearRows(QString storeId)
@@ -419,7 +416,7 @@ QCoro::Task<Json> StoreOwnerApiService::generateGstReport(QString endDate, QStri
                               {"start_date", str(startDate)}, {"end_date", str(endDate)},
                               {"file_type", str(fileType)}});
     return postForMap(QStringLiteral("/gst-report/"), std::move(body),
-                      QStringLiteral("Failed to generate GST report: "), envelopeIfOk);
+                      QStringLiteral("Failed to generate GST report: "), readableEnvelope);
 }
 
 // ---- staff and roles ----

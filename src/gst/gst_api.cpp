@@ -1,25 +1,46 @@
 #include "gst/gst_api.h"
 #include "core/api_call.h"
 #include "core/format.h"
+#include "core/readable_records.h"
 
 namespace GstLedgerService {
 namespace {
 
-// The "response" map of an accepted answer; {} when the body is not JSON or holds none.
+// The "response" map of an accepted answer. The envelope's "status" may be absent (it reads as 200),
+// but an answer that is no JSON map, holds no "response" map, or says its status in words cannot be
+// read: it fails as such, never as an empty view.
 QCoro::Task<Json> readView(Json body, QString prefix, QString noBody)
 {
     try {
         const ApiResult result = co_await ApiCall::send(ApiCall::Verb::Post, kPath, std::move(body));
-        if (!result.data)
-            throw GeneralException(noBody);
+        if (!result.data || result.data->is_null())
+            throw MalformedAnswer(noBody.toStdString());
+        if (result.notJson || !result.data->is_object())
+            throw MalformedAnswer("FormatException: the answer is not a JSON object");
+        if (const Json status = result.data->value("status", Json()); !status.is_null() && !status.is_number())
+            throw MalformedAnswer("FormatException: the answer's status is not a number");
         const ApiCall::WriteOutcome outcome = ApiCall::judge(result, {.statusOptional = true});
         if (!outcome.accepted)
             throw ApiRefusal(outcome.message, outcome.data.value("status", Json()), outcome.worded);
         const Json &response = outcome.response();
-        co_return response.is_object() ? response : Json::object();
+        if (!response.is_object())
+            throw MalformedAnswer("FormatException: the answer's response is not a JSON object");
+        co_return response;
     } catch (...) {
         ApiCall::raiseWithPrefix(prefix);
     }
+}
+
+// A member that is there must be of its kind: a section that is no map or a list that is no list
+// is an answer that cannot be read, not a view of zeros.
+void requireKinds(const Json &view, std::initializer_list<const char *> maps, std::initializer_list<const char *> lists)
+{
+    for (const char *key : maps)
+        if (const Json value = view.value(key, Json()); !value.is_null() && !value.is_object())
+            throw MalformedAnswer(std::string("FormatException: the answer's ") + key + " is not a JSON object");
+    for (const char *key : lists)
+        if (const Json value = view.value(key, Json()); !value.is_null())
+            (void)readableRecords(value);
 }
 
 } // namespace
@@ -65,23 +86,38 @@ Json partyWiseBody(const QString &storeId, const DateRange &period, const QStrin
 
 QCoro::Task<Gst::GstLedgerData> getGstLedger(LedgerQuery query, int page)
 {
-    const Json response = co_await readView(ledgerBody(query, page), QStringLiteral("Failed to fetch GST ledger: "),
-                                            QStringLiteral("Failed to load GST ledger data"));
+    const QString prefix = QStringLiteral("Failed to fetch GST ledger: ");
+    const Json response = co_await readView(ledgerBody(query, page), prefix, QStringLiteral("Failed to load GST ledger data"));
+    try {
+        requireKinds(response, {"totals"}, {"ledger"});
+    } catch (...) {
+        ApiCall::raiseWithPrefix(prefix);
+    }
     co_return Gst::GstLedgerData::fromJson(response);
 }
 
 QCoro::Task<Gst::GstSummaryData> getGstSummary(QString storeId, DateRange period)
 {
-    const Json response = co_await readView(summaryBody(storeId, period), QStringLiteral("Failed to fetch GST summary: "),
-                                            QStringLiteral("Failed to load GST summary data"));
+    const QString prefix = QStringLiteral("Failed to fetch GST summary: ");
+    const Json response = co_await readView(summaryBody(storeId, period), prefix, QStringLiteral("Failed to load GST summary data"));
+    try {
+        requireKinds(response, {"input_gst", "output_gst", "net_liability"}, {"hsn_summary"});
+    } catch (...) {
+        ApiCall::raiseWithPrefix(prefix);
+    }
     co_return Gst::GstSummaryData::fromJson(response);
 }
 
 QCoro::Task<Gst::PartyWiseReportData> getPartyWiseReport(QString storeId, DateRange period, QString gstType)
 {
+    const QString prefix = QStringLiteral("Failed to fetch party wise report: ");
     const Json response =
-        co_await readView(partyWiseBody(storeId, period, gstType), QStringLiteral("Failed to fetch party wise report: "),
-                          QStringLiteral("Failed to load party wise report data"));
+        co_await readView(partyWiseBody(storeId, period, gstType), prefix, QStringLiteral("Failed to load party wise report data"));
+    try {
+        requireKinds(response, {"totals"}, {"parties"});
+    } catch (...) {
+        ApiCall::raiseWithPrefix(prefix);
+    }
     co_return Gst::PartyWiseReportData::fromJson(response);
 }
 
@@ -108,11 +144,17 @@ QCoro::Task<Gst::GstResponse> fetchGstRates(QString storeId, int offset, QString
         const ApiResult result =
             co_await ApiCall::send(ApiCall::Verb::Post, kRatesPath, ratesBody(storeId, offset, search));
         if (!result.data)
-            throw GeneralException(QStringLiteral("Failed to load GST rates"));
+            throw MalformedAnswer("Failed to load GST rates");
+        if (result.notJson || !result.data->is_object())
+            throw MalformedAnswer("FormatException: the answer is not a JSON object");
+        if (const Json status = result.data->value("status", Json()); !status.is_null() && !status.is_number())
+            throw MalformedAnswer("FormatException: the answer's status is not a number");
         // A refusal is a failed page with the back-end's words, never an empty list.
         const ApiCall::WriteOutcome outcome = ApiCall::judge(result, {.statusOptional = true});
         if (!outcome.accepted)
             throw ApiRefusal(outcome.message, outcome.data.value("status", Json()), outcome.worded);
+        // The rows live under "response": an answer without a list there is no page of rates.
+        (void)readableRecords(result.data->value("response", Json()));
         co_return Gst::GstResponse::fromJson(*result.data);
     } catch (...) {
         ApiCall::raiseWithPrefix(QStringLiteral("Error fetching GST rates: "));

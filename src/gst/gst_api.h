@@ -8,8 +8,10 @@
 
 // The three views of the store's GST over a period, all POSTed to one path with the bearer token.
 // Every failure is raised under the view's prefix ("Failed to fetch GST ledger: ", ...); an answer
-// without a body fails as "Exception: Failed to load GST ledger data" under it. An envelope without
-// "status" reads as 200; a body that is not JSON reads as an empty view.
+// without a body fails as "Failed to load GST ledger data" under it. An envelope without "status"
+// reads as 200; an answer that cannot be read (not JSON, no "response" map, a status in words, a
+// section or list of the wrong kind, a list of which no entry is a record) fails with the kind
+// Malformed, never as an empty view.
 namespace GstLedgerService {
 
 inline const QString kPath = QStringLiteral("/gst-ledger-operations/");
@@ -37,8 +39,9 @@ QCoro::Task<Gst::PartyWiseReportData> getPartyWiseReport(QString storeId, DateRa
 } // namespace GstLedgerService
 
 // The back-end's read-only GST rate master, 200 rows a page, searched by HSN code or description.
-// An envelope "status" outside 200/201 is a refused page under its "message"; every failure is
-// raised under "Error fetching GST rates: ".
+// An envelope "status" outside 200/201 is a refused page under its "message"; an answer that is no
+// JSON map, says its status in words or holds no list of rows under "response" cannot be read (the
+// kind Malformed); every failure is raised under "Error fetching GST rates: ".
 namespace GstService {
 
 inline const QString kRatesPath = QStringLiteral("/gst-rate-operations/");

@@ -25,8 +25,9 @@ const Json &mapAt(const Json &record, const char *key)
     return it != record.end() && it->is_object() ? *it : empty;
 }
 
+// The maps of a list member; the entries that are no map are counted in `skipped`.
 template<typename T>
-QList<T> listAt(const Json &record, const char *key)
+QList<T> listAt(const Json &record, const char *key, int &skipped)
 {
     QList<T> items;
     if (!record.is_object())
@@ -34,9 +35,12 @@ QList<T> listAt(const Json &record, const char *key)
     const auto it = record.find(key);
     if (it == record.end() || !it->is_array())
         return items;
-    for (const Json &entry : *it)
+    for (const Json &entry : *it) {
         if (entry.is_object())
             items.append(T::fromJson(entry));
+        else
+            ++skipped;
+    }
     return items;
 }
 
@@ -87,9 +91,12 @@ GstLedgerData GstLedgerData::fromJson(const Json &json)
     data.totals = GstTotals::fromJson(mapAt(json, "totals"));
     if (json.is_object())
         if (const auto it = json.find("ledger"); it != json.end() && it->is_array())
-            for (const Json &line : *it)
+            for (const Json &line : *it) {
                 if (line.is_object())
                     data.ledger.push_back(line);
+                else
+                    ++data.skipped;
+            }
     return data;
 }
 
@@ -130,7 +137,7 @@ GstSummaryData GstSummaryData::fromJson(const Json &json)
     data.inputGst = TaxData::fromJson(mapAt(json, "input_gst"));
     data.outputGst = TaxData::fromJson(mapAt(json, "output_gst"));
     data.netLiability = NetLiabilityData::fromJson(mapAt(json, "net_liability"));
-    data.hsnSummary = listAt<HsnSummaryItem>(json, "hsn_summary");
+    data.hsnSummary = listAt<HsnSummaryItem>(json, "hsn_summary", data.skipped);
     return data;
 }
 
@@ -150,7 +157,7 @@ PartyWiseReportData PartyWiseReportData::fromJson(const Json &json)
     PartyWiseReportData data;
     data.partyCount = jsonInt(json, "party_count", 0);
     data.totalTaxable = text(mapAt(json, "totals"), "total_taxable", kZero);
-    data.parties = listAt<PartyItem>(json, "parties");
+    data.parties = listAt<PartyItem>(json, "parties", data.skipped);
     return data;
 }
 

@@ -64,6 +64,7 @@ struct GstLedgerData
     qint64 totalPages = 1;
     GstTotals totals;
     Json ledger = Json::array();   // the line maps of this page, in the order received
+    int skipped = 0;               // entries of this page that were no line map
 
     static GstLedgerData fromJson(const Json &json);
 };
@@ -108,6 +109,7 @@ struct GstSummaryData
     TaxData outputGst;
     NetLiabilityData netLiability;
     QList<HsnSummaryItem> hsnSummary;
+    int skipped = 0;   // HSN entries that were no map
 
     static GstSummaryData fromJson(const Json &json);
 };
@@ -128,6 +130,7 @@ struct PartyWiseReportData
     qint64 partyCount = 0;
     QString totalTaxable = QStringLiteral("0.00");   // of "totals"
     QList<PartyItem> parties;
+    int skipped = 0;   // party entries that were no map
 
     static PartyWiseReportData fromJson(const Json &json);
 };

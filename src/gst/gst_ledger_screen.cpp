@@ -1,11 +1,13 @@
 #include "gst/gst_ledger_screen.h"
 #include "core/format.h"
 #include "core/page_loader.h"
+#include "core/readable_records.h"
 #include "core/spawn.h"
 #include "gst/gst_ledger_line_model.h"
 #include "ui/app_theme.h"
 #include "ui/card_list.h"
 #include "ui/date_picker_overlay.h"
+#include "ui/fitted_stack.h"
 #include "ui/icons.h"
 #include "ui/navigator.h"
 #include "ui/pull_to_refresh.h"
@@ -533,7 +535,10 @@ GstLedgerScreen::GstLedgerScreen(QString storeId, GstLedgerState::Clock clock, Q
     m_state = new GstLedgerState(std::move(storeId), std::move(clock), this);
     setHeader(buildHeader());
 
-    auto *body = new QWidget(this);
+    // Only the header stays put: the tabs, the period, the filters, the totals and the rows are one
+    // scrolling page.
+    auto *body = new QWidget;
+    body->setObjectName(QStringLiteral("gstPage"));
     auto *layout = new QVBoxLayout(body);
     layout->setContentsMargins(16, 8, 16, 8);
     layout->setSpacing(10);
@@ -547,37 +552,34 @@ GstLedgerScreen::GstLedgerScreen(QString storeId, GstLedgerState::Clock clock, Q
     m_partyFilters = buildPartyFilters();
     layout->addWidget(m_partyFilters);
 
-    m_tabPages = new QStackedWidget(body);
+    m_tabPages = new FittedStack(body);
     m_tabPages->addWidget(tabPlace(Tab::Ledger, buildLedgerContent(), kEmptyTexts[0]));
 
     auto *summary = new QWidget;
+    summary->setObjectName(QStringLiteral("summaryContent"));
     m_summaryLayout = new QVBoxLayout(summary);
-    m_summaryLayout->setContentsMargins(0, 0, 4, 0);
+    m_summaryLayout->setContentsMargins(0, 0, 0, 0);
     m_summaryLayout->setSpacing(12);
-    auto *summaryScroll = new QScrollArea;
-    summaryScroll->setObjectName(QStringLiteral("summaryScroll"));
-    summaryScroll->setWidget(summary);
-    summaryScroll->setWidgetResizable(true);
-    summaryScroll->setFrameShape(QFrame::NoFrame);
-    m_tabPages->addWidget(tabPlace(Tab::Summary, summaryScroll, kEmptyTexts[1]));
+    m_tabPages->addWidget(tabPlace(Tab::Summary, summary, kEmptyTexts[1]));
 
     auto *parties = new QWidget;
+    parties->setObjectName(QStringLiteral("partiesContent"));
     m_partiesLayout = new QVBoxLayout(parties);
-    m_partiesLayout->setContentsMargins(0, 0, 4, 0);
+    m_partiesLayout->setContentsMargins(0, 0, 0, 0);
     m_partiesLayout->setSpacing(12);
-    auto *partiesScroll = new QScrollArea;
-    partiesScroll->setObjectName(QStringLiteral("partiesScroll"));
-    partiesScroll->setWidget(parties);
-    partiesScroll->setWidgetResizable(true);
-    partiesScroll->setFrameShape(QFrame::NoFrame);
-    m_tabPages->addWidget(tabPlace(Tab::Parties, partiesScroll, kEmptyTexts[2]));
-    layout->addWidget(m_tabPages, 1);
-    setContent(body);
+    m_tabPages->addWidget(tabPlace(Tab::Parties, parties, kEmptyTexts[2]));
+    layout->addWidget(m_tabPages);
+    layout->addStretch(1);
 
-    for (QAbstractScrollArea *area : {static_cast<QAbstractScrollArea *>(m_lines),
-                                      static_cast<QAbstractScrollArea *>(summaryScroll),
-                                      static_cast<QAbstractScrollArea *>(partiesScroll)})
-        PullToRefresh::install(area, []() { return true; }, [this]() { m_state->refreshActiveTab(); });
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("gstScroll"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidget(body);
+    setContent(m_scroll);
+    PullToRefresh::install(m_scroll, []() { return true; }, [this]() { m_state->refreshActiveTab(); });
+    followLedgerPages();
 
     connect(m_state, &GstLedgerState::changed, this, &GstLedgerScreen::showState);
     markLoaded();
@@ -749,14 +751,15 @@ QWidget *GstLedgerScreen::buildLedgerContent()
     m_lines->setObjectName(QStringLiteral("ledgerLines"));
     m_lines->setAccessibleName(QStringLiteral("Ledger entries"));
     setUpCardList(m_lines, AppTheme::colors().background);
-    m_lines->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The rows are part of the page's one scroll: the list is as tall as its rows.
+    m_lines->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_lines->setModel(m_state->lines());
     m_delegate = new GstLedgerLineDelegate(m_lines);
     m_lines->setItemDelegate(m_delegate);
-    loadPagesOnScroll(m_lines, m_state->ledgerLoader());
-    // A new list (another period, filter or search) starts from its first line.
-    connect(m_state->ledgerLoader(), &PageLoader::firstPageLoaded, m_lines, &QListView::scrollToTop);
-    layout->addWidget(m_lines, 1);
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_state->lines(), signal, this, &GstLedgerScreen::fitLines);
+    connect(m_state->lines(), &QAbstractItemModel::modelReset, this, &GstLedgerScreen::fitLines);
+    layout->addWidget(m_lines);
 
     m_showing = new QLabel(content);
     m_showing->setObjectName(QStringLiteral("ledgerShowing"));
@@ -769,9 +772,10 @@ QWidget *GstLedgerScreen::buildLedgerContent()
 QWidget *GstLedgerScreen::tabPlace(Tab tab, QWidget *content, const QString &emptyText)
 {
     Place &place = m_places[int(tab)];
-    place.stack = new QStackedWidget;
+    place.stack = new FittedStack;
     place.stack->setObjectName(QStringLiteral("tabPlace%1").arg(int(tab)));
     auto *spinnerPage = new QWidget;
+    spinnerPage->setMinimumHeight(kPanelHeight);
     auto *spinnerLayout = new QVBoxLayout(spinnerPage);
     spinnerLayout->addStretch(1);
     auto *spinner = new Spinner(36, AppTheme::colors().primary, spinnerPage);
@@ -782,6 +786,7 @@ QWidget *GstLedgerScreen::tabPlace(Tab tab, QWidget *content, const QString &emp
 
     auto *errorPage = new QWidget;
     errorPage->setObjectName(QStringLiteral("errorPanel"));
+    errorPage->setMinimumHeight(kPanelHeight);
     auto *errorLayout = new QVBoxLayout(errorPage);
     errorLayout->addStretch(1);
     errorLayout->addWidget(iconLabel(Icons::errorOutline, 48, AppTheme::extraColors().destructive, errorPage), 0,
@@ -800,18 +805,58 @@ QWidget *GstLedgerScreen::tabPlace(Tab tab, QWidget *content, const QString &emp
     errorLayout->addStretch(1);
     place.stack->addWidget(errorPage);
 
-    place.stack->addWidget(emptyStatePanel({.title = emptyText,
+    QWidget *empty = emptyStatePanel({.title = emptyText,
                                             .text = QString(),
                                             .icon = Icons::document,
                                             .actionLabel = QStringLiteral("Refresh"),
                                             .action = [this]() { m_state->refreshActiveTab(); }},
-                                           place.stack));
+                                           place.stack);
+    empty->setMinimumHeight(kPanelHeight);
+    place.stack->addWidget(empty);
     place.content = content;
     place.stack->addWidget(content);
     return place.stack;
 }
 
 bool GstLedgerScreen::isWide() const { return width() > kWideAbove; }
+
+int GstLedgerScreen::linesHeight(int rows) const
+{
+    const int row = m_delegate->isWide() ? GstLedgerLineDelegate::kRowHeight
+                                         : GstLedgerLineDelegate::kCardHeight + GstLedgerLineDelegate::kCardGap;
+    return rows * row + 2 * m_lines->frameWidth();
+}
+
+void GstLedgerScreen::fitLines() { m_lines->setFixedHeight(linesHeight(m_state->lines()->rowCount())); }
+
+bool GstLedgerScreen::ledgerNeedsMoreRows() const
+{
+    if (!m_lines->isVisible() || !m_scroll->widget())
+        return false;
+    // Where the rows end on the page, counted from the rows held rather than the last layout.
+    const int top = m_lines->mapTo(m_scroll->widget(), QPoint(0, 0)).y();
+    return top + linesHeight(m_state->lines()->rowCount()) <= m_scroll->viewport()->height();
+}
+
+void GstLedgerScreen::followLedgerPages()
+{
+    PageLoader *loader = m_state->ledgerLoader();
+    QPointer<GstLedgerScreen> self(this);
+    loader->setNeedsMore([self]() { return self && self->ledgerNeedsMoreRows(); });
+    // The next page near the page's end; only a move toward the end asks, so a failed page waits
+    // for the next scroll.
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    auto last = std::make_shared<int>(bar->value());
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar, last, loader](int value) {
+        const bool towardTheEnd = value > *last;
+        *last = value;
+        if (towardTheEnd && value >= bar->maximum() - kLoadMoreDistance && m_state->activeTab() == Tab::Ledger &&
+            loader->hasNext() && !loader->isLoading())
+            spawn(loader->loadMore());
+    });
+    // A new list (another period, filter or search) starts from the top of the page.
+    connect(loader, &PageLoader::firstPageLoaded, this, [bar]() { bar->setValue(0); });
+}
 
 QColor GstLedgerScreen::netColour(const Gst::NetLiabilityData &net)
 {
@@ -835,6 +880,7 @@ void GstLedgerScreen::updateLayout()
     m_lines->setSpacing(0);
     // Rows change height with the layout.
     m_lines->doItemsLayout();
+    fitLines();
     showParties();
 }
 
@@ -862,9 +908,9 @@ void GstLedgerScreen::showTab(Tab tab)
 {
     Place &place = m_places[int(tab)];
     const bool hasData = m_state->hasData(tab);
-    const bool heldBefore = tab == Tab::Ledger ? m_state->ledgerData().has_value() : hasData;
     int page = 2;   // empty
-    if (m_state->isLoading(tab) && !heldBefore)
+    // A new load shows at once that it is under way; only content on view stays while it runs.
+    if (m_state->isLoading(tab) && !hasData)
         page = 0;
     else if (!m_state->errorText(tab).isEmpty())
         page = 1;
@@ -913,9 +959,12 @@ void GstLedgerScreen::showShowing()
         m_showing->setText(more);
         setLabelColor(m_showing, extra.destructive);
     } else {
-        m_showing->setText(m_state->ledgerLoader()->hasNext()
-                               ? QStringLiteral("Showing %1 of %2 entries").arg(held).arg(count)
-                               : QString());
+        QStringList lines;
+        if (m_state->ledgerLoader()->hasNext())
+            lines << QStringLiteral("Showing %1 of %2 entries").arg(held).arg(count);
+        if (const QString skipped = skippedText(m_state->skipped(Tab::Ledger)); !skipped.isEmpty())
+            lines << skipped;
+        m_showing->setText(lines.join(QLatin1Char('\n')));
         setLabelColor(m_showing, extra.mutedText);
     }
     m_showing->setVisible(!m_showing->text().isEmpty());
@@ -1019,6 +1068,11 @@ void GstLedgerScreen::showSummary()
         }
         m_summaryLayout->addWidget(hsn);
     }
+    if (const QString skipped = skippedText(data.skipped); !skipped.isEmpty()) {
+        QLabel *line = smallLabel(skipped, extra.mutedText, parent);
+        line->setObjectName(QStringLiteral("summarySkipped"));
+        m_summaryLayout->addWidget(line);
+    }
     m_summaryLayout->addSpacing(80);
     m_summaryLayout->addStretch(1);
 }
@@ -1111,6 +1165,11 @@ void GstLedgerScreen::showParties()
             layout->addLayout(figures);
             m_partiesLayout->addWidget(card);
         }
+    }
+    if (const QString skipped = skippedText(data.skipped); !skipped.isEmpty()) {
+        QLabel *line = smallLabel(skipped, extra.mutedText, parent);
+        line->setObjectName(QStringLiteral("partiesSkipped"));
+        m_partiesLayout->addWidget(line);
     }
     m_partiesLayout->addSpacing(80);
     m_partiesLayout->addStretch(1);

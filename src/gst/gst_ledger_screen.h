@@ -47,6 +47,7 @@ class GstLedgerScreen : public Screen
     Q_OBJECT
 public:
     static constexpr int kWideAbove = 900;
+    static constexpr int kPanelHeight = 320;   // the spinner's and the failure's place in the page
 
     explicit GstLedgerScreen(QString storeId, GstLedgerState::Clock clock = {}, QWidget *parent = nullptr);
     ~GstLedgerScreen() override;
@@ -78,8 +79,14 @@ private:
     void showSummary();
     void showParties();
     void updateLayout();
+    // The list is as tall as its rows; the page's scroll asks the further pages.
+    int linesHeight(int rows) const;
+    void fitLines();
+    bool ledgerNeedsMoreRows() const;
+    void followLedgerPages();
 
     GstLedgerState *m_state = nullptr;
+    QScrollArea *m_scroll = nullptr;
     QButtonGroup *m_tabs = nullptr;
     GstPeriodCard *m_period = nullptr;
     QWidget *m_ledgerFilters = nullptr;

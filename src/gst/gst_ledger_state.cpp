@@ -1,6 +1,7 @@
 #include "gst/gst_ledger_state.h"
 #include "core/page_loader.h"
 #include "core/spawn.h"
+#include "core/write_once.h"
 #include "gst/gst_ledger_line_model.h"
 #include <QTimer>
 #include <algorithm>
@@ -188,7 +189,23 @@ QString GstLedgerState::morePagesError() const
     return failureText(m_loader->error());
 }
 
-QString GstLedgerState::failureText(std::exception_ptr failure) { return exceptionText(failure); }
+QString GstLedgerState::failureText(std::exception_ptr failure)
+{
+    return failureKind(failure) == FailureKind::Malformed ? ownerText(failure) : exceptionText(failure);
+}
+
+int GstLedgerState::skipped(Tab tab) const
+{
+    switch (tab) {
+    case Tab::Ledger:
+        return m_ledger ? m_ledger->skipped : 0;
+    case Tab::Summary:
+        return m_summary ? m_summary->skipped : 0;
+    case Tab::Parties:
+        return m_parties ? m_parties->skipped : 0;
+    }
+    return 0;
+}
 
 void GstLedgerState::takeArrived(bool firstPage)
 {
@@ -196,6 +213,8 @@ void GstLedgerState::takeArrived(bool firstPage)
         if (firstPage) {
             m_ledger = std::move(**m_arrived);
             ++m_revisions[0];
+        } else if (m_ledger) {
+            m_ledger->skipped += (*m_arrived)->skipped;
         }
         m_arrived->reset();
     }

@@ -95,7 +95,11 @@ public:
     // A further ledger page that failed; it is asked again on the next scroll.
     QString morePagesError() const;
 
-    // The text a failure shows: its whole text form ("Exception: Failed to fetch GST ledger: ...").
+    // Entries of the tab's data that could not be read and are not shown.
+    int skipped(Tab tab) const;
+
+    // The text a failure shows: its whole text form ("Exception: Failed to fetch GST ledger: ..."); an
+    // answer that could not be read says so in the owner's words.
     static QString failureText(std::exception_ptr failure);
 
 Q_SIGNALS:

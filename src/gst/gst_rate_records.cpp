@@ -52,8 +52,10 @@ GstResponse GstResponse::fromJson(const Json &envelope)
         const auto rows = envelope.find("response");
         if (rows != envelope.end() && rows->is_array()) {
             for (const Json &row : *rows) {
-                if (!row.is_object())
+                if (!row.is_object()) {
+                    ++page.skipped;
                     continue;
+                }
                 page.rows << GstRate::fromJson(row);
                 page.rawRows.push_back(row);
             }

@@ -30,6 +30,7 @@ struct GstResponse
     int status = 0;
     QList<GstRate> rows;
     Json rawRows = Json::array();   // the rows as sent, for the page loader
+    int skipped = 0;                // entries that were no row map
     int count = 0;
     int limit = 50;
     int offset = 0;

@@ -1,5 +1,7 @@
 #include "gst/gst_rates_screen.h"
 #include "core/page_loader.h"
+#include "core/readable_records.h"
+#include "core/write_once.h"
 #include "core/spawn.h"
 #include "gst/gst_api.h"
 #include "sales/register_parts.h"
@@ -17,11 +19,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using Gst::GstRate;
 
@@ -130,6 +134,102 @@ int GstRatesModel::activeCount() const
     return int(std::count_if(m_rates.cbegin(), m_rates.cend(), [](const GstRate &rate) { return rate.isActive; }));
 }
 
+// ---- narrow cards ----
+
+namespace {
+void paintPill(QPainter *painter, const QRectF &box, const QString &text, const QColor &color, qreal radius)
+{
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(AppTheme::withAlpha(color, 30));
+    painter->drawRoundedRect(box, radius, radius);
+    painter->setPen(color);
+    painter->drawText(box, Qt::AlignCenter, text);
+}
+} // namespace
+
+void GstRateCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const auto &colors = AppTheme::colors();
+    const auto &extra = AppTheme::extraColors();
+    const auto cell = [&](int column) { return index.sibling(index.row(), column).data().toString(); };
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRectF card = QRectF(option.rect).adjusted(12, 6, -12, -6);
+    painter->setPen(QPen((option.state & QStyle::State_HasFocus) ? colors.primary : extra.divider, 1));
+    painter->setBrush(colors.background);
+    painter->drawRoundedRect(card, 12, 12);
+    const QRectF inner = card.adjusted(16, 12, -16, -12);
+
+    // The top row: the HSN code in a blue-tinted chip, the status badge at the right.
+    QFont chipFont = AppTheme::textStyle(AppTheme::TextStyle::LabelLarge);
+    chipFont.setWeight(QFont::Bold);
+    const QFontMetrics chipMetrics(chipFont);
+    painter->setFont(chipFont);
+    const QString hsn = cell(GstRatesModel::HsnCode);
+    const qreal chipHeight = chipMetrics.height() + 8;
+    const qreal chipWidth = std::min<qreal>(chipMetrics.horizontalAdvance(hsn) + 20, inner.width() / 2);
+    paintPill(painter, QRectF(inner.left(), inner.top(), chipWidth, chipHeight),
+              chipMetrics.elidedText(hsn, Qt::ElideRight, int(chipWidth) - 20), extra.accentBlue, 8);
+    QFont badgeFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
+    badgeFont.setWeight(QFont::Bold);
+    painter->setFont(badgeFont);
+    const QString status = index.data(RegisterRoles::BadgeText).toString();
+    const qreal badgeWidth = QFontMetrics(badgeFont).horizontalAdvance(status) + 16;
+    const qreal badgeHeight = QFontMetrics(badgeFont).height() + 6;
+    paintPill(painter, QRectF(inner.right() - badgeWidth, inner.top() + (chipHeight - badgeHeight) / 2, badgeWidth, badgeHeight),
+              status, index.data(RegisterRoles::BadgeColor).value<QColor>(), badgeHeight / 2);
+    qreal y = inner.top() + chipHeight + 8;
+
+    QFont body = AppTheme::textStyle(AppTheme::TextStyle::BodyMedium);
+    const QFontMetrics bodyMetrics(body);
+    painter->setFont(body);
+    painter->setPen(extra.bodyText);
+    painter->drawText(QRectF(inner.left(), y, inner.width(), bodyMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                      bodyMetrics.elidedText(cell(GstRatesModel::Description), Qt::ElideRight, int(inner.width())));
+    y += bodyMetrics.height() + 8;
+    painter->setPen(QPen(extra.divider, 1));
+    painter->drawLine(QPointF(inner.left(), y), QPointF(inner.right(), y));
+    y += 8;
+
+    // Four equal columns: a small grey heading over the rate.
+    QFont heading = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
+    const QFontMetrics headingMetrics(heading);
+    QFont value = AppTheme::textStyle(AppTheme::TextStyle::BodyMedium);
+    value.setWeight(QFont::DemiBold);
+    const QFontMetrics valueMetrics(value);
+    const qreal quarter = inner.width() / 4;
+    const struct
+    {
+        const char *heading;
+        int column;
+    } taxes[] = {{"CGST", GstRatesModel::Cgst}, {"SGST", GstRatesModel::Sgst}, {"IGST", GstRatesModel::Igst},
+                 {"CESS", GstRatesModel::Cess}};
+    for (int i = 0; i < 4; ++i) {
+        const QRectF column(inner.left() + i * quarter, y, quarter, headingMetrics.height() + 2 + valueMetrics.height());
+        painter->setFont(heading);
+        painter->setPen(extra.mutedText);
+        painter->drawText(QRectF(column.left(), column.top(), column.width(), headingMetrics.height()), Qt::AlignCenter,
+                          QString::fromLatin1(taxes[i].heading));
+        painter->setFont(value);
+        painter->setPen(colors.onSurface);
+        painter->drawText(QRectF(column.left(), column.top() + headingMetrics.height() + 2, column.width(),
+                                 valueMetrics.height()),
+                          Qt::AlignCenter, cell(taxes[i].column));
+    }
+    painter->restore();
+}
+
+QSize GstRateCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+{
+    QFont chipFont = AppTheme::textStyle(AppTheme::TextStyle::LabelLarge);
+    chipFont.setWeight(QFont::Bold);
+    const int height = 12 + 12 + QFontMetrics(chipFont).height() + 8 + 8 +
+                       QFontMetrics(AppTheme::textStyle(AppTheme::TextStyle::BodyMedium)).height() + 8 + 1 + 8 +
+                       QFontMetrics(AppTheme::textStyle(AppTheme::TextStyle::LabelSmall)).height() + 2 +
+                       QFontMetrics(AppTheme::textStyle(AppTheme::TextStyle::BodyMedium)).height() + 12 + 12;
+    return {option.rect.width(), height};
+}
+
 // ---- screen ----
 
 namespace {
@@ -235,6 +335,7 @@ GstRatesScreen::GstRatesScreen(QString storeId, QWidget *parent)
     m_views->table()->setColumnHidden(GstRatesModel::Chevron, true);
     m_views->table()->viewport()->setCursor(Qt::ArrowCursor);
     m_views->cards()->viewport()->setCursor(Qt::ArrowCursor);
+    m_views->cards()->setItemDelegate(new GstRateCardDelegate(m_views->cards()));
     bodyLayout->addWidget(m_views, 1);
     m_moreSpinner = new Spinner(24, AppTheme::colors().primary, body);
     m_moreSpinner->setObjectName(QStringLiteral("loadingMoreSpinner"));
@@ -245,6 +346,11 @@ GstRatesScreen::GstRatesScreen(QString storeId, QWidget *parent)
     m_endLine->setAlignment(Qt::AlignCenter);
     m_endLine->hide();
     bodyLayout->addWidget(m_endLine);
+    m_skipped = roleLabel(QString(), TextRole::Muted, body);
+    m_skipped->setObjectName(QStringLiteral("ratesSkipped"));
+    m_skipped->setAlignment(Qt::AlignCenter);
+    m_skipped->hide();
+    bodyLayout->addWidget(m_skipped);
     setContent(body);
 
     connect(m_loader, &PageLoader::loadingChanged, this, [this](bool loading) {
@@ -254,7 +360,10 @@ GstRatesScreen::GstRatesScreen(QString storeId, QWidget *parent)
     connect(m_loader, &PageLoader::errorChanged, this, [this]() {
         // A failed first page is told by apply(); a failed further page here, and asked again on scrolling.
         if (m_loader->error() && !isLoading())
-            showSnackMessage(this, QStringLiteral("Error loading more: ") + exceptionText(m_loader->error()),
+            showSnackMessage(this, QStringLiteral("Error loading more: ") +
+                                       (failureKind(m_loader->error()) == FailureKind::Malformed
+                                            ? ownerText(m_loader->error())
+                                            : exceptionText(m_loader->error())),
                              SnackKind::Error);
     });
     for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_views->table()),
@@ -280,11 +389,15 @@ QStringList GstRatesScreen::counterTexts() const
 QCoro::Task<Json> GstRatesScreen::fetch()
 {
     PageLoader *loader = m_loader;
+    const bool listShown = hasData();
     try {
         co_await loader->reload();
     } catch (...) {
-        // The list shown stays, and its paging; the failure is told, not put in the list's place.
-        co_return Json::object({{"error", toStd(QStringLiteral("Error: ") + exceptionText(std::current_exception()))}});
+        // Before any list the failure takes the list's place, with Retry: never counters of 0. A list
+        // shown stays, and its paging; the failure is told beside it.
+        if (!listShown)
+            throw;
+        co_return Json::object({{"error", toStd(errorTextFor(std::current_exception()))}});
     }
     co_return Json::object();
 }
@@ -297,6 +410,13 @@ void GstRatesScreen::apply(Json data)
         showSnackMessage(this, jsonString(data, "error"), SnackKind::Error);
 }
 
+QString GstRatesScreen::errorTextFor(std::exception_ptr error) const
+{
+    if (failureKind(error) == FailureKind::Malformed)
+        return ownerText(error);
+    return QStringLiteral("Error: ") + exceptionText(error);
+}
+
 void GstRatesScreen::takeFirstPage()
 {
     if (!m_arrived->has_value())
@@ -306,6 +426,7 @@ void GstRatesScreen::takeFirstPage()
     m_listSearch = arrived.search;
     m_offset = 0;
     m_total = arrived.page.count;
+    m_skippedCount = arrived.page.skipped;
     m_model->replaceRates(std::move(arrived.page.rows));
     updateCounters();
 }
@@ -316,6 +437,7 @@ void GstRatesScreen::takeNextPage()
         return;
     Arrived arrived = std::move(**m_arrived);
     m_arrived->reset();
+    m_skippedCount += arrived.page.skipped;
     if (!arrived.page.rows.isEmpty()) {
         m_offset = arrived.offset;
         m_model->appendRates(arrived.page.rows);
@@ -329,6 +451,8 @@ void GstRatesScreen::updateCounters()
     m_activeBox->setValue(QString::number(m_model->activeCount()));
     m_viewBox->setValue(QString::number(m_model->rowCount()));
     m_endLine->setVisible(!m_loader->hasNext() && !m_loader->isLoading() && m_model->rowCount() > 0);
+    m_skipped->setText(skippedText(m_skippedCount));
+    m_skipped->setVisible(m_skippedCount > 0);
 }
 
 void GstRatesScreen::applySearch()

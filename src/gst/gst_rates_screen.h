@@ -2,6 +2,7 @@
 #include "gst/gst_rate_records.h"
 #include "ui/screen.h"
 #include <QAbstractTableModel>
+#include <QStyledItemDelegate>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -45,6 +46,16 @@ private:
     QList<Gst::GstRate> m_rates;
 };
 
+// A rate as a narrow card: the HSN code in a blue-tinted chip and the status badge over the
+// description, then the four rates in equal columns under small grey headings.
+class GstRateCardDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+};
+
 // The read-only rate master: 200 rows a page, searched by HSN code or description, with the back-end's
 // count, the active rows loaded and the rows loaded above the list. A failed refresh keeps the list
 // shown and its paging; only the latest search's pages are shown.
@@ -77,6 +88,7 @@ public:
 protected:
     QCoro::Task<Json> fetch() override;
     void apply(Json data) override;
+    QString errorTextFor(std::exception_ptr error) const override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -115,4 +127,6 @@ private:
     RegisterParts::StatBox *m_viewBox = nullptr;
     Spinner *m_moreSpinner = nullptr;
     QLabel *m_endLine = nullptr;
+    QLabel *m_skipped = nullptr;
+    int m_skippedCount = 0;   // rows of the list shown that could not be read
 };

@@ -1,6 +1,7 @@
 #include "gst/gst_reports_screen.h"
 #include "core/format.h"
 #include "core/spawn.h"
+#include "core/write_once.h"
 #include "core/store_owner_api_service.h"
 #include "platform/url_launcher.h"
 #include "sales/register_parts.h"
@@ -343,11 +344,20 @@ QCoro::Task<> GstReportsScreen::generate(GstReports::Output output)
         answer = co_await StoreOwnerApiService::generateGstReport(Format::date(m_end), output.fileType, m_selected,
                                                                  Format::date(m_start), m_storeId);
     } catch (...) {
-        const QString text = QStringLiteral("Error: ") + exceptionText(std::current_exception());
+        const std::exception_ptr failure = std::current_exception();
         if (!self)
             co_return;
         setGenerating(false);
-        showSnackMessage(this, text, SnackKind::Error);
+        // An answer that could not be read says so in the owner's words; every failure offers the
+        // same generation again.
+        const QString text = failureKind(failure) == FailureKind::Malformed
+                                 ? ownerText(failure)
+                                 : QStringLiteral("Error: ") + exceptionText(failure);
+        showSnackMessage(this, text, SnackKind::Error, QStringLiteral("Retry"),
+                         [self, output] {
+                             if (self)
+                                 spawn(self->generate(output));
+                         });
         co_return;
     }
     if (!self)

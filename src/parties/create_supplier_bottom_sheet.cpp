@@ -95,8 +95,11 @@ CreateSupplierBottomSheet::CreateSupplierBottomSheet(QString storeId, std::funct
     profileGrid->setVerticalSpacing(10);
     profileGrid->addWidget(fieldBox(Field::Name, QStringLiteral("Supplier Name"), QStringLiteral("Enter business name"), profile),
                            0, 0, 1, 2);
-    profileGrid->addWidget(fieldBox(Field::Phone, QStringLiteral("Phone Number"), QStringLiteral("Contact number"), profile), 1, 0);
-    profileGrid->addWidget(fieldBox(Field::City, QStringLiteral("City"), QStringLiteral("e.g. Mumbai"), profile), 1, 1);
+    // Side by side at the top of their row: a "Required" under one leaves the two fields in line.
+    profileGrid->addWidget(fieldBox(Field::Phone, QStringLiteral("Phone Number"), QStringLiteral("Contact number"), profile), 1, 0,
+                           Qt::AlignTop);
+    profileGrid->addWidget(fieldBox(Field::City, QStringLiteral("City"), QStringLiteral("e.g. Mumbai"), profile), 1, 1,
+                           Qt::AlignTop);
     profileGrid->addWidget(fieldBox(Field::Email, QStringLiteral("Email Address"), QStringLiteral("supplier@example.com"), profile),
                            2, 0, 1, 2);
     profileGrid->addWidget(fieldBox(Field::Area, QStringLiteral("Address Area / Street"), QStringLiteral("Full address details"),
@@ -142,8 +145,10 @@ CreateSupplierBottomSheet::CreateSupplierBottomSheet(QString storeId, std::funct
     businessLayout->addWidget(m_gstCard);
     auto *placeRow = new QHBoxLayout;
     placeRow->setSpacing(12);
-    placeRow->addWidget(fieldBox(Field::State, QStringLiteral("State"), QStringLiteral("e.g. Maharashtra"), business), 1);
-    placeRow->addWidget(fieldBox(Field::Pincode, QStringLiteral("Pincode"), QStringLiteral("e.g. 400001"), business), 1);
+    placeRow->addWidget(fieldBox(Field::State, QStringLiteral("State"), QStringLiteral("e.g. Maharashtra"), business), 1,
+                        Qt::AlignTop);
+    placeRow->addWidget(fieldBox(Field::Pincode, QStringLiteral("Pincode"), QStringLiteral("e.g. 400001"), business), 1,
+                        Qt::AlignTop);
     businessLayout->addLayout(placeRow);
     businessLayout->addStretch(1);
     m_pages->addWidget(business);

@@ -41,10 +41,7 @@ CustomersListScreen::CustomersListScreen(QString storeId, QWidget *parent)
     : PartyListScreen(PartyList::Kind::Customers, std::move(storeId), parent)
 {
     setObjectName(QStringLiteral("CustomersListScreen"));
-    QToolButton *sort = banner()->addAction(QStringLiteral("SORT"), Icons::sort, QStringLiteral("sortButton"));
-    RegisterParts::setActionHighlighted(sort, Icons::sort, false);
-    sort->setAccessibleName(QStringLiteral("Sort"));
-    connect(sort, &QToolButton::clicked, this, [this]() { spawn(showSortOptions()); });
+    connect(sortButton(), &QToolButton::clicked, this, [this]() { spawn(showSortOptions()); });
     updateStats();
 }
 
@@ -87,7 +84,7 @@ QCoro::Task<> CustomersListScreen::showSortOptions()
         auto *option = new QPushButton(sortOption.label, sheet);
         option->setObjectName(QStringLiteral("sortOption"));
         option->setProperty("variant", QStringLiteral("bare"));
-        option->setIcon(QIcon(svgIconPixmap(chosen ? Icons::checkCircle : Icons::circle, 20,
+        option->setIcon(QIcon(svgIconPixmap(chosen ? Icons::radioChecked : Icons::radioUnchecked, 20,
                                             chosen ? AppTheme::colors().primary : AppTheme::extraColors().hintText, 2.0)));
         option->setIconSize(QSize(20, 20));
         if (chosen)

@@ -4,7 +4,9 @@
 #include "ui/icons.h"
 #include "ui/svg_icon.h"
 #include <QGuiApplication>
+#include <QIcon>
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 constexpr int kMargin = 8;        // half the 16 pixels between cards
@@ -133,6 +135,51 @@ void PartyCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         }
         y += kRowHeight + 4;
     }
+    painter->restore();
+}
+
+void PartyNameDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const auto &colors = AppTheme::colors();
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (option.state & QStyle::State_Selected)
+        painter->fillRect(option.rect, AppTheme::extraColors().listHover);
+    const QRect cell = option.rect.adjusted(8, 0, -4, 0);
+    const QSize iconSize = option.decorationSize.isValid() ? option.decorationSize : QSize(28, 28);
+    const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
+    qreal left = cell.left();
+    if (!icon.isNull()) {
+        icon.paint(painter, QRect(QPoint(cell.left(), cell.center().y() - iconSize.height() / 2), iconSize));
+        left += iconSize.width() + 10;
+    }
+    const qreal width = cell.right() - left;
+    QFont name = option.font;
+    name.setWeight(QFont::Bold);
+    const QFontMetrics nameMetrics(name);
+    QFont tagFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
+    tagFont.setWeight(QFont::Bold);
+    const QFontMetrics tagMetrics(tagFont);
+    const int tagHeight = tagMetrics.height() + 4;
+    const QString title = index.data(PartyRoles::CardTitle).toString();
+    const QString under = index.data(PartyRoles::CardTag).toString();
+    const QString after = index.data(PartyRoles::NameTag).toString();
+    const qreal afterWidth = after.isEmpty() ? 0 : std::min<qreal>(tagMetrics.horizontalAdvance(after) + 12, width / 2);
+    const qreal nameWidth = width - (afterWidth > 0 ? afterWidth + 8 : 0);
+    const qreal blockHeight = nameMetrics.height() + (under.isEmpty() ? 0 : tagHeight + 2);
+    const qreal top = cell.center().y() - blockHeight / 2;
+    painter->setFont(name);
+    painter->setPen(colors.onSurface);
+    const QString shown = nameMetrics.elidedText(title, Qt::ElideRight, int(nameWidth));
+    painter->drawText(QRectF(left, top, nameWidth, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter, shown);
+    if (!after.isEmpty()) {
+        // The tag follows the name as it shows, whole names and cut ones alike.
+        const qreal x = left + nameMetrics.horizontalAdvance(shown) + 8;
+        const QString tag = tagMetrics.elidedText(after, Qt::ElideRight, int(afterWidth) - 12);
+        paintTag(painter, QPointF(x, top + (nameMetrics.height() - tagHeight) / 2.0), tag, colors.primary);
+    }
+    if (!under.isEmpty())
+        paintTag(painter, QPointF(left, top + nameMetrics.height() + 2), under, colors.primary);
     painter->restore();
 }
 

@@ -1,5 +1,7 @@
 #include "parties/party_list.h"
+#include "core/api_exception.h"
 #include "core/page_loader.h"
+#include "core/readable_records.h"
 #include "core/store_owner_api_service.h"
 #include "parties/party_fields.h"
 
@@ -33,15 +35,14 @@ PartyList::PartyList(Kind kind, QString storeId, QObject *parent)
             options.sortOrder = m_sortOrder;
             const Json envelope = co_await StoreOwnerApiService::getParties(
                 store, customers ? QStringLiteral("customers") : QStringLiteral("suppliers"), page, query, options);
-            const Json body = envelope.is_object() ? envelope.value("body", Json::object()) : Json::object();
-            Page result;
+            // The list lives under "body": an answer without one is not a list of no parties.
+            const Json body = envelope.value("body", Json());
             if (!body.is_object())
-                co_return result;
-            const Json parties = body.value("parties", Json::array());
-            if (parties.is_array())
-                for (const Json &party : parties)
-                    if (party.is_object())
-                        result.records.push_back(party);
+                throw MalformedAnswer("FormatException: the party list's body is not a JSON object");
+            const ReadableRecords parties = readableRecords(body.value("parties", Json::array()), isParty);
+            Page result;
+            result.records = parties.records;
+            arrived->skipped = parties.skipped;
             const Json pagination = body.value("pagination", Json::object());
             result.hasNext = pagination.is_object() && pagination.value("has_next", Json()) == Json(true);
             const Json count = body.value("count", Json());
@@ -61,6 +62,15 @@ PartyList::PartyList(Kind kind, QString storeId, QObject *parent)
 }
 
 PartyList::~PartyList() = default;
+
+bool PartyList::isParty(const Json &record)
+{
+    // A name that is there must be a text (a number is read as one); without a name an id must do.
+    const Json name = record.value("name", Json());
+    if (!name.is_null())
+        return name.is_string() || name.is_number();
+    return holdsTextOrNumber(record, "id");
+}
 
 void PartyList::setSort(const QString &sortBy, const QString &sortOrder)
 {
@@ -107,7 +117,9 @@ void PartyList::take(const Json &records, bool firstPage)
     if (firstPage) {
         m_loaded = Json::array();
         m_shown.clear();
+        m_skipped = 0;
     }
+    m_skipped += m_arrived->skipped;
     const int shownBefore = rowCount();
     for (const Json &record : records) {
         m_loaded.push_back(record);

@@ -55,8 +55,12 @@ public:
     qint64 returned() const { return m_returned; }
     // The sum of every loaded record's balance, whatever the chip.
     double totalOutstanding() const { return m_totalOutstanding; }
+    // Entries of the loaded pages that were no party and are not shown.
+    int skipped() const { return m_skipped; }
 
     static bool passes(const Json &record, Chip chip);
+    // A record the lists can show: a map whose name is a text, or without a name an id.
+    static bool isParty(const Json &record);
 
 Q_SIGNALS:
     void rowsReplaced();
@@ -67,6 +71,7 @@ private:
     {
         qint64 count = 0;
         qint64 returned = 0;
+        int skipped = 0;
     };
     void take(const Json &records, bool firstPage);
 
@@ -84,4 +89,5 @@ private:
     qint64 m_count = 0;
     qint64 m_returned = 0;
     double m_totalOutstanding = 0;
+    int m_skipped = 0;
 };

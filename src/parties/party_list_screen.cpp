@@ -1,6 +1,8 @@
 #include "parties/party_list_screen.h"
 #include "core/api_exception.h"
 #include "core/page_loader.h"
+#include "core/readable_records.h"
+#include "core/write_once.h"
 #include "core/spawn.h"
 #include "parties/party_card_delegate.h"
 #include "parties/party_report_screen.h"
@@ -46,7 +48,7 @@ PartyListScreen::PartyListScreen(PartyList::Kind kind, QString storeId, QWidget 
     connect(loader, &PageLoader::errorChanged, this, [this, loader]() {
         // With rows shown a failed further page is told in a snack bar; without, the error panel tells it.
         if (loader->error() && m_list->rowCount() > 0 && !isLoading())
-            showSnackMessage(this, exceptionText(loader->error()), SnackKind::Error);
+            showSnackMessage(this, errorTextFor(loader->error()), SnackKind::Error);
     });
 
     m_searchTimer = new QTimer(this);
@@ -115,6 +117,10 @@ PartyListScreen::PartyListScreen(PartyList::Kind kind, QString storeId, QWidget 
     m_views->table()->verticalHeader()->setDefaultSectionSize(56);
     m_views->table()->setIconSize(QSize(28, 28));
     m_views->cards()->setItemDelegate(new PartyCardDelegate(m_views->cards()));
+    m_views->table()->setItemDelegateForColumn(PartyTableModel::Party, new PartyNameDelegate(m_views->table()));
+    // The supplier table ends in a wider chevron column than the receipts' register.
+    if (!customers)
+        m_views->setChevronWidth(kSupplierChevronWidth);
     connect(m_views, &RegisterViews::rowOpened, this, &PartyListScreen::openRow);
     bodyLayout->addWidget(
         withEmptyState(m_views, {.title = customers ? QStringLiteral("No customers found") : QStringLiteral("No suppliers found"),
@@ -126,6 +132,11 @@ PartyListScreen::PartyListScreen(PartyList::Kind kind, QString storeId, QWidget 
     m_moreSpinner->setObjectName(QStringLiteral("loadingMoreSpinner"));
     m_moreSpinner->hide();
     bodyLayout->addWidget(m_moreSpinner, 0, Qt::AlignHCenter);
+    m_skipped = roleLabel(QString(), TextRole::Muted, body);
+    m_skipped->setObjectName(QStringLiteral("partiesSkipped"));
+    m_skipped->setAlignment(Qt::AlignCenter);
+    m_skipped->hide();
+    bodyLayout->addWidget(m_skipped);
     setContent(body);
 
     for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_views->table()),
@@ -134,6 +145,12 @@ PartyListScreen::PartyListScreen(PartyList::Kind kind, QString storeId, QWidget 
         loadPagesOnScroll(view, loader);
     }
 
+    // The customers' banner reads SORT, SEARCH, REFRESH.
+    if (customers) {
+        m_sortButton = m_banner->addAction(QStringLiteral("SORT"), Icons::sort, QStringLiteral("sortButton"));
+        RegisterParts::setActionHighlighted(m_sortButton, Icons::sort, false);
+        m_sortButton->setAccessibleName(QStringLiteral("Sort"));
+    }
     m_searchButton = m_banner->addAction(QStringLiteral("SEARCH"), Icons::search, QStringLiteral("searchButton"));
     connect(m_searchButton, &QToolButton::clicked, this, &PartyListScreen::toggleSearch);
     RegisterParts::setActionHighlighted(m_searchButton, Icons::search, false);
@@ -176,12 +193,16 @@ void PartyListScreen::apply(Json)
 
 QString PartyListScreen::errorTextFor(std::exception_ptr error) const
 {
+    if (failureKind(error) == FailureKind::Malformed)
+        return ownerText(error);
     return m_list->hasStore() ? exceptionText(error) : failureMessage(error);
 }
 
 void PartyListScreen::rowsChanged()
 {
     updateStats();
+    m_skipped->setText(skippedText(m_list->skipped()));
+    m_skipped->setVisible(m_list->skipped() > 0);
     if (hasData())
         setEmpty(m_list->rowCount() == 0);
 }

@@ -6,6 +6,7 @@
 class PartyTableModel;
 class QGridLayout;
 class QHBoxLayout;
+class QLabel;
 class QLineEdit;
 class QTimer;
 class QToolButton;
@@ -26,6 +27,7 @@ public:
     static constexpr std::chrono::milliseconds kSearchDelay{500};
     static constexpr int kCustomersWideFrom = 768;    // customers: a table from this width, else cards
     static constexpr int kSuppliersWideAbove = 900;   // suppliers: a table above this width
+    static constexpr int kSupplierChevronWidth = 48;
 
     ~PartyListScreen() override;
 
@@ -51,6 +53,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
     RegisterParts::Banner *banner() const { return m_banner; }
+    // The customers' SORT, first in their banner; none for suppliers.
+    QToolButton *sortButton() const { return m_sortButton; }
     // Where a list puts what stands between its figures and its rows (the supplier chips).
     QHBoxLayout *extrasRow() const { return m_extras; }
     virtual void updateStats();
@@ -71,10 +75,12 @@ private:
     RegisterViews *m_views = nullptr;
     Spinner *m_moreSpinner = nullptr;
     QTimer *m_searchTimer = nullptr;
+    QToolButton *m_sortButton = nullptr;
     QToolButton *m_searchButton = nullptr;
     QWidget *m_searchRow = nullptr;
     QLineEdit *m_searchField = nullptr;
     QHBoxLayout *m_extras = nullptr;
+    QLabel *m_skipped = nullptr;
     bool m_searchOpen = false;
     int m_statsLayout = -1;   // 0 narrow, 1 wide
 };

@@ -132,8 +132,9 @@ AgingLook agingLook(int bucket)
 } // namespace
 
 PartyReportScreen::PartyReportScreen(PartyReport::Side side, QString storeId, Json party, QDateTime now, QWidget *parent)
-    : Screen(parent), m_report(side, std::move(storeId), std::move(party), now), m_today(now.date())
+    : Screen(parent), m_report(side, std::move(storeId), std::move(party), now), m_opened(now)
 {
+    m_sinceOpened.start();
     setTitle(m_report.title());
     setHeader(buildHeader());
 
@@ -401,7 +402,8 @@ QCoro::Task<Json> PartyReportScreen::fetch()
 {
     // A copy asks: the screen may be gone when the answer comes.
     const PartyReport asking = m_report;
-    const QDate today = m_today.isValid() ? m_today : QDate::currentDate();
+    // The aging is as of the day of each load: a report left open past midnight asks for the new day.
+    const QDate today = m_today.isValid() ? m_today : m_opened.addMSecs(m_sinceOpened.elapsed()).date();
     co_return co_await asking.fetch(today);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include "parties/party_report.h"
 #include "ui/screen.h"
+#include <QDateTime>
+#include <QElapsedTimer>
 
 class LedgerTableModel;
 class QComboBox;
@@ -33,7 +35,7 @@ public:
     QComboBox *sortBox() const { return m_sortBox; }
     QToolButton *directionButton() const { return m_direction; }
     bool isWide() const { return width() > kWideAbove; }
-    // The report's "today" and clock, for tests.
+    // A fixed "today" for the aging's as-of date, for tests; by default each load takes the day it runs.
     void setToday(QDate today) { m_today = today; }
 
     void setSearch(const QString &query);
@@ -60,7 +62,9 @@ private:
     void arrangeTiles();
 
     PartyReport m_report;
-    QDate m_today;
+    QDate m_today;              // invalid: the day of each load, on the clock that started at opening
+    QDateTime m_opened;         // the moment the screen was made
+    QElapsedTimer m_sinceOpened;
     LedgerTableModel *m_ledgerModel = nullptr;
     QGridLayout *m_profileGrid = nullptr;
     QWidget *m_contactCard = nullptr;

@@ -119,6 +119,8 @@ QVariant PartyTableModel::data(const QModelIndex &index, int role) const
         return name;
     case PartyRoles::CardTag:
         return customers && isUser ? QStringLiteral("USER") : QString();
+    case PartyRoles::NameTag:
+        return customers ? QString() : gstinTag(record);
     case PartyRoles::Avatar:
         return customers ? QString() : avatarLetter(text(record, "name"));
     case PartyRoles::CardLines: {

@@ -13,6 +13,7 @@ enum Role {
     CardRows,                         // QVariantList of QVariantMap {leftCaption, left, leftColor, rightCaption, right, rightColor}
     Avatar,                           // QString: a letter drawn in a circle, else the person icon; none: no tile
     CardTagColor,                     // QColor of the tag
+    NameTag,                          // QString after the name in the table (a supplier's GSTIN); none when empty
 };
 }
 

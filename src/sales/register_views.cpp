@@ -154,7 +154,7 @@ RegisterViews::RegisterViews(QAbstractItemModel *model, QList<int> shares, int b
                                           " padding: 10px 8px; font-weight: 700; }")
                                .arg(AppTheme::colors().background.name(), AppTheme::extraColors().divider.name(),
                                     AppTheme::extraColors().primaryWash.name(), AppTheme::extraColors().mutedText.name()));
-    keepColumnShares(m_table, m_shares, kChevronWidth);
+    m_table->installEventFilter(this);
     addWidget(m_table);
 
     m_cards = new QListView(this);
@@ -195,5 +195,18 @@ QAbstractItemView *RegisterViews::currentView() const
 void RegisterViews::setWide(bool wide)
 {
     setCurrentIndex(wide ? 0 : 1);
-    fitColumnShares(m_table, m_shares, kChevronWidth);
+    fitColumnShares(m_table, m_shares, m_chevronWidth);
+}
+
+void RegisterViews::setChevronWidth(int width)
+{
+    m_chevronWidth = width;
+    fitColumnShares(m_table, m_shares, m_chevronWidth);
+}
+
+bool RegisterViews::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_table && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        fitColumnShares(m_table, m_shares, m_chevronWidth);
+    return QStackedWidget::eventFilter(watched, event);
 }

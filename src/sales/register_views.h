@@ -45,7 +45,8 @@ public:
 };
 
 // A register's rows as a table (wide) or as cards (narrow) over one table model. The table's
-// columns share its width as `shares` say; its last column is 40 pixels for the chevron.
+// columns share its width as `shares` say; its last column is 40 pixels for the chevron unless a
+// register asks another width.
 class RegisterViews : public QStackedWidget
 {
     Q_OBJECT
@@ -54,6 +55,7 @@ public:
     RegisterViews(QAbstractItemModel *model, QList<int> shares, int badgeColumn, QWidget *parent = nullptr);
 
     void setWide(bool wide);
+    void setChevronWidth(int width);
     bool isWide() const { return currentIndex() == 0; }
     QTableView *table() const { return m_table; }
     QListView *cards() const { return m_cards; }
@@ -71,4 +73,5 @@ private:
     QTableView *m_table = nullptr;
     QListView *m_cards = nullptr;
     QList<int> m_shares;
+    int m_chevronWidth = kChevronWidth;
 };

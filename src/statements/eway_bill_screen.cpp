@@ -1,4 +1,5 @@
 #include "statements/eway_bill_screen.h"
+#include "core/readable_records.h"
 #include "statements/eway_bill_cards.h"
 #include "statements/tax_report_widgets.h"
 #include "statements/tax_reports.h"
@@ -57,6 +58,10 @@ QWidget *EWayBillScreen::buildContent()
     m_countLine = TaxWidgets::text(QString(), inner, TaxWidgets::font(10.5), c.muted);
     m_countLine->setObjectName(QStringLiteral("billCount"));
     heading->addWidget(m_countLine);
+    m_skipped = TaxWidgets::text(QString(), inner, TaxWidgets::font(10), c.muted);
+    m_skipped->setObjectName(QStringLiteral("billsSkipped"));
+    m_skipped->hide();
+    heading->addWidget(m_skipped);
     column->addLayout(heading);
 
     // The counts by status, four equal chips.
@@ -180,8 +185,13 @@ void EWayBillScreen::choose(const QString &status)
 
 Json EWayBillScreen::requestBody() const { return StatementsApi::eWayBillsBody(storeId(), m_status); }
 
+void EWayBillScreen::checkReport(const Json &report) const { TaxReports::requireEWayRegister(report); }
+
 void EWayBillScreen::showReport(const Json &report)
 {
+    const int skipped = TaxReports::skippedBills(report);
+    m_skipped->setText(skippedText(skipped));
+    m_skipped->setVisible(skipped > 0);
     m_countLine->setText(TaxReports::countLine(TaxReports::member(report, "total")));
     const TaxReports::Counts counts = TaxReports::counts(report);
     const QString values[] = {counts.total, counts.active, counts.expired, counts.cancelled};

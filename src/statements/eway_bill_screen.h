@@ -22,6 +22,7 @@ public:
 
 protected:
     Json requestBody() const override;
+    void checkReport(const Json &report) const override;
     void showReport(const Json &report) override;
 
 private:
@@ -35,6 +36,7 @@ private:
     QStackedWidget *m_listPlace = nullptr;
     QLabel *m_countLine = nullptr;
     QLabel *m_emptyText = nullptr;
+    QLabel *m_skipped = nullptr;
     QList<QLabel *> m_counts;
     QList<QPushButton *> m_chips;
     bool m_chipHadFocus = false;

@@ -126,6 +126,8 @@ IncomeTaxComputationScreen::IncomeTaxComputationScreen(QString storeId, QString 
     refresh();
 }
 
+void IncomeTaxComputationScreen::checkReport(const Json &report) const { TaxReports::requireIncomeTax(report); }
+
 void IncomeTaxComputationScreen::showReport(const Json &report)
 {
     m_view = TaxReports::incomeTax(report, label());

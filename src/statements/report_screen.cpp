@@ -1,6 +1,7 @@
 #include "statements/report_screen.h"
 #include "core/api_call.h"
 #include "core/spawn.h"
+#include "core/write_once.h"
 #include "ui/app_bar.h"
 #include "ui/app_theme.h"
 #include "ui/icons.h"
@@ -133,8 +134,11 @@ QCoro::Task<Json> ReportScreen::fetch()
 
 // The base keeps what was shown under a failure; a report does not: nothing is kept as the base's
 // data, so the spinner and the error panel take the report's place.
+void ReportScreen::checkReport(const Json &) const {}
+
 void ReportScreen::apply(Json data)
 {
+    checkReport(data);
     m_report = std::move(data);
     const bool shown = m_report.is_object();
     if (shown)
@@ -151,5 +155,7 @@ QString ReportScreen::errorTextFor(std::exception_ptr error) const
         return refusal.message();
     } catch (...) {
     }
+    if (failureKind(error) == FailureKind::Malformed)
+        return ownerText(error);
     return exceptionText(error);
 }

@@ -38,6 +38,9 @@ public:
 protected:
     // The request's body; by default "store_id" then "financial_year_id".
     virtual Json requestBody() const;
+    // Raises MalformedAnswer when the answer's report (null when it sent none) is not one this screen
+    // can lay out; by default any answer is.
+    virtual void checkReport(const Json &report) const;
     // Lays out a report map; called only with a map.
     virtual void showReport(const Json &report) = 0;
     // Where the report goes: shown after an answer with a report, hidden after one without.
@@ -45,7 +48,8 @@ protected:
 
     QCoro::Task<Json> fetch() override;
     void apply(Json data) override;
-    // A refusal shows its words; any other failure its whole text form ("ApiException: ...").
+    // A refusal shows its words, an answer that could not be read says so; any other failure its
+    // whole text form ("ApiException: ...").
     QString errorTextFor(std::exception_ptr error) const override;
 
 private:

@@ -40,22 +40,22 @@ void requireTextMessage(const Json &envelope)
 
 QCoro::Task<Json> StatementsApi::report(QString path, Json body, Reading reading)
 {
-    // Kept out of the co_await: GCC 12 frees a braced temporary inside it twice.
-    const ApiCall::Options options{
-        .rules = {.accept = reading.acceptCreated ? ApiCall::Accept::OkOrCreated : ApiCall::Accept::OkOnly,
-                  .words = ApiCall::Words::MessageOnly,
-                  .fallback = reading.fallback}};
-    Json envelope;
-    try {
-        envelope = co_await ApiCall::readEnvelope(ApiCall::Verb::Post, std::move(path), std::move(body), options);
-    } catch (const ApiRefusal &refusal) {
-        requireTextMessage(refusal.body().value_or(Json()));
-        throw;
-    } catch (const MalformedAnswer &) {
-        // A 2xx answer whose body is not JSON is a refusal without words.
-        throw ApiRefusal(reading.fallback, Json(), false);
+    const ApiCall::Rules rules{.accept = reading.acceptCreated ? ApiCall::Accept::OkOrCreated : ApiCall::Accept::OkOnly,
+                               .words = ApiCall::Words::MessageOnly,
+                               .fallback = reading.fallback};
+    const ApiResult result = co_await ApiCall::send(ApiCall::Verb::Post, std::move(path), std::move(body));
+    // An answer without a body, or one that is no JSON map (judge raises), cannot be read: it is not
+    // the back-end refusing in words.
+    if (!result.data || result.data->is_null())
+        throw MalformedAnswer("FormatException: the answer is empty");
+    const ApiCall::WriteOutcome outcome = ApiCall::judge(result, rules);
+    if (!outcome.accepted) {
+        requireTextMessage(outcome.data);
+        ApiRefusal refusal(outcome.message, outcome.data.value("status", Json()), outcome.worded);
+        refusal.withBody(outcome.data);
+        throw refusal;
     }
-    const Json response = envelope.value("response", Json());
+    const Json &response = outcome.response();
     if (!response.is_null() && !response.is_object())
         throw MalformedAnswer("FormatException: the answer's response is not a map");
     co_return response;

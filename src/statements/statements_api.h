@@ -33,9 +33,9 @@ struct Reading
 };
 
 // The report under the accepted envelope's "response"; null when the back-end sent none. A refusal
-// (an envelope status other than 200 or 201, the text "200", no body, a body that is not JSON)
-// raises ApiRefusal with the envelope's message, else the fallback. A "message" that is not a text,
-// or a "response" that is not a map, raises MalformedAnswer.
+// (an envelope status other than 200 or 201, the text "200") raises ApiRefusal with the envelope's
+// message, else the fallback. An answer that cannot be read (no body, a body that is no JSON map, a
+// "message" that is not a text, a "response" that is not a map) raises MalformedAnswer.
 QCoro::Task<Json> report(QString path, Json body, Reading reading);
 
 } // namespace StatementsApi

@@ -1,5 +1,8 @@
 #include "statements/tax_reports.h"
+#include "core/api_exception.h"
 #include "core/format.h"
+#include "core/readable_records.h"
+#include <algorithm>
 #include <QStringList>
 
 namespace {
@@ -186,6 +189,35 @@ TaxReports::IncomeTax TaxReports::incomeTax(const Json &report, const QString &l
     return view;
 }
 
+namespace {
+// A report that holds none of `keys`, or one of them of the wrong kind, is no report of its kind.
+void requireReport(const Json &report, std::initializer_list<const char *> keys,
+                   std::initializer_list<const char *> maps, std::initializer_list<const char *> lists)
+{
+    if (!report.is_object())
+        throw MalformedAnswer("FormatException: the report is not a JSON object");
+    bool any = false;
+    for (const char *key : keys)
+        any = any || report.contains(key);
+    if (!any)
+        throw MalformedAnswer("FormatException: the answer holds no report of its kind");
+    for (const char *key : maps)
+        if (const Json &value = taxMember(report, key); !value.is_null() && !value.is_object())
+            throw MalformedAnswer(std::string("FormatException: the report's ") + key + " is not a JSON object");
+    for (const char *key : lists)
+        if (const Json &value = taxMember(report, key); !value.is_null())
+            (void)readableRecords(value);
+}
+} // namespace
+
+void TaxReports::requireIncomeTax(const Json &report)
+{
+    requireReport(report,
+                  {"computation", "tax_calculation", "mat_check", "advance_tax_schedule", "fy_label", "assessment_year",
+                   "tax_regime", "entity_type"},
+                  {"computation", "tax_calculation", "mat_check"}, {"advance_tax_schedule"});
+}
+
 // ---- TDS report ----
 
 TaxReports::Tds TaxReports::tds(const Json &report, const QString &label)
@@ -335,6 +367,19 @@ TaxReports::Counts TaxReports::counts(const Json &register_)
             .active = countText(taxMember(summary, "active")),
             .expired = countText(taxMember(summary, "expired")),
             .cancelled = countText(taxMember(summary, "cancelled"))};
+}
+
+int TaxReports::skippedBills(const Json &register_)
+{
+    const Json &list = taxMember(register_, "eway_bills");
+    if (!list.is_array())
+        return 0;
+    return int(std::count_if(list.begin(), list.end(), [](const Json &bill) { return !bill.is_object(); }));
+}
+
+void TaxReports::requireEWayRegister(const Json &register_)
+{
+    requireReport(register_, {"total", "summary", "eway_bills"}, {"summary"}, {"eway_bills"});
 }
 
 Json TaxReports::bills(const Json &register_)

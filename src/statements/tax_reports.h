@@ -83,6 +83,10 @@ struct IncomeTax
     QList<ScheduleRow> schedule;
 };
 IncomeTax incomeTax(const Json &report, const QString &label);
+// Raises MalformedAnswer unless `report` is a computation: a map holding at least one of its own
+// members, the sections among them maps and the schedule a list. Anything else (none, another
+// record, {}) would read as zeros.
+void requireIncomeTax(const Json &report);
 
 // ---- TDS report ----
 
@@ -188,5 +192,10 @@ struct Counts
 Counts counts(const Json &register_);
 // The bills of a register: its maps, in the order received.
 Json bills(const Json &register_);
+// The entries of its bill list that are no map, which the register leaves out.
+int skippedBills(const Json &register_);
+// Raises MalformedAnswer unless `register_` is a register: a map holding its count, summary or bill
+// list, the summary a map and the list a list with some bill in it when it has entries.
+void requireEWayRegister(const Json &register_);
 
 } // namespace TaxReports

@@ -13,6 +13,12 @@ public:
     {
         area->viewport()->installEventFilter(this);
     }
+    // A page: every wheel turn that reaches it comes from a place already at its top.
+    WheelPull(QWidget *page, std::function<bool()> ready, std::function<void()> refresh)
+        : QObject(page), m_ready(std::move(ready)), m_refresh(std::move(refresh))
+    {
+        page->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -20,8 +26,8 @@ protected:
         if (event->type() != QEvent::Wheel)
             return QObject::eventFilter(watched, event);
         const int dy = static_cast<QWheelEvent *>(event)->angleDelta().y();
-        QScrollBar *bar = m_area->verticalScrollBar();
-        if (dy <= 0 || bar->value() != bar->minimum()) {
+        QScrollBar *bar = m_area ? m_area->verticalScrollBar() : nullptr;
+        if (dy <= 0 || (bar && bar->value() != bar->minimum())) {
             m_pulled = 0;
             return QObject::eventFilter(watched, event);
         }
@@ -34,7 +40,7 @@ protected:
     }
 
 private:
-    QAbstractScrollArea *m_area;
+    QAbstractScrollArea *m_area = nullptr;
     std::function<bool()> m_ready;
     std::function<void()> m_refresh;
     int m_pulled = 0;
@@ -44,4 +50,9 @@ private:
 void PullToRefresh::install(QAbstractScrollArea *area, std::function<bool()> ready, std::function<void()> refresh)
 {
     new WheelPull(area, std::move(ready), std::move(refresh));
+}
+
+void PullToRefresh::installOnPage(QWidget *page, std::function<bool()> ready, std::function<void()> refresh)
+{
+    new WheelPull(page, std::move(ready), std::move(refresh));
 }

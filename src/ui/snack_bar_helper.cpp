@@ -14,6 +14,12 @@ QCoro::Task<> present(QPointer<OverlayHost> host, QString text, SnackBarOptions 
 
 void showSnackMessage(QWidget *context, const QString &text, SnackKind kind, std::chrono::milliseconds duration)
 {
+    showSnackMessage(context, text, kind, QString(), {}, duration);
+}
+
+void showSnackMessage(QWidget *context, const QString &text, SnackKind kind, const QString &actionLabel,
+                      std::function<void()> onAction, std::chrono::milliseconds duration)
+{
     OverlayHost *host = OverlayHost::of(context);
     if (!host)
         return;
@@ -37,6 +43,8 @@ void showSnackMessage(QWidget *context, const QString &text, SnackKind kind, std
         options.foreground = AppTheme::colors().onInverseSurface;
         break;
     }
+    options.actionLabel = actionLabel;
+    options.onAction = std::move(onAction);
     host->clearSnackBars();
     spawn(present(host, text, std::move(options)));
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <chrono>
+#include <functional>
 
 class QWidget;
 
@@ -12,3 +13,7 @@ inline constexpr std::chrono::milliseconds kSnackMessageDuration{4000};
 // A newer message replaces the one on screen rather than queueing behind it.
 void showSnackMessage(QWidget *context, const QString &text, SnackKind kind,
                       std::chrono::milliseconds duration = kSnackMessageDuration);
+
+// The same with one action at its end ("Retry"), run when pressed.
+void showSnackMessage(QWidget *context, const QString &text, SnackKind kind, const QString &actionLabel,
+                      std::function<void()> onAction, std::chrono::milliseconds duration = kSnackMessageDuration);

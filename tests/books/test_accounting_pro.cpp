@@ -110,10 +110,13 @@ private Q_SLOTS:
         QCOMPARE(accounts->findChild<QLabel *>(QStringLiteral("appBarSubtitle"))->text(), QStringLiteral("FY 2024-25"));
     }
 
-    // Without rows the pickers say so, and the master screens open with an empty year.
+    // Handed no rows, the home asks for them itself (the side menu hands none when its load failed);
+    // without rows the pickers say so, and the master screens open with an empty year.
     void noRows()
     {
-        openHome(Json::array());
+        backend->on("POST", kRows, FakeResponse::envelope(200, Json::array()));
+        AccountingProScreen *home = openHome(Json::array());
+        QTRY_VERIFY(backend->countOf("POST", kRows) == 1 && !home->isLoading());
         QCOMPARE(find<QLabel>(QStringLiteral("periodsChip"))->text(), QStringLiteral("0 FY Periods"));
         QVERIFY(!find(QStringLiteral("yearsPanel")));
         QVERIFY(!find<QLabel>(QStringLiteral("reportsCount"))->isVisibleTo(f.window));
@@ -143,7 +146,7 @@ private Q_SLOTS:
         QVERIFY(!top());
     }
 
-    // A refresh sends the store alone; a refusal keeps the rows and says why.
+    // A refresh sends the store alone; a refusal keeps the rows and says why above them, with Retry.
     void refreshReplacesOrKeeps()
     {
         backend->onSequence("POST", kRows,
@@ -155,7 +158,9 @@ private Q_SLOTS:
         QCOMPARE(find<QLabel>(QStringLiteral("periodsChip"))->text(), QStringLiteral("1 FY Periods"));
         QVERIFY(awaitTask(home->refreshYears()).ok());
         QCOMPARE(home->state()->rows().size(), 1);
-        QTRY_VERIFY(snackText(f.host).contains(QStringLiteral("Books are closed")));
+        QCOMPARE(home->errorText(), QStringLiteral("Books are closed"));
+        QVERIFY(find(QStringLiteral("errorStrip"))->isVisible());
+        QCOMPARE(find<QLabel>(QStringLiteral("periodsChip"))->text(), QStringLiteral("1 FY Periods"));
         QVERIFY(!home->state()->isBusy());
     }
 

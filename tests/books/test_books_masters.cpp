@@ -334,6 +334,38 @@ private Q_SLOTS:
         QCOMPARE(screen->selectedYearLabel(), QStringLiteral("FY 2025-26"));
     }
 
+    // Another year that fails to load leaves the figures shown under their own year's heading, and
+    // the failure names the year it was; Retry asks for that year again.
+    void openingYearThatFailsKeepsItsHeading()
+    {
+        backend->onSequence("POST", kOpening,
+                            {FakeResponse::envelope(200, J(R"({"records":[{"name":"Cash","debit":5}],"summary":{"total_debit":5}})")),
+                             FakeResponse::envelope(400, nullptr, QStringLiteral("Year closed")),
+                             FakeResponse::envelope(200, J(R"({"records":[],"summary":{"total_debit":0}})"))});
+        openWindow();
+        const Json years = J(R"([{"id":2,"label":"FY 2026-27"},{"id":1,"label":"FY 2025-26"}])");
+        auto *screen = new OpeningBalancesScreen(QStringLiteral("s-1"), years, QStringLiteral("2"), QStringLiteral("FY 2026-27"));
+        (void)f.navigator->push(screen);
+        QTRY_VERIFY(backend->countOf("POST", kOpening) == 1 && !screen->isLoading());
+        const QString figure = find<QLabel>(QStringLiteral("openingTotal0"))->text();
+
+        screen->chooseYear(years[1]);
+        QTRY_VERIFY(backend->countOf("POST", kOpening) == 2 && !screen->isLoading());
+        QCOMPARE(screen->headingText(), QStringLiteral("Opening Balances (FY 2026-27)"));
+        QCOMPARE(find<QLabel>(QStringLiteral("appBarSubtitle"))->text(), QStringLiteral("FY 2026-27"));
+        QCOMPARE(find<QLabel>(QStringLiteral("openingTotal0"))->text(), figure);
+        QCOMPARE(screen->errorText(), QStringLiteral("The opening balances of FY 2025-26 could not be loaded: Year closed"));
+        QVERIFY(find(QStringLiteral("errorStrip"))->isVisible());
+
+        QTest::mouseClick(find(QStringLiteral("errorStrip"))->findChild<QPushButton *>(QStringLiteral("retryButton")),
+                          Qt::LeftButton);
+        QTRY_VERIFY(backend->countOf("POST", kOpening) == 3 && !screen->isLoading());
+        QCOMPARE(jsonBytes(backend->requestsTo("POST", kOpening).last().json()),
+                 QByteArray(R"({"store_id":"s-1","financial_year_id":"1"})"));
+        QCOMPARE(screen->headingText(), QStringLiteral("Opening Balances (FY 2025-26)"));
+        QVERIFY(screen->errorText().isEmpty());
+    }
+
     // Refusals of the opening balances, and an answer in the wrong shape.
     void openingAnswers_data()
     {
@@ -341,10 +373,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("error");
         QTest::newRow("refused") << J(R"({"status":400,"message":"Year closed"})") << "Year closed";
         QTest::newRow("no words") << J(R"({"status":201})") << "Failed to load opening balances";
-        QTest::newRow("no map") << J(R"({"status":200,"response":[1]})")
-                                << "FormatException: the answer's response is not a JSON object";
+        QTest::newRow("no map") << J(R"({"status":200,"response":[1]})") << "The answer could not be read.";
         QTest::newRow("records no list") << J(R"({"status":200,"response":{"records":5}})")
-                                         << "FormatException: the opening balance records are not a list";
+                                         << "The answer could not be read.";
     }
     void openingAnswers()
     {

@@ -217,7 +217,8 @@ private Q_SLOTS:
     }
 
     // Failures show in the banner and the panel, without the first "Exception: ". A refusal is a
-    // failure, never "No Vouchers Found"; an answer key of the wrong kind fails the load.
+    // failure, never "No Vouchers Found"; an answer key of the wrong kind fails the load as an answer
+    // that could not be read.
     void failures_data()
     {
         QTest::addColumn<int>("http");
@@ -229,7 +230,7 @@ private Q_SLOTS:
         QTest::newRow("refused with a message") << 200 << J(R"({"status":403,"message":"Books are locked"})")
                                                 << "Failed to fetch voucher register: Books are locked";
         QTest::newRow("page is no whole number") << 200 << J(R"({"status":200,"vouchers":[],"page":"2"})")
-                                                 << "The voucher register's \"page\" is not a whole number";
+                                                 << "The answer could not be read.";
     }
     void failures()
     {
@@ -276,6 +277,27 @@ private Q_SLOTS:
         QTRY_VERIFY(!state->isLoading() && backend->countOf("POST", kRegister) == 4);
         QCOMPARE(bodyShown()->objectName(), QStringLiteral("dayBookVouchers"));
         QCOMPARE(find<QLabel>(QStringLiteral("dayBookChip"))->text(), QStringLiteral("4 VOUCHERS"));
+    }
+
+    // A failed refresh over page 2 leaves the pager on page 2: it reads so once the banner is closed,
+    // and "previous" asks for page 1.
+    void failedRefreshKeepsThePagersPage()
+    {
+        backend->onSequence("POST", kRegister,
+                            {FakeResponse::json(200, registerPage(57, 3, 2, true, true)), FakeResponse::json(500, J("{}")),
+                             FakeResponse::json(200, registerPage(57, 3, 1, true, false))});
+        DayBookScreen *screen = openScreen();
+        DayBookState *state = screen->state();
+        QTRY_VERIFY(!state->isLoading() && backend->countOf("POST", kRegister) == 1);
+        QTest::mouseClick(find<QToolButton>(QStringLiteral("dayBookRefresh")), Qt::LeftButton);
+        QTRY_VERIFY(!state->isLoading() && backend->countOf("POST", kRegister) == 2);
+        QCOMPARE(lastBody()["page"], Json(1));
+        QTest::mouseClick(find<QToolButton>(QStringLiteral("dayBookBannerClose")), Qt::LeftButton);
+        QVERIFY(find(QStringLiteral("dayBookPager"))->isVisible());
+        QCOMPARE(find<QLabel>(QStringLiteral("dayBookPagerText"))->text(), QStringLiteral("Page 2 of 3  (57 entries)"));
+        QTest::mouseClick(find<QPushButton>(QStringLiteral("dayBookPrevious")), Qt::LeftButton);
+        QTRY_COMPARE(backend->countOf("POST", kRegister), 3);
+        QCOMPARE(lastBody()["page"], Json(1));
     }
 
     // Of two crossing loads the later one's answer stays, whichever arrives first.

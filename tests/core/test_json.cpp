@@ -51,6 +51,13 @@ private Q_SLOTS:
         QTest::newRow("bare word") << QByteArray("tru") << false << "" << QByteArray();
         QTest::newRow("NaN is not JSON") << QByteArray("NaN") << false << "" << QByteArray();
         QTest::newRow("single quotes") << QByteArray("'x'") << false << "" << QByteArray();
+        // Nesting no answer has: its copies would recurse past the stack.
+        QTest::newRow("5,000 deep is no JSON")
+            << QByteArray("[").repeated(5000) + QByteArray("]").repeated(5000) << false << "" << QByteArray();
+        QTest::newRow("brackets inside texts do not count")
+            << QByteArray("[\"") + QByteArray("[{").repeated(3000) + QByteArray("\"]") << true
+            << QStringLiteral("[") + QStringLiteral("[{").repeated(3000) + QStringLiteral("]")
+            << QByteArray("[\"") + QByteArray("[{").repeated(3000) + QByteArray("\"]");
     }
 
     void textForms()

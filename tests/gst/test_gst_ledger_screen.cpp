@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QtTest>
@@ -151,15 +152,19 @@ private Q_SLOTS:
         auto *showing = screen->findChild<QLabel *>(QStringLiteral("ledgerShowing"));
         QCOMPARE(showing->text(), QStringLiteral("Showing 50 of 120 entries"));
         QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("totalTaxableValue"))->text(), QStringLiteral("₹12000.00"));
-        QListView *list = screen->ledgerList();
-        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        // The rows scroll with the page: only the header stays put.
+        QScrollBar *bar = screen->findChild<QScrollArea *>(QStringLiteral("gstScroll"))->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
         QTRY_VERIFY(screen->state()->ledgerLoader()->error());
         QTRY_COMPARE(showing->text(), QStringLiteral("Exception: Failed to fetch GST ledger: Try again"));
         QCOMPARE(lines->rowCount(), 50);
         for (int held : {100, 120}) {
-            list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum() - 1);
-            list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+            bar->setValue(bar->maximum() - 1);
+            bar->setValue(bar->maximum());
             QTRY_COMPARE(lines->rowCount(), held);
+            QTRY_COMPARE(screen->ledgerList()->height(), held * GstLedgerLineDelegate::kRowHeight +
+                                                             2 * screen->ledgerList()->frameWidth());
         }
         QCOMPARE(pagesAsked(), (QList<int>{1, 2, 2, 3}));
         QVERIFY(showing->isHidden());
@@ -240,6 +245,60 @@ private Q_SLOTS:
         QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("totalPartiesValue"))->text(), QStringLiteral("0"));
         QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("totalPartyTaxableValue"))->text(), QStringLiteral("₹0.00"));
         QVERIFY(screen->findChild<QWidget *>(QStringLiteral("partyTypeChip"))->isVisible());
+    }
+
+    // After a period that had no entries, a new period shows the spinner while it loads, not the
+    // old "No Entries Found".
+    void reloadAfterAnEmptyPeriodShowsLoading()
+    {
+        backend->on("POST", kPath, FakeResponse::envelope(200, J(R"({"count":0,"ledger":[]})")));
+        open(QSize(1280, 800));
+        QTRY_COMPARE(shownPanel(0), QStringLiteral("empty: No Entries Found"));
+        backend->hold("POST", kPath);
+        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("lastMonthButton")), Qt::LeftButton);
+        QTRY_COMPARE(backend->heldCount("POST", kPath), 1);
+        QCOMPARE(shownPanel(0), QStringLiteral("spinner"));
+        QVERIFY(backend->release("POST", kPath, FakeBackend::Which::Newest));
+        QTRY_COMPARE(shownPanel(0), QStringLiteral("empty: No Entries Found"));
+    }
+
+    // Names, GSTINs, HSN codes and refusals from the back-end show as the characters they hold.
+    void backEndTextIsPlain_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<QString>("text");
+        const FakeResponse parties = FakeResponse::envelope(
+            200, J(R"({"party_count":1,"parties":[{"party_name":"<b>x</b>&amp;","gstin":"<u>GST</u>"}]})"));
+        QTest::newRow("party name, table") << 2 << 1280 << parties << "<b>x</b>&amp;";
+        QTest::newRow("GSTIN, table") << 2 << 1280 << parties << "<u>GST</u>";
+        QTest::newRow("party name, card") << 2 << 700 << parties << "<b>x</b>&amp;";
+        QTest::newRow("HSN code") << 1 << 1280
+                                  << FakeResponse::envelope(200, J(R"({"hsn_summary":[{"hsn_code":"<b>x</b>&amp;"}]})"))
+                                  << "<b>x</b>&amp;";
+        QTest::newRow("refusal") << 1 << 1280 << FakeResponse::envelope(400, nullptr, QStringLiteral("<h1>No</h1>"))
+                                 << "Exception: Failed to fetch GST summary: <h1>No</h1>";
+    }
+    void backEndTextIsPlain()
+    {
+        QFETCH(int, tab);
+        QFETCH(int, width);
+        QFETCH(FakeResponse, answer);
+        QFETCH(QString, text);
+        backend->onHandler("POST", kPath, [answer](const RecordedRequest &r) {
+            return r.json().contains("list") ? ledgerPage(r, 1) : answer;
+        });
+        open(QSize(width, 800));
+        screen->state()->selectTab(GstLedgerState::Tab(tab));
+        QLabel *shown = nullptr;
+        QTRY_VERIFY([&] {
+            for (QLabel *label : screen->findChildren<QLabel *>())
+                if (label->text() == text && label->isVisible())
+                    shown = label;
+            return shown != nullptr;
+        }());
+        QCOMPARE(shown->textFormat(), Qt::PlainText);
     }
 
     void netColour_data()

@@ -137,7 +137,8 @@ private Q_SLOTS:
         QVERIFY(summary.hsnSummary.isEmpty());
     }
 
-    // What the service makes of each answer: a view, or the failure's whole text.
+    // What the service makes of each answer: a view, or the failure's whole text; an answer that
+    // cannot be read fails as such, never as an empty view.
     void answers_data()
     {
         QTest::addColumn<FakeResponse>("answer");
@@ -151,7 +152,18 @@ private Q_SLOTS:
                                   << QString() << 0;
         QTest::newRow("no envelope status") << FakeResponse::json(200, Json::object({{"response", page}})) << 1
                                             << QString() << 0;
-        QTest::newRow("not JSON") << FakeResponse::text(200, "<html>oops</html>") << 0 << QString() << 0;
+        QTest::newRow("not JSON") << FakeResponse::text(200, "<html>oops</html>") << 0
+                                  << QStringLiteral("Exception: Failed to fetch GST ledger: FormatException: the answer "
+                                                    "is not a JSON object")
+                                  << int(FailureKind::Malformed);
+        QTest::newRow("no response") << FakeResponse::json(200, Json::object({{"status", 200}})) << 0
+                                     << QStringLiteral("Exception: Failed to fetch GST ledger: FormatException: the "
+                                                       "answer's response is not a JSON object")
+                                     << int(FailureKind::Malformed);
+        QTest::newRow("ledger no list")
+            << FakeResponse::envelope(200, J(R"({"ledger":{"id":1}})")) << 0
+            << QStringLiteral("Exception: Failed to fetch GST ledger: FormatException: the answer's list is not a list")
+            << int(FailureKind::Malformed);
         QTest::newRow("envelope refusal")
             << FakeResponse::envelope(400, Json(), QStringLiteral("Store not found")) << 0
             << QStringLiteral("Exception: Failed to fetch GST ledger: Store not found") << int(FailureKind::Refusal);
@@ -160,9 +172,8 @@ private Q_SLOTS:
                                                     "ApiException: HTTP 500: Internal Server Error")
                                   << int(FailureKind::Refusal);
         QTest::newRow("empty body") << FakeResponse::text(200, "") << 0
-                                    << QStringLiteral("Exception: Failed to fetch GST ledger: Exception: Failed to load GST "
-                                                      "ledger data")
-                                    << int(FailureKind::Other);
+                                    << QStringLiteral("Exception: Failed to fetch GST ledger: Failed to load GST ledger data")
+                                    << int(FailureKind::Malformed);
     }
     void answers()
     {

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
@@ -158,7 +159,7 @@ private Q_SLOTS:
                  QByteArray(R"({"store_id":"s1","store_access":true,"create":false,"query":{"search":"8471"},"order_by":"hsn_code","limit":200,"offset":400})"));
     }
 
-    // Failed first pages are told in a snack bar, never as an empty master.
+    // A failed first page takes the list's place with Retry, never an empty master with counters of 0.
     void failedFirstPage_data()
     {
         QTest::addColumn<FakeResponse>("answer");
@@ -168,8 +169,7 @@ private Q_SLOTS:
         QTest::newRow("refused envelope")
             << FakeResponse::envelope(400, nullptr, QStringLiteral("Store not found"))
             << "Error: Exception: Error fetching GST rates: Store not found";
-        QTest::newRow("no body") << FakeResponse::text(200, QByteArray())
-                                 << "Error: Exception: Error fetching GST rates: Exception: Failed to load GST rates";
+        QTest::newRow("no body") << FakeResponse::text(200, QByteArray()) << "The answer could not be read.";
     }
     void failedFirstPage()
     {
@@ -177,9 +177,13 @@ private Q_SLOTS:
         QFETCH(QString, snack);
         backend->on("POST", kPath, answer);
         open();
-        QTRY_VERIFY(snackText(f.host).startsWith(snack));
+        QTRY_VERIFY(screen->errorText().startsWith(snack));
+        QTRY_VERIFY(!screen->isLoading());
         QCOMPARE(screen->model()->rowCount(), 0);
-        QCOMPARE(screen->counterTexts(), (QStringList{"0", "0", "0"}));
+        auto *panel = screen->findChild<QWidget *>(QStringLiteral("errorPanel"));
+        QVERIFY(panel && panel->isVisible());
+        QVERIFY(panel->findChild<QPushButton *>(QStringLiteral("retryButton"))->isVisible());
+        QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("totalRatesStat"))->isVisible());
         QVERIFY(!screen->endLine()->isVisible());
     }
 

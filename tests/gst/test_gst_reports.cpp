@@ -149,7 +149,9 @@ private Q_SLOTS:
         QTest::newRow("refused") << "Excel" << FakeResponse::envelope(400, nullptr, QStringLiteral("Period is locked"))
                                  << "Error: Exception: Failed to generate GST report: Period is locked" << "";
         QTest::newRow("no status") << "Excel" << FakeResponse::json(200, J("{\"file\": {\"file_url\": \"https://x.test/a\"}}"))
-                                   << "Failed: Unknown Error" << "";
+                                   << "The answer could not be read." << "";
+        QTest::newRow("a list for a map") << "View" << FakeResponse::json(200, J(R"([{"status": 200}])"))
+                                          << "The answer could not be read." << "";
         QTest::newRow("no file") << "CSV" << FakeResponse::json(200, J(R"({"status": 200, "report": {}})"))
                                  << "No file generated" << "";
         QTest::newRow("file without address") << "CSV" << FakeResponse::json(200, J(R"({"status": 200, "file": {}})"))
@@ -178,6 +180,17 @@ private Q_SLOTS:
         if (opens.isEmpty()) {
             QTRY_VERIFY(snackText(f.host).startsWith(snack));
             QVERIFY(opened.isEmpty());
+            // A failure offers the same generation again; what the back-end answered does not.
+            const bool failed = snack.startsWith(QStringLiteral("Error: ")) ||
+                                snack == QStringLiteral("The answer could not be read.");
+            auto *retry = f.host->currentSnackBar()->findChild<QPushButton *>();
+            QCOMPARE(retry != nullptr, failed);
+            if (retry) {
+                QCOMPARE(retry->text(), QStringLiteral("Retry"));
+                retry->click();
+                QTRY_COMPARE(backend->countOf("POST", kPath), 2);
+                QTRY_VERIFY(!screen->isGenerating());
+            }
         } else {
             QTRY_COMPARE(opened, QList<QUrl>{QUrl(opens)});
             QCOMPARE(snackText(f.host), QString());
@@ -210,6 +223,32 @@ private Q_SLOTS:
                  QStringLiteral("{status: 200, message: ok, report: {report_name: GSTR-3B Return, period: {from: 2025-04-01, "
                                 "to: 2025-04-30, financial_year: 2025-26}, hsn_summary: {totals: {total_taxable_value: "
                                 "1250.5, total_tax: 18.0}}}, file: null}"));
+    }
+
+    // The view's title, period, figures and raw preview show the back-end's text as the characters it
+    // holds, never as markup.
+    void viewShowsBackEndTextPlain()
+    {
+        backend->on("POST", kPath, FakeResponse::json(200, J(R"({"status": 200, "report": {"report_name": "<i>hello</i> &amp; bye",
+            "period": {"from": "<b>x</b>&amp;", "to": "b", "financial_year": "c"},
+            "hsn_summary": {"totals": {"total_taxable_value": "<b>x</b>&amp;", "total_tax": 1}}}})")));
+        open();
+        outputButton(screen, QStringLiteral("View"))->click();
+        QTRY_COMPARE(f.host->modalCount(), 1);
+        QWidget *dialog = f.window->findChild<QWidget *>(QStringLiteral("gstReportDialog"));
+        QVERIFY(dialog);
+        for (const QString &text : {QStringLiteral("<i>hello</i> &amp; bye"), QStringLiteral("Period: <b>x</b>&amp; to b"),
+                                    QStringLiteral("<b>x</b>&amp;")}) {
+            QLabel *shown = nullptr;
+            for (QLabel *label : dialog->findChildren<QLabel *>())
+                if (label->text() == text && label->isVisible())
+                    shown = label;
+            QVERIFY2(shown, qPrintable(text));
+            QCOMPARE(shown->textFormat(), Qt::PlainText);
+        }
+        auto *raw = dialog->findChild<QLabel *>(QStringLiteral("rawPreview"));
+        QVERIFY(raw->text().contains(QStringLiteral("<i>hello</i> &amp; bye")));
+        QCOMPARE(raw->textFormat(), Qt::PlainText);
     }
 
     void reportView_data()

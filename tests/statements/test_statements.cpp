@@ -166,16 +166,16 @@ private Q_SLOTS:
                                                    << "Ledger missing";
         QTest::newRow("500 envelope without message") << FakeResponse::json(200, Json{{"status", 500}}) << false
                                                       << "Failed to load Balance Sheet";
-        QTest::newRow("no body") << FakeResponse::text(200, "") << false << "Failed to load Balance Sheet";
-        QTest::newRow("body not JSON") << FakeResponse::text(200, "<html>") << false << "Failed to load Balance Sheet";
+        QTest::newRow("no body") << FakeResponse::text(200, "") << false << "The answer could not be read.";
+        QTest::newRow("body not JSON") << FakeResponse::text(200, "<html>") << false << "The answer could not be read.";
         QTest::newRow("HTTP 500 raises")
             << FakeResponse::json(500, Json::object()) << false
             << "ApiException: Network error: ApiException: HTTP 500: Internal Server Error";
         QTest::newRow("message not text")
             << FakeResponse::json(200, Json{{"status", 400}, {"message", 42}}) << false
-            << "FormatException: the answer's message is not a text";
+            << "The answer could not be read.";
         QTest::newRow("response not a map") << FakeResponse::envelope(200, Json::array({1, 2})) << false
-                                            << "FormatException: the answer's response is not a map";
+                                            << "The answer could not be read.";
     }
     void answers()
     {

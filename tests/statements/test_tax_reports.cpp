@@ -101,19 +101,23 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("fallback");
+        QTest::addColumn<Json>("report");   // the least the screen takes for a report of its kind
         QTest::newRow("income tax") << ScreenNames::IncomeTaxComputation << StatementsApi::kTaxComputationPath
                                     << QByteArray(R"({"store_id":"store-9","financial_year_id":"7"})")
-                                    << "Income Tax Computation" << "Failed to load Tax Computation";
+                                    << "Income Tax Computation" << "Failed to load Tax Computation"
+                                    << Json{{"computation", Json::object()}};
         QTest::newRow("tds starts with BOTH")
             << ScreenNames::TdsReport << StatementsApi::kTdsReportPath
             << QByteArray(R"({"store_id":"store-9","financial_year_id":"7","tds_type":"BOTH"})") << "TDS Report"
-            << "Failed to load TDS Report";
+            << "Failed to load TDS Report" << Json::object();
         QTest::newRow("credit ledger") << ScreenNames::GstItcLedger << StatementsApi::kGstItcLedgerPath
                                        << QByteArray(R"({"store_id":"store-9","financial_year_id":"7"})")
-                                       << "GST Electronic Credit Ledger" << "Failed to load GST ITC Ledger";
+                                       << "GST Electronic Credit Ledger" << "Failed to load GST ITC Ledger"
+                                       << Json::object();
         QTest::newRow("e-way bills: no year") << ScreenNames::EWayBill << StatementsApi::kEWayBillsPath
                                               << QByteArray(R"({"store_id":"store-9","status":"ALL"})")
-                                              << "E-Way Bill Register" << "Failed to load E-Way Bills";
+                                              << "E-Way Bill Register" << "Failed to load E-Way Bills"
+                                              << Json{{"eway_bills", Json::array()}};
     }
     // Each report posts its body, takes a 201 envelope as it takes a 200 one (the house rule), and
     // names a refusal without words with its own fallback under its own error title.
@@ -124,10 +128,11 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(QString, title);
         QFETCH(QString, fallback);
+        QFETCH(Json, report);
         registerAppScreens(ScreenRegistry::instance());
         QVERIFY(!ScreenRegistry::instance().isPlaceholder(name));
         backend->onSequence("POST", path,
-                            {FakeResponse::envelope(201, Json::object()), FakeResponse::json(200, Json{{"status", 404}})});
+                            {FakeResponse::envelope(201, report), FakeResponse::json(200, Json{{"status", 404}})});
         ScreenArgs args;
         args.storeId = QStringLiteral("store-9");
         args.financialYearId = QStringLiteral("7");
