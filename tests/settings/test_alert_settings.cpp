@@ -123,7 +123,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("envelope refusal") << FakeResponse::json(200, Json{{"status", 400}, {"message", "Not allowed"}})
                                           << "Not allowed";
-        QTest::newRow("http 500") << FakeResponse::json(500, Json{{"detail", "x"}}) << "Network error: HTTP 500";
+        QTest::newRow("http 500") << FakeResponse::json(500, Json{{"detail", "x"}}) << "HTTP 500";
     }
     void failedChangeReverts()
     {

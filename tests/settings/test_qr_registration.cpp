@@ -260,7 +260,7 @@ private Q_SLOTS:
         QTest::newRow("not json") << FakeResponse::text(200, "<html></html>", "text/html") << ""
                                   << QStringList{"Could not verify QR (status null)."} << QStringList{};
         QTest::newRow("failed request") << FakeResponse::json(502, J(R"({"detail": "down"})")) << ""
-                                        << QStringList{"Network error: HTTP 502: "} << QStringList{};
+                                        << QStringList{"HTTP 502: "} << QStringList{};
     }
     void verify()
     {

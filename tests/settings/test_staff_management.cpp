@@ -253,7 +253,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("refused") << 0 << FakeResponse::envelope(400, nullptr, QStringLiteral("No")) << "Failed to update role";
         QTest::newRow("failed") << 0 << FakeResponse::text(500, "x")
-                                << "Failed to update store staff: Network error: HTTP 500";
+                                << "Failed to update store staff: HTTP 500";
         QTest::newRow("member without a role") << 1 << FakeResponse::envelope(400, nullptr) << "Failed to update role";
     }
     void roleChangeReverted()
