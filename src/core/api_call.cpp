@@ -308,6 +308,15 @@ WriteOutcome judge(const ApiResult &result, const Rules &rules)
         return outcome;
     };
 
+    if (rules.wholeEnvelope && !statusAsItCame.is_number()) {
+        if (!data)
+            malformed("FormatException: the answer is empty");
+        if (!isMap)
+            malformed(result.notJson ? "FormatException: the answer is not JSON"
+                                     : "FormatException: the answer is not a JSON object");
+        // A refusal outside 2xx was raised by the request road before this.
+        malformed("FormatException: the answer has no numeric status");
+    }
     // A status that is there but no number ("400") is no acceptance, whatever the HTTP status.
     if (!statusAsItCame.is_null() && !statusAsItCame.is_number()) {
         const bool successWord = rules.accept == Accept::OkCreatedOrSuccessWord && statusAsItCame.is_string() &&
@@ -351,9 +360,11 @@ Json acceptedEnvelope(const ApiResult &result, const Rules &rules)
     return std::move(outcome.data);
 }
 
-Json recordsOf(const Json &envelope)
+Json recordsOf(const Json &envelope, const Rules &rules)
 {
     const Json *response = Envelope(envelope).response();
+    if (!response && rules.wholeEnvelope)
+        malformed("FormatException: the answer has no response");
     if (!response)
         return Json::array();
     if (!response->is_array())
@@ -377,7 +388,24 @@ QCoro::Task<T> exchange(Verb verb, QString path, std::optional<Json> body, Optio
     }
 }
 
+QList<Json> mapsUnderResponse(const ApiResult &result, const Rules &rules)
+{
+    QList<Json> maps;
+    for (const Json &entry : recordsOf(acceptedEnvelope(result, rules), rules)) {
+        if (!entry.is_object())
+            malformed("FormatException: an entry of the answer's response is not a JSON object");
+        maps.append(entry);
+    }
+    return maps;
+}
+
 } // namespace
+
+QList<Json> wholeResponseList(const ApiResult &result)
+{
+    static const Rules whole{.wholeEnvelope = true};
+    return mapsUnderResponse(result, whole);
+}
 
 QCoro::Task<Json> readEnvelope(Verb verb, QString path, std::optional<Json> body, Options options)
 {
@@ -397,16 +425,7 @@ QCoro::Task<Json> read(Verb verb, QString path, std::optional<Json> body, Option
 QCoro::Task<QList<Json>> list(Verb verb, QString path, std::optional<Json> body, Options options)
 {
     return exchange<QList<Json>>(verb, std::move(path), std::move(body), std::move(options),
-                                 [](const ApiResult &result, const Rules &rules) {
-                                     QList<Json> maps;
-                                     for (const Json &entry : recordsOf(acceptedEnvelope(result, rules))) {
-                                         if (!entry.is_object())
-                                             malformed("FormatException: an entry of the answer's response is "
-                                                       "not a JSON object");
-                                         maps.append(entry);
-                                     }
-                                     return maps;
-                                 });
+                                 mapsUnderResponse);
 }
 
 std::optional<Page> pageOf(const Json &envelope)
@@ -423,7 +442,7 @@ QCoro::Task<Page> page(Verb verb, QString path, std::optional<Json> body, Option
     return exchange<Page>(verb, std::move(path), std::move(body), std::move(options),
                           [](const ApiResult &result, const Rules &rules) {
                               const Json envelope = acceptedEnvelope(result, rules);
-                              return Page{recordsOf(envelope), Envelope(envelope).hasNext()};
+                              return Page{recordsOf(envelope, rules), Envelope(envelope).hasNext()};
                           });
 }
 

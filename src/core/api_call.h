@@ -118,6 +118,11 @@ struct Rules
     Words words = Words::MessageFirst;
     // The refusal text when the answer has no words; empty: "Request refused (status N)".
     QString fallback;
+    // A back-end that always answers a whole envelope: an answer without a body, not JSON, no map, or
+    // without a numeric "status" ("OK", none) is one the read cannot read and raises MalformedAnswer,
+    // never a refusal; list and page reads raise it too for a "response" that is absent or null. So
+    // a screen shows "could not be read" instead of an empty list. Not with statusOptional.
+    bool wholeEnvelope = false;
 };
 
 struct Options
@@ -198,6 +203,7 @@ Json readableEnvelope(const ApiResult &result);
 Json dataIfHttpOk(const ApiResult &result);         // the data map on HTTP 200/201; status not looked at
 Json anyData(const ApiResult &result);              // the data map whatever the 2xx status; {} without a body
 QList<Json> responseList(const ApiResult &result);  // read: the maps under "response"
+QList<Json> wholeResponseList(const ApiResult &result);   // the same under Rules::wholeEnvelope
 Json responseMap(const ApiResult &result);          // read: the map under "response"
 Json writtenResponse(const ApiResult &result);      // write: the map under "response" when accepted
 bool flagIfOk(const ApiResult &result);             // write: whether it was accepted

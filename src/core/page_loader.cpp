@@ -67,6 +67,7 @@ QCoro::Task<PageLoader::Outcome> PageLoader::fetchPage(int page, LatestOnly::Tic
     }
     m_nextPage = page + 1;
     m_hasNext = result.hasNext;
+    m_skipped = (page == kFirstPage ? 0 : m_skipped) + result.skipped;
     m_lastPageEmpty = !result.records.is_array() || result.records.empty();
     setError(nullptr);
     // Still loading while the records land, so a view that asks for more meanwhile waits.

@@ -12,6 +12,7 @@ struct Page
 {
     Json records = Json::array();
     bool hasNext = false;
+    int skipped = 0;   // entries of the page left out of records: not records of the list
 };
 
 // The pages of one back-end list, asked one at a time: the first page on reload(),
@@ -50,6 +51,8 @@ public:
     bool isLoading() const { return m_loading; }
     bool hasNext() const { return m_hasNext; }
     int nextPage() const { return m_nextPage; }   // the page loadMore() asks
+    // Entries left out of the pages of the list so far (Page::skipped), known when a page lands.
+    int skipped() const { return m_skipped; }
     std::exception_ptr error() const { return m_error; }
     QString errorText() const;
 
@@ -74,5 +77,6 @@ private:
     bool m_hasNext = false;
     bool m_loading = false;
     bool m_lastPageEmpty = false;
+    int m_skipped = 0;
     std::exception_ptr m_error;
 };

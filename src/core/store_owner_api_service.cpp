@@ -478,8 +478,9 @@ QCoro::Task<Json> StoreOwnerApiService::getCoupons(int page, Json query, QString
 {
     Json body = Json::object({{"store_id", str(storeId)}, {"query", std::move(query)},
                               {"order_by", "-expiry_timestamp"}, {"page", page}});
-    return postForMap(QStringLiteral("/coupons/"), std::move(body), QStringLiteral("Failed to fetch coupons: "),
-                      envelopeIfOk);
+    // An answer that is no whole envelope is one the list cannot read, never "no coupons".
+    const ApiCall::Options options{.prefix = QStringLiteral("Failed to fetch coupons: "), .rules = {.wholeEnvelope = true}};
+    return ApiCall::readEnvelope(Verb::Post, QStringLiteral("/coupons/"), std::move(body), options);
 }
 
 QCoro::Task<bool> StoreOwnerApiService::createCoupon(Json &coupon)
@@ -516,7 +517,8 @@ QCoro::Task<QList<Json>> StoreOwnerApiService::getStoreBankDetails(QString store
         qCDebug(lcConsole).noquote() << QStringLiteral("Bank Details Response: HTTP %1, %2 entries")
                                             .arg(result.statusCode)
                                             .arg(response && response->is_array() ? qsizetype(response->size()) : 0);
-        QList<Json> accounts = responseList(result);
+        // An answer that is no whole envelope is one the list cannot read, never "no accounts".
+        QList<Json> accounts = ApiCall::wholeResponseList(result);
         QStringList ids;
         for (const Json &account : accounts)
             ids.append(jsonString(account, "id", QStringLiteral("?")));
@@ -527,7 +529,8 @@ QCoro::Task<QList<Json>> StoreOwnerApiService::getStoreBankDetails(QString store
     } catch (...) {
         const QString text = ApiCall::failureText(std::current_exception());
         qCDebug(lcConsole).noquote() << QStringLiteral("Error fetching bank details: ") + text;
-        throw GeneralException(QStringLiteral("Failed to fetch store bank details: ") + text);
+        throw GeneralException(QStringLiteral("Failed to fetch store bank details: ") + text,
+                               failureKind(std::current_exception()));
     }
 }
 

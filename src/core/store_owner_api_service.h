@@ -151,12 +151,14 @@ public:
     static QCoro::Task<QList<Json>> viewUserRoles(QString storeId);
 
     // Coupons. The body is the caller's map; "modified_on_timestamp" is added to it when it lacks one,
-    // before the call returns, so the caller sees the stamp sent.
+    // before the call returns, so the caller sees the stamp sent. getCoupons answers the accepted
+    // envelope; an answer that is no whole envelope raises MalformedAnswer (ApiCall::Rules::wholeEnvelope).
     static QCoro::Task<Json> getCoupons(int page, Json query, QString storeId);
     static QCoro::Task<bool> createCoupon(Json &coupon);
     static QCoro::Task<bool> updateCoupon(RecordId couponId, Json data);
 
-    // Payout accounts.
+    // Payout accounts. getStoreBankDetails answers the maps under "response" of a whole envelope; any
+    // other answer raises MalformedAnswer, a refusal ApiRefusal (both under the call's prefix, kind kept).
     static QCoro::Task<QList<Json>> getStoreBankDetails(QString storeId,
                                                         std::optional<RecordId> financialYearId = std::nullopt);
     static QCoro::Task<bool> createStoreBankDetails(StoreBankDetailsFields fields, QString storeId);

@@ -1,9 +1,11 @@
 #include "marketing/coupons_screen.h"
+#include "core/api_call.h"
 #include "core/api_exception.h"
 #include "core/format.h"
 #include "core/page_loader.h"
 #include "core/spawn.h"
 #include "core/store_owner_api_service.h"
+#include "core/write_once.h"
 #include "marketing/coupon_sheets.h"
 #include "sales/register_parts.h"
 #include "ui/app_theme.h"
@@ -31,18 +33,31 @@ constexpr int kStripWidth = 130;
 constexpr int kPad = 14;
 constexpr int kButtonHeight = 32;
 
+// A coupon is one with its id and its code, both texts.
+bool isCoupon(const Json &record)
+{
+    if (!record.is_object())
+        return false;
+    const auto id = record.find("id");
+    const auto code = record.find("coupon_code");
+    return id != record.end() && id->is_string() && !id->get_ref<const std::string &>().empty() &&
+           code != record.end() && code->is_string() && !code->get_ref<const std::string &>().empty();
+}
+
 QCoro::Task<Page> couponPage(int page, QString storeId, QString code)
 {
     Json query = code.isEmpty() ? Json::object() : Json::object({{"coupon_code", toStd(code)}});
     const Json envelope = co_await StoreOwnerApiService::getCoupons(page, std::move(query), storeId);
-    Page result;
-    if (envelope.is_object()) {
-        const auto response = envelope.find("response");
-        if (response != envelope.end() && response->is_array())
-            result.records = *response;
-        const auto pagination = envelope.find("pagination");
-        if (pagination != envelope.end() && pagination->is_object())
-            result.hasNext = jsonBool(*pagination, "has_next", false);
+    // A page without its list is one the screen cannot read, never "No Coupons Found".
+    std::optional<Page> listed = ApiCall::pageOf(envelope);
+    if (!listed)
+        throw MalformedAnswer("FormatException: the answer holds no list of coupons");
+    Page result{Json::array(), listed->hasNext};
+    for (Json &record : listed->records) {
+        if (isCoupon(record))
+            result.records.push_back(std::move(record));
+        else
+            ++result.skipped;
     }
     co_return result;
 }
@@ -357,6 +372,11 @@ CouponsScreen::CouponsScreen(QString storeId, QWidget *parent) : Screen(parent),
     searchLayout->addWidget(m_searchField);
     m_searchRow->hide();
     headerLayout->addWidget(m_searchRow);
+    m_skippedNote = unreadEntriesNote(QStringLiteral("skippedCoupons"), header);
+    auto *noteRow = new QHBoxLayout;
+    noteRow->setContentsMargins(16, 8, 16, 0);
+    noteRow->addWidget(m_skippedNote);
+    headerLayout->addLayout(noteRow);
     setHeader(header);
 
     auto *body = new QWidget(this);
@@ -383,12 +403,16 @@ CouponsScreen::CouponsScreen(QString storeId, QWidget *parent) : Screen(parent),
     bodyLayout->addWidget(m_moreSpinner, 0, Qt::AlignHCenter);
     setContent(body);
 
+    // Entries that were no coupons are left out; the list says how many.
+    const auto showSkipped = [this] { showUnreadEntries(m_skippedNote, m_loader->skipped()); };
+    connect(m_loader, &PageLoader::firstPageLoaded, this, showSkipped);
+    connect(m_loader, &PageLoader::pageLoaded, this, showSkipped);
     connect(m_loader, &PageLoader::loadingChanged, this,
             [this](bool loading) { m_moreSpinner->setVisible(loading && m_model->rowCount() > 0 && !isLoading()); });
     connect(m_loader, &PageLoader::errorChanged, this, [this]() {
         // A failed first page is the screen's error; a failed further page is told here and asked again.
         if (m_loader->error() && m_model->rowCount() > 0 && !isLoading())
-            showSnackMessage(this, QStringLiteral("Error loading more coupons: ") + exceptionText(m_loader->error()),
+            showSnackMessage(this, QStringLiteral("Error loading more coupons: ") + failureWords(m_loader->error()),
                              SnackKind::Error);
     });
     PullToRefresh::install(m_grid, [this]() { return !isLoading(); }, [this]() { refresh(); });
@@ -414,7 +438,13 @@ void CouponsScreen::apply(Json)
 
 QString CouponsScreen::errorTextFor(std::exception_ptr error) const
 {
-    return QStringLiteral("Error fetching coupons: ") + exceptionText(error);
+    return QStringLiteral("Error fetching coupons: ") + failureWords(error);
+}
+
+QString CouponsScreen::failureWords(std::exception_ptr error)
+{
+    // An answer that could not be read says so in the owner's words; other failures as they came.
+    return failureKind(error) == FailureKind::Malformed ? ownerText(error) : exceptionText(error);
 }
 
 void CouponsScreen::toggleSearch()

@@ -8,6 +8,7 @@
 
 class PageLoader;
 class PictureCache;
+class QLabel;
 class QLineEdit;
 class QToolButton;
 class Spinner;
@@ -95,6 +96,8 @@ protected:
     QString errorTextFor(std::exception_ptr error) const override;
 
 private:
+    static QString failureWords(std::exception_ptr error);
+
     QString m_storeId;
     QString m_listCode;   // the code the list was asked with; its further pages carry it too
     CouponListModel *m_model = nullptr;
@@ -106,5 +109,6 @@ private:
     QToolButton *m_searchButton = nullptr;
     QToolButton *m_refreshButton = nullptr;
     QToolButton *m_newButton = nullptr;
+    QLabel *m_skippedNote = nullptr;
     bool m_searchOpen = false;
 };

@@ -116,8 +116,9 @@ QRScannerScreen::QRScannerScreen(CodeFrameSource *source, ScanOptions options, Q
                                  " { color: %2; }"
                                  "QWidget#scannerAppBar QToolButton { border: none; padding: 8px; background: transparent; }"
                                  "QWidget#scannerAppBar QToolButton:focus { border: 1px solid %2; border-radius: 6px; }"
+                                 // The focus shows in the border: no style draws its own focus frame inside.
                                  "QPushButton#scannerOtherWayButton { color: %2; background: transparent; border: 1px solid %2;"
-                                 " border-radius: 12px; padding: 12px; }"
+                                 " border-radius: 12px; padding: 12px; outline: none; }"
                                  "QPushButton#scannerOtherWayButton:focus { border: 2px solid %2; }")
                       .arg(extra.showcaseBackdrop.name(), extra.onScrim.name()));
 

@@ -50,6 +50,8 @@ AlertsTab::AlertsTab(QString storeId, QWidget *parent) : SettingsTab(parent)
 
 void AlertsTab::startFetch() { spawn(m_model->fetch()); }
 
+bool AlertsTab::isLoading() const { return m_model->isLoading(); }
+
 QWidget *AlertsTab::buildGroups()
 {
     const auto &c = AppTheme::settingsColors();

@@ -16,6 +16,7 @@ public:
 
     AlertSettingsModel *model() const { return m_model; }
     void startFetch() override;
+    bool isLoading() const override;
 
 private:
     QWidget *buildGroups();

@@ -226,6 +226,8 @@ GeneralTab::GeneralTab(QString storeId, QWidget *parent) : SettingsTab(parent)
 
 void GeneralTab::startFetch() { spawn(m_profile->fetch()); }
 
+bool GeneralTab::isLoading() const { return m_profile->isLoading(); }
+
 void GeneralTab::showState()
 {
     if (m_profile->isLoading()) {

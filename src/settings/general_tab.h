@@ -23,6 +23,7 @@ public:
     StoreProfileModel *profile() const { return m_profile; }
     PosWorkflowModel *workflow() const { return m_workflow; }
     void startFetch() override;
+    bool isLoading() const override;
 
 private:
     void showState();

@@ -1,6 +1,7 @@
 #include "settings/method_settings_model.h"
 #include "core/api_call.h"
 #include "core/api_exception.h"
+#include "core/write_once.h"
 #include <QPointer>
 
 namespace {
@@ -24,9 +25,15 @@ MethodSettingsModel::MethodSettingsModel(SettingsApi::MethodKind kind, QString s
 
 QString MethodSettingsModel::titleOf(const Json &record) const
 {
-    const char *key = m_kind == SettingsApi::MethodKind::Order ? "order_method_name" : "payment_method_name";
-    const auto it = record.find(key);
-    return it == record.end() || it->is_null() ? QStringLiteral("Unknown") : jsonText(*it);
+    return jsonString(record, SettingsApi::methodNameKey(m_kind));
+}
+
+QString MethodSettingsModel::subtitleOf(const Json &record) const
+{
+    if (m_kind == SettingsApi::MethodKind::Order)
+        return isOn(record) ? QStringLiteral("Active") : QStringLiteral("Inactive");
+    return isOn(record, "levy_payment_gateway_charges_on_customer") ? QStringLiteral("Surcharge enabled")
+                                                                    : QStringLiteral("Standard");
 }
 
 bool MethodSettingsModel::isOn(const Json &record, const char *key)
@@ -42,7 +49,7 @@ QCoro::Task<> MethodSettingsModel::fetch()
     m_loading = true;
     m_error.clear();
     Q_EMIT changed();
-    std::optional<QList<Json>> listed;
+    std::optional<SettingsApi::ReadList> listed;
     std::exception_ptr failure;
     try {
         listed = co_await SettingsApi::fetchMethods(m_kind, m_storeId);
@@ -54,14 +61,17 @@ QCoro::Task<> MethodSettingsModel::fetch()
     m_loading = false;
     if (failure) {
         const bool refused = isEnvelopeRefusal(failure);
-        const QString text = ApiCall::failureText(failure);
-        // A refusal keeps the list it had shown; with nothing shown yet, its words take the tab.
-        if (refused && m_loaded)
+        const bool unreadable = failureKind(failure) == FailureKind::Malformed;
+        const QString text = unreadable ? ownerText(failure) : ApiCall::failureText(failure);
+        // A refusal or an unreadable answer keeps the list it had shown; with nothing shown yet, its
+        // words take the tab.
+        if ((refused || unreadable) && m_loaded)
             Q_EMIT message(text, SnackKind::Error);
         else
-            m_error = refused ? text : QStringLiteral("Error: ") + text;
-    } else if (listed) {
-        m_records = std::move(*listed);
+            m_error = refused || unreadable ? text : QStringLiteral("Error: ") + text;
+    } else {
+        m_records = std::move(listed->records);
+        m_skipped = listed->skipped;
         m_loaded = true;
     }
     Q_EMIT changed();

@@ -13,7 +13,8 @@
 // The Orders and Payments tabs' state without a window: the store's order methods or payment
 // methods, the templates a new one is made from, and their switches. A switch moves at once and
 // turns back when its request fails or is refused; it takes one change at a time, and one without an
-// answer in time reads the list again. A refused list keeps what was shown.
+// answer in time reads the list again. A list refused or unreadable keeps what was shown; entries
+// without an id or a name are left out and counted.
 class MethodSettingsModel : public QObject
 {
     Q_OBJECT
@@ -23,13 +24,18 @@ public:
     SettingsApi::MethodKind kind() const { return m_kind; }
     QString storeId() const { return m_storeId; }
     const QList<Json> &records() const { return m_records; }
+    // Entries of the last list read that were left out: no id or no name.
+    int skipped() const { return m_skipped; }
     const QList<Json> &templates() const { return m_templates; }
     bool isLoading() const { return m_loading; }
     // The text shown in place of the tab; empty: none.
     QString errorText() const { return m_error; }
 
-    // A record's title: "order_method_name" / "payment_method_name", "Unknown" when missing.
+    // A record's title: "order_method_name" / "payment_method_name".
     QString titleOf(const Json &record) const;
+    // What its card says under the title: "Active" / "Inactive" of an order method, "Surcharge
+    // enabled" / "Standard" of a payment method.
+    QString subtitleOf(const Json &record) const;
     // Only the boolean true is on.
     static bool isOn(const Json &record, const char *key = "is_enabled");
 
@@ -58,6 +64,7 @@ private:
     SettingsApi::MethodKind m_kind;
     QString m_storeId;
     QList<Json> m_records;
+    int m_skipped = 0;
     QList<Json> m_templates;
     bool m_loading = false;
     bool m_loaded = false;

@@ -1,6 +1,7 @@
 #include "settings/methods_tab.h"
 #include "core/spawn.h"
 #include "core/write_once.h"
+#include "settings/method_list_view.h"
 #include "settings/method_settings_model.h"
 #include "settings/settings_widgets.h"
 #include "ui/app_theme.h"
@@ -22,7 +23,6 @@
 #include <QVBoxLayout>
 
 using SettingsApi::MethodKind;
-using SettingsWidgets::ControlCard;
 
 namespace {
 constexpr int kSheetWidth = 560;
@@ -100,11 +100,16 @@ MethodsTab::MethodsTab(MethodKind kind, QString storeId, QWidget *parent) : Sett
                                                  : QStringLiteral("No payment methods configured."),
                                           prefix + QStringLiteral("Empty"), m_contentPage);
     column->addWidget(m_empty);
-    m_cardBox = new QWidget(m_contentPage);
-    auto *cards = new QVBoxLayout(m_cardBox);
-    cards->setContentsMargins(0, 0, 0, 0);
-    cards->setSpacing(10);
-    column->addWidget(m_cardBox);
+    m_skipped = unreadEntriesNote(prefix + QStringLiteral("Skipped"), m_contentPage);
+    column->addWidget(m_skipped);
+    m_list = new MethodListModel(m_model, this);
+    m_view = new MethodCardView(m_contentPage);
+    m_view->setObjectName(prefix + QStringLiteral("List"));
+    m_view->setAccessibleName(orders ? QStringLiteral("Order methods") : QStringLiteral("Payment gateways"));
+    m_view->setModel(m_list);
+    m_view->setItemDelegate(new MethodCardDelegate(orders ? Icons::truck : Icons::rupee, m_view));
+    connect(m_view, &CardGridView::controlTriggered, this, &MethodsTab::onControl);
+    column->addWidget(m_view);
     m_stack->layout()->addWidget(m_contentPage);
 
     connect(m_model, &MethodSettingsModel::changed, this, &MethodsTab::showState);
@@ -115,12 +120,24 @@ MethodsTab::MethodsTab(MethodKind kind, QString storeId, QWidget *parent) : Sett
 
 void MethodsTab::startFetch() { spawn(m_model->fetch()); }
 
-QString MethodsTab::subtitleOf(const Json &record) const
+bool MethodsTab::isLoading() const { return m_model->isLoading(); }
+
+void MethodsTab::onControl(const QModelIndex &index, int action)
 {
-    if (m_model->kind() == MethodKind::Order)
-        return MethodSettingsModel::isOn(record) ? QStringLiteral("Active") : QStringLiteral("Inactive");
-    return MethodSettingsModel::isOn(record, "levy_payment_gateway_charges_on_customer") ? QStringLiteral("Surcharge enabled")
-                                                                                         : QStringLiteral("Standard");
+    const Json *shown = RecordListModel::recordAt(index);
+    if (!shown)
+        return;
+    const Json id = shown->value("id", Json());
+    // The record as it now stands: a switch may have moved since the card was painted.
+    for (const Json &current : m_model->records()) {
+        if (current.value("id", Json()) != id)
+            continue;
+        if (action == MethodCardDelegate::Switch)
+            spawn(m_model->setEnabled(id, !MethodSettingsModel::isOn(current)));
+        else if (action == MethodCardDelegate::Edit)
+            spawn(openSheet(current));
+        return;
+    }
 }
 
 void MethodsTab::showState()
@@ -136,40 +153,11 @@ void MethodsTab::showState()
         return;
     }
     const QList<Json> &records = m_model->records();
-    const bool payment = m_model->kind() == MethodKind::Payment;
-    QStringList keys;
-    for (const Json &record : records)
-        keys.append(jsonText(record.value("id", Json())) + QLatin1Char('\n') + m_model->titleOf(record) + QLatin1Char('\n') +
-                    (payment ? jsonString(record, "img_url") : QString()));
-    // A switch flipped or a list loaded again as it was: the cards stay, so the focus does too.
-    if (keys != m_cardKeys) {
-        for (ControlCard *card : std::as_const(m_cards))
-            card->deleteLater();
-        m_cards.clear();
-        m_cardKeys = keys;
-        for (qsizetype i = 0; i < records.size(); ++i) {
-            const Json &record = records[i];
-            const Json id = record.value("id", Json());
-            ControlCard::Content content{payment ? Icons::rupee : Icons::truck, m_model->titleOf(record), subtitleOf(record),
-                                   MethodSettingsModel::isOn(record),
-                                   payment ? jsonString(record, "img_url") : QString(), QString::number(i)};
-            auto *card = new ControlCard(
-                content, [this, id](bool on) { spawn(m_model->setEnabled(id, on)); },
-                [this, id] {
-                    // The record as it now stands: a switch may have moved since the card was made.
-                    for (const Json &current : m_model->records())
-                        if (current.value("id", Json()) == id)
-                            return spawn(openSheet(current));
-                },
-                m_cardBox);
-            m_cardBox->layout()->addWidget(card);
-            m_cards.append(card);
-        }
-    }
-    for (qsizetype i = 0; i < records.size() && i < m_cards.size(); ++i)
-        m_cards[i]->setState(MethodSettingsModel::isOn(records[i]), subtitleOf(records[i]));
-    m_empty->setVisible(records.isEmpty());
-    m_cardBox->setVisible(!records.isEmpty());
+    // A switch flipped or a list loaded again as it was: the rows stay, so the view's place does too.
+    m_list->show(records);
+    showUnreadEntries(m_skipped, m_model->skipped());
+    m_empty->setVisible(records.isEmpty() && m_model->skipped() == 0);
+    m_view->setVisible(!records.isEmpty());
     SettingsWidgets::showOnly(m_stack, m_contentPage);
     SettingsWidgets::restoreFocus(&m_refocus);
 }

@@ -15,11 +15,14 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
+class MethodCardView;
+class MethodListModel;
 class MethodSettingsModel;
 class WriteOnce;
 
 // The "Orders" and "Payments" tabs: the store's order methods or payment methods as control cards
-// with a switch and an edit button, and a button that adds one from a template.
+// with a switch and an edit button (painted, one view over the list however long), and a button that
+// adds one from a template.
 class MethodsTab : public SettingsTab
 {
     Q_OBJECT
@@ -28,7 +31,10 @@ public:
 
     MethodSettingsModel *model() const { return m_model; }
     void startFetch() override;
-    QList<SettingsWidgets::ControlCard *> cards() const { return m_cards; }
+    bool isLoading() const override;
+    // The cards: MethodCardDelegate::Edit and ::Switch are each card's controls.
+    MethodCardView *view() const { return m_view; }
+    MethodListModel *listModel() const { return m_list; }
     QPushButton *addButton() const { return m_add; }
 
     // Opens the add sheet (no record) or the edit sheet; the list is loaded again once it saved.
@@ -36,19 +42,19 @@ public:
 
 private:
     void showState();
-    QString subtitleOf(const Json &record) const;
+    void onControl(const QModelIndex &index, int action);
 
     MethodSettingsModel *m_model = nullptr;
+    MethodListModel *m_list = nullptr;
+    MethodCardView *m_view = nullptr;
+    QLabel *m_skipped = nullptr;
     QWidget *m_stack = nullptr;
     QWidget *m_loadingPage = nullptr;
     QWidget *m_errorPage = nullptr;
     QLabel *m_errorText = nullptr;
     QWidget *m_contentPage = nullptr;
     QWidget *m_empty = nullptr;
-    QWidget *m_cardBox = nullptr;
     QPushButton *m_add = nullptr;
-    QList<SettingsWidgets::ControlCard *> m_cards;
-    QStringList m_cardKeys;   // what the cards were built from: ids, titles and logos
     QPointer<QWidget> m_refocus;   // what had the focus when a reload hid the content
 };
 

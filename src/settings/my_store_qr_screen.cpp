@@ -1,8 +1,10 @@
 #include "settings/my_store_qr_screen.h"
 #include "core/spawn.h"
+#include "settings/fitted_card_view.h"
 #include "settings/qr_manual_entry_dialog.h"
 #include "settings/qr_uuid.h"
 #include "settings/qr_verify_dialog.h"
+#include "settings/settings_widgets.h"
 #include "settings/store_qr_model.h"
 #include "ui/app_bar.h"
 #include "ui/app_theme.h"
@@ -204,17 +206,12 @@ public:
 };
 
 // The cards, as tall as they are: the page around them scrolls.
-class LinkedQrGrid : public CardGridView
+class LinkedQrGrid : public FittedCardView
 {
 public:
-    explicit LinkedQrGrid(QWidget *parent) : CardGridView(parent)
+    explicit LinkedQrGrid(QWidget *parent) : FittedCardView(parent)
     {
         setObjectName(QStringLiteral("linkedQrList"));
-        setFrameShape(QFrame::NoFrame);
-        viewport()->setAutoFillBackground(false);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setAccessibleName(QStringLiteral("Linked QR UUIDs"));
     }
 
@@ -245,14 +242,6 @@ protected:
         return layout;
     }
     bool isCardActivatable(const QModelIndex &) const override { return false; }
-    void updateGeometries() override
-    {
-        CardGridView::updateGeometries();
-        const int height = contentHeight() + 2 * frameWidth();
-        if (minimumHeight() != height || maximumHeight() != height)
-            setFixedHeight(height);
-    }
-    void wheelEvent(QWheelEvent *event) override { event->ignore(); }
 
 private:
     bool m_two = false;
@@ -409,6 +398,11 @@ QWidget *MyStoreQrScreen::buildStickerCard(QWidget *parent)
     auto *holderLayout = new QVBoxLayout(holder);
     holderLayout->setContentsMargins(16, 0, 16, 0);
     m_picture->addWidget(holder);
+    const SettingsWidgets::StatePages stickerFailure = SettingsWidgets::failurePage(QStringLiteral("sticker"), m_picture);
+    m_stickerFailure = stickerFailure.error;
+    m_stickerErrorText = stickerFailure.errorText;
+    connect(stickerFailure.retry, &QPushButton::clicked, this, [this] { spawn(m_model->fetchSticker()); });
+    m_picture->addWidget(m_stickerFailure);
     column->addWidget(m_picture, 1);
 
     m_save = new QPushButton(QStringLiteral("Save Sticker"), card);
@@ -470,6 +464,11 @@ QWidget *MyStoreQrScreen::buildLinkedQRsList(QWidget *parent)
     setLabelColor(emptyText, c.muted);
     empty->addWidget(emptyText, 0, Qt::AlignHCenter);
     column->addWidget(m_noLinks);
+    const SettingsWidgets::StatePages linksFailure = SettingsWidgets::failurePage(QStringLiteral("links"), section);
+    m_linksFailure = linksFailure.error;
+    m_linksErrorText = linksFailure.errorText;
+    connect(linksFailure.retry, &QPushButton::clicked, this, [this] { spawn(m_model->fetchQrList()); });
+    column->addWidget(m_linksFailure);
 
     m_grid = new LinkedQrGrid(section);
     m_grid->setModel(m_records);
@@ -529,12 +528,17 @@ bool MyStoreQrScreen::eventFilter(QObject *watched, QEvent *event)
 void MyStoreQrScreen::updateView()
 {
     const auto &linked = m_model->linkedQrs();
+    // Until a list is read the count is not known: no "0 STICKERS" for a list that failed.
     m_countTag->setText(QStringLiteral("%1 STICKERS").arg(linked.size()));
+    m_countTag->setVisible(m_model->isListKnown());
     m_body->setCurrentIndex(m_model->showsSpinnerOnly() ? 0 : 1);
 
     const std::optional<QString> &url = m_model->stickerUrl();
     if (m_model->isStickerLoading()) {
         m_picture->setCurrentIndex(0);
+    } else if (!m_model->stickerError().isEmpty()) {
+        m_stickerErrorText->setText(m_model->stickerError());
+        m_picture->setCurrentWidget(m_stickerFailure);
     } else if (!url) {
         m_picture->setCurrentIndex(1);
     } else {
@@ -558,7 +562,10 @@ void MyStoreQrScreen::updateView()
 
     if (m_records->records() != linked)
         m_records->replaceRecords(linked);
-    m_noLinks->setVisible(linked.empty());
+    const bool failed = !m_model->listError().isEmpty();
+    m_linksErrorText->setText(m_model->listError());
+    m_linksFailure->setVisible(failed);
+    m_noLinks->setVisible(!failed && m_model->isListKnown() && linked.empty());
     m_grid->setVisible(!linked.empty());
 }
 

@@ -2,8 +2,11 @@
 #include "core/api_call.h"
 #include "core/log.h"
 #include "core/store_owner_api_service.h"
+#include "core/write_once.h"
+#include "settings/settings_api.h"
 #include "settings/payout_account_form.h"
 #include <QPointer>
+#include <QScopeGuard>
 
 PayoutAccountsModel::PayoutAccountsModel(QString storeId, QObject *parent) : QObject(parent), m_storeId(std::move(storeId))
 {
@@ -31,8 +34,18 @@ QCoro::Task<> PayoutAccountsModel::fetchAccounts()
     m_loading = false;
     if (listed) {
         m_accounts.clear();
-        for (const Json &row : std::as_const(*listed))
+        m_records.clear();
+        m_skipped = 0;
+        for (const Json &row : std::as_const(*listed)) {
+            if (!SettingsApi::hasId(row)) {
+                ++m_skipped;
+                continue;
+            }
+            m_records.append(row);
             m_accounts.append(StoreBankDetails::fromJson(row));
+        }
+    } else if (failureKind(failure) == FailureKind::Malformed) {
+        m_error = ownerText(failure);
     } else {
         m_error = QStringLiteral("Error: ") + ApiCall::failureText(failure);
     }
@@ -43,6 +56,12 @@ QCoro::Task<> PayoutAccountsModel::fetchYears()
 {
     const auto ticket = m_latestYears.next();
     QPointer<PayoutAccountsModel> self(this);
+    m_yearsLoading = true;
+    // Ends the years' load however it ends, unless a newer one is under way.
+    const auto done = qScopeGuard([&] {
+        if (self && ticket.isCurrent())
+            m_yearsLoading = false;
+    });
     try {
         const Json envelope = co_await StoreOwnerApiService::getFinancialYears(m_storeId);
         if (!self || !ticket.isCurrent())

@@ -11,7 +11,8 @@
 struct PayoutAccountForm;
 
 // The Payouts tab's state without a window: the store's payout accounts under a financial-year
-// filter, and the years to choose from.
+// filter, and the years to choose from. An account without an id is left out and counted; an answer
+// that cannot be read is a failure, never "no accounts".
 class PayoutAccountsModel : public QObject
 {
     Q_OBJECT
@@ -21,10 +22,15 @@ public:
     explicit PayoutAccountsModel(QString storeId, QObject *parent = nullptr);
 
     const QList<StoreBankDetails> &accounts() const { return m_accounts; }
+    // The accounts as the back-end sent them, in the same order.
+    const QList<Json> &records() const { return m_records; }
+    // Entries of the last list read that were left out: no id.
+    int skipped() const { return m_skipped; }
     const QList<FinancialYear> &years() const { return m_years; }
     // The chosen year's id; "all" when none is chosen.
     QString yearFilter() const { return m_filter; }
     bool isLoading() const { return m_loading; }
+    bool isYearsLoading() const { return m_yearsLoading; }
     QString errorText() const { return m_error; }   // empty: none
 
     // Loads the accounts under the filter; the latest load's answer wins.
@@ -47,6 +53,9 @@ Q_SIGNALS:
 private:
     QString m_storeId;
     QList<StoreBankDetails> m_accounts;
+    QList<Json> m_records;
+    int m_skipped = 0;
+    bool m_yearsLoading = false;
     QList<FinancialYear> m_years;
     QString m_filter = QLatin1String(kAllYears);
     bool m_loading = false;

@@ -2,6 +2,7 @@
 #include "core/spawn.h"
 #include "core/write_once.h"
 #include "settings/payout_accounts_model.h"
+#include "settings/payout_list_view.h"
 #include "settings/settings_widgets.h"
 #include "ui/app_theme.h"
 #include "ui/fitting_scroll_area.h"
@@ -34,26 +35,6 @@ QLabel *boldLabel(const QString &text, QWidget *parent)
     return label;
 }
 
-// A detail row: the label in grey at the left, the value (or a small pale blue badge) at the right.
-QWidget *detailRow(const QString &label, const QString &value, const QString &objectName, QWidget *parent,
-                   bool isBadge = false)
-{
-    const auto &c = AppTheme::settingsColors();
-    auto *row = new QWidget(parent);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *name = new QLabel(label, row);
-    setLabelColor(name, c.muted);
-    layout->addWidget(name);
-    layout->addStretch(1);
-    QLabel *shown = isBadge ? SettingsWidgets::badge(value, c.blue, c.blueFill, row) : new QLabel(value, row);
-    shown->setObjectName(objectName);
-    shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    if (!isBadge)
-        setLabelColor(shown, c.ink);
-    layout->addWidget(shown);
-    return row;
-}
 } // namespace
 
 PayoutsTab::PayoutsTab(QString storeId, QWidget *parent) : SettingsTab(parent)
@@ -78,23 +59,31 @@ PayoutsTab::PayoutsTab(QString storeId, QWidget *parent) : SettingsTab(parent)
     column->addWidget(SettingsWidgets::tabHeader(QStringLiteral("Payout Accounts"), QStringLiteral("Add Account"),
                                                  QStringLiteral("payoutsAdd"), m_contentPage, &add));
     connect(add, &QPushButton::clicked, this, [this] { spawn(openSheet(std::nullopt)); });
-    m_filter = new QComboBox(m_contentPage);
+    m_filter = new YearFilterBox(m_contentPage);
     m_filter->setObjectName(QStringLiteral("yearFilter"));
     m_filter->setPlaceholderText(QStringLiteral("Filter by Financial Year"));
     m_filter->setAccessibleName(QStringLiteral("Filter by Financial Year"));
     m_filter->setMinimumHeight(38);
-    prepareDropdown(m_filter);
     connect(m_filter, &QComboBox::activated, this,
             [this](int index) { spawn(m_model->setYearFilter(m_filter->itemData(index).toString())); });
     column->addWidget(m_filter);
     m_empty = SettingsWidgets::emptyState(QStringLiteral("No payout accounts found."), QStringLiteral("payoutsEmpty"),
                                           m_contentPage);
     column->addWidget(m_empty);
-    m_cardBox = new QWidget(m_contentPage);
-    auto *cards = new QVBoxLayout(m_cardBox);
-    cards->setContentsMargins(0, 0, 0, 0);
-    cards->setSpacing(10);
-    column->addWidget(m_cardBox);
+    m_skipped = unreadEntriesNote(QStringLiteral("payoutsSkipped"), m_contentPage);
+    column->addWidget(m_skipped);
+    m_list = new PayoutListModel(this);
+    m_view = new PayoutCardView(m_contentPage);
+    m_view->setObjectName(QStringLiteral("payoutsList"));
+    m_view->setAccessibleName(QStringLiteral("Payout accounts"));
+    m_view->setModel(m_list);
+    m_view->setItemDelegate(new PayoutCardDelegate(m_view));
+    connect(m_view, &CardGridView::controlTriggered, this, [this](const QModelIndex &index, int action) {
+        const Json *record = RecordListModel::recordAt(index);
+        if (record && action == PayoutCardDelegate::Edit)
+            spawn(openSheet(StoreBankDetails::fromJson(*record)));
+    });
+    column->addWidget(m_view);
     m_stack->layout()->addWidget(m_contentPage);
 
     connect(m_model, &PayoutAccountsModel::changed, this, &PayoutsTab::showState);
@@ -111,17 +100,21 @@ void PayoutsTab::startFetch()
     spawn(m_model->fetchYears());
 }
 
+bool PayoutsTab::isLoading() const { return m_model->isLoading() || m_model->isYearsLoading(); }
+
 void PayoutsTab::fillFilter()
 {
     const QSignalBlocker quiet(m_filter);
     m_filter->clear();
     m_filter->addItem(QStringLiteral("All Accounts (No FY Filter)"), QString::fromLatin1(PayoutAccountsModel::kAllYears));
-    const QIcon active(svgIconPixmap(Icons::checkCircle, 16, AppTheme::settingsColors().green, 2.0));
     for (const FinancialYear &year : m_model->years()) {
-        if (year.isCurrentFy)
-            m_filter->addItem(active, year.displayName() + QStringLiteral("  ·  Active"), year.id);
-        else
-            m_filter->addItem(year.displayName(), year.id);
+        m_filter->addItem(year.displayName(), year.id);
+        if (year.isCurrentFy) {
+            const int entry = m_filter->count() - 1;
+            m_filter->setItemData(entry, true, YearFilterBox::CurrentYearRole);
+            m_filter->setItemData(entry, year.displayName() + QStringLiteral(", ") + QLatin1String(YearFilterBox::kBadge),
+                                  Qt::AccessibleTextRole);
+        }
     }
     const int shown = m_filter->findData(m_model->yearFilter());
     m_filter->setCurrentIndex(shown >= 0 ? shown : 0);
@@ -140,79 +133,19 @@ void PayoutsTab::showState()
         SettingsWidgets::showOnly(m_stack, m_errorPage);
         return;
     }
-    for (QWidget *card : std::as_const(m_cards))
-        card->deleteLater();
-    m_cards.clear();
-    const QList<StoreBankDetails> &accounts = m_model->accounts();
-    for (int i = 0; i < accounts.size(); ++i) {
-        QWidget *card = accountCard(accounts[i], i);
-        m_cardBox->layout()->addWidget(card);
-        m_cards.append(card);
+    const QList<Json> &records = m_model->records();
+    if (m_list->records().size() != size_t(records.size()) ||
+        !std::equal(records.cbegin(), records.cend(), m_list->records().cbegin())) {
+        Json all = Json::array();
+        for (const Json &record : records)
+            all.push_back(record);
+        m_list->replaceRecords(std::move(all));
     }
-    m_empty->setVisible(accounts.isEmpty());
-    m_cardBox->setVisible(!accounts.isEmpty());
+    showUnreadEntries(m_skipped, m_model->skipped());
+    m_empty->setVisible(records.isEmpty() && m_model->skipped() == 0);
+    m_view->setVisible(!records.isEmpty());
     SettingsWidgets::showOnly(m_stack, m_contentPage);
     SettingsWidgets::restoreFocus(&m_refocus);
-}
-
-QWidget *PayoutsTab::accountCard(const StoreBankDetails &account, int index)
-{
-    const auto &c = AppTheme::settingsColors();
-    const bool cash = account.isCash();
-    QFrame *card = SettingsWidgets::card(QStringLiteral("payoutCard_%1").arg(index), m_cardBox);
-    auto *head = new QHBoxLayout;
-    head->setSpacing(12);
-    const QColor accent = cash ? c.amber : c.indigo;
-    auto *emblem = new QLabel(card);
-    emblem->setObjectName(cash ? QStringLiteral("cashEmblem") : QStringLiteral("bankEmblem"));
-    emblem->setFixedSize(44, 44);
-    emblem->setAlignment(Qt::AlignCenter);
-    emblem->setPixmap(svgIconPixmap(cash ? Icons::wallet : Icons::bank, 22, accent, card->devicePixelRatioF()));
-    emblem->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px;").arg((cash ? c.amberFill : c.indigoFill).name()));
-    head->addWidget(emblem);
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    const QString title = account.bankName.value_or(cash ? QStringLiteral("CASH") : QStringLiteral("Bank Account"));
-    QLabel *titleLabel = boldLabel(title, card);
-    titleLabel->setObjectName(QStringLiteral("payoutTitle"));
-    texts->addWidget(titleLabel);
-    auto *subtitle = new QLabel(cash ? QStringLiteral("Cash Account") : account.accountTypeChoices.toUpper(), card);
-    subtitle->setObjectName(QStringLiteral("payoutSubtitle"));
-    setLabelColor(subtitle, c.muted);
-    texts->addWidget(subtitle);
-    head->addLayout(texts, 1);
-    auto *edit = new QToolButton(card);
-    edit->setObjectName(QStringLiteral("payoutEdit"));
-    edit->setAccessibleName(QStringLiteral("Edit ") + title);
-    edit->setToolTip(QStringLiteral("Edit"));
-    edit->setCursor(Qt::PointingHandCursor);
-    edit->setIcon(QIcon(svgIconPixmap(Icons::edit, 18, c.muted, 2.0)));
-    edit->setIconSize(QSize(18, 18));
-    edit->setFixedSize(34, 34);
-    edit->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 17px; }"
-                                       " QToolButton:hover { background: %1; } QToolButton:focus { border: 2px solid %2; }")
-                            .arg(c.greyFill.name(), c.blue.name()));
-    connect(edit, &QToolButton::clicked, this, [this, account] { spawn(openSheet(account)); });
-    head->addWidget(edit, 0, Qt::AlignTop);
-    static_cast<QVBoxLayout *>(card->layout())->addLayout(head);
-    card->layout()->addWidget(dividerLine(card));
-    card->layout()->addWidget(detailRow(QStringLiteral("Account Number"), account.accountNumberOrUpiId,
-                                        QStringLiteral("payoutNumber"), card));
-    if (!cash) {
-        card->layout()->addWidget(detailRow(QStringLiteral("IFSC Code"), account.ifscCode.value_or(QStringLiteral("-")),
-                                            QStringLiteral("payoutIfsc"), card));
-        card->layout()->addWidget(detailRow(QStringLiteral("Account Holder"), account.accountHolderName,
-                                            QStringLiteral("payoutHolder"), card));
-        card->layout()->addWidget(detailRow(QStringLiteral("Holder Type"), account.accountHolderType.toUpper(),
-                                            QStringLiteral("payoutHolderType"), card, true));
-    }
-    if (account.isDefault) {
-        QLabel *badge = SettingsWidgets::badge(QStringLiteral("✓ Default Account"), c.green, c.greenFill, card);
-        badge->setObjectName(QStringLiteral("payoutDefault"));
-        card->layout()->addWidget(badge);
-        static_cast<QVBoxLayout *>(card->layout())->setAlignment(badge, Qt::AlignLeft);
-    }
-    return card;
 }
 
 QCoro::Task<> PayoutsTab::openSheet(std::optional<StoreBankDetails> account)

@@ -14,11 +14,14 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class PayoutAccountsModel;
+class PayoutCardView;
+class PayoutListModel;
 class ToggleSwitch;
 class WriteOnce;
+class YearFilterBox;
 
-// The "Payouts" tab: the store's payout accounts as cards, a financial-year filter and a button that
-// adds an account.
+// The "Payouts" tab: the store's payout accounts as cards (painted, one view over the list however
+// long), a financial-year filter and a button that adds an account.
 class PayoutsTab : public SettingsTab
 {
     Q_OBJECT
@@ -27,8 +30,12 @@ public:
 
     PayoutAccountsModel *model() const { return m_model; }
     void startFetch() override;
-    QComboBox *yearFilter() const { return m_filter; }
-    QList<QWidget *> cards() const { return m_cards; }
+    // The accounts or the years are being read.
+    bool isLoading() const override;
+    YearFilterBox *yearFilter() const { return m_filter; }
+    // The cards: PayoutCardDelegate::Edit is each card's control.
+    PayoutCardView *view() const { return m_view; }
+    PayoutListModel *listModel() const { return m_list; }
 
     // Opens the add sheet (no account) or the edit sheet; the accounts are loaded again once it saved.
     QCoro::Task<> openSheet(std::optional<StoreBankDetails> account);
@@ -36,18 +43,18 @@ public:
 private:
     void showState();
     void fillFilter();
-    QWidget *accountCard(const StoreBankDetails &account, int index);
 
     PayoutAccountsModel *m_model = nullptr;
+    PayoutListModel *m_list = nullptr;
+    PayoutCardView *m_view = nullptr;
+    QLabel *m_skipped = nullptr;
     QWidget *m_stack = nullptr;
     QWidget *m_loadingPage = nullptr;
     QWidget *m_errorPage = nullptr;
     QLabel *m_errorText = nullptr;
     QWidget *m_contentPage = nullptr;
-    QComboBox *m_filter = nullptr;
+    YearFilterBox *m_filter = nullptr;
     QWidget *m_empty = nullptr;
-    QWidget *m_cardBox = nullptr;
-    QList<QWidget *> m_cards;
     QPointer<QWidget> m_refocus;   // what had the focus when a reload hid the content
 };
 

@@ -25,6 +25,23 @@ std::optional<QString> wordsAt(const Json &map, const char *key)
 }
 } // namespace
 
+bool hasId(const Json &record, const char *key)
+{
+    if (!record.is_object())
+        return false;
+    const auto it = record.find(key);
+    return it != record.end() &&
+           (it->is_number() || (it->is_string() && !it->get_ref<const std::string &>().empty()));
+}
+
+bool hasName(const Json &record, const char *key)
+{
+    if (!record.is_object())
+        return false;
+    const auto it = record.find(key);
+    return it != record.end() && it->is_string() && !fromStd(it->get<std::string>()).trimmed().isEmpty();
+}
+
 Json storeInfoBody(const QString &storeId) { return Json{{"store_id", toStd(storeId)}, {"store_access", true}}; }
 
 QCoro::Task<Json> fetchStoreInfo(QString storeId)
@@ -135,29 +152,43 @@ Json paymentMethodCreateBody(const QString &storeId, bool passCharges, const QSt
                                                       {"payment_method_template_id", toStd(templateId)}}}};
 }
 
-QCoro::Task<std::optional<QList<Json>>> fetchMethods(MethodKind kind, QString storeId)
+const char *methodNameKey(MethodKind kind)
+{
+    return kind == MethodKind::Order ? "order_method_name" : "payment_method_name";
+}
+
+QCoro::Task<ReadList> fetchMethods(MethodKind kind, QString storeId)
 {
     const QString fallback = kind == MethodKind::Order ? QStringLiteral("Failed to load order methods")
                                                        : QStringLiteral("Failed to load payment methods");
-    const ApiCall::Options callOptions{.rules = {.fallback = fallback}};
+    const ApiCall::Options callOptions{.rules = {.fallback = fallback, .wholeEnvelope = true}};
     const Json envelope = co_await ApiCall::readEnvelope(ApiCall::Verb::Post, methodPath(kind),
                                                          methodListBody(kind, storeId), callOptions);
     const char *key = kind == MethodKind::Order ? "order_methods" : "response";
-    const auto found = envelope.is_object() ? envelope.find(key) : envelope.end();
-    if (!envelope.is_object() || found == envelope.end() || !found->is_array())
-        co_return std::nullopt;
-    QList<Json> records;
-    for (const Json &record : *found)
-        if (record.is_object())
-            records.append(record);
-    co_return records;
+    const auto found = envelope.find(key);
+    // An accepted answer without its list is none the tab can read, never "no methods".
+    if (found == envelope.end() || found->is_null())
+        throw MalformedAnswer("FormatException: the answer holds no list of methods");
+    if (!found->is_array())
+        throw MalformedAnswer("FormatException: the answer's methods are not a list");
+    ReadList list;
+    for (const Json &record : *found) {
+        if (hasId(record) && hasName(record, methodNameKey(kind)))
+            list.records.append(record);
+        else
+            ++list.skipped;
+    }
+    co_return list;
 }
 
 QCoro::Task<QList<Json>> fetchMethodTemplates(MethodKind kind, QString storeId)
 {
     const QString path = kind == MethodKind::Order ? QStringLiteral("/order-method-template/")
                                                    : QStringLiteral("/payment-method-template/");
-    return ApiCall::list(ApiCall::Verb::Post, path, methodTemplatesBody(kind, storeId));
+    QList<Json> listed = co_await ApiCall::list(ApiCall::Verb::Post, path, methodTemplatesBody(kind, storeId));
+    // A template without its id or name could only be offered as "Unknown".
+    listed.removeIf([kind](const Json &entry) { return !hasId(entry) || !hasName(entry, methodNameKey(kind)); });
+    co_return listed;
 }
 
 QCoro::Task<ApiCall::WriteOutcome> saveMethod(MethodKind kind, bool create, Json body)
@@ -186,19 +217,28 @@ Json verifyQrBody(const QString &qrId) { return Json{{"qr_id", toStd(qrId)}}; }
 
 QCoro::Task<std::optional<QString>> fetchStickerUrl(QString storeId)
 {
-    // The address comes beside "response".
-    const Json envelope = co_await ApiCall::readEnvelope(ApiCall::Verb::Post, kStickerPath, stickerBody(storeId));
+    // The address comes beside the envelope's own keys; an answer without it is none the card can read.
+    const ApiCall::Options callOptions{.rules = {.wholeEnvelope = true}};
+    const Json envelope =
+        co_await ApiCall::readEnvelope(ApiCall::Verb::Post, kStickerPath, stickerBody(storeId), callOptions);
     const auto url = envelope.find("url");
-    if (url == envelope.end() || url->is_null())
+    if (url == envelope.end())
+        throw MalformedAnswer("FormatException: the answer holds no sticker address");
+    if (url->is_null())
         co_return std::nullopt;
-    co_return jsonText(*url);
+    if (!url->is_string())
+        throw MalformedAnswer("FormatException: the sticker address is not a text");
+    const QString text = fromStd(url->get<std::string>()).trimmed();
+    if (text.isEmpty())
+        co_return std::nullopt;
+    co_return text;
 }
 
 Json linkedQrsOf(const Json &envelope)
 {
     const auto list = envelope.is_object() ? envelope.find("list") : envelope.end();
     if (list == envelope.end() || !list->is_array())
-        return Json::array();
+        throw MalformedAnswer("FormatException: the answer holds no list of linked codes");
     for (const Json &entry : *list) {
         if (!entry.is_object())
             throw MalformedAnswer("FormatException: a linked QR entry is not a map");
@@ -208,7 +248,9 @@ Json linkedQrsOf(const Json &envelope)
 
 QCoro::Task<Json> fetchLinkedQrs(QString storeId)
 {
-    const Json envelope = co_await ApiCall::readEnvelope(ApiCall::Verb::Post, kLinkQrPath, linkedQrListBody(storeId));
+    const ApiCall::Options callOptions{.rules = {.wholeEnvelope = true}};
+    const Json envelope =
+        co_await ApiCall::readEnvelope(ApiCall::Verb::Post, kLinkQrPath, linkedQrListBody(storeId), callOptions);
     co_return linkedQrsOf(envelope);
 }
 

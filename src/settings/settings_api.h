@@ -11,6 +11,18 @@
 // the store's alert switches.
 namespace SettingsApi {
 
+// A list as read: the records that can be shown, and how many entries were left out because they
+// were not records of the list (no map, or without the id or the name a record must have).
+struct ReadList
+{
+    QList<Json> records;
+    int skipped = 0;
+};
+// An id is a text that is not empty, or a number.
+bool hasId(const Json &record, const char *key = "id");
+// A name is a text that is not blank.
+bool hasName(const Json &record, const char *key);
+
 // {"store_id", "store_access": true}
 Json storeInfoBody(const QString &storeId);
 // The store's record: the "response" map of an answer whose envelope status is 200 ({} without
@@ -59,11 +71,14 @@ Json paymentMethodUpdateBody(const QString &storeId, const Json &methodId, bool 
 //  {"levy_payment_gateway_charges_on_customer", "payment_method_template_id"}}
 Json paymentMethodCreateBody(const QString &storeId, bool passCharges, const QString &templateId);
 
-// The records ("order_methods" of order methods, "response" of payment methods); none when an
-// accepted answer does not carry them. A refusal raises ApiRefusal ("Failed to load order methods" /
-// "Failed to load payment methods" when it has no words, an answer without a body included).
-QCoro::Task<std::optional<QList<Json>>> fetchMethods(MethodKind kind, QString storeId);
-// The templates under "response"; a refusal raises ApiRefusal.
+// The name key of a record of the kind: "order_method_name" / "payment_method_name".
+const char *methodNameKey(MethodKind kind);
+// The records ("order_methods" of order methods, "response" of payment methods); those without an id
+// or a name are left out and counted. A refusal raises ApiRefusal ("Failed to load order methods" /
+// "Failed to load payment methods" when it has no words); an answer that is no whole envelope or
+// carries no list raises MalformedAnswer.
+QCoro::Task<ReadList> fetchMethods(MethodKind kind, QString storeId);
+// The templates under "response" that have an id and a name; a refusal raises ApiRefusal.
 QCoro::Task<QList<Json>> fetchMethodTemplates(MethodKind kind, QString storeId);
 // A create (POST) or an update (PUT) built above or by OrderMethodForm.
 QCoro::Task<ApiCall::WriteOutcome> saveMethod(MethodKind kind, bool create, Json body);
@@ -81,11 +96,11 @@ Json registerQrBody(const QString &storeId, const QString &qrId);
 // {"qr_id"}: the code alone, without the store.
 Json verifyQrBody(const QString &qrId);
 
-// The sticker's address: the text form of "url", none when it is absent or null. A refusal raises
-// ApiRefusal.
+// The sticker's address: "url", none when it is null or empty. A refusal raises ApiRefusal; an answer
+// that is no whole envelope, or whose "url" is absent or no text, raises MalformedAnswer.
 QCoro::Task<std::optional<QString>> fetchStickerUrl(QString storeId);
-// The linked codes of a "list": a list of maps as they came; anything but a list is none. A
-// refusal raises ApiRefusal; an entry that is no map raises MalformedAnswer.
+// The linked codes of a "list": a list of maps as they came. A "list" that is absent or no list, or
+// an entry that is no map, raises MalformedAnswer; a refusal raises ApiRefusal.
 Json linkedQrsOf(const Json &envelope);
 QCoro::Task<Json> fetchLinkedQrs(QString storeId);
 

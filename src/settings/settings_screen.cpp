@@ -102,7 +102,7 @@ SettingsScreen::SettingsScreen(QString storeId, QWidget *parent) : Screen(parent
     inner->addSpacing(kBottomBand);
     inner->addStretch(1);
     m_scroll->setWidget(column);
-    PullToRefresh::install(m_scroll, [] { return true; }, [this] { refreshTab(); });
+    PullToRefresh::install(m_scroll, [this] { return !isTabLoading(); }, [this] { refreshTab(); });
     setContent(m_scroll);
     markLoaded();
 
@@ -128,6 +128,18 @@ SettingsTab *SettingsScreen::makeTab(const QString &label)
 }
 
 QPushButton *SettingsScreen::chip(const QString &label) const { return m_chips.value(label); }
+
+bool SettingsScreen::isTabLoading() const
+{
+    const SettingsTab *shown = m_tabs.value(m_selected);
+    return shown && shown->isLoading();
+}
+
+void SettingsScreen::refreshTab()
+{
+    if (!isTabLoading())
+        onTabChanged(m_selected);
+}
 
 void SettingsScreen::onTabChanged(const QString &label)
 {

@@ -38,8 +38,11 @@ public:
 
     // Shows the tab and starts its fetch, also when it was shown already.
     void onTabChanged(const QString &label);
-    // The pull-down refresh: the shown tab's fetch again.
-    void refreshTab() { onTabChanged(m_selected); }
+    // The pull-down refresh: the shown tab's fetch again, unless one is under way (a fast spin of the
+    // wheel would otherwise send a fetch for each step).
+    void refreshTab();
+    // Whether the shown tab's fetch is under way.
+    bool isTabLoading() const;
 
 private:
     // The tab for a chip: its page and its fetch; null leaves the tab's area empty.

@@ -10,4 +10,6 @@ class SettingsTab : public QWidget
 public:
     using QWidget::QWidget;
     virtual void startFetch() {}
+    // Whether the tab's fetch is under way: a refresh then starts no other.
+    virtual bool isLoading() const { return false; }
 };

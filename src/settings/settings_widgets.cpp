@@ -5,8 +5,6 @@
 #include "platform/url_launcher.h"
 #include "ui/app_bar.h"
 #include "ui/app_theme.h"
-#include "ui/cached_network_image.h"
-#include "ui/toggle_switch.h"
 #include "ui/icons.h"
 #include "ui/overlay_host.h"
 #include "ui/snack_bar_helper.h"
@@ -278,7 +276,19 @@ StatePages addStatePages(QWidget *column, const QString &prefix)
     loading->addWidget(spinner, 0, Qt::AlignCenter);
     column->layout()->addWidget(pages.loading);
 
-    pages.error = new QWidget(column);
+    const StatePages failure = failurePage(prefix, column);
+    pages.error = failure.error;
+    pages.errorText = failure.errorText;
+    pages.retry = failure.retry;
+    column->layout()->addWidget(pages.error);
+    return pages;
+}
+
+StatePages failurePage(const QString &prefix, QWidget *parent)
+{
+    StatePages pages;
+    pages.error = new QWidget(parent);
+    pages.error->setObjectName(prefix + QStringLiteral("Failure"));
     auto *error = new QVBoxLayout(pages.error);
     error->setContentsMargins(24, 48, 24, 48);
     error->setSpacing(12);
@@ -290,10 +300,10 @@ StatePages addStatePages(QWidget *column, const QString &prefix)
     pages.errorText->setTextInteractionFlags(Qt::TextSelectableByMouse);
     setTextRole(pages.errorText, TextRole::Error);
     error->addWidget(pages.errorText);
-    pages.retry = solidButton(QStringLiteral("Retry"), prefix + QStringLiteral("Retry"), c.blue, pages.error);
+    pages.retry = solidButton(QStringLiteral("Retry"), prefix + QStringLiteral("Retry"), AppTheme::settingsColors().blue,
+                              pages.error);
     pages.retry->setIcon(QIcon(svgIconPixmap(Icons::refresh, 16, Qt::white, 2.0)));
     error->addWidget(pages.retry, 0, Qt::AlignHCenter);
-    column->layout()->addWidget(pages.error);
     return pages;
 }
 
@@ -488,79 +498,5 @@ void addSheetTitle(QVBoxLayout *layout, const QString &title, QWidget *parent)
     setLabelColor(label, AppTheme::settingsColors().ink);
     layout->addWidget(label);
 }
-
-ControlCard::ControlCard(const Content &content, std::function<void(bool)> onSwitch, std::function<void()> onEdit,
-                         QWidget *parent)
-    : QFrame(parent), m_icon(content.icon)
-{
-    const auto &c = AppTheme::settingsColors();
-    setObjectName(QStringLiteral("controlCard_") + content.name);
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(14, 12, 14, 12);
-    row->setSpacing(12);
-    const QUrl logo(content.imageUrl);
-    m_logo = !content.imageUrl.isEmpty() && (logo.scheme() == QLatin1String("http") || logo.scheme() == QLatin1String("https"));
-    if (m_logo) {
-        auto *image = new CustomCachedNetworkImage(content.imageUrl, 44.0, 44.0, 10, Qt::KeepAspectRatioByExpanding, this);
-        image->setObjectName(QStringLiteral("controlCardLogo"));
-        image->setFixedSize(44, 44);
-        row->addWidget(image);
-    } else {
-        m_emblem = new QLabel(this);
-        m_emblem->setObjectName(QStringLiteral("controlCardEmblem"));
-        m_emblem->setFixedSize(44, 44);
-        m_emblem->setAlignment(Qt::AlignCenter);
-        row->addWidget(m_emblem);
-    }
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    auto *title = new QLabel(content.title, this);
-    title->setObjectName(QStringLiteral("controlCardTitle"));
-    title->setFont(sized(title->font(), 1, true));
-    setLabelColor(title, c.ink);
-    texts->addWidget(title);
-    m_subtitle = new QLabel(this);
-    m_subtitle->setObjectName(QStringLiteral("controlCardSubtitle"));
-    m_subtitle->setFont(sized(m_subtitle->font(), -1, false));
-    texts->addWidget(m_subtitle);
-    row->addLayout(texts, 1);
-    m_edit = new QToolButton(this);
-    m_edit->setObjectName(QStringLiteral("controlCardEdit"));
-    m_edit->setAccessibleName(QStringLiteral("Edit ") + content.title);
-    m_edit->setToolTip(QStringLiteral("Edit"));
-    m_edit->setCursor(Qt::PointingHandCursor);
-    m_edit->setIcon(QIcon(svgIconPixmap(Icons::edit, 18, c.muted, 2.0)));
-    m_edit->setIconSize(QSize(18, 18));
-    m_edit->setFixedSize(34, 34);
-    m_edit->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 17px; }"
-                                         " QToolButton:hover { background: %1; }"
-                                         " QToolButton:focus { border: 2px solid %2; }")
-                              .arg(c.greyFill.name(), c.blue.name()));
-    QObject::connect(m_edit, &QToolButton::clicked, this, [onEdit] { onEdit(); });
-    row->addWidget(m_edit);
-    m_toggle = new ToggleSwitch(this);
-    m_toggle->setObjectName(QStringLiteral("controlCardSwitch"));
-    m_toggle->setAccessibleName(content.title);
-    QObject::connect(m_toggle, &ToggleSwitch::clicked, this, [onSwitch](bool checked) { onSwitch(checked); });
-    row->addWidget(m_toggle);
-    setState(content.on, content.subtitle);
-}
-
-void ControlCard::setState(bool on, const QString &subtitle)
-{
-    const auto &c = AppTheme::settingsColors();
-    const QColor tone = on ? c.blue : c.grey;
-    m_toggle->setChecked(on);
-    m_subtitle->setText(subtitle);
-    setLabelColor(m_subtitle, tone);
-    setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 14px; }")
-                      .arg(objectName(), c.card.name(), on ? rgba(AppTheme::withAlpha(c.blue, 70)) : c.line.name()));
-    if (m_emblem) {
-        m_emblem->setPixmap(svgIconPixmap(m_icon, 22, tone, devicePixelRatioF()));
-        m_emblem->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px;").arg(on ? c.blueFill.name() : c.greyFill.name()));
-    }
-}
-
-QString ControlCard::subtitle() const { return m_subtitle->text(); }
 
 } // namespace SettingsWidgets

@@ -61,6 +61,8 @@ struct StatePages
     QPushButton *retry = nullptr;
 };
 StatePages addStatePages(QWidget *column, const QString &prefix);
+// The failure page alone ("<prefix>Failure"), for a part of a page that failed by itself; no loading page.
+StatePages failurePage(const QString &prefix, QWidget *parent);
 
 // Opens the support page in the browser.
 void openSupportPage();
@@ -102,35 +104,5 @@ QCoro::Task<bool> showFormSheet(OverlayHost *host, QWidget *sheet, int maxWidth,
 // How a form sheet ends its write: closed with true (the opener reloads the list) once saved or when
 // it may have been; a refusal, or a write that never left, in a red snack with the sheet kept as typed.
 void endSheetSave(QWidget *sheet, WriteEnd end, const QString &text);
-
-// The control card: a leading square (the emblem on a tint, or a logo), the title over the
-// subtitle, an edit button and a switch. On gives a faint blue outline and blue emblem and subtitle;
-// off grey ones.
-class ControlCard : public QFrame
-{
-public:
-    struct Content
-    {
-        QStringView icon;
-        QString title;
-        QString subtitle;
-        bool on = false;
-        QString imageUrl;   // empty: the emblem; an http(s) logo otherwise
-        QString name;       // the object name's suffix
-    };
-    ControlCard(const Content &content, std::function<void(bool)> onSwitch, std::function<void()> onEdit, QWidget *parent);
-    void setState(bool on, const QString &subtitle);
-    ToggleSwitch *toggle() const { return m_toggle; }
-    QToolButton *editButton() const { return m_edit; }
-    QString subtitle() const;
-
-private:
-    QStringView m_icon;
-    bool m_logo = false;
-    QLabel *m_emblem = nullptr;
-    QLabel *m_subtitle = nullptr;
-    QToolButton *m_edit = nullptr;
-    ToggleSwitch *m_toggle = nullptr;
-};
 
 } // namespace SettingsWidgets

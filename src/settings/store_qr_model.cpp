@@ -20,6 +20,8 @@ namespace {
 const QString kDash = QStringLiteral("—");
 // The widest span of dates the link dates are read in: 100,000,000 days either side of 1970.
 constexpr double kMaxEpochSeconds = 8.64e12;
+// How many times the sticker's address may send the download on.
+constexpr int kMaxStickerRedirects = 5;
 
 const Json *valueAt(const Json &map, const char *key)
 {
@@ -82,10 +84,15 @@ QCoro::Task<> StoreQrModel::fetchSticker()
     if (!ticket.isCurrent())
         co_return;
     m_stickerLoading = false;
-    if (failure)
-        Q_EMIT message(QStringLiteral("Could not load the store sticker: ") + ApiCall::failureText(failure), SnackKind::Error);
-    else
+    if (!failure) {
         m_stickerUrl = url;
+        m_stickerKnown = true;
+        m_stickerError.clear();
+    } else if (m_stickerKnown) {
+        Q_EMIT message(QStringLiteral("Could not load the store sticker: ") + ownerText(failure), SnackKind::Error);
+    } else {
+        m_stickerError = ownerText(failure);
+    }
     Q_EMIT changed();
 }
 
@@ -101,12 +108,17 @@ QCoro::Task<> StoreQrModel::fetchQrList()
     }
     if (!ticket.isCurrent())
         co_return;
-    if (failure) {
-        Q_EMIT message(QStringLiteral("Could not load the linked QR codes: ") + ApiCall::failureText(failure),
-                       SnackKind::Error);
+    if (failure && m_listKnown) {
+        Q_EMIT message(QStringLiteral("Could not load the linked QR codes: ") + ownerText(failure), SnackKind::Error);
         co_return;
     }
-    m_linkedQrs = std::move(*linked);
+    if (failure) {
+        m_listError = ownerText(failure);
+    } else {
+        m_linkedQrs = std::move(*linked);
+        m_listKnown = true;
+        m_listError.clear();
+    }
     Q_EMIT changed();
 }
 
@@ -130,6 +142,8 @@ QCoro::Task<> StoreQrModel::registerQr(QString uuid)
         }
         if (result.value->linkedQrs && ticket.isCurrent()) {
             m_linkedQrs = *result.value->linkedQrs;
+            m_listKnown = true;
+            m_listError.clear();
             Q_EMIT changed();
         }
         Q_EMIT message(QStringLiteral("QR registered successfully"), SnackKind::Success);
@@ -165,7 +179,19 @@ QCoro::Task<> StoreQrModel::downloadSticker()
             throw DownloadFailed("the sticker's address is not http or https");
         QNetworkRequest request(url);
         ApiService::prepareRequest(request);
-        const RawAnswer answer = co_await sendWithin(ApiService::network()->get(request), ApiService::timeout());
+        // A plain GET: unlike the requests of the back-end, it follows the address where it is sent on,
+        // as long as that is http or https and no less safe.
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+        request.setMaximumRedirectsAllowed(kMaxStickerRedirects);
+        QNetworkReply *reply = ApiService::network()->get(request);
+        QObject::connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl &to) {
+            const bool downgrade = reply->url().scheme() == QLatin1String("https") && to.scheme() == QLatin1String("http");
+            if (isWebUrl(to) && !downgrade)
+                Q_EMIT reply->redirectAllowed();
+            else
+                reply->abort();
+        });
+        const RawAnswer answer = co_await sendWithin(reply, ApiService::timeout());
         if (answer.status < 200 || answer.status > 299)
             throw DownloadFailed(QStringLiteral("HTTP %1").arg(answer.status).toStdString());
         if (!isPicture(answer))

@@ -11,7 +11,9 @@ class WriteOnce;
 
 // The store QR screen's state without a window: the sticker's address, the codes linked to the
 // store, and the sticker saved as a file. A full load asks for the sticker and the list together;
-// of overlapping answers the latest request's wins. A failed request leaves what was shown.
+// of overlapping answers the latest request's wins. A failed request leaves what was shown and says
+// so; before anything was read, its failure takes the place of the sticker or of the list, never
+// "Sticker not available" or "No tags linked".
 class StoreQrModel : public QObject
 {
     Q_OBJECT
@@ -22,8 +24,14 @@ public:
     bool isLoading() const { return m_loading; }
     bool isStickerLoading() const { return m_stickerLoading; }
     const std::optional<QString> &stickerUrl() const { return m_stickerUrl; }
+    // Why the sticker could not be read, while none was ever read; empty otherwise.
+    QString stickerError() const { return m_stickerError; }
     // The linked QR entries as the back-end sent them, in its order.
     const Json &linkedQrs() const { return m_linkedQrs; }
+    // Whether a list was read: until then the count of linked codes is not known.
+    bool isListKnown() const { return m_listKnown; }
+    // Why the list could not be read, while none was ever read; empty otherwise.
+    QString listError() const { return m_listError; }
     bool isDownloading() const { return m_downloading; }
     // Nothing to show yet: the page is one spinner.
     bool showsSpinnerOnly() const { return m_loading && m_linkedQrs.empty() && !m_stickerUrl; }
@@ -59,7 +67,11 @@ private:
     bool m_loading = true;
     bool m_stickerLoading = true;
     std::optional<QString> m_stickerUrl;
+    bool m_stickerKnown = false;
+    QString m_stickerError;
     Json m_linkedQrs = Json::array();
+    bool m_listKnown = false;
+    QString m_listError;
     bool m_downloading = false;
     WriteOnce *m_register = nullptr;
     LatestOnly m_loads;

@@ -28,24 +28,31 @@ void ToggleSwitch::nextCheckState() { setChecked(!isChecked()); }
 
 void ToggleSwitch::paintEvent(QPaintEvent *)
 {
-    const auto &colors = AppTheme::colors();
     const qreal at = m_slide->state() == QAbstractAnimation::Running ? m_slide->currentValue().toReal()
                                                                      : (isChecked() ? 1.0 : 0.0);
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF track = QRectF(rect()).adjusted(2, 4, -2, -4);
+    paintSwitch(&painter, QRectF(rect()), isChecked(), at, hasFocus());
+}
+
+void ToggleSwitch::paintSwitch(QPainter *painter, const QRectF &rect, bool on, qreal at, bool focused)
+{
+    const auto &colors = AppTheme::colors();
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRectF track = rect.adjusted(2, 4, -2, -4);
     const qreal r = track.height() / 2;
-    painter.setPen(isChecked() ? Qt::NoPen : QPen(colors.outline, 1.5));
-    painter.setBrush(isChecked() ? colors.primary : colors.surfaceVariant);
-    painter.drawRoundedRect(track, r, r);
+    painter->setPen(on ? Qt::NoPen : QPen(colors.outline, 1.5));
+    painter->setBrush(on ? colors.primary : colors.surfaceVariant);
+    painter->drawRoundedRect(track, r, r);
     const qreal knob = track.height() - 8;
     const qreal x = track.left() + 4 + at * (track.width() - 8 - knob);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(isChecked() ? colors.onPrimary : colors.onSurfaceVariant);
-    painter.drawEllipse(QRectF(x, track.top() + 4, knob, knob));
-    if (hasFocus()) {
-        painter.setPen(QPen(AppTheme::withAlpha(colors.primary, 120), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), r + 2, r + 2);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(on ? colors.onPrimary : colors.onSurfaceVariant);
+    painter->drawEllipse(QRectF(x, track.top() + 4, knob, knob));
+    if (focused) {
+        painter->setPen(QPen(AppTheme::withAlpha(colors.primary, 120), 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(rect.adjusted(1, 1, -1, -1), r + 2, r + 2);
     }
+    painter->restore();
 }

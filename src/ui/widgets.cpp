@@ -89,6 +89,30 @@ void setLabelColor(QLabel *label, const QColor &color, const QColor &fill, const
     label->setStyleSheet(style + QLatin1Char('}'));
 }
 
+QString unreadEntriesText(int count)
+{
+    return count == 1 ? QStringLiteral("1 entry could not be read.")
+                      : QStringLiteral("%1 entries could not be read.").arg(count);
+}
+
+QLabel *unreadEntriesNote(const QString &objectName, QWidget *parent)
+{
+    const QColor notice = AppTheme::extraColors().statusNotice;
+    auto *note = new QLabel(parent);
+    note->setObjectName(objectName);
+    note->setWordWrap(true);
+    note->setTextFormat(Qt::PlainText);
+    setLabelColor(note, notice.darker(150), AppTheme::withAlpha(notice, 28), AppTheme::withAlpha(notice, 90));
+    note->hide();
+    return note;
+}
+
+void showUnreadEntries(QLabel *note, int count)
+{
+    note->setText(unreadEntriesText(count));
+    note->setVisible(count > 0);
+}
+
 void prepareDropdown(QComboBox *combo)
 {
     // The menu-like popup measures itself without the page's padding and cuts its last entry.

@@ -44,3 +44,10 @@ QToolButton *roundIconButton(QStringView icon, int diameter, int iconSize, const
 
 // A drop-down whose entries open in a plain list under the field, each one whole.
 void prepareDropdown(QComboBox *combo);
+
+// What a list says of the entries it left out because they were not records of it (no id, no name):
+// "1 entry could not be read." / "<n> entries could not be read."
+QString unreadEntriesText(int count);
+// That line over a list, in the notice colour; hidden while there are none (showUnreadEntries).
+QLabel *unreadEntriesNote(const QString &objectName, QWidget *parent);
+void showUnreadEntries(QLabel *note, int count);

@@ -255,6 +255,60 @@ private Q_SLOTS:
         }
     }
 
+    // A read of a back-end that always answers a whole envelope takes nothing else for "no records":
+    // what it cannot read fails as malformed, a real refusal stays a refusal.
+    void wholeEnvelope_data()
+    {
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<QString>("envelope");   // readEnvelope
+        QTest::addColumn<QString>("list");       // list
+        const QString empty = QStringLiteral("malformed: FormatException: the answer is empty");
+        const QString notMap = QStringLiteral("malformed: FormatException: the answer is not a JSON object");
+        const QString noStatus = QStringLiteral("malformed: FormatException: the answer has no numeric status");
+        const QString noResponse = QStringLiteral("malformed: FormatException: the answer has no response");
+        QTest::newRow("accepted") << FakeResponse::envelope(200, J(R"([{"id":1}])"))
+                                  << R"(value: {"status":200,"message":"","response":[{"id":1}]})" << R"(value: [{"id":1}])";
+        QTest::newRow("empty body") << FakeResponse::text(200, "", "application/json") << empty << empty;
+        QTest::newRow("no content") << FakeResponse::text(204, "", "") << empty << empty;
+        QTest::newRow("null") << FakeResponse::text(200, "null", "application/json") << empty << empty;
+        QTest::newRow("not JSON") << FakeResponse::text(200, "not json at all", "text/plain")
+                                  << "malformed: FormatException: the answer is not JSON"
+                                  << "malformed: FormatException: the answer is not JSON";
+        QTest::newRow("status as text") << FakeResponse::json(200, J(R"({"status":"OK","response":[]})")) << noStatus
+                                        << noStatus;
+        QTest::newRow("no status") << FakeResponse::json(200, J("{}")) << noStatus << noStatus;
+        QTest::newRow("a list for the envelope") << FakeResponse::json(200, J(R"([{"status":200}])")) << notMap << notMap;
+        QTest::newRow("null response") << FakeResponse::json(200, J(R"({"status":200,"response":null})"))
+                                       << R"(value: {"status":200,"response":null})" << noResponse;
+        QTest::newRow("a map for the list") << FakeResponse::envelope(200, J(R"({"id":1})"))
+                                            << R"(value: {"status":200,"message":"","response":{"id":1}})"
+                                            << "malformed: FormatException: the answer's response is not a list";
+        QTest::newRow("refused") << FakeResponse::envelope(400, nullptr, "Closed") << "refusal: ApiException: Closed"
+                                 << "refusal: ApiException: Closed";
+    }
+
+    void wholeEnvelope()
+    {
+        QFETCH(FakeResponse, answer);
+        QFETCH(QString, envelope);
+        QFETCH(QString, list);
+        backend.on("POST", "/things/", answer);
+        ApiCall::Options options;
+        options.rules.wholeEnvelope = true;
+        using ApiCall::Verb;
+        QCOMPARE(described<Json>(awaitTask(ApiCall::readEnvelope(Verb::Post, QStringLiteral("/things/"), Json::object(), options)),
+                                 text),
+                 envelope);
+        QCOMPARE(described<QList<Json>>(awaitTask(ApiCall::list(Verb::Post, QStringLiteral("/things/"), Json::object(), options)),
+                                        [](const QList<Json> &maps) {
+                                            Json all = Json::array();
+                                            for (const Json &map : maps)
+                                                all.push_back(map);
+                                            return text(all);
+                                        }),
+                 list);
+    }
+
     // GET and DELETE go through the same road, without a body.
     void verbs()
     {

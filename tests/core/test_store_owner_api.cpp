@@ -1,4 +1,5 @@
 #include "core/api_service.h"
+#include "core/api_exception.h"
 #include "core/preferences.h"
 #include "core/secure_storage.h"
 #include "core/store_owner_api_service.h"
@@ -53,6 +54,8 @@ const char *const kEnvelopeAlways = R"(["$env","$env","$env","$env"])";
 const char *const kEnvelopeIfOk = R"(["$env","!refused","$env","$env"])";
 // "!refused": the read fails with the call's prefix and the envelope's message.
 const char *const kListIfOk = R"(["$resp","!refused","$resp",[]])";
+// "!malformed": the read fails as one whose answer could not be read.
+const char *const kWholeListIfOk = R"(["$resp","!refused","$resp","!malformed"])";
 const char *const kMapIfOk = R"(["$resp","!refused","$resp",{}])";
 const char *const kMapIfWritten = R"(["$resp",{},"$resp",{}])";
 const char *const kFlagIfWritten = R"([true,false,true,true])";
@@ -393,12 +396,12 @@ void TestStoreOwnerApi::everyCall_data()
 
     // Payout accounts.
     row("getStoreBankDetails", [] { return asJson(S::getStoreBankDetails("12")); }, "POST", "/store-bank-details/",
-        R"({"store_id":"12","store_access":true,"create":false,"order_by":"bank_name","limit":50})", kList, kListIfOk,
-        "Failed to fetch store bank details: ");
+        R"({"store_id":"12","store_access":true,"create":false,"order_by":"bank_name","limit":50})", kList,
+        kWholeListIfOk, "Failed to fetch store bank details: ");
     row("getStoreBankDetails for a year", [] { return asJson(S::getStoreBankDetails("12", Json(5))); }, "POST",
         "/store-bank-details/",
         R"({"store_id":"12","store_access":true,"create":false,"order_by":"bank_name","limit":50,"financial_year_id":5})",
-        kList, kListIfOk, "Failed to fetch store bank details: ");
+        kList, kWholeListIfOk, "Failed to fetch store bank details: ");
     row("createStoreBankDetails", [] { return asJson(S::createStoreBankDetails(savingsAccount(), "12")); }, "POST",
         "/store-bank-details/",
         R"({"store_id":"12","store_access":true,"create":true,"account_type_choices":"savings","bank_name":"State Bank","account_number_or_upi_id":"123456789012","ifsc_code":"SBIN0000001","account_holder_name":"Ram","account_holder_type":"individual","account_holder_address":"1 MG Road","account_holder_city":"Bengaluru","account_holder_state":"Karnataka","account_holder_country":"India","is_default":false,"is_active":true,"financial_year_id":5,"opening_balance":2500.0})",
@@ -505,6 +508,14 @@ void TestStoreOwnerApi::everyCall()
         Json want = results[i];
         if (want == "!refused") {
             QCOMPARE(outcome.errorText(), QStringLiteral("Exception: ") + failurePrefix + QLatin1String(s.message));
+            checkRequest(s.name);
+            if (QTest::currentTestFailed())
+                return;
+            continue;
+        }
+        if (want == "!malformed") {
+            QVERIFY2(failureKind(outcome.error) == FailureKind::Malformed, qPrintable(outcome.errorText()));
+            QVERIFY2(outcome.errorText().startsWith(QStringLiteral("Exception: ") + failurePrefix), qPrintable(outcome.errorText()));
             checkRequest(s.name);
             if (QTest::currentTestFailed())
                 return;

@@ -230,12 +230,12 @@ private Q_SLOTS:
         openScreen();
         QVERIFY(screen->errorText().isEmpty());
         QVERIFY(screen->showsEmptyState());
-        // An answer without a list or paging is an empty last page.
+        // An answer without a list is one the screen cannot read, never an empty page.
         backend->on("POST", kCoupons, FakeResponse::envelope(200, nullptr, "none"));
         screen->refreshButton()->click();
         QTRY_COMPARE(backend->countOf("POST", kCoupons), 2);
         QTRY_VERIFY(!screen->isLoading());
-        QVERIFY(screen->showsEmptyState());
+        QCOMPARE(screen->errorText(), QStringLiteral("Error fetching coupons: The answer could not be read."));
         QVERIFY(!screen->loader()->hasNext());
     }
 

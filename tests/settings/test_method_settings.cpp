@@ -2,6 +2,7 @@
 #include "core/api_service.h"
 #include "core/json.h"
 #include "core/write_once.h"
+#include "settings/method_list_view.h"
 #include "settings/method_settings_model.h"
 #include "settings/methods_tab.h"
 #include "settings/order_method_form.h"
@@ -36,7 +37,6 @@ const QString kAccounts = QStringLiteral("/store-bank-details/");
 const QString kYears = QStringLiteral("/financial-year-operations/");
 
 using SettingsApi::MethodKind;
-using SettingsWidgets::ControlCard;
 
 Json J(const char *text) { return parseJson(QByteArray(text)).value(); }
 
@@ -78,6 +78,24 @@ class TestMethodSettings : public QObject
     MethodsTab *tab(const QString &label) const { return static_cast<MethodsTab *>(screen->tab(label)); }
     MethodsTab *orders() const { return tab(SettingsScreen::kOrders); }
     MethodsTab *payments() const { return tab(SettingsScreen::kPayments); }
+    // The cards a tab shows, and what one of them reads.
+    int cards(const QString &label) const { return tab(label)->view()->isVisible() ? tab(label)->listModel()->rowCount() : 0; }
+    QVariant card(const QString &label, int row, int role) const
+    {
+        return tab(label)->listModel()->index(row, 0).data(role);
+    }
+    QString subtitle(const QString &label, int row) const { return card(label, row, MethodListModel::SubtitleRole).toString(); }
+    bool isOn(const QString &label, int row) const { return card(label, row, MethodListModel::OnRole).toBool(); }
+    // A click on a card's edit button or switch where it is painted.
+    void clickCard(const QString &label, int row, int action)
+    {
+        MethodCardView *view = tab(label)->view();
+        const QModelIndex index = tab(label)->listModel()->index(row, 0);
+        for (const CardControl &control : view->controls(index))
+            if (control.action == action)
+                return QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, control.rect.center().toPoint());
+        QFAIL("no such control on the card");
+    }
     // Opens the settings and chooses `label`, whose list is answered with `answer`.
     void openTab(const QString &label, const FakeResponse &answer)
     {
@@ -265,15 +283,15 @@ private Q_SLOTS:
     void ordersListed()
     {
         openTab(SettingsScreen::kOrders, orderList(kTwoMethods));
-        QTRY_COMPARE(orders()->cards().size(), 2);
-        ControlCard *dineIn = orders()->cards()[0];
-        ControlCard *parcel = orders()->cards()[1];
-        QCOMPARE(dineIn->findChild<QLabel *>(QStringLiteral("controlCardTitle"))->text(), QStringLiteral("Dine in"));
-        QCOMPARE(dineIn->subtitle(), QStringLiteral("Active"));
-        QVERIFY(dineIn->toggle()->isChecked());
+        const QString label = SettingsScreen::kOrders;
+        QTRY_COMPARE(cards(label), 2);
+        QCOMPARE(card(label, 0, MethodListModel::TitleRole).toString(), QStringLiteral("Dine in"));
+        QCOMPARE(subtitle(label, 0), QStringLiteral("Active"));
+        QVERIFY(isOn(label, 0));
         // Only the boolean true is on.
-        QCOMPARE(parcel->subtitle(), QStringLiteral("Inactive"));
-        QVERIFY(!parcel->toggle()->isChecked());
+        QCOMPARE(subtitle(label, 1), QStringLiteral("Inactive"));
+        QVERIFY(!isOn(label, 1));
+        QCOMPARE(card(label, 1, Qt::AccessibleTextRole).toString(), QStringLiteral("Parcel, Inactive, off"));
         QVERIFY(!orders()->findChild<QWidget *>(QStringLiteral("orderMethodsEmpty"))->isVisible());
         QCOMPARE(jsonBytes(backend->requestsTo("POST", kOrders).first().json()),
                  QByteArray(R"({"view":true,"create":false,"order_method_creation_data":{},"store_id":"store-1"})"));
@@ -286,22 +304,23 @@ private Q_SLOTS:
         QVERIFY(orders()->addButton()->isVisible());
     }
 
-    // A list that fails before anything was shown takes the tab; a refusal of a list already shown
-    // keeps it and says why; an answer without the list keeps it silently.
+    // A list that fails before anything was shown takes the tab; a refusal of a list already shown, or
+    // an answer that cannot be read (no body, no list), keeps it and says why.
     void listErrors_data()
     {
         QTest::addColumn<bool>("shownFirst");
         QTest::addColumn<FakeResponse>("answer");
         QTest::addColumn<QString>("error");   // in place of the tab; empty: the cards stay
         QTest::addColumn<QString>("snack");
-        QTest::newRow("no body") << false << FakeResponse::text(204, "", "") << "Failed to load order methods" << "";
+        QTest::newRow("no body") << false << FakeResponse::text(204, "", "") << "The answer could not be read." << "";
         QTest::newRow("http 500") << false << FakeResponse::json(500, Json::object())
                                   << "Error: ApiException: Network error: ApiException: HTTP 500" << "";
         QTest::newRow("refused, nothing shown") << false << FakeResponse::json(200, Json{{"status", 400}, {"message", "Store closed"}})
                                                 << "Store closed" << "";
         QTest::newRow("refused while shown") << true << FakeResponse::json(200, Json{{"status", 400}, {"message", "Store closed"}})
                                              << "" << "Store closed";
-        QTest::newRow("no order_methods") << true << FakeResponse::json(200, Json{{"status", 200}}) << "" << "";
+        QTest::newRow("no order_methods") << true << FakeResponse::json(200, Json{{"status", 200}}) << ""
+                                          << "The answer could not be read.";
     }
     void listErrors()
     {
@@ -311,7 +330,7 @@ private Q_SLOTS:
         QFETCH(QString, snack);
         openTab(SettingsScreen::kOrders, shownFirst ? orderList(kTwoMethods) : answer);
         if (shownFirst) {
-            QTRY_COMPARE(orders()->cards().size(), 2);
+            QTRY_COMPARE(cards(SettingsScreen::kOrders), 2);
             backend->on("POST", kOrders, answer);
             chooseAgain(SettingsScreen::kOrders);
             QTRY_COMPARE(backend->countOf("POST", kOrders), 2);
@@ -319,8 +338,7 @@ private Q_SLOTS:
         }
         auto *text = orders()->findChild<QLabel *>(QStringLiteral("orderMethodsError"));
         if (error.isEmpty()) {
-            QTRY_VERIFY(orders()->cards().first()->isVisible());
-            QCOMPARE(orders()->cards().size(), 2);
+            QTRY_COMPARE(cards(SettingsScreen::kOrders), 2);
             QVERIFY(!text->isVisible());
         } else {
             QTRY_VERIFY(text->isVisible());
@@ -332,7 +350,8 @@ private Q_SLOTS:
             QVERIFY(snackText(f.host).isEmpty());
     }
 
-    // The templates are asked for at each opening while none are held, then never again.
+    // The templates are asked for at each opening while none are held, then never again; one without
+    // a name is none to offer (never "Unknown").
     void templatesAskedWhileNoneHeld()
     {
         openTab(SettingsScreen::kOrders, orderList("[]"));
@@ -346,8 +365,8 @@ private Q_SLOTS:
         QTest::mouseClick(orders()->addButton(), Qt::LeftButton);
         QTRY_VERIFY(inSheet<QComboBox>(QStringLiteral("templateChoice")));
         auto *choice = inSheet<QComboBox>(QStringLiteral("templateChoice"));
-        QCOMPARE(choice->count(), 2);
-        QCOMPARE(choice->itemText(1), QStringLiteral("Unknown"));
+        QCOMPARE(choice->count(), 1);
+        QCOMPARE(choice->itemText(0), QStringLiteral("Delivery"));
         QCOMPARE(choice->currentIndex(), -1);
         f.host->closeTop();
         QTest::mouseClick(orders()->addButton(), Qt::LeftButton);
@@ -424,19 +443,18 @@ private Q_SLOTS:
         const bool order = label == SettingsScreen::kOrders;
         openTab(label, order ? orderList(kTwoMethods)
                              : FakeResponse::envelope(200, J(R"([{"id": "pm-1", "payment_method_name": "UPI", "is_enabled": true}])")));
-        QTRY_VERIFY(!tab(label)->cards().isEmpty() && tab(label)->cards().first()->isVisible());
-        ToggleSwitch *toggle = tab(label)->cards().first()->toggle();
+        QTRY_VERIFY(cards(label) > 0);
         const QString path = order ? kOrders : kPayments;
         backend->hold("PUT", path);
         backend->on("PUT", path, answer);
-        QTest::mouseClick(toggle, Qt::LeftButton);
-        QVERIFY(!toggle->isChecked());
+        clickCard(label, 0, MethodCardDelegate::Switch);
+        QVERIFY(!isOn(label, 0));
         if (order)
-            QCOMPARE(tab(label)->cards().first()->subtitle(), QStringLiteral("Inactive"));
+            QCOMPARE(subtitle(label, 0), QStringLiteral("Inactive"));
         QTRY_COMPARE(backend->heldCount("PUT", path), 1);
         backend->releaseAll("PUT", path);
         QTRY_VERIFY2(snackText(f.host).startsWith(message), qPrintable(snackText(f.host)));
-        QVERIFY(toggle->isChecked());
+        QVERIFY(isOn(label, 0));
         QCOMPARE(putsTo(path).first()["data_to_be_updated"], J(R"({"is_enabled": false})"));
         QCOMPARE(backend->countOf("POST", path), 1);   // the list is not read again
     }
@@ -459,8 +477,7 @@ private Q_SLOTS:
         QFETCH(bool, timesOut);
         const QString path = listPath(label);
         openTab(label, listOf(label, true));
-        QTRY_VERIFY(!tab(label)->cards().isEmpty() && tab(label)->cards().first()->isVisible());
-        ToggleSwitch *toggle = tab(label)->cards().first()->toggle();
+        QTRY_VERIFY(cards(label) > 0);
         if (timesOut) {
             ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
             backend->on("PUT", path, FakeResponse::hang());
@@ -468,17 +485,17 @@ private Q_SLOTS:
             backend->hold("PUT", path);
             backend->on("PUT", path, FakeResponse::envelope(200, Json::object()));
         }
-        QTest::mouseClick(toggle, Qt::LeftButton);   // off
+        clickCard(label, 0, MethodCardDelegate::Switch);   // off
         QTRY_COMPARE(backend->countOf("PUT", path), 1);
-        QTest::mouseClick(toggle, Qt::LeftButton);   // on again, while the first is under way
-        QVERIFY(!toggle->isChecked());
+        clickCard(label, 0, MethodCardDelegate::Switch);   // on again, while the first is under way
+        QVERIFY(!isOn(label, 0));
         spinEventLoop(50);
         QCOMPARE(backend->countOf("PUT", path), 1);
         if (!timesOut) {
             backend->releaseAll("PUT", path);
             QTRY_COMPARE(backend->heldCount("PUT", path), 0);
             spinEventLoop(50);
-            QVERIFY(!toggle->isChecked());
+            QVERIFY(!isOn(label, 0));
             QVERIFY(snackText(f.host).isEmpty());
             return;
         }
@@ -487,14 +504,13 @@ private Q_SLOTS:
         QTRY_COMPARE(snackText(f.host), maybeSavedText(thing));
         QTRY_COMPARE(backend->countOf("POST", path), 2);
         QTRY_VERIFY(!tab(label)->model()->isLoading());
-        toggle = tab(label)->cards().first()->toggle();
-        QTRY_VERIFY(toggle->isVisible());
-        QVERIFY(!toggle->isChecked());   // as the list now says
+        QTRY_VERIFY(cards(label) > 0);
+        QVERIFY(!isOn(label, 0));   // as the list now says
         backend->on("PUT", path, FakeResponse::envelope(200, Json::object()));
-        QTest::mouseClick(toggle, Qt::LeftButton);
+        clickCard(label, 0, MethodCardDelegate::Switch);
         QTRY_COMPARE(backend->countOf("PUT", path), 2);
         QCOMPARE(putsTo(path).last()["data_to_be_updated"], J(R"({"is_enabled": true})"));
-        QVERIFY(toggle->isChecked());
+        QVERIFY(isOn(label, 0));
     }
 
     // The order method, payment method and payout account sheets save alike: one save at a time
@@ -598,15 +614,16 @@ private Q_SLOTS:
                                                     "levy_payment_gateway_charges_on_customer": true, "payment_method_template_id": 4},
                                                    {"id": "pm-2", "payment_method_name": "Old", "is_enabled": true,
                                                     "levy_payment_gateway_charges_on_customer": "true"}])")));
-        QTRY_COMPARE(payments()->cards().size(), 2);
-        QCOMPARE(payments()->cards()[0]->subtitle(), QStringLiteral("Surcharge enabled"));
-        QCOMPARE(payments()->cards()[1]->subtitle(), QStringLiteral("Standard"));
-        QVERIFY(!payments()->cards()[0]->toggle()->isChecked());
+        const QString label = SettingsScreen::kPayments;
+        QTRY_COMPARE(cards(label), 2);
+        QCOMPARE(subtitle(label, 0), QStringLiteral("Surcharge enabled"));
+        QCOMPARE(subtitle(label, 1), QStringLiteral("Standard"));
+        QVERIFY(!isOn(label, 0));
         backend->on("POST", kPaymentTemplates, FakeResponse::envelope(200, J(R"([{"id": 4, "payment_method_name": "Razorpay"},
                                                                                   {"id": 5, "payment_method_name": "PhonePe"}])")));
 
         // A method without its provider cannot be saved here.
-        QTest::mouseClick(payments()->cards()[1]->editButton(), Qt::LeftButton);
+        clickCard(label, 1, MethodCardDelegate::Edit);
         QTRY_VERIFY(inSheet<QPushButton>(QStringLiteral("saveConfigurationButton")));
         QVERIFY(!inSheet<QComboBox>(QStringLiteral("providerChoice"))->isEnabled());
         QTest::mouseClick(inSheet<QPushButton>(QStringLiteral("saveConfigurationButton")), Qt::LeftButton);
@@ -614,7 +631,7 @@ private Q_SLOTS:
         f.host->clearSnackBars();
         f.host->closeTop();
 
-        QTest::mouseClick(payments()->cards()[0]->editButton(), Qt::LeftButton);
+        clickCard(label, 0, MethodCardDelegate::Edit);
         QTRY_VERIFY(inSheet<QPushButton>(QStringLiteral("saveConfigurationButton")));
         QCOMPARE(inSheet<QLabel>(QStringLiteral("sheetTitle"))->text(), QStringLiteral("Edit Payment Method"));
         auto *provider = inSheet<QComboBox>(QStringLiteral("providerChoice"));

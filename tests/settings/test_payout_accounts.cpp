@@ -5,6 +5,7 @@
 #include "core/store_owner_api_service.h"
 #include "settings/payout_account_form.h"
 #include "settings/payout_accounts_model.h"
+#include "settings/payout_list_view.h"
 #include "settings/payouts_tab.h"
 #include "settings/settings_screen.h"
 #include "support/fake_backend.h"
@@ -66,10 +67,13 @@ class TestPayoutAccounts : public QObject
     {
         return sheet() ? sheet()->findChild<T *>(name) : nullptr;
     }
-    QString cardText(int card, const QString &name) const
+    int cardCount() const { return payouts()->view()->isVisible() ? payouts()->listModel()->rowCount() : 0; }
+    QVariant card(int row, int role) const { return payouts()->listModel()->index(row, 0).data(role); }
+    // What a card reads in one of its places; "<none>" where it shows nothing.
+    QString cardText(int row, int role) const
     {
-        auto *label = payouts()->cards().value(card) ? payouts()->cards()[card]->findChild<QLabel *>(name) : nullptr;
-        return label ? label->text() : QStringLiteral("<none>");
+        const QString text = row < cardCount() ? card(row, role).toString() : QString();
+        return text.isEmpty() ? QStringLiteral("<none>") : text;
     }
 
 private Q_SLOTS:
@@ -228,18 +232,21 @@ private Q_SLOTS:
             {"id": 6, "bank_name": "HDFC", "account_number_or_upi_id": "5010", "account_type_choices": "current",
              "account_holder_name": "Cafe", "account_holder_type": "company", "is_default": true},
             {"id": 8, "account_number_or_upi_id": "cafe@upi", "account_type_choices": "googlepayupi"}])")));
-        QTRY_COMPARE(payouts()->cards().size(), 4);
-        QCOMPARE(cardText(0, "payoutSubtitle"), QStringLiteral("Cash Account"));
-        QCOMPARE(cardText(0, "payoutIfsc"), QStringLiteral("<none>"));
-        QCOMPARE(cardText(1, "payoutSubtitle"), QStringLiteral("Cash Account"));
-        QVERIFY(payouts()->cards()[1]->findChild<QLabel *>(QStringLiteral("cashEmblem")));
-        QCOMPARE(cardText(2, "payoutSubtitle"), QStringLiteral("CURRENT"));
-        QCOMPARE(cardText(2, "payoutIfsc"), QStringLiteral("-"));
-        QCOMPARE(cardText(2, "payoutHolderType"), QStringLiteral("COMPANY"));
-        QVERIFY(payouts()->cards()[2]->findChild<QLabel *>(QStringLiteral("payoutDefault")));
-        QVERIFY(!payouts()->cards()[3]->findChild<QLabel *>(QStringLiteral("payoutDefault")));
-        QCOMPARE(cardText(3, "payoutTitle"), QStringLiteral("Bank Account"));
-        QCOMPARE(cardText(3, "payoutNumber"), QStringLiteral("cafe@upi"));
+        QTRY_COMPARE(cardCount(), 4);
+        QCOMPARE(cardText(0, PayoutListModel::SubtitleRole), QStringLiteral("Cash Account"));
+        QCOMPARE(cardText(0, PayoutListModel::IfscRole), QStringLiteral("<none>"));
+        QCOMPARE(cardText(1, PayoutListModel::SubtitleRole), QStringLiteral("Cash Account"));
+        QVERIFY(card(1, PayoutListModel::CashRole).toBool());
+        QCOMPARE(cardText(2, PayoutListModel::SubtitleRole), QStringLiteral("CURRENT"));
+        QCOMPARE(cardText(2, PayoutListModel::IfscRole), QStringLiteral("-"));
+        QCOMPARE(cardText(2, PayoutListModel::HolderTypeRole), QStringLiteral("COMPANY"));
+        QVERIFY(card(2, PayoutListModel::DefaultRole).toBool());
+        QVERIFY(!card(3, PayoutListModel::DefaultRole).toBool());
+        QCOMPARE(cardText(3, PayoutListModel::TitleRole), QStringLiteral("Bank Account"));
+        QCOMPARE(cardText(3, PayoutListModel::NumberRole), QStringLiteral("cafe@upi"));
+        // Cards hold no widgets: a cash account is shorter than a bank account, which has its rows.
+        QVERIFY(payouts()->view()->visualRect(payouts()->listModel()->index(1, 0)).height() <
+                payouts()->view()->visualRect(payouts()->listModel()->index(3, 0)).height());
     }
 
     // The filter: every account, or one year's; the years by their end date, the current one marked.
@@ -249,8 +256,11 @@ private Q_SLOTS:
         QComboBox *filter = payouts()->yearFilter();
         QTRY_COMPARE(filter->count(), 4);
         QCOMPARE(filter->itemText(0), QStringLiteral("All Accounts (No FY Filter)"));
-        QCOMPARE(filter->itemText(1), QStringLiteral("FY 2027  ·  Active"));
+        QCOMPARE(filter->itemText(1), QStringLiteral("FY 2027"));
+        QVERIFY(filter->itemData(1, YearFilterBox::CurrentYearRole).toBool());
+        QCOMPARE(filter->itemData(1, Qt::AccessibleTextRole).toString(), QStringLiteral("FY 2027, Active"));
         QCOMPARE(filter->itemText(2), QStringLiteral("FY 2026"));
+        QVERIFY(!filter->itemData(2, YearFilterBox::CurrentYearRole).toBool());
         QCOMPARE(filter->itemText(3), QStringLiteral("FY"));
         QCOMPARE(filter->currentIndex(), 0);
         QVERIFY(!backend->requestsTo("POST", kAccounts).first().json().contains("financial_year_id"));
@@ -285,11 +295,11 @@ private Q_SLOTS:
         Q_EMIT filter->activated(2);
         QTRY_COMPARE(backend->heldCount("POST", kAccounts), 2);
         QVERIFY(backend->release("POST", kAccounts, FakeBackend::Which::Newest));
-        QTRY_COMPARE(cardText(0, "payoutTitle"), QStringLiteral("Newer"));
+        QTRY_COMPARE(cardText(0, PayoutListModel::TitleRole), QStringLiteral("Newer"));
         QVERIFY(backend->release("POST", kAccounts, FakeBackend::Which::Oldest));
         QTRY_COMPARE(backend->heldCount("POST", kAccounts), 0);
         QTest::qWait(50);
-        QCOMPARE(cardText(0, "payoutTitle"), QStringLiteral("Newer"));
+        QCOMPARE(cardText(0, PayoutListModel::TitleRole), QStringLiteral("Newer"));
         QCOMPARE(payouts()->model()->yearFilter(), QStringLiteral("fy-25"));
     }
 
@@ -364,8 +374,10 @@ private Q_SLOTS:
 
         backend->on("POST", kAccounts, FakeResponse::envelope(200, created));
         Q_EMIT payouts()->yearFilter()->activated(1);
-        QTRY_COMPARE(cardText(0, "payoutTitle"), QStringLiteral("GPay"));
-        QTest::mouseClick(payouts()->cards()[0]->findChild<QToolButton *>(QStringLiteral("payoutEdit")), Qt::LeftButton);
+        QTRY_COMPARE(cardText(0, PayoutListModel::TitleRole), QStringLiteral("GPay"));
+        PayoutCardView *view = payouts()->view();
+        const QRectF edit = view->controls(payouts()->listModel()->index(0, 0)).value(0).rect;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, edit.center().toPoint());
         QTRY_VERIFY(inSheet<QPushButton>(QStringLiteral("savePayoutButton")));
         QCOMPARE(inSheet<QLabel>(QStringLiteral("sheetTitle"))->text(), QStringLiteral("Edit Payout Account"));
         QCOMPARE(inSheet<QComboBox>(QStringLiteral("accountTypeChoice"))->currentText(), QStringLiteral("Google Pay UPI"));

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QWheelEvent>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <deque>
@@ -187,7 +188,9 @@ private Q_SLOTS:
         QTest::mouseClick(screen->chip(chip), Qt::LeftButton);
         QCOMPARE(screen->selectedTab(), chip);
         QVERIFY(screen->chip(chip)->isChecked());
-        // A refresh fetches the shown tab again; then a read of the other kind marks the end of what was sent.
+        // A refresh fetches the shown tab again once its fetch is over; then a read of the other kind
+        // marks the end of what was sent.
+        QTRY_VERIFY(!screen->isTabLoading());
         screen->refreshTab();
         const bool alerts = chip == SettingsScreen::kAlerts;
         QTest::mouseClick(screen->chip(alerts ? SettingsScreen::kGeneral : SettingsScreen::kAlerts), Qt::LeftButton);
@@ -202,6 +205,68 @@ private Q_SLOTS:
             QTRY_VERIFY(find<QLabel>(QStringLiteral("shippingText"))->isVisible());
             QCOMPARE(find<QLabel>(QStringLiteral("shippingText"))->text(), QStringLiteral("Shipping configuration coming soon"));
         }
+    }
+
+    // A fast spin of the wheel at the top pulls many times; while the tab's fetch is under way a pull
+    // starts no other, so the spin sends the tab's requests once. Once they are answered, a pull
+    // fetches again.
+    void fastPullsFetchOnce_data()
+    {
+        QTest::addColumn<QString>("chip");
+        QTest::addColumn<QStringList>("paths");   // POST, or PUT for the alerts
+        QTest::newRow("General") << SettingsScreen::kGeneral << QStringList{"POST " + kStores};
+        QTest::newRow("Orders") << SettingsScreen::kOrders << QStringList{"POST /order-method-settings/"};
+        QTest::newRow("Payments") << SettingsScreen::kPayments << QStringList{"POST /payment-method/"};
+        QTest::newRow("Payouts") << SettingsScreen::kPayouts
+                                 << QStringList{"POST /store-bank-details/", "POST /financial-year-operations/"};
+        QTest::newRow("Alerts") << SettingsScreen::kAlerts << QStringList{"PUT " + kAlerts};
+    }
+    void fastPullsFetchOnce()
+    {
+        QFETCH(QString, chip);
+        QFETCH(QStringList, paths);
+        backend->on("POST", kStores, FakeResponse::envelope(200, record(4)));
+        backend->on("PUT", kAlerts, FakeResponse::json(200, Json{{"status", 200}, {"current_state", kAlertState}}));
+        backend->on("POST", "/order-method-settings/",
+                    FakeResponse::json(200, Json{{"status", 200}, {"order_methods", Json::array()}}));
+        backend->on("POST", "/payment-method/", FakeResponse::envelope(200, Json::array()));
+        backend->on("POST", "/store-bank-details/", FakeResponse::envelope(200, Json::array()));
+        backend->on("POST", "/financial-year-operations/", FakeResponse::envelope(200, Json::array()));
+        open();
+        QTest::mouseClick(screen->chip(chip), Qt::LeftButton);
+        QTRY_VERIFY(!screen->isTabLoading());
+        const auto count = [this](const QString &path) {
+            const QStringList parts = path.split(QLatin1Char(' '));
+            return backend->countOf(parts[0].toUtf8(), parts[1]);
+        };
+        QHash<QString, int> before;
+        for (const QString &path : paths) {
+            before[path] = count(path);
+            const QStringList parts = path.split(QLatin1Char(' '));
+            backend->hold(parts[0].toUtf8(), parts[1]);
+        }
+        QWidget *viewport = find<QScrollArea>(QStringLiteral("settingsScroll"))->viewport();
+        const auto spin = [viewport](int steps) {
+            for (int i = 0; i < steps; ++i) {
+                QWheelEvent event(QPointF(50, 50), viewport->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, 120),
+                                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(viewport, &event);
+            }
+        };
+        spin(12);
+        for (const QString &path : paths)
+            QTRY_COMPARE(count(path), before[path] + 1);
+        spin(12);
+        spinEventLoop(100);
+        for (const QString &path : paths) {
+            QCOMPARE(count(path), before[path] + 1);
+            const QStringList parts = path.split(QLatin1Char(' '));
+            backend->releaseAll(parts[0].toUtf8(), parts[1]);
+        }
+        QTRY_VERIFY(!screen->isTabLoading());
+        spin(2);
+        for (const QString &path : paths)
+            QTRY_COMPARE(count(path), before[path] + 2);
     }
 
     // Two reads of the record overlap: the latest one's answer is shown, the older dropped.

@@ -188,7 +188,8 @@ private Q_SLOTS:
         QVERIFY(find<QPushButton>(QStringLiteral("saveStickerButton"))->isEnabled());
     }
 
-    // A refused list leaves the shown one, with a message; a "list" that is no list empties it.
+    // A refused list leaves the shown one, with a message; so does a "list" that is no list: an answer
+    // that cannot be read is no empty list.
     void listReplacedOnlyOnSuccess()
     {
         openLoaded(kTwo);
@@ -200,6 +201,16 @@ private Q_SLOTS:
         QCOMPARE(backend->countOf("POST", kSticker), 1);   // the refresh icon asks for the list alone
 
         backend->on("POST", kLink, FakeResponse::json(200, Json{{"status", 200}, {"list", "none"}}));
+        f.host->clearSnackBars();
+        QTest::mouseClick(find<QToolButton>(QStringLiteral("refreshLinksButton")), Qt::LeftButton);
+        QTRY_COMPARE(snackText(f.host), QStringLiteral("Could not load the linked QR codes: The answer could not be read."));
+        QCOMPARE(rows(), 2);
+        QCOMPARE(tag(), QStringLiteral("2 STICKERS"));
+        QVERIFY(!find(QStringLiteral("noLinks"))->isVisible());
+        QVERIFY(screen->linkedList()->isVisible());
+
+        // An empty list that is one shows as none linked.
+        backend->on("POST", kLink, linked(Json::array()));
         QTest::mouseClick(find<QToolButton>(QStringLiteral("refreshLinksButton")), Qt::LeftButton);
         QTRY_COMPARE(rows(), 0);
         QCOMPARE(tag(), QStringLiteral("0 STICKERS"));
@@ -314,6 +325,52 @@ private Q_SLOTS:
             file.close();
         }
         QTRY_VERIFY(save->isEnabled());
+    }
+
+    // The sticker's address may send the download on, to another http(s) address; it is followed
+    // there, and never to a local file or from https down to http.
+    void stickerDownloadFollowsRedirects_data()
+    {
+        QTest::addColumn<QByteArray>("location");   // where /media/moved sends the download
+        QTest::addColumn<QString>("snack");         // empty: saved
+        QTest::newRow("moved on the same server") << QByteArray("/media/sticker.png") << QString();
+        QTest::newRow("moved twice") << QByteArray("/media/moved-again") << QString();
+        QTest::newRow("to a local file") << QByteArray("file:///etc/hostname") << QStringLiteral("Download failed: ");
+    }
+    void stickerDownloadFollowsRedirects()
+    {
+        QFETCH(QByteArray, location);
+        QFETCH(QString, snack);
+        const QString moved = backend->rootUrl() + QStringLiteral("/media/moved");
+        backend->on("POST", kSticker, FakeResponse::json(200, Json{{"status", 200}, {"url", toStd(moved)}}));
+        backend->on("POST", kLink, linked(kTwo));
+        FakeResponse redirect = FakeResponse::text(302, "", "text/plain");
+        redirect.headers.append({"Location", location});
+        backend->on("GET", QStringLiteral("/media/moved"), redirect);
+        FakeResponse again = FakeResponse::text(301, "", "text/plain");
+        again.headers.append({"Location", kMedia.toUtf8()});
+        backend->on("GET", QStringLiteral("/media/moved-again"), again);
+        const QByteArray picture = solidPng(Qt::magenta);
+        backend->on("GET", kMedia, FakeResponse::text(200, picture, "image/png"));
+        open();
+        QTRY_VERIFY(!screen->model()->isLoading());
+        auto *save = find<QPushButton>(QStringLiteral("saveStickerButton"));
+        QTRY_VERIFY(save->isEnabled());
+        f.host->clearSnackBars();
+        backend->clearRequests();
+        QTest::mouseClick(save, Qt::LeftButton);
+        QFile file(StoreQrModel::stickerFilePath());
+        if (snack.isEmpty()) {
+            QTRY_COMPARE(snackText(f.host), QStringLiteral("Sticker saved to ") + StoreQrModel::stickerFilePath());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), picture);
+            QVERIFY(backend->countOf("GET", kMedia) >= 1);
+        } else {
+            QTRY_VERIFY2(snackText(f.host).startsWith(snack), qPrintable(snackText(f.host)));
+            QVERIFY(!file.exists());
+            QCOMPARE(backend->countOf("GET", kMedia), 0);
+        }
+        QCOMPARE(backend->countOf("GET", QStringLiteral("/media/moved")), 1);
     }
 
     // A registration's answer: its list replaces the shown one, and the owner reads how it went. One
