@@ -176,6 +176,8 @@ RegisterViews::RegisterViews(QAbstractItemModel *model, QList<int> shares, int b
 
 bool RegisterViews::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_table && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        fitColumnShares(m_table, m_shares, m_chevronWidth);
     if (event->type() == QEvent::KeyPress && (watched == m_table || watched == m_cards)) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         const QModelIndex current = static_cast<QAbstractItemView *>(watched)->currentIndex();
@@ -202,11 +204,4 @@ void RegisterViews::setChevronWidth(int width)
 {
     m_chevronWidth = width;
     fitColumnShares(m_table, m_shares, m_chevronWidth);
-}
-
-bool RegisterViews::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_table && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
-        fitColumnShares(m_table, m_shares, m_chevronWidth);
-    return QStackedWidget::eventFilter(watched, event);
 }

@@ -1,6 +1,7 @@
 #include "statements/tax_compliance_detail_screen.h"
 #include "books/book_widgets.h"
 #include "core/financial_year.h"
+#include "ui/app_bar.h"
 #include "ui/app_theme.h"
 #include "ui/icons.h"
 #include "ui/navigator.h"
