@@ -303,7 +303,7 @@ private Q_SLOTS:
             << FakeResponse::envelope(400, Json(), "Slug already used") << "Slug already used";
         QTest::newRow("refused without message")
             << FakeResponse::json(200, J(R"({"status": 400})")) << AiTemplateDraft::kAddFailed;
-        QTest::newRow("failed request") << FakeResponse::json(502, J("{}")) << "Network error: HTTP 502";
+        QTest::newRow("failed request") << FakeResponse::json(502, J("{}")) << "HTTP 502";
     }
     void addRefusedOrFailed()
     {
@@ -507,7 +507,7 @@ private Q_SLOTS:
         QTest::newRow("accepted without a template") << FakeResponse::envelope(200, Json(), "ok") << nothing;
         QTest::newRow("refused") << FakeResponse::envelope(400, Json(), "Slug already used") << nothing;
         QTest::newRow("failed request") << FakeResponse::json(500, J("{}"))
-                                        << "Failed to update product template: Network error: HTTP 500";
+                                        << "Failed to update product template: HTTP 500";
     }
     void generatorPublishFailures()
     {

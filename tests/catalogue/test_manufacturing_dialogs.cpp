@@ -268,7 +268,7 @@ private Q_SLOTS:
             << true << true
             << "No answer in time: the production run may have been saved. Check the list before trying again.";
         QTest::newRow("production run, refused")
-            << true << false << "Failed to execute production: Network error: HTTP 422: Request Failed";
+            << true << false << "Failed to execute production: HTTP 422: Request Failed";
     }
     void writesGoOutOnce()
     {

@@ -366,7 +366,7 @@ private Q_SLOTS:
         QTest::newRow("refused") << FakeResponse::envelope(400, Json::object()) << false
                                  << "Update failed. Please try again.";
         QTest::newRow("failed") << FakeResponse::json(500, Json::object()) << false
-                                << "Network error: HTTP 500: Internal Server Error";
+                                << "HTTP 500: Internal Server Error";
     }
     void switches()
     {
