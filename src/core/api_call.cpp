@@ -293,6 +293,15 @@ WriteOutcome judge(const ApiResult &result, const Rules &rules)
         return outcome;
     };
 
+    if (rules.envelopeRequired) {
+        if (!data)
+            malformed("FormatException: the answer is empty");
+        if (!isMap)
+            malformed(result.notJson ? "FormatException: the answer is not JSON"
+                                     : "FormatException: the answer is not a JSON object");
+        if (!statusAsItCame.is_number())
+            malformed("FormatException: the answer's status is not a number");
+    }
     // A status that is there but no number ("400") is no acceptance, whatever the HTTP status.
     if (!statusAsItCame.is_null() && !statusAsItCame.is_number()) {
         const bool successWord = rules.accept == Accept::OkCreatedOrSuccessWord && statusAsItCame.is_string() &&

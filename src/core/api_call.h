@@ -118,6 +118,9 @@ struct Rules
     Words words = Words::MessageFirst;
     // The refusal text when the answer has no words; empty: "Request refused (status N)".
     QString fallback;
+    // An answer without a body, a body that is no JSON map, or a "status" that is absent or no number
+    // (a text "OK" or "200") cannot be read: MalformedAnswer, never a refusal that reads as "nothing".
+    bool envelopeRequired = false;
 };
 
 struct Options

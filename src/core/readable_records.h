@@ -1,0 +1,24 @@
+#pragma once
+#include "core/json.h"
+#include <QString>
+#include <functional>
+
+// The entries of a list answer that a screen can read. An entry that is not a map, or lacks what the
+// screen needs of it (`readable` says), is skipped and counted: the screen shows the rest and says how
+// many it could not read, never a made-up "Unknown" or 0 in its place. A list of which not one entry
+// could be read is no list at all.
+struct ReadableRecords
+{
+    Json records = Json::array();
+    int skipped = 0;
+};
+
+using RecordCheck = std::function<bool(const Json &record)>;
+
+// `list` must be a JSON list, and some entry of a list that has any must be readable; otherwise
+// MalformedAnswer. Without `readable` every map is.
+ReadableRecords readableRecords(const Json &list, const RecordCheck &readable = {});
+// "Some entries could not be read (3 skipped)."; empty when none was skipped.
+QString skippedText(int skipped);
+// Whether `key` holds a text or a number (the kinds an id or a name comes as).
+bool holdsTextOrNumber(const Json &record, const char *key);
