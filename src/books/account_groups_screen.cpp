@@ -97,9 +97,8 @@ QCoro::Task<ReadableRecords> readBookRows(QString path, Json body, QString fallb
                                              .words = ApiCall::Words::MessageOnly,
                                              .fallback = std::move(fallback),
                                              .envelopeRequired = true}};   // out of the co_await (GCC 12)
-    const Json envelope = co_await ApiCall::readEnvelope(ApiCall::Verb::Post, std::move(path), std::move(body), options);
-    // No "response" at all is a store without rows; a null one is not.
-    co_return readableRecords(envelope.value("response", Json::array()), BooksRows::isRecord);
+    const RecordCheck readable = BooksRows::isRecord;
+    co_return co_await ApiCall::records(ApiCall::Verb::Post, std::move(path), std::move(body), options, readable);
 }
 } // namespace
 
