@@ -3,6 +3,7 @@
 #include "books/book_widgets.h"
 #include "core/format.h"
 #include "core/spawn.h"
+#include "core/write_once.h"
 #include "ui/app_bar.h"
 #include "ui/app_theme.h"
 #include "ui/busy_button.h"
@@ -86,6 +87,38 @@ QCoro::Task<std::optional<QString>> BooksSaving::create(QCoro::Task<ApiCall::Wri
     co_return std::nullopt;
 }
 
+// ---- the rows of the two lists ----
+
+namespace {
+// The list reads of the books accept only status 200; the rows must be whole records.
+QCoro::Task<ReadableRecords> readBookRows(QString path, Json body, QString fallback)
+{
+    const ApiCall::Options options{.rules = {.accept = ApiCall::Accept::OkOnly,
+                                             .words = ApiCall::Words::MessageOnly,
+                                             .fallback = std::move(fallback),
+                                             .wholeEnvelope = true}};   // out of the co_await (GCC 12)
+    const RecordCheck readable = BooksRows::isRecord;
+    co_return co_await ApiCall::records(ApiCall::Verb::Post, std::move(path), std::move(body), options, readable);
+}
+} // namespace
+
+bool BooksRows::isRecord(const Json &row)
+{
+    return holdsTextOrNumber(row, "id") && row.value("name", Json()).is_string();
+}
+
+QCoro::Task<ReadableRecords> BooksRows::groups(QString storeId)
+{
+    return readBookRows(QStringLiteral("/account-groups/"), BooksApi::groupsListBody(storeId),
+                        QStringLiteral("Failed to load Account Groups"));
+}
+
+QCoro::Task<ReadableRecords> BooksRows::accounts(QString storeId)
+{
+    return readBookRows(QStringLiteral("/accounts/"), BooksApi::accountsListBody(storeId),
+                        QStringLiteral("Failed to load accounts"));
+}
+
 // ---- the list ----
 
 AccountGroupsScreen::AccountGroupsScreen(QString storeId, QString financialYearId, QString label, QWidget *parent)
@@ -146,6 +179,11 @@ AccountGroupsScreen::AccountGroupsScreen(QString storeId, QString financialYearI
     listColumn->addWidget(heading);
     listColumn->addWidget(dividerLine(listPlace));
     listColumn->addWidget(scroll, 1);
+    m_skipped = roleLabel(QString(), TextRole::Muted, listPlace);
+    m_skipped->setObjectName(QStringLiteral("groupsSkipped"));
+    m_skipped->setAlignment(Qt::AlignCenter);
+    m_skipped->hide();
+    listColumn->addWidget(m_skipped);
     column->addWidget(withEmptyState(listPlace, {.title = QStringLiteral("No account groups found"),
                                                  .icon = Icons::folderOpen,
                                                  .objectName = QStringLiteral("groupsEmpty")}),
@@ -156,16 +194,15 @@ AccountGroupsScreen::AccountGroupsScreen(QString storeId, QString financialYearI
 
 QCoro::Task<Json> AccountGroupsScreen::fetch()
 {
-    auto loading = BooksApi::listGroups(m_storeId);
-    const QList<Json> rows = co_await std::move(loading);
-    Json list = Json::array();
-    for (const Json &row : rows)
-        list.push_back(row);
-    co_return list;
+    auto loading = BooksRows::groups(m_storeId);
+    const ReadableRecords read = co_await std::move(loading);
+    co_return Json::object({{"rows", read.records}, {"skipped", read.skipped}});
 }
 
 QString AccountGroupsScreen::errorTextFor(std::exception_ptr error) const
 {
+    if (failureKind(error) == FailureKind::Malformed)
+        return ownerText(error);
     return ApiCall::failureText(error);
 }
 
@@ -176,9 +213,13 @@ void AccountGroupsScreen::apply(Json data)
         delete item;
     }
     const auto &c = AppTheme::accountColors();
-    const qsizetype count = qsizetype(data.size());
+    const Json &rows = data["rows"];
+    const int skipped = data.value("skipped", 0);
+    m_skipped->setText(skippedText(skipped));
+    m_skipped->setVisible(skipped > 0);
+    const qsizetype count = qsizetype(rows.size());
     for (qsizetype i = 0; i < count; ++i) {
-        const Json &row = data[size_t(i)];
+        const Json &row = rows[size_t(i)];
         const QString name = BookWidgets::text(row, "name");
         const QString nature = BookWidgets::text(row, "nature");
         const QString natureLabel = BookWidgets::text(row, "nature_label");

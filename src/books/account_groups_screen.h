@@ -1,10 +1,12 @@
 #pragma once
 #include "books/books_api.h"
+#include "core/readable_records.h"
 #include "ui/form_dialog.h"
 #include "ui/screen.h"
 #include <QPointer>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QScrollArea;
 class QVBoxLayout;
@@ -32,6 +34,7 @@ private:
     QString m_financialYearId;
     QVBoxLayout *m_rows = nullptr;
     QWidget *m_rowsBox = nullptr;
+    QLabel *m_skipped = nullptr;
 };
 
 // One group for one year: its closing balance, sub-groups and direct accounts; an account opens
@@ -80,6 +83,18 @@ private:
     QLineEdit *m_name = nullptr;
     QComboBox *m_nature = nullptr;
 };
+
+namespace BooksRows {
+// The store's group rows and account rows that can be shown, in the answer's order. An answer that
+// cannot be read (no body, no JSON map, a status that is no number, a "response" that is null or no
+// list) raises MalformedAnswer; a refusal (any status but 200) raises ApiRefusal with the answer's
+// "message", else "Failed to load Account Groups" / "Failed to load accounts". A row that is not a
+// record is skipped and counted.
+QCoro::Task<ReadableRecords> groups(QString storeId);
+QCoro::Task<ReadableRecords> accounts(QString storeId);
+// A group or account row: an "id" that is a text or a number and a "name" that is a text.
+bool isRecord(const Json &row);
+} // namespace BooksRows
 
 namespace BooksSaving {
 // Runs a create of a form: none once created, else the refusal's words. A failed request raises

@@ -3,6 +3,7 @@
 #include "books/account_ledger_screen.h"
 #include "books/book_widgets.h"
 #include "core/spawn.h"
+#include "core/write_once.h"
 #include "ui/app_bar.h"
 #include "ui/app_theme.h"
 #include "ui/busy_button.h"
@@ -110,6 +111,11 @@ AccountsScreen::AccountsScreen(QString storeId, QString financialYearId, QString
     scroll->setWidget(m_rowsBox);
     PullToRefresh::install(scroll, [this] { return !isLoading(); }, [this] { refresh(); });
     listColumn->addWidget(scroll, 1);
+    m_skipped = roleLabel(QString(), TextRole::Muted, listPlace);
+    m_skipped->setObjectName(QStringLiteral("accountsSkipped"));
+    m_skipped->setAlignment(Qt::AlignCenter);
+    m_skipped->hide();
+    listColumn->addWidget(m_skipped);
     contentLayout()->addWidget(withEmptyState(listPlace, {.title = QStringLiteral("No accounts found"),
                                                           .icon = Icons::book,
                                                           .objectName = QStringLiteral("accountsEmpty")}));
@@ -119,10 +125,10 @@ AccountsScreen::AccountsScreen(QString storeId, QString financialYearId, QString
 QCoro::Task<Json> AccountsScreen::fetch()
 {
     // Both lists are asked at once; the screen waits for both.
-    auto accountsCall = BooksApi::listAccounts(m_storeId);
-    auto groupsCall = BooksApi::listGroups(m_storeId);
-    QList<Json> accounts;
-    QList<Json> groups;
+    auto accountsCall = BooksRows::accounts(m_storeId);
+    auto groupsCall = BooksRows::groups(m_storeId);
+    ReadableRecords accounts;
+    ReadableRecords groups;
     std::exception_ptr accountsFailure;
     std::exception_ptr groupsFailure;
     QString groupsRefusal;
@@ -154,17 +160,17 @@ QCoro::Task<Json> AccountsScreen::fetch()
         std::rethrow_exception(groupsFailure);
     if (accountsFailure)
         std::rethrow_exception(accountsFailure);
-    Json answer = Json::object({{"accounts", Json::array()}, {"groups", Json::array()}});
-    for (const Json &row : accounts)
-        answer["accounts"].push_back(row);
-    for (const Json &row : groups)
-        answer["groups"].push_back(row);
-    answer["groups_refusal"] = groupsRefusal.toStdString();
-    co_return answer;
+    // Groups that cannot be read are not offered in the dialog; the count under the list is the accounts'.
+    co_return Json::object({{"accounts", accounts.records},
+                            {"skipped", accounts.skipped},
+                            {"groups", groups.records},
+                            {"groups_refusal", groupsRefusal.toStdString()}});
 }
 
 QString AccountsScreen::errorTextFor(std::exception_ptr error) const
 {
+    if (failureKind(error) == FailureKind::Malformed)
+        return ownerText(error);
     return ApiCall::failureText(error);
 }
 
@@ -180,6 +186,9 @@ void AccountsScreen::apply(Json data)
     }
     const auto &c = AppTheme::accountColors();
     const Json &accounts = data["accounts"];
+    const int skipped = data.value("skipped", 0);
+    m_skipped->setText(skippedText(skipped));
+    m_skipped->setVisible(skipped > 0);
     for (size_t i = 0; i < accounts.size(); ++i) {
         const Json &account = accounts[i];
         const QString id = BookWidgets::text(account, "id");

@@ -4,6 +4,7 @@
 #include "ui/screen.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QVBoxLayout;
 
@@ -39,6 +40,7 @@ private:
     QString m_groupsRefusal;
     QVBoxLayout *m_rows = nullptr;
     QWidget *m_rowsBox = nullptr;
+    QLabel *m_skipped = nullptr;
 };
 
 // "Create Account": a name, a group of the store and the account's type.

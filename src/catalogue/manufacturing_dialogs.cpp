@@ -248,6 +248,7 @@ public:
         m_page->addWidget(roleLabel(QStringLiteral("Godown (Optional)"), TextRole::FieldLabel, page));
         m_godowns = new QComboBox(page);
         m_godowns->setObjectName(QStringLiteral("feasibilityGodown"));
+        prepareDropdown(m_godowns);
         m_godowns->setEnabled(false);
         m_page->addWidget(m_godowns);
         m_page->addWidget(roleLabel(QStringLiteral("Filter by stock in specific godown."), TextRole::Hint, page));
@@ -446,6 +447,7 @@ public:
         column->addWidget(roleLabel(QStringLiteral("Select Godown"), TextRole::FieldLabel, this));
         m_godowns = new QComboBox(this);
         m_godowns->setObjectName(QStringLiteral("produceGodown"));
+        prepareDropdown(m_godowns);
         m_godowns->setPlaceholderText(QStringLiteral("Select Godown"));
         m_godowns->setEnabled(false);
         column->addWidget(m_godowns);
@@ -453,6 +455,7 @@ public:
         column->addWidget(roleLabel(QStringLiteral("Select Rack"), TextRole::FieldLabel, this));
         m_racks = new QComboBox(this);
         m_racks->setObjectName(QStringLiteral("produceRack"));
+        prepareDropdown(m_racks);
         column->addWidget(m_racks);
         column->addWidget(roleLabel(QStringLiteral("Select a godown first."), TextRole::Hint, this));
         m_error = wrapped(QString(), TextRole::Error, this, "produceError");
@@ -672,6 +675,7 @@ public:
         m_unitSlot->addWidget(new QWidget(m_unitSlot));   // while the units load
         m_unit = new QComboBox(m_unitSlot);
         m_unit->setObjectName(QStringLiteral("bomComponentUnit"));
+        prepareDropdown(m_unit);
         m_unit->setAccessibleName(QStringLiteral("Unit (optional)"));
         m_unit->addItem(QStringLiteral("Auto"), QVariant());
         connect(m_unit, &QComboBox::activated, this, [this] { m_form->setRowUnitId(index(), chosen(m_unit)); });
@@ -840,6 +844,7 @@ public:
         m_outputUnitSlot->addWidget(loading);
         m_outputUnit = new QComboBox(m_outputUnitSlot);
         m_outputUnit->setObjectName(QStringLiteral("createBomOutputUnit"));
+        prepareDropdown(m_outputUnit);
         m_outputUnit->setAccessibleName(QStringLiteral("Select unit"));
         m_outputUnit->setPlaceholderText(QStringLiteral("Select unit"));
         connect(m_outputUnit, &QComboBox::activated, this, [this] { m_form->setOutputUnitId(chosen(m_outputUnit)); });
@@ -849,6 +854,7 @@ public:
         form->addLayout(output);
         m_method = new QComboBox(page);
         m_method->setObjectName(QStringLiteral("createBomOrderMethod"));
+        prepareDropdown(m_method);
         m_method->setAccessibleName(QStringLiteral("Universal Recipe (optional)"));
         m_method->addItem(QStringLiteral("Universal Recipe"), QVariant());
         for (const Json &method : orderMethods)

@@ -99,7 +99,7 @@ QString CreateBomForm::outputUnitLabel(const Json &unit)
     return mfText(unit, "code") + QStringLiteral(" — ") + mfText(unit, "description");
 }
 
-QString CreateBomForm::componentUnitLabel(const Json &unit) { return mfText(unit, "code"); }
+QString CreateBomForm::componentUnitLabel(const Json &unit) { return mfText(unit, "code", QStringLiteral("—")); }
 
 void CreateBomForm::setOutputUnitId(std::optional<QString> id)
 {

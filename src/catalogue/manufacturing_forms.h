@@ -39,7 +39,8 @@ public:
     const QList<Json> &units() const { return m_units; }
     bool isLoadingUnits() const { return m_loadingUnits; }
     QCoro::Task<> loadUnits();
-    // An output unit reads "code — description"; a component's unit its code alone.
+    // An output unit reads "code — description", each empty when absent; a component's unit its
+    // code alone, "—" when it has none.
     static QString outputUnitLabel(const Json &unit);
     static QString componentUnitLabel(const Json &unit);
 

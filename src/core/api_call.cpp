@@ -428,6 +428,16 @@ QCoro::Task<QList<Json>> list(Verb verb, QString path, std::optional<Json> body,
                                  mapsUnderResponse);
 }
 
+QCoro::Task<ReadableRecords> records(Verb verb, QString path, std::optional<Json> body, Options options,
+                                     RecordCheck readable)
+{
+    return exchange<ReadableRecords>(verb, std::move(path), std::move(body), std::move(options),
+                                     [readable = std::move(readable)](const ApiResult &result, const Rules &rules) {
+                                         const Json envelope = acceptedEnvelope(result, rules);
+                                         return readableRecords(envelope.value("response", Json::array()), readable);
+                                     });
+}
+
 std::optional<Page> pageOf(const Json &envelope)
 {
     const Envelope view(envelope);

@@ -3,6 +3,7 @@
 #include "core/api_service.h"
 #include "core/json.h"
 #include "core/page_loader.h"
+#include "core/readable_records.h"
 #include <QList>
 #include <QString>
 #include <functional>
@@ -170,6 +171,10 @@ QCoro::Task<Json> readEnvelope(Verb verb, QString path, std::optional<Json> body
 // A read whose "response" must be a list of maps (absent: none); anything else raises MalformedAnswer.
 QCoro::Task<QList<Json>> list(Verb verb, QString path, std::optional<Json> body = std::nullopt,
                               Options options = {});
+// A read of records: those under "response" that `readable` accepts, the others skipped and counted
+// (readableRecords). No "response" is no records; one that is null or no list raises MalformedAnswer.
+QCoro::Task<ReadableRecords> records(Verb verb, QString path, std::optional<Json> body = std::nullopt,
+                                     Options options = {}, RecordCheck readable = {});
 // One page of a list: the records under "response" (absent: none; not a list: MalformedAnswer)
 // and whether the back-end has more.
 QCoro::Task<Page> page(Verb verb, QString path, std::optional<Json> body = std::nullopt, Options options = {});

@@ -12,23 +12,50 @@
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QTableView>
+#include <cmath>
 
 namespace {
-void paintBadge(QPainter *painter, const QRect &cell, const QString &text, const QColor &color, Qt::Alignment align)
+QFont badgeFont()
 {
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
     font.setWeight(QFont::Bold);
-    painter->setFont(font);
-    const QFontMetrics metrics(font);
+    return font;
+}
+
+QFont cardTitleFont()
+{
+    QFont font = AppTheme::textStyle(AppTheme::TextStyle::TitleSmall);
+    font.setWeight(QFont::Bold);
+    return font;
+}
+
+QFont cardAmountFont()
+{
+    QFont font = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
+    font.setWeight(QFont::Bold);
+    return font;
+}
+
+QFont cardBodyFont() { return AppTheme::textStyle(AppTheme::TextStyle::BodySmall); }
+
+// The badge's pill, centred on `cell`'s height at its left or right.
+QRect badgeRect(const QRect &cell, const QString &text, Qt::Alignment align)
+{
+    const QFontMetrics metrics(badgeFont());
     const int width = metrics.horizontalAdvance(text) + 16;
     const int height = metrics.height() + 6;
     const int x = align & Qt::AlignRight ? cell.right() - width : cell.left();
-    const QRect badge(x, cell.center().y() - height / 2, width, height);
+    return {x, cell.center().y() - height / 2, width, height};
+}
+
+void paintBadge(QPainter *painter, const QRectF &badge, const QString &text, const QColor &color)
+{
+    painter->setFont(badgeFont());
     QColor fill = color;
     fill.setAlpha(36);
     painter->setPen(Qt::NoPen);
     painter->setBrush(fill);
-    painter->drawRoundedRect(badge, height / 2.0, height / 2.0);
+    painter->drawRoundedRect(badge, badge.height() / 2.0, badge.height() / 2.0);
     painter->setPen(color);
     painter->drawText(badge, Qt::AlignCenter, text);
 }
@@ -61,8 +88,9 @@ void RegisterRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         const QRectF icon(option.rect.center().x() - 9, option.rect.center().y() - 9, 18, 18);
         paintSvgIcon(*painter, icon, Icons::chevronRight, AppTheme::extraColors().hintText);
     } else {
-        paintBadge(painter, option.rect.adjusted(8, 0, 0, 0), index.data(RegisterRoles::BadgeText).toString(),
-                   index.data(RegisterRoles::BadgeColor).value<QColor>(), Qt::AlignLeft);
+        const QString text = index.data(RegisterRoles::BadgeText).toString();
+        paintBadge(painter, badgeRect(option.rect.adjusted(8, 0, 0, 0), text, Qt::AlignLeft), text,
+                   index.data(RegisterRoles::BadgeColor).value<QColor>());
     }
     painter->restore();
 }
@@ -72,56 +100,90 @@ QSize RegisterRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QM
     return QStyledItemDelegate::sizeHint(option, index).expandedTo(QSize(0, 48));
 }
 
+RegisterCardDelegate::Layout RegisterCardDelegate::layout(const QRect &row, const QModelIndex &index)
+{
+    Layout at;
+    at.card = QRectF(row).adjusted(12, 6, -12, -6);
+    const QRectF inner = at.card.adjusted(16, 12, -16, -12);
+    const int titleHeight = QFontMetrics(cardTitleFont()).height();
+    const QFontMetrics amountMetrics(cardAmountFont());
+    const QFontMetrics bodyMetrics(cardBodyFont());
+    const int amountWidth = amountMetrics.horizontalAdvance(index.data(RegisterRoles::CardAmount).toString());
+    const QString note = index.data(RegisterRoles::CardAmountNote).toString();
+    const QString badge = index.data(RegisterRoles::BadgeText).toString().toUpper();
+    const bool footer = !note.isEmpty();
+
+    // With a footer the amount leaves the title's line for the footer's right side.
+    at.title = QRectF(inner.left(), inner.top(), inner.width() - (footer ? 0 : amountWidth + 12), titleHeight);
+    qreal y = at.title.bottom() + 4;
+    for (int i = 0, n = int(index.data(RegisterRoles::CardLines).toStringList().size()); i < n; ++i) {
+        at.lines << QRectF(inner.left(), y, inner.width(), bodyMetrics.height());
+        y += bodyMetrics.height() + 2;
+    }
+    if (!footer) {
+        at.amount = QRectF(inner.right() - amountWidth, inner.top(), amountWidth, titleHeight);
+        at.badge = badgeRect(QRect(int(inner.left()), int(inner.bottom()) - 22, int(inner.width()), 22), badge,
+                             Qt::AlignLeft);
+        return at;
+    }
+    at.dividerY = y + 6;
+    const qreal footerTop = at.dividerY + 8;
+    const int noteWidth = bodyMetrics.horizontalAdvance(note);
+    at.note = QRectF(inner.right() - noteWidth, footerTop, noteWidth, bodyMetrics.height());
+    at.amount = QRectF(inner.right() - amountWidth, at.note.bottom(), amountWidth, amountMetrics.height());
+    const QRectF footerRect(inner.left(), footerTop, inner.width(), at.amount.bottom() - footerTop);
+    at.badge = badgeRect(footerRect.toAlignedRect(), badge, Qt::AlignLeft);
+    at.height = int(std::ceil(at.amount.bottom() + 12 + 6 - row.top()));
+    return at;
+}
+
 void RegisterCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const auto &colors = AppTheme::colors();
     const auto &extra = AppTheme::extraColors();
+    const Layout at = layout(option.rect, index);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    const QRectF card = QRectF(option.rect).adjusted(12, 6, -12, -6);
     painter->setPen(QPen((option.state & QStyle::State_HasFocus) ? colors.primary : extra.divider, 1));
     painter->setBrush((option.state & QStyle::State_MouseOver) ? extra.primaryWash : colors.background);
-    painter->drawRoundedRect(card, 12, 12);
+    painter->drawRoundedRect(at.card, 12, 12);
 
-    const QRectF inner = card.adjusted(16, 12, -16, -12);
-    QFont title = AppTheme::textStyle(AppTheme::TextStyle::TitleSmall);
-    title.setWeight(QFont::Bold);
+    const QFont title = cardTitleFont();
     painter->setFont(title);
     painter->setPen(colors.onSurface);
-    const QFontMetrics titleMetrics(title);
-    const QString amount = index.data(RegisterRoles::CardAmount).toString();
-    QFont amountFont = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
-    amountFont.setWeight(QFont::Bold);
-    const int amountWidth = QFontMetrics(amountFont).horizontalAdvance(amount);
-    const QRectF titleRect(inner.left(), inner.top(), inner.width() - amountWidth - 12, titleMetrics.height());
-    painter->drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
-                      titleMetrics.elidedText(index.data(RegisterRoles::CardTitle).toString(), Qt::ElideRight,
-                                              int(titleRect.width())));
-    painter->setFont(amountFont);
-    const QVariant amountColor = index.data(RegisterRoles::CardAmountColor);
-    painter->setPen(amountColor.isValid() ? amountColor.value<QColor>() : colors.primary);
-    painter->drawText(QRectF(inner.right() - amountWidth, inner.top(), amountWidth, titleMetrics.height()),
-                      Qt::AlignRight | Qt::AlignVCenter, amount);
+    painter->drawText(at.title, Qt::AlignLeft | Qt::AlignVCenter,
+                      QFontMetrics(title).elidedText(index.data(RegisterRoles::CardTitle).toString(), Qt::ElideRight,
+                                                     int(at.title.width())));
 
-    QFont body = AppTheme::textStyle(AppTheme::TextStyle::BodySmall);
+    const QFont body = cardBodyFont();
+    const QFontMetrics bodyMetrics(body);
     painter->setFont(body);
     painter->setPen(extra.mutedText);
-    const QFontMetrics bodyMetrics(body);
-    qreal y = titleRect.bottom() + 4;
-    for (const QString &line : index.data(RegisterRoles::CardLines).toStringList()) {
-        painter->drawText(QRectF(inner.left(), y, inner.width(), bodyMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                          bodyMetrics.elidedText(line, Qt::ElideRight, int(inner.width())));
-        y += bodyMetrics.height() + 2;
+    const QStringList lines = index.data(RegisterRoles::CardLines).toStringList();
+    for (int i = 0; i < int(at.lines.size()); ++i)
+        painter->drawText(at.lines[i], Qt::AlignLeft | Qt::AlignVCenter,
+                          bodyMetrics.elidedText(lines[i], Qt::ElideRight, int(at.lines[i].width())));
+    if (at.dividerY >= 0) {
+        painter->setPen(QPen(extra.divider, 1));
+        painter->drawLine(QPointF(at.lines.isEmpty() ? at.title.left() : at.lines.first().left(), at.dividerY),
+                          QPointF(at.card.right() - 16, at.dividerY));
+        painter->setPen(extra.mutedText);
+        painter->drawText(at.note, Qt::AlignRight | Qt::AlignVCenter, index.data(RegisterRoles::CardAmountNote).toString());
     }
-    paintBadge(painter, QRect(int(inner.left()), int(inner.bottom()) - 22, int(inner.width()), 22),
-               index.data(RegisterRoles::BadgeText).toString().toUpper(),
-               index.data(RegisterRoles::BadgeColor).value<QColor>(), Qt::AlignLeft);
+
+    painter->setFont(cardAmountFont());
+    const QVariant amountColor = index.data(RegisterRoles::CardAmountColor);
+    painter->setPen(amountColor.isValid() ? amountColor.value<QColor>() : colors.primary);
+    painter->drawText(at.amount, Qt::AlignRight | Qt::AlignVCenter, index.data(RegisterRoles::CardAmount).toString());
+
+    paintBadge(painter, at.badge, index.data(RegisterRoles::BadgeText).toString().toUpper(),
+               index.data(RegisterRoles::BadgeColor).value<QColor>());
     painter->restore();
 }
 
-QSize RegisterCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+QSize RegisterCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    return {option.rect.width(), kHeight};
+    return {option.rect.width(), layout(QRect(0, 0, option.rect.width(), kHeight), index).height};
 }
 
 RegisterViews::RegisterViews(QAbstractItemModel *model, QList<int> shares, int badgeColumn, QWidget *parent)

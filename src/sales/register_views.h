@@ -3,6 +3,7 @@
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QList>
+#include <QRectF>
 
 class QAbstractItemModel;
 class QListView;
@@ -19,6 +20,8 @@ enum Role {
     BadgeColor,                       // QColor of the badge
     Emphasis,                         // bool: a bold cell
     CardAmountColor,                  // QColor of the card's amount; the accent colour when none
+    CardAmountNote,                   // QString over the card's amount; with it the badge and the
+                                      // amount stand in a footer under a divider
 };
 }
 
@@ -38,7 +41,22 @@ private:
 class RegisterCardDelegate : public QStyledItemDelegate
 {
 public:
-    static constexpr int kHeight = 112;
+    static constexpr int kHeight = 112;   // a card without an amount note
+
+    // Where a card's parts stand inside its row.
+    struct Layout
+    {
+        QRectF card;
+        QRectF title;
+        QRectF amount;
+        QList<QRectF> lines;
+        qreal dividerY = -1;   // the footer's divider; -1 without a footer
+        QRectF note;           // empty without a footer
+        QRectF badge;
+        int height = kHeight;  // the row's height
+    };
+    static Layout layout(const QRect &row, const QModelIndex &index);
+
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;

@@ -70,8 +70,9 @@ QVariant SalesTableModel::data(const QModelIndex &index, int role) const
     case RegisterRoles::CardTitle:
         return sale.customer ? sale.customer->name : QStringLiteral("Unknown Customer");
     case RegisterRoles::CardLines:
-        return QStringList{QStringLiteral("Voucher Number: ") + sale.voucherNumber, SalesText::shortDate(sale.date),
-                           QStringLiteral("Tax: ") + Format::rupees(sale.totalTax())};
+        return QStringList{QStringLiteral("Voucher Number: ") + sale.voucherNumber, SalesText::shortDate(sale.date)};
+    case RegisterRoles::CardAmountNote:
+        return QStringLiteral("Tax: ") + Format::rupees(sale.totalTax());
     case RegisterRoles::CardAmount:
         return Format::rupees(sale.grandTotal);
     default:

@@ -167,13 +167,91 @@ private Q_SLOTS:
         QCOMPARE(find<QLabel>(QStringLiteral("appBarSubtitle"))->text(), QStringLiteral("FY 2024-25"));
     }
 
+    // Answers that cannot be read, to either list: the failure of its own kind with Retry, never an
+    // empty list; rows that are not records are skipped and counted, the readable ones shown. Retry
+    // with a whole answer brings the list.
+    void unreadableAnswers_data()
+    {
+        QTest::addColumn<bool>("accounts");   // else the account groups
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<int>("rows");        // 0: the answer cannot be read
+        QTest::addColumn<QString>("skipped");
+        const auto text = [](const char *body) { return FakeResponse::text(200, body, "application/json"); };
+        const auto json = [](const char *body) { return FakeResponse::json(200, J(body)); };
+        const QList<std::pair<const char *, FakeResponse>> unreadable{
+            {"empty body", text("")},
+            {"null", text("null")},
+            {"not JSON", text("not json at all")},
+            {"status as a word", json(R"({"status":"OK","response":[{"id":1,"name":"Cash"}]})")},
+            {"status as a text", json(R"({"status":"200","response":[{"id":1,"name":"Cash"}]})")},
+            {"no status", json("{}")},
+            {"response null", json(R"({"status":200,"response":null})")},
+            {"a list where the map belongs", json(R"([{"id":1,"name":"Cash"}])")},
+            {"a map where the list belongs", json(R"({"status":200,"response":{"id":1,"name":"Cash"}})")},
+            {"no row a record", json(R"({"status":200,"response":[12345,{"id":1,"name":12345},["x"]]})")},
+        };
+        for (const bool accounts : {false, true}) {
+            const char *list = accounts ? "accounts" : "groups";
+            for (const auto &[name, answer] : unreadable)
+                QTest::addRow("%s, %s", list, name) << accounts << answer << 0 << "";
+            QTest::addRow("%s, some rows not records", list)
+                << accounts
+                << json(R"({"status":200,"response":[{"id":1,"name":"Cash"},12345,{"id":2},{"id":{"a":1},"name":"X"},
+                                                      {"name":"No id"},{"id":3,"name":12345},{"id":"4","name":"Bank"}]})")
+                << 2 << "Some entries could not be read (5 skipped).";
+        }
+    }
+    void unreadableAnswers()
+    {
+        QFETCH(bool, accounts);
+        QFETCH(FakeResponse, answer);
+        QFETCH(int, rows);
+        const QString path = accounts ? kAccounts : kGroups;
+        const Json whole = J(R"([{"id":"g1","name":"Bank Accounts"}])");
+        backend->on("POST", path, answer);
+        if (accounts)
+            backend->on("POST", kGroups, FakeResponse::envelope(200, whole));
+        openWindow();
+        Screen *screen = nullptr;
+        if (accounts)
+            screen = new AccountsScreen(QStringLiteral("s-1"), QStringLiteral("7"), QString());
+        else
+            screen = new AccountGroupsScreen(QStringLiteral("s-1"), QStringLiteral("7"), QString());
+        (void)f.navigator->push(screen);
+        QTRY_VERIFY(backend->countOf("POST", path) >= 1 && !screen->isLoading());
+        const QString rowName = accounts ? QStringLiteral("accountRow%1") : QStringLiteral("groupRow%1");
+        auto *skipped = find<QLabel>(accounts ? QStringLiteral("accountsSkipped") : QStringLiteral("groupsSkipped"));
+        if (rows > 0) {
+            QCOMPARE(errorShown(), QString());
+            QVERIFY(find(rowName.arg(rows - 1)));
+            QVERIFY(!find(rowName.arg(rows)));
+            QVERIFY(skipped->isVisible());
+            QTEST(skipped->text(), "skipped");
+            QCOMPARE(find(rowName.arg(0))->accessibleName().section(QLatin1Char(','), 0, 0), QStringLiteral("Cash"));
+            return;
+        }
+        QCOMPARE(errorShown(), QStringLiteral("The answer could not be read."));
+        QVERIFY(!find(rowName.arg(0)));
+        QVERIFY(!screen->showsEmptyState());
+        QPushButton *retry = nullptr;
+        for (QPushButton *button : screen->findChildren<QPushButton *>(QStringLiteral("retryButton")))
+            if (button->isVisibleTo(f.window))
+                retry = button;
+        QVERIFY(retry);
+        backend->on("POST", path, FakeResponse::envelope(200, whole));
+        QTest::mouseClick(retry, Qt::LeftButton);
+        QTRY_VERIFY(find(rowName.arg(0)));
+        QCOMPARE(errorShown(), QString());
+        QVERIFY(!skipped->isVisible());
+    }
+
     // A row's nature chip, parent and count; a row opens its group's detail with the list's year.
     void groupRows()
     {
         backend->on("POST", kGroups, FakeResponse::envelope(200, J(R"([
             {"id":"g1","name":"Bank","nature":"ASSET","nature_label":"","parent_name":"Current Assets","accounts_count":3},
             {"id":"g2","name":"Capital","nature":"equity","nature_label":"Equity","accounts_count":0},
-            {"name":"No id","nature":"LIABILITY","nature_label":"Liability"}])")));
+            {"id":"","name":"No id","nature":"LIABILITY","nature_label":"Liability"}])")));
         backend->on("POST", kGroupDetail, FakeResponse::envelope(200, J(R"({"name":"x"})")));
         openWindow();
         (void)f.navigator->push(new AccountGroupsScreen(QStringLiteral("s-1"), QStringLiteral("7"), QString()));
@@ -333,7 +411,7 @@ private Q_SLOTS:
         QFETCH(Json, groupsAnswer);
         backend->on("POST", kAccounts, FakeResponse::envelope(200, J(R"([
             {"id":"a1","name":"HDFC","group_name":"Bank Accounts","nature":"ASSET","is_bank":true},
-            {"name":"No id","nature":""}])")));
+            {"id":"","name":"No id","nature":""}])")));
         backend->on("POST", kGroups, FakeResponse::json(groupsHttp, groupsAnswer));
         backend->hold("POST", kAccounts);
         backend->hold("POST", kGroups);
@@ -373,7 +451,7 @@ private Q_SLOTS:
     void createAccount()
     {
         backend->on("POST", kAccounts, FakeResponse::envelope(200, Json::array()));
-        backend->on("POST", kGroups, FakeResponse::envelope(200, J(R"([{"id":"g1","name":"Bank Accounts"},{"name":"No id"}])")));
+        backend->on("POST", kGroups, FakeResponse::envelope(200, J(R"([{"id":"g1","name":"Bank Accounts"},{"id":"","name":"No id"}])")));
         openWindow();
         auto *screen = new AccountsScreen(QStringLiteral("s-1"), QStringLiteral("7"), QString());
         (void)f.navigator->push(screen);

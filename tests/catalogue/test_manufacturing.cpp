@@ -308,6 +308,26 @@ private Q_SLOTS:
         QCOMPARE(CreateBomForm::failureMessage(failure), shown);
     }
 
+    void unitLabels_data()
+    {
+        QTest::addColumn<Json>("unit");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("component");
+        QTest::newRow("code and description") << J(R"({"id":1,"code":"KG","description":"Kilogram"})")
+                                              << "KG — Kilogram" << "KG";
+        QTest::newRow("no code") << J(R"({"id":2,"description":"Dozen"})") << " — Dozen" << "—";
+        QTest::newRow("null code") << J(R"({"id":3,"code":null,"description":null})") << " — " << "—";
+        QTest::newRow("number code") << J(R"({"id":4,"code":12})") << "12 — " << "12";
+    }
+    void unitLabels()
+    {
+        QFETCH(Json, unit);
+        QFETCH(QString, output);
+        QFETCH(QString, component);
+        QCOMPARE(CreateBomForm::outputUnitLabel(unit), output);
+        QCOMPARE(CreateBomForm::componentUnitLabel(unit), component);
+    }
+
     void createRefusalKeepsForm()
     {
         backend->on("POST", kBoms, FakeResponse::json(200, J(R"({"status":400,"response":{"message":"Cycle"}})")));

@@ -9,6 +9,7 @@
 #include "support/test_main.h"
 #include "ui/overlay_host.h"
 #include "ui/placeholder_screen.h"
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -365,6 +366,57 @@ private Q_SLOTS:
         QCOMPARE(cards().at(0)->findChild<QPushButton *>(QStringLiteral("bomComponentChip"))->text(), QStringLiteral("Item rice"));
         QCOMPARE(listed, 1);
     }
+    // A drop-down's pop-up opens under (or over) its field with ten whole entries and scrolls for
+    // the rest; a short list shows all of its entries.
+    void dropDownsShowTenWholeEntries_data()
+    {
+        QTest::addColumn<QString>("dialogName");
+        QTest::addColumn<QString>("boxName");
+        QTest::addColumn<int>("entries");
+        QTest::newRow("create, output unit") << "createBomDialog" << "createBomOutputUnit" << 12;
+        QTest::newRow("create, component unit") << "createBomDialog" << "bomComponentUnit" << 13;   // "Auto" first
+        QTest::newRow("create, order method") << "createBomDialog" << "createBomOrderMethod" << 2;
+        QTest::newRow("report, godown") << "feasibilityDialog" << "feasibilityGodown" << 13;      // "All Godowns" first
+        QTest::newRow("produce, godown") << "produceDialog" << "produceGodown" << 12;
+    }
+    void dropDownsShowTenWholeEntries()
+    {
+        QFETCH(QString, dialogName);
+        QFETCH(QString, boxName);
+        QFETCH(int, entries);
+        Json many = Json::array();
+        for (int i = 1; i <= 12; ++i)
+            many.push_back(Json{{"id", i}, {"name", "Godown " + std::to_string(i)}, {"code", "U" + std::to_string(i)},
+                                {"description", "Unit " + std::to_string(i)}});
+        backend->on("POST", kUnits, FakeResponse::envelope(200, many));
+        backend->on("POST", QStringLiteral("/godowns/"), FakeResponse::envelope(200, many));
+        open(1000);
+        if (dialogName == QLatin1String("createBomDialog"))
+            (void)startTask(openCreateBom(screen, QStringLiteral("s-1"), QStringLiteral("c-1"),
+                                          QStringLiteral("Masala Tea"), {J(R"({"id":"4","name":"Parcel"})")}));
+        else if (dialogName == QLatin1String("feasibilityDialog"))
+            spawn(openFeasibilityReport(screen, QStringLiteral("s-1"), QStringLiteral("7"), QStringLiteral("10")));
+        else
+            spawn(openProduce(screen, QStringLiteral("7"), QStringLiteral("s-1")));
+        QTRY_VERIFY(dialog(qPrintable(dialogName)));
+        auto *box = in<QComboBox>(qPrintable(dialogName), qPrintable(boxName));
+        QVERIFY(box);
+        QTRY_COMPARE(box->count(), entries);
+        QTRY_VERIFY(box->isVisible() && box->isEnabled());
+        box->showPopup();
+        QAbstractItemView *list = box->view();
+        QTRY_VERIFY(list->isVisible());
+        const int shown = std::min(entries, 10);
+        const int row = list->visualRect(box->model()->index(0, 0)).height();
+        QVERIFY(row > 0);
+        QCOMPARE(list->viewport()->height() / row, shown);
+        QCOMPARE(list->indexAt(QPoint(1, (shown - 1) * row + 1)).row(), shown - 1);
+        const QRect field(box->mapToGlobal(QPoint(0, 0)), box->size());
+        const QRect popup = list->window()->geometry();
+        QVERIFY(popup.top() >= field.bottom() || popup.bottom() <= field.top());
+        box->hidePopup();
+    }
+
     // A long BOM or report in a 768-pixel window: the dialog fits, its body scrolls and no text is
     // drawn over another. A failed report after it leaves nothing of the one before.
     void longContentScrolls_data()

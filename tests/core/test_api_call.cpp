@@ -369,6 +369,38 @@ private Q_SLOTS:
         }
     }
 
+    // With the envelope required, an answer that is no envelope with a numeric status cannot be read,
+    // for a read and a write alike; a whole envelope is judged by the other rules as before.
+    void wholeEnvelope_data()
+    {
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<int>("kind");   // of the read's failure; -1: accepted
+        const int malformed = int(FailureKind::Malformed);
+        QTest::newRow("empty body") << FakeResponse::text(200, "", "application/json") << malformed;
+        QTest::newRow("null") << FakeResponse::text(200, "null", "application/json") << malformed;
+        QTest::newRow("no status") << FakeResponse::json(200, J(R"({"response":[]})")) << malformed;
+        QTest::newRow("status as a word") << FakeResponse::json(200, J(R"({"status":"OK"})")) << malformed;
+        QTest::newRow("a list") << FakeResponse::json(200, J(R"([{"status":200}])")) << malformed;
+        QTest::newRow("refused") << FakeResponse::envelope(400, nullptr, "No") << int(FailureKind::Refusal);
+        QTest::newRow("accepted") << FakeResponse::envelope(200, Json::array()) << -1;
+    }
+    void wholeEnvelope()
+    {
+        QFETCH(FakeResponse, answer);
+        QFETCH(int, kind);
+        backend.on("POST", "/things/", answer);
+        ApiCall::Options options;
+        options.rules.wholeEnvelope = true;
+        const auto read = awaitTask(ApiCall::read(ApiCall::Verb::Post, QStringLiteral("/things/"), Json::object(), options));
+        QCOMPARE(read.error ? int(failureKind(read.error)) : -1, kind);
+        const auto written =
+            awaitTask(ApiCall::write(ApiCall::Verb::Post, QStringLiteral("/things/"), Json::object(), options));
+        if (kind == int(FailureKind::Malformed))
+            QCOMPARE(int(failureKind(written.error)), kind);
+        else
+            QVERIFY2(written.ok() && written.value->accepted == (kind == -1), qPrintable(written.errorText()));
+    }
+
     // Two overlapping reads of one list; the test releases the newer answer first, then the older one,
     // which must not replace it.
     void heldAnswerReleasedAfterNewerIsDropped()

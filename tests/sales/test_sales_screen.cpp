@@ -204,6 +204,35 @@ private Q_SLOTS:
         QCOMPARE(screen->views()->currentView() == screen->views()->table(), table);
     }
 
+    // A narrow card: the badge at the left of its footer, the tax over the amount at the right,
+    // no part over another and all inside the card's row.
+    void narrowCardLayout()
+    {
+        openScreen(5, QSize(700, 700));
+        QTRY_COMPARE(screen->sales().held(), 5);
+        QTRY_VERIFY(!screen->views()->isWide());
+        QListView *cards = screen->views()->cards();
+        const QModelIndex first = screen->model()->index(0, 0);
+        QCOMPARE(first.data(RegisterRoles::CardAmountNote).toString(), QStringLiteral("Tax: ₹5.00"));
+        const QRect row = cards->visualRect(first);
+        const RegisterCardDelegate::Layout at = RegisterCardDelegate::layout(row, first);
+        QCOMPARE(row.height(), at.height);
+        QCOMPARE(at.lines.size(), 2);   // voucher number, date
+        QVERIFY(at.dividerY > at.lines.last().bottom());
+        QVERIFY(at.badge.top() > at.dividerY && at.note.top() > at.dividerY);
+        QVERIFY(at.note.bottom() <= at.amount.top());
+        QCOMPARE(at.note.right(), at.amount.right());
+        QList<QRectF> parts = at.lines;
+        parts << at.title << at.note << at.amount;
+        for (const QRectF &part : parts) {
+            QVERIFY2(!part.intersects(at.badge), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                .arg(part.x()).arg(part.y()).arg(part.width()).arg(part.height())));
+            QVERIFY(at.card.contains(part));
+        }
+        QVERIFY(at.card.contains(at.badge));
+        QVERIFY(QRectF(row).contains(at.card));
+    }
+
     void filterPanelRows_data()
     {
         QTest::addColumn<int>("width");
