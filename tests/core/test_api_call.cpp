@@ -371,7 +371,7 @@ private Q_SLOTS:
 
     // With the envelope required, an answer that is no envelope with a numeric status cannot be read,
     // for a read and a write alike; a whole envelope is judged by the other rules as before.
-    void wholeEnvelope_data()
+    void wholeEnvelopeForReadsAndWrites_data()
     {
         QTest::addColumn<FakeResponse>("answer");
         QTest::addColumn<int>("kind");   // of the read's failure; -1: accepted
@@ -384,7 +384,7 @@ private Q_SLOTS:
         QTest::newRow("refused") << FakeResponse::envelope(400, nullptr, "No") << int(FailureKind::Refusal);
         QTest::newRow("accepted") << FakeResponse::envelope(200, Json::array()) << -1;
     }
-    void wholeEnvelope()
+    void wholeEnvelopeForReadsAndWrites()
     {
         QFETCH(FakeResponse, answer);
         QFETCH(int, kind);
