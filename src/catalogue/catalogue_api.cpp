@@ -2,21 +2,35 @@
 
 namespace {
 // The listing reads an envelope that refuses as "no list", like one without records.
+// An answer without a numeric status, or whose records are no list, could not be read: it is no
+// "nothing here".
+const ApiCall::Options kReadOptions{.rules = {.statusRequired = true}};
+
+std::optional<Page> recordsOf(const Json &envelope)
+{
+    const auto response = envelope.find("response");
+    if (response != envelope.end() && !response->is_null() && !response->is_array())
+        throw MalformedAnswer("FormatException: the answer's response is not a list");
+    return ApiCall::pageOf(envelope);
+}
+
 QCoro::Task<std::optional<Page>> listingPage(Json body)
 {
     Json envelope;
     try {
-        envelope = co_await ApiCall::readEnvelope(ApiCall::Verb::Post, CatalogueApi::kListPath, std::move(body));
+        envelope = co_await ApiCall::readEnvelope(ApiCall::Verb::Post, CatalogueApi::kListPath, std::move(body),
+                                                  kReadOptions);
     } catch (const ApiRefusal &) {
         co_return std::nullopt;
     }
-    co_return ApiCall::pageOf(envelope);
+    co_return recordsOf(envelope);
 }
 
 QCoro::Task<std::optional<Page>> searchPage(Json body)
 {
-    const Json envelope = co_await ApiCall::readEnvelope(ApiCall::Verb::Post, CatalogueApi::kSearchPath, std::move(body));
-    co_return ApiCall::pageOf(envelope);
+    const Json envelope =
+        co_await ApiCall::readEnvelope(ApiCall::Verb::Post, CatalogueApi::kSearchPath, std::move(body), kReadOptions);
+    co_return recordsOf(envelope);
 }
 } // namespace
 

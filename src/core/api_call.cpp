@@ -181,6 +181,25 @@ Json responseMapOf(const ApiResult &result, ApiCall::Kind kind)
     return response ? asMap(*response) : Json::object();
 }
 
+// The "response" of a read that must have one: anything short of an accepted envelope holding it is
+// an answer that could not be read.
+const Json &requiredResponse(const ApiResult &result)
+{
+    const Json *data = bodyOf(result);
+    if (!data)
+        malformed("FormatException: the answer has no body");
+    if (result.notJson)
+        malformed("FormatException: the answer is not JSON");
+    if (!Envelope(asMap(*data)).status())
+        malformed("FormatException: the answer has no numeric status");
+    if (!ApiCall::accepted(result, ApiCall::Kind::Read))
+        malformed("FormatException: the answer is not a success");
+    const Json *response = Envelope(*data).response();
+    if (!response)
+        malformed("FormatException: the answer has no response");
+    return *response;
+}
+
 } // namespace
 
 namespace ApiCall {
@@ -224,6 +243,22 @@ QList<Json> responseList(const ApiResult &result)
 }
 
 Json responseMap(const ApiResult &result) { return responseMapOf(result, Kind::Read); }
+
+QList<Json> requiredResponseList(const ApiResult &result)
+{
+    const Json &response = requiredResponse(result);
+    if (!response.is_array())
+        malformed("FormatException: the answer's response is not a list");
+    QList<Json> list;
+    for (const Json &entry : response) {
+        if (!entry.is_object())
+            malformed("FormatException: an entry of the answer's response is not a JSON object");
+        list.append(entry);
+    }
+    return list;
+}
+
+Json requiredResponseMap(const ApiResult &result) { return asMap(requiredResponse(result)); }
 
 Json writtenResponse(const ApiResult &result) { return responseMapOf(result, Kind::Write); }
 
@@ -297,6 +332,8 @@ WriteOutcome judge(const ApiResult &result, const Rules &rules)
     if (!statusAsItCame.is_null() && !statusAsItCame.is_number()) {
         const bool successWord = rules.accept == Accept::OkCreatedOrSuccessWord && statusAsItCame.is_string() &&
                                  statusAsItCame.get<std::string>() == "success";
+        if (!successWord && rules.statusRequired)
+            malformed("FormatException: the answer's status is not a number");
         if (!successWord || !httpOk(result))
             return refuse(statusAsItCame);
         outcome.accepted = true;
@@ -308,6 +345,8 @@ WriteOutcome judge(const ApiResult &result, const Rules &rules)
         if (data && !isMap && !rules.statusOptional)
             malformed(result.notJson ? "FormatException: the answer is not JSON"
                                      : "FormatException: the answer is not a JSON object");
+        if (rules.statusRequired && !rules.statusOptional)
+            malformed(data ? "FormatException: the answer has no status" : "FormatException: the answer has no body");
         if (!rules.statusOptional || !httpOk(result))
             return refuse(rules.statusOptional ? Json(result.statusCode) : Json());
     } else {

@@ -115,6 +115,9 @@ struct Rules
     // An answer without a numeric envelope status (no body, a map without "status", not JSON) is
     // judged by its HTTP status alone.
     bool statusOptional = false;
+    // An answer without a numeric envelope status (no body, a map without one, "OK") raises
+    // MalformedAnswer instead of counting as a refusal: nobody refused, it could not be read.
+    bool statusRequired = false;
     Words words = Words::MessageFirst;
     // The refusal text when the answer has no words; empty: "Request refused (status N)".
     QString fallback;
@@ -197,6 +200,11 @@ Json anyData(const ApiResult &result);              // the data map whatever the
 QList<Json> responseList(const ApiResult &result);  // read: the maps under "response"
 Json responseMap(const ApiResult &result);          // read: the map under "response"
 Json writtenResponse(const ApiResult &result);      // write: the map under "response" when accepted
+// Reads that show what they read as the whole truth (a register, the stock places): an answer they
+// cannot read (no body, not JSON, no numeric status, no "response" or one of another shape) raises
+// MalformedAnswer, never an empty result; a refusal raises ApiRefusal.
+QList<Json> requiredResponseList(const ApiResult &result);   // the maps under "response"
+Json requiredResponseMap(const ApiResult &result);           // the map under "response"
 bool flagIfOk(const ApiResult &result);             // write: whether it was accepted
 
 // HTTP 201 counts as 200 wherever an answer is tested for success.

@@ -289,6 +289,37 @@ private Q_SLOTS:
         QCOMPARE(offsets().size(), 1);
     }
 
+    // A chosen chip still pages: scrolled to its end it asks for the next page, and a chip that shows
+    // none of what is loaded asks for the pages to come until it shows some or all are loaded.
+    void chipPages_data()
+    {
+        QTest::addColumn<QString>("chip");
+        QTest::addColumn<bool>("scroll");
+        QTest::addColumn<QList<int>>("sent");
+        QTest::newRow("Paid, scrolled to the end") << "chipPaid" << true << QList<int>{0, 200};
+        QTest::newRow("Credit, none loaded") << "chipCredit" << false << QList<int>{0, 200, 400};
+    }
+    void chipPages()
+    {
+        QFETCH(QString, chip);
+        QFETCH(bool, scroll);
+        QFETCH(QList<int>, sent);
+        openWith(450);
+        QTest::mouseClick(screen->findChild<QPushButton *>(chip), Qt::LeftButton);
+        if (scroll) {
+            QTableView *table = screen->views()->table();
+            QTRY_VERIFY(table->verticalScrollBar()->maximum() > 0);
+            const auto scrolledTo = [this, table](size_t loaded) {
+                table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
+                return screen->purchaseRegister()->model()->allRecords().size() >= loaded;
+            };
+            QTRY_VERIFY(scrolledTo(400));
+        }
+        QTRY_COMPARE(offsets(), sent);
+        QTRY_VERIFY(!screen->purchaseRegister()->loader()->isLoading());
+        QCOMPARE(offsets(), sent);
+    }
+
     // A refused page is a failure with the back-end's words; the rows and counts shown stay.
     void refusalKeepsRows()
     {
