@@ -115,12 +115,12 @@ struct Rules
     // An answer without a numeric envelope status (no body, a map without "status", not JSON) is
     // judged by its HTTP status alone.
     bool statusOptional = false;
-    // An answer without a numeric envelope status (no body, a map without one, "OK") raises
-    // MalformedAnswer instead of counting as a refusal: nobody refused, it could not be read.
-    bool statusRequired = false;
     Words words = Words::MessageFirst;
     // The refusal text when the answer has no words; empty: "Request refused (status N)".
     QString fallback;
+    // An answer without a numeric envelope status (no body, a map without one, "OK") raises
+    // MalformedAnswer instead of counting as a refusal: nobody refused, it could not be read.
+    bool statusRequired = false;
 };
 
 struct Options

@@ -264,6 +264,16 @@ void PurchaseScreen::updateStats()
 void PurchaseScreen::updateLayout()
 {
     const bool wide = width() > kTableAbove;
+    // Only the layout on screen holds the rows: a hidden item view still reports its rows as showing
+    // to assistive technology, which would read them and click where they are not.
+    QAbstractItemView *shown = wide ? static_cast<QAbstractItemView *>(m_views->table())
+                                    : static_cast<QAbstractItemView *>(m_views->cards());
+    QAbstractItemView *hidden = wide ? static_cast<QAbstractItemView *>(m_views->cards())
+                                     : static_cast<QAbstractItemView *>(m_views->table());
+    if (shown->model() != m_register->model())
+        shown->setModel(m_register->model());
+    if (hidden->model() == m_register->model())
+        hidden->setModel(nullptr);
     m_views->setWide(wide);
     m_refreshBox->setVisible(wide);
     auto *layout = static_cast<QHBoxLayout *>(m_statsRow->layout());

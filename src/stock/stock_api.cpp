@@ -132,9 +132,9 @@ QCoro::Task<Json> StockApi::stockSummary(QString storeId, QString financialYearI
 {
     // The report is read, never created: an envelope status of 201 is the back-end's refusal.
     const ApiCall::Options options{.rules = {.accept = ApiCall::Accept::OkOnly,
-                                             .statusRequired = true,
                                              .words = ApiCall::Words::MessageOnly,
-                                             .fallback = QStringLiteral("Failed to load Stock Summary")}};
+                                             .fallback = QStringLiteral("Failed to load Stock Summary"),
+                                             .statusRequired = true}};
     const Json envelope = co_await ApiCall::readEnvelope(ApiCall::Verb::Post, kStockSummaryPath,
                                                          stockSummaryBody(storeId, financialYearId), options);
     const Json response = envelope.value("response", Json());

@@ -54,6 +54,9 @@ const char *const kEnvelopeIfOk = R"(["$env","!refused","$env","$env"])";
 // "!refused": the read fails with the call's prefix and the envelope's message.
 const char *const kListIfOk = R"(["$resp","!refused","$resp",[]])";
 const char *const kMapIfOk = R"(["$resp","!refused","$resp",{}])";
+// "!malformed": the read fails with the call's prefix as an answer that could not be read.
+const char *const kListRequired = R"(["$resp","!refused","$resp","!malformed"])";
+const char *const kMapRequired = R"(["$resp","!refused","$resp","!malformed"])";
 const char *const kMapIfWritten = R"(["$resp",{},"$resp",{}])";
 const char *const kFlagIfWritten = R"([true,false,true,true])";
 
@@ -228,7 +231,7 @@ void TestStoreOwnerApi::everyCall_data()
 
     // Stock places and stock.
     row("getGodowns", [] { return asJson(S::getGodowns("12")); }, "POST", "/godowns/",
-        R"({"store_id":"12","store_access":true,"create":false,"order_by":"name","limit":50})", kList, kListIfOk,
+        R"({"store_id":"12","store_access":true,"create":false,"order_by":"name","limit":50})", kList, kListRequired,
         "Failed to fetch godowns: ");
     row("createGodown", [] { return asJson(S::createGodown("Main road", "Back room", true, false, "Store A", "12")); },
         "POST", "/godowns/",
@@ -240,7 +243,7 @@ void TestStoreOwnerApi::everyCall_data()
         R"({"store_id":"12","store_access":true,"godown_id":6,"name":"Store A","description":"Back room","address":"Main road","is_active":false,"is_primary":true})",
         kMap, kEnvelopeAlways, "Failed to update godown: ");
     row("getRacks", [] { return asJson(S::getRacks("12")); }, "POST", "/racks/",
-        R"({"store_id":"12","store_access":true,"create":false,"order_by":"name","limit":1000})", kList, kListIfOk,
+        R"({"store_id":"12","store_access":true,"create":false,"order_by":"name","limit":1000})", kList, kListRequired,
         "Failed to fetch racks: ");
     row("getRacksByGodown", [] { return asJson(S::getRacksByGodown(6, "12")); }, "POST", "/racks/",
         R"({"store_id":"12","store_access":true,"create":false,"query":{"godown":6,"is_active":true}})", kList,
@@ -284,7 +287,7 @@ void TestStoreOwnerApi::everyCall_data()
     row("getPurchaseEntries", [] { return asJson(S::getPurchaseEntries("12", J(R"({"status":"PENDING"})"), 200)); },
         "POST", "/view-purchase-entry/",
         R"({"store_id":"12","store_access":true,"filters":{"status":"PENDING"},"sort_by":"date","sort_order":"desc","limit":200,"offset":200})",
-        kMap, kMapIfOk, "Failed to fetch purchase entries: ");
+        kMap, kMapRequired, "Failed to fetch purchase entries: ");
 
     // Parties and partner stores.
     row("getParties with empty search", [] { return asJson(S::getParties("12", "suppliers", 1, QString())); }, "POST",
@@ -505,6 +508,15 @@ void TestStoreOwnerApi::everyCall()
         Json want = results[i];
         if (want == "!refused") {
             QCOMPARE(outcome.errorText(), QStringLiteral("Exception: ") + failurePrefix + QLatin1String(s.message));
+            checkRequest(s.name);
+            if (QTest::currentTestFailed())
+                return;
+            continue;
+        }
+        if (want == "!malformed") {
+            QCOMPARE(failureKind(outcome.error), FailureKind::Malformed);
+            QVERIFY2(outcome.errorText().startsWith(QStringLiteral("Exception: ") + failurePrefix + QStringLiteral("FormatException: ")),
+                     qPrintable(outcome.errorText()));
             checkRequest(s.name);
             if (QTest::currentTestFailed())
                 return;

@@ -357,7 +357,10 @@ private Q_SLOTS:
         auto *review = f.navigator->currentPage();
         QTEST(text(review, "grandTotalValue"), "grandTotal");
         backend->on("POST", kCreate, FakeResponse::envelope(201, Json()));
-        QTest::mouseClick(review->findChild<QPushButton *>(QStringLiteral("confirmPurchaseButton")), Qt::LeftButton);
+        auto *confirm = review->findChild<QPushButton *>(QStringLiteral("confirmPurchaseButton"));
+        // The confirmation takes no press until it has stood a moment where "Review & Confirm" was.
+        QTRY_VERIFY(!confirm->property(kPressesDead).toBool());
+        QTest::mouseClick(confirm, Qt::LeftButton);
         QTRY_COMPARE(backend->countOf("POST", kCreate), 1);
         QStringList sent;
         for (qsizetype i = 0; i < items.size(); i += 3)

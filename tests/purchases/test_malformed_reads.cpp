@@ -4,11 +4,13 @@
 #include "purchases/purchase_register.h"
 #include "purchases/purchase_screen.h"
 #include "stock/inventory_screen.h"
+#include "stock/stock_summary_items.h"
 #include "stock/stock_summary_screen.h"
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
+#include "support/test_metatypes.h"
 #include "ui/placeholder_screen.h"
 #include <QLabel>
 #include <QPushButton>
@@ -208,10 +210,12 @@ private Q_SLOTS:
         } places[] = {{Register, "purchases"}, {Inventory, "inventory racks"}, {StockSummary, "stock summary"},
                       {Products, "products"}};
         for (const auto &p : places) {
-            const auto row = [&](const char *kind) { return QTest::addRow("%s: %s", p.name, kind) << int(p.place); };
+            const auto row = [&](const char *kind) -> QTestData & {
+                return QTest::addRow("%s: %s", p.name, kind) << int(p.place);
+            };
             row("empty body") << FakeResponse::text(200, "", "application/json") << -1 << 0;
             row("null") << FakeResponse::text(200, "null", "application/json") << -1 << 0;
-            row("cut off mid-JSON") << FakeResponse::text(200, R"({"status": 200, "response": [{"id": 1, "na)",
+            row("cut off mid-JSON") << FakeResponse::text(200, "{\"status\": 200, \"response\": [{\"id\": 1, \"na",
                                                           "application/json")
                                     << -1 << 0;
             row("status OK as text") << FakeResponse::json(200, Json{{"status", "OK"}, {"response", goodResponse(p.place)}})

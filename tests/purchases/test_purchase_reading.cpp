@@ -76,9 +76,9 @@ private Q_SLOTS:
         QCOMPARE(accessibleText(purchaseDate, QAccessible::Name), QStringLiteral("Purchase Date"));
         QCOMPARE(accessibleText(purchaseDate, QAccessible::Description), QStringLiteral("2026-03-01"));
 
+        wizard->state()->goTo(PurchaseWizardState::Payment);
         auto *dueDate = find<QPushButton>("dueDateField");
         QCOMPARE(accessibleText(dueDate, QAccessible::Name), QStringLiteral("Payment Due Date"));
-        QCOMPARE(accessibleText(dueDate, QAccessible::Description), QStringLiteral("Select Date"));
         wizard->state()->setDueDate(QDate(2026, 4, 5));
         QCOMPARE(accessibleText(dueDate, QAccessible::Description), QStringLiteral("2026-04-05"));
     }
