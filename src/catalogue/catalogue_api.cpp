@@ -6,14 +6,6 @@ namespace {
 // "nothing here".
 const ApiCall::Options kReadOptions{.rules = {.statusRequired = true}};
 
-std::optional<Page> recordsOf(const Json &envelope)
-{
-    const auto response = envelope.find("response");
-    if (response != envelope.end() && !response->is_null() && !response->is_array())
-        throw MalformedAnswer("FormatException: the answer's response is not a list");
-    return ApiCall::pageOf(envelope);
-}
-
 QCoro::Task<std::optional<Page>> listingPage(Json body)
 {
     Json envelope;
@@ -23,14 +15,14 @@ QCoro::Task<std::optional<Page>> listingPage(Json body)
     } catch (const ApiRefusal &) {
         co_return std::nullopt;
     }
-    co_return recordsOf(envelope);
+    co_return ApiCall::strictPageOf(envelope);
 }
 
 QCoro::Task<std::optional<Page>> searchPage(Json body)
 {
     const Json envelope =
         co_await ApiCall::readEnvelope(ApiCall::Verb::Post, CatalogueApi::kSearchPath, std::move(body), kReadOptions);
-    co_return recordsOf(envelope);
+    co_return ApiCall::strictPageOf(envelope);
 }
 } // namespace
 

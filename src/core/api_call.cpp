@@ -442,6 +442,14 @@ std::optional<Page> pageOf(const Json &envelope)
     return Page{*records, view.hasNext()};
 }
 
+std::optional<Page> strictPageOf(const Json &envelope)
+{
+    const Json *records = Envelope(envelope).response();
+    if (records && !records->is_array())
+        malformed("FormatException: the answer's response is not a list");
+    return pageOf(envelope);
+}
+
 QCoro::Task<Page> page(Verb verb, QString path, std::optional<Json> body, Options options)
 {
     return exchange<Page>(verb, std::move(path), std::move(body), std::move(options),

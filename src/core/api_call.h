@@ -174,6 +174,9 @@ QCoro::Task<Page> page(Verb verb, QString path, std::optional<Json> body = std::
 // The page an accepted envelope (readEnvelope) holds; none when its "response" is absent or no list,
 // for screens that show "nothing found" apart from an empty page.
 std::optional<Page> pageOf(const Json &envelope);
+// The same where only an absent "response" is "nothing here": one of another shape than a list
+// raises MalformedAnswer.
+std::optional<Page> strictPageOf(const Json &envelope);
 // A write: whether it was accepted, and the refusal's words when not. Only failures of the request
 // (and data that is not an answer) raise.
 QCoro::Task<WriteOutcome> write(Verb verb, QString path, std::optional<Json> body = std::nullopt,
