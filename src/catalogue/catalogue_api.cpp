@@ -2,21 +2,27 @@
 
 namespace {
 // The listing reads an envelope that refuses as "no list", like one without records.
+// An answer without a numeric status, or whose records are no list, could not be read: it is no
+// "nothing here".
+const ApiCall::Options kReadOptions{.rules = {.wholeEnvelope = true}};
+
 QCoro::Task<std::optional<Page>> listingPage(Json body)
 {
     Json envelope;
     try {
-        envelope = co_await ApiCall::readEnvelope(ApiCall::Verb::Post, CatalogueApi::kListPath, std::move(body));
+        envelope = co_await ApiCall::readEnvelope(ApiCall::Verb::Post, CatalogueApi::kListPath, std::move(body),
+                                                  kReadOptions);
     } catch (const ApiRefusal &) {
         co_return std::nullopt;
     }
-    co_return ApiCall::pageOf(envelope);
+    co_return ApiCall::strictPageOf(envelope);
 }
 
 QCoro::Task<std::optional<Page>> searchPage(Json body)
 {
-    const Json envelope = co_await ApiCall::readEnvelope(ApiCall::Verb::Post, CatalogueApi::kSearchPath, std::move(body));
-    co_return ApiCall::pageOf(envelope);
+    const Json envelope =
+        co_await ApiCall::readEnvelope(ApiCall::Verb::Post, CatalogueApi::kSearchPath, std::move(body), kReadOptions);
+    co_return ApiCall::strictPageOf(envelope);
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "core/api_call.h"
 #include "core/api_exception.h"
 #include "core/format.h"
+#include "core/record_checks.h"
 #include "core/spawn.h"
 
 namespace {
@@ -31,6 +32,14 @@ QString firstPageErrorText(std::exception_ptr failure)
     return QStringLiteral("Error: ") + exceptionText(failure);
 }
 
+// A combination without an id or a name is no product to show: it is left out and counted.
+RecordChecks::Kept productsOf(const Json &records)
+{
+    return RecordChecks::keep(records, [](const Json &record) {
+        return RecordChecks::hasId(record) && RecordChecks::hasName(record, "product_name");
+    });
+}
+
 QString oneDecimalWithout0(double value)
 {
     QString text = Format::fixed(value, 1);
@@ -50,14 +59,18 @@ ProductListState::ProductListState(QString storeId, QObject *parent)
         return firstAsk && m_viewNeedsMore && m_viewNeedsMore();
     });
     connect(m_listing, &PageLoader::firstPageLoaded, this, [this](const Json &records) {
-        m_products = records;
+        RecordChecks::Kept kept = productsOf(records);
+        m_products = std::move(kept.records);
+        m_skipped = kept.skipped;
         m_hasMore = m_listing->hasNext();
         m_isLoading = false;
         m_fillAfterFirstPage = true;
         Q_EMIT changed();
     });
     connect(m_listing, &PageLoader::pageLoaded, this, [this](const Json &records) {
-        m_products.insert(m_products.end(), records.begin(), records.end());
+        const RecordChecks::Kept kept = productsOf(records);
+        m_products.insert(m_products.end(), kept.records.begin(), kept.records.end());
+        m_skipped += kept.skipped;
         m_hasMore = m_listing->hasNext();
         m_fillAfterFirstPage = false;
         Q_EMIT changed();
@@ -66,13 +79,17 @@ ProductListState::ProductListState(QString storeId, QObject *parent)
 
     m_search = new PageLoader([this](int page) { return fetchSearchPage(page); }, this);
     connect(m_search, &PageLoader::firstPageLoaded, this, [this](const Json &records) {
-        m_searchResults = records;
+        RecordChecks::Kept kept = productsOf(records);
+        m_searchResults = std::move(kept.records);
+        m_searchSkipped = kept.skipped;
         m_searchHasMore = m_search->hasNext();
         m_isSearching = false;
         Q_EMIT changed();
     });
     connect(m_search, &PageLoader::pageLoaded, this, [this](const Json &records) {
-        m_searchResults.insert(m_searchResults.end(), records.begin(), records.end());
+        const RecordChecks::Kept kept = productsOf(records);
+        m_searchResults.insert(m_searchResults.end(), kept.records.begin(), kept.records.end());
+        m_searchSkipped += kept.skipped;
         m_searchHasMore = m_search->hasNext();
         Q_EMIT changed();
     });
@@ -182,6 +199,7 @@ void ProductListState::onSearchChanged(const QString &text)
         m_searchMode = true;
         m_isSearching = true;
         m_searchResults = Json::array();
+        m_searchSkipped = 0;
         m_searchHasMore = false;
         m_activeQuery = query;
         Q_EMIT changed();
@@ -202,6 +220,7 @@ QCoro::Task<> ProductListState::runSearch(QString query, bool reset)
     const LatestOnly::Ticket ticket = m_searchTicket;
     m_isSearching = true;
     m_searchResults = Json::array();
+    m_searchSkipped = 0;
     m_searchHasMore = false;
     m_activeQuery = query;
     Q_EMIT changed();
@@ -238,6 +257,7 @@ void ProductListState::exitSearchMode()
     m_isSearching = false;
     m_searchHasMore = false;
     m_searchResults = Json::array();
+    m_searchSkipped = 0;
     m_searchError.clear();
     m_activeQuery.clear();
     Q_EMIT changed();
@@ -255,6 +275,11 @@ void ProductListState::approachEnd()
         spawn(loadMoreSearch());
     else
         spawn(fetchMore());
+}
+
+QString ProductListState::skippedText() const
+{
+    return RecordChecks::skippedText(m_searchMode ? m_searchSkipped : m_skipped);
 }
 
 QString ProductListState::chipText() const

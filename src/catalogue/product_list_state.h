@@ -74,6 +74,8 @@ public:
     void approachEnd();
 
     // ---- texts ----
+    // How many records of what is shown (the listing or the search) could not be read; empty for none.
+    QString skippedText() const;
     // The banner's chip: "PAGE 2" while more pages exist, else "37 PRODUCTS".
     QString chipText() const;
     // The footer under the shown cards: empty when there is none (a further page exists and none
@@ -102,6 +104,7 @@ private:
     bool m_isLoading = false;
     bool m_hasMore = true;
     bool m_fillAfterFirstPage = false;
+    int m_skipped = 0;
     QString m_error;
 
     PageLoader *m_search = nullptr;
@@ -112,6 +115,7 @@ private:
     bool m_isSearching = false;
     bool m_searchHasMore = false;
     Json m_searchResults = Json::array();
+    int m_searchSkipped = 0;
     QString m_searchError;
     // The current search; leaving search or a new query ends it, and its answers change nothing.
     LatestOnly m_searchLatest;

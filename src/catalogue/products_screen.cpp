@@ -191,7 +191,17 @@ ProductsScreen::ProductsScreen(QString storeId, QWidget *parent) : Screen(parent
     m_results = new ProductListModel(this);
 
     buildBanner();
-    setContent(buildBody());
+    auto *content = new QWidget(this);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_skipped = roleLabel(QString(), TextRole::Error, content);
+    m_skipped->setObjectName(QStringLiteral("skippedEntries"));
+    m_skipped->setContentsMargins(16, 8, 16, 0);
+    m_skipped->hide();
+    column->addWidget(m_skipped);
+    column->addWidget(buildBody(), 1);
+    setContent(content);
     markLoaded();
 
     // Only the first page may fill the view by itself, with one page more.
@@ -424,6 +434,9 @@ void ProductsScreen::sync()
     }
     m_errorText->setText(s.error());
     m_searchErrorText->setText(s.searchError());
+    const QString skipped = s.skippedText();
+    m_skipped->setText(skipped);
+    m_skipped->setVisible(!skipped.isEmpty());
     m_noResultsTitle->setText(QStringLiteral("No results for \"%1\"").arg(s.activeQuery()));
     m_body->setCurrentIndex(page);
     // The first cards to show take the keyboard from the page's Back button, where opening the page put it.

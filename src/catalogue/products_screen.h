@@ -59,6 +59,7 @@ private:
     QLabel *m_errorText = nullptr;
     QLabel *m_searchErrorText = nullptr;
     QLabel *m_noResultsTitle = nullptr;
+    QLabel *m_skipped = nullptr;   // how many records of what is shown could not be read
     CardGridView *m_listingGrid = nullptr;
     CardGridView *m_searchGrid = nullptr;
     bool m_cardsFocused = false;

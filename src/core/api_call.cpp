@@ -181,6 +181,25 @@ Json responseMapOf(const ApiResult &result, ApiCall::Kind kind)
     return response ? asMap(*response) : Json::object();
 }
 
+// The "response" of a read that must have one: anything short of an accepted envelope holding it is
+// an answer that could not be read.
+const Json &requiredResponse(const ApiResult &result)
+{
+    const Json *data = bodyOf(result);
+    if (!data)
+        malformed("FormatException: the answer has no body");
+    if (result.notJson)
+        malformed("FormatException: the answer is not JSON");
+    if (!Envelope(asMap(*data)).status())
+        malformed("FormatException: the answer has no numeric status");
+    if (!ApiCall::accepted(result, ApiCall::Kind::Read))
+        malformed("FormatException: the answer is not a success");
+    const Json *response = Envelope(*data).response();
+    if (!response)
+        malformed("FormatException: the answer has no response");
+    return *response;
+}
+
 } // namespace
 
 namespace ApiCall {
@@ -239,6 +258,22 @@ QList<Json> responseList(const ApiResult &result)
 }
 
 Json responseMap(const ApiResult &result) { return responseMapOf(result, Kind::Read); }
+
+QList<Json> requiredResponseList(const ApiResult &result)
+{
+    const Json &response = requiredResponse(result);
+    if (!response.is_array())
+        malformed("FormatException: the answer's response is not a list");
+    QList<Json> list;
+    for (const Json &entry : response) {
+        if (!entry.is_object())
+            malformed("FormatException: an entry of the answer's response is not a JSON object");
+        list.append(entry);
+    }
+    return list;
+}
+
+Json requiredResponseMap(const ApiResult &result) { return asMap(requiredResponse(result)); }
 
 Json writtenResponse(const ApiResult &result) { return responseMapOf(result, Kind::Write); }
 
@@ -445,6 +480,14 @@ std::optional<Page> pageOf(const Json &envelope)
     if (!records || !records->is_array())
         return std::nullopt;
     return Page{*records, view.hasNext()};
+}
+
+std::optional<Page> strictPageOf(const Json &envelope)
+{
+    const Json *records = Envelope(envelope).response();
+    if (records && !records->is_array())
+        malformed("FormatException: the answer's response is not a list");
+    return pageOf(envelope);
 }
 
 QCoro::Task<Page> page(Verb verb, QString path, std::optional<Json> body, Options options)

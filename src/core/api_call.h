@@ -181,6 +181,9 @@ QCoro::Task<Page> page(Verb verb, QString path, std::optional<Json> body = std::
 // The page an accepted envelope (readEnvelope) holds; none when its "response" is absent or no list,
 // for screens that show "nothing found" apart from an empty page.
 std::optional<Page> pageOf(const Json &envelope);
+// The same where only an absent "response" is "nothing here": one of another shape than a list
+// raises MalformedAnswer.
+std::optional<Page> strictPageOf(const Json &envelope);
 // A write: whether it was accepted, and the refusal's words when not. Only failures of the request
 // (and data that is not an answer) raise.
 QCoro::Task<WriteOutcome> write(Verb verb, QString path, std::optional<Json> body = std::nullopt,
@@ -211,6 +214,11 @@ QList<Json> responseList(const ApiResult &result);  // read: the maps under "res
 QList<Json> wholeResponseList(const ApiResult &result);   // the same under Rules::wholeEnvelope
 Json responseMap(const ApiResult &result);          // read: the map under "response"
 Json writtenResponse(const ApiResult &result);      // write: the map under "response" when accepted
+// Reads that show what they read as the whole truth (a register, the stock places): an answer they
+// cannot read (no body, not JSON, no numeric status, no "response" or one of another shape) raises
+// MalformedAnswer, never an empty result; a refusal raises ApiRefusal.
+QList<Json> requiredResponseList(const ApiResult &result);   // the maps under "response"
+Json requiredResponseMap(const ApiResult &result);           // the map under "response"
 bool flagIfOk(const ApiResult &result);             // write: whether it was accepted
 
 // HTTP 201 counts as 200 wherever an answer is tested for success.

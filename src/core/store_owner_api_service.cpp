@@ -18,8 +18,9 @@ using ApiCall::httpOk;
 using ApiCall::postForList;
 using ApiCall::postForMap;
 using ApiCall::readableEnvelope;
+using ApiCall::requiredResponseList;
+using ApiCall::requiredResponseMap;
 using ApiCall::responseList;
-using ApiCall::responseMap;
 using ApiCall::Verb;
 using ApiCall::writtenResponse;
 
@@ -195,7 +196,9 @@ QCoro::Task<QList<Json>> StoreOwnerApiService::getGodowns(QString storeId)
 {
     Json body = Json::object({{"store_id", str(storeId)}, {"store_access", true}, {"create", false},
                               {"order_by", "name"}, {"limit", 50}});
-    return postForList(QStringLiteral("/godowns/"), std::move(body), QStringLiteral("Failed to fetch godowns: "));
+    // The stock places are shown as all there is: an unreadable answer is a failure, not "no godowns".
+    return call<QList<Json>>(Verb::Post, QStringLiteral("/godowns/"), std::move(body),
+                             QStringLiteral("Failed to fetch godowns: "), requiredResponseList);
 }
 
 QCoro::Task<Json> StoreOwnerApiService::createGodown(QString address, QString description, bool isActive,
@@ -222,7 +225,8 @@ QCoro::Task<QList<Json>> StoreOwnerApiService::getRacks(QString storeId)
 {
     Json body = Json::object({{"store_id", str(storeId)}, {"store_access", true}, {"create", false},
                               {"order_by", "name"}, {"limit", 1000}});
-    return postForList(QStringLiteral("/racks/"), std::move(body), QStringLiteral("Failed to fetch racks: "));
+    return call<QList<Json>>(Verb::Post, QStringLiteral("/racks/"), std::move(body),
+                             QStringLiteral("Failed to fetch racks: "), requiredResponseList);
 }
 
 QCoro::Task<QList<Json>> StoreOwnerApiService::getRacksByGodown(RecordId godownId, QString storeId)
@@ -284,7 +288,7 @@ QCoro::Task<Json> StoreOwnerApiService::getPurchaseEntries(QString storeId, Json
                               {"sort_by", "date"}, {"sort_order", "desc"}, {"limit", 200}, {"offset", offset}});
     return postForMap(QStringLiteral("/view-purchase-entry/"), std::move(body),
                       QStringLiteral("Failed to fetch purchase entries: "),
-                      responseMap);
+                      requiredResponseMap);
 }
 
 // ---- parties and partner stores ----

@@ -309,7 +309,12 @@ QWidget *AddPurchaseOrderScreen::buildSupplierStep()
     m_supplierSearch->setObjectName(QStringLiteral("supplierSearchField"));
     m_supplierSearch->setPlaceholderText(QStringLiteral("Enter name or phone..."));
     m_supplierSearch->setAccessibleName(QStringLiteral("Search Supplier"));
-    connect(m_supplierSearch, &QLineEdit::textEdited, m_state, &State::setSupplierQuery);
+    // Every change of the text counts, typed or set another way (assistive technology, a paste by the
+    // input method); the state's own text coming back into the field is no change.
+    connect(m_supplierSearch, &QLineEdit::textChanged, m_state, [this](const QString &text) {
+        if (text != m_state->supplierQuery())
+            m_state->setSupplierQuery(text);
+    });
     searchRow->addWidget(m_supplierSearch, 1);
     m_supplierSpinner = new Spinner(20, AppTheme::colors().primary, card);
     m_supplierSpinner->setObjectName(QStringLiteral("supplierSearchSpinner"));
@@ -341,7 +346,7 @@ QWidget *AddPurchaseOrderScreen::buildSupplierStep()
     auto number = PurchaseWidgets::textField(QStringLiteral("Invoice Number"), Icons::receipt, QString(),
                                              QStringLiteral("invoiceNumberField"), false, invoice->parentWidget());
     m_invoiceNumber = number.edit;
-    connect(m_invoiceNumber, &QLineEdit::textEdited, m_state, &State::setInvoiceNumber);
+    connect(m_invoiceNumber, &QLineEdit::textChanged, m_state, &State::setInvoiceNumber);
     invoice->addWidget(number.box);
     m_purchaseDate = PurchaseWidgets::pickField(QStringLiteral("Purchase Date"), Icons::calendar,
                                                 QStringLiteral("purchaseDateField"), invoice->parentWidget());
@@ -398,9 +403,12 @@ void AddPurchaseOrderScreen::refreshSupplier()
     const bool searching = m_state->isSearchingSuppliers();
     m_supplierSpinner->setVisible(searching);
     m_clearSupplier->setVisible(!searching && !query.isEmpty());
+    // The chosen supplier is told under the field only where the field does not say it: a name
+    // registered with its GSTIN, or a text edited by hand after the choice (which the choice outlives).
     const std::optional<QString> chosen = m_state->selectedSupplierName();
-    m_chosenSupplier->setText(chosen ? QStringLiteral("Supplier: ") + *chosen : QString());
-    m_chosenSupplier->setVisible(chosen.has_value());
+    const bool tells = chosen && *chosen != m_supplierSearch->text();
+    m_chosenSupplier->setText(tells ? QStringLiteral("Supplier: ") + *chosen : QString());
+    m_chosenSupplier->setVisible(tells);
 
     const bool shows = m_state->showsSupplierResults();
     if (shows) {
@@ -454,6 +462,7 @@ QCoro::Task<> AddPurchaseOrderScreen::openCreateStoreDialog()
         co_return;
     DialogOptions options;
     options.objectName = QStringLiteral("createStoreDialogCard");
+    options.atTop = true;
     const std::optional<QVariant> result = co_await host->showDialog(new CreateStoreDialog(m_state->storeId()), options);
     if (!self || !result || result->metaType() != QMetaType::fromType<Json>())
         co_return;
@@ -504,7 +513,10 @@ QWidget *AddPurchaseOrderScreen::buildProductsStep()
     m_productSearch->setAccessibleName(QStringLiteral("Search products"));
     m_productSearch->addAction(QIcon(svgIconPixmap(Icons::search, 20, AppTheme::extraColors().fieldIcon)),
                                QLineEdit::LeadingPosition);
-    connect(m_productSearch, &QLineEdit::textEdited, m_state, &State::setProductQuery);
+    connect(m_productSearch, &QLineEdit::textChanged, m_state, [this](const QString &text) {
+        if (text != m_state->productQuery())
+            m_state->setProductQuery(text);
+    });
     searchRow->addWidget(m_productSearch, 1);
     m_productSpinner = new Spinner(20, AppTheme::colors().primary, page);
     m_productSpinner->setObjectName(QStringLiteral("productSearchSpinner"));
@@ -664,7 +676,10 @@ QWidget *AddPurchaseOrderScreen::buildPaymentStep()
                                              m_amountBox);
     m_amountPaid = amount.edit;
     m_amountPaid->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    connect(m_amountPaid, &QLineEdit::textEdited, m_state, &State::setAmountPaidText);
+    connect(m_amountPaid, &QLineEdit::textChanged, m_state, [this](const QString &text) {
+        if (text != m_state->amountPaidText())
+            m_state->setAmountPaidText(text);
+    });
     amountLayout->addWidget(amount.box);
     status->addWidget(m_amountBox);
 
@@ -700,7 +715,7 @@ QWidget *AddPurchaseOrderScreen::buildPaymentStep()
                                                   QStringLiteral("Enter transaction ID..."),
                                                   QStringLiteral("transactionIdField"), false, details->parentWidget());
     m_transactionId = transaction.edit;
-    connect(m_transactionId, &QLineEdit::textEdited, m_state, &State::setTransactionId);
+    connect(m_transactionId, &QLineEdit::textChanged, m_state, &State::setTransactionId);
     details->addWidget(transaction.box);
     layout->addStretch();
     return page;

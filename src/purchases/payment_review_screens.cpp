@@ -241,14 +241,24 @@ PaymentInformationScreen::PaymentInformationScreen(Json purchaseData, QString st
     paidRow->addWidget(m_amountPaid, 1);
     amountLayout->addLayout(paidRow);
     amountLayout->addWidget(roleLabel(QStringLiteral("Amount Due"), TextRole::FieldLabel, m_amountBox));
+    auto *dueRow = new QHBoxLayout;
+    dueRow->setSpacing(8);
+    m_dueIcon = new QLabel(m_amountBox);
+    m_dueIcon->setObjectName(QStringLiteral("amountDueIcon"));
+    m_dueIcon->setFixedSize(20, 20);
+    dueRow->addWidget(m_dueIcon);
     m_due = new QLabel(m_amountBox);
     m_due->setObjectName(QStringLiteral("amountDueValue"));
     QFont dueFont = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
     dueFont.setWeight(QFont::Bold);
     m_due->setFont(dueFont);
-    amountLayout->addWidget(m_due);
+    dueRow->addWidget(m_due, 1);
+    amountLayout->addLayout(dueRow);
     form->addWidget(m_amountBox);
-    connect(m_amountPaid, &QLineEdit::textEdited, this, [this](const QString &text) {
+    // Any change of the text counts, typed or not; the step's own text set back is no change.
+    connect(m_amountPaid, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (text == m_value.amountPaidText())
+            return;
         m_value.setAmountPaidText(text);
         updateView();
     });
@@ -310,7 +320,10 @@ void PaymentInformationScreen::updateView()
                                      : QString());
     const double due = m_value.due();
     m_due->setText(QStringLiteral("₹ ") + Format::fixed(due, 2));
-    setLabelColor(m_due, due > 0 ? extra.statusBad : extra.statusGood);
+    const QColor dueColor = due > 0 ? extra.statusBad : extra.statusGood;
+    setLabelColor(m_due, dueColor);
+    m_dueIcon->setPixmap(svgIconPixmap(due > 0 ? Icons::reportProblem : Icons::checkCircle, 20, dueColor,
+                                       devicePixelRatioF()));
     PurchaseWidgets::setPickText({m_dueDateBox, m_dueDate}, m_dueDateText, QStringLiteral("Select Date"));
 }
 

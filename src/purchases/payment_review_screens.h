@@ -41,6 +41,7 @@ private:
     QWidget *m_amountBox = nullptr;
     QLineEdit *m_amountPaid = nullptr;
     QLabel *m_due = nullptr;
+    QLabel *m_dueIcon = nullptr;   // a warning sign while something is due, else a check
 };
 
 // The last step of the road: the supplier, every line and the payment for a last look, and

@@ -175,8 +175,10 @@ public:
                                           ? Qt::ImhNone
                                           : Qt::ImhFormattedNumbersOnly);
             edit->setText(review->field(index, field));
-            QObject::connect(edit, &QLineEdit::textEdited, this,
-                             [review, index, field](const QString &text) { review->setField(index, field, text); });
+            QObject::connect(edit, &QLineEdit::textChanged, this, [review, index, field](const QString &text) {
+                if (text != review->field(index, field))
+                    review->setField(index, field, text);
+            });
             m_edits[field] = edit;
             return edit;
         };
@@ -398,12 +400,18 @@ ProductDetailsScreen::ProductDetailsScreen(Json purchaseData, std::optional<QStr
     infoLayout->addWidget(metaTitle);
     m_invoiceNumber = new QLineEdit(m_review->invoiceNumber());
     m_invoiceNumber->setObjectName(QStringLiteral("invoiceNumberField"));
-    connect(m_invoiceNumber, &QLineEdit::textEdited, m_review, &InvoiceLineReview::setInvoiceNumber);
+    connect(m_invoiceNumber, &QLineEdit::textChanged, m_review, [this](const QString &text) {
+        if (text != m_review->invoiceNumber())
+            m_review->setInvoiceNumber(text);
+    });
     infoLayout->addWidget(LineReviewView::labelled(QStringLiteral("Invoice Number"), m_invoiceNumber, info));
     m_invoiceDate = new QLineEdit(m_review->invoiceDate());
     m_invoiceDate->setObjectName(QStringLiteral("invoiceDateField"));
     m_invoiceDate->setPlaceholderText(QStringLiteral("yyyy-MM-dd"));
-    connect(m_invoiceDate, &QLineEdit::textEdited, m_review, &InvoiceLineReview::setInvoiceDate);
+    connect(m_invoiceDate, &QLineEdit::textChanged, m_review, [this](const QString &text) {
+        if (text != m_review->invoiceDate())
+            m_review->setInvoiceDate(text);
+    });
     infoLayout->addWidget(LineReviewView::labelled(QStringLiteral("Invoice Date"), m_invoiceDate, info));
     auto *supplierTitle = new QLabel(QStringLiteral("Supplier"), info);
     supplierTitle->setFont(sectionFont);
@@ -498,7 +506,8 @@ QCoro::Task<> ProductDetailsScreen::searchAndLink(int index)
         OverlayHost::close(sheet);
     });
     auto shown = OverlayHost::of(this)->showBottomSheet(
-        sheet, {.maxHeightFraction = 0.85, .maxWidth = 720, .objectName = QStringLiteral("productSearchSheet")});
+        sheet, {.maxHeightFraction = ProductSearchSheet::kHeightFraction, .maxWidth = 720,
+                .objectName = QStringLiteral("productSearchSheet")});
     (void)co_await std::move(shown);
 }
 
@@ -537,6 +546,13 @@ void ProductDetailsScreen::resizeEvent(QResizeEvent *event)
 }
 
 // ---- the template search sheet ----
+
+QSize ProductSearchSheet::sizeHint() const
+{
+    QSize hint = QWidget::sizeHint();
+    hint.setHeight(std::max(hint.height(), window()->height()));
+    return hint;
+}
 
 ProductSearchSheet::ProductSearchSheet(QString storeId, QString initialQuery, QWidget *parent)
     : QWidget(parent), m_storeId(std::move(storeId))

@@ -69,8 +69,13 @@ class ProductSearchSheet : public QWidget
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds kSearchDelay{500};
+    // The sheet stands this share of the window's height, however few cards it shows.
+    static constexpr double kHeightFraction = 0.85;
 
     ProductSearchSheet(QString storeId, QString initialQuery, QWidget *parent = nullptr);
+    // Asks for the whole window: the overlay holds it to kHeightFraction.
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return false; }
     QLineEdit *searchField() const { return m_field; }
     const QList<Json> &results() const { return m_results; }
     bool isLoading() const { return m_loading; }

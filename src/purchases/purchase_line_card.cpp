@@ -104,8 +104,10 @@ QWidget *PurchaseLineCard::buildBody()
         QLineEdit *edit = parts.edit;
         edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         edit->setText(m_state->lineNumberText(m_index, field));
-        connect(edit, &QLineEdit::textEdited, this,
-                [this, field](const QString &text) { m_state->setLineNumber(m_index, field, text); });
+        connect(edit, &QLineEdit::textChanged, this, [this, field](const QString &text) {
+            if (text != m_state->lineNumberText(m_index, field))
+                m_state->setLineNumber(m_index, field, text);
+        });
         m_numbers[field] = edit;
         return parts.box;
     };
@@ -157,7 +159,7 @@ QWidget *PurchaseLineCard::buildBody()
                                               QStringLiteral("lineBarcode"), false, body);
     m_barcode = barcode.edit;
     m_barcode->setText(itemText(item, "barcode"));
-    connect(m_barcode, &QLineEdit::textEdited, this,
+    connect(m_barcode, &QLineEdit::textChanged, this,
             [this](const QString &text) { m_state->setLineBarcode(m_index, text); });
     auto *barcodeRow = new QHBoxLayout;
     barcodeRow->addWidget(barcode.box, 1);

@@ -12,9 +12,13 @@ void PurchaseTableModel::replaceRecords(const Json &rows)
 {
     beginResetModel();
     m_rows = Json::array();
-    for (const Json &row : rows)
+    m_skipped = 0;
+    for (const Json &row : rows) {
         if (row.is_object())
             m_rows.push_back(row);
+        else
+            ++m_skipped;
+    }
     m_shown.clear();
     for (size_t i = 0; i < m_rows.size(); ++i)
         if (passes(m_rows[i]))
@@ -26,8 +30,10 @@ void PurchaseTableModel::appendRecords(const Json &rows)
 {
     std::vector<size_t> added;
     for (const Json &row : rows) {
-        if (!row.is_object())
+        if (!row.is_object()) {
+            ++m_skipped;
             continue;
+        }
         m_rows.push_back(row);
         if (passes(row))
             added.push_back(m_rows.size() - 1);

@@ -26,6 +26,8 @@ public:
     QString paymentFilter() const { return m_filter; }
 
     const Json &allRecords() const { return m_rows; }
+    // Entries of the loaded pages that were no voucher (not a map), left out.
+    int skipped() const { return m_skipped; }
     // The voucher of a shown (filtered) row.
     const Json &record(int row) const { return m_rows[m_shown[size_t(row)]]; }
 
@@ -41,6 +43,7 @@ private:
     Json m_rows = Json::array();
     std::vector<size_t> m_shown;
     QString m_filter;
+    int m_skipped = 0;
 };
 
 // The purchase register without a window: the pages of "/view-purchase-entry/" (offsets 0, 200,

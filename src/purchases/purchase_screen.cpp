@@ -1,6 +1,8 @@
 #include "purchases/purchase_screen.h"
 #include "core/api_exception.h"
 #include "core/network_analyzer_service.h"
+#include "core/record_checks.h"
+#include "core/write_once.h"
 #include "core/spawn.h"
 #include "dashboard/store_main_drawer.h"
 #include "core/log.h"
@@ -34,6 +36,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -71,7 +74,7 @@ PurchaseScreen::PurchaseScreen(QString storeId, QString storeName, std::function
     connect(loader, &PageLoader::errorChanged, this, [this, loader]() {
         // With rows shown, a failed page is told in a snack bar; without, the error panel tells it.
         if (loader->error() && m_register->model()->rowCount() > 0)
-            showSnackMessage(this, loader->errorText(), SnackKind::Error);
+            showSnackMessage(this, errorTextFor(loader->error()), SnackKind::Error);
     });
 
     auto *header = new QWidget(this);
@@ -109,6 +112,10 @@ PurchaseScreen::PurchaseScreen(QString storeId, QString storeName, std::function
     bodyLayout->setContentsMargins(16, 8, 16, 8);
     bodyLayout->setSpacing(10);
     bodyLayout->addWidget(buildStats(body));
+    m_skipped = roleLabel(QString(), TextRole::Error, body);
+    m_skipped->setObjectName(QStringLiteral("skippedEntries"));
+    m_skipped->hide();
+    bodyLayout->addWidget(m_skipped);
     m_views = new RegisterViews(m_register->model(), {2, 2, 4, 2, 2, 2}, PurchaseTableModel::Payment, body);
     m_views->setObjectName(QStringLiteral("purchaseViews"));
     connect(m_views, &RegisterViews::rowOpened, this, [this](int row) { spawn(openPurchase(row)); });
@@ -126,14 +133,12 @@ PurchaseScreen::PurchaseScreen(QString storeId, QString storeName, std::function
     for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_views->table()),
                                     static_cast<QAbstractItemView *>(m_views->cards())}) {
         PullToRefresh::install(view, [this]() { return !isLoading(); }, [this]() { refresh(); });
-        // A chip only filters what is loaded: it never asks for further pages by itself.
+        // Scrolled near the end, the next page comes whichever chip is chosen.
         loadPagesOnScroll(
-            view, loader,
-            [this, loader] {
-                return m_register->model()->paymentFilter().isEmpty() && loader->hasNext() && !loader->isLoading();
-            },
+            view, loader, [loader] { return loader->hasNext() && !loader->isLoading(); },
             [loader] { return bool(loader->error()); }, [loader] { spawn(loader->loadMore()); });
     }
+    loader->setNeedsMore([this] { return needsMoreRows(); });
     updateStats();
     updateLayout();
 
@@ -231,6 +236,14 @@ QWidget *PurchaseScreen::buildStats(QWidget *parent)
     return m_statsRow;
 }
 
+bool PurchaseScreen::needsMoreRows() const
+{
+    // A chip that shows nothing of what is loaded may find its vouchers on the pages still to come.
+    if (!m_register->model()->paymentFilter().isEmpty() && m_register->model()->rowCount() == 0)
+        return isVisible();
+    return viewNeedsMoreRows(m_views->currentView());
+}
+
 void PurchaseScreen::updateStats()
 {
     const QString values[] = {QString::number(m_register->totalCount()),
@@ -243,11 +256,24 @@ void PurchaseScreen::updateStats()
         stat.card->setToolTip(stat.wideLabel + QStringLiteral(": ") + values[i]);
         stat.card->setAccessibleName(stat.wideLabel + QStringLiteral(": ") + values[i]);
     }
+    const QString skipped = RecordChecks::skippedText(m_register->model()->skipped());
+    m_skipped->setText(skipped);
+    m_skipped->setVisible(!skipped.isEmpty());
 }
 
 void PurchaseScreen::updateLayout()
 {
     const bool wide = width() > kTableAbove;
+    // Only the layout on screen holds the rows: a hidden item view still reports its rows as showing
+    // to assistive technology, which would read them and click where they are not.
+    QAbstractItemView *shown = wide ? static_cast<QAbstractItemView *>(m_views->table())
+                                    : static_cast<QAbstractItemView *>(m_views->cards());
+    QAbstractItemView *hidden = wide ? static_cast<QAbstractItemView *>(m_views->cards())
+                                     : static_cast<QAbstractItemView *>(m_views->table());
+    if (shown->model() != m_register->model())
+        shown->setModel(m_register->model());
+    if (hidden->model() == m_register->model())
+        hidden->setModel(nullptr);
     m_views->setWide(wide);
     m_refreshBox->setVisible(wide);
     auto *layout = static_cast<QHBoxLayout *>(m_statsRow->layout());
@@ -301,7 +327,12 @@ void PurchaseScreen::apply(Json)
     setEmpty(m_register->model()->rowCount() == 0);
 }
 
-QString PurchaseScreen::errorTextFor(std::exception_ptr error) const { return exceptionText(error); }
+QString PurchaseScreen::errorTextFor(std::exception_ptr error) const
+{
+    if (failureKind(error) == FailureKind::Malformed)
+        return ownerText(error);
+    return exceptionText(error);
+}
 
 void PurchaseScreen::openMenu()
 {
@@ -343,6 +374,12 @@ void PurchaseScreen::choosePayment(const QString &status)
         m_chips[i]->setChecked(QString::fromLatin1(kPaymentChips[i].id) == status);
     m_register->setPaymentFilter(status);
     setEmpty(m_register->model()->rowCount() == 0);
+    PageLoader *loader = m_register->loader();
+    // Once the chip's rows are laid out: when they do not fill the view, the next pages follow.
+    QTimer::singleShot(0, this, [this, loader] {
+        if (loader->hasNext() && !loader->isLoading() && !loader->error() && needsMoreRows())
+            spawn(loader->loadMore());
+    });
 }
 
 QCoro::Task<> PurchaseScreen::openPurchase(int row)

@@ -61,6 +61,8 @@ private:
     QWidget *buildStats(QWidget *parent);
     QWidget *buildChips(QWidget *parent);
     void updateStats();
+    // Whether the rows shown do not fill the view (or a chip shows none yet).
+    bool needsMoreRows() const;
     void updateDateButton();
     void updateLayout();
     void takeSpeed(const NetworkSpeedResult &result);
@@ -77,6 +79,7 @@ private:
     QList<QPushButton *> m_chips;
     QList<Stat> m_stats;
     QWidget *m_statsRow = nullptr;
+    QLabel *m_skipped = nullptr;   // how many vouchers could not be read
     QPushButton *m_clearFilter = nullptr;
     EventSubscription m_entryCreated;
 };

@@ -115,6 +115,8 @@ void setPickText(const PickField &field, const QString &text, const QString &hin
 {
     field.button->setText(text.isEmpty() ? hint : text);
     field.button->setProperty("showsHint", text.isEmpty());
+    // The caption stays the name; what the field shows is read after it, as a line edit's value is.
+    field.button->setAccessibleDescription(text.isEmpty() ? hint : text);
 }
 
 QVBoxLayout *infoCard(const QString &title, const QString &objectName, QVBoxLayout *into, QWidget *parent)

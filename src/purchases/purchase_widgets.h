@@ -38,6 +38,7 @@ Choice choiceField(const QString &label, QStringView icon, const QString &hint, 
                    QWidget *parent = nullptr);
 
 // A label row above a button that looks like a read-only field (dates): its text, else the hint.
+// Assistive technology reads the label as the name and the shown text as the description.
 struct PickField
 {
     QWidget *box = nullptr;

@@ -5,6 +5,7 @@
 #include "ui/icons.h"
 #include "ui/navigator.h"
 #include "ui/snack_bar_helper.h"
+#include "ui/spinner.h"
 #include "ui/svg_icon.h"
 #include "ui/widgets.h"
 #include <QHBoxLayout>
@@ -122,8 +123,19 @@ SupplierDetailsScreen::SupplierDetailsScreen(Json purchaseData, QString storeId,
 
     m_statusCard = new QFrame(body);
     m_statusCard->setObjectName(QStringLiteral("supplierStatusCard"));
-    auto *statusLayout = new QVBoxLayout(m_statusCard);
-    statusLayout->setContentsMargins(16, 14, 16, 14);
+    auto *statusRow = new QHBoxLayout(m_statusCard);
+    statusRow->setContentsMargins(16, 14, 16, 14);
+    statusRow->setSpacing(12);
+    m_statusSpinner = new Spinner(24, AppTheme::extraColors().statusNotice, m_statusCard);
+    m_statusSpinner->setObjectName(QStringLiteral("statusSpinner"));
+    statusRow->addWidget(m_statusSpinner, 0, Qt::AlignVCenter);
+    m_statusIcon = new QLabel(m_statusCard);
+    m_statusIcon->setObjectName(QStringLiteral("statusIcon"));
+    m_statusIcon->setFixedSize(24, 24);
+    statusRow->addWidget(m_statusIcon, 0, Qt::AlignVCenter);
+    auto *statusLayout = new QVBoxLayout;
+    statusLayout->setSpacing(2);
+    statusRow->addLayout(statusLayout, 1);
     m_statusTitle = new QLabel(m_statusCard);
     m_statusTitle->setObjectName(QStringLiteral("statusTitle"));
     QFont statusFont = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
@@ -283,6 +295,11 @@ void SupplierDetailsScreen::updateState()
     m_statusTitle->setText(title);
     setLabelColor(m_statusTitle, color);
     m_statusLine->setText(line);
+    const bool checking = m_review->status() == SupplierReview::Status::Checking;
+    m_statusSpinner->setVisible(checking);
+    m_statusIcon->setVisible(!checking);
+    if (!checking)
+        m_statusIcon->setPixmap(svgIconPixmap(found ? Icons::checkCircle : Icons::error, 24, color, devicePixelRatioF()));
 
     switch (m_review->action()) {
     case SupplierReview::Action::Busy:

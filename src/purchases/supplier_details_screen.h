@@ -4,6 +4,7 @@
 
 class QLabel;
 class QPushButton;
+class Spinner;
 class SupplierReview;
 
 // The supplier step of the invoice-scan road: the supplier the reading found, its address, bank and
@@ -35,6 +36,8 @@ private:
     QWidget *m_statusCard = nullptr;
     QLabel *m_statusTitle = nullptr;
     QLabel *m_statusLine = nullptr;
+    Spinner *m_statusSpinner = nullptr;   // while the supplier is looked up
+    QLabel *m_statusIcon = nullptr;       // a tick once found, else an exclamation mark
     QPushButton *m_action = nullptr;
     QWidget *m_columnsHost = nullptr;
     QWidget *m_left = nullptr;

@@ -1,6 +1,8 @@
 #include "stock/inventory_screen.h"
+#include "core/record_checks.h"
 #include "core/spawn.h"
 #include "core/store_owner_api_service.h"
+#include "core/write_once.h"
 #include "stock/create_godown_bottom_sheet.h"
 #include "stock/create_rack_bottom_sheet.h"
 #include "stock/rack_details_screen.h"
@@ -191,6 +193,11 @@ InventoryScreen::InventoryScreen(QString storeId, QWidget *parent) : Screen(pare
     m_scroll->setWidget(m_grid);
     PullToRefresh::install(
         m_scroll, [this] { return !isLoading(); }, [this] { refresh(); });
+    m_skipped = roleLabel(QString(), TextRole::Error, this);
+    m_skipped->setObjectName(QStringLiteral("skippedEntries"));
+    m_skipped->setContentsMargins(kMargin, 8, kMargin, 0);
+    m_skipped->hide();
+    contentLayout()->addWidget(m_skipped);
     contentLayout()->addWidget(withEmptyState(m_scroll, {.title = QStringLiteral("No Inventory Found"),
                                                          .text = QStringLiteral("Add a godown to get started"),
                                                          .icon = Icons::warehouse,
@@ -241,12 +248,21 @@ QCoro::Task<Json> InventoryScreen::fetch()
     }
     if (failure)
         std::rethrow_exception(failure);
-    Json loaded = Json::object({{"godowns", Json::array()}, {"racks", Json::array()}});
+    // A godown or a rack without an id or a name is no place to show: it is left out and counted.
+    const auto place = [](const Json &record) {
+        return RecordChecks::hasId(record) && RecordChecks::hasName(record);
+    };
+    Json all = Json::array();
     for (Json &godown : godowns)
-        loaded["godowns"].push_back(std::move(godown));
+        all.push_back(std::move(godown));
+    RecordChecks::Kept keptGodowns = RecordChecks::keep(all, place);
+    all = Json::array();
     for (Json &rack : racks)
-        loaded["racks"].push_back(std::move(rack));
-    co_return loaded;
+        all.push_back(std::move(rack));
+    RecordChecks::Kept keptRacks = RecordChecks::keep(all, place);
+    co_return Json::object({{"godowns", std::move(keptGodowns.records)},
+                            {"racks", std::move(keptRacks.records)},
+                            {"skipped", keptGodowns.skipped + keptRacks.skipped}});
 }
 
 void InventoryScreen::apply(Json data)
@@ -257,12 +273,20 @@ void InventoryScreen::apply(Json data)
         m_godowns.append(godown);
     for (const Json &rack : data["racks"])
         m_racks.append(rack);
+    const QString skipped = RecordChecks::skippedText(int(jsonInt(data, "skipped")));
+    m_skipped->setText(skipped);
+    m_skipped->setVisible(!skipped.isEmpty());
     setData(std::move(data));
     rebuildCards();
     setEmpty(m_godowns.isEmpty());
 }
 
-QString InventoryScreen::errorTextFor(std::exception_ptr error) const { return exceptionText(error); }
+QString InventoryScreen::errorTextFor(std::exception_ptr error) const
+{
+    if (failureKind(error) == FailureKind::Malformed)
+        return ownerText(error);
+    return exceptionText(error);
+}
 
 void InventoryScreen::buildBanner()
 {
@@ -324,7 +348,7 @@ QWidget *InventoryScreen::buildCard(const Json &godown, QWidget *parent)
     // Only the boolean true counts; any other value shows no badge.
     const bool primary = godown.is_object() && godown.value("is_primary", Json()) == Json(true);
     const bool active = godown.is_object() && godown.value("is_active", Json()) == Json(true);
-    const QString name = jsonString(godown, "name", QStringLiteral("Unknown Godown"));
+    const QString name = jsonString(godown, "name");
 
     auto *card = new QFrame(parent);
     card->setObjectName(QStringLiteral("godownCard"));
@@ -462,7 +486,7 @@ QWidget *InventoryScreen::buildCard(const Json &godown, QWidget *parent)
             chipRow->setContentsMargins(10, 4, 10, 4);
             chipRow->setSpacing(6);
             chipRow->addWidget(iconLabel(Icons::inventoryBox, 14, tones.violet, chip));
-            const QString rackName = jsonString(rack, "name", QStringLiteral("Rack"));
+            const QString rackName = jsonString(rack, "name");
             auto *nameText = new QLabel(rackName, chip);
             nameText->setObjectName(QStringLiteral("rackChipName"));
             chipRow->addWidget(nameText);
@@ -521,7 +545,6 @@ void InventoryScreen::openRack(const Json &rack)
     Navigator *navigator = this->navigator();
     if (!navigator)
         return;
-    const QString name = jsonString(rack, "name", QStringLiteral("Rack Details"));
     // Coming back from the rack changes nothing here.
-    (void)navigator->push(new RackDetailsScreen(m_storeId, rackId, godownId, name));
+    (void)navigator->push(new RackDetailsScreen(m_storeId, rackId, godownId, jsonString(rack, "name")));
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
+class QLabel;
 class QScrollArea;
 class QWidget;
 
@@ -52,4 +53,5 @@ private:
     QList<Json> m_racks;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_grid = nullptr;
+    QLabel *m_skipped = nullptr;   // how many godowns and racks could not be read
 };

@@ -133,8 +133,12 @@ QCoro::Task<Json> StockApi::stockSummary(QString storeId, QString financialYearI
     // The report is read, never created: an envelope status of 201 is the back-end's refusal.
     const ApiCall::Options options{.rules = {.accept = ApiCall::Accept::OkOnly,
                                              .words = ApiCall::Words::MessageOnly,
-                                             .fallback = QStringLiteral("Failed to load Stock Summary")}};
+                                             .fallback = QStringLiteral("Failed to load Stock Summary"),
+                                             .wholeEnvelope = true}};
     const Json envelope = co_await ApiCall::readEnvelope(ApiCall::Verb::Post, kStockSummaryPath,
                                                          stockSummaryBody(storeId, financialYearId), options);
-    co_return envelope.value("response", Json());
+    const Json response = envelope.value("response", Json());
+    if (!response.is_object())
+        throw MalformedAnswer("FormatException: the stock summary is not a map");
+    co_return response;
 }

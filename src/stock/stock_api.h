@@ -70,8 +70,9 @@ QCoro::Task<ApiCall::WriteOutcome> updateAccess(QString batchId, QString storeId
 
 // {"store_id", "financial_year_id"} and nothing else.
 Json stockSummaryBody(const QString &storeId, const QString &financialYearId);
-// The summary under "response" (null when absent); only envelope status 200 reads it. A refusal
-// (201 included) raises ApiRefusal with the envelope's message, else "Failed to load Stock Summary";
-// a failed request the request road's failure.
+// The summary under "response"; only envelope status 200 reads it. A refusal (201 included) raises
+// ApiRefusal with the envelope's message, else "Failed to load Stock Summary"; an answer without a
+// numeric status or without a summary map raises MalformedAnswer; a failed request the request
+// road's failure.
 QCoro::Task<Json> stockSummary(QString storeId, QString financialYearId);
 } // namespace StockApi

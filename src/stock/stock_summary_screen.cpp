@@ -1,7 +1,9 @@
 #include "stock/stock_summary_screen.h"
 #include "core/api_call.h"
 #include "core/format.h"
+#include "core/record_checks.h"
 #include "core/spawn.h"
+#include "core/write_once.h"
 #include "stock/stock_api.h"
 #include "stock/stock_format.h"
 #include "stock/stock_sheet_parts.h"
@@ -185,6 +187,10 @@ QWidget *StockSummaryScreen::buildContent()
         header->addWidget(label, c.stretch);
     }
     column->addLayout(header);
+    m_skipped = roleLabel(QString(), TextRole::Error, m_content);
+    m_skipped->setObjectName(QStringLiteral("skippedEntries"));
+    m_skipped->hide();
+    column->addWidget(m_skipped);
 
     m_items = new StockSummaryItemModel(this);
     m_list = new QListView(m_content);
@@ -203,14 +209,25 @@ QWidget *StockSummaryScreen::buildContent()
 
 QCoro::Task<Json> StockSummaryScreen::fetch()
 {
-    co_return co_await StockApi::stockSummary(m_storeId, m_financialYearId);
+    Json response = co_await StockApi::stockSummary(m_storeId, m_financialYearId);
+    // Absent parts read their defaults; parts of another shape make the report unreadable.
+    if (!valueOf(response, "summary").is_null() && !valueOf(response, "summary").is_object())
+        throw MalformedAnswer("FormatException: the summary's figures are not a map");
+    const Json &items = valueOf(response, "items");
+    if (!items.is_null() && !items.is_array())
+        throw MalformedAnswer("FormatException: the summary's items are not a list");
+    // An item without a product name is no item: it is left out and counted.
+    RecordChecks::Kept kept = RecordChecks::keep(
+        items, [](const Json &item) { return RecordChecks::hasName(item, "product_name"); });
+    response["items"] = std::move(kept.records);
+    response["skipped_items"] = kept.skipped;
+    co_return response;
 }
 
 void StockSummaryScreen::apply(Json data)
 {
-    // An accepted answer without a summary leaves the body empty below the top bar.
-    m_content->setVisible(data.is_object());
-    const Json response = data.is_object() ? data : Json::object();
+    m_content->show();
+    const Json &response = data;
     const Json &summaryValue = valueOf(response, "summary");
     const Json summary = summaryValue.is_object() ? summaryValue : Json::object();
 
@@ -235,13 +252,17 @@ void StockSummaryScreen::apply(Json data)
     m_opening->setText(Format::kRupeeSign + StockFormat::fmt(textOr(summary, "opening_stock_value", QStringLiteral("0"))));
     m_closing->setText(Format::kRupeeSign + closing);
 
-    const Json &items = valueOf(response, "items");
-    m_items->replaceRecords(items.is_array() ? items : Json::array());
+    m_items->replaceRecords(valueOf(response, "items").is_array() ? valueOf(response, "items") : Json::array());
+    const QString skipped = RecordChecks::skippedText(int(jsonInt(response, "skipped_items")));
+    m_skipped->setText(skipped);
+    m_skipped->setVisible(!skipped.isEmpty());
     setData(std::move(data));
 }
 
 QString StockSummaryScreen::errorTextFor(std::exception_ptr error) const
 {
+    if (failureKind(error) == FailureKind::Malformed)
+        return ownerText(error);
     try {
         std::rethrow_exception(error);
     } catch (const ApiRefusal &refusal) {

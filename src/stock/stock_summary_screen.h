@@ -46,4 +46,5 @@ private:
     QLabel *m_opening = nullptr;
     QLabel *m_closing = nullptr;
     QListView *m_list = nullptr;
+    QLabel *m_skipped = nullptr;   // how many items could not be read
 };

@@ -288,6 +288,7 @@ struct OverlayHost::Modal
     bool sheet = false;
     int maxWidth = 560;
     double maxHeightFraction = 0.9;
+    bool atTop = false;   // a dialog at the top centre
 };
 
 struct OverlayHost::Snack
@@ -401,7 +402,7 @@ bool OverlayHost::eventFilter(QObject *watched, QEvent *event)
 
 QCoro::Task<std::optional<QVariant>> OverlayHost::showDialog(QWidget *content, DialogOptions options)
 {
-    return openModal(content, false, options.barrierDismissible, 560, 1.0, options.objectName);
+    return openModal(content, false, options.barrierDismissible, 560, 1.0, options.objectName, options.atTop);
 }
 
 QCoro::Task<std::optional<QVariant>> OverlayHost::showBottomSheet(QWidget *content, BottomSheetOptions options)
@@ -412,13 +413,14 @@ QCoro::Task<std::optional<QVariant>> OverlayHost::showBottomSheet(QWidget *conte
 
 QCoro::Task<std::optional<QVariant>> OverlayHost::openModal(QWidget *content, bool sheet, bool dismissible,
                                                             int maxWidth, double maxHeightFraction,
-                                                            const QString &objectName)
+                                                            const QString &objectName, bool atTop)
 {
     auto modal = std::make_unique<Modal>();
     Modal *raw = modal.get();
     modal->sheet = sheet;
     modal->maxWidth = maxWidth;
     modal->maxHeightFraction = maxHeightFraction;
+    modal->atTop = atTop;
     modal->previousFocus = QApplication::focusWidget();
     if (m_navigator && m_navigator->currentRoute())
         modal->ownerRouteId = m_navigator->currentRoute()->id();
@@ -762,7 +764,8 @@ void OverlayHost::layoutAll()
             const int maxHeight = std::max(0, area.height() - kDialogVerticalMargin * 2);
             int height = card->hasHeightForWidth() ? card->heightForWidth(width) : hint.height();
             height = std::min(height, maxHeight);
-            card->setGeometry((area.width() - width) / 2, (area.height() - height) / 2, width, height);
+            const int top = modal->atTop ? kDialogVerticalMargin : (area.height() - height) / 2;
+            card->setGeometry((area.width() - width) / 2, top, width, height);
         }
     }
     if (m_currentSnack && m_currentSnack->widget) {

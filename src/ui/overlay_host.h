@@ -21,6 +21,7 @@ struct DialogOptions
 {
     bool barrierDismissible = true;   // a tap outside or Escape closes it with no result
     QString objectName;               // given to the dialog's card
+    bool atTop = false;               // at the top centre of the window instead of its centre
 };
 
 struct BottomSheetOptions
@@ -122,7 +123,8 @@ private:
     struct Modal;
     struct Snack;
     QCoro::Task<std::optional<QVariant>> openModal(QWidget *content, bool sheet, bool dismissible, int maxWidth,
-                                                   double maxHeightFraction, const QString &objectName);
+                                                   double maxHeightFraction, const QString &objectName,
+                                                   bool atTop = false);
     void finishModal(Modal *modal, std::optional<QVariant> result);
     void restoreFocus(QWidget *previous, quint64 ownerRouteId);
     void showNextSnack();

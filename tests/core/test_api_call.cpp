@@ -310,6 +310,47 @@ private Q_SLOTS:
     }
 
     // GET and DELETE go through the same road, without a body.
+    // A read that requires a status takes an answer without a numeric one as unreadable, not as a
+    // refusal; what the back-end refused or accepted stays so; and a typed read whose "response" is
+    // required fails the same way.
+    void wholeEnvelopeRule_data()
+    {
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("empty body") << FakeResponse::text(200, "", "application/json")
+                                    << "malformed: FormatException: the answer has no body"
+                                    << "malformed: Exception: Failed: FormatException: the answer has no body";
+        QTest::newRow("status as a word") << FakeResponse::json(200, J(R"({"status":"OK","response":{"id":1}})"))
+                                          << "malformed: FormatException: the answer's status is not a number"
+                                          << "malformed: Exception: Failed: FormatException: the answer has no numeric status";
+        QTest::newRow("empty map") << FakeResponse::json(200, J("{}"))
+                                   << "malformed: FormatException: the answer has no status"
+                                   << "malformed: Exception: Failed: FormatException: the answer has no numeric status";
+        QTest::newRow("no response") << FakeResponse::json(200, J(R"({"status":200,"response":null})")) << "value: null"
+                                     << "malformed: Exception: Failed: FormatException: the answer has no response";
+        QTest::newRow("a refusal stays one") << FakeResponse::envelope(400, nullptr, "No")
+                                             << "refusal: ApiException: No" << "refusal: Exception: Failed: No";
+        QTest::newRow("accepted") << FakeResponse::envelope(200, J(R"({"id":1})")) << R"(value: {"id":1})"
+                                  << R"(value: {"id":1})";
+    }
+    void wholeEnvelopeRule()
+    {
+        QFETCH(FakeResponse, answer);
+        QFETCH(QString, read);
+        QFETCH(QString, typed);
+        backend.on("POST", "/things/", answer);
+        using ApiCall::Verb;
+        const ApiCall::Options options{.rules = {.wholeEnvelope = true}};
+        QCOMPARE(described<Json>(awaitTask(ApiCall::read(Verb::Post, QStringLiteral("/things/"), Json::object(), options)),
+                                 text),
+                 read);
+        QCOMPARE(described<Json>(awaitTask(ApiCall::call<Json>(Verb::Post, QStringLiteral("/things/"), Json::object(),
+                                                               QStringLiteral("Failed: "), ApiCall::requiredResponseMap)),
+                                 text),
+                 typed);
+    }
+
     void verbs()
     {
         backend.on("GET", "/stores/7/", FakeResponse::envelope(200, J(R"({"name":"Corner"})")));

@@ -57,6 +57,9 @@ const char *const kListIfOk = R"(["$resp","!refused","$resp",[]])";
 // "!malformed": the read fails as one whose answer could not be read.
 const char *const kWholeListIfOk = R"(["$resp","!refused","$resp","!malformed"])";
 const char *const kMapIfOk = R"(["$resp","!refused","$resp",{}])";
+// "!malformed": the read fails with the call's prefix as an answer that could not be read.
+const char *const kListRequired = R"(["$resp","!refused","$resp","!malformed"])";
+const char *const kMapRequired = R"(["$resp","!refused","$resp","!malformed"])";
 const char *const kMapIfWritten = R"(["$resp",{},"$resp",{}])";
 const char *const kFlagIfWritten = R"([true,false,true,true])";
 
@@ -231,7 +234,7 @@ void TestStoreOwnerApi::everyCall_data()
 
     // Stock places and stock.
     row("getGodowns", [] { return asJson(S::getGodowns("12")); }, "POST", "/godowns/",
-        R"({"store_id":"12","store_access":true,"create":false,"order_by":"name","limit":50})", kList, kListIfOk,
+        R"({"store_id":"12","store_access":true,"create":false,"order_by":"name","limit":50})", kList, kListRequired,
         "Failed to fetch godowns: ");
     row("createGodown", [] { return asJson(S::createGodown("Main road", "Back room", true, false, "Store A", "12")); },
         "POST", "/godowns/",
@@ -243,7 +246,7 @@ void TestStoreOwnerApi::everyCall_data()
         R"({"store_id":"12","store_access":true,"godown_id":6,"name":"Store A","description":"Back room","address":"Main road","is_active":false,"is_primary":true})",
         kMap, kEnvelopeAlways, "Failed to update godown: ");
     row("getRacks", [] { return asJson(S::getRacks("12")); }, "POST", "/racks/",
-        R"({"store_id":"12","store_access":true,"create":false,"order_by":"name","limit":1000})", kList, kListIfOk,
+        R"({"store_id":"12","store_access":true,"create":false,"order_by":"name","limit":1000})", kList, kListRequired,
         "Failed to fetch racks: ");
     row("getRacksByGodown", [] { return asJson(S::getRacksByGodown(6, "12")); }, "POST", "/racks/",
         R"({"store_id":"12","store_access":true,"create":false,"query":{"godown":6,"is_active":true}})", kList,
@@ -287,7 +290,7 @@ void TestStoreOwnerApi::everyCall_data()
     row("getPurchaseEntries", [] { return asJson(S::getPurchaseEntries("12", J(R"({"status":"PENDING"})"), 200)); },
         "POST", "/view-purchase-entry/",
         R"({"store_id":"12","store_access":true,"filters":{"status":"PENDING"},"sort_by":"date","sort_order":"desc","limit":200,"offset":200})",
-        kMap, kMapIfOk, "Failed to fetch purchase entries: ");
+        kMap, kMapRequired, "Failed to fetch purchase entries: ");
 
     // Parties and partner stores.
     row("getParties with empty search", [] { return asJson(S::getParties("12", "suppliers", 1, QString())); }, "POST",

@@ -22,6 +22,7 @@
 #include "support/test_main.h"
 #include "ui/placeholder_screen.h"
 #include "ui/screen_registry.h"
+#include <QAccessible>
 #include <QDateEdit>
 #include <QLabel>
 #include <QListView>
@@ -287,6 +288,72 @@ private Q_SLOTS:
         QCOMPARE(screen->purchaseRegister()->model()->rowCount(), 4);
         QVERIFY(!screen->showsEmptyState());
         QCOMPARE(offsets().size(), 1);
+    }
+
+    // Only the layout on screen is read by assistive technology: the other one's rows are not
+    // reported as showing, and the shown one's are.
+    void hiddenLayoutIsNotRead_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide: the cards are hidden") << 1280;
+        QTest::newRow("narrow: the table is hidden") << 500;
+    }
+    void hiddenLayoutIsNotRead()
+    {
+        QFETCH(int, width);
+        openWith(5, QSize(width, 700));
+        QTRY_COMPARE(screen->width(), width);
+        // Rows a screen reader would read as on screen, whatever the view itself says.
+        const auto showingRows = [](QAbstractItemView *view) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(view);
+            int showing = 0;
+            for (int i = 0; iface && i < iface->childCount(); ++i) {
+                QAccessibleInterface *child = iface->child(i);
+                if (child && !child->state().invisible && !child->text(QAccessible::Name).isEmpty())
+                    ++showing;
+            }
+            return showing;
+        };
+        QAbstractItemView *shown = screen->views()->currentView();
+        QAbstractItemView *hidden = shown == screen->views()->table()
+                                        ? static_cast<QAbstractItemView *>(screen->views()->cards())
+                                        : static_cast<QAbstractItemView *>(screen->views()->table());
+        QVERIFY(showingRows(shown) >= 5);
+        QCOMPARE(showingRows(hidden), 0);
+    }
+
+    // A chosen chip still pages: scrolled to its end it asks for the next page, and a chip that shows
+    // none of what is loaded asks for the pages to come until it shows some or all are loaded.
+    void chipPages_data()
+    {
+        QTest::addColumn<QString>("chip");
+        QTest::addColumn<bool>("scroll");
+        QTest::addColumn<QList<int>>("sent");
+        QTest::newRow("Paid, scrolled to the end") << "chipPaid" << true << QList<int>{0, 200};
+        QTest::newRow("Credit, none loaded") << "chipCredit" << false << QList<int>{0, 200, 400};
+    }
+    void chipPages()
+    {
+        QFETCH(QString, chip);
+        QFETCH(bool, scroll);
+        QFETCH(QList<int>, sent);
+        openWith(450);
+        QTest::mouseClick(screen->findChild<QPushButton *>(chip), Qt::LeftButton);
+        if (scroll) {
+            QTableView *table = screen->views()->table();
+            QTRY_VERIFY(table->verticalScrollBar()->maximum() > 0);
+            // Scrolled to the end until the next page came, and no further.
+            const auto scrolledTo = [this, table](size_t loaded) {
+                if (screen->purchaseRegister()->model()->allRecords().size() >= loaded)
+                    return true;
+                table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
+                return false;
+            };
+            QTRY_VERIFY(scrolledTo(400));
+        }
+        QTRY_COMPARE(offsets(), sent);
+        QTRY_VERIFY(!screen->purchaseRegister()->loader()->isLoading());
+        QCOMPARE(offsets(), sent);
     }
 
     // A refused page is a failure with the back-end's words; the rows and counts shown stay.
