@@ -315,6 +315,14 @@ void AccountingProScreen::openCategory(int index)
 QCoro::Task<> AccountingProScreen::pickYear(bool taxHub)
 {
     const QList<Json> rows = m_state->rows();
+    if (rows.isEmpty() && !m_state->isKnown()) {
+        // No answer yet, or one that failed: the picker has nothing to offer and says why, never "none found".
+        if (isLoading())
+            showSnackMessage(this, QStringLiteral("The financial years are still loading."), SnackKind::Plain, kShortSnack);
+        else
+            showSnackMessage(this, errorText(), SnackKind::Error, QStringLiteral("Retry"), [this] { refresh(); });
+        co_return;
+    }
     if (rows.isEmpty()) {
         showSnackMessage(this, QStringLiteral("No Financial Years found. Pull down to refresh."), SnackKind::Plain,
                          kShortSnack);

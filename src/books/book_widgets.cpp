@@ -7,6 +7,7 @@
 #include "ui/icons.h"
 #include "ui/svg_icon.h"
 #include "ui/widgets.h"
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -53,6 +54,30 @@ QLabel *BookWidgets::chip(const QString &text, QWidget *parent)
     return l;
 }
 
+namespace {
+// Keeps a widget's minimum height at its layout's height for the width it has.
+class HeightForWidth : public QObject
+{
+public:
+    HeightForWidth(QWidget *widget, QLayout *layout) : QObject(widget), m_layout(layout) { widget->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            auto *widget = static_cast<QWidget *>(watched);
+            const int height = m_layout->totalHeightForWidth(widget->width());
+            if (height > 0 && height != widget->minimumHeight())
+                widget->setMinimumHeight(height);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLayout *m_layout;
+};
+} // namespace
+
 QPushButton *BookWidgets::reportCard(const QString &objectName, QStringView icon, const QColor &accent,
                                      const QString &title, const QString &description, bool chevron, QWidget *parent,
                                      const QString &actionText)
@@ -96,9 +121,12 @@ QPushButton *BookWidgets::reportCard(const QString &objectName, QStringView icon
     row->addLayout(texts, 1);
     if (chevron)
         row->addWidget(iconLabel(Icons::chevronRight, 20, accent, card), 0, Qt::AlignVCenter);
-    // The button's height follows its wrapped text.
+    // The button's height follows its wrapped text: at first as the labels guess their width, then,
+    // once the card has its width, as wrapped at that width, so cards of one width are as tall as
+    // their texts and none keeps a blank band from the guess.
     card->setMinimumHeight(row->sizeHint().height());
     card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    new HeightForWidth(card, row);
     return card;
 }
 

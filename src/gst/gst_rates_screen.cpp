@@ -169,7 +169,7 @@ void GstRateCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     const qreal chipHeight = chipMetrics.height() + 8;
     const qreal chipWidth = std::min<qreal>(chipMetrics.horizontalAdvance(hsn) + 20, inner.width() / 2);
     paintPill(painter, QRectF(inner.left(), inner.top(), chipWidth, chipHeight),
-              chipMetrics.elidedText(hsn, Qt::ElideRight, int(chipWidth) - 20), extra.accentBlue, 8);
+              chipMetrics.elidedText(hsn, Qt::ElideRight, int(chipWidth) - 12), extra.accentBlue, 8);
     QFont badgeFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
     badgeFont.setWeight(QFont::Bold);
     painter->setFont(badgeFont);

@@ -138,6 +138,28 @@ private Q_SLOTS:
         QVERIFY(dialog->findChildren<QPushButton *>(QStringLiteral("openingYearRow")).isEmpty());
     }
 
+    // Handed no rows and answered with none that can be read, the home says so with Retry and offers
+    // no counts; its year picker says the same, never "No Financial Years found".
+    void unreadableYearsAreNoYears()
+    {
+        backend->on("POST", kRows, FakeResponse::envelope(200, Json()));
+        AccountingProScreen *home = openHome(Json::array());
+        QTRY_VERIFY(backend->countOf("POST", kRows) == 1 && !home->isLoading());
+        QCOMPARE(home->errorText(), QStringLiteral("The answer could not be read."));
+        QVERIFY(!find(QStringLiteral("periodsChip")));
+        QVERIFY(!find(QStringLiteral("activeChip")));
+        QTest::mouseClick(find<QPushButton>(QStringLiteral("category_financial_years")), Qt::LeftButton);
+        QTRY_COMPARE(snackText(f.host), QStringLiteral("The answer could not be read."));
+        QCOMPARE(f.host->modalCount(), 0);
+        QPushButton *retry = f.host->currentSnackBar()->findChild<QPushButton *>();
+        QVERIFY(retry);
+        backend->on("POST", kRows, FakeResponse::envelope(200, threeRows()));
+        retry->click();
+        QTRY_VERIFY(backend->countOf("POST", kRows) == 2 && !home->isLoading());
+        QCOMPARE(find<QLabel>(QStringLiteral("periodsChip"))->text(), QStringLiteral("3 FY Periods"));
+        QVERIFY(home->errorText().isEmpty());
+    }
+
     void gstReportsIsComingSoon()
     {
         openHome(threeRows());
