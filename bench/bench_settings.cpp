@@ -100,12 +100,13 @@ ListServer &server()
         auto *made = new ListServer;
         qputenv("DORMEK_API_BASE_URL", made->baseUrl().toUtf8());
         ApiService::resetConfigurationForTests();
-        QEventLoop loop;
-        spawn([](QEventLoop *done) -> QCoro::Task<> {
+        static bool signedIn = false;
+        spawn([]() -> QCoro::Task<> {
             co_await ApiService::updateTokens(QStringLiteral("bench"), std::nullopt);
-            done->quit();
-        }(&loop));
-        loop.exec();
+            signedIn = true;
+        }());
+        while (!signedIn)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         return made;
     }();
     return *running;

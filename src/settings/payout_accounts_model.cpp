@@ -33,16 +33,13 @@ QCoro::Task<> PayoutAccountsModel::fetchAccounts()
         co_return;
     m_loading = false;
     if (listed) {
-        m_accounts.clear();
         m_records.clear();
         m_skipped = 0;
-        for (const Json &row : std::as_const(*listed)) {
-            if (!SettingsApi::hasId(row)) {
+        for (Json &row : *listed) {
+            if (SettingsApi::hasId(row))
+                m_records.append(std::move(row));
+            else
                 ++m_skipped;
-                continue;
-            }
-            m_records.append(row);
-            m_accounts.append(StoreBankDetails::fromJson(row));
         }
     } else if (failureKind(failure) == FailureKind::Malformed) {
         m_error = ownerText(failure);

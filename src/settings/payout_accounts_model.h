@@ -21,8 +21,7 @@ public:
 
     explicit PayoutAccountsModel(QString storeId, QObject *parent = nullptr);
 
-    const QList<StoreBankDetails> &accounts() const { return m_accounts; }
-    // The accounts as the back-end sent them, in the same order.
+    // The accounts as the back-end sent them, in its order (StoreBankDetails::fromJson reads one).
     const QList<Json> &records() const { return m_records; }
     // Entries of the last list read that were left out: no id.
     int skipped() const { return m_skipped; }
@@ -52,7 +51,6 @@ Q_SIGNALS:
 
 private:
     QString m_storeId;
-    QList<StoreBankDetails> m_accounts;
     QList<Json> m_records;
     int m_skipped = 0;
     bool m_yearsLoading = false;

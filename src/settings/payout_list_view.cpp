@@ -64,6 +64,26 @@ QRectF paintPill(QPainter *painter, double x, double centreY, bool fromRight, co
 
 // ---- the model ----
 
+PayoutListModel::PayoutListModel(QObject *parent) : RecordListModel(parent)
+{
+    connect(this, &QAbstractItemModel::modelReset, this, [this] {
+        m_accounts.clear();
+        readAccounts(0, rowCount() - 1);
+    });
+    connect(this, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int first, int last) { readAccounts(first, last); });
+    connect(this, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &from, const QModelIndex &to) {
+        for (int row = from.row(); row <= to.row(); ++row)
+            m_accounts[row] = StoreBankDetails::fromJson(record(row));
+    });
+}
+
+void PayoutListModel::readAccounts(int first, int last)
+{
+    for (int row = first; row <= last; ++row)
+        m_accounts.insert(row, StoreBankDetails::fromJson(record(row)));
+}
+
 QString PayoutListModel::titleOf(const StoreBankDetails &account)
 {
     return account.bankName.value_or(account.isCash() ? QStringLiteral("CASH") : QStringLiteral("Bank Account"));
@@ -87,11 +107,22 @@ QString PayoutListModel::accessibleText(const Json &record) const
     return parts.join(QStringLiteral(", "));
 }
 
+QVariant PayoutListModel::data(const QModelIndex &index, int role) const
+{
+    if (index.isValid() && index.row() < m_accounts.size() && role >= TitleRole && role <= DefaultRole)
+        return accountData(m_accounts[index.row()], role);
+    return RecordListModel::data(index, role);
+}
+
 QVariant PayoutListModel::recordData(const Json &record, int role) const
 {
     if (role < TitleRole || role > DefaultRole)
         return {};
-    const StoreBankDetails account = StoreBankDetails::fromJson(record);
+    return accountData(StoreBankDetails::fromJson(record), role);
+}
+
+QVariant PayoutListModel::accountData(const StoreBankDetails &account, int role) const
+{
     const bool cash = account.isCash();
     switch (role) {
     case TitleRole:
@@ -133,8 +164,8 @@ CardGridView::Layout PayoutCardView::cardLayout(int width) const
 
 int PayoutCardView::cardHeight(int row, int) const
 {
-    const Json *record = RecordListModel::recordAt(model()->index(row, 0));
-    return record ? heightFor(StoreBankDetails::fromJson(*record)) : 0;
+    const auto *accounts = qobject_cast<const PayoutListModel *>(model());
+    return accounts && row < accounts->rowCount() ? heightFor(accounts->account(row)) : 0;
 }
 
 // ---- the card ----
@@ -152,10 +183,10 @@ QList<CardControl> PayoutCardDelegate::controls(const QRect &card, const QModelI
 
 void PayoutCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const Json *record = RecordListModel::recordAt(index);
-    if (!record)
+    const auto *accounts = qobject_cast<const PayoutListModel *>(index.model());
+    if (!accounts || index.row() >= accounts->rowCount())
         return;
-    const StoreBankDetails account = StoreBankDetails::fromJson(*record);
+    const StoreBankDetails &account = accounts->account(index.row());
     const auto &c = AppTheme::settingsColors();
     const bool cash = account.isCash();
     const qreal ratio = painter->device()->devicePixelRatioF();

@@ -6,7 +6,7 @@
 #include <QStyledItemDelegate>
 
 // The payout accounts a tab shows, one card each, in the back-end's order. The roles carry what a
-// card shows.
+// card shows. Each record is read into its typed account once, when it arrives.
 class PayoutListModel : public RecordListModel
 {
     Q_OBJECT
@@ -22,8 +22,10 @@ public:
         DefaultRole,                    // bool: "Default Account"
     };
 
-    using RecordListModel::RecordListModel;
+    explicit PayoutListModel(QObject *parent = nullptr);
 
+    const StoreBankDetails &account(int row) const { return m_accounts[row]; }
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     static QString titleOf(const StoreBankDetails &account);
     static QString subtitleOf(const StoreBankDetails &account);
 
@@ -31,6 +33,12 @@ protected:
     QString displayText(const Json &record) const override;
     QString accessibleText(const Json &record) const override;
     QVariant recordData(const Json &record, int role) const override;
+
+private:
+    QVariant accountData(const StoreBankDetails &account, int role) const;
+    void readAccounts(int first, int last);
+
+    QList<StoreBankDetails> m_accounts;
 };
 
 // The account cards in one column, each as tall as its rows: the settings' page scrolls around them.

@@ -295,6 +295,7 @@ StatePages failurePage(const QString &prefix, QWidget *parent)
     error->addWidget(iconLabel(Icons::errorOutline, 48, AppTheme::colors().error, pages.error), 0, Qt::AlignHCenter);
     pages.errorText = new QLabel(pages.error);
     pages.errorText->setObjectName(prefix + QStringLiteral("Error"));
+    pages.errorText->setTextFormat(Qt::PlainText);
     pages.errorText->setWordWrap(true);
     pages.errorText->setAlignment(Qt::AlignHCenter);
     pages.errorText->setTextInteractionFlags(Qt::TextSelectableByMouse);

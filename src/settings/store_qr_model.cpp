@@ -47,6 +47,22 @@ struct DownloadFailed : std::runtime_error
 {
     using std::runtime_error::runtime_error;
 };
+
+// Where an answer sends a download on: its Location read against the address asked; none when it is
+// no redirect. One that leads off http(s), or from https down to http, is refused.
+std::optional<QUrl> redirectTarget(const RawAnswer &answer, const QUrl &from)
+{
+    static const QList<int> redirects{301, 302, 303, 307, 308};
+    const QString location = answer.headers.value(QStringLiteral("location")).trimmed();
+    if (!redirects.contains(answer.status) || location.isEmpty())
+        return std::nullopt;
+    const QUrl to = from.resolved(QUrl(location));
+    if (!isWebUrl(to))
+        throw DownloadFailed("sent on to an address that is not http or https");
+    if (from.scheme() == QLatin1String("https") && to.scheme() == QLatin1String("http"))
+        throw DownloadFailed("sent on from https to http");
+    return to;
+}
 } // namespace
 
 StoreQrModel::StoreQrModel(QString storeId, QObject *parent)
@@ -177,21 +193,21 @@ QCoro::Task<> StoreQrModel::downloadSticker()
     try {
         if (!isWebUrl(url))
             throw DownloadFailed("the sticker's address is not http or https");
-        QNetworkRequest request(url);
-        ApiService::prepareRequest(request);
-        // A plain GET: unlike the requests of the back-end, it follows the address where it is sent on,
-        // as long as that is http or https and no less safe.
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-        request.setMaximumRedirectsAllowed(kMaxStickerRedirects);
-        QNetworkReply *reply = ApiService::network()->get(request);
-        QObject::connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl &to) {
-            const bool downgrade = reply->url().scheme() == QLatin1String("https") && to.scheme() == QLatin1String("http");
-            if (isWebUrl(to) && !downgrade)
-                Q_EMIT reply->redirectAllowed();
-            else
-                reply->abort();
-        });
-        const RawAnswer answer = co_await sendWithin(reply, ApiService::timeout());
+        // A plain GET: unlike the requests of the back-end, it follows the address it is sent on to, as
+        // long as that is http or https and no less safe.
+        QUrl at = url;
+        RawAnswer answer;
+        for (int hop = 0;; ++hop) {
+            QNetworkRequest request(at);
+            ApiService::prepareRequest(request);
+            answer = co_await sendWithin(ApiService::network()->get(request), ApiService::timeout());
+            const std::optional<QUrl> next = redirectTarget(answer, at);
+            if (!next)
+                break;
+            if (hop == kMaxStickerRedirects)
+                throw DownloadFailed("sent on too many times");
+            at = *next;
+        }
         if (answer.status < 200 || answer.status > 299)
             throw DownloadFailed(QStringLiteral("HTTP %1").arg(answer.status).toStdString());
         if (!isPicture(answer))
