@@ -319,13 +319,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("read");
         QTest::addColumn<QString>("typed");
         QTest::newRow("empty body") << FakeResponse::text(200, "", "application/json")
-                                    << "malformed: FormatException: the answer has no body"
+                                    << "malformed: FormatException: the answer is empty"
                                     << "malformed: Exception: Failed: FormatException: the answer has no body";
         QTest::newRow("status as a word") << FakeResponse::json(200, J(R"({"status":"OK","response":{"id":1}})"))
-                                          << "malformed: FormatException: the answer's status is not a number"
+                                          << "malformed: FormatException: the answer has no numeric status"
                                           << "malformed: Exception: Failed: FormatException: the answer has no numeric status";
         QTest::newRow("empty map") << FakeResponse::json(200, J("{}"))
-                                   << "malformed: FormatException: the answer has no status"
+                                   << "malformed: FormatException: the answer has no numeric status"
                                    << "malformed: Exception: Failed: FormatException: the answer has no numeric status";
         QTest::newRow("no response") << FakeResponse::json(200, J(R"({"status":200,"response":null})")) << "value: null"
                                      << "malformed: Exception: Failed: FormatException: the answer has no response";
