@@ -155,33 +155,33 @@ public:
                  bool dashedGrid)
     {
         const auto &colors = AppTheme::analyticsColors();
-        BarChartSpec spec;
-        spec.labels = bars.labels;
-        spec.values = bars.values;
-        spec.color = color;
-        spec.barWidth = bars.wide ? 0.8 : bars.narrow ? 0.5 : 0.6;
-        spec.fixedMax = fixedMax;
-        spec.valueFormat = labelFormat;
-        spec.dashedGrid = dashedGrid;
-        spec.labelFont = boldFont(AppTheme::TextStyle::LabelSmall);
-        spec.valueFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
-        spec.labelColor = colors.axisLabel;
-        spec.gridColor = colors.grid;
-        m_charts->showBars(m_view, spec);
+        BarChartSpec look;
+        look.labels = bars.labels;
+        look.values = bars.values;
+        look.color = color;
+        look.barWidth = bars.wide ? 0.8 : bars.narrow ? 0.5 : 0.6;
+        look.fixedMax = fixedMax;
+        look.valueFormat = labelFormat;
+        look.dashedGrid = dashedGrid;
+        look.labelFont = boldFont(AppTheme::TextStyle::LabelSmall);
+        look.valueFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
+        look.labelColor = colors.axisLabel;
+        look.gridColor = colors.grid;
+        m_charts->showBars(m_view, look);
     }
 
     void setRing(const QList<Section> &sections)
     {
         const auto &colors = AppTheme::analyticsColors();
-        RingChartSpec spec;
+        RingChartSpec look;
         for (const Section &section : sections)
-            spec.slices.append({section.name, QLocale::c().toString(qRound64(section.value)), section.value > 0,
+            look.slices.append({section.name, QLocale::c().toString(qRound64(section.value)), section.value > 0,
                                 section.value, section.color});
-        spec.borderColor = colors.card;
-        spec.labelColor = colors.sectionText;
-        spec.labelFont = boldFont(AppTheme::TextStyle::LabelMedium);
-        spec.legendFont = AppTheme::textStyle(AppTheme::TextStyle::LabelMedium);
-        m_charts->showRing(m_view, spec);
+        look.borderColor = colors.card;
+        look.labelColor = colors.sectionText;
+        look.labelFont = boldFont(AppTheme::TextStyle::LabelMedium);
+        look.legendFont = AppTheme::textStyle(AppTheme::TextStyle::LabelMedium);
+        m_charts->showRing(m_view, look);
     }
 
     QString message() const { return m_pages->currentIndex() == 1 ? m_message->text() : QString(); }

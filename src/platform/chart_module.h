@@ -53,8 +53,8 @@ public:
     // An empty chart view (a QGraphicsView) in `parent`.
     virtual QWidget *createView(QWidget *parent) = 0;
     // What a view of createView shows, instead of what it showed.
-    virtual void showBars(QWidget *view, const BarChartSpec &spec) = 0;
-    virtual void showRing(QWidget *view, const RingChartSpec &spec) = 0;
+    virtual void showBars(QWidget *view, const BarChartSpec &look) = 0;
+    virtual void showRing(QWidget *view, const RingChartSpec &look) = 0;
 };
 
 #define DORMEK_CHART_MODULE_IID "in.dormek.ChartModule/1"

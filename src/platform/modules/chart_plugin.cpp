@@ -83,7 +83,7 @@ public:
         return view;
     }
 
-    void showBars(QWidget *view, const BarChartSpec &spec) override
+    void showBars(QWidget *view, const BarChartSpec &look) override
     {
         auto *chart = new QChart;
         chart->legend()->hide();
@@ -94,40 +94,40 @@ public:
         chart->setLocalizeNumbers(true);
         chart->setLocale(QLocale::c());
         auto *set = new QBarSet(QString());
-        for (double value : spec.values)
+        for (double value : look.values)
             set->append(value);
-        set->setColor(spec.color);
-        set->setBorderColor(spec.color);
+        set->setColor(look.color);
+        set->setBorderColor(look.color);
         auto *series = new QBarSeries;
         series->append(set);
-        series->setBarWidth(spec.barWidth);
+        series->setBarWidth(look.barWidth);
         chart->addSeries(series);
 
-        QAbstractAxis *x = bottomAxis(spec.labels);
+        QAbstractAxis *x = bottomAxis(look.labels);
         x->setGridLineVisible(false);
         x->setLineVisible(false);
-        x->setLabelsFont(spec.labelFont);
-        x->setLabelsColor(spec.labelColor);
+        x->setLabelsFont(look.labelFont);
+        x->setLabelsColor(look.labelColor);
         chart->addAxis(x, Qt::AlignBottom);
         series->attachAxis(x);
 
         auto *y = new QValueAxis;
         double top = 0;
-        for (double value : spec.values)
+        for (double value : look.values)
             top = std::max(top, value);
-        if (spec.fixedMax) {
-            y->setRange(0, *spec.fixedMax);
+        if (look.fixedMax) {
+            y->setRange(0, *look.fixedMax);
             y->setTickCount(6);
         } else {
             y->setRange(0, top > 0 ? top : 1);
             y->applyNiceNumbers();
         }
-        y->setLabelFormat(spec.valueFormat);
+        y->setLabelFormat(look.valueFormat);
         y->setLineVisible(false);
-        y->setLabelsFont(spec.valueFont);
-        y->setLabelsColor(spec.labelColor);
-        QPen grid(spec.gridColor);
-        if (spec.dashedGrid)
+        y->setLabelsFont(look.valueFont);
+        y->setLabelsColor(look.labelColor);
+        QPen grid(look.gridColor);
+        if (look.dashedGrid)
             grid.setDashPattern({5, 5});
         y->setGridLinePen(grid);
         chart->addAxis(y, Qt::AlignLeft);
@@ -135,7 +135,7 @@ public:
         replaceChart(view, chart);
     }
 
-    void showRing(QWidget *view, const RingChartSpec &spec) override
+    void showRing(QWidget *view, const RingChartSpec &look) override
     {
         auto *chart = new QChart;
         chart->setBackgroundVisible(false);
@@ -143,22 +143,22 @@ public:
         auto *series = new QPieSeries;
         series->setHoleSize(0.5);
         series->setPieSize(0.8);
-        for (const RingChartSpec::Slice &entry : spec.slices) {
+        for (const RingChartSpec::Slice &entry : look.slices) {
             QPieSlice *slice = series->append(entry.label, entry.value);
             slice->setColor(entry.color);
-            slice->setBorderColor(spec.borderColor);
+            slice->setBorderColor(look.borderColor);
             slice->setBorderWidth(2);
             slice->setLabelVisible(entry.labelVisible);
             slice->setLabelPosition(QPieSlice::LabelInsideNormal);
-            slice->setLabelColor(spec.labelColor);
-            slice->setLabelFont(spec.labelFont);
+            slice->setLabelColor(look.labelColor);
+            slice->setLabelFont(look.labelFont);
         }
         chart->addSeries(series);
         chart->legend()->setAlignment(Qt::AlignBottom);
-        chart->legend()->setFont(spec.legendFont);
+        chart->legend()->setFont(look.legendFont);
         const QList<QLegendMarker *> markers = chart->legend()->markers(series);
-        for (qsizetype i = 0; i < markers.size() && i < spec.slices.size(); ++i) {
-            markers[i]->setLabel(spec.slices[i].name);
+        for (qsizetype i = 0; i < markers.size() && i < look.slices.size(); ++i) {
+            markers[i]->setLabel(look.slices[i].name);
             markers[i]->setShape(QLegend::MarkerShapeCircle);
         }
         replaceChart(view, chart);
