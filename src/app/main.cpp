@@ -39,14 +39,16 @@ int main(int argc, char *argv[])
     installWebEngineViews();
     QCoreApplication::setOrganizationName(QStringLiteral("dormek"));
     QCoreApplication::setApplicationName(QStringLiteral("dormek"));
-    ThemeManager::applyTheme(app);
+    ThemeManager::applyThemeWithoutFont(app);
     installReturnPressesButtons(&app);
     installAccessibleScrollAreas();
     registerAppScreens(ScreenRegistry::instance());
 
     // The window first: start-up's steps run behind it, and then it gets its home (the splash).
+    // It shows nothing that needs a font yet, so the font database is read once it shows.
     MyApp frame(nullptr, MyApp::Home::Later);
     showFrame(frame);
+    ThemeManager::applyFont(app);
     QPointer<MyApp> shown(&frame);
     spawn(Startup::run(Startup::defaultSteps([shown]() {
         if (shown)

@@ -11,10 +11,17 @@ ThemeManager &ThemeManager::instance()
 
 void ThemeManager::applyTheme(QApplication &app)
 {
+    applyThemeWithoutFont(app);
+    applyFont(app);
+}
+
+void ThemeManager::applyThemeWithoutFont(QApplication &app)
+{
     // Fusion draws from the palette on every platform, so the colours hold everywhere.
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         app.setStyle(fusion);
     app.setPalette(AppTheme::lightPalette());
-    app.setFont(AppTheme::textStyle(AppTheme::TextStyle::BodyMedium));
     app.setStyleSheet(AppTheme::styleSheet());
 }
+
+void ThemeManager::applyFont(QApplication &app) { app.setFont(AppTheme::textStyle(AppTheme::TextStyle::BodyMedium)); }
