@@ -5,12 +5,11 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QWidget>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
-
-class QWidget;
 
 // Raised when no web view could be made: none in this build, or the engine could not start.
 class WebViewUnavailable : public std::runtime_error
