@@ -1,8 +1,9 @@
 # The heavy capabilities are plugins (platform/plugin_modules.h), loaded when a screen first needs
-# one: the web engine (and with it OpenGL and Qt Quick), the charts and the camera. Neither the
-# application nor the library links them, so starting maps none of them. A plugin links only Qt:
-# it implements a small interface of platform/ and never reaches into dormek_core, so it works
-# with the library built static or shared.
+# one: the web engine (and with it OpenGL and Qt Quick), the charts, the camera and the system
+# printers (Qt Print Support and CUPS with the libraries it brings). Neither the application nor
+# the library links them, so starting maps none of them. A plugin links Qt and its capability's own
+# libraries only: it implements a small interface of platform/ and never reaches into dormek_core,
+# so it works with the library built static or shared.
 #
 # Built into plugins/ of the build tree, where the application (the build's root), its tests,
 # tools and benchmarks (one folder down) find them; installed into lib/dormek/plugins, found
@@ -40,6 +41,13 @@ dormek_plugin(dormek-charts SOURCES ${CMAKE_SOURCE_DIR}/src/platform/modules/cha
 find_package(Qt6 6.4 REQUIRED COMPONENTS Multimedia MultimediaWidgets)
 dormek_plugin(dormek-camera SOURCES ${CMAKE_SOURCE_DIR}/src/platform/modules/camera_plugin.cpp
   LIBRARIES Qt6::Multimedia Qt6::MultimediaWidgets QCoro6::Core)
+
+find_package(Qt6 6.4 REQUIRED COMPONENTS PrintSupport)
+find_library(CUPS_LIBRARY cups REQUIRED)
+find_path(CUPS_INCLUDE_DIR cups/cups.h REQUIRED)
+dormek_plugin(dormek-printing SOURCES ${CMAKE_SOURCE_DIR}/src/platform/modules/printing_plugin.cpp
+  LIBRARIES Qt6::PrintSupport ${CUPS_LIBRARY} QCoro6::Core)
+target_include_directories(dormek-printing SYSTEM PRIVATE ${CUPS_INCLUDE_DIR})
 
 install(TARGETS dormek RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(DORMEK_SHARED_CORE)

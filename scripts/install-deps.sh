@@ -13,7 +13,7 @@ packages=(
   libzxing-dev libqrencode-dev libbenchmark-dev
   cups cups-client printer-driver-cups-pdf libcups2-dev
   xvfb xauth poppler-utils fonts-dejavu-core
-  libgl-dev libxkbcommon-dev
+  libgl-dev libxkbcommon-dev libxcb1-dev xdotool
 )
 
 missing=()

@@ -4,7 +4,7 @@
 #   (tools/startup-probe), taken in turns, run by run (nine pairs; DORMEK_STARTUP_PAIRS), medians;
 # - dormek's resident memory at the landing screen (before sign-in), at the demo store's counter
 #   after signing in, and at the counter of the 10,000-product demo catalogue
-#   (DORMEK_DEMO_CATALOGUE=10k) once every page of it has arrived.
+#   (DORMEK_DEMO_CATALOGUE=10k), with its first page and once every page of it has arrived.
 #
 # Usage: bash scripts/measure-startup.sh [BUILD_FOLDER]
 # Without a folder it builds build/ first (scripts/build.sh, the optimised build). Needs Xvfb and
@@ -144,7 +144,6 @@ echo "dormek start-up and memory ($(date -u +%Y-%m-%d), $(nproc) cores, $(uname 
 echo "build: $build ($(grep -m1 '^CMAKE_BUILD_TYPE' "$build/CMakeCache.txt" 2> /dev/null | cut -d= -f2))"
 
 start_backend ""
-fresh_settings
 bare_times=()
 dormek_times=()
 for run in $(seq "$pairs"); do
@@ -166,7 +165,7 @@ sign_in_to_counter
 echo "resident memory at the demo store's counter: $(rss_mb "$app") MB"
 kill "$app"
 
-# The 10,000-product catalogue: its first page, then every page, then a search typed at the counter.
+# The 10,000-product catalogue: its first page, then every page of it.
 start_backend 10k
 start_app
 sleep 6

@@ -11,27 +11,23 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
-#include <memory>
 
 namespace {
-QCoro::Task<> start(std::unique_ptr<MyApp> *frame)
+// 1280x800 where it fits with its frame (the 80 pixels); on a desktop barely larger or smaller
+// (1366x768, 1280x800) it takes the whole work area instead of running past the bottom of the
+// screen.
+void showFrame(MyApp &frame)
 {
-    co_await Startup::run(Startup::defaultSteps([frame]() {
-        *frame = std::make_unique<MyApp>();
-        // 1280x800 where it fits with its frame (the 80 pixels); on a desktop barely larger or
-        // smaller (1366x768, 1280x800) it takes the whole work area instead of running past the
-        // bottom of the screen.
-        const QSize preferred(1280, 800);
-        const QScreen *screen = QGuiApplication::primaryScreen();
-        const QRect available = screen ? screen->availableGeometry() : QRect(QPoint(), preferred);
-        if (available.width() > preferred.width() + 80 && available.height() > preferred.height() + 80) {
-            (*frame)->resize(preferred);
-            (*frame)->show();
-        } else {
-            (*frame)->setGeometry(available);
-            (*frame)->showMaximized();
-        }
-    }));
+    const QSize preferred(1280, 800);
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(QPoint(), preferred);
+    if (available.width() > preferred.width() + 80 && available.height() > preferred.height() + 80) {
+        frame.resize(preferred);
+        frame.show();
+    } else {
+        frame.setGeometry(available);
+        frame.showMaximized();
+    }
 }
 } // namespace
 
@@ -43,14 +39,20 @@ int main(int argc, char *argv[])
     installWebEngineViews();
     QCoreApplication::setOrganizationName(QStringLiteral("dormek"));
     QCoreApplication::setApplicationName(QStringLiteral("dormek"));
-    ThemeManager::applyTheme(app);
+    ThemeManager::applyThemeWithoutFont(app);
     installReturnPressesButtons(&app);
     installAccessibleScrollAreas();
     registerAppScreens(ScreenRegistry::instance());
 
-    std::unique_ptr<MyApp> frame;
-    spawn(start(&frame));
-    const int code = app.exec();
-    frame.reset();
-    return code;
+    // The window first: start-up's steps run behind it, and then it gets its home (the splash).
+    // It shows nothing that needs a font yet, so the font database is read once it shows.
+    MyApp frame(nullptr, MyApp::Home::Later);
+    showFrame(frame);
+    ThemeManager::applyFont(app);
+    QPointer<MyApp> shown(&frame);
+    spawn(Startup::run(Startup::defaultSteps([shown]() {
+        if (shown)
+            shown->showHome();
+    })));
+    return app.exec();
 }

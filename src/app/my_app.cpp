@@ -20,7 +20,7 @@
 #include <QPointer>
 #include <QTimer>
 
-MyApp::MyApp(QWidget *parent) : QWidget(parent)
+MyApp::MyApp(QWidget *parent, Home home) : QWidget(parent)
 {
     setObjectName(QStringLiteral("appFrame"));
     setWindowTitle(kTitle);
@@ -46,9 +46,6 @@ MyApp::MyApp(QWidget *parent) : QWidget(parent)
     UpdateDialog::install();
     WindowsVersionCheckService::setUrlOpener(&UrlLauncher::launch);
 
-    m_keyboardHost = new OnscreenKeyboardHost(this);
-    m_overlays->setTopLayer(m_keyboardHost);
-
     connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this, []() {
         if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
             ThemeManager::applyTheme(*app);
@@ -62,6 +59,21 @@ MyApp::MyApp(QWidget *parent) : QWidget(parent)
     });
     NotificationService::initialize(m_navigator);
     qCInfo(lcFCM).noquote() << "⚠️ Push notifications not supported on windows";
+
+    if (home == Home::AtOnce)
+        showHome();
+}
+
+void MyApp::showHome()
+{
+    if (m_keyboardHost)
+        return;
+    m_keyboardHost = new OnscreenKeyboardHost(this);
+    m_overlays->setTopLayer(m_keyboardHost);
+    if (m_keyboardPrefsLoaded)
+        m_keyboardPrefsLoaded = true;
+    if (m_keyboardHost)
+        m_keyboardHost->setInitialValues(m_savedKeyboardWidth, m_savedKeyboardPosition);
 
     // Home: always the splash screen, whatever is stored; built once the frame's own start has run.
     (void)m_navigator->push(ScreenRegistry::instance().build(ScreenNames::Splash),
@@ -90,7 +102,9 @@ void MyApp::loadKeyboardPrefs()
         // The host keeps its defaults.
         return;
     }
-    m_keyboardHost->setInitialValues(m_savedKeyboardWidth, m_savedKeyboardPosition);
+    m_keyboardPrefsLoaded = true;
+    if (m_keyboardHost)
+        m_keyboardHost->setInitialValues(m_savedKeyboardWidth, m_savedKeyboardPosition);
 }
 
 void MyApp::resizeEvent(QResizeEvent *event)

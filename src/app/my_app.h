@@ -20,11 +20,20 @@ class MyApp : public QWidget
 public:
     static inline const QString kTitle = QStringLiteral("dormek");
 
-    explicit MyApp(QWidget *parent = nullptr);
+    // When the frame gets the on-screen keyboard and its home (the splash screen): at once, or
+    // from showHome(), so that the application can show its window first and run its start-up
+    // steps behind it.
+    enum class Home { AtOnce, Later };
+
+    explicit MyApp(QWidget *parent = nullptr, Home home = Home::AtOnce);
     ~MyApp() override;
+
+    // Home::Later: adds the keyboard host and pushes the home screen; nothing after the first call.
+    void showHome();
 
     Navigator *navigator() const { return m_navigator; }
     OverlayHost *overlayHost() const { return m_overlays; }
+    // Null until showHome() when the home comes later.
     OnscreenKeyboardHost *keyboardHost() const { return m_keyboardHost; }
 
     std::optional<double> savedKeyboardWidth() const { return m_savedKeyboardWidth; }
@@ -43,4 +52,5 @@ private:
     std::unique_ptr<NavigationPerformanceObserver> m_performanceObserver;
     std::optional<double> m_savedKeyboardWidth;
     std::optional<QPointF> m_savedKeyboardPosition;
+    bool m_keyboardPrefsLoaded = false;
 };

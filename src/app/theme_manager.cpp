@@ -12,11 +12,18 @@ ThemeManager &ThemeManager::instance()
 
 void ThemeManager::applyTheme(QApplication &app)
 {
+    applyThemeWithoutFont(app);
+    applyFont(app);
+}
+
+void ThemeManager::applyThemeWithoutFont(QApplication &app)
+{
     // Fusion draws from the palette on every platform, so the colours hold everywhere.
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         app.setStyle(fusion);
     installWidgetRules(app);
     app.setPalette(AppTheme::lightPalette());
-    app.setFont(AppTheme::textStyle(AppTheme::TextStyle::BodyMedium));
     app.setStyleSheet(AppTheme::styleSheet());
 }
+
+void ThemeManager::applyFont(QApplication &app) { app.setFont(AppTheme::textStyle(AppTheme::TextStyle::BodyMedium)); }

@@ -226,6 +226,31 @@ private Q_SLOTS:
         QCOMPARE(frame.children().last(), frame.keyboardHost());
         frame.overlayHost()->closeTop();
     }
+
+    // The application shows its window before its start-up steps: an empty frame, without the
+    // keyboard, which then gets the keyboard (with the saved width, read meanwhile) and the
+    // splash as its home, once.
+    void aFrameWhoseHomeComesLater()
+    {
+        Preferences::setDouble(OnscreenKeyboardPrefs::kWidthKey, 700);
+        MyApp frame(nullptr, MyApp::Home::Later);
+        frame.resize(1000, 700);
+        frame.show();
+        QCOMPARE(frame.navigator()->depth(), 0);
+        QVERIFY(!frame.keyboardHost());
+        QTRY_VERIFY(frame.savedKeyboardWidth().has_value());
+
+        frame.showHome();
+        QCOMPARE(frame.navigator()->depth(), 1);
+        QCOMPARE(frame.navigator()->currentPage()->property("screenName").toString(), QStringLiteral("SplashScreen"));
+        QVERIFY(frame.keyboardHost());
+        QCOMPARE(frame.keyboardHost()->keyboardWidth(), 700.0);
+        QCOMPARE(frame.children().last(), frame.keyboardHost());
+        OnscreenKeyboardHost *keyboard = frame.keyboardHost();
+        frame.showHome();
+        QCOMPARE(frame.navigator()->depth(), 1);
+        QCOMPARE(frame.keyboardHost(), keyboard);
+    }
 };
 
 DORMEK_TEST_MAIN(TestRoutes)

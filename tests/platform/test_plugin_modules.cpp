@@ -2,6 +2,7 @@
 #include "platform/chart_module.h"
 #include "platform/code_scanner.h"
 #include "platform/plugin_modules.h"
+#include "platform/system_printing.h"
 #include "platform/video_recorder.h"
 #include "platform/web_engine_view.h"
 #include "platform/web_view.h"
@@ -17,7 +18,7 @@ namespace test_plugin_modules {
 
 namespace {
 // What only a plugin may bring into the process: the web engine (with Qt Quick and the GL
-// driver), the charts and the camera.
+// driver), the charts, the camera and the system printers.
 QStringList heavyLibrariesMapped()
 {
     QFile maps(QStringLiteral("/proc/self/maps"));
@@ -26,7 +27,7 @@ QStringList heavyLibrariesMapped()
     const QString text = QString::fromLatin1(maps.readAll());
     QStringList found;
     for (const char *name : {"libQt6WebEngineCore", "libQt6Quick.", "libQt6Qml.", "libQt6Charts", "libQt6Multimedia",
-                             "libLLVM", "_dri.so"}) {
+                             "libQt6PrintSupport", "libcups", "libLLVM", "_dri.so"}) {
         if (text.contains(QLatin1String(name)))
             found << QLatin1String(name);
     }
@@ -87,8 +88,8 @@ private Q_SLOTS:
         QVERIFY2(texts.contains(QStringLiteral("Tue")), qPrintable(texts.join(QLatin1Char('|'))));
     }
 
-    // An installation without its plugins: the web view, the scanner, the recorder and the photo
-    // each fail with the reason, and the missing file is named.
+    // An installation without its plugins: the web view, the scanner, the recorder, the photo and
+    // the printers each fail with the reason, and the missing file is named.
     void missingPluginsFailCleanly()
     {
         QTemporaryDir empty;
@@ -112,6 +113,18 @@ private Q_SLOTS:
         QVERIFY(CameraRecorders::cameras().isEmpty());
         QVERIFY(errorOf<VideoRecorderError>([] { CameraRecorders::create(CameraInfo{"front", QString(), true}); })
                     .contains(QLatin1String("dormek-camera.so")));
+
+        // No printers to list, and nothing prints.
+        SystemPrinting::setInstance(nullptr);
+        const auto printers = awaitTask(SystemPrinting::instance().listPrinters());
+        QVERIFY(printers.finished && printers.error);
+        QVERIFY(errorOf<std::runtime_error>([&] { std::rethrow_exception(printers.error); })
+                    .startsWith(QLatin1String("Printing is not available: The plugin dormek-printing.so is missing")));
+        const auto printed = awaitTask(SystemPrinting::instance().printDirect(
+            SystemPrinter{QStringLiteral("pdf"), QString(), true}, QPageLayout(), QStringLiteral("Bill"),
+            [](QPagedPaintDevice *) { return true; }));
+        QVERIFY(printed.ok() && !*printed.value);
+        SystemPrinting::setInstance(nullptr);
 
         const auto photo = awaitTask(CameraCapture::takePhoto());
         QVERIFY(photo.finished && photo.error);
