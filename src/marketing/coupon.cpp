@@ -83,7 +83,7 @@ QString Coupon::discountText(double amount, bool percent)
 {
     if (percent)
         return plainNumber(amount) + QLatin1Char('%');
-    return QStringLiteral("₹") + Format::fixed(amount, 0);
+    return rupeesText(amount);
 }
 
 QString Coupon::timeLeftText(const QDateTime &now, const QDateTime &expiry)
@@ -96,4 +96,8 @@ QString Coupon::timeLeftText(const QDateTime &now, const QDateTime &expiry)
     return QStringLiteral("%1d left").arg(std::max<qint64>(days, 0));
 }
 
-QString Coupon::wholeRupees(double amount) { return QStringLiteral("₹") + QString::number(qint64(std::trunc(amount))); }
+QString Coupon::rupeesText(double amount)
+{
+    const qint64 paise = Format::paise(amount);
+    return QStringLiteral("₹") + Format::fixed(Format::fromPaise(paise), paise % 100 == 0 ? 0 : 2);
+}

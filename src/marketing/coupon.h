@@ -28,13 +28,14 @@ struct Coupon
     // The expiry instant in local time.
     QDateTime expiry() const;
     bool isExpiredAt(const QDateTime &now) const;
-    // "₹250 OFF" (to the nearest rupee) or "15% OFF".
+    // "₹250 OFF", "₹99.50 OFF" or "15% OFF".
     QString discountText() const;
 
     // What is left until `expiry`: ">1y left", "<m>m left" (31 days on), "<d>d left" (whole days).
     static QString timeLeftText(const QDateTime &now, const QDateTime &expiry);
-    // "₹" and the whole rupees, the fraction dropped: 99.9 -> "₹99".
-    static QString wholeRupees(double amount);
-    // The discount figure: the nearest whole number for rupees, the value as typed for a percentage.
+    // "₹" and the amount, paise only when there are any: 99 -> "₹99", 99.9 -> "₹99.90". A rounded figure
+    // would promise a discount or a limit the coupon does not have.
+    static QString rupeesText(double amount);
+    // The discount figure: rupees as rupeesText() writes them, the value as typed for a percentage.
     static QString discountText(double amount, bool percent);
 };

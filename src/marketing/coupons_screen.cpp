@@ -137,8 +137,8 @@ QString CouponListModel::accessibleText(const Json &record) const
     parts.append(coupon.isExpiredAt(now) ? QStringLiteral("Expired") : Coupon::timeLeftText(now, coupon.expiry()));
     if (coupon.isUniversal)
         parts.append(QStringLiteral("Universal"));
-    parts.append(QStringLiteral("Min Order ") + Coupon::wholeRupees(coupon.minimumAmount));
-    parts.append(QStringLiteral("Max Disc. ") + Coupon::wholeRupees(coupon.maximumDiscountAmountLimit));
+    parts.append(QStringLiteral("Min Order ") + Coupon::rupeesText(coupon.minimumAmount));
+    parts.append(QStringLiteral("Max Disc. ") + Coupon::rupeesText(coupon.maximumDiscountAmountLimit));
     parts.append(QStringLiteral("Expires ") + expiresText(coupon));
     return parts.join(QStringLiteral(", "));
 }
@@ -273,8 +273,8 @@ void CouponCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->setPen(QPen(tones.line, 1));
     painter->drawLine(QPointF(g.details.left(), g.dividerY), QPointF(g.details.right(), g.dividerY));
     const QStringList labels{QStringLiteral("Min Order"), QStringLiteral("Max Disc."), QStringLiteral("Expires")};
-    const QStringList values{Coupon::wholeRupees(coupon.minimumAmount),
-                             Coupon::wholeRupees(coupon.maximumDiscountAmountLimit), expiresText(coupon)};
+    const QStringList values{Coupon::rupeesText(coupon.minimumAmount),
+                             Coupon::rupeesText(coupon.maximumDiscountAmountLimit), expiresText(coupon)};
     QFont labelFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
     QFont valueFont = AppTheme::textStyle(AppTheme::TextStyle::LabelLarge);
     valueFont.setBold(true);

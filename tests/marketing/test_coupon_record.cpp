@@ -116,9 +116,12 @@ private Q_SLOTS:
 
     void cardFigures()
     {
+        // Paise stay: a rounded figure would promise more off, or a lower minimum, than the coupon has.
         Coupon coupon = Coupon::fromJson(J(R"({"amount":99.5,"minimum_amount":99.9})"));
-        QCOMPARE(coupon.discountText(), QStringLiteral("₹100 OFF"));
-        QCOMPARE(Coupon::wholeRupees(coupon.minimumAmount), QStringLiteral("₹99"));
+        QCOMPARE(coupon.discountText(), QStringLiteral("₹99.50 OFF"));
+        QCOMPARE(Coupon::rupeesText(coupon.minimumAmount), QStringLiteral("₹99.90"));
+        QCOMPARE(Coupon::rupeesText(40), QStringLiteral("₹40"));
+        QCOMPARE(Coupon::rupeesText(10.004), QStringLiteral("₹10"));
         QCOMPARE(Coupon::fromJson(J(R"({"amount":250})")).discountText(), QStringLiteral("₹250 OFF"));
         QCOMPARE(Coupon::fromJson(J(R"({"amount":15,"is_percent_discount_type":true})")).discountText(),
                  QStringLiteral("15% OFF"));
