@@ -42,15 +42,15 @@ AddressDetailsBottomSheet::AddressDetailsBottomSheet(QString displayName, QStrin
       m_mode(forStoreCreation ? Mode::Store : (enteredByHand ? Mode::UserByHand : Mode::User))
 {
     setObjectName(QStringLiteral("addressDetailsSheet"));
-    const auto &colors = AppTheme::colors();
-    const auto &extra = AppTheme::extraColors();
+    const auto &colors = AppTheme::palette();
+    const auto &extra = AppTheme::palette();
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(20, 12, 20, 20);
     outer->setSpacing(12);
 
     // Header: back (no result) and the title.
     auto *header = new QHBoxLayout;
-    auto *back = roundIconButton(Icons::arrowBack, 40, 22, colors.onSurface, colors.surfaceVariant, this);
+    auto *back = roundIconButton(Icons::arrowBack, 40, 22, colors.ink, colors.surfaceAlt, this);
     back->setObjectName(QStringLiteral("sheetBackButton"));
     back->setAccessibleName(QStringLiteral("Back"));
     connect(back, &QToolButton::clicked, this, [this] { OverlayHost::close(this); });
@@ -64,10 +64,10 @@ AddressDetailsBottomSheet::AddressDetailsBottomSheet(QString displayName, QStrin
     // The pinned place.
     auto *card = new QFrame(this);
     card->setObjectName(QStringLiteral("placeCard"));
-    card->setStyleSheet(QStringLiteral("#placeCard { %1 border-radius: 12px; }").arg(colourRule("background", extra.primaryWash)));
+    card->setStyleSheet(QStringLiteral("#placeCard { %1 border-radius: 12px; }").arg(colourRule("background", extra.page)));
     auto *cardRow = new QHBoxLayout(card);
     cardRow->setContentsMargins(12, 12, 12, 12);
-    cardRow->addWidget(iconLabel(Icons::locationPin, 24, colors.primary, card), 0, Qt::AlignTop);
+    cardRow->addWidget(iconLabel(Icons::locationPin, 24, colors.accent, card), 0, Qt::AlignTop);
     auto *cardText = new QVBoxLayout;
     auto *name = new QLabel(m_displayName.isEmpty() ? QStringLiteral("Selected Location") : m_displayName, card);
     name->setObjectName(QStringLiteral("placeName"));
@@ -139,7 +139,7 @@ QLineEdit *AddressDetailsBottomSheet::addField(QVBoxLayout *column, const QStrin
                                       : new QLabel(label.toUpper(), column->parentWidget());
         caption->setObjectName(objectName + QStringLiteral("Label"));
         QPalette palette = caption->palette();
-        palette.setColor(QPalette::WindowText, AppTheme::extraColors().fieldLabel);
+        palette.setColor(QPalette::WindowText, AppTheme::palette().inkSoft);
         caption->setPalette(palette);
         caption->setFont(AppTheme::textStyle(AppTheme::TextStyle::LabelMedium));
         column->addWidget(caption);

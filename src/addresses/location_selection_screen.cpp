@@ -71,16 +71,16 @@ protected:
         const QPointF point = tip();
         const double lift = 6 * std::sin(3.14159265358979 * m_phase);
         p.setPen(Qt::NoPen);
-        p.setBrush(AppTheme::withAlpha(AppTheme::colors().shadow, 60));
+        p.setBrush(AppTheme::withAlpha(AppTheme::palette().scrim, 60));
         p.drawEllipse(point, 9 - lift / 2, 3.5);
-        const QColor accent = AppTheme::extraColors().statusNotice;
+        const QColor accent = AppTheme::palette().warningLight;
         p.setPen(QPen(accent, 3, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(point, point - QPointF(0, 10 + lift));
         const QRectF disc(point.x() - kDisc / 2.0, point.y() - 10 - lift - kDisc, kDisc, kDisc);
-        p.setPen(QPen(AppTheme::colors().onPrimary, 2));
+        p.setPen(QPen(AppTheme::palette().surface, 2));
         p.setBrush(accent);
         p.drawEllipse(disc);
-        paintSvgIcon(p, disc.adjusted(15, 14, -15, -16), Icons::locationPin, AppTheme::colors().onPrimary);
+        paintSvgIcon(p, disc.adjusted(15, 14, -15, -16), Icons::locationPin, AppTheme::palette().surface);
     }
 
 private:
@@ -92,7 +92,7 @@ namespace {
 
 QToolButton *roundButton(QStringView icon, const QString &name, const QString &objectName, int size, QWidget *parent)
 {
-    auto *button = roundIconButton(icon, size, size / 2, AppTheme::colors().onSurface, AppTheme::colors().background, parent);
+    auto *button = roundIconButton(icon, size, size / 2, AppTheme::palette().ink, AppTheme::palette().surface, parent);
     button->setObjectName(objectName);
     button->setAccessibleName(name);
     button->setToolTip(name);
@@ -105,33 +105,33 @@ void addShadow(QWidget *widget)
     auto *shadow = new QGraphicsDropShadowEffect(widget);
     shadow->setBlurRadius(18);
     shadow->setOffset(0, 2);
-    shadow->setColor(AppTheme::withAlpha(AppTheme::colors().shadow, 60));
+    shadow->setColor(AppTheme::withAlpha(AppTheme::palette().scrim, 60));
     widget->setGraphicsEffect(shadow);
 }
 
 // The map's plain grid in the theme's quiet colours.
 QPalette mapPalette(QPalette palette)
 {
-    const auto &colors = AppTheme::colors();
+    const auto &colors = AppTheme::palette();
     for (const auto role : {QPalette::Base, QPalette::Window})
-        palette.setColor(role, colors.surfaceVariant);
-    palette.setColor(QPalette::Midlight, AppTheme::extraColors().divider);
+        palette.setColor(role, colors.surfaceAlt);
+    palette.setColor(QPalette::Midlight, AppTheme::palette().divider);
     palette.setColor(QPalette::Mid, colors.outline);
-    palette.setColor(QPalette::Highlight, colors.primary);
-    palette.setColor(QPalette::Text, colors.onSurface);
+    palette.setColor(QPalette::Highlight, colors.accent);
+    palette.setColor(QPalette::Text, colors.ink);
     return palette;
 }
 
 // One row of the place list: pin, name (one line), address (two lines), north-west arrow.
 QWidget *resultRow(const Json &record, QWidget *parent)
 {
-    const auto &colors = AppTheme::colors();
+    const auto &colors = AppTheme::palette();
     auto *row = new QWidget(parent);
     row->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(12, 8, 12, 8);
     auto *pin = new QLabel(row);
-    pin->setPixmap(svgIconPixmap(Icons::locationPin, 20, colors.onSurfaceVariant, row->devicePixelRatioF()));
+    pin->setPixmap(svgIconPixmap(Icons::locationPin, 20, colors.mutedGrey, row->devicePixelRatioF()));
     layout->addWidget(pin, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -147,13 +147,13 @@ QWidget *resultRow(const Json &record, QWidget *parent)
         line->setOverflow(Qt::ElideRight);
         line->setFont(AppTheme::textStyle(AppTheme::TextStyle::BodySmall));
         QPalette palette = line->palette();
-        palette.setColor(QPalette::WindowText, AppTheme::extraColors().mutedText);
+        palette.setColor(QPalette::WindowText, AppTheme::palette().muted);
         line->setPalette(palette);
         texts->addWidget(line);
     }
     layout->addLayout(texts, 1);
     auto *arrow = new QLabel(row);
-    arrow->setPixmap(svgIconPixmap(Icons::northWest, 18, colors.onSurfaceVariant, row->devicePixelRatioF()));
+    arrow->setPixmap(svgIconPixmap(Icons::northWest, 18, colors.mutedGrey, row->devicePixelRatioF()));
     layout->addWidget(arrow);
     return row;
 }
@@ -182,8 +182,8 @@ LocationSelectionScreen::LocationSelectionScreen(bool forStoreCreation, QWidget 
     m_results->setAccessibleName(QStringLiteral("Places found"));
     m_results->setStyleSheet(QStringLiteral("QListWidget { border-radius: 12px; border: none; %1 }"
                                             "QListWidget::item { border-bottom: 1px solid %2; }")
-                                 .arg(colourRule("background", AppTheme::colors().background),
-                                      AppTheme::extraColors().divider.name()));
+                                 .arg(colourRule("background", AppTheme::palette().surface),
+                                      AppTheme::palette().divider.name()));
     m_results->hide();
     connect(m_results, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         const int row = m_results->row(item);
@@ -201,7 +201,7 @@ LocationSelectionScreen::LocationSelectionScreen(bool forStoreCreation, QWidget 
     m_pinHint->setAlignment(Qt::AlignCenter);
     m_pinHint->setFont(AppTheme::textStyle(AppTheme::TextStyle::LabelMedium));
     m_pinHint->setStyleSheet(QStringLiteral("#pinHint { border-radius: 10px; %1 }")
-                                 .arg(colourRule("background", AppTheme::withAlpha(AppTheme::colors().background, 220))));
+                                 .arg(colourRule("background", AppTheme::withAlpha(AppTheme::palette().surface, 220))));
     m_pinHint->setAttribute(Qt::WA_StyledBackground);
     addShadow(m_pinHint);
 
@@ -209,10 +209,10 @@ LocationSelectionScreen::LocationSelectionScreen(bool forStoreCreation, QWidget 
     m_useCurrent->setObjectName(QStringLiteral("useCurrentLocationButton"));
     m_useCurrent->setCursor(Qt::PointingHandCursor);
     m_useCurrent->setFixedHeight(40);
-    m_useCurrent->setIcon(QIcon(svgIconPixmap(Icons::myLocation, 18, AppTheme::colors().primary, devicePixelRatioF())));
+    m_useCurrent->setIcon(QIcon(svgIconPixmap(Icons::myLocation, 18, AppTheme::palette().accent, devicePixelRatioF())));
     m_useCurrent->setStyleSheet(QStringLiteral("QPushButton { border-radius: 20px; padding: 8px 16px; %1 %2 border: none; }")
-                                    .arg(colourRule("background", AppTheme::colors().background),
-                                         colourRule("color", AppTheme::colors().primary)));
+                                    .arg(colourRule("background", AppTheme::palette().surface),
+                                         colourRule("color", AppTheme::palette().accent)));
     connect(m_useCurrent, &QPushButton::clicked, m_model, &LocationPickerModel::useCurrentLocation);
     addShadow(m_useCurrent);
 
@@ -249,7 +249,7 @@ LocationSelectionScreen::~LocationSelectionScreen() = default;
 
 QWidget *LocationSelectionScreen::buildTopBar(QWidget *parent)
 {
-    const auto &colors = AppTheme::colors();
+    const auto &colors = AppTheme::palette();
     auto *bar = new QWidget(parent);
     bar->setObjectName(QStringLiteral("pickerTopBar"));
     auto *row = new QHBoxLayout(bar);
@@ -263,11 +263,11 @@ QWidget *LocationSelectionScreen::buildTopBar(QWidget *parent)
     auto *box = new QFrame(bar);
     box->setObjectName(QStringLiteral("searchBox"));
     box->setFixedHeight(48);
-    box->setStyleSheet(QStringLiteral("#searchBox { border-radius: 24px; %1 }").arg(colourRule("background", colors.background)));
+    box->setStyleSheet(QStringLiteral("#searchBox { border-radius: 24px; %1 }").arg(colourRule("background", colors.surface)));
     auto *inner = new QHBoxLayout(box);
     inner->setContentsMargins(16, 0, 10, 0);
     auto *icon = new QLabel(box);
-    icon->setPixmap(svgIconPixmap(Icons::search, 20, colors.onSurfaceVariant, devicePixelRatioF()));
+    icon->setPixmap(svgIconPixmap(Icons::search, 20, colors.mutedGrey, devicePixelRatioF()));
     inner->addWidget(icon);
     m_searchField = new QLineEdit(box);
     m_searchField->setObjectName(QStringLiteral("locationSearchField"));
@@ -278,14 +278,14 @@ QWidget *LocationSelectionScreen::buildTopBar(QWidget *parent)
     connect(m_searchField, &QLineEdit::textEdited, m_model, &LocationPickerModel::searchTextChanged);
     connect(m_searchField, &QLineEdit::returnPressed, m_model, &LocationPickerModel::submitSearch);
     inner->addWidget(m_searchField, 1);
-    m_searchSpinner = new Spinner(20, colors.primary, box);
+    m_searchSpinner = new Spinner(20, colors.accent, box);
     m_searchSpinner->setObjectName(QStringLiteral("searchSpinner"));
     inner->addWidget(m_searchSpinner);
     m_clearButton = new QToolButton(box);
     m_clearButton->setObjectName(QStringLiteral("clearSearchButton"));
     m_clearButton->setAccessibleName(QStringLiteral("Clear"));
     m_clearButton->setCursor(Qt::PointingHandCursor);
-    m_clearButton->setIcon(QIcon(svgIconPixmap(Icons::close, 18, colors.onSurfaceVariant, devicePixelRatioF())));
+    m_clearButton->setIcon(QIcon(svgIconPixmap(Icons::close, 18, colors.mutedGrey, devicePixelRatioF())));
     m_clearButton->setAutoRaise(true);
     connect(m_clearButton, &QToolButton::clicked, m_model, &LocationPickerModel::clearSearch);
     inner->addWidget(m_clearButton);
@@ -296,11 +296,11 @@ QWidget *LocationSelectionScreen::buildTopBar(QWidget *parent)
 
 QWidget *LocationSelectionScreen::buildPanel(QWidget *parent)
 {
-    const auto &colors = AppTheme::colors();
+    const auto &colors = AppTheme::palette();
     auto *panel = new QFrame(parent);
     panel->setObjectName(QStringLiteral("confirmPanel"));
     panel->setStyleSheet(QStringLiteral("#confirmPanel { border-top-left-radius: 24px; border-top-right-radius: 24px; %1 }")
-                             .arg(colourRule("background", colors.background)));
+                             .arg(colourRule("background", colors.surface)));
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(20, 10, 20, 20);
     column->setSpacing(12);
@@ -314,11 +314,11 @@ QWidget *LocationSelectionScreen::buildPanel(QWidget *parent)
     auto *card = new QFrame(panel);
     card->setObjectName(QStringLiteral("pickerPlaceCard"));
     card->setStyleSheet(QStringLiteral("#pickerPlaceCard { border-radius: 12px; %1 }")
-                            .arg(colourRule("background", AppTheme::extraColors().primaryWash)));
+                            .arg(colourRule("background", AppTheme::palette().page)));
     auto *cardRow = new QHBoxLayout(card);
     cardRow->setContentsMargins(12, 12, 12, 12);
     auto *pin = new QLabel(card);
-    pin->setPixmap(svgIconPixmap(Icons::locationPin, 24, colors.primary, devicePixelRatioF()));
+    pin->setPixmap(svgIconPixmap(Icons::locationPin, 24, colors.accent, devicePixelRatioF()));
     cardRow->addWidget(pin, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);

@@ -55,13 +55,13 @@ QStringView SavedAddressListModel::kindIcon(Kind kind)
 QColor SavedAddressListModel::kindColor(Kind kind)
 {
     switch (kind) {
-    case Kind::Home: return AppTheme::extraColors().success;
+    case Kind::Home: return AppTheme::palette().success;
     case Kind::Work:
-    case Kind::Office: return AppTheme::colors().inversePrimary;
-    case Kind::People: return AppTheme::extraColors().statusNotice;
+    case Kind::Office: return AppTheme::palette().accent;
+    case Kind::People: return AppTheme::palette().warningLight;
     case Kind::Other: break;
     }
-    return AppTheme::colors().primary;
+    return AppTheme::palette().accent;
 }
 
 bool SavedAddressListModel::matches(const Json &record, const QString &query)

@@ -90,7 +90,7 @@ protected:
         const double pi = 3.14159265358979;
         p.translate(width() / 2.0 + 50 * m_t - 25, 60 - 20 * std::sin(pi * m_t));
         p.rotate(0.2 * m_t * 180 / pi);
-        paintSvgIcon(p, QRectF(-24, -24, 48, 48), Icons::flightTakeoff, AppTheme::colors().primary);
+        paintSvgIcon(p, QRectF(-24, -24, 48, 48), Icons::flightTakeoff, AppTheme::palette().accent);
     }
 
 private:
@@ -207,8 +207,8 @@ SavedAddressesScreen::SavedAddressesScreen(QWidget *parent) : Screen(parent)
 {
     setObjectName(QStringLiteral("SavedAddressesScreen"));
     setTitle(QStringLiteral("Select a location"));
-    const auto &colors = AppTheme::colors();
-    const auto &extra = AppTheme::extraColors();
+    const auto &colors = AppTheme::palette();
+    const auto &extra = AppTheme::palette();
 
     // The bar stands above every state of the page.
     setContentsMargins(0, kAppBarHeight, 0, 0);
@@ -224,12 +224,12 @@ SavedAddressesScreen::SavedAddressesScreen(QWidget *parent) : Screen(parent)
     auto *searchBox = new QFrame(page);
     searchBox->setObjectName(QStringLiteral("addressSearchBox"));
     searchBox->setStyleSheet(QStringLiteral("#addressSearchBox { border-radius: 12px; %1 %2 }")
-                                 .arg(colourRule("background", colors.surfaceVariant),
-                                      QStringLiteral("border: 1px solid ") + extra.fieldBorder.name() + QLatin1Char(';')));
+                                 .arg(colourRule("background", colors.surfaceAlt),
+                                      QStringLiteral("border: 1px solid ") + extra.lineStrong.name() + QLatin1Char(';')));
     auto *searchRow = new QHBoxLayout(searchBox);
     searchRow->setContentsMargins(12, 4, 6, 4);
     auto *searchIcon = new QLabel(searchBox);
-    searchIcon->setPixmap(svgIconPixmap(Icons::search, 20, extra.iconMuted, devicePixelRatioF()));
+    searchIcon->setPixmap(svgIconPixmap(Icons::search, 20, extra.icon, devicePixelRatioF()));
     searchRow->addWidget(searchIcon);
     m_searchField = new QLineEdit(searchBox);
     m_searchField->setObjectName(QStringLiteral("addressSearchField"));
@@ -242,13 +242,13 @@ SavedAddressesScreen::SavedAddressesScreen(QWidget *parent) : Screen(parent)
     m_clearButton->setAccessibleName(QStringLiteral("Clear"));
     m_clearButton->setAutoRaise(true);
     m_clearButton->setCursor(Qt::PointingHandCursor);
-    m_clearButton->setIcon(QIcon(svgIconPixmap(Icons::close, 18, extra.iconMuted, devicePixelRatioF())));
+    m_clearButton->setIcon(QIcon(svgIconPixmap(Icons::close, 18, extra.icon, devicePixelRatioF())));
     m_clearButton->hide();
     connect(m_clearButton, &QToolButton::clicked, m_searchField, &QLineEdit::clear);
     searchRow->addWidget(m_clearButton);
     column->addWidget(searchBox);
 
-    m_countLabel = textLabel(QString(), AppTheme::TextStyle::BodySmall, extra.mutedText, page);
+    m_countLabel = textLabel(QString(), AppTheme::TextStyle::BodySmall, extra.muted, page);
     m_countLabel->setObjectName(QStringLiteral("addressCount"));
     m_countLabel->hide();
     column->addWidget(m_countLabel);
@@ -259,7 +259,7 @@ SavedAddressesScreen::SavedAddressesScreen(QWidget *parent) : Screen(parent)
     auto *listColumn = new QVBoxLayout(listPage);
     listColumn->setContentsMargins(0, 6, 0, 0);
     listColumn->setSpacing(8);
-    auto *header = textLabel(QStringLiteral("SAVED ADDRESSES"), AppTheme::TextStyle::LabelMedium, extra.mutedText, listPage);
+    auto *header = textLabel(QStringLiteral("SAVED ADDRESSES"), AppTheme::TextStyle::LabelMedium, extra.muted, listPage);
     header->setObjectName(QStringLiteral("savedAddressesHeader"));
     listColumn->addWidget(header);
 
@@ -311,23 +311,23 @@ SavedAddressesScreen::~SavedAddressesScreen() = default;
 
 QWidget *SavedAddressesScreen::buildAddRow(QWidget *parent)
 {
-    const auto &colors = AppTheme::colors();
+    const auto &colors = AppTheme::palette();
     auto *row = new QPushButton(parent);
     row->setObjectName(QStringLiteral("addAddressButton"));
     row->setAccessibleName(QStringLiteral("Add address"));
     row->setCursor(Qt::PointingHandCursor);
     row->setMinimumHeight(52);
     row->setStyleSheet(QStringLiteral("QPushButton { border-radius: 12px; %1 border: 1px solid %2; text-align: left; }")
-                           .arg(colourRule("background", colors.background), AppTheme::extraColors().divider.name()));
+                           .arg(colourRule("background", colors.surface), AppTheme::palette().divider.name()));
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(14, 0, 14, 0);
     auto *plus = new QLabel(row);
-    plus->setPixmap(svgIconPixmap(Icons::add, 22, colors.primary, devicePixelRatioF()));
+    plus->setPixmap(svgIconPixmap(Icons::add, 22, colors.accent, devicePixelRatioF()));
     layout->addWidget(plus);
-    auto *text = textLabel(QStringLiteral("Add address"), AppTheme::TextStyle::TitleSmall, colors.primary, row);
+    auto *text = textLabel(QStringLiteral("Add address"), AppTheme::TextStyle::TitleSmall, colors.accent, row);
     layout->addWidget(text, 1);
     auto *chevron = new QLabel(row);
-    chevron->setPixmap(svgIconPixmap(Icons::chevronRight, 22, AppTheme::extraColors().iconMuted, devicePixelRatioF()));
+    chevron->setPixmap(svgIconPixmap(Icons::chevronRight, 22, AppTheme::palette().icon, devicePixelRatioF()));
     layout->addWidget(chevron);
     for (QWidget *label : std::initializer_list<QWidget *>{plus, text, chevron})
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -343,10 +343,10 @@ QWidget *SavedAddressesScreen::buildEmptyState(QWidget *parent)
     column->addStretch();
     m_emptyIcon = new QLabel(empty);
     column->addWidget(m_emptyIcon, 0, Qt::AlignHCenter);
-    m_emptyTitle = textLabel(QString(), AppTheme::TextStyle::TitleMedium, AppTheme::colors().onSurface, empty);
+    m_emptyTitle = textLabel(QString(), AppTheme::TextStyle::TitleMedium, AppTheme::palette().ink, empty);
     m_emptyTitle->setObjectName(QStringLiteral("emptyTitle"));
     column->addWidget(m_emptyTitle, 0, Qt::AlignHCenter);
-    m_emptyText = textLabel(QString(), AppTheme::TextStyle::BodyMedium, AppTheme::extraColors().mutedText, empty);
+    m_emptyText = textLabel(QString(), AppTheme::TextStyle::BodyMedium, AppTheme::palette().muted, empty);
     m_emptyText->setObjectName(QStringLiteral("emptyText"));
     column->addWidget(m_emptyText, 0, Qt::AlignHCenter);
     column->addStretch();
@@ -403,7 +403,7 @@ void SavedAddressesScreen::updateBody()
     m_countLabel->setVisible(searching);
     m_countLabel->setText(countText(shown));
     m_body->setCurrentIndex(shown > 0 ? 0 : 1);
-    const QColor muted = AppTheme::extraColors().iconMuted;
+    const QColor muted = AppTheme::palette().icon;
     m_emptyIcon->setPixmap(svgIconPixmap(searching ? Icons::search : Icons::locationPin, 64, muted, devicePixelRatioF()));
     m_emptyTitle->setText(searching ? QStringLiteral("No addresses found") : QStringLiteral("No saved addresses"));
     m_emptyText->setText(searching ? QStringLiteral("Try searching with different keywords")
@@ -485,9 +485,9 @@ QCoro::Task<> SavedAddressesScreen::showAddressOptions()
         QObject::connect(row, &QPushButton::clicked, menu, [menu, value] { OverlayHost::close(menu, value); });
         column->addWidget(row);
     };
-    addRow(Icons::edit, AppTheme::colors().primary, QStringLiteral("Edit address"), QStringLiteral("editAddressOption"),
+    addRow(Icons::edit, AppTheme::palette().accent, QStringLiteral("Edit address"), QStringLiteral("editAddressOption"),
            QStringLiteral("edit"));
-    addRow(Icons::deleteBin, AppTheme::colors().error, QStringLiteral("Delete address"),
+    addRow(Icons::deleteBin, AppTheme::palette().error, QStringLiteral("Delete address"),
            QStringLiteral("deleteAddressOption"), QStringLiteral("delete"));
     BottomSheetOptions options;
     options.objectName = QStringLiteral("addressOptionsSheet");

@@ -74,7 +74,7 @@ AssistantScreen::AssistantScreen(QString storeId, std::function<void()> onClose,
     auto *row = new QHBoxLayout(m_buttonRow);
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(20);
-    m_exitButton = buildFloatingButton(QStringLiteral("Exit"), Icons::close, AppTheme::assistantColors().danger);
+    m_exitButton = buildFloatingButton(QStringLiteral("Exit"), Icons::close, AppTheme::palette().negativeBright);
     m_exitButton->setObjectName(QStringLiteral("assistantExit"));
     connect(m_exitButton, &QToolButton::clicked, this, [this]() {
         if (m_onClose)
@@ -320,8 +320,8 @@ void AssistantScreen::paintEvent(QPaintEvent *)
     // A dark backdrop under the white loader and the floating buttons.
     QPainter painter(this);
     QLinearGradient backdrop(0, 0, 0, height());
-    backdrop.setColorAt(0, AppTheme::assistantColors().backdropTop);
-    backdrop.setColorAt(1, AppTheme::assistantColors().backdropBottom);
+    backdrop.setColorAt(0, AppTheme::palette().inkDeep);
+    backdrop.setColorAt(1, AppTheme::palette().night);
     painter.fillRect(rect(), backdrop);
 }
 
@@ -374,7 +374,7 @@ QToolButton *AssistantScreen::buildFloatingButton(const QString &label, QStringV
     auto *shadow = new QGraphicsDropShadowEffect(button);
     shadow->setBlurRadius(16);
     shadow->setOffset(0, 4);
-    shadow->setColor(AppTheme::assistantColors().shadow);
+    shadow->setColor(AppTheme::palette().shadow);
     button->setGraphicsEffect(shadow);
     return button;
 }
@@ -387,8 +387,8 @@ QWidget *AssistantScreen::buildErrorWidget()
     auto *card = new QFrame(layer);
     card->setObjectName(QStringLiteral("assistantErrorCard"));
     card->setStyleSheet(QStringLiteral("#assistantErrorCard { background: %1; border: 1px solid %2; border-radius: 16px; }")
-                            .arg(AppTheme::assistantColors().errorCard.name(),
-                                 AppTheme::assistantColors().errorCardBorder.name()));
+                            .arg(AppTheme::palette().inkSlate.name(),
+                                 AppTheme::palette().inkSoft.name()));
     // A fixed width lets the wrapped text take the height it needs.
     card->setFixedWidth(420);
     card->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Minimum);
@@ -399,9 +399,9 @@ QWidget *AssistantScreen::buildErrorWidget()
     auto *badge = new QLabel(card);
     badge->setFixedSize(72, 72);
     badge->setAlignment(Qt::AlignCenter);
-    badge->setPixmap(svgIconPixmap(Icons::error, 40, AppTheme::assistantColors().danger, devicePixelRatioF()));
+    badge->setPixmap(svgIconPixmap(Icons::error, 40, AppTheme::palette().negativeBright, devicePixelRatioF()));
     badge->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 36px; }")
-                             .arg(AppTheme::assistantColors().dangerFill.name()));
+                             .arg(AppTheme::palette().negativeWash.name()));
     column->addWidget(badge, 0, Qt::AlignHCenter);
     column->addSpacing(4);
 
@@ -417,7 +417,7 @@ QWidget *AssistantScreen::buildErrorWidget()
     m_errorText->setWordWrap(true);
     m_errorText->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_errorText->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 14px; }")
-                                   .arg(AppTheme::assistantColors().errorText.name()));
+                                   .arg(AppTheme::palette().lineStrong.name()));
     column->addWidget(m_errorText);
 
     auto *retry = new QPushButton(QIcon(svgIconPixmap(Icons::refresh, 18, Qt::white, devicePixelRatioF())),

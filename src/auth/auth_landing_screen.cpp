@@ -21,7 +21,7 @@ AuthLandingScreen::AuthLandingScreen(QWidget *parent) : Screen(parent)
     auto *page = new QWidget(this);
     page->setObjectName(QStringLiteral("landingPage"));
     page->setAttribute(Qt::WA_StyledBackground);
-    page->setStyleSheet(QStringLiteral("QWidget#landingPage { background: %1; }").arg(AppTheme::colors().surface.name()));
+    page->setStyleSheet(QStringLiteral("QWidget#landingPage { background: %1; }").arg(AppTheme::palette().page.name()));
     auto *outer = new QVBoxLayout(page);
     outer->setContentsMargins(24, 48, 24, 48);
     auto *holder = new QWidget(page);
@@ -56,7 +56,7 @@ AuthLandingScreen::AuthLandingScreen(QWidget *parent) : Screen(parent)
     login->setMinimumHeight(48);
     login->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %1; }"
                                         "QPushButton:hover { background: rgba(68, 96, 255, 20); }")
-                             .arg(AppTheme::colors().primary.name()));
+                             .arg(AppTheme::palette().accent.name()));
     column->addWidget(login);
     outer->addWidget(holder, 1, Qt::AlignHCenter);
     holder->setMinimumWidth(320);

@@ -16,10 +16,10 @@
 #include <QVBoxLayout>
 
 namespace {
-const QColor kPageBackground = AppTheme::extraColors().authBackground;
-const QColor kAccentBlue = AppTheme::extraColors().brand;
-const QColor kBandBlue = AppTheme::extraColors().brandGlow;
-const QColor kPanelBlue = AppTheme::extraColors().authPanel;
+const QColor kPageBackground = AppTheme::palette().page;
+const QColor kAccentBlue = AppTheme::palette().brand;
+const QColor kBandBlue = AppTheme::palette().infoBright;
+const QColor kPanelBlue = AppTheme::palette().accentFill;
 
 // One faint, turned icon of the decoration, placed by fractions of the panel.
 struct BackgroundIcon
@@ -171,7 +171,7 @@ QWidget *AuthLayout::buildFormHeader(bool isMobile, Header &header)
     header.back->setObjectName(QStringLiteral("authBackButton"));
     header.back->setFlat(true);
     header.back->setProperty("variant", QStringLiteral("text"));
-    header.back->setIcon(QIcon(svgIconPixmap(Icons::arrowBack, 24, AppTheme::colors().onSurface)));
+    header.back->setIcon(QIcon(svgIconPixmap(Icons::arrowBack, 24, AppTheme::palette().ink)));
     header.back->setIconSize(QSize(24, 24));
     header.back->setAccessibleName(QStringLiteral("Back"));
     header.back->setCursor(Qt::PointingHandCursor);
@@ -405,8 +405,8 @@ void ModernAbstractIllustration::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    const auto &extra = AppTheme::extraColors();
-    painter.setBrush(AppTheme::withAlpha(extra.brandGlow, 40));
+    const auto &extra = AppTheme::palette();
+    painter.setBrush(AppTheme::withAlpha(extra.infoBright, 40));
     painter.drawEllipse(QPointF(150, 160), 120, 120);
     painter.setBrush(AppTheme::withAlpha(extra.brandViolet, 45));
     painter.drawEllipse(QPointF(210, 200), 110, 110);
@@ -424,9 +424,9 @@ void ModernAbstractIllustration::paintEvent(QPaintEvent *)
         QPointF centre;
         QStringView path;
         QColor color;
-    } tiles[] = {{{70, 80}, Icons::bagOutline, extra.statusNotice},
-                 {{290, 110}, Icons::hanger, extra.accentPurple},
-                 {{95, 285}, Icons::truck, extra.accentBlue}};
+    } tiles[] = {{{70, 80}, Icons::bagOutline, extra.warningLight},
+                 {{290, 110}, Icons::hanger, extra.purple},
+                 {{95, 285}, Icons::truck, extra.infoLight}};
     for (const auto &tile : tiles) {
         QRectF box(0, 0, 56, 56);
         box.moveCenter(tile.centre);

@@ -54,7 +54,7 @@ ResendRow::ResendRow(const QString &prompt, const QString &linkText, Qt::Alignme
     auto *promptLabel = new QLabel(prompt, this);
     setTextRole(promptLabel, TextRole::Prompt);
     row->addWidget(promptLabel);
-    m_ring = new Spinner(16, AppTheme::colors().primary, this);
+    m_ring = new Spinner(16, AppTheme::palette().accent, this);
     row->addWidget(m_ring);
     m_link = new QPushButton(linkText, this);
     m_link->setObjectName(QStringLiteral("resendLink"));
@@ -89,13 +89,13 @@ void IconBadge::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor tint = AppTheme::colors().primary;
+    QColor tint = AppTheme::palette().accent;
     tint.setAlphaF(0.12);
     painter.setPen(Qt::NoPen);
     painter.setBrush(tint);
     painter.drawEllipse(rect());
     const qreal inset = (width() - m_iconSize) / 2.0;
-    paintSvgIcon(painter, QRectF(inset, inset, m_iconSize, m_iconSize), m_icon, AppTheme::colors().primary);
+    paintSvgIcon(painter, QRectF(inset, inset, m_iconSize, m_iconSize), m_icon, AppTheme::palette().accent);
 }
 
 PhoneNumberRow::PhoneNumberRow(CountryCodePicker *picker, const QString &hint, QWidget *parent)
@@ -111,7 +111,7 @@ PhoneNumberRow::PhoneNumberRow(CountryCodePicker *picker, const QString &hint, Q
     auto *divider = new QFrame(this);
     divider->setObjectName(QStringLiteral("phoneDivider"));
     divider->setFixedSize(1, 28);
-    divider->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(AppTheme::extraColors().fieldBorder.name()));
+    divider->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(AppTheme::palette().lineStrong.name()));
     row->addWidget(divider);
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("phoneField"));
@@ -127,8 +127,8 @@ PhoneNumberRow::PhoneNumberRow(CountryCodePicker *picker, const QString &hint, Q
 void PhoneNumberRow::setErrorLook(bool error)
 {
     setStyleSheet(QStringLiteral("QFrame#phoneNumberRow { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                      .arg(AppTheme::colors().background.name(),
-                           (error ? AppTheme::colors().error : AppTheme::extraColors().fieldBorder).name()));
+                      .arg(AppTheme::palette().surface.name(),
+                           (error ? AppTheme::palette().error : AppTheme::palette().lineStrong).name()));
 }
 
 QScrollArea *makeCentredPage(const QString &objectName, const QMargins &margins, int spacing, QWidget *parent,
@@ -139,7 +139,7 @@ QScrollArea *makeCentredPage(const QString &objectName, const QMargins &margins,
     scroll->setFrameShape(QFrame::NoFrame);
     auto *page = new QWidget;
     page->setObjectName(objectName);
-    page->setStyleSheet(QStringLiteral("QWidget#%1 { background: %2; }").arg(objectName, AppTheme::colors().background.name()));
+    page->setStyleSheet(QStringLiteral("QWidget#%1 { background: %2; }").arg(objectName, AppTheme::palette().surface.name()));
     auto *outer = new QVBoxLayout(page);
     outer->setContentsMargins(margins);
     outer->addStretch();

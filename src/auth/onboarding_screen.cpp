@@ -115,14 +115,14 @@ void OnboardingPage::paintEvent(QPaintEvent *)
     const QRectF area = rect();
 
     if (m_state == State::loading) {
-        const AppTheme::ExtraColors &extra = AppTheme::extraColors();
-        painter.fillRect(area, extra.pictureLoading);
+        const AppTheme::Palette &extra = AppTheme::palette();
+        painter.fillRect(area, extra.divider);
         QRectF ring(0, 0, 40, 40);
         ring.moveCenter(area.center());
         if (m_progress >= 0)
-            Spinner::paintFraction(painter, ring, extra.onPictureLoading, m_progress);
+            Spinner::paintFraction(painter, ring, extra.inkGrey, m_progress);
         else
-            Spinner::paint(painter, ring, extra.onPictureLoading, m_spin->currentValue().toReal());
+            Spinner::paint(painter, ring, extra.inkGrey, m_spin->currentValue().toReal());
         return;
     }
 
@@ -139,20 +139,20 @@ void OnboardingPage::paintEvent(QPaintEvent *)
         painter.drawImage(target, m_image);
     } else {
         QLinearGradient gradient(area.topLeft(), area.bottomRight());
-        const QColor grey = AppTheme::extraColors().showcase;
+        const QColor grey = AppTheme::palette().showcase;
         gradient.setColorAt(0, grey.lighter(160));
         gradient.setColorAt(1, grey);
         painter.fillRect(area, gradient);
         QRectF icon(0, 0, 120, 120);
         icon.moveCenter(area.center() - QPointF(0, 60));
-        const QColor iconColor = AppTheme::withAlpha(AppTheme::extraColors().onScrim, 150);
+        const QColor iconColor = AppTheme::withAlpha(AppTheme::palette().surface, 150);
         paintSvgIcon(painter, icon, iconForPage(m_data.title), iconColor);
     }
     painter.restore();
 
     QRectF shade(0, area.height() - 200, area.width(), 200);
     QLinearGradient dark(shade.topLeft(), shade.bottomLeft());
-    const QColor scrim = AppTheme::extraColors().scrim;
+    const QColor scrim = AppTheme::palette().scrim;
     dark.setColorAt(0, AppTheme::withAlpha(scrim, 0));
     dark.setColorAt(0.5, AppTheme::withAlpha(scrim, 77));
     dark.setColorAt(1, AppTheme::withAlpha(scrim, 178));
@@ -220,7 +220,7 @@ OnboardingScreen::OnboardingScreen(QWidget *parent) : Screen(parent)
     setTitle(QStringLiteral("Onboarding"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("QWidget#OnboardingScreen { background: %1; }")
-                      .arg(AppTheme::extraColors().showcaseBackdrop.name()));
+                      .arg(AppTheme::palette().scrim.name()));
 
     initializePages();
 
@@ -239,9 +239,9 @@ OnboardingScreen::OnboardingScreen(QWidget *parent) : Screen(parent)
     auto *column = new QVBoxLayout(m_controls);
     column->setContentsMargins(24, 0, 24, 32);
     column->setSpacing(24);
-    const QColor onScrim = AppTheme::extraColors().onScrim;
+    const QColor onScrim = AppTheme::palette().surface;
     const QColor inactive = AppTheme::withAlpha(onScrim, 102);   // 40 %
-    m_indicator = new OnboardingPageIndicator(m_currentPage, int(m_pages.size()), AppTheme::colors().primary, inactive,
+    m_indicator = new OnboardingPageIndicator(m_currentPage, int(m_pages.size()), AppTheme::palette().accent, inactive,
                                               m_controls);
     column->addWidget(m_indicator, 0, Qt::AlignHCenter);
     auto *row = new QHBoxLayout;
@@ -288,7 +288,7 @@ OnboardingScreen::~OnboardingScreen() = default;
 
 void OnboardingScreen::initializePages()
 {
-    const QColor color = AppTheme::extraColors().showcase;
+    const QColor color = AppTheme::palette().showcase;
     m_pages = {
         {FirebaseRemoteConfigService::getOnboardingImg1Url(), QStringLiteral("Find Local Professionals"), color},
         {FirebaseRemoteConfigService::getOnboardingImg2Url(), QStringLiteral("Book Services Instantly"), color},
@@ -331,7 +331,7 @@ void OnboardingScreen::updateControls()
     m_backButton->setVisible(m_currentPage != 0);
     m_nextButton->setText(last ? QStringLiteral("Get Started") : QStringLiteral("Next"));
     m_nextButton->setIcon(QIcon(svgIconPixmap(last ? Icons::rocket : Icons::chevronRight, 20,
-                                              AppTheme::colors().onPrimary)));
+                                              AppTheme::palette().surface)));
 }
 
 void OnboardingScreen::animateToPage(int index)

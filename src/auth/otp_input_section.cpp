@@ -104,8 +104,8 @@ QString OTPInputSection::boxText(int index) const { return m_boxes[index]->text(
 
 void OTPInputSection::updateBoxes()
 {
-    const auto &colors = AppTheme::colors();
-    QColor idle = colors.outline.isValid() ? colors.outline : colors.onBackground;
+    const auto &colors = AppTheme::palette();
+    QColor idle = colors.outline.isValid() ? colors.outline : colors.ink;
     idle.setAlphaF(0.3);
     const int highlighted = highlightedBox();
     for (int i = 0; i < kLength; ++i) {
@@ -113,8 +113,8 @@ void OTPInputSection::updateBoxes()
         const bool active = i == highlighted;
         m_boxes[i]->setStyleSheet(QStringLiteral("QLabel { border: %1px solid %2; border-radius: 8px; background: %3; color: %4; }")
                                       .arg(active ? 2 : 1)
-                                      .arg(active ? colors.primary.name(QColor::HexArgb) : idle.name(QColor::HexArgb),
-                                           colors.background.name(), colors.onSurface.name()));
+                                      .arg(active ? colors.accent.name(QColor::HexArgb) : idle.name(QColor::HexArgb),
+                                           colors.surface.name(), colors.ink.name()));
         m_boxes[i]->setProperty("highlighted", active);
     }
 }

@@ -45,7 +45,7 @@ SimpleOTPVerificationScreen::SimpleOTPVerificationScreen(QString phoneNumber, QW
     back->setObjectName(QStringLiteral("backButton"));
     back->setFlat(true);
     back->setProperty("variant", QStringLiteral("text"));
-    back->setIcon(QIcon(svgIconPixmap(Icons::arrowBack, 24, AppTheme::colors().onSurface)));
+    back->setIcon(QIcon(svgIconPixmap(Icons::arrowBack, 24, AppTheme::palette().ink)));
     back->setIconSize(QSize(24, 24));
     back->setAccessibleName(QStringLiteral("Back"));
     back->setCursor(Qt::PointingHandCursor);
@@ -70,7 +70,7 @@ SimpleOTPVerificationScreen::SimpleOTPVerificationScreen(QString phoneNumber, QW
         sentTo->setTextFormat(Qt::RichText);
         sentTo->setText(QStringLiteral("<span style=\"color:%1\">Enter the 4-digit code sent to</span><br>"
                                        "<span style=\"color:%2; font-weight:600\">%3</span>")
-                            .arg(AppTheme::extraColors().mutedText.name(), AppTheme::colors().primary.name(),
+                            .arg(AppTheme::palette().muted.name(), AppTheme::palette().accent.name(),
                                  m_phoneNumber.toHtmlEscaped()));
         sentTo->setAccessibleName(QStringLiteral("Enter the 4-digit code sent to\n") + m_phoneNumber);
         column->addWidget(sentTo);

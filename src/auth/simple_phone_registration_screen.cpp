@@ -57,7 +57,7 @@ SimplePhoneRegistrationScreen::SimplePhoneRegistrationScreen(QWidget *parent) : 
         column->addWidget(m_phoneRow);
         m_validation = new QLabel(holder);
         m_validation->setObjectName(QStringLiteral("phoneValidationMessage"));
-        m_validation->setStyleSheet(QStringLiteral("color: %1; padding-left: 12px;").arg(AppTheme::colors().error.name()));
+        m_validation->setStyleSheet(QStringLiteral("color: %1; padding-left: 12px;").arg(AppTheme::palette().error.name()));
         m_validation->hide();
         column->addWidget(m_validation);
         column->addSpacing(16);

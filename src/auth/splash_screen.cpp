@@ -24,7 +24,7 @@
 #include <qcoro/qcorotimer.h>
 
 namespace {
-const QColor kAccentBlue = AppTheme::extraColors().brand;
+const QColor kAccentBlue = AppTheme::palette().brand;
 constexpr std::chrono::milliseconds kEnterTransition{300};
 
 SplashScreen::MinimumWait &minimumWaitOverride()
@@ -159,7 +159,7 @@ protected:
             bar.moveCenter(centre);
             QPainterPath track;
             track.addRoundedRect(bar, radius, radius);
-            painter.fillPath(track, AppTheme::extraColors().progressTrack);
+            painter.fillPath(track, AppTheme::palette().hover);
             painter.save();
             painter.setClipPath(track);
             painter.fillRect(QRectF(bar.left(), bar.top(), bar.width() * qBound(0.0, fill, 1.0), bar.height()),
@@ -201,8 +201,8 @@ void SplashScreen::setVersionCheckForTests(VersionCheck check) { versionCheckOve
 QList<BeamStar> SplashScreen::generateStars()
 {
     std::mt19937 generator(kStarSeed);
-    const QColor colors[6] = {Qt::white, Qt::white, Qt::white, kAccentBlue, AppTheme::extraColors().brandCyan,
-                              AppTheme::extraColors().brandViolet};
+    const QColor colors[6] = {Qt::white, Qt::white, Qt::white, kAccentBlue, AppTheme::palette().brandCyan,
+                              AppTheme::palette().brandViolet};
     QList<BeamStar> stars;
     stars.reserve(kStarCount);
     for (int i = 0; i < kStarCount; ++i) {

@@ -40,7 +40,7 @@ QFrame *card(const QString &name, QWidget *parent)
 {
     auto *frame = new QFrame(parent);
     frame->setObjectName(name);
-    setOutlinedPanel(frame, 12, AppTheme::colors().background);
+    setOutlinedPanel(frame, 12, AppTheme::palette().surface);
     return frame;
 }
 
@@ -54,7 +54,7 @@ QPushButton *rowButton(const QString &accessible, QWidget *parent, QHBoxLayout *
     row->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; border-radius: 0; padding: 0; }"
                                       "QPushButton:hover { background: %1; }"
                                       "QPushButton:focus { background: %2; }")
-                           .arg(AppTheme::extraColors().hoverFill.name(), AppTheme::extraColors().primaryTint.name()));
+                           .arg(AppTheme::palette().hover.name(), AppTheme::palette().accentFill.name()));
     // The row is as wide as the list, whatever its cells would ask.
     row->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum);
     row->setMinimumWidth(1);
@@ -212,7 +212,7 @@ void AccountGroupsScreen::apply(Json data)
         delete item->widget();
         delete item;
     }
-    const auto &c = AppTheme::accountColors();
+    const auto &c = AppTheme::palette();
     const Json &rows = data["rows"];
     const int skipped = data.value("skipped", 0);
     m_skipped->setText(skippedText(skipped));
@@ -236,7 +236,7 @@ void AccountGroupsScreen::apply(Json data)
         button->setObjectName(QStringLiteral("groupRow%1").arg(i));
         auto *nameBox = new QHBoxLayout;
         nameBox->setSpacing(8);
-        nameBox->addWidget(iconLabel(Icons::folderOpen, 18, c.slate, button));
+        nameBox->addWidget(iconLabel(Icons::folderOpen, 18, c.muted, button));
         nameBox->addWidget(GroupLook::cell(name, button), 1);
         cells->addWidget(BookWidgets::column(nameBox, button), 5);
         auto *natureBox = new QHBoxLayout;
@@ -250,12 +250,12 @@ void AccountGroupsScreen::apply(Json data)
         }
         natureBox->addStretch();
         cells->addWidget(BookWidgets::column(natureBox, button), 2);
-        QLabel *parentCell = parentName.isEmpty() ? GroupLook::cell(QStringLiteral("\u2013"), button, c.faint)
-                                                  : GroupLook::cell(parentName, button, c.parent);
+        QLabel *parentCell = parentName.isEmpty() ? GroupLook::cell(QStringLiteral("\u2013"), button, c.lineStrong)
+                                                  : GroupLook::cell(parentName, button, c.inkBody);
         parentCell->setObjectName(QStringLiteral("parentCell"));
         cells->addWidget(parentCell, 3);
         QLabel *countCell = GroupLook::cell(QString::number(accounts), button,
-                                            accounts < 1 ? c.grey : AppTheme::extraColors().headlineText);
+                                            accounts < 1 ? c.faint : AppTheme::palette().ink);
         countCell->setObjectName(QStringLiteral("countCell"));
         countCell->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         countCell->setFixedWidth(70);
@@ -385,8 +385,8 @@ void AccountGroupDetailScreen::apply(Json data)
     setData(data);
     if (!data.is_object())
         return;
-    const auto &c = AppTheme::accountColors();
-    const auto &extra = AppTheme::extraColors();
+    const auto &c = AppTheme::palette();
+    const auto &extra = AppTheme::palette();
 
     // Header: name, nature and parent, the closing balance at the right.
     auto *header = new QHBoxLayout;
@@ -437,11 +437,11 @@ void AccountGroupDetailScreen::apply(Json data)
             const Json &group = subGroups[i];
             auto *row = new QHBoxLayout;
             row->setContentsMargins(16, 10, 16, 10);
-            row->addWidget(iconLabel(Icons::returnArrow, 16, c.slate, card));
+            row->addWidget(iconLabel(Icons::returnArrow, 16, c.muted, card));
             row->addWidget(GroupLook::cell(BookWidgets::text(group, "name"), card), 1);
             const Json countValue = group.is_object() ? group.value("accounts_count", Json()) : Json();
             const qint64 n = countValue.is_number() ? qint64(countValue.get<double>()) : 0;
-            QLabel *chip = GroupLook::chipLabel(QString::number(n) + QStringLiteral(" accounts"), c.blue, c.blueFill,
+            QLabel *chip = GroupLook::chipLabel(QString::number(n) + QStringLiteral(" accounts"), c.info, c.accentFill,
                                                 card);
             chip->setObjectName(QStringLiteral("subGroupCount"));
             row->addWidget(chip);
@@ -485,9 +485,9 @@ void AccountGroupDetailScreen::apply(Json data)
                 row->setCursor(Qt::ArrowCursor);
                 row->setFocusPolicy(Qt::NoFocus);
             }
-            cells->addWidget(GroupLook::cell(BookWidgets::text(account, "name"), row, extra.headlineText), 4);
+            cells->addWidget(GroupLook::cell(BookWidgets::text(account, "name"), row, extra.ink), 4);
             QLabel *opening = GroupLook::cell(
-                BookWidgets::balanceText(account, "opening_balance", "opening_balance_type"), row, c.green);
+                BookWidgets::balanceText(account, "opening_balance", "opening_balance_type"), row, c.positiveDeep);
             opening->setObjectName(QStringLiteral("openingCell"));
             cells->addWidget(opening, 2);
             const auto moved = [&](const char *key, const char *fallbackKey) {
@@ -501,11 +501,11 @@ void AccountGroupDetailScreen::apply(Json data)
             movement->setSpacing(0);
             QLabel *debit = GroupLook::cell(BookWidgets::movementText(QStringLiteral("+"),
                                                                       moved("debit", "movement_debit")),
-                                            row, c.green);
+                                            row, c.positiveDeep);
             debit->setObjectName(QStringLiteral("debitCell"));
             QLabel *credit = GroupLook::cell(BookWidgets::movementText(QStringLiteral("-"),
                                                                        moved("credit", "movement_credit")),
-                                             row, c.red);
+                                             row, c.negative);
             credit->setObjectName(QStringLiteral("creditCell"));
             movement->addWidget(debit);
             movement->addWidget(credit);
@@ -528,7 +528,7 @@ void AccountGroupDetailScreen::apply(Json data)
         QFrame *card = GroupLook::card(QStringLiteral("groupEmptyCard"), m_body);
         auto *inner = new QVBoxLayout(card);
         inner->setContentsMargins(20, 24, 20, 24);
-        inner->addWidget(iconLabel(Icons::folderOpen, 36, c.grey, card), 0, Qt::AlignHCenter);
+        inner->addWidget(iconLabel(Icons::folderOpen, 36, c.faint, card), 0, Qt::AlignHCenter);
         auto *title = new QLabel(QStringLiteral("No accounts or sub-groups"), card);
         title->setAlignment(Qt::AlignCenter);
         QFont bold = title->font();

@@ -32,7 +32,7 @@ QFrame *card(const QString &name, QWidget *parent)
 {
     auto *frame = new QFrame(parent);
     frame->setObjectName(name);
-    setOutlinedPanel(frame, 12, AppTheme::colors().background);
+    setOutlinedPanel(frame, 12, AppTheme::palette().surface);
     return frame;
 }
 
@@ -74,19 +74,19 @@ QString AccountLedgerModel::dateText(const QString &date)
 
 QPair<QColor, QColor> AccountLedgerModel::voucherColours(const QString &type)
 {
-    const auto &c = AppTheme::accountColors();
+    const auto &c = AppTheme::palette();
     const QString upper = type.toUpper();
     if (upper == QStringLiteral("SALES"))
-        return {c.green, c.greenFill};
+        return {c.positiveDeep, c.positiveFill};
     if (upper == QStringLiteral("CN"))
-        return {c.red, c.redFill};
+        return {c.negative, c.negativeFill};
     if (upper == QStringLiteral("PURCHASE"))
         return {c.violet, c.violetFill};
     if (upper == QStringLiteral("RECEIPT"))
-        return {c.blue, c.blueFill};
+        return {c.info, c.accentFill};
     if (upper == QStringLiteral("PAYMENT"))
-        return {c.orange, c.orangeFill};
-    return {c.slate, c.slateFill};
+        return {c.orange, c.warningFill};
+    return {c.muted, c.surfaceAlt};
 }
 
 QVariant AccountLedgerModel::data(const QModelIndex &index, int role) const
@@ -94,7 +94,7 @@ QVariant AccountLedgerModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= rowCount())
         return {};
     const Json &entry = m_entries[size_t(index.row())];
-    const auto &c = AppTheme::accountColors();
+    const auto &c = AppTheme::palette();
     const int column = index.column();
     const auto amountCell = [&](const char *key) {
         const Json &value = LedgerLook::field(entry, key);
@@ -128,12 +128,12 @@ QVariant AccountLedgerModel::data(const QModelIndex &index, int role) const
         return data(index, Qt::DisplayRole);
     case Qt::ForegroundRole:
         if (column == DebitColumn)
-            return c.green;
+            return c.positiveDeep;
         if (column == CreditColumn)
-            return c.red;
+            return c.negative;
         if (column == RunningColumn)
             return BookWidgets::balanceColour(entry, "running_balance_type");
-        return AppTheme::extraColors().headlineText;
+        return AppTheme::palette().ink;
     case Qt::TextAlignmentRole:
         return column >= DebitColumn ? int(Qt::AlignRight | Qt::AlignVCenter) : int(Qt::AlignLeft | Qt::AlignVCenter);
     case VoucherTypeRole:
@@ -172,7 +172,7 @@ void LedgerVoucherDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     QFont bold = base;
     bold.setBold(true);
     painter->setFont(bold);
-    painter->setPen(AppTheme::extraColors().headlineText);
+    painter->setPen(AppTheme::palette().ink);
     const QFontMetrics boldMetrics(bold);
     painter->drawText(QRect(rect.left(), rect.top(), rect.width(), boldMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                       boldMetrics.elidedText(index.data().toString(), Qt::ElideRight, rect.width()));
@@ -194,7 +194,7 @@ void LedgerVoucherDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     if (const QString narration = index.data(AccountLedgerModel::NarrationRole).toString(); !narration.isEmpty()) {
         const QFont small = BookWidgets::resized(base, -1, false);
         painter->setFont(small);
-        painter->setPen(AppTheme::extraColors().mutedText);
+        painter->setPen(AppTheme::palette().muted);
         const QFontMetrics metrics(small);
         painter->drawText(QRect(rect.left(), y, rect.width(), metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                           metrics.elidedText(narration, Qt::ElideRight, rect.width()));
@@ -215,7 +215,7 @@ AccountLedgerScreen::AccountLedgerScreen(QString storeId, QString financialYearI
     bar->addAction(Icons::refresh, QStringLiteral("Refresh"), QStringLiteral("ledgerRefresh"), [this] { refresh(); });
     setHeader(bar);
     BookWidgets::titleErrorPanel(this, QStringLiteral("Failed to load account data"));
-    const auto &c = AppTheme::accountColors();
+    const auto &c = AppTheme::palette();
 
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("ledgerContent"));
@@ -265,7 +265,7 @@ AccountLedgerScreen::AccountLedgerScreen(QString storeId, QString financialYearI
         QLabel *value = LedgerLook::figure(debit ? QStringLiteral("ledgerDebit") : QStringLiteral("ledgerCredit"),
                                            movementCard, 0, true);
         value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        setLabelColor(value, debit ? c.green : c.red);
+        setLabelColor(value, debit ? c.positiveDeep : c.negative);
         side->addWidget(value);
         sides->addLayout(side, 1);
         (debit ? m_debit : m_credit) = value;
@@ -293,7 +293,7 @@ AccountLedgerScreen::AccountLedgerScreen(QString storeId, QString financialYearI
     m_table->setAccessibleName(QStringLiteral("Ledger entries"));
     m_table->setStyleSheet(QStringLiteral("QTableView { border: 1px solid %1; border-radius: 12px; background: %2; }"
                                           "QTableView::item { border-bottom: 1px solid %1; padding: 0 6px; }")
-                               .arg(AppTheme::extraColors().divider.name(), AppTheme::colors().background.name()));
+                               .arg(AppTheme::palette().divider.name(), AppTheme::palette().surface.name()));
     QHeaderView *heading = m_table->horizontalHeader();
     heading->setSectionResizeMode(QHeaderView::Fixed);
     heading->setStretchLastSection(true);
@@ -305,7 +305,7 @@ AccountLedgerScreen::AccountLedgerScreen(QString storeId, QString financialYearI
     m_emptyCard = LedgerLook::card(QStringLiteral("ledgerEmptyCard"), m_content);
     auto *emptyColumn = new QVBoxLayout(m_emptyCard);
     emptyColumn->setContentsMargins(20, 24, 20, 24);
-    emptyColumn->addWidget(iconLabel(Icons::receiptLong, 36, c.grey, m_emptyCard), 0, Qt::AlignHCenter);
+    emptyColumn->addWidget(iconLabel(Icons::receiptLong, 36, c.faint, m_emptyCard), 0, Qt::AlignHCenter);
     auto *emptyTitle = new QLabel(QStringLiteral("No transactions yet"), m_emptyCard);
     emptyTitle->setAlignment(Qt::AlignCenter);
     QFont bold = emptyTitle->font();
@@ -408,7 +408,7 @@ void AccountLedgerScreen::apply(Json data)
         setData(std::move(data));
         return;
     }
-    const auto &c = AppTheme::accountColors();
+    const auto &c = AppTheme::palette();
     m_name->setText(detail.contains("name") && !detail["name"].is_null() ? BookWidgets::text(detail, "name")
                                                                          : m_accountName);
     QStringList about;
@@ -421,7 +421,7 @@ void AccountLedgerScreen::apply(Json data)
     setLabelColor(m_closing, BookWidgets::balanceColour(detail, "closing_balance_type"));
     m_opening->setText(BookWidgets::balanceText(detail, "opening_balance", "opening_balance_type"));
     setLabelColor(m_opening, Format::isZeroAmount(LedgerLook::field(detail, "opening_balance"))
-                                 ? c.green
+                                 ? c.positiveDeep
                                  : BookWidgets::balanceColour(detail, "opening_balance_type"));
     m_debit->setText(BookWidgets::movementText(QStringLiteral("+"), LedgerLook::field(detail, "period_debit")));
     m_credit->setText(

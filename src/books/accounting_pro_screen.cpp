@@ -31,17 +31,17 @@ constexpr auto kShortSnack = std::chrono::milliseconds(2000);
 // A year's icon, label, period and badges: a tile of the panel and a row of the picker.
 QWidget *yearLine(const Json &row, QWidget *parent, bool arrow)
 {
-    const auto &c = AppTheme::bookColors();
+    const auto &c = AppTheme::palette();
     auto *line = new QWidget(parent);
     auto *layout = new QHBoxLayout(line);
     layout->setContentsMargins(4, 8, 4, 8);
     layout->setSpacing(12);
     const bool active = FinancialYearRow::isActive(row);
-    auto *icon = iconLabel(active ? Icons::star : Icons::calendar, 20, active ? c.blue : c.inactive, line, false);
+    auto *icon = iconLabel(active ? Icons::star : Icons::calendar, 20, active ? c.info : c.faint, line, false);
     icon->setFixedSize(36, 36);
     icon->setAlignment(Qt::AlignCenter);
     icon->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;")
-                            .arg(AppTheme::withAlpha(active ? c.blue : c.inactive, 30).name(QColor::HexArgb)));
+                            .arg(AppTheme::withAlpha(active ? c.info : c.faint, 30).name(QColor::HexArgb)));
     layout->addWidget(icon);
     auto *names = new QVBoxLayout;
     names->setSpacing(2);
@@ -61,21 +61,21 @@ QWidget *yearLine(const Json &row, QWidget *parent, bool arrow)
     layout->addLayout(names, 1);
     layout->addWidget(BookWidgets::yearBadges(row, line));
     if (arrow)
-        layout->addWidget(iconLabel(Icons::arrowForward, 18, c.slate, line));
+        layout->addWidget(iconLabel(Icons::arrowForward, 18, c.inkBody, line));
     return line;
 }
 
 // The year picker: one row per year in the order received; answers the chosen row's index.
 QWidget *pickerSheet(const QList<Json> &rows)
 {
-    const auto &c = AppTheme::bookColors();
+    const auto &c = AppTheme::palette();
     auto *sheet = new QWidget;
     sheet->setObjectName(QStringLiteral("fyPickerSheet"));
     auto *column = new QVBoxLayout(sheet);
     column->setContentsMargins(20, 8, 20, 16);
     column->addWidget(sheetGrip(sheet), 0, Qt::AlignHCenter);
     auto *head = new QHBoxLayout;
-    head->addWidget(iconLabel(Icons::calendar, 24, c.blue, sheet));
+    head->addWidget(iconLabel(Icons::calendar, 24, c.info, sheet));
     auto *titles = new QVBoxLayout;
     auto *title = new QLabel(QStringLiteral("Select Financial Year"), sheet);
     QFont bold = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
@@ -87,7 +87,7 @@ QWidget *pickerSheet(const QList<Json> &rows)
     auto *close = new QToolButton(sheet);
     close->setObjectName(QStringLiteral("fyPickerClose"));
     close->setAccessibleName(QStringLiteral("Close"));
-    close->setIcon(svgIconPixmap(Icons::close, 20, c.slate));
+    close->setIcon(svgIconPixmap(Icons::close, 20, c.inkBody));
     QObject::connect(close, &QToolButton::clicked, sheet, [sheet] { OverlayHost::close(sheet); });
     head->addWidget(close);
     column->addLayout(head);
@@ -118,7 +118,7 @@ AccountingProScreen::AccountingProScreen(QString storeId, Json financialYears, Q
 {
     setObjectName(ScreenNames::AccountingPro);
     setTitle(QStringLiteral("Accounting PRO"));
-    const auto &c = AppTheme::bookColors();
+    const auto &c = AppTheme::palette();
 
     auto *bar = new AppBar(title(), AppBar::Tone::Surface, this);
     bar->setBackButton(this);
@@ -138,7 +138,7 @@ AccountingProScreen::AccountingProScreen(QString storeId, Json financialYears, Q
     m_refresh = bar->addAction(Icons::refresh, QStringLiteral("Refresh"), QStringLiteral("accountingRefresh"),
                                [this] { refresh(); });
     // While a refresh runs a small spinner stands in for the icon; the button stays active.
-    m_refreshSpinner = new Spinner(18, AppTheme::colors().primary, m_refresh);
+    m_refreshSpinner = new Spinner(18, AppTheme::palette().accent, m_refresh);
     m_refreshSpinner->hide();
     setHeader(bar);
 
@@ -159,7 +159,7 @@ AccountingProScreen::AccountingProScreen(QString storeId, Json financialYears, Q
     column->addWidget(m_skipped);
 
     column->addWidget(BookWidgets::heading(QStringLiteral("Master Data"), QStringLiteral("8 categories"), body));
-    const QColor accents[] = {c.blue, c.green, c.amber, c.violet, c.indigo, c.teal, c.rose, c.slate};
+    const QColor accents[] = {c.info, c.positiveDeep, c.warning, c.violet, c.indigo, c.teal, c.rose, c.inkBody};
     const auto &categories = AccountingHomeState::categories();
     for (int i = 0; i < categories.size(); ++i) {
         const auto &category = categories.at(i);
@@ -169,8 +169,8 @@ AccountingProScreen::AccountingProScreen(QString storeId, Json financialYears, Q
         tile->setCursor(Qt::PointingHandCursor);
         tile->setStyleSheet(QStringLiteral("QPushButton#%1 { background: %2; border: 1px solid %3; border-radius: 12px; "
                                            "padding: 0; } QPushButton#%1:focus { border: 2px solid %4; }")
-                                .arg(tile->objectName(), AppTheme::productColors().card.name(),
-                                     AppTheme::productColors().line.name(), AppTheme::colors().primary.name()));
+                                .arg(tile->objectName(), AppTheme::palette().surface.name(),
+                                     AppTheme::palette().line.name(), AppTheme::palette().accent.name()));
         auto *row = new QHBoxLayout(tile);
         row->setContentsMargins(14, 10, 14, 10);
         row->setSpacing(12);
@@ -196,7 +196,7 @@ AccountingProScreen::AccountingProScreen(QString storeId, Json financialYears, Q
             row->addWidget(count);
             m_categoryCounts << count;
         }
-        row->addWidget(iconLabel(Icons::chevronRight, 20, c.slate, tile));
+        row->addWidget(iconLabel(Icons::chevronRight, 20, c.inkBody, tile));
         tile->setMinimumHeight(row->sizeHint().height());
         connect(tile, &QPushButton::clicked, this, [this, i] { openCategory(i); });
         column->addWidget(tile);
@@ -219,7 +219,7 @@ void AccountingProScreen::sync()
 {
     const QList<Json> &rows = m_state->rows();
     const bool busy = m_state->isBusy();
-    m_refresh->setIcon(busy ? QIcon() : QIcon(svgIconPixmap(Icons::refresh, 22, AppTheme::colors().onSurface)));
+    m_refresh->setIcon(busy ? QIcon() : QIcon(svgIconPixmap(Icons::refresh, 22, AppTheme::palette().ink)));
     m_refreshSpinner->move((m_refresh->width() - m_refreshSpinner->width()) / 2,
                            (m_refresh->height() - m_refreshSpinner->height()) / 2);
     m_refreshSpinner->setVisible(busy);
@@ -252,7 +252,7 @@ void AccountingProScreen::sync()
     if (!rows.isEmpty()) {
         auto *panel = new QFrame(m_yearsBox);
         panel->setObjectName(QStringLiteral("yearsPanel"));
-        setOutlinedPanel(panel, 12, AppTheme::productColors().card);
+        setOutlinedPanel(panel, 12, AppTheme::palette().surface);
         auto *inside = new QVBoxLayout(panel);
         inside->setContentsMargins(14, 10, 14, 10);
         inside->setSpacing(0);

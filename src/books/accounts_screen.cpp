@@ -36,14 +36,14 @@ QLabel *cell(const QString &text, QWidget *parent)
 
 QPair<QColor, QColor> kindColours(const QString &kind)
 {
-    const auto &c = AppTheme::accountColors();
+    const auto &c = AppTheme::palette();
     if (kind == QStringLiteral("BANK"))
-        return {c.blue, c.blueFill};
+        return {c.info, c.accentFill};
     if (kind == QStringLiteral("CASH"))
-        return {c.green, c.greenFill};
+        return {c.positiveDeep, c.positiveFill};
     if (kind == QStringLiteral("CONTROL"))
         return {c.violet, c.violetFill};
-    return {c.slate, c.slateFill};
+    return {c.muted, c.surfaceAlt};
 }
 } // namespace AccountLook
 
@@ -184,7 +184,7 @@ void AccountsScreen::apply(Json data)
         delete item->widget();
         delete item;
     }
-    const auto &c = AppTheme::accountColors();
+    const auto &c = AppTheme::palette();
     const Json &accounts = data["accounts"];
     const int skipped = data.value("skipped", 0);
     m_skipped->setText(skippedText(skipped));
@@ -202,8 +202,8 @@ void AccountsScreen::apply(Json data)
         setStyleProperty(row, "variant", QStringLiteral("bare"));
         row->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; border-radius: 0; padding: 0; }"
                                           "QPushButton:hover { background: %1; } QPushButton:focus { background: %2; }")
-                               .arg(AppTheme::extraColors().hoverFill.name(),
-                                    AppTheme::extraColors().primaryTint.name()));
+                               .arg(AppTheme::palette().hover.name(),
+                                    AppTheme::palette().accentFill.name()));
         if (id.isEmpty())
             row->setFocusPolicy(Qt::NoFocus);
         else
@@ -215,11 +215,11 @@ void AccountsScreen::apply(Json data)
         cells->setSpacing(12);
         auto *nameBox = new QHBoxLayout;
         nameBox->setSpacing(8);
-        nameBox->addWidget(iconLabel(Icons::book, 18, c.slate, row));
+        nameBox->addWidget(iconLabel(Icons::book, 18, c.muted, row));
         nameBox->addWidget(AccountLook::cell(name, row), 1);
         cells->addWidget(BookWidgets::column(nameBox, row), 6);
         QLabel *groupCell = AccountLook::cell(group, row);
-        setLabelColor(groupCell, c.slate);
+        setLabelColor(groupCell, c.muted);
         cells->addWidget(groupCell, 3);
         auto *natureBox = new QHBoxLayout;
         if (nature.isEmpty()) {
@@ -228,7 +228,7 @@ void AccountsScreen::apply(Json data)
             QLabel *natureCell = AccountLook::cell(nature, row);
             natureCell->setObjectName(QStringLiteral("natureCell"));
             natureCell->setFont(AppTheme::textStyle(AppTheme::TextStyle::LabelSmall));
-            setLabelColor(natureCell, c.slate);
+            setLabelColor(natureCell, c.muted);
             natureBox->addWidget(natureCell, 1);
         }
         natureBox->addStretch();

@@ -1,6 +1,7 @@
 #include "books/book_widgets.h"
 #include "core/financial_year.h"
 #include "core/format.h"
+#include "ui/kit/badge.h"
 #include "ui/screen.h"
 #include "ui/app_bar.h"
 #include "ui/app_theme.h"
@@ -17,29 +18,23 @@
 
 QLabel *BookWidgets::badge(const QString &text, const QColor &color, const QColor &fill, QWidget *parent)
 {
-    auto *l = new QLabel(text, parent);
-    l->setTextFormat(Qt::PlainText);
-    QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
-    font.setBold(true);
-    l->setFont(font);
-    setLabelColor(l, color, fill, AppTheme::withAlpha(color, 51));
-    return l;
+    return new Kit::Badge(text, {color, fill, AppTheme::withAlpha(color, 51)}, parent);
 }
 
 QWidget *BookWidgets::yearBadges(const Json &row, QWidget *parent)
 {
-    const auto &c = AppTheme::bookColors();
+    const auto &c = AppTheme::palette();
     auto *box = new QWidget(parent);
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     const bool active = FinancialYearRow::isActive(row);
-    auto *status = badge(active ? QStringLiteral("Active") : QStringLiteral("Inactive"), active ? c.active : c.inactive,
-                         active ? c.activeFill : c.inactiveFill, box);
+    auto *status = badge(active ? QStringLiteral("Active") : QStringLiteral("Inactive"), active ? c.positive : c.faint,
+                         active ? c.positiveFill : c.page, box);
     status->setObjectName(QStringLiteral("yearStatusBadge"));
     column->addWidget(status, 0, Qt::AlignRight);
     if (FinancialYearRow::isLocked(row)) {
-        auto *locked = badge(QStringLiteral("Locked"), c.locked, c.lockedFill, box);
+        auto *locked = badge(QStringLiteral("Locked"), c.negative, c.negativeFill, box);
         locked->setObjectName(QStringLiteral("yearLockedBadge"));
         column->addWidget(locked, 0, Qt::AlignRight);
     }
@@ -49,8 +44,8 @@ QWidget *BookWidgets::yearBadges(const Json &row, QWidget *parent)
 QLabel *BookWidgets::chip(const QString &text, QWidget *parent)
 {
     auto *l = new QLabel(text, parent);
-    const auto &c = AppTheme::bookColors();
-    setLabelColor(l, c.slate, AppTheme::withAlpha(c.slate, 20));
+    const auto &c = AppTheme::palette();
+    setLabelColor(l, c.inkBody, AppTheme::withAlpha(c.inkBody, 20));
     return l;
 }
 
@@ -89,8 +84,8 @@ QPushButton *BookWidgets::reportCard(const QString &objectName, QStringView icon
     card->setStyleSheet(QStringLiteral("QPushButton#%1 { background: %2; border: 1px solid %3; border-radius: 14px; "
                                        "padding: 0; text-align: left; } QPushButton#%1:hover { border-color: %4; } "
                                        "QPushButton#%1:focus { border: 2px solid %4; }")
-                            .arg(objectName, AppTheme::productColors().card.name(),
-                                 AppTheme::productColors().line.name(), accent.name()));
+                            .arg(objectName, AppTheme::palette().surface.name(),
+                                 AppTheme::palette().line.name(), accent.name()));
     auto *row = new QHBoxLayout(card);
     row->setContentsMargins(16, 14, 16, 14);
     row->setSpacing(14);
@@ -162,8 +157,8 @@ QString BookWidgets::balanceText(const Json &record, const char *amountKey, cons
 
 QColor BookWidgets::balanceColour(const Json &record, const char *typeKey)
 {
-    const auto &c = AppTheme::accountColors();
-    return text(record, typeKey).toUpper() == QStringLiteral("CR") ? c.red : c.green;
+    const auto &c = AppTheme::palette();
+    return text(record, typeKey).toUpper() == QStringLiteral("CR") ? c.negative : c.positiveDeep;
 }
 
 QString BookWidgets::movementText(const QString &prefix, const Json &amount)
@@ -176,17 +171,17 @@ QString BookWidgets::movementText(const QString &prefix, const Json &amount)
 
 QPair<QColor, QColor> BookWidgets::natureColours(const QString &nature)
 {
-    const auto &c = AppTheme::accountColors();
+    const auto &c = AppTheme::palette();
     const QString upper = nature.toUpper();
     if (upper == QStringLiteral("ASSET"))
-        return {c.blue, c.blueFill};
+        return {c.info, c.accentFill};
     if (upper == QStringLiteral("LIABILITY"))
-        return {c.red, c.redFill};
+        return {c.negative, c.negativeFill};
     if (upper == QStringLiteral("INCOME"))
-        return {c.green, c.greenFill};
+        return {c.positiveDeep, c.positiveFill};
     if (upper == QStringLiteral("EXPENSE"))
-        return {c.orange, c.orangeFill};
-    return {c.grey, c.slateFill};
+        return {c.orange, c.warningFill};
+    return {c.faint, c.surfaceAlt};
 }
 
 QWidget *BookWidgets::natureSquare(QWidget *parent)
@@ -195,7 +190,7 @@ QWidget *BookWidgets::natureSquare(QWidget *parent)
     square->setObjectName(QStringLiteral("natureSquare"));
     square->setFixedSize(14, 14);
     square->setStyleSheet(
-        QStringLiteral("background: %1; border-radius: 3px;").arg(AppTheme::accountColors().square.name()));
+        QStringLiteral("background: %1; border-radius: 3px;").arg(AppTheme::palette().line.name()));
     return square;
 }
 
@@ -216,7 +211,7 @@ void BookWidgets::titleErrorPanel(Screen *screen, const QString &title)
     auto *column = panel ? qobject_cast<QVBoxLayout *>(panel->layout()) : nullptr;
     if (!column)
         return;
-    column->insertWidget(1, iconLabel(Icons::errorOutline, 40, AppTheme::accountColors().red, panel), 0,
+    column->insertWidget(1, iconLabel(Icons::errorOutline, 40, AppTheme::palette().negative, panel), 0,
                          Qt::AlignHCenter);
     auto *heading = new QLabel(title, panel);
     heading->setObjectName(QStringLiteral("errorTitle"));
@@ -273,7 +268,7 @@ QWidget *BookWidgets::column(QLayout *layout, QWidget *parent)
 
 QPushButton *BookWidgets::addCreateButton(AppBar *bar, const QString &text, const QString &objectName)
 {
-    auto *create = new QPushButton(QIcon(svgIconPixmap(Icons::add, 18, AppTheme::colors().onPrimary)), text, bar);
+    auto *create = new QPushButton(QIcon(svgIconPixmap(Icons::add, 18, AppTheme::palette().surface)), text, bar);
     create->setObjectName(objectName);
     create->setCursor(Qt::PointingHandCursor);
     bar->layout()->addWidget(create);

@@ -67,7 +67,7 @@ QFrame *panel(const QString &name, QWidget *parent, const QColor &fill = QColor(
 {
     auto *frame = new QFrame(parent);
     frame->setObjectName(name);
-    setOutlinedPanel(frame, 12, fill.isValid() ? fill : AppTheme::colors().background);
+    setOutlinedPanel(frame, 12, fill.isValid() ? fill : AppTheme::palette().surface);
     return frame;
 }
 } // namespace DayBookLook
@@ -91,8 +91,8 @@ void VoucherCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     if (!record)
         return;
     const Json &voucher = *record;
-    const auto &c = AppTheme::accountColors();
-    const auto &extra = AppTheme::extraColors();
+    const auto &c = AppTheme::palette();
+    const auto &extra = AppTheme::palette();
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const QRect rect = option.rect.adjusted(16, kGap / 2, -16, -kGap / 2);
@@ -100,8 +100,8 @@ void VoucherCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     const bool focus = option.state & QStyle::State_HasFocus;
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-    painter->fillPath(shape, AppTheme::colors().background);
-    painter->setPen(QPen(focus ? c.blue : (hover ? c.faint : extra.divider), focus ? 2 : 1));
+    painter->fillPath(shape, AppTheme::palette().surface);
+    painter->setPen(QPen(focus ? c.info : (hover ? c.lineStrong : extra.divider), focus ? 2 : 1));
     painter->drawPath(shape);
 
     const Json type = voucher.value("voucher_type", Json());
@@ -122,11 +122,11 @@ void VoucherCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     const int rightWidth = 130;
     const QRect right(rect.right() - rightWidth - 12, rect.top() + 12, rightWidth, 20);
     painter->setFont(DayBookLook::sized(base, 1, true));
-    painter->setPen(DayBookState::totalIsZero(voucher) ? c.grey : extra.headlineText);
+    painter->setPen(DayBookState::totalIsZero(voucher) ? c.faint : extra.ink);
     painter->drawText(right, Qt::AlignRight | Qt::AlignVCenter, DayBookState::cardTotal(voucher));
     if (const QString gst = DayBookState::cardGst(voucher); !gst.isEmpty()) {
         painter->setFont(DayBookLook::sized(base, -1, false));
-        painter->setPen(extra.mutedText);
+        painter->setPen(extra.muted);
         painter->drawText(right.translated(0, 20), Qt::AlignRight | Qt::AlignVCenter, gst);
     }
 
@@ -137,7 +137,7 @@ void VoucherCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     painter->setFont(DayBookLook::sized(base, -1.5, true));
     const QRect chip = DayBookLook::drawChip(painter, QPoint(left, y), label, colour, DayBookLook::tint(colour, 26));
     painter->setFont(DayBookLook::sized(base, 0, true));
-    painter->setPen(extra.headlineText);
+    painter->setPen(extra.ink);
     const QFontMetrics numberMetrics(painter->font());
     const QString number = numberMetrics.elidedText(DayBookState::numberText(voucher), Qt::ElideRight,
                                                     qMax(0, left + middleWidth - chip.right() - 100));
@@ -145,24 +145,24 @@ void VoucherCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     painter->drawText(numberBox, Qt::AlignLeft | Qt::AlignVCenter, number);
     if (DayBookState::isCancelled(voucher)) {
         painter->setFont(DayBookLook::sized(base, -2, true));
-        DayBookLook::drawChip(painter, QPoint(numberBox.right() + 8, y + 1), QStringLiteral("CANCELLED"), c.cancelled,
-                              c.cancelledFill);
+        DayBookLook::drawChip(painter, QPoint(numberBox.right() + 8, y + 1), QStringLiteral("CANCELLED"), c.negative,
+                              c.negativeFill);
     }
     y = chip.bottom() + 4;
     painter->setFont(DayBookLook::sized(base, -1, false));
-    painter->setPen(extra.mutedText);
+    painter->setPen(extra.muted);
     painter->drawText(QRect(left, y, middleWidth, 18), Qt::AlignLeft | Qt::AlignVCenter,
                       DayBookState::formatDate(voucher.value("date", Json())));
     y += 18;
     const QFontMetrics small(painter->font());
     if (const QString party = DayBookState::partyName(voucher); !party.isEmpty()) {
-        painter->setPen(extra.bodyText);
+        painter->setPen(extra.inkBody);
         painter->drawText(QRect(left, y, middleWidth, 18), Qt::AlignLeft | Qt::AlignVCenter,
                           small.elidedText(party, Qt::ElideRight, middleWidth));
         y += 18;
     }
     if (const QString narration = DayBookState::narration(voucher); !narration.isEmpty()) {
-        painter->setPen(extra.hintText);
+        painter->setPen(extra.hint);
         painter->drawText(QRect(left, y, middleWidth, 18), Qt::AlignLeft | Qt::AlignVCenter,
                           small.elidedText(narration, Qt::ElideRight, middleWidth));
     }
@@ -174,7 +174,7 @@ void VoucherCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
 VoucherDetailSheet::VoucherDetailSheet(const Json &voucher, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("voucherSheet"));
-    const auto &c = AppTheme::accountColors();
+    const auto &c = AppTheme::palette();
     const Json type = voucher.value("voucher_type", Json());
     const QColor colour = DayBookState::typeColour(type);
     const QString label = DayBookState::typeLabel(type);
@@ -211,12 +211,12 @@ VoucherDetailSheet::VoucherDetailSheet(const Json &voucher, QWidget *parent) : Q
     titles->addWidget(date);
     header->addLayout(titles, 1);
     const DayBookState::Status status = DayBookState::status(voucher);
-    const QColor statusColour = status == DayBookState::Status::Cancelled ? c.cancelled
-                                : status == DayBookState::Status::Posted  ? c.leaf
-                                                                          : c.grey;
-    const QColor statusFill = status == DayBookState::Status::Cancelled ? c.cancelledFill
-                              : status == DayBookState::Status::Posted  ? c.leafFill
-                                                                        : c.slateFill;
+    const QColor statusColour = status == DayBookState::Status::Cancelled ? c.negative
+                                : status == DayBookState::Status::Posted  ? c.positive
+                                                                          : c.faint;
+    const QColor statusFill = status == DayBookState::Status::Cancelled ? c.negativeFill
+                              : status == DayBookState::Status::Posted  ? c.positiveWash
+                                                                        : c.surfaceAlt;
     auto *badge = new QLabel(DayBookState::statusText(status), this);
     badge->setObjectName(QStringLiteral("voucherStatus"));
     QFont badgeFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
@@ -228,7 +228,7 @@ VoucherDetailSheet::VoucherDetailSheet(const Json &voucher, QWidget *parent) : Q
     close->setObjectName(QStringLiteral("voucherSheetClose"));
     close->setAccessibleName(QStringLiteral("Close"));
     close->setToolTip(QStringLiteral("Close"));
-    close->setIcon(QIcon(svgIconPixmap(Icons::close, 20, AppTheme::colors().onSurface)));
+    close->setIcon(QIcon(svgIconPixmap(Icons::close, 20, AppTheme::palette().ink)));
     close->setAutoRaise(true);
     connect(close, &QToolButton::clicked, this, [this] { OverlayHost::close(this); });
     header->addWidget(close);
@@ -247,7 +247,7 @@ VoucherDetailSheet::VoucherDetailSheet(const Json &voucher, QWidget *parent) : Q
     if (const QString party = DayBookState::partyName(voucher); !party.isEmpty()) {
         sections->addWidget(DayBookLook::caption(QStringLiteral("PARTY"), body));
         auto *row = new QHBoxLayout;
-        row->addWidget(iconLabel(Icons::person, 18, c.slate, body));
+        row->addWidget(iconLabel(Icons::person, 18, c.muted, body));
         auto *names = new QVBoxLayout;
         auto *name = new QLabel(party, body);
         name->setObjectName(QStringLiteral("voucherParty"));
@@ -320,8 +320,8 @@ VoucherDetailSheet::VoucherDetailSheet(const Json &voucher, QWidget *parent) : Q
                 strong.setBold(true);
                 key->setFont(strong);
                 value->setFont(strong);
-                setLabelColor(key, c.blue);
-                setLabelColor(value, c.blue);
+                setLabelColor(key, c.info);
+                setLabelColor(value, c.info);
             }
             if (monoFirst && i == 0) {
                 QFont mono(QStringLiteral("monospace"));
@@ -365,25 +365,25 @@ DayBookScreen::DayBookScreen(QString storeId, DayBookState::Clock clock, QWidget
     // The banner of the last failure; closing it leaves the page as it was.
     m_banner = new QFrame(page);
     m_banner->setObjectName(QStringLiteral("dayBookBanner"));
-    const auto &c = AppTheme::accountColors();
+    const auto &c = AppTheme::palette();
     m_banner->setStyleSheet(QStringLiteral("QFrame#dayBookBanner { background: %1; border: 1px solid %2; "
                                            "border-radius: 10px; }")
-                                .arg(c.redFill.name(), DayBookLook::tint(c.red, 60).name(QColor::HexArgb)));
+                                .arg(c.negativeFill.name(), DayBookLook::tint(c.negative, 60).name(QColor::HexArgb)));
     auto *bannerRow = new QHBoxLayout(m_banner);
     bannerRow->setContentsMargins(12, 8, 6, 8);
-    bannerRow->addWidget(iconLabel(Icons::errorOutline, 20, c.red, m_banner), 0, Qt::AlignTop);
+    bannerRow->addWidget(iconLabel(Icons::errorOutline, 20, c.negative, m_banner), 0, Qt::AlignTop);
     m_bannerText = new QLabel(m_banner);
     m_bannerText->setObjectName(QStringLiteral("dayBookBannerText"));
     m_bannerText->setTextFormat(Qt::PlainText);
     m_bannerText->setWordWrap(true);
-    m_bannerText->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(c.red.name()));
+    m_bannerText->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(c.negative.name()));
     bannerRow->addWidget(m_bannerText, 1);
     auto *closeBanner = new QToolButton(m_banner);
     closeBanner->setObjectName(QStringLiteral("dayBookBannerClose"));
     closeBanner->setAccessibleName(QStringLiteral("Close"));
     closeBanner->setToolTip(QStringLiteral("Close"));
     closeBanner->setAutoRaise(true);
-    closeBanner->setIcon(QIcon(svgIconPixmap(Icons::close, 18, c.red)));
+    closeBanner->setIcon(QIcon(svgIconPixmap(Icons::close, 18, c.negative)));
     connect(closeBanner, &QToolButton::clicked, this, [this] { m_state->closeBanner(); });
     bannerRow->addWidget(closeBanner, 0, Qt::AlignTop);
     auto *bannerPlace = new QVBoxLayout;
@@ -397,7 +397,7 @@ DayBookScreen::DayBookScreen(QString storeId, DayBookState::Clock clock, QWidget
     m_body->setObjectName(QStringLiteral("dayBookBody"));
     m_spinnerPage = new QWidget(m_body);
     auto *spinnerColumn = new QVBoxLayout(m_spinnerPage);
-    spinnerColumn->addWidget(new Spinner(36, c.blue, m_spinnerPage), 0, Qt::AlignCenter);
+    spinnerColumn->addWidget(new Spinner(36, c.info, m_spinnerPage), 0, Qt::AlignCenter);
     m_body->addWidget(m_spinnerPage);
     m_errorPage = emptyStatePanel({.title = QStringLiteral("Failed to load Day Book"),
                                    .text = QStringLiteral(" "),
@@ -421,7 +421,7 @@ DayBookScreen::DayBookScreen(QString storeId, DayBookState::Clock clock, QWidget
     m_list->setObjectName(QStringLiteral("dayBookVouchers"));
     m_list->setModel(m_model);
     m_list->setItemDelegate(new VoucherCardDelegate(m_list));
-    setUpCardList(m_list, AppTheme::colors().surface);
+    setUpCardList(m_list, AppTheme::palette().page);
     m_list->verticalScrollBar()->setSingleStep(20);
     m_list->viewport()->setCursor(Qt::PointingHandCursor);
     m_list->setAccessibleName(QStringLiteral("Vouchers"));
@@ -467,8 +467,8 @@ QWidget *DayBookScreen::buildHeader()
     QFont chipFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
     chipFont.setBold(true);
     m_chip->setFont(chipFont);
-    const auto &c = AppTheme::accountColors();
-    setLabelColor(m_chip, c.blue, c.blueFill);
+    const auto &c = AppTheme::palette();
+    setLabelColor(m_chip, c.info, c.accentFill);
     column->addWidget(m_chip, 0, Qt::AlignLeft);
     bar->titleLabel()->hide();
     bar->titleLabel()->parentWidget()->layout()->replaceWidget(bar->titleLabel(), titles);
@@ -476,7 +476,7 @@ QWidget *DayBookScreen::buildHeader()
         if (!m_state->isLoading())
             spawn(m_state->refresh());
     });
-    m_refreshSpinner = new Spinner(18, c.blue, m_refresh);
+    m_refreshSpinner = new Spinner(18, c.info, m_refresh);
     m_refreshSpinner->hide();
     return bar;
 }
@@ -516,7 +516,7 @@ QWidget *DayBookScreen::buildFilters()
         auto *chip = new QPushButton(m_customRow);
         chip->setObjectName(name);
         setStyleProperty(chip, "variant", QStringLiteral("chip"));
-        chip->setIcon(QIcon(svgIconPixmap(Icons::calendar, 18, AppTheme::accountColors().blue)));
+        chip->setIcon(QIcon(svgIconPixmap(Icons::calendar, 18, AppTheme::palette().info)));
         chip->setCursor(Qt::PointingHandCursor);
         connect(chip, &QPushButton::clicked, this, [this, start] { spawn(pickDate(start)); });
         custom->addWidget(chip, 1);
@@ -535,15 +535,15 @@ QWidget *DayBookScreen::buildFilters()
 
 QWidget *DayBookScreen::buildSummary()
 {
-    const auto &c = AppTheme::accountColors();
+    const auto &c = AppTheme::palette();
     m_summary = new QWidget(this);
     m_summary->setObjectName(QStringLiteral("dayBookSummary"));
     auto *row = new QHBoxLayout(m_summary);
     row->setContentsMargins(16, 8, 16, 4);
     row->setSpacing(10);
-    const QList<QPair<QString, QColor>> cards{{QStringLiteral("TOTAL TAXABLE"), c.blue},
-                                              {QStringLiteral("TOTAL TAX"), c.amber},
-                                              {QStringLiteral("GRAND TOTAL"), c.green}};
+    const QList<QPair<QString, QColor>> cards{{QStringLiteral("TOTAL TAXABLE"), c.info},
+                                              {QStringLiteral("TOTAL TAX"), c.warning},
+                                              {QStringLiteral("GRAND TOTAL"), c.positiveDeep}};
     for (qsizetype i = 0; i < cards.size(); ++i) {
         QFrame *card = DayBookLook::panel(QStringLiteral("dayBookSummaryCard%1").arg(i), m_summary,
                                           DayBookLook::tint(cards[i].second, 18));
@@ -596,10 +596,10 @@ QWidget *DayBookScreen::buildPager()
 
 void DayBookScreen::sync()
 {
-    const auto &c = AppTheme::accountColors();
+    const auto &c = AppTheme::palette();
     const bool loading = m_state->isLoading();
     m_chip->setText(m_state->chipText());
-    m_refresh->setIcon(loading ? QIcon() : QIcon(svgIconPixmap(Icons::refresh, 22, AppTheme::colors().onSurface)));
+    m_refresh->setIcon(loading ? QIcon() : QIcon(svgIconPixmap(Icons::refresh, 22, AppTheme::palette().ink)));
     m_refreshSpinner->move((m_refresh->width() - m_refreshSpinner->width()) / 2,
                            (m_refresh->height() - m_refreshSpinner->height()) / 2);
     m_refreshSpinner->setVisible(loading);
@@ -637,11 +637,11 @@ void DayBookScreen::sync()
     for (QPushButton *button : {m_prev, m_next}) {
         const bool on = button == m_prev ? m_state->hasPrev() : m_state->hasNext();
         button->setEnabled(on);
-        button->setIcon(QIcon(svgIconPixmap(button->property("pagerIcon").toString(), 20, on ? c.blue : c.faint)));
+        button->setIcon(QIcon(svgIconPixmap(button->property("pagerIcon").toString(), 20, on ? c.info : c.lineStrong)));
         button->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 8px; }"
                                              "QPushButton:focus { border: 2px solid %2; }")
-                                  .arg((on ? DayBookLook::tint(c.blue, 26) : c.slateFill).name(QColor::HexArgb),
-                                       c.blue.name()));
+                                  .arg((on ? DayBookLook::tint(c.info, 26) : c.surfaceAlt).name(QColor::HexArgb),
+                                       c.info.name()));
     }
 }
 

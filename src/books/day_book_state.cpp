@@ -70,17 +70,17 @@ const QList<DayBookState::Period> &DayBookState::periods()
 
 const QList<DayBookState::VoucherType> &DayBookState::voucherTypes()
 {
-    const auto &c = AppTheme::accountColors();
+    const auto &c = AppTheme::palette();
     static const QList<VoucherType> table{
         {QString(), QStringLiteral("All Types"), QColor()},
-        {QStringLiteral("SALES"), QStringLiteral("Sales"), c.blue},
+        {QStringLiteral("SALES"), QStringLiteral("Sales"), c.info},
         {QStringLiteral("PURCHASE"), QStringLiteral("Purchase"), c.violet},
-        {QStringLiteral("RECEIPT"), QStringLiteral("Receipt"), c.green},
-        {QStringLiteral("PAYMENT"), QStringLiteral("Payment"), c.red},
-        {QStringLiteral("JOURNAL"), QStringLiteral("Journal"), c.amber},
+        {QStringLiteral("RECEIPT"), QStringLiteral("Receipt"), c.positiveDeep},
+        {QStringLiteral("PAYMENT"), QStringLiteral("Payment"), c.negative},
+        {QStringLiteral("JOURNAL"), QStringLiteral("Journal"), c.warning},
         {QStringLiteral("STOCK_JRNL"), QStringLiteral("Stock Journal"), c.cyan},
-        {QStringLiteral("CREDIT_NOTE"), QStringLiteral("Credit Note"), c.leaf},
-        {QStringLiteral("DEBIT_NOTE"), QStringLiteral("Debit Note"), c.rust},
+        {QStringLiteral("CREDIT_NOTE"), QStringLiteral("Credit Note"), c.positive},
+        {QStringLiteral("DEBIT_NOTE"), QStringLiteral("Debit Note"), c.orangeDeep},
     };
     return table;
 }
@@ -104,7 +104,7 @@ QColor DayBookState::typeColour(const Json &type)
             if (!entry.value.isEmpty() && entry.value == value)
                 return entry.colour;
     }
-    return AppTheme::accountColors().slate;
+    return AppTheme::palette().muted;
 }
 
 QString DayBookState::abbreviation(const QString &label)

@@ -46,9 +46,9 @@ QString tableDate(const QString &iso)
 
 QLabel *statusBadge(const FinancialYear &year, QWidget *parent)
 {
-    const auto &c = AppTheme::bookColors();
+    const auto &c = AppTheme::palette();
     auto *l = BookWidgets::badge(year.isActive ? QStringLiteral("Active") : QStringLiteral("Inactive"),
-                                 year.isActive ? c.active : c.inactive, year.isActive ? c.activeFill : c.inactiveFill,
+                                 year.isActive ? c.positive : c.faint, year.isActive ? c.positiveFill : c.page,
                                  parent);
     l->setObjectName(QStringLiteral("yearStatusBadge"));
     return l;
@@ -56,18 +56,18 @@ QLabel *statusBadge(const FinancialYear &year, QWidget *parent)
 
 QLabel *lockBadge(const FinancialYear &year, QWidget *parent)
 {
-    const auto &c = AppTheme::bookColors();
+    const auto &c = AppTheme::palette();
     auto *l = BookWidgets::badge(year.isLocked ? QStringLiteral("Locked") : QStringLiteral("Unlocked"),
-                                 year.isLocked ? c.locked : c.blue,
-                                 year.isLocked ? c.lockedFill : AppTheme::withAlpha(c.blue, 24), parent);
+                                 year.isLocked ? c.negative : c.info,
+                                 year.isLocked ? c.negativeFill : AppTheme::withAlpha(c.info, 24), parent);
     l->setObjectName(QStringLiteral("yearLockBadge"));
     return l;
 }
 
 QIcon yearIcon(const FinancialYear &year)
 {
-    const auto &c = AppTheme::bookColors();
-    return QIcon(svgIconPixmap(year.isActive ? Icons::star : Icons::calendar, 18, year.isActive ? c.amber : c.inactive));
+    const auto &c = AppTheme::palette();
+    return QIcon(svgIconPixmap(year.isActive ? Icons::star : Icons::calendar, 18, year.isActive ? c.warning : c.faint));
 }
 
 // A badge at the middle of a table cell rather than stretched over it.
@@ -88,7 +88,7 @@ public:
     explicit CreateYearSheet(const QString &storeId) : m_form(new CreateYearForm(storeId, this))
     {
         setObjectName(QStringLiteral("createYearSheet"));
-        const auto &c = AppTheme::bookColors();
+        const auto &c = AppTheme::palette();
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(20, 8, 20, 16);
         column->setSpacing(12);
@@ -105,14 +105,14 @@ public:
         auto *close = new QToolButton(this);
         close->setObjectName(QStringLiteral("createYearClose"));
         close->setAccessibleName(QStringLiteral("Close"));
-        close->setIcon(svgIconPixmap(Icons::close, 20, c.slate));
+        close->setIcon(svgIconPixmap(Icons::close, 20, c.inkBody));
         connect(close, &QToolButton::clicked, this, [this] { OverlayHost::close(this); });
         head->addWidget(close);
         column->addLayout(head);
 
         auto *preview = new QFrame(this);
         preview->setObjectName(QStringLiteral("yearPreview"));
-        setOutlinedPanel(preview, 12, AppTheme::withAlpha(c.blue, 14));
+        setOutlinedPanel(preview, 12, AppTheme::withAlpha(c.info, 14));
         auto *inside = new QVBoxLayout(preview);
         inside->addWidget(roleLabel(QStringLiteral("PREVIEW"), TextRole::Muted, preview));
         m_previewTitle = new QLabel(preview);
@@ -129,7 +129,7 @@ public:
 
         auto *switches = new QFrame(this);
         switches->setObjectName(QStringLiteral("yearSwitches"));
-        setOutlinedPanel(switches, 12, AppTheme::productColors().card);
+        setOutlinedPanel(switches, 12, AppTheme::palette().surface);
         auto *rows = new QVBoxLayout(switches);
         addSwitch(rows, QStringLiteral("Active Status"), QStringLiteral("Mark as current fiscal year"),
                   QStringLiteral("activeSwitch"), true, [this](bool on) { m_form->setActive(on); });
@@ -157,12 +157,12 @@ private:
         auto *field = new QPushButton(this);
         field->setObjectName(name);
         field->setAccessibleName(label);
-        field->setIcon(svgIconPixmap(Icons::calendar, 18, AppTheme::bookColors().slate));
+        field->setIcon(svgIconPixmap(Icons::calendar, 18, AppTheme::palette().inkBody));
         field->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; "
                                             "border-radius: 8px; padding: 12px 16px; text-align: left; } "
                                             "QPushButton:focus { border: 2px solid %4; }")
-                                 .arg(AppTheme::colors().surfaceVariant.name(), AppTheme::colors().onSurface.name(),
-                                      AppTheme::colors().outline.name(), AppTheme::colors().primary.name()));
+                                 .arg(AppTheme::palette().surfaceAlt.name(), AppTheme::palette().ink.name(),
+                                      AppTheme::palette().outline.name(), AppTheme::palette().accent.name()));
         connect(field, &QPushButton::clicked, this, [this, start] { spawn(pick(start)); });
         column->addWidget(field);
         return field;
@@ -240,7 +240,7 @@ FinancialYearsScreen::FinancialYearsScreen(QString storeId, QWidget *parent)
 {
     setObjectName(ScreenNames::FinancialYears);
     setTitle(QStringLiteral("Financial Years"));
-    const auto &c = AppTheme::bookColors();
+    const auto &c = AppTheme::palette();
     auto *bar = new AppBar(title(), AppBar::Tone::Surface, this);
     bar->setBackButton(this);
     QPushButton *create = BookWidgets::addCreateButton(bar, QStringLiteral("New"), QStringLiteral("newYearButton"));
@@ -250,7 +250,7 @@ FinancialYearsScreen::FinancialYearsScreen(QString storeId, QWidget *parent)
     m_pages = new QStackedWidget(this);
     auto *loading = new QWidget(m_pages);
     auto *centre = new QVBoxLayout(loading);
-    centre->addWidget(new Spinner(32, AppTheme::colors().primary, loading), 0, Qt::AlignCenter);
+    centre->addWidget(new Spinner(32, AppTheme::palette().accent, loading), 0, Qt::AlignCenter);
     m_pages->addWidget(loading);
 
     auto *scroll = new QScrollArea(m_pages);
@@ -263,13 +263,13 @@ FinancialYearsScreen::FinancialYearsScreen(QString storeId, QWidget *parent)
     column->setSpacing(12);
     column->addWidget(roleLabel(QStringLiteral("FISCAL PERIODS"), TextRole::Muted, body));
     auto *stats = new QHBoxLayout;
-    const QList<std::pair<QString, QColor>> figures{{QStringLiteral("Total Periods"), c.blue},
-                                                    {QStringLiteral("Active Year"), c.green},
-                                                    {QStringLiteral("Locked Years"), c.amber}};
+    const QList<std::pair<QString, QColor>> figures{{QStringLiteral("Total Periods"), c.info},
+                                                    {QStringLiteral("Active Year"), c.positiveDeep},
+                                                    {QStringLiteral("Locked Years"), c.warning}};
     for (const auto &[label, colour] : figures) {
         auto *card = new QFrame(body);
         card->setObjectName(QStringLiteral("figureCard%1").arg(m_figures.size()));
-        setOutlinedPanel(card, 12, AppTheme::productColors().card);
+        setOutlinedPanel(card, 12, AppTheme::palette().surface);
         auto *inside = new QVBoxLayout(card);
         inside->addWidget(roleLabel(label, TextRole::Muted, card));
         auto *figure = new QLabel(QStringLiteral("0"), card);
@@ -429,13 +429,13 @@ void FinancialYearsScreen::sync()
         auto *card = new QPushButton(m_cards);
         card->setObjectName(QStringLiteral("yearCard"));
         card->setAccessibleName(y.displayName());
-        const QColor border = y.isActive ? AppTheme::bookColors().blue : AppTheme::productColors().line;
+        const QColor border = y.isActive ? AppTheme::palette().info : AppTheme::palette().line;
         card->setStyleSheet(QStringLiteral("QPushButton#yearCard { background: %1; border: 1px solid %2; "
                                            "border-radius: 12px; padding: 0; text-align: left; } "
                                            "QPushButton#yearCard:focus { border: 2px solid %3; }")
-                                .arg((y.isActive ? AppTheme::withAlpha(border, 18) : AppTheme::productColors().card)
+                                .arg((y.isActive ? AppTheme::withAlpha(border, 18) : AppTheme::palette().surface)
                                          .name(QColor::HexArgb),
-                                     border.name(), AppTheme::colors().primary.name()));
+                                     border.name(), AppTheme::palette().accent.name()));
         auto *inside = new QVBoxLayout(card);
         inside->setContentsMargins(14, 10, 14, 10);
         auto *badges = new QHBoxLayout;
@@ -445,7 +445,7 @@ void FinancialYearsScreen::sync()
         inside->addLayout(badges);
         auto *head = new QHBoxLayout;
         head->setSpacing(10);
-        head->addWidget(iconLabel(Icons::calendar, 20, AppTheme::bookColors().blue, card), 0, Qt::AlignTop);
+        head->addWidget(iconLabel(Icons::calendar, 20, AppTheme::palette().info, card), 0, Qt::AlignTop);
         auto *names = new QVBoxLayout;
         names->setSpacing(2);
         auto *name = new QLabel(y.displayName(), card);
@@ -455,7 +455,7 @@ void FinancialYearsScreen::sync()
         names->addWidget(name);
         names->addWidget(roleLabel(tableDate(y.startDate) + QStringLiteral(" - ") + tableDate(y.endDate), TextRole::Muted, card));
         head->addLayout(names, 1);
-        head->addWidget(iconLabel(Icons::chevronRight, 20, AppTheme::bookColors().slate, card), 0, Qt::AlignVCenter);
+        head->addWidget(iconLabel(Icons::chevronRight, 20, AppTheme::palette().inkBody, card), 0, Qt::AlignVCenter);
         inside->addLayout(head);
         inside->addWidget(dividerLine(card));
         inside->addWidget(roleLabel(QStringLiteral("Duration  ") + y.durationText(), TextRole::Secondary, card));

@@ -35,16 +35,16 @@ constexpr int kChipsRole = Qt::UserRole + 7;
 
 QColor chipColour(int tone)
 {
-    const auto &c = AppTheme::accountColors();
+    const auto &c = AppTheme::palette();
     switch (YearListLoader::Chip::Tone(tone)) {
     case YearListLoader::Chip::Current:
-        return c.blue;
+        return c.info;
     case YearListLoader::Chip::Active:
-        return AppTheme::bookColors().active;
+        return AppTheme::palette().positive;
     case YearListLoader::Chip::Locked:
-        return c.red;
+        return c.negative;
     }
-    return c.slate;
+    return c.muted;
 }
 
 // A year entry: its label, then its chips, each small bold text on its fill.
@@ -64,7 +64,7 @@ public:
         QStyledItemDelegate::paint(painter, option, index);
         painter->save();
         const bool enabled = index.flags() & Qt::ItemIsEnabled;
-        painter->setPen(enabled ? AppTheme::extraColors().headlineText : AppTheme::accountColors().grey);
+        painter->setPen(enabled ? AppTheme::palette().ink : AppTheme::palette().faint);
         const QRect box = option.rect.adjusted(10, 0, -10, 0);
         const QFontMetrics metrics(option.font);
         painter->drawText(box, Qt::AlignLeft | Qt::AlignVCenter, label);
@@ -140,7 +140,7 @@ QPushButton *actionButton(const QString &text, const QString &name, QColor colou
     button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 8px; "
                                          "padding: 9px 18px; } QPushButton:focus { border: 2px solid %2; } "
                                          "QPushButton:disabled { background: %3; color: white; }")
-                              .arg(colour.name(), colour.darker(140).name(), AppTheme::accountColors().faint.name()));
+                              .arg(colour.name(), colour.darker(140).name(), AppTheme::palette().lineStrong.name()));
     return button;
 }
 
@@ -181,17 +181,17 @@ QLabel *outcomeBadge(QWidget *parent)
 
 void setOutcomeBadge(QLabel *badge, bool success)
 {
-    const QColor colour = success ? AppTheme::bookColors().active : AppTheme::accountColors().red;
+    const QColor colour = success ? AppTheme::palette().positive : AppTheme::palette().negative;
     badge->setPixmap(svgIconPixmap(success ? Icons::check : Icons::close, 28, Qt::white));
     badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 24px;").arg(colour.name()));
 }
 
 void setPanel(QWidget *panel, bool success)
 {
-    const auto &c = AppTheme::accountColors();
+    const auto &c = AppTheme::palette();
     panel->setStyleSheet(QStringLiteral("QWidget#%1 { background: %2; border: 1px solid %3; border-radius: 12px; }")
-                             .arg(panel->objectName(), (success ? c.greenFill : c.redFill).name(),
-                                  AppTheme::withAlpha(success ? c.green : c.red, 64).name(QColor::HexArgb)));
+                             .arg(panel->objectName(), (success ? c.positiveFill : c.negativeFill).name(),
+                                  AppTheme::withAlpha(success ? c.positiveDeep : c.negative, 64).name(QColor::HexArgb)));
 }
 
 // Shows one phase; the dialog takes that phase's height, not the tallest one's.
@@ -234,10 +234,10 @@ YearField::YearField(YearListLoader *years, const QString &hint, bool withCurren
     m_pages->addWidget(loading);
     m_retry = new QPushButton(m_pages);
     m_retry->setObjectName(QStringLiteral("yearFieldRetry"));
-    const auto &c = AppTheme::accountColors();
+    const auto &c = AppTheme::palette();
     m_retry->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %2; border-radius: 8px; "
                                           "padding: 10px; text-align: left; }")
-                               .arg(c.redFill.name(), c.red.name()));
+                               .arg(c.negativeFill.name(), c.negative.name()));
     connect(m_retry, &QPushButton::clicked, this, [this] { m_years->load(); });
     m_pages->addWidget(m_retry);
     m_box = new QComboBox(m_pages);
@@ -301,7 +301,7 @@ GenerateVoucherDialog::GenerateVoucherDialog(QString storeId, QWidget *parent)
 {
     setObjectName(QStringLiteral("generateVoucherDialog"));
     dialogCard(this, 440);
-    const auto &c = AppTheme::accountColors();
+    const auto &c = AppTheme::palette();
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(22, 20, 22, 16);
     column->setSpacing(12);
@@ -315,14 +315,14 @@ GenerateVoucherDialog::GenerateVoucherDialog(QString storeId, QWidget *parent)
     pickColumn->addWidget(
         wrapped(QStringLiteral("Select the Financial Year for which you want to generate the OB voucher."), pick));
     GenerateVoucherFlow *flow = m_flow;
-    m_field = new YearField(m_flow->years(), QStringLiteral("Select Financial Year"), false, c.amber,
+    m_field = new YearField(m_flow->years(), QStringLiteral("Select Financial Year"), false, c.warning,
                             [flow](int row) { return !FinancialYearRow::id(flow->years()->rows().value(row)).isEmpty(); },
                             pick);
     connect(m_field, &YearField::chosen, m_flow, [this](int row) { m_flow->choose(row); });
     pickColumn->addWidget(m_field);
     auto *cancel = textButton(QStringLiteral("CANCEL"), QStringLiteral("voucherCancel"), pick);
     connect(cancel, &QPushButton::clicked, this, [this] { OverlayHost::close(this); });
-    m_next = actionButton(QStringLiteral("NEXT"), QStringLiteral("voucherNext"), c.amber, pick);
+    m_next = actionButton(QStringLiteral("NEXT"), QStringLiteral("voucherNext"), c.warning, pick);
     connect(m_next, &QPushButton::clicked, m_flow, &GenerateVoucherFlow::next);
     pickColumn->addLayout(buttonRow(cancel, m_next));
     m_pages->addWidget(pick);
@@ -338,7 +338,7 @@ GenerateVoucherDialog::GenerateVoucherDialog(QString storeId, QWidget *parent)
     confirmColumn->addWidget(m_confirm);
     auto *confirmCancel = textButton(QStringLiteral("CANCEL"), QStringLiteral("voucherConfirmCancel"), confirm);
     connect(confirmCancel, &QPushButton::clicked, this, [this] { OverlayHost::close(this); });
-    auto *process = actionButton(QStringLiteral("PROCESS VOUCHER"), QStringLiteral("voucherProcess"), c.blue, confirm);
+    auto *process = actionButton(QStringLiteral("PROCESS VOUCHER"), QStringLiteral("voucherProcess"), c.info, confirm);
     connect(process, &QPushButton::clicked, this, [this] { spawn(m_flow->process()); });
     // It takes NEXT's place and the focus: the rest of a double-click or a second Return must not send.
     guardConfirmButton(process);
@@ -346,7 +346,7 @@ GenerateVoucherDialog::GenerateVoucherDialog(QString storeId, QWidget *parent)
     confirmColumn->addLayout(buttonRow(confirmCancel, process));
     m_pages->addWidget(confirm);
 
-    m_pages->addWidget(spinnerPage(c.blue, {QStringLiteral("Processing voucher\u2026")}, m_pages));
+    m_pages->addWidget(spinnerPage(c.info, {QStringLiteral("Processing voucher\u2026")}, m_pages));
 
     auto *result = new QWidget(m_pages);
     auto *resultColumn = new QVBoxLayout(result);
@@ -377,10 +377,10 @@ GenerateVoucherDialog::GenerateVoucherDialog(QString storeId, QWidget *parent)
     m_warning->setAlignment(Qt::AlignCenter);
     m_warning->setWordWrap(true);
     m_warning->setFont(BookWidgets::resized(m_warning->font(), 0, true));
-    setLabelColor(m_warning, c.red);
+    setLabelColor(m_warning, c.negative);
     panel->addWidget(m_warning);
     resultColumn->addWidget(m_result);
-    auto *close = actionButton(QStringLiteral("CLOSE"), QStringLiteral("voucherClose"), c.blue, result);
+    auto *close = actionButton(QStringLiteral("CLOSE"), QStringLiteral("voucherClose"), c.info, result);
     connect(close, &QPushButton::clicked, this, [this] { OverlayHost::close(this); });
     resultColumn->addLayout(buttonRow(nullptr, close));
     m_pages->addWidget(result);
@@ -408,7 +408,7 @@ void GenerateVoucherDialog::sync()
         setPanel(m_result, ok);
         setOutcomeBadge(m_badge, ok);
         m_headline->setText(m_flow->headline());
-        setLabelColor(m_headline, ok ? AppTheme::bookColors().active : AppTheme::accountColors().red);
+        setLabelColor(m_headline, ok ? AppTheme::palette().positive : AppTheme::palette().negative);
         m_line->setText(m_flow->voucherLine());
         m_warning->setText(QStringLiteral("Warning: ") + m_flow->warning());
         m_warning->setVisible(ok && !m_flow->warning().isEmpty());
@@ -428,7 +428,7 @@ CarryForwardDialog::CarryForwardDialog(QString storeId, QWidget *parent)
 {
     setObjectName(QStringLiteral("carryForwardDialog"));
     dialogCard(this, 460);
-    const auto &c = AppTheme::accountColors();
+    const auto &c = AppTheme::palette();
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(22, 20, 22, 16);
     column->setSpacing(12);
@@ -462,7 +462,7 @@ CarryForwardDialog::CarryForwardDialog(QString storeId, QWidget *parent)
     selectColumn->addWidget(m_refusal);
     m_warning = wrapped(QString(), select);
     m_warning->setObjectName(QStringLiteral("carryWarning"));
-    setLabelColor(m_warning, c.amber);
+    setLabelColor(m_warning, c.warning);
     selectColumn->addWidget(m_warning);
     auto *notice = wrapped(QStringLiteral("This is a massive read-write operation spanning Accounts and Inventory. Do not "
                                           "close this window while operating."),
@@ -470,12 +470,12 @@ CarryForwardDialog::CarryForwardDialog(QString storeId, QWidget *parent)
     notice->setObjectName(QStringLiteral("carryNotice"));
     notice->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 8px; "
                                          "padding: 8px 10px; }")
-                              .arg(c.amberInk.name(), c.amberFill.name(),
-                                   AppTheme::withAlpha(c.amber, 80).name(QColor::HexArgb)));
+                              .arg(c.warningInk.name(), c.warningFill.name(),
+                                   AppTheme::withAlpha(c.warning, 80).name(QColor::HexArgb)));
     selectColumn->addWidget(notice);
     auto *cancel = textButton(QStringLiteral("CANCEL"), QStringLiteral("carryCancel"), select);
     connect(cancel, &QPushButton::clicked, this, [this] { OverlayHost::close(this); });
-    m_initiate = actionButton(QStringLiteral("INITIATE TRANSFER"), QStringLiteral("carryInitiate"), c.blue, select);
+    m_initiate = actionButton(QStringLiteral("INITIATE TRANSFER"), QStringLiteral("carryInitiate"), c.info, select);
     connect(m_initiate, &QPushButton::clicked, m_flow, &CarryForwardFlow::initiate);
     selectColumn->addLayout(buttonRow(cancel, m_initiate));
     m_pages->addWidget(select);
@@ -489,7 +489,7 @@ CarryForwardDialog::CarryForwardDialog(QString storeId, QWidget *parent)
     confirmColumn->addWidget(m_confirm);
     auto *back = textButton(QStringLiteral("CANCEL"), QStringLiteral("carryConfirmCancel"), confirm);
     connect(back, &QPushButton::clicked, m_flow, &CarryForwardFlow::cancelConfirm);
-    auto *go = actionButton(QStringLiteral("CONFIRM TRANSFER"), QStringLiteral("carryConfirm"), c.blue, confirm);
+    auto *go = actionButton(QStringLiteral("CONFIRM TRANSFER"), QStringLiteral("carryConfirm"), c.info, confirm);
     connect(go, &QPushButton::clicked, this, [this] { spawn(m_flow->transfer()); });
     // It takes INITIATE TRANSFER's place and the focus, as above.
     guardConfirmButton(go);
@@ -520,7 +520,7 @@ CarryForwardDialog::CarryForwardDialog(QString storeId, QWidget *parent)
     okHead->setObjectName(QStringLiteral("carryHeadline"));
     okHead->setAlignment(Qt::AlignCenter);
     okHead->setFont(BookWidgets::resized(okHead->font(), 3, true));
-    setLabelColor(okHead, AppTheme::bookColors().active);
+    setLabelColor(okHead, AppTheme::palette().positive);
     ok->addWidget(okHead);
     const auto stat = [&](const QString &label, const QString &name) {
         auto *row = new QHBoxLayout;
@@ -530,7 +530,7 @@ CarryForwardDialog::CarryForwardDialog(QString storeId, QWidget *parent)
         value->setObjectName(name);
         value->setTextFormat(Qt::PlainText);
         value->setFont(BookWidgets::resized(value->font(), 0, true));
-        setLabelColor(value, AppTheme::accountColors().deepGreen);
+        setLabelColor(value, AppTheme::palette().positiveDark);
         row->addWidget(value);
         row->addStretch();
         ok->addLayout(row);
@@ -543,13 +543,13 @@ CarryForwardDialog::CarryForwardDialog(QString storeId, QWidget *parent)
     m_voucherDone->setObjectName(QStringLiteral("carryVoucherDone"));
     m_voucherDone->setStyleSheet(QStringLiteral("QLabel { color: %1; background: rgba(255,255,255,153); "
                                                 "border-radius: 8px; padding: 8px; }")
-                                     .arg(AppTheme::accountColors().deepGreen.name()));
+                                     .arg(AppTheme::palette().positiveDark.name()));
     ok->addWidget(m_voucherDone);
     m_voucherError = wrapped(QString(), m_success);
     m_voucherError->setObjectName(QStringLiteral("carryVoucherError"));
     m_voucherError->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %1; "
                                                  "border-radius: 8px; padding: 8px; }")
-                                      .arg(c.red.name(), c.redFill.name()));
+                                      .arg(c.negative.name(), c.negativeFill.name()));
     ok->addWidget(m_voucherError);
     panel->addWidget(m_success);
     m_failure = new QWidget(m_result);
@@ -561,7 +561,7 @@ CarryForwardDialog::CarryForwardDialog(QString storeId, QWidget *parent)
     auto *badHead = new QLabel(QStringLiteral("Transfer Failed"), m_failure);
     badHead->setAlignment(Qt::AlignCenter);
     badHead->setFont(BookWidgets::resized(badHead->font(), 3, true));
-    setLabelColor(badHead, c.red);
+    setLabelColor(badHead, c.negative);
     bad->addWidget(badHead);
     m_error = plainWrapped(m_failure);
     m_error->setObjectName(QStringLiteral("carryError"));
@@ -569,7 +569,7 @@ CarryForwardDialog::CarryForwardDialog(QString storeId, QWidget *parent)
     bad->addWidget(m_error);
     panel->addWidget(m_failure);
     resultColumn->addWidget(m_result);
-    auto *close = actionButton(QStringLiteral("CLOSE"), QStringLiteral("carryClose"), c.blue, result);
+    auto *close = actionButton(QStringLiteral("CLOSE"), QStringLiteral("carryClose"), c.info, result);
     connect(close, &QPushButton::clicked, this, [this] { OverlayHost::close(this); });
     resultColumn->addLayout(buttonRow(nullptr, close));
     m_pages->addWidget(result);
@@ -623,25 +623,25 @@ TrialBalancePickerDialog::TrialBalancePickerDialog(QString storeId, std::functio
 {
     setObjectName(QStringLiteral("trialBalancePicker"));
     dialogCard(this, 420);
-    const auto &c = AppTheme::accountColors();
+    const auto &c = AppTheme::palette();
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(22, 20, 22, 16);
     column->setSpacing(12);
     auto *head = new QHBoxLayout;
-    auto *icon = iconLabel(Icons::analytics, 20, c.blue, this, false);
+    auto *icon = iconLabel(Icons::analytics, 20, c.info, this, false);
     icon->setFixedSize(36, 36);
     icon->setAlignment(Qt::AlignCenter);
-    icon->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;").arg(c.blueFill.name()));
+    icon->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;").arg(c.accentFill.name()));
     head->addWidget(icon);
     head->addWidget(dialogTitle(QStringLiteral("Trial Balance"), this), 1);
     column->addLayout(head);
     column->addWidget(wrapped(QStringLiteral("Select the Financial Year to view the Trial Balance for."), this));
-    m_field = new YearField(m_picker->years(), QStringLiteral("Select Financial Year"), true, c.blue, {}, this);
+    m_field = new YearField(m_picker->years(), QStringLiteral("Select Financial Year"), true, c.info, {}, this);
     connect(m_field, &YearField::chosen, m_picker, &TrialBalancePicker::choose);
     column->addWidget(m_field);
     auto *cancel = textButton(QStringLiteral("CANCEL"), QStringLiteral("pickerCancel"), this);
     connect(cancel, &QPushButton::clicked, this, [this] { OverlayHost::close(this); });
-    m_view = actionButton(QStringLiteral("VIEW"), QStringLiteral("pickerView"), c.blue, this);
+    m_view = actionButton(QStringLiteral("VIEW"), QStringLiteral("pickerView"), c.info, this);
     m_view->setIcon(svgIconPixmap(Icons::analytics, 16, Qt::white));
     connect(m_view, &QPushButton::clicked, this, [this, open] {
         if (!m_picker->canView())
@@ -666,7 +666,7 @@ OBOperationsScreen::OBOperationsScreen(QString storeId, QString financialYearId,
     Q_UNUSED(financialYearId);   // the dialogs choose their own year
     setObjectName(ScreenNames::ObOperations);
     setTitle(QStringLiteral("Opening Balance Operations"));
-    const auto &c = AppTheme::accountColors();
+    const auto &c = AppTheme::palette();
     AppBar *bar = BookWidgets::titleBar(this, QStringLiteral("Opening Balance Operations"), QString());
     auto *chip = BookWidgets::badge(label.isEmpty() ? QStringLiteral("Current FY") : label, c.violet, c.violetFill, bar);
     chip->setObjectName(QStringLiteral("obYearChip"));
@@ -697,7 +697,7 @@ OBOperationsScreen::OBOperationsScreen(QString storeId, QString financialYearId,
         std::function<void()> tap;
     };
     const QList<Card> lifecycle{
-        {"generateVoucherCard", Icons::restore, c.amber, QStringLiteral("Generate OB Voucher"),
+        {"generateVoucherCard", Icons::restore, c.warning, QStringLiteral("Generate OB Voucher"),
          QStringLiteral("Compiles all your pending raw Opening Balance records (Accounts + Inventory) and injects them "
                         "as a verified OPENING_BALANCE voucher for the current FY."),
          QStringLiteral("GENERATE VOUCHER"), false, [this] { spawn(showGenerateVoucher()); }},
@@ -707,11 +707,11 @@ OBOperationsScreen::OBOperationsScreen(QString storeId, QString financialYearId,
          QStringLiteral("INITIATE CARRY FORWARD"), true, [this] { spawn(showCarryForward()); }},
     };
     const QList<Card> reporting{
-        {"trialBalanceCard", Icons::analytics, c.blue, QStringLiteral("Trial Balance"),
+        {"trialBalanceCard", Icons::analytics, c.info, QStringLiteral("Trial Balance"),
          QStringLiteral("The ultimate checksum. Group-wise Trial Balance confirming Arithmetic accuracy of your books "
                         "for the current FY."),
          QStringLiteral("VIEW TRIAL BALANCE"), false, [this] { spawn(showTrialBalancePicker()); }},
-        {"ledgerStatementCard", Icons::receipt, c.slate, QStringLiteral("Account Ledger Statement"),
+        {"ledgerStatementCard", Icons::receipt, c.muted, QStringLiteral("Account Ledger Statement"),
          QStringLiteral("Running balance statement reflecting every micro-transaction applied to an account (Gateway "
                         "Explorer)."),
          QStringLiteral("VIEW LEDGER"), false,

@@ -202,9 +202,9 @@ void TrialBalanceDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         box.setLeft(box.left() + 1);
     }
     painter->fillRect(QRect(box.left(), box.bottom(), box.width(), 1),
-                      kind == TrialBalanceModel::TotalRow ? kShade : AppTheme::accountColors().slateFill);
+                      kind == TrialBalanceModel::TotalRow ? kShade : AppTheme::palette().surfaceAlt);
     if (kind == TrialBalanceModel::TotalRow)
-        painter->fillRect(QRect(option.rect.left(), option.rect.top(), option.rect.width(), 1), AppTheme::accountColors().faint);
+        painter->fillRect(QRect(option.rect.left(), option.rect.top(), option.rect.width(), 1), AppTheme::palette().lineStrong);
     QFont font = option.font;
     const QString text = index.data(Qt::DisplayRole).toString();
     if (column == TrialBalanceModel::AccountColumn) {
@@ -224,7 +224,7 @@ void TrialBalanceDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
             if (small.pixelSize() > 0)
                 small.setPixelSize(small.pixelSize() - 2);
             painter->setFont(small);
-            painter->setPen(AppTheme::accountColors().grey);
+            painter->setPen(AppTheme::palette().faint);
             const QFontMetrics smallMetrics(small);
             painter->drawText(QRect(inner.left(), top + metrics.height(), inner.width(), smallMetrics.height()),
                               Qt::AlignLeft | Qt::AlignVCenter, smallMetrics.elidedText(second, Qt::ElideRight, inner.width()));
@@ -285,7 +285,7 @@ TrialBalanceTable::TrialBalanceTable(TrialBalanceModel *model, QWidget *parent) 
         auto *label = new QLabel(text, parent);
         label->setFont(small);
         label->setAlignment(align | Qt::AlignVCenter);
-        setLabelColor(label, AppTheme::accountColors().slate);
+        setLabelColor(label, AppTheme::palette().muted);
         return label;
     };
     auto *account = caption(QStringLiteral("LEDGER ACCOUNT"), Qt::AlignLeft, headerRow);
@@ -359,7 +359,7 @@ OBTrialBalanceScreen::OBTrialBalanceScreen(QString storeId, QString financialYea
 {
     setObjectName(QStringLiteral("OBTrialBalanceScreen"));
     setTitle(QStringLiteral("Trial Balance"));
-    const auto &c = AppTheme::accountColors();
+    const auto &c = AppTheme::palette();
 
     auto *banner = new QWidget(this);
     banner->setObjectName(QStringLiteral("trialBalanceBanner"));
@@ -377,7 +377,7 @@ OBTrialBalanceScreen::OBTrialBalanceScreen(QString storeId, QString financialYea
     under->setContentsMargins(20, 0, 20, 10);
     under->setSpacing(10);
     under->addWidget(roleLabel(QStringLiteral("Financial Year Arithmetic Accuracy Check"), TextRole::Muted, banner));
-    auto *chip = BookWidgets::badge(label.isEmpty() ? QStringLiteral("Current FY") : label, c.blue, c.blueFill, banner);
+    auto *chip = BookWidgets::badge(label.isEmpty() ? QStringLiteral("Current FY") : label, c.info, c.accentFill, banner);
     chip->setObjectName(QStringLiteral("trialBalanceYearChip"));
     under->addWidget(chip);
     under->addStretch();
@@ -430,14 +430,14 @@ void OBTrialBalanceScreen::apply(Json data)
 {
     // The model keeps the answer itself; the screen holds no second copy of it.
     m_model->setAnswer(std::make_shared<const Json>(std::move(data)));
-    const auto &c = AppTheme::accountColors();
+    const auto &c = AppTheme::palette();
     const bool balanced = m_model->isBalanced();
-    const QColor ink = balanced ? AppTheme::bookColors().active : c.red;
+    const QColor ink = balanced ? AppTheme::palette().positive : c.negative;
     m_badge->setText(balanced ? QStringLiteral("Books are balanced \u2713")
                               : QStringLiteral("Books are NOT balanced \u2014 Please review."));
     m_badge->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 10px; "
                                           "padding: 10px 14px; }")
-                               .arg(ink.name(), (balanced ? c.greenFill : c.redFill).name(),
+                               .arg(ink.name(), (balanced ? c.positiveFill : c.negativeFill).name(),
                                     AppTheme::withAlpha(ink, 64).name(QColor::HexArgb)));
     markLoaded();
 }

@@ -107,7 +107,7 @@ QVariant OpeningBalancesModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= rowCount())
         return {};
     const OpeningBook::Line &line = m_lines.at(index.row());
-    const auto &c = AppTheme::accountColors();
+    const auto &c = AppTheme::palette();
     const int column = index.column();
     const std::optional<QString> &amount = column == DebitColumn ? line.debit : line.credit;
     switch (role) {
@@ -120,12 +120,12 @@ QVariant OpeningBalancesModel::data(const QModelIndex &index, int role) const
         return amount.value_or(kEnDash);
     case Qt::ForegroundRole:
         if (column == EntityColumn)
-            return AppTheme::extraColors().headlineText;
+            return AppTheme::palette().ink;
         if (column == TypeColumn)
-            return c.slate;
+            return c.muted;
         if (!amount)
-            return c.faint;
-        return column == DebitColumn ? c.green : c.red;
+            return c.lineStrong;
+        return column == DebitColumn ? c.positiveDeep : c.negative;
     case Qt::FontRole:
         if (column >= DebitColumn && amount) {
             QFont bold;
@@ -165,7 +165,7 @@ OpeningBalancesScreen::OpeningBalancesScreen(QString storeId, Json financialYear
     if (financialYears.is_array())
         for (const Json &row : financialYears)
             m_years << row;
-    const auto &c = AppTheme::accountColors();
+    const auto &c = AppTheme::palette();
 
     AppBar *bar = BookWidgets::titleBar(this, QStringLiteral("Opening Balances"), QStringLiteral(" "));
     m_subtitle = bar->findChild<QLabel *>(QStringLiteral("appBarSubtitle"));
@@ -199,7 +199,7 @@ OpeningBalancesScreen::OpeningBalancesScreen(QString storeId, Json financialYear
         const char *caption;
         QColor accent;
         QColor fill;
-    } looks[] = {{"TOTAL DEBIT", c.green, c.greenFill}, {"TOTAL CREDIT", c.red, c.redFill}, {"GAP", c.slate, c.slateFill}};
+    } looks[] = {{"TOTAL DEBIT", c.positiveDeep, c.positiveFill}, {"TOTAL CREDIT", c.negative, c.negativeFill}, {"GAP", c.muted, c.surfaceAlt}};
     for (int i = 0; i < 3; ++i) {
         auto *card = new QFrame(body);
         card->setObjectName(QStringLiteral("openingCard%1").arg(i));
@@ -229,7 +229,7 @@ OpeningBalancesScreen::OpeningBalancesScreen(QString storeId, Json financialYear
     m_table->horizontalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section { background: %1; color: %2; border: none; border-bottom: 1px solid %3; "
                        "padding: 8px 6px; }")
-            .arg(AppTheme::productColors().page.name(), c.grey.name(), c.square.name()));
+            .arg(AppTheme::palette().page.name(), c.faint.name(), c.line.name()));
     m_table->setShowGrid(false);
     m_table->setAlternatingRowColors(false);
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
@@ -249,7 +249,7 @@ OpeningBalancesScreen::OpeningBalancesScreen(QString storeId, Json financialYear
     setOutlinedPanel(m_emptyCard, 12, Qt::white);
     auto *empty = new QVBoxLayout(m_emptyCard);
     empty->setContentsMargins(20, 24, 20, 24);
-    empty->addWidget(iconLabel(Icons::wallet, 36, c.grey, m_emptyCard), 0, Qt::AlignHCenter);
+    empty->addWidget(iconLabel(Icons::wallet, 36, c.faint, m_emptyCard), 0, Qt::AlignHCenter);
     auto *emptyTitle = new QLabel(QStringLiteral("No opening balance records"), m_emptyCard);
     emptyTitle->setFont(BookWidgets::resized(emptyTitle->font(), 1, true));
     emptyTitle->setAlignment(Qt::AlignCenter);
@@ -307,7 +307,7 @@ QString OpeningBalancesScreen::errorTextFor(std::exception_ptr error) const
 
 void OpeningBalancesScreen::apply(Json data)
 {
-    const auto &c = AppTheme::accountColors();
+    const auto &c = AppTheme::palette();
     m_model->setRecords(field(data, "records"));
     const OpeningBook::Summary summary = OpeningBook::summary(field(data, "summary"));
     const QString figures[] = {summary.totalDebit, summary.totalCredit, summary.gap};
@@ -318,8 +318,8 @@ void OpeningBalancesScreen::apply(Json data)
     m_badge->setText(summary.balanced ? QStringLiteral("\u2713 Balanced") : QStringLiteral("\u26A0 Unbalanced"));
     m_badge->setAccessibleName(summary.balanced ? QStringLiteral("Balanced") : QStringLiteral("Unbalanced"));
     m_badge->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 8px; padding: 4px 10px; }")
-                               .arg((summary.balanced ? c.green : c.red).name(),
-                                    (summary.balanced ? c.greenFill : c.redFill).name()));
+                               .arg((summary.balanced ? c.positiveDeep : c.negative).name(),
+                                    (summary.balanced ? c.positiveFill : c.negativeFill).name()));
     const bool empty = m_model->rowCount() == 0;
     m_table->setFixedHeight(m_table->horizontalHeader()->sizeHint().height() + 2 * m_table->frameWidth() +
                             m_model->rowCount() * m_table->verticalHeader()->defaultSectionSize());
@@ -349,7 +349,7 @@ QCoro::Task<> OpeningBalancesScreen::pickYear()
     QPointer<OverlayHost> host = OverlayHost::of(this);
     if (!host)
         co_return;
-    const auto &c = AppTheme::accountColors();
+    const auto &c = AppTheme::palette();
     auto *dialog = new QWidget;
     dialog->setObjectName(QStringLiteral("openingYearDialog"));
     dialog->setMinimumWidth(360);
@@ -372,20 +372,20 @@ QCoro::Task<> OpeningBalancesScreen::pickYear()
         tile->setCursor(Qt::PointingHandCursor);
         tile->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: 1px solid %1; border-radius: 10px; "
                                            "padding: 0; background: %2; } QPushButton:focus { border: 2px solid %3; }")
-                                .arg(AppTheme::productColors().line.name(), selected ? c.blueFill.name() : QStringLiteral("white"),
-                                     c.blue.name()));
+                                .arg(AppTheme::palette().line.name(), selected ? c.accentFill.name() : QStringLiteral("white"),
+                                     c.info.name()));
         auto *inside = new QHBoxLayout(tile);
         inside->setContentsMargins(12, 10, 12, 10);
         auto *name = new QLabel(label.isEmpty() ? id : label, tile);
         name->setTextFormat(Qt::PlainText);
         name->setFont(BookWidgets::resized(name->font(), 0, selected));
         if (selected)
-            setLabelColor(name, c.blue);
+            setLabelColor(name, c.info);
         inside->addWidget(name, 1);
         if (FinancialYearRow::isActive(row))
-            inside->addWidget(BookWidgets::badge(QStringLiteral("Active"), c.green, c.greenFill, tile));
+            inside->addWidget(BookWidgets::badge(QStringLiteral("Active"), c.positiveDeep, c.positiveFill, tile));
         if (selected)
-            inside->addWidget(iconLabel(Icons::check, 18, c.blue, tile));
+            inside->addWidget(iconLabel(Icons::check, 18, c.info, tile));
         for (QWidget *child : tile->findChildren<QWidget *>())
             child->setAttribute(Qt::WA_TransparentForMouseEvents);
         tile->setMinimumHeight(inside->sizeHint().height());

@@ -138,16 +138,16 @@ void PartyRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     if (!record)
         return;
     const PartyBook::Row row = PartyBook::row(*record);
-    const auto &c = AppTheme::accountColors();
+    const auto &c = AppTheme::palette();
     painter->save();
     const bool open = !row.partyId.isEmpty();
     QColor fill = Qt::white;
     if (open && (option.state & QStyle::State_HasFocus))
-        fill = AppTheme::extraColors().primaryTint;
+        fill = AppTheme::palette().accentFill;
     else if (open && (option.state & QStyle::State_MouseOver))
-        fill = AppTheme::extraColors().hoverFill;
+        fill = AppTheme::palette().hover;
     painter->fillRect(option.rect, fill);
-    painter->fillRect(QRect(option.rect.left(), option.rect.bottom(), option.rect.width(), 1), c.square);
+    painter->fillRect(QRect(option.rect.left(), option.rect.bottom(), option.rect.width(), 1), c.line);
     QRect box = option.rect.adjusted(16, 0, -16, 0);
     QRect credit(box.right() - kCreditWidth + 1, box.top(), kCreditWidth, box.height());
     QRect gstin(credit.left() - kGstinWidth, box.top(), kGstinWidth, box.height());
@@ -159,7 +159,7 @@ void PartyRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     const QFontMetrics boldMetrics(bold);
     QFont small = BookWidgets::resized(option.font, -1.5, false);
     const QFontMetrics smallMetrics(small);
-    painter->setPen(AppTheme::extraColors().headlineText);
+    painter->setPen(AppTheme::palette().ink);
     painter->setFont(bold);
     if (row.accountName.isEmpty()) {
         painter->drawText(name, Qt::AlignLeft | Qt::AlignVCenter, boldMetrics.elidedText(row.name, Qt::ElideRight, name.width()));
@@ -168,7 +168,7 @@ void PartyRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
         painter->drawText(QRect(name.left(), top, name.width(), boldMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                           boldMetrics.elidedText(row.name, Qt::ElideRight, name.width()));
         painter->setFont(small);
-        painter->setPen(c.grey);
+        painter->setPen(c.faint);
         painter->drawText(QRect(name.left(), top + boldMetrics.height(), name.width(), smallMetrics.height()),
                           Qt::AlignLeft | Qt::AlignVCenter, smallMetrics.elidedText(row.accountName, Qt::ElideRight, name.width()));
     }
@@ -180,16 +180,16 @@ void PartyRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
                       badgeSize.width(), badgeSize.height());
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(row.customer ? c.blueFill : c.redFill);
+    painter->setBrush(row.customer ? c.accentFill : c.negativeFill);
     painter->drawRoundedRect(badge, 6, 6);
     painter->setFont(badgeFont);
-    painter->setPen(row.customer ? c.blue : c.red);
+    painter->setPen(row.customer ? c.info : c.negative);
     painter->drawText(badge, Qt::AlignCenter, row.kind);
     painter->setFont(option.font);
-    painter->setPen(c.slate);
+    painter->setPen(c.muted);
     painter->drawText(gstin, Qt::AlignCenter, QFontMetrics(option.font).elidedText(row.gstin, Qt::ElideRight, gstin.width()));
     painter->setFont(bold);
-    painter->setPen(AppTheme::extraColors().headlineText);
+    painter->setPen(AppTheme::palette().ink);
     painter->drawText(credit, Qt::AlignRight | Qt::AlignVCenter,
                       boldMetrics.elidedText(row.creditLimit, Qt::ElideLeft, credit.width()));
     painter->restore();
@@ -217,7 +217,7 @@ PartiesScreen::PartiesScreen(QString storeId, QString financialYearId, QString l
     column->setSpacing(0);
     auto *heading = new QWidget(place);
     heading->setObjectName(QStringLiteral("partiesHeading"));
-    heading->setStyleSheet(QStringLiteral("QWidget#partiesHeading { background: %1; }").arg(AppTheme::productColors().page.name()));
+    heading->setStyleSheet(QStringLiteral("QWidget#partiesHeading { background: %1; }").arg(AppTheme::palette().page.name()));
     heading->setAttribute(Qt::WA_StyledBackground);
     auto *titles = new QHBoxLayout(heading);
     titles->setContentsMargins(16, 10, 16, 10);
@@ -334,7 +334,7 @@ void PartyDetailScreen::apply(Json data)
         return;
     }
     m_detail = PartyBook::detail(data, m_partyName);
-    const auto &c = AppTheme::accountColors();
+    const auto &c = AppTheme::palette();
     m_content = new QWidget(m_page);
     auto *column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -342,7 +342,7 @@ void PartyDetailScreen::apply(Json data)
 
     auto *band = new QFrame(m_content);
     band->setObjectName(QStringLiteral("partyBand"));
-    band->setStyleSheet(QStringLiteral("QFrame#partyBand { background: %1; }").arg(AppTheme::productColors().page.name()));
+    band->setStyleSheet(QStringLiteral("QFrame#partyBand { background: %1; }").arg(AppTheme::palette().page.name()));
     auto *bandRow = new QHBoxLayout(band);
     bandRow->setContentsMargins(20, 16, 20, 16);
     auto *who = new QVBoxLayout;
@@ -358,7 +358,7 @@ void PartyDetailScreen::apply(Json data)
     closingBox->addWidget(BookWidgets::caption(QStringLiteral("CLOSING BALANCE"), band), 0, Qt::AlignRight);
     QLabel *closing = plain(m_detail.closing, band, 3, true);
     closing->setObjectName(QStringLiteral("partyClosing"));
-    setLabelColor(closing, m_detail.closingCredit ? c.red : c.green);
+    setLabelColor(closing, m_detail.closingCredit ? c.negative : c.positiveDeep);
     closingBox->addWidget(closing, 0, Qt::AlignRight);
     bandRow->addLayout(closingBox);
     column->addWidget(band);
@@ -366,7 +366,7 @@ void PartyDetailScreen::apply(Json data)
     auto *inner = new QVBoxLayout;
     inner->setContentsMargins(20, 0, 20, 0);
     inner->setSpacing(14);
-    m_accountButton = new QPushButton(svgIconPixmap(Icons::bank, 18, c.blue), QStringLiteral("View Linked Account Profile"),
+    m_accountButton = new QPushButton(svgIconPixmap(Icons::bank, 18, c.info), QStringLiteral("View Linked Account Profile"),
                                       m_content);
     m_accountButton->setObjectName(QStringLiteral("linkedAccountButton"));
     m_accountButton->setCursor(Qt::PointingHandCursor);
@@ -374,7 +374,7 @@ void PartyDetailScreen::apply(Json data)
                                                   "border: 1px solid %1; border-radius: 8px; padding: 8px 14px; } "
                                                   "QPushButton#linkedAccountButton:focus { border-width: 2px; } "
                                                   "QPushButton#linkedAccountButton:disabled { color: %2; border-color: %2; }")
-                                       .arg(c.blue.name(), c.faint.name()));
+                                       .arg(c.info.name(), c.lineStrong.name()));
     m_accountButton->setEnabled(!m_detail.accountId.isEmpty());
     connect(m_accountButton, &QPushButton::clicked, this, &PartyDetailScreen::openAccount);
     inner->addWidget(m_accountButton, 0, Qt::AlignLeft);
@@ -391,7 +391,7 @@ void PartyDetailScreen::apply(Json data)
     QLabel *direction = plain(m_detail.direction, card, 0, true);
     direction->setObjectName(QStringLiteral("outstandingDirection"));
     for (QLabel *label : {amount, direction})
-        setLabelColor(label, m_detail.payable ? c.red : c.green);
+        setLabelColor(label, m_detail.payable ? c.negative : c.positiveDeep);
     amountRow->addWidget(amount, 0, Qt::AlignBaseline);
     amountRow->addWidget(direction, 0, Qt::AlignBaseline);
     amountRow->addStretch();
@@ -408,7 +408,7 @@ void PartyDetailScreen::apply(Json data)
     grid->setVerticalSpacing(8);
     if (m_detail.ledger.isEmpty()) {
         auto *none = new QHBoxLayout;
-        none->addWidget(iconLabel(Icons::receiptLong, 22, c.grey, ledger));
+        none->addWidget(iconLabel(Icons::receiptLong, 22, c.faint, ledger));
         none->addWidget(roleLabel(QStringLiteral("No transactions yet"), TextRole::Muted, ledger));
         none->addStretch();
         grid->addLayout(none, 0, 0);
@@ -437,12 +437,12 @@ void PartyDetailScreen::apply(Json data)
             }
             grid->addLayout(voucher, r, 1);
             QLabel *debit = plain(line.debit, ledger);
-            setLabelColor(debit, c.green);
+            setLabelColor(debit, c.positiveDeep);
             QLabel *credit = plain(line.credit, ledger);
-            setLabelColor(credit, c.red);
+            setLabelColor(credit, c.negative);
             QLabel *running = plain(line.running, ledger, 0, true);
             running->setObjectName(QStringLiteral("runningCell"));
-            setLabelColor(running, line.runningCredit ? c.red : c.green);
+            setLabelColor(running, line.runningCredit ? c.negative : c.positiveDeep);
             for (QLabel *cell : {debit, credit, running})
                 cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             grid->addWidget(debit, r, 2);

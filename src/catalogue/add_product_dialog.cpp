@@ -94,7 +94,7 @@ AddProductDialog::AddProductDialog(QString storeId, QWidget *parent) : QWidget(p
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignCenter);
     }
-    m_searchingPage = centred(new Spinner(32, AppTheme::colors().primary), this);
+    m_searchingPage = centred(new Spinner(32, AppTheme::palette().accent), this);
     m_searchingPage->setObjectName(QStringLiteral("addProductSearching"));
     m_resultsPage = buildResultsPage();
     m_noResultsPage = buildNoResultsPage();
@@ -122,12 +122,12 @@ AddProductDialog *AddProductDialog::open(QWidget *context, QString storeId)
 
 QWidget *AddProductDialog::buildHeader()
 {
-    const auto &colors = AppTheme::colors();
+    const auto &colors = AppTheme::palette();
     auto *header = new QWidget(this);
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    row->addWidget(iconLabel(Icons::addBox, 24, colors.primary, header));
+    row->addWidget(iconLabel(Icons::addBox, 24, colors.accent, header));
     auto *title = new QLabel(QStringLiteral("Add Product to Store"), header);
     title->setObjectName(QStringLiteral("addProductTitle"));
     title->setFont([] {
@@ -136,8 +136,8 @@ QWidget *AddProductDialog::buildHeader()
         return font;
     }());
     row->addWidget(title, 1);
-    QToolButton *close = roundIconButton(Icons::close, 32, 18, colors.onSurfaceVariant,
-                                         AppTheme::extraColors().hoverFill, header);
+    QToolButton *close = roundIconButton(Icons::close, 32, 18, colors.mutedGrey,
+                                         AppTheme::palette().hover, header);
     close->setObjectName(QStringLiteral("addProductCloseButton"));
     close->setAccessibleName(QStringLiteral("Close"));
     close->setToolTip(QStringLiteral("Close"));
@@ -148,14 +148,14 @@ QWidget *AddProductDialog::buildHeader()
 
 QWidget *AddProductDialog::buildSearchRow()
 {
-    const auto &extra = AppTheme::extraColors();
+    const auto &extra = AppTheme::palette();
     auto *frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("templateSearchBox"));
-    setOutlinedPanel(frame, 10, AppTheme::colors().background);
+    setOutlinedPanel(frame, 10, AppTheme::palette().surface);
     auto *row = new QHBoxLayout(frame);
     row->setContentsMargins(12, 4, 12, 4);
     row->setSpacing(8);
-    row->addWidget(iconLabel(Icons::search, 20, extra.fieldIcon, frame));
+    row->addWidget(iconLabel(Icons::search, 20, extra.faint, frame));
     m_field = new QLineEdit(frame);
     m_field->setObjectName(QStringLiteral("templateSearchField"));
     setStyleProperty(m_field, "variant", QStringLiteral("bare"));
@@ -164,7 +164,7 @@ QWidget *AddProductDialog::buildSearchRow()
     m_field->setMinimumHeight(36);
     connect(m_field, &QLineEdit::returnPressed, this, [this] { spawn(m_state->search(m_field->text())); });
     row->addWidget(m_field, 1);
-    m_searchSpinner = new Spinner(18, AppTheme::colors().primary, frame);
+    m_searchSpinner = new Spinner(18, AppTheme::palette().accent, frame);
     m_searchSpinner->setObjectName(QStringLiteral("templateSearchSpinner"));
     row->addWidget(m_searchSpinner);
     return frame;
@@ -175,10 +175,10 @@ QPushButton *AddProductDialog::addProductButton(const QString &objectName)
     auto *button = new QPushButton(QStringLiteral("Add Product"), this);
     button->setObjectName(objectName);
     button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(QIcon(svgIconPixmap(Icons::add, 18, AppTheme::colors().onPrimary, devicePixelRatioF())));
+    button->setIcon(QIcon(svgIconPixmap(Icons::add, 18, AppTheme::palette().surface, devicePixelRatioF())));
     button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 8px; "
                                          "padding: 8px 14px; font-weight: bold; }")
-                              .arg(AppTheme::extraColors().accentPurple.name(), AppTheme::colors().onPrimary.name()));
+                              .arg(AppTheme::palette().purple.name(), AppTheme::palette().surface.name()));
     connect(button, &QPushButton::clicked, this, [this] { Q_EMIT aiProductRequested(m_state->lastQuery()); });
     return button;
 }
@@ -215,7 +215,7 @@ QWidget *AddProductDialog::buildResultsPage()
     auto *status = new QWidget(page);
     auto *statusRow = new QHBoxLayout(status);
     statusRow->setContentsMargins(0, 0, 0, 0);
-    m_moreSpinner = new Spinner(20, AppTheme::colors().primary, status);
+    m_moreSpinner = new Spinner(20, AppTheme::palette().accent, status);
     m_moreSpinner->setObjectName(QStringLiteral("templateMoreSpinner"));
     statusRow->addWidget(m_moreSpinner, 0, Qt::AlignHCenter);
     m_countLabel = roleLabel(QString(), TextRole::Muted, status);
@@ -240,7 +240,7 @@ QWidget *AddProductDialog::buildNoResultsPage()
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(10);
-    layout->addWidget(iconLabel(Icons::searchOff, 48, AppTheme::extraColors().hintText, page), 0, Qt::AlignHCenter);
+    layout->addWidget(iconLabel(Icons::searchOff, 48, AppTheme::palette().hint, page), 0, Qt::AlignHCenter);
     m_noResultsLabel = roleLabel(QString(), TextRole::Muted, page);
     m_noResultsLabel->setObjectName(QStringLiteral("noResultsLabel"));
     m_noResultsLabel->setWordWrap(true);

@@ -63,7 +63,7 @@ AiProductBottomSheet::AiProductBottomSheet(QString storeId, QString initialText,
 
 QWidget *AiProductBottomSheet::buildInput()
 {
-    const AppTheme::ColorScheme &colors = AppTheme::colors();
+    const AppTheme::Palette &colors = AppTheme::palette();
     auto *view = new QWidget;
     auto *column = new QVBoxLayout(view);
     column->setContentsMargins(0, 4, 0, 4);
@@ -75,7 +75,7 @@ QWidget *AiProductBottomSheet::buildInput()
                                            3, view);
     m_description->setPlaceholderText(QStringLiteral("e.g. 2 Litre Coke, Red Basmati Rice 5kg..."));
     column->addWidget(AiSheetParts::labelled(QStringLiteral("Describe the product"), m_description, view));
-    m_generate = AiSheetParts::generateButton(Icons::sparkle, AppTheme::extraColors().assistantEnd, colors.onPrimary,
+    m_generate = AiSheetParts::generateButton(Icons::sparkle, AppTheme::palette().purpleBright, colors.surface,
                                               m_description, [this](const QString &text) { spawn(m_draft->generate(text)); },
                                               view);
     column->addWidget(m_generate);
@@ -86,7 +86,7 @@ QWidget *AiProductBottomSheet::buildInput()
 QWidget *AiProductBottomSheet::buildReview()
 {
     using namespace AiSheetParts;
-    const AppTheme::ExtraColors &extra = AppTheme::extraColors();
+    const AppTheme::Palette &extra = AppTheme::palette();
     auto *view = new QWidget;
     auto *column = new QVBoxLayout(view);
     column->setContentsMargins(0, 4, 0, 4);
@@ -117,12 +117,12 @@ QWidget *AiProductBottomSheet::buildReview()
     column->addWidget(info.frame);
 
     m_add = new AiActionButton(QStringLiteral("aiAddButton"), Icons::add, QStringLiteral("Add Product"), view);
-    m_add->setColors(extra.success, extra.onSuccess);
+    m_add->setColors(extra.success, extra.surface);
     connect(m_add, &QPushButton::clicked, this, [this] { spawn(m_draft->publish(fields())); });
     column->addWidget(m_add);
     m_again = new AiActionButton(QStringLiteral("aiGenerateAgainButton"), Icons::refresh,
                                  QStringLiteral("Generate Again"), view);
-    m_again->setColors(extra.assistantEnd, extra.assistantEnd, true);
+    m_again->setColors(extra.purpleBright, extra.purpleBright, true);
     connect(m_again, &QPushButton::clicked, m_draft, &AiTemplateDraft::generateAgain);
     column->addWidget(m_again);
     column->addStretch(1);

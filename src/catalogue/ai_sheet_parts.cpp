@@ -33,7 +33,7 @@ AiSheetParts::Header AiSheetParts::header(const QString &title, const QString &s
     auto *row = new QHBoxLayout(header.widget);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    const QColor accent = AppTheme::extraColors().assistantEnd;
+    const QColor accent = AppTheme::palette().purpleBright;
     auto *badge = iconLabel(Icons::sparkle, 22, accent, header.widget);
     badge->setFixedSize(kBadgeSize, kBadgeSize);
     badge->setAlignment(Qt::AlignCenter);
@@ -50,8 +50,8 @@ AiSheetParts::Header AiSheetParts::header(const QString &title, const QString &s
     texts->addWidget(header.title);
     texts->addWidget(header.subtitle);
     row->addLayout(texts, 1);
-    header.close = roundIconButton(Icons::close, 36, 20, AppTheme::extraColors().iconMuted,
-                                   AppTheme::colors().surfaceVariant, header.widget);
+    header.close = roundIconButton(Icons::close, 36, 20, AppTheme::palette().icon,
+                                   AppTheme::palette().surfaceAlt, header.widget);
     header.close->setObjectName(QStringLiteral("aiSheetCloseButton"));
     header.close->setAccessibleName(QStringLiteral("Close"));
     header.close->setToolTip(QStringLiteral("Close"));
@@ -134,7 +134,7 @@ AiSheetParts::InfoBox AiSheetParts::infoBox(bool variationsBesideModel, QWidget 
     InfoBox box;
     box.frame = new QFrame(parent);
     box.frame->setObjectName(QStringLiteral("aiInfoBox"));
-    setOutlinedPanel(box.frame, 10, AppTheme::extraColors().panelFill);
+    setOutlinedPanel(box.frame, 10, AppTheme::palette().surfaceAlt);
     auto *column = new QVBoxLayout(box.frame);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(4);
@@ -173,7 +173,7 @@ AiActionButton::AiActionButton(const QString &objectName, QStringView icon, cons
     m_icon = new QLabel(this);
     m_icon->setFixedSize(kButtonIcon, kButtonIcon);
     m_icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_spinner = new Spinner(kButtonIcon - 4, AppTheme::colors().onPrimary, this);
+    m_spinner = new Spinner(kButtonIcon - 4, AppTheme::palette().surface, this);
     m_spinner->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_spinner->hide();
     m_text = new QLabel(this);
@@ -222,7 +222,7 @@ void AiActionButton::applyStyle()
     m_icon->setPixmap(svgIconPixmap(m_iconPath, kButtonIcon, m_ink, devicePixelRatioF()));
     m_spinner->setColor(m_ink);
     m_text->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(m_ink.name()));
-    const QString background = m_outlined ? AppTheme::colors().background.name() : m_fill.name();
+    const QString background = m_outlined ? AppTheme::palette().surface.name() : m_fill.name();
     setStyleSheet(QStringLiteral("#%1 { background: %2; border: %3; border-radius: 12px; }")
                       .arg(objectName(), background,
                            m_outlined ? QStringLiteral("1px solid %1").arg(m_fill.name()) : QStringLiteral("none")));

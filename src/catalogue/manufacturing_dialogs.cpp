@@ -48,7 +48,7 @@ QToolButton *titleRow(QVBoxLayout *column, const QString &title, QWidget *dialog
     auto *close = new QToolButton(dialog);
     close->setObjectName(QStringLiteral("manufacturingDialogClose"));
     close->setAccessibleName(QStringLiteral("Close"));
-    close->setIcon(svgIconPixmap(Icons::close, 20, AppTheme::productColors().slate));
+    close->setIcon(svgIconPixmap(Icons::close, 20, AppTheme::palette().muted));
     QObject::connect(close, &QToolButton::clicked, dialog, [dialog] { OverlayHost::close(dialog); });
     row->addWidget(close);
     column->addLayout(row);
@@ -60,8 +60,8 @@ QToolButton *titleRow(QVBoxLayout *column, const QString &title, QWidget *dialog
 QLabel *badge(const QString &text, bool fine, QWidget *parent)
 {
     auto *l = new QLabel(text, parent);
-    const auto &c = AppTheme::productColors();
-    const QColor tone = fine ? c.emerald : c.red;
+    const auto &c = AppTheme::palette();
+    const QColor tone = fine ? c.positiveBright : c.negativeBright;
     setLabelColor(l, tone, AppTheme::withAlpha(tone, 30));
     return l;
 }
@@ -132,7 +132,7 @@ public:
         column->addLayout(buttons);
         connect(m_form, &BomDetailsForm::changed, this, [this] { show(); });
         QVBoxLayout *body = newBody();
-        body->addWidget(new Spinner(28, AppTheme::colors().primary, m_scroll->widget()), 0, Qt::AlignCenter);
+        body->addWidget(new Spinner(28, AppTheme::palette().accent, m_scroll->widget()), 0, Qt::AlignCenter);
         spawn(m_form->load());
     }
 
@@ -169,10 +169,10 @@ private:
                                page, "bomFinishedItem");
         body->addWidget(item);
         auto *chips = new QHBoxLayout;
-        const auto &c = AppTheme::productColors();
+        const auto &c = AppTheme::palette();
         for (const QString &text : {D::versionChip(bom), D::outputChip(bom)}) {
             auto *chip = new QLabel(text, page);
-            setLabelColor(chip, c.slate, AppTheme::withAlpha(c.slate, 24));
+            setLabelColor(chip, c.muted, AppTheme::withAlpha(c.muted, 24));
             chips->addWidget(chip);
         }
         chips->addWidget(badge(D::statusText(bom), D::statusText(bom) == QStringLiteral("Active"), page));
@@ -198,7 +198,7 @@ private:
             if (D::isOptional(component)) {
                 auto *optional = new QLabel(QStringLiteral("Optional"), page);
                 optional->setObjectName(QStringLiteral("bomOptionalChip"));
-                setLabelColor(optional, c.slate, c.card, c.slate);
+                setLabelColor(optional, c.muted, c.surface, c.muted);
                 nameRow->addWidget(optional, 0, Qt::AlignTop);
             }
             nameRow->addStretch(1);
@@ -209,7 +209,7 @@ private:
             row->addLayout(names, 1);
             auto *pill = new QLabel(D::quantityPill(component), page);
             pill->setObjectName(QStringLiteral("bomQuantityPill"));
-            setLabelColor(pill, c.ink, c.field);
+            setLabelColor(pill, c.inkDeep, c.surfaceAlt);
             row->addWidget(pill, 0, Qt::AlignTop);
             body->addLayout(row);
         }
@@ -257,7 +257,7 @@ public:
         connect(m_generate, &QPushButton::clicked, this, [this] { spawn(m_form->generate()); });
         m_page->addWidget(m_generate);
         m_error = AiSheetParts::notice(QStringLiteral("feasibilityError"), Icons::errorOutline, QString(),
-                                       AppTheme::colors().error, page);
+                                       AppTheme::palette().error, page);
         m_errorText = m_error->findChild<QLabel *>(QStringLiteral("feasibilityErrorText"));
         m_errorText->setWordWrap(true);
         m_page->addWidget(m_error);
@@ -313,7 +313,7 @@ private:
     QWidget *resultCard(const Json &report)
     {
         using F = FeasibilityForm;
-        const auto &c = AppTheme::productColors();
+        const auto &c = AppTheme::palette();
         auto *card = new QWidget(m_scroll->widget());
         card->setObjectName(QStringLiteral("feasibilityResult"));
         auto *column = new QVBoxLayout(card);
@@ -355,19 +355,19 @@ private:
             auto *box = new QFrame(card);
             box->setObjectName(QStringLiteral("feasibilityWarnings"));
             box->setStyleSheet(QStringLiteral("#feasibilityWarnings { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                                   .arg(AppTheme::withAlpha(c.amber, 28).name(QColor::HexArgb),
-                                        AppTheme::withAlpha(c.amber, 120).name(QColor::HexArgb)));
+                                   .arg(AppTheme::withAlpha(c.warningBright, 28).name(QColor::HexArgb),
+                                        AppTheme::withAlpha(c.warningBright, 120).name(QColor::HexArgb)));
             auto *lines = new QVBoxLayout(box);
             lines->setContentsMargins(12, 10, 12, 10);
             auto *heading = new QLabel(QStringLiteral("WARNINGS"), box);
             QFont bold = AppTheme::textStyle(AppTheme::TextStyle::LabelMedium);
             bold.setBold(true);
             heading->setFont(bold);
-            setLabelColor(heading, c.amber.darker(140));
+            setLabelColor(heading, c.warningBright.darker(140));
             lines->addWidget(heading);
             for (const QString &warning : warnings) {
                 auto *line = new QHBoxLayout;
-                line->addWidget(iconLabel(Icons::reportProblem, 16, c.amber, box), 0, Qt::AlignTop);
+                line->addWidget(iconLabel(Icons::reportProblem, 16, c.warningBright, box), 0, Qt::AlignTop);
                 line->addWidget(wrapped(warning, TextRole::Prompt, box, "feasibilityWarning"), 1);
                 lines->addLayout(line);
             }
@@ -383,8 +383,8 @@ private:
             box->setObjectName(QStringLiteral("feasibilityComponent"));
             // An insufficient component's card is edged in light red.
             box->setStyleSheet(QStringLiteral("#feasibilityComponent { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                                   .arg(c.card.name(), sufficient ? c.line.name()
-                                                                  : AppTheme::withAlpha(c.red, 110).name(QColor::HexArgb)));
+                                   .arg(c.surface.name(), sufficient ? c.line.name()
+                                                                  : AppTheme::withAlpha(c.negativeBright, 110).name(QColor::HexArgb)));
             auto *lines = new QVBoxLayout(box);
             lines->setContentsMargins(12, 10, 12, 10);
             auto *top = new QHBoxLayout;
@@ -470,7 +470,7 @@ public:
         buttons->addWidget(m_cancel);
         m_produce = new BusyButton(QStringLiteral("PRODUCE"), this);
         m_produce->setObjectName(QStringLiteral("produceButton"));
-        m_produce->setIcon(svgIconPixmap(Icons::settings, 18, AppTheme::productColors().card));
+        m_produce->setIcon(svgIconPixmap(Icons::settings, 18, AppTheme::palette().surface));
         connect(m_produce, &QPushButton::clicked, this, [this] { spawn(produce()); });
         bindWriteButton(m_form->write(), m_produce);
         buttons->addWidget(m_produce);
@@ -551,8 +551,8 @@ QWidget *produceResult(const QVariantMap &result)
     box->setObjectName(QStringLiteral("produceResultDialog"));
     auto *column = new QVBoxLayout(box);
     const bool success = result.value(QStringLiteral("success")).toBool();
-    const auto &c = AppTheme::productColors();
-    column->addWidget(iconLabel(success ? Icons::check : Icons::errorOutline, 40, success ? c.emerald : c.red, box),
+    const auto &c = AppTheme::palette();
+    column->addWidget(iconLabel(success ? Icons::check : Icons::errorOutline, 40, success ? c.positiveBright : c.negativeBright, box),
                       0, Qt::AlignHCenter);
     auto *title = roleLabel(success ? QStringLiteral("Production Recorded Successfully") : QStringLiteral("Production Failed"),
                             success ? TextRole::Headline : TextRole::Error, box);
@@ -606,7 +606,7 @@ public:
     BomComponentCard(CreateBomForm *form, int key, QWidget *parent) : QFrame(parent), m_form(form), m_key(key)
     {
         setObjectName(QStringLiteral("bomComponentCard"));
-        setOutlinedPanel(this, 10, AppTheme::productColors().card);
+        setOutlinedPanel(this, 10, AppTheme::palette().surface);
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(12, 10, 12, 12);
         column->setSpacing(6);
@@ -621,7 +621,7 @@ public:
         m_delete = new QToolButton(this);
         m_delete->setObjectName(QStringLiteral("bomComponentDelete"));
         m_delete->setAccessibleName(QStringLiteral("Delete component"));
-        m_delete->setIcon(svgIconPixmap(Icons::deleteBin, 20, AppTheme::productColors().red));
+        m_delete->setIcon(svgIconPixmap(Icons::deleteBin, 20, AppTheme::palette().negativeBright));
         connect(m_delete, &QToolButton::clicked, this, [this] { m_form->removeRow(index()); });
         head->addWidget(m_delete);
         column->addLayout(head);
@@ -640,7 +640,7 @@ public:
         connect(m_search, &QLineEdit::textEdited, this,
                 [this](const QString &text) { spawn(m_form->search(index(), text)); });
         fieldRow->addWidget(m_search, 1);
-        m_searching = new Spinner(16, AppTheme::colors().primary, m_searchBox);
+        m_searching = new Spinner(16, AppTheme::palette().accent, m_searchBox);
         fieldRow->addWidget(m_searching);
         search->addLayout(fieldRow);
         m_results = new QListWidget(m_searchBox);
@@ -654,8 +654,8 @@ public:
         m_chip->setObjectName(QStringLiteral("bomComponentChip"));
         m_chip->setProperty("variant", QStringLiteral("chip"));
         m_chip->setLayoutDirection(Qt::RightToLeft);   // the close mark after the name
-        m_chip->setIcon(svgIconPixmap(Icons::close, 16, AppTheme::colors().primary));
-        m_chip->setStyleSheet(QStringLiteral("QPushButton { border-color: %1; }").arg(AppTheme::colors().primary.name()));
+        m_chip->setIcon(svgIconPixmap(Icons::close, 16, AppTheme::palette().accent));
+        m_chip->setStyleSheet(QStringLiteral("QPushButton { border-color: %1; }").arg(AppTheme::palette().accent.name()));
         connect(m_chip, &QPushButton::clicked, this, [this] {
             m_form->clearChoice(index());
             m_search->setFocus();
@@ -825,7 +825,7 @@ public:
         finished->setObjectName(QStringLiteral("createBomFinishedProduct"));
         finished->setReadOnly(true);
         finished->setFocusPolicy(Qt::NoFocus);
-        finished->setStyleSheet(QStringLiteral("QLineEdit { background: %1; }").arg(AppTheme::productColors().line.name()));
+        finished->setStyleSheet(QStringLiteral("QLineEdit { background: %1; }").arg(AppTheme::palette().line.name()));
         form->addWidget(labelledField(QStringLiteral("Finished Product Combination"), finished, page));
         form->addWidget(roleLabel(QStringLiteral("Combination is autofilled and cannot be changed."), TextRole::Hint, page));
 
@@ -840,7 +840,7 @@ public:
         m_outputUnitSlot = new QStackedWidget(page);
         auto *loading = new QWidget(m_outputUnitSlot);
         auto *centre = new QHBoxLayout(loading);
-        centre->addWidget(new Spinner(18, AppTheme::colors().primary, loading), 0, Qt::AlignCenter);
+        centre->addWidget(new Spinner(18, AppTheme::palette().accent, loading), 0, Qt::AlignCenter);
         m_outputUnitSlot->addWidget(loading);
         m_outputUnit = new QComboBox(m_outputUnitSlot);
         m_outputUnit->setObjectName(QStringLiteral("createBomOutputUnit"));
@@ -870,7 +870,7 @@ public:
         m_add = new QPushButton(QStringLiteral("ADD COMPONENT"), page);
         m_add->setObjectName(QStringLiteral("addBomComponentButton"));
         m_add->setProperty("variant", QStringLiteral("text"));
-        m_add->setIcon(svgIconPixmap(Icons::add, 18, AppTheme::colors().primary));
+        m_add->setIcon(svgIconPixmap(Icons::add, 18, AppTheme::palette().accent));
         connect(m_add, &QPushButton::clicked, this, [this] {
             m_form->addRow();
             if (!m_shownCards.isEmpty())
@@ -878,7 +878,7 @@ public:
         });
         form->addWidget(m_add, 0, Qt::AlignLeft);
         m_errorBox = AiSheetParts::notice(QStringLiteral("createBomError"), Icons::errorOutline, QString(),
-                                          AppTheme::colors().error, page);
+                                          AppTheme::palette().error, page);
         m_errorText = m_errorBox->findChild<QLabel *>(QStringLiteral("createBomErrorText"));
         m_errorText->setWordWrap(true);
         form->addWidget(m_errorBox);
@@ -896,7 +896,7 @@ public:
         buttons->addWidget(m_cancel);
         m_save = new BusyButton(QStringLiteral("SAVE BOM"), this);
         m_save->setObjectName(QStringLiteral("saveBomButton"));
-        m_save->setIcon(svgIconPixmap(Icons::cart, 18, AppTheme::colors().onPrimary));
+        m_save->setIcon(svgIconPixmap(Icons::cart, 18, AppTheme::palette().surface));
         connect(m_save, &QPushButton::clicked, this, [this] { spawn(save()); });
         bindWriteButton(m_form->write(), m_save);
         buttons->addWidget(m_save);
@@ -1003,8 +1003,8 @@ QWidget *bomCreated(const QString &message)
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("bomCreatedDialog"));
     auto *column = new QVBoxLayout(box);
-    const auto &c = AppTheme::productColors();
-    column->addWidget(iconLabel(Icons::check, 40, c.emerald, box), 0, Qt::AlignHCenter);
+    const auto &c = AppTheme::palette();
+    column->addWidget(iconLabel(Icons::check, 40, c.positiveBright, box), 0, Qt::AlignHCenter);
     auto *title = roleLabel(QStringLiteral("BOM Created!"), TextRole::Headline, box);
     title->setObjectName(QStringLiteral("bomCreatedTitle"));
     title->setAlignment(Qt::AlignCenter);

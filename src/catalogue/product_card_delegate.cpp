@@ -25,20 +25,20 @@ QFont styled(AppTheme::TextStyle style, QFont::Weight weight = QFont::Normal)
 
 QColor toneColor(ProductCardText::Tone tone)
 {
-    const auto &extra = AppTheme::extraColors();
+    const auto &extra = AppTheme::palette();
     switch (tone) {
     case ProductCardText::Tone::Green:
-        return extra.statusGood;
+        return extra.positiveLight;
     case ProductCardText::Tone::Blue:
-        return extra.accentBlue;
+        return extra.infoLight;
     case ProductCardText::Tone::Red:
-        return extra.statusBad;
+        return extra.negativeLight;
     case ProductCardText::Tone::Orange:
-        return extra.statusNotice;
+        return extra.warningLight;
     case ProductCardText::Tone::Grey:
         break;
     }
-    return extra.hintText;
+    return extra.hint;
 }
 
 QPainterPath cardShape(const QRect &card)
@@ -52,10 +52,10 @@ QPainterPath cardShape(const QRect &card)
 void paintStatRow(QPainter *painter, const QRect &row, QStringView icon, const QString &label, const QString &figure,
                   const QColor &tone)
 {
-    const auto &extra = AppTheme::extraColors();
-    paintSvgIcon(*painter, QRectF(row.left(), row.center().y() - 7, 14, 14), icon, extra.mutedText);
+    const auto &extra = AppTheme::palette();
+    paintSvgIcon(*painter, QRectF(row.left(), row.center().y() - 7, 14, 14), icon, extra.muted);
     painter->setFont(styled(AppTheme::TextStyle::LabelSmall, QFont::DemiBold));
-    painter->setPen(extra.mutedText);
+    painter->setPen(extra.muted);
     const int labelLeft = row.left() + 20;
     painter->drawText(QRect(labelLeft, row.top(), row.width() / 2, row.height()), Qt::AlignLeft | Qt::AlignVCenter,
                       label);
@@ -79,8 +79,8 @@ void ProductCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     const Json *record = RecordListModel::recordAt(index);
     if (!record)
         return;
-    const auto &colors = AppTheme::colors();
-    const auto &extra = AppTheme::extraColors();
+    const auto &colors = AppTheme::palette();
+    const auto &extra = AppTheme::palette();
     // The shadow stays inside the cell, so that nothing is left behind when a card repaints.
     const QRect card = option.rect.adjusted(0, 0, 0, -2);
     const QPainterPath shape = cardShape(card);
@@ -88,14 +88,14 @@ void ProductCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     // A faint shadow under the card.
-    painter->fillPath(cardShape(card.translated(0, 2)), AppTheme::withAlpha(colors.shadow, 10));
-    painter->fillPath(shape, option.state & QStyle::State_Sunken ? extra.primaryWash : colors.background);
+    painter->fillPath(cardShape(card.translated(0, 2)), AppTheme::withAlpha(colors.scrim, 10));
+    painter->fillPath(shape, option.state & QStyle::State_Sunken ? extra.page : colors.surface);
 
     // The picture panel, as tall as the card.
     painter->save();
     painter->setClipPath(shape);
     const QRect picture(card.left(), card.top(), kPictureWidth, card.height());
-    painter->fillRect(picture, extra.panelFill);
+    painter->fillRect(picture, extra.surfaceAlt);
     const QString url = ProductCardText::pictureUrl(*record);
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     const QPixmap pixmap = url.isEmpty() ? QPixmap() : m_pictures->cover(url, picture.size() * ratio);
@@ -103,7 +103,7 @@ void ProductCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         painter->drawPixmap(picture, pixmap);
     else
         paintSvgIcon(*painter, QRectF(picture.center().x() - 20, picture.center().y() - 20, 40, 40), Icons::inventory,
-                     extra.hintText);
+                     extra.hint);
     painter->fillRect(QRect(picture.right() + 1, card.top(), 1, card.height()), extra.divider);
     painter->restore();
 
@@ -114,7 +114,7 @@ void ProductCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
 
     // Title, at most two lines.
     painter->setFont(styled(AppTheme::TextStyle::TitleSmall, QFont::Bold));
-    painter->setPen(colors.onSurface);
+    painter->setPen(colors.ink);
     const QFontMetrics titleMetrics = painter->fontMetrics();
     const int titleLine = titleMetrics.lineSpacing();
     const QString title = ProductCardText::title(*record);
@@ -139,7 +139,7 @@ void ProductCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
 
     // Category path and brand.
     painter->setFont(styled(AppTheme::TextStyle::BodySmall));
-    painter->setPen(extra.mutedText);
+    painter->setPen(extra.muted);
     const int subtitleHeight = painter->fontMetrics().height();
     painter->drawText(QRect(left, y, width, subtitleHeight), Qt::AlignLeft | Qt::AlignVCenter,
                       painter->fontMetrics().elidedText(ProductCardText::subtitle(*record), Qt::ElideRight, width));
@@ -166,42 +166,42 @@ void ProductCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
 
     // Figures panel.
     const QRect panel(left, y, width, 2 * kStatRow + 1 + 8);
-    painter->setPen(QPen(extra.hairline, 1));
-    painter->setBrush(extra.panelFill);
+    painter->setPen(QPen(extra.line, 1));
+    painter->setBrush(extra.surfaceAlt);
     painter->drawRoundedRect(QRectF(panel).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
     const QRect inner = panel.adjusted(10, 4, -10, -4);
     paintStatRow(painter, QRect(inner.left(), inner.top(), inner.width(), kStatRow), Icons::inventoryBox,
                  QStringLiteral("INVENTORY"), ProductCardText::leftText(*record),
-                 ProductCardText::inStock(*record) ? extra.stockOnHand : extra.statusBad);
+                 ProductCardText::inStock(*record) ? extra.tealVivid : extra.negativeLight);
     painter->fillRect(QRect(inner.left(), inner.top() + kStatRow, inner.width(), 1), extra.divider);
     paintStatRow(painter, QRect(inner.left(), inner.top() + kStatRow + 1, inner.width(), kStatRow), Icons::barChart,
-                 QStringLiteral("TOTAL SOLD"), ProductCardText::soldText(*record), extra.statusNotice);
+                 QStringLiteral("TOTAL SOLD"), ProductCardText::soldText(*record), extra.warningLight);
 
     // Frame: the card the keyboard is on in the primary colour.
     painter->setBrush(Qt::NoBrush);
     if (option.state & QStyle::State_HasFocus)
-        painter->setPen(QPen(colors.primary, 2));
+        painter->setPen(QPen(colors.accent, 2));
     else
-        painter->setPen(QPen(option.state & QStyle::State_MouseOver ? extra.panelDivider : extra.divider, 1.5));
+        painter->setPen(QPen(option.state & QStyle::State_MouseOver ? extra.lineStrong : extra.divider, 1.5));
     painter->drawPath(shape);
     painter->restore();
 }
 
 void ProductCardDelegate::paintSkeleton(QPainter *painter, const QRect &card)
 {
-    const auto &colors = AppTheme::colors();
-    const auto &extra = AppTheme::extraColors();
+    const auto &colors = AppTheme::palette();
+    const auto &extra = AppTheme::palette();
     const QPainterPath shape = cardShape(card);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    painter->fillPath(shape, colors.background);
+    painter->fillPath(shape, colors.surface);
     painter->setClipPath(shape);
-    painter->fillRect(QRect(card.left(), card.top(), kPictureWidth, card.height()), extra.pictureLoading);
+    painter->fillRect(QRect(card.left(), card.top(), kPictureWidth, card.height()), extra.divider);
     painter->setClipping(false);
     painter->setPen(QPen(extra.divider, 1.5));
     painter->drawPath(shape);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(extra.pictureLoading);
+    painter->setBrush(extra.divider);
     const int left = card.left() + kPictureWidth + 2 + kPad;
     const int width = card.right() - kPad - left;
     int y = card.top() + 16;

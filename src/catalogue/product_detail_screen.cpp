@@ -70,18 +70,18 @@ QLabel *label(const QString &text, AppTheme::TextStyle style, QFont::Weight weig
 
 QColor toneColor(F::StatusTone tone)
 {
-    const auto &c = AppTheme::productColors();
+    const auto &c = AppTheme::palette();
     switch (tone) {
     case F::StatusTone::Green:
-        return c.emerald;
+        return c.positiveBright;
     case F::StatusTone::Amber:
-        return c.amber;
+        return c.warningBright;
     case F::StatusTone::Red:
-        return c.red;
+        return c.negativeBright;
     case F::StatusTone::Slate:
         break;
     }
-    return c.slate;
+    return c.muted;
 }
 
 QString statusOf(const Json &record) { return F::cap(F::text(F::valueOf(record, "status"))); }
@@ -101,7 +101,7 @@ public:
         dot->setFixedSize(8, 8);
         dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;").arg(accent.name()));
         m_header->addWidget(dot);
-        m_header->addWidget(label(title, AppTheme::TextStyle::TitleSmall, QFont::Bold, AppTheme::productColors().ink, this));
+        m_header->addWidget(label(title, AppTheme::TextStyle::TitleSmall, QFont::Bold, AppTheme::palette().inkDeep, this));
         m_header->addStretch();
         column->addLayout(m_header);
         m_content = new QVBoxLayout;
@@ -114,12 +114,12 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        const auto &c = AppTheme::productColors();
+        const auto &c = AppTheme::palette();
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         QPainterPath shape;
         shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
-        p.fillPath(shape, c.card);
+        p.fillPath(shape, c.surface);
         p.setClipPath(shape);
         p.fillRect(QRect(0, 0, width(), 3), m_accent);
         p.setClipping(false);
@@ -142,19 +142,19 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        const auto &c = AppTheme::productColors();
+        const auto &c = AppTheme::palette();
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         QLinearGradient ground(0, 0, width(), height());
-        ground.setColorAt(0, c.bannerStart);
-        ground.setColorAt(1, c.bannerEnd);
+        ground.setColorAt(0, c.accentFill);
+        ground.setColorAt(1, c.violetFill);
         QPainterPath shape;
         shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 20, 20);
         p.fillPath(shape, ground);
         p.setClipPath(shape);
         p.translate(width() - 50, 40);
         p.rotate(-22.5);
-        paintSvgIcon(p, QRectF(-60, -60, 120, 120), Icons::inventoryBox, AppTheme::withAlpha(c.purchased, 18));
+        paintSvgIcon(p, QRectF(-60, -60, 120, 120), Icons::inventoryBox, AppTheme::withAlpha(c.info, 18));
     }
 };
 
@@ -169,7 +169,7 @@ protected:
     {
         QPainter p(this);
         QLinearGradient fade(0, 0, 0, height());
-        const QColor page = AppTheme::productColors().page;
+        const QColor page = AppTheme::palette().page;
         fade.setColorAt(0, AppTheme::withAlpha(page, 0));
         fade.setColorAt(1, page);
         p.fillRect(rect(), fade);
@@ -226,10 +226,10 @@ public:
             panel->setObjectName(QStringLiteral("imagePlaceholder"));
             panel->setAttribute(Qt::WA_StyledBackground);
             panel->setStyleSheet(QStringLiteral("#imagePlaceholder { background: %1; border-radius: %2px; }")
-                                     .arg(AppTheme::productColors().field.name())
+                                     .arg(AppTheme::palette().surfaceAlt.name())
                                      .arg(m_radius));
             auto *column = new QVBoxLayout(panel);
-            column->addWidget(iconLabel(Icons::inventoryBox, m_iconSize, AppTheme::productColors().slate, panel), 0,
+            column->addWidget(iconLabel(Icons::inventoryBox, m_iconSize, AppTheme::palette().muted, panel), 0,
                               Qt::AlignCenter);
             m_child = panel;
         } else {
@@ -305,7 +305,7 @@ QWidget *ProductDetailScreen::buildSpinnerPage()
     auto *page = new QWidget(this);
     page->setObjectName(QStringLiteral("detailLoading"));
     auto *column = new QVBoxLayout(page);
-    column->addWidget(new Spinner(36, AppTheme::colors().primary, page), 0, Qt::AlignCenter);
+    column->addWidget(new Spinner(36, AppTheme::palette().accent, page), 0, Qt::AlignCenter);
     return page;
 }
 
@@ -319,7 +319,7 @@ QWidget *ProductDetailScreen::buildErrorPage()
     bar->setBackButton(this);
     column->addWidget(bar);
     column->addStretch();
-    column->addWidget(iconLabel(Icons::errorOutline, 64, AppTheme::productColors().red, page), 0, Qt::AlignHCenter);
+    column->addWidget(iconLabel(Icons::errorOutline, 64, AppTheme::palette().negativeBright, page), 0, Qt::AlignHCenter);
     m_errorText = new QLabel(page);
     m_errorText->setObjectName(QStringLiteral("detailErrorText"));
     m_errorText->setWordWrap(true);
@@ -328,7 +328,7 @@ QWidget *ProductDetailScreen::buildErrorPage()
     column->addSpacing(12);
     auto *retry = new QPushButton(QStringLiteral("Retry"), page);
     retry->setObjectName(QStringLiteral("detailRetryButton"));
-    retry->setIcon(svgIconPixmap(Icons::refresh, 18, AppTheme::colors().onPrimary));
+    retry->setIcon(svgIconPixmap(Icons::refresh, 18, AppTheme::palette().surface));
     connect(retry, &QPushButton::clicked, this, [this] { spawn(m_state->fetchDetail()); });
     column->addWidget(retry, 0, Qt::AlignHCenter);
     column->addStretch();
@@ -337,7 +337,7 @@ QWidget *ProductDetailScreen::buildErrorPage()
 
 QWidget *ProductDetailScreen::buildNarrowPage()
 {
-    const auto &c = AppTheme::productColors();
+    const auto &c = AppTheme::palette();
     auto *page = new NarrowPage(this);
     page->setObjectName(QStringLiteral("narrowLayout"));
     m_narrowPage = page;
@@ -387,7 +387,7 @@ QWidget *ProductDetailScreen::buildNarrowPage()
             QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 18px; "
                            "padding: 8px 18px; } QPushButton:checked { background: %4; color: %5; border-color: %4; "
                            "font-weight: bold; }")
-                .arg(c.card.name(), c.slate.name(), c.line.name(), c.ink.name(), c.card.name()));
+                .arg(c.surface.name(), c.muted.name(), c.line.name(), c.inkDeep.name(), c.surface.name()));
         // Room for the chosen pill's bold text.
         QFont bold = pill->font();
         bold.setBold(true);
@@ -413,13 +413,13 @@ QWidget *ProductDetailScreen::buildNarrowPage()
                                    .arg(c.page.name(), c.line.name()));
     auto *barRow = new QHBoxLayout(m_pinnedBar);
     barRow->setContentsMargins(64, 0, kPad, 0);
-    auto *barTitle = label(QString(), AppTheme::TextStyle::TitleMedium, QFont::Bold, c.ink, m_pinnedBar);
+    auto *barTitle = label(QString(), AppTheme::TextStyle::TitleMedium, QFont::Bold, c.inkDeep, m_pinnedBar);
     barTitle->setObjectName(QStringLiteral("pinnedTitle"));
     barRow->addWidget(barTitle, 1);
     m_pinnedBar->hide();
     page->pinned = m_pinnedBar;
 
-    page->back = roundIconButton(Icons::arrowBack, 40, 22, c.ink, c.card, page);
+    page->back = roundIconButton(Icons::arrowBack, 40, 22, c.inkDeep, c.surface, page);
     page->back->setObjectName(QStringLiteral("backButton"));
     page->back->setAccessibleName(QStringLiteral("Back"));
     page->back->setToolTip(QStringLiteral("Back"));
@@ -452,7 +452,7 @@ QWidget *ProductDetailScreen::buildNarrowPage()
 
 QWidget *ProductDetailScreen::buildWidePage()
 {
-    const auto &c = AppTheme::productColors();
+    const auto &c = AppTheme::palette();
     m_widePage = new QWidget(this);
     m_widePage->setObjectName(QStringLiteral("wideLayout"));
     m_widePage->setAttribute(Qt::WA_StyledBackground);
@@ -503,7 +503,7 @@ QWidget *ProductDetailScreen::buildWidePage()
                                            "padding: 12px 16px; border: none; border-bottom: 3px solid transparent; } "
                                            "QTabBar::tab:selected { color: %3; font-weight: bold; "
                                            "border-bottom: 3px solid %3; }")
-                                .arg(c.card.name(), c.slate.name(), c.ink.name()));
+                                .arg(c.surface.name(), c.muted.name(), c.inkDeep.name()));
     connect(m_tabBar, &QTabBar::currentChanged, this, [this](int index) { m_state->onTabChanged(index); });
     rightColumn->addWidget(m_tabBar);
     m_wideTabs = new QStackedWidget(right);
@@ -518,7 +518,7 @@ QWidget *ProductDetailScreen::buildWidePage()
 
 QWidget *ProductDetailScreen::buildHero()
 {
-    const auto &c = AppTheme::productColors();
+    const auto &c = AppTheme::palette();
     auto *hero = new HeroBanner(this);
     hero->setObjectName(QStringLiteral("heroBanner"));
     auto *column = new QVBoxLayout(hero);
@@ -542,26 +542,26 @@ QWidget *ProductDetailScreen::buildHero()
     titleFont.setPixelSize(26);
     titleFont.setWeight(QFont::Black);
     m_title->setFont(titleFont);
-    setLabelColor(m_title, c.ink);
+    setLabelColor(m_title, c.inkDeep);
     column->addWidget(m_title);
     m_categoryChip = new QLabel(hero);
     m_categoryChip->setObjectName(QStringLiteral("categoryChip"));
     m_categoryChip->setFont(styled(AppTheme::TextStyle::LabelMedium, QFont::DemiBold));
-    setLabelColor(m_categoryChip, c.slate, c.card);
+    setLabelColor(m_categoryChip, c.muted, c.surface);
     column->addWidget(m_categoryChip, 0, Qt::AlignLeft);
     return hero;
 }
 
 QWidget *ProductDetailScreen::buildDetails()
 {
-    const auto &c = AppTheme::productColors();
+    const auto &c = AppTheme::palette();
     auto *details = new QWidget(this);
     details->setObjectName(QStringLiteral("detailCards"));
     auto *column = new QVBoxLayout(details);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
 
-    auto *inventory = new SectionCard(QStringLiteral("Inventory Summary"), c.emerald, details);
+    auto *inventory = new SectionCard(QStringLiteral("Inventory Summary"), c.positiveBright, details);
     auto *stats = new QHBoxLayout;
     const QStringList statLabels{QStringLiteral("BOUGHT"), QStringLiteral("SOLD"), QStringLiteral("IN STOCK")};
     const QStringList statNames{QStringLiteral("statBought"), QStringLiteral("statSold"), QStringLiteral("statInStock")};
@@ -570,12 +570,12 @@ QWidget *ProductDetailScreen::buildDetails()
             stats->addWidget(separatorLine(true, inventory));
         auto *item = new QVBoxLayout;
         item->setSpacing(2);
-        m_stats[size_t(i)] = label(QString(), AppTheme::TextStyle::TitleLarge, QFont::Bold, i == 2 ? c.emerald : c.ink,
+        m_stats[size_t(i)] = label(QString(), AppTheme::TextStyle::TitleLarge, QFont::Bold, i == 2 ? c.positiveBright : c.inkDeep,
                                    inventory);
         m_stats[size_t(i)]->setObjectName(statNames[i]);
         m_stats[size_t(i)]->setAlignment(Qt::AlignCenter);
         item->addWidget(m_stats[size_t(i)]);
-        auto *caption = label(statLabels[i], AppTheme::TextStyle::LabelSmall, QFont::DemiBold, c.slate, inventory);
+        auto *caption = label(statLabels[i], AppTheme::TextStyle::LabelSmall, QFont::DemiBold, c.muted, inventory);
         caption->setAlignment(Qt::AlignCenter);
         item->addWidget(caption);
         stats->addLayout(item, 1);
@@ -585,7 +585,7 @@ QWidget *ProductDetailScreen::buildDetails()
 
     column->addWidget(buildPricing());
 
-    auto *specifications = new SectionCard(QStringLiteral("Specifications"), c.violet, details);
+    auto *specifications = new SectionCard(QStringLiteral("Specifications"), c.violetBright, details);
     const QStringList rowLabels{QStringLiteral("Format"), QStringLiteral("Dietary"), QStringLiteral("Status"),
                                  QStringLiteral("Rating")};
     const QStringList rowNames{QStringLiteral("rowFormat"), QStringLiteral("rowDietary"), QStringLiteral("rowStatus"),
@@ -595,8 +595,8 @@ QWidget *ProductDetailScreen::buildDetails()
             specifications->content()->addWidget(dividerLine(specifications));
         auto *row = new QHBoxLayout;
         row->setContentsMargins(0, 10, 0, 10);
-        row->addWidget(label(rowLabels[i], AppTheme::TextStyle::BodyMedium, QFont::Normal, c.slate, specifications));
-        m_detailRows[size_t(i)] = label(QString(), AppTheme::TextStyle::BodyMedium, QFont::Bold, c.ink, specifications);
+        row->addWidget(label(rowLabels[i], AppTheme::TextStyle::BodyMedium, QFont::Normal, c.muted, specifications));
+        m_detailRows[size_t(i)] = label(QString(), AppTheme::TextStyle::BodyMedium, QFont::Bold, c.inkDeep, specifications);
         m_detailRows[size_t(i)]->setObjectName(rowNames[i]);
         m_detailRows[size_t(i)]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_detailRows[size_t(i)]->setMinimumWidth(40);
@@ -610,8 +610,8 @@ QWidget *ProductDetailScreen::buildDetails()
 
 QWidget *ProductDetailScreen::buildPricing()
 {
-    const auto &c = AppTheme::productColors();
-    auto *card = new SectionCard(QStringLiteral("Pricing"), c.amber, this);
+    const auto &c = AppTheme::palette();
+    auto *card = new SectionCard(QStringLiteral("Pricing"), c.warningBright, this);
     m_editPrices = new QPushButton(card);
     m_editPrices->setObjectName(QStringLiteral("editPricesButton"));
     m_editPrices->setCursor(Qt::PointingHandCursor);
@@ -629,9 +629,9 @@ QWidget *ProductDetailScreen::buildPricing()
     for (int i = 0; i < 4; ++i) {
         auto *item = new QVBoxLayout;
         item->setSpacing(2);
-        item->addWidget(label(names[i], AppTheme::TextStyle::LabelSmall, QFont::Normal, c.slate, columns));
+        item->addWidget(label(names[i], AppTheme::TextStyle::LabelSmall, QFont::Normal, c.muted, columns));
         m_priceColumns[size_t(i)] = label(QString(), i == 0 ? AppTheme::TextStyle::TitleLarge : AppTheme::TextStyle::TitleSmall,
-                                          QFont::Bold, c.ink, columns);
+                                          QFont::Bold, c.inkDeep, columns);
         m_priceColumns[size_t(i)]->setObjectName(objectNames[i]);
         m_priceColumns[size_t(i)]->setMinimumWidth(20);
         item->addWidget(m_priceColumns[size_t(i)]);
@@ -652,18 +652,18 @@ QWidget *ProductDetailScreen::buildPricing()
         const auto field = ProductDetailState::PriceField(i);
         auto *line = new QHBoxLayout;
         auto *caption = label(ProductDetailState::priceLabel(field), AppTheme::TextStyle::BodyMedium, QFont::DemiBold,
-                              c.slate, editor);
+                              c.muted, editor);
         caption->setFixedWidth(110);
         line->addWidget(caption);
         auto *box = new QFrame(editor);
         box->setObjectName(QStringLiteral("priceBox"));
         box->setStyleSheet(QStringLiteral("#priceBox { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                               .arg(c.field.name(), c.line.name()));
+                               .arg(c.surfaceAlt.name(), c.line.name()));
         auto *boxRow = new QHBoxLayout(box);
         boxRow->setContentsMargins(10, 4, 10, 4);
         const bool percent = field == ProductDetailState::MaxDiscount;
         if (!percent)
-            boxRow->addWidget(label(QStringLiteral("\u20B9"), AppTheme::TextStyle::BodyMedium, QFont::Bold, c.slate, box));
+            boxRow->addWidget(label(QStringLiteral("\u20B9"), AppTheme::TextStyle::BodyMedium, QFont::Bold, c.muted, box));
         auto *edit = new QLineEdit(box);
         edit->setObjectName(fieldNames[i]);
         edit->setAccessibleName(ProductDetailState::priceLabel(field));
@@ -682,7 +682,7 @@ QWidget *ProductDetailScreen::buildPricing()
         m_priceFields[size_t(i)] = edit;
         boxRow->addWidget(edit, 1);
         if (percent)
-            boxRow->addWidget(label(QStringLiteral("%"), AppTheme::TextStyle::BodyMedium, QFont::Bold, c.slate, box));
+            boxRow->addWidget(label(QStringLiteral("%"), AppTheme::TextStyle::BodyMedium, QFont::Bold, c.muted, box));
         line->addWidget(box, 1);
         fields->addLayout(line);
     }
@@ -699,8 +699,8 @@ QWidget *ProductDetailScreen::buildPricing()
 
 QWidget *ProductDetailScreen::buildAccess()
 {
-    const auto &c = AppTheme::productColors();
-    auto *card = new SectionCard(QStringLiteral("Access & Controls"), c.red, this);
+    const auto &c = AppTheme::palette();
+    auto *card = new SectionCard(QStringLiteral("Access & Controls"), c.negativeBright, this);
     bool first = true;
     for (const ProductDetailState::Toggle &toggle : ProductDetailState::toggles()) {
         if (!first)
@@ -710,8 +710,8 @@ QWidget *ProductDetailScreen::buildAccess()
         row->setContentsMargins(0, 8, 0, 8);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        texts->addWidget(label(toggle.title, AppTheme::TextStyle::BodyMedium, QFont::Bold, c.ink, card));
-        texts->addWidget(label(toggle.subtitle, AppTheme::TextStyle::LabelSmall, QFont::Normal, c.slate, card));
+        texts->addWidget(label(toggle.title, AppTheme::TextStyle::BodyMedium, QFont::Bold, c.inkDeep, card));
+        texts->addWidget(label(toggle.subtitle, AppTheme::TextStyle::LabelSmall, QFont::Normal, c.muted, card));
         row->addLayout(texts, 1);
         auto *sw = new ToggleSwitch(card);
         sw->setObjectName(QStringLiteral("toggle_") + QLatin1String(toggle.key));
@@ -729,7 +729,7 @@ QWidget *ProductDetailScreen::buildAccess()
 
 QWidget *ProductDetailScreen::buildInventoryPane()
 {
-    const auto &c = AppTheme::productColors();
+    const auto &c = AppTheme::palette();
     auto *pane = new QWidget(this);
     pane->setObjectName(QStringLiteral("inventoryTab"));
     auto *column = new QVBoxLayout(pane);
@@ -749,8 +749,8 @@ QWidget *ProductDetailScreen::buildInventoryPane()
     auto *empty = new QVBoxLayout(m_noBatches);
     empty->setContentsMargins(0, 48, 0, 48);
     empty->addStretch();
-    empty->addWidget(iconLabel(Icons::inventoryBox, 56, c.starEmpty, m_noBatches), 0, Qt::AlignHCenter);
-    auto *text = label(QStringLiteral("No inventory records"), AppTheme::TextStyle::BodyLarge, QFont::DemiBold, c.slate,
+    empty->addWidget(iconLabel(Icons::inventoryBox, 56, c.lineStrong, m_noBatches), 0, Qt::AlignHCenter);
+    auto *text = label(QStringLiteral("No inventory records"), AppTheme::TextStyle::BodyLarge, QFont::DemiBold, c.muted,
                        m_noBatches);
     text->setAlignment(Qt::AlignCenter);
     empty->addWidget(text);
@@ -761,7 +761,7 @@ QWidget *ProductDetailScreen::buildInventoryPane()
 
 QWidget *ProductDetailScreen::buildReviewsPane()
 {
-    const auto &c = AppTheme::productColors();
+    const auto &c = AppTheme::palette();
     auto *pane = new QWidget(this);
     pane->setObjectName(QStringLiteral("reviewsTab"));
     auto *column = new QVBoxLayout(pane);
@@ -769,13 +769,13 @@ QWidget *ProductDetailScreen::buildReviewsPane()
     column->setSpacing(8);
     auto *header = new QHBoxLayout;
     header->setContentsMargins(kPad, 12, kPad, 0);
-    header->addWidget(iconLabel(Icons::star, 20, c.amber, pane));
-    header->addWidget(label(QStringLiteral("Customer Reviews"), AppTheme::TextStyle::TitleMedium, QFont::Bold, c.ink, pane));
+    header->addWidget(iconLabel(Icons::star, 20, c.warningBright, pane));
+    header->addWidget(label(QStringLiteral("Customer Reviews"), AppTheme::TextStyle::TitleMedium, QFont::Bold, c.inkDeep, pane));
     header->addStretch();
     m_reviewsChip = new QLabel(pane);
     m_reviewsChip->setObjectName(QStringLiteral("reviewCountChip"));
     m_reviewsChip->setFont(styled(AppTheme::TextStyle::LabelSmall, QFont::Bold));
-    setLabelColor(m_reviewsChip, c.amber, AppTheme::withAlpha(c.amber, 30));
+    setLabelColor(m_reviewsChip, c.warningBright, AppTheme::withAlpha(c.warningBright, 30));
     header->addWidget(m_reviewsChip);
     column->addLayout(header);
     column->addWidget(dividerLine(pane));
@@ -784,14 +784,14 @@ QWidget *ProductDetailScreen::buildReviewsPane()
     m_reviewsSpinner->setObjectName(QStringLiteral("reviewsLoading"));
     auto *spin = new QVBoxLayout(m_reviewsSpinner);
     spin->setContentsMargins(0, 32, 0, 32);
-    spin->addWidget(new Spinner(28, AppTheme::colors().primary, m_reviewsSpinner), 0, Qt::AlignCenter);
+    spin->addWidget(new Spinner(28, AppTheme::palette().accent, m_reviewsSpinner), 0, Qt::AlignCenter);
     column->addWidget(m_reviewsSpinner);
 
     m_reviewsError = new QWidget(pane);
     m_reviewsError->setObjectName(QStringLiteral("reviewsErrorPanel"));
     auto *error = new QVBoxLayout(m_reviewsError);
     error->setContentsMargins(kPad, 24, kPad, 24);
-    error->addWidget(iconLabel(Icons::errorOutline, 40, c.red, m_reviewsError), 0, Qt::AlignHCenter);
+    error->addWidget(iconLabel(Icons::errorOutline, 40, c.negativeBright, m_reviewsError), 0, Qt::AlignHCenter);
     m_reviewsErrorText = new QLabel(m_reviewsError);
     m_reviewsErrorText->setObjectName(QStringLiteral("reviewsErrorText"));
     m_reviewsErrorText->setWordWrap(true);
@@ -800,7 +800,7 @@ QWidget *ProductDetailScreen::buildReviewsPane()
     auto *retry = new QPushButton(QStringLiteral("Retry"), m_reviewsError);
     retry->setObjectName(QStringLiteral("reviewsRetryButton"));
     setStyleProperty(retry, "variant", QStringLiteral("text"));
-    retry->setIcon(svgIconPixmap(Icons::refresh, 18, AppTheme::colors().primary));
+    retry->setIcon(svgIconPixmap(Icons::refresh, 18, AppTheme::palette().accent));
     connect(retry, &QPushButton::clicked, this, [this] { spawn(m_state->fetchReviews()); });
     error->addWidget(retry, 0, Qt::AlignHCenter);
     column->addWidget(m_reviewsError);
@@ -816,12 +816,12 @@ QWidget *ProductDetailScreen::buildReviewsPane()
     m_noReviews->setObjectName(QStringLiteral("noReviews"));
     auto *empty = new QVBoxLayout(m_noReviews);
     empty->setContentsMargins(kPad, 32, kPad, 32);
-    empty->addWidget(iconLabel(Icons::starBorder, 48, c.starEmpty, m_noReviews), 0, Qt::AlignHCenter);
-    auto *title = label(QStringLiteral("No reviews yet"), AppTheme::TextStyle::TitleMedium, QFont::Bold, c.ink, m_noReviews);
+    empty->addWidget(iconLabel(Icons::starBorder, 48, c.lineStrong, m_noReviews), 0, Qt::AlignHCenter);
+    auto *title = label(QStringLiteral("No reviews yet"), AppTheme::TextStyle::TitleMedium, QFont::Bold, c.inkDeep, m_noReviews);
     title->setAlignment(Qt::AlignCenter);
     empty->addWidget(title);
     auto *line = label(QStringLiteral("Be the first to review this product!"), AppTheme::TextStyle::BodyMedium,
-                       QFont::Normal, c.slate, m_noReviews);
+                       QFont::Normal, c.muted, m_noReviews);
     line->setAlignment(Qt::AlignCenter);
     empty->addWidget(line);
     column->addWidget(m_noReviews);
@@ -831,14 +831,14 @@ QWidget *ProductDetailScreen::buildReviewsPane()
 
 QWidget *ProductDetailScreen::buildManufacturingPane()
 {
-    const auto &c = AppTheme::productColors();
+    const auto &c = AppTheme::palette();
     auto *pane = new QWidget(this);
     pane->setObjectName(QStringLiteral("manufacturingTab"));
     auto *column = new QVBoxLayout(pane);
     column->setContentsMargins(kPad, kPad, kPad, kPad);
     column->setSpacing(10);
-    column->addWidget(label(QStringLiteral("Bills of Materials"), AppTheme::TextStyle::TitleMedium, QFont::Bold, c.ink, pane));
-    m_bomCount = label(QString(), AppTheme::TextStyle::BodySmall, QFont::Normal, c.slate, pane);
+    column->addWidget(label(QStringLiteral("Bills of Materials"), AppTheme::TextStyle::TitleMedium, QFont::Bold, c.inkDeep, pane));
+    m_bomCount = label(QString(), AppTheme::TextStyle::BodySmall, QFont::Normal, c.muted, pane);
     m_bomCount->setObjectName(QStringLiteral("bomCount"));
     column->addWidget(m_bomCount);
 
@@ -850,12 +850,12 @@ QWidget *ProductDetailScreen::buildManufacturingPane()
     m_methodButton->setPopupMode(QToolButton::InstantPopup);
     m_methodButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_methodButton->setLayoutDirection(Qt::RightToLeft);   // the arrow after the text
-    m_methodButton->setIcon(svgIconPixmap(Icons::expandMore, 18, c.slate));
+    m_methodButton->setIcon(svgIconPixmap(Icons::expandMore, 18, c.muted));
     m_methodButton->setMenu(new QMenu(m_methodButton));
     actions->addWidget(m_methodButton);
     auto *create = new QPushButton(QStringLiteral("CREATE BOM"), pane);
     create->setObjectName(QStringLiteral("createBomButton"));
-    create->setIcon(svgIconPixmap(Icons::add, 18, c.card));
+    create->setIcon(svgIconPixmap(Icons::add, 18, c.surface));
     connect(create, &QPushButton::clicked, this, [this] { spawn(createBom()); });
     actions->addWidget(create);
     column->addLayout(actions);
@@ -865,14 +865,14 @@ QWidget *ProductDetailScreen::buildManufacturingPane()
     m_bomSpinner->setObjectName(QStringLiteral("bomsLoading"));
     auto *spin = new QVBoxLayout(m_bomSpinner);
     spin->setContentsMargins(0, 32, 0, 32);
-    spin->addWidget(new Spinner(28, AppTheme::colors().primary, m_bomSpinner), 0, Qt::AlignCenter);
+    spin->addWidget(new Spinner(28, AppTheme::palette().accent, m_bomSpinner), 0, Qt::AlignCenter);
     column->addWidget(m_bomSpinner);
 
     m_bomError = new QWidget(pane);
     m_bomError->setObjectName(QStringLiteral("bomsErrorPanel"));
     auto *error = new QVBoxLayout(m_bomError);
     error->setContentsMargins(kPad, 24, kPad, 24);
-    error->addWidget(iconLabel(Icons::errorOutline, 40, c.red, m_bomError), 0, Qt::AlignHCenter);
+    error->addWidget(iconLabel(Icons::errorOutline, 40, c.negativeBright, m_bomError), 0, Qt::AlignHCenter);
     m_bomErrorText = new QLabel(m_bomError);
     m_bomErrorText->setObjectName(QStringLiteral("bomsErrorText"));
     m_bomErrorText->setWordWrap(true);
@@ -880,7 +880,7 @@ QWidget *ProductDetailScreen::buildManufacturingPane()
     error->addWidget(m_bomErrorText);
     auto *retry = new QPushButton(QStringLiteral("Retry"), m_bomError);
     retry->setObjectName(QStringLiteral("bomsRetryButton"));
-    retry->setIcon(svgIconPixmap(Icons::refresh, 18, AppTheme::colors().primary));
+    retry->setIcon(svgIconPixmap(Icons::refresh, 18, AppTheme::palette().accent));
     connect(retry, &QPushButton::clicked, this, [this] { spawn(m_manufacturing->fetchManufacturing()); });
     error->addWidget(retry, 0, Qt::AlignHCenter);
     column->addWidget(m_bomError);
@@ -889,8 +889,8 @@ QWidget *ProductDetailScreen::buildManufacturingPane()
     m_bomEmpty->setObjectName(QStringLiteral("noBoms"));
     auto *empty = new QVBoxLayout(m_bomEmpty);
     empty->setContentsMargins(kPad, 32, kPad, 32);
-    empty->addWidget(iconLabel(Icons::workflow, 48, c.starEmpty, m_bomEmpty), 0, Qt::AlignHCenter);
-    m_bomEmptyText = label(QString(), AppTheme::TextStyle::TitleSmall, QFont::Bold, c.slate, m_bomEmpty);
+    empty->addWidget(iconLabel(Icons::workflow, 48, c.lineStrong, m_bomEmpty), 0, Qt::AlignHCenter);
+    m_bomEmptyText = label(QString(), AppTheme::TextStyle::TitleSmall, QFont::Bold, c.muted, m_bomEmpty);
     m_bomEmptyText->setAlignment(Qt::AlignCenter);
     empty->addWidget(m_bomEmptyText);
     column->addWidget(m_bomEmpty);
@@ -931,20 +931,20 @@ void ProductDetailScreen::manufacturingShown()
 QWidget *ProductDetailScreen::bomCard(const Json &bom)
 {
     using M = ManufacturingState;
-    const auto &c = AppTheme::productColors();
+    const auto &c = AppTheme::palette();
     auto *card = new QFrame(m_bomCardBox);
     card->setObjectName(QStringLiteral("bomCard"));
     card->setStyleSheet(QStringLiteral("#bomCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
-                            .arg(c.card.name(), c.line.name()));
+                            .arg(c.surface.name(), c.line.name()));
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(kPad, 12, kPad, 12);
     auto *header = new QHBoxLayout;
     auto *badge = new QLabel(M::statusText(bom), card);
     badge->setObjectName(QStringLiteral("bomStatus"));
-    const QColor tone = M::isActive(bom) ? c.emerald : c.slate;
+    const QColor tone = M::isActive(bom) ? c.positiveBright : c.muted;
     setLabelColor(badge, tone, AppTheme::withAlpha(tone, 30));
     header->addWidget(badge);
-    auto *version = label(M::versionLine(bom), AppTheme::TextStyle::LabelMedium, QFont::Bold, c.slate, card);
+    auto *version = label(M::versionLine(bom), AppTheme::TextStyle::LabelMedium, QFont::Bold, c.muted, card);
     version->setObjectName(QStringLiteral("bomVersion"));
     version->setMinimumWidth(0);
     header->addWidget(version, 1);
@@ -953,7 +953,7 @@ QWidget *ProductDetailScreen::bomCard(const Json &bom)
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     // Small buttons: two outlined (grey, blue), the production filled.
-    const QColor primary = AppTheme::colors().primary;
+    const QColor primary = AppTheme::palette().accent;
     const auto button = [&](const QString &text, const char *name, QStringView icon, const QColor &tone, bool filled) {
         auto *b = new QPushButton(text, card);
         b->setObjectName(QLatin1String(name));
@@ -964,13 +964,13 @@ QWidget *ProductDetailScreen::bomCard(const Json &bom)
             b->setStyleSheet(QStringLiteral("QPushButton { padding: 7px 14px; }"));
         }
         if (!icon.isEmpty())
-            b->setIcon(svgIconPixmap(icon, 16, filled ? AppTheme::colors().onPrimary : tone));
+            b->setIcon(svgIconPixmap(icon, 16, filled ? AppTheme::palette().surface : tone));
         buttons->addWidget(b);
         return b;
     };
     const QString id = M::bomId(bom);
     const QString output = M::outputQuantity(bom);
-    connect(button(QStringLiteral("GET REPORT"), "bomReportButton", {}, c.slate, false), &QPushButton::clicked, this,
+    connect(button(QStringLiteral("GET REPORT"), "bomReportButton", {}, c.muted, false), &QPushButton::clicked, this,
             [this, id, output] { spawn(openFeasibilityReport(this, m_storeId, id, output)); });
     connect(button(QStringLiteral("MATERIALS"), "bomMaterialsButton", Icons::visibility, primary, false),
             &QPushButton::clicked, this, [this, id] { spawn(openBomDetails(this, id)); });
@@ -978,7 +978,7 @@ QWidget *ProductDetailScreen::bomCard(const Json &bom)
             this, [this, id] { spawn(openProduce(this, id, m_storeId)); });
     column->addLayout(buttons);
 
-    auto *title = label(M::title(bom), AppTheme::TextStyle::TitleSmall, QFont::Bold, c.ink, card);
+    auto *title = label(M::title(bom), AppTheme::TextStyle::TitleSmall, QFont::Bold, c.inkDeep, card);
     title->setObjectName(QStringLiteral("bomTitle"));
     column->addWidget(title);
     column->addWidget(dividerLine(card));
@@ -986,10 +986,10 @@ QWidget *ProductDetailScreen::bomCard(const Json &bom)
     auto *tiles = new QHBoxLayout;
     const auto tile = [&](const QString &name, const QString &value, const QString &below) {
         auto *box = new QVBoxLayout;
-        box->addWidget(label(name, AppTheme::TextStyle::LabelSmall, QFont::Normal, c.slate, card));
-        box->addWidget(label(value, AppTheme::TextStyle::TitleLarge, QFont::Bold, c.ink, card));
+        box->addWidget(label(name, AppTheme::TextStyle::LabelSmall, QFont::Normal, c.muted, card));
+        box->addWidget(label(value, AppTheme::TextStyle::TitleLarge, QFont::Bold, c.inkDeep, card));
         if (!below.isEmpty())
-            box->addWidget(label(below, AppTheme::TextStyle::LabelSmall, QFont::Normal, c.slate, card));
+            box->addWidget(label(below, AppTheme::TextStyle::LabelSmall, QFont::Normal, c.muted, card));
         tiles->addLayout(box, 1);
     };
     tile(QStringLiteral("Output Qty"), M::outputQuantity(bom), M::outputUnit(bom));
@@ -1148,7 +1148,7 @@ void ProductDetailScreen::syncDetails()
 {
     const ProductDetailState &s = *m_state;
     const Json &record = s.product();
-    const auto &c = AppTheme::productColors();
+    const auto &c = AppTheme::palette();
     const char *statKeys[] = {"total_purchased", "total_sold", "total_left"};
     for (size_t i = 0; i < 3; ++i)
         m_stats[i]->setText(Format::fixed(F::parsed(F::valueOf(record, statKeys[i])), 0));
@@ -1156,8 +1156,8 @@ void ProductDetailScreen::syncDetails()
     const QString action = s.isEditingPrices() ? QStringLiteral("Cancel") : QStringLiteral("Edit");
     if (m_editPrices->text() != action) {
         m_editPrices->setText(action);
-        const QColor text = s.isEditingPrices() ? c.cancelAction : c.editAction;
-        const QColor fill = s.isEditingPrices() ? c.cancelActionFill : c.editActionFill;
+        const QColor text = s.isEditingPrices() ? c.negative : c.info;
+        const QColor fill = s.isEditingPrices() ? c.negativeFill : c.accentFill;
         m_editPrices->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none; "
                                                    "border-radius: 10px; padding: 4px 12px; font-weight: bold; }")
                                         .arg(text.name(), fill.name()));

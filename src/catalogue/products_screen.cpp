@@ -10,6 +10,7 @@
 #include "ui/app_theme.h"
 #include "ui/card_grid_view.h"
 #include "ui/icons.h"
+#include "ui/kit/banner.h"
 #include "ui/navigator.h"
 #include "ui/pull_to_refresh.h"
 #include "ui/screen_names.h"
@@ -47,24 +48,6 @@ double cellWidthFor(int width, int columns)
     return std::max(60.0, double(width - 2 * kMargin - (columns - 1) * kSpacing) / columns);
 }
 
-// The banner's ground: a pale blue strip with a large faint inventory mark in its lower right corner.
-class ProductsBanner : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.fillRect(rect(), AppTheme::extraColors().headerWash);
-        // Left of the round buttons, so that it does not sit behind them.
-        paintSvgIcon(p, QRectF(width() - 330, height() - 64, 96, 96), Icons::inventory,
-                     AppTheme::withAlpha(AppTheme::colors().primary, 14));
-    }
-};
-
 // The cards in one to three columns by the body's width, with the paging footer under them: a small
 // spinner while a further page loads, the count once the list has ended.
 class ProductGrid : public CardGridView
@@ -78,7 +61,7 @@ public:
         m_footer->setObjectName(QStringLiteral("productListFooter"));
         auto *row = new QHBoxLayout(m_footer);
         row->setContentsMargins(0, 0, 0, 0);
-        m_spinner = new Spinner(22, AppTheme::colors().primary, m_footer);
+        m_spinner = new Spinner(22, AppTheme::palette().accent, m_footer);
         m_spinner->setObjectName(QStringLiteral("loadingMoreSpinner"));
         row->addWidget(m_spinner, 0, Qt::AlignCenter);
         m_count = roleLabel(QString(), TextRole::Muted, m_footer);
@@ -173,8 +156,8 @@ protected:
 
 QToolButton *bannerButton(QStringView icon, const QString &name, const QString &objectName, QWidget *parent)
 {
-    const auto &colors = AppTheme::colors();
-    auto *button = roundIconButton(icon, kRoundButton, 22, colors.onSurface, colors.background, parent);
+    const auto &colors = AppTheme::palette();
+    auto *button = roundIconButton(icon, kRoundButton, 22, colors.ink, colors.surface, parent);
     button->setObjectName(objectName);
     button->setAccessibleName(name);
     button->setToolTip(name);
@@ -219,8 +202,12 @@ int ProductsScreen::columnCount() const { return static_cast<const ProductGrid *
 
 void ProductsScreen::buildBanner()
 {
-    const auto &colors = AppTheme::colors();
-    m_banner = new ProductsBanner(this);
+    const auto &colors = AppTheme::palette();
+    // The banner's ground: a pale blue strip with a large faint inventory mark in its lower right corner.
+    // Left of the round buttons, so that it does not sit behind them.
+    const Kit::BannerWash::Mark mark{.icon = Icons::inventory, .size = 96, .fromRight = 282, .top = -16, .rise = 1,
+                                         .alpha = 14};
+    m_banner = new Kit::BannerWash(mark, this);
     m_banner->setObjectName(QStringLiteral("productsBanner"));
     auto *row = new QHBoxLayout(m_banner);
     row->setContentsMargins(16, 8 + 8, 16, 16);
@@ -249,7 +236,7 @@ void ProductsScreen::buildBanner()
     chipFont.setBold(true);
     m_chip->setFont(chipFont);
     m_chip->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 8px; padding: 3px 8px; }")
-                              .arg(AppTheme::withAlpha(colors.primary, 30).name(QColor::HexArgb), colors.primary.name()));
+                              .arg(AppTheme::withAlpha(colors.accent, 30).name(QColor::HexArgb), colors.accent.name()));
     titles->addWidget(m_chip, 0, Qt::AlignLeft);
     m_titleOrSearch->addWidget(titleBlock);
 
@@ -258,13 +245,13 @@ void ProductsScreen::buildBanner()
     pill->setObjectName(QStringLiteral("productSearchPill"));
     pill->setFixedHeight(48);
     pill->setStyleSheet(QStringLiteral("#productSearchPill { background: %1; border: 1px solid %2; border-radius: 24px; }")
-                            .arg(colors.background.name(), AppTheme::extraColors().hairline.name()));
+                            .arg(colors.surface.name(), AppTheme::palette().line.name()));
     auto *pillRow = new QHBoxLayout(pill);
     pillRow->setContentsMargins(16, 0, 8, 0);
     pillRow->setSpacing(8);
-    m_fieldIcon = iconLabel(Icons::search, 20, AppTheme::extraColors().fieldIcon, pill);
+    m_fieldIcon = iconLabel(Icons::search, 20, AppTheme::palette().faint, pill);
     pillRow->addWidget(m_fieldIcon);
-    m_fieldSpinner = new Spinner(18, colors.primary, pill);
+    m_fieldSpinner = new Spinner(18, colors.accent, pill);
     m_fieldSpinner->setObjectName(QStringLiteral("searchSpinner"));
     pillRow->addWidget(m_fieldSpinner);
     m_field = new QLineEdit(pill);
@@ -276,7 +263,7 @@ void ProductsScreen::buildBanner()
     // After the state took the text: a search waiting for the pause shows as one under way.
     connect(m_field, &QLineEdit::textChanged, this, &ProductsScreen::sync);
     pillRow->addWidget(m_field, 1);
-    m_clear = roundIconButton(Icons::close, 32, 18, AppTheme::extraColors().mutedText, colors.background, pill);
+    m_clear = roundIconButton(Icons::close, 32, 18, AppTheme::palette().muted, colors.surface, pill);
     m_clear->setObjectName(QStringLiteral("clearSearchButton"));
     m_clear->setAccessibleName(QStringLiteral("Clear search"));
     m_clear->setToolTip(QStringLiteral("Clear search"));
@@ -294,7 +281,7 @@ void ProductsScreen::buildBanner()
                                 m_listingButtons);
     connect(search, &QToolButton::clicked, this, &ProductsScreen::enterSearch);
     buttons->addWidget(search);
-    auto *add = roundIconButton(Icons::add, kRoundButton, 22, colors.onPrimary, colors.primary, m_listingButtons);
+    auto *add = roundIconButton(Icons::add, kRoundButton, 22, colors.surface, colors.accent, m_listingButtons);
     add->setObjectName(QStringLiteral("addProductButton"));
     add->setAccessibleName(QStringLiteral("Add product"));
     add->setToolTip(QStringLiteral("Add product"));
@@ -319,7 +306,7 @@ QWidget *ProductsScreen::buildErrorPanel(const QString &objectName, std::functio
     panel->setObjectName(objectName);
     auto *column = new QVBoxLayout(panel);
     column->addStretch();
-    column->addWidget(iconLabel(Icons::errorOutline, 64, AppTheme::extraColors().statusBad, panel), 0, Qt::AlignHCenter);
+    column->addWidget(iconLabel(Icons::errorOutline, 64, AppTheme::palette().negativeLight, panel), 0, Qt::AlignHCenter);
     *text = new QLabel(panel);
     (*text)->setObjectName(QStringLiteral("errorText"));
     (*text)->setWordWrap(true);
@@ -368,7 +355,7 @@ QWidget *ProductsScreen::buildBody()
     auto *loading = new QWidget(m_body);
     loading->setObjectName(QStringLiteral("loadingPanel"));
     auto *loadingColumn = new QVBoxLayout(loading);
-    loadingColumn->addWidget(new Spinner(36, AppTheme::colors().primary, loading), 0, Qt::AlignCenter);
+    loadingColumn->addWidget(new Spinner(36, AppTheme::palette().accent, loading), 0, Qt::AlignCenter);
     m_body->insertWidget(LoadingPage, loading);
 
     m_body->insertWidget(ErrorPage, buildErrorPanel(QStringLiteral("productsErrorPanel"),

@@ -119,8 +119,8 @@ void TemplateCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     const Json *record = RecordListModel::recordAt(index);
     if (!record)
         return;
-    const auto &colors = AppTheme::colors();
-    const auto &extra = AppTheme::extraColors();
+    const auto &colors = AppTheme::palette();
+    const auto &extra = AppTheme::palette();
     const QRect card = option.rect;
     const QString id = TemplateCardText::id(*record);
     const bool added = markOf(m_state, id) == Mark::Added;
@@ -130,11 +130,11 @@ void TemplateCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     painter->setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
-    painter->fillPath(shape, added ? AppTheme::withAlpha(extra.statusGood, 24) : colors.surfaceVariant);
+    painter->fillPath(shape, added ? AppTheme::withAlpha(extra.positiveLight, 24) : colors.surfaceAlt);
     if (option.state & QStyle::State_HasFocus)
-        painter->setPen(QPen(colors.primary, 2));
+        painter->setPen(QPen(colors.accent, 2));
     else
-        painter->setPen(QPen(added ? extra.statusGood : extra.divider, 1));
+        painter->setPen(QPen(added ? extra.positiveLight : extra.divider, 1));
     painter->setBrush(Qt::NoBrush);
     painter->drawPath(shape);
 
@@ -150,9 +150,9 @@ void TemplateCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         painter->drawPixmap(image, picture);
         painter->restore();
     } else {
-        painter->fillPath(imageShape, extra.pictureLoading);
+        painter->fillPath(imageShape, extra.divider);
         painter->drawPixmap(image.adjusted(14, 14, -14, -14), icon(Icons::inventoryBox, kImageSize - 28,
-                                                                   extra.iconMuted, ratio));
+                                                                   extra.icon, ratio));
     }
 
     // Name, category line and GST badge.
@@ -176,7 +176,7 @@ void TemplateCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         height += 4 + badgeHeight;
     qreal y = text.top() + qMax<qreal>(0, (text.height() - height) / 2);
     painter->setFont(nameFont);
-    painter->setPen(colors.onSurface);
+    painter->setPen(colors.ink);
     for (const QString &line : nameLines) {
         painter->drawText(QRectF(text.left(), y, text.width(), nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                           line);
@@ -185,7 +185,7 @@ void TemplateCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     if (!category.isEmpty()) {
         y += 2;
         painter->setFont(smallFont);
-        painter->setPen(colors.onSurfaceVariant);
+        painter->setPen(colors.mutedGrey);
         painter->drawText(QRectF(text.left(), y, text.width(), smallMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                           smallMetrics.elidedText(category, Qt::ElideRight, text.width()));
         y += smallMetrics.height();
@@ -194,10 +194,10 @@ void TemplateCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         y += 4;
         const QRectF badge(text.left(), y, badgeMetrics.horizontalAdvance(gst) + 12, badgeHeight);
         painter->setPen(Qt::NoPen);
-        painter->setBrush(AppTheme::withAlpha(extra.statusNotice, 36));
+        painter->setBrush(AppTheme::withAlpha(extra.warningLight, 36));
         painter->drawRoundedRect(badge, kBadgeRadius, kBadgeRadius);
         painter->setFont(badgeFont);
-        painter->setPen(extra.strongText);
+        painter->setPen(extra.inkSoft);
         painter->drawText(badge, Qt::AlignCenter, gst);
     }
 
@@ -207,8 +207,8 @@ void TemplateCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
 
 void TemplateCardDelegate::paintAction(QPainter *painter, const QRect &card, const QString &id) const
 {
-    const auto &colors = AppTheme::colors();
-    const auto &extra = AppTheme::extraColors();
+    const auto &colors = AppTheme::palette();
+    const auto &extra = AppTheme::palette();
     const QRectF action = QRectF(actionRect(card));
     const qreal ratio = painter->device()->devicePixelRatioF();
     const QFont font = styled(AppTheme::TextStyle::LabelMedium, true);
@@ -229,18 +229,18 @@ void TemplateCardDelegate::paintAction(QPainter *painter, const QRect &card, con
     }
     case Mark::Adding: {
         painter->setPen(Qt::NoPen);
-        painter->setBrush(extra.hoverFill);
+        painter->setBrush(extra.hover);
         painter->drawRoundedRect(action, kActionRadius, kActionRadius);
         constexpr qreal kRing = 18;
         Spinner::paint(*painter, QRectF(action.center().x() - kRing / 2, action.center().y() - kRing / 2, kRing, kRing),
-                       extra.iconMuted, m_angle ? m_angle() : 0);
+                       extra.icon, m_angle ? m_angle() : 0);
         break;
     }
     case Mark::None:
         painter->setPen(Qt::NoPen);
-        painter->setBrush(colors.primary);
+        painter->setBrush(colors.accent);
         painter->drawRoundedRect(action, kActionRadius, kActionRadius);
-        painter->setPen(colors.onPrimary);
+        painter->setPen(colors.surface);
         painter->drawText(action, Qt::AlignCenter, QStringLiteral("Add to Store"));
         break;
     }

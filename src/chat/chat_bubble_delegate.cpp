@@ -118,8 +118,8 @@ QRect ChatBubbleDelegate::bubbleRect(const QRect &row, const QModelIndex &index)
 
 void ChatBubbleDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const auto &colors = AppTheme::colors();
-    const auto &extra = AppTheme::extraColors();
+    const auto &colors = AppTheme::palette();
+    const auto &extra = AppTheme::palette();
     const ChatBubbleKind kind = kindOf(index);
     const Layout layout = layoutFor(option.rect.width(), index);
     const QPoint origin = option.rect.topLeft();
@@ -131,27 +131,27 @@ void ChatBubbleDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     switch (kind) {
     case ChatBubbleKind::Mine:
         painter->setPen(Qt::NoPen);
-        painter->setBrush(extra.statusNotice);
+        painter->setBrush(extra.warningLight);
         painter->drawPath(bubblePath(bubble, true));
-        textColor = colors.onPrimary;
+        textColor = colors.surface;
         break;
     case ChatBubbleKind::Other:
         painter->setPen(QPen(extra.divider, 1));
-        painter->setBrush(colors.background);
+        painter->setBrush(colors.surface);
         painter->drawPath(bubblePath(bubble, false));
-        textColor = colors.onSurface;
+        textColor = colors.ink;
         break;
     case ChatBubbleKind::System:
         painter->setPen(QPen(colors.outline, 1));
-        painter->setBrush(colors.surfaceVariant);
+        painter->setBrush(colors.surfaceAlt);
         painter->drawRoundedRect(bubble, kPillRadius, kPillRadius);
-        textColor = extra.mutedText;
+        textColor = extra.muted;
         break;
     case ChatBubbleKind::Support:
-        painter->setPen(QPen(extra.destructive, 1));
-        painter->setBrush(AppTheme::withAlpha(extra.destructive, 24));
+        painter->setPen(QPen(extra.negative, 1));
+        painter->setBrush(AppTheme::withAlpha(extra.negative, 24));
         painter->drawRoundedRect(bubble, kPillRadius, kPillRadius);
-        textColor = extra.destructive.darker(130);
+        textColor = extra.negative.darker(130);
         break;
     }
 
@@ -162,7 +162,7 @@ void ChatBubbleDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
 
     if (isBubble(kind)) {
         painter->setFont(timeFont());
-        painter->setPen(kind == ChatBubbleKind::Mine ? AppTheme::withAlpha(colors.onPrimary, 200) : extra.hintText);
+        painter->setPen(kind == ChatBubbleKind::Mine ? AppTheme::withAlpha(colors.surface, 200) : extra.hint);
         painter->drawText(layout.time.translated(origin), Qt::AlignRight | Qt::AlignVCenter,
                           index.data(ChatMessageListModel::TimeRole).toString());
     }

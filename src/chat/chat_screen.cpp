@@ -30,11 +30,6 @@ constexpr int kComposerHeight = 68;
 constexpr int kDotSize = 8;
 const QString kSupportNotified = QStringLiteral("Support team notified!");
 
-QString styleColour(const QColor &c)
-{
-    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
-}
-
 QToolButton *iconButton(QStringView icon, const QString &name, const QString &objectName, const QColor &color,
                         QWidget *parent)
 {
@@ -54,15 +49,15 @@ ChatScreen::ChatScreen(QString orderId, QWidget *parent) : Screen(parent), m_ord
 {
     setObjectName(QStringLiteral("ChatScreen"));
     setTitle(QStringLiteral("Customer Chat"));
-    const auto &colors = AppTheme::colors();
-    const auto &extra = AppTheme::extraColors();
+    const auto &colors = AppTheme::palette();
+    const auto &extra = AppTheme::palette();
 
     // Title bar: back, title over the status line, the support button.
     m_header = new QWidget(this);
     m_header->setObjectName(QStringLiteral("chatHeader"));
     m_header->setAttribute(Qt::WA_StyledBackground);
     m_header->setStyleSheet(QStringLiteral("#chatHeader { background: %1; border-bottom: 1px solid %2; }")
-                                .arg(styleColour(colors.background), styleColour(extra.divider)));
+                                .arg(AppTheme::css(colors.surface), AppTheme::css(extra.divider)));
     auto *headerColumn = new QVBoxLayout(m_header);
     headerColumn->setContentsMargins(0, 0, 0, 0);
     headerColumn->setSpacing(0);
@@ -71,7 +66,7 @@ ChatScreen::ChatScreen(QString orderId, QWidget *parent) : Screen(parent), m_ord
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(8, 4, 12, 4);
     auto *back = iconButton(Icons::arrowBack, QStringLiteral("Back"), QStringLiteral("backButton"),
-                            colors.onSurface, bar);
+                            colors.ink, bar);
     connect(back, &QToolButton::clicked, this, [this] { AppBar::leavePage(this); });
     row->addWidget(back);
     auto *titles = new QVBoxLayout;
@@ -96,7 +91,7 @@ ChatScreen::ChatScreen(QString orderId, QWidget *parent) : Screen(parent), m_ord
     titles->addLayout(statusRow);
     row->addLayout(titles, 1);
     m_supportButton = iconButton(Icons::reportProblem, QStringLiteral("Call support"),
-                                 QStringLiteral("supportButton"), extra.destructive, bar);
+                                 QStringLiteral("supportButton"), extra.negative, bar);
     connect(m_supportButton, &QToolButton::clicked, this, [this] { spawn(callSupport()); });
     row->addWidget(m_supportButton);
     headerColumn->addWidget(bar);
@@ -108,8 +103,8 @@ ChatScreen::ChatScreen(QString orderId, QWidget *parent) : Screen(parent), m_ord
     m_unreachable->setContentsMargins(16, 8, 16, 8);
     m_unreachable->setFont(AppTheme::textStyle(AppTheme::TextStyle::BodySmall));
     m_unreachable->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; }")
-                                     .arg(styleColour(AppTheme::withAlpha(extra.statusBad, 30)),
-                                          styleColour(extra.destructive.darker(130))));
+                                     .arg(AppTheme::css(AppTheme::withAlpha(extra.negativeLight, 30)),
+                                          AppTheme::css(extra.negative.darker(130))));
     m_unreachable->hide();
     headerColumn->addWidget(m_unreachable);
 
@@ -118,7 +113,7 @@ ChatScreen::ChatScreen(QString orderId, QWidget *parent) : Screen(parent), m_ord
     m_view = new QListView(this);
     m_view->setObjectName(QStringLiteral("chatMessageList"));
     m_view->setAccessibleName(QStringLiteral("Messages"));
-    setUpCardList(m_view, colors.surfaceVariant);
+    setUpCardList(m_view, colors.surfaceAlt);
     m_view->setUniformItemSizes(false);
     m_view->setResizeMode(QListView::Adjust);
     m_delegate = new ChatBubbleDelegate(m_view);
@@ -140,16 +135,16 @@ ChatScreen::ChatScreen(QString orderId, QWidget *parent) : Screen(parent), m_ord
     m_replyField->setMinimumHeight(40);
     m_replyField->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 20px; padding: 0 14px; "
                                                "background: %2; }")
-                                    .arg(styleColour(extra.fieldBorder), styleColour(colors.surfaceVariant)));
+                                    .arg(AppTheme::css(extra.lineStrong), AppTheme::css(colors.surfaceAlt)));
     connect(m_replyField, &QLineEdit::returnPressed, this, &ChatScreen::sendMessage);
     composerRow->addWidget(m_replyField, 1);
     m_sendButton = iconButton(Icons::send, QStringLiteral("Send"), QStringLiteral("chatSendButton"),
-                              colors.onPrimary, m_composer);
+                              colors.surface, m_composer);
     m_sendButton->setFixedSize(44, 44);
     m_sendButton->setIconSize(QSize(20, 20));
     m_sendButton->setAutoRaise(false);
     m_sendButton->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 22px; }")
-                                    .arg(styleColour(extra.statusNotice)));
+                                    .arg(AppTheme::css(extra.warningLight)));
     connect(m_sendButton, &QToolButton::clicked, this, &ChatScreen::sendMessage);
     composerRow->addWidget(m_sendButton);
 
@@ -261,11 +256,11 @@ QCoro::Task<> ChatScreen::callSupport()
 void ChatScreen::setConnected(bool connected)
 {
     m_isConnected = connected;
-    const auto &extra = AppTheme::extraColors();
+    const auto &extra = AppTheme::palette();
     m_statusText->setText(connected ? QStringLiteral("Live Chat") : QStringLiteral("Connecting..."));
-    const QColor dot = connected ? extra.statusGood : extra.statusNotice;
+    const QColor dot = connected ? extra.positiveLight : extra.warningLight;
     m_statusDot->setStyleSheet(
-        QStringLiteral("QLabel { background: %1; border-radius: %2px; }").arg(styleColour(dot)).arg(kDotSize / 2));
+        QStringLiteral("QLabel { background: %1; border-radius: %2px; }").arg(AppTheme::css(dot)).arg(kDotSize / 2));
     if (connected)
         m_unreachable->hide();
     layoutBars();

@@ -43,20 +43,20 @@ KeyboardShortcutsOverlay::KeyboardShortcutsOverlay(std::function<void()> onClose
     panel->setObjectName(QStringLiteral("keyboardShortcutsPanel"));
     panel->setFixedWidth(kPanelWidth);
     panel->setMaximumHeight(kPanelMaxHeight);
-    const auto &extra = AppTheme::extraColors();
+    const auto &extra = AppTheme::palette();
     panel->setStyleSheet(QStringLiteral("#keyboardShortcutsPanel { background: white; border-radius: 16px; }"
                                         "QLabel[role=\"section\"] { color: %1; font-weight: 600; }"
                                         "QLabel[role=\"keyCap\"] { background: %2; border: 1px solid %3;"
                                         " border-radius: 6px; padding: 2px 8px; color: %4; }")
-                             .arg(AppTheme::colors().primary.name(), extra.keyCapFill.name(), extra.keyCapBorder.name(),
-                                  AppTheme::colors().onSurface.name()));
+                             .arg(AppTheme::palette().accent.name(), extra.surfaceAlt.name(), extra.lineStrong.name(),
+                                  AppTheme::palette().ink.name()));
     auto *outer = new QVBoxLayout(panel);
     outer->setContentsMargins(20, 16, 20, 16);
     outer->setSpacing(8);
 
     auto *header = new QHBoxLayout;
     auto *icon = new QLabel(panel);
-    icon->setPixmap(svgIconPixmap(Icons::keyboard, 24, AppTheme::colors().primary, devicePixelRatioF()));
+    icon->setPixmap(svgIconPixmap(Icons::keyboard, 24, AppTheme::palette().accent, devicePixelRatioF()));
     header->addWidget(icon);
     auto *title = new QLabel(QStringLiteral("Keyboard Shortcuts"), panel);
     title->setObjectName(QStringLiteral("keyboardShortcutsTitle"));
@@ -67,7 +67,7 @@ KeyboardShortcutsOverlay::KeyboardShortcutsOverlay(std::function<void()> onClose
     closeButton->setAccessibleName(QStringLiteral("Close"));
     closeButton->setAutoRaise(true);
     closeButton->setCursor(Qt::PointingHandCursor);
-    closeButton->setIcon(QIcon(svgIconPixmap(Icons::close, 20, extra.iconMuted, devicePixelRatioF())));
+    closeButton->setIcon(QIcon(svgIconPixmap(Icons::close, 20, extra.icon, devicePixelRatioF())));
     connect(closeButton, &QToolButton::clicked, this, &KeyboardShortcutsOverlay::close);
     header->addWidget(closeButton);
     outer->addLayout(header);

@@ -55,7 +55,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), AppTheme::withAlpha(AppTheme::extraColors().scrim, kBarrierAlpha));
+        painter.fillRect(rect(), AppTheme::withAlpha(AppTheme::palette().scrim, kBarrierAlpha));
     }
     void mousePressEvent(QMouseEvent *event) override
     {
@@ -81,8 +81,8 @@ StoreMainDrawer::StoreMainDrawer(QString storeId, QString storeName, NavigateHan
 {
     setObjectName(QStringLiteral("storeMainDrawer"));
     setAttribute(Qt::WA_StyledBackground);
-    const auto &colors = AppTheme::colors();
-    const auto &extra = AppTheme::extraColors();
+    const auto &colors = AppTheme::palette();
+    const auto &extra = AppTheme::palette();
     setStyleSheet(QStringLiteral(
         "#storeMainDrawer { background: %1; }"
         "QPushButton[menu=\"item\"] { background: transparent; color: %2; text-align: left;"
@@ -98,9 +98,9 @@ StoreMainDrawer::StoreMainDrawer(QString storeId, QString storeName, NavigateHan
         " stop:0 %6, stop:1 %7); border-radius: 12px; padding: 0; text-align: left; }"
         "#storeCard { background: %8; border-radius: 12px; }"
         "#drawerFooter { color: %5; font-size: 11px; }")
-                      .arg(colors.background.name(), colors.onSurface.name(), extra.primaryTint.name(),
-                           extra.destructive.name(), extra.hintText.name(), extra.premiumStart.name(),
-                           extra.premiumEnd.name(), extra.primaryWash.name()));
+                      .arg(colors.surface.name(), colors.ink.name(), extra.accentFill.name(),
+                           extra.negative.name(), extra.hint.name(), extra.indigo.name(),
+                           extra.violet.name(), extra.page.name()));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -266,10 +266,10 @@ QWidget *StoreMainDrawer::buildHeader()
     close->setAccessibleName(QStringLiteral("Close"));
     close->setFlat(true);
     close->setCursor(Qt::PointingHandCursor);
-    close->setIcon(icon(Icons::close, 22, AppTheme::colors().onSurface));
+    close->setIcon(icon(Icons::close, 22, AppTheme::palette().ink));
     close->setStyleSheet(QStringLiteral("QPushButton { background: transparent; padding: 6px; border-radius: 16px; }"
                                         "QPushButton:hover { background: %1; }")
-                             .arg(AppTheme::extraColors().hoverFill.name()));
+                             .arg(AppTheme::palette().hover.name()));
     connect(close, &QPushButton::clicked, this, &StoreMainDrawer::closeMenu);
     layout->addWidget(close);
     return header;
@@ -286,7 +286,7 @@ QWidget *StoreMainDrawer::buildStoreCard()
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(12);
     auto *storeIcon = new QLabel(card);
-    storeIcon->setPixmap(svgIconPixmap(Icons::store, 28, AppTheme::colors().primary, devicePixelRatioF()));
+    storeIcon->setPixmap(svgIconPixmap(Icons::store, 28, AppTheme::palette().accent, devicePixelRatioF()));
     layout->addWidget(storeIcon);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -319,7 +319,7 @@ QWidget *StoreMainDrawer::buildAccountingCard()
     layout->setContentsMargins(14, 10, 14, 10);
     layout->setSpacing(12);
     auto *bookIcon = new QLabel(card);
-    const QColor onCard = AppTheme::colors().onPrimary;
+    const QColor onCard = AppTheme::palette().surface;
     bookIcon->setPixmap(svgIconPixmap(Icons::book, 24, onCard, devicePixelRatioF()));
     layout->addWidget(bookIcon);
     auto *texts = new QVBoxLayout;
@@ -340,9 +340,9 @@ QWidget *StoreMainDrawer::buildAccountingCard()
     badge->setAlignment(Qt::AlignCenter);
     badge->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 6px; padding: 2px 6px;"
                                         " font-size: 10px; font-weight: 700;")
-                             .arg(AppTheme::extraColors().premiumStart.name(), onCard.name()));
+                             .arg(AppTheme::palette().indigo.name(), onCard.name()));
     m_accountingBadge->addWidget(badge);
-    auto *ring = new Spinner(18, AppTheme::colors().onPrimary, m_accountingBadge);
+    auto *ring = new Spinner(18, AppTheme::palette().surface, m_accountingBadge);
     ring->setObjectName(QStringLiteral("accountingProBusy"));
     m_accountingBadge->addWidget(ring);
     m_accountingBadge->setFixedSize(36, 20);
@@ -370,7 +370,7 @@ QWidget *StoreMainDrawer::buildDrawerItem(QStringView iconPath, std::function<vo
     item->setProperty("small", isSmall);
     item->setCursor(Qt::PointingHandCursor);
     const int size = isSmall ? 18 : 22;
-    item->setIcon(icon(iconPath, size, isDestructive ? AppTheme::extraColors().destructive : AppTheme::extraColors().iconMuted));
+    item->setIcon(icon(iconPath, size, isDestructive ? AppTheme::palette().negative : AppTheme::palette().icon));
     item->setIconSize(QSize(size, size));
     if (onTap)
         connect(item, &QPushButton::clicked, this, [onTap = std::move(onTap)]() { onTap(); });
@@ -399,14 +399,14 @@ QWidget *StoreMainDrawer::buildExpansionGroup(const QList<QWidget *> &entries, Q
     header->setProperty("menuRow", text);
     header->setCheckable(true);
     header->setCursor(Qt::PointingHandCursor);
-    header->setIcon(icon(iconPath, 22, AppTheme::extraColors().iconMuted));
+    header->setIcon(icon(iconPath, 22, AppTheme::palette().icon));
     header->setIconSize(QSize(22, 22));
     auto *chevronLayout = new QHBoxLayout(header);
     chevronLayout->setContentsMargins(0, 0, 12, 0);
     chevronLayout->addStretch();
     auto *chevron = new QLabel(header);
     chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
-    chevron->setPixmap(svgIconPixmap(Icons::expandMore, 20, AppTheme::colors().onSurfaceVariant, devicePixelRatioF()));
+    chevron->setPixmap(svgIconPixmap(Icons::expandMore, 20, AppTheme::palette().mutedGrey, devicePixelRatioF()));
     chevronLayout->addWidget(chevron);
     layout->addWidget(header);
 
@@ -429,7 +429,7 @@ QWidget *StoreMainDrawer::buildExpansionGroup(const QList<QWidget *> &entries, Q
     connect(header, &QPushButton::toggled, group, [body, chevron](bool expanded) {
         body->setVisible(expanded);
         chevron->setPixmap(svgIconPixmap(expanded ? Icons::expandLess : Icons::expandMore, 20,
-                                         AppTheme::colors().onSurfaceVariant,
+                                         AppTheme::palette().mutedGrey,
                                          chevron->devicePixelRatioF()));
     });
     return group;

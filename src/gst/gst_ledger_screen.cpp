@@ -44,11 +44,6 @@ QColor tint(QColor colour, int alpha)
     return colour;
 }
 
-QString rgba(const QColor &colour)
-{
-    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(colour.red()).arg(colour.green()).arg(colour.blue()).arg(colour.alpha());
-}
-
 // The font `delta` points larger (smaller when negative), whether it is sized in points or in pixels.
 QFont resized(QFont font, double delta)
 {
@@ -83,8 +78,8 @@ QFrame *tintedCard(const QString &name, const QColor &colour, QWidget *parent, b
     auto *card = new QFrame(parent);
     card->setObjectName(name);
     card->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 12px; }")
-                            .arg(name, white ? AppTheme::colors().background.name() : rgba(tint(colour, 20)),
-                                 rgba(tint(colour, 90))));
+                            .arg(name, white ? AppTheme::palette().surface.name() : AppTheme::css(tint(colour, 20)),
+                                 AppTheme::css(tint(colour, 90))));
     return card;
 }
 
@@ -102,7 +97,7 @@ QFrame *statCard(const QString &name, const QString &label, const QString &value
     dot->setFixedSize(8, 8);
     dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;").arg(colour.name()));
     top->addWidget(dot);
-    top->addWidget(smallLabel(label, AppTheme::extraColors().mutedText, card));
+    top->addWidget(smallLabel(label, AppTheme::palette().muted, card));
     top->addStretch(1);
     layout->addLayout(top);
     auto *valueLabel = boldLabel(value, colour, 2, card);
@@ -139,8 +134,8 @@ QComboBox *chip(const QString &name, const QString &accessible, const QList<QPai
     box->setStyleSheet(QStringLiteral("QComboBox#%1 { background: %2; border: 1px solid %3; border-radius: 16px;"
                                       " padding: 4px 12px; color: %4; }"
                                       "QComboBox#%1:focus { border: 2px solid %5; }")
-                           .arg(name, AppTheme::colors().background.name(), AppTheme::extraColors().hairline.name(),
-                                AppTheme::extraColors().strongText.name(), AppTheme::colors().primary.name()));
+                           .arg(name, AppTheme::palette().surface.name(), AppTheme::palette().line.name(),
+                                AppTheme::palette().inkSoft.name(), AppTheme::palette().accent.name()));
     return box;
 }
 
@@ -187,7 +182,7 @@ void GstLedgerLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     else
         paintCard(painter, option.rect.adjusted(0, 0, 0, -kCardGap), index);
     if (option.state & QStyle::State_HasFocus) {
-        painter->setPen(QPen(AppTheme::colors().primary, 2));
+        painter->setPen(QPen(AppTheme::palette().accent, 2));
         painter->setBrush(Qt::NoBrush);
         painter->drawRoundedRect(QRectF(option.rect.adjusted(1, 1, -1, m_wide ? -1 : -kCardGap - 1)), 8, 8);
     }
@@ -226,8 +221,8 @@ void GstLedgerLineDelegate::paintRow(QPainter *painter, const QRect &rect, const
 {
     const auto text = [&](int role) { return index.data(role).toString(); };
     const QFont base = painter->font();
-    const auto &extra = AppTheme::extraColors();
-    painter->fillRect(rect, AppTheme::colors().background);
+    const auto &extra = AppTheme::palette();
+    painter->fillRect(rect, AppTheme::palette().surface);
     painter->setPen(extra.divider);
     painter->drawLine(rect.bottomLeft(), rect.bottomRight());
 
@@ -251,19 +246,19 @@ void GstLedgerLineDelegate::paintRow(QPainter *painter, const QRect &rect, const
         };
         switch (c) {
         case 0:
-            line(top, text(GstLedgerLineModel::DayMonthRole), extra.headlineText, 0, true, Qt::AlignLeft);
-            line(bottom, text(GstLedgerLineModel::YearRole), extra.hintText, -1.5, false, Qt::AlignLeft);
+            line(top, text(GstLedgerLineModel::DayMonthRole), extra.ink, 0, true, Qt::AlignLeft);
+            line(bottom, text(GstLedgerLineModel::YearRole), extra.hint, -1.5, false, Qt::AlignLeft);
             break;
         case 1: {
-            line(top, text(GstLedgerLineModel::VoucherNumberRole), extra.headlineText, 0, false, Qt::AlignLeft);
+            line(top, text(GstLedgerLineModel::VoucherNumberRole), extra.ink, 0, false, Qt::AlignLeft);
             const bool purchase = index.data(GstLedgerLineModel::IsPurchaseRole).toBool();
-            const QColor colour = purchase ? extra.accentBlue : extra.success;
+            const QColor colour = purchase ? extra.infoLight : extra.success;
             drawBadge(painter, bottom.topLeft(), text(GstLedgerLineModel::VoucherTypeRole), colour, tint(colour, 36));
             break;
         }
         case 2: {
             painter->setFont(base);
-            painter->setPen(extra.headlineText);
+            painter->setPen(extra.ink);
             painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
                               QFontMetrics(base).elidedText(text(GstLedgerLineModel::PartyRole), Qt::ElideRight,
                                                             cell.width() * 2 - 8));
@@ -273,13 +268,13 @@ void GstLedgerLineDelegate::paintRow(QPainter *painter, const QRect &rect, const
             const QString item = text(GstLedgerLineModel::ItemRole);
             const QString hsn = text(GstLedgerLineModel::HsnRole);
             if (!item.isEmpty())
-                line(hsn.isEmpty() ? cell : top, item, extra.headlineText, 0, false, Qt::AlignLeft);
+                line(hsn.isEmpty() ? cell : top, item, extra.ink, 0, false, Qt::AlignLeft);
             if (!hsn.isEmpty())
-                line(item.isEmpty() ? cell : bottom, hsn, extra.hintText, -1.5, false, Qt::AlignLeft);
+                line(item.isEmpty() ? cell : bottom, hsn, extra.hint, -1.5, false, Qt::AlignLeft);
             break;
         }
         case 4:
-            line(cell, text(GstLedgerLineModel::TaxableRole), extra.headlineText, 0, false, Qt::AlignRight);
+            line(cell, text(GstLedgerLineModel::TaxableRole), extra.ink, 0, false, Qt::AlignRight);
             break;
         case 5:
         case 6:
@@ -287,11 +282,11 @@ void GstLedgerLineDelegate::paintRow(QPainter *painter, const QRect &rect, const
             const int role = c == 5 ? GstLedgerLineModel::CgstRole
                              : c == 6 ? GstLedgerLineModel::SgstRole
                                       : GstLedgerLineModel::IgstRole;
-            line(cell, text(role), extra.mutedText, -1, false, Qt::AlignRight);
+            line(cell, text(role), extra.muted, -1, false, Qt::AlignRight);
             break;
         }
         default:
-            line(cell, text(GstLedgerLineModel::TotalRole), extra.accentBlue, 0, true, Qt::AlignRight);
+            line(cell, text(GstLedgerLineModel::TotalRole), extra.infoLight, 0, true, Qt::AlignRight);
             break;
         }
         x += width;
@@ -303,14 +298,14 @@ void GstLedgerLineDelegate::paintCard(QPainter *painter, const QRect &rect, cons
 {
     const auto text = [&](int role) { return index.data(role).toString(); };
     const QFont base = painter->font();
-    const auto &extra = AppTheme::extraColors();
+    const auto &extra = AppTheme::palette();
     const bool purchase = index.data(GstLedgerLineModel::IsPurchaseRole).toBool();
-    const QColor typeColour = purchase ? extra.accentBlue : extra.success;
+    const QColor typeColour = purchase ? extra.infoLight : extra.success;
     const QRectF card = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
 
     QPainterPath shape;
     shape.addRoundedRect(card, 12, 12);
-    painter->fillPath(shape, AppTheme::colors().background);
+    painter->fillPath(shape, AppTheme::palette().surface);
     painter->save();
     painter->setClipPath(shape);
     painter->fillRect(QRect(rect.left(), rect.top(), rect.width(), 40), tint(typeColour, 24));
@@ -322,27 +317,27 @@ void GstLedgerLineDelegate::paintCard(QPainter *painter, const QRect &rect, cons
     // Header strip: the type badge, the voucher number and at the right the date.
     QRect badge;
     drawBadge(painter, QPoint(rect.left() + 12, rect.top() + 10), text(GstLedgerLineModel::VoucherTypeRole),
-              AppTheme::colors().onPrimary, typeColour, &badge);
+              AppTheme::palette().surface, typeColour, &badge);
     painter->setFont(fontWith(base, 0, true));
-    painter->setPen(extra.headlineText);
+    painter->setPen(extra.ink);
     const QRect header(badge.right() + 8, rect.top(), rect.width() - badge.width() - 110, 40);
     painter->drawText(header, Qt::AlignLeft | Qt::AlignVCenter,
                       QFontMetrics(painter->font()).elidedText(text(GstLedgerLineModel::VoucherNumberRole),
                                                                Qt::ElideRight, header.width()));
     painter->setFont(base);
-    painter->setPen(extra.mutedText);
+    painter->setPen(extra.muted);
     painter->drawText(QRect(rect.right() - 92, rect.top(), 80, 40), Qt::AlignRight | Qt::AlignVCenter,
                       text(GstLedgerLineModel::DayMonthRole));
 
     // The party and the item.
     const QRect body = rect.adjusted(12, 48, -12, 0);
     painter->setFont(fontWith(base, 0, true));
-    painter->setPen(extra.headlineText);
+    painter->setPen(extra.ink);
     painter->drawText(QRect(body.left(), body.top(), body.width(), 20), Qt::AlignLeft | Qt::AlignVCenter,
                       QFontMetrics(painter->font()).elidedText(text(GstLedgerLineModel::PartyRole), Qt::ElideRight,
                                                                body.width()));
     painter->setFont(base);
-    painter->setPen(extra.mutedText);
+    painter->setPen(extra.muted);
     painter->drawText(QRect(body.left(), body.top() + 20, body.width(), 18), Qt::AlignLeft | Qt::AlignVCenter,
                       QFontMetrics(base).elidedText(text(GstLedgerLineModel::ItemRole), Qt::ElideRight, body.width()));
     painter->setPen(extra.divider);
@@ -351,32 +346,32 @@ void GstLedgerLineDelegate::paintCard(QPainter *painter, const QRect &rect, cons
     // Taxable at the left, the line total at the right.
     const int figures = body.top() + 50;
     painter->setFont(fontWith(base, -1.5, false));
-    painter->setPen(extra.hintText);
+    painter->setPen(extra.hint);
     painter->drawText(QRect(body.left(), figures, body.width() / 2, 16), Qt::AlignLeft, QStringLiteral("Taxable"));
     painter->drawText(QRect(body.center().x(), figures, body.width() / 2, 16), Qt::AlignRight, QStringLiteral("Total Amt"));
     painter->setFont(base);
-    painter->setPen(extra.headlineText);
+    painter->setPen(extra.ink);
     painter->drawText(QRect(body.left(), figures + 16, body.width() / 2, 20), Qt::AlignLeft,
                       text(GstLedgerLineModel::TaxableRole));
     painter->setFont(fontWith(base, 0, true));
-    painter->setPen(extra.accentBlue);
+    painter->setPen(extra.infoLight);
     painter->drawText(QRect(body.center().x(), figures + 16, body.width() / 2, 20), Qt::AlignRight,
                       text(GstLedgerLineModel::TotalRole));
 
     // The three taxes in a light box.
     const QRect box(body.left(), figures + 44, body.width(), 44);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(extra.panelFill);
+    painter->setBrush(extra.surfaceAlt);
     painter->drawRoundedRect(box, 8, 8);
     const QString labels[3] = {QStringLiteral("CGST"), QStringLiteral("SGST"), QStringLiteral("IGST")};
     const int roles[3] = {GstLedgerLineModel::CgstRole, GstLedgerLineModel::SgstRole, GstLedgerLineModel::IgstRole};
     for (int i = 0; i < 3; ++i) {
         const QRect column(box.left() + i * box.width() / 3, box.top() + 4, box.width() / 3, box.height() - 8);
         painter->setFont(fontWith(base, -1.5, false));
-        painter->setPen(extra.hintText);
+        painter->setPen(extra.hint);
         painter->drawText(column.adjusted(0, 0, 0, -column.height() / 2), Qt::AlignCenter, labels[i]);
         painter->setFont(base);
-        painter->setPen(extra.headlineText);
+        painter->setPen(extra.ink);
         painter->drawText(column.adjusted(0, column.height() / 2, 0, 0), Qt::AlignCenter, text(roles[i]));
     }
     painter->setFont(base);
@@ -387,7 +382,7 @@ void GstLedgerLineDelegate::paintCard(QPainter *painter, const QRect &rect, cons
 GstPeriodCard::GstPeriodCard(QWidget *parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("gstPeriodCard"));
-    setOutlinedPanel(this, 12, AppTheme::colors().background);
+    setOutlinedPanel(this, 12, AppTheme::palette().surface);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(12, 10, 12, 10);
     outer->setSpacing(8);
@@ -398,11 +393,11 @@ GstPeriodCard::GstPeriodCard(QWidget *parent) : QFrame(parent)
     m_toggle->setCheckable(false);
     auto *toggleLayout = new QHBoxLayout(m_toggle);
     toggleLayout->setContentsMargins(0, 0, 0, 0);
-    toggleLayout->addWidget(iconLabel(Icons::calendar, 20, AppTheme::extraColors().accentBlue, m_toggle));
+    toggleLayout->addWidget(iconLabel(Icons::calendar, 20, AppTheme::palette().infoLight, m_toggle));
     auto *titles = new QVBoxLayout;
     titles->setSpacing(0);
-    titles->addWidget(boldLabel(QStringLiteral("Date Period"), AppTheme::extraColors().headlineText, 0, m_toggle));
-    m_summary = smallLabel(QString(), AppTheme::extraColors().mutedText, m_toggle);
+    titles->addWidget(boldLabel(QStringLiteral("Date Period"), AppTheme::palette().ink, 0, m_toggle));
+    m_summary = smallLabel(QString(), AppTheme::palette().muted, m_toggle);
     m_summary->setObjectName(QStringLiteral("periodSummary"));
     titles->addWidget(m_summary);
     toggleLayout->addLayout(titles, 1);
@@ -424,15 +419,15 @@ GstPeriodCard::GstPeriodCard(QWidget *parent) : QFrame(parent)
     const auto dateBox = [this](const QString &name) {
         auto *button = new QPushButton(m_fields);
         button->setObjectName(name);
-        button->setIcon(QIcon(svgIconPixmap(Icons::calendar, 16, AppTheme::extraColors().mutedText, 2.0)));
+        button->setIcon(QIcon(svgIconPixmap(Icons::calendar, 16, AppTheme::palette().muted, 2.0)));
         button->setLayoutDirection(Qt::RightToLeft);
         button->setMinimumHeight(50);
         button->setStyleSheet(QStringLiteral("QPushButton#%1 { text-align: left; padding: 4px 10px; background: %2;"
                                              " border: 1px solid %3; border-radius: 8px; color: %4; }"
                                              "QPushButton#%1:focus { border: 2px solid %5; }")
-                                  .arg(name, AppTheme::colors().background.name(),
-                                       AppTheme::extraColors().fieldBorder.name(),
-                                       AppTheme::extraColors().headlineText.name(), AppTheme::colors().primary.name()));
+                                  .arg(name, AppTheme::palette().surface.name(),
+                                       AppTheme::palette().lineStrong.name(),
+                                       AppTheme::palette().ink.name(), AppTheme::palette().accent.name()));
         connect(button, &QPushButton::clicked, this, &GstPeriodCard::pickRequested);
         return button;
     };
@@ -446,9 +441,9 @@ GstPeriodCard::GstPeriodCard(QWidget *parent) : QFrame(parent)
         button->setStyleSheet(QStringLiteral("QPushButton#%1 { background: %2; border: 1px solid %3; border-radius: 8px;"
                                              " padding: 4px 12px; color: %4; font-weight: 600; }"
                                              "QPushButton#%1:focus { border: 2px solid %4; }")
-                                  .arg(name, rgba(tint(AppTheme::extraColors().accentBlue, 24)),
-                                       rgba(tint(AppTheme::extraColors().accentBlue, 110)),
-                                       AppTheme::extraColors().accentBlue.name()));
+                                  .arg(name, AppTheme::css(tint(AppTheme::palette().infoLight, 24)),
+                                       AppTheme::css(tint(AppTheme::palette().infoLight, 110)),
+                                       AppTheme::palette().infoLight.name()));
         connect(button, &QPushButton::clicked, this, [this, thisMonth]() { Q_EMIT monthRequested(thisMonth); });
         return button;
     };
@@ -518,7 +513,7 @@ void GstPeriodCard::arrange()
     if (auto *arrow = m_toggle->findChild<QLabel *>(QStringLiteral("periodArrow"))) {
         arrow->setVisible(!m_oneRow);
         arrow->setPixmap(svgIconPixmap(m_expanded ? Icons::expandLess : Icons::expandMore, 22,
-                                       AppTheme::extraColors().mutedText, 2.0));
+                                       AppTheme::palette().muted, 2.0));
     }
     m_toggle->setAccessibleName(m_oneRow ? QStringLiteral("Date Period")
                                          : QStringLiteral("Date Period ") + m_summary->text()
@@ -597,8 +592,8 @@ QWidget *GstLedgerScreen::buildHeader()
     auto *layout = new QHBoxLayout(header);
     layout->setContentsMargins(16, 12, 16, 8);
     layout->setSpacing(12);
-    QToolButton *back = roundIconButton(Icons::arrowBack, 40, 20, AppTheme::extraColors().headlineText,
-                                        AppTheme::extraColors().panelFill, header);
+    QToolButton *back = roundIconButton(Icons::arrowBack, 40, 20, AppTheme::palette().ink,
+                                        AppTheme::palette().surfaceAlt, header);
     back->setObjectName(QStringLiteral("backButton"));
     back->setAccessibleName(QStringLiteral("Back"));
     connect(back, &QToolButton::clicked, this, [this]() {
@@ -608,12 +603,12 @@ QWidget *GstLedgerScreen::buildHeader()
     layout->addWidget(back);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(0);
-    auto *title = boldLabel(QStringLiteral("GST Ledger"), AppTheme::extraColors().headlineText, 5, header);
+    auto *title = boldLabel(QStringLiteral("GST Ledger"), AppTheme::palette().ink, 5, header);
     title->setObjectName(QStringLiteral("screenTitle"));
     titles->addWidget(title);
-    titles->addWidget(smallLabel(QStringLiteral("Reports & Analysis"), AppTheme::extraColors().mutedText, header));
+    titles->addWidget(smallLabel(QStringLiteral("Reports & Analysis"), AppTheme::palette().muted, header));
     layout->addLayout(titles, 1);
-    layout->addWidget(iconLabel(Icons::document, 40, tint(AppTheme::extraColors().accentBlue, 40), header));
+    layout->addWidget(iconLabel(Icons::document, 40, tint(AppTheme::palette().infoLight, 40), header));
     return header;
 }
 
@@ -621,7 +616,7 @@ QWidget *GstLedgerScreen::buildTabs()
 {
     auto *track = new QFrame(this);
     track->setObjectName(QStringLiteral("gstTabTrack"));
-    setOutlinedPanel(track, 12, AppTheme::extraColors().panelFill);
+    setOutlinedPanel(track, 12, AppTheme::palette().surfaceAlt);
     auto *layout = new QHBoxLayout(track);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(4);
@@ -637,9 +632,9 @@ QWidget *GstLedgerScreen::buildTabs()
         button->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 9px; padding: 4px; color: %1; background: transparent; }"
                                              "QPushButton:checked { background: %2; color: %3; font-weight: 700; border: 1px solid %4; }"
                                              "QPushButton:focus { border: 2px solid %5; }")
-                                  .arg(AppTheme::extraColors().mutedText.name(), AppTheme::colors().background.name(),
-                                       AppTheme::extraColors().headlineText.name(), AppTheme::extraColors().hairline.name(),
-                                       AppTheme::colors().primary.name()));
+                                  .arg(AppTheme::palette().muted.name(), AppTheme::palette().surface.name(),
+                                       AppTheme::palette().ink.name(), AppTheme::palette().line.name(),
+                                       AppTheme::palette().accent.name()));
         m_tabs->addButton(button, i);
         layout->addWidget(button, 1);
     }
@@ -658,7 +653,7 @@ QWidget *GstLedgerScreen::buildLedgerFilters()
     m_search->setObjectName(QStringLiteral("gstSearchField"));
     m_search->setPlaceholderText(QStringLiteral("Search by HSN or Description..."));
     m_search->setAccessibleName(QStringLiteral("Search by HSN or Description"));
-    m_search->addAction(QIcon(svgIconPixmap(Icons::search, 18, AppTheme::extraColors().hintText, 2.0)),
+    m_search->addAction(QIcon(svgIconPixmap(Icons::search, 18, AppTheme::palette().hint, 2.0)),
                         QLineEdit::LeadingPosition);
     m_search->setMinimumHeight(40);
     connect(m_search, &QLineEdit::textEdited, m_state, &GstLedgerState::setSearchText);
@@ -735,13 +730,13 @@ QWidget *GstLedgerScreen::buildLedgerContent()
 
     m_tableHeader = new QFrame(content);
     m_tableHeader->setObjectName(QStringLiteral("ledgerTableHeader"));
-    setOutlinedPanel(m_tableHeader, 8, AppTheme::extraColors().panelFill);
+    setOutlinedPanel(m_tableHeader, 8, AppTheme::palette().surfaceAlt);
     auto *header = new QHBoxLayout(m_tableHeader);
     header->setContentsMargins(12, 8, 12 + 14, 8);
     header->setSpacing(6);
     for (int c = 0; c < GstLedgerLineDelegate::columns().size(); ++c) {
         const auto &[label, weight] = GstLedgerLineDelegate::columns()[c];
-        QLabel *cell = boldLabel(label, AppTheme::extraColors().mutedText, -1, m_tableHeader);
+        QLabel *cell = boldLabel(label, AppTheme::palette().muted, -1, m_tableHeader);
         cell->setAlignment((c >= 4 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         header->addWidget(cell, weight);
     }
@@ -750,7 +745,7 @@ QWidget *GstLedgerScreen::buildLedgerContent()
     m_lines = new QListView(content);
     m_lines->setObjectName(QStringLiteral("ledgerLines"));
     m_lines->setAccessibleName(QStringLiteral("Ledger entries"));
-    setUpCardList(m_lines, AppTheme::colors().background);
+    setUpCardList(m_lines, AppTheme::palette().surface);
     // The rows are part of the page's one scroll: the list is as tall as its rows.
     m_lines->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_lines->setModel(m_state->lines());
@@ -778,7 +773,7 @@ QWidget *GstLedgerScreen::tabPlace(Tab tab, QWidget *content, const QString &emp
     spinnerPage->setMinimumHeight(kPanelHeight);
     auto *spinnerLayout = new QVBoxLayout(spinnerPage);
     spinnerLayout->addStretch(1);
-    auto *spinner = new Spinner(36, AppTheme::colors().primary, spinnerPage);
+    auto *spinner = new Spinner(36, AppTheme::palette().accent, spinnerPage);
     spinner->setObjectName(QStringLiteral("tabSpinner"));
     spinnerLayout->addWidget(spinner, 0, Qt::AlignHCenter);
     spinnerLayout->addStretch(1);
@@ -789,14 +784,14 @@ QWidget *GstLedgerScreen::tabPlace(Tab tab, QWidget *content, const QString &emp
     errorPage->setMinimumHeight(kPanelHeight);
     auto *errorLayout = new QVBoxLayout(errorPage);
     errorLayout->addStretch(1);
-    errorLayout->addWidget(iconLabel(Icons::errorOutline, 48, AppTheme::extraColors().destructive, errorPage), 0,
+    errorLayout->addWidget(iconLabel(Icons::errorOutline, 48, AppTheme::palette().negative, errorPage), 0,
                            Qt::AlignHCenter);
     place.error = new QLabel(errorPage);
     place.error->setObjectName(QStringLiteral("errorText"));
     place.error->setWordWrap(true);
     place.error->setAlignment(Qt::AlignCenter);
     place.error->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    setLabelColor(place.error, AppTheme::extraColors().destructive);
+    setLabelColor(place.error, AppTheme::palette().negative);
     errorLayout->addWidget(place.error);
     auto *retry = new QPushButton(QStringLiteral("Retry"), errorPage);
     retry->setObjectName(QStringLiteral("retryButton"));
@@ -860,7 +855,7 @@ void GstLedgerScreen::followLedgerPages()
 
 QColor GstLedgerScreen::netColour(const Gst::NetLiabilityData &net)
 {
-    return net.totalValue() >= 0 ? AppTheme::extraColors().success : AppTheme::extraColors().destructive;
+    return net.totalValue() >= 0 ? AppTheme::palette().success : AppTheme::palette().negative;
 }
 
 void GstLedgerScreen::resizeEvent(QResizeEvent *event)
@@ -924,18 +919,18 @@ void GstLedgerScreen::showTotals()
 {
     clearLayout(m_totals);
     const Gst::GstTotals totals = m_state->ledgerData() ? m_state->ledgerData()->totals : Gst::GstTotals();
-    const auto &extra = AppTheme::extraColors();
+    const auto &extra = AppTheme::palette();
     const struct
     {
         const char *name;
         QString label;
         double value;
         QColor colour;
-    } cards[] = {{"totalTaxable", QStringLiteral("Total Taxable"), totals.totalTaxableValue(), extra.headlineText},
-                 {"totalCgst", QStringLiteral("Total CGST"), totals.totalCgstValue(), extra.accentBlue},
+    } cards[] = {{"totalTaxable", QStringLiteral("Total Taxable"), totals.totalTaxableValue(), extra.ink},
+                 {"totalCgst", QStringLiteral("Total CGST"), totals.totalCgstValue(), extra.infoLight},
                  {"totalSgst", QStringLiteral("Total SGST"), totals.totalSgstValue(), extra.success},
-                 {"totalIgst", QStringLiteral("Total IGST"), totals.totalIgstValue(), extra.statusNotice},
-                 {"totalGst", QStringLiteral("Total GST"), totals.totalGstValue(), extra.accentPurple}};
+                 {"totalIgst", QStringLiteral("Total IGST"), totals.totalIgstValue(), extra.warningLight},
+                 {"totalGst", QStringLiteral("Total GST"), totals.totalGstValue(), extra.purple}};
     int column = 0;
     int height = 0;
     for (const auto &card : cards) {
@@ -951,13 +946,13 @@ void GstLedgerScreen::showTotals()
 
 void GstLedgerScreen::showShowing()
 {
-    const auto &extra = AppTheme::extraColors();
+    const auto &extra = AppTheme::palette();
     const int held = m_state->lines()->rowCount();
     const qint64 count = m_state->ledgerData() ? m_state->ledgerData()->count : 0;
     const QString more = m_state->morePagesError();
     if (!more.isEmpty()) {
         m_showing->setText(more);
-        setLabelColor(m_showing, extra.destructive);
+        setLabelColor(m_showing, extra.negative);
     } else {
         QStringList lines;
         if (m_state->ledgerLoader()->hasNext())
@@ -965,7 +960,7 @@ void GstLedgerScreen::showShowing()
         if (const QString skipped = skippedText(m_state->skipped(Tab::Ledger)); !skipped.isEmpty())
             lines << skipped;
         m_showing->setText(lines.join(QLatin1Char('\n')));
-        setLabelColor(m_showing, extra.mutedText);
+        setLabelColor(m_showing, extra.muted);
     }
     m_showing->setVisible(!m_showing->text().isEmpty());
 }
@@ -976,7 +971,7 @@ void GstLedgerScreen::showSummary()
     if (!m_state->summaryData())
         return;
     const Gst::GstSummaryData &data = *m_state->summaryData();
-    const auto &extra = AppTheme::extraColors();
+    const auto &extra = AppTheme::palette();
     QWidget *parent = m_summaryLayout->parentWidget();
     const auto rupee = [](const QString &text) { return Format::kRupeeSign + text; };
     const auto figure = [&](QWidget *owner, const QString &label, const QString &amount, const QColor &colour,
@@ -985,7 +980,7 @@ void GstLedgerScreen::showSummary()
         auto *layout = new QVBoxLayout(cell);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(2);
-        layout->addWidget(smallLabel(label, extra.mutedText, cell));
+        layout->addWidget(smallLabel(label, extra.muted, cell));
         QLabel *value = boldLabel(rupee(amount), colour, delta, cell);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         layout->addWidget(value);
@@ -1004,18 +999,18 @@ void GstLedgerScreen::showSummary()
         auto *grid = new QGridLayout;
         grid->setHorizontalSpacing(12);
         grid->setVerticalSpacing(10);
-        grid->addWidget(figure(card, QStringLiteral("Taxable Value"), tax.taxableValue, extra.headlineText), 0, 0);
-        grid->addWidget(figure(card, QStringLiteral("CGST"), tax.cgst, extra.accentBlue), 0, 1);
+        grid->addWidget(figure(card, QStringLiteral("Taxable Value"), tax.taxableValue, extra.ink), 0, 0);
+        grid->addWidget(figure(card, QStringLiteral("CGST"), tax.cgst, extra.infoLight), 0, 1);
         grid->addWidget(figure(card, QStringLiteral("SGST"), tax.sgst, extra.success), 0, 2);
-        grid->addWidget(figure(card, QStringLiteral("IGST"), tax.igst, extra.statusNotice), 1, 0);
-        grid->addWidget(figure(card, QStringLiteral("CESS"), tax.cess, extra.headlineText), 1, 1);
+        grid->addWidget(figure(card, QStringLiteral("IGST"), tax.igst, extra.warningLight), 1, 0);
+        grid->addWidget(figure(card, QStringLiteral("CESS"), tax.cess, extra.ink), 1, 1);
         grid->addWidget(figure(card, QStringLiteral("Total GST"), tax.total, colour, 2), 1, 2);
         for (int column = 0; column < 3; ++column)
             grid->setColumnStretch(column, 1);
         layout->addLayout(grid);
         m_summaryLayout->addWidget(card);
     };
-    section(QStringLiteral("inputGstSection"), QStringLiteral("Input GST (ITC Available)"), extra.accentBlue, data.inputGst);
+    section(QStringLiteral("inputGstSection"), QStringLiteral("Input GST (ITC Available)"), extra.infoLight, data.inputGst);
     section(QStringLiteral("outputGstSection"), QStringLiteral("Output GST (Tax Collected)"), extra.success, data.outputGst);
 
     const QColor colour = netColour(data.netLiability);
@@ -1029,7 +1024,7 @@ void GstLedgerScreen::showSummary()
     netHead->addWidget(boldLabel(QStringLiteral("Net GST Refund/Carry Forward"), colour, 1, net), 1);
     netLayout->addLayout(netHead);
     netLayout->addWidget(smallLabel(QStringLiteral("Positive = Tax Payable, Negative = Refund/Carry Forward"),
-                                    extra.mutedText, net));
+                                    extra.muted, net));
     netLayout->addWidget(dividerLine(net));
     auto *netRow = new QHBoxLayout;
     netRow->addWidget(figure(net, QStringLiteral("CGST"), data.netLiability.cgst, colour), 1);
@@ -1042,14 +1037,14 @@ void GstLedgerScreen::showSummary()
     if (!data.hsnSummary.isEmpty()) {
         auto *hsn = new QFrame(parent);
         hsn->setObjectName(QStringLiteral("hsnSummaryCard"));
-        setOutlinedPanel(hsn, 12, AppTheme::colors().background);
+        setOutlinedPanel(hsn, 12, AppTheme::palette().surface);
         auto *grid = new QGridLayout(hsn);
         grid->setContentsMargins(14, 10, 14, 10);
         grid->setHorizontalSpacing(12);
         grid->setVerticalSpacing(8);
         const QString heads[3] = {QStringLiteral("HSN CODE"), QStringLiteral("TAXABLE"), QStringLiteral("TOTAL GST")};
         for (int c = 0; c < 3; ++c) {
-            QLabel *head = boldLabel(heads[c], extra.mutedText, -1, hsn);
+            QLabel *head = boldLabel(heads[c], extra.muted, -1, hsn);
             head->setAlignment(c == 0 ? Qt::AlignLeft : Qt::AlignRight);
             grid->addWidget(head, 0, c);
             grid->setColumnStretch(c, 1);
@@ -1058,10 +1053,10 @@ void GstLedgerScreen::showSummary()
         for (const Gst::HsnSummaryItem &item : data.hsnSummary) {
             grid->addWidget(new QLabel(item.hsnCode, hsn), row, 0);
             QLabel *taxable = new QLabel(rupee(item.taxableValue), hsn);
-            setLabelColor(taxable, extra.bodyText);
+            setLabelColor(taxable, extra.inkBody);
             taxable->setAlignment(Qt::AlignRight);
             grid->addWidget(taxable, row, 1);
-            QLabel *total = boldLabel(rupee(item.totalGst), extra.accentBlue, 0, hsn);
+            QLabel *total = boldLabel(rupee(item.totalGst), extra.infoLight, 0, hsn);
             total->setAlignment(Qt::AlignRight);
             grid->addWidget(total, row, 2);
             ++row;
@@ -1069,7 +1064,7 @@ void GstLedgerScreen::showSummary()
         m_summaryLayout->addWidget(hsn);
     }
     if (const QString skipped = skippedText(data.skipped); !skipped.isEmpty()) {
-        QLabel *line = smallLabel(skipped, extra.mutedText, parent);
+        QLabel *line = smallLabel(skipped, extra.muted, parent);
         line->setObjectName(QStringLiteral("summarySkipped"));
         m_summaryLayout->addWidget(line);
     }
@@ -1083,7 +1078,7 @@ void GstLedgerScreen::showParties()
     if (!m_state->partyData())
         return;
     const Gst::PartyWiseReportData &data = *m_state->partyData();
-    const auto &extra = AppTheme::extraColors();
+    const auto &extra = AppTheme::palette();
     QWidget *parent = m_partiesLayout->parentWidget();
     const auto amount = [](const QString &text) {
         return Format::kRupeeSign + Format::compactAmount(Gst::amountValue(text));
@@ -1091,17 +1086,17 @@ void GstLedgerScreen::showParties()
     auto *totals = new QHBoxLayout;
     totals->setSpacing(8);
     totals->addWidget(statCard(QStringLiteral("totalParties"), QStringLiteral("Total Parties"),
-                               QString::number(data.partyCount), extra.accentPurple, parent),
+                               QString::number(data.partyCount), extra.purple, parent),
                       1);
     totals->addWidget(statCard(QStringLiteral("totalPartyTaxable"), QStringLiteral("Total Taxable"),
-                               amount(data.totalTaxable), extra.accentBlue, parent),
+                               amount(data.totalTaxable), extra.infoLight, parent),
                       1);
     m_partiesLayout->addLayout(totals);
 
     if (m_wide) {
         auto *table = new QFrame(parent);
         table->setObjectName(QStringLiteral("partiesTable"));
-        setOutlinedPanel(table, 12, AppTheme::colors().background);
+        setOutlinedPanel(table, 12, AppTheme::palette().surface);
         auto *grid = new QGridLayout(table);
         grid->setContentsMargins(12, 8, 12, 8);
         grid->setHorizontalSpacing(10);
@@ -1110,7 +1105,7 @@ void GstLedgerScreen::showParties()
                                               {QStringLiteral("Trx"), 1},        {QStringLiteral("Taxable"), 2},
                                               {QStringLiteral("Total GST"), 2}};
         for (int c = 0; c < 5; ++c) {
-            QLabel *head = boldLabel(heads[c].first, extra.mutedText, -1, table);
+            QLabel *head = boldLabel(heads[c].first, extra.muted, -1, table);
             head->setAlignment(c >= 3 ? Qt::AlignRight : Qt::AlignLeft);
             grid->addWidget(head, 0, c);
             grid->setColumnStretch(c, heads[c].second);
@@ -1118,13 +1113,13 @@ void GstLedgerScreen::showParties()
         int row = 1;
         for (const Gst::PartyItem &party : data.parties) {
             grid->addWidget(dividerLine(table), row++, 0, 1, 5);
-            grid->addWidget(boldLabel(party.partyName, extra.headlineText, 0, table), row, 0);
-            grid->addWidget(smallLabel(party.gstin, extra.mutedText, table), row, 1);
+            grid->addWidget(boldLabel(party.partyName, extra.ink, 0, table), row, 0);
+            grid->addWidget(smallLabel(party.gstin, extra.muted, table), row, 1);
             grid->addWidget(new QLabel(QString::number(party.transactionCount), table), row, 2);
             QLabel *taxable = new QLabel(amount(party.taxableValue), table);
             taxable->setAlignment(Qt::AlignRight);
             grid->addWidget(taxable, row, 3);
-            QLabel *gst = boldLabel(amount(party.totalGst), extra.headlineText, 0, table);
+            QLabel *gst = boldLabel(amount(party.totalGst), extra.ink, 0, table);
             gst->setAlignment(Qt::AlignRight);
             grid->addWidget(gst, row, 4);
             ++row;
@@ -1134,30 +1129,30 @@ void GstLedgerScreen::showParties()
         for (const Gst::PartyItem &party : data.parties) {
             auto *card = new QFrame(parent);
             card->setObjectName(QStringLiteral("partyCard"));
-            setOutlinedPanel(card, 12, AppTheme::colors().background);
+            setOutlinedPanel(card, 12, AppTheme::palette().surface);
             auto *layout = new QVBoxLayout(card);
             layout->setContentsMargins(14, 10, 14, 10);
             layout->setSpacing(6);
             auto *top = new QHBoxLayout;
-            QLabel *name = boldLabel(party.partyName, extra.headlineText, 0, card);
+            QLabel *name = boldLabel(party.partyName, extra.ink, 0, card);
             name->setWordWrap(true);
             top->addWidget(name, 1);
             auto *badge = new QLabel(QString::number(party.transactionCount) + QStringLiteral(" Trx"), card);
             badge->setObjectName(QStringLiteral("trxBadge"));
-            setLabelColor(badge, extra.accentPurple, tint(extra.accentPurple, 30), tint(extra.accentPurple, 30));
+            setLabelColor(badge, extra.purple, tint(extra.purple, 30), tint(extra.purple, 30));
             top->addWidget(badge, 0, Qt::AlignTop);
             layout->addLayout(top);
-            layout->addWidget(smallLabel(party.gstin, extra.mutedText, card));
+            layout->addWidget(smallLabel(party.gstin, extra.muted, card));
             layout->addWidget(dividerLine(card));
             auto *figures = new QHBoxLayout;
             auto *left = new QVBoxLayout;
-            left->addWidget(smallLabel(QStringLiteral("Taxable Value"), extra.mutedText, card));
+            left->addWidget(smallLabel(QStringLiteral("Taxable Value"), extra.muted, card));
             left->addWidget(new QLabel(amount(party.taxableValue), card));
             auto *right = new QVBoxLayout;
-            QLabel *gstLabel = smallLabel(QStringLiteral("Total GST"), extra.mutedText, card);
+            QLabel *gstLabel = smallLabel(QStringLiteral("Total GST"), extra.muted, card);
             gstLabel->setAlignment(Qt::AlignRight);
             right->addWidget(gstLabel);
-            QLabel *gst = boldLabel(amount(party.totalGst), extra.accentBlue, 0, card);
+            QLabel *gst = boldLabel(amount(party.totalGst), extra.infoLight, 0, card);
             gst->setAlignment(Qt::AlignRight);
             right->addWidget(gst);
             figures->addLayout(left, 1);
@@ -1167,7 +1162,7 @@ void GstLedgerScreen::showParties()
         }
     }
     if (const QString skipped = skippedText(data.skipped); !skipped.isEmpty()) {
-        QLabel *line = smallLabel(skipped, extra.mutedText, parent);
+        QLabel *line = smallLabel(skipped, extra.muted, parent);
         line->setObjectName(QStringLiteral("partiesSkipped"));
         m_partiesLayout->addWidget(line);
     }

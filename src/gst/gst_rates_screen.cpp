@@ -4,10 +4,11 @@
 #include "core/write_once.h"
 #include "core/spawn.h"
 #include "gst/gst_api.h"
-#include "sales/register_parts.h"
 #include "sales/register_views.h"
 #include "ui/app_theme.h"
 #include "ui/icons.h"
+#include "ui/kit/banner.h"
+#include "ui/kit/stat_box.h"
 #include "ui/navigator.h"
 #include "ui/pull_to_refresh.h"
 #include "ui/record_list_model.h"
@@ -81,7 +82,7 @@ QVariant GstRatesModel::data(const QModelIndex &index, int role) const
         return int(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::ForegroundRole:
         if (index.column() == HsnCode)
-            return AppTheme::extraColors().accentBlue;
+            return AppTheme::palette().infoLight;
         return {};
     case RegisterRoles::Emphasis:
         return index.column() == HsnCode;
@@ -97,7 +98,7 @@ QVariant GstRatesModel::data(const QModelIndex &index, int role) const
     case RegisterRoles::BadgeText:
         return status;
     case RegisterRoles::BadgeColor:
-        return rate.isActive ? AppTheme::extraColors().statusGood : AppTheme::extraColors().mutedText;
+        return rate.isActive ? AppTheme::palette().positiveLight : AppTheme::palette().muted;
     default:
         return {};
     }
@@ -149,14 +150,14 @@ void paintPill(QPainter *painter, const QRectF &box, const QString &text, const 
 
 void GstRateCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const auto &colors = AppTheme::colors();
-    const auto &extra = AppTheme::extraColors();
+    const auto &colors = AppTheme::palette();
+    const auto &extra = AppTheme::palette();
     const auto cell = [&](int column) { return index.sibling(index.row(), column).data().toString(); };
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(option.rect).adjusted(12, 6, -12, -6);
-    painter->setPen(QPen((option.state & QStyle::State_HasFocus) ? colors.primary : extra.divider, 1));
-    painter->setBrush(colors.background);
+    painter->setPen(QPen((option.state & QStyle::State_HasFocus) ? colors.accent : extra.divider, 1));
+    painter->setBrush(colors.surface);
     painter->drawRoundedRect(card, 12, 12);
     const QRectF inner = card.adjusted(16, 12, -16, -12);
 
@@ -169,7 +170,7 @@ void GstRateCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     const qreal chipHeight = chipMetrics.height() + 8;
     const qreal chipWidth = std::min<qreal>(chipMetrics.horizontalAdvance(hsn) + 20, inner.width() / 2);
     paintPill(painter, QRectF(inner.left(), inner.top(), chipWidth, chipHeight),
-              chipMetrics.elidedText(hsn, Qt::ElideRight, int(chipWidth) - 12), extra.accentBlue, 8);
+              chipMetrics.elidedText(hsn, Qt::ElideRight, int(chipWidth) - 12), extra.infoLight, 8);
     QFont badgeFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
     badgeFont.setWeight(QFont::Bold);
     painter->setFont(badgeFont);
@@ -183,7 +184,7 @@ void GstRateCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     QFont body = AppTheme::textStyle(AppTheme::TextStyle::BodyMedium);
     const QFontMetrics bodyMetrics(body);
     painter->setFont(body);
-    painter->setPen(extra.bodyText);
+    painter->setPen(extra.inkBody);
     painter->drawText(QRectF(inner.left(), y, inner.width(), bodyMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                       bodyMetrics.elidedText(cell(GstRatesModel::Description), Qt::ElideRight, int(inner.width())));
     y += bodyMetrics.height() + 8;
@@ -207,11 +208,11 @@ void GstRateCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     for (int i = 0; i < 4; ++i) {
         const QRectF column(inner.left() + i * quarter, y, quarter, headingMetrics.height() + 2 + valueMetrics.height());
         painter->setFont(heading);
-        painter->setPen(extra.mutedText);
+        painter->setPen(extra.muted);
         painter->drawText(QRectF(column.left(), column.top(), column.width(), headingMetrics.height()), Qt::AlignCenter,
                           QString::fromLatin1(taxes[i].heading));
         painter->setFont(value);
-        painter->setPen(colors.onSurface);
+        painter->setPen(colors.ink);
         painter->drawText(QRectF(column.left(), column.top() + headingMetrics.height() + 2, column.width(),
                                  valueMetrics.height()),
                           Qt::AlignCenter, cell(taxes[i].column));
@@ -277,15 +278,15 @@ GstRatesScreen::GstRatesScreen(QString storeId, QWidget *parent)
     tagFont.setBold(true);
     tagFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
     tag->setFont(tagFont);
-    setLabelColor(tag, AppTheme::extraColors().accentBlue);
-    auto *banner = new RegisterParts::Banner(QStringLiteral("gstRatesBanner"), title(), tag, header);
+    setLabelColor(tag, AppTheme::palette().infoLight);
+    auto *banner = new Kit::Banner(QStringLiteral("gstRatesBanner"), title(), tag, header);
     QToolButton *back = banner->setLeading({}, Icons::arrowBack, QStringLiteral("backButton"), QStringLiteral("Back"));
     connect(back, &QToolButton::clicked, this, [this]() {
         if (Navigator *nav = navigator())
             nav->removeRouteOf(this);
     });
     m_searchButton = banner->addAction(QStringLiteral("SEARCH"), Icons::search, QStringLiteral("searchButton"));
-    RegisterParts::setActionHighlighted(m_searchButton, Icons::search, false);
+    Kit::setActionHighlighted(m_searchButton, Icons::search, false);
     m_searchButton->setAccessibleName(QStringLiteral("Search"));
     connect(m_searchButton, &QToolButton::clicked, this, &GstRatesScreen::toggleSearch);
     headerLayout->addWidget(banner);
@@ -298,7 +299,7 @@ GstRatesScreen::GstRatesScreen(QString storeId, QWidget *parent)
     m_searchField->setPlaceholderText(QStringLiteral("Search by HSN code or description..."));
     m_searchField->setAccessibleName(QStringLiteral("Search by HSN code or description"));
     m_searchField->setMinimumHeight(40);
-    m_searchField->addAction(QIcon(svgIconPixmap(Icons::search, 18, AppTheme::extraColors().hintText, 2.0)),
+    m_searchField->addAction(QIcon(svgIconPixmap(Icons::search, 18, AppTheme::palette().hint, 2.0)),
                              QLineEdit::LeadingPosition);
     connect(m_searchField, &QLineEdit::textEdited, this, [this]() { m_searchTimer->start(); });
     connect(m_searchField, &QLineEdit::returnPressed, this, [this]() {
@@ -321,12 +322,12 @@ GstRatesScreen::GstRatesScreen(QString storeId, QWidget *parent)
     m_statsGrid = new QGridLayout(stats);
     m_statsGrid->setContentsMargins(0, 0, 0, 0);
     m_statsGrid->setSpacing(10);
-    m_totalBox = new RegisterParts::StatBox(QStringLiteral("Total Rates"), Icons::listBulleted,
-                                            AppTheme::extraColors().accentBlue, false, QStringLiteral("totalRatesStat"), stats);
-    m_activeBox = new RegisterParts::StatBox(QStringLiteral("Active Rates"), Icons::checkCircle,
-                                             AppTheme::extraColors().statusGood, false, QStringLiteral("activeRatesStat"), stats);
-    m_viewBox = new RegisterParts::StatBox(QStringLiteral("Current View"), Icons::eye,
-                                           AppTheme::extraColors().statusNotice, false, QStringLiteral("currentViewStat"), stats);
+    m_totalBox = new Kit::StatBox(QStringLiteral("Total Rates"), Icons::listBulleted,
+                                            AppTheme::palette().infoLight, false, QStringLiteral("totalRatesStat"), stats);
+    m_activeBox = new Kit::StatBox(QStringLiteral("Active Rates"), Icons::checkCircle,
+                                             AppTheme::palette().positiveLight, false, QStringLiteral("activeRatesStat"), stats);
+    m_viewBox = new Kit::StatBox(QStringLiteral("Current View"), Icons::eye,
+                                           AppTheme::palette().warningLight, false, QStringLiteral("currentViewStat"), stats);
     bodyLayout->addWidget(stats);
 
     m_views = new RegisterViews(m_model, {12, 25, 10, 10, 10, 10, 12, 8}, GstRatesModel::Status, body);
@@ -337,7 +338,7 @@ GstRatesScreen::GstRatesScreen(QString storeId, QWidget *parent)
     m_views->cards()->viewport()->setCursor(Qt::ArrowCursor);
     m_views->cards()->setItemDelegate(new GstRateCardDelegate(m_views->cards()));
     bodyLayout->addWidget(m_views, 1);
-    m_moreSpinner = new Spinner(24, AppTheme::colors().primary, body);
+    m_moreSpinner = new Spinner(24, AppTheme::palette().accent, body);
     m_moreSpinner->setObjectName(QStringLiteral("loadingMoreSpinner"));
     m_moreSpinner->hide();
     bodyLayout->addWidget(m_moreSpinner, 0, Qt::AlignHCenter);
@@ -465,7 +466,7 @@ void GstRatesScreen::toggleSearch()
 {
     m_searchOpen = !m_searchOpen;
     m_searchRow->setVisible(m_searchOpen);
-    RegisterParts::setActionHighlighted(m_searchButton, m_searchOpen ? Icons::close : Icons::search, m_searchOpen);
+    Kit::setActionHighlighted(m_searchButton, m_searchOpen ? Icons::close : Icons::search, m_searchOpen);
     m_searchButton->setAccessibleName(m_searchOpen ? QStringLiteral("Close search") : QStringLiteral("Search"));
     if (m_searchOpen) {
         m_searchField->setFocus();

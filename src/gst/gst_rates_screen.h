@@ -15,7 +15,7 @@ class QTimer;
 class QToolButton;
 class RegisterViews;
 class Spinner;
-namespace RegisterParts {
+namespace Kit {
 class StatBox;
 }
 
@@ -122,9 +122,9 @@ private:
     QWidget *m_searchRow = nullptr;
     QLineEdit *m_searchField = nullptr;
     QGridLayout *m_statsGrid = nullptr;
-    RegisterParts::StatBox *m_totalBox = nullptr;
-    RegisterParts::StatBox *m_activeBox = nullptr;
-    RegisterParts::StatBox *m_viewBox = nullptr;
+    Kit::StatBox *m_totalBox = nullptr;
+    Kit::StatBox *m_activeBox = nullptr;
+    Kit::StatBox *m_viewBox = nullptr;
     Spinner *m_moreSpinner = nullptr;
     QLabel *m_endLine = nullptr;
     QLabel *m_skipped = nullptr;

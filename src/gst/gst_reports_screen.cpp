@@ -4,11 +4,11 @@
 #include "core/write_once.h"
 #include "core/store_owner_api_service.h"
 #include "platform/url_launcher.h"
-#include "sales/register_parts.h"
 #include "ui/alert_dialog.h"
 #include "ui/app_theme.h"
 #include "ui/date_picker_overlay.h"
 #include "ui/icons.h"
+#include "ui/kit/banner.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
 #include "ui/snack_bar_helper.h"
@@ -62,7 +62,7 @@ QWidget *section(const QString &title, QWidget *content, QWidget *parent)
     heading->setSpacing(8);
     auto *bar = new QFrame(box);
     bar->setFixedSize(4, 16);
-    bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(AppTheme::colors().primary.name()));
+    bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(AppTheme::palette().accent.name()));
     heading->addWidget(bar);
     QLabel *label = roleLabel(title.toUpper(), TextRole::Muted, box);
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelMedium);
@@ -90,8 +90,8 @@ GstReportsScreen::GstReportsScreen(QString storeId, QWidget *parent)
     tagFont.setBold(true);
     tagFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
     tag->setFont(tagFont);
-    setLabelColor(tag, AppTheme::extraColors().accentBlue);
-    auto *banner = new RegisterParts::Banner(QStringLiteral("gstReportsBanner"), title(), tag, this);
+    setLabelColor(tag, AppTheme::palette().infoLight);
+    auto *banner = new Kit::Banner(QStringLiteral("gstReportsBanner"), title(), tag, this);
     QToolButton *back = banner->setLeading({}, Icons::arrowBack, QStringLiteral("backButton"), QStringLiteral("Back"));
     connect(back, &QToolButton::clicked, this, [this]() {
         if (Navigator *nav = navigator())
@@ -102,7 +102,7 @@ GstReportsScreen::GstReportsScreen(QString storeId, QWidget *parent)
     m_stack = new QStackedWidget(this);
     auto *spinnerPage = new QWidget(m_stack);
     auto *spinnerLayout = new QVBoxLayout(spinnerPage);
-    auto *spinner = new Spinner(40, AppTheme::colors().primary, spinnerPage);
+    auto *spinner = new Spinner(40, AppTheme::palette().accent, spinnerPage);
     spinner->setObjectName(QStringLiteral("generatingSpinner"));
     spinnerLayout->addWidget(spinner, 0, Qt::AlignCenter);
     m_stack->addWidget(spinnerPage);
@@ -181,7 +181,7 @@ QWidget *GstReportsScreen::buildPeriod(QWidget *parent)
     auto *card = new QFrame(parent);
     card->setObjectName(QStringLiteral("periodCard"));
     card->setStyleSheet(QStringLiteral("QFrame#periodCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
-                            .arg(AppTheme::colors().background.name(), AppTheme::extraColors().divider.name()));
+                            .arg(AppTheme::palette().surface.name(), AppTheme::palette().divider.name()));
     auto *layout = new QBoxLayout(QBoxLayout::LeftToRight, card);
     m_periodLayout = layout;
     layout->setContentsMargins(12, 12, 12, 12);
@@ -191,13 +191,13 @@ QWidget *GstReportsScreen::buildPeriod(QWidget *parent)
         button->setObjectName(name);
         button->setCursor(Qt::PointingHandCursor);
         button->setMinimumHeight(56);
-        button->setIcon(QIcon(svgIconPixmap(Icons::calendar, 20, AppTheme::colors().primary, 2.0)));
+        button->setIcon(QIcon(svgIconPixmap(Icons::calendar, 20, AppTheme::palette().accent, 2.0)));
         button->setIconSize(QSize(20, 20));
         button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3;"
                                              " border-radius: 10px; text-align: left; padding: 6px 12px; font-weight: 700; }"
                                              "QPushButton:hover, QPushButton:focus { border: 2px solid %4; }")
-                                  .arg(AppTheme::colors().surface.name(), AppTheme::colors().onSurface.name(),
-                                       AppTheme::extraColors().divider.name(), AppTheme::colors().primary.name()));
+                                  .arg(AppTheme::palette().page.name(), AppTheme::palette().ink.name(),
+                                       AppTheme::palette().divider.name(), AppTheme::palette().accent.name()));
         return button;
     };
     m_startButton = makeField(QStringLiteral("startDateField"));
@@ -216,9 +216,9 @@ QWidget *GstReportsScreen::buildOutputs(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
     layout->addStretch(1);
-    const auto &extra = AppTheme::extraColors();
-    const QList<QColor> tints{AppTheme::colors().onPrimary, extra.statusBad, extra.statusGood, extra.accentBlue,
-                              extra.statusNotice};
+    const auto &extra = AppTheme::palette();
+    const QList<QColor> tints{AppTheme::palette().surface, extra.negativeLight, extra.positiveLight, extra.infoLight,
+                              extra.warningLight};
     int index = 0;
     for (const GstReports::Output &output : GstReports::outputs()) {
         auto *button = new QPushButton(output.label, box);
@@ -231,8 +231,8 @@ QWidget *GstReportsScreen::buildOutputs(QWidget *parent)
         if (!output.view)
             button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; }"
                                                  "QPushButton:hover, QPushButton:focus { border: 2px solid %4; }")
-                                      .arg(AppTheme::colors().background.name(), AppTheme::colors().onSurface.name(),
-                                           AppTheme::extraColors().fieldBorder.name(), AppTheme::colors().primary.name()));
+                                      .arg(AppTheme::palette().surface.name(), AppTheme::palette().ink.name(),
+                                           AppTheme::palette().lineStrong.name(), AppTheme::palette().accent.name()));
         connect(button, &QPushButton::clicked, this, [this, output]() { spawn(generate(output)); });
         layout->addWidget(button);
         m_outputs << button;
@@ -260,21 +260,21 @@ void GstReportsScreen::updateCards()
     for (QPushButton *card : m_cards) {
         const QString id = card->property("reportId").toString();
         const bool selected = id == m_selected;
-        QColor color = AppTheme::colors().primary;
+        QColor color = AppTheme::palette().accent;
         for (const GstReports::ReportType &type : GstReports::catalogue())
             if (type.id == id)
                 color = colorOf(type.color);
         card->setChecked(selected);
         card->findChild<QLabel *>(QStringLiteral("selectedMark"))->setVisible(selected);
-        QColor faded = AppTheme::colors().background;
+        QColor faded = AppTheme::palette().surface;
         faded.setAlpha(128);
         card->setStyleSheet(
             QStringLiteral("QPushButton#reportCard { background: %1; border: %2; border-radius: 14px; text-align: left; outline: none; }"
                            "QPushButton#reportCard:focus { border: 2px solid %3; }")
-                .arg(selected ? AppTheme::colors().background.name() : faded.name(QColor::HexArgb),
+                .arg(selected ? AppTheme::palette().surface.name() : faded.name(QColor::HexArgb),
                      selected ? QStringLiteral("2px solid %1").arg(color.name())
-                              : QStringLiteral("1px solid %1").arg(AppTheme::extraColors().divider.name()),
-                     AppTheme::colors().primary.name()));
+                              : QStringLiteral("1px solid %1").arg(AppTheme::palette().divider.name()),
+                     AppTheme::palette().accent.name()));
     }
 }
 
@@ -392,7 +392,7 @@ QWidget *reportViewBody(const GstReports::ReportView &view)
         auto *period = new QFrame(body);
         period->setObjectName(QStringLiteral("reportPeriod"));
         period->setStyleSheet(QStringLiteral("QFrame#reportPeriod { background: %1; border-radius: 8px; }")
-                                  .arg(AppTheme::extraColors().primaryWash.name()));
+                                  .arg(AppTheme::palette().page.name()));
         auto *periodLayout = new QVBoxLayout(period);
         periodLayout->setContentsMargins(12, 10, 12, 10);
         auto *line = new QLabel(view.periodLine, period);
@@ -441,7 +441,7 @@ QWidget *reportViewBody(const GstReports::ReportView &view)
     raw->setFont(mono);
     raw->setStyleSheet(QStringLiteral("QLabel#rawPreview { background: %1; border: 1px solid %2; border-radius: 6px;"
                                       " padding: 8px; }")
-                           .arg(AppTheme::colors().surface.name(), AppTheme::extraColors().divider.name()));
+                           .arg(AppTheme::palette().page.name(), AppTheme::palette().divider.name()));
     layout->addWidget(raw);
 
     auto *scroll = new QScrollArea;

@@ -33,7 +33,7 @@ namespace {
 using CouponField = CouponForm::Field;
 constexpr int kFieldIcon = 18;
 
-QColor accent() { return AppTheme::productColors().purchased; }
+QColor accent() { return AppTheme::palette().info; }
 
 // A chip of the preview: an icon and a line, amber when it warns.
 QFrame *previewChip(QStringView icon, const QString &objectName, QWidget *parent)
@@ -55,8 +55,8 @@ QFrame *previewChip(QStringView icon, const QString &objectName, QWidget *parent
 
 void setPreviewChip(QFrame *chip, const QString &text, bool warning)
 {
-    const auto &tones = AppTheme::productColors();
-    const QColor color = warning ? tones.amber : tones.slate;
+    const auto &tones = AppTheme::palette();
+    const QColor color = warning ? tones.warningBright : tones.muted;
     chip->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 10px; } QLabel { color: %3; }")
                             .arg(chip->objectName(), AppTheme::withAlpha(color, 28).name(QColor::HexArgb), color.name()));
     auto *icon = chip->findChild<QLabel *>(QStringLiteral("chipIcon"));
@@ -137,7 +137,7 @@ QSize CouponSheet::sizeHint() const
 
 void CouponSheet::buildBody(QVBoxLayout *layout)
 {
-    const auto &tones = AppTheme::productColors();
+    const auto &tones = AppTheme::palette();
     // The live preview.
     auto *preview = new QFrame(this);
     preview->setObjectName(QStringLiteral("couponPreview"));
@@ -154,7 +154,7 @@ void CouponSheet::buildBody(QVBoxLayout *layout)
     codeFont.setBold(true);
     m_previewCode->setFont(codeFont);
     codeRow->addWidget(m_previewCode, 1);
-    m_previewStatus = pill(QString(), tones.emerald, preview);
+    m_previewStatus = pill(QString(), tones.positiveBright, preview);
     m_previewStatus->setObjectName(QStringLiteral("previewStatus"));
     codeRow->addWidget(m_previewStatus);
     previewColumn->addLayout(codeRow);
@@ -186,9 +186,9 @@ void CouponSheet::buildBody(QVBoxLayout *layout)
 
     m_tabs = new QTabBar(this);
     m_tabs->setObjectName(QStringLiteral("couponTabs"));
-    m_tabs->addTab(svgIconPixmap(Icons::info, 18, tones.slate), QStringLiteral("General"));
-    m_tabs->addTab(svgIconPixmap(Icons::tune, 18, tones.slate), QStringLiteral("Rules"));
-    m_tabs->addTab(svgIconPixmap(Icons::timer, 18, tones.slate), QStringLiteral("Limits"));
+    m_tabs->addTab(svgIconPixmap(Icons::info, 18, tones.muted), QStringLiteral("General"));
+    m_tabs->addTab(svgIconPixmap(Icons::tune, 18, tones.muted), QStringLiteral("Rules"));
+    m_tabs->addTab(svgIconPixmap(Icons::timer, 18, tones.muted), QStringLiteral("Limits"));
     m_tabs->setExpanding(true);
     layout->addWidget(m_tabs);
 
@@ -274,7 +274,7 @@ QWidget *CouponSheet::compactField(CouponField f, const QString &label, QWidget 
     layout->addWidget(roleLabel(label, TextRole::FieldLabel, column));
     auto *box = new QFrame(column);
     box->setObjectName(QStringLiteral("couponField%1Box").arg(int(f)));
-    setOutlinedPanel(box, 12, AppTheme::colors().background);
+    setOutlinedPanel(box, 12, AppTheme::palette().surface);
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(10, 4, 8, 4);
     row->setSpacing(4);
@@ -311,18 +311,18 @@ QWidget *CouponSheet::buildGeneralTab()
     m_expiryButton = new QPushButton(expiry);
     m_expiryButton->setObjectName(QStringLiteral("expiryDateField"));
     m_expiryButton->setAccessibleName(QStringLiteral("Expiry Date"));
-    m_expiryButton->setIcon(QIcon(svgIconPixmap(Icons::calendar, kFieldIcon, AppTheme::extraColors().fieldIcon, 2.0)));
+    m_expiryButton->setIcon(QIcon(svgIconPixmap(Icons::calendar, kFieldIcon, AppTheme::palette().faint, 2.0)));
     m_expiryButton->setMinimumHeight(44);
     m_expiryButton->setCursor(Qt::PointingHandCursor);
     m_expiryButton->setStyleSheet(
         QStringLiteral("QPushButton { text-align: left; padding: 0 12px; background: %1; color: %2; border: 1px solid %3;"
                        " border-radius: 12px; } QPushButton:focus { border: 2px solid %4; }")
-            .arg(AppTheme::colors().background.name(), AppTheme::colors().onSurface.name(),
-                 AppTheme::extraColors().fieldBorder.name(), AppTheme::colors().primary.name()));
+            .arg(AppTheme::palette().surface.name(), AppTheme::palette().ink.name(),
+                 AppTheme::palette().lineStrong.name(), AppTheme::palette().accent.name()));
     auto *drop = new QHBoxLayout(m_expiryButton);
     drop->setContentsMargins(0, 0, 10, 0);
     drop->addStretch();
-    drop->addWidget(iconLabel(Icons::dropDown, 20, AppTheme::extraColors().fieldIcon, m_expiryButton));
+    drop->addWidget(iconLabel(Icons::dropDown, 20, AppTheme::palette().faint, m_expiryButton));
     connect(m_expiryButton, &QPushButton::clicked, this, [this] { spawn(chooseExpiryDate()); });
     expiryColumn->addWidget(m_expiryButton);
     column->addWidget(expiry);
@@ -356,7 +356,7 @@ QWidget *CouponSheet::buildRulesTab()
     column->addWidget(sectionTitle(QStringLiteral("Discount Type"), page));
     auto *segments = new QFrame(page);
     segments->setObjectName(QStringLiteral("discountTypeControl"));
-    setOutlinedPanel(segments, 12, AppTheme::productColors().field);
+    setOutlinedPanel(segments, 12, AppTheme::palette().surfaceAlt);
     auto *segmentRow = new QHBoxLayout(segments);
     segmentRow->setContentsMargins(4, 4, 4, 4);
     segmentRow->setSpacing(4);
@@ -367,14 +367,14 @@ QWidget *CouponSheet::buildRulesTab()
         button->setCheckable(true);
         button->setMinimumHeight(38);
         // The chosen segment stands raised on the control's grey; the other lies flat in it.
-        const auto &tones = AppTheme::productColors();
+        const auto &tones = AppTheme::palette();
         button->setStyleSheet(
             QStringLiteral("QPushButton { background: transparent; color: %1; border: none; border-radius: 9px;"
                            " font-weight: 600; padding: 0 10px; }"
                            " QPushButton:checked { background: %2; color: %3; border: 1px solid %4; }"
                            " QPushButton:focus { border: 2px solid %5; }")
-                .arg(tones.slate.name(), tones.card.name(), accent().name(), tones.line.name(),
-                     AppTheme::colors().primary.name()));
+                .arg(tones.muted.name(), tones.surface.name(), accent().name(), tones.line.name(),
+                     AppTheme::palette().accent.name()));
         button->setIcon(QIcon(svgIconPixmap(icon, 18, accent(), 2.0)));
         connect(button, &QPushButton::clicked, this, [this, percent] {
             setPercent(percent);
@@ -410,7 +410,7 @@ QWidget *CouponSheet::buildRulesTab()
     column->addWidget(infoBox(Icons::info, QStringLiteral("How it works"),
                               QStringLiteral("Customer must spend at least the minimum amount to use this coupon. The "
                                              "discount will be capped at the maximum value."),
-                              AppTheme::extraColors().accentBlue, QStringLiteral("howItWorksBox"), page));
+                              AppTheme::palette().infoLight, QStringLiteral("howItWorksBox"), page));
     column->addStretch();
     return page;
 }
@@ -446,7 +446,7 @@ QWidget *CouponSheet::buildLimitsTab()
     }
     column->addWidget(infoBox(Icons::lightbulb, QStringLiteral("Tip"),
                               QStringLiteral("Setting strict limits prevents coupon abuse and protects your margins."),
-                              AppTheme::productColors().amber, QStringLiteral("tipBox"), page));
+                              AppTheme::palette().warningBright, QStringLiteral("tipBox"), page));
     column->addStretch();
     return page;
 }
@@ -460,7 +460,7 @@ void CouponSheet::setPercent(bool percent)
         m_discountLabel->setText(m_form.discountLabel());
     if (m_discountIcon)
         m_discountIcon->setPixmap(svgIconPixmap(percent ? Icons::percent : Icons::rupee, kFieldIcon,
-                                                AppTheme::extraColors().fieldIcon, m_discountIcon->devicePixelRatioF()));
+                                                AppTheme::palette().faint, m_discountIcon->devicePixelRatioF()));
     field(CouponField::Discount)->setPlaceholderText(m_form.discountHint());
     field(CouponField::Discount)->setAccessibleName(m_form.discountLabel());
 }
@@ -479,10 +479,10 @@ void CouponSheet::readFields()
 void CouponSheet::syncPreview()
 {
     readFields();
-    const auto &tones = AppTheme::productColors();
+    const auto &tones = AppTheme::palette();
     m_previewCode->setText(m_form.previewCode());
     const QString status = m_form.previewStatus();
-    setPill(m_previewStatus, status, status == QStringLiteral("Expired") ? tones.red : tones.emerald);
+    setPill(m_previewStatus, status, status == QStringLiteral("Expired") ? tones.negativeBright : tones.positiveBright);
     m_previewDiscount->setText(m_form.previewDiscount());
     setPreviewChip(m_previewMinimum, m_form.previewMinimum(), false);
     setPreviewChip(m_previewDate, m_form.previewDate(), m_form.expiryHasPassed());
@@ -649,8 +649,8 @@ EditCouponBottomSheet::EditCouponBottomSheet(const Coupon &coupon, CouponForm::C
     titles->addWidget(title);
     titles->addWidget(roleLabel(QStringLiteral("Update your coupon details"), TextRole::Muted, this));
     header->addLayout(titles, 1);
-    m_closeButton = roundIconButton(Icons::close, 36, 20, AppTheme::productColors().slate,
-                                    AppTheme::productColors().field, this);
+    m_closeButton = roundIconButton(Icons::close, 36, 20, AppTheme::palette().muted,
+                                    AppTheme::palette().surfaceAlt, this);
     m_closeButton->setObjectName(QStringLiteral("closeSheetButton"));
     m_closeButton->setAccessibleName(QStringLiteral("Close"));
     connect(m_closeButton, &QToolButton::clicked, this, [this] { OverlayHost::close(this); });
@@ -662,7 +662,7 @@ EditCouponBottomSheet::EditCouponBottomSheet(const Coupon &coupon, CouponForm::C
     setStyleProperty(bar, "role", QStringLiteral("bottomBar"));
     auto *barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(0, 10, 0, 14);
-    m_saveButton = new QPushButton(QIcon(svgIconPixmap(Icons::check, 20, AppTheme::colors().onPrimary, 2.0)),
+    m_saveButton = new QPushButton(QIcon(svgIconPixmap(Icons::check, 20, AppTheme::palette().surface, 2.0)),
                                    QStringLiteral("Save Changes"), bar);
     m_saveButton->setObjectName(QStringLiteral("saveCouponButton"));
     m_saveButton->setMinimumHeight(46);

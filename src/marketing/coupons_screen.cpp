@@ -7,9 +7,9 @@
 #include "core/store_owner_api_service.h"
 #include "core/write_once.h"
 #include "marketing/coupon_sheets.h"
-#include "sales/register_parts.h"
 #include "ui/app_theme.h"
 #include "ui/icons.h"
+#include "ui/kit/banner.h"
 #include "ui/navigator.h"
 #include "ui/picture_cache.h"
 #include "ui/pull_to_refresh.h"
@@ -117,7 +117,7 @@ double paintChip(QPainter *painter, const QPointF &at, double height, const QStr
     painter->setBrush(filled ? color : AppTheme::withAlpha(color, 30));
     painter->drawRoundedRect(rect, height / 2, height / 2);
     painter->setFont(font);
-    painter->setPen(filled ? AppTheme::colors().onPrimary : color);
+    painter->setPen(filled ? AppTheme::palette().surface : color);
     painter->drawText(rect, Qt::AlignCenter, text);
     return width;
 }
@@ -211,9 +211,9 @@ void CouponCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const Coupon coupon = Coupon::fromJson(*record);
     const QDateTime now = QDateTime::currentDateTime();
     const bool expired = coupon.isExpiredAt(now);
-    const auto &colors = AppTheme::colors();
-    const auto &extra = AppTheme::extraColors();
-    const auto &tones = AppTheme::productColors();
+    const auto &colors = AppTheme::palette();
+    const auto &extra = AppTheme::palette();
+    const auto &tones = AppTheme::palette();
     const qreal ratio = painter->device()->devicePixelRatioF();
     const QRectF card = QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5);
     const QFont code = codeFont();
@@ -223,7 +223,7 @@ void CouponCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(card, 16, 16);
-    painter->fillPath(shape, tones.card);
+    painter->fillPath(shape, tones.surface);
 
     // The picture strip, or a blue panel with a ticket when there is none.
     painter->save();
@@ -237,27 +237,27 @@ void CouponCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         painter->drawPixmap(g.strip.topLeft(), picture);
         painter->fillRect(g.strip, AppTheme::withAlpha(extra.scrim, 50));
     } else {
-        painter->fillRect(g.strip, tones.purchased);
+        painter->fillRect(g.strip, tones.info);
         const int size = 44;
         painter->drawPixmap(QPointF(g.strip.center().x() - size / 2.0, g.strip.center().y() - size / 2.0),
-                            icon(Icons::ticket, size, colors.onPrimary, ratio));
+                            icon(Icons::ticket, size, colors.surface, ratio));
     }
     painter->restore();
 
     // The code and its copy icon.
     painter->setFont(code);
-    painter->setPen(tones.ink);
+    painter->setPen(tones.inkDeep);
     painter->drawText(g.code, Qt::AlignLeft | Qt::AlignVCenter,
                       QFontMetricsF(code).elidedText(coupon.couponCode, Qt::ElideRight, g.code.width()));
-    painter->drawPixmap(QPointF(g.copy.left() + 6, g.copy.top() + 6), icon(Icons::copy, 20, tones.slate, ratio));
+    painter->drawPixmap(QPointF(g.copy.left() + 6, g.copy.top() + 6), icon(Icons::copy, 20, tones.muted, ratio));
 
     // The discount badge.
-    paintChip(painter, g.badge.topLeft(), g.badge.height(), coupon.discountText(), tones.emerald, true);
+    paintChip(painter, g.badge.topLeft(), g.badge.height(), coupon.discountText(), tones.positiveBright, true);
 
     if (!g.description.isEmpty()) {
         QFont font = AppTheme::textStyle(AppTheme::TextStyle::BodySmall);
         painter->setFont(font);
-        painter->setPen(extra.mutedText);
+        painter->setPen(extra.muted);
         painter->drawText(g.description, Qt::AlignLeft | Qt::AlignVCenter,
                           QFontMetricsF(font).elidedText(coupon.description, Qt::ElideRight, g.description.width()));
     }
@@ -265,9 +265,9 @@ void CouponCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     double x = g.chips.left();
     if (!expired)
         x += paintChip(painter, QPointF(x, g.chips.top()), g.chips.height(), Coupon::timeLeftText(now, coupon.expiry()),
-                       tones.amber, false) + 6;
+                       tones.warningBright, false) + 6;
     if (coupon.isUniversal)
-        paintChip(painter, QPointF(x, g.chips.top()), g.chips.height(), QStringLiteral("Universal"), tones.purchased,
+        paintChip(painter, QPointF(x, g.chips.top()), g.chips.height(), QStringLiteral("Universal"), tones.info,
                   false);
 
     painter->setPen(QPen(tones.line, 1));
@@ -283,34 +283,34 @@ void CouponCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         const QRectF top(g.details.left() + i * cell, g.details.top(), cell - 4, 16);
         const QRectF bottom(top.left(), top.bottom() + 2, top.width(), 18);
         painter->setFont(labelFont);
-        painter->setPen(extra.hintText);
+        painter->setPen(extra.hint);
         painter->drawText(top, Qt::AlignLeft | Qt::AlignVCenter, labels[i]);
         painter->setFont(valueFont);
-        painter->setPen(i == 2 && expired ? tones.red : tones.ink);
+        painter->setPen(i == 2 && expired ? tones.negativeBright : tones.inkDeep);
         painter->drawText(bottom, Qt::AlignLeft | Qt::AlignVCenter,
                           QFontMetricsF(valueFont).elidedText(values[i], Qt::ElideRight, bottom.width()));
     }
 
     // "Edit Coupon".
     painter->setPen(Qt::NoPen);
-    painter->setBrush(tones.editActionFill);
+    painter->setBrush(tones.accentFill);
     painter->drawRoundedRect(g.edit, 10, 10);
     QFont buttonFont = AppTheme::textStyle(AppTheme::TextStyle::LabelLarge);
     buttonFont.setBold(true);
     painter->setFont(buttonFont);
-    painter->setPen(tones.editAction);
+    painter->setPen(tones.info);
     const QString editText = QStringLiteral("Edit Coupon");
     const double textWidth = QFontMetricsF(buttonFont).horizontalAdvance(editText);
     const double start = g.edit.center().x() - (textWidth + 24) / 2;
-    painter->drawPixmap(QPointF(start, g.edit.center().y() - 9), icon(Icons::edit, 18, tones.editAction, ratio));
+    painter->drawPixmap(QPointF(start, g.edit.center().y() - 9), icon(Icons::edit, 18, tones.info, ratio));
     painter->drawText(QRectF(start + 24, g.edit.top(), textWidth + 4, g.edit.height()), Qt::AlignLeft | Qt::AlignVCenter,
                       editText);
 
     // The border: red when expired, the primary colour around the card that has the keyboard.
     const bool focused = (option.state & QStyle::State_HasFocus) != 0;
-    QColor border = expired ? tones.red : tones.line;
+    QColor border = expired ? tones.negativeBright : tones.line;
     if (focused && !expired)
-        border = colors.primary;
+        border = colors.accent;
     painter->setBrush(Qt::NoBrush);
     painter->setPen(QPen(border, expired || focused ? 2 : 1));
     painter->drawRoundedRect(card, 16, 16);
@@ -337,23 +337,23 @@ CouponsScreen::CouponsScreen(QString storeId, QWidget *parent) : Screen(parent),
     tagFont.setBold(true);
     tagFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
     tag->setFont(tagFont);
-    setLabelColor(tag, AppTheme::productColors().purchased);
-    auto *banner = new RegisterParts::Banner(QStringLiteral("couponsBanner"), title(), tag, header);
+    setLabelColor(tag, AppTheme::palette().info);
+    auto *banner = new Kit::Banner(QStringLiteral("couponsBanner"), title(), tag, header);
     QToolButton *back = banner->setLeading({}, Icons::arrowBack, QStringLiteral("backButton"), QStringLiteral("Back"));
     connect(back, &QToolButton::clicked, this, [this]() {
         if (Navigator *nav = navigator())
             nav->removeRouteOf(this);
     });
     m_searchButton = banner->addAction(QStringLiteral("SEARCH"), Icons::search, QStringLiteral("searchButton"));
-    RegisterParts::setActionHighlighted(m_searchButton, Icons::search, false);
+    Kit::setActionHighlighted(m_searchButton, Icons::search, false);
     m_searchButton->setAccessibleName(QStringLiteral("Search"));
     connect(m_searchButton, &QToolButton::clicked, this, &CouponsScreen::toggleSearch);
     m_refreshButton = banner->addAction(QStringLiteral("REFRESH"), Icons::refresh, QStringLiteral("refreshButton"));
-    RegisterParts::setActionHighlighted(m_refreshButton, Icons::refresh, false);
+    Kit::setActionHighlighted(m_refreshButton, Icons::refresh, false);
     m_refreshButton->setAccessibleName(QStringLiteral("Refresh"));
     connect(m_refreshButton, &QToolButton::clicked, this, [this]() { refresh(); });
     m_newButton = banner->addAction(QStringLiteral("NEW"), Icons::add, QStringLiteral("newCouponButton"));
-    RegisterParts::setActionHighlighted(m_newButton, Icons::add, true);
+    Kit::setActionHighlighted(m_newButton, Icons::add, true);
     m_newButton->setAccessibleName(QStringLiteral("New coupon"));
     connect(m_newButton, &QToolButton::clicked, this, [this]() { spawn(openCreate()); });
     headerLayout->addWidget(banner);
@@ -366,7 +366,7 @@ CouponsScreen::CouponsScreen(QString storeId, QWidget *parent) : Screen(parent),
     m_searchField->setPlaceholderText(QStringLiteral("Search coupons..."));
     m_searchField->setAccessibleName(QStringLiteral("Search coupons"));
     m_searchField->setMinimumHeight(40);
-    m_searchField->addAction(QIcon(svgIconPixmap(Icons::search, 18, AppTheme::extraColors().hintText, 2.0)),
+    m_searchField->addAction(QIcon(svgIconPixmap(Icons::search, 18, AppTheme::palette().hint, 2.0)),
                              QLineEdit::LeadingPosition);
     connect(m_searchField, &QLineEdit::returnPressed, this, [this]() { refresh(); });
     searchLayout->addWidget(m_searchField);
@@ -397,7 +397,7 @@ CouponsScreen::CouponsScreen(QString storeId, QWidget *parent) : Screen(parent),
                                                   .icon = Icons::tag,
                                                   .objectName = QStringLiteral("noCouponsState")}),
                           1);
-    m_moreSpinner = new Spinner(24, AppTheme::colors().primary, body);
+    m_moreSpinner = new Spinner(24, AppTheme::palette().accent, body);
     m_moreSpinner->setObjectName(QStringLiteral("loadingMoreSpinner"));
     m_moreSpinner->hide();
     bodyLayout->addWidget(m_moreSpinner, 0, Qt::AlignHCenter);
@@ -451,7 +451,7 @@ void CouponsScreen::toggleSearch()
 {
     m_searchOpen = !m_searchOpen;
     m_searchRow->setVisible(m_searchOpen);
-    RegisterParts::setActionHighlighted(m_searchButton, m_searchOpen ? Icons::close : Icons::search, m_searchOpen);
+    Kit::setActionHighlighted(m_searchButton, m_searchOpen ? Icons::close : Icons::search, m_searchOpen);
     m_searchButton->setAccessibleName(m_searchOpen ? QStringLiteral("Close search") : QStringLiteral("Search"));
     if (m_searchOpen) {
         m_searchField->setFocus();

@@ -51,11 +51,11 @@ QFont boldFont(AppTheme::TextStyle style)
 
 QFrame *cardFrame(QWidget *parent, const QString &objectName)
 {
-    const auto &colors = AppTheme::analyticsColors();
+    const auto &colors = AppTheme::palette();
     auto *card = new QFrame(parent);
     card->setObjectName(objectName);
     card->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 16px; }")
-                            .arg(objectName, colors.card.name(), colors.cardBorder.name()));
+                            .arg(objectName, colors.surface.name(), colors.line.name()));
     return card;
 }
 
@@ -68,7 +68,7 @@ QWidget *sectionHeader(const QString &title, QWidget *parent)
     layout->setSpacing(8);
     auto *bar = new QFrame(row);
     bar->setFixedSize(4, 18);
-    bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(AppTheme::colors().primary.name()));
+    bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(AppTheme::palette().accent.name()));
     layout->addWidget(bar);
     auto *label = new QLabel(title.toUpper(), row);
     label->setObjectName(QStringLiteral("sectionTitle"));
@@ -91,10 +91,10 @@ public:
     ChartCard(const QString &objectName, const QString &title, const QString &subtitle, QWidget *parent)
         : QFrame(parent)
     {
-        const auto &colors = AppTheme::analyticsColors();
+        const auto &colors = AppTheme::palette();
         setObjectName(objectName);
         setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 16px; }")
-                          .arg(objectName, colors.card.name(), colors.cardBorder.name()));
+                          .arg(objectName, colors.surface.name(), colors.line.name()));
         setFixedHeight(kChartCardHeight);
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(16, 16, 16, 12);
@@ -107,13 +107,13 @@ public:
         m_pages = new QStackedWidget(this);
         auto *loading = new QWidget(m_pages);
         auto *loadingLayout = new QVBoxLayout(loading);
-        loadingLayout->addWidget(new Spinner(28, AppTheme::colors().primary, loading), 0, Qt::AlignCenter);
+        loadingLayout->addWidget(new Spinner(28, AppTheme::palette().accent, loading), 0, Qt::AlignCenter);
         m_pages->addWidget(loading);
         m_message = new QLabel(m_pages);
         m_message->setObjectName(QStringLiteral("chartMessage"));
         m_message->setAlignment(Qt::AlignCenter);
         m_message->setFont(boldFont(AppTheme::TextStyle::TitleMedium));
-        setLabelColor(m_message, AppTheme::extraColors().hintText);
+        setLabelColor(m_message, AppTheme::palette().hint);
         m_pages->addWidget(m_message);
         // Qt Charts loads with the first chart card; without it each card says why.
         try {
@@ -154,7 +154,7 @@ public:
     void setBars(const Bars &bars, const QColor &color, std::optional<double> fixedMax, const QString &labelFormat,
                  bool dashedGrid)
     {
-        const auto &colors = AppTheme::analyticsColors();
+        const auto &colors = AppTheme::palette();
         BarChartSpec look;
         look.labels = bars.labels;
         look.values = bars.values;
@@ -165,20 +165,20 @@ public:
         look.dashedGrid = dashedGrid;
         look.labelFont = boldFont(AppTheme::TextStyle::LabelSmall);
         look.valueFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
-        look.labelColor = colors.axisLabel;
-        look.gridColor = colors.grid;
+        look.labelColor = colors.muted;
+        look.gridColor = colors.line;
         m_charts->showBars(m_view, look);
     }
 
     void setRing(const QList<Section> &sections)
     {
-        const auto &colors = AppTheme::analyticsColors();
+        const auto &colors = AppTheme::palette();
         RingChartSpec look;
         for (const Section &section : sections)
             look.slices.append({section.name, QLocale::c().toString(qRound64(section.value)), section.value > 0,
                                 section.value, section.color});
-        look.borderColor = colors.card;
-        look.labelColor = colors.sectionText;
+        look.borderColor = colors.surface;
+        look.labelColor = colors.surface;
         look.labelFont = boldFont(AppTheme::TextStyle::LabelMedium);
         look.legendFont = AppTheme::textStyle(AppTheme::TextStyle::LabelMedium);
         m_charts->showRing(m_view, look);
@@ -206,7 +206,7 @@ OverviewScreen::OverviewScreen(QString storeId, QString ownerName, Clock clock, 
     setTitle(QStringLiteral("Overview"));
     if (!m_clock)
         m_clock = []() { return QDateTime::currentDateTime(); };
-    const auto &colors = AppTheme::analyticsColors();
+    const auto &colors = AppTheme::palette();
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, colors.page);
@@ -232,7 +232,7 @@ OverviewScreen::OverviewScreen(QString storeId, QString ownerName, Clock clock, 
     m_staleNote->setObjectName(QStringLiteral("staleNote"));
     m_staleNote->setWordWrap(true);
     m_staleNote->setText(QStringLiteral("These figures are from the last successful load and are not current."));
-    setLabelColor(m_staleNote, colors.stale, colors.staleFill, colors.stale);
+    setLabelColor(m_staleNote, colors.warningDeep, colors.warningFill, colors.warningDeep);
     m_staleNote->hide();
     column->addWidget(m_staleNote);
 
@@ -242,11 +242,11 @@ OverviewScreen::OverviewScreen(QString storeId, QString ownerName, Clock clock, 
 
     m_cardsRow = new QBoxLayout(QBoxLayout::LeftToRight);
     m_cardsRow->setSpacing(kGap);
-    m_cardsRow->addWidget(buildStatCard(body, QStringLiteral("revenueCard"), Icons::wallet, colors.revenue,
-                                        colors.revenueFill, &m_revenueLabel, &m_revenueValue, &m_revenueShimmer),
+    m_cardsRow->addWidget(buildStatCard(body, QStringLiteral("revenueCard"), Icons::wallet, colors.infoBright,
+                                        colors.accentFill, &m_revenueLabel, &m_revenueValue, &m_revenueShimmer),
                           1);
-    m_cardsRow->addWidget(buildStatCard(body, QStringLiteral("ordersCard"), Icons::shoppingBag, colors.orders,
-                                        colors.ordersFill, &m_ordersLabel, &m_ordersValue, &m_ordersShimmer),
+    m_cardsRow->addWidget(buildStatCard(body, QStringLiteral("ordersCard"), Icons::shoppingBag, colors.orange,
+                                        colors.warningFill, &m_ordersLabel, &m_ordersValue, &m_ordersShimmer),
                           1);
     column->addLayout(m_cardsRow);
 
@@ -301,16 +301,16 @@ QDate OverviewScreen::today() const { return m_clock().date(); }
 
 QWidget *OverviewScreen::buildBanner()
 {
-    const auto &extra = AppTheme::extraColors();
+    const auto &extra = AppTheme::palette();
     auto *banner = new QFrame(this);
     banner->setObjectName(QStringLiteral("overviewBanner"));
     banner->setStyleSheet(QStringLiteral("QFrame#overviewBanner { background: %1; border-bottom: 1px solid %2; }")
-                              .arg(AppTheme::analyticsColors().card.name(), extra.divider.name()));
+                              .arg(AppTheme::palette().surface.name(), extra.divider.name()));
     auto *row = new QHBoxLayout(banner);
     row->setContentsMargins(12, 10, 16, 10);
     row->setSpacing(12);
     QToolButton *back =
-        roundIconButton(Icons::arrowBack, 40, 22, AppTheme::colors().onSurface, extra.hoverFill, banner);
+        roundIconButton(Icons::arrowBack, 40, 22, AppTheme::palette().ink, extra.hover, banner);
     back->setObjectName(QStringLiteral("backButton"));
     back->setAccessibleName(QStringLiteral("Back"));
     back->setToolTip(QStringLiteral("Back"));
@@ -339,7 +339,7 @@ QWidget *OverviewScreen::buildBanner()
     QFont tagFont = boldFont(AppTheme::TextStyle::LabelSmall);
     tagFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
     dateTag->setFont(tagFont);
-    setLabelColor(dateTag, AppTheme::analyticsColors().revenue, AppTheme::analyticsColors().revenueFill);
+    setLabelColor(dateTag, AppTheme::palette().infoBright, AppTheme::palette().accentFill);
     texts->addWidget(dateTag, 0, Qt::AlignLeft);
     row->addLayout(texts, 1);
 
@@ -370,7 +370,7 @@ QWidget *OverviewScreen::buildCustomCard(QWidget *parent)
         box->addWidget(label);
         auto *button = new QPushButton(card);
         button->setObjectName(objectName);
-        button->setIcon(QIcon(svgIconPixmap(Icons::calendar, 18, AppTheme::analyticsColors().revenue, devicePixelRatioF())));
+        button->setIcon(QIcon(svgIconPixmap(Icons::calendar, 18, AppTheme::palette().infoBright, devicePixelRatioF())));
         button->setAccessibleName(caption);
         button->setCursor(Qt::PointingHandCursor);
         button->setMinimumHeight(40);
@@ -617,16 +617,16 @@ void OverviewScreen::showFigures()
         return;
     }
     // The charts are drawn by the period their answers were asked for.
-    const auto &colors = AppTheme::analyticsColors();
+    const auto &colors = AppTheme::palette();
     const Figures &f = *m_figures;
     if (m_revenueChart->showChartUnlessEmpty(f.answers.revenue.isEmpty()))
-        m_revenueChart->setBars(trendBars(f.period, f.answers.revenue, "revenue"), colors.revenue, std::nullopt,
+        m_revenueChart->setBars(trendBars(f.period, f.answers.revenue, "revenue"), colors.infoBright, std::nullopt,
                                 QString(Format::kRupeeSign) + QStringLiteral("%.0f"), true);
     if (m_volumeChart->showChartUnlessEmpty(f.answers.orderCount.isEmpty()))
-        m_volumeChart->setBars(trendBars(f.period, f.answers.orderCount, "order_count"), colors.orders, std::nullopt,
+        m_volumeChart->setBars(trendBars(f.period, f.answers.orderCount, "order_count"), colors.orange, std::nullopt,
                                QStringLiteral("%.0f"), false);
     if (m_sentimentChart->showChartUnlessEmpty(f.answers.sentiment.isEmpty()))
-        m_sentimentChart->setBars(sentimentBars(f.period, f.answers.sentiment), colors.sentiment, 5.0,
+        m_sentimentChart->setBars(sentimentBars(f.period, f.answers.sentiment), colors.pinkBright, 5.0,
                                   QStringLiteral("%.0f"), false);
     if (m_paymentChart->showChartUnlessEmpty(f.answers.paymentMethod.isEmpty()))
         m_paymentChart->setRing(paymentMethodSections(f.answers.paymentMethod));

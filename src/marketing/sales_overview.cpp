@@ -266,21 +266,21 @@ Bars sentimentBars(Period period, const QList<Json> &records)
 
 QColor orderChannelColor(const QString &name)
 {
-    const auto &colors = AppTheme::analyticsColors();
+    const auto &colors = AppTheme::palette();
     const QString lower = name.toLower();
     if (lower.contains(QLatin1String("dine")))
-        return colors.dineIn;
+        return colors.positiveBright;
     if (lower.contains(QLatin1String("take")))
-        return colors.takeaway;
+        return colors.warningBright;
     if (lower.contains(QLatin1String("delivery")))
-        return colors.delivery;
-    return colors.otherChannel;
+        return colors.infoBright;
+    return colors.faint;
 }
 
 QColor paymentMethodColor(const QString &name)
 {
-    const auto &colors = AppTheme::analyticsColors();
-    return name.toLower().contains(QLatin1String("delivery")) ? colors.delivery : colors.otherPayment;
+    const auto &colors = AppTheme::palette();
+    return name.toLower().contains(QLatin1String("delivery")) ? colors.infoBright : colors.violetBright;
 }
 
 namespace {

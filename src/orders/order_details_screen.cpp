@@ -73,7 +73,7 @@ QVBoxLayout *addCard(QVBoxLayout *into, const QString &heading, const QString &o
     into->addWidget(title);
     auto *panel = new QFrame;
     panel->setObjectName(objectName);
-    setOutlinedPanel(panel, 16, AppTheme::colors().background);
+    setOutlinedPanel(panel, 16, AppTheme::palette().surface);
     auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(10);
@@ -85,21 +85,21 @@ void addDivider(QVBoxLayout *into)
 {
     auto *line = new QFrame;
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1;").arg(AppTheme::withAlpha(AppTheme::colors().outline, 20).name(QColor::HexArgb)));
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(AppTheme::withAlpha(AppTheme::palette().outline, 20).name(QColor::HexArgb)));
     into->addWidget(line);
 }
 
 // One information row; with a tap action the value takes the primary colour and a call icon follows.
 QWidget *infoRow(const QString &label, const QString &value, QStringView icon, std::function<void()> onTap = {})
 {
-    const auto &colors = AppTheme::colors();
+    const auto &colors = AppTheme::palette();
     QWidget *row = onTap ? static_cast<QWidget *>(new QPushButton) : new QWidget;
     row->setObjectName(QStringLiteral("infoRow"));
     row->setAccessibleName(label + QStringLiteral(": ") + value);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 4, 0, 4);
     layout->setSpacing(12);
-    layout->addWidget(iconLabel(icon, 20, AppTheme::withAlpha(colors.primary, 178), row));
+    layout->addWidget(iconLabel(icon, 20, AppTheme::withAlpha(colors.accent, 178), row));
     auto *stack = new QVBoxLayout;
     stack->setSpacing(2);
     auto *labelText = new TranslatedText(label, row);
@@ -117,8 +117,8 @@ QWidget *infoRow(const QString &label, const QString &value, QStringView icon, s
         button->setCursor(Qt::PointingHandCursor);
         button->setProperty("variant", QStringLiteral("bare"));
         button->setMinimumHeight(48);
-        valueText->setStyleSheet(QStringLiteral("color: %1;").arg(colors.primary.name()));
-        layout->addWidget(iconLabel(Icons::phone, 18, colors.primary, row));
+        valueText->setStyleSheet(QStringLiteral("color: %1;").arg(colors.accent.name()));
+        layout->addWidget(iconLabel(Icons::phone, 18, colors.accent, row));
         QObject::connect(button, &QPushButton::clicked, button, std::move(onTap));
     }
     return row;
@@ -169,7 +169,7 @@ OrderDetailsScreen::OrderDetailsScreen(QString orderId, QString storeId, QWidget
     m_model = new OrderDetailsModel(m_orderId, m_storeId, this);
 
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#OrderDetailsScreen { background: %1; }").arg(AppTheme::colors().surface.name()));
+    setStyleSheet(QStringLiteral("#OrderDetailsScreen { background: %1; }").arg(AppTheme::palette().page.name()));
     // The banners stay while the order loads or failed to load: Back and the bottom bar's rules hold.
     setHeader(buildTopBanner());
 
@@ -207,14 +207,14 @@ QWidget *OrderDetailsScreen::buildTopBanner()
 {
     auto *banner = new QFrame;
     banner->setObjectName(QStringLiteral("orderTopBanner"));
-    banner->setStyleSheet(QStringLiteral("#orderTopBanner { background: %1; }").arg(AppTheme::extraColors().primaryWash.name()));
+    banner->setStyleSheet(QStringLiteral("#orderTopBanner { background: %1; }").arg(AppTheme::palette().page.name()));
     auto *row = new QHBoxLayout(banner);
     row->setContentsMargins(16, 14, 16, 14);
     row->setSpacing(12);
-    auto *back = OrderWidgets::iconButton(Icons::arrowBack, AppTheme::colors().onSurface, QStringLiteral("Back"), QStringLiteral("backButton"));
+    auto *back = OrderWidgets::iconButton(Icons::arrowBack, AppTheme::palette().ink, QStringLiteral("Back"), QStringLiteral("backButton"));
     connect(back, &QToolButton::clicked, this, [this]() { AppBar::leavePage(this); });
     row->addWidget(back);
-    m_customerName = text(QString(), AppTheme::TextStyle::TitleLarge, AppTheme::colors().onSurface, QFont::Bold, banner);
+    m_customerName = text(QString(), AppTheme::TextStyle::TitleLarge, AppTheme::palette().ink, QFont::Bold, banner);
     m_customerName->setObjectName(QStringLiteral("customerName"));
     QVBoxLayout *names = OrderWidgets::titleBlock(m_customerName, QStringLiteral("ORDER DETAILS"), banner);
     // Stands in for the name until the order arrives.
@@ -226,10 +226,10 @@ QWidget *OrderDetailsScreen::buildTopBanner()
     nameFont.setWeight(QFont::Bold);
     m_customerName->setFont(nameFont);
     row->addLayout(names, 1);
-    m_chatButton = OrderWidgets::iconButton(Icons::chat, AppTheme::extraColors().statusNotice, QStringLiteral("Chat"), QStringLiteral("chatButton"));
+    m_chatButton = OrderWidgets::iconButton(Icons::chat, AppTheme::palette().warningLight, QStringLiteral("Chat"), QStringLiteral("chatButton"));
     connect(m_chatButton, &QToolButton::clicked, this, &OrderDetailsScreen::openChat);
     row->addWidget(m_chatButton);
-    m_printButton = OrderWidgets::iconButton(Icons::print, AppTheme::colors().primary, QStringLiteral("Print"), QStringLiteral("printButton"));
+    m_printButton = OrderWidgets::iconButton(Icons::print, AppTheme::palette().accent, QStringLiteral("Print"), QStringLiteral("printButton"));
     connect(m_printButton, &QToolButton::clicked, this, &OrderDetailsScreen::printOrder);
     row->addWidget(m_printButton);
     return banner;
@@ -265,10 +265,10 @@ QWidget *OrderDetailsScreen::buildBottomBar()
     row->setSpacing(12);
     m_invoiceButton = new QPushButton(QStringLiteral("Download Invoice"), m_bottomBar);
     m_invoiceButton->setObjectName(QStringLiteral("invoiceButton"));
-    m_invoiceButton->setIcon(QIcon(svgIconPixmap(Icons::download, 20, AppTheme::colors().primary, 2.0)));
+    m_invoiceButton->setIcon(QIcon(svgIconPixmap(Icons::download, 20, AppTheme::palette().accent, 2.0)));
     m_invoiceButton->setMinimumHeight(48);
     m_invoiceButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %2; border-radius: 12px; font-weight: 600; }")
-                                       .arg(AppTheme::colors().background.name(), AppTheme::colors().primary.name()));
+                                       .arg(AppTheme::palette().surface.name(), AppTheme::palette().accent.name()));
     connect(m_invoiceButton, &QPushButton::clicked, this, [this]() { (void)launchInvoice(); });
     row->addWidget(m_invoiceButton, 1);
     m_statusButton = new QPushButton(QStringLiteral("Update Status"), m_bottomBar);
@@ -277,7 +277,7 @@ QWidget *OrderDetailsScreen::buildBottomBar()
     m_statusButton->setStyleSheet(
         QStringLiteral("QPushButton { color: %1; border: none; border-radius: 12px; font-weight: 600;"
                        " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %2, stop:1 %3); }")
-            .arg(AppTheme::colors().onPrimary.name(), AppTheme::colors().primary.name(), detailStatusColor(QStringLiteral("placed")).name()));
+            .arg(AppTheme::palette().surface.name(), AppTheme::palette().accent.name(), detailStatusColor(QStringLiteral("placed")).name()));
     connect(m_statusButton, &QPushButton::clicked, this, [this]() {
         if (!m_model->isLoadingStatusOptions())
             spawn(showUpdateStatusSheet());
@@ -326,8 +326,8 @@ void OrderDetailsScreen::refreshBottomBar()
     m_statusButton->setVisible(status);
     m_bottomBar->setVisible(invoice || status);
     const bool waiting = m_model->isLoadingStatusOptions();
-    m_statusButton->setIcon(QIcon(waiting ? Spinner::pixmap(18, AppTheme::colors().onPrimary, 0)
-                                          : svgIconPixmap(Icons::edit, 18, AppTheme::colors().onPrimary, 2.0)));
+    m_statusButton->setIcon(QIcon(waiting ? Spinner::pixmap(18, AppTheme::palette().surface, 0)
+                                          : svgIconPixmap(Icons::edit, 18, AppTheme::palette().surface, 2.0)));
 }
 
 QVBoxLayout *OrderDetailsScreen::host(const QString &section)
@@ -458,14 +458,14 @@ void OrderDetailsScreen::buildStatusBanner(QVBoxLayout *into)
             // A history that could not be loaded is said as such, never as an order without one.
             auto *box = new QFrame;
             box->setObjectName(QStringLiteral("statusHistoryFailure"));
-            setOutlinedPanel(box, 20, AppTheme::colors().background);
+            setOutlinedPanel(box, 20, AppTheme::palette().surface);
             auto *layout = new QHBoxLayout(box);
             layout->setContentsMargins(20, 16, 20, 16);
             layout->setSpacing(12);
-            layout->addWidget(iconLabel(Icons::error, 24, AppTheme::colors().error, box));
+            layout->addWidget(iconLabel(Icons::error, 24, AppTheme::palette().error, box));
             auto *message = new TranslatedText(failure, box);
             message->setObjectName(QStringLiteral("statusHistoryError"));
-            message->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().error.name()));
+            message->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::palette().error.name()));
             layout->addWidget(message, 1);
             auto *retryButton = new QPushButton(QStringLiteral("Retry"), box);
             retryButton->setObjectName(QStringLiteral("statusRetryButton"));
@@ -479,7 +479,7 @@ void OrderDetailsScreen::buildStatusBanner(QVBoxLayout *into)
     const Json &current = history.back();
     const QString key = jsonString(current, "status");
     const auto [from, to] = detailStatusGradient(key);
-    const QColor onColor = AppTheme::colors().onPrimary;
+    const QColor onColor = AppTheme::palette().surface;
     auto *box = new QFrame;
     box->setObjectName(QStringLiteral("liveStatusBanner"));
     box->setProperty("statusKey", key);
@@ -631,7 +631,7 @@ void OrderDetailsScreen::buildBillingDetailsCard(QVBoxLayout *into)
     const Json billing = *firstPresent(*m_model->orderDetails(), {"billing_details"});
     QVBoxLayout *card = addCard(into, QStringLiteral("BILLING DETAILS"), QStringLiteral("billingCard"));
     auto *row = new QHBoxLayout;
-    row->addWidget(iconLabel(Icons::locationPin, 22, AppTheme::colors().primary, nullptr), 0, Qt::AlignTop);
+    row->addWidget(iconLabel(Icons::locationPin, 22, AppTheme::palette().accent, nullptr), 0, Qt::AlignTop);
     auto *lines = new QVBoxLayout;
     const Json *area = firstPresent(billing, {"area"});
     auto *areaText = new TranslatedText(area ? jsonText(*area) : QStringLiteral("N/A"));
@@ -677,22 +677,22 @@ void OrderDetailsScreen::buildAdditionalInfoCard(QVBoxLayout *into)
 void OrderDetailsScreen::buildPriceBreakdownCard(QVBoxLayout *into)
 {
     const Json &order = *m_model->orderDetails();
-    const auto &colors = AppTheme::colors();
+    const auto &colors = AppTheme::palette();
     QVBoxLayout *card = addCard(into, QStringLiteral("PRICE BREAKDOWN"), QStringLiteral("priceCard"));
     if (const Json *totals = firstPresent(order, {"cart_total"}); totals && totals->is_array())
         for (const Json &row : *totals) {
             const Json *value = firstPresent(row, {"value"});
-            card->addWidget(amountRow(jsonString(row, "title"), money(value ? decimalOf(*value) : 0.0), colors.onSurface, -1));
+            card->addWidget(amountRow(jsonString(row, "title"), money(value ? decimalOf(*value) : 0.0), colors.ink, -1));
         }
     const QList<FeeRow> fees = platformFees(order);
     if (!fees.isEmpty()) {
         card->addSpacing(8);
         for (const FeeRow &fee : fees)
-            card->addWidget(amountRow(fee.title, money(fee.amount), fee.saving ? AppTheme::extraColors().success : colors.onSurface,
+            card->addWidget(amountRow(fee.title, money(fee.amount), fee.saving ? AppTheme::palette().success : colors.ink,
                                       fee.saving ? QFont::DemiBold : -1));
     }
     addDivider(card);
-    auto *total = amountRow(QStringLiteral("Grand Total"), money(decimalOf(order, "grand_total")), colors.primary, QFont::Bold);
+    auto *total = amountRow(QStringLiteral("Grand Total"), money(decimalOf(order, "grand_total")), colors.accent, QFont::Bold);
     total->setObjectName(QStringLiteral("grandTotalRow"));
     card->addWidget(total);
 }
@@ -703,7 +703,7 @@ void OrderDetailsScreen::buildTransactionHistoryCard(QVBoxLayout *into)
     const Json list = *firstPresent(order, {"transaction_history"});
     QVBoxLayout *card = addCard(into, QStringLiteral("TRANSACTION HISTORY"), QStringLiteral("transactionsCard"));
     const std::optional<double> due = amountDue(order);
-    const QColor badgeColor = due ? AppTheme::extraColors().destructive : AppTheme::extraColors().success;
+    const QColor badgeColor = due ? AppTheme::palette().negative : AppTheme::palette().success;
     auto *badge = text(due ? QStringLiteral("Due:  ") + money(*due) : QStringLiteral("Paid"), AppTheme::TextStyle::LabelLarge,
                        badgeColor, QFont::Bold);
     badge->setObjectName(QStringLiteral("dueBadge"));
@@ -713,7 +713,7 @@ void OrderDetailsScreen::buildTransactionHistoryCard(QVBoxLayout *into)
     card->addWidget(badge, 0, Qt::AlignRight);
     for (const Json &entry : list) {
         const bool incoming = isIncoming(entry);
-        const QColor color = incoming ? AppTheme::extraColors().statusGood : AppTheme::colors().primary;
+        const QColor color = incoming ? AppTheme::palette().positiveLight : AppTheme::palette().accent;
         auto *row = new QHBoxLayout;
         row->setSpacing(12);
         auto *circle = iconLabel(incoming ? Icons::download : Icons::receiptLong, 18, color, nullptr);
@@ -723,17 +723,17 @@ void OrderDetailsScreen::buildTransactionHistoryCard(QVBoxLayout *into)
         auto *first = new QHBoxLayout;
         const Json *title = firstPresent(entry, {"voucher_label", "voucher_type"});
         first->addWidget(text(title ? jsonText(*title) : QStringLiteral("Transaction"), AppTheme::TextStyle::BodyMedium,
-                              AppTheme::colors().onSurface, QFont::DemiBold), 1);
+                              AppTheme::palette().ink, QFont::DemiBold), 1);
         first->addWidget(text(money(decimalOf(entry, "net_amount")), AppTheme::TextStyle::BodyMedium, color, QFont::Bold));
         lines->addLayout(first);
         auto *second = new QHBoxLayout;
         const Json *number = firstPresent(entry, {"voucher_number"});
         second->addWidget(text(QStringLiteral("Ref: ") + (number ? jsonText(*number) : QStringLiteral("N/A")),
-                               AppTheme::TextStyle::BodySmall, AppTheme::extraColors().hintText), 1);
-        second->addWidget(text(jsonString(entry, "date"), AppTheme::TextStyle::BodySmall, AppTheme::extraColors().hintText));
+                               AppTheme::TextStyle::BodySmall, AppTheme::palette().hint), 1);
+        second->addWidget(text(jsonString(entry, "date"), AppTheme::TextStyle::BodySmall, AppTheme::palette().hint));
         lines->addLayout(second);
         if (const QString narration = jsonString(entry, "narration"); !narration.isEmpty()) {
-            auto *n = text(narration, AppTheme::TextStyle::BodySmall, AppTheme::extraColors().hintText);
+            auto *n = text(narration, AppTheme::TextStyle::BodySmall, AppTheme::palette().hint);
             n->setWordWrap(true);
             lines->addWidget(n);
         }
@@ -746,7 +746,7 @@ void OrderDetailsScreen::buildProductsSection(QVBoxLayout *into)
 {
     QVBoxLayout *card = addCard(into, QStringLiteral("PRODUCTS ORDERED"), QStringLiteral("productsCard"));
     if (m_model->isLoadingProducts()) {
-        card->addWidget(new Spinner(28, AppTheme::colors().primary), 0, Qt::AlignHCenter);
+        card->addWidget(new Spinner(28, AppTheme::palette().accent), 0, Qt::AlignHCenter);
         return;
     }
     const Json &lines = m_model->orderedProducts();
@@ -759,7 +759,7 @@ void OrderDetailsScreen::buildProductsSection(QVBoxLayout *into)
         card->addWidget(none);
         return;
     }
-    const auto &colors = AppTheme::colors();
+    const auto &colors = AppTheme::palette();
     bool firstLine = true;
     for (const Json &line : lines) {
         if (!firstLine)
@@ -778,26 +778,26 @@ void OrderDetailsScreen::buildProductsSection(QVBoxLayout *into)
             auto *placeholder = new QLabel;
             placeholder->setFixedSize(72, 72);
             placeholder->setAlignment(Qt::AlignCenter);
-            placeholder->setPixmap(svgIconPixmap(Icons::box, 32, colors.primary, 2.0).scaled(32, 32));
-            placeholder->setStyleSheet(QStringLiteral("background: %1; border-radius: 12px;").arg(AppTheme::extraColors().primaryTint.name()));
+            placeholder->setPixmap(svgIconPixmap(Icons::box, 32, colors.accent, 2.0).scaled(32, 32));
+            placeholder->setStyleSheet(QStringLiteral("background: %1; border-radius: 12px;").arg(AppTheme::palette().accentFill.name()));
             rowLayout->addWidget(placeholder, 0, Qt::AlignTop);
         }
         auto *middle = new QVBoxLayout;
         middle->setSpacing(4);
-        auto *name = text(displayProductName(line), AppTheme::TextStyle::BodyLarge, colors.onSurface, QFont::DemiBold);
+        auto *name = text(displayProductName(line), AppTheme::TextStyle::BodyLarge, colors.ink, QFont::DemiBold);
         name->setObjectName(QStringLiteral("productName"));
         name->setWordWrap(true);
         middle->addWidget(name);
-        auto *each = text(money(unitPrice(line)) + QStringLiteral(" each"), AppTheme::TextStyle::BodySmall, AppTheme::extraColors().mutedText);
+        auto *each = text(money(unitPrice(line)) + QStringLiteral(" each"), AppTheme::TextStyle::BodySmall, AppTheme::palette().muted);
         each->setObjectName(QStringLiteral("unitPrice"));
         middle->addWidget(each);
-        auto *qty = text(QStringLiteral("Qty: ") + quantityText(line), AppTheme::TextStyle::LabelMedium, colors.primary, QFont::DemiBold);
+        auto *qty = text(QStringLiteral("Qty: ") + quantityText(line), AppTheme::TextStyle::LabelMedium, colors.accent, QFont::DemiBold);
         qty->setObjectName(QStringLiteral("quantityChip"));
         qty->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 8px; padding: 2px 8px;")
-                               .arg(colors.primary.name(), AppTheme::extraColors().primaryTint.name()));
+                               .arg(colors.accent.name(), AppTheme::palette().accentFill.name()));
         middle->addWidget(qty, 0, Qt::AlignLeft);
         rowLayout->addLayout(middle, 1);
-        auto *amount = text(money(decimalOf(line, "amount_including_tax")), AppTheme::TextStyle::BodyLarge, colors.onSurface, QFont::DemiBold);
+        auto *amount = text(money(decimalOf(line, "amount_including_tax")), AppTheme::TextStyle::BodyLarge, colors.ink, QFont::DemiBold);
         amount->setObjectName(QStringLiteral("lineAmount"));
         rowLayout->addWidget(amount, 0, Qt::AlignTop);
         card->addWidget(row);
@@ -808,17 +808,17 @@ void OrderDetailsScreen::buildProductsSection(QVBoxLayout *into)
         auto *toggle = new QPushButton(QStringLiteral("Tax Summary"));
         toggle->setObjectName(QStringLiteral("taxSummaryToggle"));
         toggle->setCheckable(true);
-        toggle->setIcon(QIcon(svgIconPixmap(Icons::receiptLong, 16, AppTheme::extraColors().mutedText, 2.0)));
+        toggle->setIcon(QIcon(svgIconPixmap(Icons::receiptLong, 16, AppTheme::palette().muted, 2.0)));
         toggle->setStyleSheet(QStringLiteral("QPushButton { text-align: left; color: %3; background: %1; border: 1px solid %2; border-radius: 8px; padding: 6px 10px; }")
-                                  .arg(AppTheme::colors().surfaceVariant.name(), AppTheme::extraColors().divider.name(),
-                                       AppTheme::colors().onSurface.name()));
+                                  .arg(AppTheme::palette().surfaceAlt.name(), AppTheme::palette().divider.name(),
+                                       AppTheme::palette().ink.name()));
         card->addWidget(toggle);
         auto *panel = new QFrame;
         panel->setObjectName(QStringLiteral("taxSummary"));
         auto *panelLayout = new QVBoxLayout(panel);
         panelLayout->setContentsMargins(12, 4, 12, 8);
         const auto taxRow = [&](const QString &label, double value, bool isTotal) {
-            panelLayout->addWidget(amountRow(label, money(value), isTotal ? colors.onSurface : AppTheme::extraColors().mutedText,
+            panelLayout->addWidget(amountRow(label, money(value), isTotal ? colors.ink : AppTheme::palette().muted,
                                              isTotal ? QFont::Medium : -1));
         };
         taxRow(QStringLiteral("Base Price"), decimalOf(line, "amount_excluding_tax"), false);

@@ -37,16 +37,16 @@ struct DetailStatus
 const DetailStatus &detailStatusFor(const QString &statusKey)
 {
     using Icon = OrderRules::StatusIcon;
-    const auto &c = AppTheme::statusColors();
+    const auto &c = AppTheme::palette();
     static const DetailStatus rows[] = {
-        {c.detailPlaced, Icon::TickedCircle, c.detailPlacedEnd},    // placed, confirmed, accepted
-        {c.detailBusy, Icon::KitchenPot, c.detailBusyEnd},          // preparing, processing
-        {c.detailBusy, Icon::Wallet, c.detailBusyEnd},              // partially paid
-        {c.detailDone, Icon::DoubleTick, c.detailDoneEnd},          // ready, completed
-        {c.detailStopped, Icon::CrossedCircle, c.detailStoppedEnd}, // cancelled, rejected
-        {c.detailStopped, Icon::ReturnArrow, c.detailStoppedEnd},   // return
+        {c.info, Icon::TickedCircle, c.infoBright},    // placed, confirmed, accepted
+        {c.orangeDeep, Icon::KitchenPot, c.orange},          // preparing, processing
+        {c.orangeDeep, Icon::Wallet, c.orange},              // partially paid
+        {c.positiveDeep, Icon::DoubleTick, c.positiveBright},          // ready, completed
+        {c.negative, Icon::CrossedCircle, c.negativeBright}, // cancelled, rejected
+        {c.negative, Icon::ReturnArrow, c.negativeBright},   // return
     };
-    static const DetailStatus other{c.detailOther, Icon::Information, c.detailOtherEnd};
+    static const DetailStatus other{c.violet, Icon::Information, c.violetBright};
     const QString key = lower(statusKey);
     // The first text the key contains decides.
     static const std::pair<const char *, int> order[] = {
@@ -197,17 +197,17 @@ QString cardStatusLabel(const Json &order)
 
 QColor cardStatusColor(const QString &statusKey)
 {
-    const auto &c = AppTheme::statusColors();
+    const auto &c = AppTheme::palette();
     const std::pair<const char *, const QColor &> colours[] = {
-        {"order_placed", c.placed},   {"order_confirmed", c.confirmed}, {"order_preparing", c.preparing},
-        {"order_ready", c.ready},     {"order_completed", c.completed}, {"order_cancelled", c.cancelled},
-        {"order_returned", c.returned},
+        {"order_placed", c.infoLight},   {"order_confirmed", c.warningLight}, {"order_preparing", c.yellow},
+        {"order_ready", c.cyanVivid},     {"order_completed", c.positiveLight}, {"order_cancelled", c.negativeLight},
+        {"order_returned", c.purple},
     };
     const QString key = lower(statusKey);
     for (const auto &[name, colour] : colours)
         if (key == QLatin1String(name))
             return colour;
-    return c.unknown;
+    return c.hint;
 }
 
 QString customerName(const Json &order)

@@ -61,8 +61,8 @@ OrderStatusSheet::OrderStatusSheet(OrderDetailsModel *model, bool wide, QWidget 
     cancel->setObjectName(QStringLiteral("sheetCancelButton"));
     cancel->setMinimumHeight(44);
     cancel->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 12px; }")
-                              .arg(AppTheme::colors().background.name(), AppTheme::colors().onSurface.name(),
-                                   AppTheme::extraColors().divider.name()));
+                              .arg(AppTheme::palette().surface.name(), AppTheme::palette().ink.name(),
+                                   AppTheme::palette().divider.name()));
     connect(cancel, &QPushButton::clicked, this, [this]() { OverlayHost::close(this); });
     layout->addWidget(cancel);
 
@@ -242,7 +242,7 @@ QWidget *OrderStatusSheet::buildOption(int index, const Json &option)
     auto *confirmButton = new BusyButton(QStringLiteral("Confirm Update"), card);
     confirmButton->setObjectName(QStringLiteral("confirmUpdateButton"));
     confirmButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 10px; min-height: 40px; }")
-                                     .arg(color.name(), AppTheme::colors().onPrimary.name()));
+                                     .arg(color.name(), AppTheme::palette().surface.name()));
     confirmButton->setBusy(updating);
     confirmButton->setEnabled(!updating);
     connect(confirmButton, &QPushButton::clicked, this, [this, index]() { spawn(handleAction(index)); });
@@ -308,7 +308,7 @@ QCoro::Task<bool> OrderStatusSheet::confirm(const QString &title, const QString 
     auto *yes = new QPushButton(QStringLiteral("Yes, Confirm"), content);
     yes->setObjectName(QStringLiteral("confirmYesButton"));
     yes->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 8px; padding: 8px 16px; }")
-                           .arg(color.name(), AppTheme::colors().onPrimary.name()));
+                           .arg(color.name(), AppTheme::palette().surface.name()));
     connect(yes, &QPushButton::clicked, yes, [yes]() { OverlayHost::close(yes, QVariant(true)); });
     // The press that opened the question must not answer it.
     guardConfirmButton(yes);

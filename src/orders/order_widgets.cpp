@@ -18,7 +18,7 @@ QToolButton *OrderWidgets::iconButton(QStringView icon, const QColor &color, con
     button->setFixedSize(42, 42);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: 1px solid %2; border-radius: 12px; }")
-                              .arg(AppTheme::colors().background.name(), AppTheme::withAlpha(color, 60).name(QColor::HexArgb)));
+                              .arg(AppTheme::palette().surface.name(), AppTheme::withAlpha(color, 60).name(QColor::HexArgb)));
     return button;
 }
 

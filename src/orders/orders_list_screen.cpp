@@ -40,13 +40,13 @@ Q_LOGGING_CATEGORY(lcOrders, "Orders")
 
 QString pillStyle(bool selected)
 {
-    const auto &colors = AppTheme::colors();
-    const auto &extra = AppTheme::extraColors();
+    const auto &colors = AppTheme::palette();
+    const auto &extra = AppTheme::palette();
     return QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 16px;"
                           " padding: 6px 16px; font-weight: 600; }")
-        .arg(selected ? colors.primary.name() : colors.background.name(),
-             selected ? colors.onPrimary.name() : extra.bodyText.name(),
-             selected ? colors.primary.name() : extra.fieldBorder.name());
+        .arg(selected ? colors.accent.name() : colors.surface.name(),
+             selected ? colors.surface.name() : extra.inkBody.name(),
+             selected ? colors.accent.name() : extra.lineStrong.name());
 }
 } // namespace
 
@@ -85,7 +85,7 @@ OrdersListScreen::OrdersListScreen(std::optional<QString> storeId, std::function
     auto *emptyLayout = new QVBoxLayout(empty);
     emptyLayout->addStretch();
     auto *emptyIcon = new QLabel(empty);
-    emptyIcon->setPixmap(svgIconPixmap(Icons::receiptLong, 64, AppTheme::extraColors().hintText, devicePixelRatioF()));
+    emptyIcon->setPixmap(svgIconPixmap(Icons::receiptLong, 64, AppTheme::palette().hint, devicePixelRatioF()));
     emptyLayout->addWidget(emptyIcon, 0, Qt::AlignHCenter);
     auto *emptyText = new TranslatedText(QStringLiteral("No orders found"), empty);
     emptyText->setObjectName(QStringLiteral("noOrdersText"));
@@ -103,7 +103,7 @@ OrdersListScreen::OrdersListScreen(std::optional<QString> storeId, std::function
     m_delegate = new OrderCardDelegate(m_view);
     m_view->setItemDelegate(m_delegate);
     m_view->setSpacing(OrderCardDelegate::kSpacing / 2);
-    setUpCardList(m_view, AppTheme::colors().surface);
+    setUpCardList(m_view, AppTheme::palette().page);
     m_view->verticalScrollBar()->setSingleStep(20);
     m_view->viewport()->setCursor(Qt::PointingHandCursor);
     connect(m_view, &QListView::clicked, this, [this](const QModelIndex &index) {
@@ -122,7 +122,7 @@ OrdersListScreen::OrdersListScreen(std::optional<QString> storeId, std::function
                                                   .objectName = QStringLiteral("noMatchState")}),
                           1);
     m_view->viewport()->installEventFilter(this);
-    m_moreSpinner = new Spinner(24, AppTheme::colors().primary, listPage);
+    m_moreSpinner = new Spinner(24, AppTheme::palette().accent, listPage);
     m_moreSpinner->setObjectName(QStringLiteral("loadingMoreSpinner"));
     m_moreSpinner->hide();
     listLayout->addWidget(m_moreSpinner, 0, Qt::AlignHCenter);
@@ -191,14 +191,14 @@ QWidget *OrdersListScreen::buildBanner()
     auto *banner = new QFrame(this);
     banner->setObjectName(QStringLiteral("ordersBanner"));
     banner->setStyleSheet(QStringLiteral("#ordersBanner { background: %1; border-bottom: 1px solid %2; }")
-                              .arg(AppTheme::extraColors().primaryWash.name(), AppTheme::extraColors().divider.name()));
+                              .arg(AppTheme::palette().page.name(), AppTheme::palette().divider.name()));
     auto *column = new QVBoxLayout(banner);
     column->setContentsMargins(16, 12, 16, 10);
     column->setSpacing(10);
 
     auto *row = new QHBoxLayout;
     row->setSpacing(14);
-    auto *menu = OrderWidgets::iconButton(Icons::menu, AppTheme::colors().primary, QStringLiteral("Menu"), QStringLiteral("menuButton"), banner);
+    auto *menu = OrderWidgets::iconButton(Icons::menu, AppTheme::palette().accent, QStringLiteral("Menu"), QStringLiteral("menuButton"), banner);
     connect(menu, &QToolButton::clicked, this, &OrdersListScreen::openMenu);
     row->addWidget(bannerControl(QStringLiteral("MENU"), menu));
 
@@ -208,7 +208,7 @@ QWidget *OrdersListScreen::buildBanner()
     QVBoxLayout *titleBox = OrderWidgets::titleBlock(m_title, QStringLiteral("ORDER HISTORY"), banner);
     row->addLayout(titleBox, 1);
 
-    m_dateButton = OrderWidgets::iconButton(Icons::calendar, AppTheme::colors().primary, QStringLiteral("Date"), QStringLiteral("dateButton"), banner);
+    m_dateButton = OrderWidgets::iconButton(Icons::calendar, AppTheme::palette().accent, QStringLiteral("Date"), QStringLiteral("dateButton"), banner);
     connect(m_dateButton, &QToolButton::clicked, this, [this]() {
         if (m_dateRange)
             applyDateRange(std::nullopt);
@@ -216,11 +216,11 @@ QWidget *OrdersListScreen::buildBanner()
             spawn(pickDateRange());
     });
     row->addWidget(bannerControl(QStringLiteral("DATE"), m_dateButton, &m_dateLabel));
-    m_searchButton = OrderWidgets::iconButton(Icons::search, AppTheme::colors().primary, QStringLiteral("Search"), QStringLiteral("searchButton"), banner);
+    m_searchButton = OrderWidgets::iconButton(Icons::search, AppTheme::palette().accent, QStringLiteral("Search"), QStringLiteral("searchButton"), banner);
     connect(m_searchButton, &QToolButton::clicked, this, &OrdersListScreen::toggleSearch);
     row->addWidget(bannerControl(QStringLiteral("SEARCH"), m_searchButton));
     // A desktop client has no pull-to-refresh: the refresh control is always there.
-    auto *refreshButton = OrderWidgets::iconButton(Icons::refresh, AppTheme::colors().primary, QStringLiteral("Refresh"), QStringLiteral("refreshButton"), banner);
+    auto *refreshButton = OrderWidgets::iconButton(Icons::refresh, AppTheme::palette().accent, QStringLiteral("Refresh"), QStringLiteral("refreshButton"), banner);
     connect(refreshButton, &QToolButton::clicked, this, [this]() { refresh(); });
     row->addWidget(bannerControl(QStringLiteral("REFRESH"), refreshButton));
     column->addLayout(row);
@@ -261,7 +261,7 @@ void OrdersListScreen::rebuildStatusRow()
     delete m_statusSpinner;
     m_statusSpinner = nullptr;
     if (m_isLoadingStatuses) {
-        m_statusSpinner = new Spinner(18, AppTheme::colors().primary, m_statusRow);
+        m_statusSpinner = new Spinner(18, AppTheme::palette().accent, m_statusRow);
         m_statusLayout->addWidget(m_statusSpinner);
         m_statusLayout->addStretch();
         return;
@@ -308,7 +308,7 @@ void OrdersListScreen::updateDateButton()
 {
     const bool set = m_dateRange.has_value();
     m_dateButton->setIcon(QIcon(svgIconPixmap(set ? Icons::close : Icons::calendar, 22,
-                                              set ? AppTheme::extraColors().destructive : AppTheme::colors().primary, 2.0)));
+                                              set ? AppTheme::palette().negative : AppTheme::palette().accent, 2.0)));
     m_dateButton->setAccessibleName(set ? QStringLiteral("Clear date range") : QStringLiteral("Date"));
     if (m_dateLabel)
         m_dateLabel->setText(set ? QStringLiteral("CLEAR") : QStringLiteral("DATE"));
@@ -328,7 +328,7 @@ void OrdersListScreen::toggleSearch()
     m_showSearch = !m_showSearch;
     m_searchField->setVisible(m_showSearch);
     m_searchButton->setIcon(QIcon(svgIconPixmap(m_showSearch ? Icons::close : Icons::search, 22,
-                                                AppTheme::colors().primary, 2.0)));
+                                                AppTheme::palette().accent, 2.0)));
     updateLayout();
     if (m_showSearch) {
         m_searchField->setFocus();

@@ -50,11 +50,11 @@ CreateSupplierBottomSheet::CreateSupplierBottomSheet(QString storeId, std::funct
     // The preview card follows the name and the city as they are typed.
     m_preview = new QFrame(this);
     m_preview->setObjectName(QStringLiteral("supplierPreview"));
-    setOutlinedPanel(m_preview, 12, AppTheme::extraColors().primaryWash);
+    setOutlinedPanel(m_preview, 12, AppTheme::palette().page);
     auto *previewRow = new QHBoxLayout(m_preview);
     previewRow->setContentsMargins(14, 12, 14, 12);
     previewRow->setSpacing(12);
-    previewRow->addWidget(iconLabel(Icons::store, 28, AppTheme::colors().primary, m_preview));
+    previewRow->addWidget(iconLabel(Icons::store, 28, AppTheme::palette().accent, m_preview));
     auto *previewText = new QVBoxLayout;
     previewText->setSpacing(2);
     m_previewName = new QLabel(m_preview);
@@ -66,7 +66,7 @@ CreateSupplierBottomSheet::CreateSupplierBottomSheet(QString storeId, std::funct
     previewText->addWidget(m_previewName);
     auto *cityRow = new QHBoxLayout;
     cityRow->setSpacing(4);
-    cityRow->addWidget(iconLabel(Icons::locationPin, 14, AppTheme::extraColors().mutedText, m_preview));
+    cityRow->addWidget(iconLabel(Icons::locationPin, 14, AppTheme::palette().muted, m_preview));
     m_previewCity = roleLabel(QString(), TextRole::Muted, m_preview);
     m_previewCity->setObjectName(QStringLiteral("previewCity"));
     cityRow->addWidget(m_previewCity, 1);
@@ -74,7 +74,7 @@ CreateSupplierBottomSheet::CreateSupplierBottomSheet(QString storeId, std::funct
     previewRow->addLayout(previewText, 1);
     m_gstChip = new QLabel(QStringLiteral("GST"), m_preview);
     m_gstChip->setObjectName(QStringLiteral("gstChip"));
-    setLabelColor(m_gstChip, AppTheme::bookColors().active, AppTheme::bookColors().activeFill);
+    setLabelColor(m_gstChip, AppTheme::palette().positive, AppTheme::palette().positiveFill);
     previewRow->addWidget(m_gstChip);
     layout->addWidget(m_preview);
 
@@ -180,7 +180,7 @@ QWidget *CreateSupplierBottomSheet::fieldBox(Field field, const QString &label, 
     auto *caption = new QLabel(box);
     caption->setTextFormat(Qt::RichText);
     caption->setText(label.toHtmlEscaped()
-                     + (required ? QStringLiteral(" <span style=\"color:%1\">*</span>").arg(AppTheme::colors().error.name())
+                     + (required ? QStringLiteral(" <span style=\"color:%1\">*</span>").arg(AppTheme::palette().error.name())
                                  : QString()));
     setTextRole(caption, TextRole::FieldLabel);
     layout->addWidget(caption);
@@ -231,7 +231,7 @@ void CreateSupplierBottomSheet::updatePreview()
     m_gstChip->setVisible(m_form->isGstRegistered());
     m_gstFields->setVisible(m_form->isGstRegistered());
     setOutlinedPanel(m_gstCard, 12,
-                     m_form->isGstRegistered() ? AppTheme::extraColors().primaryWash : AppTheme::colors().background);
+                     m_form->isGstRegistered() ? AppTheme::palette().page : AppTheme::palette().surface);
 }
 
 void CreateSupplierBottomSheet::showProblems()

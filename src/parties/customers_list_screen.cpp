@@ -2,7 +2,7 @@
 #include "core/spawn.h"
 #include "parties/party_colors.h"
 #include "parties/party_fields.h"
-#include "sales/register_parts.h"
+#include "ui/kit/stat_box.h"
 #include "ui/app_theme.h"
 #include "ui/icons.h"
 #include "ui/overlay_host.h"
@@ -85,17 +85,17 @@ QCoro::Task<> CustomersListScreen::showSortOptions()
         option->setObjectName(QStringLiteral("sortOption"));
         option->setProperty("variant", QStringLiteral("bare"));
         option->setIcon(QIcon(svgIconPixmap(chosen ? Icons::radioChecked : Icons::radioUnchecked, 20,
-                                            chosen ? AppTheme::colors().primary : AppTheme::extraColors().hintText, 2.0)));
+                                            chosen ? AppTheme::palette().accent : AppTheme::palette().hint, 2.0)));
         option->setIconSize(QSize(20, 20));
         if (chosen)
             current = option;
         option->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 12px 8px; color: %1; font-weight: %2;"
                                              " background: %3; border-radius: 8px; }"
                                              "QPushButton:focus { border: 2px solid %4; }")
-                                  .arg(chosen ? AppTheme::colors().primary.name() : AppTheme::colors().onSurface.name())
+                                  .arg(chosen ? AppTheme::palette().accent.name() : AppTheme::palette().ink.name())
                                   .arg(chosen ? 700 : 400)
-                                  .arg(chosen ? AppTheme::extraColors().listHover.name() : QStringLiteral("transparent"))
-                                  .arg(AppTheme::colors().primary.name()));
+                                  .arg(chosen ? AppTheme::palette().accentFill.name() : QStringLiteral("transparent"))
+                                  .arg(AppTheme::palette().accent.name()));
         option->setAccessibleName(chosen ? sortOption.label + QStringLiteral(", chosen") : sortOption.label);
         option->installEventFilter(new ReturnClicks(option));
         connect(option, &QPushButton::clicked, option, [option, i]() { OverlayHost::close(option, QVariant(i)); });

@@ -35,18 +35,18 @@ QString LedgerTableModel::typeText(const Json &line) { return textOr(line, "vouc
 QColor LedgerTableModel::typeColor(const Json &line) const
 {
     const QString type = text(line, "voucher_type");
-    const auto &books = AppTheme::bookColors();
+    const auto &books = AppTheme::palette();
     if (m_report->side() == PartyReport::Side::Customer) {
         if (type == QStringLiteral("SALES"))
-            return books.blue;
+            return books.info;
         if (type == QStringLiteral("RECEIPT"))
-            return books.active;
+            return books.positive;
         if (type == QStringLiteral("CN") || type == QStringLiteral("PAYMENT"))
             return books.violet;
         return PartyColors::settled();
     }
     if (type == QStringLiteral("PURCHASE"))
-        return books.blue;
+        return books.info;
     if (type == QStringLiteral("PAYMENT"))
         return books.violet;
     return PartyColors::settled();
@@ -113,7 +113,7 @@ QVariant LedgerTableModel::data(const QModelIndex &index, int role) const
         return typeColor(line);
     case PartyRoles::CardRows: {
         QVariantList rows;
-        const QColor grey = AppTheme::extraColors().hintText;
+        const QColor grey = AppTheme::palette().hint;
         if (customer) {
             rows << QVariantMap{{"leftCaption", QStringLiteral("Voucher No")}, {"left", voucher}};
             // A side that is "0.00" or missing reads "-" in grey on a card.

@@ -38,25 +38,25 @@ QPixmap partyAvatar(const QString &letter, int size)
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(AppTheme::extraColors().primaryTint);
+    painter.setBrush(AppTheme::palette().accentFill);
     painter.drawEllipse(QRectF(0, 0, size, size));
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::TitleSmall);
     font.setWeight(QFont::Bold);
     painter.setFont(font);
-    painter.setPen(AppTheme::colors().primary);
+    painter.setPen(AppTheme::palette().accent);
     painter.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, letter);
     return pixmap;
 }
 
 void PartyCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const auto &colors = AppTheme::colors();
-    const auto &extra = AppTheme::extraColors();
+    const auto &colors = AppTheme::palette();
+    const auto &extra = AppTheme::palette();
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(option.rect).adjusted(12, kMargin, -12, -kMargin);
-    painter->setPen(QPen((option.state & QStyle::State_HasFocus) ? colors.primary : extra.divider, 1));
-    painter->setBrush((option.state & QStyle::State_MouseOver) ? extra.primaryWash : colors.background);
+    painter->setPen(QPen((option.state & QStyle::State_HasFocus) ? colors.accent : extra.divider, 1));
+    painter->setBrush((option.state & QStyle::State_MouseOver) ? extra.page : colors.surface);
     painter->drawRoundedRect(card, 12, 12);
     const QRectF inner = card.adjusted(kPadding, 12, -kPadding, -12);
 
@@ -69,9 +69,9 @@ void PartyCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         painter->drawPixmap(tile.topLeft(), partyAvatar(letter, kTile));
     } else {
         painter->setPen(Qt::NoPen);
-        painter->setBrush(extra.primaryTint);
+        painter->setBrush(extra.accentFill);
         painter->drawRoundedRect(tile, 10, 10);
-        paintSvgIcon(*painter, tile.adjusted(9, 9, -9, -9), Icons::person, colors.primary);
+        paintSvgIcon(*painter, tile.adjusted(9, 9, -9, -9), Icons::person, colors.accent);
     }
 
     const qreal textLeft = tile.right() + 12;
@@ -79,7 +79,7 @@ void PartyCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     QFont title = AppTheme::textStyle(AppTheme::TextStyle::TitleSmall);
     title.setWeight(QFont::Bold);
     painter->setFont(title);
-    painter->setPen(colors.onSurface);
+    painter->setPen(colors.ink);
     const QFontMetrics titleMetrics(title);
     qreal y = inner.top();
     painter->drawText(QRectF(textLeft, y, textWidth, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
@@ -88,12 +88,12 @@ void PartyCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     const QString tag = index.data(PartyRoles::CardTag).toString();
     if (!tag.isEmpty()) {
         const QColor tagColor = index.data(PartyRoles::CardTagColor).value<QColor>();
-        paintTag(painter, QPointF(textLeft, y), tag, tagColor.isValid() ? tagColor : colors.primary);
+        paintTag(painter, QPointF(textLeft, y), tag, tagColor.isValid() ? tagColor : colors.accent);
         y += QFontMetrics(AppTheme::textStyle(AppTheme::TextStyle::LabelSmall)).height() + 6;
     }
     QFont body = AppTheme::textStyle(AppTheme::TextStyle::BodySmall);
     painter->setFont(body);
-    painter->setPen(extra.mutedText);
+    painter->setPen(extra.muted);
     const QFontMetrics bodyMetrics(body);
     for (const QString &line : index.data(PartyRoles::CardLines).toStringList()) {
         painter->drawText(QRectF(textLeft, y, textWidth, bodyMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
@@ -121,7 +121,7 @@ void PartyCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
             qreal valueTop = box.top();
             if (!captionText.isEmpty()) {
                 painter->setFont(caption);
-                painter->setPen(extra.hintText);
+                painter->setPen(extra.hint);
                 painter->drawText(QRectF(box.left(), box.top(), box.width(), captionMetrics.height()), align, captionText);
                 valueTop += captionMetrics.height() + 2;
             } else {
@@ -129,7 +129,7 @@ void PartyCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
             }
             const QColor color = row.value(side + QStringLiteral("Color")).value<QColor>();
             painter->setFont(value);
-            painter->setPen(color.isValid() ? color : colors.onSurface);
+            painter->setPen(color.isValid() ? color : colors.ink);
             painter->drawText(QRectF(box.left(), valueTop, box.width() - 4, valueMetrics.height()), align,
                               valueMetrics.elidedText(row.value(side).toString(), Qt::ElideRight, int(box.width() - 4)));
         }
@@ -140,11 +140,11 @@ void PartyCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
 
 void PartyNameDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const auto &colors = AppTheme::colors();
+    const auto &colors = AppTheme::palette();
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     if (option.state & QStyle::State_Selected)
-        painter->fillRect(option.rect, AppTheme::extraColors().listHover);
+        painter->fillRect(option.rect, AppTheme::palette().accentFill);
     const QRect cell = option.rect.adjusted(8, 0, -4, 0);
     const QSize iconSize = option.decorationSize.isValid() ? option.decorationSize : QSize(28, 28);
     const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
@@ -169,17 +169,17 @@ void PartyNameDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     const qreal blockHeight = nameMetrics.height() + (under.isEmpty() ? 0 : tagHeight + 2);
     const qreal top = cell.center().y() - blockHeight / 2;
     painter->setFont(name);
-    painter->setPen(colors.onSurface);
+    painter->setPen(colors.ink);
     const QString shown = nameMetrics.elidedText(title, Qt::ElideRight, int(nameWidth));
     painter->drawText(QRectF(left, top, nameWidth, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter, shown);
     if (!after.isEmpty()) {
         // The tag follows the name as it shows, whole names and cut ones alike.
         const qreal x = left + nameMetrics.horizontalAdvance(shown) + 8;
         const QString tag = tagMetrics.elidedText(after, Qt::ElideRight, int(afterWidth) - 12);
-        paintTag(painter, QPointF(x, top + (nameMetrics.height() - tagHeight) / 2.0), tag, colors.primary);
+        paintTag(painter, QPointF(x, top + (nameMetrics.height() - tagHeight) / 2.0), tag, colors.accent);
     }
     if (!under.isEmpty())
-        paintTag(painter, QPointF(left, top + nameMetrics.height() + 2), under, colors.primary);
+        paintTag(painter, QPointF(left, top + nameMetrics.height() + 2), under, colors.accent);
     painter->restore();
 }
 

@@ -4,7 +4,7 @@
 
 // The customers' and suppliers' colours, named for their use, from the theme's tokens.
 namespace PartyColors {
-inline QColor credit() { return AppTheme::bookColors().locked; }       // a supplier balance we owe (" Cr")
-inline QColor debit() { return AppTheme::bookColors().active; }        // owed to us (" Dr"); customer amounts
-inline QColor settled() { return AppTheme::productColors().slate; }    // a balance of 0
+inline QColor credit() { return AppTheme::palette().negative; }       // a supplier balance we owe (" Cr")
+inline QColor debit() { return AppTheme::palette().positive; }        // owed to us (" Dr"); customer amounts
+inline QColor settled() { return AppTheme::palette().muted; }    // a balance of 0
 } // namespace PartyColors

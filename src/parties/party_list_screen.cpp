@@ -7,10 +7,11 @@
 #include "parties/party_card_delegate.h"
 #include "parties/party_report_screen.h"
 #include "parties/party_table_model.h"
-#include "sales/register_parts.h"
 #include "sales/register_views.h"
 #include "ui/app_theme.h"
 #include "ui/icons.h"
+#include "ui/kit/banner.h"
+#include "ui/kit/stat_box.h"
 #include "ui/navigator.h"
 #include "ui/pull_to_refresh.h"
 #include "ui/record_list_model.h"
@@ -65,7 +66,7 @@ PartyListScreen::PartyListScreen(PartyList::Kind kind, QString storeId, QWidget 
     headerLayout->setSpacing(0);
     auto *subtitle = roleLabel(customers ? QStringLiteral("Manage Relationships") : QStringLiteral("Network & Outstanding"),
                                TextRole::Secondary);
-    m_banner = new RegisterParts::Banner(customers ? QStringLiteral("customersBanner") : QStringLiteral("suppliersBanner"),
+    m_banner = new Kit::Banner(customers ? QStringLiteral("customersBanner") : QStringLiteral("suppliersBanner"),
                                          title(), subtitle, header);
     QToolButton *back = m_banner->setLeading({}, Icons::arrowBack, QStringLiteral("backButton"), QStringLiteral("Back"));
     connect(back, &QToolButton::clicked, this, [this]() {
@@ -80,7 +81,7 @@ PartyListScreen::PartyListScreen(PartyList::Kind kind, QString storeId, QWidget 
     m_searchField->setObjectName(QStringLiteral("searchField"));
     m_searchField->setPlaceholderText(QStringLiteral("Search by name, GSTIN..."));
     m_searchField->setMinimumHeight(40);
-    m_searchField->addAction(QIcon(svgIconPixmap(Icons::search, 18, AppTheme::extraColors().hintText, 2.0)),
+    m_searchField->addAction(QIcon(svgIconPixmap(Icons::search, 18, AppTheme::palette().hint, 2.0)),
                              QLineEdit::LeadingPosition);
     connect(m_searchField, &QLineEdit::textEdited, this, [this]() { m_searchTimer->start(); });
     searchLayout->addWidget(m_searchField);
@@ -97,14 +98,14 @@ PartyListScreen::PartyListScreen(PartyList::Kind kind, QString storeId, QWidget 
     m_statsGrid = new QGridLayout(stats);
     m_statsGrid->setContentsMargins(0, 0, 0, 0);
     m_statsGrid->setSpacing(10);
-    const auto &extra = AppTheme::extraColors();
-    m_countBox = new RegisterParts::StatBox(customers ? QStringLiteral("Total Customers") : QStringLiteral("Suppliers"),
-                                            customers ? Icons::people : Icons::storefront, extra.accentBlue, false,
+    const auto &extra = AppTheme::palette();
+    m_countBox = new Kit::StatBox(customers ? QStringLiteral("Total Customers") : QStringLiteral("Suppliers"),
+                                            customers ? Icons::people : Icons::storefront, extra.infoLight, false,
                                             QStringLiteral("countStat"), stats);
-    m_outstandingBox = new RegisterParts::StatBox(QStringLiteral("Total Outstanding"), Icons::wallet,
-                                                  AppTheme::colors().primary, true, QStringLiteral("outstandingStat"), stats);
-    m_thirdBox = new RegisterParts::StatBox(customers ? QStringLiteral("Showing") : QStringLiteral("Active"),
-                                            customers ? Icons::visibility : Icons::checkCircle, extra.statusGood, false,
+    m_outstandingBox = new Kit::StatBox(QStringLiteral("Total Outstanding"), Icons::wallet,
+                                                  AppTheme::palette().accent, true, QStringLiteral("outstandingStat"), stats);
+    m_thirdBox = new Kit::StatBox(customers ? QStringLiteral("Showing") : QStringLiteral("Active"),
+                                            customers ? Icons::visibility : Icons::checkCircle, extra.positiveLight, false,
                                             customers ? QStringLiteral("showingStat") : QStringLiteral("activeStat"), stats);
     bodyLayout->addWidget(stats);
     m_extras = new QHBoxLayout;
@@ -128,7 +129,7 @@ PartyListScreen::PartyListScreen(PartyList::Kind kind, QString storeId, QWidget 
                                  .icon = customers ? Icons::people : Icons::personOutline,
                                  .objectName = QStringLiteral("noPartiesState")}),
         1);
-    m_moreSpinner = new Spinner(24, AppTheme::colors().primary, body);
+    m_moreSpinner = new Spinner(24, AppTheme::palette().accent, body);
     m_moreSpinner->setObjectName(QStringLiteral("loadingMoreSpinner"));
     m_moreSpinner->hide();
     bodyLayout->addWidget(m_moreSpinner, 0, Qt::AlignHCenter);
@@ -148,15 +149,15 @@ PartyListScreen::PartyListScreen(PartyList::Kind kind, QString storeId, QWidget 
     // The customers' banner reads SORT, SEARCH, REFRESH.
     if (customers) {
         m_sortButton = m_banner->addAction(QStringLiteral("SORT"), Icons::sort, QStringLiteral("sortButton"));
-        RegisterParts::setActionHighlighted(m_sortButton, Icons::sort, false);
+        Kit::setActionHighlighted(m_sortButton, Icons::sort, false);
         m_sortButton->setAccessibleName(QStringLiteral("Sort"));
     }
     m_searchButton = m_banner->addAction(QStringLiteral("SEARCH"), Icons::search, QStringLiteral("searchButton"));
     connect(m_searchButton, &QToolButton::clicked, this, &PartyListScreen::toggleSearch);
-    RegisterParts::setActionHighlighted(m_searchButton, Icons::search, false);
+    Kit::setActionHighlighted(m_searchButton, Icons::search, false);
     m_searchButton->setAccessibleName(QStringLiteral("Search"));
     QToolButton *refreshButton = m_banner->addAction(QStringLiteral("REFRESH"), Icons::refresh, QStringLiteral("refreshButton"));
-    RegisterParts::setActionHighlighted(refreshButton, Icons::refresh, false);
+    Kit::setActionHighlighted(refreshButton, Icons::refresh, false);
     refreshButton->setAccessibleName(QStringLiteral("Refresh"));
     connect(refreshButton, &QToolButton::clicked, this, [this]() { refresh(); });
 
@@ -216,7 +217,7 @@ void PartyListScreen::toggleSearch()
 {
     m_searchOpen = !m_searchOpen;
     m_searchRow->setVisible(m_searchOpen);
-    RegisterParts::setActionHighlighted(m_searchButton, m_searchOpen ? Icons::close : Icons::search, m_searchOpen);
+    Kit::setActionHighlighted(m_searchButton, m_searchOpen ? Icons::close : Icons::search, m_searchOpen);
     m_searchButton->setAccessibleName(m_searchOpen ? QStringLiteral("Close search") : QStringLiteral("Search"));
     if (m_searchOpen) {
         m_searchField->setFocus();

@@ -12,7 +12,7 @@ class QTimer;
 class QToolButton;
 class RegisterViews;
 class Spinner;
-namespace RegisterParts {
+namespace Kit {
 class Banner;
 class StatBox;
 }
@@ -52,7 +52,7 @@ protected:
     QString errorTextFor(std::exception_ptr error) const override;
     void resizeEvent(QResizeEvent *event) override;
 
-    RegisterParts::Banner *banner() const { return m_banner; }
+    Kit::Banner *banner() const { return m_banner; }
     // The customers' SORT, first in their banner; none for suppliers.
     QToolButton *sortButton() const { return m_sortButton; }
     // Where a list puts what stands between its figures and its rows (the supplier chips).
@@ -63,15 +63,15 @@ protected:
 
     PartyList *m_list = nullptr;
     QGridLayout *m_statsGrid = nullptr;
-    RegisterParts::StatBox *m_countBox = nullptr;
-    RegisterParts::StatBox *m_outstandingBox = nullptr;
-    RegisterParts::StatBox *m_thirdBox = nullptr;   // "Showing" or "Active"
+    Kit::StatBox *m_countBox = nullptr;
+    Kit::StatBox *m_outstandingBox = nullptr;
+    Kit::StatBox *m_thirdBox = nullptr;   // "Showing" or "Active"
 
 private:
     void updateLayout();
 
     PartyTableModel *m_model = nullptr;
-    RegisterParts::Banner *m_banner = nullptr;
+    Kit::Banner *m_banner = nullptr;
     RegisterViews *m_views = nullptr;
     Spinner *m_moreSpinner = nullptr;
     QTimer *m_searchTimer = nullptr;

@@ -81,7 +81,7 @@ QFrame *profileCard(const QString &objectName, const QString &caption, QStringVi
 {
     auto *card = new QFrame(parent);
     card->setObjectName(objectName);
-    setOutlinedPanel(card, 12, AppTheme::colors().background);
+    setOutlinedPanel(card, 12, AppTheme::palette().surface);
     auto *layout = new QVBoxLayout(card);
     layout->setContentsMargins(14, 12, 14, 12);
     layout->setSpacing(6);
@@ -109,24 +109,24 @@ struct AgingLook
 };
 AgingLook agingLook(int bucket)
 {
-    const auto &books = AppTheme::bookColors();
-    const auto &product = AppTheme::productColors();
-    const auto &status = AppTheme::statusColors();
+    const auto &books = AppTheme::palette();
+    const auto &product = AppTheme::palette();
+    const auto &status = AppTheme::palette();
     switch (bucket) {
     case 0:
-        return {books.blue, books.blue, {}};
+        return {books.info, books.info, {}};
     case 1:
-        return {books.active, books.active, {}};
+        return {books.positive, books.positive, {}};
     case 2:
-        return {product.amber, books.amber, {}};
+        return {product.warningBright, books.warning, {}};
     case 3:
-        return {product.sold, product.sold, {}};
+        return {product.orangeWarm, product.orangeWarm, {}};
     case 4:
-        return {status.detailBusy, status.detailBusy, {}};
+        return {status.orangeDeep, status.orangeDeep, {}};
     case 5:
-        return {books.locked, books.locked, {}};
+        return {books.negative, books.negative, {}};
     default:
-        return {books.locked, books.locked, AppTheme::extraColors().alertWash};
+        return {books.negative, books.negative, AppTheme::palette().negativeWash};
     }
 }
 } // namespace
@@ -165,11 +165,11 @@ PartyReportScreen::PartyReportScreen(PartyReport::Side side, QString storeId, Js
     m_taxText->setTextFormat(Qt::RichText);
     m_taxText->setWordWrap(true);
     m_contactCard = profileCard(QStringLiteral("contactCard"), QStringLiteral("CONTACT INFO"), Icons::phone,
-                                AppTheme::bookColors().teal, m_contactText, profile);
+                                AppTheme::palette().teal, m_contactText, profile);
     m_outstandingCard = profileCard(QStringLiteral("outstandingCard"), QStringLiteral("TOTAL OUTSTANDING"), Icons::wallet,
-                                    AppTheme::colors().primary, m_outstandingValue, profile);
+                                    AppTheme::palette().accent, m_outstandingValue, profile);
     m_taxCard = profileCard(QStringLiteral("taxCard"), QStringLiteral("TAX INFO"), Icons::receipt,
-                            AppTheme::bookColors().violet, m_taxText, profile);
+                            AppTheme::palette().violet, m_taxText, profile);
     layout->addWidget(profile);
 
     m_tabs = new QTabBar(page);
@@ -239,12 +239,12 @@ QWidget *PartyReportScreen::buildHeader()
     const bool customer = m_report.side() == PartyReport::Side::Customer;
     auto *header = new QFrame(this);
     header->setObjectName(QStringLiteral("reportHeader"));
-    setOutlinedPanel(header, 0, AppTheme::extraColors().primaryWash);
+    setOutlinedPanel(header, 0, AppTheme::palette().page);
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(12, 10, 16, 10);
     row->setSpacing(10);
-    QToolButton *back = roundIconButton(Icons::arrowBack, 40, 22, AppTheme::colors().onSurface,
-                                        AppTheme::colors().background, header);
+    QToolButton *back = roundIconButton(Icons::arrowBack, 40, 22, AppTheme::palette().ink,
+                                        AppTheme::palette().surface, header);
     back->setObjectName(QStringLiteral("backButton"));
     back->setAccessibleName(QStringLiteral("Back"));
     connect(back, &QToolButton::clicked, this, [this]() {
@@ -266,7 +266,7 @@ QWidget *PartyReportScreen::buildHeader()
     titles->addWidget(kind);
     row->addLayout(titles, 1);
     QLabel *decoration = iconLabel(customer ? Icons::person : Icons::storefront, 40,
-                                   AppTheme::withAlpha(AppTheme::colors().primary, 40), header);
+                                   AppTheme::withAlpha(AppTheme::palette().accent, 40), header);
     row->addWidget(decoration);
     return header;
 }
@@ -288,7 +288,7 @@ QWidget *PartyReportScreen::buildLedger(QWidget *parent)
     m_search = new QLineEdit(filters);
     m_search->setObjectName(QStringLiteral("ledgerSearch"));
     m_search->setMinimumHeight(40);
-    m_search->addAction(QIcon(svgIconPixmap(Icons::search, 18, AppTheme::extraColors().hintText, 2.0)),
+    m_search->addAction(QIcon(svgIconPixmap(Icons::search, 18, AppTheme::palette().hint, 2.0)),
                         QLineEdit::LeadingPosition);
     connect(m_search, &QLineEdit::textChanged, this, &PartyReportScreen::setSearch);
     m_typeBox = new QComboBox(filters);
@@ -316,15 +316,15 @@ QWidget *PartyReportScreen::buildLedger(QWidget *parent)
     m_tilesGrid = new QGridLayout(m_tilesPanel);
     m_tilesGrid->setContentsMargins(0, 0, 0, 0);
     m_tilesGrid->setSpacing(10);
-    const std::pair<QString, QColor> tiles[] = {{QStringLiteral("Opening Balance"), AppTheme::colors().onSurface},
+    const std::pair<QString, QColor> tiles[] = {{QStringLiteral("Opening Balance"), AppTheme::palette().ink},
                                                 {QStringLiteral("Total Debit"), PartyColors::credit()},
                                                 {QStringLiteral("Total Credit"), PartyColors::debit()},
-                                                {QStringLiteral("Closing Balance"), AppTheme::colors().onSurface}};
+                                                {QStringLiteral("Closing Balance"), AppTheme::palette().ink}};
     for (int i = 0; i < 4; ++i) {
         auto *tile = new QFrame(m_tilesPanel);
         tile->setObjectName(QStringLiteral("ledgerTile%1").arg(i));
         const bool tinted = i == 1 || i == 2;
-        setOutlinedPanel(tile, 10, tinted ? AppTheme::withAlpha(tiles[i].second, 18) : AppTheme::colors().background);
+        setOutlinedPanel(tile, 10, tinted ? AppTheme::withAlpha(tiles[i].second, 18) : AppTheme::palette().surface);
         auto *tileLayout = new QVBoxLayout(tile);
         tileLayout->setContentsMargins(12, 10, 12, 10);
         auto *label = roleLabel(tiles[i].first, TextRole::Muted, tile);
@@ -361,8 +361,8 @@ QWidget *PartyReportScreen::buildLedger(QWidget *parent)
     m_table->setStyleSheet(QStringLiteral("QTableView { background: %1; border: 1px solid %2; border-radius: 12px; }"
                                           "QHeaderView::section { background: %3; color: %4; border: none;"
                                           " padding: 10px 8px; font-weight: 700; }")
-                               .arg(AppTheme::colors().background.name(), AppTheme::extraColors().divider.name(),
-                                    AppTheme::extraColors().panelFill.name(), AppTheme::extraColors().mutedText.name()));
+                               .arg(AppTheme::palette().surface.name(), AppTheme::palette().divider.name(),
+                                    AppTheme::palette().surfaceAlt.name(), AppTheme::palette().muted.name()));
     m_linesPlace->addWidget(m_table);
     m_cards = new QListView(m_linesPlace);
     m_cards->setObjectName(QStringLiteral("ledgerCards"));
@@ -486,7 +486,7 @@ void PartyReportScreen::showLedger()
     }
     m_linesPlace->setFixedHeight(height);
     if (m_direction) {
-        QPixmap arrow = svgIconPixmap(Icons::arrowDownward, 22, AppTheme::colors().primary, 2.0);
+        QPixmap arrow = svgIconPixmap(Icons::arrowDownward, 22, AppTheme::palette().accent, 2.0);
         if (m_report.isAscending())
             arrow = arrow.transformed(QTransform().rotate(180));
         m_direction->setIcon(QIcon(arrow));

@@ -109,7 +109,7 @@ QVariant PartyTableModel::data(const QModelIndex &index, int role) const
         if (index.column() != Party)
             return {};
         if (customers)
-            return QIcon(svgIconPixmap(Icons::person, 20, AppTheme::colors().primary, 2.0));
+            return QIcon(svgIconPixmap(Icons::person, 20, AppTheme::palette().accent, 2.0));
         return QIcon(partyAvatar(avatarLetter(text(record, "name")), 28));
     case Qt::AccessibleTextRole:
         return QStringList{name, phone.isEmpty() ? QStringLiteral("-") : phone, city.isEmpty() ? QStringLiteral("-") : city,
@@ -140,7 +140,7 @@ QVariant PartyTableModel::data(const QModelIndex &index, int role) const
         if (customers) {
             rows << QVariantMap{{"leftCaption", QStringLiteral("OUTSTANDING")}, {"left", money}, {"leftColor", amountColor},
                                 {"rightCaption", QString()}, {"right", QStringLiteral("Details \u2192")},
-                                {"rightColor", AppTheme::colors().primary}};
+                                {"rightColor", AppTheme::palette().accent}};
         } else {
             rows << QVariantMap{{"leftCaption", QStringLiteral("PHONE")}, {"left", phone.isEmpty() ? QStringLiteral("-") : phone},
                                 {"rightCaption", email.isEmpty() ? QString() : QStringLiteral("EMAIL")}, {"right", email}};

@@ -3,9 +3,9 @@
 #include "parties/create_supplier_bottom_sheet.h"
 #include "parties/party_colors.h"
 #include "parties/party_fields.h"
-#include "sales/register_parts.h"
 #include "ui/app_theme.h"
 #include "ui/icons.h"
+#include "ui/kit/banner.h"
 #include "ui/overlay_host.h"
 #include "ui/widgets.h"
 #include <QHBoxLayout>
@@ -35,7 +35,7 @@ QColor chipColor(PartyList::Chip chip)
     case PartyList::Chip::All:
         break;
     }
-    return AppTheme::colors().primary;
+    return AppTheme::palette().accent;
 }
 } // namespace
 
@@ -44,7 +44,7 @@ SuppliersListScreen::SuppliersListScreen(QString storeId, QWidget *parent)
 {
     setObjectName(QStringLiteral("SuppliersListScreen"));
     QToolButton *add = banner()->addAction(QStringLiteral("NEW"), Icons::add, QStringLiteral("newButton"));
-    RegisterParts::setActionHighlighted(add, Icons::add, true);
+    Kit::setActionHighlighted(add, Icons::add, true);
     add->setAccessibleName(QStringLiteral("New supplier"));
     connect(add, &QToolButton::clicked, this, [this]() { spawn(openNewSupplier()); });
 
@@ -82,12 +82,12 @@ void SuppliersListScreen::updateChips()
                                              " color: %3; background: %4; font-weight: %5; }"
                                              "QPushButton:focus { border: 2px solid %6; }")
                                   .arg(selected ? 2 : 1)
-                                  .arg(selected ? color.name() : AppTheme::extraColors().hairline.name(),
-                                       selected ? color.name() : AppTheme::extraColors().strongText.name(),
+                                  .arg(selected ? color.name() : AppTheme::palette().line.name(),
+                                       selected ? color.name() : AppTheme::palette().inkSoft.name(),
                                        selected ? AppTheme::withAlpha(color, 24).name(QColor::HexArgb)
-                                                : AppTheme::colors().background.name())
+                                                : AppTheme::palette().surface.name())
                                   .arg(selected ? 700 : 500)
-                                  .arg(AppTheme::colors().primary.name()));
+                                  .arg(AppTheme::palette().accent.name()));
         button->setAccessibleName(selected ? QString::fromLatin1(look.label) + QStringLiteral(", selected")
                                            : QString::fromLatin1(look.label));
     }
@@ -98,8 +98,8 @@ void SuppliersListScreen::updateStats()
     PartyListScreen::updateStats();
     const double total = m_list->totalOutstanding();
     m_outstandingBox->setValue(PartyFields::withSide(total));
-    const QColor color = total > 0 ? AppTheme::colors().primary
-                                   : total < 0 ? PartyColors::credit() : AppTheme::extraColors().titleText;
+    const QColor color = total > 0 ? AppTheme::palette().accent
+                                   : total < 0 ? PartyColors::credit() : AppTheme::palette().inkDeep;
     setLabelColor(m_outstandingBox->valueLabel(), color);
     m_thirdBox->setValue(QString::number(m_list->rowCount()));
 }

@@ -141,7 +141,7 @@ QFont font(AppTheme::TextStyle style, double pixels, QFont::Weight weight = QFon
     return f;
 }
 
-QColor unavailableRed() { return AppTheme::colors().error; }
+QColor unavailableRed() { return AppTheme::palette().error; }
 
 } // namespace
 
@@ -226,14 +226,14 @@ void PosCartLineDelegate::paintPicture(QPainter *painter, const QRectF &area, co
     clip.addRoundedRect(area, 8, 8);
     painter->save();
     painter->setClipPath(clip);
-    painter->fillRect(area, AppTheme::extraColors().pictureLoading);
+    painter->fillRect(area, AppTheme::palette().divider);
     PictureCache::Status status = PictureCache::Status::Failed;
     const QPixmap cover = url.isEmpty() ? QPixmap() : m_pictures->cover(url, (area.size() * ratio).toSize(), &status);
     if (!url.isEmpty() && status == PictureCache::Status::Ready)
         painter->drawPixmap(area, cover, QRectF(QPointF(0, 0), QSizeF(cover.size())));
     else if (status == PictureCache::Status::Failed)
         paintSvgIcon(*painter, iconBox, url.isEmpty() ? Icons::image : Icons::brokenImage,
-                     AppTheme::extraColors().onPictureLoading);
+                     AppTheme::palette().inkGrey);
     painter->restore();
 }
 
@@ -244,18 +244,18 @@ void PosCartLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         return;
     const Json &line = model->lineAt(index.row());
     const bool unavailable = model->isUnavailable(index.row());
-    const AppTheme::ColorScheme &colors = AppTheme::colors();
-    const AppTheme::ExtraColors &extra = AppTheme::extraColors();
+    const AppTheme::Palette &colors = AppTheme::palette();
+    const AppTheme::Palette &extra = AppTheme::palette();
 
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath cardPath;
     cardPath.addRoundedRect(card, kRadius, kRadius);
-    painter->fillPath(cardPath, unavailable ? AppTheme::withAlpha(unavailableRed(), 12) : colors.background);
+    painter->fillPath(cardPath, unavailable ? AppTheme::withAlpha(unavailableRed(), 12) : colors.surface);
     // The current line of a list the keyboard is in.
     if (option.state.testFlag(QStyle::State_HasFocus))
-        painter->setPen(QPen(colors.primary, 2));
+        painter->setPen(QPen(colors.accent, 2));
     else
         painter->setPen(QPen(unavailable ? AppTheme::withAlpha(unavailableRed(), 110) : extra.divider, 1));
     painter->drawPath(cardPath);
@@ -281,7 +281,7 @@ void PosCartLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     const QRectF used =
         nameMetrics.boundingRect(nameBox, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, elided);
     painter->setFont(nameFont);
-    painter->setPen(unavailable ? unavailableRed() : colors.onSurface);
+    painter->setPen(unavailable ? unavailableRed() : colors.ink);
     painter->drawText(nameBox, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, elided);
     if (unavailable) {
         const QFont badgeFont = font(AppTheme::TextStyle::LabelSmall, 10, QFont::DemiBold);
@@ -300,7 +300,7 @@ void PosCartLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     if (!variant.isEmpty()) {
         const QFont variantFont = font(AppTheme::TextStyle::BodySmall, 11);
         painter->setFont(variantFont);
-        painter->setPen(extra.mutedText);
+        painter->setPen(extra.muted);
         painter->drawText(QRectF(textLeft, y, textWidth, 16), Qt::AlignLeft | Qt::AlignVCenter,
                           QFontMetricsF(variantFont).elidedText(variant, Qt::ElideRight, textWidth));
         y += 16;
@@ -310,7 +310,7 @@ void PosCartLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     const QFont priceFont = font(AppTheme::TextStyle::TitleSmall, m_form == Form::Panel ? 13 : 15, QFont::Bold);
     const QString price = PosCartLineText::price(line);
     painter->setFont(priceFont);
-    painter->setPen(colors.primary);
+    painter->setPen(colors.accent);
     const double priceWidth = QFontMetricsF(priceFont).horizontalAdvance(price);
     painter->drawText(QRectF(textLeft, y, priceWidth + 2, 20), Qt::AlignLeft | Qt::AlignVCenter, price);
     if (PosCartLineText::discounted(line)) {
@@ -319,7 +319,7 @@ void PosCartLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         const QString struck = PosCartLineText::struckPrice(line);
         const double struckWidth = QFontMetricsF(struckFont).horizontalAdvance(struck);
         painter->setFont(struckFont);
-        painter->setPen(extra.hintText);
+        painter->setPen(extra.hint);
         const double x = textLeft + priceWidth + 6;
         painter->drawText(QRectF(x, y, struckWidth + 2, 20), Qt::AlignLeft | Qt::AlignVCenter, struck);
         if (m_form == Form::Sheet) {
@@ -328,9 +328,9 @@ void PosCartLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
             const QRectF badge(x + struckWidth + 8, y + 2, QFontMetricsF(badgeFont).horizontalAdvance(text) + 10, 16);
             QPainterPath badgePath;
             badgePath.addRoundedRect(badge, 4, 4);
-            painter->fillPath(badgePath, AppTheme::withAlpha(colors.primary, 30));
+            painter->fillPath(badgePath, AppTheme::withAlpha(colors.accent, 30));
             painter->setFont(badgeFont);
-            painter->setPen(colors.primary);
+            painter->setPen(colors.accent);
             painter->drawText(badge, Qt::AlignCenter, text);
         }
     }
@@ -345,18 +345,18 @@ void PosCartLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         paintSvgIcon(*painter, r.adjusted(5, 5, -5, -5), icon, color);
     };
     const bool hasDiscount = PosCartLineText::discounted(line);
-    button(Action::Discount, Icons::tag, hasDiscount ? colors.primary : extra.iconMuted,
-           hasDiscount ? AppTheme::withAlpha(colors.primary, 30) : colors.surfaceVariant);
-    button(Action::Edit, Icons::edit, extra.iconMuted, colors.surfaceVariant);
-    button(Action::Delete, Icons::deleteBin, extra.destructive, AppTheme::withAlpha(extra.destructive, 20));
+    button(Action::Discount, Icons::tag, hasDiscount ? colors.accent : extra.icon,
+           hasDiscount ? AppTheme::withAlpha(colors.accent, 30) : colors.surfaceAlt);
+    button(Action::Edit, Icons::edit, extra.icon, colors.surfaceAlt);
+    button(Action::Delete, Icons::deleteBin, extra.negative, AppTheme::withAlpha(extra.negative, 20));
 
-    const QColor minusColor = colors.onSurface;
-    const QColor plusColor = unavailable ? extra.hintText : colors.primary;
-    button(Action::Minus, Icons::remove, minusColor, colors.surfaceVariant);
-    button(Action::Plus, Icons::add, plusColor, unavailable ? extra.divider : AppTheme::withAlpha(colors.primary, 24));
+    const QColor minusColor = colors.ink;
+    const QColor plusColor = unavailable ? extra.hint : colors.accent;
+    button(Action::Minus, Icons::remove, minusColor, colors.surfaceAlt);
+    button(Action::Plus, Icons::add, plusColor, unavailable ? extra.divider : AppTheme::withAlpha(colors.accent, 24));
     const QRectF minus = actionRect(entry, Action::Minus);
     painter->setFont(font(AppTheme::TextStyle::TitleSmall, 13, QFont::Bold));
-    painter->setPen(colors.onSurface);
+    painter->setPen(colors.ink);
     painter->drawText(QRectF(minus.right(), minus.top(), kQuantityWidth, kButton), Qt::AlignCenter,
                       PosCartLineText::quantity(line));
     painter->restore();

@@ -103,8 +103,8 @@ PosCartSheet::PosCartSheet(PosCart *cart, PosOrderPlacement *placement, QWidget 
     : QWidget(parent), m_cart(cart), m_placement(placement)
 {
     setObjectName(QStringLiteral("cartSheet"));
-    const AppTheme::ColorScheme &colors = AppTheme::colors();
-    const AppTheme::ExtraColors &extra = AppTheme::extraColors();
+    const AppTheme::Palette &colors = AppTheme::palette();
+    const AppTheme::Palette &extra = AppTheme::palette();
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(16, 0, 16, 16);
     column->setSpacing(10);
@@ -129,7 +129,7 @@ PosCartSheet::PosCartSheet(PosCart *cart, PosOrderPlacement *placement, QWidget 
     m_count = plainLabel(QString(),
                          QStringLiteral("color: %1; background: %2; border-radius: 10px; padding: 2px 8px;"
                                         " font-weight: 700;")
-                             .arg(colors.primary.name(), AppTheme::withAlpha(colors.primary, 24).name(QColor::HexArgb)),
+                             .arg(colors.accent.name(), AppTheme::withAlpha(colors.accent, 24).name(QColor::HexArgb)),
                          this);
     m_count->setObjectName(QStringLiteral("cartSheetCount"));
     header->addWidget(m_count);
@@ -138,11 +138,11 @@ PosCartSheet::PosCartSheet(PosCart *cart, PosOrderPlacement *placement, QWidget 
     closeButton->setObjectName(QStringLiteral("cartSheetClose"));
     closeButton->setAccessibleName(QStringLiteral("Close"));
     // Drawn at the button's own icon size, smaller than the picture.
-    closeButton->setIcon(QIcon(svgIconPixmap(Icons::close, 20, colors.onSurface, devicePixelRatioF())));
+    closeButton->setIcon(QIcon(svgIconPixmap(Icons::close, 20, colors.ink, devicePixelRatioF())));
     closeButton->setFixedSize(34, 34);
     closeButton->setCursor(Qt::PointingHandCursor);
     closeButton->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 17px; }")
-                                   .arg(colors.surfaceVariant.name()));
+                                   .arg(colors.surfaceAlt.name()));
     header->addWidget(closeButton);
     column->addLayout(header);
 
@@ -154,7 +154,7 @@ PosCartSheet::PosCartSheet(PosCart *cart, PosOrderPlacement *placement, QWidget 
     auto *empty = new QWidget(m_body);
     auto *emptyColumn = new QVBoxLayout(empty);
     emptyColumn->addStretch();
-    emptyColumn->addWidget(posIconLabel(Icons::cart, 72, extra.hintText, empty), 0, Qt::AlignHCenter);
+    emptyColumn->addWidget(posIconLabel(Icons::cart, 72, extra.hint, empty), 0, Qt::AlignHCenter);
     auto *emptyText = new TranslatedText(QStringLiteral("Your cart is empty"), empty);
     emptyText->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(emptyText);
@@ -181,7 +181,7 @@ PosCartSheet::PosCartSheet(PosCart *cart, PosOrderPlacement *placement, QWidget 
     m_summary = new TapFrame([this] { setSummaryOpen(!m_summaryOpen); }, m_footer);
     m_summary->setObjectName(QStringLiteral("orderSummaryBox"));
     m_summary->setCursor(Qt::PointingHandCursor);
-    setOutlinedPanel(m_summary, 12, colors.background);
+    setOutlinedPanel(m_summary, 12, colors.surface);
     m_summaryLayout = new QVBoxLayout(m_summary);
     m_summaryLayout->setContentsMargins(12, 8, 12, 8);
     m_summaryLayout->setSpacing(6);
@@ -272,8 +272,8 @@ void PosCartSheet::setSummaryOpen(bool open)
 QWidget *PosCartSheet::optionRow(const QString &objectName, QStringView icon, const QString &caption,
                                  const QString &value, bool accent, bool clearable)
 {
-    const AppTheme::ExtraColors &extra = AppTheme::extraColors();
-    const QColor primary = AppTheme::colors().primary;
+    const AppTheme::Palette &extra = AppTheme::palette();
+    const QColor primary = AppTheme::palette().accent;
     auto *row = new QPushButton(m_rows);
     row->setObjectName(objectName);
     row->setAccessibleName(caption.isEmpty() ? value : caption + QStringLiteral(": ") + value);
@@ -284,15 +284,15 @@ QWidget *PosCartSheet::optionRow(const QString &objectName, QStringView icon, co
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(6, 4, 6, 4);
     line->setSpacing(10);
-    line->addWidget(posIconLabel(icon, 20, accent ? primary : extra.iconMuted, row));
+    line->addWidget(posIconLabel(icon, 20, accent ? primary : extra.icon, row));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
     if (!caption.isEmpty())
-        texts->addWidget(plainLabel(caption, QStringLiteral("color: %1; font-size: 10px;").arg(extra.hintText.name()), row));
+        texts->addWidget(plainLabel(caption, QStringLiteral("color: %1; font-size: 10px;").arg(extra.hint.name()), row));
     QLabel *valueLabel =
         plainLabel(value,
                    QStringLiteral("color: %1; font-weight: %2;")
-                       .arg((caption.isEmpty() ? extra.hintText : AppTheme::colors().onSurface).name())
+                       .arg((caption.isEmpty() ? extra.hint : AppTheme::palette().ink).name())
                        .arg(caption.isEmpty() ? 500 : 700),
                    row);
     valueLabel->setObjectName(QStringLiteral("optionRowValue"));
@@ -302,7 +302,7 @@ QWidget *PosCartSheet::optionRow(const QString &objectName, QStringView icon, co
         auto *clear = new QToolButton(row);
         clear->setObjectName(QStringLiteral("clearTableButton"));
         clear->setAccessibleName(QStringLiteral("Clear table"));
-        clear->setIcon(QIcon(svgIconPixmap(Icons::close, 16, extra.iconMuted, devicePixelRatioF())));
+        clear->setIcon(QIcon(svgIconPixmap(Icons::close, 16, extra.icon, devicePixelRatioF())));
         clear->setAutoRaise(true);
         QPointer<PosCart> cart = m_cart;
         connect(clear, &QToolButton::clicked, this, [cart] {
@@ -311,7 +311,7 @@ QWidget *PosCartSheet::optionRow(const QString &objectName, QStringView icon, co
         });
         line->addWidget(clear);
     } else {
-        line->addWidget(posIconLabel(Icons::chevronRight, 20, extra.iconMuted, row));
+        line->addWidget(posIconLabel(Icons::chevronRight, 20, extra.icon, row));
     }
     return row;
 }
@@ -380,19 +380,19 @@ void PosCartSheet::rebuildSummary()
     m_summary->setVisible(!rows.is_null());
     if (rows.is_null())
         return;
-    const AppTheme::ColorScheme &colors = AppTheme::colors();
-    const AppTheme::ExtraColors &extra = AppTheme::extraColors();
+    const AppTheme::Palette &colors = AppTheme::palette();
+    const AppTheme::Palette &extra = AppTheme::palette();
     auto *head = new QWidget(m_summary);
     head->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *headRow = new QHBoxLayout(head);
     headRow->setContentsMargins(0, 0, 0, 0);
     auto *title = new TranslatedText(QStringLiteral("Order Summary"), head);
     headRow->addWidget(title);
-    headRow->addWidget(posIconLabel(m_summaryOpen ? Icons::expandLess : Icons::expandMore, 18, extra.iconMuted, head));
+    headRow->addWidget(posIconLabel(m_summaryOpen ? Icons::expandLess : Icons::expandMore, 18, extra.icon, head));
     headRow->addStretch();
     if (!m_summaryOpen) {
         QLabel *total = plainLabel(Format::rupees(m_cart->catalogue()->state().grandTotal),
-                                   QStringLiteral("color: %1; font-weight: 800; font-size: 15px;").arg(colors.primary.name()),
+                                   QStringLiteral("color: %1; font-weight: 800; font-size: 15px;").arg(colors.accent.name()),
                                    head);
         m_summaryTexts << total->text();
         headRow->addWidget(total);

@@ -14,7 +14,7 @@ QToolButton *iconButton(QStringView icon, const QString &objectName, const QStri
     button->setObjectName(objectName);
     button->setAccessibleName(accessibleName);
     button->setToolTip(accessibleName);
-    button->setIcon(QIcon(svgIconPixmap(icon, kIconSize, AppTheme::colors().onSurface)));
+    button->setIcon(QIcon(svgIconPixmap(icon, kIconSize, AppTheme::palette().ink)));
     button->setIconSize(QSize(kIconSize, kIconSize));
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);

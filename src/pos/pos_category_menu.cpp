@@ -116,8 +116,8 @@ void PosCategoryTile::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const AppTheme::ColorScheme &colors = AppTheme::colors();
-    const AppTheme::ExtraColors &extra = AppTheme::extraColors();
+    const AppTheme::Palette &colors = AppTheme::palette();
+    const AppTheme::Palette &extra = AppTheme::palette();
     const double t = m_selection;
     const bool bold = t >= 0.5;
 
@@ -125,31 +125,31 @@ void PosCategoryTile::paintEvent(QPaintEvent *)
         const QRectF box = QRectF(rect()).adjusted(1, 2, -1, -2);
         const double radius = box.height() / 2;
         if (t > 0) {
-            QColor shadow = colors.primary;
+            QColor shadow = colors.accent;
             shadow.setAlphaF(float(0.25 * t));
             painter.setPen(Qt::NoPen);
             painter.setBrush(shadow);
             painter.drawRoundedRect(box.translated(0, 1.5), radius, radius);
         }
-        painter.setBrush(mix(colors.background, colors.primary, t));
-        painter.setPen(QPen(mix(colors.outline, colors.primary, t), 1));
+        painter.setBrush(mix(colors.surface, colors.accent, t));
+        painter.setPen(QPen(mix(colors.outline, colors.accent, t), 1));
         painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
         painter.setFont(nameFont(bold));
-        painter.setPen(mix(colors.onSurface, colors.onPrimary, t));
+        painter.setPen(mix(colors.ink, colors.surface, t));
         const QRectF textBox = box.adjusted(kChipPaddingX - 2, 0, -(kChipPaddingX - 2), 0);
         painter.drawText(textBox, Qt::AlignCenter,
                          QFontMetricsF(painter.font()).elidedText(text(), Qt::ElideRight, textBox.width()));
     } else {
         const QRect box = rect().adjusted(0, 0, 0, -1);
-        painter.fillRect(box, mix(AppTheme::withAlpha(colors.background, 0), colors.background, t));
+        painter.fillRect(box, mix(AppTheme::withAlpha(colors.surface, 0), colors.surface, t));
         if (t > 0) {
-            QColor bar = colors.primary;
+            QColor bar = colors.accent;
             bar.setAlphaF(float(t));
             painter.fillRect(QRect(box.left(), box.top(), kSelectionBarWidth, box.height()), bar);
         }
         painter.fillRect(QRect(0, height() - 1, width(), 1), extra.divider);
         painter.setFont(nameFont(bold));
-        painter.setPen(mix(colors.onSurfaceVariant, colors.primary, t));
+        painter.setPen(mix(colors.mutedGrey, colors.accent, t));
         const QRect textBox = box.adjusted(kSelectionBarWidth + kSidebarPaddingX, kSidebarPaddingY, -kSidebarPaddingX,
                                            -kSidebarPaddingY);
         // Up to three lines; the last one cut with an ellipsis.
@@ -177,7 +177,7 @@ void PosCategoryTile::paintEvent(QPaintEvent *)
                              Qt::AlignLeft | Qt::AlignVCenter, lines[n]);
     }
     if (hasFocus()) {
-        painter.setPen(QPen(colors.primary, 1, Qt::DotLine));
+        painter.setPen(QPen(colors.accent, 1, Qt::DotLine));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5));
     }
@@ -194,7 +194,7 @@ PosCategoryMenu::PosCategoryMenu(QWidget *parent) : QWidget(parent)
     auto *loading = new QWidget(this);
     loading->setObjectName(QStringLiteral("categoriesLoading"));
     auto *loadingLayout = new QVBoxLayout(loading);
-    loadingLayout->addWidget(new Spinner(kSpinnerSize, AppTheme::colors().primary, loading), 0, Qt::AlignCenter);
+    loadingLayout->addWidget(new Spinner(kSpinnerSize, AppTheme::palette().accent, loading), 0, Qt::AlignCenter);
     m_pages->addWidget(loading);
 
     auto *error = new QWidget(this);
@@ -202,7 +202,7 @@ PosCategoryMenu::PosCategoryMenu(QWidget *parent) : QWidget(parent)
     auto *errorLayout = new QBoxLayout(QBoxLayout::TopToBottom, error);
     errorLayout->addStretch();
     auto *icon = new QLabel(error);
-    icon->setPixmap(svgIconPixmap(Icons::errorOutline, kErrorIconSize, AppTheme::colors().error, devicePixelRatioF()));
+    icon->setPixmap(svgIconPixmap(Icons::errorOutline, kErrorIconSize, AppTheme::palette().error, devicePixelRatioF()));
     errorLayout->addWidget(icon, 0, Qt::AlignCenter);
     auto *retry = new QToolButton(error);
     retry->setObjectName(QStringLiteral("categoriesRetryButton"));
@@ -210,7 +210,7 @@ PosCategoryMenu::PosCategoryMenu(QWidget *parent) : QWidget(parent)
     retry->setAccessibleName(QStringLiteral("Retry"));
     retry->setAutoRaise(true);
     retry->setCursor(Qt::PointingHandCursor);
-    retry->setIcon(QIcon(svgIconPixmap(Icons::refresh, 22, AppTheme::colors().primary, devicePixelRatioF())));
+    retry->setIcon(QIcon(svgIconPixmap(Icons::refresh, 22, AppTheme::palette().accent, devicePixelRatioF())));
     connect(retry, &QToolButton::clicked, this, &PosCategoryMenu::retryRequested);
     errorLayout->addWidget(retry, 0, Qt::AlignCenter);
     errorLayout->addStretch();
@@ -367,9 +367,9 @@ void PosCategoryMenu::paintEvent(QPaintEvent *)
     QPainter painter(this);
     if (m_form == Form::Sidebar) {
         // A pale blue column with a thin right border.
-        painter.fillRect(rect(), AppTheme::extraColors().primaryTint);
-        painter.fillRect(QRect(width() - 1, 0, 1, height()), AppTheme::extraColors().divider);
+        painter.fillRect(rect(), AppTheme::palette().accentFill);
+        painter.fillRect(QRect(width() - 1, 0, 1, height()), AppTheme::palette().divider);
     } else {
-        painter.fillRect(rect(), AppTheme::colors().surface);
+        painter.fillRect(rect(), AppTheme::palette().page);
     }
 }

@@ -64,16 +64,16 @@ QLabel *posIconLabel(QStringView icon, int size, const QColor &color, QWidget *p
 
 QPushButton *posPlaceOrderButton(const QString &objectName, int height, int radius, QWidget *parent)
 {
-    const AppTheme::ExtraColors &extra = AppTheme::extraColors();
+    const AppTheme::Palette &extra = AppTheme::palette();
     auto *button = new QPushButton(QStringLiteral("Place Order"), parent);
     button->setObjectName(objectName);
-    button->setIcon(QIcon(svgIconPixmap(Icons::arrowForward, 18, extra.onSuccess, parent->devicePixelRatioF())));
+    button->setIcon(QIcon(svgIconPixmap(Icons::arrowForward, 18, extra.surface, parent->devicePixelRatioF())));
     button->setLayoutDirection(Qt::RightToLeft);   // the arrow after the text
     button->setCursor(Qt::PointingHandCursor);
     button->setMinimumHeight(height);
     button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: %4px;"
                                          " padding: 0 18px; font-weight: 700; } QPushButton:disabled { background: %3; }")
-                              .arg(extra.success.name(), extra.onSuccess.name(), extra.hintText.name())
+                              .arg(extra.success.name(), extra.surface.name(), extra.hint.name())
                               .arg(radius));
     return button;
 }
@@ -93,7 +93,7 @@ void PosPanelDragHandle::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(AppTheme::colors().outline);
+    painter.setBrush(AppTheme::palette().outline);
     painter.drawRoundedRect(QRectF(width() / 2.0 - 2, height() / 2.0 - 20, 4, 40), 2, 2);
 }
 
@@ -138,8 +138,8 @@ PosCheckoutPanel::PosCheckoutPanel(PosCart *cart, PosOrderPlacement *placement, 
     : QWidget(parent), m_cart(cart), m_placement(placement)
 {
     setObjectName(QStringLiteral("checkoutPanel"));
-    const AppTheme::ColorScheme &colors = AppTheme::colors();
-    const AppTheme::ExtraColors &extra = AppTheme::extraColors();
+    const AppTheme::Palette &colors = AppTheme::palette();
+    const AppTheme::Palette &extra = AppTheme::palette();
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, kCardMargin, kCardMargin, kCardMargin);
@@ -149,7 +149,7 @@ PosCheckoutPanel::PosCheckoutPanel(PosCart *cart, PosOrderPlacement *placement, 
 
     auto *card = new QFrame(this);
     card->setObjectName(QStringLiteral("checkoutCard"));
-    setOutlinedPanel(card, 14, colors.background);
+    setOutlinedPanel(card, 14, colors.surface);
     row->addWidget(card, 1);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(12, 12, 12, 12);
@@ -163,14 +163,14 @@ PosCheckoutPanel::PosCheckoutPanel(PosCart *cart, PosOrderPlacement *placement, 
     auto *badge = new QWidget(card);
     badge->setObjectName(QStringLiteral("countBadge"));
     badge->setStyleSheet(QStringLiteral("QWidget#countBadge { background: %1; border-radius: 10px; }")
-                             .arg(AppTheme::withAlpha(colors.primary, 24).name(QColor::HexArgb)));
+                             .arg(AppTheme::withAlpha(colors.accent, 24).name(QColor::HexArgb)));
     auto *badgeRow = new QHBoxLayout(badge);
     badgeRow->setContentsMargins(8, 3, 8, 3);
     badgeRow->setSpacing(4);
-    badgeRow->addWidget(posIconLabel(Icons::shoppingBag, 14, colors.primary, badge));
+    badgeRow->addWidget(posIconLabel(Icons::shoppingBag, 14, colors.accent, badge));
     m_count = new QLabel(badge);
     m_count->setObjectName(QStringLiteral("cartCount"));
-    m_count->setStyleSheet(QStringLiteral("color: %1; font-weight: 700;").arg(colors.primary.name()));
+    m_count->setStyleSheet(QStringLiteral("color: %1; font-weight: 700;").arg(colors.accent.name()));
     badgeRow->addWidget(m_count);
     header->addWidget(badge);
     column->addLayout(header);
@@ -188,8 +188,8 @@ PosCheckoutPanel::PosCheckoutPanel(PosCart *cart, PosOrderPlacement *placement, 
     auto *circle = new QLabel(empty);
     circle->setFixedSize(72, 72);
     circle->setAlignment(Qt::AlignCenter);
-    circle->setStyleSheet(QStringLiteral("background: %1; border-radius: 36px;").arg(colors.surfaceVariant.name()));
-    circle->setPixmap(svgIconPixmap(Icons::cart, 34, extra.hintText, devicePixelRatioF()));
+    circle->setStyleSheet(QStringLiteral("background: %1; border-radius: 36px;").arg(colors.surfaceAlt.name()));
+    circle->setPixmap(svgIconPixmap(Icons::cart, 34, extra.hint, devicePixelRatioF()));
     emptyColumn->addWidget(circle, 0, Qt::AlignHCenter);
     auto *emptyTitle = new TranslatedText(QStringLiteral("Your cart is empty"), empty);
     emptyTitle->setAlignment(Qt::AlignCenter);
@@ -222,9 +222,9 @@ PosCheckoutPanel::PosCheckoutPanel(PosCart *cart, PosOrderPlacement *placement, 
     auto *headerRow = new QHBoxLayout(optionsHeader);
     headerRow->setContentsMargins(0, 0, 0, 0);
     headerRow->setSpacing(6);
-    headerRow->addWidget(posIconLabel(Icons::tune, 16, extra.iconMuted, optionsHeader));
+    headerRow->addWidget(posIconLabel(Icons::tune, 16, extra.icon, optionsHeader));
     auto *optionsTitle = new QLabel(QStringLiteral("Order Options"), optionsHeader);
-    optionsTitle->setStyleSheet(QStringLiteral("font-weight: 700; color: %1;").arg(colors.onSurface.name()));
+    optionsTitle->setStyleSheet(QStringLiteral("font-weight: 700; color: %1;").arg(colors.ink.name()));
     optionsTitle->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);   // the tags give way first
     headerRow->addWidget(optionsTitle);
     headerRow->addStretch(1);
@@ -253,11 +253,11 @@ PosCheckoutPanel::PosCheckoutPanel(PosCart *cart, PosOrderPlacement *placement, 
     auto *totals = new QVBoxLayout;
     totals->setSpacing(0);
     auto *totalCaption = new QLabel(QStringLiteral("Total Amount"), m_footer);
-    totalCaption->setStyleSheet(QStringLiteral("color: %1; font-size: 11px;").arg(extra.mutedText.name()));
+    totalCaption->setStyleSheet(QStringLiteral("color: %1; font-size: 11px;").arg(extra.muted.name()));
     totals->addWidget(totalCaption);
     m_total = new QLabel(m_footer);
     m_total->setObjectName(QStringLiteral("checkoutTotal"));
-    m_total->setStyleSheet(QStringLiteral("color: %1; font-size: 20px; font-weight: 800;").arg(colors.primary.name()));
+    m_total->setStyleSheet(QStringLiteral("color: %1; font-size: 20px; font-weight: 800;").arg(colors.accent.name()));
     totals->addWidget(m_total);
     totalRow->addLayout(totals, 1);
     m_placeOrder = posPlaceOrderButton(QStringLiteral("placeOrderButton"), 44, 10, m_footer);
@@ -325,12 +325,12 @@ void PosCheckoutPanel::refreshOptionsHeader()
         return;
     m_optionsBody->setVisible(m_optionsExpanded);
     m_arrow->setPixmap(svgIconPixmap(m_optionsExpanded ? Icons::expandLess : Icons::expandMore, 20,
-                                     AppTheme::extraColors().iconMuted, devicePixelRatioF()));
+                                     AppTheme::palette().icon, devicePixelRatioF()));
     qDeleteAll(m_tags->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly));
     m_tags->setVisible(!m_optionsExpanded);
     if (m_optionsExpanded)
         return;
-    const QColor primary = AppTheme::colors().primary;
+    const QColor primary = AppTheme::palette().accent;
     const QString method = jsonString(m_cart->selectedOrderMethod(), "order_method_name");
     m_tags->layout()->addWidget(tag(method.isEmpty() ? QStringLiteral("Select Type") : method, primary, m_tags));
     const Json &table = m_cart->orderMethods()->selectedTable();

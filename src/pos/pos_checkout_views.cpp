@@ -214,7 +214,7 @@ PosOrderPlacement *install(PosCart *cart, QWidget *screen)
         content->setObjectName(QStringLiteral("orderProgress"));
         auto *layout = new QVBoxLayout(content);
         layout->setContentsMargins(24, 24, 24, 24);
-        layout->addWidget(new Spinner(kProgressSpinnerSize, AppTheme::colors().primary, content), 0, Qt::AlignCenter);
+        layout->addWidget(new Spinner(kProgressSpinnerSize, AppTheme::palette().accent, content), 0, Qt::AlignCenter);
         *progress = content;
         DialogOptions options;
         options.barrierDismissible = false;

@@ -49,7 +49,7 @@ void addHandle(QVBoxLayout *layout, QWidget *parent)
     handle->setFixedSize(40, 4);
     handle->setAutoFillBackground(true);
     QPalette palette = handle->palette();
-    palette.setColor(QPalette::Window, AppTheme::extraColors().divider);
+    palette.setColor(QPalette::Window, AppTheme::palette().divider);
     handle->setPalette(palette);
     layout->addWidget(handle, 0, Qt::AlignHCenter);
 }
@@ -62,7 +62,7 @@ QVBoxLayout *sheetLayout(QWidget *sheet, const QString &title, const QString &ti
     layout->setSpacing(10);
     addHandle(layout, sheet);
     auto *head = new QHBoxLayout;
-    head->addWidget(label(title, int(AppTheme::TextStyle::TitleLarge), AppTheme::colors().onSurface, sheet,
+    head->addWidget(label(title, int(AppTheme::TextStyle::TitleLarge), AppTheme::palette().ink, sheet,
                           titleObjectName),
                     1);
     if (!closeObjectName.isEmpty()) {
@@ -136,21 +136,21 @@ ChoiceRow::ChoiceRow(const QString &title, const QString &subtitle, QWidget *par
     m_layout->addWidget(m_icon);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    m_titleLabel = label(title, int(AppTheme::TextStyle::TitleSmall), AppTheme::colors().onSurface, this);
+    m_titleLabel = label(title, int(AppTheme::TextStyle::TitleSmall), AppTheme::palette().ink, this);
     texts->addWidget(m_titleLabel);
     if (!subtitle.isEmpty()) {
         m_subtitleLabel = new ElidedLabel(subtitle, this);
         m_subtitleLabel->setObjectName(QStringLiteral("choiceSubtitle"));
         m_subtitleLabel->setFont(AppTheme::textStyle(AppTheme::TextStyle::BodySmall));
         QPalette palette = m_subtitleLabel->palette();
-        palette.setColor(QPalette::WindowText, AppTheme::extraColors().mutedText);
+        palette.setColor(QPalette::WindowText, AppTheme::palette().muted);
         m_subtitleLabel->setPalette(palette);
         texts->addWidget(m_subtitleLabel);
     }
     m_layout->addLayout(texts, 1);
     m_check = new QLabel(this);
     m_check->setObjectName(QStringLiteral("choiceCheck"));
-    m_check->setPixmap(svgIconPixmap(Icons::check, kIconSize, AppTheme::colors().primary));
+    m_check->setPixmap(svgIconPixmap(Icons::check, kIconSize, AppTheme::palette().accent));
     m_check->hide();
     m_layout->addWidget(m_check);
     restyle();
@@ -178,10 +178,10 @@ void ChoiceRow::setChosen(bool chosen)
 
 void ChoiceRow::restyle()
 {
-    const QColor accent = AppTheme::colors().primary;
-    const QColor text = m_chosen ? accent : AppTheme::colors().onSurface;
+    const QColor accent = AppTheme::palette().accent;
+    const QColor text = m_chosen ? accent : AppTheme::palette().ink;
     if (!m_iconPath.isEmpty())
-        m_icon->setPixmap(svgIconPixmap(m_iconPath, kIconSize, m_chosen ? accent : AppTheme::extraColors().iconMuted,
+        m_icon->setPixmap(svgIconPixmap(m_iconPath, kIconSize, m_chosen ? accent : AppTheme::palette().icon,
                                         devicePixelRatioF()));
     QPalette palette = m_titleLabel->palette();
     palette.setColor(QPalette::WindowText, text);
@@ -195,7 +195,7 @@ void ChoiceRow::restyle()
                                       AppTheme::withAlpha(accent, 120).name(QColor::HexArgb))
                            : QStringLiteral("QPushButton { background: transparent; border: 1px solid %1; "
                                             "border-radius: 10px; }")
-                                 .arg(AppTheme::extraColors().divider.name()));
+                                 .arg(AppTheme::palette().divider.name()));
 }
 
 } // namespace PosChoiceSheet

@@ -417,10 +417,10 @@ PosCustomerCapture::Profile PosCustomerCapture::profileOf(const Json &record)
 QColor PosCustomerCapture::scoreColor(double score)
 {
     if (score >= 80)
-        return AppTheme::extraColors().success;
+        return AppTheme::palette().success;
     if (score >= 50)
-        return AppTheme::colors().primary;
-    return AppTheme::extraColors().statusNotice;
+        return AppTheme::palette().accent;
+    return AppTheme::palette().warningLight;
 }
 
 QCoro::Task<> PosCustomerCapture::chooseWorkflow(QString value)

@@ -54,7 +54,7 @@ QWidget *scoreColumn(const PosCustomerCapture::Profile::Score &score, QWidget *p
     font.setBold(true);
     value->setFont(font);
     value->setAlignment(Qt::AlignCenter);
-    QLabel *name = label(score.label, int(AppTheme::TextStyle::LabelSmall), AppTheme::extraColors().mutedText, column);
+    QLabel *name = label(score.label, int(AppTheme::TextStyle::LabelSmall), AppTheme::palette().muted, column);
     name->setAlignment(Qt::AlignCenter);
     layout->addWidget(value);
     layout->addWidget(name);
@@ -87,22 +87,22 @@ PosCustomerProfileDialog::PosCustomerProfileDialog(PosCustomerCapture *capture, 
     setMinimumWidth(kMaxWidth - 40);
     setMaximumWidth(kMaxWidth);
     const PosCustomerCapture::Profile profile = PosCustomerCapture::profileOf(capture->customerData());
-    const AppTheme::ColorScheme &colors = AppTheme::colors();
+    const AppTheme::Palette &colors = AppTheme::palette();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 20);
     layout->setSpacing(10);
 
-    QLabel *initial = label(profile.initial, int(AppTheme::TextStyle::HeadlineMedium), colors.onPrimary, this,
+    QLabel *initial = label(profile.initial, int(AppTheme::TextStyle::HeadlineMedium), colors.surface, this,
                             QStringLiteral("profileInitial"));
     initial->setFixedSize(kInitialSize, kInitialSize);
     initial->setAlignment(Qt::AlignCenter);
     initial->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px; color: %3;")
-                               .arg(colors.primary.name())
+                               .arg(colors.accent.name())
                                .arg(kInitialSize / 2)
-                               .arg(colors.onPrimary.name()));
+                               .arg(colors.surface.name()));
     layout->addWidget(initial, 0, Qt::AlignHCenter);
 
-    QLabel *name = label(QString(), int(AppTheme::TextStyle::TitleLarge), colors.onSurface, this,
+    QLabel *name = label(QString(), int(AppTheme::TextStyle::TitleLarge), colors.ink, this,
                          QStringLiteral("profileName"));
     name->setAlignment(Qt::AlignCenter);
     name->setText(name->fontMetrics().elidedText(profile.fullName, Qt::ElideRight, kMaxWidth - 48));
@@ -113,13 +113,13 @@ PosCustomerProfileDialog::PosCustomerProfileDialog(PosCustomerCapture *capture, 
     auto *pill = new QFrame(this);
     pill->setObjectName(QStringLiteral("profilePhonePill"));
     pill->setStyleSheet(QStringLiteral("#profilePhonePill { background: %1; border-radius: 14px; }")
-                            .arg(colors.surfaceVariant.name()));
+                            .arg(colors.surfaceAlt.name()));
     auto *pillLayout = new QHBoxLayout(pill);
     pillLayout->setContentsMargins(12, 4, 12, 4);
     auto *phoneIcon = new QLabel(pill);
-    phoneIcon->setPixmap(svgIconPixmap(kPhone, 14, AppTheme::extraColors().iconMuted, devicePixelRatioF()));
+    phoneIcon->setPixmap(svgIconPixmap(kPhone, 14, AppTheme::palette().icon, devicePixelRatioF()));
     pillLayout->addWidget(phoneIcon);
-    pillLayout->addWidget(label(profile.phone, int(AppTheme::TextStyle::BodyMedium), colors.onSurface, pill,
+    pillLayout->addWidget(label(profile.phone, int(AppTheme::TextStyle::BodyMedium), colors.ink, pill,
                                 QStringLiteral("profilePhone")));
     layout->addWidget(pill, 0, Qt::AlignHCenter);
 
@@ -171,9 +171,9 @@ PosCustomerWorkflowDialog::PosCustomerWorkflowDialog(PosCustomerCapture *capture
     layout->setContentsMargins(24, 20, 24, 20);
     layout->setSpacing(10);
     layout->addWidget(label(QStringLiteral("Customer Workflow"), int(AppTheme::TextStyle::TitleLarge),
-                            AppTheme::colors().onSurface, this));
+                            AppTheme::palette().ink, this));
     QLabel *subtitle = label(QStringLiteral("When should customer details be collected?"),
-                             int(AppTheme::TextStyle::BodySmall), AppTheme::extraColors().mutedText, this);
+                             int(AppTheme::TextStyle::BodySmall), AppTheme::palette().muted, this);
     subtitle->setWordWrap(true);
     layout->addWidget(subtitle);
 

@@ -35,7 +35,7 @@ PosCustomerPhoneSheet::PosCustomerPhoneSheet(PosCustomerCapture *capture, const 
     : QWidget(parent), m_capture(capture)
 {
     setObjectName(QStringLiteral("customerPhoneSheet"));
-    const AppTheme::ColorScheme &colors = AppTheme::colors();
+    const AppTheme::Palette &colors = AppTheme::palette();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 12, 24, 24);
     layout->setSpacing(12);
@@ -44,17 +44,17 @@ PosCustomerPhoneSheet::PosCustomerPhoneSheet(PosCustomerCapture *capture, const 
     auto *avatar = new QLabel(this);
     avatar->setFixedSize(kAvatarSize, kAvatarSize);
     avatar->setAlignment(Qt::AlignCenter);
-    avatar->setPixmap(svgIconPixmap(Icons::person, 30, colors.primary, devicePixelRatioF()));
+    avatar->setPixmap(svgIconPixmap(Icons::person, 30, colors.accent, devicePixelRatioF()));
     avatar->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;")
-                              .arg(AppTheme::withAlpha(colors.primary, 28).name(QColor::HexArgb))
+                              .arg(AppTheme::withAlpha(colors.accent, 28).name(QColor::HexArgb))
                               .arg(kAvatarSize / 2));
     layout->addWidget(avatar, 0, Qt::AlignHCenter);
     TranslatedText *title = PosChoiceSheet::translatedLabel(QStringLiteral("Customer Details"),
-                                                            int(AppTheme::TextStyle::TitleLarge), colors.onSurface, this,
+                                                            int(AppTheme::TextStyle::TitleLarge), colors.ink, this,
                                                             QStringLiteral("customerSheetTitle"), true);
     TranslatedText *subtitle = PosChoiceSheet::translatedLabel(PosCustomerCapture::phoneSheetSubtitle(workflow),
                                                                int(AppTheme::TextStyle::BodyMedium),
-                                                               AppTheme::extraColors().mutedText, this,
+                                                               AppTheme::palette().muted, this,
                                                                QStringLiteral("customerSheetSubtitle"));
     for (TranslatedText *text : {title, subtitle}) {
         text->setAlignment(Qt::AlignHCenter);
@@ -65,7 +65,7 @@ PosCustomerPhoneSheet::PosCustomerPhoneSheet(PosCustomerCapture *capture, const 
     auto *row = new QFrame(this);
     row->setObjectName(QStringLiteral("customerPhoneRow"));
     row->setStyleSheet(QStringLiteral("#customerPhoneRow { border: 1px solid %1; border-radius: 12px; }")
-                           .arg(AppTheme::extraColors().fieldBorder.name()));
+                           .arg(AppTheme::palette().lineStrong.name()));
     auto *rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(4, 2, 4, 2);
     m_picker = new CountryCodePicker({}, QStringLiteral("Search"), row);
@@ -87,7 +87,7 @@ PosCustomerPhoneSheet::PosCustomerPhoneSheet(PosCustomerCapture *capture, const 
     m_scan->setToolTip(QStringLiteral("Scan"));
     m_scan->setAutoRaise(true);
     m_scan->setCursor(Qt::PointingHandCursor);
-    m_scan->setIcon(QIcon(svgIconPixmap(Icons::qrCodeScanner, 22, colors.primary)));
+    m_scan->setIcon(QIcon(svgIconPixmap(Icons::qrCodeScanner, 22, colors.accent)));
     m_scan->setIconSize(QSize(22, 22));
     rowLayout->addWidget(m_scan);
     layout->addWidget(row);
@@ -101,7 +101,7 @@ PosCustomerPhoneSheet::PosCustomerPhoneSheet(PosCustomerCapture *capture, const 
     m_continue = new BusyButton(QStringLiteral("Continue"), this);
     m_continue->setObjectName(QStringLiteral("customerContinueButton"));
     m_continue->setAccessibleName(QStringLiteral("Continue"));
-    m_continue->setIcon(QIcon(svgIconPixmap(Icons::arrowForward, 18, colors.onPrimary)));
+    m_continue->setIcon(QIcon(svgIconPixmap(Icons::arrowForward, 18, colors.surface)));
     m_continue->setLayoutDirection(Qt::RightToLeft);   // the arrow after the label
     layout->addWidget(m_continue);
     m_guest = new QPushButton(QStringLiteral("Continue as Guest"), this);
@@ -109,7 +109,7 @@ PosCustomerPhoneSheet::PosCustomerPhoneSheet(PosCustomerCapture *capture, const 
     m_guest->setAccessibleName(QStringLiteral("Continue as Guest"));
     m_guest->setProperty("variant", QStringLiteral("text"));
     m_guest->setCursor(Qt::PointingHandCursor);
-    m_guest->setIcon(QIcon(svgIconPixmap(kPersonOff, 18, AppTheme::extraColors().iconMuted)));
+    m_guest->setIcon(QIcon(svgIconPixmap(kPersonOff, 18, AppTheme::palette().icon)));
     layout->addWidget(m_guest);
 
     connect(m_capture->cart(), &PosCart::messageRequested, this, [this](const QString &text, SnackKind kind) {

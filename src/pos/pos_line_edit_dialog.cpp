@@ -66,7 +66,7 @@ QPushButton *actionButton(const QString &text, const QString &name, QWidget *par
 QPushButton *removeButton(const QString &text, const QString &name, QWidget *parent)
 {
     QPushButton *button = actionButton(text, name, parent);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(AppTheme::extraColors().destructive.name()));
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(AppTheme::palette().negative.name()));
     return button;
 }
 
@@ -104,7 +104,7 @@ PosLineEditDialog::PosLineEditDialog(PosLineEditModel *model, bool useOnscreenKe
     setObjectName(QStringLiteral("editCartItemDialog"));
     m_model->setParent(this);
     setMaximumWidth(kMaxWidth);
-    const AppTheme::ExtraColors &extra = AppTheme::extraColors();
+    const AppTheme::Palette &extra = AppTheme::palette();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
@@ -122,7 +122,7 @@ PosLineEditDialog::PosLineEditDialog(PosLineEditModel *model, bool useOnscreenKe
     auto *product = new QFrame(this);
     product->setObjectName(QStringLiteral("editCartItemProduct"));
     product->setStyleSheet(QStringLiteral("#editCartItemProduct { background: %1; border-radius: 8px; }")
-                               .arg(AppTheme::colors().surfaceVariant.name()));
+                               .arg(AppTheme::palette().surfaceAlt.name()));
     auto *productBox = new QVBoxLayout(product);
     productBox->setContentsMargins(12, 10, 12, 10);
     QLabel *name = label(m_model->productName(), AppTheme::TextStyle::TitleMedium, product, true);
@@ -149,7 +149,7 @@ PosLineEditDialog::PosLineEditDialog(PosLineEditModel *model, bool useOnscreenKe
     m_quantity->setInputMethodHints(Qt::ImhDigitsOnly);
     m_quantity->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_quantity));
     m_quantity->setText(m_model->quantityText());
-    m_checking = new Spinner(16, AppTheme::colors().primary, this);
+    m_checking = new Spinner(16, AppTheme::palette().accent, this);
     m_checking->setObjectName(QStringLiteral("editQuantityChecking"));
     m_checking->hide();
     quantityRow->addWidget(minus);
@@ -179,7 +179,7 @@ PosLineEditDialog::PosLineEditDialog(PosLineEditModel *model, bool useOnscreenKe
         const int preset = PosLineEditModel::kPresets[i];
         auto *button = actionButton(QStringLiteral("+%1").arg(preset), QStringLiteral("preset_%1").arg(preset), this);
         button->setStyleSheet(
-            QStringLiteral("QPushButton { border: 1px solid %1; padding: 6px 10px; }").arg(extra.fieldBorder.name()));
+            QStringLiteral("QPushButton { border: 1px solid %1; padding: 6px 10px; }").arg(extra.lineStrong.name()));
         connect(button, &QPushButton::clicked, m_model, [this, preset] { m_model->addPreset(preset); });
         presets->addWidget(button, i / kPresetsPerRow, i % kPresetsPerRow);
     }
@@ -260,7 +260,7 @@ PosDiscountDialog::PosDiscountDialog(PosDiscountModel *model, bool useOnscreenKe
 
     auto *titleRow = new QHBoxLayout;
     auto *icon = new QLabel(this);
-    icon->setPixmap(svgIconPixmap(kLocalOffer, 24, AppTheme::colors().primary));
+    icon->setPixmap(svgIconPixmap(kLocalOffer, 24, AppTheme::palette().accent));
     titleRow->addWidget(icon);
     titleRow->addWidget(label(QStringLiteral("Apply Discount"), AppTheme::TextStyle::TitleLarge, this, true), 1);
     layout->addLayout(titleRow);

@@ -25,8 +25,8 @@ QWidget *imageBox(const Json &method, QWidget *parent)
     auto *box = new QLabel(parent);
     box->setFixedSize(kImageBox, kImageBox);
     box->setAlignment(Qt::AlignCenter);
-    box->setPixmap(svgIconPixmap(Icons::inventory, 24, AppTheme::extraColors().iconMuted, parent->devicePixelRatioF()));
-    box->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;").arg(AppTheme::colors().surfaceVariant.name()));
+    box->setPixmap(svgIconPixmap(Icons::inventory, 24, AppTheme::palette().icon, parent->devicePixelRatioF()));
+    box->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;").arg(AppTheme::palette().surfaceAlt.name()));
     return box;
 }
 } // namespace

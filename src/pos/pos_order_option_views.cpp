@@ -7,6 +7,7 @@
 #include "pos/pos_order_methods.h"
 #include "pos/pos_payment.h"
 #include "ui/app_theme.h"
+#include "ui/kit/flow_layout.h"
 #include "ui/spinner.h"
 #include "ui/svg_icon.h"
 #include "ui/translated_text.h"
@@ -24,87 +25,7 @@ namespace {
 constexpr int kChipSpacing = 6;
 constexpr int kSpinnerSize = 18;
 
-// Chips in rows that wrap to the width.
-class ChipFlow : public QLayout
-{
-public:
-    explicit ChipFlow(QWidget *parent) : QLayout(parent) { setContentsMargins(0, 0, 0, 0); }
-    ~ChipFlow() override
-    {
-        while (QLayoutItem *item = takeAt(0))
-            delete item;
-    }
-    void addItem(QLayoutItem *item) override { m_items.append(item); }
-    int count() const override { return int(m_items.size()); }
-    QLayoutItem *itemAt(int index) const override { return m_items.value(index); }
-    QLayoutItem *takeAt(int index) override
-    {
-        return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
-    }
-    Qt::Orientations expandingDirections() const override { return {}; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return place(QRect(0, 0, width, 0), false); }
-    void setGeometry(const QRect &rect) override
-    {
-        QLayout::setGeometry(rect);
-        place(rect, true);
-        // Layouts above that do not ask for a height for the width get the rows' height through
-        // the size hint, once the width is known.
-        if (rect.width() != m_width) {
-            m_width = rect.width();
-            QPointer<QWidget> owner(parentWidget());
-            QTimer::singleShot(0, owner, [owner] {
-                if (owner)
-                    owner->updateGeometry();
-            });
-        }
-    }
-    QSize sizeHint() const override
-    {
-        const QSize least = minimumSize();
-        return m_width > 0 ? QSize(least.width(), heightForWidth(m_width)) : least;
-    }
-    QSize minimumSize() const override
-    {
-        QSize size;
-        for (const QLayoutItem *item : m_items)
-            size = size.expandedTo(item->minimumSize());
-        return size;
-    }
-
-private:
-    int place(const QRect &rect, bool apply) const
-    {
-        int x = rect.x();
-        int y = rect.y();
-        int lineHeight = 0;
-        for (QLayoutItem *item : m_items) {
-            const QSize hint = item->sizeHint();
-            const int width = qMin(hint.width(), rect.width());
-            if (x > rect.x() && x + width > rect.right() + 1) {
-                x = rect.x();
-                y += lineHeight + kChipSpacing;
-                lineHeight = 0;
-            }
-            if (apply)
-                item->setGeometry(QRect(QPoint(x, y), QSize(width, hint.height())));
-            x += width + kChipSpacing;
-            lineHeight = qMax(lineHeight, hint.height());
-        }
-        return y + lineHeight - rect.y();
-    }
-
-    QList<QLayoutItem *> m_items;
-    int m_width = 0;
-};
-
-QString rgba(const QColor &color)
-{
-    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alpha());
-}
-
-
-QColor accent() { return AppTheme::colors().primary; }
+QColor accent() { return AppTheme::palette().accent; }
 
 } // namespace
 
@@ -115,14 +36,14 @@ QAbstractButton *posOptionChip(const QString &label, bool selected, const QColor
     chip->setChecked(selected);
     chip->setCursor(Qt::PointingHandCursor);
     chip->setFocusPolicy(Qt::TabFocus);
-    const AppTheme::ExtraColors &extra = AppTheme::extraColors();
+    const AppTheme::Palette &extra = AppTheme::palette();
     chip->setStyleSheet(
         selected ? QStringLiteral("QPushButton { background: %1; color: %2; border: 1.5px solid %3; border-radius: 8px;"
                                   " padding: 5px 10px; font-weight: 700; }")
-                       .arg(rgba(AppTheme::withAlpha(color, 28)), color.name(), rgba(AppTheme::withAlpha(color, 80)))
+                       .arg(AppTheme::css(AppTheme::withAlpha(color, 28)), color.name(), AppTheme::css(AppTheme::withAlpha(color, 80)))
                  : QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 8px;"
                                   " padding: 5px 10px; font-weight: 500; }")
-                       .arg(AppTheme::colors().background.name(), extra.mutedText.name(), extra.fieldBorder.name()));
+                       .arg(AppTheme::palette().surface.name(), extra.muted.name(), extra.lineStrong.name()));
     return chip;
 }
 
@@ -194,7 +115,7 @@ void PosOrderOptionsView::choosePaymentMode(const QString &mode)
 QWidget *PosOrderOptionsView::chips(Row row, bool closesRow)
 {
     auto *box = new QWidget;
-    auto *flow = new ChipFlow(box);
+    auto *flow = new FlowLayout(box, kChipSpacing);
     QPointer<PosOrderOptionsView> self(this);
     const auto add = [&](const QString &label, bool selected, const QColor &color, std::function<void()> action,
                          const QString &name) {
@@ -230,7 +151,7 @@ QWidget *PosOrderOptionsView::chips(Row row, bool closesRow)
             return new Spinner(kSpinnerSize, accent());
         }
         const Json &chosen = methods->selectedTable();
-        add(QStringLiteral("None"), chosen.is_null(), AppTheme::colors().onSurfaceVariant,
+        add(QStringLiteral("None"), chosen.is_null(), AppTheme::palette().mutedGrey,
             [self] { self->chooseTable(Json()); }, QStringLiteral("tableChipNone"));
         for (const Json &table : methods->tables())
             add(QStringLiteral("T") + jsonString(table, "table_number"),
@@ -258,10 +179,10 @@ QWidget *PosOrderOptionsView::chips(Row row, bool closesRow)
 QWidget *PosOrderOptionsView::collapsibleRow(Row row, QStringView icon, const QColor &tint, const QString &caption,
                                              const QString &value, const QColor &valueColor)
 {
-    const AppTheme::ExtraColors &extra = AppTheme::extraColors();
+    const AppTheme::Palette &extra = AppTheme::palette();
     auto *frame = new QFrame;
     frame->setObjectName(QStringLiteral("optionRow"));
-    setOutlinedPanel(frame, 10, AppTheme::colors().background);
+    setOutlinedPanel(frame, 10, AppTheme::palette().surface);
     auto *column = new QVBoxLayout(frame);
     column->setContentsMargins(8, 6, 8, 6);
     column->setSpacing(6);
@@ -279,13 +200,13 @@ QWidget *PosOrderOptionsView::collapsibleRow(Row row, QStringView icon, const QC
     auto *tile = new QLabel(header);
     tile->setFixedSize(28, 28);
     tile->setAlignment(Qt::AlignCenter);
-    tile->setStyleSheet(QStringLiteral("background: %1; border-radius: 7px;").arg(rgba(AppTheme::withAlpha(tint, 26))));
+    tile->setStyleSheet(QStringLiteral("background: %1; border-radius: 7px;").arg(AppTheme::css(AppTheme::withAlpha(tint, 26))));
     tile->setPixmap(svgIconPixmap(icon, 16, tint, devicePixelRatioF()));
     headerRow->addWidget(tile);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
     auto *captionLabel = new QLabel(caption, header);
-    captionLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 10px;").arg(extra.hintText.name()));
+    captionLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 10px;").arg(extra.hint.name()));
     auto *valueLabel = new QLabel(value, header);
     valueLabel->setObjectName(QStringLiteral("optionRowValue"));
     valueLabel->setTextFormat(Qt::PlainText);
@@ -294,7 +215,7 @@ QWidget *PosOrderOptionsView::collapsibleRow(Row row, QStringView icon, const QC
     texts->addWidget(valueLabel);
     headerRow->addLayout(texts, 1);
     headerRow->addWidget(posIconLabel(m_open[int(row)] ? Icons::expandLess : Icons::expandMore, 20,
-                                   extra.iconMuted, header));
+                                   extra.icon, header));
     column->addWidget(header);
     QPointer<PosOrderOptionsView> self(this);
     connect(header, &QPushButton::clicked, this, [self, row] {
@@ -318,7 +239,7 @@ QWidget *PosOrderOptionsView::sectionHeader(const QString &title, QStringView ic
     row->addWidget(posIconLabel(icon, 16, color, header));
     auto *label = new QLabel(title, header);
     label->setStyleSheet(QStringLiteral("color: %1; font-weight: 600; font-size: 12px;")
-                             .arg(AppTheme::extraColors().mutedText.name()));
+                             .arg(AppTheme::palette().muted.name()));
     row->addWidget(label, 1);
     return header;
 }
@@ -369,24 +290,24 @@ PosOrderTypeBox::PosOrderTypeBox(PosCart *cart, QWidget *parent) : QObject(paren
     loading->setFixedWidth(kLoadingWidth);
     auto *loadingRow = new QHBoxLayout(loading);
     loadingRow->setContentsMargins(0, 0, 0, 0);
-    loadingRow->addWidget(new Spinner(16, AppTheme::extraColors().statusNotice, loading), 0, Qt::AlignCenter);
+    loadingRow->addWidget(new Spinner(16, AppTheme::palette().warningLight, loading), 0, Qt::AlignCenter);
     m_stack->addWidget(loading);
 
     auto *selector = new QWidget(content);
     auto *row = new QHBoxLayout(selector);
     row->setContentsMargins(8, 0, 4, 0);
     row->setSpacing(6);
-    row->addWidget(posIconLabel(Icons::bell, 18, AppTheme::extraColors().statusNotice, selector));
+    row->addWidget(posIconLabel(Icons::bell, 18, AppTheme::palette().warningLight, selector));
     m_value = new TranslatedText(QString(), selector);
     m_value->setObjectName(QStringLiteral("orderTypeValue"));
     m_value->setMaxLines(1);
     m_value->setOverflow(Qt::ElideRight);
     m_value->setStyleSheet(QStringLiteral("font-weight: 700;"));
     row->addWidget(m_value, 1);
-    row->addWidget(posIconLabel(Icons::dropDown, 20, AppTheme::extraColors().iconMuted, selector));
+    row->addWidget(posIconLabel(Icons::dropDown, 20, AppTheme::palette().icon, selector));
     m_stack->addWidget(selector);
 
-    m_box = new PosActionBox(QStringLiteral("Order Type"), AppTheme::extraColors().statusNotice, content, parent);
+    m_box = new PosActionBox(QStringLiteral("Order Type"), AppTheme::palette().warningLight, content, parent);
     m_box->setObjectName(QStringLiteral("orderTypeBox"));
     QPointer<PosCart> guard(cart);
     connect(m_box, &QAbstractButton::clicked, this, [guard] {

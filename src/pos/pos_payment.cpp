@@ -110,10 +110,10 @@ QString PosPayment::paymentLabelOf(const QString &mode, const Json &accounts)
 QColor PosPayment::paymentColorOf(const QString &mode)
 {
     if (mode == kUnpaid)
-        return AppTheme::colors().error;
+        return AppTheme::palette().error;
     if (mode == kMultiMode)
-        return AppTheme::colors().primary;
-    return AppTheme::extraColors().success;
+        return AppTheme::palette().accent;
+    return AppTheme::palette().success;
 }
 
 QCoro::Task<> PosPayment::showPaymentModeSelector()

@@ -60,8 +60,8 @@ void drawLines(QPainter *painter, const QRectF &box, const QString &text, int ma
 // The shadow's tone over the counter's background.
 QColor shadowColour()
 {
-    const QColor base = AppTheme::colors().surfaceVariant;
-    const QColor ink = AppTheme::colors().shadow;
+    const QColor base = AppTheme::palette().surfaceAlt;
+    const QColor ink = AppTheme::palette().scrim;
     constexpr double share = 14 / 255.0;
     return QColor::fromRgbF(float(base.redF() + (ink.redF() - base.redF()) * share),
                             float(base.greenF() + (ink.greenF() - base.greenF()) * share),
@@ -150,14 +150,14 @@ void PosProductCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem
     // A soft shadow under the card, mixed with the grid's background beforehand: a
     // translucent fill of every card's area would cost most of a frame.
     fillRounded(painter, card.translated(0, 1.5), kRadius, shadowColour());
-    fillRounded(painter, card, kRadius, AppTheme::colors().background);
+    fillRounded(painter, card, kRadius, AppTheme::palette().surface);
     if (m_textOnly)
         paintTextCard(painter, card, index);
     else
         paintImageCard(painter, card, index);
     const bool focused = option.state.testFlag(QStyle::State_HasFocus);
     painter->setBrush(Qt::NoBrush);
-    painter->setPen(focused ? QPen(AppTheme::colors().primary, 2) : QPen(AppTheme::extraColors().divider, 1));
+    painter->setPen(focused ? QPen(AppTheme::palette().accent, 2) : QPen(AppTheme::palette().divider, 1));
     painter->drawRoundedRect(card, kRadius, kRadius);
     painter->restore();
 }
@@ -174,7 +174,7 @@ void PosProductCardDelegate::paintImageCard(QPainter *painter, const QRectF &car
     painter->setClipPath(outline);
     paintPicture(painter, picture, index, priced, m.placeholderIconSize);
     painter->restore();
-    painter->fillRect(QRectF(card.left(), picture.bottom(), card.width(), 1), AppTheme::extraColors().divider);
+    painter->fillRect(QRectF(card.left(), picture.bottom(), card.width(), 1), AppTheme::palette().divider);
 
     if (priced) {
         const QFont font = pixelFont(AppTheme::TextStyle::LabelSmall, m.priceTagPointSize, QFont::Bold);
@@ -184,16 +184,16 @@ void PosProductCardDelegate::paintImageCard(QPainter *painter, const QRectF &car
                           metrics.height() + 4);
         const QRectF tag(picture.left() + kPriceTagInset, picture.bottom() - kPriceTagInset - size.height(), size.width(),
                          size.height());
-        fillRounded(painter, tag, kBadgeRadius, AppTheme::extraColors().success);
+        fillRounded(painter, tag, kBadgeRadius, AppTheme::palette().success);
         painter->setFont(font);
-        painter->setPen(AppTheme::extraColors().onSuccess);
+        painter->setPen(AppTheme::palette().surface);
         painter->drawText(tag, Qt::AlignCenter, metrics.elidedText(text, Qt::ElideRight, tag.width() - 4));
     }
 
     const QRectF name(card.left() + m.sideMargin, picture.bottom() + 1 + m.verticalMargin,
                       card.width() - 2 * m.sideMargin, m.nameHeight);
     painter->setFont(pixelFont(AppTheme::TextStyle::BodyMedium, m.namePointSize, QFont::DemiBold));
-    painter->setPen(priced ? AppTheme::colors().onSurface : AppTheme::colors().onSurfaceVariant);
+    painter->setPen(priced ? AppTheme::palette().ink : AppTheme::palette().mutedGrey);
     drawLines(painter, name, index.data(Qt::DisplayRole).toString(), 2, Qt::AlignLeft);
 
     paintAction(painter, actionRect(card), index);
@@ -212,16 +212,16 @@ void PosProductCardDelegate::paintTextCard(QPainter *painter, const QRectF &card
     const double chipHeight = priceMetrics.height() + 4;
     const QRectF chip(inner.left(), action.top() - m.gap - chipHeight,
                       qMin(priceMetrics.horizontalAdvance(price) + 12, inner.width()), chipHeight);
-    const QColor chipText = priced ? AppTheme::extraColors().success : AppTheme::extraColors().hintText;
+    const QColor chipText = priced ? AppTheme::palette().success : AppTheme::palette().hint;
     fillRounded(painter, chip, kBadgeRadius,
-                priced ? AppTheme::withAlpha(AppTheme::extraColors().success, 28) : AppTheme::colors().surfaceVariant);
+                priced ? AppTheme::withAlpha(AppTheme::palette().success, 28) : AppTheme::palette().surfaceAlt);
     painter->setFont(priceFont);
     painter->setPen(chipText);
     painter->drawText(chip, Qt::AlignCenter, priceMetrics.elidedText(price, Qt::ElideRight, chip.width() - 4));
 
     const QRectF name(inner.left(), inner.top(), inner.width(), qMax(0.0, chip.top() - m.gap - inner.top()));
     painter->setFont(pixelFont(AppTheme::TextStyle::BodyMedium, m.namePointSize, QFont::Bold));
-    painter->setPen(priced ? AppTheme::colors().onSurface : AppTheme::colors().onSurfaceVariant);
+    painter->setPen(priced ? AppTheme::palette().ink : AppTheme::palette().mutedGrey);
     drawLines(painter, name, index.data(Qt::DisplayRole).toString(), 2, Qt::AlignLeft);
 
     paintAction(painter, action, index);
@@ -233,9 +233,9 @@ void PosProductCardDelegate::paintPicture(QPainter *painter, const QRectF &area,
     const qreal ratio = painter->device()->devicePixelRatioF();
     const QString url = index.data(PosProductListModel::ImageUrlRole).toString();
     if (url.isEmpty()) {
-        painter->fillRect(area, AppTheme::colors().surfaceVariant);
+        painter->fillRect(area, AppTheme::palette().surfaceAlt);
         const QRectF box(area.center().x() - iconSize / 2, area.center().y() - iconSize / 2, iconSize, iconSize);
-        painter->drawPixmap(box.topLeft(), icon(Icons::inventory, int(iconSize), AppTheme::extraColors().hintText, ratio));
+        painter->drawPixmap(box.topLeft(), icon(Icons::inventory, int(iconSize), AppTheme::palette().hint, ratio));
         return;
     }
     PictureCache::Status status = PictureCache::Status::Loading;
@@ -251,12 +251,12 @@ void PosProductCardDelegate::paintPicture(QPainter *painter, const QRectF &area,
         painter->restore();
         break;
     case PictureCache::Status::Loading:
-        painter->fillRect(area, AppTheme::extraColors().pictureLoading);
+        painter->fillRect(area, AppTheme::palette().divider);
         break;
     case PictureCache::Status::Failed:
-        painter->fillRect(area, AppTheme::extraColors().pictureLoading);
+        painter->fillRect(area, AppTheme::palette().divider);
         painter->drawPixmap(QPointF(area.center().x() - iconSize / 2, area.center().y() - iconSize / 2),
-                            icon(Icons::brokenImage, int(iconSize), AppTheme::extraColors().onPictureLoading, ratio));
+                            icon(Icons::brokenImage, int(iconSize), AppTheme::palette().inkGrey, ratio));
         break;
     }
 }
@@ -266,10 +266,10 @@ void PosProductCardDelegate::paintAction(QPainter *painter, const QRectF &row, c
     const qreal ratio = painter->device()->devicePixelRatioF();
     const double height = qMin(kStepperHeight, row.height());
     const QRectF box = buttonRect(row);
-    const QColor primary = AppTheme::colors().primary;
+    const QColor primary = AppTheme::palette().accent;
 
     if (!index.data(PosProductListModel::PricedRole).toBool()) {
-        fillRounded(painter, box, kBadgeRadius, AppTheme::extraColors().divider);
+        fillRounded(painter, box, kBadgeRadius, AppTheme::palette().divider);
         const QString text = unavailableText(box.width());
         QFont font = pixelFont(AppTheme::TextStyle::LabelSmall, 11, QFont::DemiBold);
         // Shrunk to fit.
@@ -277,7 +277,7 @@ void PosProductCardDelegate::paintAction(QPainter *painter, const QRectF &row, c
         if (width > box.width() - 8 && width > 0)
             font.setPixelSize(qMax(6, int(font.pixelSize() * (box.width() - 8) / width)));
         painter->setFont(font);
-        painter->setPen(AppTheme::colors().onSurfaceVariant);
+        painter->setPen(AppTheme::palette().mutedGrey);
         painter->drawText(box, Qt::AlignCenter, text);
         return;
     }
@@ -308,9 +308,9 @@ void PosProductCardDelegate::paintAction(QPainter *painter, const QRectF &row, c
     const double total = iconSize + 4 + textWidth;
     const double left = box.center().x() - total / 2;
     painter->drawPixmap(QPointF(left, box.center().y() - iconSize / 2.0),
-                        icon(Icons::add, iconSize, AppTheme::colors().onPrimary, ratio));
+                        icon(Icons::add, iconSize, AppTheme::palette().surface, ratio));
     painter->setFont(font);
-    painter->setPen(AppTheme::colors().onPrimary);
+    painter->setPen(AppTheme::palette().surface);
     painter->drawText(QRectF(left + iconSize + 4, box.top(), textWidth + 1, box.height()), Qt::AlignLeft | Qt::AlignVCenter,
                       text);
 }
@@ -331,19 +331,19 @@ PosProductGridView::PosProductGridView(QWidget *parent) : CardGridView(parent)
     m_footerBox->setObjectName(QStringLiteral("productGridFooter"));
     auto *footer = new QHBoxLayout(m_footerBox);
     footer->setContentsMargins(0, 0, 0, 0);
-    m_footerSpinner = new Spinner(kFooterSpinnerSize, AppTheme::colors().primary, m_footerBox);
+    m_footerSpinner = new Spinner(kFooterSpinnerSize, AppTheme::palette().accent, m_footerBox);
     m_footerSpinner->setObjectName(QStringLiteral("loadingMoreSpinner"));
     footer->addWidget(m_footerSpinner, 0, Qt::AlignCenter);
     m_loadMore = new QPushButton(QStringLiteral("Load More Products"), m_footerBox);
     m_loadMore->setObjectName(QStringLiteral("loadMoreButton"));
     m_loadMore->setCursor(Qt::PointingHandCursor);
-    m_loadMore->setIcon(QIcon(svgIconPixmap(Icons::arrowDownward, 18, AppTheme::colors().onPrimary, devicePixelRatioF())));
+    m_loadMore->setIcon(QIcon(svgIconPixmap(Icons::arrowDownward, 18, AppTheme::palette().surface, devicePixelRatioF())));
     connect(m_loadMore, &QPushButton::clicked, this, &PosProductGridView::loadMoreRequested);
     footer->addWidget(m_loadMore, 0, Qt::AlignCenter);
     m_noMore = new QLabel(QStringLiteral("No more products"), m_footerBox);
     m_noMore->setObjectName(QStringLiteral("noMoreProductsText"));
     m_noMore->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: %2px; }")
-                                .arg(AppTheme::extraColors().hintText.name())
+                                .arg(AppTheme::palette().hint.name())
                                 .arg(AppTheme::textStyle(AppTheme::TextStyle::BodySmall).pixelSize()));
     footer->addWidget(m_noMore, 0, Qt::AlignCenter);
     setFooter(Footer::None);

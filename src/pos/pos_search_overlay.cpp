@@ -33,8 +33,8 @@ QLabel *keyHint(const QString &label, QWidget *parent)
     cap->setFont(hintFont(true));
     cap->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 4px;"
                                       " padding: 1px 6px; }")
-                           .arg(AppTheme::colors().onSurfaceVariant.name(), AppTheme::colors().surfaceVariant.name(),
-                                AppTheme::colors().outline.name()));
+                           .arg(AppTheme::palette().mutedGrey.name(), AppTheme::palette().surfaceAlt.name(),
+                                AppTheme::palette().outline.name()));
     return cap;
 }
 
@@ -43,7 +43,7 @@ QLabel *hintWord(const QString &word, QWidget *parent)
     auto *label = new QLabel(word, parent);
     label->setFont(hintFont(false));
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, AppTheme::extraColors().hintText);
+    palette.setColor(QPalette::WindowText, AppTheme::palette().hint);
     label->setPalette(palette);
     return label;
 }
@@ -60,7 +60,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(AppTheme::colors().background);
+        painter.setBrush(AppTheme::palette().surface);
         painter.drawRoundedRect(QRectF(rect()), kCardRadius, kCardRadius);
     }
 };
@@ -82,7 +82,7 @@ PosSearchOverlay::PosSearchOverlay(QWidget *parent) : QWidget(parent)
     auto *row = new QHBoxLayout;
     row->setSpacing(10);
     auto *icon = new QLabel(m_card);
-    icon->setPixmap(svgIconPixmap(Icons::search, 22, AppTheme::colors().primary, devicePixelRatioF()));
+    icon->setPixmap(svgIconPixmap(Icons::search, 22, AppTheme::palette().accent, devicePixelRatioF()));
     row->addWidget(icon);
     m_field = new OnscreenKeyboardAwareField(false, m_card);
     m_field->setObjectName(QStringLiteral("desktopSearchField"));
@@ -102,7 +102,7 @@ PosSearchOverlay::PosSearchOverlay(QWidget *parent) : QWidget(parent)
     clear->setAutoRaise(true);
     clear->setCursor(Qt::PointingHandCursor);
     clear->setFocusPolicy(Qt::NoFocus);
-    clear->setIcon(QIcon(svgIconPixmap(Icons::close, 20, AppTheme::colors().onSurfaceVariant, devicePixelRatioF())));
+    clear->setIcon(QIcon(svgIconPixmap(Icons::close, 20, AppTheme::palette().mutedGrey, devicePixelRatioF())));
     m_clear = clear;
     row->addWidget(clear);
     column->addLayout(row);
@@ -178,11 +178,11 @@ void PosSearchOverlay::resizeEvent(QResizeEvent *) { placeCard(); }
 void PosSearchOverlay::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), AppTheme::withAlpha(AppTheme::extraColors().scrim, kDimAlpha));
+    painter.fillRect(rect(), AppTheme::withAlpha(AppTheme::palette().scrim, kDimAlpha));
     // The card's shadow.
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(AppTheme::withAlpha(AppTheme::colors().shadow, 40));
+    painter.setBrush(AppTheme::withAlpha(AppTheme::palette().scrim, 40));
     painter.drawRoundedRect(QRectF(m_card->geometry()).translated(0, 4), kCardRadius, kCardRadius);
 }
 

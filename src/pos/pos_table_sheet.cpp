@@ -29,9 +29,9 @@ PosTableChip::PosTableChip(const Json &table, bool chosen, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 8, 10, 8);
     layout->setSpacing(0);
-    const QColor accent = AppTheme::colors().primary;
+    const QColor accent = AppTheme::palette().accent;
     QLabel *title = PosChoiceSheet::label(label, int(AppTheme::TextStyle::TitleSmall),
-                                          chosen ? accent : AppTheme::colors().onSurface, this,
+                                          chosen ? accent : AppTheme::palette().ink, this,
                                           QStringLiteral("tableChipLabel"));
     QFont bold = title->font();
     bold.setBold(true);
@@ -40,7 +40,7 @@ PosTableChip::PosTableChip(const Json &table, bool chosen, QWidget *parent)
     layout->addWidget(title);
     if (!m_seatLine.isEmpty()) {
         QLabel *seatsLabel = PosChoiceSheet::label(m_seatLine, int(AppTheme::TextStyle::LabelSmall),
-                                                   chosen ? accent : AppTheme::extraColors().mutedText, this,
+                                                   chosen ? accent : AppTheme::palette().muted, this,
                                                    QStringLiteral("tableChipSeats"));
         seatsLabel->setAlignment(Qt::AlignCenter);
         layout->addWidget(seatsLabel);
@@ -49,7 +49,7 @@ PosTableChip::PosTableChip(const Json &table, bool chosen, QWidget *parent)
     setStyleSheet(chosen ? QStringLiteral("QPushButton { background: %1; border: 2px solid %2; border-radius: 10px; }")
                                .arg(AppTheme::withAlpha(accent, 26).name(QColor::HexArgb), accent.name())
                          : QStringLiteral("QPushButton { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                               .arg(AppTheme::colors().background.name(), AppTheme::extraColors().fieldBorder.name()));
+                               .arg(AppTheme::palette().surface.name(), AppTheme::palette().lineStrong.name()));
 }
 
 PosTableSheet::PosTableSheet(PosOrderMethods *orderMethods, QWidget *parent)
@@ -59,11 +59,11 @@ PosTableSheet::PosTableSheet(PosOrderMethods *orderMethods, QWidget *parent)
     QVBoxLayout *layout = PosChoiceSheet::sheetLayout(this, QStringLiteral("Select Table"),
                                                       QStringLiteral("tableSheetTitle"), QStringLiteral("tableSheetClose"));
 
-    m_spinner = new Spinner(28, AppTheme::colors().primary, this);
+    m_spinner = new Spinner(28, AppTheme::palette().accent, this);
     m_spinner->setObjectName(QStringLiteral("tableSheetSpinner"));
     layout->addWidget(m_spinner, 0, Qt::AlignHCenter);
     m_empty = PosChoiceSheet::label(kNoTablesText, int(AppTheme::TextStyle::BodyMedium),
-                                    AppTheme::extraColors().mutedText, this, QStringLiteral("tableSheetEmpty"));
+                                    AppTheme::palette().muted, this, QStringLiteral("tableSheetEmpty"));
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setWordWrap(true);
     m_empty->hide();

@@ -44,9 +44,9 @@ void addHead(QVBoxLayout *layout, QWidget *parent, const QString &title, const Q
 {
     auto *row = new QHBoxLayout;
     auto *texts = new QVBoxLayout;
-    texts->addWidget(textLabel(title, AppTheme::TextStyle::TitleLarge, AppTheme::colors().onSurface, parent));
+    texts->addWidget(textLabel(title, AppTheme::TextStyle::TitleLarge, AppTheme::palette().ink, parent));
     if (!subtitle.isEmpty())
-        texts->addWidget(textLabel(subtitle, AppTheme::TextStyle::BodySmall, AppTheme::extraColors().mutedText, parent));
+        texts->addWidget(textLabel(subtitle, AppTheme::TextStyle::BodySmall, AppTheme::palette().muted, parent));
     row->addLayout(texts, 1);
     if (onClose) {
         auto *close = new QPushButton(QStringLiteral("✕"), parent);
@@ -71,8 +71,8 @@ public:
         row->setContentsMargins(0, 0, 0, 0);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        texts->addWidget(textLabel(title, AppTheme::TextStyle::BodyMedium, AppTheme::colors().onSurface, this));
-        texts->addWidget(textLabel(subtitle, AppTheme::TextStyle::BodySmall, AppTheme::extraColors().mutedText, this));
+        texts->addWidget(textLabel(title, AppTheme::TextStyle::BodyMedium, AppTheme::palette().ink, this));
+        texts->addWidget(textLabel(subtitle, AppTheme::TextStyle::BodySmall, AppTheme::palette().muted, this));
         row->addLayout(texts, 1);
         m_switch->setObjectName(switchName);
         m_switch->setAccessibleName(title);
@@ -103,10 +103,10 @@ PosToolsSheet::PosToolsSheet(QWidget *parent) : QWidget(parent)
     handle->setFixedSize(40, 4);
     handle->setAutoFillBackground(true);
     QPalette handlePalette = handle->palette();
-    handlePalette.setColor(QPalette::Window, AppTheme::extraColors().divider);
+    handlePalette.setColor(QPalette::Window, AppTheme::palette().divider);
     handle->setPalette(handlePalette);
     layout->addWidget(handle, 0, Qt::AlignHCenter);
-    layout->addWidget(textLabel(QStringLiteral("Tools"), AppTheme::TextStyle::TitleLarge, AppTheme::colors().onSurface, this));
+    layout->addWidget(textLabel(QStringLiteral("Tools"), AppTheme::TextStyle::TitleLarge, AppTheme::palette().ink, this));
 
     struct Entry { Tool tool; const char *title; const char *subtitle; const char *name; };
     const Entry entries[] = {
@@ -125,12 +125,12 @@ PosToolsSheet::PosToolsSheet(QWidget *parent) : QWidget(parent)
         auto *rowLayout = new QHBoxLayout(row);
         auto *texts = new QVBoxLayout;
         texts->addWidget(textLabel(QLatin1String(entry.title), AppTheme::TextStyle::TitleSmall,
-                                   AppTheme::colors().onSurface, row));
+                                   AppTheme::palette().ink, row));
         texts->addWidget(textLabel(QLatin1String(entry.subtitle), AppTheme::TextStyle::BodySmall,
-                                   AppTheme::extraColors().mutedText, row));
+                                   AppTheme::palette().muted, row));
         rowLayout->addLayout(texts, 1);
         rowLayout->addWidget(textLabel(QStringLiteral("›"), AppTheme::TextStyle::TitleLarge,
-                                       AppTheme::extraColors().iconMuted, row));
+                                       AppTheme::palette().icon, row));
         const Tool tool = entry.tool;
         connect(row, &QPushButton::clicked, this, [this, tool]() { OverlayHost::close(this, int(tool)); });
         layout->addWidget(row);
@@ -225,7 +225,7 @@ PosLayoutSettingsDialog::PosLayoutSettingsDialog(PosCatalogue *catalogue, double
     cardsLayout->addWidget(chipRow({m_smallChip, cardChip(QStringLiteral("Normal"), kNormalCard),
                                     cardChip(QStringLiteral("Large"), 280)}));
     m_smallNote = textLabel(QStringLiteral("Small cards aren't available with a side menu on mobile"),
-                            AppTheme::TextStyle::BodySmall, AppTheme::extraColors().mutedText, cards, QStringLiteral("smallCardNote"));
+                            AppTheme::TextStyle::BodySmall, AppTheme::palette().muted, cards, QStringLiteral("smallCardNote"));
     cardsLayout->addWidget(m_smallNote);
     layout->addWidget(section(QStringLiteral("Product Card Size"), QStringLiteral("Density of the product grid"), cards));
 
@@ -284,8 +284,8 @@ QWidget *PosLayoutSettingsDialog::section(const QString &title, const QString &s
 {
     auto *card = new QWidget(child->parentWidget());
     auto *layout = new QVBoxLayout(card);
-    layout->addWidget(textLabel(title, AppTheme::TextStyle::TitleSmall, AppTheme::colors().onSurface, card));
-    layout->addWidget(textLabel(subtitle, AppTheme::TextStyle::BodySmall, AppTheme::extraColors().mutedText, card));
+    layout->addWidget(textLabel(title, AppTheme::TextStyle::TitleSmall, AppTheme::palette().ink, card));
+    layout->addWidget(textLabel(subtitle, AppTheme::TextStyle::BodySmall, AppTheme::palette().muted, card));
     child->setParent(card);
     layout->addWidget(child);
     return card;
@@ -365,12 +365,12 @@ MenuSyncDialog::MenuSyncDialog(QString storeId, QWidget *parent)
     // The status line: a spinner while busy, else an icon for its state, then the text.
     auto *statusRow = new QHBoxLayout;
     statusRow->setSpacing(8);
-    m_statusSpinner = new Spinner(kStatusIconSize, AppTheme::colors().primary, this);
+    m_statusSpinner = new Spinner(kStatusIconSize, AppTheme::palette().accent, this);
     m_statusSpinner->setObjectName(QStringLiteral("menuSyncStatusSpinner"));
     m_statusIcon = new QLabel(this);
     m_statusIcon->setObjectName(QStringLiteral("menuSyncStatusIcon"));
     m_statusIcon->setFixedSize(kStatusIconSize, kStatusIconSize);
-    m_statusText = textLabel(QString(), AppTheme::TextStyle::BodyMedium, AppTheme::colors().onSurface, this,
+    m_statusText = textLabel(QString(), AppTheme::TextStyle::BodyMedium, AppTheme::palette().ink, this,
                              QStringLiteral("menuSyncStatusText"));
     statusRow->addWidget(m_statusSpinner, 0, Qt::AlignTop);
     statusRow->addWidget(m_statusIcon, 0, Qt::AlignTop);
@@ -422,12 +422,12 @@ void MenuSyncDialog::refresh()
     m_pickArea->setIconSize(QSize(kPickIconSize, kPickIconSize));
     // In the colour of the area's text, which stands on the filled button.
     m_pickArea->setIcon(QIcon(svgIconPixmap(m_model->file() ? Icons::check : Icons::addPhoto, kPickIconSize,
-                                            AppTheme::colors().onPrimary, ratio)));
+                                            AppTheme::palette().surface, ratio)));
     m_pickArea->setText(m_model->file() ? QStringLiteral("File selected\n") + m_model->fileName()
                                         : QStringLiteral("Tap to pick image or PDF"));
-    const QColor tint = m_model->error() ? AppTheme::colors().error
-                        : m_model->result() ? AppTheme::extraColors().success
-                                            : AppTheme::colors().onSurface;
+    const QColor tint = m_model->error() ? AppTheme::palette().error
+                        : m_model->result() ? AppTheme::palette().success
+                                            : AppTheme::palette().ink;
     m_statusSpinner->setVisible(busy);
     m_statusIcon->setVisible(!busy);
     const QStringView icon = m_model->error() ? Icons::errorOutline : m_model->result() ? Icons::checkCircle : Icons::info;
@@ -443,23 +443,23 @@ void MenuSyncDialog::refresh()
     }
     if (m_model->hasItems()) {
         m_resultsLayout->addWidget(textLabel(QStringLiteral("Synced Items"), AppTheme::TextStyle::TitleSmall,
-                                             AppTheme::colors().onSurface, m_results));
+                                             AppTheme::palette().ink, m_results));
         for (const MenuSyncModel::ItemRow &row : m_model->shownItems()) {
             auto *line = new QWidget(m_results);
             line->setObjectName(QStringLiteral("menuSyncItem"));
             auto *lineLayout = new QHBoxLayout(line);
             lineLayout->setContentsMargins(0, 0, 0, 0);
-            QLabel *name = textLabel(row.productName, AppTheme::TextStyle::BodyMedium, AppTheme::colors().onSurface, line);
+            QLabel *name = textLabel(row.productName, AppTheme::TextStyle::BodyMedium, AppTheme::palette().ink, line);
             name->setWordWrap(false);
             name->setMinimumWidth(0);
             name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             lineLayout->addWidget(name, 1);
             lineLayout->addWidget(textLabel(row.action, AppTheme::TextStyle::LabelSmall,
-                                            row.added ? AppTheme::extraColors().success : AppTheme::extraColors().hintText, line));
+                                            row.added ? AppTheme::palette().success : AppTheme::palette().hint, line));
             m_resultsLayout->addWidget(line);
         }
         if (const QString more = m_model->moreItemsText(); !more.isEmpty())
-            m_resultsLayout->addWidget(textLabel(more, AppTheme::TextStyle::BodySmall, AppTheme::extraColors().mutedText,
+            m_resultsLayout->addWidget(textLabel(more, AppTheme::TextStyle::BodySmall, AppTheme::palette().muted,
                                                  m_results, QStringLiteral("menuSyncMoreItems")));
     }
     m_startButton->setVisible(m_model->canStartSync());

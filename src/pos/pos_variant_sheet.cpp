@@ -20,15 +20,6 @@
 
 namespace {
 
-QString rgba(const QColor &color)
-{
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(color.alpha());
-}
-
 // A tile: the value's name, a check mark at the right while it is chosen.
 QPushButton *makeTile(const QString &name, QWidget *parent)
 {
@@ -44,7 +35,7 @@ QPushButton *makeTile(const QString &name, QWidget *parent)
     text->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *check = new QLabel(tile);
     check->setObjectName(QStringLiteral("tileCheck"));
-    check->setPixmap(svgIconPixmap(Icons::checkCircle, 20, AppTheme::colors().primary));
+    check->setPixmap(svgIconPixmap(Icons::checkCircle, 20, AppTheme::palette().accent));
     check->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(text, 1);
     row->addWidget(check);
@@ -53,19 +44,19 @@ QPushButton *makeTile(const QString &name, QWidget *parent)
 
 void styleTile(QPushButton *tile, bool chosen)
 {
-    const QColor primary = AppTheme::colors().primary;
+    const QColor primary = AppTheme::palette().accent;
     tile->setChecked(chosen);
     tile->setStyleSheet(
         chosen ? QStringLiteral("QPushButton { background: %1; border: 2px solid %2; border-radius: 8px; padding: 0; }")
-                     .arg(rgba(AppTheme::withAlpha(primary, 20)), primary.name())
+                     .arg(AppTheme::css(AppTheme::withAlpha(primary, 20)), primary.name())
                : QStringLiteral("QPushButton { background: %1; border: 1px solid %2; border-radius: 8px; padding: 0; }")
-                     .arg(AppTheme::colors().background.name(), AppTheme::extraColors().fieldBorder.name()));
+                     .arg(AppTheme::palette().surface.name(), AppTheme::palette().lineStrong.name()));
     auto *text = tile->findChild<QLabel *>(QStringLiteral("tileText"));
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::BodyLarge);
     font.setBold(chosen);
     text->setFont(font);
     text->setStyleSheet(
-        QStringLiteral("color: %1; background: transparent; border: none;").arg(AppTheme::colors().onSurface.name()));
+        QStringLiteral("color: %1; background: transparent; border: none;").arg(AppTheme::palette().ink.name()));
     tile->findChild<QLabel *>(QStringLiteral("tileCheck"))->setVisible(chosen);
 }
 
@@ -75,7 +66,7 @@ PosVariantSheet::PosVariantSheet(PosVariantSheetModel *model, QWidget *parent) :
 {
     setObjectName(QStringLiteral("variantSheet"));
     m_model->setParent(this);
-    const AppTheme::ExtraColors &extra = AppTheme::extraColors();
+    const AppTheme::Palette &extra = AppTheme::palette();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 8, 0, 0);
@@ -141,7 +132,7 @@ PosVariantSheet::PosVariantSheet(PosVariantSheetModel *model, QWidget *parent) :
             badge->setFont(AppTheme::textStyle(AppTheme::TextStyle::LabelSmall));
             badge->setStyleSheet(
                 QStringLiteral("color: %1; background: %2; border-radius: 4px; padding: 2px 6px;")
-                    .arg(AppTheme::colors().error.name(), rgba(AppTheme::withAlpha(AppTheme::colors().error, 26))));
+                    .arg(AppTheme::palette().error.name(), AppTheme::css(AppTheme::withAlpha(AppTheme::palette().error, 26))));
             headingRow->addWidget(badge);
         }
         headingRow->addStretch();
@@ -168,7 +159,7 @@ PosVariantSheet::PosVariantSheet(PosVariantSheetModel *model, QWidget *parent) :
     auto *stepper = new QFrame(this);
     stepper->setObjectName(QStringLiteral("variantStepper"));
     stepper->setStyleSheet(
-        QStringLiteral("#variantStepper { border: 1px solid %1; border-radius: 8px; }").arg(extra.fieldBorder.name()));
+        QStringLiteral("#variantStepper { border: 1px solid %1; border-radius: 8px; }").arg(extra.lineStrong.name()));
     auto *stepperRow = new QHBoxLayout(stepper);
     stepperRow->setContentsMargins(4, 4, 4, 4);
     m_minus =

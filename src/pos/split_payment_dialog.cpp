@@ -22,15 +22,15 @@ SplitPaymentDialog::SplitPaymentDialog(SplitPaymentModel *model, PosPayment *pay
     setMinimumWidth(kMaxWidth - 60);
     setMaximumWidth(kMaxWidth);
     m_model->setParent(this);
-    const AppTheme::ColorScheme &colors = AppTheme::colors();
+    const AppTheme::Palette &colors = AppTheme::palette();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(12);
 
     layout->addWidget(PosChoiceSheet::translatedLabel(QStringLiteral("Multi-Mode Payment"),
-                                                     int(AppTheme::TextStyle::TitleLarge), colors.onSurface, this,
+                                                     int(AppTheme::TextStyle::TitleLarge), colors.ink, this,
                                                      QStringLiteral("splitTitle"), true));
-    QLabel *total = label(m_model->grandTotalLine(), int(AppTheme::TextStyle::TitleMedium), colors.onSurface, this,
+    QLabel *total = label(m_model->grandTotalLine(), int(AppTheme::TextStyle::TitleMedium), colors.ink, this,
                           QStringLiteral("splitGrandTotal"));
     QFont bold = total->font();
     bold.setBold(true);
@@ -38,7 +38,7 @@ SplitPaymentDialog::SplitPaymentDialog(SplitPaymentModel *model, PosPayment *pay
     layout->addWidget(total);
 
     m_noAccounts = label(m_model->noAccountsText(), int(AppTheme::TextStyle::BodyMedium),
-                         AppTheme::extraColors().mutedText, this, QStringLiteral("splitNoAccounts"));
+                         AppTheme::palette().muted, this, QStringLiteral("splitNoAccounts"));
     m_noAccounts->setWordWrap(true);
     m_noAccounts->setVisible(m_model->accountCount() == 0);
     layout->addWidget(m_noAccounts);
@@ -52,10 +52,10 @@ SplitPaymentDialog::SplitPaymentDialog(SplitPaymentModel *model, PosPayment *pay
     fields->setSpacing(8);
     for (int i = 0; i < m_model->accountCount(); ++i) {
         fields->addWidget(label(m_model->fieldLabel(i), int(AppTheme::TextStyle::LabelMedium),
-                                AppTheme::extraColors().fieldLabel, list));
+                                AppTheme::palette().inkSoft, list));
         auto *row = new QHBoxLayout;
         row->setSpacing(6);
-        row->addWidget(label(QStringLiteral("₹ "), int(AppTheme::TextStyle::BodyLarge), colors.onSurface, list));
+        row->addWidget(label(QStringLiteral("₹ "), int(AppTheme::TextStyle::BodyLarge), colors.ink, list));
         auto *field = new OnscreenKeyboardAwareField(useOnscreenKeyboard, list);
         field->setObjectName(QStringLiteral("splitAmount_%1").arg(i));
         field->setAccessibleName(m_model->fieldLabel(i));

@@ -73,7 +73,7 @@ StoreOwnerPOSScreen::StoreOwnerPOSScreen(QString storeId, QString storeName, std
     m_body->setObjectName(QStringLiteral("posBody"));
     m_body->setAutoFillBackground(true);
     QPalette background = m_body->palette();
-    background.setColor(QPalette::Window, AppTheme::colors().surfaceVariant);
+    background.setColor(QPalette::Window, AppTheme::palette().surfaceAlt);
     m_body->setPalette(background);
     m_body->installEventFilter(this);
 
@@ -86,7 +86,7 @@ StoreOwnerPOSScreen::StoreOwnerPOSScreen(QString storeId, QString storeName, std
     m_checkoutPanel->setObjectName(QStringLiteral("checkoutPanel"));
     m_checkoutPanel->setAutoFillBackground(true);
     QPalette panel = m_checkoutPanel->palette();
-    panel.setColor(QPalette::Window, AppTheme::colors().background);
+    panel.setColor(QPalette::Window, AppTheme::palette().surface);
     m_checkoutPanel->setPalette(panel);
 
     m_cartButton = new PosFloatingCartButton(m_body);
@@ -242,7 +242,7 @@ QWidget *StoreOwnerPOSScreen::buildProductArea()
     auto *loading = new QWidget(area);
     loading->setObjectName(QStringLiteral("productsLoading"));
     auto *loadingLayout = new QVBoxLayout(loading);
-    loadingLayout->addWidget(new Spinner(kAreaSpinnerSize, AppTheme::colors().primary, loading), 0, Qt::AlignCenter);
+    loadingLayout->addWidget(new Spinner(kAreaSpinnerSize, AppTheme::palette().accent, loading), 0, Qt::AlignCenter);
     area->addWidget(loading);
 
     auto *error = new QWidget(area);
@@ -250,8 +250,8 @@ QWidget *StoreOwnerPOSScreen::buildProductArea()
     auto *errorLayout = new QVBoxLayout(error);
     errorLayout->setSpacing(12);
     errorLayout->addStretch();
-    errorLayout->addWidget(areaIcon(Icons::errorOutline, AppTheme::colors().error, error), 0, Qt::AlignHCenter);
-    m_productsErrorText = areaText(QString(), AppTheme::colors().onSurface, error);
+    errorLayout->addWidget(areaIcon(Icons::errorOutline, AppTheme::palette().error, error), 0, Qt::AlignHCenter);
+    m_productsErrorText = areaText(QString(), AppTheme::palette().ink, error);
     m_productsErrorText->setObjectName(QStringLiteral("productsErrorText"));
     errorLayout->addWidget(m_productsErrorText);
     auto *retry = new QPushButton(QStringLiteral("Retry"), error);
@@ -267,8 +267,8 @@ QWidget *StoreOwnerPOSScreen::buildProductArea()
     auto *emptyLayout = new QVBoxLayout(empty);
     emptyLayout->setSpacing(12);
     emptyLayout->addStretch();
-    emptyLayout->addWidget(areaIcon(Icons::inventory, AppTheme::extraColors().hintText, empty), 0, Qt::AlignHCenter);
-    emptyLayout->addWidget(areaText(QStringLiteral("No products found"), AppTheme::colors().onSurfaceVariant, empty));
+    emptyLayout->addWidget(areaIcon(Icons::inventory, AppTheme::palette().hint, empty), 0, Qt::AlignHCenter);
+    emptyLayout->addWidget(areaText(QStringLiteral("No products found"), AppTheme::palette().mutedGrey, empty));
     emptyLayout->addStretch();
     area->addWidget(empty);
 

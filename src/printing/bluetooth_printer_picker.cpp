@@ -79,7 +79,7 @@ BluetoothPrinterPicker::BluetoothPrinterPicker(BluetoothPrinterPickerModel *mode
     m_model->setParent(this);
     setMinimumWidth(kMinWidth);
     setMaximumWidth(kMaxWidth);
-    const AppTheme::ColorScheme &colors = AppTheme::colors();
+    const AppTheme::Palette &colors = AppTheme::palette();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
@@ -87,8 +87,8 @@ BluetoothPrinterPicker::BluetoothPrinterPicker(BluetoothPrinterPickerModel *mode
 
     auto *title = new QHBoxLayout;
     title->setSpacing(10);
-    title->addWidget(iconLabel(Icons::bluetooth, 24, colors.primary, this, false));
-    QLabel *titleText = textLine(QStringLiteral("Bluetooth Printer"), AppTheme::TextStyle::TitleLarge, colors.onSurface, this);
+    title->addWidget(iconLabel(Icons::bluetooth, 24, colors.accent, this, false));
+    QLabel *titleText = textLine(QStringLiteral("Bluetooth Printer"), AppTheme::TextStyle::TitleLarge, colors.ink, this);
     QFont titleFont = titleText->font();
     titleFont.setBold(true);
     titleText->setFont(titleFont);
@@ -130,7 +130,7 @@ BluetoothPrinterPicker::BluetoothPrinterPicker(BluetoothPrinterPickerModel *mode
 
     // Room for every bonded device up to a bound, so that showing them all needs no larger card;
     // longer lists scroll.
-    PrintChoiceRow probe(Icons::print, colors.primary, QStringLiteral("Device"));
+    PrintChoiceRow probe(Icons::print, colors.accent, QStringLiteral("Device"));
     probe.setDetail(QStringLiteral("00:00:00:00:00:00"));
     const int devices = std::max<int>(1, int(m_model->bonded().size()));
     const int rowsHeight = devices * probe.sizeHint().height() + (devices - 1) * m_list->spacing();
@@ -144,8 +144,8 @@ void BluetoothPrinterPicker::rebuild()
             w->deleteLater();
         delete item;
     }
-    const AppTheme::ColorScheme &colors = AppTheme::colors();
-    const AppTheme::ExtraColors &extra = AppTheme::extraColors();
+    const AppTheme::Palette &colors = AppTheme::palette();
+    const AppTheme::Palette &extra = AppTheme::palette();
     QWidget *holder = m_list->parentWidget();
 
     const QList<BluetoothPrinterPickerModel::Row> rows = m_model->rows();
@@ -154,10 +154,10 @@ void BluetoothPrinterPicker::rebuild()
         empty->setObjectName(QStringLiteral("pickerEmpty"));
         auto *box = new QVBoxLayout(empty);
         box->setContentsMargins(0, 16, 0, 16);
-        box->addWidget(iconLabel(Icons::printDisabled, 40, extra.hintText, empty, false), 0, Qt::AlignHCenter);
+        box->addWidget(iconLabel(Icons::printDisabled, 40, extra.hint, empty, false), 0, Qt::AlignHCenter);
         for (const QString &line : {QStringLiteral("No printer devices found."),
                                     QStringLiteral("Try \"Show all devices\" below.")}) {
-            QLabel *text = textLine(line, AppTheme::TextStyle::BodyMedium, extra.mutedText, empty);
+            QLabel *text = textLine(line, AppTheme::TextStyle::BodyMedium, extra.muted, empty);
             text->setAlignment(Qt::AlignCenter);
             box->addWidget(text);
         }
@@ -165,7 +165,7 @@ void BluetoothPrinterPicker::rebuild()
     }
     for (const BluetoothPrinterPickerModel::Row &row : rows) {
         auto *item = new PrintChoiceRow(row.isPrinter ? Icons::print : Icons::bluetooth,
-                                        row.isSaved ? extra.success : colors.primary, row.title, holder);
+                                        row.isSaved ? extra.success : colors.accent, row.title, holder);
         item->setObjectName(QStringLiteral("pickerDevice_%1").arg(row.deviceIndex));
         item->setDetail(row.subtitle);
         item->setTrailing(PrintChoiceRow::Trailing::Check);
@@ -178,6 +178,6 @@ void BluetoothPrinterPicker::rebuild()
 
     const bool showingAll = m_model->showAll();
     m_toggle->setText(m_model->toggleText());
-    m_toggle->setIcon(QIcon(svgIconPixmap(showingAll ? Icons::eyeOff : Icons::eye, 18, colors.primary,
+    m_toggle->setIcon(QIcon(svgIconPixmap(showingAll ? Icons::eyeOff : Icons::eye, 18, colors.accent,
                                           devicePixelRatioF())));
 }

@@ -98,8 +98,8 @@ void LayoutPreview::paintEvent(QPaintEvent *)
 
 double LayoutPreview::paint(QPainter *p) const
 {
-    const AppTheme::ColorScheme &colors = AppTheme::colors();
-    const AppTheme::ExtraColors &extra = AppTheme::extraColors();
+    const AppTheme::Palette &colors = AppTheme::palette();
+    const AppTheme::Palette &extra = AppTheme::palette();
     const double base = LayoutPreviewModel::baseFontSize(m_layout.globalFontSize);
     const double title = LayoutPreviewModel::titleFontSize(m_layout.globalFontSize);
     const double paperLeft = std::max(12.0, (width() - m_paperWidth) / 2);
@@ -157,10 +157,10 @@ double LayoutPreview::paint(QPainter *p) const
     // The paper.
     const QRectF paper(paperLeft, 12, m_paperWidth, paperBottom - 12);
     p->setPen(Qt::NoPen);
-    p->setBrush(AppTheme::withAlpha(colors.shadow, 25));
+    p->setBrush(AppTheme::withAlpha(colors.scrim, 25));
     p->drawRoundedRect(paper.translated(0, 2), 4, 4);
-    p->setBrush(colors.surface);
-    p->setPen(QPen(extra.fieldBorder, 1));
+    p->setBrush(colors.page);
+    p->setPen(QPen(extra.lineStrong, 1));
     p->drawRoundedRect(paper, 4, 4);
 
     // First row: type, size and width badges, centred.
@@ -179,20 +179,20 @@ double LayoutPreview::paint(QPainter *p) const
     for (int i = 0; i < badges.size(); ++i) {
         QRectF box(x, firstRowTop, widths[i], badgeHeight);
         p->setPen(Qt::NoPen);
-        p->setBrush(i == 0 ? extra.hoverFill : extra.primaryTint);
+        p->setBrush(i == 0 ? extra.hover : extra.accentFill);
         p->drawRoundedRect(box, 4, 4);
         if (i == 0) {
             paintSvgIcon(*p, QRectF(box.left() + 6, box.center().y() - typeIcon / 2, typeIcon, typeIcon), Icons::document,
-                         extra.mutedText);
+                         extra.muted);
             box.setLeft(box.left() + typeIcon + 3);
         }
-        p->setPen(i == 0 ? extra.mutedText : colors.primary);
+        p->setPen(i == 0 ? extra.muted : colors.accent);
         p->drawText(box, Qt::AlignCenter, badges[i]);
         x += widths[i] + 4;
     }
 
-    const QColor normalColor = extra.mutedText;
-    const QColor strongColor = colors.onSurface;
+    const QColor normalColor = extra.muted;
+    const QColor strongColor = colors.ink;
     p->save();
     p->setClipRect(paper.adjusted(1, 1, -1, -1));
     for (const Placed &place : placed) {
@@ -217,11 +217,11 @@ double LayoutPreview::paint(QPainter *p) const
             break;
         }
         case LayoutPreviewModel::Kind::Logo:
-            paintSvgIcon(*p, QRectF(left + (inner - 32) / 2, place.top, 32, 32), Icons::image, extra.hintText);
+            paintSvgIcon(*p, QRectF(left + (inner - 32) / 2, place.top, 32, 32), Icons::image, extra.hint);
             break;
         case LayoutPreviewModel::Kind::QrCode: {
             const QRectF square(left + (inner - item.side) / 2, place.top, item.side, item.side);
-            p->setPen(QPen(extra.fieldBorder, 1));
+            p->setPen(QPen(extra.lineStrong, 1));
             p->setBrush(Qt::NoBrush);
             p->drawRoundedRect(square, 4, 4);
             const double icon = item.side * 0.65;
@@ -233,7 +233,7 @@ double LayoutPreview::paint(QPainter *p) const
             QFont font = monoFont(base, false);
             font.setLetterSpacing(QFont::AbsoluteSpacing, 2);
             p->setFont(font);
-            p->setPen(extra.hintText);
+            p->setPen(extra.hint);
             p->drawText(QRectF(paperLeft, place.top + kBreakGap, m_paperWidth, place.height - 2 * kBreakGap),
                         Qt::AlignHCenter | Qt::AlignVCenter, item.text);
             break;
@@ -249,11 +249,11 @@ double LayoutPreview::paint(QPainter *p) const
         const double w = QFontMetricsF(badgeFont).horizontalAdvance(cut) + 32;
         const QRectF chip(paperLeft + (m_paperWidth - w) / 2, cutTop, w, badgeHeight);
         p->setPen(Qt::NoPen);
-        p->setBrush(AppTheme::withAlpha(extra.statusBad, 30));
+        p->setBrush(AppTheme::withAlpha(extra.negativeLight, 30));
         p->drawRoundedRect(chip, 6, 6);
         paintSvgIcon(*p, QRectF(chip.left() + 6, chip.top() + (badgeHeight - 14) / 2, 14, 14), Icons::scissors,
-                     extra.statusBad);
-        p->setPen(extra.statusBad);
+                     extra.negativeLight);
+        p->setPen(extra.negativeLight);
         p->drawText(chip.adjusted(20, 0, 0, 0), Qt::AlignCenter, cut);
     }
     return paperBottom;

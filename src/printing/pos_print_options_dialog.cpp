@@ -184,8 +184,8 @@ PosPrintOptionsDialog::~PosPrintOptionsDialog() = default;
 
 void PosPrintOptionsDialog::buildView()
 {
-    const AppTheme::ColorScheme &colors = AppTheme::colors();
-    const AppTheme::ExtraColors &extra = AppTheme::extraColors();
+    const AppTheme::Palette &colors = AppTheme::palette();
+    const AppTheme::Palette &extra = AppTheme::palette();
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -219,16 +219,16 @@ void PosPrintOptionsDialog::buildView()
         chip->setObjectName(QStringLiteral("orderChip"));
         chip->setAlignment(Qt::AlignCenter);
         chip->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 10px; padding: 3px 10px;")
-                                .arg(extra.primaryTint.name(), colors.primary.name()));
+                                .arg(extra.accentFill.name(), colors.accent.name()));
         column->addWidget(chip, 0, Qt::AlignHCenter);
     }
 
     auto *cards = new QHBoxLayout;
     cards->setSpacing(8);
-    m_connectionCard = new PrintChoiceRow(Icons::print, extra.statusBad, QString(), m_content);
+    m_connectionCard = new PrintChoiceRow(Icons::print, extra.negativeLight, QString(), m_content);
     m_connectionCard->setObjectName(QStringLiteral("connectionCard"));
     connect(m_connectionCard, &QPushButton::clicked, this, [this]() { spawn(showConnectionTypePicker()); });
-    m_sizeCard = new PrintChoiceRow(Icons::ruler, extra.hintText, QString(), m_content);
+    m_sizeCard = new PrintChoiceRow(Icons::ruler, extra.hint, QString(), m_content);
     m_sizeCard->setObjectName(QStringLiteral("sizeCard"));
     connect(m_sizeCard, &QPushButton::clicked, this, [this]() { spawn(showPaperSizeSelector()); });
     // Two equal halves whatever their texts; a long printer name wraps inside its card.
@@ -248,24 +248,24 @@ void PosPrintOptionsDialog::buildView()
         auto *row = new PrintChoiceRow(icon, tint, text, m_content);
         row->setObjectName(name);
         row->setTrailing(PrintChoiceRow::Trailing::Chevron);
-        row->setMarked(highlighted, colors.primary);
+        row->setMarked(highlighted, colors.accent);
         connect(row, &QPushButton::clicked, this, std::move(action));
         column->addWidget(row);
         m_tiles.append(row);
         return row;
     };
     if (m_onViewOrderDetails) {
-        tile(QStringLiteral("viewOrderDetailsTile"), Icons::eye, colors.primary, QStringLiteral("View Order Details"),
+        tile(QStringLiteral("viewOrderDetailsTile"), Icons::eye, colors.accent, QStringLiteral("View Order Details"),
              [this]() { m_onViewOrderDetails(this); })
             ->setDetail(QStringLiteral("Review items and payments"));
     }
-    m_sizeTiles.append(tile(QStringLiteral("quickPrintTile"), Icons::print, colors.primary,
+    m_sizeTiles.append(tile(QStringLiteral("quickPrintTile"), Icons::print, colors.accent,
                             QStringLiteral("Quick Print"), [this]() { spawn(handlePrint(QStringLiteral("quick"))); }, true));
     m_sizeTiles.append(tile(QStringLiteral("printInvoiceTile"), Icons::print, extra.success,
                             QStringLiteral("Print Invoice"), [this]() { spawn(handlePrint(QStringLiteral("invoice"))); }));
-    m_sizeTiles.append(tile(QStringLiteral("printTicketTile"), Icons::print, extra.statusNotice,
+    m_sizeTiles.append(tile(QStringLiteral("printTicketTile"), Icons::print, extra.warningLight,
                             QStringLiteral("Print Order Ticket"), [this]() { spawn(handlePrint(QStringLiteral("ticket"))); }));
-    tile(QStringLiteral("customizeLayoutTile"), Icons::layout, extra.premiumStart, QStringLiteral("Customize Layout"),
+    tile(QStringLiteral("customizeLayoutTile"), Icons::layout, extra.indigo, QStringLiteral("Customize Layout"),
          [this]() { customizeLayout(); })
         ->setDetail(QStringLiteral("Edit receipt & KOT sections, auto-cut, break lines"));
 
@@ -286,10 +286,10 @@ void PosPrintOptionsDialog::buildView()
     m_veil->setObjectName(QStringLiteral("processingVeil"));
     m_veil->setAttribute(Qt::WA_StyledBackground);
     m_veil->setStyleSheet(QStringLiteral("#processingVeil { background: %1; }")
-                              .arg(AppTheme::withAlpha(colors.background, 220).name(QColor::HexArgb)));
+                              .arg(AppTheme::withAlpha(colors.surface, 220).name(QColor::HexArgb)));
     auto *veilBox = new QVBoxLayout(m_veil);
     veilBox->addStretch(1);
-    veilBox->addWidget(new Spinner(36, colors.primary, m_veil), 0, Qt::AlignHCenter);
+    veilBox->addWidget(new Spinner(36, colors.accent, m_veil), 0, Qt::AlignHCenter);
     auto *processing = new TranslatedText(QStringLiteral("Processing..."), m_veil);
     processing->setObjectName(QStringLiteral("processingText"));
     processing->setAlignment(Qt::AlignCenter);
@@ -302,7 +302,7 @@ void PosPrintOptionsDialog::buildView()
         m_closeIcon->setObjectName(QStringLiteral("printOptionsCloseIcon"));
         m_closeIcon->setAccessibleName(QStringLiteral("Close"));
         m_closeIcon->setAutoRaise(true);
-        m_closeIcon->setIcon(QIcon(svgIconPixmap(Icons::close, 20, extra.iconMuted, devicePixelRatioF())));
+        m_closeIcon->setIcon(QIcon(svgIconPixmap(Icons::close, 20, extra.icon, devicePixelRatioF())));
         connect(m_closeIcon, &QToolButton::clicked, this, &PosPrintOptionsDialog::close);
     }
 }
@@ -331,7 +331,7 @@ void PosPrintOptionsDialog::fitToWindow()
     m_column->setContentsMargins(14, edge, 14, edge);
     m_column->setSpacing(tightest ? 4 : tight ? 6 : 10);
     const int badge = tightest ? 36 : tight ? 44 : 56;
-    m_badge->setPixmap(svgIconPixmap(Icons::checkCircle, badge, AppTheme::extraColors().success, devicePixelRatioF()));
+    m_badge->setPixmap(svgIconPixmap(Icons::checkCircle, badge, AppTheme::palette().success, devicePixelRatioF()));
     QFont heading = AppTheme::textStyle(tightest ? AppTheme::TextStyle::TitleMedium : AppTheme::TextStyle::TitleLarge);
     heading.setBold(true);
     m_titleLabel->setFont(heading);
@@ -378,9 +378,9 @@ void PosPrintOptionsDialog::resizeEvent(QResizeEvent *event)
 
 void PosPrintOptionsDialog::refresh()
 {
-    const AppTheme::ExtraColors &extra = AppTheme::extraColors();
+    const AppTheme::Palette &extra = AppTheme::palette();
     const bool printerSet = m_printerName.has_value();
-    const QColor connectionTint = printerSet ? extra.statusGood : extra.statusBad;
+    const QColor connectionTint = printerSet ? extra.positiveLight : extra.negativeLight;
     m_connectionCard->setIconPath(m_connectionType ? InvoicePrintService::getConnectionTypeIcon(m_connectionType)
                                                    : Icons::print,
                                   connectionTint);
@@ -391,7 +391,7 @@ void PosPrintOptionsDialog::refresh()
     m_connectionCard->setToolTip(m_connectionCard->label());
     m_connectionCard->setMarked(true, connectionTint);
 
-    const QColor sizeTint = m_paperSize ? AppTheme::colors().primary : extra.hintText;
+    const QColor sizeTint = m_paperSize ? AppTheme::palette().accent : extra.hint;
     const QString sizeLabel = m_paperSize ? InvoicePrintService::getPaperSizeLabel(*m_paperSize) : QStringLiteral("Not set");
     m_sizeCard->setIconPath(Icons::ruler, sizeTint);
     m_sizeCard->setLabel(QStringLiteral("Receipt Size"));
@@ -594,7 +594,7 @@ QCoro::Task<> PosPrintOptionsDialog::showPaperSizeSelector()
     QWidget *body = choiceDialog(QStringLiteral("receiptSizePicker"), QStringLiteral("Select Receipt Size"), &rows, true);
     const QList<PaperSize> &sizes = InvoicePrintService::paperSizes();
     for (int i = 0; i < sizes.size(); ++i) {
-        choiceRow(body, rows, QStringLiteral("receiptSize_%1").arg(i), Icons::ruler, AppTheme::colors().primary,
+        choiceRow(body, rows, QStringLiteral("receiptSize_%1").arg(i), Icons::ruler, AppTheme::palette().accent,
                   sizes[i].label, QString(), m_paperSize == sizes[i].widthInMm, sizes[i].widthInMm);
     }
     const DialogOptions options = named(QStringLiteral("receiptSizePickerDialog"));

@@ -112,25 +112,25 @@ int PrintChoiceRow::heightForWidth(int width) const { return layout()->totalHeig
 void PrintChoiceRow::setMarked(bool marked, const QColor &accent)
 {
     m_marked = marked;
-    m_accent = accent.isValid() ? accent : AppTheme::colors().primary;
+    m_accent = accent.isValid() ? accent : AppTheme::palette().accent;
     restyle();
 }
 
 void PrintChoiceRow::restyle()
 {
-    const QColor accent = m_accent.isValid() ? m_accent : AppTheme::colors().primary;
-    const QColor border = m_marked ? accent : AppTheme::extraColors().fieldBorder;
-    const QColor fill = m_marked ? AppTheme::withAlpha(accent, 20) : AppTheme::colors().background;
+    const QColor accent = m_accent.isValid() ? m_accent : AppTheme::palette().accent;
+    const QColor border = m_marked ? accent : AppTheme::palette().lineStrong;
+    const QColor fill = m_marked ? AppTheme::withAlpha(accent, 20) : AppTheme::palette().surface;
     setStyleSheet(QStringLiteral("PrintChoiceRow { border: %1px solid %2; border-radius: 10px; background: %3;"
                                  " text-align: left; padding: 0; }"
                                  "PrintChoiceRow:hover { background: %4; }")
                       .arg(m_marked ? 2 : 1)
                       .arg(border.name(QColor::HexArgb), fill.name(QColor::HexArgb),
-                           m_marked ? fill.name(QColor::HexArgb) : AppTheme::extraColors().hoverFill.name()));
+                           m_marked ? fill.name(QColor::HexArgb) : AppTheme::palette().hover.name()));
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::BodyLarge);
     font.setWeight(m_marked ? QFont::Bold : QFont::Medium);
     m_text->setFont(font);
-    m_text->setStyleSheet(QStringLiteral("background: transparent; color: %1;").arg(AppTheme::colors().onSurface.name()));
+    m_text->setStyleSheet(QStringLiteral("background: transparent; color: %1;").arg(AppTheme::palette().ink.name()));
 
     const bool check = m_trailingKind == Trailing::Check && m_marked;
     const bool chevron = m_trailingKind == Trailing::Chevron;
@@ -138,7 +138,7 @@ void PrintChoiceRow::restyle()
         m_trailing->setPixmap(svgIconPixmap(Icons::check, kMarkSize, accent, devicePixelRatioF()));
     else if (chevron)
         m_trailing->setPixmap(
-            svgIconPixmap(Icons::chevronRight, kMarkSize, AppTheme::extraColors().hintText, devicePixelRatioF()));
+            svgIconPixmap(Icons::chevronRight, kMarkSize, AppTheme::palette().hint, devicePixelRatioF()));
     m_trailing->setVisible(check || chevron);
 }
 
@@ -157,7 +157,7 @@ QHBoxLayout *PrintChoiceRow::pickerButtons(QWidget *picker, const QString &clear
 {
     auto *buttons = new QHBoxLayout;
     if (clear) {
-        const QColor red = AppTheme::extraColors().destructive;
+        const QColor red = AppTheme::palette().negative;
         auto *button = new QPushButton(QStringLiteral("Clear"), picker);
         button->setObjectName(clearName);
         button->setProperty("variant", QStringLiteral("text"));

@@ -42,7 +42,7 @@ QLabel *textLabel(const QString &text, AppTheme::TextStyle style, QWidget *paren
     label->setFont(font);
     label->setWordWrap(true);
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
-                             .arg((color.isValid() ? color : AppTheme::colors().onSurface).name()));
+                             .arg((color.isValid() ? color : AppTheme::palette().ink).name()));
     return label;
 }
 
@@ -67,7 +67,7 @@ QVBoxLayout *addCard(QVBoxLayout *into, const QString &name, const QString &titl
     box->setContentsMargins(14, 12, 14, 14);
     box->setSpacing(8);
     box->addWidget(textLabel(title, AppTheme::TextStyle::TitleSmall, card, true));
-    box->addWidget(textLabel(subtitle, AppTheme::TextStyle::BodySmall, card, false, AppTheme::extraColors().mutedText));
+    box->addWidget(textLabel(subtitle, AppTheme::TextStyle::BodySmall, card, false, AppTheme::palette().muted));
     into->addWidget(card);
     return box;
 }
@@ -141,14 +141,14 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget *context, QWidget *parent)
     setObjectName(QStringLiteral("printSettings"));
     setMinimumWidth(kMinWidth);
     setMaximumWidth(kMaxWidth);
-    const AppTheme::ColorScheme &colors = AppTheme::colors();
+    const AppTheme::Palette &colors = AppTheme::palette();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 20);
     layout->setSpacing(14);
     auto *title = new QHBoxLayout;
     title->setSpacing(10);
-    title->addWidget(iconLabel(Icons::print, 26, colors.primary, this, false));
+    title->addWidget(iconLabel(Icons::print, 26, colors.accent, this, false));
     QLabel *titleText = textLabel(QStringLiteral("Print Settings"), AppTheme::TextStyle::TitleLarge, this, true);
     titleText->setObjectName(QStringLiteral("printSettingsTitle"));
     title->addWidget(titleText, 1);
@@ -161,7 +161,7 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget *context, QWidget *parent)
     auto *loading = new QWidget(m_pages);
     loading->setObjectName(QStringLiteral("printSettingsLoading"));
     auto *loadingBox = new QVBoxLayout(loading);
-    loadingBox->addWidget(new Spinner(32, colors.primary, loading), 0, Qt::AlignCenter);
+    loadingBox->addWidget(new Spinner(32, colors.accent, loading), 0, Qt::AlignCenter);
     m_pages->addWidget(loading);
 
     auto *content = new QWidget(m_pages);
@@ -174,7 +174,7 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget *context, QWidget *parent)
     QVBoxLayout *printer = addCard(column, QStringLiteral("printerSettingsCard"), QStringLiteral("Printer Settings"),
                                    QStringLiteral("Connection, printer & paper size"), content);
     const auto settingRow = [&](const QString &name, const QString &caption) {
-        auto *row = new PrintChoiceRow(Icons::print, colors.primary, QString(), content);
+        auto *row = new PrintChoiceRow(Icons::print, colors.accent, QString(), content);
         row->setObjectName(name);
         row->setCaption(caption);
         row->setTrailing(PrintChoiceRow::Trailing::Chevron);
@@ -192,14 +192,14 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget *context, QWidget *parent)
                                      QStringLiteral("Choose when to print automatically"), content);
     auto *chips = new QHBoxLayout;
     chips->setSpacing(8);
-    const AppTheme::ExtraColors &extra = AppTheme::extraColors();
+    const AppTheme::Palette &extra = AppTheme::palette();
     const QString chipStyle =
         QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2; border-radius: 16px;"
                        " padding: 6px 16px; font-weight: 500; }"
                        "QPushButton:hover { background: %3; }"
                        "QPushButton:checked { background: %4; color: %5; border: 1px solid %5; font-weight: 600; }")
-            .arg(colors.onSurface.name(), extra.fieldBorder.name(), extra.hoverFill.name(), extra.primaryTint.name(),
-                 colors.primary.name());
+            .arg(colors.ink.name(), extra.lineStrong.name(), extra.hover.name(), extra.accentFill.name(),
+                 colors.accent.name());
     for (const PrintSettingsModel::AutoPrintChoice &choice : PrintSettingsModel::autoPrintChoices()) {
         auto *chip = new QPushButton(choice.label, content);
         chip->setObjectName(QStringLiteral("autoPrint_") + choice.mode);
@@ -225,7 +225,7 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget *context, QWidget *parent)
     auto *customize = new QPushButton(QStringLiteral("Customize Layout"), content);
     customize->setObjectName(QStringLiteral("customizeLayoutButton"));
     customize->setCursor(Qt::PointingHandCursor);
-    customize->setIcon(QIcon(svgIconPixmap(Icons::layout, 18, colors.onPrimary, devicePixelRatioF())));
+    customize->setIcon(QIcon(svgIconPixmap(Icons::layout, 18, colors.surface, devicePixelRatioF())));
     connect(customize, &QPushButton::clicked, this, &PrintSettingsDialog::customizeLayout);
     column->addWidget(customize);
 
@@ -254,8 +254,8 @@ QWidget *PrintSettingsDialog::buildCopiesStepper(int which, const QString &label
         button->setAutoRaise(true);
         button->setCursor(Qt::PointingHandCursor);
         QIcon glyph;
-        glyph.addPixmap(svgIconPixmap(icon, 20, AppTheme::colors().onSurface, devicePixelRatioF()), QIcon::Normal);
-        glyph.addPixmap(svgIconPixmap(icon, 20, AppTheme::extraColors().hintText, devicePixelRatioF()), QIcon::Disabled);
+        glyph.addPixmap(svgIconPixmap(icon, 20, AppTheme::palette().ink, devicePixelRatioF()), QIcon::Normal);
+        glyph.addPixmap(svgIconPixmap(icon, 20, AppTheme::palette().hint, devicePixelRatioF()), QIcon::Disabled);
         button->setIcon(glyph);
         return button;
     };
@@ -278,16 +278,16 @@ QWidget *PrintSettingsDialog::buildCopiesStepper(int which, const QString &label
 void PrintSettingsDialog::refresh()
 {
     m_pages->setCurrentIndex(m_model->isLoading() ? 0 : 1);
-    const AppTheme::ExtraColors &extra = AppTheme::extraColors();
-    const QColor unset = extra.statusBad;
-    const QColor set = extra.statusGood;
+    const AppTheme::Palette &extra = AppTheme::palette();
+    const QColor unset = extra.negativeLight;
+    const QColor set = extra.positiveLight;
 
     m_connectionRow->setLabel(m_model->connectionText());
     m_connectionRow->setIconPath(m_model->connectionIcon(), m_model->connectionType() ? set : unset);
     m_printerRow->setLabel(m_model->printerText());
     m_printerRow->setIconPath(Icons::print, m_model->printerName() ? set : unset);
     m_paperRow->setLabel(m_model->paperSizeText());
-    m_paperRow->setIconPath(Icons::ruler, m_model->paperSize() ? AppTheme::colors().primary : extra.hintText);
+    m_paperRow->setIconPath(Icons::ruler, m_model->paperSize() ? AppTheme::palette().accent : extra.hint);
 
     const QList<PrintSettingsModel::AutoPrintChoice> &choices = PrintSettingsModel::autoPrintChoices();
     for (int i = 0; i < m_chips.size(); ++i)
@@ -377,7 +377,7 @@ QCoro::Task<> PrintSettingsDialog::choosePaperSize()
     auto *list = new ChoiceList(QStringLiteral("paperSizePicker"), QStringLiteral("Select Receipt Size"), true);
     const QList<PaperSize> &sizes = InvoicePrintService::paperSizes();
     for (int i = 0; i < sizes.size(); ++i) {
-        list->addChoice(QStringLiteral("paperSize_%1").arg(i), Icons::ruler, AppTheme::colors().primary,
+        list->addChoice(QStringLiteral("paperSize_%1").arg(i), Icons::ruler, AppTheme::palette().accent,
                         sizes[i].label, m_model->paperSize() == sizes[i].widthInMm, sizes[i].widthInMm);
     }
     const DialogOptions options = named(QStringLiteral("paperSizePickerDialog"));   // kept out of the co_await (GCC 12)

@@ -16,10 +16,10 @@ QString PrintSetup::bluetoothOnDesktopText()
 QColor PrintSetup::connectionAccent(const QString &value)
 {
     if (value == QLatin1String("wifi"))
-        return AppTheme::extraColors().statusGood;
+        return AppTheme::palette().positiveLight;
     if (value == QLatin1String("wired"))
-        return AppTheme::extraColors().statusNotice;
-    return AppTheme::colors().primary;
+        return AppTheme::palette().warningLight;
+    return AppTheme::palette().accent;
 }
 
 QString PrintSetup::connectionSubtitle(const QString &value)

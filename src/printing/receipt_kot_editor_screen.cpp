@@ -34,7 +34,7 @@ using Tab = ReceiptKotEditorModel::Tab;
 
 QColor accentOf(Tab tab)
 {
-    return tab == Tab::ReceiptTab ? AppTheme::colors().primary : AppTheme::extraColors().statusNotice;
+    return tab == Tab::ReceiptTab ? AppTheme::palette().accent : AppTheme::palette().warningLight;
 }
 
 QLabel *label(const QString &text, AppTheme::TextStyle style, QWidget *parent, bool bold = false,
@@ -72,7 +72,7 @@ QWidget *tile(const QString &name, const QString &title, const QString &subtitle
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(label(title, AppTheme::TextStyle::BodyLarge, row, true));
-    QLabel *sub = label(subtitle, AppTheme::TextStyle::BodySmall, row, false, AppTheme::extraColors().mutedText);
+    QLabel *sub = label(subtitle, AppTheme::TextStyle::BodySmall, row, false, AppTheme::palette().muted);
     sub->setWordWrap(true);
     texts->addWidget(sub);
     if (subtitleLabel)
@@ -103,7 +103,7 @@ ReceiptKotEditorScreen::ReceiptKotEditorScreen(QWidget *parent)
     setObjectName(QStringLiteral("receiptKotEditorScreen"));
     setProperty("screenName", QStringLiteral("ReceiptKotEditorScreen"));
     setTitle(QStringLiteral("Print Layouts"));
-    const AppTheme::ColorScheme &colors = AppTheme::colors();
+    const AppTheme::Palette &colors = AppTheme::palette();
 
     auto *bar = new AppBar(QString(), AppBar::Tone::Surface, this);
     bar->setLeading(Icons::arrowBack, QStringLiteral("Back"), QStringLiteral("backButton"),
@@ -116,14 +116,14 @@ ReceiptKotEditorScreen::ReceiptKotEditorScreen(QWidget *parent)
     QLabel *title = label(QStringLiteral("Print Layouts"), AppTheme::TextStyle::TitleLarge, titleBox, true);
     title->setObjectName(QStringLiteral("editorTitle"));
     titleColumn->addWidget(title);
-    titleColumn->addWidget(badge(QStringLiteral("RECEIPT & KOT CONFIG"), colors.primary, titleBox), 0, Qt::AlignLeft);
+    titleColumn->addWidget(badge(QStringLiteral("RECEIPT & KOT CONFIG"), colors.accent, titleBox), 0, Qt::AlignLeft);
     bar->titleLabel()->hide();
     if (auto *row = qobject_cast<QHBoxLayout *>(bar->layout()))
         row->insertWidget(row->indexOf(bar->titleLabel()), titleBox, 1);
 
     m_saveButton = new QPushButton(QStringLiteral("Save"), bar);
     m_saveButton->setObjectName(QStringLiteral("saveLayoutsButton"));
-    m_saveButton->setIcon(QIcon(svgIconPixmap(Icons::check, 18, colors.onPrimary, devicePixelRatioF())));
+    m_saveButton->setIcon(QIcon(svgIconPixmap(Icons::check, 18, colors.surface, devicePixelRatioF())));
     connect(m_saveButton, &QPushButton::clicked, this, [this]() { spawn(saveConfigs()); });
     bar->layout()->addWidget(m_saveButton);
     m_menuButton = bar->addAction(Icons::settings, QStringLiteral("Reset layouts"), QStringLiteral("editorMenuButton"),
@@ -141,7 +141,7 @@ ReceiptKotEditorScreen::ReceiptKotEditorScreen(QWidget *parent)
     m_loading = new QWidget(m_stack);
     m_loading->setObjectName(QStringLiteral("editorLoading"));
     auto *loadingBox = new QVBoxLayout(m_loading);
-    loadingBox->addWidget(new Spinner(32, colors.primary, m_loading), 0, Qt::AlignCenter);
+    loadingBox->addWidget(new Spinner(32, colors.accent, m_loading), 0, Qt::AlignCenter);
     m_stack->addWidget(m_loading);
     for (Tab tab : {Tab::ReceiptTab, Tab::KotTab}) {
         auto *page = new LayoutEditorPage(this, tab, m_stack);
@@ -161,7 +161,7 @@ void ReceiptKotEditorScreen::refresh()
 {
     const int current = m_tabs->currentIndex();
     for (int i = 0; i < m_tabs->count(); ++i) {
-        const QColor color = i == current ? AppTheme::colors().onSurface : AppTheme::extraColors().hintText;
+        const QColor color = i == current ? AppTheme::palette().ink : AppTheme::palette().hint;
         m_tabs->setTabIcon(i, QIcon(svgIconPixmap(i == 0 ? Icons::receipt : Icons::document, 18, color,
                                                   devicePixelRatioF())));
     }
@@ -181,7 +181,7 @@ void ReceiptKotEditorScreen::showMenu()
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("editorMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    const QIcon restore(svgIconPixmap(Icons::restore, 18, AppTheme::extraColors().iconMuted, devicePixelRatioF()));
+    const QIcon restore(svgIconPixmap(Icons::restore, 18, AppTheme::palette().icon, devicePixelRatioF()));
     QAction *receipt = menu->addAction(restore, QStringLiteral("Reset Receipt Layout"));
     receipt->setObjectName(QStringLiteral("reset_receipt"));
     QAction *kot = menu->addAction(restore, QStringLiteral("Reset KOT Layout"));
@@ -406,8 +406,8 @@ void LayoutEditorPage::build()
         box->setMinimumHeight(52);
         box->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 8px; }"
                                           "QPushButton:checked { background: %4; border: 2px solid %5; }")
-                               .arg(AppTheme::colors().background.name(), AppTheme::colors().onSurface.name(),
-                                    AppTheme::extraColors().fieldBorder.name(),
+                               .arg(AppTheme::palette().surface.name(), AppTheme::palette().ink.name(),
+                                    AppTheme::palette().lineStrong.name(),
                                     AppTheme::withAlpha(accentOf(m_tab), 25).name(QColor::HexArgb), accentOf(m_tab).name()));
         const QString value = styles[i].value;
         connect(box, &QPushButton::clicked, this, [this, model, value]() { model->setBreakLineStyle(m_tab, value); });
@@ -509,23 +509,23 @@ void LayoutEditorPage::rebuildSections()
     }
     m_sectionItems.clear();
     const ReceiptLayoutConfig *config = m_screen->model()->config(m_tab);
-    const AppTheme::ExtraColors &extra = AppTheme::extraColors();
+    const AppTheme::Palette &extra = AppTheme::palette();
     const QList<ReceiptSection> sections = config->sortedSections();
     for (int i = 0; i < sections.size(); ++i) {
         const ReceiptSection &section = sections[i];
-        const QColor accent = section.enabled ? accentOf(m_tab) : extra.hintText;
+        const QColor accent = section.enabled ? accentOf(m_tab) : extra.hint;
         auto *item = new QFrame(m_sectionsLayout->parentWidget());
         item->setObjectName(QStringLiteral("section_") + section.id);
         item->setProperty("sectionId", section.id);
         item->setAttribute(Qt::WA_StyledBackground);
         item->setStyleSheet(QStringLiteral("QFrame#section_%1 { border: 1px solid %2; border-radius: 10px; background: %3; }")
                                 .arg(section.id, AppTheme::withAlpha(accent, 90).name(QColor::HexArgb),
-                                     section.enabled ? AppTheme::colors().background.name() : extra.hoverFill.name()));
+                                     section.enabled ? AppTheme::palette().surface.name() : extra.hover.name()));
         auto *column = new QVBoxLayout(item);
         column->setContentsMargins(8, 6, 10, 6);
         column->setSpacing(2);
         auto *row = new QHBoxLayout;
-        QLabel *handle = iconLabel(Icons::dragHandle, 22, extra.iconMuted, item, false);
+        QLabel *handle = iconLabel(Icons::dragHandle, 22, extra.icon, item, false);
         handle->setObjectName(QStringLiteral("dragHandle_") + section.id);
         handle->setCursor(Qt::OpenHandCursor);
         handle->setProperty("position", i);
@@ -541,12 +541,12 @@ void LayoutEditorPage::rebuildSections()
         auto *texts = new QVBoxLayout;
         texts->setSpacing(0);
         QLabel *name = label(section.label, AppTheme::TextStyle::BodyLarge, item, true,
-                             section.enabled ? AppTheme::colors().onSurface : extra.hintText);
+                             section.enabled ? AppTheme::palette().ink : extra.hint);
         name->setObjectName(QStringLiteral("sectionLabel"));
         texts->addWidget(name);
         const QString subtitle = ReceiptKotEditorModel::sectionSubtitle(section);
         if (!subtitle.isEmpty()) {
-            QLabel *sub = label(subtitle, AppTheme::TextStyle::BodySmall, item, false, extra.mutedText);
+            QLabel *sub = label(subtitle, AppTheme::TextStyle::BodySmall, item, false, extra.muted);
             sub->setObjectName(QStringLiteral("sectionSubtitle"));
             sub->setText(QFontMetrics(sub->font()).elidedText(subtitle, Qt::ElideRight, 260));
             texts->addWidget(sub);

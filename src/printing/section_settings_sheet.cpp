@@ -17,20 +17,20 @@ SectionSettingsSheet::SectionSettingsSheet(const ReceiptSection &section,
     : QWidget(parent), m_model(section), m_onSave(std::move(onSave))
 {
     setObjectName(QStringLiteral("sectionSettingsSheet"));
-    const AppTheme::ColorScheme &colors = AppTheme::colors();
-    const AppTheme::ExtraColors &extra = AppTheme::extraColors();
+    const AppTheme::Palette &colors = AppTheme::palette();
+    const AppTheme::Palette &extra = AppTheme::palette();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 10, 20, 20);
     layout->setSpacing(12);
     auto *grab = new QFrame(this);
     grab->setFixedSize(40, 4);
-    grab->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(extra.fieldBorder.name()));
+    grab->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(extra.lineStrong.name()));
     layout->addWidget(grab, 0, Qt::AlignHCenter);
 
     auto *header = new QHBoxLayout;
     auto *icon = new QLabel(this);
-    icon->setPixmap(svgIconPixmap(Icons::tune, 22, colors.primary, devicePixelRatioF()));
+    icon->setPixmap(svgIconPixmap(Icons::tune, 22, colors.accent, devicePixelRatioF()));
     header->addWidget(icon);
     auto *title = new QLabel(section.label + QStringLiteral(" Settings"), this);
     title->setObjectName(QStringLiteral("sectionSettingsTitle"));
@@ -48,7 +48,7 @@ SectionSettingsSheet::SectionSettingsSheet(const ReceiptSection &section,
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     const QString rowStyle = QStringLiteral("QFrame#settingRow { border: 1px solid %1; border-radius: 8px; }")
-                                 .arg(extra.fieldBorder.name());
+                                 .arg(extra.lineStrong.name());
     for (const SectionSettingsModel::Control &control : m_model.controls()) {
         switch (control.kind) {
         case SectionSettingsModel::Control::Kind::Switch: {
@@ -84,7 +84,7 @@ SectionSettingsSheet::SectionSettingsSheet(const ReceiptSection &section,
                 chip->setStyleSheet(
                     QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 14px; padding: 5px 14px; background: transparent; }"
                                    "QPushButton:checked { border: 1px solid %2; background: %3; color: %2; font-weight: 600; }")
-                        .arg(extra.fieldBorder.name(), colors.primary.name(), extra.primaryTint.name()));
+                        .arg(extra.lineStrong.name(), colors.accent.name(), extra.accentFill.name()));
                 const QString key = control.key;
                 connect(chip, &QPushButton::clicked, this, [this, key, choice]() {
                     m_model.setSelector(key, choice);

@@ -45,8 +45,8 @@ SystemPrinterPicker::SystemPrinterPicker(SystemPrinterPickerModel model, QWidget
     setObjectName(QStringLiteral("systemPrinterPicker"));
     setMinimumWidth(320);
     setMaximumWidth(kMaxWidth);
-    const AppTheme::ColorScheme &colors = AppTheme::colors();
-    const AppTheme::ExtraColors &extra = AppTheme::extraColors();
+    const AppTheme::Palette &colors = AppTheme::palette();
+    const AppTheme::Palette &extra = AppTheme::palette();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
@@ -54,7 +54,7 @@ SystemPrinterPicker::SystemPrinterPicker(SystemPrinterPickerModel model, QWidget
 
     auto *title = new QHBoxLayout;
     title->setSpacing(10);
-    title->addWidget(m_model.isEmpty() ? iconLabel(Icons::reportProblem, 24, extra.statusNotice, this, false)
+    title->addWidget(m_model.isEmpty() ? iconLabel(Icons::reportProblem, 24, extra.warningLight, this, false)
                                        : iconLabel(Icons::print, 24, extra.success, this, false));
     auto *titleText = new QLabel(m_model.title(), this);
     titleText->setObjectName(QStringLiteral("systemPickerTitle"));
@@ -65,7 +65,7 @@ SystemPrinterPicker::SystemPrinterPicker(SystemPrinterPickerModel model, QWidget
     layout->addLayout(title);
 
     if (m_model.isEmpty()) {
-        layout->addWidget(iconLabel(Icons::printDisabled, 48, extra.hintText, this, false), 0, Qt::AlignHCenter);
+        layout->addWidget(iconLabel(Icons::printDisabled, 48, extra.hint, this, false), 0, Qt::AlignHCenter);
         auto *guide = new QLabel(SystemPrinterPickerModel::noPrintersText(), this);
         guide->setObjectName(QStringLiteral("systemPickerGuide"));
         guide->setAlignment(Qt::AlignCenter);
@@ -87,7 +87,7 @@ SystemPrinterPicker::SystemPrinterPicker(SystemPrinterPickerModel model, QWidget
         for (int i = 0; i < m_model.printers.size(); ++i) {
             const SystemPrinter &printer = m_model.printers[i];
             const bool saved = m_model.isSaved(i);
-            auto *row = new PrintChoiceRow(Icons::print, saved ? extra.success : colors.primary, printer.name, holder);
+            auto *row = new PrintChoiceRow(Icons::print, saved ? extra.success : colors.accent, printer.name, holder);
             row->setObjectName(QStringLiteral("systemPrinter_%1").arg(i));
             if (printer.isDefault)
                 row->setDetail(QStringLiteral("System Default"));

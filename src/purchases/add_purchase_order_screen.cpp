@@ -186,8 +186,8 @@ QWidget *AddPurchaseOrderScreen::buildHeader()
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(12, 10, 16, 10);
     row->setSpacing(12);
-    const auto &c = AppTheme::colors();
-    auto *back = roundIconButton(Icons::arrowBack, 40, 22, c.onSurface, c.surfaceVariant, bar);
+    const auto &c = AppTheme::palette();
+    auto *back = roundIconButton(Icons::arrowBack, 40, 22, c.ink, c.surfaceAlt, bar);
     back->setObjectName(QStringLiteral("purchaseBackButton"));
     back->setAccessibleName(QStringLiteral("Back"));
     back->setToolTip(QStringLiteral("Back"));
@@ -253,7 +253,7 @@ QWidget *AddPurchaseOrderScreen::resultRow(const QString &objectName, const QStr
     row->setObjectName(objectName);
     setStyleProperty(row, "variant", QStringLiteral("bare"));
     row->setStyleSheet(QStringLiteral("QPushButton#%1 { border: 2px solid transparent; border-radius: 8px; } QPushButton#%1:hover, QPushButton#%1:focus { background: %2; border-color: %2; }")
-                           .arg(objectName, AppTheme::extraColors().listHover.name()));
+                           .arg(objectName, AppTheme::palette().accentFill.name()));
     row->setAccessibleName(subtitle.isEmpty() ? title : title + QStringLiteral(", ") + subtitle);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(8, 8, 8, 8);
@@ -263,7 +263,7 @@ QWidget *AddPurchaseOrderScreen::resultRow(const QString &objectName, const QStr
     square->setFixedSize(36, 36);
     square->setFont(AppTheme::textStyle(AppTheme::TextStyle::TitleMedium));
     square->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 8px;")
-                              .arg(AppTheme::extraColors().primaryTint.name(), AppTheme::colors().primary.name()));
+                              .arg(AppTheme::palette().accentFill.name(), AppTheme::palette().accent.name()));
     layout->addWidget(square);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -280,12 +280,12 @@ QWidget *AddPurchaseOrderScreen::resultRow(const QString &objectName, const QStr
     if (!chip.isEmpty()) {
         auto *badge = new QLabel(chip, row);
         badge->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 6px; padding: 2px 6px;")
-                                 .arg(AppTheme::withAlpha(AppTheme::extraColors().success, 30).name(QColor::HexArgb),
-                                      AppTheme::extraColors().success.name()));
+                                 .arg(AppTheme::withAlpha(AppTheme::palette().success, 30).name(QColor::HexArgb),
+                                      AppTheme::palette().success.name()));
         texts->addWidget(badge, 0, Qt::AlignLeft);
     }
     layout->addLayout(texts, 1);
-    layout->addWidget(iconLabel(Icons::chevronRight, 20, AppTheme::extraColors().iconMuted, row));
+    layout->addWidget(iconLabel(Icons::chevronRight, 20, AppTheme::palette().icon, row));
     row->setMinimumHeight(layout->sizeHint().height());
     return row;
 }
@@ -316,11 +316,11 @@ QWidget *AddPurchaseOrderScreen::buildSupplierStep()
             m_state->setSupplierQuery(text);
     });
     searchRow->addWidget(m_supplierSearch, 1);
-    m_supplierSpinner = new Spinner(20, AppTheme::colors().primary, card);
+    m_supplierSpinner = new Spinner(20, AppTheme::palette().accent, card);
     m_supplierSpinner->setObjectName(QStringLiteral("supplierSearchSpinner"));
     searchRow->addWidget(m_supplierSpinner);
-    const auto &c = AppTheme::colors();
-    m_clearSupplier = roundIconButton(Icons::close, 32, 18, c.onSurfaceVariant, c.surfaceVariant, card);
+    const auto &c = AppTheme::palette();
+    m_clearSupplier = roundIconButton(Icons::close, 32, 18, c.mutedGrey, c.surfaceAlt, card);
     m_clearSupplier->setObjectName(QStringLiteral("clearSupplierButton"));
     m_clearSupplier->setAccessibleName(QStringLiteral("Clear"));
     m_clearSupplier->setToolTip(QStringLiteral("Clear"));
@@ -373,7 +373,7 @@ QWidget *AddPurchaseOrderScreen::buildSupplierStep()
     m_invoiceNote->setAlignment(Qt::AlignCenter);
     areaLayout->addWidget(m_invoiceNote);
     connect(m_invoiceArea, &QPushButton::clicked, this, [this] { spawn(pickInvoiceFile()); });
-    setOutlinedPanel(m_invoiceArea, 10, AppTheme::colors().surfaceVariant);
+    setOutlinedPanel(m_invoiceArea, 10, AppTheme::palette().surfaceAlt);
     document->addWidget(m_invoiceArea);
     m_invoiceButtons = new QWidget(document->parentWidget());
     auto *buttons = new QHBoxLayout(m_invoiceButtons);
@@ -444,8 +444,8 @@ void AddPurchaseOrderScreen::refreshSupplier()
     PurchaseWidgets::setPickText(m_purchaseDate, m_state->purchaseDateText(), QString());
     const QString file = m_state->invoiceFile();
     m_invoiceIcon->setPixmap(svgIconPixmap(file.isEmpty() ? Icons::download : Icons::checkCircle, 32,
-                                           file.isEmpty() ? AppTheme::colors().primary
-                                                          : AppTheme::extraColors().success,
+                                           file.isEmpty() ? AppTheme::palette().accent
+                                                          : AppTheme::palette().success,
                                            devicePixelRatioF()));
     m_invoiceTitle->setText(file.isEmpty() ? QStringLiteral("Tap to upload invoice") : State::fileName(file));
     m_invoiceArea->setAccessibleName(m_invoiceTitle->text());
@@ -511,21 +511,21 @@ QWidget *AddPurchaseOrderScreen::buildProductsStep()
     m_productSearch->setObjectName(QStringLiteral("productSearchField"));
     m_productSearch->setPlaceholderText(QStringLiteral("Search products to add..."));
     m_productSearch->setAccessibleName(QStringLiteral("Search products"));
-    m_productSearch->addAction(QIcon(svgIconPixmap(Icons::search, 20, AppTheme::extraColors().fieldIcon)),
+    m_productSearch->addAction(QIcon(svgIconPixmap(Icons::search, 20, AppTheme::palette().faint)),
                                QLineEdit::LeadingPosition);
     connect(m_productSearch, &QLineEdit::textChanged, m_state, [this](const QString &text) {
         if (text != m_state->productQuery())
             m_state->setProductQuery(text);
     });
     searchRow->addWidget(m_productSearch, 1);
-    m_productSpinner = new Spinner(20, AppTheme::colors().primary, page);
+    m_productSpinner = new Spinner(20, AppTheme::palette().accent, page);
     m_productSpinner->setObjectName(QStringLiteral("productSearchSpinner"));
     searchRow->addWidget(m_productSpinner);
     layout->addLayout(searchRow);
 
     auto *list = new BoundedList(kProductListMaxHeight, page);
     list->setObjectName(QStringLiteral("productResults"));
-    setOutlinedPanel(list, 10, AppTheme::colors().background);
+    setOutlinedPanel(list, 10, AppTheme::palette().surface);
     auto *rows = new QWidget;
     m_productRows = new QVBoxLayout(rows);
     m_productRows->setContentsMargins(4, 4, 4, 4);
@@ -538,7 +538,7 @@ QWidget *AddPurchaseOrderScreen::buildProductsStep()
     m_noItems->setObjectName(QStringLiteral("noItems"));
     auto *empty = new QVBoxLayout(m_noItems);
     empty->setContentsMargins(0, 32, 0, 32);
-    auto *bag = iconLabel(Icons::shoppingBagOutlined, 56, AppTheme::extraColors().hintText, m_noItems);
+    auto *bag = iconLabel(Icons::shoppingBagOutlined, 56, AppTheme::palette().hint, m_noItems);
     empty->addWidget(bag, 0, Qt::AlignHCenter);
     auto *none = roleLabel(QStringLiteral("No items added"), TextRole::Muted, m_noItems);
     none->setAlignment(Qt::AlignCenter);
@@ -623,13 +623,13 @@ QWidget *AddPurchaseOrderScreen::buildPaymentStep()
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 16, 0, 24);
     layout->setSpacing(16);
-    const auto &c = AppTheme::colors();
+    const auto &c = AppTheme::palette();
 
     auto *payable = new QFrame(page);
     payable->setObjectName(QStringLiteral("totalPayableCard"));
     payable->setStyleSheet(QStringLiteral("QFrame#totalPayableCard { background: %1; border-radius: 12px; }"
                                           "QFrame#totalPayableCard QLabel { color: %2; }")
-                               .arg(c.primary.name(), c.onPrimary.name()));
+                               .arg(c.accent.name(), c.surface.name()));
     auto *payableRow = new QHBoxLayout(payable);
     payableRow->setContentsMargins(20, 16, 20, 16);
     auto *payableTexts = new QVBoxLayout;
@@ -692,10 +692,10 @@ QWidget *AddPurchaseOrderScreen::buildPaymentStep()
     dueLayout->addWidget(m_dueDate.box);
     auto *dueNote = new QFrame(m_dueBox);
     dueNote->setObjectName(QStringLiteral("remainingDueNote"));
-    setOutlinedPanel(dueNote, 8, AppTheme::withAlpha(AppTheme::extraColors().statusNotice, 28));
+    setOutlinedPanel(dueNote, 8, AppTheme::withAlpha(AppTheme::palette().warningLight, 28));
     auto *noteRow = new QHBoxLayout(dueNote);
     noteRow->setContentsMargins(12, 8, 12, 8);
-    noteRow->addWidget(iconLabel(Icons::info, 18, AppTheme::extraColors().statusNotice, dueNote));
+    noteRow->addWidget(iconLabel(Icons::info, 18, AppTheme::palette().warningLight, dueNote));
     m_remainingDue = new QLabel(dueNote);
     m_remainingDue->setObjectName(QStringLiteral("remainingDue"));
     noteRow->addWidget(m_remainingDue, 1);
@@ -726,22 +726,22 @@ void AddPurchaseOrderScreen::refreshPayment()
     const double total = m_state->total();
     m_paymentTotal->setText(Format::rupees(total));
     const QString status = m_state->paymentStatus();
-    const auto &extra = AppTheme::extraColors();
+    const auto &extra = AppTheme::palette();
     for (QPushButton *tile : m_statusTiles) {
         const QString tileStatus = tile->property("status").toString();
         const QColor colour = tileStatus == State::kPaid      ? extra.success
-                              : tileStatus == State::kPartial ? extra.statusNotice
-                                                              : extra.statusBad;
+                              : tileStatus == State::kPartial ? extra.warningLight
+                                                              : extra.negativeLight;
         const bool chosen = tileStatus == status;
         tile->setChecked(chosen);
-        const QColor shown = chosen ? colour : extra.hintText;
+        const QColor shown = chosen ? colour : extra.hint;
         tile->setIcon(QIcon(svgIconPixmap(tile->property("statusIcon").toString(), 20, shown, devicePixelRatioF())));
         tile->setStyleSheet(
             QStringLiteral("QPushButton { background: %1; color: %2; border: %3px solid %4; border-radius: 10px; "
                            "padding: 8px; } QPushButton:focus { border-color: %5; }")
-                .arg(chosen ? AppTheme::withAlpha(colour, 30).name(QColor::HexArgb) : AppTheme::colors().background.name(),
+                .arg(chosen ? AppTheme::withAlpha(colour, 30).name(QColor::HexArgb) : AppTheme::palette().surface.name(),
                      shown.name(), chosen ? QStringLiteral("2") : QStringLiteral("1"),
-                     chosen ? colour.name() : extra.fieldBorder.name(), AppTheme::colors().primary.name()));
+                     chosen ? colour.name() : extra.lineStrong.name(), AppTheme::palette().accent.name()));
     }
     m_amountBox->setVisible(status != State::kCredit);
     if (m_amountPaid->text() != m_state->amountPaidText())
@@ -792,16 +792,16 @@ void AddPurchaseOrderScreen::refreshReview()
     auto *layout = new QVBoxLayout(m_reviewContent);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
-    const auto &extra = AppTheme::extraColors();
+    const auto &extra = AppTheme::palette();
 
     const auto summaryCard = [&](QStringView icon, const QString &title, const QString &editName, int step) {
         auto *card = new QFrame(m_reviewContent);
         card->setObjectName(editName + QStringLiteral("Card"));
-        setOutlinedPanel(card, 12, AppTheme::colors().background);
+        setOutlinedPanel(card, 12, AppTheme::palette().surface);
         auto *cardLayout = new QVBoxLayout(card);
         cardLayout->setContentsMargins(20, 12, 12, 16);
         auto *head = new QHBoxLayout;
-        head->addWidget(iconLabel(icon, 20, AppTheme::colors().primary, card));
+        head->addWidget(iconLabel(icon, 20, AppTheme::palette().accent, card));
         head->addWidget(strongLabel(title, AppTheme::TextStyle::TitleMedium, card), 1);
         auto *edit = new QPushButton(QStringLiteral("Edit"), card);
         edit->setObjectName(editName);
@@ -835,7 +835,7 @@ void AddPurchaseOrderScreen::refreshReview()
     QVBoxLayout *supplier = summaryCard(Icons::store, QStringLiteral("Supplier & Invoice"),
                                         QStringLiteral("editSupplierButton"), State::Supplier);
     auto *supplierRow = new QHBoxLayout;
-    supplierRow->addWidget(iconLabel(Icons::person, 20, extra.iconMuted, supplier->parentWidget()));
+    supplierRow->addWidget(iconLabel(Icons::person, 20, extra.icon, supplier->parentWidget()));
     auto *who = new QVBoxLayout;
     auto *name = strongLabel(m_state->selectedSupplierName().value_or(m_state->supplierQuery()),
                              AppTheme::TextStyle::TitleSmall, supplier->parentWidget());
@@ -856,7 +856,7 @@ void AddPurchaseOrderScreen::refreshReview()
     supplier->addLayout(supplierRow);
     if (!m_state->invoiceFile().isEmpty()) {
         auto *fileRow = new QHBoxLayout;
-        fileRow->addWidget(iconLabel(Icons::link, 18, extra.iconMuted, supplier->parentWidget()));
+        fileRow->addWidget(iconLabel(Icons::link, 18, extra.icon, supplier->parentWidget()));
         auto *file = roleLabel(State::fileName(m_state->invoiceFile()), TextRole::Prompt, supplier->parentWidget());
         file->setObjectName(QStringLiteral("reviewInvoiceFile"));
         file->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -875,7 +875,7 @@ void AddPurchaseOrderScreen::refreshReview()
         auto *position = new QLabel(QString::number(i + 1), lines->parentWidget());
         position->setFixedSize(28, 28);
         position->setAlignment(Qt::AlignCenter);
-        position->setStyleSheet(QStringLiteral("background: %1; border-radius: 6px;").arg(extra.primaryTint.name()));
+        position->setStyleSheet(QStringLiteral("background: %1; border-radius: 6px;").arg(extra.accentFill.name()));
         row->addWidget(position);
         auto *texts = new QVBoxLayout;
         texts->addWidget(strongLabel(item.contains("product_name") && !item["product_name"].is_null()
@@ -906,11 +906,11 @@ void AddPurchaseOrderScreen::refreshReview()
     const double due = qMax(0.0, total - paid);
     if (due > 0)
         reviewRow(payment, QStringLiteral("Due Amount"), Format::rupees(due), QStringLiteral("reviewDue"),
-                  extra.statusNotice);
+                  extra.warningLight);
     payment->addWidget(dividerLine(payment->parentWidget()));
     const QString status = m_state->paymentStatus();
     QLabel *badge = reviewRow(payment, QStringLiteral("Status"), status, QStringLiteral("reviewStatus"));
-    const QColor badgeColour = status == State::kPaid ? extra.success : extra.statusNotice;
+    const QColor badgeColour = status == State::kPaid ? extra.success : extra.warningLight;
     badge->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 8px; padding: 2px 8px;")
                              .arg(AppTheme::withAlpha(badgeColour, 30).name(QColor::HexArgb), badgeColour.name()));
     reviewRow(payment, QStringLiteral("Method"), m_state->methodLabel(), QStringLiteral("reviewMethod"));
@@ -941,19 +941,19 @@ void AddPurchaseOrderScreen::refresh()
         if (first)
             first->setFocus();
     }
-    const auto &c = AppTheme::colors();
-    const auto &extra = AppTheme::extraColors();
+    const auto &c = AppTheme::palette();
+    const auto &extra = AppTheme::palette();
     for (int i = 0; i < m_stepTabs.size(); ++i) {
         QPushButton *tab = m_stepTabs.at(i);
         const bool current = i == step;
-        const QColor ink = current ? c.onPrimary : i < step ? extra.success : extra.hintText;
+        const QColor ink = current ? c.surface : i < step ? extra.success : extra.hint;
         tab->setIcon(QIcon(svgIconPixmap(i < step ? Icons::checkCircle : kStepIcons[i], 18, ink, devicePixelRatioF())));
         tab->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 10px; padding: 6px; "
                                           "font-weight: %3; } QPushButton:focus { border: 2px solid %4; }")
-                               .arg(current ? c.primary.name() : c.surfaceVariant.name(),
-                                    current ? c.onPrimary.name() : c.onSurfaceVariant.name(),
+                               .arg(current ? c.accent.name() : c.surfaceAlt.name(),
+                                    current ? c.surface.name() : c.mutedGrey.name(),
                                     current ? QStringLiteral("600") : QStringLiteral("400"),
-                                    current ? c.onPrimary.name() : c.primary.name()));
+                                    current ? c.surface.name() : c.accent.name()));
         tab->setAccessibleName(State::stepTitles().at(i) + (current ? QStringLiteral(", current step") : QString()));
     }
     m_totalLabel->setText(Format::rupees(m_state->total()));
@@ -963,8 +963,8 @@ void AddPurchaseOrderScreen::refresh()
                                                         : QStringLiteral("Next"));
     // While the entry is on its way the button shows the ring in place of its icon and ignores taps.
     const bool submitting = m_state->isSubmitting();
-    m_stepButton->setIcon(submitting ? QIcon(Spinner::pixmap(18, c.onPrimary, 0))
-                                     : QIcon(svgIconPixmap(last ? Icons::check : Icons::arrowForward, 18, c.onPrimary)));
+    m_stepButton->setIcon(submitting ? QIcon(Spinner::pixmap(18, c.surface, 0))
+                                     : QIcon(svgIconPixmap(last ? Icons::check : Icons::arrowForward, 18, c.surface)));
     m_stepButton->setStyleSheet(last ? QStringLiteral("QPushButton { background: %1; }").arg(extra.success.name())
                                      : QString());
 

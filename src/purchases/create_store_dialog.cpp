@@ -42,10 +42,10 @@ QWidget *note(QStringView icon, const QString &text, QWidget *parent)
 {
     auto *box = new QFrame(parent);
     box->setObjectName(QStringLiteral("infoNote"));
-    setOutlinedPanel(box, 8, AppTheme::extraColors().primaryWash);
+    setOutlinedPanel(box, 8, AppTheme::palette().page);
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(12, 10, 12, 10);
-    row->addWidget(iconLabel(icon, 18, AppTheme::colors().primary, box), 0, Qt::AlignTop);
+    row->addWidget(iconLabel(icon, 18, AppTheme::palette().accent, box), 0, Qt::AlignTop);
     auto *label = roleLabel(text, TextRole::Prompt, box);
     label->setWordWrap(true);
     row->addWidget(label, 1);
@@ -106,8 +106,8 @@ QWidget *CreateStoreDialog::buildHeader()
     titles->addWidget(roleLabel(QStringLiteral("Register a new store partner"), TextRole::Muted, header));
     row->addLayout(titles, 1);
 
-    const auto &c = AppTheme::colors();
-    m_back = roundIconButton(Icons::arrowBack, 36, 20, c.onSurface, c.surfaceVariant, header);
+    const auto &c = AppTheme::palette();
+    m_back = roundIconButton(Icons::arrowBack, 36, 20, c.ink, c.surfaceAlt, header);
     m_back->setObjectName(QStringLiteral("createStoreBackButton"));
     m_back->setAccessibleName(QStringLiteral("Back"));
     m_back->setToolTip(QStringLiteral("Back"));
@@ -124,7 +124,7 @@ QWidget *CreateStoreDialog::buildHeader()
     bindWriteButton(m_form->write(), m_next);
     row->addWidget(m_next);
 
-    auto *close = roundIconButton(Icons::close, 36, 20, c.onSurface, c.surfaceVariant, header);
+    auto *close = roundIconButton(Icons::close, 36, 20, c.ink, c.surfaceAlt, header);
     close->setObjectName(QStringLiteral("createStoreCloseButton"));
     close->setAccessibleName(QStringLiteral("Close"));
     close->setToolTip(QStringLiteral("Close"));
@@ -191,7 +191,7 @@ QWidget *CreateStoreDialog::buildLocation()
     m_fields[Field::Pin].edit->setInputMethodHints(Qt::ImhDigitsOnly);
     m_fields[Field::Pin].edit->setMaxLength(6);
     pinRow->addLayout(pinColumn, 1);
-    m_pinSpinner = new Spinner(20, AppTheme::colors().primary, page);
+    m_pinSpinner = new Spinner(20, AppTheme::palette().accent, page);
     m_pinSpinner->setObjectName(QStringLiteral("pinLookupSpinner"));
     QSizePolicy keep = m_pinSpinner->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
@@ -355,21 +355,21 @@ void CreateStoreDialog::refresh()
     const bool last = m_form->isLastStep();
     const bool busy = m_form->isSubmitting();
     m_next->setText(busy ? QString() : last ? QStringLiteral("Finish") : QStringLiteral("Next"));
-    m_next->setIcon(busy ? QIcon(Spinner::pixmap(18, AppTheme::colors().onPrimary, 0))
+    m_next->setIcon(busy ? QIcon(Spinner::pixmap(18, AppTheme::palette().surface, 0))
                          : QIcon(svgIconPixmap(last ? Icons::check : Icons::arrowForward, 18,
-                                               AppTheme::colors().onPrimary)));
+                                               AppTheme::palette().surface)));
     m_next->setAccessibleName(busy ? QStringLiteral("Registering") : m_next->text());
-    const auto &c = AppTheme::colors();
+    const auto &c = AppTheme::palette();
     for (int i = 0; i < m_stepTabs.size(); ++i) {
         QPushButton *tab = m_stepTabs.at(i);
         const bool current = i == step;
         tab->setEnabled(i <= step);
         tab->setStyleSheet(current ? QStringLiteral("QPushButton { color: %1; border: none; border-bottom: 3px solid %1; "
                                                     "border-radius: 0; font-weight: 600; }")
-                                         .arg(c.primary.name())
+                                         .arg(c.accent.name())
                                    : QStringLiteral("QPushButton { color: %1; border: none; border-bottom: 3px solid "
                                                     "transparent; border-radius: 0; }")
-                                         .arg(c.onSurfaceVariant.name()));
+                                         .arg(c.mutedGrey.name()));
     }
     m_pinSpinner->setVisible(m_form->isLookingUpPin());
     // Fields the lookup fills: only when they differ, so the caret of a field being typed in stays.
@@ -389,10 +389,10 @@ void CreateStoreDialog::refresh()
         const QSignalBlocker block(m_gstPanel);
         m_gstPanel->setChecked(gst);
     }
-    setOutlinedPanel(m_gstPanel, 10, gst ? AppTheme::extraColors().primaryWash : AppTheme::colors().background);
+    setOutlinedPanel(m_gstPanel, 10, gst ? AppTheme::palette().page : AppTheme::palette().surface);
     m_gstPanelNote->setVisible(gst);
     m_gstCheck->setPixmap(svgIconPixmap(gst ? Icons::checkCircle : Icons::circle, 24,
-                                        gst ? AppTheme::colors().primary : AppTheme::extraColors().hintText,
+                                        gst ? AppTheme::palette().accent : AppTheme::palette().hint,
                                         devicePixelRatioF()));
     m_gstInputs->setVisible(gst);
 }

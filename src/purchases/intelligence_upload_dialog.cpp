@@ -51,17 +51,17 @@ protected:
         const double value = m_animation->currentValue().toDouble();
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QColor tint = AppTheme::colors().primary;
+        QColor tint = AppTheme::palette().accent;
         tint.setAlphaF(0.15 - 0.10 * value);
         const double diameter = 80 + 20 * value;
         const QPointF centre = rect().center() + QPointF(0.5, 0.5);
         painter.setPen(Qt::NoPen);
         painter.setBrush(tint);
         painter.drawEllipse(centre, diameter / 2, diameter / 2);
-        painter.setBrush(AppTheme::colors().background);
-        painter.setPen(QPen(AppTheme::colors().primary, 2));
+        painter.setBrush(AppTheme::palette().surface);
+        painter.setPen(QPen(AppTheme::palette().accent, 2));
         painter.drawEllipse(centre, 36, 36);
-        paintSvgIcon(painter, QRectF(centre.x() - 18, centre.y() - 18, 36, 36), Icons::robot, AppTheme::colors().primary);
+        paintSvgIcon(painter, QRectF(centre.x() - 18, centre.y() - 18, 36, 36), Icons::robot, AppTheme::palette().accent);
     }
 
 private:
@@ -84,7 +84,7 @@ QWidget *scannerStep(QStringView icon, const QString &label, QWidget *parent)
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    layout->addWidget(iconLabel(icon, 22, AppTheme::extraColors().hintText, box), 0, Qt::AlignHCenter);
+    layout->addWidget(iconLabel(icon, 22, AppTheme::palette().hint, box), 0, Qt::AlignHCenter);
     auto *text = roleLabel(label, TextRole::Hint, box);
     text->setAlignment(Qt::AlignHCenter);
     layout->addWidget(text);
@@ -95,7 +95,7 @@ QWidget *scannerConnector(QWidget *parent)
 {
     auto *line = new QFrame(parent);
     line->setFixedSize(28, 2);
-    line->setStyleSheet(QStringLiteral("background: %1;").arg(AppTheme::extraColors().divider.name()));
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(AppTheme::palette().divider.name()));
     return line;
 }
 } // namespace
@@ -120,7 +120,7 @@ IntelligenceUploadDialog::IntelligenceUploadDialog(QString storeId, QWidget *par
     heading->setObjectName(QStringLiteral("scannerHeading"));
     heading->setStyleSheet(QStringLiteral("#scannerHeading { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %1, stop:1 %2);"
                                           " border-top-left-radius: 16px; border-top-right-radius: 16px; }")
-                               .arg(AppTheme::extraColors().actionStart.name(), AppTheme::extraColors().actionEnd.name()));
+                               .arg(AppTheme::palette().info.name(), AppTheme::palette().infoBright.name()));
     auto *headingLayout = new QVBoxLayout(heading);
     headingLayout->setContentsMargins(20, 16, 16, 18);
     headingLayout->setSpacing(6);
@@ -129,13 +129,13 @@ IntelligenceUploadDialog::IntelligenceUploadDialog(QString storeId, QWidget *par
     QFont tagFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
     tagFont.setWeight(QFont::Bold);
     tag->setFont(tagFont);
-    QColor tagWash = AppTheme::colors().onPrimary;
+    QColor tagWash = AppTheme::palette().surface;
     tagWash.setAlpha(40);
-    setLabelColor(tag, AppTheme::colors().onPrimary, tagWash);
-    top->addWidget(iconLabel(Icons::sparkle, 16, AppTheme::colors().onPrimary, heading));
+    setLabelColor(tag, AppTheme::palette().surface, tagWash);
+    top->addWidget(iconLabel(Icons::sparkle, 16, AppTheme::palette().surface, heading));
     top->addWidget(tag);
     top->addStretch();
-    QToolButton *close = roundIconButton(Icons::close, 32, 18, AppTheme::colors().onPrimary, tagWash, heading);
+    QToolButton *close = roundIconButton(Icons::close, 32, 18, AppTheme::palette().surface, tagWash, heading);
     close->setObjectName(QStringLiteral("scannerCloseButton"));
     close->setAccessibleName(QStringLiteral("Close"));
     close->setFocusPolicy(Qt::StrongFocus);
@@ -146,11 +146,11 @@ IntelligenceUploadDialog::IntelligenceUploadDialog(QString storeId, QWidget *par
     top->addWidget(close);
     headingLayout->addLayout(top);
     auto *title = scannerBoldLabel(QStringLiteral("Invoice Scanner"), AppTheme::TextStyle::HeadlineSmall, heading);
-    setLabelColor(title, AppTheme::colors().onPrimary);
+    setLabelColor(title, AppTheme::palette().surface);
     headingLayout->addWidget(title);
     auto *line = new QLabel(QStringLiteral("Upload an invoice and let AI extract the details."), heading);
     line->setWordWrap(true);
-    setLabelColor(line, AppTheme::colors().onPrimary);
+    setLabelColor(line, AppTheme::palette().surface);
     headingLayout->addWidget(line);
     layout->addWidget(heading);
 
@@ -212,13 +212,13 @@ QWidget *IntelligenceUploadDialog::buildChoosing()
     auto *photo = new QPushButton(QStringLiteral("Take a Photo"), page);
     photo->setObjectName(QStringLiteral("takePhotoButton"));
     photo->setProperty("variant", QStringLiteral("chip"));
-    photo->setIcon(QIcon(svgIconPixmap(Icons::addPhoto, 18, AppTheme::colors().primary, 2.0)));
+    photo->setIcon(QIcon(svgIconPixmap(Icons::addPhoto, 18, AppTheme::palette().accent, 2.0)));
     photo->setMinimumHeight(44);
     connect(photo, &QPushButton::clicked, this, [this]() { spawn(takePhoto()); });
     buttons->addWidget(photo, 1);
     m_analyze = new QPushButton(QStringLiteral("Analyze with AI"), page);
     m_analyze->setObjectName(QStringLiteral("analyzeButton"));
-    m_analyze->setIcon(QIcon(svgIconPixmap(Icons::sparkle, 18, AppTheme::colors().onPrimary, 2.0)));
+    m_analyze->setIcon(QIcon(svgIconPixmap(Icons::sparkle, 18, AppTheme::palette().surface, 2.0)));
     m_analyze->setMinimumHeight(44);
     connect(m_analyze, &QPushButton::clicked, this, &IntelligenceUploadDialog::analyze);
     buttons->addWidget(m_analyze, 1);
@@ -278,21 +278,21 @@ void IntelligenceUploadDialog::setFile(const QString &path)
 
 void IntelligenceUploadDialog::updateView()
 {
-    const auto &colors = AppTheme::colors();
+    const auto &colors = AppTheme::palette();
     const bool hasFile = !m_file.isEmpty();
     m_zoneIcon->setPixmap(svgIconPixmap(hasFile ? Icons::document : Icons::cloudUpload, 36,
-                                        hasFile ? colors.primary : AppTheme::extraColors().hintText, 2.0));
+                                        hasFile ? colors.accent : AppTheme::palette().hint, 2.0));
     const QString name = fileNameOf(m_file);
     m_zoneTitle->setText(hasFile ? m_zoneTitle->fontMetrics().elidedText(name, Qt::ElideRight, std::max(120, m_zone->width() - 40))
                                  : QStringLiteral("Tap to Upload Invoice"));
     m_zoneTitle->setToolTip(hasFile ? name : QString());
     m_zoneLine->setText(hasFile ? QStringLiteral("Tap to change file") : QStringLiteral("PDF, JPG, JPEG, PNG supported"));
     m_zone->setAccessibleName(hasFile ? name : QStringLiteral("Tap to Upload Invoice"));
-    QColor wash = colors.primary;
+    QColor wash = colors.accent;
     wash.setAlpha(hasFile ? 20 : 0);
     m_zone->setStyleSheet(QStringLiteral("#uploadZone { border: 2px dashed %1; border-radius: 14px; background: %2; }"
                                          "#uploadZone:focus { border-style: solid; }")
-                              .arg((hasFile ? colors.primary : AppTheme::extraColors().fieldBorder).name(),
+                              .arg((hasFile ? colors.accent : AppTheme::palette().lineStrong).name(),
                                    wash.name(QColor::HexArgb)));
     m_analyze->setEnabled(hasFile);
     m_pages->setCurrentIndex(m_analysis->isAnalyzing() ? 1 : 0);

@@ -48,7 +48,7 @@ RoadBody roadBody(QWidget *strip, const QString &objectName)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *page = new QWidget;
     page->setObjectName(objectName);
-    page->setStyleSheet(QStringLiteral("#%1 { background: %2; }").arg(objectName, AppTheme::colors().surfaceVariant.name()));
+    page->setStyleSheet(QStringLiteral("#%1 { background: %2; }").arg(objectName, AppTheme::palette().surfaceAlt.name()));
     auto *outer = new QHBoxLayout(page);
     outer->setContentsMargins(16, 16, 16, 24);
     auto *body = new QWidget(page);
@@ -177,7 +177,7 @@ PaymentInformationScreen::PaymentInformationScreen(Json purchaseData, QString st
     using namespace PaymentReviewView;
     setObjectName(QStringLiteral("PaymentInformationScreen"));
     setTitle(QStringLiteral("Payment Details"));
-    const auto &extra = AppTheme::extraColors();
+    const auto &extra = AppTheme::palette();
     setHeader(PurchaseWidgets::roadHeader(this, QStringLiteral("Payment Details"), QStringLiteral("STEP 2/3"),
                                           QStringLiteral("Finalize payment info")));
     const RoadBody road = roadBody(PurchaseWidgets::stepStrip(4, this), QStringLiteral("paymentPage"));
@@ -185,7 +185,7 @@ PaymentInformationScreen::PaymentInformationScreen(Json purchaseData, QString st
     QVBoxLayout *body = road.layout;
     body->addWidget(noteBox(QStringLiteral("Payment Information"),
                             QStringLiteral("Enter payment details to complete this purchase entry."),
-                            AppTheme::colors().primary, QStringLiteral("paymentNote")));
+                            AppTheme::palette().accent, QStringLiteral("paymentNote")));
 
     auto *details = new QWidget;
     auto *form = new QVBoxLayout(details);
@@ -263,7 +263,7 @@ PaymentInformationScreen::PaymentInformationScreen(Json purchaseData, QString st
         updateView();
     });
     QFrame *detailsCard = PurchaseWidgets::sectionCard(QStringLiteral("Payment Details"), Icons::paymentCard,
-                                                       extra.accentPurple, details, QStringLiteral("paymentDetailsCard"));
+                                                       extra.purple, details, QStringLiteral("paymentDetailsCard"));
 
     auto *summary = new QWidget;
     auto *summaryLayout = new QVBoxLayout(summary);
@@ -276,9 +276,9 @@ PaymentInformationScreen::PaymentInformationScreen(Json purchaseData, QString st
                                         QStringLiteral("subtotalValue"), false, QColor(), summary));
     summaryLayout->addWidget(dividerLine(summary));
     summaryLayout->addWidget(summaryRow(QStringLiteral("Total Amount"), Format::rupees(m_value.total()),
-                                        QStringLiteral("totalAmountValue"), true, extra.statusGood, summary));
+                                        QStringLiteral("totalAmountValue"), true, extra.positiveLight, summary));
     QFrame *summaryCard = PurchaseWidgets::sectionCard(QStringLiteral("Order Summary"), Icons::receiptLong,
-                                                       extra.statusGood, summary, QStringLiteral("orderSummaryCard"));
+                                                       extra.positiveLight, summary, QStringLiteral("orderSummaryCard"));
     body->addWidget(new SideBySide({{detailsCard, 0, 0}, {summaryCard, 0, 1}}, {1, 1}, kSideBySideAbove));
     body->addStretch();
 
@@ -288,7 +288,7 @@ PaymentInformationScreen::PaymentInformationScreen(Json purchaseData, QString st
     barLayout->setContentsMargins(16, 10, 16, 10);
     auto *next = new QPushButton(QStringLiteral("Review && Confirm"), bar);
     next->setObjectName(QStringLiteral("reviewConfirmButton"));
-    next->setIcon(QIcon(svgIconPixmap(Icons::checkCircle, 18, AppTheme::colors().onPrimary, 2.0)));
+    next->setIcon(QIcon(svgIconPixmap(Icons::checkCircle, 18, AppTheme::palette().surface, 2.0)));
     next->setMinimumHeight(48);
     connect(next, &QPushButton::clicked, this, &PaymentInformationScreen::reviewAndConfirm);
     barLayout->addWidget(next);
@@ -309,18 +309,18 @@ void PaymentInformationScreen::chooseStatus(const QString &status)
 
 void PaymentInformationScreen::updateView()
 {
-    const auto &extra = AppTheme::extraColors();
+    const auto &extra = AppTheme::palette();
     const QString status = m_value.status();
     m_amountBox->setVisible(status != PaymentStepValue::kUnpaid);
     const bool paid = status == PaymentStepValue::kPaid;
     m_amountPaid->setReadOnly(paid);
-    QColor tint = extra.statusGood;
+    QColor tint = extra.positiveLight;
     tint.setAlpha(30);
     m_amountPaid->setStyleSheet(paid ? QStringLiteral("QLineEdit { background: %1; }").arg(tint.name(QColor::HexArgb))
                                      : QString());
     const double due = m_value.due();
     m_due->setText(QStringLiteral("₹ ") + Format::fixed(due, 2));
-    const QColor dueColor = due > 0 ? extra.statusBad : extra.statusGood;
+    const QColor dueColor = due > 0 ? extra.negativeLight : extra.positiveLight;
     setLabelColor(m_due, dueColor);
     m_dueIcon->setPixmap(svgIconPixmap(due > 0 ? Icons::reportProblem : Icons::checkCircle, 20, dueColor,
                                        devicePixelRatioF()));
@@ -361,7 +361,7 @@ ReviewConfirmScreen::ReviewConfirmScreen(Json purchaseData, QString paymentStatu
     using namespace PaymentReviewView;
     setObjectName(QStringLiteral("ReviewConfirmScreen"));
     setTitle(QStringLiteral("Review & Confirm"));
-    const auto &extra = AppTheme::extraColors();
+    const auto &extra = AppTheme::palette();
     setHeader(PurchaseWidgets::roadHeader(this, QStringLiteral("Review & Confirm"), QStringLiteral("STEP 3/3"),
                                           QStringLiteral("Finalize submission")));
     const RoadBody road = roadBody(PurchaseWidgets::stepStrip(5, this), QStringLiteral("reviewPage"));
@@ -369,7 +369,7 @@ ReviewConfirmScreen::ReviewConfirmScreen(Json purchaseData, QString paymentStatu
     QVBoxLayout *body = road.layout;
     body->addWidget(noteBox(QStringLiteral("Ready to Submit"),
                             QStringLiteral("Please verify all purchase details below before final submission."),
-                            extra.statusGood, QStringLiteral("readyNote")));
+                            extra.positiveLight, QStringLiteral("readyNote")));
 
     const Json response = m_purchase.is_object() ? m_purchase.value("response", Json()) : Json();
     const Json supplier = response.is_object() ? response.value("supplier_details", Json()) : Json();
@@ -385,7 +385,7 @@ ReviewConfirmScreen::ReviewConfirmScreen(Json purchaseData, QString paymentStatu
     supplierLayout->addWidget(summaryRow(QStringLiteral("GSTIN"), supplierText("supplier_gst_in"),
                                          QStringLiteral("vendorGstinValue"), false, QColor(), supplierBox));
     QFrame *supplierCard = PurchaseWidgets::sectionCard(QStringLiteral("Supplier"), Icons::store,
-                                                        AppTheme::colors().primary, supplierBox, QStringLiteral("supplierCard"));
+                                                        AppTheme::palette().accent, supplierBox, QStringLiteral("supplierCard"));
 
     const Json lines = response.is_object() ? response.value("product_data", Json()) : Json();
     const int lineCount = lines.is_array() ? int(lines.size()) : 0;
@@ -405,7 +405,7 @@ ReviewConfirmScreen::ReviewConfirmScreen(Json purchaseData, QString paymentStatu
         square->setMinimumSize(40, 40);
         square->setAlignment(Qt::AlignCenter);
         square->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 8px; font-weight: bold; padding: 0 4px;")
-                                  .arg(extra.primaryWash.name(), AppTheme::colors().primary.name()));
+                                  .arg(extra.page.name(), AppTheme::palette().accent.name()));
         rowLayout->addWidget(square);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
@@ -434,22 +434,22 @@ ReviewConfirmScreen::ReviewConfirmScreen(Json purchaseData, QString paymentStatu
             productsLayout->addWidget(dividerLine(productsBox));
     }
     QFrame *productsCard = PurchaseWidgets::sectionCard(QStringLiteral("Products List (%1)").arg(lineCount), Icons::cart,
-                                                        extra.accentBlue, productsBox, QStringLiteral("productsCard"));
+                                                        extra.infoLight, productsBox, QStringLiteral("productsCard"));
 
     auto *paymentBox = new QWidget;
     auto *paymentLayout = new QVBoxLayout(paymentBox);
     paymentLayout->setContentsMargins(0, 0, 0, 0);
     const bool paid = m_paymentStatus.toLower() == QLatin1String("paid");
     paymentLayout->addWidget(summaryRow(QStringLiteral("Payment Status"), m_paymentStatus, QStringLiteral("paymentStatusValue"),
-                                        false, paid ? extra.statusGood : extra.statusNotice, paymentBox));
+                                        false, paid ? extra.positiveLight : extra.warningLight, paymentBox));
     if (!m_transactionId.isEmpty())
         paymentLayout->addWidget(summaryRow(QStringLiteral("Transaction ID"), m_transactionId,
                                             QStringLiteral("transactionIdValue"), false, QColor(), paymentBox));
     paymentLayout->addWidget(dividerLine(paymentBox));
     paymentLayout->addWidget(summaryRow(QStringLiteral("Grand Total"), Format::rupees(InvoiceEntry::total(m_purchase)),
-                                        QStringLiteral("grandTotalValue"), true, extra.statusGood, paymentBox));
+                                        QStringLiteral("grandTotalValue"), true, extra.positiveLight, paymentBox));
     QFrame *paymentCard = PurchaseWidgets::sectionCard(QStringLiteral("Payment Context"), Icons::wallet,
-                                                       extra.accentPurple, paymentBox, QStringLiteral("paymentCard"));
+                                                       extra.purple, paymentBox, QStringLiteral("paymentCard"));
 
     body->addWidget(new SideBySide({{supplierCard, 0, 0}, {productsCard, 0, 1, 2}, {paymentCard, 1, 0}}, {4, 6},
                                    kTwoColumnsAbove));
@@ -461,10 +461,10 @@ ReviewConfirmScreen::ReviewConfirmScreen(Json purchaseData, QString paymentStatu
     barLayout->setContentsMargins(16, 10, 16, 10);
     auto *confirm = new BusyButton(QStringLiteral("Confirm Purchase Order"), bar);
     confirm->setObjectName(QStringLiteral("confirmPurchaseButton"));
-    confirm->setIcon(QIcon(svgIconPixmap(Icons::check, 18, AppTheme::colors().onPrimary, 2.0)));
+    confirm->setIcon(QIcon(svgIconPixmap(Icons::check, 18, AppTheme::palette().surface, 2.0)));
     confirm->setMinimumHeight(48);
     confirm->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 10px; font-weight: bold; }")
-                               .arg(extra.statusGood.name(), AppTheme::colors().onPrimary.name()));
+                               .arg(extra.positiveLight.name(), AppTheme::palette().surface.name()));
     connect(confirm, &QPushButton::clicked, this, [this]() { spawn(submit()); });
     m_write = new WriteOnce(QStringLiteral("purchase"), this);
     bindWriteButton(m_write, confirm);

@@ -79,7 +79,7 @@ QPushButton *linkButton(const QString &text, QStringView icon, const QColor &fil
     button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 8px; "
                                          "font-weight: bold; padding: 4px 10px; border: 2px solid transparent; }"
                                          "QPushButton:focus { border-color: %3; outline: none; }")
-                              .arg(fill.name(QColor::HexArgb), ink.name(), AppTheme::colors().onSurface.name()));
+                              .arg(fill.name(QColor::HexArgb), ink.name(), AppTheme::palette().ink.name()));
     return button;
 }
 
@@ -94,9 +94,9 @@ public:
         : m_review(review), m_index(index)
     {
         using namespace LineReviewView;
-        const auto &extra = AppTheme::extraColors();
+        const auto &extra = AppTheme::palette();
         setObjectName(QStringLiteral("lineCard%1").arg(index));
-        setOutlinedPanel(this, 14, AppTheme::colors().background);
+        setOutlinedPanel(this, 14, AppTheme::palette().surface);
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(14, 12, 14, 12);
         layout->setSpacing(8);
@@ -107,7 +107,7 @@ public:
         badge->setFixedSize(28, 28);
         badge->setAlignment(Qt::AlignCenter);
         badge->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 14px; font-weight: bold;")
-                                 .arg(extra.primaryWash.name(), AppTheme::colors().primary.name()));
+                                 .arg(extra.page.name(), AppTheme::palette().accent.name()));
         top->addWidget(badge, 0, Qt::AlignTop);
         m_title = new QLabel(this);
         m_title->setObjectName(QStringLiteral("lineTitle"));
@@ -121,7 +121,7 @@ public:
         m_expand->setAccessibleName(QStringLiteral("Show fields"));
         m_expand->setFocusPolicy(Qt::StrongFocus);
         m_expand->setAutoRaise(true);
-        m_expand->setIcon(QIcon(svgIconPixmap(Icons::expandMore, 20, extra.iconMuted, 2.0)));
+        m_expand->setIcon(QIcon(svgIconPixmap(Icons::expandMore, 20, extra.icon, 2.0)));
         top->addWidget(m_expand, 0, Qt::AlignTop);
         layout->addLayout(top);
 
@@ -132,23 +132,23 @@ public:
         m_rateTag = new QLabel(this);
         m_rateTag->setObjectName(QStringLiteral("rateTag"));
         for (QLabel *tag : {m_qtyTag, m_rateTag}) {
-            setLabelColor(tag, AppTheme::colors().onSurfaceVariant, AppTheme::colors().surfaceVariant);
+            setLabelColor(tag, AppTheme::palette().mutedGrey, AppTheme::palette().surfaceAlt);
             tags->addWidget(tag);
         }
         tags->addStretch();
         layout->addLayout(tags);
 
-        const QColor good = extra.statusGood;
+        const QColor good = extra.positiveLight;
         QColor goodWash = good;
         goodWash.setAlpha(36);
         m_linked = linkButton(QStringLiteral("Linked — Tap to unlink"), Icons::checkCircle, goodWash, good,
                               QStringLiteral("unlinkButton"), this);
-        m_quick = linkButton(QStringLiteral("Quick Link"), Icons::sparkle, AppTheme::colors().primary,
-                             AppTheme::colors().onPrimary, QStringLiteral("quickLinkButton"), this);
-        m_search = linkButton(QStringLiteral("Search"), Icons::search, AppTheme::colors().surfaceVariant,
-                              AppTheme::colors().onSurface, QStringLiteral("searchButton"), this);
-        m_searchLink = linkButton(QStringLiteral("Search && Link Product"), Icons::link, AppTheme::colors().surfaceVariant,
-                                  AppTheme::colors().onSurface, QStringLiteral("searchLinkButton"), this);
+        m_quick = linkButton(QStringLiteral("Quick Link"), Icons::sparkle, AppTheme::palette().accent,
+                             AppTheme::palette().surface, QStringLiteral("quickLinkButton"), this);
+        m_search = linkButton(QStringLiteral("Search"), Icons::search, AppTheme::palette().surfaceAlt,
+                              AppTheme::palette().ink, QStringLiteral("searchButton"), this);
+        m_searchLink = linkButton(QStringLiteral("Search && Link Product"), Icons::link, AppTheme::palette().surfaceAlt,
+                                  AppTheme::palette().ink, QStringLiteral("searchLinkButton"), this);
         auto *links = new QHBoxLayout;
         links->setSpacing(8);
         links->addWidget(m_linked, 1);
@@ -233,7 +233,7 @@ public:
             const bool open = !m_details->isVisibleTo(this);
             m_details->setVisible(open);
             m_expand->setIcon(QIcon(svgIconPixmap(open ? Icons::expandLess : Icons::expandMore, 20,
-                                                  AppTheme::extraColors().iconMuted, 2.0)));
+                                                  AppTheme::palette().icon, 2.0)));
             m_expand->setAccessibleName(open ? QStringLiteral("Hide fields") : QStringLiteral("Show fields"));
         });
         refreshChoices();
@@ -299,7 +299,7 @@ ProductDetailsScreen::ProductDetailsScreen(Json purchaseData, std::optional<QStr
     setObjectName(QStringLiteral("ProductDetailsScreen"));
     setTitle(QStringLiteral("Purchase Entry"));
     m_review = new InvoiceLineReview(std::move(purchaseData), std::move(supplierStoreId), std::move(storeId), {}, this);
-    const auto &extra = AppTheme::extraColors();
+    const auto &extra = AppTheme::palette();
 
     auto *headerBox = new QWidget(this);
     auto *headerLayout = new QVBoxLayout(headerBox);
@@ -309,7 +309,7 @@ ProductDetailsScreen::ProductDetailsScreen(Json purchaseData, std::optional<QStr
                                                         QStringLiteral("Edit & Verify")));
     auto *summary = new QFrame(headerBox);
     summary->setObjectName(QStringLiteral("lineSummary"));
-    summary->setStyleSheet(QStringLiteral("#lineSummary { background: %1; }").arg(extra.primaryWash.name()));
+    summary->setStyleSheet(QStringLiteral("#lineSummary { background: %1; }").arg(extra.page.name()));
     auto *summaryLayout = new QHBoxLayout(summary);
     summaryLayout->setContentsMargins(20, 10, 20, 10);
     auto *totalBox = new QVBoxLayout;
@@ -349,7 +349,7 @@ ProductDetailsScreen::ProductDetailsScreen(Json purchaseData, std::optional<QStr
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("linesPage"));
-    page->setStyleSheet(QStringLiteral("#linesPage { background: %1; }").arg(AppTheme::colors().surfaceVariant.name()));
+    page->setStyleSheet(QStringLiteral("#linesPage { background: %1; }").arg(AppTheme::palette().surfaceAlt.name()));
     auto *columns = new QHBoxLayout(page);
     columns->setContentsMargins(16, 16, 16, 24);
     columns->setSpacing(16);
@@ -366,14 +366,14 @@ ProductDetailsScreen::ProductDetailsScreen(Json purchaseData, std::optional<QStr
 
     m_banner = new QFrame(page);
     m_banner->setObjectName(QStringLiteral("smartLinkBanner"));
-    QColor bannerFill = AppTheme::colors().primary;
+    QColor bannerFill = AppTheme::palette().accent;
     bannerFill.setAlpha(22);
     setOutlinedPanel(m_banner, 12, bannerFill);
     auto *bannerLayout = new QHBoxLayout(m_banner);
     bannerLayout->setContentsMargins(14, 10, 14, 10);
-    m_bannerSpinner = new Spinner(16, AppTheme::colors().primary, m_banner);
+    m_bannerSpinner = new Spinner(16, AppTheme::palette().accent, m_banner);
     bannerLayout->addWidget(m_bannerSpinner);
-    bannerLayout->addWidget(iconLabel(Icons::sparkle, 18, AppTheme::colors().primary, m_banner));
+    bannerLayout->addWidget(iconLabel(Icons::sparkle, 18, AppTheme::palette().accent, m_banner));
     m_bannerText = new QLabel(m_banner);
     m_bannerText->setObjectName(QStringLiteral("bannerText"));
     bannerLayout->addWidget(m_bannerText, 1);
@@ -456,7 +456,7 @@ ProductDetailsScreen::ProductDetailsScreen(Json purchaseData, std::optional<QStr
 
 void ProductDetailsScreen::updateView()
 {
-    const auto &extra = AppTheme::extraColors();
+    const auto &extra = AppTheme::palette();
     m_total->setText(Format::rupees(m_review->total()));
     const int matches = m_review->bannerCount();
     const bool linking = m_review->isSmartLinking();
@@ -469,10 +469,10 @@ void ProductDetailsScreen::updateView()
         card->refresh();
     const bool ready = m_review->allLinked();
     m_continue->setText(ready ? QStringLiteral("Continue to Payment") : QStringLiteral("Link all the products"));
-    m_continue->setIcon(QIcon(svgIconPixmap(ready ? Icons::arrowForward : Icons::link, 18, AppTheme::colors().onPrimary, 2.0)));
+    m_continue->setIcon(QIcon(svgIconPixmap(ready ? Icons::arrowForward : Icons::link, 18, AppTheme::palette().surface, 2.0)));
     m_continue->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 10px; font-weight: bold; }")
-                                  .arg((ready ? AppTheme::colors().primary : extra.hintText).name(),
-                                       AppTheme::colors().onPrimary.name()));
+                                  .arg((ready ? AppTheme::palette().accent : extra.hint).name(),
+                                       AppTheme::palette().surface.name()));
 }
 
 void ProductDetailsScreen::continueToPayment()
@@ -564,7 +564,7 @@ ProductSearchSheet::ProductSearchSheet(QString storeId, QString initialQuery, QW
     layout->addWidget(sheetGrip(this), 0, Qt::AlignHCenter);
     auto *top = new QHBoxLayout;
     top->setSpacing(10);
-    top->addWidget(iconLabel(Icons::link, 22, AppTheme::colors().primary, this));
+    top->addWidget(iconLabel(Icons::link, 22, AppTheme::palette().accent, this));
     auto *titles = new QVBoxLayout;
     titles->setSpacing(0);
     auto *title = new QLabel(QStringLiteral("Link Product"), this);
@@ -574,8 +574,8 @@ ProductSearchSheet::ProductSearchSheet(QString storeId, QString initialQuery, QW
     titles->addWidget(title);
     titles->addWidget(roleLabel(QStringLiteral("Search and link existing product"), TextRole::Muted, this));
     top->addLayout(titles, 1);
-    QToolButton *close = roundIconButton(Icons::close, 36, 18, AppTheme::extraColors().iconMuted,
-                                         AppTheme::colors().surfaceVariant, this);
+    QToolButton *close = roundIconButton(Icons::close, 36, 18, AppTheme::palette().icon,
+                                         AppTheme::palette().surfaceAlt, this);
     close->setObjectName(QStringLiteral("closeSearchSheet"));
     close->setAccessibleName(QStringLiteral("Close"));
     close->setFocusPolicy(Qt::StrongFocus);
@@ -586,7 +586,7 @@ ProductSearchSheet::ProductSearchSheet(QString storeId, QString initialQuery, QW
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("templateSearchField"));
     m_field->setPlaceholderText(QStringLiteral("Search product name..."));
-    m_field->addAction(QIcon(svgIconPixmap(Icons::search, 18, AppTheme::extraColors().iconMuted, 2.0)),
+    m_field->addAction(QIcon(svgIconPixmap(Icons::search, 18, AppTheme::palette().icon, 2.0)),
                        QLineEdit::LeadingPosition);
     layout->addWidget(m_field);
     // The sheet opens with the field focused (the overlay focuses the sheet, which hands it on), not
@@ -610,7 +610,7 @@ ProductSearchSheet::ProductSearchSheet(QString storeId, QString initialQuery, QW
     auto *add = new QPushButton(QStringLiteral("Can't find? Add New Product"), this);
     m_add = add;
     add->setObjectName(QStringLiteral("addNewProductButton"));
-    add->setIcon(QIcon(svgIconPixmap(Icons::add, 18, AppTheme::colors().onPrimary, 2.0)));
+    add->setIcon(QIcon(svgIconPixmap(Icons::add, 18, AppTheme::palette().surface, 2.0)));
     add->setMinimumHeight(44);
     connect(add, &QPushButton::clicked, this, [this]() { spawn(addNewProduct()); });
     layout->addWidget(add);
@@ -668,7 +668,7 @@ void ProductSearchSheet::showResults()
             widget->deleteLater();
         delete item;
     }
-    const auto &extra = AppTheme::extraColors();
+    const auto &extra = AppTheme::palette();
     QWidget *previous = m_field;
     const auto centred = [this](QWidget *icon, const QString &text, const QString &name) {
         auto *box = new QWidget(m_body);
@@ -683,9 +683,9 @@ void ProductSearchSheet::showResults()
         m_bodyLayout->addWidget(box);
     };
     if (m_loading) {
-        centred(new Spinner(28, AppTheme::colors().primary), QStringLiteral("Searching..."), QStringLiteral("searchingState"));
+        centred(new Spinner(28, AppTheme::palette().accent), QStringLiteral("Searching..."), QStringLiteral("searchingState"));
     } else if (m_results.isEmpty()) {
-        centred(iconLabel(Icons::shoppingBagOutlined, 48, extra.hintText, nullptr),
+        centred(iconLabel(Icons::shoppingBagOutlined, 48, extra.hint, nullptr),
                 m_field->text().isEmpty() ? QStringLiteral("Type to search products") : QStringLiteral("No products found"),
                 QStringLiteral("emptyState"));
     } else {
@@ -693,9 +693,9 @@ void ProductSearchSheet::showResults()
             const Json &templ = m_results.at(row);
             auto *card = new QPushButton(m_body);
             card->setObjectName(QStringLiteral("templateCard%1").arg(row));
-            setOutlinedPanel(card, 12, AppTheme::colors().background);
+            setOutlinedPanel(card, 12, AppTheme::palette().surface);
             card->setStyleSheet(card->styleSheet() + QStringLiteral("#%1:focus { border: 2px solid %2; outline: none; }")
-                                                         .arg(card->objectName(), AppTheme::colors().primary.name()));
+                                                         .arg(card->objectName(), AppTheme::palette().accent.name()));
             auto *cardLayout = new QHBoxLayout(card);
             cardLayout->setContentsMargins(12, 10, 12, 10);
             cardLayout->setSpacing(12);
@@ -704,7 +704,7 @@ void ProductSearchSheet::showResults()
             if (!templ.value("img_url", Json()).is_null() && !image.isEmpty())
                 thumb = new CustomCachedNetworkImage(image, 40.0, 40.0);
             else
-                thumb = iconLabel(Icons::shoppingBag, 22, extra.iconMuted, nullptr);
+                thumb = iconLabel(Icons::shoppingBag, 22, extra.icon, nullptr);
             thumb->setParent(card);
             thumb->setFixedSize(40, 40);
             cardLayout->addWidget(thumb, 0, Qt::AlignTop);
@@ -720,7 +720,7 @@ void ProductSearchSheet::showResults()
             nameFont.setWeight(QFont::DemiBold);
             nameLabel->setFont(nameFont);
             nameRow->addWidget(nameLabel, 1);
-            nameRow->addWidget(iconLabel(Icons::link, 16, AppTheme::colors().primary, card));
+            nameRow->addWidget(iconLabel(Icons::link, 16, AppTheme::palette().accent, card));
             texts->addLayout(nameRow);
             const Json gst = templ.value("gst_data", Json());
             const auto gstText = [&gst](const char *key, const QString &absent) {

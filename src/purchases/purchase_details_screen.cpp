@@ -1,8 +1,9 @@
 #include "purchases/purchase_details_screen.h"
 #include "core/format.h"
-#include "sales/register_parts.h"
 #include "ui/app_theme.h"
 #include "ui/icons.h"
+#include "ui/kit/banner.h"
+#include "ui/kit/info_row.h"
 #include "ui/navigator.h"
 #include "ui/svg_icon.h"
 #include "ui/widgets.h"
@@ -45,18 +46,7 @@ QLabel *detailValueLabel(const QString &text, const QString &objectName, QWidget
 
 QWidget *detailInfoRow(const QString &label, QLabel *value, QStringView icon, QWidget *parent)
 {
-    auto *row = new QWidget(parent);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 6, 0, 6);
-    layout->setSpacing(12);
-    layout->addWidget(iconLabel(icon, 22, AppTheme::colors().primary, row));
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(0);
-    texts->addWidget(roleLabel(label, TextRole::Muted, row));
-    value->setParent(row);
-    texts->addWidget(value);
-    layout->addLayout(texts, 1);
-    return row;
+    return new Kit::InfoRow(label, value, icon, parent);
 }
 
 QWidget *detailSummaryRow(const QString &label, const QString &value, const QString &objectName, QWidget *parent,
@@ -73,7 +63,7 @@ QWidget *detailSummaryRow(const QString &label, const QString &value, const QStr
         font.setWeight(QFont::Bold);
         name->setFont(font);
         amount->setFont(font);
-        setLabelColor(amount, AppTheme::colors().primary);
+        setLabelColor(amount, AppTheme::palette().accent);
     }
     layout->addWidget(name, 1);
     layout->addWidget(amount);
@@ -95,7 +85,7 @@ protected:
             return;
         const double step = double(width()) / count;
         for (int i = 0; i < count; ++i)
-            painter.fillRect(QRectF(i * step, 12, 4, 1), AppTheme::extraColors().divider);
+            painter.fillRect(QRectF(i * step, 12, 4, 1), AppTheme::palette().divider);
     }
 };
 } // namespace
@@ -108,7 +98,7 @@ PurchaseDetailsScreen::PurchaseDetailsScreen(Json purchase, QWidget *parent) : S
     const QString supplier = voucherText(voucherPart(voucherPart(m_purchase, "supplier"), "name"), QStringLiteral("Unknown Supplier"));
     setTitle(supplier);
 
-    QFrame *banner = RegisterParts::detailsBanner(this, QStringLiteral("purchaseDetailsBanner"), supplier, QStringLiteral("purchaseTitle"),
+    QFrame *banner = Kit::detailsBanner(this, QStringLiteral("purchaseDetailsBanner"), supplier, QStringLiteral("purchaseTitle"),
                                                    QStringLiteral("PURCHASE DETAILS"));
     setHeader(banner);
 
@@ -119,7 +109,7 @@ PurchaseDetailsScreen::PurchaseDetailsScreen(Json purchase, QWidget *parent) : S
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("purchaseDetailsPage"));
-    page->setStyleSheet(QStringLiteral("#purchaseDetailsPage { background: %1; }").arg(AppTheme::colors().surfaceVariant.name()));
+    page->setStyleSheet(QStringLiteral("#purchaseDetailsPage { background: %1; }").arg(AppTheme::palette().surfaceAlt.name()));
     auto *outer = new QHBoxLayout(page);
     outer->setContentsMargins(16, 16, 16, 32);
     m_columnsHost = new QWidget(page);
@@ -169,19 +159,19 @@ QString PurchaseDetailsScreen::formatCurrency(const Json &value)
 
 QColor PurchaseDetailsScreen::statusColor(const Json &status)
 {
-    const auto &extra = AppTheme::extraColors();
+    const auto &extra = AppTheme::palette();
     if (status.is_null())
-        return extra.hintText;
+        return extra.hint;
     const QString upper = jsonText(status).toUpper();
     if (upper == QLatin1String("PAID") || upper == QLatin1String("COMPLETED"))
-        return extra.statusGood;
+        return extra.positiveLight;
     if (upper == QLatin1String("PENDING"))
-        return extra.statusNotice;
+        return extra.warningLight;
     if (upper == QLatin1String("PARTIAL"))
-        return extra.accentBlue;
+        return extra.infoLight;
     if (upper == QLatin1String("CREDIT") || upper == QLatin1String("CANCELLED"))
-        return extra.statusBad;
-    return AppTheme::colors().onSurface;
+        return extra.negativeLight;
+    return AppTheme::palette().ink;
 }
 
 QString PurchaseDetailsScreen::hsnOf(const Json &item)
@@ -197,14 +187,14 @@ QWidget *PurchaseDetailsScreen::sectionCard(const QString &title, QWidget *conte
 {
     auto *card = new QFrame;
     card->setObjectName(objectName);
-    setOutlinedPanel(card, 16, AppTheme::colors().background);
+    setOutlinedPanel(card, 16, AppTheme::palette().surface);
     auto *layout = new QVBoxLayout(card);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(12);
     auto *top = new QHBoxLayout;
     auto *bar = new QFrame(card);
     bar->setFixedSize(4, 22);
-    bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(AppTheme::colors().primary.name()));
+    bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(AppTheme::palette().accent.name()));
     top->addWidget(bar);
     auto *heading = new QLabel(title, card);
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
@@ -223,7 +213,7 @@ QWidget *PurchaseDetailsScreen::sectionCard(const QString &title, QWidget *conte
 
 QWidget *PurchaseDetailsScreen::informationCard()
 {
-    const auto &extra = AppTheme::extraColors();
+    const auto &extra = AppTheme::palette();
     const Json &status = voucherPart(m_purchase, "status");
     const Json &payment = voucherPart(voucherPart(m_purchase, "payment_info"), "payment_status");
     const bool posted = voucherPart(m_purchase, "is_posted") == Json(true);
@@ -250,7 +240,7 @@ QWidget *PurchaseDetailsScreen::informationCard()
         Icons::checkCircle);
     add(QStringLiteral("Posted"),
         detailValueLabel(posted ? QStringLiteral("Yes") : QStringLiteral("No"), QStringLiteral("postedValue"), content,
-                   posted ? extra.statusGood : extra.hintText),
+                   posted ? extra.positiveLight : extra.hint),
         Icons::book);
     add(QStringLiteral("Payment Status"),
         detailValueLabel(voucherText(payment, QStringLiteral("UNKNOWN")), QStringLiteral("paymentStatusValue"), content,
@@ -261,7 +251,7 @@ QWidget *PurchaseDetailsScreen::informationCard()
 
 QWidget *PurchaseDetailsScreen::paymentCard()
 {
-    const auto &extra = AppTheme::extraColors();
+    const auto &extra = AppTheme::palette();
     const Json &info = voucherPart(m_purchase, "payment_info");
     auto *content = new QWidget;
     auto *layout = new QVBoxLayout(content);
@@ -274,12 +264,12 @@ QWidget *PurchaseDetailsScreen::paymentCard()
     layout->addWidget(dividerLine(content));
     layout->addWidget(detailInfoRow(QStringLiteral("Amount Paid"),
                               detailValueLabel(formatCurrency(voucherPart(info, "amount_paid")), QStringLiteral("amountPaidValue"), content,
-                                         extra.statusGood),
+                                         extra.positiveLight),
                               Icons::wallet, content));
     layout->addWidget(dividerLine(content));
     layout->addWidget(detailInfoRow(QStringLiteral("Amount Due"),
                               detailValueLabel(formatCurrency(voucherPart(info, "amount_due")), QStringLiteral("amountDueValue"), content,
-                                         extra.statusBad),
+                                         extra.negativeLight),
                               Icons::timer, content));
     return sectionCard(QStringLiteral("Payment Status"), content, QStringLiteral("paymentCard"));
 }
@@ -301,7 +291,7 @@ QWidget *PurchaseDetailsScreen::itemsCard()
         const Json &item = items[size_t(i)];
         auto *card = new QFrame(content);
         card->setObjectName(QStringLiteral("itemCard%1").arg(i));
-        setOutlinedPanel(card, 12, AppTheme::colors().surface);
+        setOutlinedPanel(card, 12, AppTheme::palette().page);
         auto *cardLayout = new QVBoxLayout(card);
         cardLayout->setContentsMargins(12, 10, 12, 10);
         cardLayout->setSpacing(6);
@@ -314,7 +304,7 @@ QWidget *PurchaseDetailsScreen::itemsCard()
         cardLayout->addWidget(name);
         const QString unit = voucherText(voucherPart(voucherPart(item, "unit"), "name"), QString());
         auto *rateRow = new QHBoxLayout;
-        rateRow->addWidget(iconLabel(Icons::tag, 16, AppTheme::extraColors().mutedText, card));
+        rateRow->addWidget(iconLabel(Icons::tag, 16, AppTheme::palette().muted, card));
         auto *rate = roleLabel(voucherText(voucherPart(item, "rate"), QStringLiteral("0")) +
                                    (unit.isEmpty() ? QStringLiteral(" each") : QStringLiteral(" per ") + unit),
                                TextRole::Muted, card);
@@ -322,9 +312,9 @@ QWidget *PurchaseDetailsScreen::itemsCard()
         rateRow->addWidget(rate, 1);
         auto *hsn = new QLabel(QStringLiteral("HSN: ") + hsnOf(item), card);
         hsn->setObjectName(QStringLiteral("itemHsn"));
-        QColor wash = AppTheme::extraColors().accentBlue;
+        QColor wash = AppTheme::palette().infoLight;
         wash.setAlpha(30);
-        setLabelColor(hsn, AppTheme::extraColors().accentBlue, wash);
+        setLabelColor(hsn, AppTheme::palette().infoLight, wash);
         rateRow->addWidget(hsn);
         cardLayout->addLayout(rateRow);
         auto *boxes = new QHBoxLayout;
@@ -343,9 +333,9 @@ QWidget *PurchaseDetailsScreen::itemsCard()
     }
     auto *tag = new QLabel(QString::number(count));
     tag->setObjectName(QStringLiteral("itemCount"));
-    QColor wash = AppTheme::colors().primary;
+    QColor wash = AppTheme::palette().accent;
     wash.setAlpha(30);
-    setLabelColor(tag, AppTheme::colors().primary, wash);
+    setLabelColor(tag, AppTheme::palette().accent, wash);
     return sectionCard(QStringLiteral("Items Purchased"), content, QStringLiteral("itemsCard"), tag);
 }
 

@@ -258,28 +258,28 @@ QString PurchaseRegister::money(const Json &voucher)
 
 QColor PurchaseRegister::paymentColor(const QString &status)
 {
-    const auto &extra = AppTheme::extraColors();
+    const auto &extra = AppTheme::palette();
     const QString upper = status.toUpper();
     if (upper == QLatin1String("PAID"))
-        return extra.statusGood;
+        return extra.positiveLight;
     if (upper == QLatin1String("PENDING"))
-        return extra.statusNotice;
+        return extra.warningLight;
     if (upper == QLatin1String("PARTIAL"))
-        return extra.accentBlue;
+        return extra.infoLight;
     if (upper == QLatin1String("CREDIT"))
-        return extra.statusBad;
-    return extra.hintText;
+        return extra.negativeLight;
+    return extra.hint;
 }
 
 std::optional<PurchaseRegister::Mark> PurchaseRegister::verificationMark(const Json &voucher)
 {
-    const auto &extra = AppTheme::extraColors();
+    const auto &extra = AppTheme::palette();
     const Json status = voucher.is_object() ? voucher.value("status", Json()) : Json();
     if (status == Json("PENDING"))
-        return Mark{Icons::timer, QStringLiteral("Pending"), extra.statusNotice};
+        return Mark{Icons::timer, QStringLiteral("Pending"), extra.warningLight};
     if (status == Json("VERIFIED"))
-        return Mark{Icons::shieldTick, QStringLiteral("Verified"), extra.statusGood};
+        return Mark{Icons::shieldTick, QStringLiteral("Verified"), extra.positiveLight};
     if (status == Json("REJECTED"))
-        return Mark{Icons::crossedCircle, QStringLiteral("Rejected"), extra.statusBad};
+        return Mark{Icons::crossedCircle, QStringLiteral("Rejected"), extra.negativeLight};
     return std::nullopt;
 }

@@ -12,11 +12,11 @@
 #include "purchases/purchase_details_screen.h"
 #include "purchases/purchase_register.h"
 #include "purchases/supplier_details_screen.h"
-#include "sales/register_parts.h"
 #include "sales/register_views.h"
 #include "ui/app_theme.h"
 #include "ui/date_picker_overlay.h"
 #include "ui/icons.h"
+#include "ui/kit/banner.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
 #include "ui/pull_to_refresh.h"
@@ -86,21 +86,21 @@ PurchaseScreen::PurchaseScreen(QString storeId, QString storeName, std::function
     QFont tagFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
     tagFont.setWeight(QFont::Bold);
     tag->setFont(tagFont);
-    QColor wash = AppTheme::colors().primary;
+    QColor wash = AppTheme::palette().accent;
     wash.setAlpha(28);
-    setLabelColor(tag, AppTheme::colors().primary, wash);
-    auto *banner = new RegisterParts::Banner(QStringLiteral("purchasesBanner"), QStringLiteral("Purchases"), tag, header);
+    setLabelColor(tag, AppTheme::palette().accent, wash);
+    auto *banner = new Kit::Banner(QStringLiteral("purchasesBanner"), QStringLiteral("Purchases"), tag, header);
     QToolButton *menu = banner->setLeading(QStringLiteral("MENU"), Icons::menu, QStringLiteral("menuButton"), QStringLiteral("Menu"));
     connect(menu, &QToolButton::clicked, this, &PurchaseScreen::openMenu);
     m_dateButton = banner->addAction(QStringLiteral("DATE"), Icons::calendar, QStringLiteral("dateButton"));
     m_dateCaption = m_dateButton->parentWidget()->findChild<QLabel *>();
     connect(m_dateButton, &QToolButton::clicked, this, [this]() { spawn(pickOrClearRange()); });
     QToolButton *refreshButton = banner->addAction(QStringLiteral("REFRESH"), Icons::refresh, QStringLiteral("refreshButton"));
-    RegisterParts::setActionHighlighted(refreshButton, Icons::refresh, false);
+    Kit::setActionHighlighted(refreshButton, Icons::refresh, false);
     connect(refreshButton, &QToolButton::clicked, this, [this]() { refresh(); });
     m_refreshBox = refreshButton->parentWidget();
     QToolButton *add = banner->addAction(QStringLiteral("NEW"), Icons::add, QStringLiteral("newButton"));
-    RegisterParts::setActionHighlighted(add, Icons::add, true);
+    Kit::setActionHighlighted(add, Icons::add, true);
     connect(add, &QToolButton::clicked, this, [this]() { spawn(showAddPurchaseMenu()); });
     headerLayout->addWidget(banner);
     headerLayout->addWidget(buildChips(header));
@@ -197,7 +197,7 @@ QWidget *PurchaseScreen::buildStats(QWidget *parent)
     auto *layout = new QHBoxLayout(m_statsRow);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
-    const auto &extra = AppTheme::extraColors();
+    const auto &extra = AppTheme::palette();
     struct Def
     {
         const char *name;
@@ -205,17 +205,17 @@ QWidget *PurchaseScreen::buildStats(QWidget *parent)
         const char *compact;
         QColor color;
     };
-    const Def defs[] = {{"statTotal", "Total Purchases", "Total", extra.accentBlue},
-                        {"statPaid", "Paid", "Paid", extra.statusGood},
-                        {"statPartial", "Partial", "Partial", extra.statusNotice},
-                        {"statCredit", "Credit", "Credit", extra.statusBad}};
+    const Def defs[] = {{"statTotal", "Total Purchases", "Total", extra.infoLight},
+                        {"statPaid", "Paid", "Paid", extra.positiveLight},
+                        {"statPartial", "Partial", "Partial", extra.warningLight},
+                        {"statCredit", "Credit", "Credit", extra.negativeLight}};
     for (const Def &def : defs) {
         Stat stat;
         stat.wideLabel = QString::fromLatin1(def.wide);
         stat.compactLabel = QString::fromLatin1(def.compact);
         auto *card = new QFrame(m_statsRow);
         card->setObjectName(QString::fromLatin1(def.name));
-        setOutlinedPanel(card, 12, AppTheme::colors().background);
+        setOutlinedPanel(card, 12, AppTheme::palette().surface);
         auto *cardLayout = new QVBoxLayout(card);
         cardLayout->setContentsMargins(10, 8, 10, 8);
         cardLayout->setSpacing(2);
@@ -303,13 +303,13 @@ void PurchaseScreen::updateDateButton()
     const bool set = m_register->range().has_value();
     m_dateCaption->setText(set ? QStringLiteral("CLEAR") : QStringLiteral("DATE"));
     if (set) {
-        setLabelColor(m_dateCaption, AppTheme::extraColors().destructive);
+        setLabelColor(m_dateCaption, AppTheme::palette().negative);
     } else {
         // The red of "CLEAR" is the label's own sheet: it goes, or "DATE" would stay red.
         m_dateCaption->setStyleSheet(QString());
         setTextRole(m_dateCaption, TextRole::Muted);
     }
-    RegisterParts::setActionHighlighted(m_dateButton, set ? Icons::close : Icons::calendar, false);
+    Kit::setActionHighlighted(m_dateButton, set ? Icons::close : Icons::calendar, false);
     m_dateButton->setAccessibleName(set ? QStringLiteral("Clear") : QStringLiteral("Date"));
     if (m_clearFilter)
         m_clearFilter->setVisible(set);
@@ -403,8 +403,8 @@ QPushButton *addPurchaseOption(const QString &objectName, QStringView icon, cons
     option->setAccessibleName(title);
     option->setStyleSheet(QStringLiteral("#%1 { border: 1px solid %2; border-radius: 14px; background: %3; }"
                                          "#%1:focus, #%1:hover { border-color: %4; outline: none; }")
-                              .arg(objectName, AppTheme::extraColors().divider.name(), AppTheme::colors().background.name(),
-                                   AppTheme::colors().primary.name()));
+                              .arg(objectName, AppTheme::palette().divider.name(), AppTheme::palette().surface.name(),
+                                   AppTheme::palette().accent.name()));
     auto *row = new QHBoxLayout(option);
     row->setContentsMargins(14, 12, 14, 12);
     row->setSpacing(14);
@@ -429,9 +429,9 @@ QPushButton *addPurchaseOption(const QString &objectName, QStringView icon, cons
         QFont tagFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
         tagFont.setWeight(QFont::Bold);
         tagLabel->setFont(tagFont);
-        QColor wash = AppTheme::colors().primary;
+        QColor wash = AppTheme::palette().accent;
         wash.setAlpha(30);
-        setLabelColor(tagLabel, AppTheme::colors().primary, wash);
+        setLabelColor(tagLabel, AppTheme::palette().accent, wash);
         titleRow->addWidget(tagLabel);
     }
     titleRow->addStretch();
@@ -442,7 +442,7 @@ QPushButton *addPurchaseOption(const QString &objectName, QStringView icon, cons
         texts->addWidget(extra);
     }
     row->addLayout(texts, 1);
-    row->addWidget(iconLabel(Icons::arrowForward, 20, AppTheme::extraColors().hintText, option));
+    row->addWidget(iconLabel(Icons::arrowForward, 20, AppTheme::palette().hint, option));
     for (QLabel *label : option->findChildren<QLabel *>())
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     // A button does not take its height from its layout.
@@ -453,7 +453,7 @@ QPushButton *addPurchaseOption(const QString &objectName, QStringView icon, cons
 // The "Add New Purchase" sheet; it closes with "scan" or "manual".
 QWidget *addPurchaseSheet(bool speedKnown)
 {
-    const auto &extra = AppTheme::extraColors();
+    const auto &extra = AppTheme::palette();
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("addPurchaseSheet"));
     auto *layout = new QVBoxLayout(content);
@@ -476,17 +476,17 @@ QWidget *addPurchaseSheet(bool speedKnown)
         auto *checkRow = new QHBoxLayout(checking);
         checkRow->setContentsMargins(0, 2, 0, 0);
         checkRow->setSpacing(6);
-        checkRow->addWidget(new Spinner(12, AppTheme::colors().primary, checking));
+        checkRow->addWidget(new Spinner(12, AppTheme::palette().accent, checking));
         checkRow->addWidget(roleLabel(QStringLiteral("Checking network speed…"), TextRole::Hint, checking));
         checkRow->addStretch();
     }
-    QPushButton *scan = addPurchaseOption(QStringLiteral("scanInvoiceOption"), Icons::sparkle, extra.accentBlue,
-                                    AppTheme::colors().onPrimary, QStringLiteral("Scan Invoice"), QStringLiteral("AI"),
+    QPushButton *scan = addPurchaseOption(QStringLiteral("scanInvoiceOption"), Icons::sparkle, extra.infoLight,
+                                    AppTheme::palette().surface, QStringLiteral("Scan Invoice"), QStringLiteral("AI"),
                                     QStringLiteral("Extract details automatically"), checking, content);
     QObject::connect(scan, &QPushButton::clicked, scan, [scan]() { OverlayHost::close(scan, QStringLiteral("scan")); });
     layout->addWidget(scan);
-    QPushButton *manual = addPurchaseOption(QStringLiteral("manualEntryOption"), Icons::note, AppTheme::colors().surfaceVariant,
-                                      extra.iconMuted, QStringLiteral("Manual Entry"), QString(),
+    QPushButton *manual = addPurchaseOption(QStringLiteral("manualEntryOption"), Icons::note, AppTheme::palette().surfaceAlt,
+                                      extra.icon, QStringLiteral("Manual Entry"), QString(),
                                       QStringLiteral("Fill in purchase details form manually"), nullptr, content);
     QObject::connect(manual, &QPushButton::clicked, manual, [manual]() { OverlayHost::close(manual, QStringLiteral("manual")); });
     layout->addWidget(manual);

@@ -24,10 +24,10 @@ QWidget *labelRow(const QString &label, QStringView icon, bool required, QWidget
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
     if (!icon.isEmpty())
-        layout->addWidget(iconLabel(icon, 16, AppTheme::extraColors().fieldIcon, row));
+        layout->addWidget(iconLabel(icon, 16, AppTheme::palette().faint, row));
     QString text = label.toHtmlEscaped();
     if (required)
-        text += QStringLiteral("<span style=\"color:%1\"> *</span>").arg(AppTheme::colors().error.name());
+        text += QStringLiteral("<span style=\"color:%1\"> *</span>").arg(AppTheme::palette().error.name());
     auto *title = roleLabel(text, TextRole::FieldLabel, row);
     title->setTextFormat(Qt::RichText);
     title->setAccessibleName(label);
@@ -100,13 +100,13 @@ PickField pickField(const QString &label, QStringView icon, const QString &objec
     field.button->setObjectName(objectName);
     field.button->setAccessibleName(label);
     field.button->setCursor(Qt::PointingHandCursor);
-    const auto &c = AppTheme::colors();
+    const auto &c = AppTheme::palette();
     field.button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; "
                                                "border-radius: 8px; padding: 12px 16px; text-align: left; "
                                                "font-weight: normal; }"
                                                "QPushButton:focus { border: 2px solid %4; padding: 11px 15px; }")
-                                    .arg(c.surfaceVariant.name(), c.onSurface.name(), c.outline.name(),
-                                         c.primary.name()));
+                                    .arg(c.surfaceAlt.name(), c.ink.name(), c.outline.name(),
+                                         c.accent.name()));
     layout->addWidget(field.button);
     return field;
 }
@@ -123,7 +123,7 @@ QVBoxLayout *infoCard(const QString &title, const QString &objectName, QVBoxLayo
 {
     auto *card = new QFrame(parent);
     card->setObjectName(objectName);
-    setOutlinedPanel(card, 12, AppTheme::colors().background);
+    setOutlinedPanel(card, 12, AppTheme::palette().surface);
     auto *layout = new QVBoxLayout(card);
     layout->setContentsMargins(20, 16, 20, 20);
     layout->setSpacing(12);
@@ -131,7 +131,7 @@ QVBoxLayout *infoCard(const QString &title, const QString &objectName, QVBoxLayo
     head->setSpacing(8);
     auto *bar = new QFrame(card);
     bar->setFixedSize(4, 18);
-    bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(AppTheme::colors().primary.name()));
+    bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(AppTheme::palette().accent.name()));
     head->addWidget(bar);
     auto *label = new QLabel(title, card);
     label->setFont(AppTheme::textStyle(AppTheme::TextStyle::TitleMedium));
@@ -161,12 +161,12 @@ QWidget *roadHeader(Screen *page, const QString &title, const QString &stepTag, 
     auto *header = new QFrame(page);
     header->setObjectName(QStringLiteral("roadHeader"));
     header->setStyleSheet(QStringLiteral("#roadHeader { background: %1; border-bottom: 1px solid %2; }")
-                              .arg(AppTheme::colors().background.name(), AppTheme::extraColors().divider.name()));
+                              .arg(AppTheme::palette().surface.name(), AppTheme::palette().divider.name()));
     auto *layout = new QHBoxLayout(header);
     layout->setContentsMargins(16, 10, 16, 10);
     layout->setSpacing(12);
-    QToolButton *back = roundIconButton(Icons::arrowBack, 40, 20, AppTheme::colors().primary,
-                                        AppTheme::extraColors().primaryWash, header);
+    QToolButton *back = roundIconButton(Icons::arrowBack, 40, 20, AppTheme::palette().accent,
+                                        AppTheme::palette().page, header);
     back->setObjectName(QStringLiteral("backButton"));
     back->setAccessibleName(QStringLiteral("Back"));
     back->setFocusPolicy(Qt::StrongFocus);
@@ -188,9 +188,9 @@ QWidget *roadHeader(Screen *page, const QString &title, const QString &stepTag, 
     QFont tagFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
     tagFont.setWeight(QFont::Bold);
     tag->setFont(tagFont);
-    QColor wash = AppTheme::extraColors().statusGood;
+    QColor wash = AppTheme::palette().positiveLight;
     wash.setAlpha(36);
-    setLabelColor(tag, AppTheme::extraColors().statusGood, wash);
+    setLabelColor(tag, AppTheme::palette().positiveLight, wash);
     subRow->addWidget(tag);
     subRow->addWidget(roleLabel(caption, TextRole::Muted, header));
     subRow->addStretch();
@@ -204,7 +204,7 @@ QFrame *sectionCard(const QString &title, QStringView icon, const QColor &accent
 {
     auto *card = new QFrame;
     card->setObjectName(objectName);
-    setOutlinedPanel(card, 16, AppTheme::colors().background);
+    setOutlinedPanel(card, 16, AppTheme::palette().surface);
     auto *layout = new QVBoxLayout(card);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(12);
@@ -230,7 +230,7 @@ QFrame *sectionCard(const QString &title, QStringView icon, const QColor &accent
 
 QWidget *stepStrip(int current, QWidget *parent)
 {
-    const auto &extra = AppTheme::extraColors();
+    const auto &extra = AppTheme::palette();
     auto *scroll = new QScrollArea(parent);
     scroll->setObjectName(QStringLiteral("stepStrip"));
     scroll->setFrameShape(QFrame::NoFrame);
@@ -253,24 +253,24 @@ QWidget *stepStrip(int current, QWidget *parent)
             auto *connector = new QFrame(row);
             connector->setFixedSize(24, 2);
             connector->setStyleSheet(QStringLiteral("background: %1;")
-                                         .arg((done || active ? extra.statusGood : extra.divider).name()));
+                                         .arg((done || active ? extra.positiveLight : extra.divider).name()));
             layout->addWidget(connector);
         }
-        QLabel *badge = done ? iconLabel(Icons::check, 14, extra.statusGood, row) : new QLabel(QString::number(number), row);
+        QLabel *badge = done ? iconLabel(Icons::check, 14, extra.positiveLight, row) : new QLabel(QString::number(number), row);
         badge->setFixedSize(24, 24);
         badge->setAlignment(Qt::AlignCenter);
-        QColor fill = done ? extra.statusGood : active ? AppTheme::colors().primary : extra.divider;
+        QColor fill = done ? extra.positiveLight : active ? AppTheme::palette().accent : extra.divider;
         if (done)
             fill.setAlpha(40);
         badge->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 12px; font-weight: bold;")
                                  .arg(fill.name(QColor::HexArgb),
-                                      (active ? AppTheme::colors().onPrimary : extra.hintText).name()));
+                                      (active ? AppTheme::palette().surface : extra.hint).name()));
         layout->addWidget(badge);
         auto *label = new QLabel(names.at(i), row);
         QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelMedium);
         font.setBold(active);
         label->setFont(font);
-        setLabelColor(label, done ? extra.statusGood : active ? AppTheme::colors().onSurface : extra.hintText);
+        setLabelColor(label, done ? extra.positiveLight : active ? AppTheme::palette().ink : extra.hint);
         layout->addWidget(label);
     }
     layout->addStretch();

@@ -34,9 +34,9 @@ QWidget *supplierInfoRow(const QString &label, const QString &value, const QStri
     font.setWeight(QFont::DemiBold);
     text->setFont(font);
     if (highlighted) {
-        QColor wash = AppTheme::colors().primary;
+        QColor wash = AppTheme::palette().accent;
         wash.setAlpha(28);
-        setLabelColor(text, AppTheme::colors().primary, wash);
+        setLabelColor(text, AppTheme::palette().accent, wash);
         layout->addWidget(text, 0, Qt::AlignLeft);
     } else {
         layout->addWidget(text);
@@ -68,12 +68,12 @@ SupplierDetailsScreen::SupplierDetailsScreen(Json purchaseData, QString storeId,
     auto *header = new QFrame(this);
     header->setObjectName(QStringLiteral("supplierHeader"));
     header->setStyleSheet(QStringLiteral("#supplierHeader { background: %1; border-bottom: 1px solid %2; }")
-                              .arg(AppTheme::colors().background.name(), AppTheme::extraColors().divider.name()));
+                              .arg(AppTheme::palette().surface.name(), AppTheme::palette().divider.name()));
     auto *headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(16, 10, 16, 10);
     headerLayout->setSpacing(12);
-    QToolButton *back = roundIconButton(Icons::arrowBack, 40, 20, AppTheme::colors().primary,
-                                        AppTheme::extraColors().primaryWash, header);
+    QToolButton *back = roundIconButton(Icons::arrowBack, 40, 20, AppTheme::palette().accent,
+                                        AppTheme::palette().page, header);
     back->setObjectName(QStringLiteral("backButton"));
     back->setAccessibleName(QStringLiteral("Back"));
     back->setFocusPolicy(Qt::StrongFocus);
@@ -95,9 +95,9 @@ SupplierDetailsScreen::SupplierDetailsScreen(Json purchaseData, QString storeId,
     QFont stepFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
     stepFont.setWeight(QFont::Bold);
     step->setFont(stepFont);
-    QColor wash = AppTheme::colors().primary;
+    QColor wash = AppTheme::palette().accent;
     wash.setAlpha(28);
-    setLabelColor(step, AppTheme::colors().primary, wash);
+    setLabelColor(step, AppTheme::palette().accent, wash);
     subRow->addWidget(step);
     subRow->addWidget(roleLabel(QStringLiteral("Review supplier info"), TextRole::Muted, header));
     subRow->addStretch();
@@ -112,7 +112,7 @@ SupplierDetailsScreen::SupplierDetailsScreen(Json purchaseData, QString storeId,
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("supplierPage"));
-    page->setStyleSheet(QStringLiteral("#supplierPage { background: %1; }").arg(AppTheme::colors().surfaceVariant.name()));
+    page->setStyleSheet(QStringLiteral("#supplierPage { background: %1; }").arg(AppTheme::palette().surfaceAlt.name()));
     auto *outer = new QHBoxLayout(page);
     outer->setContentsMargins(16, 16, 16, 24);
     auto *body = new QWidget(page);
@@ -126,7 +126,7 @@ SupplierDetailsScreen::SupplierDetailsScreen(Json purchaseData, QString storeId,
     auto *statusRow = new QHBoxLayout(m_statusCard);
     statusRow->setContentsMargins(16, 14, 16, 14);
     statusRow->setSpacing(12);
-    m_statusSpinner = new Spinner(24, AppTheme::extraColors().statusNotice, m_statusCard);
+    m_statusSpinner = new Spinner(24, AppTheme::palette().warningLight, m_statusCard);
     m_statusSpinner->setObjectName(QStringLiteral("statusSpinner"));
     statusRow->addWidget(m_statusSpinner, 0, Qt::AlignVCenter);
     m_statusIcon = new QLabel(m_statusCard);
@@ -151,12 +151,12 @@ SupplierDetailsScreen::SupplierDetailsScreen(Json purchaseData, QString storeId,
     if (const auto note = m_review->reconciliationWarning()) {
         auto *warning = new QFrame(body);
         warning->setObjectName(QStringLiteral("reconciliationWarning"));
-        QColor fill = AppTheme::extraColors().statusNotice;
+        QColor fill = AppTheme::palette().warningLight;
         fill.setAlpha(30);
         setOutlinedPanel(warning, 12, fill);
         auto *warningLayout = new QHBoxLayout(warning);
         warningLayout->setContentsMargins(14, 12, 14, 12);
-        warningLayout->addWidget(iconLabel(Icons::reportProblem, 22, AppTheme::extraColors().statusNotice, warning), 0, Qt::AlignTop);
+        warningLayout->addWidget(iconLabel(Icons::reportProblem, 22, AppTheme::palette().warningLight, warning), 0, Qt::AlignTop);
         auto *texts = new QVBoxLayout;
         auto *heading = new QLabel(QStringLiteral("Invoice Reconciliation Warning"), warning);
         QFont headingFont = heading->font();
@@ -250,13 +250,13 @@ QWidget *SupplierDetailsScreen::sectionCard(const QString &title, QStringView ic
 {
     auto *card = new QFrame;
     card->setObjectName(objectName);
-    setOutlinedPanel(card, 16, AppTheme::colors().background);
+    setOutlinedPanel(card, 16, AppTheme::palette().surface);
     auto *layout = new QVBoxLayout(card);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(10);
     auto *top = new QHBoxLayout;
     top->setSpacing(10);
-    top->addWidget(iconLabel(icon, 20, AppTheme::colors().primary, card));
+    top->addWidget(iconLabel(icon, 20, AppTheme::palette().accent, card));
     auto *heading = new QLabel(title, card);
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
     font.setWeight(QFont::Bold);
@@ -270,7 +270,7 @@ QWidget *SupplierDetailsScreen::sectionCard(const QString &title, QStringView ic
 
 void SupplierDetailsScreen::updateState()
 {
-    const auto &extra = AppTheme::extraColors();
+    const auto &extra = AppTheme::palette();
     QString title;
     QString line;
     switch (m_review->status()) {
@@ -288,7 +288,7 @@ void SupplierDetailsScreen::updateState()
         break;
     }
     const bool found = m_review->status() == SupplierReview::Status::Found;
-    const QColor color = found ? extra.statusGood : extra.statusNotice;
+    const QColor color = found ? extra.positiveLight : extra.warningLight;
     QColor fill = color;
     fill.setAlpha(30);
     setOutlinedPanel(m_statusCard, 12, fill);
@@ -307,18 +307,18 @@ void SupplierDetailsScreen::updateState()
         break;
     case SupplierReview::Action::ContinueToProducts:
         m_action->setText(QStringLiteral("Continue to Products"));
-        m_action->setIcon(QIcon(svgIconPixmap(Icons::arrowForward, 18, AppTheme::colors().onPrimary, 2.0)));
+        m_action->setIcon(QIcon(svgIconPixmap(Icons::arrowForward, 18, AppTheme::palette().surface, 2.0)));
         break;
     case SupplierReview::Action::CreateSupplier:
         m_action->setText(QStringLiteral("Create Supplier && Continue"));   // "&&": a lone "&" marks a shortcut
-        m_action->setIcon(QIcon(svgIconPixmap(Icons::addStore, 18, AppTheme::colors().onPrimary, 2.0)));
+        m_action->setIcon(QIcon(svgIconPixmap(Icons::addStore, 18, AppTheme::palette().surface, 2.0)));
         break;
     }
-    const QColor buttonColor = m_review->action() == SupplierReview::Action::CreateSupplier ? extra.statusNotice
-                                                                                             : AppTheme::colors().primary;
+    const QColor buttonColor = m_review->action() == SupplierReview::Action::CreateSupplier ? extra.warningLight
+                                                                                             : AppTheme::palette().accent;
     m_action->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 10px; font-weight: bold; }"
                                            "QPushButton:disabled { background: %3; }")
-                                .arg(buttonColor.name(), AppTheme::colors().onPrimary.name(), extra.hintText.name()));
+                                .arg(buttonColor.name(), AppTheme::palette().surface.name(), extra.hint.name()));
     m_action->setEnabled(m_review->actionEnabled());
 }
 

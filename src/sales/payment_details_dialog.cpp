@@ -71,7 +71,7 @@ PaymentDetailsDialog::PaymentDetailsDialog(Payments::PaymentVoucher payment, QSt
     header->setStyleSheet(QStringLiteral("#paymentDetailsHeader { background: qlineargradient(x1:0, y1:0, x2:1, y2:1,"
                                          " stop:0 %1, stop:1 %2); border-top-left-radius: 24px;"
                                          " border-top-right-radius: 24px; }")
-                              .arg(AppTheme::extraColors().actionStart.name(), AppTheme::extraColors().accentBlue.name()));
+                              .arg(AppTheme::palette().info.name(), AppTheme::palette().infoLight.name()));
     auto *headerLayout = new QVBoxLayout(header);
     headerLayout->setContentsMargins(20, 14, 14, 18);
     headerLayout->setSpacing(4);
@@ -81,7 +81,7 @@ PaymentDetailsDialog::PaymentDetailsDialog(Payments::PaymentVoucher payment, QSt
         if (bold)
             font.setWeight(QFont::Bold);
         label->setFont(font);
-        setLabelColor(label, AppTheme::colors().onPrimary);
+        setLabelColor(label, AppTheme::palette().surface);
         return label;
     };
     auto *top = new QHBoxLayout;
@@ -89,7 +89,7 @@ PaymentDetailsDialog::PaymentDetailsDialog(Payments::PaymentVoucher payment, QSt
     m_status->setObjectName(QStringLiteral("paymentStatus"));
     top->addWidget(m_status);
     top->addStretch();
-    QToolButton *close = roundIconButton(Icons::close, 32, 18, AppTheme::colors().onPrimary, QColor(Qt::transparent), header);
+    QToolButton *close = roundIconButton(Icons::close, 32, 18, AppTheme::palette().surface, QColor(Qt::transparent), header);
     close->setObjectName(QStringLiteral("closeButton"));
     close->setAccessibleName(QStringLiteral("Close"));
     close->setFocusPolicy(Qt::StrongFocus);
@@ -109,7 +109,7 @@ PaymentDetailsDialog::PaymentDetailsDialog(Payments::PaymentVoucher payment, QSt
 
     m_body = new QStackedWidget(this);
     m_body->setObjectName(QStringLiteral("paymentDetailsBody"));
-    auto *spinner = new Spinner(32, AppTheme::colors().primary, m_body);
+    auto *spinner = new Spinner(32, AppTheme::palette().accent, m_body);
     spinner->setObjectName(QStringLiteral("detailsSpinner"));
     auto *spinnerPage = new QWidget(m_body);
     auto *spinnerLayout = new QVBoxLayout(spinnerPage);
@@ -172,11 +172,11 @@ QWidget *PaymentDetailsDialog::buildDetails(const Payments::PaymentDetail &detai
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(20, 16, 20, 20);
     layout->setSpacing(8);
-    const auto &extra = AppTheme::extraColors();
+    const auto &extra = AppTheme::palette();
 
     layout->addWidget(paymentSection(QStringLiteral("PARTY DETAILS"), content));
     auto *party = new QHBoxLayout;
-    party->addWidget(iconLabel(Icons::person, 32, AppTheme::colors().primary, content));
+    party->addWidget(iconLabel(Icons::person, 32, AppTheme::palette().accent, content));
     auto *names = new QVBoxLayout;
     names->setSpacing(0);
     auto *name = new QLabel(detail.party.name, content);
@@ -193,16 +193,16 @@ QWidget *PaymentDetailsDialog::buildDetails(const Payments::PaymentDetail &detai
 
     layout->addSpacing(6);
     layout->addWidget(paymentSection(QStringLiteral("PAYMENT INFORMATION"), content));
-    layout->addWidget(infoRow(QStringLiteral("Financial Year"), detail.financialYear, Icons::calendar, extra.mutedText,
+    layout->addWidget(infoRow(QStringLiteral("Financial Year"), detail.financialYear, Icons::calendar, extra.muted,
                               QStringLiteral("financialYearValue"), content));
-    layout->addWidget(infoRow(QStringLiteral("Voucher Type"), detail.voucherType, Icons::receipt, extra.accentPurple,
+    layout->addWidget(infoRow(QStringLiteral("Voucher Type"), detail.voucherType, Icons::receipt, extra.purple,
                               QStringLiteral("voucherTypeValue"), content));
     layout->addWidget(infoRow(QStringLiteral("Status"), detail.isPosted ? QStringLiteral("Posted") : QStringLiteral("Draft"),
                               detail.isPosted ? Icons::checkCircle : Icons::note,
-                              detail.isPosted ? extra.statusGood : extra.statusNotice, QStringLiteral("statusValue"), content));
-    layout->addWidget(infoRow(QStringLiteral("Voucher No."), m_payment.voucherNumber, Icons::ticket, extra.accentBlue,
+                              detail.isPosted ? extra.positiveLight : extra.warningLight, QStringLiteral("statusValue"), content));
+    layout->addWidget(infoRow(QStringLiteral("Voucher No."), m_payment.voucherNumber, Icons::ticket, extra.infoLight,
                               QStringLiteral("voucherNumberValue"), content));
-    layout->addWidget(infoRow(QStringLiteral("Account"), m_payment.paymentAccount, Icons::wallet, extra.statusNotice,
+    layout->addWidget(infoRow(QStringLiteral("Account"), m_payment.paymentAccount, Icons::wallet, extra.warningLight,
                               QStringLiteral("accountValue"), content));
 
     layout->addSpacing(6);
@@ -253,7 +253,7 @@ QWidget *PaymentDetailsDialog::buildDetails(const Payments::PaymentDetail &detai
         box->setWordWrap(true);
         box->setMargin(12);
         box->setStyleSheet(QStringLiteral("QLabel { border: 1px solid %1; border-radius: 10px; }")
-                               .arg(AppTheme::extraColors().divider.name()));
+                               .arg(AppTheme::palette().divider.name()));
         layout->addWidget(box);
     }
     layout->addStretch();

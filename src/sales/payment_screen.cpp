@@ -4,10 +4,11 @@
 #include "sales/payment_details_dialog.h"
 #include "sales/payment_service.h"
 #include "sales/payment_table_model.h"
-#include "sales/register_parts.h"
 #include "sales/register_views.h"
 #include "ui/app_theme.h"
 #include "ui/icons.h"
+#include "ui/kit/banner.h"
+#include "ui/kit/stat_box.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
 #include "ui/pull_to_refresh.h"
@@ -34,13 +35,13 @@ QColor chipColor(PaymentStatus status)
 {
     switch (status) {
     case PaymentStatus::Posted:
-        return AppTheme::extraColors().statusGood;
+        return AppTheme::palette().positiveLight;
     case PaymentStatus::Draft:
-        return AppTheme::extraColors().statusNotice;
+        return AppTheme::palette().warningLight;
     case PaymentStatus::All:
         break;
     }
-    return AppTheme::extraColors().accentBlue;
+    return AppTheme::palette().infoLight;
 }
 } // namespace
 
@@ -60,7 +61,7 @@ PaymentScreen::PaymentScreen(QString storeId, QWidget *parent)
     auto *headerLayout = new QVBoxLayout(header);
     headerLayout->setContentsMargins(0, 0, 0, 0);
     headerLayout->setSpacing(0);
-    auto *banner = new RegisterParts::Banner(QStringLiteral("paymentsBanner"), QStringLiteral("Payments"),
+    auto *banner = new Kit::Banner(QStringLiteral("paymentsBanner"), QStringLiteral("Payments"),
                                              roleLabel(QStringLiteral("History & Transactions"), TextRole::Secondary), header);
     QToolButton *back = banner->setLeading({}, Icons::arrowBack, QStringLiteral("backButton"), QStringLiteral("Back"));
     connect(back, &QToolButton::clicked, this, [this]() {
@@ -76,7 +77,7 @@ PaymentScreen::PaymentScreen(QString storeId, QWidget *parent)
     m_searchField = new QLineEdit(m_searchRow);
     m_searchField->setObjectName(QStringLiteral("searchField"));
     m_searchField->setPlaceholderText(QStringLiteral("Search by voucher or party..."));
-    m_searchField->addAction(QIcon(svgIconPixmap(Icons::search, 18, AppTheme::extraColors().hintText, 2.0)),
+    m_searchField->addAction(QIcon(svgIconPixmap(Icons::search, 18, AppTheme::palette().hint, 2.0)),
                              QLineEdit::LeadingPosition);
     m_searchField->setMinimumHeight(40);
     connect(m_searchField, &QLineEdit::textChanged, this, [this]() { m_searchTimer->start(); });
@@ -93,11 +94,11 @@ PaymentScreen::PaymentScreen(QString storeId, QWidget *parent)
     m_statsGrid = new QGridLayout(stats);
     m_statsGrid->setContentsMargins(0, 0, 0, 0);
     m_statsGrid->setSpacing(10);
-    m_count = new RegisterParts::StatBox(QStringLiteral("Total Payments"), Icons::receipt,
-                                         AppTheme::extraColors().premiumStart, false, QStringLiteral("totalPaymentsStat"), stats);
-    m_amount = new RegisterParts::StatBox(QStringLiteral("Total Amount"), Icons::wallet, AppTheme::extraColors().accentBlue,
+    m_count = new Kit::StatBox(QStringLiteral("Total Payments"), Icons::receipt,
+                                         AppTheme::palette().indigo, false, QStringLiteral("totalPaymentsStat"), stats);
+    m_amount = new Kit::StatBox(QStringLiteral("Total Amount"), Icons::wallet, AppTheme::palette().infoLight,
                                           true, QStringLiteral("totalAmountStat"), stats);
-    m_posted = new RegisterParts::StatBox(QStringLiteral("Posted"), Icons::checkCircle, AppTheme::extraColors().statusGood,
+    m_posted = new Kit::StatBox(QStringLiteral("Posted"), Icons::checkCircle, AppTheme::palette().positiveLight,
                                           false, QStringLiteral("postedStat"), stats);
     bodyLayout->addWidget(stats);
     m_note = roleLabel(QString(), TextRole::Muted, body);
@@ -145,7 +146,7 @@ PaymentScreen::PaymentScreen(QString storeId, QWidget *parent)
     m_count->setValue(QStringLiteral("0"));
     m_amount->setValue(Format::rupeesGrouped(0));
     m_posted->setValue(QStringLiteral("0"));
-    RegisterParts::setActionHighlighted(m_searchButton, Icons::search, false);
+    Kit::setActionHighlighted(m_searchButton, Icons::search, false);
     updateChips();
     updateLayout();
     refresh();
@@ -191,7 +192,7 @@ void PaymentScreen::toggleSearch()
 {
     m_searchOpen = !m_searchOpen;
     m_searchRow->setVisible(m_searchOpen);
-    RegisterParts::setActionHighlighted(m_searchButton, m_searchOpen ? Icons::close : Icons::search, m_searchOpen);
+    Kit::setActionHighlighted(m_searchButton, m_searchOpen ? Icons::close : Icons::search, m_searchOpen);
     m_searchButton->setAccessibleName(m_searchOpen ? QStringLiteral("Close search") : QStringLiteral("Search"));
     if (m_searchOpen) {
         m_searchField->setFocus();
@@ -224,10 +225,10 @@ void PaymentScreen::updateChips()
         chip->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3;"
                                            " border-radius: 16px; padding: 6px 16px; font-weight: 600; }"
                                            "QPushButton:focus { border: 2px solid %4; }")
-                                .arg(selected ? tint.name(QColor::HexArgb) : AppTheme::colors().background.name(),
-                                     selected ? color.name() : AppTheme::extraColors().mutedText.name(),
-                                     selected ? color.name() : AppTheme::extraColors().fieldBorder.name(),
-                                     AppTheme::colors().primary.name()));
+                                .arg(selected ? tint.name(QColor::HexArgb) : AppTheme::palette().surface.name(),
+                                     selected ? color.name() : AppTheme::palette().muted.name(),
+                                     selected ? color.name() : AppTheme::palette().lineStrong.name(),
+                                     AppTheme::palette().accent.name()));
     }
 }
 

@@ -13,7 +13,7 @@ class QPushButton;
 class QTimer;
 class QToolButton;
 class RegisterViews;
-namespace RegisterParts {
+namespace Kit {
 class StatBox;
 }
 
@@ -62,9 +62,9 @@ private:
     QWidget *m_searchRow = nullptr;
     QLineEdit *m_searchField = nullptr;
     QGridLayout *m_statsGrid = nullptr;
-    RegisterParts::StatBox *m_count = nullptr;
-    RegisterParts::StatBox *m_amount = nullptr;
-    RegisterParts::StatBox *m_posted = nullptr;
+    Kit::StatBox *m_count = nullptr;
+    Kit::StatBox *m_amount = nullptr;
+    Kit::StatBox *m_posted = nullptr;
     QLabel *m_note = nullptr;
     QList<QPushButton *> m_chips;
     bool m_searchOpen = false;

@@ -54,7 +54,7 @@ QVariant PaymentTableModel::data(const QModelIndex &index, int role) const
     case RegisterRoles::BadgeText:
         return status;
     case RegisterRoles::BadgeColor:
-        return p.isPosted ? AppTheme::extraColors().statusGood : AppTheme::extraColors().statusNotice;
+        return p.isPosted ? AppTheme::palette().positiveLight : AppTheme::palette().warningLight;
     case RegisterRoles::CardTitle:
         return p.partyName;
     case RegisterRoles::CardLines:

@@ -1,9 +1,10 @@
 #include "sales/receipt_details_screen.h"
 #include "sales/receipt_table_model.h"
 #include "sales/sales_text.h"
-#include "sales/register_parts.h"
 #include "ui/app_theme.h"
 #include "ui/icons.h"
+#include "ui/kit/banner.h"
+#include "ui/kit/info_row.h"
 #include "ui/navigator.h"
 #include "ui/svg_icon.h"
 #include "ui/widgets.h"
@@ -19,24 +20,17 @@ namespace {
 QWidget *receiptInfoRow(const QString &label, const QString &value, QStringView icon, const QString &objectName,
                         QWidget *parent, const QColor &valueColor = QColor(), bool bold = false)
 {
-    auto *row = new QWidget(parent);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 6, 0, 6);
-    layout->setSpacing(12);
-    layout->addWidget(iconLabel(icon, 22, AppTheme::colors().primary, row));
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(0);
-    texts->addWidget(roleLabel(label, TextRole::Muted, row));
-    auto *valueLabel = new QLabel(value, row);
+    auto *row = new Kit::InfoRow(label, value, icon, parent);
+    QLabel *valueLabel = row->valueLabel();
     valueLabel->setObjectName(objectName);
-    valueLabel->setWordWrap(true);
-    QFont font = AppTheme::textStyle(AppTheme::TextStyle::BodyLarge);
-    font.setWeight(bold ? QFont::Bold : QFont::Medium);
-    valueLabel->setFont(font);
+    valueLabel->setTextInteractionFlags(Qt::NoTextInteraction);
+    if (bold) {
+        QFont font = valueLabel->font();
+        font.setWeight(QFont::Bold);
+        valueLabel->setFont(font);
+    }
     if (valueColor.isValid())
         setLabelColor(valueLabel, valueColor);
-    texts->addWidget(valueLabel);
-    layout->addLayout(texts, 1);
     return row;
 }
 
@@ -64,7 +58,7 @@ ReceiptDetailsScreen::ReceiptDetailsScreen(Json receipt, QWidget *parent) : Scre
     const QString party = ReceiptTableModel::textOf(m_receipt, "party_name", QStringLiteral("Unknown Party"));
     setTitle(party);
 
-    QFrame *banner = RegisterParts::detailsBanner(this, QStringLiteral("receiptDetailsBanner"), party, QStringLiteral("receiptTitle"),
+    QFrame *banner = Kit::detailsBanner(this, QStringLiteral("receiptDetailsBanner"), party, QStringLiteral("receiptTitle"),
                                                    QStringLiteral("RECEIPT DETAILS"));
     setHeader(banner);
 
@@ -75,7 +69,7 @@ ReceiptDetailsScreen::ReceiptDetailsScreen(Json receipt, QWidget *parent) : Scre
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("receiptDetailsPage"));
-    page->setStyleSheet(QStringLiteral("#receiptDetailsPage { background: %1; }").arg(AppTheme::colors().surfaceVariant.name()));
+    page->setStyleSheet(QStringLiteral("#receiptDetailsPage { background: %1; }").arg(AppTheme::palette().surfaceAlt.name()));
     auto *outer = new QHBoxLayout(page);
     outer->setContentsMargins(16, 16, 16, 32);
     m_columnsHost = new QWidget(page);
@@ -107,14 +101,14 @@ QWidget *ReceiptDetailsScreen::sectionCard(const QString &title, QWidget *conten
 {
     auto *card = new QFrame;
     card->setObjectName(objectName);
-    setOutlinedPanel(card, 16, AppTheme::colors().background);
+    setOutlinedPanel(card, 16, AppTheme::palette().surface);
     auto *layout = new QVBoxLayout(card);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(16);
     auto *top = new QHBoxLayout;
     auto *bar = new QFrame(card);
     bar->setFixedSize(4, 22);
-    bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(AppTheme::colors().primary.name()));
+    bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(AppTheme::palette().accent.name()));
     top->addWidget(bar);
     auto *heading = new QLabel(title, card);
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
@@ -140,7 +134,7 @@ QWidget *ReceiptDetailsScreen::partyCard()
 
 QWidget *ReceiptDetailsScreen::summaryCard()
 {
-    const auto &extra = AppTheme::extraColors();
+    const auto &extra = AppTheme::palette();
     const QString date = ReceiptTableModel::textOf(m_receipt, "date", QString());
     const bool posted = ReceiptTableModel::isPosted(m_receipt);
     auto *content = new QWidget;
@@ -162,13 +156,13 @@ QWidget *ReceiptDetailsScreen::summaryCard()
     layout->addWidget(dividerLine(content));
     layout->addWidget(receiptInfoRow(QStringLiteral("Status"), posted ? QStringLiteral("Posted") : QStringLiteral("Unposted"),
                                      Icons::checkCircle, QStringLiteral("statusValue"), content,
-                                     posted ? extra.success : extra.statusNotice));
+                                     posted ? extra.success : extra.warningLight));
     return sectionCard(QStringLiteral("Receipt Summary"), content, QStringLiteral("summaryCard"));
 }
 
 QWidget *ReceiptDetailsScreen::ledgerCard()
 {
-    const auto &extra = AppTheme::extraColors();
+    const auto &extra = AppTheme::palette();
     auto *content = new QWidget;
     auto *grid = new QGridLayout(content);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -179,7 +173,7 @@ QWidget *ReceiptDetailsScreen::ledgerCard()
     grid->setColumnStretch(2, 3);
     auto *band = new QFrame(content);
     band->setObjectName(QStringLiteral("ledgerHeader"));
-    band->setStyleSheet(QStringLiteral("#ledgerHeader { background: %1; border-radius: 8px; }").arg(extra.primaryWash.name()));
+    band->setStyleSheet(QStringLiteral("#ledgerHeader { background: %1; border-radius: 8px; }").arg(extra.page.name()));
     auto *bandLayout = new QGridLayout(band);
     bandLayout->setContentsMargins(12, 8, 12, 8);
     bandLayout->setColumnStretch(0, 4);
@@ -188,7 +182,7 @@ QWidget *ReceiptDetailsScreen::ledgerCard()
     const char *const heads[] = {"ACCOUNT", "DEBIT", "CREDIT"};
     for (int column = 0; column < 3; ++column)
         bandLayout->addWidget(ledgerCell(QString::fromLatin1(heads[column]), QString(), band,
-                                         column == 0 ? Qt::AlignLeft : Qt::AlignRight, extra.mutedText, true),
+                                         column == 0 ? Qt::AlignLeft : Qt::AlignRight, extra.muted, true),
                               0, column);
     grid->addWidget(band, 0, 0, 1, 3);
     const QString amount = ReceiptTableModel::money(m_receipt);
@@ -196,8 +190,8 @@ QWidget *ReceiptDetailsScreen::ledgerCard()
     grid->addWidget(ledgerCell(ReceiptTableModel::textOf(m_receipt, "receipt_account", QStringLiteral("Unknown Account")),
                                QStringLiteral("debitAccount"), content, Qt::AlignLeft, QColor(), true),
                     1, 0);
-    grid->addWidget(ledgerCell(amount, QStringLiteral("debitAmount"), content, Qt::AlignRight, extra.destructive, true), 1, 1);
-    grid->addWidget(ledgerCell(QStringLiteral("-"), QStringLiteral("debitCredit"), content, Qt::AlignRight, extra.hintText), 1, 2);
+    grid->addWidget(ledgerCell(amount, QStringLiteral("debitAmount"), content, Qt::AlignRight, extra.negative, true), 1, 1);
+    grid->addWidget(ledgerCell(QStringLiteral("-"), QStringLiteral("debitCredit"), content, Qt::AlignRight, extra.hint), 1, 2);
     grid->addWidget(dividerLine(content), 2, 0, 1, 3);
     auto *customer = new QWidget(content);
     auto *customerLayout = new QVBoxLayout(customer);
@@ -212,7 +206,7 @@ QWidget *ReceiptDetailsScreen::ledgerCard()
         customerLayout->addWidget(name);
     }
     grid->addWidget(customer, 3, 0);
-    grid->addWidget(ledgerCell(QStringLiteral("-"), QStringLiteral("creditDebit"), content, Qt::AlignRight, extra.hintText), 3, 1);
+    grid->addWidget(ledgerCell(QStringLiteral("-"), QStringLiteral("creditDebit"), content, Qt::AlignRight, extra.hint), 3, 1);
     grid->addWidget(ledgerCell(amount, QStringLiteral("creditAmount"), content, Qt::AlignRight, extra.success, true), 3, 2);
     return sectionCard(QStringLiteral("Ledger Entries"), content, QStringLiteral("ledgerCard"));
 }

@@ -95,7 +95,7 @@ QVariant ReceiptTableModel::data(const QModelIndex &index, int role) const
     case RegisterRoles::BadgeText:
         return status;
     case RegisterRoles::BadgeColor:
-        return posted ? AppTheme::extraColors().statusGood : AppTheme::extraColors().statusNotice;
+        return posted ? AppTheme::palette().positiveLight : AppTheme::palette().warningLight;
     case RegisterRoles::CardTitle:
         return party;
     case RegisterRoles::CardLines:
@@ -103,7 +103,7 @@ QVariant ReceiptTableModel::data(const QModelIndex &index, int role) const
     case RegisterRoles::CardAmount:
         return money(row);
     case RegisterRoles::CardAmountColor:
-        return AppTheme::extraColors().success;   // money taken in, in dark green
+        return AppTheme::palette().success;   // money taken in, in dark green
     default:
         return {};
     }

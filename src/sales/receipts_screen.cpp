@@ -5,10 +5,10 @@
 #include "dashboard/store_main_drawer.h"
 #include "sales/receipt_details_screen.h"
 #include "sales/receipt_table_model.h"
-#include "sales/register_parts.h"
 #include "sales/register_views.h"
 #include "ui/app_theme.h"
 #include "ui/icons.h"
+#include "ui/kit/banner.h"
 #include "ui/navigator.h"
 #include "ui/pull_to_refresh.h"
 #include "ui/record_list_model.h"
@@ -69,11 +69,11 @@ ReceiptsScreen::ReceiptsScreen(QString storeId, QString storeName, std::function
     QFont badgeFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
     badgeFont.setWeight(QFont::Bold);
     badge->setFont(badgeFont);
-    QColor wash = AppTheme::extraColors().statusGood;
+    QColor wash = AppTheme::palette().positiveLight;
     wash.setAlpha(36);
-    setLabelColor(badge, AppTheme::extraColors().success, wash);
+    setLabelColor(badge, AppTheme::palette().success, wash);
     m_badge = badge;
-    auto *banner = new RegisterParts::Banner(QStringLiteral("receiptsBanner"), QStringLiteral("Receipts"), badge, header);
+    auto *banner = new Kit::Banner(QStringLiteral("receiptsBanner"), QStringLiteral("Receipts"), badge, header);
     QToolButton *menu = banner->setLeading(QStringLiteral("MENU"), Icons::menu, QStringLiteral("menuButton"), QStringLiteral("Menu"));
     connect(menu, &QToolButton::clicked, this, &ReceiptsScreen::openMenu);
     QToolButton *refreshButton = banner->addAction(QStringLiteral("REFRESH"), Icons::refresh, QStringLiteral("refreshButton"));
@@ -85,8 +85,8 @@ ReceiptsScreen::ReceiptsScreen(QString storeId, QString storeName, std::function
     m_searchButton = banner->addAction(QStringLiteral("SEARCH"), Icons::search, QStringLiteral("searchButton"));
     connect(m_searchButton, &QToolButton::clicked, this, &ReceiptsScreen::toggleSearch);
     for (QToolButton *button : {refreshButton, filter})
-        RegisterParts::setActionHighlighted(button, button == filter ? Icons::tune : Icons::refresh, false);
-    RegisterParts::setActionHighlighted(m_searchButton, Icons::search, false);
+        Kit::setActionHighlighted(button, button == filter ? Icons::tune : Icons::refresh, false);
+    Kit::setActionHighlighted(m_searchButton, Icons::search, false);
     headerLayout->addWidget(banner);
 
     m_searchRow = new QWidget(header);
@@ -97,7 +97,7 @@ ReceiptsScreen::ReceiptsScreen(QString storeId, QString storeName, std::function
     m_searchField->setPlaceholderText(QStringLiteral("Search by voucher number..."));
     m_searchField->setMaximumWidth(800);
     m_searchField->setMinimumHeight(40);
-    m_searchField->addAction(QIcon(svgIconPixmap(Icons::search, 18, AppTheme::extraColors().hintText, 2.0)),
+    m_searchField->addAction(QIcon(svgIconPixmap(Icons::search, 18, AppTheme::palette().hint, 2.0)),
                              QLineEdit::LeadingPosition);
     connect(m_searchField, &QLineEdit::returnPressed, this, &ReceiptsScreen::submitSearch);
     searchLayout->addWidget(m_searchField);
@@ -203,7 +203,7 @@ void ReceiptsScreen::toggleSearch()
 {
     m_searchOpen = !m_searchOpen;
     m_searchRow->setVisible(m_searchOpen);
-    RegisterParts::setActionHighlighted(m_searchButton, m_searchOpen ? Icons::close : Icons::search, m_searchOpen);
+    Kit::setActionHighlighted(m_searchButton, m_searchOpen ? Icons::close : Icons::search, m_searchOpen);
     m_searchButton->setAccessibleName(m_searchOpen ? QStringLiteral("Close search") : QStringLiteral("Search"));
     if (m_searchOpen) {
         m_searchField->setFocus();

@@ -71,7 +71,7 @@ void RegisterRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     const int lastColumn = index.model()->columnCount() - 1;
     // A chosen row is tinted, its text kept as it is.
     if (option.state & QStyle::State_Selected)
-        painter->fillRect(option.rect, AppTheme::extraColors().listHover);
+        painter->fillRect(option.rect, AppTheme::palette().accentFill);
     if (index.column() != m_badgeColumn && index.column() != lastColumn) {
         QStyleOptionViewItem cell = option;
         cell.state &= ~QStyle::State_Selected;
@@ -86,7 +86,7 @@ void RegisterRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     painter->setRenderHint(QPainter::Antialiasing);
     if (index.column() == lastColumn) {
         const QRectF icon(option.rect.center().x() - 9, option.rect.center().y() - 9, 18, 18);
-        paintSvgIcon(*painter, icon, Icons::chevronRight, AppTheme::extraColors().hintText);
+        paintSvgIcon(*painter, icon, Icons::chevronRight, AppTheme::palette().hint);
     } else {
         const QString text = index.data(RegisterRoles::BadgeText).toString();
         paintBadge(painter, badgeRect(option.rect.adjusted(8, 0, 0, 0), text, Qt::AlignLeft), text,
@@ -139,18 +139,18 @@ RegisterCardDelegate::Layout RegisterCardDelegate::layout(const QRect &row, cons
 
 void RegisterCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const auto &colors = AppTheme::colors();
-    const auto &extra = AppTheme::extraColors();
+    const auto &colors = AppTheme::palette();
+    const auto &extra = AppTheme::palette();
     const Layout at = layout(option.rect, index);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(QPen((option.state & QStyle::State_HasFocus) ? colors.primary : extra.divider, 1));
-    painter->setBrush((option.state & QStyle::State_MouseOver) ? extra.primaryWash : colors.background);
+    painter->setPen(QPen((option.state & QStyle::State_HasFocus) ? colors.accent : extra.divider, 1));
+    painter->setBrush((option.state & QStyle::State_MouseOver) ? extra.page : colors.surface);
     painter->drawRoundedRect(at.card, 12, 12);
 
     const QFont title = cardTitleFont();
     painter->setFont(title);
-    painter->setPen(colors.onSurface);
+    painter->setPen(colors.ink);
     painter->drawText(at.title, Qt::AlignLeft | Qt::AlignVCenter,
                       QFontMetrics(title).elidedText(index.data(RegisterRoles::CardTitle).toString(), Qt::ElideRight,
                                                      int(at.title.width())));
@@ -158,7 +158,7 @@ void RegisterCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     const QFont body = cardBodyFont();
     const QFontMetrics bodyMetrics(body);
     painter->setFont(body);
-    painter->setPen(extra.mutedText);
+    painter->setPen(extra.muted);
     const QStringList lines = index.data(RegisterRoles::CardLines).toStringList();
     for (int i = 0; i < int(at.lines.size()); ++i)
         painter->drawText(at.lines[i], Qt::AlignLeft | Qt::AlignVCenter,
@@ -167,13 +167,13 @@ void RegisterCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         painter->setPen(QPen(extra.divider, 1));
         painter->drawLine(QPointF(at.lines.isEmpty() ? at.title.left() : at.lines.first().left(), at.dividerY),
                           QPointF(at.card.right() - 16, at.dividerY));
-        painter->setPen(extra.mutedText);
+        painter->setPen(extra.muted);
         painter->drawText(at.note, Qt::AlignRight | Qt::AlignVCenter, index.data(RegisterRoles::CardAmountNote).toString());
     }
 
     painter->setFont(cardAmountFont());
     const QVariant amountColor = index.data(RegisterRoles::CardAmountColor);
-    painter->setPen(amountColor.isValid() ? amountColor.value<QColor>() : colors.primary);
+    painter->setPen(amountColor.isValid() ? amountColor.value<QColor>() : colors.accent);
     painter->drawText(at.amount, Qt::AlignRight | Qt::AlignVCenter, index.data(RegisterRoles::CardAmount).toString());
 
     paintBadge(painter, at.badge, index.data(RegisterRoles::BadgeText).toString().toUpper(),
@@ -214,8 +214,8 @@ RegisterViews::RegisterViews(QAbstractItemModel *model, QList<int> shares, int b
     m_table->setStyleSheet(QStringLiteral("QTableView { background: %1; border: 1px solid %2; border-radius: 12px; }"
                                           "QHeaderView::section { background: %3; color: %4; border: none;"
                                           " padding: 10px 8px; font-weight: 700; }")
-                               .arg(AppTheme::colors().background.name(), AppTheme::extraColors().divider.name(),
-                                    AppTheme::extraColors().primaryWash.name(), AppTheme::extraColors().mutedText.name()));
+                               .arg(AppTheme::palette().surface.name(), AppTheme::palette().divider.name(),
+                                    AppTheme::palette().page.name(), AppTheme::palette().muted.name()));
     m_table->installEventFilter(this);
     addWidget(m_table);
 
@@ -223,7 +223,7 @@ RegisterViews::RegisterViews(QAbstractItemModel *model, QList<int> shares, int b
     m_cards->setObjectName(QStringLiteral("registerCards"));
     m_cards->setModel(model);
     m_cards->setItemDelegate(new RegisterCardDelegate(m_cards));
-    setUpCardList(m_cards, AppTheme::colors().surface);
+    setUpCardList(m_cards, AppTheme::palette().page);
     m_cards->verticalScrollBar()->setSingleStep(20);
     m_cards->viewport()->setCursor(Qt::PointingHandCursor);
     addWidget(m_cards);

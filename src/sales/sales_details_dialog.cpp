@@ -43,7 +43,7 @@ QLabel *onHeader(const QString &text, AppTheme::TextStyle style, bool bold, QWid
     if (bold)
         font.setWeight(QFont::Bold);
     label->setFont(font);
-    setLabelColor(label, AppTheme::colors().onPrimary);
+    setLabelColor(label, AppTheme::palette().surface);
     return label;
 }
 } // namespace
@@ -70,11 +70,11 @@ SalesDetailsDialog::SalesDetailsDialog(Sales::Voucher voucher, QWidget *parent) 
 
 QWidget *SalesDetailsDialog::buildHeader()
 {
-    const auto &extra = AppTheme::extraColors();
+    const auto &extra = AppTheme::palette();
     auto *header = new QFrame(this);
     header->setObjectName(QStringLiteral("salesDetailsHeader"));
-    const QColor start = m_voucher.isPosted ? extra.actionStart : extra.forcedUpdateEnd;
-    const QColor end = m_voucher.isPosted ? extra.actionEnd : extra.statusNotice;
+    const QColor start = m_voucher.isPosted ? extra.info : extra.urgentEnd;
+    const QColor end = m_voucher.isPosted ? extra.infoBright : extra.warningLight;
     header->setProperty("posted", m_voucher.isPosted);
     header->setStyleSheet(QStringLiteral("#salesDetailsHeader { background: qlineargradient(x1:0, y1:0, x2:1, y2:1,"
                                          " stop:0 %1, stop:1 %2); border-top-left-radius: 16px;"
@@ -89,7 +89,7 @@ QWidget *SalesDetailsDialog::buildHeader()
     status->setObjectName(QStringLiteral("saleStatus"));
     top->addWidget(status);
     top->addStretch();
-    QToolButton *close = roundIconButton(Icons::close, 32, 18, AppTheme::colors().onPrimary, QColor(Qt::transparent), header);
+    QToolButton *close = roundIconButton(Icons::close, 32, 18, AppTheme::palette().surface, QColor(Qt::transparent), header);
     close->setObjectName(QStringLiteral("closeButton"));
     close->setAccessibleName(QStringLiteral("Close"));
     close->setFocusPolicy(Qt::StrongFocus);
@@ -108,10 +108,10 @@ QWidget *SalesDetailsDialog::buildHeader()
         auto *chip = new QLabel(text, header);
         chip->setObjectName(QString::fromLatin1(name));
         chip->setFont(AppTheme::textStyle(AppTheme::TextStyle::LabelMedium));
-        QColor wash = AppTheme::colors().onPrimary;
+        QColor wash = AppTheme::palette().surface;
         wash.setAlpha(48);
-        setLabelColor(chip, AppTheme::colors().onPrimary, wash);
-        chips->addWidget(iconLabel(icon, 16, AppTheme::colors().onPrimary, header));
+        setLabelColor(chip, AppTheme::palette().surface, wash);
+        chips->addWidget(iconLabel(icon, 16, AppTheme::palette().surface, header));
         chips->addWidget(chip);
         chips->addSpacing(10);
     }
@@ -130,7 +130,7 @@ QWidget *SalesDetailsDialog::buildBody()
 
     layout->addWidget(sectionHeader(QStringLiteral("CUSTOMER DETAILS"), body));
     auto *customer = new QHBoxLayout;
-    customer->addWidget(iconLabel(Icons::person, 36, AppTheme::colors().primary, body));
+    customer->addWidget(iconLabel(Icons::person, 36, AppTheme::palette().accent, body));
     auto *names = new QVBoxLayout;
     names->setSpacing(0);
     auto *name = boldLabel(m_voucher.customer ? m_voucher.customer->name : QStringLiteral("Unknown"), body);
@@ -174,7 +174,7 @@ QWidget *SalesDetailsDialog::buildBody()
                             : new QLabel(Format::rupees(value), body);
         right->setObjectName(QString::fromLatin1(objectName));
         if (grand)
-            setLabelColor(right, AppTheme::colors().primary);
+            setLabelColor(right, AppTheme::palette().accent);
         summary->addWidget(left, row, 0);
         summary->addWidget(right, row, 1, Qt::AlignRight);
     };
@@ -201,7 +201,7 @@ QWidget *SalesDetailsDialog::itemEntry(const Sales::SalesItem &item)
     badge->setObjectName(QStringLiteral("quantityBadge"));
     badge->setAlignment(Qt::AlignCenter);
     badge->setMinimumWidth(40);
-    setLabelColor(badge, AppTheme::colors().primary, AppTheme::extraColors().primaryTint);
+    setLabelColor(badge, AppTheme::palette().accent, AppTheme::palette().accentFill);
     row->addWidget(badge, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -223,7 +223,7 @@ QWidget *SalesDetailsDialog::itemEntry(const Sales::SalesItem &item)
     if (item.taxDetails) {
         auto *strip = new QFrame(entry);
         strip->setObjectName(QStringLiteral("taxStrip"));
-        strip->setStyleSheet(QStringLiteral("#taxStrip { background: %1; }").arg(AppTheme::extraColors().panelFill.name()));
+        strip->setStyleSheet(QStringLiteral("#taxStrip { background: %1; }").arg(AppTheme::palette().surfaceAlt.name()));
         auto *stripLayout = new QHBoxLayout(strip);
         stripLayout->setContentsMargins(12, 6, 12, 6);
         const Sales::TaxDetails &tax = *item.taxDetails;
@@ -255,17 +255,17 @@ QWidget *SalesDetailsDialog::taxBreakdown()
     m_taxToggle->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_taxToggle->setFocusPolicy(Qt::StrongFocus);
     m_taxToggle->setCheckable(true);
-    m_taxToggle->setIcon(QIcon(svgIconPixmap(Icons::percent, 20, AppTheme::colors().primary, 2.0)));
+    m_taxToggle->setIcon(QIcon(svgIconPixmap(Icons::percent, 20, AppTheme::palette().accent, 2.0)));
     m_taxToggle->setText(QStringLiteral("Total Tax    ") + Format::rupees(tax.totalTax));
     m_taxToggle->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 12px; text-align: left; font-weight: 700; }"
                                               "QToolButton:focus { background: %1; }")
-                                   .arg(AppTheme::extraColors().listHover.name()));
+                                   .arg(AppTheme::palette().accentFill.name()));
     m_taxToggle->setAccessibleName(QStringLiteral("Total Tax ") + Format::rupees(tax.totalTax));
     connect(m_taxToggle, &QToolButton::clicked, this, &SalesDetailsDialog::toggleTax);
     auto *top = new QHBoxLayout;
     top->setContentsMargins(0, 0, 12, 0);
     top->addWidget(m_taxToggle, 1);
-    auto *arrow = iconLabel(Icons::expandMore, 22, AppTheme::extraColors().iconMuted, box);
+    auto *arrow = iconLabel(Icons::expandMore, 22, AppTheme::palette().icon, box);
     arrow->setObjectName(QStringLiteral("taxArrow"));
     top->addWidget(arrow);
     layout->addLayout(top);
@@ -274,11 +274,11 @@ QWidget *SalesDetailsDialog::taxBreakdown()
     m_taxBoxes->setObjectName(QStringLiteral("taxBoxes"));
     auto *grid = new QGridLayout(m_taxBoxes);
     grid->setContentsMargins(12, 8, 12, 12);
-    const auto &extra = AppTheme::extraColors();
-    const std::tuple<const char *, double, QColor> boxes[] = {{"CGST", tax.totalCgst, extra.accentBlue},
-                                                              {"SGST", tax.totalSgst, extra.statusGood},
-                                                              {"IGST", tax.totalIgst, extra.accentPurple},
-                                                              {"CESS", tax.totalCess, extra.statusNotice}};
+    const auto &extra = AppTheme::palette();
+    const std::tuple<const char *, double, QColor> boxes[] = {{"CGST", tax.totalCgst, extra.infoLight},
+                                                              {"SGST", tax.totalSgst, extra.positiveLight},
+                                                              {"IGST", tax.totalIgst, extra.purple},
+                                                              {"CESS", tax.totalCess, extra.warningLight}};
     int index = 0;
     for (const auto &[label, value, color] : boxes) {
         auto *cell = new QWidget(m_taxBoxes);
@@ -318,7 +318,7 @@ void SalesDetailsDialog::toggleTax()
     m_taxToggle->setChecked(m_taxExpanded);
     if (auto *arrow = findChild<QLabel *>(QStringLiteral("taxArrow")))
         arrow->setPixmap(svgIconPixmap(m_taxExpanded ? Icons::expandLess : Icons::expandMore, 22,
-                                       AppTheme::extraColors().iconMuted, devicePixelRatioF()));
+                                       AppTheme::palette().icon, devicePixelRatioF()));
 }
 
 bool SalesDetailsDialog::eventFilter(QObject *watched, QEvent *event)

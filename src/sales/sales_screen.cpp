@@ -2,7 +2,6 @@
 #include "core/format.h"
 #include "core/page_loader.h"
 #include "core/spawn.h"
-#include "sales/register_parts.h"
 #include "sales/register_views.h"
 #include "sales/sales_details_dialog.h"
 #include "sales/sales_service.h"
@@ -10,6 +9,8 @@
 #include "ui/app_theme.h"
 #include "ui/date_picker_overlay.h"
 #include "ui/icons.h"
+#include "ui/kit/banner.h"
+#include "ui/kit/stat_box.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
 #include "ui/pull_to_refresh.h"
@@ -93,9 +94,9 @@ protected:
         const QFontMetrics metrics = fontMetrics();
         const int lineHeight = metrics.height();
         int y = textRect.center().y() - lineHeight * int(lines.size()) / 2;
-        const auto &extra = AppTheme::extraColors();
+        const auto &extra = AppTheme::palette();
         for (qsizetype i = 0; i < lines.size(); ++i) {
-            painter.setPen(i > 0 && m_unset ? extra.hintText : extra.bodyText);
+            painter.setPen(i > 0 && m_unset ? extra.hint : extra.inkBody);
             painter.drawText(QRect(textRect.left(), y, textRect.width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
                              metrics.elidedText(lines.at(i), Qt::ElideRight, textRect.width()));
             y += lineHeight;
@@ -110,15 +111,15 @@ QPushButton *dateField(const QString &objectName, QWidget *parent)
 {
     auto *button = new DateFieldButton(parent);
     button->setObjectName(objectName);
-    button->setIcon(QIcon(svgIconPixmap(Icons::calendar, 20, AppTheme::colors().primary, 2.0)));
+    button->setIcon(QIcon(svgIconPixmap(Icons::calendar, 20, AppTheme::palette().accent, 2.0)));
     button->setIconSize(QSize(20, 20));
     button->setLayoutDirection(Qt::RightToLeft);
     button->setMinimumHeight(52);
     button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 6px 12px; background: %1;"
                                          " border: 1px solid %2; border-radius: 10px; color: %3; }"
                                          "QPushButton:focus { border: 2px solid %4; }")
-                              .arg(AppTheme::colors().background.name(), AppTheme::extraColors().fieldBorder.name(),
-                                   AppTheme::extraColors().bodyText.name(), AppTheme::colors().primary.name()));
+                              .arg(AppTheme::palette().surface.name(), AppTheme::palette().lineStrong.name(),
+                                   AppTheme::palette().inkBody.name(), AppTheme::palette().accent.name()));
     return button;
 }
 } // namespace
@@ -225,7 +226,7 @@ SalesScreen::SalesScreen(QString storeId, QWidget *parent)
                                                    .icon = Icons::receiptLong,
                                                    .objectName = QStringLiteral("noSalesState")}),
                           1);
-    m_moreSpinner = new Spinner(24, AppTheme::colors().primary, body);
+    m_moreSpinner = new Spinner(24, AppTheme::palette().accent, body);
     m_moreSpinner->setObjectName(QStringLiteral("loadingMoreSpinner"));
     m_moreSpinner->hide();
     bodyLayout->addWidget(m_moreSpinner, 0, Qt::AlignHCenter);
@@ -249,7 +250,7 @@ SalesScreen::~SalesScreen() = default;
 QWidget *SalesScreen::buildBanner()
 {
     auto *subtitle = roleLabel(QStringLiteral("Invoices & Revenue"), TextRole::Secondary);
-    auto *banner = new RegisterParts::Banner(QStringLiteral("salesBanner"), QStringLiteral("Sales"), subtitle, this);
+    auto *banner = new Kit::Banner(QStringLiteral("salesBanner"), QStringLiteral("Sales"), subtitle, this);
     QToolButton *back = banner->setLeading({}, Icons::arrowBack, QStringLiteral("backButton"), QStringLiteral("Back"));
     connect(back, &QToolButton::clicked, this, [this]() {
         if (Navigator *nav = navigator())
@@ -278,7 +279,7 @@ QWidget *SalesScreen::buildControls()
     m_searchField = new QLineEdit(m_searchRow);
     m_searchField->setObjectName(QStringLiteral("searchField"));
     m_searchField->setPlaceholderText(QStringLiteral("Search by voucher or customer..."));
-    m_searchField->addAction(QIcon(svgIconPixmap(Icons::search, 18, AppTheme::extraColors().hintText, 2.0)),
+    m_searchField->addAction(QIcon(svgIconPixmap(Icons::search, 18, AppTheme::palette().hint, 2.0)),
                              QLineEdit::LeadingPosition);
     m_searchField->setMinimumHeight(40);
     connect(m_searchField, &QLineEdit::textChanged, this, [this]() { m_searchTimer->start(); });
@@ -319,14 +320,14 @@ QWidget *SalesScreen::buildStats()
     m_statsGrid = new QGridLayout(stats);
     m_statsGrid->setContentsMargins(0, 0, 0, 0);
     m_statsGrid->setSpacing(10);
-    const auto &extra = AppTheme::extraColors();
-    m_revenue = new RegisterParts::StatBox(QStringLiteral("Revenue"), Icons::wallet, AppTheme::colors().primary, true,
+    const auto &extra = AppTheme::palette();
+    m_revenue = new Kit::StatBox(QStringLiteral("Revenue"), Icons::wallet, AppTheme::palette().accent, true,
                                            QStringLiteral("revenueStat"), stats);
-    m_invoices = new RegisterParts::StatBox(QStringLiteral("Invoices"), Icons::receipt, extra.accentPurple, false,
+    m_invoices = new Kit::StatBox(QStringLiteral("Invoices"), Icons::receipt, extra.purple, false,
                                             QStringLiteral("invoicesStat"), stats);
-    m_totalSales = new RegisterParts::StatBox(QStringLiteral("Total Sales"), Icons::timeline, extra.statusGood, false,
+    m_totalSales = new Kit::StatBox(QStringLiteral("Total Sales"), Icons::timeline, extra.positiveLight, false,
                                               QStringLiteral("totalSalesStat"), stats);
-    m_totalTax = new RegisterParts::StatBox(QStringLiteral("Total Tax"), Icons::calculator, extra.statusNotice, false,
+    m_totalTax = new Kit::StatBox(QStringLiteral("Total Tax"), Icons::calculator, extra.warningLight, false,
                                             QStringLiteral("totalTaxStat"), stats);
     return stats;
 }
@@ -383,9 +384,9 @@ void SalesScreen::updateStats()
 
 void SalesScreen::updateActions()
 {
-    RegisterParts::setActionHighlighted(m_searchButton, m_searchOpen ? Icons::close : Icons::search, m_searchOpen);
-    RegisterParts::setActionHighlighted(m_filterButton, Icons::tune, m_filtersOpen);
-    RegisterParts::setActionHighlighted(m_sortButton, Icons::sort, m_register.sortBy() != SortKey::Date);
+    Kit::setActionHighlighted(m_searchButton, m_searchOpen ? Icons::close : Icons::search, m_searchOpen);
+    Kit::setActionHighlighted(m_filterButton, Icons::tune, m_filtersOpen);
+    Kit::setActionHighlighted(m_sortButton, Icons::sort, m_register.sortBy() != SortKey::Date);
     m_searchButton->setAccessibleName(m_searchOpen ? QStringLiteral("Close search") : QStringLiteral("Search"));
 }
 
@@ -535,7 +536,7 @@ QCoro::Task<> SalesScreen::showSortOptions()
         option->setProperty("sortKey", int(key));
         option->setProperty("variant", QStringLiteral("bare"));
         // The tick marks the sort in force; the others keep its room so the labels line up.
-        QPixmap tick(svgIconPixmap(Icons::checkCircle, 20, AppTheme::colors().primary, 2.0));
+        QPixmap tick(svgIconPixmap(Icons::checkCircle, 20, AppTheme::palette().accent, 2.0));
         if (!chosen)
             tick.fill(Qt::transparent);
         option->setIcon(QIcon(tick));
@@ -544,9 +545,9 @@ QCoro::Task<> SalesScreen::showSortOptions()
             current = option;
         option->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 12px 8px; color: %1; font-weight: %2; }"
                                              "QPushButton:focus { background: %3; }")
-                                  .arg(chosen ? AppTheme::colors().primary.name() : AppTheme::colors().onSurface.name())
+                                  .arg(chosen ? AppTheme::palette().accent.name() : AppTheme::palette().ink.name())
                                   .arg(chosen ? 700 : 400)
-                                  .arg(AppTheme::extraColors().listHover.name()));
+                                  .arg(AppTheme::palette().accentFill.name()));
         option->setAccessibleName(chosen ? label + QStringLiteral(", chosen") : label);
         option->installEventFilter(new ReturnClicks(option));
         connect(option, &QPushButton::clicked, option, [option, key]() { OverlayHost::close(option, QVariant(int(key))); });

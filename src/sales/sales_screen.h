@@ -18,7 +18,7 @@ class RegisterViews;
 class SalesFilterPanel;
 class SalesTableModel;
 class Spinner;
-namespace RegisterParts {
+namespace Kit {
 class StatBox;
 }
 
@@ -96,10 +96,10 @@ private:
     QPushButton *m_dateToButton = nullptr;
     QComboBox *m_statusBox = nullptr;
     QGridLayout *m_statsGrid = nullptr;
-    RegisterParts::StatBox *m_revenue = nullptr;
-    RegisterParts::StatBox *m_invoices = nullptr;
-    RegisterParts::StatBox *m_totalSales = nullptr;
-    RegisterParts::StatBox *m_totalTax = nullptr;
+    Kit::StatBox *m_revenue = nullptr;
+    Kit::StatBox *m_invoices = nullptr;
+    Kit::StatBox *m_totalSales = nullptr;
+    Kit::StatBox *m_totalTax = nullptr;
     bool m_searchOpen = false;
     bool m_filtersOpen = false;
     bool m_wideStats = true;

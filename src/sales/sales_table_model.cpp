@@ -36,7 +36,7 @@ QVariant SalesTableModel::data(const QModelIndex &index, int role) const
         return {};
     const Sales::Voucher &sale = m_sales->shownSale(index.row());
     const QString status = sale.isPosted ? QStringLiteral("Posted") : QStringLiteral("Draft");
-    const QColor statusColor = sale.isPosted ? AppTheme::extraColors().statusGood : AppTheme::extraColors().statusNotice;
+    const QColor statusColor = sale.isPosted ? AppTheme::palette().positiveLight : AppTheme::palette().warningLight;
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {

@@ -70,9 +70,9 @@ protected:
         veil.setFillRule(Qt::OddEvenFill);
         veil.addRect(QRectF(rect()));
         veil.addRoundedRect(box, kWindowRadius, kWindowRadius);
-        p.fillPath(veil, AppTheme::withAlpha(AppTheme::extraColors().scrim, kVeilAlpha));
+        p.fillPath(veil, AppTheme::withAlpha(AppTheme::palette().scrim, kVeilAlpha));
 
-        const QColor blue = AppTheme::extraColors().brand;
+        const QColor blue = AppTheme::palette().brand;
         QPen pen(blue, kBracketWidth, Qt::SolidLine, Qt::RoundCap);
         p.setPen(pen);
         const auto bracket = [&](QPointF corner, double dx, double dy) {
@@ -110,7 +110,7 @@ QRScannerScreen::QRScannerScreen(CodeFrameSource *source, ScanOptions options, Q
     // Nothing to load: the camera view is the page.
     markLoaded();
     // A dark page: palettes lose to the application's style sheet, so its colours are named here.
-    const auto &extra = AppTheme::extraColors();
+    const auto &extra = AppTheme::palette();
     setStyleSheet(QStringLiteral("QWidget#scannerAppBar, QWidget#scannerBody, QWidget#scannerBottom { background: %1; }"
                                  "QWidget#scannerAppBar QLabel, QLabel#scannerUnavailableText, QLabel#scannerHint"
                                  " { color: %2; }"
@@ -120,7 +120,7 @@ QRScannerScreen::QRScannerScreen(CodeFrameSource *source, ScanOptions options, Q
                                  "QPushButton#scannerOtherWayButton { color: %2; background: transparent; border: 1px solid %2;"
                                  " border-radius: 12px; padding: 12px; outline: none; }"
                                  "QPushButton#scannerOtherWayButton:focus { border: 2px solid %2; }")
-                      .arg(extra.showcaseBackdrop.name(), extra.onScrim.name()));
+                      .arg(extra.scrim.name(), extra.surface.name()));
 
     auto *bar = new AppBar(title, AppBar::Tone::Primary, this);
     bar->setObjectName(QStringLiteral("scannerAppBar"));
@@ -180,7 +180,7 @@ QRScannerScreen::QRScannerScreen(CodeFrameSource *source, ScanOptions options, Q
         row->setContentsMargins(20, 12, 20, 20);
         m_otherWayButton = new QPushButton(m_options.otherWayLabel, bottom);
         m_otherWayButton->setObjectName(QStringLiteral("scannerOtherWayButton"));
-        m_otherWayButton->setIcon(QIcon(svgIconPixmap(Icons::keyboard, 20, extra.onScrim)));
+        m_otherWayButton->setIcon(QIcon(svgIconPixmap(Icons::keyboard, 20, extra.surface)));
         m_otherWayButton->setCursor(Qt::PointingHandCursor);
         connect(m_otherWayButton, &QPushButton::clicked, this, [this] { spawn(useOtherWay()); });
         row->addWidget(m_otherWayButton);
@@ -235,9 +235,9 @@ void QRScannerScreen::switchCamera() { m_source->switchCamera(); }
 
 void QRScannerScreen::updateTorchIcon()
 {
-    const auto &extra = AppTheme::extraColors();
+    const auto &extra = AppTheme::palette();
     m_torchButton->setIcon(QIcon(svgIconPixmap(m_torch ? Icons::flashOn : Icons::flashOff, 24,
-                                               m_torch ? extra.statusNotice : extra.onScrim)));
+                                               m_torch ? extra.warningLight : extra.surface)));
     m_torchButton->setAccessibleDescription(m_torch ? QStringLiteral("On") : QStringLiteral("Off"));
 }
 

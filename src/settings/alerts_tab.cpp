@@ -18,8 +18,8 @@ namespace {
 // Each group's accent: its bar and its switches' emblems.
 QColor groupAccent(int group)
 {
-    const auto &c = AppTheme::settingsColors();
-    const QColor accents[] = {c.blue, c.violet, c.teal};
+    const auto &c = AppTheme::palette();
+    const QColor accents[] = {c.info, c.violet, c.teal};
     return accents[group % 3];
 }
 } // namespace
@@ -54,7 +54,7 @@ bool AlertsTab::isLoading() const { return m_model->isLoading(); }
 
 QWidget *AlertsTab::buildGroups()
 {
-    const auto &c = AppTheme::settingsColors();
+    const auto &c = AppTheme::palette();
     auto *page = new QWidget(m_stack);
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
@@ -110,7 +110,7 @@ QWidget *AlertsTab::buildGroups()
             QFont bold = name->font();
             bold.setBold(true);
             name->setFont(bold);
-            setLabelColor(name, c.ink);
+            setLabelColor(name, c.inkSlate);
             texts->addWidget(name);
             auto *subtitle = new QLabel(entry.subtitle, tile);
             subtitle->setWordWrap(true);

@@ -47,7 +47,7 @@ QWidget *textField(QLineEdit **out, const QString &hint, QStringView icon, const
     auto *title = new QLabel(box);
     title->setTextFormat(Qt::RichText);
     title->setText(label.toHtmlEscaped()
-                   + (required ? QStringLiteral(" <span style=\"color:%1\">*</span>").arg(AppTheme::colors().error.name())
+                   + (required ? QStringLiteral(" <span style=\"color:%1\">*</span>").arg(AppTheme::palette().error.name())
                                : QString()));
     setTextRole(title, TextRole::FieldLabel);
     column->addWidget(title);
@@ -55,7 +55,7 @@ QWidget *textField(QLineEdit **out, const QString &hint, QStringView icon, const
     field->setObjectName(objectName);
     field->setPlaceholderText(hint);
     field->setAccessibleName(label);
-    field->addAction(QIcon(svgIconPixmap(icon, 18, AppTheme::extraColors().iconMuted, 2.0)), QLineEdit::LeadingPosition);
+    field->addAction(QIcon(svgIconPixmap(icon, 18, AppTheme::palette().icon, 2.0)), QLineEdit::LeadingPosition);
     field->setMinimumHeight(compact ? 40 : 46);
     column->addWidget(field);
     title->setBuddy(field);
@@ -72,8 +72,8 @@ QPushButton *darkButton(const QString &text, const QString &objectName, QWidget 
                                          " padding: 8px 22px; font-weight: 600; }"
                                          "QPushButton:focus { border: 2px solid %2; }"
                                          "QPushButton:disabled { background: %3; }")
-                              .arg(AppTheme::colors().onSurface.name(), AppTheme::colors().primary.name(),
-                                   AppTheme::colors().outline.name()));
+                              .arg(AppTheme::palette().ink.name(), AppTheme::palette().accent.name(),
+                                   AppTheme::palette().outline.name()));
     return button;
 }
 
@@ -112,11 +112,11 @@ CreateStaffBottomSheet::CreateStaffBottomSheet(QString storeId, QList<Json> role
     m_progressRow->setFixedHeight(4);
     m_progressRow->setAttribute(Qt::WA_StyledBackground);
     m_progressRow->setStyleSheet(QStringLiteral("#staffStepProgress { background: %1; }")
-                                     .arg(AppTheme::extraColors().progressTrack.name()));
+                                     .arg(AppTheme::palette().hover.name()));
     m_progressFill = new QWidget(m_progressRow);
     m_progressFill->setObjectName(QStringLiteral("staffStepFill"));
     m_progressFill->setAttribute(Qt::WA_StyledBackground);
-    m_progressFill->setStyleSheet(QStringLiteral("#staffStepFill { background: %1; }").arg(AppTheme::colors().primary.name()));
+    m_progressFill->setStyleSheet(QStringLiteral("#staffStepFill { background: %1; }").arg(AppTheme::palette().accent.name()));
     column->addWidget(m_progressRow);
 
     m_steps = new QStackedWidget(this);
@@ -153,8 +153,8 @@ int CreateStaffBottomSheet::shownStep() const { return m_steps->currentIndex(); 
 
 QWidget *CreateStaffBottomSheet::buildContactStep()
 {
-    const auto &colors = AppTheme::colors();
-    const auto &extra = AppTheme::extraColors();
+    const auto &colors = AppTheme::palette();
+    const auto &extra = AppTheme::palette();
     auto *page = new QWidget(this);
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(kPad, 4, kPad, kPad);
@@ -169,11 +169,11 @@ QWidget *CreateStaffBottomSheet::buildContactStep()
 
     auto *preview = new QFrame(page);
     preview->setObjectName(QStringLiteral("staffPreview"));
-    setOutlinedPanel(preview, 14, extra.panelFill);
+    setOutlinedPanel(preview, 14, extra.surfaceAlt);
     auto *previewRow = new QHBoxLayout(preview);
     previewRow->setContentsMargins(14, 12, 14, 12);
     previewRow->setSpacing(12);
-    previewRow->addWidget(iconLabel(Icons::person, 28, colors.primary, preview));
+    previewRow->addWidget(iconLabel(Icons::person, 28, colors.accent, preview));
     auto *previewText = new QVBoxLayout;
     previewText->setSpacing(4);
     m_previewPhone = new QLabel(preview);
@@ -184,11 +184,11 @@ QWidget *CreateStaffBottomSheet::buildContactStep()
     previewText->addWidget(m_previewPhone);
     m_previewRole = new QLabel(preview);
     m_previewRole->setObjectName(QStringLiteral("previewRole"));
-    setLabelColor(m_previewRole, colors.primary, AppTheme::withAlpha(colors.primary, 24));
+    setLabelColor(m_previewRole, colors.accent, AppTheme::withAlpha(colors.accent, 24));
     previewText->addWidget(m_previewRole, 0, Qt::AlignLeft);
     previewRow->addLayout(previewText, 1);
     auto *pending = new QLabel(QStringLiteral("PENDING"), preview);
-    setLabelColor(pending, extra.statusNotice, AppTheme::withAlpha(extra.statusNotice, 30));
+    setLabelColor(pending, extra.warningLight, AppTheme::withAlpha(extra.warningLight, 30));
     previewRow->addWidget(pending);
     column->addWidget(preview);
 
@@ -196,8 +196,8 @@ QWidget *CreateStaffBottomSheet::buildContactStep()
     m_tabs->setObjectName(QStringLiteral("staffSheetTabs"));
     m_tabs->setExpanding(true);
     m_tabs->setDrawBase(false);
-    m_tabs->addTab(QIcon(svgIconPixmap(Icons::badge, 18, extra.iconMuted, 2.0)), QStringLiteral("Account"));
-    m_tabs->addTab(QIcon(svgIconPixmap(Icons::shieldTick, 18, extra.iconMuted, 2.0)), QStringLiteral("Role && Access"));   // "&&": a single "&" would be a mnemonic
+    m_tabs->addTab(QIcon(svgIconPixmap(Icons::badge, 18, extra.icon, 2.0)), QStringLiteral("Account"));
+    m_tabs->addTab(QIcon(svgIconPixmap(Icons::shieldTick, 18, extra.icon, 2.0)), QStringLiteral("Role && Access"));   // "&&": a single "&" would be a mnemonic
     column->addWidget(m_tabs);
     m_tabPages = new QStackedWidget(page);
     m_tabPages->addWidget(scrolled(buildAccountTab(), page));
@@ -209,7 +209,7 @@ QWidget *CreateStaffBottomSheet::buildContactStep()
 
 QWidget *CreateStaffBottomSheet::buildAccountTab()
 {
-    const auto &extra = AppTheme::extraColors();
+    const auto &extra = AppTheme::palette();
     auto *page = new QWidget(this);
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 8, 0, 8);
@@ -230,7 +230,7 @@ QWidget *CreateStaffBottomSheet::buildAccountTab()
 
     m_refusalBox = new QFrame(page);
     m_refusalBox->setObjectName(QStringLiteral("staffRefusal"));
-    setOutlinedPanel(m_refusalBox, 12, AppTheme::withAlpha(extra.statusNotice, 26));
+    setOutlinedPanel(m_refusalBox, 12, AppTheme::withAlpha(extra.warningLight, 26));
     auto *refusalColumn = new QVBoxLayout(m_refusalBox);
     refusalColumn->setContentsMargins(14, 12, 14, 12);
     m_refusal = new QLabel(m_refusalBox);
@@ -248,7 +248,7 @@ QWidget *CreateStaffBottomSheet::buildAccountTab()
 
     auto *info = new QFrame(page);
     info->setObjectName(QStringLiteral("staffInfoBox"));
-    setOutlinedPanel(info, 12, extra.primaryWash);
+    setOutlinedPanel(info, 12, extra.page);
     auto *infoColumn = new QVBoxLayout(info);
     infoColumn->setContentsMargins(14, 12, 14, 12);
     auto *infoTitle = new QLabel(QStringLiteral("How it works"), info);
@@ -269,7 +269,7 @@ QWidget *CreateStaffBottomSheet::buildAccountTab()
 
 QWidget *CreateStaffBottomSheet::buildRoleTab()
 {
-    const auto &colors = AppTheme::colors();
+    const auto &colors = AppTheme::palette();
     auto *page = new QWidget(this);
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 8, 0, 8);
@@ -289,7 +289,7 @@ QWidget *CreateStaffBottomSheet::buildRoleTab()
         auto *row = new QHBoxLayout(tile);
         row->setContentsMargins(14, 10, 14, 10);
         row->setSpacing(12);
-        row->addWidget(iconLabel(Icons::shieldTick, 22, colors.primary, tile));
+        row->addWidget(iconLabel(Icons::shieldTick, 22, colors.accent, tile));
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
         auto *title = new QLabel(name, tile);
@@ -303,7 +303,7 @@ QWidget *CreateStaffBottomSheet::buildRoleTab()
             texts->addWidget(line);
         }
         row->addLayout(texts, 1);
-        auto *tick = iconLabel(Icons::checkCircle, 22, colors.primary, tile);
+        auto *tick = iconLabel(Icons::checkCircle, 22, colors.accent, tile);
         tick->setObjectName(QStringLiteral("roleTick"));
         row->addWidget(tick);
         tile->setMinimumHeight(description.isEmpty() ? 52 : 68);
@@ -317,8 +317,8 @@ QWidget *CreateStaffBottomSheet::buildRoleTab()
 
 QWidget *CreateStaffBottomSheet::buildCodeStep()
 {
-    const auto &colors = AppTheme::colors();
-    const auto &extra = AppTheme::extraColors();
+    const auto &colors = AppTheme::palette();
+    const auto &extra = AppTheme::palette();
     auto *page = new QWidget(this);
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(kPad, 12, kPad, kPad);
@@ -326,10 +326,10 @@ QWidget *CreateStaffBottomSheet::buildCodeStep()
 
     auto *card = new QFrame(page);
     card->setObjectName(QStringLiteral("codeTargetCard"));
-    setOutlinedPanel(card, 14, extra.panelFill);
+    setOutlinedPanel(card, 14, extra.surfaceAlt);
     auto *cardRow = new QHBoxLayout(card);
     cardRow->setContentsMargins(14, 12, 14, 12);
-    cardRow->addWidget(iconLabel(Icons::phone, 24, colors.primary, card));
+    cardRow->addWidget(iconLabel(Icons::phone, 24, colors.accent, card));
     auto *cardText = new QVBoxLayout;
     cardText->addWidget(roleLabel(QStringLiteral("Verification code sent to"), TextRole::Muted, card));
     m_codeTarget = new QLabel(card);
@@ -339,7 +339,7 @@ QWidget *CreateStaffBottomSheet::buildCodeStep()
     m_codeTarget->setFont(bold);
     cardText->addWidget(m_codeTarget);
     cardRow->addLayout(cardText, 1);
-    m_sendingSpinner = new Spinner(18, colors.primary, card);
+    m_sendingSpinner = new Spinner(18, colors.accent, card);
     cardRow->addWidget(m_sendingSpinner);
     column->addWidget(card);
 
@@ -380,7 +380,7 @@ QWidget *CreateStaffBottomSheet::buildCodeStep()
 
 QWidget *CreateStaffBottomSheet::buildDetailsStep()
 {
-    const auto &extra = AppTheme::extraColors();
+    const auto &extra = AppTheme::palette();
     auto *page = new QWidget(this);
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(kPad, 12, kPad, kPad);
@@ -470,7 +470,7 @@ void CreateStaffBottomSheet::sync()
         m_tabs->setCurrentIndex(0);
     if (newRefusal)
         m_sendCode->setFocus();
-    const auto &colors = AppTheme::colors();
+    const auto &colors = AppTheme::palette();
     for (int i = 0; i < m_roleTiles.size(); ++i) {
         const Json &role = m_roles[i];
         const bool selected = m_flow->selectedRoleId() && role.is_object() && role.contains("id")
@@ -479,11 +479,11 @@ void CreateStaffBottomSheet::sync()
         tile->setChecked(selected);
         tile->setStyleSheet(QStringLiteral("QPushButton#roleTile { background: %1; border: %2px solid %3; border-radius: 12px; }"
                                            "QPushButton#roleTile:focus { border-color: %4; outline: none; }")
-                                .arg(selected ? AppTheme::withAlpha(colors.primary, 22).name(QColor::HexArgb)
-                                              : colors.background.name())
+                                .arg(selected ? AppTheme::withAlpha(colors.accent, 22).name(QColor::HexArgb)
+                                              : colors.surface.name())
                                 .arg(selected ? 2 : 1)
-                                .arg(selected ? colors.primary.name() : AppTheme::extraColors().fieldBorder.name())
-                                .arg(colors.primary.name()));
+                                .arg(selected ? colors.accent.name() : AppTheme::palette().lineStrong.name())
+                                .arg(colors.accent.name()));
         if (auto *tick = tile->findChild<QLabel *>(QStringLiteral("roleTick")))
             tick->setVisible(selected);
     }

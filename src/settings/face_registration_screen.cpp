@@ -43,7 +43,7 @@ FaceRegistrationScreen::FaceRegistrationScreen(QString staffId, QString staffNam
     setObjectName(QStringLiteral("FaceRegistrationScreen"));
     const QString title = QStringLiteral("Register Face for ") + staffName;
     setTitle(title);
-    const auto &colors = AppTheme::colors();
+    const auto &colors = AppTheme::palette();
 
     auto *bar = new AppBar(title, AppBar::Tone::Surface, this);
     bar->setBackButton(this);
@@ -79,7 +79,7 @@ FaceRegistrationScreen::FaceRegistrationScreen(QString staffId, QString staffNam
     auto *panel = new QWidget(body);
     panel->setObjectName(QStringLiteral("faceControlPanel"));
     panel->setAttribute(Qt::WA_StyledBackground);
-    panel->setStyleSheet(QStringLiteral("#faceControlPanel { background: %1; }").arg(colors.background.name()));
+    panel->setStyleSheet(QStringLiteral("#faceControlPanel { background: %1; }").arg(colors.surface.name()));
     auto *panelColumn = new QVBoxLayout(panel);
     panelColumn->setContentsMargins(24, 20, 24, 24);
     panelColumn->setSpacing(16);
@@ -90,13 +90,13 @@ FaceRegistrationScreen::FaceRegistrationScreen(QString staffId, QString staffNam
     QFont promptFont = AppTheme::textStyle(AppTheme::TextStyle::HeadlineSmall);
     promptFont.setBold(true);
     m_prompt->setFont(promptFont);
-    m_prompt->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(colors.primary.name()));
+    m_prompt->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(colors.accent.name()));
     panelColumn->addWidget(m_prompt);
 
     m_controls = new QStackedWidget(panel);
     m_startButton = new QPushButton(panel);
     m_startButton->setObjectName(QStringLiteral("startRecordingButton"));
-    m_startButton->setIcon(QIcon(svgIconPixmap(Icons::videocam, 20, colors.onPrimary, 2.0)));
+    m_startButton->setIcon(QIcon(svgIconPixmap(Icons::videocam, 20, colors.surface, 2.0)));
     m_startButton->setText(QStringLiteral("Start Recording"));
     m_startButton->setMinimumHeight(48);
     m_startButton->setEnabled(false);
@@ -117,7 +117,7 @@ FaceRegistrationScreen::FaceRegistrationScreen(QString staffId, QString staffNam
     m_controls->addWidget(m_recordingRow);
     m_uploadingRow = new QWidget(panel);
     auto *uploadingColumn = new QVBoxLayout(m_uploadingRow);
-    uploadingColumn->addWidget(new Spinner(32, colors.primary, m_uploadingRow), 0, Qt::AlignCenter);
+    uploadingColumn->addWidget(new Spinner(32, colors.accent, m_uploadingRow), 0, Qt::AlignCenter);
     m_controls->addWidget(m_uploadingRow);
     m_controls->setFixedHeight(64);
     panelColumn->addWidget(m_controls);

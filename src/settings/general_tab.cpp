@@ -36,13 +36,10 @@ void clearLayout(QLayout *layout)
     }
 }
 
-QString rgba(const QColor &colour) { return colour.name(QColor::HexArgb); }
-
-
 // A branding picture with its caption: loaded when its address has a path, else a person emblem.
 QWidget *brandingTile(const QString &caption, const QString &url, bool circle, QWidget *parent)
 {
-    const auto &c = AppTheme::settingsColors();
+    const auto &c = AppTheme::palette();
     auto *tile = new QWidget(parent);
     tile->setObjectName(QStringLiteral("brandingTile"));
     auto *column = new QVBoxLayout(tile);
@@ -64,7 +61,7 @@ QWidget *brandingTile(const QString &caption, const QString &url, bool circle, Q
         if (circle)
             emblem->setFixedWidth(kHeight);
         emblem->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;")
-                                  .arg(c.greyFill.name())
+                                  .arg(c.surfaceAlt.name())
                                   .arg(circle ? kHeight / 2 : 10));
         picture = emblem;
     }
@@ -82,10 +79,10 @@ QWidget *brandingTile(const QString &caption, const QString &url, bool circle, Q
 
 KycTile::KycTile(QString key, QString label, QWidget *parent) : QFrame(parent), m_key(std::move(key)), m_label(label)
 {
-    const auto &c = AppTheme::settingsColors();
+    const auto &c = AppTheme::palette();
     setObjectName(QStringLiteral("kyc_") + m_key);
     setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 10px; }")
-                      .arg(objectName(), c.card.name(), c.line.name()));
+                      .arg(objectName(), c.surface.name(), c.line.name()));
     setMinimumWidth(110);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(8, 8, 8, 8);
@@ -109,7 +106,7 @@ KycTile::KycTile(QString key, QString label, QWidget *parent) : QFrame(parent), 
     QFont font = name->font();
     font.setBold(true);
     name->setFont(font);
-    setLabelColor(name, c.ink);
+    setLabelColor(name, c.inkSlate);
     column->addWidget(name);
     column->addStretch(1);
     m_button = new QPushButton(QStringLiteral("Upload"), this);
@@ -134,7 +131,7 @@ void KycTile::showDocument(const QString &pickedPath, const QString &url)
     m_state = state;
     m_picked = pickedPath;
     m_url = url;
-    const auto &c = AppTheme::settingsColors();
+    const auto &c = AppTheme::palette();
     QLayout *area = m_picture->layout();
     clearLayout(area);
     QWidget *shown = nullptr;
@@ -145,11 +142,11 @@ void KycTile::showDocument(const QString &pickedPath, const QString &url)
         image->setObjectName(QStringLiteral("kycImage"));
         shown = image;
         markIcon = Icons::checkCircle;
-        markColour = c.green;
+        markColour = c.positive;
     } else {
         auto *box = new QFrame(m_picture);
         box->setObjectName(QStringLiteral("kycPlaceholder"));
-        const QColor fill = state == State::Picked ? c.indigoFill : c.greyFill;
+        const QColor fill = state == State::Picked ? c.accentFill : c.surfaceAlt;
         box->setStyleSheet(QStringLiteral("QFrame#kycPlaceholder { background: %1; border-radius: 8px; }").arg(fill.name()));
         auto *inner = new QVBoxLayout(box);
         inner->setContentsMargins(4, 6, 4, 6);
@@ -172,18 +169,18 @@ void KycTile::showDocument(const QString &pickedPath, const QString &url)
         inner->addWidget(caption);
         shown = box;
         markIcon = picked ? Icons::checkCircle : Icons::reportProblem;
-        markColour = picked ? c.indigo : c.amber;
+        markColour = picked ? c.indigo : c.warning;
     }
     area->addWidget(shown);
     m_mark->setPixmap(svgIconPixmap(markIcon, 18, markColour, devicePixelRatioF()));
     const bool view = state == State::Uploaded;
     m_button->setText(view ? QStringLiteral("View") : QStringLiteral("Upload"));
     m_button->setAccessibleName(m_button->text() + QStringLiteral(" ") + m_label);
-    const QColor accent = view ? c.green : c.blue;
+    const QColor accent = view ? c.positive : c.info;
     m_button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 6px;"
                                            " padding: 4px 6px; } QPushButton:focus { border: 2px solid %1; }")
-                                .arg(accent.name(), rgba(AppTheme::withAlpha(accent, 18)),
-                                     rgba(AppTheme::withAlpha(accent, 90))));
+                                .arg(accent.name(), AppTheme::css(AppTheme::withAlpha(accent, 18)),
+                                     AppTheme::css(AppTheme::withAlpha(accent, 90))));
 }
 
 // ---- the tab ----
@@ -253,7 +250,7 @@ void GeneralTab::buildProfile()
     m_tiles.clear();
     m_workflowRows.clear();
     const Json &record = m_profile->record();
-    const auto &c = AppTheme::settingsColors();
+    const auto &c = AppTheme::palette();
     if (StoreProfile::isPending(record))
         m_profileLayout->addWidget(buildPendingNotice());
     m_profileLayout->addWidget(buildIdentityCard());
@@ -262,7 +259,7 @@ void GeneralTab::buildProfile()
     m_profileLayout->addWidget(buildBrandingCard());
     m_profileLayout->addWidget(buildKycCard());
     m_profileLayout->addWidget(buildGstCard());
-    m_profileLayout->addWidget(buildInfoCard(QStringLiteral("currency"), Icons::wallet, c.green));
+    m_profileLayout->addWidget(buildInfoCard(QStringLiteral("currency"), Icons::wallet, c.positive));
     // Built with the cards, so Tab reaches it after them.
     m_profileLayout->addWidget(buildWorkflowCard());
     showWorkflow();
@@ -270,21 +267,21 @@ void GeneralTab::buildProfile()
 
 QWidget *GeneralTab::buildPendingNotice()
 {
-    const auto &c = AppTheme::settingsColors();
+    const auto &c = AppTheme::palette();
     auto *notice = new QFrame(this);
     notice->setObjectName(QStringLiteral("pendingNotice"));
     notice->setStyleSheet(QStringLiteral("QFrame#pendingNotice { background: %1; border: 1px solid %2; border-radius: 12px; }")
-                              .arg(c.amberFill.name(), rgba(AppTheme::withAlpha(c.amber, 90))));
+                              .arg(c.warningFill.name(), AppTheme::css(AppTheme::withAlpha(c.warning, 90))));
     auto *row = new QHBoxLayout(notice);
     row->setContentsMargins(14, 10, 10, 10);
     row->setSpacing(10);
-    row->addWidget(iconLabel(Icons::reportProblem, 22, c.amber, notice), 0, Qt::AlignTop);
+    row->addWidget(iconLabel(Icons::reportProblem, 22, c.warning, notice), 0, Qt::AlignTop);
     auto *text = new QLabel(notice);
     text->setObjectName(QStringLiteral("pendingText"));
     text->setTextFormat(Qt::RichText);
     text->setWordWrap(true);
     text->setText(QStringLiteral("Your store is <b>pending approval</b>. Upload all KYC documents to speed up verification."));
-    setLabelColor(text, c.ink);
+    setLabelColor(text, c.inkSlate);
     row->addWidget(text, 1);
     auto *contact = new QPushButton(QStringLiteral("Contact Us"), notice);
     contact->setObjectName(QStringLiteral("noticeContactUs"));
@@ -297,14 +294,14 @@ QWidget *GeneralTab::buildPendingNotice()
 
 QWidget *GeneralTab::buildIdentityCard()
 {
-    const auto &c = AppTheme::settingsColors();
+    const auto &c = AppTheme::palette();
     const Json &record = m_profile->record();
     QFrame *frame = SettingsWidgets::card(QStringLiteral("card_identity"), this);
     const StoreProfile::InfoCard info = StoreProfile::infoCards(record).at(0);
     QHBoxLayout *titleRow = nullptr;
-    frame->layout()->addWidget(SettingsWidgets::cardHead(Icons::store, c.blue, info.title, info.subtitle, true, frame, &titleRow));
+    frame->layout()->addWidget(SettingsWidgets::cardHead(Icons::store, c.info, info.title, info.subtitle, true, frame, &titleRow));
     if (StoreProfile::isPending(record)) {
-        QLabel *pending = SettingsWidgets::badge(QStringLiteral("Pending Review"), c.amber, c.amberFill, frame);
+        QLabel *pending = SettingsWidgets::badge(QStringLiteral("Pending Review"), c.warning, c.warningFill, frame);
         pending->setObjectName(QStringLiteral("pendingReviewBadge"));
         titleRow->addWidget(pending);
     }
@@ -333,7 +330,7 @@ QWidget *GeneralTab::buildInfoCard(const QString &name, QStringView icon, const 
 
 QWidget *GeneralTab::buildBrandingCard()
 {
-    const auto &c = AppTheme::settingsColors();
+    const auto &c = AppTheme::palette();
     const Json branding = StoreProfile::nested(m_profile->record(), "branding");
     const StoreProfile::InfoCard info = StoreProfile::brandingRows(m_profile->record());
     QFrame *frame = SettingsWidgets::card(QStringLiteral("card_branding"), this);
@@ -353,13 +350,13 @@ QWidget *GeneralTab::buildBrandingCard()
 
 QWidget *GeneralTab::buildKycCard()
 {
-    const auto &c = AppTheme::settingsColors();
+    const auto &c = AppTheme::palette();
     QFrame *frame = SettingsWidgets::card(QStringLiteral("card_kyc"), this);
     QHBoxLayout *titleRow = nullptr;
-    frame->layout()->addWidget(SettingsWidgets::cardHead(Icons::shieldTick, c.amber, QStringLiteral("KYC Verification"),
+    frame->layout()->addWidget(SettingsWidgets::cardHead(Icons::shieldTick, c.warning, QStringLiteral("KYC Verification"),
                                         QStringLiteral("Identity and business documents for compliance — one-time upload only"),
                                         true, frame, &titleRow));
-    m_kycCount = SettingsWidgets::badge(StoreProfile::countText(m_profile->record()), c.amber, c.amberFill, frame);
+    m_kycCount = SettingsWidgets::badge(StoreProfile::countText(m_profile->record()), c.warning, c.warningFill, frame);
     m_kycCount->setObjectName(QStringLiteral("kycCount"));
     titleRow->insertWidget(titleRow->count() - 1, m_kycCount);
     frame->layout()->addWidget(dividerLine(frame));
@@ -395,7 +392,7 @@ QWidget *GeneralTab::buildKycCard()
     setLabelColor(line, c.muted);
     row->addWidget(line, 1);
     row->addWidget(SettingsWidgets::contactUsButton(footer));
-    m_submit = SettingsWidgets::solidButton(QStringLiteral("Submit"), QStringLiteral("kycSubmit"), c.green, footer);
+    m_submit = SettingsWidgets::solidButton(QStringLiteral("Submit"), QStringLiteral("kycSubmit"), c.positive, footer);
     connect(m_submit, &QPushButton::clicked, this, [this] { spawn(m_profile->submit()); });
     bindWriteButton(m_profile->submitWrite(), m_submit);
     row->addWidget(m_submit);
@@ -421,15 +418,15 @@ void GeneralTab::showKyc()
 
 QWidget *GeneralTab::buildGstCard()
 {
-    const auto &c = AppTheme::settingsColors();
+    const auto &c = AppTheme::palette();
     const Json gst = StoreProfile::nested(m_profile->record(), "gst");
     const StoreProfile::InfoCard info = StoreProfile::gstCard(m_profile->record());
     QFrame *frame = SettingsWidgets::card(QStringLiteral("card_gst"), this);
     QHBoxLayout *titleRow = nullptr;
-    frame->layout()->addWidget(SettingsWidgets::cardHead(Icons::percent, c.green, info.title, info.subtitle, true, frame, &titleRow));
+    frame->layout()->addWidget(SettingsWidgets::cardHead(Icons::percent, c.positive, info.title, info.subtitle, true, frame, &titleRow));
     const QString gstin = StoreProfile::text(gst, "gst_in");
     if (!gstin.isEmpty()) {
-        QLabel *chip = SettingsWidgets::badge(gstin, c.blue, c.blueFill, frame);
+        QLabel *chip = SettingsWidgets::badge(gstin, c.info, c.accentFill, frame);
         chip->setObjectName(QStringLiteral("gstinChip"));
         chip->setToolTip(gstin);
         chip->setText(chip->fontMetrics().elidedText(gstin, Qt::ElideRight, 160));
@@ -448,9 +445,9 @@ QWidget *GeneralTab::buildGstCard()
 
 QWidget *GeneralTab::buildWorkflowCard()
 {
-    const auto &c = AppTheme::settingsColors();
+    const auto &c = AppTheme::palette();
     QFrame *frame = SettingsWidgets::card(QStringLiteral("card_workflow"), this);
-    frame->layout()->addWidget(SettingsWidgets::cardHead(Icons::workflow, c.blue, QStringLiteral("POS Customer Workflow"),
+    frame->layout()->addWidget(SettingsWidgets::cardHead(Icons::workflow, c.info, QStringLiteral("POS Customer Workflow"),
                                         QStringLiteral("How customer phone number is collected"), false, frame));
     frame->layout()->addWidget(dividerLine(frame));
     for (const CustomerWorkflow::Option &option : CustomerWorkflow::options()) {
@@ -471,7 +468,7 @@ QWidget *GeneralTab::buildWorkflowCard()
         texts->setSpacing(2);
         auto *title = new QLabel(option.title, row);
         title->setObjectName(QStringLiteral("workflowTitle"));
-        setLabelColor(title, c.ink);
+        setLabelColor(title, c.inkSlate);
         texts->addWidget(title);
         auto *description = new QLabel(option.description, row);
         description->setWordWrap(true);
@@ -489,19 +486,19 @@ QWidget *GeneralTab::buildWorkflowCard()
 
 void GeneralTab::showWorkflow()
 {
-    const auto &c = AppTheme::settingsColors();
+    const auto &c = AppTheme::palette();
     for (QPushButton *row : std::as_const(m_workflowRows)) {
         const bool chosen = row->property("value").toString() == m_workflow->workflow();
         row->setProperty("chosen", chosen);
         row->setStyleSheet(QStringLiteral("QPushButton#%1 { text-align: left; background: %2; border: %3px solid %4;"
                                           " border-radius: 10px; } QPushButton#%1:focus { border: 2px solid %5; }")
-                               .arg(row->objectName(), chosen ? c.blueFill.name() : c.card.name())
+                               .arg(row->objectName(), chosen ? c.accentFill.name() : c.surface.name())
                                .arg(chosen ? 2 : 1)
-                               .arg(chosen ? c.blue.name() : c.line.name(), c.ink.name()));
+                               .arg(chosen ? c.info.name() : c.line.name(), c.inkSlate.name()));
         auto *marker = row->findChild<QLabel *>(QStringLiteral("workflowMarker"));
         if (chosen) {
             marker->setStyleSheet(QString());
-            marker->setPixmap(svgIconPixmap(Icons::checkCircle, 22, c.blue, devicePixelRatioF()));
+            marker->setPixmap(svgIconPixmap(Icons::checkCircle, 22, c.info, devicePixelRatioF()));
         } else {
             marker->setPixmap(QPixmap());
             marker->setStyleSheet(QStringLiteral("border: 2px solid %1; border-radius: 11px;").arg(c.faint.name()));

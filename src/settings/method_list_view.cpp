@@ -135,16 +135,16 @@ QList<CardControl> MethodCardDelegate::controls(const QRect &card, const QModelI
 
 void MethodCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const auto &c = AppTheme::settingsColors();
+    const auto &c = AppTheme::palette();
     const bool on = index.data(MethodListModel::OnRole).toBool();
-    const QColor tone = on ? c.blue : c.grey;
+    const QColor tone = on ? c.info : c.muted;
     const qreal ratio = painter->device()->devicePixelRatioF();
     const QRectF card = QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(card, 14, 14);
-    painter->fillPath(shape, c.card);
+    painter->fillPath(shape, c.surface);
 
     // The leading square: the provider's logo once it came, else the emblem on its tint.
     const QRectF emblem = emblemRect(card);
@@ -158,7 +158,7 @@ void MethodCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         painter->drawPixmap(emblem, logo, QRectF(logo.rect()));
         painter->restore();
     } else {
-        painter->fillPath(square, on ? c.blueFill : c.greyFill);
+        painter->fillPath(square, on ? c.accentFill : c.surfaceAlt);
         painter->drawPixmap(QPointF(emblem.center().x() - 11, emblem.center().y() - 11), icon(m_icon, 22, tone, ratio));
     }
 
@@ -168,7 +168,7 @@ void MethodCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const double width = std::max(0.0, edit.left() - 8 - left);
     const QFont title = titleFont();
     painter->setFont(title);
-    painter->setPen(c.ink);
+    painter->setPen(c.inkSlate);
     const QRectF titleBox(left, card.center().y() - 21, width, 22);
     painter->drawText(titleBox, Qt::AlignLeft | Qt::AlignVCenter,
                       QFontMetricsF(title).elidedText(index.data(MethodListModel::TitleRole).toString(), Qt::ElideRight, width));
@@ -186,12 +186,12 @@ void MethodCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const std::optional<int> focusedAction = current && grid ? grid->focusedControl() : std::nullopt;
     if (option.state.testFlag(QStyle::State_MouseOver)) {
         painter->setPen(Qt::NoPen);
-        painter->setBrush(c.greyFill);
+        painter->setBrush(c.surfaceAlt);
         painter->drawEllipse(edit);
     }
     painter->drawPixmap(QPointF(edit.center().x() - 9, edit.center().y() - 9), icon(Icons::edit, 18, c.muted, ratio));
     if (focusedAction == Edit) {
-        painter->setPen(QPen(c.blue, 2));
+        painter->setPen(QPen(c.info, 2));
         painter->setBrush(Qt::NoBrush);
         painter->drawEllipse(edit.adjusted(1, 1, -1, -1));
     }
@@ -200,9 +200,9 @@ void MethodCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     // The outline: faint blue when on; the primary colour around the card that has the keyboard.
     painter->setBrush(Qt::NoBrush);
     if (current && !focusedAction)
-        painter->setPen(QPen(AppTheme::colors().primary, 2));
+        painter->setPen(QPen(AppTheme::palette().accent, 2));
     else
-        painter->setPen(QPen(on ? AppTheme::withAlpha(c.blue, 70) : c.line, 1));
+        painter->setPen(QPen(on ? AppTheme::withAlpha(c.info, 70) : c.line, 1));
     painter->drawPath(shape);
     painter->restore();
 }

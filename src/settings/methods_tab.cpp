@@ -29,7 +29,7 @@ constexpr int kSheetWidth = 560;
 
 QPushButton *darkButton(const QString &text, const QString &name, QWidget *parent)
 {
-    QPushButton *button = SettingsWidgets::solidButton(text, name, AppTheme::settingsColors().ink, parent);
+    QPushButton *button = SettingsWidgets::solidButton(text, name, AppTheme::palette().inkSlate, parent);
     button->setMinimumHeight(44);
     return button;
 }
@@ -252,7 +252,7 @@ PaymentMethodSheet::PaymentMethodSheet(MethodSettingsModel *model, std::optional
     : QWidget(parent), m_model(model), m_write(new WriteOnce(model->thing(), this)), m_method(std::move(method))
 {
     setObjectName(QStringLiteral("PaymentMethodSheet"));
-    const auto &c = AppTheme::settingsColors();
+    const auto &c = AppTheme::palette();
     const bool editing = m_method.has_value();
     if (editing) {
         const auto chosen = m_method->find("payment_method_template_id");
@@ -264,7 +264,7 @@ PaymentMethodSheet::PaymentMethodSheet(MethodSettingsModel *model, std::optional
                                   &outer);
     auto *box = new QFrame(this);
     box->setObjectName(QStringLiteral("passChargesBox"));
-    box->setStyleSheet(QStringLiteral("QFrame#passChargesBox { background: %1; border-radius: 10px; }").arg(c.blueFill.name()));
+    box->setStyleSheet(QStringLiteral("QFrame#passChargesBox { background: %1; border-radius: 10px; }").arg(c.accentFill.name()));
     auto *boxRow = new QHBoxLayout(box);
     boxRow->setContentsMargins(12, 10, 12, 10);
     m_passCharges = new QCheckBox(QStringLiteral("Pass gateway charges to customer"), box);

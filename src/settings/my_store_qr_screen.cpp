@@ -11,6 +11,7 @@
 #include "ui/cached_network_image.h"
 #include "ui/card_grid_view.h"
 #include "ui/icons.h"
+#include "ui/kit/banner.h"
 #include "ui/pull_to_refresh.h"
 #include "ui/record_list_model.h"
 #include "ui/scan_code.h"
@@ -57,23 +58,6 @@ QFont monospaceFont(int pixelSize)
     return font;
 }
 
-// The banner's pale blue ground with a large, faint scanner emblem at its top right.
-class QrBanner : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.fillRect(rect(), AppTheme::settingsColors().blueFill);
-        paintSvgIcon(p, QRectF(width() - 170, -30, 150, 150), Icons::qrCodeScanner,
-                     AppTheme::withAlpha(AppTheme::settingsColors().blue, 18));
-    }
-};
-
 // The white panel with curved top corners that the body stands on.
 class BodyPanel : public QWidget
 {
@@ -87,7 +71,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         QPainterPath shape;
         shape.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, kPanelRadius), kPanelRadius, kPanelRadius);
-        p.fillPath(shape, AppTheme::settingsColors().card);
+        p.fillPath(shape, AppTheme::palette().surface);
     }
 };
 } // namespace
@@ -130,17 +114,17 @@ public:
         const Json *entry = RecordListModel::recordAt(index);
         if (!entry)
             return;
-        const auto &c = AppTheme::settingsColors();
+        const auto &c = AppTheme::palette();
         const bool active = StoreQrModel::isActive(*entry);
         const bool known = StoreQrModel::qrIdOf(*entry).has_value();
-        const QColor tone = active ? c.green : c.grey;
+        const QColor tone = active ? c.positive : c.muted;
         const qreal ratio = painter->device()->devicePixelRatioF();
         const QRectF card = QRectF(option.rect).adjusted(1, 1, -1, -1);
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         QPainterPath shape;
         shape.addRoundedRect(card, 14, 14);
-        painter->fillPath(shape, c.card);
+        painter->fillPath(shape, c.surface);
 
         // The faint glyph in the lower right corner.
         painter->save();
@@ -164,7 +148,7 @@ public:
         painter->drawText(date, Qt::AlignLeft | Qt::AlignVCenter,
                           QFontMetricsF(small).elidedText(StoreQrModel::linkedDateText(*entry), Qt::ElideRight, date.width()));
         painter->setPen(QPen(AppTheme::withAlpha(tone, 90), 1));
-        painter->setBrush(active ? c.greenFill : c.greyFill);
+        painter->setBrush(active ? c.positiveFill : c.surfaceAlt);
         painter->drawRoundedRect(pill, 11, 11);
         painter->drawPixmap(QPointF(pill.left() + 8, pill.center().y() - 7),
                             icon(active ? Icons::checkCircle : Icons::crossedCircle, 14, tone, ratio));
@@ -182,13 +166,13 @@ public:
                           QStringLiteral("QR IDENTIFIER"));
         const QFont mono = monospaceFont(13);
         painter->setFont(mono);
-        painter->setPen(c.ink);
+        painter->setPen(c.inkSlate);
         painter->drawText(QRectF(card.left() + pad, verify.top() + 14, textWidth, 22), Qt::AlignLeft | Qt::AlignVCenter,
                           QFontMetricsF(mono).elidedText(StoreQrModel::qrIdText(*entry), Qt::ElideRight, textWidth));
 
-        const QColor action = known ? c.blue : c.faint;
+        const QColor action = known ? c.info : c.faint;
         painter->setPen(QPen(AppTheme::withAlpha(action, 80), 1));
-        painter->setBrush(known ? c.blueFill : c.greyFill);
+        painter->setBrush(known ? c.accentFill : c.surfaceAlt);
         painter->drawRoundedRect(verify, 10, 10);
         QFont button = boldFont(AppTheme::TextStyle::LabelLarge);
         painter->setFont(button);
@@ -199,7 +183,7 @@ public:
         // The border in the status colour; the primary colour around the card that has the keyboard.
         const bool focused = (option.state & QStyle::State_HasFocus) != 0;
         painter->setBrush(Qt::NoBrush);
-        painter->setPen(QPen(focused ? AppTheme::colors().primary : AppTheme::withAlpha(tone, 150), focused ? 2 : 1.5));
+        painter->setPen(QPen(focused ? AppTheme::palette().accent : AppTheme::withAlpha(tone, 150), focused ? 2 : 1.5));
         painter->drawPath(shape);
         painter->restore();
     }
@@ -256,7 +240,7 @@ MyStoreQrScreen::MyStoreQrScreen(QString storeId, QString storeName, QWidget *pa
     setObjectName(QStringLiteral("MyStoreQrScreen"));
     setTitle(QStringLiteral("Store QR Assets"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#MyStoreQrScreen { background: %1; }").arg(AppTheme::settingsColors().blueFill.name()));
+    setStyleSheet(QStringLiteral("#MyStoreQrScreen { background: %1; }").arg(AppTheme::palette().accentFill.name()));
     m_records = new LinkedQrListModel(this);
     setHeader(buildExpandedBanner());
     setContent(buildBody());
@@ -273,8 +257,10 @@ CardGridView *MyStoreQrScreen::linkedList() const { return m_grid; }
 
 QWidget *MyStoreQrScreen::buildExpandedBanner()
 {
-    const auto &c = AppTheme::settingsColors();
-    auto *banner = new QrBanner(this);
+    const auto &c = AppTheme::palette();
+    // The banner's pale blue ground with a large, faint scanner emblem at its top right.
+    const Kit::BannerWash::Mark mark{.icon = Icons::qrCodeScanner, .fromRight = 95, .top = 45, .role = Kit::Role::info};
+    auto *banner = new Kit::BannerWash(mark, this);
     banner->setObjectName(QStringLiteral("qrBanner"));
     banner->setFixedHeight(112);
     auto *row = new QHBoxLayout(banner);
@@ -288,13 +274,13 @@ QWidget *MyStoreQrScreen::buildExpandedBanner()
     auto *title = new QLabel(QStringLiteral("Store QR Assets"), banner);
     title->setObjectName(QStringLiteral("qrTitle"));
     title->setFont(boldFont(AppTheme::TextStyle::HeadlineSmall));
-    setLabelColor(title, c.ink);
+    setLabelColor(title, c.inkSlate);
     titles->addWidget(title);
     m_countTag = new QLabel(banner);
     m_countTag->setObjectName(QStringLiteral("qrCountTag"));
     m_countTag->setFont(boldFont(AppTheme::TextStyle::LabelSmall));
     m_countTag->setContentsMargins(2, 0, 2, 0);
-    setLabelColor(m_countTag, c.blue, c.card, c.line);
+    setLabelColor(m_countTag, c.info, c.surface, c.line);
     titles->addWidget(m_countTag, 0, Qt::AlignLeft);
     row->addLayout(titles, 1);
 
@@ -303,9 +289,9 @@ QWidget *MyStoreQrScreen::buildExpandedBanner()
     auto *label = new QLabel(QStringLiteral("REGISTER"), banner);
     label->setFont(boldFont(AppTheme::TextStyle::LabelSmall));
     label->setAlignment(Qt::AlignHCenter);
-    setLabelColor(label, c.blue);
+    setLabelColor(label, c.info);
     register_->addWidget(label, 0, Qt::AlignHCenter);
-    QToolButton *add = roundIconButton(Icons::add, 44, 24, AppTheme::colors().onPrimary, c.blue, banner);
+    QToolButton *add = roundIconButton(Icons::add, 44, 24, AppTheme::palette().surface, c.info, banner);
     add->setObjectName(QStringLiteral("registerQrButton"));
     add->setAccessibleName(QStringLiteral("Register a QR sticker"));
     add->setToolTip(QStringLiteral("Register a QR sticker"));
@@ -323,7 +309,7 @@ QWidget *MyStoreQrScreen::buildBody()
 
     auto *loadingPanel = new BodyPanel(m_body);
     auto *loadingLayout = new QVBoxLayout(loadingPanel);
-    auto *spinner = new Spinner(36, AppTheme::settingsColors().blue, loadingPanel);
+    auto *spinner = new Spinner(36, AppTheme::palette().info, loadingPanel);
     spinner->setObjectName(QStringLiteral("qrSpinner"));
     loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
     m_body->addWidget(loadingPanel);
@@ -356,11 +342,11 @@ QWidget *MyStoreQrScreen::buildBody()
 
 QWidget *MyStoreQrScreen::buildStickerCard(QWidget *parent)
 {
-    const auto &c = AppTheme::settingsColors();
+    const auto &c = AppTheme::palette();
     auto *card = new QFrame(parent);
     card->setObjectName(QStringLiteral("stickerCard"));
     card->setStyleSheet(QStringLiteral("QFrame#stickerCard { background: %1; border: 1px solid %2; border-radius: 16px; }")
-                            .arg(c.card.name(), c.line.name()));
+                            .arg(c.surface.name(), c.line.name()));
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(0, 0, 0, 16);
     column->setSpacing(12);
@@ -372,7 +358,7 @@ QWidget *MyStoreQrScreen::buildStickerCard(QWidget *parent)
     head->setMinimumHeight(40);
     head->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: none; border-top-left-radius: 16px;"
                                        " border-top-right-radius: 16px; }")
-                            .arg(c.blue.name(), c.blueFill.name()));
+                            .arg(c.info.name(), c.accentFill.name()));
     column->addWidget(head);
 
     m_picture = new QStackedWidget(card);
@@ -380,7 +366,7 @@ QWidget *MyStoreQrScreen::buildStickerCard(QWidget *parent)
     m_picture->setMinimumHeight(kStickerMinHeight);
     auto *loading = new QWidget(m_picture);
     auto *loadingLayout = new QVBoxLayout(loading);
-    loadingLayout->addWidget(new Spinner(28, c.blue, loading), 0, Qt::AlignCenter);
+    loadingLayout->addWidget(new Spinner(28, c.info, loading), 0, Qt::AlignCenter);
     m_picture->addWidget(loading);
     auto *missing = new QWidget(m_picture);
     missing->setObjectName(QStringLiteral("stickerMissing"));
@@ -413,8 +399,8 @@ QWidget *MyStoreQrScreen::buildStickerCard(QWidget *parent)
                                          " padding: 10px 16px; font-weight: bold; }"
                                          " QPushButton:disabled { background: %3; color: %4; }"
                                          " QPushButton:focus { border: 2px solid %5; }")
-                              .arg(AppTheme::colors().onPrimary.name(), c.blue.name(), c.greyFill.name(), c.faint.name(),
-                                   c.ink.name()));
+                              .arg(AppTheme::palette().surface.name(), c.info.name(), c.surfaceAlt.name(), c.faint.name(),
+                                   c.inkSlate.name()));
     connect(m_save, &QPushButton::clicked, this, [this] { spawn(m_model->downloadSticker()); });
     auto *saveRow = new QHBoxLayout;
     saveRow->setContentsMargins(16, 0, 16, 0);
@@ -425,7 +411,7 @@ QWidget *MyStoreQrScreen::buildStickerCard(QWidget *parent)
 
 QWidget *MyStoreQrScreen::buildLinkedQRsList(QWidget *parent)
 {
-    const auto &c = AppTheme::settingsColors();
+    const auto &c = AppTheme::palette();
     auto *section = new QWidget(parent);
     section->setObjectName(QStringLiteral("linkedSection"));
     auto *column = new QVBoxLayout(section);
@@ -440,7 +426,7 @@ QWidget *MyStoreQrScreen::buildLinkedQRsList(QWidget *parent)
     head->addWidget(title, 1);
     auto *refresh = new QToolButton(section);
     refresh->setObjectName(QStringLiteral("refreshLinksButton"));
-    refresh->setIcon(QIcon(svgIconPixmap(Icons::refresh, 22, c.blue)));
+    refresh->setIcon(QIcon(svgIconPixmap(Icons::refresh, 22, c.info)));
     refresh->setToolTip(QStringLiteral("Refresh Links"));
     refresh->setAccessibleName(QStringLiteral("Refresh Links"));
     refresh->setAutoRaise(true);
@@ -458,7 +444,7 @@ QWidget *MyStoreQrScreen::buildLinkedQRsList(QWidget *parent)
     auto *emptyTitle = new QLabel(QStringLiteral("No tags linked"), m_noLinks);
     emptyTitle->setObjectName(QStringLiteral("noLinksTitle"));
     emptyTitle->setFont(boldFont(AppTheme::TextStyle::TitleMedium));
-    setLabelColor(emptyTitle, c.ink);
+    setLabelColor(emptyTitle, c.inkSlate);
     empty->addWidget(emptyTitle, 0, Qt::AlignHCenter);
     auto *emptyText = new QLabel(QStringLiteral("Tap the + ADD icon above to register."), m_noLinks);
     setLabelColor(emptyText, c.muted);
@@ -554,10 +540,10 @@ void MyStoreQrScreen::updateView()
     m_save->setEnabled(m_model->canSaveSticker());
     if (m_model->isDownloading()) {
         m_save->setText(QStringLiteral("Downloading..."));
-        m_save->setIcon(QIcon(Spinner::pixmap(18, AppTheme::settingsColors().faint, 0)));
+        m_save->setIcon(QIcon(Spinner::pixmap(18, AppTheme::palette().faint, 0)));
     } else {
         m_save->setText(QStringLiteral("Save Sticker"));
-        m_save->setIcon(QIcon(svgIconPixmap(Icons::download, 18, AppTheme::colors().onPrimary)));
+        m_save->setIcon(QIcon(svgIconPixmap(Icons::download, 18, AppTheme::palette().surface)));
     }
 
     if (m_records->records() != linked)

@@ -187,7 +187,7 @@ void PayoutCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     if (!accounts || index.row() >= accounts->rowCount())
         return;
     const StoreBankDetails &account = accounts->account(index.row());
-    const auto &c = AppTheme::settingsColors();
+    const auto &c = AppTheme::palette();
     const bool cash = account.isCash();
     const qreal ratio = painter->device()->devicePixelRatioF();
     const QRectF card = QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5);
@@ -195,13 +195,13 @@ void PayoutCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(card, 14, 14);
-    painter->fillPath(shape, c.card);
+    painter->fillPath(shape, c.surface);
 
     // The head: the emblem, the title over the subtitle, the edit button.
-    const QColor accent = cash ? c.amber : c.indigo;
+    const QColor accent = cash ? c.warning : c.indigo;
     const QRectF emblem(card.left() + kPad, card.top() + kPad, kHead, kHead);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(cash ? c.amberFill : c.indigoFill);
+    painter->setBrush(cash ? c.warningFill : c.accentFill);
     painter->drawRoundedRect(emblem, 10, 10);
     painter->drawPixmap(QPointF(emblem.center().x() - 11, emblem.center().y() - 11),
                         icon(cash ? Icons::wallet : Icons::bank, 22, accent, ratio));
@@ -210,7 +210,7 @@ void PayoutCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const double textWidth = std::max(0.0, edit.left() - 8 - textLeft);
     const QFont titleFont = boldFont(AppTheme::TextStyle::BodyLarge);
     painter->setFont(titleFont);
-    painter->setPen(c.ink);
+    painter->setPen(c.inkSlate);
     painter->drawText(QRectF(textLeft, emblem.top(), textWidth, 24), Qt::AlignLeft | Qt::AlignVCenter,
                       QFontMetricsF(titleFont).elidedText(PayoutListModel::titleOf(account), Qt::ElideRight, textWidth));
     const QFont small = AppTheme::textStyle(AppTheme::TextStyle::BodySmall);
@@ -223,12 +223,12 @@ void PayoutCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const bool editFocused = current && grid && grid->focusedControl() == Edit;
     if (option.state.testFlag(QStyle::State_MouseOver)) {
         painter->setPen(Qt::NoPen);
-        painter->setBrush(c.greyFill);
+        painter->setBrush(c.surfaceAlt);
         painter->drawEllipse(edit);
     }
     painter->drawPixmap(QPointF(edit.center().x() - 9, edit.center().y() - 9), icon(Icons::edit, 18, c.muted, ratio));
     if (editFocused) {
-        painter->setPen(QPen(c.blue, 2));
+        painter->setPen(QPen(c.info, 2));
         painter->setBrush(Qt::NoBrush);
         painter->drawEllipse(edit.adjusted(1, 1, -1, -1));
     }
@@ -247,10 +247,10 @@ void PayoutCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         const double labelWidth = bodyMetrics.horizontalAdvance(row.label) + 2;
         painter->drawText(line, Qt::AlignLeft | Qt::AlignVCenter, row.label);
         if (row.badge) {
-            paintPill(painter, line.right(), line.center().y(), true, row.value, c.blue, c.blueFill, {}, ratio);
+            paintPill(painter, line.right(), line.center().y(), true, row.value, c.info, c.accentFill, {}, ratio);
         } else {
             painter->setFont(body);
-            painter->setPen(c.ink);
+            painter->setPen(c.inkSlate);
             const double room = std::max(0.0, line.width() - labelWidth - 16);
             painter->drawText(line, Qt::AlignRight | Qt::AlignVCenter,
                               bodyMetrics.elidedText(row.value, Qt::ElideMiddle, room));
@@ -259,10 +259,10 @@ void PayoutCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     }
     if (account.isDefault)
         paintPill(painter, card.left() + kPad, y - kRowGap + 12 + kBadgeHeight / 2.0, false,
-                  QStringLiteral("Default Account"), c.green, c.greenFill, Icons::checkCircle, ratio);
+                  QStringLiteral("Default Account"), c.positive, c.positiveFill, Icons::checkCircle, ratio);
 
     painter->setBrush(Qt::NoBrush);
-    painter->setPen(current && !editFocused ? QPen(AppTheme::colors().primary, 2) : QPen(c.line, 1));
+    painter->setPen(current && !editFocused ? QPen(AppTheme::palette().accent, 2) : QPen(c.line, 1));
     painter->drawPath(shape);
     painter->restore();
 }
@@ -309,13 +309,13 @@ QRectF YearFilterBox::badgeRect(const QRectF &area)
 
 void YearFilterBox::paintBadge(QPainter *painter, const QRectF &area)
 {
-    const auto &c = AppTheme::settingsColors();
+    const auto &c = AppTheme::palette();
     const QRectF badge = badgeRect(area);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(c.greenFill);
+    painter->setBrush(c.positiveFill);
     painter->drawRoundedRect(badge, 10, 10);
     painter->setFont(boldFont(AppTheme::TextStyle::LabelSmall));
-    painter->setPen(c.green);
+    painter->setPen(c.positive);
     painter->drawText(badge, Qt::AlignCenter, QLatin1String(kBadge));
 }
 

@@ -31,7 +31,7 @@ QLabel *boldLabel(const QString &text, QWidget *parent)
     QFont font = label->font();
     font.setBold(true);
     label->setFont(font);
-    setLabelColor(label, AppTheme::settingsColors().ink);
+    setLabelColor(label, AppTheme::palette().inkSlate);
     return label;
 }
 
@@ -167,7 +167,7 @@ PayoutAccountSheet::PayoutAccountSheet(PayoutAccountsModel *model, PayoutAccount
       m_form(std::move(form))
 {
     setObjectName(QStringLiteral("PayoutAccountSheet"));
-    const auto &c = AppTheme::settingsColors();
+    const auto &c = AppTheme::palette();
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(20, 8, 20, 16);
     outer->setSpacing(12);
@@ -232,7 +232,7 @@ PayoutAccountSheet::PayoutAccountSheet(PayoutAccountsModel *model, PayoutAccount
 
     auto *flags = new QFrame(bodyWidget);
     flags->setObjectName(QStringLiteral("payoutFlags"));
-    flags->setStyleSheet(QStringLiteral("QFrame#payoutFlags { background: %1; border-radius: 10px; }").arg(c.greyFill.name()));
+    flags->setStyleSheet(QStringLiteral("QFrame#payoutFlags { background: %1; border-radius: 10px; }").arg(c.surfaceAlt.name()));
     auto *flagColumn = new QVBoxLayout(flags);
     flagColumn->setContentsMargins(14, 8, 14, 8);
     const auto flagRow = [flags, flagColumn, &c](const QString &title, const QString &note, const QString &name, bool on) {
@@ -266,7 +266,7 @@ PayoutAccountSheet::PayoutAccountSheet(PayoutAccountsModel *model, PayoutAccount
 
     QPushButton *saveButton = SettingsWidgets::solidButton(m_form.editing ? QStringLiteral("UPDATE ACCOUNT")
                                                                           : QStringLiteral("CREATE ACCOUNT"),
-                                                           QStringLiteral("savePayoutButton"), c.blue, this);
+                                                           QStringLiteral("savePayoutButton"), c.info, this);
     saveButton->setMinimumHeight(44);
     connect(saveButton, &QPushButton::clicked, this, [this] { spawn(save()); });
     bindWriteButton(m_write, saveButton);

@@ -37,7 +37,7 @@ QrManualEntryDialog::QrManualEntryDialog(QWidget *parent) : QWidget(parent)
     m_field->setObjectName(QStringLiteral("qrUuidField"));
     m_field->setAccessibleName(QStringLiteral("QR UUID"));
     m_field->setPlaceholderText(QStringLiteral("xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx"));
-    QAction *paste = m_field->addAction(QIcon(svgIconPixmap(Icons::contentPaste, 20, AppTheme::settingsColors().muted)),
+    QAction *paste = m_field->addAction(QIcon(svgIconPixmap(Icons::contentPaste, 20, AppTheme::palette().muted)),
                                         QLineEdit::TrailingPosition);
     paste->setObjectName(QStringLiteral("qrPasteAction"));
     paste->setToolTip(QStringLiteral("Paste"));

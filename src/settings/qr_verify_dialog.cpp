@@ -34,7 +34,7 @@ QrVerifyDialog::QrVerifyDialog(QString qrId, QString storeId, QWidget *parent)
     : QWidget(parent), m_qrId(std::move(qrId)), m_storeId(std::move(storeId))
 {
     setObjectName(QStringLiteral("qrVerify"));
-    const auto &c = AppTheme::settingsColors();
+    const auto &c = AppTheme::palette();
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 18, 20, 14);
     column->setSpacing(14);
@@ -44,7 +44,7 @@ QrVerifyDialog::QrVerifyDialog(QString qrId, QString storeId, QWidget *parent)
     auto *emblem = iconLabel(Icons::verified, 22, c.indigo, this);
     emblem->setFixedSize(40, 40);
     emblem->setAlignment(Qt::AlignCenter);
-    emblem->setStyleSheet(QStringLiteral("background: %1; border-radius: 20px;").arg(c.indigoFill.name()));
+    emblem->setStyleSheet(QStringLiteral("background: %1; border-radius: 20px;").arg(c.accentFill.name()));
     titleRow->addWidget(emblem);
     auto *title = new QLabel(QStringLiteral("QR Verification"), this);
     title->setObjectName(QStringLiteral("qrVerifyTitle"));
@@ -71,18 +71,18 @@ QrVerifyDialog::QrVerifyDialog(QString qrId, QString storeId, QWidget *parent)
     loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
     m_pages->addWidget(loading);
 
-    QFrame *errorBox = tintedBox(QStringLiteral("qrVerifyErrorBox"), AppTheme::extraColors().alertWash,
-                                 AppTheme::withAlpha(AppTheme::extraColors().alert, 60), m_pages);
+    QFrame *errorBox = tintedBox(QStringLiteral("qrVerifyErrorBox"), AppTheme::palette().negativeWash,
+                                 AppTheme::withAlpha(AppTheme::palette().negative, 60), m_pages);
     auto *errorRow = new QHBoxLayout(errorBox);
     errorRow->setContentsMargins(14, 12, 14, 12);
     errorRow->setSpacing(10);
-    errorRow->addWidget(iconLabel(Icons::errorOutline, 22, AppTheme::extraColors().alert, errorBox), 0, Qt::AlignTop);
+    errorRow->addWidget(iconLabel(Icons::errorOutline, 22, AppTheme::palette().negative, errorBox), 0, Qt::AlignTop);
     m_errorLabel = new QLabel(errorBox);
     m_errorLabel->setObjectName(QStringLiteral("qrVerifyError"));
     m_errorLabel->setWordWrap(true);
     m_errorLabel->setTextFormat(Qt::PlainText);
     m_errorLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    setLabelColor(m_errorLabel, AppTheme::extraColors().alert);
+    setLabelColor(m_errorLabel, AppTheme::palette().negative);
     errorRow->addWidget(m_errorLabel, 1);
     auto *errorPage = new QWidget(m_pages);
     auto *errorLayout = new QVBoxLayout(errorPage);
@@ -152,9 +152,9 @@ void QrVerifyDialog::showError(const QString &text)
 
 void QrVerifyDialog::showResult(const QrVerifyResult &result)
 {
-    const auto &c = AppTheme::settingsColors();
-    const QColor tone = result.matches ? c.green : c.amber;
-    QFrame *status = tintedBox(QStringLiteral("qrVerifyStatusBox"), result.matches ? c.greenFill : c.amberFill,
+    const auto &c = AppTheme::palette();
+    const QColor tone = result.matches ? c.positive : c.warning;
+    QFrame *status = tintedBox(QStringLiteral("qrVerifyStatusBox"), result.matches ? c.positiveFill : c.warningFill,
                                AppTheme::withAlpha(tone, 70), m_result);
     auto *statusRow = new QHBoxLayout(status);
     statusRow->setContentsMargins(12, 10, 12, 10);
@@ -180,10 +180,10 @@ void QrVerifyDialog::showResult(const QrVerifyResult &result)
 
     auto *badges = new QHBoxLayout;
     badges->setSpacing(8);
-    badges->addWidget(result.active ? badge(Icons::checkCircle, QStringLiteral("Active"), c.green, c.greenFill)
-                                    : badge(Icons::crossedCircle, QStringLiteral("Inactive"), c.grey, c.greyFill));
-    badges->addWidget(result.matches ? badge(Icons::store, QStringLiteral("Matches this store"), c.indigo, c.indigoFill)
-                                     : badge(Icons::storefront, QStringLiteral("Wrong store"), c.amber, c.amberFill));
+    badges->addWidget(result.active ? badge(Icons::checkCircle, QStringLiteral("Active"), c.positive, c.positiveFill)
+                                    : badge(Icons::crossedCircle, QStringLiteral("Inactive"), c.muted, c.surfaceAlt));
+    badges->addWidget(result.matches ? badge(Icons::store, QStringLiteral("Matches this store"), c.indigo, c.accentFill)
+                                     : badge(Icons::storefront, QStringLiteral("Wrong store"), c.warning, c.warningFill));
     badges->addStretch(1);
     m_resultLayout->addLayout(badges);
     m_pages->setCurrentIndex(2);
@@ -199,7 +199,7 @@ QWidget *QrVerifyDialog::infoRow(const QString &label, const QString &value, boo
     QFont small = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
     small.setBold(true);
     caption->setFont(small);
-    setLabelColor(caption, AppTheme::settingsColors().muted);
+    setLabelColor(caption, AppTheme::palette().muted);
     column->addWidget(caption);
     auto *text = new QLabel(value, row);
     text->setObjectName(QStringLiteral("qrVerifyValue_") + QString(label).replace(QLatin1Char(' '), QLatin1Char('_')));
@@ -212,7 +212,7 @@ QWidget *QrVerifyDialog::infoRow(const QString &label, const QString &value, boo
         mono.setStyleHint(QFont::Monospace);
         text->setFont(mono);
     }
-    setLabelColor(text, AppTheme::settingsColors().ink);
+    setLabelColor(text, AppTheme::palette().inkSlate);
     column->addWidget(text);
     return row;
 }

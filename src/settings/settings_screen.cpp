@@ -8,6 +8,7 @@
 #include "ui/app_bar.h"
 #include "ui/app_theme.h"
 #include "ui/icons.h"
+#include "ui/kit/banner.h"
 #include "ui/pull_to_refresh.h"
 #include "ui/svg_icon.h"
 #include "ui/widgets.h"
@@ -21,25 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-// The banner's ground, with a large faint settings emblem tilted behind its right end.
-class SettingsBanner : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.fillRect(rect(), AppTheme::settingsColors().blueFill);
-        p.translate(width() - 60, height() / 2.0);
-        p.rotate(-20);
-        paintSvgIcon(p, QRectF(-80, -80, 160, 160), Icons::settings,
-                     AppTheme::withAlpha(AppTheme::settingsColors().blue, 20));
-    }
-};
-
 // The Shipping tab: nothing to fetch yet.
 class ShippingTab : public SettingsTab
 {
@@ -47,7 +29,7 @@ public:
     explicit ShippingTab(QWidget *parent) : SettingsTab(parent)
     {
         setObjectName(QStringLiteral("shippingTab"));
-        const auto &c = AppTheme::settingsColors();
+        const auto &c = AppTheme::palette();
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(24, 60, 24, 60);
         column->setSpacing(12);
@@ -71,7 +53,7 @@ SettingsScreen::SettingsScreen(QString storeId, QWidget *parent) : Screen(parent
 {
     setObjectName(QStringLiteral("SettingsScreen"));
     setTitle(QStringLiteral("Settings"));
-    const auto &c = AppTheme::settingsColors();
+    const auto &c = AppTheme::palette();
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#SettingsScreen { background: %1; }").arg(c.page.name()));
     setHeader(buildBanner());
@@ -154,8 +136,11 @@ void SettingsScreen::onTabChanged(const QString &label)
 
 QWidget *SettingsScreen::buildBanner()
 {
-    const auto &c = AppTheme::settingsColors();
-    auto *banner = new SettingsBanner(this);
+    const auto &c = AppTheme::palette();
+    // The banner's ground, with a large faint settings emblem tilted behind its right end.
+    const Kit::BannerWash::Mark mark{.icon = Icons::settings, .size = 160, .fromRight = 60, .rise = 0.5, .angle = -20,
+                                         .role = Kit::Role::info, .alpha = 20};
+    auto *banner = new Kit::BannerWash(mark, this);
     banner->setObjectName(QStringLiteral("settingsBanner"));
     banner->setFixedHeight(96);
     auto *row = new QHBoxLayout(banner);
@@ -169,7 +154,7 @@ QWidget *SettingsScreen::buildBanner()
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::HeadlineSmall);
     font.setBold(true);
     title->setFont(font);
-    setLabelColor(title, c.ink);
+    setLabelColor(title, c.inkSlate);
     titles->addWidget(title);
     auto *subtitle = new QLabel(QStringLiteral("Configure Store Preferences"), banner);
     subtitle->setObjectName(QStringLiteral("settingsSubtitle"));
@@ -181,7 +166,7 @@ QWidget *SettingsScreen::buildBanner()
 
 QWidget *SettingsScreen::buildChips(QWidget *parent)
 {
-    const auto &c = AppTheme::settingsColors();
+    const auto &c = AppTheme::palette();
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 2, 0, 2);
@@ -197,7 +182,7 @@ QWidget *SettingsScreen::buildChips(QWidget *parent)
                                            " padding: 6px 16px; }"
                                            " QPushButton:checked { color: %4; background: %5; border-color: %4; }"
                                            " QPushButton:focus { border: 2px solid %4; }")
-                                .arg(c.muted.name(), c.card.name(), c.line.name(), c.blue.name(), c.blueFill.name()));
+                                .arg(c.muted.name(), c.surface.name(), c.line.name(), c.info.name(), c.accentFill.name()));
         m_chipGroup->addButton(chip);
         connect(chip, &QPushButton::clicked, this, [this, label] { onTabChanged(label); });
         layout->addWidget(chip);

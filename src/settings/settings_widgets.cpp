@@ -6,6 +6,7 @@
 #include "ui/app_bar.h"
 #include "ui/app_theme.h"
 #include "ui/icons.h"
+#include "ui/kit/card.h"
 #include "ui/overlay_host.h"
 #include "ui/snack_bar_helper.h"
 #include "ui/spinner.h"
@@ -36,26 +37,14 @@ QFont sized(QFont font, qreal delta, bool bold)
     return font;
 }
 
-QString rgba(const QColor &colour) { return colour.name(QColor::HexArgb); }
 } // namespace
 
-QFrame *card(const QString &objectName, QWidget *parent)
-{
-    const auto &c = AppTheme::settingsColors();
-    auto *frame = new QFrame(parent);
-    frame->setObjectName(objectName);
-    frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 14px; }")
-                             .arg(objectName, c.card.name(), c.line.name()));
-    auto *layout = new QVBoxLayout(frame);
-    layout->setContentsMargins(18, 16, 18, 16);
-    layout->setSpacing(10);
-    return frame;
-}
+QFrame *card(const QString &objectName, QWidget *parent) { return new Kit::Card(objectName, parent); }
 
 QWidget *cardHead(QStringView icon, const QColor &accent, const QString &title, const QString &subtitle, bool readOnly,
                   QWidget *parent, QHBoxLayout **titleRow)
 {
-    const auto &c = AppTheme::settingsColors();
+    const auto &c = AppTheme::palette();
     auto *head = new QWidget(parent);
     auto *row = new QHBoxLayout(head);
     row->setContentsMargins(0, 0, 0, 0);
@@ -64,7 +53,7 @@ QWidget *cardHead(QStringView icon, const QColor &accent, const QString &title, 
     emblem->setFixedSize(40, 40);
     emblem->setAlignment(Qt::AlignCenter);
     emblem->setPixmap(svgIconPixmap(icon, 22, accent, head->devicePixelRatioF()));
-    emblem->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px;").arg(rgba(AppTheme::withAlpha(accent, 28))));
+    emblem->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px;").arg(AppTheme::css(AppTheme::withAlpha(accent, 28))));
     row->addWidget(emblem, 0, Qt::AlignTop);
 
     auto *texts = new QVBoxLayout;
@@ -74,7 +63,7 @@ QWidget *cardHead(QStringView icon, const QColor &accent, const QString &title, 
     auto *titleLabel = new QLabel(title, head);
     titleLabel->setObjectName(QStringLiteral("cardTitle"));
     titleLabel->setFont(sized(titleLabel->font(), 2, true));
-    setLabelColor(titleLabel, c.ink);
+    setLabelColor(titleLabel, c.inkSlate);
     top->addWidget(titleLabel);
     if (readOnly)
         top->addWidget(readOnlyBadge(head));
@@ -97,39 +86,39 @@ QLabel *badge(const QString &text, const QColor &colour, const QColor &fill, QWi
     label->setFont(sized(label->font(), -2, true));
     label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 9px;"
                                         " padding: 2px 8px; }")
-                             .arg(colour.name(), fill.name(), rgba(AppTheme::withAlpha(colour, 60))));
+                             .arg(colour.name(), fill.name(), AppTheme::css(AppTheme::withAlpha(colour, 60))));
     label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return label;
 }
 
 QLabel *toneBadge(const QString &text, StoreProfile::Tone tone, QWidget *parent)
 {
-    const auto &c = AppTheme::settingsColors();
+    const auto &c = AppTheme::palette();
     switch (tone) {
     case StoreProfile::Tone::Green:
-        return badge(text, c.green, c.greenFill, parent);
+        return badge(text, c.positive, c.positiveFill, parent);
     case StoreProfile::Tone::Amber:
-        return badge(text, c.amber, c.amberFill, parent);
+        return badge(text, c.warning, c.warningFill, parent);
     case StoreProfile::Tone::Grey:
     case StoreProfile::Tone::None:
         break;
     }
-    return badge(text, c.grey, c.greyFill, parent);
+    return badge(text, c.muted, c.surfaceAlt, parent);
 }
 
 QWidget *readOnlyBadge(QWidget *parent)
 {
-    const auto &c = AppTheme::settingsColors();
+    const auto &c = AppTheme::palette();
     auto *box = new QFrame(parent);
     box->setObjectName(QStringLiteral("readOnlyBadge"));
-    box->setStyleSheet(QStringLiteral("QFrame#readOnlyBadge { background: %1; border-radius: 9px; }").arg(c.greyFill.name()));
+    box->setStyleSheet(QStringLiteral("QFrame#readOnlyBadge { background: %1; border-radius: 9px; }").arg(c.surfaceAlt.name()));
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(6, 2, 8, 2);
     row->setSpacing(3);
-    row->addWidget(iconLabel(Icons::lock, 11, c.grey, box));
+    row->addWidget(iconLabel(Icons::lock, 11, c.muted, box));
     auto *word = new QLabel(QStringLiteral("read-only"), box);
     word->setFont(sized(word->font(), -2, false));
-    setLabelColor(word, c.grey);
+    setLabelColor(word, c.muted);
     row->addWidget(word);
     box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     box->setAccessibleName(QStringLiteral("read-only"));
@@ -138,7 +127,7 @@ QWidget *readOnlyBadge(QWidget *parent)
 
 QWidget *infoRow(const StoreProfile::InfoRow &row, QWidget *parent)
 {
-    const auto &c = AppTheme::settingsColors();
+    const auto &c = AppTheme::palette();
     auto *line = new QWidget(parent);
     line->setObjectName(QStringLiteral("infoRow"));
     auto *layout = new QHBoxLayout(line);
@@ -163,7 +152,7 @@ QWidget *infoRow(const StoreProfile::InfoRow &row, QWidget *parent)
         value->setWordWrap(true);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        setLabelColor(value, c.ink);
+        setLabelColor(value, c.inkSlate);
     }
     value->setObjectName(QStringLiteral("infoValue"));
     if (row.badge) {
@@ -180,7 +169,7 @@ QWidget *infoRow(const StoreProfile::InfoRow &row, QWidget *parent)
 
 QWidget *sectionLabel(const QString &text, QStringView icon, QWidget *parent)
 {
-    const auto &c = AppTheme::settingsColors();
+    const auto &c = AppTheme::palette();
     auto *box = new QWidget(parent);
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(0, 6, 0, 2);
@@ -200,22 +189,22 @@ QWidget *sectionLabel(const QString &text, QStringView icon, QWidget *parent)
 
 QPushButton *contactUsButton(QWidget *parent)
 {
-    const auto &c = AppTheme::settingsColors();
+    const auto &c = AppTheme::palette();
     auto *button = new QPushButton(QStringLiteral("Contact Us"), parent);
     button->setObjectName(QStringLiteral("contactUsButton"));
-    button->setIcon(QIcon(svgIconPixmap(Icons::chat, 16, c.blue, 2.0)));
+    button->setIcon(QIcon(svgIconPixmap(Icons::chat, 16, c.info, 2.0)));
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %1; border-radius: 8px;"
                                          " padding: 6px 12px; } QPushButton:hover { background: %3; }"
                                          " QPushButton:focus { border: 2px solid %1; }")
-                              .arg(c.blue.name(), c.card.name(), c.blueFill.name()));
+                              .arg(c.info.name(), c.surface.name(), c.accentFill.name()));
     QObject::connect(button, &QPushButton::clicked, button, [] { openSupportPage(); });
     return button;
 }
 
 QWidget *cardFooter(QWidget *parent)
 {
-    const auto &c = AppTheme::settingsColors();
+    const auto &c = AppTheme::palette();
     auto *footer = new QFrame(parent);
     footer->setObjectName(QStringLiteral("cardFooter"));
     footer->setStyleSheet(QStringLiteral("QFrame#cardFooter { background: %1; border-radius: 10px; }").arg(c.page.name()));
@@ -260,18 +249,18 @@ QPushButton *solidButton(const QString &text, const QString &objectName, const Q
                                          " QPushButton:disabled { background: %2; }"
                                          " QPushButton:focus { border: 2px solid %3; }")
                               .arg(fill.name(), AppTheme::withAlpha(fill, 140).name(QColor::HexArgb),
-                                   AppTheme::settingsColors().ink.name()));
+                                   AppTheme::palette().inkSlate.name()));
     return button;
 }
 
 StatePages addStatePages(QWidget *column, const QString &prefix)
 {
-    const auto &c = AppTheme::settingsColors();
+    const auto &c = AppTheme::palette();
     StatePages pages;
     pages.loading = new QWidget(column);
     auto *loading = new QVBoxLayout(pages.loading);
     loading->setContentsMargins(0, 60, 0, 60);
-    auto *spinner = new Spinner(36, c.blue, pages.loading);
+    auto *spinner = new Spinner(36, c.info, pages.loading);
     spinner->setObjectName(prefix + QStringLiteral("Spinner"));
     loading->addWidget(spinner, 0, Qt::AlignCenter);
     column->layout()->addWidget(pages.loading);
@@ -292,7 +281,7 @@ StatePages failurePage(const QString &prefix, QWidget *parent)
     auto *error = new QVBoxLayout(pages.error);
     error->setContentsMargins(24, 48, 24, 48);
     error->setSpacing(12);
-    error->addWidget(iconLabel(Icons::errorOutline, 48, AppTheme::colors().error, pages.error), 0, Qt::AlignHCenter);
+    error->addWidget(iconLabel(Icons::errorOutline, 48, AppTheme::palette().error, pages.error), 0, Qt::AlignHCenter);
     pages.errorText = new QLabel(pages.error);
     pages.errorText->setObjectName(prefix + QStringLiteral("Error"));
     pages.errorText->setTextFormat(Qt::PlainText);
@@ -301,7 +290,7 @@ StatePages failurePage(const QString &prefix, QWidget *parent)
     pages.errorText->setTextInteractionFlags(Qt::TextSelectableByMouse);
     setTextRole(pages.errorText, TextRole::Error);
     error->addWidget(pages.errorText);
-    pages.retry = solidButton(QStringLiteral("Retry"), prefix + QStringLiteral("Retry"), AppTheme::settingsColors().blue,
+    pages.retry = solidButton(QStringLiteral("Retry"), prefix + QStringLiteral("Retry"), AppTheme::palette().info,
                               pages.error);
     pages.retry->setIcon(QIcon(svgIconPixmap(Icons::refresh, 16, Qt::white, 2.0)));
     error->addWidget(pages.retry, 0, Qt::AlignHCenter);
@@ -325,14 +314,14 @@ void openAddress(const QString &address)
 QWidget *tabHeader(const QString &title, const QString &buttonText, const QString &buttonName, QWidget *parent,
                    QPushButton **button)
 {
-    const auto &c = AppTheme::settingsColors();
+    const auto &c = AppTheme::palette();
     auto *head = new QWidget(parent);
     auto *row = new QHBoxLayout(head);
     row->setContentsMargins(4, 0, 0, 0);
     row->setSpacing(8);
     auto *bar = new QFrame(head);
     bar->setFixedSize(4, 14);
-    bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(c.blue.name()));
+    bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(c.info.name()));
     row->addWidget(bar);
     auto *label = new QLabel(title.toUpper(), head);
     label->setObjectName(QStringLiteral("tabHeaderTitle"));
@@ -345,11 +334,11 @@ QWidget *tabHeader(const QString &title, const QString &buttonText, const QStrin
     auto *add = new QPushButton(buttonText, head);
     add->setObjectName(buttonName);
     add->setCursor(Qt::PointingHandCursor);
-    add->setIcon(QIcon(svgIconPixmap(Icons::add, 16, c.ink, 2.0)));
+    add->setIcon(QIcon(svgIconPixmap(Icons::add, 16, c.inkSlate, 2.0)));
     add->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 8px;"
                                       " padding: 6px 12px; font-weight: 600; }"
                                       " QPushButton:focus { border: 2px solid %4; }")
-                           .arg(c.ink.name(), c.card.name(), c.line.name(), c.blue.name()));
+                           .arg(c.inkSlate.name(), c.surface.name(), c.line.name(), c.info.name()));
     row->addWidget(add);
     if (button)
         *button = add;
@@ -358,7 +347,7 @@ QWidget *tabHeader(const QString &title, const QString &buttonText, const QStrin
 
 QWidget *emptyState(const QString &message, const QString &objectName, QWidget *parent)
 {
-    const auto &c = AppTheme::settingsColors();
+    const auto &c = AppTheme::palette();
     auto *box = new QWidget(parent);
     box->setObjectName(objectName);
     auto *column = new QVBoxLayout(box);
@@ -385,13 +374,13 @@ QLabel *fieldLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setFont(sized(label->font(), -1, true));
-    setLabelColor(label, AppTheme::settingsColors().muted);
+    setLabelColor(label, AppTheme::palette().muted);
     return label;
 }
 
 QString boxStyle()
 {
-    const auto &c = AppTheme::settingsColors();
+    const auto &c = AppTheme::palette();
     return QStringLiteral("background: %1; border: 1px solid %2; border-radius: 8px; padding: 6px 8px;")
         .arg(c.page.name(), c.line.name());
 }
@@ -426,7 +415,7 @@ SheetInput sheetInput(const QString &label, const QString &text, const QString &
     input.edit->setAccessibleName(label);
     input.edit->setMinimumHeight(36);
     input.edit->setStyleSheet(QStringLiteral("QLineEdit { %1 } QLineEdit:focus { border: 2px solid %2; }")
-                                  .arg(boxStyle(), AppTheme::settingsColors().blue.name()));
+                                  .arg(boxStyle(), AppTheme::palette().info.name()));
     caption->setBuddy(input.edit);
     column->addWidget(input.edit);
     input.error = new QLabel(input.box);
@@ -440,7 +429,7 @@ SheetInput sheetInput(const QString &label, const QString &text, const QString &
 
 QToolButton *bannerBackButton(QWidget *banner, QWidget *page)
 {
-    const auto &c = AppTheme::settingsColors();
+    const auto &c = AppTheme::palette();
     auto *back = new QToolButton(banner);
     back->setObjectName(QStringLiteral("backButton"));
     back->setAccessibleName(QStringLiteral("Back"));
@@ -448,10 +437,10 @@ QToolButton *bannerBackButton(QWidget *banner, QWidget *page)
     back->setCursor(Qt::PointingHandCursor);
     back->setFixedSize(44, 44);
     back->setIconSize(QSize(22, 22));
-    back->setIcon(QIcon(svgIconPixmap(Icons::arrowBack, 22, c.ink, 2.0)));
+    back->setIcon(QIcon(svgIconPixmap(Icons::arrowBack, 22, c.inkSlate, 2.0)));
     back->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: 1px solid %2; border-radius: 12px; }"
                                        " QToolButton:focus { border: 2px solid %3; }")
-                            .arg(c.card.name(), c.line.name(), c.blue.name()));
+                            .arg(c.surface.name(), c.line.name(), c.info.name()));
     QObject::connect(back, &QToolButton::clicked, page, [page] { AppBar::leavePage(page); });
     return back;
 }
@@ -496,7 +485,7 @@ void addSheetTitle(QVBoxLayout *layout, const QString &title, QWidget *parent)
     auto *label = new QLabel(title, parent);
     label->setObjectName(QStringLiteral("sheetTitle"));
     label->setFont(AppTheme::textStyle(AppTheme::TextStyle::TitleLarge));
-    setLabelColor(label, AppTheme::settingsColors().ink);
+    setLabelColor(label, AppTheme::palette().inkSlate);
     layout->addWidget(label);
 }
 

@@ -9,6 +9,7 @@
 #include "ui/app_bar.h"
 #include "ui/app_theme.h"
 #include "ui/icons.h"
+#include "ui/kit/banner.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
 #include "ui/pull_to_refresh.h"
@@ -29,23 +30,6 @@
 namespace {
 constexpr int kBannerHeight = 120;
 
-// The banner's ground: a pale strip with a large faint group pictogram at its right edge.
-class StaffBanner : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.fillRect(rect(), AppTheme::extraColors().primaryTint);
-        paintSvgIcon(p, QRectF(width() - 330, -10, 150, 150), Icons::people,
-                     AppTheme::withAlpha(AppTheme::colors().primary, 14));
-    }
-};
-
 // The table's headings, over the columns the rows paint.
 class StaffTableHeader : public QWidget
 {
@@ -58,14 +42,14 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        const auto &extra = AppTheme::extraColors();
-        p.fillRect(rect(), extra.panelFill);
+        const auto &extra = AppTheme::palette();
+        p.fillRect(rect(), extra.surfaceAlt);
         p.setPen(extra.divider);
         p.drawLine(0, height() - 1, width(), height() - 1);
         QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
         font.setBold(true);
         p.setFont(font);
-        p.setPen(extra.mutedText);
+        p.setPen(extra.muted);
         const QList<QRect> cells = StaffListView::columnRects(QRect(0, 0, m_list->rowWidth(), height()));
         const QStringList texts = headings();
         for (int i = 0; i < cells.size() && i < texts.size(); ++i)
@@ -92,7 +76,7 @@ QToolButton *roundButton(QStringView icon, const QString &name, const QString &o
                                          "QToolButton:focus { border: 2px solid %3; }")
                               .arg(fill.name(QColor::HexArgb))
                               .arg(radius)
-                              .arg(AppTheme::colors().onSurface.name()));
+                              .arg(AppTheme::palette().ink.name()));
     return button;
 }
 
@@ -178,16 +162,18 @@ StaffManagementScreen::StaffManagementScreen(QString storeId, QWidget *parent)
 
 QWidget *StaffManagementScreen::buildBanner()
 {
-    const auto &colors = AppTheme::colors();
-    auto *banner = new StaffBanner(this);
+    const auto &colors = AppTheme::palette();
+    // The banner's ground: a pale strip with a large faint group pictogram at its right edge.
+    const Kit::BannerWash::Mark mark{.icon = Icons::people, .fromRight = 255, .top = 65, .alpha = 14};
+    auto *banner = new Kit::BannerWash(mark, this);
     banner->setObjectName(QStringLiteral("staffBanner"));
     banner->setFixedHeight(kBannerHeight);
     auto *row = new QHBoxLayout(banner);
     row->setContentsMargins(20, 12, 20, 12);
     row->setSpacing(16);
 
-    auto *back = roundButton(Icons::arrowBack, QStringLiteral("Back"), QStringLiteral("backButton"), colors.background,
-                             colors.onSurface, 12, banner);
+    auto *back = roundButton(Icons::arrowBack, QStringLiteral("Back"), QStringLiteral("backButton"), colors.surface,
+                             colors.ink, 12, banner);
     connect(back, &QToolButton::clicked, this, [this] { AppBar::leavePage(this); });
     row->addWidget(back);
 
@@ -203,7 +189,7 @@ QWidget *StaffManagementScreen::buildBanner()
     tag->setObjectName(QStringLiteral("staffTag"));
     tag->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 8px; padding: 3px 8px;"
                                       " font-size: %3px; font-weight: 700; }")
-                           .arg(AppTheme::withAlpha(colors.primary, 30).name(QColor::HexArgb), colors.primary.name())
+                           .arg(AppTheme::withAlpha(colors.accent, 30).name(QColor::HexArgb), colors.accent.name())
                            .arg(AppTheme::textStyle(AppTheme::TextStyle::LabelSmall).pixelSize()));
     titles->addWidget(tag, 0, Qt::AlignLeft);
     titles->addStretch();
@@ -222,10 +208,10 @@ QWidget *StaffManagementScreen::buildBanner()
         return button;
     };
     auto *refreshButton = action(QStringLiteral("REFRESH"), Icons::refresh, QStringLiteral("Refresh"),
-                                 QStringLiteral("refreshStaffButton"), colors.background, colors.onSurface);
+                                 QStringLiteral("refreshStaffButton"), colors.surface, colors.ink);
     connect(refreshButton, &QToolButton::clicked, this, [this] { refresh(); });
     auto *add = action(QStringLiteral("NEW"), Icons::add, QStringLiteral("Add staff member"),
-                       QStringLiteral("addStaffButton"), colors.primary, colors.onPrimary);
+                       QStringLiteral("addStaffButton"), colors.accent, colors.surface);
     connect(add, &QToolButton::clicked, this, [this] { spawn(openAddStaff()); });
     return banner;
 }
@@ -272,7 +258,7 @@ void StaffManagementScreen::resizeEvent(QResizeEvent *event)
 
 QMenu *StaffManagementScreen::actionMenu(int row, QWidget *parent)
 {
-    const auto &extra = AppTheme::extraColors();
+    const auto &extra = AppTheme::palette();
     auto *menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("staffActionMenu"));
     const Json member = m_staff->record(row);
@@ -280,18 +266,18 @@ QMenu *StaffManagementScreen::actionMenu(int row, QWidget *parent)
     QPointer<StaffManagementScreen> self(this);
     // The row may have moved by the time an entry is chosen: the member is found again by id.
     const auto rowNow = [self, staffId] { return self ? self->m_staff->rowOf(staffId) : -1; };
-    QAction *role = menu->addAction(QIcon(svgIconPixmap(Icons::edit, 18, extra.iconMuted, 2.0)), QStringLiteral("Edit Role"));
+    QAction *role = menu->addAction(QIcon(svgIconPixmap(Icons::edit, 18, extra.icon, 2.0)), QStringLiteral("Edit Role"));
     role->setData(QStringLiteral("role"));
     connect(role, &QAction::triggered, this, [this, rowNow] {
         if (const int r = rowNow(); r >= 0)
             spawn(openRolePicker(r));
     });
-    QAction *attendance = menu->addAction(QIcon(svgIconPixmap(Icons::calendar, 18, extra.iconMuted, 2.0)),
+    QAction *attendance = menu->addAction(QIcon(svgIconPixmap(Icons::calendar, 18, extra.icon, 2.0)),
                                           QStringLiteral("View Attendance"));
     attendance->setData(QStringLiteral("attendance"));
     connect(attendance, &QAction::triggered, this,
             [this] { showSnackMessage(this, QStringLiteral("Attendance feature coming soon!"), SnackKind::Plain); });
-    QAction *face = menu->addAction(QIcon(svgIconPixmap(Icons::face, 18, extra.iconMuted, 2.0)), QStringLiteral("Register Face"));
+    QAction *face = menu->addAction(QIcon(svgIconPixmap(Icons::face, 18, extra.icon, 2.0)), QStringLiteral("Register Face"));
     face->setData(QStringLiteral("face"));
     connect(face, &QAction::triggered, this, [this, rowNow] {
         if (const int r = rowNow(); r >= 0)
@@ -319,7 +305,7 @@ QCoro::Task<> StaffManagementScreen::openRolePicker(int row)
     QPointer<OverlayHost> host = OverlayHost::of(this);
     if (!host || row < 0 || row >= m_staff->rowCount())
         co_return;
-    const auto &colors = AppTheme::colors();
+    const auto &colors = AppTheme::palette();
     const Json member = m_staff->record(row);
     const Json staffId = member.value("id", Json());
     if (!roleWrite(staffId)->isOpen())
@@ -349,15 +335,15 @@ QCoro::Task<> StaffManagementScreen::openRolePicker(int row)
         tile->setAccessibleName(current ? name + QStringLiteral(", current") : name);
         tile->setStyleSheet(QStringLiteral("QPushButton#roleChoice { background: %1; border: %2px solid %3; border-radius: 12px; }"
                                            "QPushButton#roleChoice:focus { border-color: %4; outline: none; }")
-                                .arg(current ? AppTheme::withAlpha(colors.primary, 22).name(QColor::HexArgb)
-                                             : colors.background.name())
+                                .arg(current ? AppTheme::withAlpha(colors.accent, 22).name(QColor::HexArgb)
+                                             : colors.surface.name())
                                 .arg(current ? 2 : 1)
-                                .arg(current ? colors.primary.name() : AppTheme::extraColors().fieldBorder.name())
-                                .arg(colors.onSurface.name()));
+                                .arg(current ? colors.accent.name() : AppTheme::palette().lineStrong.name())
+                                .arg(colors.ink.name()));
         auto *line = new QHBoxLayout(tile);
         line->setContentsMargins(14, 10, 14, 10);
         line->setSpacing(12);
-        line->addWidget(iconLabel(Icons::shieldTick, 22, colors.primary, tile));
+        line->addWidget(iconLabel(Icons::shieldTick, 22, colors.accent, tile));
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
         auto *label = new QLabel(name, tile);
@@ -372,7 +358,7 @@ QCoro::Task<> StaffManagementScreen::openRolePicker(int row)
         if (current) {
             auto *badge = new QLabel(QStringLiteral("CURRENT"), tile);
             badge->setObjectName(QStringLiteral("currentBadge"));
-            setLabelColor(badge, colors.onPrimary, colors.primary);
+            setLabelColor(badge, colors.surface, colors.accent);
             badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
             line->addWidget(badge, 0, Qt::AlignVCenter);
         }

@@ -7,7 +7,7 @@ BalanceSheetScreen::BalanceSheetScreen(QString storeId, QString financialYearId,
                        .fallbackError = QStringLiteral("Failed to load Balance Sheet"),
                        .title = QStringLiteral("Balance Sheet"),
                        .errorTitle = QStringLiteral("Failed to load Balance Sheet"),
-                       .accent = AppTheme::statementColors().blue},
+                       .accent = AppTheme::palette().info},
                       StatementRows::balanceSheet, std::move(storeId), std::move(financialYearId), std::move(label), parent)
 {
     setObjectName(QString::fromLatin1(ScreenNames::BalanceSheet));

@@ -7,7 +7,7 @@ CashFlowScreen::CashFlowScreen(QString storeId, QString financialYearId, QString
                        .fallbackError = QStringLiteral("Failed to load Cash Flow"),
                        .title = QStringLiteral("Cash Flow Statement"),
                        .errorTitle = QStringLiteral("Failed to load Cash Flow Statement"),
-                       .accent = AppTheme::statementColors().blue},
+                       .accent = AppTheme::palette().info},
                       StatementRows::cashFlow, std::move(storeId), std::move(financialYearId), std::move(label), parent)
 {
     setObjectName(QString::fromLatin1(ScreenNames::CashFlow));

@@ -21,14 +21,14 @@ QFont billFont(AppTheme::TextStyle style, QFont::Weight weight = QFont::Normal)
 
 QColor billStatusColor(TaxReports::BillLook look)
 {
-    const auto &c = AppTheme::statementColors();
+    const auto &c = AppTheme::palette();
     switch (look) {
     case TaxReports::BillLook::Active:
-        return c.gain;
+        return c.positiveDeep;
     case TaxReports::BillLook::Expired:
-        return c.loss;
+        return c.negative;
     case TaxReports::BillLook::Cancelled:
-        return c.zero;
+        return c.faint;
     case TaxReports::BillLook::Other:
         break;
     }
@@ -37,18 +37,18 @@ QColor billStatusColor(TaxReports::BillLook look)
 
 QColor billStatusFill(TaxReports::BillLook look)
 {
-    const auto &c = AppTheme::statementColors();
+    const auto &c = AppTheme::palette();
     switch (look) {
     case TaxReports::BillLook::Active:
-        return c.balancedFill;
+        return c.positiveFill;
     case TaxReports::BillLook::Expired:
-        return c.unbalancedFill;
+        return c.negativeFill;
     case TaxReports::BillLook::Cancelled:
-        return c.chip;
+        return c.surfaceAlt;
     case TaxReports::BillLook::Other:
         break;
     }
-    return c.shade;
+    return c.page;
 }
 
 QString EWayBillModel::displayText(const Json &record) const { return TaxReports::bill(record).number; }
@@ -72,13 +72,13 @@ void EWayBillDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     if (!record)
         return;
     const TaxReports::Bill bill = TaxReports::bill(*record);
-    const auto &c = AppTheme::statementColors();
+    const auto &c = AppTheme::palette();
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(option.rect).adjusted(0.5, kMargin + 0.5, -8.5, -kMargin - 0.5);
     const bool focused = option.state & QStyle::State_HasFocus;
-    painter->setPen(QPen(focused ? AppTheme::colors().primary : c.line, focused ? 2 : 1));
-    painter->setBrush(c.card);
+    painter->setPen(QPen(focused ? AppTheme::palette().accent : c.line, focused ? 2 : 1));
+    painter->setBrush(c.surface);
     painter->drawRoundedRect(card, 12, 12);
     const QRectF inner = card.adjusted(kPadding, 12, -kPadding, -12);
 
@@ -112,7 +112,7 @@ void EWayBillDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     const QFontMetrics smallMetrics(smallFont);
     const qreal textTop = inner.top() + (kHeadHeight - numberMetrics.height() - smallMetrics.height()) / 2;
     painter->setFont(numberFont);
-    painter->setPen(c.ink);
+    painter->setPen(c.inkSlate);
     painter->drawText(QRectF(textLeft, textTop, textWidth, numberMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                       numberMetrics.elidedText(bill.number, Qt::ElideRight, int(textWidth)));
     painter->setFont(smallFont);
@@ -135,11 +135,11 @@ void EWayBillDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     for (int i = 0; i < 3; ++i) {
         const qreal left = inner.left() + i * columnWidth;
         painter->setFont(labelFont);
-        painter->setPen(c.zero);
+        painter->setPen(c.faint);
         painter->drawText(QRectF(left, y, columnWidth - 8, labelMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                           labels[i]);
         painter->setFont(valueFont);
-        painter->setPen(c.ink);
+        painter->setPen(c.inkSlate);
         painter->drawText(QRectF(left, y + labelMetrics.height() + 2, columnWidth - 8, valueMetrics.height()),
                           Qt::AlignLeft | Qt::AlignVCenter,
                           valueMetrics.elidedText(values[i], Qt::ElideRight, int(columnWidth - 8)));
@@ -158,7 +158,7 @@ void EWayBillDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
             paintSvgIcon(*painter, QRectF(x, y + 2, 16, 16), icon, c.muted);
             x += 22;
             const qreal width = std::min<qreal>(smallMetrics.horizontalAdvance(text) + 2, inner.right() - x);
-            painter->setPen(c.slate);
+            painter->setPen(c.inkBody);
             painter->drawText(QRectF(x, y, width, kTravelHeight), Qt::AlignLeft | Qt::AlignVCenter,
                               smallMetrics.elidedText(text, Qt::ElideRight, int(width)));
             x += width + 20;

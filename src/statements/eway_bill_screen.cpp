@@ -25,7 +25,7 @@ EWayBillScreen::EWayBillScreen(QString storeId, QString label, QWidget *parent)
                     .fallbackError = QStringLiteral("Failed to load E-Way Bills"),
                     .title = QStringLiteral("E-Way Bill Register"),
                     .errorTitle = QStringLiteral("Failed to load E-Way Bills"),
-                    .accent = AppTheme::statementColors().orange},
+                    .accent = AppTheme::palette().orange},
                    std::move(storeId), QString(), std::move(label), parent),
       m_status(QString::fromLatin1(TaxReports::kAll))
 {
@@ -36,12 +36,12 @@ EWayBillScreen::EWayBillScreen(QString storeId, QString label, QWidget *parent)
 
 QWidget *EWayBillScreen::buildContent()
 {
-    const auto &c = AppTheme::statementColors();
+    const auto &c = AppTheme::palette();
     auto *content = new QWidget(this);
     content->setObjectName(QStringLiteral("ewayContent"));
     content->setAttribute(Qt::WA_StyledBackground);
     content->setStyleSheet(QStringLiteral("QWidget#ewayContent { background: %1; }")
-                               .arg(AppTheme::productColors().page.name()));
+                               .arg(AppTheme::palette().page.name()));
     auto *outer = new QHBoxLayout(content);
     outer->setContentsMargins(16, 12, 16, 0);
     auto *inner = new QWidget(content);
@@ -54,7 +54,7 @@ QWidget *EWayBillScreen::buildContent()
     auto *heading = new QVBoxLayout;
     heading->setContentsMargins(4, 0, 4, 0);
     heading->setSpacing(2);
-    heading->addWidget(TaxWidgets::text(QStringLiteral("E-Way Bill Register"), inner, TaxWidgets::font(16, QFont::Bold), c.ink));
+    heading->addWidget(TaxWidgets::text(QStringLiteral("E-Way Bill Register"), inner, TaxWidgets::font(16, QFont::Bold), c.inkSlate));
     m_countLine = TaxWidgets::text(QString(), inner, TaxWidgets::font(10.5), c.muted);
     m_countLine->setObjectName(QStringLiteral("billCount"));
     heading->addWidget(m_countLine);
@@ -72,10 +72,10 @@ QWidget *EWayBillScreen::buildContent()
         const char *label;
         QColor colour;
         QColor fill;
-    } countChips[] = {{"TOTAL", c.slate, c.chip},
-                      {"ACTIVE", c.gain, c.balancedFill},
-                      {"EXPIRED", c.loss, c.unbalancedFill},
-                      {"CANCELLED", c.zero, c.shade}};
+    } countChips[] = {{"TOTAL", c.inkBody, c.surfaceAlt},
+                      {"ACTIVE", c.positiveDeep, c.positiveFill},
+                      {"EXPIRED", c.negative, c.negativeFill},
+                      {"CANCELLED", c.faint, c.page}};
     for (const auto &chip : countChips) {
         auto *box = new QFrame(inner);
         const QString name = QStringLiteral("count_") + QLatin1String(chip.label);
@@ -134,7 +134,7 @@ QWidget *EWayBillScreen::buildContent()
     m_list = new QListView(m_listPlace);
     m_list->setObjectName(QStringLiteral("ewayBills"));
     m_list->setAccessibleName(QStringLiteral("E-Way bills"));
-    setUpCardList(m_list, AppTheme::productColors().page);
+    setUpCardList(m_list, AppTheme::palette().page);
     m_list->setItemDelegate(new EWayBillDelegate(m_list));
     m_list->setModel(m_bills);
     PullToRefresh::install(
@@ -148,8 +148,8 @@ QWidget *EWayBillScreen::buildContent()
     auto *emptyLayout = new QVBoxLayout(empty);
     emptyLayout->setContentsMargins(16, 28, 16, 28);
     emptyLayout->setSpacing(6);
-    emptyLayout->addWidget(iconLabel(Icons::truck, 44, c.zero, empty), 0, Qt::AlignHCenter);
-    emptyLayout->addWidget(TaxWidgets::text(QStringLiteral("No E-Way Bills found"), empty, TaxWidgets::font(12, QFont::Bold), c.ink),
+    emptyLayout->addWidget(iconLabel(Icons::truck, 44, c.faint, empty), 0, Qt::AlignHCenter);
+    emptyLayout->addWidget(TaxWidgets::text(QStringLiteral("No E-Way Bills found"), empty, TaxWidgets::font(12, QFont::Bold), c.inkSlate),
                            0, Qt::AlignHCenter);
     m_emptyText = TaxWidgets::text(QString(), empty, TaxWidgets::font(10), c.muted);
     m_emptyText->setObjectName(QStringLiteral("ewayEmptyText"));

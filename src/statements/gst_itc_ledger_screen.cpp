@@ -16,7 +16,7 @@ GstItcLedgerScreen::GstItcLedgerScreen(QString storeId, QString financialYearId,
                     .fallbackError = QStringLiteral("Failed to load GST ITC Ledger"),
                     .title = QStringLiteral("GST Electronic Credit Ledger"),
                     .errorTitle = QStringLiteral("Failed to load GST ITC Ledger"),
-                    .accent = AppTheme::statementColors().teal},
+                    .accent = AppTheme::palette().teal},
                    std::move(storeId), std::move(financialYearId), std::move(label), parent)
 {
     setObjectName(QString::fromLatin1(ScreenNames::GstItcLedger));
@@ -29,7 +29,7 @@ GstItcLedgerScreen::GstItcLedgerScreen(QString storeId, QString financialYearId,
 
 void GstItcLedgerScreen::showReport(const Json &report)
 {
-    const auto &c = AppTheme::statementColors();
+    const auto &c = AppTheme::palette();
     m_view = TaxReports::creditLedger(report);
     m_page->clear();
     auto *heading = new QWidget(m_page);
@@ -37,7 +37,7 @@ void GstItcLedgerScreen::showReport(const Json &report)
     column->setContentsMargins(4, 4, 4, 0);
     column->setSpacing(4);
     column->addWidget(
-        TaxWidgets::text(QStringLiteral("GST Electronic Credit Ledger"), heading, TaxWidgets::font(16, QFont::Bold), c.ink));
+        TaxWidgets::text(QStringLiteral("GST Electronic Credit Ledger"), heading, TaxWidgets::font(16, QFont::Bold), c.inkSlate));
     auto *subtitle = TaxWidgets::text(m_view.subtitle, heading, TaxWidgets::font(10.5), c.muted);
     subtitle->setObjectName(QStringLiteral("itcSubtitle"));
     subtitle->setWordWrap(true);
@@ -51,7 +51,7 @@ void GstItcLedgerScreen::showReport(const Json &report)
 
 void GstItcLedgerScreen::addCreditTable()
 {
-    const auto &c = AppTheme::statementColors();
+    const auto &c = AppTheme::palette();
     auto *card = TaxWidgets::card(QStringLiteral("creditTable"), m_page);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(1, 1, 1, 1);
@@ -63,15 +63,15 @@ void GstItcLedgerScreen::addCreditTable()
         if (head)
             row->setStyleSheet(QStringLiteral("#creditHead { background: %1; border-top-left-radius: 13px;"
                                               " border-top-right-radius: 13px; }")
-                                   .arg(c.shade.name()));
+                                   .arg(c.page.name()));
         auto *layout = new QHBoxLayout(row);
         layout->setContentsMargins(14, 10, 14, 10);
         layout->setSpacing(8);
         // Each column keeps its colour whatever the amount: opening slate, credits green, utilised red.
-        const QColor colours[] = {c.ink, c.slate, c.gain, c.loss, c.ink};
+        const QColor colours[] = {c.inkSlate, c.inkBody, c.positiveDeep, c.negative, c.inkSlate};
         for (int i = 0; i < 5; ++i) {
             const QFont f = head ? TaxWidgets::font(8.5, QFont::Bold) : TaxWidgets::font(10, i == 0 || i == 4 ? QFont::DemiBold : QFont::Normal);
-            auto *cell = TaxWidgets::text(cells[i], row, f, head ? c.zero : colours[i]);
+            auto *cell = TaxWidgets::text(cells[i], row, f, head ? c.faint : colours[i]);
             cell->setObjectName(name + QStringLiteral("_") + QString::number(i));
             if (i > 0)
                 cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -95,11 +95,11 @@ void GstItcLedgerScreen::addCreditTable()
 
 void GstItcLedgerScreen::addClosingBand()
 {
-    const auto &c = AppTheme::statementColors();
+    const auto &c = AppTheme::palette();
     auto *band = new QFrame(m_page);
     band->setObjectName(QStringLiteral("closingBand"));
     band->setStyleSheet(QStringLiteral("#closingBand { background: %1; border: 1px solid %2; border-radius: 14px; }")
-                            .arg(c.tealFill.name(), AppTheme::withAlpha(c.teal, 60).name(QColor::HexArgb)));
+                            .arg(c.positiveFill.name(), AppTheme::withAlpha(c.teal, 60).name(QColor::HexArgb)));
     auto *row = new QHBoxLayout(band);
     row->setContentsMargins(16, 14, 16, 14);
     auto *texts = new QVBoxLayout;
@@ -115,14 +115,14 @@ void GstItcLedgerScreen::addClosingBand()
 
 void GstItcLedgerScreen::addOutputCard()
 {
-    const auto &c = AppTheme::statementColors();
+    const auto &c = AppTheme::palette();
     auto *card = TaxWidgets::card(QStringLiteral("outputCard"), m_page);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(16, 12, 16, 8);
     column->setSpacing(8);
     auto *head = new QHBoxLayout;
-    head->addWidget(TaxWidgets::text(QStringLiteral("Output Tax Liability"), card, TaxWidgets::font(12, QFont::Bold), c.ink), 1);
-    auto *total = TaxWidgets::text(m_view.outputTotal, card, TaxWidgets::font(11, QFont::Bold), c.loss);
+    head->addWidget(TaxWidgets::text(QStringLiteral("Output Tax Liability"), card, TaxWidgets::font(12, QFont::Bold), c.inkSlate), 1);
+    auto *total = TaxWidgets::text(m_view.outputTotal, card, TaxWidgets::font(11, QFont::Bold), c.negative);
     total->setObjectName(QStringLiteral("outputTotal"));
     head->addWidget(total);
     column->addLayout(head);
@@ -130,7 +130,7 @@ void GstItcLedgerScreen::addOutputCard()
     for (qsizetype i = 0; i < m_view.output.size(); ++i) {
         const TaxReports::OutputRow &output = m_view.output[i];
         auto *row = new QHBoxLayout;
-        row->addWidget(TaxWidgets::text(output.head, card, TaxWidgets::font(10.5), c.ink), 1);
+        row->addWidget(TaxWidgets::text(output.head, card, TaxWidgets::font(10.5), c.inkSlate), 1);
         auto *amount = TaxWidgets::text(output.amount, card, TaxWidgets::font(10.5, QFont::DemiBold), toneColor(output.tone));
         amount->setObjectName(QStringLiteral("output_") + output.head);
         row->addWidget(amount);
@@ -143,21 +143,21 @@ void GstItcLedgerScreen::addOutputCard()
 
 void GstItcLedgerScreen::addNetPayableCard()
 {
-    const auto &c = AppTheme::statementColors();
+    const auto &c = AppTheme::palette();
     auto *card = TaxWidgets::card(QStringLiteral("netPayableCard"), m_page);
     auto *row = new QHBoxLayout(card);
     row->setContentsMargins(16, 14, 16, 14);
     row->setSpacing(12);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(TaxWidgets::text(QStringLiteral("Net Cash Payable"), card, TaxWidgets::font(12, QFont::Bold), c.ink));
-    auto *note = TaxWidgets::text(m_view.netNote, card, TaxWidgets::font(9), c.zero);
+    texts->addWidget(TaxWidgets::text(QStringLiteral("Net Cash Payable"), card, TaxWidgets::font(12, QFont::Bold), c.inkSlate));
+    auto *note = TaxWidgets::text(m_view.netNote, card, TaxWidgets::font(9), c.faint);
     note->setObjectName(QStringLiteral("netNote"));
     note->setWordWrap(true);
     texts->addWidget(note);
     row->addLayout(texts, 1);
     // Red whatever the amount, zero included.
-    auto *total = TaxWidgets::text(m_view.netPayable, card, TaxWidgets::font(17, QFont::Bold), c.loss);
+    auto *total = TaxWidgets::text(m_view.netPayable, card, TaxWidgets::font(17, QFont::Bold), c.negative);
     total->setObjectName(QStringLiteral("netPayable"));
     row->addWidget(total);
     m_page->column()->addWidget(card);

@@ -32,12 +32,12 @@ QWidget *valueRow(QWidget *parent, QLabel *label, QLabel *value, const QMargins 
 
 QLabel *cardHeading(const QString &text, QWidget *parent)
 {
-    return TaxWidgets::text(text, parent, TaxWidgets::font(12, QFont::Bold), AppTheme::statementColors().ink);
+    return TaxWidgets::text(text, parent, TaxWidgets::font(12, QFont::Bold), AppTheme::palette().inkSlate);
 }
 
 QWidget *lineWidget(const Line &line, QWidget *parent)
 {
-    const auto &c = AppTheme::statementColors();
+    const auto &c = AppTheme::palette();
     switch (line.kind) {
     case Line::Kind::Rule: {
         auto *holder = new QWidget(parent);
@@ -47,7 +47,7 @@ QWidget *lineWidget(const Line &line, QWidget *parent)
         return holder;
     }
     case Line::Kind::Caption: {
-        auto *label = TaxWidgets::text(line.label, parent, TaxWidgets::font(8.5, QFont::Bold), c.zero);
+        auto *label = TaxWidgets::text(line.label, parent, TaxWidgets::font(8.5, QFont::Bold), c.faint);
         QFont spaced = label->font();
         spaced.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
         label->setFont(spaced);
@@ -56,7 +56,7 @@ QWidget *lineWidget(const Line &line, QWidget *parent)
     }
     case Line::Kind::Main: {
         const QFont f = line.emphasised ? TaxWidgets::font(11.5, QFont::Bold) : TaxWidgets::font(10.5);
-        auto *label = TaxWidgets::text(line.label, nullptr, f, line.emphasised ? c.ink : c.slate);
+        auto *label = TaxWidgets::text(line.label, nullptr, f, line.emphasised ? c.inkSlate : c.inkBody);
         auto *value = TaxWidgets::text(line.value, nullptr, f, toneColor(line.tone));
         return valueRow(parent, label, value, QMargins(16, 12, 16, 12));
     }
@@ -83,7 +83,7 @@ QWidget *lineWidget(const Line &line, QWidget *parent)
         return holder;
     }
     case Line::Kind::Tax: {
-        auto *label = TaxWidgets::text(line.label, nullptr, TaxWidgets::font(10.5), c.ink);
+        auto *label = TaxWidgets::text(line.label, nullptr, TaxWidgets::font(10.5), c.inkSlate);
         auto *value = TaxWidgets::text(line.value, nullptr, TaxWidgets::font(10.5, QFont::DemiBold), toneColor(line.tone));
         return valueRow(parent, label, value, QMargins(16, 5, 16, 5));
     }
@@ -115,7 +115,7 @@ IncomeTaxComputationScreen::IncomeTaxComputationScreen(QString storeId, QString 
                     .fallbackError = QStringLiteral("Failed to load Tax Computation"),
                     .title = QStringLiteral("Income Tax Computation"),
                     .errorTitle = QStringLiteral("Failed to load Tax Computation"),
-                    .accent = AppTheme::statementColors().violet},
+                    .accent = AppTheme::palette().violet},
                    std::move(storeId), std::move(financialYearId), std::move(label), parent)
 {
     setObjectName(QString::fromLatin1(ScreenNames::IncomeTaxComputation));
@@ -143,12 +143,12 @@ void IncomeTaxComputationScreen::showReport(const Json &report)
 
 void IncomeTaxComputationScreen::addHeading()
 {
-    const auto &c = AppTheme::statementColors();
+    const auto &c = AppTheme::palette();
     auto *block = new QWidget(m_page);
     auto *column = new QVBoxLayout(block);
     column->setContentsMargins(4, 4, 4, 4);
     column->setSpacing(4);
-    auto *title = TaxWidgets::text(m_view.title, block, TaxWidgets::font(16, QFont::Bold), c.ink);
+    auto *title = TaxWidgets::text(m_view.title, block, TaxWidgets::font(16, QFont::Bold), c.inkSlate);
     title->setObjectName(QStringLiteral("incomeTaxTitle"));
     column->addWidget(title);
     auto *heading = TaxWidgets::text(m_view.heading, block, TaxWidgets::font(10.5), c.muted);
@@ -177,7 +177,7 @@ void IncomeTaxComputationScreen::addComputationCard()
 
 void IncomeTaxComputationScreen::addTaxCard()
 {
-    const auto &c = AppTheme::statementColors();
+    const auto &c = AppTheme::palette();
     auto *card = TaxWidgets::card(QStringLiteral("taxCard"), m_page, c.violetFill);
     auto *column = cardColumn(card, QMargins(0, 12, 0, 12));
     auto *heading = cardHeading(QStringLiteral("Final Tax Liability"), card);
@@ -187,7 +187,7 @@ void IncomeTaxComputationScreen::addTaxCard()
     for (const Line &line : m_view.taxLines)
         column->addWidget(lineWidget(line, card));
     column->addWidget(ruled(card));
-    auto *label = TaxWidgets::text(QStringLiteral("Total Tax Payable"), nullptr, TaxWidgets::font(12, QFont::Bold), c.ink);
+    auto *label = TaxWidgets::text(QStringLiteral("Total Tax Payable"), nullptr, TaxWidgets::font(12, QFont::Bold), c.inkSlate);
     auto *total = TaxWidgets::text(m_view.totalTax, nullptr, TaxWidgets::font(17, QFont::Bold), c.violet);
     total->setObjectName(QStringLiteral("totalTax"));
     column->addWidget(valueRow(card, label, total, QMargins(16, 4, 16, 4)));
@@ -206,7 +206,7 @@ void IncomeTaxComputationScreen::addTaxCard()
 
 void IncomeTaxComputationScreen::addMatCard()
 {
-    const auto &c = AppTheme::statementColors();
+    const auto &c = AppTheme::palette();
     auto *card = TaxWidgets::card(QStringLiteral("matCard"), m_page);
     auto *column = cardColumn(card, QMargins(0, 12, 0, 12));
     auto *head = new QWidget(card);
@@ -214,8 +214,8 @@ void IncomeTaxComputationScreen::addMatCard()
     headRow->setContentsMargins(16, 0, 16, 0);
     headRow->addWidget(cardHeading(QStringLiteral("MAT Check"), head), 1);
     auto *badge = m_view.matApplicable
-                      ? TaxWidgets::chip(QStringLiteral("MAT APPLICABLE"), c.loss, c.unbalancedFill, head)
-                      : TaxWidgets::chip(QStringLiteral("NOT APPLICABLE"), c.gain, c.balancedFill, head);
+                      ? TaxWidgets::chip(QStringLiteral("MAT APPLICABLE"), c.negative, c.negativeFill, head)
+                      : TaxWidgets::chip(QStringLiteral("NOT APPLICABLE"), c.positiveDeep, c.positiveFill, head);
     badge->setObjectName(QStringLiteral("matBadge"));
     headRow->addWidget(badge);
     column->addWidget(head);
@@ -234,7 +234,7 @@ void IncomeTaxComputationScreen::addMatCard()
 
 void IncomeTaxComputationScreen::addScheduleCard()
 {
-    const auto &c = AppTheme::statementColors();
+    const auto &c = AppTheme::palette();
     auto *card = TaxWidgets::card(QStringLiteral("scheduleCard"), m_page);
     auto *column = cardColumn(card, QMargins(0, 12, 0, 0));
     auto *heading = cardHeading(QStringLiteral("Advance Tax Schedule"), card);
@@ -250,7 +250,7 @@ void IncomeTaxComputationScreen::addScheduleCard()
         const int stretch[] = {3, 2, 2, 2};
         for (int i = 0; i < 4; ++i) {
             const QFont f = head ? TaxWidgets::font(8.5, QFont::Bold) : TaxWidgets::font(10, i == 3 ? QFont::DemiBold : QFont::Normal);
-            const QColor colour = head ? c.zero : i == 3 ? c.violet : c.ink;
+            const QColor colour = head ? c.faint : i == 3 ? c.violet : c.inkSlate;
             auto *cell = TaxWidgets::text(cells[i], row, f, colour);
             cell->setWordWrap(true);
             if (i == 3)

@@ -93,20 +93,20 @@ QString OutstandingPartyModel::accessibleText(const Json &record) const
 
 QColor outstandingColor(Outstanding::Tone tone)
 {
-    const auto &c = AppTheme::statementColors();
+    const auto &c = AppTheme::palette();
     switch (tone) {
     case Outstanding::Tone::Ink:
-        return c.ink;
+        return c.inkSlate;
     case Outstanding::Tone::Zero:
-        return c.zero;
+        return c.faint;
     case Outstanding::Tone::Light:
-        return c.lightLabel;
+        return c.outline;
     case Outstanding::Tone::Loss:
-        return c.loss;
+        return c.negative;
     case Outstanding::Tone::Gain:
-        return c.gain;
+        return c.positiveDeep;
     }
-    return c.ink;
+    return c.inkSlate;
 }
 
 void paintAgingRow(QPainter *painter, const QRectF &box, const QList<Outstanding::AgingCell> &cells)
@@ -138,14 +138,14 @@ void OutstandingPartyDelegate::paint(QPainter *painter, const QStyleOptionViewIt
     if (!record)
         return;
     const Outstanding::PartyCard party = Outstanding::partyCard(*record);
-    const auto &c = AppTheme::statementColors();
+    const auto &c = AppTheme::palette();
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(option.rect).adjusted(0.5, kPartyCardMargin + 0.5, -8.5, -kPartyCardMargin - 0.5);
     const bool focused = option.state & QStyle::State_HasFocus;
-    painter->setPen(QPen(focused ? AppTheme::colors().primary : party.breached ? c.breachedBorder : c.line,
+    painter->setPen(QPen(focused ? AppTheme::palette().accent : party.breached ? c.negativeBorder : c.line,
                          focused ? 2 : 1));
-    painter->setBrush(c.card);
+    painter->setBrush(c.surface);
     painter->drawRoundedRect(card, 12, 12);
     const QRectF inner = card.adjusted(kPartyCardPadding, 12, -kPartyCardPadding, -10);
 
@@ -169,10 +169,10 @@ void OutstandingPartyDelegate::paint(QPainter *painter, const QStyleOptionViewIt
         const QRectF box(inner.right() - badgeWidth, inner.top() + amountMetrics.height() + 4, badgeWidth,
                          badgeMetrics.height() + 4);
         painter->setPen(Qt::NoPen);
-        painter->setBrush(c.unbalancedFill);
+        painter->setBrush(c.negativeFill);
         painter->drawRoundedRect(box, 4, 4);
         painter->setFont(badgeFont);
-        painter->setPen(c.loss);
+        painter->setPen(c.negative);
         painter->drawText(box, Qt::AlignCenter, badge);
         rightColumn = std::max(rightColumn, badgeWidth);
     }
@@ -183,7 +183,7 @@ void OutstandingPartyDelegate::paint(QPainter *painter, const QStyleOptionViewIt
     nameFont.setWeight(QFont::Bold);
     const QFontMetrics nameMetrics(nameFont);
     painter->setFont(nameFont);
-    painter->setPen(c.ink);
+    painter->setPen(c.inkSlate);
     qreal y = inner.top();
     painter->drawText(QRectF(inner.left(), y, textWidth, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                       nameMetrics.elidedText(party.name, Qt::ElideRight, int(textWidth)));

@@ -62,7 +62,7 @@ OutstandingScreen::OutstandingScreen(QString storeId, QString financialYearId, Q
                     .fallbackError = QStringLiteral("Failed to load Outstanding"),
                     .title = QStringLiteral("Outstanding Analysis"),
                     .errorTitle = QStringLiteral("Failed to load Outstanding Analysis"),
-                    .accent = AppTheme::statementColors().orange,
+                    .accent = AppTheme::palette().orange,
                     .acceptCreated = false},
                    std::move(storeId), std::move(financialYearId), std::move(label), parent),
       m_type(QString::fromLatin1(Outstanding::kBoth))
@@ -76,12 +76,12 @@ OutstandingScreen::~OutstandingScreen() = default;
 
 QWidget *OutstandingScreen::buildContent()
 {
-    const auto &c = AppTheme::statementColors();
+    const auto &c = AppTheme::palette();
     auto *content = new QWidget(this);
     content->setObjectName(QStringLiteral("outstandingContent"));
     content->setAttribute(Qt::WA_StyledBackground);
     content->setStyleSheet(QStringLiteral("QWidget#outstandingContent { background: %1; }")
-                               .arg(AppTheme::productColors().page.name()));
+                               .arg(AppTheme::palette().page.name()));
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(16, 10, 16, 8);
     column->setSpacing(8);
@@ -123,7 +123,7 @@ QWidget *OutstandingScreen::buildContent()
     // The summary card.
     auto *summary = new QFrame(content);
     summary->setObjectName(QStringLiteral("summaryCard"));
-    setOutlinedPanel(summary, 14, c.card);
+    setOutlinedPanel(summary, 14, c.surface);
     auto *summaryColumn = new QVBoxLayout(summary);
     summaryColumn->setContentsMargins(16, 10, 16, 8);
     summaryColumn->setSpacing(6);
@@ -148,9 +148,9 @@ QWidget *OutstandingScreen::buildContent()
     };
     figure(QStringLiteral("TOTAL PARTIES"), &m_totalParties, QStringLiteral("totalParties"));
     figure(QStringLiteral("NET OUTSTANDING VALUE"), &m_netValue, QStringLiteral("netOutstanding"));
-    m_totalParties->setStyleSheet(QStringLiteral("color: %1;").arg(c.ink.name()));
+    m_totalParties->setStyleSheet(QStringLiteral("color: %1;").arg(c.inkSlate.name()));
     // The net value is always red, whatever its sign.
-    m_netValue->setStyleSheet(QStringLiteral("color: %1;").arg(c.loss.name()));
+    m_netValue->setStyleSheet(QStringLiteral("color: %1;").arg(c.negative.name()));
     summaryColumn->addLayout(figures);
     summaryColumn->addWidget(dividerLine(summary));
     m_summaryAging = new SummaryAgingRow(summary);
@@ -176,7 +176,7 @@ QWidget *OutstandingScreen::buildContent()
     m_list = new QListView(content);
     m_list->setObjectName(QStringLiteral("outstandingParties"));
     m_list->setAccessibleName(QStringLiteral("Parties"));
-    setUpCardList(m_list, AppTheme::productColors().page);
+    setUpCardList(m_list, AppTheme::palette().page);
     m_list->setUniformItemSizes(true);
     m_list->setItemDelegate(new OutstandingPartyDelegate(m_list));
     m_list->setModel(m_parties);
@@ -212,7 +212,7 @@ void OutstandingScreen::updateChips()
 
 void OutstandingScreen::paintChip(QPushButton *chip, double chosen)
 {
-    const auto &c = AppTheme::statementColors();
+    const auto &c = AppTheme::palette();
     const auto mix = [chosen](const QColor &from, const QColor &to) {
         return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * chosen),
                                 float(from.greenF() + (to.greenF() - from.greenF()) * chosen),
@@ -222,7 +222,7 @@ void OutstandingScreen::paintChip(QPushButton *chip, double chosen)
         QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 16px;"
                        " padding: 6px 14px; font-weight: bold; }"
                        " QPushButton:focus { border: 2px solid %4; }")
-            .arg(mix(c.card, c.orange).name(), mix(c.muted, c.card).name(), mix(c.line, c.orange).name(), c.ink.name()));
+            .arg(mix(c.surface, c.orange).name(), mix(c.muted, c.surface).name(), mix(c.line, c.orange).name(), c.inkSlate.name()));
 }
 
 void OutstandingScreen::choose(const QString &type)

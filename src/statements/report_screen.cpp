@@ -20,7 +20,7 @@ namespace {
 void reportFocusRing(QToolButton *button)
 {
     button->setStyleSheet(button->styleSheet() +
-                          QStringLiteral(" QToolButton:focus { border: 2px solid %1; }").arg(AppTheme::colors().primary.name()));
+                          QStringLiteral(" QToolButton:focus { border: 2px solid %1; }").arg(AppTheme::palette().accent.name()));
 }
 } // namespace
 
@@ -39,13 +39,13 @@ ReportScreen::~ReportScreen() = default;
 
 void ReportScreen::buildTopBar()
 {
-    const auto &colors = AppTheme::colors();
+    const auto &colors = AppTheme::palette();
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("reportTopBar"));
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(12, 8, 12, 8);
     row->setSpacing(10);
-    auto *back = roundIconButton(Icons::arrowBack, 40, 20, colors.onSurface, colors.background, bar);
+    auto *back = roundIconButton(Icons::arrowBack, 40, 20, colors.ink, colors.surface, bar);
     back->setObjectName(QStringLiteral("backButton"));
     back->setAccessibleName(QStringLiteral("Back"));
     back->setFocusPolicy(Qt::StrongFocus);
@@ -68,7 +68,7 @@ void ReportScreen::buildTopBar()
         titles->addWidget(label);
     }
     row->addLayout(titles, 1);
-    auto *reload = roundIconButton(Icons::refresh, 40, 20, colors.onSurface, colors.background, bar);
+    auto *reload = roundIconButton(Icons::refresh, 40, 20, colors.ink, colors.surface, bar);
     reload->setObjectName(QStringLiteral("refreshButton"));
     reload->setAccessibleName(QStringLiteral("Refresh"));
     reload->setFocusPolicy(Qt::StrongFocus);
@@ -89,7 +89,7 @@ void ReportScreen::dressPanels()
     auto *layout = panel ? qobject_cast<QVBoxLayout *>(panel->layout()) : nullptr;
     if (!layout)
         return;
-    layout->insertWidget(1, iconLabel(Icons::errorOutline, 56, AppTheme::statementColors().loss, panel), 0,
+    layout->insertWidget(1, iconLabel(Icons::errorOutline, 56, AppTheme::palette().negative, panel), 0,
                          Qt::AlignHCenter);
     auto *heading = new QLabel(m_shape.errorTitle, panel);
     heading->setObjectName(QStringLiteral("errorHeading"));
@@ -97,20 +97,20 @@ void ReportScreen::dressPanels()
     QFont bold = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
     bold.setBold(true);
     heading->setFont(bold);
-    heading->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::statementColors().ink.name()));
+    heading->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::palette().inkSlate.name()));
     layout->insertWidget(2, heading, 0, Qt::AlignHCenter);
     if (auto *text = panel->findChild<QLabel *>(QStringLiteral("errorText"))) {
         text->setTextFormat(Qt::PlainText);
         text->setContentsMargins(32, 0, 32, 0);
     }
     if (auto *retry = panel->findChild<QPushButton *>(QStringLiteral("retryButton"))) {
-        retry->setIcon(QIcon(svgIconPixmap(Icons::refresh, 18, AppTheme::colors().onPrimary)));
+        retry->setIcon(QIcon(svgIconPixmap(Icons::refresh, 18, AppTheme::palette().surface)));
         retry->setFocusPolicy(Qt::StrongFocus);
         retry->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 8px;"
                                             " padding: 8px 20px; font-weight: bold; }"
                                             " QPushButton:focus { border: 2px solid %3; }")
-                                 .arg(m_shape.accent.name(), AppTheme::colors().onPrimary.name(),
-                                      AppTheme::statementColors().ink.name()));
+                                 .arg(m_shape.accent.name(), AppTheme::palette().surface.name(),
+                                      AppTheme::palette().inkSlate.name()));
     }
 }
 

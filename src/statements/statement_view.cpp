@@ -97,22 +97,22 @@ QRectF StatementRowDelegate::cardRect(const QRect &rowRect) const
 
 QColor StatementRowDelegate::toneColor(StatementRow::Tone tone) const
 {
-    const auto &c = AppTheme::statementColors();
+    const auto &c = AppTheme::palette();
     switch (tone) {
     case StatementRow::Tone::Ink:
-        return c.ink;
+        return c.inkSlate;
     case StatementRow::Tone::Muted:
         return c.muted;
     case StatementRow::Tone::Loss:
-        return c.loss;
+        return c.negative;
     case StatementRow::Tone::Gain:
-        return c.gain;
+        return c.positiveDeep;
     case StatementRow::Tone::Highlight:
-        return c.netProfit;
+        return c.cyan;
     case StatementRow::Tone::Accent:
         return m_accent;
     }
-    return c.ink;
+    return c.inkSlate;
 }
 
 QSize StatementRowDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
@@ -188,7 +188,7 @@ QSize StatementRowDelegate::sizeHint(const QStyleOptionViewItem &, const QModelI
 
 void StatementRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const auto &c = AppTheme::statementColors();
+    const auto &c = AppTheme::palette();
     const auto *model = static_cast<const StatementRowModel *>(index.model());
     const StatementRow &row = model->row(index.row());
     const bool opens = model->opensCard(index.row());
@@ -205,7 +205,7 @@ void StatementRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         const QRectF outline = card.adjusted(0.5, opens ? 0.5 : -20, -0.5,
                                              closes ? -0.5 - (last ? kStatementBottomSpace : 0) : 20);
         painter->setPen(QPen(c.line, 1));
-        painter->setBrush(c.card);
+        painter->setBrush(c.surface);
         painter->drawRoundedRect(outline, 14, 14);
         painter->restore();
     }
@@ -282,7 +282,7 @@ void StatementRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     case StatementRow::Kind::GrandTotal: {
         const QRectF box = body.adjusted(12, 6, -12, -6);
         painter->setPen(QPen(c.line, 1));
-        painter->setBrush(c.shade);
+        painter->setBrush(c.page);
         painter->drawRoundedRect(box, 8, 8);
         labelAndAmount(box, box.left() + 12, box.right() - 12);
         if (row.kind == StatementRow::Kind::GrandTotal) {
@@ -297,13 +297,13 @@ void StatementRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         labelAndAmount(body, body.left() + row.inset, right);
         const qreal width = QFontMetrics(amountFont).horizontalAdvance(row.amount);
         const qreal y = body.center().y() + QFontMetrics(amountFont).height() / 2.0 + 2;
-        painter->setPen(QPen(c.ink, 1.5));
+        painter->setPen(QPen(c.inkSlate, 1.5));
         painter->drawLine(QPointF(right - width, y), QPointF(right, y));
         break;
     }
     case StatementRow::Kind::ResultPanel: {
         const QRectF box = body.adjusted(12, 6, -12, -6);
-        const QColor hue = row.good ? c.gainTint : c.loss;
+        const QColor hue = row.good ? c.positiveBright : c.negative;
         painter->setPen(QPen(AppTheme::withAlpha(hue, 64), 1));
         painter->setBrush(AppTheme::withAlpha(hue, 20));
         painter->drawRoundedRect(box, 10, 10);
@@ -316,9 +316,9 @@ void StatementRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     }
     case StatementRow::Kind::Banner: {
         const QRectF box = body.adjusted(16, 10, -16, -10);
-        const QColor hue = row.good ? c.balanced : c.loss;
+        const QColor hue = row.good ? c.positive : c.negative;
         painter->setPen(QPen(AppTheme::withAlpha(hue, 64), 1));
-        painter->setBrush(row.good ? c.balancedFill : c.unbalancedFill);
+        painter->setBrush(row.good ? c.positiveFill : c.negativeFill);
         painter->drawRoundedRect(box, 10, 10);
         const QRectF icon(box.left() + 12, box.center().y() - kStatementBannerIcon / 2.0, kStatementBannerIcon, kStatementBannerIcon);
         paintSvgIcon(*painter, icon, row.good ? Icons::checkCircle : Icons::reportProblem, hue);
@@ -343,7 +343,7 @@ void StatementRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         painter->setPen(c.muted);
         const QRectF key(body.left() + 24, body.top() + 5, kStatementAuditKeyWidth - 8, body.height() - 5);
         painter->drawText(key, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, row.label);
-        painter->setPen(c.ink);
+        painter->setPen(c.inkSlate);
         painter->drawText(QRectF(body.left() + 24 + kStatementAuditKeyWidth, body.top() + 5, body.width() - 48 - kStatementAuditKeyWidth,
                                  body.height() - 5),
                           Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, row.amount);
@@ -369,7 +369,7 @@ StatementView::StatementView(QColor accent, QWidget *parent) : QListView(parent)
     // A frame that shows where the keyboard is, there all along so the rows never move.
     setStyleSheet(QStringLiteral("QListView#statementRows { background: %1; border: 2px solid transparent; }"
                                  " QListView#statementRows:focus { border-color: %2; }")
-                      .arg(AppTheme::productColors().page.name(), AppTheme::colors().primary.name()));
+                      .arg(AppTheme::palette().page.name(), AppTheme::palette().accent.name()));
     setItemDelegate(new StatementRowDelegate(std::move(accent), this));
     setModel(m_model);
 }

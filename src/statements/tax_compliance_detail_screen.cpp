@@ -41,7 +41,7 @@ TaxComplianceDetailScreen::TaxComplianceDetailScreen(QString storeId, Json finan
 {
     setObjectName(ScreenNames::TaxComplianceDetail);
     setTitle(QStringLiteral("Tax & Compliance"));
-    const auto &c = AppTheme::bookColors();
+    const auto &c = AppTheme::palette();
 
     // The title with the year's label under it, the label left out when empty.
     setHeader(BookWidgets::titleBar(this, title(), FinancialYearRow::label(m_year)));
@@ -69,7 +69,7 @@ TaxComplianceDetailScreen::TaxComplianceDetailScreen(QString storeId, Json finan
     grid->setSpacing(12);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
-    const QColor accents[] = {c.rose, c.indigo, c.amber, c.green, c.blue};
+    const QColor accents[] = {c.rose, c.indigo, c.warning, c.positiveDeep, c.info};
     int i = 0;
     for (const ReportCard &card : cards()) {
         auto *button = BookWidgets::reportCard(QStringLiteral("report_%1").arg(QLatin1String(card.id)), card.icon,

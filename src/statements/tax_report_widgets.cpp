@@ -13,24 +13,24 @@
 
 QColor TaxWidgets::toneColor(TaxReports::Tone tone)
 {
-    const auto &c = AppTheme::statementColors();
+    const auto &c = AppTheme::palette();
     switch (tone) {
     case TaxReports::Tone::Ink:
-        return c.ink;
+        return c.inkSlate;
     case TaxReports::Tone::Slate:
-        return c.slate;
+        return c.inkBody;
     case TaxReports::Tone::Zero:
-        return c.zero;
+        return c.faint;
     case TaxReports::Tone::Loss:
-        return c.loss;
+        return c.negative;
     case TaxReports::Tone::Gain:
-        return c.gain;
+        return c.positiveDeep;
     case TaxReports::Tone::Violet:
         return c.violet;
     case TaxReports::Tone::Teal:
         return c.teal;
     }
-    return c.ink;
+    return c.inkSlate;
 }
 
 QFont TaxWidgets::font(qreal pointSize, QFont::Weight weight)
@@ -60,16 +60,16 @@ QFrame *TaxWidgets::card(const QString &name, QWidget *parent, const QColor &fil
 
 QFrame *TaxWidgets::noteBox(const QString &name, const QString &note, QWidget *parent)
 {
-    const auto &c = AppTheme::statementColors();
+    const auto &c = AppTheme::palette();
     auto *box = new QFrame(parent);
     box->setObjectName(name);
     box->setStyleSheet(QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 10px; }")
-                           .arg(name, c.noteFill.name(), c.noteBorder.name()));
+                           .arg(name, c.warningFill.name(), c.warningBright.name()));
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(10);
-    row->addWidget(iconLabel(Icons::info, 18, c.noteBorder, box), 0, Qt::AlignTop);
-    auto *label = text(note, box, font(10), c.ink);
+    row->addWidget(iconLabel(Icons::info, 18, c.warningBright, box), 0, Qt::AlignTop);
+    auto *label = text(note, box, font(10), c.inkSlate);
     label->setObjectName(name + QStringLiteral("Text"));
     label->setWordWrap(true);
     row->addWidget(label, 1);
@@ -86,13 +86,13 @@ QLabel *TaxWidgets::chip(const QString &chipText, const QColor &colour, const QC
 
 void TaxWidgets::styleFilterChip(QPushButton *chip, bool chosen, const QColor &accent)
 {
-    const auto &c = AppTheme::statementColors();
+    const auto &c = AppTheme::palette();
     chip->setChecked(chosen);
     chip->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 16px;"
                                        " padding: 6px 16px; font-weight: bold; }"
                                        " QPushButton:focus { border: 2px solid %4; }")
-                            .arg(chosen ? accent.name() : c.chip.name(), chosen ? c.card.name() : c.muted.name(),
-                                 chosen ? accent.name() : c.line.name(), c.ink.name()));
+                            .arg(chosen ? accent.name() : c.surfaceAlt.name(), chosen ? c.surface.name() : c.muted.name(),
+                                 chosen ? accent.name() : c.line.name(), c.inkSlate.name()));
 }
 
 TaxReportPage::TaxReportPage(const QString &name, QWidget *parent) : QScrollArea(parent)
@@ -104,7 +104,7 @@ TaxReportPage::TaxReportPage(const QString &name, QWidget *parent) : QScrollArea
     auto *body = new QWidget(this);
     body->setObjectName(name + QStringLiteral("Body"));
     body->setAttribute(Qt::WA_StyledBackground);
-    body->setStyleSheet(QStringLiteral("QWidget#%1Body { background: %2; }").arg(name, AppTheme::productColors().page.name()));
+    body->setStyleSheet(QStringLiteral("QWidget#%1Body { background: %2; }").arg(name, AppTheme::palette().page.name()));
     auto *outer = new QHBoxLayout(body);
     outer->setContentsMargins(16, 12, 16, 40);
     outer->addStretch(0);

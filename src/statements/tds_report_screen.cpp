@@ -24,12 +24,12 @@ TdsReportScreen::TdsReportScreen(QString storeId, QString financialYearId, QStri
                     .fallbackError = QStringLiteral("Failed to load TDS Report"),
                     .title = QStringLiteral("TDS Report"),
                     .errorTitle = QStringLiteral("Failed to load TDS Report"),
-                    .accent = AppTheme::statementColors().pink},
+                    .accent = AppTheme::palette().pink},
                    std::move(storeId), std::move(financialYearId), std::move(label), parent),
       m_type(QString::fromLatin1(TaxReports::kBoth))
 {
     setObjectName(QString::fromLatin1(ScreenNames::TdsReport));
-    const auto &c = AppTheme::statementColors();
+    const auto &c = AppTheme::palette();
     m_page = new TaxReportPage(QStringLiteral("tdsPage"), this);
 
     auto *heading = new QWidget(m_page);
@@ -37,7 +37,7 @@ TdsReportScreen::TdsReportScreen(QString storeId, QString financialYearId, QStri
     headingColumn->setContentsMargins(4, 4, 4, 0);
     headingColumn->setSpacing(4);
     headingColumn->addWidget(
-        TaxWidgets::text(QStringLiteral("Tax Deducted at Source (TDS)"), heading, TaxWidgets::font(16, QFont::Bold), c.ink));
+        TaxWidgets::text(QStringLiteral("Tax Deducted at Source (TDS)"), heading, TaxWidgets::font(16, QFont::Bold), c.inkSlate));
     m_period = TaxWidgets::text(QString(), heading, TaxWidgets::font(10.5), c.muted);
     m_period->setObjectName(QStringLiteral("tdsPeriod"));
     headingColumn->addWidget(m_period);
@@ -94,14 +94,14 @@ void TdsReportScreen::showReport(const Json &report)
     m_page->clear(kKeptItems);
     m_period->setText(m_view.period);
     m_period->setVisible(!m_view.period.isEmpty());
-    const auto &c = AppTheme::statementColors();
-    addSummaryCard(m_view.cards[0], Icons::arrowDownward, c.unbalancedFill, false);
-    addSummaryCard(m_view.cards[1], Icons::arrowUpward, c.balancedFill, false);
-    addSummaryCard(m_view.cards[2], Icons::bank, c.shade, true);
+    const auto &c = AppTheme::palette();
+    addSummaryCard(m_view.cards[0], Icons::arrowDownward, c.negativeFill, false);
+    addSummaryCard(m_view.cards[1], Icons::arrowUpward, c.positiveFill, false);
+    addSummaryCard(m_view.cards[2], Icons::bank, c.page, true);
     if (m_view.sections.isEmpty()) {
         addEmptyCard();
     } else {
-        auto *heading = TaxWidgets::text(QStringLiteral("Section-wise Breakdown"), m_page, TaxWidgets::font(12, QFont::Bold), c.ink);
+        auto *heading = TaxWidgets::text(QStringLiteral("Section-wise Breakdown"), m_page, TaxWidgets::font(12, QFont::Bold), c.inkSlate);
         heading->setObjectName(QStringLiteral("sectionHeading"));
         heading->setContentsMargins(4, 8, 4, 0);
         m_page->column()->addWidget(heading);
@@ -122,7 +122,7 @@ void TdsReportScreen::showReport(const Json &report)
 void TdsReportScreen::addSummaryCard(const TaxReports::SummaryCard &card, QStringView icon, const QColor &fill,
                                      bool highlighted)
 {
-    const auto &c = AppTheme::statementColors();
+    const auto &c = AppTheme::palette();
     const QColor accent = toneColor(card.accent);
     auto *frame = new QFrame(m_page);
     const QString name = QStringLiteral("summary_") + QString(card.caption).replace(QLatin1Char(' '), QLatin1Char('_'));
@@ -130,7 +130,7 @@ void TdsReportScreen::addSummaryCard(const TaxReports::SummaryCard &card, QStrin
     frame->setStyleSheet(QStringLiteral("#%1 { background: %2; border: %3px solid %4; border-radius: 14px; }")
                              .arg(name, fill.name())
                              .arg(highlighted ? 2 : 1)
-                             .arg(highlighted ? c.zero.name() : c.line.name()));
+                             .arg(highlighted ? c.faint.name() : c.line.name()));
     auto *row = new QHBoxLayout(frame);
     row->setContentsMargins(14, 12, 16, 12);
     row->setSpacing(12);
@@ -151,15 +151,15 @@ void TdsReportScreen::addSummaryCard(const TaxReports::SummaryCard &card, QStrin
 
 void TdsReportScreen::addSection(const TaxReports::TdsSection &section)
 {
-    const auto &c = AppTheme::statementColors();
+    const auto &c = AppTheme::palette();
     auto *card = TaxWidgets::card(QStringLiteral("tdsSection"), m_page);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(14, 12, 14, 12);
     column->setSpacing(10);
     auto *head = new QHBoxLayout;
     head->setSpacing(10);
-    head->addWidget(TaxWidgets::chip(section.code, c.card, c.pink, card));
-    auto *description = TaxWidgets::text(section.description, card, TaxWidgets::font(10.5, QFont::DemiBold), c.ink);
+    head->addWidget(TaxWidgets::chip(section.code, c.surface, c.pink, card));
+    auto *description = TaxWidgets::text(section.description, card, TaxWidgets::font(10.5, QFont::DemiBold), c.inkSlate);
     description->setWordWrap(true);
     head->addWidget(description, 1);
     column->addLayout(head);
@@ -178,23 +178,23 @@ void TdsReportScreen::addSection(const TaxReports::TdsSection &section)
         layout->addWidget(TaxWidgets::text(amount, box, TaxWidgets::font(11, QFont::Bold), toneColor(tone)));
         pills->addWidget(box, 1);
     };
-    pill(QStringLiteral("DEDUCTED"), section.deducted, section.deductedTone, c.loss);
-    pill(QStringLiteral("RECEIVABLE"), section.receivable, section.receivableTone, c.gain);
+    pill(QStringLiteral("DEDUCTED"), section.deducted, section.deductedTone, c.negative);
+    pill(QStringLiteral("RECEIVABLE"), section.receivable, section.receivableTone, c.positiveDeep);
     column->addLayout(pills);
     if (!section.entries.isEmpty()) {
         column->addWidget(dividerLine(card));
         for (const TaxReports::TdsEntry &entry : section.entries) {
             auto *row = new QHBoxLayout;
             row->setSpacing(12);
-            auto *name = TaxWidgets::text(entry.name, card, TaxWidgets::font(10.5), c.ink);
+            auto *name = TaxWidgets::text(entry.name, card, TaxWidgets::font(10.5), c.inkSlate);
             name->setWordWrap(true);
             row->addWidget(name, 1);
             auto *figures = new QVBoxLayout;
             figures->setSpacing(0);
-            auto *amount = TaxWidgets::text(entry.amount, card, TaxWidgets::font(10.5, QFont::DemiBold), c.ink);
+            auto *amount = TaxWidgets::text(entry.amount, card, TaxWidgets::font(10.5, QFont::DemiBold), c.inkSlate);
             amount->setAlignment(Qt::AlignRight);
             figures->addWidget(amount);
-            auto *tds = TaxWidgets::text(entry.tds, card, TaxWidgets::font(9), c.loss);
+            auto *tds = TaxWidgets::text(entry.tds, card, TaxWidgets::font(9), c.negative);
             tds->setAlignment(Qt::AlignRight);
             figures->addWidget(tds);
             row->addLayout(figures);
@@ -208,13 +208,13 @@ void TdsReportScreen::addSection(const TaxReports::TdsSection &section)
 
 void TdsReportScreen::addEmptyCard()
 {
-    const auto &c = AppTheme::statementColors();
+    const auto &c = AppTheme::palette();
     auto *card = TaxWidgets::card(QStringLiteral("tdsEmpty"), m_page);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(16, 24, 16, 24);
     column->setSpacing(6);
-    column->addWidget(iconLabel(Icons::receiptLong, 40, c.zero, card), 0, Qt::AlignHCenter);
-    auto *title = TaxWidgets::text(QStringLiteral("No TDS entries found"), card, TaxWidgets::font(12, QFont::Bold), c.ink);
+    column->addWidget(iconLabel(Icons::receiptLong, 40, c.faint, card), 0, Qt::AlignHCenter);
+    auto *title = TaxWidgets::text(QStringLiteral("No TDS entries found"), card, TaxWidgets::font(12, QFont::Bold), c.inkSlate);
     title->setObjectName(QStringLiteral("tdsEmptyTitle"));
     column->addWidget(title, 0, Qt::AlignHCenter);
     auto *line = TaxWidgets::text(QStringLiteral("No deductions or receivables recorded for this period."), card,

@@ -52,17 +52,17 @@ CreateGodownBottomSheet::CreateGodownBottomSheet(QString storeId, std::optional<
       m_storeId(std::move(storeId)), m_form(std::move(godown))
 {
     setObjectName(QStringLiteral("CreateGodownBottomSheet"));
-    const auto &tones = AppTheme::productColors();
+    const auto &tones = AppTheme::palette();
     QVBoxLayout *layout = formLayout();
 
     // The card as it will show in the overview.
     auto *preview = new QFrame(this);
     preview->setObjectName(QStringLiteral("godownPreview"));
-    setOutlinedPanel(preview, 16, AppTheme::colors().background);
+    setOutlinedPanel(preview, 16, AppTheme::palette().surface);
     auto *previewRow = new QHBoxLayout(preview);
     previewRow->setContentsMargins(14, 12, 14, 12);
     previewRow->setSpacing(12);
-    previewRow->addWidget(iconLabel(Icons::warehouse, 32, tones.purchased, preview));
+    previewRow->addWidget(iconLabel(Icons::warehouse, 32, tones.info, preview));
     auto *previewTexts = new QVBoxLayout;
     previewTexts->setSpacing(2);
     m_previewName = new QLabel(preview);
@@ -76,10 +76,10 @@ CreateGodownBottomSheet::CreateGodownBottomSheet(QString storeId, std::optional<
     previewTexts->addWidget(m_previewAddress);
     auto *badges = new QHBoxLayout;
     badges->setSpacing(6);
-    m_previewPrimary = pill(QStringLiteral("PRIMARY"), tones.amber, preview);
+    m_previewPrimary = pill(QStringLiteral("PRIMARY"), tones.warningBright, preview);
     m_previewPrimary->setObjectName(QStringLiteral("previewPrimary"));
     badges->addWidget(m_previewPrimary);
-    m_previewStatus = pill(QString(), tones.emerald, preview);
+    m_previewStatus = pill(QString(), tones.positiveBright, preview);
     m_previewStatus->setObjectName(QStringLiteral("previewStatus"));
     badges->addWidget(m_previewStatus);
     badges->addStretch();
@@ -90,8 +90,8 @@ CreateGodownBottomSheet::CreateGodownBottomSheet(QString storeId, std::optional<
 
     m_tabs = new QTabBar(this);
     m_tabs->setObjectName(QStringLiteral("godownTabs"));
-    m_tabs->addTab(svgIconPixmap(Icons::document, 18, tones.slate), QStringLiteral("Details"));
-    m_tabs->addTab(svgIconPixmap(Icons::settings, 18, tones.slate), QStringLiteral("Settings"));
+    m_tabs->addTab(svgIconPixmap(Icons::document, 18, tones.muted), QStringLiteral("Details"));
+    m_tabs->addTab(svgIconPixmap(Icons::settings, 18, tones.muted), QStringLiteral("Settings"));
     m_tabs->setExpanding(true);
     layout->addWidget(m_tabs);
 
@@ -119,17 +119,17 @@ CreateGodownBottomSheet::CreateGodownBottomSheet(QString storeId, std::optional<
     settingsColumn->addWidget(sectionTitle(QStringLiteral("Configuration"), settings));
     settingsColumn->addWidget(toggleCard(QStringLiteral("Primary Godown"),
                                          QStringLiteral("Mark this as your main inventory location"), Icons::star,
-                                         tones.purchased, &m_primary, QStringLiteral("primarySwitch"), settings));
+                                         tones.info, &m_primary, QStringLiteral("primarySwitch"), settings));
     settingsColumn->addWidget(toggleCard(QStringLiteral("Active Status"),
                                          QStringLiteral("Enable or disable operations for this godown"),
-                                         Icons::tickedCircle, tones.purchased, &m_active,
+                                         Icons::tickedCircle, tones.info, &m_active,
                                          QStringLiteral("activeSwitch"), settings));
     auto *tip = new QFrame(settings);
     tip->setObjectName(QStringLiteral("inventoryTip"));
-    setOutlinedPanel(tip, 12, AppTheme::withAlpha(tones.amber, 24));
+    setOutlinedPanel(tip, 12, AppTheme::withAlpha(tones.warningBright, 24));
     auto *tipRow = new QHBoxLayout(tip);
     tipRow->setContentsMargins(12, 10, 12, 10);
-    tipRow->addWidget(iconLabel(Icons::lightbulb, 22, tones.amber, tip), 0, Qt::AlignTop);
+    tipRow->addWidget(iconLabel(Icons::lightbulb, 22, tones.warningBright, tip), 0, Qt::AlignTop);
     auto *tipTexts = new QVBoxLayout;
     auto *tipTitle = new QLabel(QStringLiteral("Inventory Tip"), tip);
     tipTitle->setFont(bold);
@@ -184,11 +184,11 @@ void CreateGodownBottomSheet::readFields()
 void CreateGodownBottomSheet::syncPreview()
 {
     readFields();
-    const auto &tones = AppTheme::productColors();
+    const auto &tones = AppTheme::palette();
     m_previewName->setText(m_form.previewName());
     m_previewAddress->setText(m_form.previewAddress());
     m_previewPrimary->setVisible(m_form.isPrimary);
-    setPill(m_previewStatus, m_form.statusBadge(), m_form.isActive ? tones.emerald : tones.red);
+    setPill(m_previewStatus, m_form.statusBadge(), m_form.isActive ? tones.positiveBright : tones.negativeBright);
 }
 
 std::variant<QString, FormDialog::Saving> CreateGodownBottomSheet::prepareSave()

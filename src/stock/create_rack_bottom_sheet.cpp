@@ -42,16 +42,16 @@ CreateRackBottomSheet::CreateRackBottomSheet(QString storeId, QString godownId, 
       m_storeId(std::move(storeId)), m_godownId(std::move(godownId))
 {
     setObjectName(QStringLiteral("CreateRackBottomSheet"));
-    const auto &tones = AppTheme::productColors();
+    const auto &tones = AppTheme::palette();
     QVBoxLayout *layout = formLayout();
 
     auto *preview = new QFrame(this);
     preview->setObjectName(QStringLiteral("rackPreview"));
-    setOutlinedPanel(preview, 16, AppTheme::colors().background);
+    setOutlinedPanel(preview, 16, AppTheme::palette().surface);
     auto *previewRow = new QHBoxLayout(preview);
     previewRow->setContentsMargins(14, 12, 14, 12);
     previewRow->setSpacing(12);
-    previewRow->addWidget(iconLabel(Icons::inventoryBox, 32, tones.violet, preview));
+    previewRow->addWidget(iconLabel(Icons::inventoryBox, 32, tones.violetBright, preview));
     auto *previewTexts = new QVBoxLayout;
     previewTexts->setSpacing(2);
     m_previewName = new QLabel(preview);
@@ -64,7 +64,7 @@ CreateRackBottomSheet::CreateRackBottomSheet(QString storeId, QString godownId, 
     m_previewLevel->setObjectName(QStringLiteral("previewLevel"));
     previewTexts->addWidget(m_previewLevel);
     previewRow->addLayout(previewTexts, 1);
-    m_previewStatus = pill(QString(), tones.emerald, preview);
+    m_previewStatus = pill(QString(), tones.positiveBright, preview);
     m_previewStatus->setObjectName(QStringLiteral("previewStatus"));
     previewRow->addWidget(m_previewStatus);
     layout->addWidget(preview);
@@ -78,7 +78,7 @@ CreateRackBottomSheet::CreateRackBottomSheet(QString storeId, QString godownId, 
     layout->addWidget(labelledText(QStringLiteral("Description"), Icons::note, QStringLiteral("Optional details..."),
                                    &m_description, QStringLiteral("rackDescriptionField"), this));
     layout->addWidget(toggleCard(QStringLiteral("Active Status"), QStringLiteral("Enable or disable this rack"),
-                                 Icons::tickedCircle, tones.violet, &m_active, QStringLiteral("activeSwitch"), this));
+                                 Icons::tickedCircle, tones.violetBright, &m_active, QStringLiteral("activeSwitch"), this));
 
     m_level->setText(m_form.level);
     m_active->setChecked(m_form.isActive);
@@ -114,10 +114,10 @@ void CreateRackBottomSheet::readFields()
 void CreateRackBottomSheet::syncPreview()
 {
     readFields();
-    const auto &tones = AppTheme::productColors();
+    const auto &tones = AppTheme::palette();
     m_previewName->setText(m_form.previewName());
     m_previewLevel->setText(m_form.previewLevel());
-    setPill(m_previewStatus, m_form.statusText(), m_form.isActive ? tones.emerald : tones.red);
+    setPill(m_previewStatus, m_form.statusText(), m_form.isActive ? tones.positiveBright : tones.negativeBright);
 }
 
 std::variant<QString, FormDialog::Saving> CreateRackBottomSheet::prepareSave()

@@ -11,6 +11,8 @@
 #include "ui/app_theme.h"
 #include "ui/card_grid_view.h"
 #include "ui/icons.h"
+#include "ui/kit/banner.h"
+#include "ui/kit/flow_layout.h"
 #include "ui/navigator.h"
 #include "ui/pull_to_refresh.h"
 #include "ui/svg_icon.h"
@@ -30,65 +32,6 @@ namespace {
 constexpr int kMargin = 16;
 constexpr int kBottomRoom = 100;
 constexpr int kRoundButton = 44;
-
-// Chips in rows that wrap at the width, 8 pixels apart both ways.
-class ChipFlow : public QLayout
-{
-public:
-    explicit ChipFlow(QWidget *parent) : QLayout(parent) { setContentsMargins(0, 0, 0, 0); }
-    ~ChipFlow() override
-    {
-        while (QLayoutItem *item = takeAt(0))
-            delete item;
-    }
-    void addItem(QLayoutItem *item) override { m_items.append(item); }
-    int count() const override { return int(m_items.size()); }
-    QLayoutItem *itemAt(int index) const override { return m_items.value(index); }
-    QLayoutItem *takeAt(int index) override
-    {
-        return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
-    }
-    Qt::Orientations expandingDirections() const override { return {}; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return place(QRect(0, 0, width, 0), false); }
-    QSize sizeHint() const override { return minimumSize(); }
-    QSize minimumSize() const override
-    {
-        QSize size;
-        for (QLayoutItem *item : m_items)
-            size = size.expandedTo(item->minimumSize());
-        return size;
-    }
-    void setGeometry(const QRect &rect) override
-    {
-        QLayout::setGeometry(rect);
-        place(rect, true);
-    }
-
-private:
-    int place(const QRect &rect, bool apply) const
-    {
-        constexpr int kGap = 8;
-        int x = rect.x();
-        int y = rect.y();
-        int rowHeight = 0;
-        for (QLayoutItem *item : m_items) {
-            const QSize hint = item->sizeHint();
-            if (x > rect.x() && x + hint.width() > rect.right() + 1) {
-                x = rect.x();
-                y += rowHeight + kGap;
-                rowHeight = 0;
-            }
-            if (apply)
-                item->setGeometry(QRect(QPoint(x, y), hint));
-            x += hint.width() + kGap;
-            rowHeight = std::max(rowHeight, hint.height());
-        }
-        return y + rowHeight - rect.y();
-    }
-
-    QList<QLayoutItem *> m_items;
-};
 
 // The godown cards placed by arithmetic: one column up to kGridAbove, else cells of at most
 // kMaxCardWidth, all kCardHeight tall.
@@ -131,26 +74,6 @@ private:
     QList<QWidget *> m_cards;
 };
 
-// The banner's ground: a light blue band with a large faint warehouse, tilted, behind its right end.
-class InventoryBanner : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.fillRect(rect(), AppTheme::productColors().bannerStart);
-        p.setClipRect(rect());
-        p.translate(width() - 90, height() / 2.0);
-        p.rotate(-30);
-        paintSvgIcon(p, QRectF(-70, -70, 140, 140), Icons::warehouse,
-                     AppTheme::withAlpha(AppTheme::productColors().purchased, 18));
-    }
-};
-
 // A caption over a round button.
 QWidget *captionedButton(const QString &caption, QToolButton *button, QWidget *parent)
 {
@@ -162,7 +85,7 @@ QWidget *captionedButton(const QString &caption, QToolButton *button, QWidget *p
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
     font.setBold(true);
     label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::extraColors().captionText.name()));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::palette().inkBody.name()));
     layout->addWidget(label, 0, Qt::AlignHCenter);
     button->setParent(column);
     layout->addWidget(button, 0, Qt::AlignHCenter);
@@ -290,14 +213,17 @@ QString InventoryScreen::errorTextFor(std::exception_ptr error) const
 
 void InventoryScreen::buildBanner()
 {
-    const auto &colors = AppTheme::colors();
-    auto *banner = new InventoryBanner(this);
+    const auto &colors = AppTheme::palette();
+    // The banner's ground: a light blue band with a large faint warehouse, tilted, behind its right end.
+    const Kit::BannerWash::Mark mark{.icon = Icons::warehouse, .size = 140, .fromRight = 90, .rise = 0.5, .angle = -30,
+                                         .role = Kit::Role::info};
+    auto *banner = new Kit::BannerWash(mark, this);
     banner->setObjectName(QStringLiteral("inventoryBanner"));
     auto *row = new QHBoxLayout(banner);
     row->setContentsMargins(16, 16, 16, 16);
     row->setSpacing(12);
 
-    auto *back = roundIconButton(Icons::arrowBack, kRoundButton, 22, colors.onSurface, colors.background, banner);
+    auto *back = roundIconButton(Icons::arrowBack, kRoundButton, 22, colors.ink, colors.surface, banner);
     back->setObjectName(QStringLiteral("backButton"));
     back->setAccessibleName(QStringLiteral("Back"));
     back->setToolTip(QStringLiteral("Back"));
@@ -313,17 +239,17 @@ void InventoryScreen::buildBanner()
     titleFont.setBold(true);
     title->setFont(titleFont);
     titles->addWidget(title);
-    titles->addWidget(StockSheetParts::pill(QStringLiteral("MANAGEMENT"), colors.primary, banner), 0, Qt::AlignLeft);
+    titles->addWidget(StockSheetParts::pill(QStringLiteral("MANAGEMENT"), colors.accent, banner), 0, Qt::AlignLeft);
     row->addLayout(titles, 1);
 
-    auto *reload = roundIconButton(Icons::refresh, kRoundButton, 22, colors.onSurface, colors.background, nullptr);
+    auto *reload = roundIconButton(Icons::refresh, kRoundButton, 22, colors.ink, colors.surface, nullptr);
     reload->setObjectName(QStringLiteral("refreshButton"));
     reload->setAccessibleName(QStringLiteral("Refresh"));
     connect(reload, &QToolButton::clicked, this, [this] { refresh(); });
     StockSheetParts::showFocusRing(reload);
     row->addWidget(captionedButton(QStringLiteral("REFRESH"), reload, banner));
 
-    auto *add = roundIconButton(Icons::add, kRoundButton, 22, colors.onPrimary, colors.primary, nullptr);
+    auto *add = roundIconButton(Icons::add, kRoundButton, 22, colors.surface, colors.accent, nullptr);
     add->setObjectName(QStringLiteral("newGodownButton"));
     add->setAccessibleName(QStringLiteral("New godown"));
     connect(add, &QToolButton::clicked, this, [this] { openGodownSheet(std::nullopt); });
@@ -344,7 +270,7 @@ void InventoryScreen::rebuildCards()
 
 QWidget *InventoryScreen::buildCard(const Json &godown, QWidget *parent)
 {
-    const auto &tones = AppTheme::productColors();
+    const auto &tones = AppTheme::palette();
     // Only the boolean true counts; any other value shows no badge.
     const bool primary = godown.is_object() && godown.value("is_primary", Json()) == Json(true);
     const bool active = godown.is_object() && godown.value("is_active", Json()) == Json(true);
@@ -353,7 +279,7 @@ QWidget *InventoryScreen::buildCard(const Json &godown, QWidget *parent)
     auto *card = new QFrame(parent);
     card->setObjectName(QStringLiteral("godownCard"));
     card->setAccessibleName(name);
-    setOutlinedPanel(card, 18, tones.card);
+    setOutlinedPanel(card, 18, tones.surface);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(16, 14, 16, 12);
     column->setSpacing(10);
@@ -363,10 +289,10 @@ QWidget *InventoryScreen::buildCard(const Json &godown, QWidget *parent)
     auto *iconBox = new QFrame(card);
     iconBox->setObjectName(QStringLiteral("godownIconBox"));
     iconBox->setFixedSize(48, 48);
-    setOutlinedPanel(iconBox, 12, primary ? tones.bannerStart : tones.page);
+    setOutlinedPanel(iconBox, 12, primary ? tones.accentFill : tones.page);
     auto *iconRow = new QHBoxLayout(iconBox);
     iconRow->setContentsMargins(0, 0, 0, 0);
-    iconRow->addWidget(iconLabel(primary ? Icons::warehouse : Icons::store, 26, primary ? tones.purchased : tones.slate,
+    iconRow->addWidget(iconLabel(primary ? Icons::warehouse : Icons::store, 26, primary ? tones.info : tones.muted,
                                  iconBox),
                        0, Qt::AlignCenter);
     head->addWidget(iconBox, 0, Qt::AlignTop);
@@ -384,7 +310,7 @@ QWidget *InventoryScreen::buildCard(const Json &godown, QWidget *parent)
     nameLabel->setToolTip(name);
     nameRow->addWidget(nameLabel);
     if (active) {
-        auto *dot = iconLabel(Icons::circle, 8, tones.emerald, card);
+        auto *dot = iconLabel(Icons::circle, 8, tones.positiveBright, card);
         dot->setObjectName(QStringLiteral("activeDot"));
         nameRow->addWidget(dot);
     }
@@ -394,12 +320,12 @@ QWidget *InventoryScreen::buildCard(const Json &godown, QWidget *parent)
         auto *badges = new QHBoxLayout;
         badges->setSpacing(6);
         if (primary) {
-            auto *badge = StockSheetParts::pill(QStringLiteral("PRIMARY"), tones.left, card);
+            auto *badge = StockSheetParts::pill(QStringLiteral("PRIMARY"), tones.positive, card);
             badge->setObjectName(QStringLiteral("primaryBadge"));
             badges->addWidget(badge);
         }
         if (active) {
-            auto *badge = StockSheetParts::pill(QStringLiteral("ACTIVE"), tones.purchased, card);
+            auto *badge = StockSheetParts::pill(QStringLiteral("ACTIVE"), tones.info, card);
             badge->setObjectName(QStringLiteral("activeBadge"));
             badges->addWidget(badge);
         }
@@ -417,7 +343,7 @@ QWidget *InventoryScreen::buildCard(const Json &godown, QWidget *parent)
         italic.setItalic(true);
         addressLabel->setFont(italic);
     } else {
-        addressRow->addWidget(iconLabel(Icons::locationPin, 14, tones.slate, card));
+        addressRow->addWidget(iconLabel(Icons::locationPin, 14, tones.muted, card));
         addressLabel->setText(addressLabel->fontMetrics().elidedText(address, Qt::ElideRight, 260));
         addressLabel->setToolTip(address);
     }
@@ -425,7 +351,7 @@ QWidget *InventoryScreen::buildCard(const Json &godown, QWidget *parent)
     texts->addLayout(addressRow);
     head->addLayout(texts, 1);
 
-    auto *edit = roundIconButton(Icons::edit, 36, 18, tones.slate, tones.page, card);
+    auto *edit = roundIconButton(Icons::edit, 36, 18, tones.muted, tones.page, card);
     edit->setObjectName(QStringLiteral("editGodownButton"));
     edit->setToolTip(QStringLiteral("Edit Godown"));
     edit->setAccessibleName(QStringLiteral("Edit Godown"));
@@ -445,13 +371,13 @@ QWidget *InventoryScreen::buildCard(const Json &godown, QWidget *parent)
     count->setFont(countFont);
     rackHead->addWidget(count);
     rackHead->addStretch();
-    auto *addRack = new QPushButton(svgIconPixmap(Icons::add, 14, tones.violet), QStringLiteral("ADD"), card);
+    auto *addRack = new QPushButton(svgIconPixmap(Icons::add, 14, tones.violetBright), QStringLiteral("ADD"), card);
     addRack->setObjectName(QStringLiteral("addRackButton"));
     addRack->setAccessibleName(QStringLiteral("Add rack to %1").arg(name));
     addRack->setCursor(Qt::PointingHandCursor);
     addRack->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 10px; "
                                           "padding: 3px 10px; font-weight: bold; }")
-                               .arg(AppTheme::withAlpha(tones.violet, 28).name(QColor::HexArgb), tones.violet.name()));
+                               .arg(AppTheme::withAlpha(tones.violetBright, 28).name(QColor::HexArgb), tones.violetBright.name()));
     const QString godownId = idText(godown, "id");
     connect(addRack, &QPushButton::clicked, this, [this, godownId] { openRackSheet(godownId); });
     StockSheetParts::showFocusRing(addRack);
@@ -477,7 +403,7 @@ QWidget *InventoryScreen::buildCard(const Json &godown, QWidget *parent)
         none->addWidget(box);
         none->addStretch();
     } else {
-        auto *flow = new ChipFlow(rackArea);
+        auto *flow = new FlowLayout(rackArea, 8);
         for (const Json &rack : racks) {
             auto *chip = new QPushButton(rackArea);
             chip->setObjectName(QStringLiteral("rackChip"));
@@ -485,7 +411,7 @@ QWidget *InventoryScreen::buildCard(const Json &godown, QWidget *parent)
             auto *chipRow = new QHBoxLayout(chip);
             chipRow->setContentsMargins(10, 4, 10, 4);
             chipRow->setSpacing(6);
-            chipRow->addWidget(iconLabel(Icons::inventoryBox, 14, tones.violet, chip));
+            chipRow->addWidget(iconLabel(Icons::inventoryBox, 14, tones.violetBright, chip));
             const QString rackName = jsonString(rack, "name");
             auto *nameText = new QLabel(rackName, chip);
             nameText->setObjectName(QStringLiteral("rackChipName"));
@@ -507,7 +433,7 @@ QWidget *InventoryScreen::buildCard(const Json &godown, QWidget *parent)
             chip->setMinimumSize(chipRow->sizeHint());
             chip->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid %2; border-radius: 10px; }"
                                                "QPushButton:focus { border: 2px solid %3; }")
-                                    .arg(tones.card.name(), tones.line.name(), tones.violet.name()));
+                                    .arg(tones.surface.name(), tones.line.name(), tones.violetBright.name()));
             connect(chip, &QPushButton::clicked, this, [this, rack] { openRack(rack); });
             flow->addWidget(chip);
         }

@@ -42,7 +42,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.fillRect(rect(), AppTheme::productColors().bannerStart);
+        p.fillRect(rect(), AppTheme::palette().accentFill);
     }
 };
 
@@ -56,7 +56,7 @@ QWidget *captioned(const QString &caption, QWidget *button, QWidget *parent)
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
     font.setBold(true);
     label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::extraColors().captionText.name()));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::palette().inkBody.name()));
     layout->addWidget(label, 0, Qt::AlignHCenter);
     button->setParent(column);
     layout->addWidget(button, 0, Qt::AlignHCenter);
@@ -65,20 +65,20 @@ QWidget *captioned(const QString &caption, QWidget *button, QWidget *parent)
 
 QPushButton *chip(const QString &text, QStringView icon, const QString &objectName, bool checkable, QWidget *parent)
 {
-    const auto &tones = AppTheme::productColors();
+    const auto &tones = AppTheme::palette();
     auto *button = new QPushButton(text, parent);
     button->setObjectName(objectName);
     button->setCheckable(checkable);
     button->setCursor(Qt::PointingHandCursor);
     if (!icon.isEmpty())
-        button->setIcon(svgIconPixmap(icon, 16, tones.ink));
+        button->setIcon(svgIconPixmap(icon, 16, tones.inkDeep));
     button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; "
                                          "border-radius: 14px; padding: 5px 12px; }"
                                          "QPushButton:checked { background: %4; color: %5; border-color: %5; }"
                                          "QPushButton:focus { border: 2px solid %6; }")
-                              .arg(tones.card.name(), tones.ink.name(), tones.line.name(),
-                                   AppTheme::withAlpha(AppTheme::colors().primary, 30).name(QColor::HexArgb),
-                                   AppTheme::colors().primary.name(), AppTheme::colors().primary.name()));
+                              .arg(tones.surface.name(), tones.inkDeep.name(), tones.line.name(),
+                                   AppTheme::withAlpha(AppTheme::palette().accent, 30).name(QColor::HexArgb),
+                                   AppTheme::palette().accent.name(), AppTheme::palette().accent.name()));
     return button;
 }
 } // namespace
@@ -111,8 +111,8 @@ RackDetailsScreen::~RackDetailsScreen() = default;
 
 void RackDetailsScreen::buildBanner()
 {
-    const auto &colors = AppTheme::colors();
-    const auto &tones = AppTheme::productColors();
+    const auto &colors = AppTheme::palette();
+    const auto &tones = AppTheme::palette();
     auto *banner = new RackBanner(this);
     banner->setObjectName(QStringLiteral("rackBanner"));
     auto *column = new QVBoxLayout(banner);
@@ -121,7 +121,7 @@ void RackDetailsScreen::buildBanner()
 
     auto *row = new QHBoxLayout;
     row->setSpacing(12);
-    m_back = roundIconButton(Icons::arrowBack, kRoundButton, 22, colors.onSurface, colors.background, banner);
+    m_back = roundIconButton(Icons::arrowBack, kRoundButton, 22, colors.ink, colors.surface, banner);
     m_back->setObjectName(QStringLiteral("backButton"));
     m_back->setAccessibleName(QStringLiteral("Back"));
     connect(m_back, &QToolButton::clicked, this, [this] { AppBar::leavePage(this); });
@@ -137,17 +137,17 @@ void RackDetailsScreen::buildBanner()
     title->setText(QFontMetrics(titleFont).elidedText(m_rackName, Qt::ElideRight, 420));
     title->setToolTip(m_rackName);
     titles->addWidget(title);
-    m_count = StockSheetParts::pill(QString(), colors.primary, banner);
+    m_count = StockSheetParts::pill(QString(), colors.accent, banner);
     m_count->setObjectName(QStringLiteral("itemCount"));
     titles->addWidget(m_count, 0, Qt::AlignLeft);
     row->addLayout(titles, 1);
-    m_searchButton = roundIconButton(Icons::search, kRoundButton, 22, colors.onSurface, colors.background, nullptr);
+    m_searchButton = roundIconButton(Icons::search, kRoundButton, 22, colors.ink, colors.surface, nullptr);
     m_searchButton->setObjectName(QStringLiteral("searchButton"));
     m_searchButton->setAccessibleName(QStringLiteral("Search"));
     connect(m_searchButton, &QToolButton::clicked, this, &RackDetailsScreen::toggleSearch);
     StockSheetParts::showFocusRing(m_searchButton);
     row->addWidget(captioned(QStringLiteral("SEARCH"), m_searchButton, banner));
-    auto *reload = roundIconButton(Icons::refresh, kRoundButton, 22, colors.onSurface, colors.background, nullptr);
+    auto *reload = roundIconButton(Icons::refresh, kRoundButton, 22, colors.ink, colors.surface, nullptr);
     reload->setObjectName(QStringLiteral("refreshButton"));
     reload->setAccessibleName(QStringLiteral("Refresh"));
     connect(reload, &QToolButton::clicked, this, [this] { spawn(m_state->reload()); });
@@ -158,10 +158,10 @@ void RackDetailsScreen::buildBanner()
     m_searchRow = new QFrame(banner);
     m_searchRow->setObjectName(QStringLiteral("batchSearchPill"));
     m_searchRow->setFixedHeight(44);
-    setOutlinedPanel(m_searchRow, 22, colors.background);
+    setOutlinedPanel(m_searchRow, 22, colors.surface);
     auto *searchLine = new QHBoxLayout(m_searchRow);
     searchLine->setContentsMargins(14, 0, 14, 0);
-    searchLine->addWidget(iconLabel(Icons::search, 18, AppTheme::extraColors().fieldIcon, m_searchRow));
+    searchLine->addWidget(iconLabel(Icons::search, 18, AppTheme::palette().faint, m_searchRow));
     m_field = new QLineEdit(m_searchRow);
     m_field->setObjectName(QStringLiteral("batchSearchField"));
     m_field->setPlaceholderText(QStringLiteral("Search items..."));
@@ -248,14 +248,14 @@ QWidget *RackDetailsScreen::buildBody()
     m_body->setObjectName(QStringLiteral("rackBody"));
     auto *spinnerPage = new QWidget(m_body);
     spinnerPage->setObjectName(QStringLiteral("loadingPanel"));
-    (new QVBoxLayout(spinnerPage))->addWidget(new Spinner(36, AppTheme::colors().primary, spinnerPage), 0, Qt::AlignCenter);
+    (new QVBoxLayout(spinnerPage))->addWidget(new Spinner(36, AppTheme::palette().accent, spinnerPage), 0, Qt::AlignCenter);
     m_body->insertWidget(SpinnerPage, spinnerPage);
 
     auto *error = new QWidget(m_body);
     error->setObjectName(QStringLiteral("batchesErrorPanel"));
     auto *errorColumn = new QVBoxLayout(error);
     errorColumn->addStretch();
-    errorColumn->addWidget(iconLabel(Icons::errorOutline, 56, AppTheme::extraColors().statusBad, error), 0,
+    errorColumn->addWidget(iconLabel(Icons::errorOutline, 56, AppTheme::palette().negativeLight, error), 0,
                            Qt::AlignHCenter);
     m_errorText = new QLabel(error);
     m_errorText->setObjectName(QStringLiteral("errorText"));
@@ -301,7 +301,7 @@ void RackDetailsScreen::showSortOptions()
     OverlayHost *host = OverlayHost::of(this);
     if (!host)
         return;
-    const auto &colors = AppTheme::colors();
+    const auto &colors = AppTheme::palette();
     auto *sheet = new QWidget;
     sheet->setObjectName(QStringLiteral("sortSheet"));
     auto *column = new QVBoxLayout(sheet);
@@ -320,7 +320,7 @@ void RackDetailsScreen::showSortOptions()
         button->setObjectName(QStringLiteral("sort:") + option.key);
         button->setCursor(Qt::PointingHandCursor);
         if (current) {
-            button->setIcon(svgIconPixmap(Icons::check, 18, colors.primary));
+            button->setIcon(svgIconPixmap(Icons::check, 18, colors.accent));
             button->setLayoutDirection(Qt::RightToLeft);
             chosen = button;
         }
@@ -328,8 +328,8 @@ void RackDetailsScreen::showSortOptions()
                                              "background: transparent; font-weight: %1; color: %2; }"
                                              "QPushButton:focus, QPushButton:hover { background: %3; border-radius: 8px; }")
                                   .arg(current ? QStringLiteral("bold") : QStringLiteral("normal"),
-                                       current ? colors.primary.name() : colors.onSurface.name(),
-                                       AppTheme::extraColors().listHover.name()));
+                                       current ? colors.accent.name() : colors.ink.name(),
+                                       AppTheme::palette().accentFill.name()));
         const QString key = option.key;
         connect(button, &QPushButton::clicked, this, [this, sheet, key] {
             OverlayHost::close(sheet);
@@ -350,7 +350,7 @@ void RackDetailsScreen::sync()
     m_count->setText(QStringLiteral("%1 ITEMS").arg(s.totalCount()));
     m_searchRow->setVisible(s.isSearchVisible());
     m_searchButton->setIcon(svgIconPixmap(s.isSearchVisible() ? Icons::close : Icons::search, 22,
-                                          AppTheme::colors().onSurface));
+                                          AppTheme::palette().ink));
     m_last7Days->setChecked(s.filterOn(RackBatchesState::Filter::Last7Days));
     m_available->setChecked(s.filterOn(RackBatchesState::Filter::Available));
     m_lowStock->setChecked(s.filterOn(RackBatchesState::Filter::LowStock));

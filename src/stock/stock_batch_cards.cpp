@@ -63,8 +63,8 @@ QString productName(const Json &batch)
 void paintTile(QPainter *p, const QRect &tile, QStringView icon, const QString &label, bool on, const QColor &accent,
                bool enabled)
 {
-    const auto &tones = AppTheme::productColors();
-    const QColor tone = on ? accent : tones.slate;
+    const auto &tones = AppTheme::palette();
+    const QColor tone = on ? accent : tones.muted;
     p->save();
     p->setOpacity(p->opacity() * (enabled ? 1.0 : 0.5));
     p->setPen(QPen(on ? AppTheme::withAlpha(accent, 90) : tones.line, 1));
@@ -78,9 +78,9 @@ void paintTile(QPainter *p, const QRect &tile, QStringView icon, const QString &
     // A small switch at the right end.
     const QRectF track(tile.right() - 40, tile.center().y() - 8, 30, 16);
     p->setPen(Qt::NoPen);
-    p->setBrush(on ? accent : tones.starEmpty);
+    p->setBrush(on ? accent : tones.lineStrong);
     p->drawRoundedRect(track, 8, 8);
-    p->setBrush(tones.card);
+    p->setBrush(tones.surface);
     const double knobX = on ? track.right() - 14 : track.left() + 2;
     p->drawEllipse(QRectF(knobX, track.top() + 2, 12, 12));
     p->restore();
@@ -168,8 +168,8 @@ void StockBatchDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const Json *record = RecordListModel::recordAt(index);
     if (!record)
         return;
-    const auto &colors = AppTheme::colors();
-    const auto &tones = AppTheme::productColors();
+    const auto &colors = AppTheme::palette();
+    const auto &tones = AppTheme::palette();
     const QRect card = option.rect.adjusted(0, 0, 0, -2);
     const CardParts parts = partsOf(card);
     const bool web = webOn(*record);
@@ -186,14 +186,14 @@ void StockBatchDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(card).adjusted(1, 1, -1, -1), 18, 18);
-    painter->fillPath(shape, option.state & QStyle::State_Sunken ? AppTheme::extraColors().primaryWash : tones.card);
+    painter->fillPath(shape, option.state & QStyle::State_Sunken ? AppTheme::palette().page : tones.surface);
 
     // Picture.
     painter->save();
     painter->setOpacity(offline ? 0.4 : 1.0);
     QPainterPath pictureShape;
     pictureShape.addRoundedRect(QRectF(parts.picture), 12, 12);
-    painter->fillPath(pictureShape, tones.field);
+    painter->fillPath(pictureShape, tones.surfaceAlt);
     const Json &data = valueOf(*record, "product_combination_data");
     const QString url = jsonString(data.is_object() ? data : Json::object(), "img_url");
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
@@ -206,7 +206,7 @@ void StockBatchDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         const QStringView icon = url.isEmpty() ? Icons::image : Icons::brokenImage;
         if (url.isEmpty() || status == PictureCache::Status::Failed)
             paintSvgIcon(*painter, QRectF(parts.picture.center().x() - 16, parts.picture.center().y() - 16, 32, 32),
-                         icon, tones.slate);
+                         icon, tones.muted);
     }
     painter->restore();
 
@@ -214,7 +214,7 @@ void StockBatchDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->save();
     painter->setOpacity(offline ? 0.5 : 1.0);
     painter->setFont(styled(AppTheme::TextStyle::TitleSmall, QFont::Bold));
-    painter->setPen(tones.ink);
+    painter->setPen(tones.inkDeep);
     const QFontMetrics nameMetrics = painter->fontMetrics();
     const int line = nameMetrics.lineSpacing();
     QString name = productName(*record);
@@ -224,7 +224,7 @@ void StockBatchDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->drawText(nameBox, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, name);
     int y = nameBox.bottom() + 6;
     painter->setFont(styled(AppTheme::TextStyle::BodySmall, QFont::DemiBold));
-    painter->setPen(tones.slate);
+    painter->setPen(tones.muted);
     const QString mrp = QStringLiteral("MRP: ") + StockFormat::currency(valueOf(*record, "mrp"));
     painter->drawText(QRect(parts.text.left(), y, parts.text.width(), painter->fontMetrics().height()),
                       Qt::AlignLeft | Qt::AlignVCenter, mrp);
@@ -235,16 +235,16 @@ void StockBatchDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         const int badgeWidth = painter->fontMetrics().horizontalAdvance(badge) + 12;
         const QRectF box(parts.text.right() - badgeWidth, y + 20, badgeWidth, 18);
         painter->setPen(Qt::NoPen);
-        painter->setBrush(AppTheme::withAlpha(tones.red, 30));
+        painter->setBrush(AppTheme::withAlpha(tones.negativeBright, 30));
         painter->drawRoundedRect(box, 5, 5);
-        painter->setPen(tones.red);
+        painter->setPen(tones.negativeBright);
         painter->drawText(box, Qt::AlignCenter, badge);
     }
 
     // The two channel tiles.
     // The grid rings the tile the keyboard is on.
-    paintTile(painter, parts.web, Icons::storefront, QStringLiteral("Web"), web, tones.amber, enabled);
-    paintTile(painter, parts.pos, Icons::pointOfSale, QStringLiteral("POS"), pos, tones.purchased, enabled);
+    paintTile(painter, parts.web, Icons::storefront, QStringLiteral("Web"), web, tones.warningBright, enabled);
+    paintTile(painter, parts.pos, Icons::pointOfSale, QStringLiteral("POS"), pos, tones.info, enabled);
 
     // Stock figures.
     painter->save();
@@ -257,9 +257,9 @@ void StockBatchDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         const char *key;
         const char *caption;
         QColor tone;
-    } figures[] = {{"total_stocks_purchased", "Purchased", tones.purchased},
-                   {"total_stocks_sold", "Sold", tones.sold},
-                   {"total_stocks_returned", "Returned", tones.slate}};
+    } figures[] = {{"total_stocks_purchased", "Purchased", tones.info},
+                   {"total_stocks_sold", "Sold", tones.orangeWarm},
+                   {"total_stocks_returned", "Returned", tones.muted}};
     const int third = parts.stats.width() / 3;
     for (int i = 0; i < 3; ++i) {
         const QRect cell(parts.stats.left() + i * third, parts.stats.top(), third, parts.stats.height());
@@ -270,7 +270,7 @@ void StockBatchDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         painter->drawText(cell.adjusted(0, 8, 0, -cell.height() / 2), Qt::AlignHCenter | Qt::AlignBottom,
                           StockFormat::oneDecimal(valueOf(*record, figures[i].key)));
         painter->setFont(styled(AppTheme::TextStyle::LabelSmall));
-        painter->setPen(tones.slate);
+        painter->setPen(tones.muted);
         painter->drawText(cell.adjusted(0, cell.height() / 2 + 2, 0, -6), Qt::AlignHCenter | Qt::AlignTop,
                           QString::fromLatin1(figures[i].caption));
     }
@@ -278,9 +278,9 @@ void StockBatchDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
 
     painter->setBrush(Qt::NoBrush);
     if (option.state & QStyle::State_HasFocus && focusedControl < 0)
-        painter->setPen(QPen(colors.primary, 2));
+        painter->setPen(QPen(colors.accent, 2));
     else
-        painter->setPen(QPen(offline ? tones.starEmpty : tones.line, 1.5));
+        painter->setPen(QPen(offline ? tones.lineStrong : tones.line, 1.5));
     painter->drawPath(shape);
     painter->restore();
 }
@@ -289,7 +289,7 @@ StockBatchGrid::StockBatchGrid(QWidget *parent) : CardGridView(parent)
 {
     viewport()->setAutoFillBackground(false);
     setScrollStep(StockBatchDelegate::kCardHeight / 2);
-    m_spinner = new Spinner(24, AppTheme::colors().primary, viewport());
+    m_spinner = new Spinner(24, AppTheme::palette().accent, viewport());
     m_spinner->setObjectName(QStringLiteral("loadingMoreSpinner"));
     m_spinner->hide();
 }

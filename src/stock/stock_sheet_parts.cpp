@@ -29,7 +29,7 @@ QFrame *fieldBox(const QString &objectName, QWidget *parent)
 {
     auto *box = new QFrame(parent);
     box->setObjectName(objectName + QStringLiteral("Box"));
-    setOutlinedPanel(box, 12, AppTheme::colors().background);
+    setOutlinedPanel(box, 12, AppTheme::palette().surface);
     return box;
 }
 } // namespace
@@ -50,7 +50,7 @@ QWidget *StockSheetParts::labelledLine(const QString &label, QStringView icon, c
     QFrame *box = fieldBox(objectName, column);
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(12, 4, 8, 4);
-    row->addWidget(iconLabel(icon, kFieldIcon, AppTheme::extraColors().fieldIcon, box));
+    row->addWidget(iconLabel(icon, kFieldIcon, AppTheme::palette().faint, box));
     *field = new QLineEdit(box);
     (*field)->setObjectName(objectName);
     (*field)->setPlaceholderText(hint);
@@ -67,7 +67,7 @@ QWidget *StockSheetParts::labelledText(const QString &label, QStringView icon, c
     QFrame *box = fieldBox(objectName, column);
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(12, 8, 8, 8);
-    row->addWidget(iconLabel(icon, kFieldIcon, AppTheme::extraColors().fieldIcon, box), 0, Qt::AlignTop);
+    row->addWidget(iconLabel(icon, kFieldIcon, AppTheme::palette().faint, box), 0, Qt::AlignTop);
     *field = new QPlainTextEdit(box);
     (*field)->setObjectName(objectName);
     (*field)->setPlaceholderText(hint);
@@ -109,12 +109,12 @@ QWidget *StockSheetParts::toggleCard(const QString &title, const QString &line, 
     row->addWidget(*toggle);
     const QString iconPath = icon.toString();
     const auto follow = [card, badge, accent, iconPath](bool on) {
-        const QColor border = on ? accent : AppTheme::extraColors().hairline;
+        const QColor border = on ? accent : AppTheme::palette().line;
         card->setStyleSheet(QStringLiteral("#%1 { background: %2; border: %3px solid %4; border-radius: 14px; }")
-                                .arg(card->objectName(), AppTheme::colors().background.name())
+                                .arg(card->objectName(), AppTheme::palette().surface.name())
                                 .arg(on ? 2 : 1)
                                 .arg(border.name()));
-        const QColor iconColor = on ? accent : AppTheme::extraColors().fieldIcon;
+        const QColor iconColor = on ? accent : AppTheme::palette().faint;
         badge->setPixmap(svgIconPixmap(iconPath, 22, iconColor, badge->devicePixelRatioF()));
     };
     QObject::connect(*toggle, &ToggleSwitch::toggled, card, follow);
@@ -143,5 +143,5 @@ void StockSheetParts::showFocusRing(QAbstractButton *button)
 {
     const QString type = QString::fromLatin1(button->metaObject()->className());
     button->setStyleSheet(button->styleSheet() + QStringLiteral(" %1:focus { border: 2px solid %2; }")
-                                                     .arg(type, AppTheme::colors().primary.name()));
+                                                     .arg(type, AppTheme::palette().accent.name()));
 }

@@ -58,29 +58,29 @@ void StockSummaryItemDelegate::paint(QPainter *painter, const QStyleOptionViewIt
     const Json *record = RecordListModel::recordAt(index);
     if (!record)
         return;
-    const auto &tones = AppTheme::productColors();
+    const auto &tones = AppTheme::palette();
     const StockSummaryItemModel::Texts t = StockSummaryItemModel::textsOf(*record);
     const QRect card = option.rect.adjusted(0, 0, 0, -kGap);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-    painter->fillPath(shape, tones.card);
-    painter->setPen(QPen(option.state & QStyle::State_HasFocus ? AppTheme::colors().primary : tones.line,
+    painter->fillPath(shape, tones.surface);
+    painter->setPen(QPen(option.state & QStyle::State_HasFocus ? AppTheme::palette().accent : tones.line,
                          option.state & QStyle::State_HasFocus ? 2 : 1));
     painter->drawPath(shape);
 
     const QRect inner = card.adjusted(14, 10, -14, -10);
     const int half = inner.width() / 2;
     painter->setFont(styled(AppTheme::TextStyle::TitleSmall, QFont::Bold));
-    painter->setPen(tones.ink);
+    painter->setPen(tones.inkDeep);
     painter->drawText(QRect(inner.left(), inner.top(), half + 40, 22), Qt::AlignLeft | Qt::AlignVCenter,
                       painter->fontMetrics().elidedText(t.name, Qt::ElideRight, half + 40));
     painter->setFont(styled(AppTheme::TextStyle::LabelMedium, QFont::DemiBold));
-    painter->setPen(tones.left);
+    painter->setPen(tones.positive);
     painter->drawText(QRect(inner.right() - half + 40, inner.top(), half - 40, 18), Qt::AlignRight | Qt::AlignVCenter,
                       t.purchased);
-    painter->setPen(tones.slate);
+    painter->setPen(tones.muted);
     painter->drawText(QRect(inner.right() - half + 40, inner.top() + 18, half - 40, 18),
                       Qt::AlignRight | Qt::AlignVCenter, t.sold);
     const int dividerY = inner.top() + 42;
@@ -94,10 +94,10 @@ void StockSummaryItemDelegate::paint(QPainter *painter, const QStyleOptionViewIt
     const auto labelled = [&](const QRect &box, const QString &label, const QString &text, Qt::Alignment align,
                               bool strong) {
         painter->setFont(styled(AppTheme::TextStyle::LabelSmall));
-        painter->setPen(tones.slate);
+        painter->setPen(tones.muted);
         painter->drawText(QRect(box.left(), box.top(), box.width(), 16), align | Qt::AlignVCenter, label);
         painter->setFont(styled(AppTheme::TextStyle::BodyMedium, strong ? QFont::Bold : QFont::DemiBold));
-        painter->setPen(tones.ink);
+        painter->setPen(tones.inkDeep);
         painter->drawText(QRect(box.left(), box.top() + 18, box.width(), 22), align | Qt::AlignVCenter,
                           painter->fontMetrics().elidedText(text, Qt::ElideRight, box.width()));
     };

@@ -43,7 +43,7 @@ StockSummaryScreen::StockSummaryScreen(QString storeId, QString financialYearId,
     // The error panel says what failed above the reason.
     if (auto *panel = findChild<QWidget *>(QStringLiteral("errorPanel"))) {
         if (auto *layout = qobject_cast<QVBoxLayout *>(panel->layout())) {
-            layout->insertWidget(1, iconLabel(Icons::errorOutline, 56, AppTheme::extraColors().statusBad, panel), 0,
+            layout->insertWidget(1, iconLabel(Icons::errorOutline, 56, AppTheme::palette().negativeLight, panel), 0,
                                  Qt::AlignHCenter);
             auto *heading = new QLabel(QStringLiteral("Failed to load Stock Summary"), panel);
             heading->setObjectName(QStringLiteral("errorHeading"));
@@ -60,13 +60,13 @@ StockSummaryScreen::~StockSummaryScreen() = default;
 
 void StockSummaryScreen::buildTopBar()
 {
-    const auto &colors = AppTheme::colors();
+    const auto &colors = AppTheme::palette();
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("summaryTopBar"));
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(10);
-    auto *back = roundIconButton(Icons::arrowBack, 40, 20, colors.onSurface, colors.background, bar);
+    auto *back = roundIconButton(Icons::arrowBack, 40, 20, colors.ink, colors.surface, bar);
     back->setObjectName(QStringLiteral("backButton"));
     back->setAccessibleName(QStringLiteral("Back"));
     connect(back, &QToolButton::clicked, this, [this] { AppBar::leavePage(this); });
@@ -86,7 +86,7 @@ void StockSummaryScreen::buildTopBar()
         titles->addWidget(label);
     }
     row->addLayout(titles, 1);
-    auto *reload = roundIconButton(Icons::refresh, 40, 20, colors.onSurface, colors.background, bar);
+    auto *reload = roundIconButton(Icons::refresh, 40, 20, colors.ink, colors.surface, bar);
     reload->setObjectName(QStringLiteral("refreshButton"));
     reload->setAccessibleName(QStringLiteral("Refresh"));
     connect(reload, &QToolButton::clicked, this, [this] { refresh(); });
@@ -100,7 +100,7 @@ QWidget *StockSummaryScreen::statCard(const QString &caption, QLabel **figure, c
 {
     auto *card = new QFrame(parent);
     card->setObjectName(objectName + QStringLiteral("Card"));
-    setOutlinedPanel(card, 14, AppTheme::productColors().card);
+    setOutlinedPanel(card, 14, AppTheme::palette().surface);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(14, 10, 14, 10);
     column->setSpacing(4);
@@ -120,7 +120,7 @@ QWidget *StockSummaryScreen::statCard(const QString &caption, QLabel **figure, c
 
 QWidget *StockSummaryScreen::buildContent()
 {
-    const auto &tones = AppTheme::productColors();
+    const auto &tones = AppTheme::palette();
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("summaryContent"));
     auto *column = new QVBoxLayout(m_content);
@@ -140,7 +140,7 @@ QWidget *StockSummaryScreen::buildContent()
     auto *chips = new QHBoxLayout(m_chipRow);
     chips->setContentsMargins(0, 0, 0, 0);
     chips->setSpacing(10);
-    m_yearChip = StockSheetParts::pill(QString(), tones.violet, m_chipRow);
+    m_yearChip = StockSheetParts::pill(QString(), tones.violetBright, m_chipRow);
     m_yearChip->setObjectName(QStringLiteral("yearChip"));
     chips->addWidget(m_yearChip);
     m_asOf = roleLabel(QString(), TextRole::Muted, m_chipRow);
@@ -155,7 +155,7 @@ QWidget *StockSummaryScreen::buildContent()
                                  QStringLiteral("closingValue"), m_content), 1);
     bigCards->addWidget(statCard(QStringLiteral("STOCK APPRECIATION/CONSUMPTION"), &m_appreciation,
                                  QStringLiteral("appreciation"), m_content), 1);
-    m_closingValue->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::extraColors().premiumStart.name()));
+    m_closingValue->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::palette().indigo.name()));
     column->addLayout(bigCards);
     auto *smallCards = new QHBoxLayout;
     smallCards->setSpacing(12);
@@ -245,9 +245,9 @@ void StockSummaryScreen::apply(Json data)
     m_closingValue->setText(closing);
     const QString appreciation = textOr(summary, "stock_appreciation", QStringLiteral("+0"));
     m_appreciation->setText(StockFormat::fmtRaw(appreciation));
-    const auto &tones = AppTheme::productColors();
+    const auto &tones = AppTheme::palette();
     m_appreciation->setStyleSheet(
-        QStringLiteral("color: %1;").arg((StockFormat::isConsumption(appreciation) ? tones.red : tones.left).name()));
+        QStringLiteral("color: %1;").arg((StockFormat::isConsumption(appreciation) ? tones.negativeBright : tones.positive).name()));
     m_itemCount->setText(textOr(summary, "total_items", QStringLiteral("0")));
     m_opening->setText(Format::kRupeeSign + StockFormat::fmt(textOr(summary, "opening_stock_value", QStringLiteral("0"))));
     m_closing->setText(Format::kRupeeSign + closing);

@@ -42,7 +42,7 @@ CreateStoreScreen::CreateStoreScreen(QWidget *parent)
 {
     setObjectName(QStringLiteral("createStoreScreen"));
     setTitle(QStringLiteral("Create Store"));
-    const auto &colors = AppTheme::colors();
+    const auto &colors = AppTheme::palette();
 
     auto *frame = new QWidget(this);
     auto *column = new QVBoxLayout(frame);
@@ -57,7 +57,7 @@ CreateStoreScreen::CreateStoreScreen(QWidget *parent)
     m_scroll->setFrameShape(QFrame::NoFrame);
     auto *page = new QWidget(m_scroll);
     page->setObjectName(QStringLiteral("stepPage"));
-    page->setStyleSheet(QStringLiteral("#stepPage { background: %1; }").arg(colors.surfaceVariant.name()));
+    page->setStyleSheet(QStringLiteral("#stepPage { background: %1; }").arg(colors.surfaceAlt.name()));
     auto *pageRow = new QHBoxLayout(page);
     pageRow->setContentsMargins(24, 24, 24, 40);
     auto *steps = new QWidget(page);
@@ -92,7 +92,7 @@ void CreateStoreScreen::setCloseDelayForTests(std::optional<std::chrono::millise
 
 QWidget *CreateStoreScreen::buildHeader()
 {
-    const auto &colors = AppTheme::colors();
+    const auto &colors = AppTheme::palette();
     auto *header = new QWidget(this);
     header->setObjectName(QStringLiteral("createStoreHeader"));
     auto *column = new QVBoxLayout(header);
@@ -108,7 +108,7 @@ QWidget *CreateStoreScreen::buildHeader()
     m_stepLabel->setObjectName(QStringLiteral("stepLabel"));
     m_stepLabel->setFont(AppTheme::textStyle(AppTheme::TextStyle::LabelMedium));
     m_stepLabel->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 6px; padding: 4px 10px; }")
-                                   .arg(AppTheme::extraColors().primaryTint.name(), colors.primary.name()));
+                                   .arg(AppTheme::palette().accentFill.name(), colors.accent.name()));
     labelRow->addWidget(m_stepLabel);
     labelRow->addStretch();
     column->addLayout(labelRow);
@@ -120,7 +120,7 @@ QWidget *CreateStoreScreen::buildHeader()
     m_progress->setFixedHeight(2);
     m_progress->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: %1; border-radius: 0; }"
                                              "QProgressBar::chunk { background: %2; }")
-                                  .arg(AppTheme::extraColors().divider.name(), colors.primary.name()));
+                                  .arg(AppTheme::palette().divider.name(), colors.accent.name()));
     column->addWidget(m_progress);
     return header;
 }
@@ -146,7 +146,7 @@ QWidget *CreateStoreScreen::buildBottomBar()
         button->setObjectName(QString::fromLatin1(name));
         button->setFixedHeight(48);
         button->setLayoutDirection(Qt::RightToLeft);
-        button->setIcon(QIcon(svgIconPixmap(Icons::arrowForward, 20, AppTheme::colors().onPrimary,
+        button->setIcon(QIcon(svgIconPixmap(Icons::arrowForward, 20, AppTheme::palette().surface,
                                             devicePixelRatioF())));
         connect(button, &QPushButton::clicked, this, [this] { spawn(onNextPressed()); });
         row->addWidget(button, 1);

@@ -48,7 +48,7 @@ QFrame *whiteCard(QWidget *parent, const QString &objectName)
     auto *card = new QFrame(parent);
     card->setObjectName(objectName);
     card->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 16px; }")
-                            .arg(objectName, AppTheme::colors().background.name()));
+                            .arg(objectName, AppTheme::palette().surface.name()));
     return card;
 }
 
@@ -93,9 +93,9 @@ QLineEdit *CreateStoreScreen::buildTextField(QVBoxLayout *column, const QString 
     field->setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: 1.5px solid transparent; border-radius: 16px;"
                                         " padding: 0 14px; }"
                                         "QLineEdit:focus { border: 1.5px solid %2; }")
-                             .arg(AppTheme::colors().background.name(), AppTheme::colors().primary.name()));
+                             .arg(AppTheme::palette().surface.name(), AppTheme::palette().accent.name()));
     if (!icon.isEmpty())
-        field->addAction(QIcon(svgIconPixmap(icon, 20, AppTheme::colors().onSurfaceVariant, devicePixelRatioF())),
+        field->addAction(QIcon(svgIconPixmap(icon, 20, AppTheme::palette().mutedGrey, devicePixelRatioF())),
                          QLineEdit::LeadingPosition);
     column->addWidget(field);
     return field;
@@ -111,14 +111,14 @@ QWidget *CreateStoreScreen::buildCategoryStep()
     column->setContentsMargins(0, 0, 0, 0);
 
     auto *loadingText = new QLabel(QStringLiteral("Loading Categories..."));
-    m_categoryLoading = centredNotice(new Spinner(32, AppTheme::colors().primary), loadingText, step);
+    m_categoryLoading = centredNotice(new Spinner(32, AppTheme::palette().accent), loadingText, step);
     m_categoryLoading->setObjectName(QStringLiteral("categoriesLoading"));
     column->addWidget(m_categoryLoading);
 
     m_categoryErrorText = new QLabel;
     m_categoryErrorText->setTextFormat(Qt::PlainText);
     m_categoryErrorText->setObjectName(QStringLiteral("categoryError"));
-    m_categoryFailure = centredNotice(iconLabel(Icons::error, 48, AppTheme::colors().error, step),
+    m_categoryFailure = centredNotice(iconLabel(Icons::error, 48, AppTheme::palette().error, step),
                                       m_categoryErrorText, step);
     column->addWidget(m_categoryFailure);
 
@@ -135,7 +135,7 @@ QWidget *CreateStoreScreen::buildCategoryStep()
     m_categorySearch->setAccessibleName(QStringLiteral("Search categories"));
     m_categorySearch->setPlaceholderText(QStringLiteral("Search categories..."));
     m_categorySearch->setMinimumHeight(48);
-    m_categorySearch->addAction(QIcon(svgIconPixmap(Icons::search, 20, AppTheme::colors().onSurfaceVariant,
+    m_categorySearch->addAction(QIcon(svgIconPixmap(Icons::search, 20, AppTheme::palette().mutedGrey,
                                                     devicePixelRatioF())),
                                 QLineEdit::LeadingPosition);
     connect(m_categorySearch, &QLineEdit::textChanged, m_model, &CreateStoreModel::setSearchText);
@@ -154,7 +154,7 @@ QWidget *CreateStoreScreen::buildCategoryStep()
     body->addWidget(m_categoryGrid);
 
     auto *noneText = new QLabel(QStringLiteral("No categories found"));
-    m_noCategories = centredNotice(iconLabel(Icons::searchOff, 48, AppTheme::extraColors().hintText, step),
+    m_noCategories = centredNotice(iconLabel(Icons::searchOff, 48, AppTheme::palette().hint, step),
                                    noneText, m_categoryBody);
     m_noCategories->setObjectName(QStringLiteral("noCategories"));
     body->addWidget(m_noCategories);
@@ -307,11 +307,11 @@ QWidget *CreateStoreScreen::buildBrandingStep()
     auto *tip = new QFrame(step);
     tip->setObjectName(QStringLiteral("proTip"));
     tip->setStyleSheet(QStringLiteral("#proTip { background: %1; border-radius: 12px; }")
-                           .arg(AppTheme::extraColors().primaryTint.name()));
+                           .arg(AppTheme::palette().accentFill.name()));
     auto *tipRow = new QHBoxLayout(tip);
     tipRow->setContentsMargins(16, 14, 16, 14);
     tipRow->setSpacing(12);
-    tipRow->addWidget(iconLabel(Icons::lightbulb, 22, AppTheme::colors().primary, tip), 0, Qt::AlignTop);
+    tipRow->addWidget(iconLabel(Icons::lightbulb, 22, AppTheme::palette().accent, tip), 0, Qt::AlignTop);
     auto *tipText = new QLabel(QStringLiteral("Pro Tip: High-quality images increase customer trust significanty."), tip);
     tipText->setWordWrap(true);
     tipRow->addWidget(tipText, 1);

@@ -52,7 +52,7 @@ StoreSelectionScreen::StoreSelectionScreen(QWidget *parent) : Screen(parent)
     auto *empty = new QLabel(QStringLiteral("No stores found"), m_body);
     empty->setObjectName(QStringLiteral("noStoresText"));
     empty->setAlignment(Qt::AlignCenter);
-    empty->setStyleSheet(QStringLiteral("color: %1; font-size: 16px;").arg(AppTheme::colors().onSurfaceVariant.name()));
+    empty->setStyleSheet(QStringLiteral("color: %1; font-size: 16px;").arg(AppTheme::palette().mutedGrey.name()));
     m_body->addWidget(empty);
     m_stores = new StoreListModel(this);
     m_shown = new StoreFilterModel(this);
@@ -72,7 +72,7 @@ StoreSelectionScreen::StoreSelectionScreen(QWidget *parent) : Screen(parent)
         if (auto *box = qobject_cast<QVBoxLayout *>(panel->layout())) {
             auto *icon = new QLabel(panel);
             icon->setObjectName(QStringLiteral("errorIcon"));
-            icon->setPixmap(svgIconPixmap(Icons::error, 48, AppTheme::colors().error, devicePixelRatioF()));
+            icon->setPixmap(svgIconPixmap(Icons::error, 48, AppTheme::palette().error, devicePixelRatioF()));
             box->insertWidget(1, icon, 0, Qt::AlignHCenter);
         }
         if (auto *retry = panel->findChild<QPushButton *>(QStringLiteral("retryButton")))
@@ -174,7 +174,7 @@ QCoro::Task<> StoreSelectionScreen::selectStore(Json store)
         if (self) {
             if (OverlayHost *host = OverlayHost::of(self)) {
                 SnackBarOptions options;
-                options.background = AppTheme::colors().error;
+                options.background = AppTheme::palette().error;
                 (void)host->showSnackBar(QStringLiteral("Error selecting store: ") + text, options);
             }
         }
@@ -234,8 +234,8 @@ QWidget *StoreSelectionScreen::buildActionButton(const QString &label, QStringVi
     layout->setSpacing(4);
     auto *caption = new QLabel(label, column);
     caption->setAlignment(Qt::AlignCenter);
-    const auto &extra = AppTheme::extraColors();
-    caption->setStyleSheet(QStringLiteral("color: %1; font-size: 10px; font-weight: 700;").arg(extra.captionText.name()));
+    const auto &extra = AppTheme::palette();
+    caption->setStyleSheet(QStringLiteral("color: %1; font-size: 10px; font-weight: 700;").arg(extra.inkBody.name()));
     layout->addWidget(caption, 0, Qt::AlignHCenter);
     auto *button = new QToolButton(column);
     button->setObjectName(objectName);
@@ -245,13 +245,13 @@ QWidget *StoreSelectionScreen::buildActionButton(const QString &label, QStringVi
     button->setCursor(Qt::PointingHandCursor);
     button->setFixedSize(48, 48);
     button->setIconSize(QSize(22, 22));
-    button->setIcon(QIcon(svgIconPixmap(icon, 22, isPrimary ? QColor(Qt::white) : extra.alert, 2.0)));
+    button->setIcon(QIcon(svgIconPixmap(icon, 22, isPrimary ? QColor(Qt::white) : extra.negative, 2.0)));
     button->setStyleSheet(isPrimary ? QStringLiteral("QToolButton { background: %1; border: none; border-radius: 24px; }"
                                                      "QToolButton:hover { background: %2; }")
-                                          .arg(extra.actionStart.name(), extra.actionPressed.name())
+                                          .arg(extra.info.name(), extra.infoDeep.name())
                                     : QStringLiteral("QToolButton { background: white; border: 1px solid %1;"
                                                      " border-radius: 24px; } QToolButton:hover { background: %2; }")
-                                          .arg(extra.hairline.name(), extra.alertHover.name()));
+                                          .arg(extra.line.name(), extra.negativeFill.name()));
     connect(button, &QToolButton::clicked, this, [onTap = std::move(onTap)]() { onTap(); });
     layout->addWidget(button, 0, Qt::AlignHCenter);
     return column;
@@ -262,10 +262,10 @@ QWidget *StoreSelectionScreen::buildCreativeHeader()
     m_header = new QWidget(this);
     m_header->setObjectName(QStringLiteral("storeSelectionHeader"));
     m_header->setAttribute(Qt::WA_StyledBackground);
-    const auto &extra = AppTheme::extraColors();
+    const auto &extra = AppTheme::palette();
     m_header->setStyleSheet(QStringLiteral("#storeSelectionHeader { background: qlineargradient(x1:0, y1:0, x2:1, y2:1,"
                                            " stop:0 %1, stop:1 %2); border-bottom: 1px solid %3; }")
-                                .arg(extra.headerWash.name(), extra.headerWashEnd.name(), extra.hairline.name()));
+                                .arg(extra.accentFill.name(), extra.page.name(), extra.line.name()));
     auto *layout = new QVBoxLayout(m_header);
     layout->setContentsMargins(24, 16, 24, 16);
     layout->setSpacing(10);
@@ -278,31 +278,31 @@ QWidget *StoreSelectionScreen::buildCreativeHeader()
     m_greeting = new QLabel(m_header);
     m_greeting->setObjectName(QStringLiteral("greetingText"));
     m_greeting->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 11px; font-weight: 700; letter-spacing: 1px;").arg(extra.subtleText.name()));
+        QStringLiteral("color: %1; font-size: 11px; font-weight: 700; letter-spacing: 1px;").arg(extra.muted.name()));
     greetingRow->addWidget(m_greeting);
     auto *chip = new QWidget(m_header);
     chip->setObjectName(QStringLiteral("dateChip"));
     chip->setAttribute(Qt::WA_StyledBackground);
     chip->setStyleSheet(
-        QStringLiteral("#dateChip { background: white; border: 1px solid %1; border-radius: 10px; }").arg(extra.hairline.name()));
+        QStringLiteral("#dateChip { background: white; border: 1px solid %1; border-radius: 10px; }").arg(extra.line.name()));
     auto *chipLayout = new QHBoxLayout(chip);
     chipLayout->setContentsMargins(8, 2, 8, 2);
     chipLayout->setSpacing(4);
     auto *calendar = new QLabel(chip);
-    calendar->setPixmap(svgIconPixmap(Icons::calendar, 12, extra.subtleText, devicePixelRatioF()));
+    calendar->setPixmap(svgIconPixmap(Icons::calendar, 12, extra.muted, devicePixelRatioF()));
     chipLayout->addWidget(calendar);
     m_date = new QLabel(chip);
     m_date->setObjectName(QStringLiteral("dateText"));
-    m_date->setStyleSheet(QStringLiteral("color: %1; font-size: 11px;").arg(extra.strongText.name()));
+    m_date->setStyleSheet(QStringLiteral("color: %1; font-size: 11px;").arg(extra.inkSoft.name()));
     chipLayout->addWidget(m_date);
     greetingRow->addWidget(chip);
     greetingRow->addStretch();
     texts->addLayout(greetingRow);
     auto *select = new QLabel(QStringLiteral("Select"), m_header);
-    select->setStyleSheet(QStringLiteral("color: %1; font-size: 20px;").arg(extra.subtleText.name()));
+    select->setStyleSheet(QStringLiteral("color: %1; font-size: 20px;").arg(extra.muted.name()));
     texts->addWidget(select);
     auto *outlet = new QLabel(QStringLiteral("Store Outlet"), m_header);
-    outlet->setStyleSheet(QStringLiteral("color: %1; font-size: 26px; font-weight: 800;").arg(extra.titleText.name()));
+    outlet->setStyleSheet(QStringLiteral("color: %1; font-size: 26px; font-weight: 800;").arg(extra.inkDeep.name()));
     texts->addWidget(outlet);
     top->addLayout(texts, 1);
     top->addWidget(buildActionButton(QStringLiteral("LOGOUT"), Icons::logout, false, QStringLiteral("logoutButton"),
@@ -320,8 +320,8 @@ QWidget *StoreSelectionScreen::buildCreativeHeader()
     m_searchField->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid %1;"
                                                 " border-radius: 12px; padding: 0 12px; font-size: 14px; }"
                                                 "QLineEdit:focus { border: 1px solid %2; }")
-                                     .arg(extra.hairline.name(), extra.actionStart.name()));
-    m_searchField->addAction(QIcon(svgIconPixmap(Icons::search, 20, extra.fieldIcon, 2.0)),
+                                     .arg(extra.line.name(), extra.info.name()));
+    m_searchField->addAction(QIcon(svgIconPixmap(Icons::search, 20, extra.faint, 2.0)),
                              QLineEdit::LeadingPosition);
     layout->addWidget(m_searchField);
     m_header->setGeometry(0, 0, width(), kHeaderHeight);

@@ -79,8 +79,8 @@ TableFormDialog::TableFormDialog(bool editing, QString storeId, const Json &tabl
 {
     setObjectName(editing ? QStringLiteral("editTableDialog") : QStringLiteral("createTableDialog"));
     setFixedWidth(kWidth);
-    const auto &colors = AppTheme::colors();
-    const auto &extra = AppTheme::extraColors();
+    const auto &colors = AppTheme::palette();
+    const auto &extra = AppTheme::palette();
     const TableRules::FormTexts texts = editing ? TableRules::formTexts(table) : TableRules::FormTexts{};
     if (editing && table.is_object() && table.contains("id"))
         m_tableId = jsonText(table["id"]);
@@ -107,7 +107,7 @@ TableFormDialog::TableFormDialog(bool editing, QString storeId, const Json &tabl
         auto *box = new QFrame(this);
         box->setObjectName(QStringLiteral("statusControls"));
         box->setStyleSheet(QStringLiteral("#statusControls { background: %1; border: 1px solid %2; border-radius: 12px; }")
-                               .arg(colors.surfaceVariant.name(), extra.divider.name()));
+                               .arg(colors.surfaceAlt.name(), extra.divider.name()));
         auto *boxLayout = new QVBoxLayout(box);
         boxLayout->setContentsMargins(14, 10, 14, 10);
         auto *heading = new QLabel(QStringLiteral("STATUS CONTROLS"), box);
@@ -119,9 +119,9 @@ TableFormDialog::TableFormDialog(bool editing, QString storeId, const Json &tabl
         const bool active = table.is_object() && table.value("is_active", Json()) == Json(true);
         const bool reserved = table.is_object() && table.value("is_reserved", Json()) == Json(true);
         m_active = switchBox(QStringLiteral("Active (In Service)"), QStringLiteral("activeSwitch"), active,
-                             extra.statusGood, box);
+                             extra.positiveLight, box);
         m_reserved = switchBox(QStringLiteral("Reserved"), QStringLiteral("reservedSwitch"), reserved,
-                               extra.statusNotice, box);
+                               extra.warningLight, box);
         boxLayout->addWidget(m_active);
         boxLayout->addWidget(m_reserved);
         layout->addWidget(box);

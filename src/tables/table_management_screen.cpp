@@ -7,6 +7,7 @@
 #include "tables/table_rules.h"
 #include "ui/app_bar.h"
 #include "ui/app_theme.h"
+#include "ui/kit/banner.h"
 #include "ui/overlay_host.h"
 #include "ui/pull_to_refresh.h"
 #include "ui/svg_icon.h"
@@ -23,25 +24,6 @@ namespace {
 constexpr int kBannerHeight = 132;
 constexpr int kSheetOverlap = 20;
 constexpr int kSheetRadius = 32;
-
-// The banner's ground with its decoration: a large faint table tilted to the left at the top right.
-class TablesBanner : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.fillRect(rect(), AppTheme::extraColors().primaryTint);
-        p.translate(width() - 70, 10);
-        p.rotate(-30);
-        paintSvgIcon(p, QRectF(-110, -110, 220, 220), Icons::tableRestaurant,
-                     AppTheme::withAlpha(AppTheme::colors().primary, 18));
-    }
-};
 
 // The tables' cards, as many columns as the width holds. A tap on the settings button or a
 // double click on the card opens the card's edit dialog; a single tap elsewhere does nothing.
@@ -140,9 +122,9 @@ TableManagementScreen::TableManagementScreen(QString storeId, QWidget *parent)
 {
     setObjectName(QStringLiteral("TableManagementScreen"));
     setTitle(QStringLiteral("Table Management"));
-    const auto &colors = AppTheme::colors();
+    const auto &colors = AppTheme::palette();
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#TableManagementScreen { background: %1; }").arg(colors.surfaceVariant.name()));
+    setStyleSheet(QStringLiteral("#TableManagementScreen { background: %1; }").arg(colors.surfaceAlt.name()));
 
     m_banner = buildBanner();
 
@@ -150,7 +132,7 @@ TableManagementScreen::TableManagementScreen(QString storeId, QWidget *parent)
     sheet->setObjectName(QStringLiteral("tablesSheet"));
     sheet->setStyleSheet(QStringLiteral("#tablesSheet { background: %1; border-top-left-radius: %2px; "
                                         "border-top-right-radius: %2px; }")
-                             .arg(colors.background.name())
+                             .arg(colors.surface.name())
                              .arg(kSheetRadius));
     auto *sheetLayout = new QVBoxLayout(sheet);
     // With half a gap around every card, the grid's margin comes to one whole gap.
@@ -183,15 +165,18 @@ TableManagementScreen::TableManagementScreen(QString storeId, QWidget *parent)
 
 QWidget *TableManagementScreen::buildBanner()
 {
-    const auto &colors = AppTheme::colors();
-    auto *banner = new TablesBanner(this);
+    const auto &colors = AppTheme::palette();
+    // The banner's ground with its decoration: a large faint table tilted to the left at the top right.
+    const Kit::BannerWash::Mark mark{.icon = Icons::tableRestaurant, .size = 220, .fromRight = 70, .top = 10,
+                                         .angle = -30};
+    auto *banner = new Kit::BannerWash(mark, this);
     banner->setObjectName(QStringLiteral("tablesBanner"));
     auto *row = new QHBoxLayout(banner);
     row->setContentsMargins(20, 8, 20, kSheetOverlap + 8);
     row->setSpacing(14);
 
     auto *back = roundButton(Icons::arrowBack, QStringLiteral("Back"), QStringLiteral("backButton"),
-                             colors.background, colors.onSurface, 44, 12, banner);
+                             colors.surface, colors.ink, 44, 12, banner);
     connect(back, &QToolButton::clicked, this, [this] { AppBar::leavePage(this); });
     row->addWidget(back);
 
@@ -212,8 +197,8 @@ QWidget *TableManagementScreen::buildBanner()
     chipFont.setBold(true);
     m_countChip->setFont(chipFont);
     m_countChip->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 8px; padding: 3px 8px; }")
-                                   .arg(AppTheme::withAlpha(colors.primary, 30).name(QColor::HexArgb),
-                                        colors.primary.name()));
+                                   .arg(AppTheme::withAlpha(colors.accent, 30).name(QColor::HexArgb),
+                                        colors.accent.name()));
     m_countChip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     titles->addWidget(m_countChip, 0, Qt::AlignLeft);
     titles->addStretch();
@@ -226,7 +211,7 @@ QWidget *TableManagementScreen::buildBanner()
     addLabel->setAlignment(Qt::AlignHCenter);
     addColumn->addWidget(addLabel);
     auto *add = roundButton(Icons::add, QStringLiteral("Add table"), QStringLiteral("addTableButton"),
-                            colors.primary, colors.onPrimary, 44, 22, banner);
+                            colors.accent, colors.surface, 44, 22, banner);
     connect(add, &QToolButton::clicked, this, [this] { spawn(showCreateDialog()); });
     addColumn->addWidget(add, 0, Qt::AlignHCenter);
     row->addLayout(addColumn);

@@ -63,16 +63,16 @@ QString TableRules::statusWord(Status status)
 
 QColor TableRules::statusColor(Status status)
 {
-    const auto &extra = AppTheme::extraColors();
+    const auto &extra = AppTheme::palette();
     switch (status) {
     case Status::Reserved:
-        return extra.statusNotice;
+        return extra.warningLight;
     case Status::Available:
-        return extra.statusGood;
+        return extra.positiveLight;
     case Status::Inactive:
         break;
     }
-    return extra.hintText;
+    return extra.hint;
 }
 
 QString TableRules::numberText(const Json &table)

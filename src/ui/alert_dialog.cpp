@@ -44,7 +44,7 @@ AlertDialog::AlertDialog(const QString &title, const QString &message, const QLi
             button->setProperty("variant", QStringLiteral("text"));
         } else if (action.style == DialogAction::Style::Destructive) {
             button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; }")
-                                      .arg(AppTheme::colors().error.name()));
+                                      .arg(AppTheme::palette().error.name()));
         }
         const QVariant value = action.value;
         connect(button, &QPushButton::clicked, this, [this, value]() { OverlayHost::close(this, value); });

@@ -16,16 +16,16 @@ AppBar::AppBar(const QString &title, Tone tone, QWidget *parent) : QWidget(paren
 {
     setObjectName(QStringLiteral("appBar"));
     setAttribute(Qt::WA_StyledBackground);
-    const auto &colors = AppTheme::colors();
+    const auto &colors = AppTheme::palette();
     if (tone == Tone::Primary) {
         setStyleSheet(QStringLiteral("QWidget#appBar { background: %1; } QWidget#appBar QLabel { color: %2; }"
                                      "QWidget#appBar QToolButton { border: none; padding: 8px; }")
-                          .arg(colors.primary.name(), colors.onPrimary.name()));
+                          .arg(colors.accent.name(), colors.surface.name()));
     } else {
         setProperty("role", QStringLiteral("appBar"));
         setStyleSheet(QStringLiteral("QWidget#appBar QToolButton { border: none; padding: 8px; border-radius: 20px; }"
                                      "QWidget#appBar QToolButton:hover { background: %1; }")
-                          .arg(AppTheme::extraColors().hoverFill.name()));
+                          .arg(AppTheme::palette().hover.name()));
     }
     m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(8, 8, 8, 8);
@@ -41,7 +41,7 @@ QToolButton *AppBar::makeButton(QStringView icon, const QString &name, const QSt
 {
     auto *button = new QToolButton(this);
     button->setObjectName(objectName);
-    const QColor color = m_tone == Tone::Primary ? AppTheme::colors().onPrimary : AppTheme::colors().onSurface;
+    const QColor color = m_tone == Tone::Primary ? AppTheme::palette().surface : AppTheme::palette().ink;
     button->setIcon(QIcon(svgIconPixmap(icon, kIconSize, color)));
     button->setIconSize(QSize(kIconSize, kIconSize));
     button->setToolTip(name);

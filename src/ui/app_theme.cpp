@@ -4,64 +4,37 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-const AppTheme::ColorScheme &AppTheme::colors()
+const AppTheme::Palette &AppTheme::palette()
 {
-    static const ColorScheme scheme;
-    return scheme;
+    static const Palette palette;
+    return palette;
 }
 
-const AppTheme::ExtraColors &AppTheme::extraColors()
+AppTheme::RoleColors AppTheme::roleColors(Role role)
 {
-    static const ExtraColors extra;
-    return extra;
+    const Palette &p = palette();
+    switch (role) {
+    case Role::accent:
+        return {p.accent, p.accentFill, p.accent};
+    case Role::info:
+        return {p.info, p.accentFill, p.info};
+    case Role::positive:
+        return {p.positive, p.positiveFill, p.positive};
+    case Role::negative:
+        return {p.negative, p.negativeFill, p.negative};
+    case Role::warning:
+        return {p.warning, p.warningFill, p.warning};
+    case Role::neutral:
+        break;
+    }
+    return {p.muted, p.surfaceAlt, p.line};
 }
 
-const AppTheme::StatusColors &AppTheme::statusColors()
+QString AppTheme::css(const QColor &color)
 {
-    static const StatusColors status;
-    return status;
-}
-
-const AppTheme::BookColors &AppTheme::bookColors()
-{
-    static const BookColors colors;
-    return colors;
-}
-
-const AppTheme::AccountColors &AppTheme::accountColors()
-{
-    static const AccountColors colors;
-    return colors;
-}
-
-const AppTheme::ProductColors &AppTheme::productColors()
-{
-    static const ProductColors product;
-    return product;
-}
-
-const AppTheme::AnalyticsColors &AppTheme::analyticsColors()
-{
-    static const AnalyticsColors colors;
-    return colors;
-}
-
-const AppTheme::AssistantColors &AppTheme::assistantColors()
-{
-    static const AssistantColors colors;
-    return colors;
-}
-
-const AppTheme::StatementColors &AppTheme::statementColors()
-{
-    static const StatementColors colors;
-    return colors;
-}
-
-const AppTheme::SettingsColors &AppTheme::settingsColors()
-{
-    static const SettingsColors colors;
-    return colors;
+    if (color.alpha() == 255)
+        return color.name();
+    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alpha());
 }
 
 QColor AppTheme::withAlpha(QColor color, int alpha)
@@ -113,28 +86,28 @@ QFont AppTheme::textStyle(TextStyle style)
 
 QPalette AppTheme::lightPalette()
 {
-    const ColorScheme &c = colors();
+    const Palette &c = palette();
     QPalette p;
-    p.setColor(QPalette::Window, c.background);
-    p.setColor(QPalette::WindowText, c.onBackground);
-    p.setColor(QPalette::Base, c.background);
-    p.setColor(QPalette::AlternateBase, c.surfaceVariant);
-    p.setColor(QPalette::Text, c.onSurface);
-    p.setColor(QPalette::PlaceholderText, c.onSurfaceVariant);
-    p.setColor(QPalette::Button, c.surface);
-    p.setColor(QPalette::ButtonText, c.onSurface);
-    p.setColor(QPalette::BrightText, c.onError);
-    p.setColor(QPalette::Highlight, c.primary);
-    p.setColor(QPalette::HighlightedText, c.onPrimary);
-    p.setColor(QPalette::Link, c.primary);
-    p.setColor(QPalette::LinkVisited, c.primary);
+    p.setColor(QPalette::Window, c.surface);
+    p.setColor(QPalette::WindowText, c.ink);
+    p.setColor(QPalette::Base, c.surface);
+    p.setColor(QPalette::AlternateBase, c.surfaceAlt);
+    p.setColor(QPalette::Text, c.ink);
+    p.setColor(QPalette::PlaceholderText, c.mutedGrey);
+    p.setColor(QPalette::Button, c.page);
+    p.setColor(QPalette::ButtonText, c.ink);
+    p.setColor(QPalette::BrightText, c.surface);
+    p.setColor(QPalette::Highlight, c.accent);
+    p.setColor(QPalette::HighlightedText, c.surface);
+    p.setColor(QPalette::Link, c.accent);
+    p.setColor(QPalette::LinkVisited, c.accent);
     p.setColor(QPalette::ToolTipBase, c.inverseSurface);
-    p.setColor(QPalette::ToolTipText, c.onInverseSurface);
-    p.setColor(QPalette::Shadow, c.shadow);
+    p.setColor(QPalette::ToolTipText, c.surface);
+    p.setColor(QPalette::Shadow, c.scrim);
     p.setColor(QPalette::Light, Qt::white);
-    p.setColor(QPalette::Midlight, c.surfaceVariant);
+    p.setColor(QPalette::Midlight, c.surfaceAlt);
     p.setColor(QPalette::Mid, c.outline);
-    p.setColor(QPalette::Dark, c.onSurfaceVariant);
+    p.setColor(QPalette::Dark, c.mutedGrey);
     for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         p.setColor(QPalette::Disabled, role, c.outline);
     return p;
@@ -142,7 +115,7 @@ QPalette AppTheme::lightPalette()
 
 QString AppTheme::styleSheet()
 {
-    const ColorScheme &c = colors();
+    const Palette &c = palette();
     QString sheet = QStringLiteral(R"(
 QPushButton {
     background: @primary; color: @onPrimary; border: none; border-radius: 8px;
@@ -203,27 +176,27 @@ QScrollBar::handle:horizontal { background: @outline; border-radius: 4px; min-wi
 QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
 QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
 )");
-    const ExtraColors &extra = extraColors();
+    const Palette &extra = palette();
     const QHash<QString, QColor> values = {
-        {QStringLiteral("primaryHover"), c.primary.darker(108)},
-        {QStringLiteral("primaryPressed"), c.primary.darker(120)},
-        {QStringLiteral("primary"), c.primary},
-        {QStringLiteral("onPrimary"), c.onPrimary},
-        {QStringLiteral("surfaceVariant"), c.surfaceVariant},
-        {QStringLiteral("onSurfaceVariant"), c.onSurfaceVariant},
-        {QStringLiteral("surface"), c.surface},
-        {QStringLiteral("onSurface"), c.onSurface},
-        {QStringLiteral("background"), c.background},
+        {QStringLiteral("primaryHover"), c.accent.darker(108)},
+        {QStringLiteral("primaryPressed"), c.accent.darker(120)},
+        {QStringLiteral("primary"), c.accent},
+        {QStringLiteral("onPrimary"), c.surface},
+        {QStringLiteral("surfaceVariant"), c.surfaceAlt},
+        {QStringLiteral("onSurfaceVariant"), c.mutedGrey},
+        {QStringLiteral("surface"), c.page},
+        {QStringLiteral("onSurface"), c.ink},
+        {QStringLiteral("background"), c.surface},
         {QStringLiteral("outline"), c.outline},
         {QStringLiteral("error"), c.error},
         {QStringLiteral("inverseSurface"), c.inverseSurface},
-        {QStringLiteral("onInverseSurface"), c.onInverseSurface},
+        {QStringLiteral("onInverseSurface"), c.surface},
         {QStringLiteral("divider"), extra.divider},
-        {QStringLiteral("mutedText"), extra.mutedText},
-        {QStringLiteral("hintText"), extra.hintText},
-        {QStringLiteral("bodyText"), extra.bodyText},
-        {QStringLiteral("headlineText"), extra.headlineText},
-        {QStringLiteral("fieldLabel"), extra.fieldLabel},
+        {QStringLiteral("mutedText"), extra.muted},
+        {QStringLiteral("hintText"), extra.hint},
+        {QStringLiteral("bodyText"), extra.inkBody},
+        {QStringLiteral("headlineText"), extra.ink},
+        {QStringLiteral("fieldLabel"), extra.inkSoft},
     };
     // Whole names only, so that no token is read as the start of a longer one.
     static const QRegularExpression token(QStringLiteral("@([A-Za-z]+)"));

@@ -12,7 +12,7 @@ constexpr int kRingSize = 20;
 } // namespace
 
 BusyButton::BusyButton(const QString &text, QWidget *parent)
-    : QPushButton(buttonText(text), parent), m_label(text), m_ringColor(AppTheme::colors().onPrimary)
+    : QPushButton(buttonText(text), parent), m_label(text), m_ringColor(AppTheme::palette().surface)
 {
     setAccessibleName(text);
     setCursor(Qt::PointingHandCursor);

@@ -736,7 +736,7 @@ void CardGridView::paintEvent(QPaintEvent *event)
     if (focused && m_focusedAction) {
         if (const std::optional<CardControl> control = findControl(controls(current), *m_focusedAction)) {
             painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(QPen(AppTheme::colors().primary, kControlRingWidth));
+            painter.setPen(QPen(AppTheme::palette().accent, kControlRingWidth));
             painter.setBrush(Qt::NoBrush);
             const double out = kControlRingGap;
             painter.drawRoundedRect(control->rect.adjusted(-out, -out, out, out), kControlRingRadius, kControlRingRadius);

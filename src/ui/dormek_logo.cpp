@@ -19,7 +19,7 @@ void paintDormekLogo(QPainter &painter, const QRectF &target, const QColor &colo
     QPainterPath rounded;
     rounded.addRoundedRect(mark, side * 0.22, side * 0.22);
     painter.fillPath(rounded, color);
-    const QColor inner = color.lightness() > 200 ? AppTheme::extraColors().brand : QColor(Qt::white);
+    const QColor inner = color.lightness() > 200 ? AppTheme::palette().brand : QColor(Qt::white);
     paintSvgIcon(painter, mark.adjusted(side * 0.2, side * 0.2, -side * 0.2, -side * 0.2), Icons::store, inner);
     if (withName) {
         QFont font(AppTheme::fontFamily());

@@ -23,7 +23,7 @@ constexpr int kErrorIconSize = 18;
 FormDialog::FormDialog(const QString &namePrefix, const QString &title, const QString &saveLabel, QWidget *parent)
     : QWidget(parent)
 {
-    const auto &colors = AppTheme::colors();
+    const auto &colors = AppTheme::palette();
     m_write = new WriteOnce(namePrefix, this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);

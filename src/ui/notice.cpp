@@ -11,15 +11,15 @@ QColor noticeColor(NoticeKind kind)
 {
     switch (kind) {
     case NoticeKind::Success:
-        return AppTheme::extraColors().success;
+        return AppTheme::palette().success;
     case NoticeKind::Warning:
-        return AppTheme::extraColors().statusNotice;
+        return AppTheme::palette().warningLight;
     case NoticeKind::Failure:
-        return AppTheme::extraColors().statusBad;
+        return AppTheme::palette().negativeLight;
     case NoticeKind::Information:
         break;
     }
-    return AppTheme::colors().primary;
+    return AppTheme::palette().accent;
 }
 
 void showNotice(QWidget *context, NoticeKind kind, QStringView iconPath, const QString &title, const QString &detail,

@@ -11,8 +11,8 @@
 
 namespace {
 // Light-theme colours of the keyboard.
-const QColor kGripFill = AppTheme::colors().surfaceVariant;
-const QColor kGripIcon = AppTheme::colors().onSurfaceVariant;
+const QColor kGripFill = AppTheme::palette().surfaceAlt;
+const QColor kGripIcon = AppTheme::palette().mutedGrey;
 constexpr int kKeyGap = 4;
 constexpr int kPadding = 6;
 
@@ -110,15 +110,15 @@ OnscreenKeyboard::OnscreenKeyboard(OnscreenKeyboardController *controller, QWidg
     setObjectName(QStringLiteral("onscreenKeyboard"));
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_StyledBackground);
-    const auto &colors = AppTheme::colors();
+    const auto &colors = AppTheme::palette();
     setStyleSheet(QStringLiteral(
         "#onscreenKeyboard { background: %1; border: 1px solid %2; border-radius: 8px; }"
         "#onscreenKeyboard QPushButton { background: white; color: %3; border: 1px solid %2;"
         " border-radius: 6px; padding: 0; }"
         "#onscreenKeyboard QPushButton:pressed { background: %4; }"
         "#onscreenKeyboard QPushButton:checked { background: %5; color: white; border-color: %5; }")
-                      .arg(AppTheme::extraColors().keyboardFill.name(), colors.outline.name(), colors.onSurface.name(),
-                           AppTheme::extraColors().divider.name(), colors.primary.name()));
+                      .arg(AppTheme::palette().hover.name(), colors.outline.name(), colors.ink.name(),
+                           AppTheme::palette().divider.name(), colors.accent.name()));
 
     m_bar = new QWidget(this);
     m_bar->setObjectName(QStringLiteral("onscreenKeyboardControlBar"));

@@ -31,7 +31,7 @@ QPointer<OverlayHost> &lastMade()
 }
 
 const QColor kBarrierColor(0, 0, 0, 138);
-const QColor kInverseSurface = AppTheme::colors().inverseSurface;
+const QColor kInverseSurface = AppTheme::palette().inverseSurface;
 constexpr int kDialogMinWidth = 280;
 constexpr int kDialogMargin = 40;
 constexpr int kDialogVerticalMargin = 24;
@@ -665,7 +665,7 @@ QCoro::Task<> OverlayHost::showTopRightNotification(const QColor &color, const Q
     titleFont.setWeight(QFont::DemiBold);
     titleLabel->setFont(titleFont);
     titleLabel->setStyleSheet(
-        QStringLiteral("color: %1; background: transparent;").arg(AppTheme::colors().onSurface.name()));
+        QStringLiteral("color: %1; background: transparent;").arg(AppTheme::palette().ink.name()));
     texts->addWidget(titleLabel);
     if (!options.detail.isEmpty()) {
         auto *detail = new QLabel(options.detail, box);

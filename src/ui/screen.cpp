@@ -23,13 +23,13 @@ constexpr int kEmptyIconSize = 96;
 
 QWidget *Screen::emptyStatePanel(const EmptyState &state, QWidget *parent)
 {
-    const auto &extra = AppTheme::extraColors();
+    const auto &extra = AppTheme::palette();
     auto *page = new QWidget(parent);
     page->setObjectName(state.objectName);
     auto *column = new QVBoxLayout(page);
     column->addStretch();
     if (!state.icon.isEmpty()) {
-        column->addWidget(iconLabel(state.icon, kEmptyIconSize, extra.hintText, page), 0, Qt::AlignHCenter);
+        column->addWidget(iconLabel(state.icon, kEmptyIconSize, extra.hint, page), 0, Qt::AlignHCenter);
     }
     auto *title = new QLabel(state.title, page);
     title->setObjectName(QStringLiteral("emptyTitle"));
@@ -41,7 +41,7 @@ QWidget *Screen::emptyStatePanel(const EmptyState &state, QWidget *parent)
     if (!state.text.isEmpty()) {
         auto *text = new QLabel(state.text, page);
         text->setObjectName(QStringLiteral("emptyText"));
-        text->setStyleSheet(QStringLiteral("color: %1;").arg(extra.mutedText.name()));
+        text->setStyleSheet(QStringLiteral("color: %1;").arg(extra.muted.name()));
         text->setAlignment(Qt::AlignCenter);
         text->setWordWrap(true);
         column->addWidget(text);
@@ -117,7 +117,7 @@ Screen::Screen(QWidget *parent) : QWidget(parent)
     loadingPage->setObjectName(QStringLiteral("loadingPanel"));
     auto *loadingLayout = new QVBoxLayout(loadingPage);
     loadingLayout->addStretch();
-    loadingLayout->addWidget(new Spinner(kLoadingSpinnerSize, AppTheme::colors().primary, loadingPage), 0,
+    loadingLayout->addWidget(new Spinner(kLoadingSpinnerSize, AppTheme::palette().accent, loadingPage), 0,
                              Qt::AlignHCenter);
     loadingLayout->addStretch();
     m_pages->addWidget(loadingPage);

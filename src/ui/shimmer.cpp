@@ -32,8 +32,8 @@ double ShimmerBox::sweep() const { return isSweeping() ? m_sweep->currentValue()
 
 void ShimmerBox::paint(QPainter &painter, const QRectF &box, qreal radius, double sweep)
 {
-    const QColor base = AppTheme::extraColors().pictureLoading;
-    const QColor light = AppTheme::colors().surfaceVariant;
+    const QColor base = AppTheme::palette().divider;
+    const QColor light = AppTheme::palette().surfaceAlt;
     const QPointF diagonal = box.bottomRight() - box.topLeft();
     QLinearGradient gradient(box.topLeft() - kOverhang * diagonal, box.bottomRight() + kOverhang * diagonal);
     const double centre = kBandHalf + std::clamp(sweep, 0.0, 1.0) * (1 - 2 * kBandHalf);

@@ -27,20 +27,20 @@ void showSnackMessage(QWidget *context, const QString &text, SnackKind kind, con
     options.duration = duration;
     switch (kind) {
     case SnackKind::Error:
-        options.background = AppTheme::colors().error;
-        options.foreground = AppTheme::colors().onError;
+        options.background = AppTheme::palette().error;
+        options.foreground = AppTheme::palette().surface;
         break;
     case SnackKind::Success:
-        options.background = AppTheme::extraColors().success;
-        options.foreground = AppTheme::extraColors().onSuccess;
+        options.background = AppTheme::palette().success;
+        options.foreground = AppTheme::palette().surface;
         break;
     case SnackKind::Warning:
-        options.background = AppTheme::extraColors().statusNotice;
-        options.foreground = AppTheme::colors().onPrimary;
+        options.background = AppTheme::palette().warningLight;
+        options.foreground = AppTheme::palette().surface;
         break;
     case SnackKind::Plain:
         // The theme's inverse surface.
-        options.foreground = AppTheme::colors().onInverseSurface;
+        options.foreground = AppTheme::palette().surface;
         break;
     }
     options.actionLabel = actionLabel;

@@ -36,21 +36,21 @@ void ToggleSwitch::paintEvent(QPaintEvent *)
 
 void ToggleSwitch::paintSwitch(QPainter *painter, const QRectF &rect, bool on, qreal at, bool focused)
 {
-    const auto &colors = AppTheme::colors();
+    const auto &colors = AppTheme::palette();
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const QRectF track = rect.adjusted(2, 4, -2, -4);
     const qreal r = track.height() / 2;
     painter->setPen(on ? Qt::NoPen : QPen(colors.outline, 1.5));
-    painter->setBrush(on ? colors.primary : colors.surfaceVariant);
+    painter->setBrush(on ? colors.accent : colors.surfaceAlt);
     painter->drawRoundedRect(track, r, r);
     const qreal knob = track.height() - 8;
     const qreal x = track.left() + 4 + at * (track.width() - 8 - knob);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(on ? colors.onPrimary : colors.onSurfaceVariant);
+    painter->setBrush(on ? colors.surface : colors.mutedGrey);
     painter->drawEllipse(QRectF(x, track.top() + 4, knob, knob));
     if (focused) {
-        painter->setPen(QPen(AppTheme::withAlpha(colors.primary, 120), 2));
+        painter->setPen(QPen(AppTheme::withAlpha(colors.accent, 120), 2));
         painter->setBrush(Qt::NoBrush);
         painter->drawRoundedRect(rect.adjusted(1, 1, -1, -1), r + 2, r + 2);
     }

@@ -10,11 +10,6 @@
 
 namespace {
 const QString kEnglish = QStringLiteral("en");
-
-QString rgba(QColor color, double opacity)
-{
-    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(int(255 * opacity));
-}
 } // namespace
 
 TranslatedText::TranslatedText(const QString &text, QWidget *parent)
@@ -39,7 +34,8 @@ TranslatedText::TranslatedText(const QString &text, QWidget *parent)
     m_loadingBar->setStyleSheet(
         QStringLiteral("QProgressBar { background: %1; border: none; border-radius: 2px; max-height: %3px; }"
                        "QProgressBar::chunk { background: %2; }")
-            .arg(rgba(Qt::gray, 0.2), rgba(AppTheme::colors().primary, 0.5))
+            .arg(AppTheme::css(AppTheme::withAlpha(Qt::gray, 51)),
+                 AppTheme::css(AppTheme::withAlpha(AppTheme::palette().accent, 127)))
             .arg(kLoadingBarSize.height()));
     m_loadingBar->setAccessibleName(QStringLiteral("Translating"));
     m_loadingBar->hide();

@@ -23,10 +23,10 @@ struct Look
 
 Look lookOf(bool forced)
 {
-    const auto &extra = AppTheme::extraColors();
+    const auto &extra = AppTheme::palette();
     if (forced)
-        return {extra.forcedUpdateStart, extra.forcedUpdateEnd, extra.forcedUpdateEnd, Icons::systemUpdate};
-    return {extra.updateStart, extra.updateEnd, extra.updateStart, Icons::update};
+        return {extra.urgentStart, extra.urgentEnd, extra.urgentEnd, Icons::systemUpdate};
+    return {extra.indigoLight, extra.indigoDark, extra.indigoLight, Icons::update};
 }
 
 // The 72 by 72 badge: a diagonal gradient with a white icon.
@@ -95,7 +95,7 @@ UpdateDialog::UpdateDialog(UpdateDialogRequest request, QWidget *parent) : QWidg
     current->setTextFormat(Qt::PlainText);
     auto *arrow = new QLabel(this);
     arrow->setObjectName(QStringLiteral("updateArrow"));
-    arrow->setPixmap(svgIconPixmap(Icons::arrowForward, 18, AppTheme::colors().onSurfaceVariant, devicePixelRatioF()));
+    arrow->setPixmap(svgIconPixmap(Icons::arrowForward, 18, AppTheme::palette().mutedGrey, devicePixelRatioF()));
     arrow->setAccessibleName(QStringLiteral("to"));
     auto *latest = new QLabel(QStringLiteral("v") + m_request.latestVersion, this);
     latest->setObjectName(QStringLiteral("updateLatestVersion"));

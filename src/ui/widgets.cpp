@@ -60,7 +60,7 @@ void setOutlinedPanel(QWidget *frame, int radius, const QColor &fill)
     Q_ASSERT(!frame->objectName().isEmpty());
     const QString background = fill.isValid() ? QStringLiteral("background: %1; ").arg(fill.name(QColor::HexArgb)) : QString();
     frame->setStyleSheet(QStringLiteral("#%1 { %2border: 1px solid %3; border-radius: %4px; }")
-                             .arg(frame->objectName(), background, AppTheme::extraColors().divider.name())
+                             .arg(frame->objectName(), background, AppTheme::palette().divider.name())
                              .arg(radius));
 }
 
@@ -97,7 +97,7 @@ QString unreadEntriesText(int count)
 
 QLabel *unreadEntriesNote(const QString &objectName, QWidget *parent)
 {
-    const QColor notice = AppTheme::extraColors().statusNotice;
+    const QColor notice = AppTheme::palette().warningLight;
     auto *note = new QLabel(parent);
     note->setObjectName(objectName);
     note->setWordWrap(true);

@@ -256,17 +256,17 @@ private Q_SLOTS:
         openWindow();
         (void)f.navigator->push(new AccountGroupsScreen(QStringLiteral("s-1"), QStringLiteral("7"), QString()));
         QTRY_VERIFY(find(QStringLiteral("groupRow2")));
-        const auto &c = AppTheme::accountColors();
+        const auto &c = AppTheme::palette();
         QWidget *first = find(QStringLiteral("groupRow0"));
         QVERIFY(first->findChild<QWidget *>(QStringLiteral("natureSquare")));
         QVERIFY(!first->findChild<QLabel *>(QStringLiteral("natureChip")));
         QCOMPARE(first->findChild<QLabel *>(QStringLiteral("parentCell"))->text(), QStringLiteral("Current Assets"));
         QWidget *second = find(QStringLiteral("groupRow1"));
-        QCOMPARE(colourOf(second->findChild<QLabel *>(QStringLiteral("natureChip"))), c.grey.name());
+        QCOMPARE(colourOf(second->findChild<QLabel *>(QStringLiteral("natureChip"))), c.faint.name());
         QCOMPARE(second->findChild<QLabel *>(QStringLiteral("parentCell"))->text(), QStringLiteral("\u2013"));
-        QCOMPARE(colourOf(second->findChild<QLabel *>(QStringLiteral("countCell"))), c.grey.name());
+        QCOMPARE(colourOf(second->findChild<QLabel *>(QStringLiteral("countCell"))), c.faint.name());
         QCOMPARE(colourOf(find(QStringLiteral("groupRow2"))->findChild<QLabel *>(QStringLiteral("natureChip"))),
-                 c.red.name());
+                 c.negative.name());
         QVERIFY(!find(QStringLiteral("appBarSubtitle")));
 
         QTest::mouseClick(qobject_cast<QPushButton *>(find(QStringLiteral("groupRow2"))), Qt::LeftButton);
@@ -332,16 +332,16 @@ private Q_SLOTS:
         (void)f.navigator->push(new AccountGroupDetailScreen(QStringLiteral("s-1"), QStringLiteral("7"),
                                                              QStringLiteral("g1"), QStringLiteral("Bank Accounts")));
         QTRY_VERIFY(find(QStringLiteral("accountRow1")));
-        const auto &c = AppTheme::accountColors();
+        const auto &c = AppTheme::palette();
         QCOMPARE(find<QLabel>(QStringLiteral("groupName"))->text(), QStringLiteral("Bank Accounts"));
         QCOMPARE(find<QLabel>(QStringLiteral("groupAbout"))->text(),
                  QStringLiteral("Nature: ASSET  |  Parent: Current Assets"));
         QCOMPARE(find<QLabel>(QStringLiteral("groupClosing"))->text(), QStringLiteral("abc cr"));
-        QCOMPARE(colourOf(find<QLabel>(QStringLiteral("groupClosing"))), c.red.name());
+        QCOMPARE(colourOf(find<QLabel>(QStringLiteral("groupClosing"))), c.negative.name());
         QCOMPARE(find<QLabel>(QStringLiteral("subGroupCount"))->text(), QStringLiteral("1 accounts"));
         QWidget *first = find(QStringLiteral("accountRow0"));
         QCOMPARE(first->findChild<QLabel *>(QStringLiteral("openingCell"))->text(), QStringLiteral("12,34,567.89 CR"));
-        QCOMPARE(colourOf(first->findChild<QLabel *>(QStringLiteral("openingCell"))), c.green.name());
+        QCOMPARE(colourOf(first->findChild<QLabel *>(QStringLiteral("openingCell"))), c.positiveDeep.name());
         QCOMPARE(first->findChild<QLabel *>(QStringLiteral("debitCell"))->text(), QStringLiteral("+0.00"));
         QCOMPARE(first->findChild<QLabel *>(QStringLiteral("creditCell"))->text(), QStringLiteral("-0.00"));
         QCOMPARE(first->findChild<QLabel *>(QStringLiteral("closingCell"))->text(), QStringLiteral("\u22121,234.50 CR"));
@@ -349,7 +349,7 @@ private Q_SLOTS:
         QCOMPARE(second->findChild<QLabel *>(QStringLiteral("debitCell"))->text(), QStringLiteral("+10.00"));
         QCOMPARE(second->findChild<QLabel *>(QStringLiteral("creditCell"))->text(), QStringLiteral("\u22121,234.00"));
         QCOMPARE(second->findChild<QLabel *>(QStringLiteral("openingCell"))->text(), QStringLiteral("0.00 DR"));
-        QCOMPARE(colourOf(second->findChild<QLabel *>(QStringLiteral("closingCell"))), c.green.name());
+        QCOMPARE(colourOf(second->findChild<QLabel *>(QStringLiteral("closingCell"))), c.positiveDeep.name());
 
         QTest::mouseClick(qobject_cast<QPushButton *>(second), Qt::LeftButton);
         QTest::mouseClick(qobject_cast<QPushButton *>(first), Qt::LeftButton);
@@ -623,12 +623,12 @@ private Q_SLOTS:
         backend->releaseAll("POST", kLedger);
         backend->releaseAll("POST", kDetail);
         QTRY_VERIFY(!screen->isLoading());
-        const auto &c = AppTheme::accountColors();
+        const auto &c = AppTheme::palette();
         QCOMPARE(find<QLabel>(QStringLiteral("ledgerName"))->text(), QStringLiteral("Cash"));
         QCOMPARE(find<QLabel>(QStringLiteral("ledgerAbout"))->text(), QStringLiteral("ASSET"));
         QCOMPARE(find<QLabel>(QStringLiteral("ledgerOpening"))->text(), QStringLiteral("0.00 CR"));
-        QCOMPARE(colourOf(find<QLabel>(QStringLiteral("ledgerOpening"))), c.green.name());
-        QCOMPARE(colourOf(find<QLabel>(QStringLiteral("ledgerClosing"))), c.red.name());
+        QCOMPARE(colourOf(find<QLabel>(QStringLiteral("ledgerOpening"))), c.positiveDeep.name());
+        QCOMPARE(colourOf(find<QLabel>(QStringLiteral("ledgerClosing"))), c.negative.name());
         QCOMPARE(find<QLabel>(QStringLiteral("ledgerDebit"))->text(), QStringLiteral("+1,500.00"));
         QCOMPARE(find<QLabel>(QStringLiteral("ledgerCredit"))->text(), QStringLiteral("\u22120.00"));
         QVERIFY(!find(QStringLiteral("ledgerLimit"))->isVisible());
@@ -639,15 +639,15 @@ private Q_SLOTS:
         QCOMPARE(cell(0, 2).toString(), QString());
         QCOMPARE(cell(0, 3).toString(), QStringLiteral("250.00"));
         QCOMPARE(cell(0, 4).toString(), QStringLiteral("\u22125,000.00 CR"));
-        QCOMPARE(cell(0, 4, Qt::ForegroundRole).value<QColor>(), c.red);
+        QCOMPARE(cell(0, 4, Qt::ForegroundRole).value<QColor>(), c.negative);
         QCOMPARE(cell(0, 1, AccountLedgerModel::VoucherTypeRole).toString(), QStringLiteral("SALES"));
-        QCOMPARE(AccountLedgerModel::voucherColours(QStringLiteral("sales")).first, c.green);
+        QCOMPARE(AccountLedgerModel::voucherColours(QStringLiteral("sales")).first, c.positiveDeep);
         QCOMPARE(cell(0, 1, Qt::AccessibleTextRole).toString(), QStringLiteral("S/1, SALES, Counter sale"));
         QCOMPARE(cell(1, 0).toString(), QStringLiteral("\u2013"));
         QCOMPARE(cell(1, 2).toString(), QString());
         QCOMPARE(cell(1, 3).toString(), QString());
         QCOMPARE(cell(1, 4).toString(), QStringLiteral("12.00 DR"));
-        QCOMPARE(cell(1, 4, Qt::ForegroundRole).value<QColor>(), c.green);
+        QCOMPARE(cell(1, 4, Qt::ForegroundRole).value<QColor>(), c.positiveDeep);
     }
 
     // At the limit a line says the list is cut, with the whole count when the answer gives one.

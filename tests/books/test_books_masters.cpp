@@ -187,13 +187,13 @@ private Q_SLOTS:
                                              QStringLiteral("From list"));
         (void)f.navigator->push(screen);
         QTRY_VERIFY(find<QLabel>(QStringLiteral("partyClosing")));
-        const auto &c = AppTheme::accountColors();
+        const auto &c = AppTheme::palette();
         QTEST(find<QLabel>(QStringLiteral("partyClosing"))->text(), "closing");
         QFETCH(bool, closingRed);
-        QCOMPARE(colourOf(find<QLabel>(QStringLiteral("partyClosing"))), (closingRed ? c.red : c.green).name());
+        QCOMPARE(colourOf(find<QLabel>(QStringLiteral("partyClosing"))), (closingRed ? c.negative : c.positiveDeep).name());
         QTEST(find<QLabel>(QStringLiteral("outstandingAmount"))->text(), "outstanding");
         QFETCH(bool, payableRed);
-        QCOMPARE(colourOf(find<QLabel>(QStringLiteral("outstandingAmount"))), (payableRed ? c.red : c.green).name());
+        QCOMPARE(colourOf(find<QLabel>(QStringLiteral("outstandingAmount"))), (payableRed ? c.negative : c.positiveDeep).name());
         QTEST(find<QLabel>(QStringLiteral("partyAbout"))->text(), "about");
         QTEST(screen->accountButton()->isEnabled(), "linked");
         QVERIFY(find<QLabel>(QStringLiteral("partyName"))->text() == QStringLiteral("A") ||

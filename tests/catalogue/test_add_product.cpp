@@ -348,7 +348,7 @@ private Q_SLOTS:
         QVERIFY(list->controls(list->model()->index(0, 0)).first().enabled);
         QVERIFY(list->triggerControl(list->model()->index(0, 0), 0));
         QTRY_COMPARE(snackText(f.host), QStringLiteral("\u2713 \"Assam Tea\" added to your store"));
-        QCOMPARE(snackColor(), AppTheme::extraColors().success);
+        QCOMPARE(snackColor(), AppTheme::palette().success);
 
         typeAndEnter(dialog, QStringLiteral("green"));
         QTRY_COMPARE(list->model()->rowCount(), 2);
@@ -380,7 +380,7 @@ private Q_SLOTS:
         backend->on("POST", kSearch, answer);
         typeAndEnter(dialog, QStringLiteral("tea"));
         QTRY_VERIFY(snackText(f.host).startsWith(message));
-        QCOMPARE(snackColor(), AppTheme::colors().error);
+        QCOMPARE(snackColor(), AppTheme::palette().error);
         QVERIFY(!shown(dialog, "addProductNoResults"));
         QVERIFY(!shown(dialog, "noResultsAddProductButton"));
         QVERIFY(shown(dialog, "addProductPrompt"));

@@ -325,7 +325,7 @@ private Q_SLOTS:
         auto *net = screen->findChild<QWidget *>(QStringLiteral("netLiabilitySection"));
         QVERIFY(net);
         QCOMPARE(net->property("netColour").value<QColor>(),
-                 green ? AppTheme::extraColors().success : AppTheme::extraColors().destructive);
+                 green ? AppTheme::palette().success : AppTheme::palette().negative);
         QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("hsnSummaryCard")));
         bool unchanged = false;
         for (QWidget *cell : screen->findChild<QWidget *>(QStringLiteral("inputGstSection"))->findChildren<QWidget *>())

@@ -173,7 +173,7 @@ private Q_SLOTS:
         QVERIFY(supplier.isCreditLine(lines[5]));   // a missing credit counts as a credit
         LedgerTableModel model(&supplier);
         QCOMPARE(model.typeColor(lines[2]), PartyColors::settled());
-        QCOMPARE(model.typeColor(lines[3]), AppTheme::bookColors().blue);
+        QCOMPARE(model.typeColor(lines[3]), AppTheme::palette().info);
         QCOMPARE(LedgerTableModel::typeText(lines[5]), QStringLiteral("UNKNOWN"));
         QCOMPARE(LedgerTableModel::sideCell(lines[0], "debit"), QStringLiteral("-"));
         QCOMPARE(LedgerTableModel::sideCell(lines[0], "credit"), QStringLiteral("₹500.00"));
@@ -181,7 +181,7 @@ private Q_SLOTS:
         PartyReport customer = reportWith(Side::Customer);
         LedgerTableModel customers(&customer);
         QCOMPARE(customers.typeColor(lines[2]), PartyColors::settled());   // "sales" is not "SALES"
-        QCOMPARE(customers.typeColor(lines[1]), AppTheme::bookColors().active);
+        QCOMPARE(customers.typeColor(lines[1]), AppTheme::palette().positive);
     }
 
     // Amounts: the signed balance of the supplier's profile and tiles, and the plain form.

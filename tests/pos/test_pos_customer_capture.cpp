@@ -483,11 +483,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<double>("score");
         QTest::addColumn<QColor>("colour");
-        QTest::newRow("80") << 80.0 << AppTheme::extraColors().success;
-        QTest::newRow("79.5") << 79.5 << AppTheme::colors().primary;
-        QTest::newRow("50") << 50.0 << AppTheme::colors().primary;
-        QTest::newRow("49") << 49.0 << AppTheme::extraColors().statusNotice;
-        QTest::newRow("absent") << 0.0 << AppTheme::extraColors().statusNotice;
+        QTest::newRow("80") << 80.0 << AppTheme::palette().success;
+        QTest::newRow("79.5") << 79.5 << AppTheme::palette().accent;
+        QTest::newRow("50") << 50.0 << AppTheme::palette().accent;
+        QTest::newRow("49") << 49.0 << AppTheme::palette().warningLight;
+        QTest::newRow("absent") << 0.0 << AppTheme::palette().warningLight;
     }
 
     void scoreColours()

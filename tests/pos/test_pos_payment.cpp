@@ -156,12 +156,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QColor>("colour");
-        QTest::newRow("unpaid") << "UNPAID" << "Unpaid" << AppTheme::colors().error;
-        QTest::newRow("split") << "MULTI-MODE" << "Split" << AppTheme::colors().primary;
-        QTest::newRow("bank name") << "acc-1" << "HDFC" << AppTheme::extraColors().success;
-        QTest::newRow("holder") << "acc-2" << "Asha" << AppTheme::extraColors().success;
-        QTest::newRow("numeric id as text") << "42" << "Bank" << AppTheme::extraColors().success;
-        QTest::newRow("unknown id") << "acc-9" << "Select" << AppTheme::extraColors().success;
+        QTest::newRow("unpaid") << "UNPAID" << "Unpaid" << AppTheme::palette().error;
+        QTest::newRow("split") << "MULTI-MODE" << "Split" << AppTheme::palette().accent;
+        QTest::newRow("bank name") << "acc-1" << "HDFC" << AppTheme::palette().success;
+        QTest::newRow("holder") << "acc-2" << "Asha" << AppTheme::palette().success;
+        QTest::newRow("numeric id as text") << "42" << "Bank" << AppTheme::palette().success;
+        QTest::newRow("unknown id") << "acc-9" << "Select" << AppTheme::palette().success;
     }
 
     void labelsAndColours()

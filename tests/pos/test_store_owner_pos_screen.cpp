@@ -531,8 +531,8 @@ private Q_SLOTS:
         const QColor unpriced = pictureColour(1);
         QVERIFY2(qAbs(unpriced.red() - grey) <= 2 && unpriced.red() == unpriced.green() && unpriced.green() == unpriced.blue(),
                  qPrintable(unpriced.name()));
-        QCOMPARE(pictureColour(2), AppTheme::colors().surfaceVariant);
-        QCOMPARE(pictureColour(3), AppTheme::extraColors().pictureLoading);
+        QCOMPARE(pictureColour(2), AppTheme::palette().surfaceAlt);
+        QCOMPARE(pictureColour(3), AppTheme::palette().divider);
         QCOMPARE(backend->countOf("GET", "/p.png"), 1);
     }
 

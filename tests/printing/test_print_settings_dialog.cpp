@@ -175,10 +175,10 @@ private Q_SLOTS:
         QCOMPARE(rowText(QStringLiteral("connectionRow")), QStringLiteral("Not set"));
         QCOMPARE(rowText(QStringLiteral("printerRow")), QStringLiteral("Not set"));
         QCOMPARE(rowText(QStringLiteral("paperSizeRow")), QStringLiteral("3 Inch (76.2mm)"));
-        const AppTheme::ExtraColors &extra = AppTheme::extraColors();
-        QCOMPARE(rowIconColor(QStringLiteral("connectionRow")), extra.statusBad);
-        QCOMPARE(rowIconColor(QStringLiteral("printerRow")), extra.statusBad);
-        QCOMPARE(rowIconColor(QStringLiteral("paperSizeRow")), AppTheme::colors().primary);
+        const AppTheme::Palette &extra = AppTheme::palette();
+        QCOMPARE(rowIconColor(QStringLiteral("connectionRow")), extra.negativeLight);
+        QCOMPARE(rowIconColor(QStringLiteral("printerRow")), extra.negativeLight);
+        QCOMPARE(rowIconColor(QStringLiteral("paperSizeRow")), AppTheme::palette().accent);
         QVERIFY(find(QStringLiteral("autoPrint_never"))->isChecked());
         QVERIFY(!find(QStringLiteral("autoPrint_ask"))->isChecked());
         QCOMPARE(find<QLabel>(QStringLiteral("kitchenCopiesCount"))->text(), QStringLiteral("1"));
@@ -252,7 +252,7 @@ private Q_SLOTS:
         QTRY_COMPARE(rowText(QStringLiteral("connectionRow")), shown);
         QCOMPARE(pickerOpened, pickerOpenings);
         QCOMPARE(f.host->modalCount(), 1);
-        QCOMPARE(rowIconColor(QStringLiteral("connectionRow")), AppTheme::extraColors().statusGood);
+        QCOMPARE(rowIconColor(QStringLiteral("connectionRow")), AppTheme::palette().positiveLight);
     }
 
     void aDismissedConnectionPickerChangesNothing()
@@ -284,7 +284,7 @@ private Q_SLOTS:
         InvoicePrintService::saveConnectionType(QStringLiteral("wifi"));
         click(QStringLiteral("printerRow"));
         QTRY_COMPARE(rowText(QStringLiteral("printerRow")), QStringLiteral("Office Laser"));
-        QCOMPARE(rowIconColor(QStringLiteral("printerRow")), AppTheme::extraColors().statusGood);
+        QCOMPARE(rowIconColor(QStringLiteral("printerRow")), AppTheme::palette().positiveLight);
     }
 
     // Without a connection it offers to set the printer up, in a second dialog over the first.

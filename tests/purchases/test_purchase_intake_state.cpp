@@ -175,20 +175,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("payment");
         QTest::addColumn<QColor>("color");
         QTest::addColumn<QString>("mark");
-        const auto &x = AppTheme::extraColors();
+        const auto &x = AppTheme::palette();
         QTest::newRow("decimal") << QByteArray(R"({"grand_total": 1234.5, "payment_info": {"payment_status": "paid"},
                                                   "status": "VERIFIED"})")
-                                 << "₹1234.5" << "paid" << x.statusGood << "Verified";
-        QTest::newRow("absent") << QByteArray(R"({})") << "₹0" << "UNKNOWN" << x.hintText << "";
+                                 << "₹1234.5" << "paid" << x.positiveLight << "Verified";
+        QTest::newRow("absent") << QByteArray(R"({})") << "₹0" << "UNKNOWN" << x.hint << "";
         QTest::newRow("text total") << QByteArray(R"({"grand_total": "99.90", "payment_info": {"payment_status": "PENDING"},
                                                      "status": "PENDING"})")
-                                    << "₹99.90" << "PENDING" << x.statusNotice << "Pending";
+                                    << "₹99.90" << "PENDING" << x.warningLight << "Pending";
         QTest::newRow("partial") << QByteArray(R"({"grand_total": 10, "payment_info": {"payment_status": "PARTIAL"},
                                                   "status": "verified"})")
-                                 << "₹10" << "PARTIAL" << x.accentBlue << "";
+                                 << "₹10" << "PARTIAL" << x.infoLight << "";
         QTest::newRow("credit") << QByteArray(R"({"grand_total": 10.0, "payment_info": {"payment_status": "Credit"},
                                                  "status": "REJECTED"})")
-                                << "₹10.0" << "Credit" << x.statusBad << "Rejected";
+                                << "₹10.0" << "Credit" << x.negativeLight << "Rejected";
     }
     void voucherTexts()
     {
@@ -365,15 +365,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("status");
         QTest::addColumn<QColor>("color");
-        const auto &x = AppTheme::extraColors();
-        QTest::newRow("paid") << QByteArray(R"("paid")") << x.statusGood;
-        QTest::newRow("COMPLETED") << QByteArray(R"("COMPLETED")") << x.statusGood;
-        QTest::newRow("PENDING") << QByteArray(R"("PENDING")") << x.statusNotice;
-        QTest::newRow("PARTIAL") << QByteArray(R"("PARTIAL")") << x.accentBlue;
-        QTest::newRow("CREDIT") << QByteArray(R"("CREDIT")") << x.statusBad;
-        QTest::newRow("CANCELLED") << QByteArray(R"("cancelled")") << x.statusBad;
-        QTest::newRow("VERIFIED") << QByteArray(R"("VERIFIED")") << AppTheme::colors().onSurface;
-        QTest::newRow("absent") << QByteArray("null") << x.hintText;
+        const auto &x = AppTheme::palette();
+        QTest::newRow("paid") << QByteArray(R"("paid")") << x.positiveLight;
+        QTest::newRow("COMPLETED") << QByteArray(R"("COMPLETED")") << x.positiveLight;
+        QTest::newRow("PENDING") << QByteArray(R"("PENDING")") << x.warningLight;
+        QTest::newRow("PARTIAL") << QByteArray(R"("PARTIAL")") << x.infoLight;
+        QTest::newRow("CREDIT") << QByteArray(R"("CREDIT")") << x.negativeLight;
+        QTest::newRow("CANCELLED") << QByteArray(R"("cancelled")") << x.negativeLight;
+        QTest::newRow("VERIFIED") << QByteArray(R"("VERIFIED")") << AppTheme::palette().ink;
+        QTest::newRow("absent") << QByteArray("null") << x.hint;
     }
     void detailStatusColor()
     {

@@ -209,8 +209,8 @@ private Q_SLOTS:
         for (int y = text.top(); y <= text.bottom(); ++y)
             for (int x = text.left(); x <= text.right(); ++x)
                 lightest = qMax(lightest, qGray(shot.pixel(x, y)));
-        QCOMPARE(shot.pixelColor(text.left() + 1, text.top() + 1), AppTheme::extraColors().showcaseBackdrop);
-        QCOMPARE(lightest, qGray(AppTheme::extraColors().onScrim.rgb()));
+        QCOMPARE(shot.pixelColor(text.left() + 1, text.top() + 1), AppTheme::palette().scrim);
+        QCOMPARE(lightest, qGray(AppTheme::palette().surface.rgb()));
     }
 
     void theCameraSourceWithoutACameraHasAPlainMessage()

@@ -161,7 +161,7 @@ private Q_SLOTS:
         QCOMPARE(text("netOutstanding"), kMinus + QStringLiteral("12,34,567.89"));
         QVERIFY(screen->findChild<QLabel *>(QStringLiteral("netOutstanding"))
                     ->styleSheet()
-                    .contains(AppTheme::statementColors().loss.name()));
+                    .contains(AppTheme::palette().negative.name()));
         QVERIFY(screen->findChild<QWidget *>(QStringLiteral("summaryAging"))
                     ->accessibleName()
                     .startsWith(QString::fromUtf8("0–30 5.00, 31–60 0.00")));

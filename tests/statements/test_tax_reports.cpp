@@ -540,9 +540,9 @@ private Q_SLOTS:
         auto *utilized = screen->findChild<QLabel *>(QStringLiteral("credit_CGST_3"));
         QVERIFY(utilized);
         QCOMPARE(utilized->text(), QStringLiteral("1,500.50"));
-        QVERIFY(utilized->styleSheet().contains(AppTheme::statementColors().loss.name(QColor::HexArgb)));
+        QVERIFY(utilized->styleSheet().contains(AppTheme::palette().negative.name(QColor::HexArgb)));
         auto *zeroUtilized = screen->findChild<QLabel *>(QStringLiteral("credit_IGST_3"));
-        QVERIFY(zeroUtilized->styleSheet().contains(AppTheme::statementColors().loss.name(QColor::HexArgb)));
+        QVERIFY(zeroUtilized->styleSheet().contains(AppTheme::palette().negative.name(QColor::HexArgb)));
         QCOMPARE(labelText(screen, "netNote"), QString());
         QCOMPARE(labelText(screen, "outputTotal"), QStringLiteral("Total: 0.00"));
     }
@@ -633,8 +633,8 @@ private Q_SLOTS:
                  QStringList({"5", "2", "1.5", "0"}));
         QCOMPARE(TaxReports::bills(report).size(), size_t(2));
         QCOMPARE(TaxReports::bills(Json{{"eway_bills", "x"}}), Json::array());
-        QCOMPARE(billStatusColor(TaxReports::BillLook::Active), AppTheme::statementColors().gain);
-        QCOMPARE(billStatusFill(TaxReports::BillLook::Other), AppTheme::statementColors().shade);
+        QCOMPARE(billStatusColor(TaxReports::BillLook::Active), AppTheme::palette().positiveDeep);
+        QCOMPARE(billStatusFill(TaxReports::BillLook::Other), AppTheme::palette().page);
     }
 };
 

@@ -101,7 +101,7 @@ private Q_SLOTS:
         QCOMPARE(text("closingValue"), minus + QStringLiteral("1,500.00"));
         QCOMPARE(text("appreciation"), minus + QStringLiteral("1,500.00"));
         QVERIFY(screen->findChild<QLabel *>(QStringLiteral("appreciation"))->styleSheet().contains(
-            AppTheme::productColors().red.name()));
+            AppTheme::palette().negativeBright.name()));
         QCOMPARE(text("itemCount"), QStringLiteral("2"));
         QCOMPARE(text("openingStock"), QString::fromUtf8("₹12,34,567.50"));
         QCOMPARE(screen->items()->rowCount(), 2);
@@ -124,7 +124,7 @@ private Q_SLOTS:
         QCOMPARE(text("closingValue"), QStringLiteral("0.00"));
         QCOMPARE(text("appreciation"), QStringLiteral("+0.00"));
         QVERIFY(screen->findChild<QLabel *>(QStringLiteral("appreciation"))->styleSheet().contains(
-            AppTheme::productColors().left.name()));
+            AppTheme::palette().positive.name()));
         QCOMPARE(text("itemCount"), QStringLiteral("0"));
         QCOMPARE(text("yearChip"), QStringLiteral("FY 2025-26"));
         QVERIFY(!screen->findChild<QLabel *>(QStringLiteral("asOf"))->isVisible());

@@ -57,7 +57,7 @@ private Q_SLOTS:
     void aSpinnerTurnsOnlyWhileShown()
     {
         QWidget window;
-        auto *spinner = new Spinner(16, AppTheme::colors().primary, &window);
+        auto *spinner = new Spinner(16, AppTheme::palette().accent, &window);
         QCOMPARE(spinner->size(), QSize(16, 16));
         QCOMPARE(spinner->accessibleName(), QStringLiteral("In progress"));
         QVERIFY(!spinner->isTurning());

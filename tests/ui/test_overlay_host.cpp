@@ -382,11 +382,11 @@ private Q_SLOTS:
         QTest::addColumn<SnackKind>("kind");
         QTest::addColumn<QColor>("background");
         QTest::addColumn<QColor>("foreground");
-        const auto &colors = AppTheme::colors();
-        QTest::newRow("error") << SnackKind::Error << colors.error << colors.onError;
-        QTest::newRow("success") << SnackKind::Success << AppTheme::extraColors().success
-                                 << AppTheme::extraColors().onSuccess;
-        QTest::newRow("plain") << SnackKind::Plain << colors.inverseSurface << colors.onInverseSurface;
+        const auto &colors = AppTheme::palette();
+        QTest::newRow("error") << SnackKind::Error << colors.error << colors.surface;
+        QTest::newRow("success") << SnackKind::Success << AppTheme::palette().success
+                                 << AppTheme::palette().surface;
+        QTest::newRow("plain") << SnackKind::Plain << colors.inverseSurface << colors.surface;
     }
 
     void aSnackMessageReplacesTheOneOnScreen()

@@ -31,14 +31,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<TextRole>("role");
         QTest::addColumn<QColor>("color");
-        const auto &extra = AppTheme::extraColors();
-        QTest::newRow("muted") << TextRole::Muted << extra.mutedText;
-        QTest::newRow("hint") << TextRole::Hint << extra.hintText;
-        QTest::newRow("prompt") << TextRole::Prompt << extra.bodyText;
-        QTest::newRow("secondary") << TextRole::Secondary << AppTheme::colors().onSurfaceVariant;
-        QTest::newRow("headline") << TextRole::Headline << extra.headlineText;
-        QTest::newRow("field label") << TextRole::FieldLabel << extra.fieldLabel;
-        QTest::newRow("error") << TextRole::Error << AppTheme::colors().error;
+        const auto &extra = AppTheme::palette();
+        QTest::newRow("muted") << TextRole::Muted << extra.muted;
+        QTest::newRow("hint") << TextRole::Hint << extra.hint;
+        QTest::newRow("prompt") << TextRole::Prompt << extra.inkBody;
+        QTest::newRow("secondary") << TextRole::Secondary << AppTheme::palette().mutedGrey;
+        QTest::newRow("headline") << TextRole::Headline << extra.ink;
+        QTest::newRow("field label") << TextRole::FieldLabel << extra.inkSoft;
+        QTest::newRow("error") << TextRole::Error << AppTheme::palette().error;
     }
 
     // A label given its role when made, and one given it once it is already on screen.
@@ -72,9 +72,9 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QImage line = divider->grab().toImage();
-        QCOMPARE(line.pixelColor(line.width() / 2, 0), AppTheme::extraColors().divider);
+        QCOMPARE(line.pixelColor(line.width() / 2, 0), AppTheme::palette().divider);
         const QImage bar = grip->grab().toImage();
-        QCOMPARE(bar.pixelColor(bar.width() / 2, bar.height() / 2), AppTheme::colors().outline);
+        QCOMPARE(bar.pixelColor(bar.width() / 2, bar.height() / 2), AppTheme::palette().outline);
     }
 
     // Return presses the focused button once, whatever kind; a field keeps its own Return.

@@ -1,4 +1,4 @@
-#include "sales/register_parts.h"
+#include "ui/kit/banner.h"
 #include "ui/app_theme.h"
 #include "ui/icons.h"
 #include "ui/navigator.h"
@@ -6,10 +6,11 @@
 #include "ui/widgets.h"
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace RegisterParts {
+namespace Kit {
 namespace {
 constexpr int kActionDiameter = 40;
 constexpr int kActionIcon = 20;
@@ -36,7 +37,7 @@ Banner::Banner(const QString &objectName, const QString &title, QWidget *subtitl
 {
     setObjectName(objectName);
     setStyleSheet(QStringLiteral("#%1 { background: %2; border-bottom: 1px solid %3; }")
-                      .arg(objectName, AppTheme::extraColors().primaryWash.name(), AppTheme::extraColors().divider.name()));
+                      .arg(objectName, AppTheme::palette().page.name(), AppTheme::palette().divider.name()));
     m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(16, 10, 16, 10);
     m_row->setSpacing(14);
@@ -60,8 +61,8 @@ Banner::Banner(const QString &objectName, const QString &title, QWidget *subtitl
 
 QToolButton *Banner::setLeading(const QString &caption, QStringView icon, const QString &objectName, const QString &name)
 {
-    QToolButton *button = roundIconButton(icon, kActionDiameter, kActionIcon, AppTheme::colors().primary,
-                                          AppTheme::colors().background, this);
+    QToolButton *button = roundIconButton(icon, kActionDiameter, kActionIcon, AppTheme::palette().accent,
+                                          AppTheme::palette().surface, this);
     button->setObjectName(objectName);
     button->setAccessibleName(name);
     button->setToolTip(name);
@@ -72,8 +73,8 @@ QToolButton *Banner::setLeading(const QString &caption, QStringView icon, const 
 
 QToolButton *Banner::addAction(const QString &caption, QStringView icon, const QString &objectName)
 {
-    QToolButton *button = roundIconButton(icon, kActionDiameter, kActionIcon, AppTheme::colors().primary,
-                                          AppTheme::colors().background, this);
+    QToolButton *button = roundIconButton(icon, kActionDiameter, kActionIcon, AppTheme::palette().accent,
+                                          AppTheme::palette().surface, this);
     button->setObjectName(objectName);
     button->setAccessibleName(caption.at(0) + caption.mid(1).toLower());
     button->setFocusPolicy(Qt::StrongFocus);
@@ -83,55 +84,27 @@ QToolButton *Banner::addAction(const QString &caption, QStringView icon, const Q
     return button;
 }
 
+QToolButton *Banner::addBack(QWidget *page)
+{
+    QToolButton *back = setLeading(QString(), Icons::arrowBack, QStringLiteral("backButton"), QStringLiteral("Back"));
+    QObject::connect(back, &QToolButton::clicked, page, [page]() {
+        if (Navigator *nav = Navigator::of(page))
+            nav->removeRouteOf(page);
+    });
+    return back;
+}
+
 void setActionHighlighted(QToolButton *button, QStringView icon, bool highlighted)
 {
-    const auto &colors = AppTheme::colors();
+    const auto &colors = AppTheme::palette();
     button->setProperty("highlighted", highlighted);
-    button->setIcon(QIcon(svgIconPixmap(icon, kActionIcon, highlighted ? colors.onPrimary : colors.primary, 2.0)));
+    button->setIcon(QIcon(svgIconPixmap(icon, kActionIcon, highlighted ? colors.surface : colors.accent, 2.0)));
     button->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: 1px solid %2; border-radius: %3px; }"
                                          "QToolButton:focus { border: 2px solid %4; }")
-                              .arg(highlighted ? colors.primary.name() : colors.background.name(),
-                                   AppTheme::extraColors().divider.name())
+                              .arg(highlighted ? colors.accent.name() : colors.surface.name(),
+                                   AppTheme::palette().divider.name())
                               .arg(kActionDiameter / 2)
-                              .arg(colors.primary.name()));
-}
-
-StatBox::StatBox(const QString &label, QStringView icon, const QColor &color, bool hero, const QString &objectName,
-                 QWidget *parent)
-    : QFrame(parent)
-{
-    setObjectName(objectName);
-    QColor border = hero ? color : AppTheme::extraColors().divider;
-    setStyleSheet(QStringLiteral("#%1 { background: %2; border: %3px solid %4; border-radius: 12px; }")
-                      .arg(objectName, AppTheme::colors().background.name())
-                      .arg(hero ? 2 : 1)
-                      .arg(border.name()));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(14, hero ? 14 : 10, 14, hero ? 14 : 10);
-    layout->setSpacing(6);
-    auto *top = new QHBoxLayout;
-    top->setSpacing(8);
-    top->addWidget(iconLabel(icon, 18, color, this));
-    auto *caption = new QLabel(label.toUpper(), this);
-    QFont captionFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
-    captionFont.setWeight(QFont::Bold);
-    caption->setFont(captionFont);
-    setTextRole(caption, TextRole::Muted);
-    top->addWidget(caption, 1);
-    layout->addLayout(top);
-    m_value = new QLabel(this);
-    m_value->setObjectName(objectName + QStringLiteral("Value"));
-    QFont valueFont = AppTheme::textStyle(hero ? AppTheme::TextStyle::HeadlineSmall : AppTheme::TextStyle::TitleLarge);
-    valueFont.setWeight(QFont::Bold);
-    m_value->setFont(valueFont);
-    layout->addWidget(m_value);
-    setAccessibleName(label);
-}
-
-void StatBox::setValue(const QString &value)
-{
-    m_value->setText(value);
-    m_value->setAccessibleName(value);
+                              .arg(colors.accent.name()));
 }
 
 QFrame *detailsBanner(QWidget *page, const QString &objectName, const QString &title, const QString &titleName,
@@ -140,13 +113,13 @@ QFrame *detailsBanner(QWidget *page, const QString &objectName, const QString &t
     auto *banner = new QFrame(page);
     banner->setObjectName(objectName);
     banner->setStyleSheet(QStringLiteral("#%1 { background: %2; border-bottom: 1px solid %3; }")
-                              .arg(objectName, AppTheme::colors().background.name(),
-                                   AppTheme::extraColors().divider.name()));
+                              .arg(objectName, AppTheme::palette().surface.name(),
+                                   AppTheme::palette().divider.name()));
     auto *bannerLayout = new QHBoxLayout(banner);
     bannerLayout->setContentsMargins(16, 10, 16, 10);
     bannerLayout->setSpacing(12);
-    QToolButton *back = roundIconButton(Icons::arrowBack, 40, 20, AppTheme::colors().primary,
-                                        AppTheme::extraColors().primaryWash, banner);
+    QToolButton *back = roundIconButton(Icons::arrowBack, 40, 20, AppTheme::palette().accent,
+                                        AppTheme::palette().page, banner);
     back->setObjectName(QStringLiteral("backButton"));
     back->setAccessibleName(QStringLiteral("Back"));
     back->setFocusPolicy(Qt::StrongFocus);
@@ -169,12 +142,27 @@ QFrame *detailsBanner(QWidget *page, const QString &objectName, const QString &t
     QFont badgeFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
     badgeFont.setWeight(QFont::Bold);
     badgeLabel->setFont(badgeFont);
-    QColor wash = AppTheme::extraColors().accentBlue;
+    QColor wash = AppTheme::palette().infoLight;
     wash.setAlpha(30);
-    setLabelColor(badgeLabel, AppTheme::extraColors().accentBlue, wash);
+    setLabelColor(badgeLabel, AppTheme::palette().infoLight, wash);
     titles->addWidget(badgeLabel, 0, Qt::AlignLeft);
     bannerLayout->addLayout(titles, 1);
     return banner;
 }
 
-} // namespace RegisterParts
+BannerWash::BannerWash(const Mark &mark, QWidget *parent) : QWidget(parent), m_mark(mark) {}
+
+void BannerWash::paintEvent(QPaintEvent *)
+{
+    const AppTheme::RoleColors colors = AppTheme::roleColors(m_mark.role);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), colors.fill);
+    p.translate(width() - m_mark.fromRight, m_mark.top + m_mark.rise * height());
+    p.rotate(m_mark.angle);
+    const qreal half = m_mark.size / 2;
+    paintSvgIcon(p, QRectF(-half, -half, m_mark.size, m_mark.size), m_mark.icon,
+                 AppTheme::withAlpha(colors.ink, m_mark.alpha));
+}
+
+} // namespace Kit

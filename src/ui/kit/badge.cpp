@@ -1,0 +1,53 @@
+#include "ui/kit/badge.h"
+#include "ui/kit/flow_layout.h"
+
+namespace Kit {
+
+Badge::Badge(const QString &text, Role role, QWidget *parent) : Badge(text, AppTheme::roleColors(role), parent) {}
+
+Badge::Badge(const QString &text, const AppTheme::RoleColors &colors, QWidget *parent) : QLabel(text, parent)
+{
+    setTextFormat(Qt::PlainText);
+    QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
+    font.setBold(true);
+    setFont(font);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setColors(colors);
+}
+
+void Badge::setRole(Role role) { setColors(AppTheme::roleColors(role)); }
+
+void Badge::setColors(const AppTheme::RoleColors &colors)
+{
+    const QColor border = colors.border == colors.ink ? AppTheme::withAlpha(colors.ink, 60) : colors.border;
+    setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 8px;"
+                                 " padding: 3px 8px; }")
+                      .arg(AppTheme::css(colors.ink), AppTheme::css(colors.fill), AppTheme::css(border)));
+}
+
+Chip::Chip(const QString &text, Role role, QWidget *parent) : QPushButton(text, parent)
+{
+    setCheckable(true);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setRole(role);
+}
+
+void Chip::setRole(Role role)
+{
+    const AppTheme::Palette &p = AppTheme::palette();
+    const QColor ink = AppTheme::roleColors(role).ink;
+    setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 8px;"
+                                 " padding: 5px 10px; font-weight: 500; }"
+                                 "QPushButton:checked { background: %4; color: %5; border: 1.5px solid %6;"
+                                 " font-weight: 700; }")
+                      .arg(AppTheme::css(p.surface), AppTheme::css(p.muted), AppTheme::css(p.lineStrong),
+                           AppTheme::css(AppTheme::withAlpha(ink, 28)), AppTheme::css(ink),
+                           AppTheme::css(AppTheme::withAlpha(ink, 80))));
+}
+
+ChipRow::ChipRow(QWidget *parent, int spacing) : QWidget(parent), m_flow(new FlowLayout(this, spacing)) {}
+
+void ChipRow::addChip(QWidget *chip) { m_flow->addWidget(chip); }
+
+} // namespace Kit

@@ -1,0 +1,42 @@
+#pragma once
+#include "ui/kit/role.h"
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+
+class FlowLayout;
+
+namespace Kit {
+
+// A small rounded label in a role's colours: its words, its fill and a faint border.
+class Badge : public QLabel
+{
+public:
+    Badge(const QString &text, Role role, QWidget *parent = nullptr);
+    // For the few badges in a hue no role names (a chart's colour, a card's accent).
+    Badge(const QString &text, const AppTheme::RoleColors &colors, QWidget *parent = nullptr);
+    void setRole(Role role);
+    void setColors(const AppTheme::RoleColors &colors);
+};
+
+// A checkable pill: plain while unchosen, in its role's ink with a wash of it while chosen.
+class Chip : public QPushButton
+{
+public:
+    Chip(const QString &text, Role role = Role::accent, QWidget *parent = nullptr);
+    void setRole(Role role);
+};
+
+// Chips in rows that wrap to the next line where the width ends.
+class ChipRow : public QWidget
+{
+public:
+    explicit ChipRow(QWidget *parent = nullptr, int spacing = 6);
+    void addChip(QWidget *chip);
+    FlowLayout *flow() const { return m_flow; }
+
+private:
+    FlowLayout *m_flow = nullptr;
+};
+
+} // namespace Kit

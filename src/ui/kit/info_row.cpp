@@ -1,0 +1,42 @@
+#include "ui/kit/info_row.h"
+#include "ui/svg_icon.h"
+#include "ui/widgets.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace Kit {
+
+InfoRow::InfoRow(const QString &label, const QString &value, QStringView icon, QWidget *parent, Role role)
+    : QWidget(parent), m_value(new QLabel(value, this))
+{
+    m_value->setWordWrap(true);
+    m_value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont font = AppTheme::textStyle(AppTheme::TextStyle::BodyLarge);
+    font.setWeight(QFont::Medium);
+    m_value->setFont(font);
+    build(label, icon, role);
+}
+
+InfoRow::InfoRow(const QString &label, QLabel *value, QStringView icon, QWidget *parent, Role role)
+    : QWidget(parent), m_value(value)
+{
+    m_value->setParent(this);
+    build(label, icon, role);
+}
+
+void InfoRow::build(const QString &label, QStringView icon, Role role)
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 6, 0, 6);
+    layout->setSpacing(12);
+    if (!icon.isEmpty())
+        layout->addWidget(iconLabel(icon, 22, AppTheme::roleColors(role).ink, this));
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(0);
+    texts->addWidget(roleLabel(label, TextRole::Muted, this));
+    texts->addWidget(m_value);
+    layout->addLayout(texts, 1);
+}
+
+} // namespace Kit

@@ -1,0 +1,29 @@
+#pragma once
+#include "ui/kit/role.h"
+#include <QString>
+#include <QStringView>
+#include <QWidget>
+
+class QLabel;
+
+namespace Kit {
+
+// A caption in the muted colour over its value, with an icon in the role's ink at the left when
+// one is given. The value wraps onto more lines rather than being cut, and can be selected.
+class InfoRow : public QWidget
+{
+public:
+    InfoRow(const QString &label, const QString &value, QStringView icon = {}, QWidget *parent = nullptr,
+            Role role = Role::accent);
+    // The same around a value label the caller made and keeps updating.
+    InfoRow(const QString &label, QLabel *value, QStringView icon = {}, QWidget *parent = nullptr,
+            Role role = Role::accent);
+    QLabel *valueLabel() const { return m_value; }
+
+private:
+    void build(const QString &label, QStringView icon, Role role);
+
+    QLabel *m_value = nullptr;
+};
+
+} // namespace Kit

@@ -1,0 +1,8 @@
+#pragma once
+#include "ui/app_theme.h"
+
+namespace Kit {
+// What a part stands for (neutral, accent, info, positive, negative, warning); it takes its colours
+// from the palette by it (AppTheme::roleColors).
+using Role = AppTheme::Role;
+} // namespace Kit

@@ -1,0 +1,49 @@
+#include "ui/kit/stat_box.h"
+#include "ui/app_theme.h"
+#include "ui/svg_icon.h"
+#include "ui/widgets.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace Kit {
+
+StatBox::StatBox(const QString &label, QStringView icon, const QColor &color, bool hero, const QString &objectName,
+                 QWidget *parent)
+    : QFrame(parent)
+{
+    setObjectName(objectName);
+    QColor border = hero ? color : AppTheme::palette().divider;
+    setStyleSheet(QStringLiteral("#%1 { background: %2; border: %3px solid %4; border-radius: 12px; }")
+                      .arg(objectName, AppTheme::palette().surface.name())
+                      .arg(hero ? 2 : 1)
+                      .arg(border.name()));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(14, hero ? 14 : 10, 14, hero ? 14 : 10);
+    layout->setSpacing(6);
+    auto *top = new QHBoxLayout;
+    top->setSpacing(8);
+    top->addWidget(iconLabel(icon, 18, color, this));
+    auto *caption = new QLabel(label.toUpper(), this);
+    QFont captionFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
+    captionFont.setWeight(QFont::Bold);
+    caption->setFont(captionFont);
+    setTextRole(caption, TextRole::Muted);
+    top->addWidget(caption, 1);
+    layout->addLayout(top);
+    m_value = new QLabel(this);
+    m_value->setObjectName(objectName + QStringLiteral("Value"));
+    QFont valueFont = AppTheme::textStyle(hero ? AppTheme::TextStyle::HeadlineSmall : AppTheme::TextStyle::TitleLarge);
+    valueFont.setWeight(QFont::Bold);
+    m_value->setFont(valueFont);
+    layout->addWidget(m_value);
+    setAccessibleName(label);
+}
+
+void StatBox::setValue(const QString &value)
+{
+    m_value->setText(value);
+    m_value->setAccessibleName(value);
+}
+
+} // namespace Kit

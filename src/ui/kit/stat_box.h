@@ -1,0 +1,24 @@
+#pragma once
+#include <QColor>
+#include <QFrame>
+#include <QString>
+#include <QStringView>
+
+class QLabel;
+
+namespace Kit {
+
+// A stat box: its label in capitals over its value; the hero box has a tinted border.
+class StatBox : public QFrame
+{
+public:
+    StatBox(const QString &label, QStringView icon, const QColor &color, bool hero, const QString &objectName,
+            QWidget *parent = nullptr);
+    void setValue(const QString &value);
+    QLabel *valueLabel() const { return m_value; }
+
+private:
+    QLabel *m_value = nullptr;
+};
+
+} // namespace Kit

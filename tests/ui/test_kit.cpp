@@ -1,0 +1,194 @@
+#include "support/test_main.h"
+#include "ui/app_theme.h"
+#include "ui/kit/badge.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/info_row.h"
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+// The shared parts take their colours from the role they are given, and lay out as the area copies
+// they replaced did.
+
+namespace test_kit {
+
+using Role = AppTheme::Role;
+
+// The colour a widget shows at `point` once it is drawn on a white page.
+QColor pixelAt(QWidget *widget, QPoint point)
+{
+    QImage page(widget->size(), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    painter.drawPixmap(0, 0, widget->grab());
+    painter.end();
+    return page.pixelColor(point);
+}
+
+// `color` laid over white.
+QColor overWhite(const QColor &color)
+{
+    const auto mix = [&](int channel) { return (channel * color.alpha() + 255 * (255 - color.alpha())) / 255; };
+    return QColor(mix(color.red()), mix(color.green()), mix(color.blue()));
+}
+
+bool near(const QColor &a, const QColor &b)
+{
+    return qAbs(a.red() - b.red()) <= 3 && qAbs(a.green() - b.green()) <= 3 && qAbs(a.blue() - b.blue()) <= 3;
+}
+
+class TestKit : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void roleTakesItsPaletteColours_data()
+    {
+        const AppTheme::Palette &p = AppTheme::palette();
+        QTest::addColumn<Role>("role");
+        QTest::addColumn<QColor>("ink");
+        QTest::addColumn<QColor>("fill");
+        QTest::newRow("neutral") << Role::neutral << p.muted << p.surfaceAlt;
+        QTest::newRow("accent") << Role::accent << p.accent << p.accentFill;
+        QTest::newRow("info") << Role::info << p.info << p.accentFill;
+        QTest::newRow("positive") << Role::positive << p.positive << p.positiveFill;
+        QTest::newRow("negative") << Role::negative << p.negative << p.negativeFill;
+        QTest::newRow("warning") << Role::warning << p.warning << p.warningFill;
+    }
+    void roleTakesItsPaletteColours()
+    {
+        QFETCH(Role, role);
+        QFETCH(QColor, ink);
+        QFETCH(QColor, fill);
+        const AppTheme::RoleColors colors = AppTheme::roleColors(role);
+        QCOMPARE(colors.ink, ink);
+        QCOMPARE(colors.fill, fill);
+        QVERIFY(colors.border.isValid());
+        // Words in a role stay readable on its fill.
+        QVERIFY(colors.fill.lightness() - colors.ink.lightness() > 80);
+    }
+
+    void cssWritesOpaqueAndSeeThroughColours()
+    {
+        QCOMPARE(AppTheme::css(QColor(0x25, 0x63, 0xEB)), QStringLiteral("#2563eb"));
+        QCOMPARE(AppTheme::css(AppTheme::withAlpha(QColor(0x25, 0x63, 0xEB), 28)), QStringLiteral("rgba(37, 99, 235, 28)"));
+    }
+
+    void badgeAndChipShowTheirRole_data()
+    {
+        QTest::addColumn<Role>("role");
+        QTest::newRow("positive") << Role::positive;
+        QTest::newRow("negative") << Role::negative;
+        QTest::newRow("warning") << Role::warning;
+    }
+    void badgeAndChipShowTheirRole()
+    {
+        QFETCH(Role, role);
+        const AppTheme::RoleColors colors = AppTheme::roleColors(role);
+        Kit::Badge badge(QStringLiteral("POSTED"), role);
+        badge.adjustSize();
+        // Inside the border and the rounded corner: the role's fill; the words in its ink.
+        QCOMPARE(pixelAt(&badge, QPoint(4, badge.height() / 2)), colors.fill);
+        QCOMPARE(badge.palette().color(QPalette::WindowText), colors.ink);
+
+        // A chip is plain until chosen, then washed with its role's ink.
+        Kit::Chip chip(QStringLiteral("Outstanding"), role);
+        chip.adjustSize();
+        const QPoint inside(4, chip.height() / 2);
+        QCOMPARE(pixelAt(&chip, inside), AppTheme::palette().surface);
+        chip.setChecked(true);
+        const QColor chosen = pixelAt(&chip, inside);
+        QVERIFY2(near(chosen, overWhite(AppTheme::withAlpha(colors.ink, 28))), qPrintable(chosen.name()));
+    }
+
+    void badgeChangesRole()
+    {
+        Kit::Badge badge(QStringLiteral("DRAFT"), Role::warning);
+        badge.setRole(Role::positive);
+        badge.adjustSize();
+        QCOMPARE(pixelAt(&badge, QPoint(4, badge.height() / 2)), AppTheme::palette().positiveFill);
+    }
+
+    void chipRowFlowsToTheNextLineWhenNarrow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("wide") << 1000 << 1;
+        QTest::newRow("narrow") << 200 << 2;
+        QTest::newRow("one a line") << 120 << 4;
+    }
+    void chipRowFlowsToTheNextLineWhenNarrow()
+    {
+        QFETCH(int, width);
+        QFETCH(int, lines);
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto *row = new Kit::ChipRow(&window, 6);
+        column->addWidget(row);
+        column->addStretch();
+        QList<QPushButton *> chips;
+        for (int i = 0; i < 4; ++i) {
+            auto *chip = new Kit::Chip(QStringLiteral("Chip %1").arg(i), Role::accent);
+            chip->setFixedSize(90, 30);
+            row->addChip(chip);
+            chips << chip;
+        }
+        window.resize(width, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSet<int> tops;
+        for (QPushButton *chip : chips)
+            tops.insert(chip->y());
+        QCOMPARE(tops.size(), lines);
+        // The row is as tall as its lines, so what comes under it is not covered.
+        QTRY_COMPARE(row->height(), lines * 30 + (lines - 1) * 6);
+        // No chip runs past the row's right edge.
+        for (QPushButton *chip : chips)
+            QVERIFY(chip->geometry().right() < row->width());
+    }
+
+    void infoRowWrapsALongValue_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("wraps");
+        QTest::newRow("wide") << 1200 << false;
+        QTest::newRow("narrow") << 220 << true;
+    }
+    void infoRowWrapsALongValue()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, wraps);
+        const QString value = QStringLiteral("12, Gandhi Road, near the old bus stand, Coimbatore 641001");
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        auto *row = new Kit::InfoRow(QStringLiteral("Address"), value, {}, &window);
+        column->addWidget(row);
+        column->addStretch();
+        window.resize(width, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QLabel *label = row->valueLabel();
+        // The whole value is kept: wrapped onto more lines at a narrow width, never cut.
+        QCOMPARE(label->text(), value);
+        const int oneLine = label->fontMetrics().height();
+        QCOMPARE(label->height() > oneLine * 3 / 2, wraps);
+        QVERIFY(label->geometry().right() < row->width());
+    }
+
+    void infoRowKeepsTheCallersValueLabel()
+    {
+        auto *value = new QLabel(QStringLiteral("₹1,200.00"));
+        Kit::InfoRow row(QStringLiteral("Amount Due"), value);
+        QCOMPARE(row.valueLabel(), value);
+        QCOMPARE(value->parentWidget(), &row);
+    }
+};
+
+DORMEK_TEST_MAIN(TestKit)
+} // namespace test_kit
+
+#include "test_kit.moc"
