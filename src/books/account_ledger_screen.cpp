@@ -214,7 +214,7 @@ AccountLedgerScreen::AccountLedgerScreen(QString storeId, QString financialYearI
     AppBar *bar = BookWidgets::titleBar(this, m_accountName, QString());
     bar->addAction(Icons::refresh, QStringLiteral("Refresh"), QStringLiteral("ledgerRefresh"), [this] { refresh(); });
     setHeader(bar);
-    BookWidgets::titleErrorPanel(this, QStringLiteral("Failed to load account data"));
+    statePanel()->setFailureTitle(QStringLiteral("Failed to load account data"));
     const auto &c = AppTheme::accountColors();
 
     m_content = new QWidget(this);

@@ -8,7 +8,6 @@
 #include "ui/icons.h"
 #include "ui/overlay_host.h"
 #include "ui/snack_bar_helper.h"
-#include "ui/spinner.h"
 #include "ui/svg_icon.h"
 #include "ui/widgets.h"
 #include "ui/write_button.h"
@@ -262,26 +261,6 @@ QPushButton *solidButton(const QString &text, const QString &objectName, const Q
                               .arg(fill.name(), AppTheme::withAlpha(fill, 140).name(QColor::HexArgb),
                                    AppTheme::settingsColors().ink.name()));
     return button;
-}
-
-StatePages addStatePages(QWidget *column, const QString &prefix)
-{
-    const auto &c = AppTheme::settingsColors();
-    StatePages pages;
-    pages.loading = new QWidget(column);
-    auto *loading = new QVBoxLayout(pages.loading);
-    loading->setContentsMargins(0, 60, 0, 60);
-    auto *spinner = new Spinner(36, c.blue, pages.loading);
-    spinner->setObjectName(prefix + QStringLiteral("Spinner"));
-    loading->addWidget(spinner, 0, Qt::AlignCenter);
-    column->layout()->addWidget(pages.loading);
-
-    const StatePages failure = failurePage(prefix, column);
-    pages.error = failure.error;
-    pages.errorText = failure.errorText;
-    pages.retry = failure.retry;
-    column->layout()->addWidget(pages.error);
-    return pages;
 }
 
 StatePages failurePage(const QString &prefix, QWidget *parent)
