@@ -381,7 +381,7 @@ void DayBookState::closeBanner()
 
 QCoro::Task<> DayBookState::load(int page)
 {
-    const auto ticket = m_load->begin(QStringLiteral("Page %1").arg(page));
+    const auto ticket = m_load->begin();
     const Filter filter{m_start, m_end, m_type};
     m_bannerClosed = false;
     Q_EMIT changed();

@@ -95,7 +95,7 @@ public:
     QCoro::Task<> nextPage();
     QCoro::Task<> previousPage();
 
-    // The state of the page's loads; its shown label names the page on show ("Page 2 of 3").
+    // The state of the page's loads (the page on show is the answer's: page()).
     LoadState *loadState() const { return m_load; }
     bool isLoading() const { return m_load->isLoading(); }
     // The banner: shown while set; closing it clears only this.

@@ -10,6 +10,7 @@
 #include "ui/cached_network_image.h"
 #include "ui/icons.h"
 #include "ui/snack_bar_helper.h"
+#include "ui/spinner.h"
 #include "ui/state_panel.h"
 #include "ui/svg_icon.h"
 #include "ui/widgets.h"
