@@ -55,8 +55,10 @@ void LoadState::fail(FailureKind kind, const QString &words)
     m_failureKind = kind;
     m_failureText = words;
     // "Nothing found" belonged to another ask: after a failure it says nothing true.
-    if (m_shown == Shown::Empty || !m_keepsStale)
+    if (m_shown == Shown::Empty || !m_keepsStale) {
         m_shown = Shown::Nothing;
+        m_shownLabel.clear();
+    }
     Q_EMIT changed();
 }
 

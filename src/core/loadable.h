@@ -37,7 +37,7 @@ public:
     bool isStale() const { return m_failed && hasContent(); }
     FailureKind failureKind() const { return m_failureKind; }
     QString failureText() const { return m_failureText; }
-    // What the shown content is (a period, a year, a page), as the load that brought it named it.
+    // What the shown content (or "nothing found") is of, as the load that brought it named it.
     QString shownLabel() const { return m_shownLabel; }
     // What the latest load asked for.
     QString askedLabel() const { return m_askedLabel; }

@@ -66,13 +66,13 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("answers");
         QTest::addColumn<LoadState::Phase>("phase");
         QTest::addColumn<bool>("stale");
-        QTest::addColumn<QString>("shown");       // shownLabel() of the content on show; empty: none
+        QTest::addColumn<QString>("shown");       // shownLabel(): what the content or "nothing found" is of
         QTest::addColumn<QStringList>("value");
         QTest::addColumn<FailureKind>("kind");
         using P = LoadState::Phase;
         const QStringList a{QStringLiteral("a")};
         QTest::newRow("loaded") << QStringList{"a"} << P::Loaded << false << "L1" << a << FailureKind::Other;
-        QTest::newRow("nothing found") << QStringList{""} << P::Empty << false << "" << QStringList() << FailureKind::Other;
+        QTest::newRow("nothing found") << QStringList{""} << P::Empty << false << "L1" << QStringList() << FailureKind::Other;
         QTest::newRow("refused") << QStringList{"refuse"} << P::Failed << false << "" << QStringList()
                                  << FailureKind::Refusal;
         QTest::newRow("refused after nothing found")
@@ -96,7 +96,7 @@ private Q_SLOTS:
         rig.runAll(answers);
         QCOMPARE(rig.state.phase(), phase);
         QCOMPARE(rig.state.isStale(), stale);
-        QCOMPARE(rig.state.hasContent(), !shown.isEmpty());
+        QCOMPARE(rig.state.hasContent(), phase == LoadState::Phase::Loaded || stale);
         QCOMPARE(rig.state.isEmpty(), phase == LoadState::Phase::Empty);
         QCOMPARE(rig.state.shownLabel(), shown);
         QCOMPARE(rig.state.askedLabel(), QStringLiteral("L%1").arg(answers.size()));

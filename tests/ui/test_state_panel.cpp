@@ -5,6 +5,7 @@
 #include "ui/screen.h"
 #include "ui/state_panel.h"
 #include <QLabel>
+#include <QVBoxLayout>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QtTest>
@@ -31,6 +32,7 @@ void walk(LoadState &state, const QStringList &steps)
 class FlakyScreen : public Screen
 {
 public:
+    using Screen::contentLayout;
     int fetches = 0;
     bool failing = true;
 
