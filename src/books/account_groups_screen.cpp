@@ -131,7 +131,7 @@ AccountGroupsScreen::AccountGroupsScreen(QString storeId, QString financialYearI
     QPushButton *create = BookWidgets::addCreateButton(bar, QStringLiteral("New Group"), QStringLiteral("newGroupButton"));
     connect(create, &QPushButton::clicked, this, [this] { spawn(createGroup()); });
     setHeader(bar);
-    BookWidgets::titleErrorPanel(this, QStringLiteral("Failed to load Account Groups"));
+    statePanel()->setFailureTitle(QStringLiteral("Failed to load Account Groups"));
 
     auto *page = new QWidget(this);
     auto *column = new QVBoxLayout(page);
@@ -352,7 +352,7 @@ AccountGroupDetailScreen::AccountGroupDetailScreen(QString storeId, QString fina
     AppBar *bar = BookWidgets::titleBar(this, m_groupName, QString());
     bar->addAction(Icons::refresh, QStringLiteral("Refresh"), QStringLiteral("groupRefresh"), [this] { refresh(); });
     setHeader(bar);
-    BookWidgets::titleErrorPanel(this, QStringLiteral("Failed to load group details"));
+    statePanel()->setFailureTitle(QStringLiteral("Failed to load group details"));
 
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("groupDetailScroll"));

@@ -214,7 +214,7 @@ AccountLedgerScreen::AccountLedgerScreen(QString storeId, QString financialYearI
     AppBar *bar = BookWidgets::titleBar(this, m_accountName, QString());
     bar->addAction(Icons::refresh, QStringLiteral("Refresh"), QStringLiteral("ledgerRefresh"), [this] { refresh(); });
     setHeader(bar);
-    BookWidgets::titleErrorPanel(this, QStringLiteral("Failed to load account data"));
+    statePanel()->setFailureTitle(QStringLiteral("Failed to load account data"));
     const auto &c = AppTheme::palette();
 
     m_content = new QWidget(this);
@@ -305,7 +305,7 @@ AccountLedgerScreen::AccountLedgerScreen(QString storeId, QString financialYearI
     m_emptyCard = LedgerLook::card(QStringLiteral("ledgerEmptyCard"), m_content);
     auto *emptyColumn = new QVBoxLayout(m_emptyCard);
     emptyColumn->setContentsMargins(20, 24, 20, 24);
-    emptyColumn->addWidget(iconLabel(Icons::receiptLong, 36, c.faint, m_emptyCard), 0, Qt::AlignHCenter);
+    emptyColumn->addWidget(iconLabel(Icons::receiptLong, 36, c.lineStrong, m_emptyCard), 0, Qt::AlignHCenter);
     auto *emptyTitle = new QLabel(QStringLiteral("No transactions yet"), m_emptyCard);
     emptyTitle->setAlignment(Qt::AlignCenter);
     QFont bold = emptyTitle->font();

@@ -69,7 +69,7 @@ AccountsScreen::AccountsScreen(QString storeId, QString financialYearId, QString
     QPushButton *create = BookWidgets::addCreateButton(bar, QStringLiteral("New Account"), QStringLiteral("newAccountButton"));
     connect(create, &QPushButton::clicked, this, [this] { spawn(createAccount()); });
     setHeader(bar);
-    BookWidgets::titleErrorPanel(this, QStringLiteral("Failed to load Accounts"));
+    statePanel()->setFailureTitle(QStringLiteral("Failed to load Accounts"));
 
     auto *listPlace = new QWidget(this);
     auto *listColumn = new QVBoxLayout(listPlace);

@@ -205,23 +205,6 @@ QLabel *BookWidgets::caption(const QString &text, QWidget *parent)
     return label;
 }
 
-void BookWidgets::titleErrorPanel(Screen *screen, const QString &title)
-{
-    QWidget *panel = screen->findChild<QWidget *>(QStringLiteral("errorPanel"));
-    auto *column = panel ? qobject_cast<QVBoxLayout *>(panel->layout()) : nullptr;
-    if (!column)
-        return;
-    column->insertWidget(1, iconLabel(Icons::errorOutline, 40, AppTheme::palette().negative, panel), 0,
-                         Qt::AlignHCenter);
-    auto *heading = new QLabel(title, panel);
-    heading->setObjectName(QStringLiteral("errorTitle"));
-    heading->setAlignment(Qt::AlignCenter);
-    QFont bold = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
-    bold.setBold(true);
-    heading->setFont(bold);
-    column->insertWidget(2, heading);
-}
-
 AppBar *BookWidgets::titleBar(QWidget *page, const QString &title, const QString &subtitle)
 {
     auto *bar = new AppBar(title, AppBar::Tone::Surface, page);

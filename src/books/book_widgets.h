@@ -70,6 +70,4 @@ QPushButton *addCreateButton(AppBar *bar, const QString &text, const QString &ob
 QFont resized(QFont font, qreal points, bool bold);
 // A column of a row: `layout` in a widget whose width follows the row's stretch factors alone.
 QWidget *column(QLayout *layout, QWidget *parent);
-// A title over the screen's error text in the panel of a first load that failed.
-void titleErrorPanel(Screen *screen, const QString &title);
 } // namespace BookWidgets

@@ -277,7 +277,7 @@ QList<QPair<QString, QString>> DayBookState::infoRows(const Json &voucher)
 }
 
 DayBookState::DayBookState(QString storeId, Clock clock, QObject *parent)
-    : QObject(parent), m_storeId(std::move(storeId)), m_clock(std::move(clock))
+    : QObject(parent), m_storeId(std::move(storeId)), m_clock(std::move(clock)), m_load(new LoadState(this))
 {
     const QDateTime at = now();
     m_start = QDate(at.date().year(), at.date().month(), 1);
@@ -363,34 +363,31 @@ QCoro::Task<> DayBookState::refresh()
 
 QCoro::Task<> DayBookState::nextPage()
 {
-    if (m_hasNext && !m_loading)
+    if (m_hasNext && !isLoading())
         co_await load(m_page + 1);
 }
 
 QCoro::Task<> DayBookState::previousPage()
 {
-    if (m_hasPrev && !m_loading)
+    if (m_hasPrev && !isLoading())
         co_await load(m_page - 1);
 }
 
 void DayBookState::closeBanner()
 {
-    m_error = false;
+    m_bannerClosed = true;
     Q_EMIT changed();
 }
 
 QCoro::Task<> DayBookState::load(int page)
 {
-    const auto ticket = m_loads.next();
+    const auto ticket = m_load->begin();
     const Filter filter{m_start, m_end, m_type};
-    m_loading = true;
-    m_error = false;
-    m_errorText.clear();
+    m_bannerClosed = false;
     Q_EMIT changed();
     std::optional<QStringList> types;
     if (!m_type.isEmpty())
         types = QStringList{m_type};
-    QPointer<DayBookState> self(this);
     Json answer;
     std::exception_ptr failure;
     try {
@@ -400,7 +397,7 @@ QCoro::Task<> DayBookState::load(int page)
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self || !ticket.isCurrent())
+    if (!ticket.isCurrent())
         co_return;
     if (!failure) {
         try {
@@ -418,8 +415,6 @@ QCoro::Task<> DayBookState::load(int page)
             text.remove(at, word.size());
         if (failureKind(failure) == FailureKind::Malformed)
             text = ownerText(failure);
-        m_error = true;
-        m_errorText = text;
         // The page of another period, date or type is not shown under this filter's failure.
         if (m_shown != filter) {
             m_vouchers = Json::array();
@@ -431,8 +426,10 @@ QCoro::Task<> DayBookState::load(int page)
             m_shown.reset();
             m_dropped = true;
         }
+        m_load->fail(failureKind(failure), text);
+    } else {
+        m_load->succeed(m_vouchers.empty());
     }
-    m_loading = false;
     Q_EMIT changed();
 }
 
@@ -498,20 +495,20 @@ QString DayBookState::pagerText() const
 
 bool DayBookState::showsSummary() const
 {
-    return !m_loading && !m_error && !m_dropped && !m_vouchers.empty();
+    return !isLoading() && !hasError() && !m_dropped && !m_vouchers.empty();
 }
 
 bool DayBookState::showsPager() const
 {
-    return !m_loading && !m_error && !m_dropped && m_totalPages > 1;
+    return !isLoading() && !hasError() && !m_dropped && m_totalPages > 1;
 }
 
 bool DayBookState::showsList() const
 {
-    return !m_loading && !showsErrorPanel() && !m_vouchers.empty();
+    return !isLoading() && !showsErrorPanel() && !m_vouchers.empty();
 }
 
 bool DayBookState::showsEmpty() const
 {
-    return !m_loading && !showsErrorPanel() && m_vouchers.empty();
+    return !isLoading() && !showsErrorPanel() && m_vouchers.empty();
 }

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/json.h"
-#include "core/latest_only.h"
+#include "core/loadable.h"
 #include <QColor>
 #include <QDate>
 #include <QDateTime>
@@ -95,14 +95,16 @@ public:
     QCoro::Task<> nextPage();
     QCoro::Task<> previousPage();
 
-    bool isLoading() const { return m_loading; }
+    // The state of the page's loads (the page on show is the answer's: page()).
+    LoadState *loadState() const { return m_load; }
+    bool isLoading() const { return m_load->isLoading(); }
     // The banner: shown while set; closing it clears only this.
-    bool hasError() const { return m_error; }
-    const QString &errorText() const { return m_errorText; }
+    bool hasError() const { return m_load->hasFailed() && !m_bannerClosed; }
+    QString errorText() const { return m_load->failureText(); }
     void closeBanner();
     // The body shows the failure (also after the banner closed when the page of another filter was
     // dropped).
-    bool showsErrorPanel() const { return !m_loading && (m_error || m_dropped); }
+    bool showsErrorPanel() const { return !isLoading() && (hasError() || m_dropped); }
 
     const Json &vouchers() const { return m_vouchers; }
     // Entries of the page held that were no voucher record and are not shown.
@@ -153,10 +155,8 @@ private:
     qint64 m_count = 0;
     bool m_hasNext = false;
     bool m_hasPrev = false;
-    bool m_loading = false;
-    bool m_error = false;
+    LoadState *m_load = nullptr;
+    bool m_bannerClosed = false;
     bool m_dropped = false;
-    QString m_errorText;
     std::optional<Filter> m_shown;   // the filter of the page held
-    LatestOnly m_loads;
 };

@@ -93,7 +93,6 @@ FinancialYearDetailScreen::FinancialYearDetailScreen(QString storeId, Json finan
     column->addStretch();
     scroll->setWidget(body);
     contentLayout()->addWidget(scroll);
-    markLoaded();
 }
 
 void FinancialYearDetailScreen::openReport(const char *screen)

@@ -355,8 +355,6 @@ QCoro::Task<Json> FinancialYearsScreen::fetch()
     co_return Json();
 }
 
-void FinancialYearsScreen::apply(Json) { markLoaded(); }
-
 QString FinancialYearsScreen::errorTextFor(std::exception_ptr error) const
 {
     if (failureKind(error) == FailureKind::Malformed)

@@ -756,7 +756,6 @@ OBOperationsScreen::OBOperationsScreen(QString storeId, QString financialYearId,
     column->addStretch();
     scroll->setWidget(body);
     contentLayout()->addWidget(scroll);
-    markLoaded();
 }
 
 QCoro::Task<> OBOperationsScreen::showGenerateVoucher()

@@ -384,7 +384,7 @@ OBTrialBalanceScreen::OBTrialBalanceScreen(QString storeId, QString financialYea
     bannerColumn->addLayout(under);
     bannerColumn->addWidget(dividerLine(banner));
     setHeader(banner);
-    BookWidgets::titleErrorPanel(this, QStringLiteral("Failed to load Trial Balance"));
+    statePanel()->setFailureTitle(QStringLiteral("Failed to load Trial Balance"));
 
     auto *body = new QWidget(this);
     auto *column = new QVBoxLayout(body);

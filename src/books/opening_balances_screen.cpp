@@ -158,7 +158,7 @@ QVariant OpeningBalancesModel::headerData(int section, Qt::Orientation orientati
 OpeningBalancesScreen::OpeningBalancesScreen(QString storeId, Json financialYears, QString financialYearId,
                                              QString label, QWidget *parent)
     : Screen(parent), m_storeId(std::move(storeId)), m_yearId(std::move(financialYearId)), m_yearLabel(std::move(label)),
-      m_shownYearId(m_yearId), m_shownLabel(m_yearLabel), m_model(new OpeningBalancesModel(this))
+      m_model(new OpeningBalancesModel(this))
 {
     setObjectName(ScreenNames::OpeningBalances);
     setTitle(QStringLiteral("Opening Balances"));
@@ -174,7 +174,7 @@ OpeningBalancesScreen::OpeningBalancesScreen(QString storeId, Json financialYear
                                        QStringLiteral("openingYearButton"), [this] { spawn(pickYear()); });
     year->setToolTip(QStringLiteral("Choose financial year"));
     setHeader(bar);
-    BookWidgets::titleErrorPanel(this, QStringLiteral("Failed to load opening balances"));
+    statePanel()->setFailureTitle(QStringLiteral("Failed to load opening balances"));
 
     auto *body = new QWidget(this);
     auto *column = new QVBoxLayout(body);
@@ -271,22 +271,30 @@ OpeningBalancesScreen::OpeningBalancesScreen(QString storeId, Json financialYear
     scroll->setWidget(body);
     contentLayout()->addWidget(scroll);
     PullToRefresh::install(scroll, [this] { return !isLoading(); }, [this] { refresh(); });
+    setLoadLabel(m_yearLabel);
     showYear();
     refresh();
 }
 
+QString OpeningBalancesScreen::shownYear() const
+{
+    // Until figures show, the heading names the year asked for.
+    return hasData() ? loadState()->shownLabel() : m_yearLabel;
+}
+
 void OpeningBalancesScreen::showYear()
 {
+    const QString shown = shownYear();
     if (m_subtitle) {
-        m_subtitle->setText(m_shownLabel);
-        m_subtitle->setVisible(!m_shownLabel.isEmpty());
+        m_subtitle->setText(shown);
+        m_subtitle->setVisible(!shown.isEmpty());
     }
     m_heading->setText(headingText());
 }
 
 QString OpeningBalancesScreen::headingText() const
 {
-    return QStringLiteral("Opening Balances (") + m_shownLabel + QStringLiteral(")");
+    return QStringLiteral("Opening Balances (") + shownYear() + QStringLiteral(")");
 }
 
 QCoro::Task<Json> OpeningBalancesScreen::fetch()
@@ -299,9 +307,8 @@ QString OpeningBalancesScreen::errorTextFor(std::exception_ptr error) const
     const QString text =
         failureKind(error) == FailureKind::Malformed ? ownerText(error) : ApiCall::failureText(error);
     // The figures of the year shown stay under their own heading; the failure names the year it was.
-    if (hasData() && m_shownYearId != m_yearId)
-        return QStringLiteral("The opening balances of %1 could not be loaded: %2")
-            .arg(m_yearLabel.isEmpty() ? m_yearId : m_yearLabel, text);
+    if (loadState()->hasContent() && loadState()->shownLabel() != loadState()->askedLabel())
+        return QStringLiteral("The opening balances of %1 could not be loaded: %2").arg(loadState()->askedLabel(), text);
     return text;
 }
 
@@ -325,11 +332,9 @@ void OpeningBalancesScreen::apply(Json data)
                             m_model->rowCount() * m_table->verticalHeader()->defaultSectionSize());
     m_table->setVisible(!empty);
     m_emptyCard->setVisible(empty);
-    // Only the latest load is applied: it was asked for the year chosen now.
-    m_shownYearId = m_yearId;
-    m_shownLabel = m_yearLabel;
-    showYear();
+    // Only the latest load is applied: the state now names its year as the one shown.
     setData(std::move(data));
+    showYear();
 }
 
 void OpeningBalancesScreen::chooseYear(const Json &row)
@@ -341,6 +346,7 @@ void OpeningBalancesScreen::chooseYear(const Json &row)
     const QString label = FinancialYearRow::label(row);
     m_yearLabel = label.isEmpty() ? id : label;
     // The heading keeps naming the year whose figures show until the new year's arrive.
+    setLoadLabel(m_yearLabel);
     refresh();
 }
 

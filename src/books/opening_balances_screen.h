@@ -72,13 +72,12 @@ protected:
 
 private:
     void showYear();
+    QString shownYear() const;   // the year whose figures show
 
     QString m_storeId;
     QList<Json> m_years;
     QString m_yearId;      // the year chosen: the next load asks for it
     QString m_yearLabel;
-    QString m_shownYearId;   // the year whose figures show
-    QString m_shownLabel;
     OpeningBalancesModel *m_model;
     QLabel *m_subtitle = nullptr;
     QLabel *m_heading = nullptr;

@@ -209,7 +209,7 @@ PartiesScreen::PartiesScreen(QString storeId, QString financialYearId, QString l
     AppBar *bar = BookWidgets::titleBar(this, QStringLiteral("Parties Master"), label);
     bar->addAction(Icons::refresh, QStringLiteral("Refresh"), QStringLiteral("partiesRefresh"), [this] { refresh(); });
     setHeader(bar);
-    BookWidgets::titleErrorPanel(this, QStringLiteral("Failed to load parties"));
+    statePanel()->setFailureTitle(QStringLiteral("Failed to load parties"));
 
     auto *place = new QWidget(this);
     auto *column = new QVBoxLayout(place);
@@ -297,7 +297,7 @@ PartyDetailScreen::PartyDetailScreen(QString storeId, QString financialYearId, Q
     AppBar *bar = BookWidgets::titleBar(this, m_partyName, QString());
     bar->addAction(Icons::refresh, QStringLiteral("Refresh"), QStringLiteral("partyRefresh"), [this] { refresh(); });
     setHeader(bar);
-    BookWidgets::titleErrorPanel(this, QStringLiteral("Failed to load party detail"));
+    statePanel()->setFailureTitle(QStringLiteral("Failed to load party detail"));
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("partyScroll"));
     scroll->setWidgetResizable(true);

@@ -44,8 +44,11 @@ const QList<AlertSettingsModel::Group> &AlertSettingsModel::groups()
     return list;
 }
 
-AlertSettingsModel::AlertSettingsModel(QString storeId, QObject *parent) : QObject(parent), m_storeId(std::move(storeId))
+AlertSettingsModel::AlertSettingsModel(QString storeId, QObject *parent)
+    : QObject(parent), m_storeId(std::move(storeId)), m_load(new LoadState(this))
 {
+    m_load->setKeepsStale(false);
+    m_load->setRetry([this] { spawn(fetch()); });
 }
 
 bool AlertSettingsModel::isOn(const QString &key) const
@@ -56,8 +59,7 @@ bool AlertSettingsModel::isOn(const QString &key) const
 
 QCoro::Task<> AlertSettingsModel::fetch()
 {
-    const auto ticket = m_latest.next();
-    m_loading = true;
+    const auto ticket = m_load->begin();
     Q_EMIT changed();
     std::optional<Json> state;
     std::exception_ptr failure;
@@ -68,15 +70,14 @@ QCoro::Task<> AlertSettingsModel::fetch()
     }
     if (!ticket.isCurrent())
         co_return;
-    m_loading = false;
     if (state) {
         m_settings = std::move(*state);
-        m_error.clear();
         m_ready = true;
+        m_load->succeed();
     } else {
         qCWarning(lcConsole).noquote() << QStringLiteral("Error: ") + exceptionText(failure);
-        m_error = QStringLiteral("Error: ") + ApiCall::failureText(failure);
         m_ready = false;
+        m_load->fail(failureKind(failure), QStringLiteral("Error: ") + ApiCall::failureText(failure));
     }
     Q_EMIT changed();
 }

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/json.h"
-#include "core/latest_only.h"
+#include "core/loadable.h"
 #include "ui/snack_bar_helper.h"
 #include <QHash>
 #include <QList>
@@ -38,8 +38,10 @@ public:
     const Json &settings() const { return m_settings; }
     // Only the boolean true is on; a missing key is off.
     bool isOn(const QString &key) const;
-    bool isLoading() const { return m_loading; }
-    QString errorText() const { return m_error; }   // empty: none
+    // The list's load, for the tab's StatePanel.
+    LoadState *loadState() const { return m_load; }
+    bool isLoading() const { return m_load->isLoading(); }
+    QString errorText() const { return m_load->failureText(); }   // empty: none
     bool isReady() const { return m_ready; }
 
     // Reads the switches; an answer overtaken by a newer read is dropped.
@@ -56,9 +58,7 @@ private:
 
     QString m_storeId;
     Json m_settings = Json::object();
-    bool m_loading = false;
     bool m_ready = false;
-    QString m_error;
-    LatestOnly m_latest;
+    LoadState *m_load = nullptr;
     QHash<QString, WriteOnce *> m_writes;   // by key
 };

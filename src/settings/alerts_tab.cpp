@@ -5,7 +5,7 @@
 #include "ui/app_theme.h"
 #include "ui/icons.h"
 #include "ui/snack_bar_helper.h"
-#include "ui/spinner.h"
+#include "ui/state_panel.h"
 #include "ui/svg_icon.h"
 #include "ui/toggle_switch.h"
 #include "ui/widgets.h"
@@ -30,17 +30,12 @@ AlertsTab::AlertsTab(QString storeId, QWidget *parent) : SettingsTab(parent)
     m_model = new AlertSettingsModel(std::move(storeId), this);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_stack = SettingsWidgets::pageColumn(this);
-    outer->addWidget(m_stack);
-
-    const SettingsWidgets::StatePages pages = SettingsWidgets::addStatePages(m_stack, QStringLiteral("alerts"));
-    m_loadingPage = pages.loading;
-    m_errorPage = pages.error;
-    m_errorText = pages.errorText;
-    connect(pages.retry, &QPushButton::clicked, this, [this] { spawn(m_model->fetch()); });
+    m_panel = new StatePanel(this, QStringLiteral("alerts"));
+    m_panel->follow(m_model->loadState());
+    outer->addWidget(m_panel);
 
     m_switchesPage = buildGroups();
-    m_stack->layout()->addWidget(m_switchesPage);
+    m_panel->setContent(m_switchesPage);
 
     connect(m_model, &AlertSettingsModel::changed, this, &AlertsTab::showState);
     connect(m_model, &AlertSettingsModel::message, this,
@@ -55,7 +50,7 @@ bool AlertsTab::isLoading() const { return m_model->isLoading(); }
 QWidget *AlertsTab::buildGroups()
 {
     const auto &c = AppTheme::palette();
-    auto *page = new QWidget(m_stack);
+    auto *page = new QWidget(m_panel);
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
@@ -143,11 +138,4 @@ void AlertsTab::showState()
         tile.toggle->setEnabled(ready);
         tile.tile->setEnabled(ready);
     }
-    if (m_model->isLoading())
-        SettingsWidgets::showOnly(m_stack, m_loadingPage);
-    else if (!m_model->errorText().isEmpty()) {
-        m_errorText->setText(m_model->errorText());
-        SettingsWidgets::showOnly(m_stack, m_errorPage);
-    } else
-        SettingsWidgets::showOnly(m_stack, m_switchesPage);
 }

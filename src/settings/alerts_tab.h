@@ -3,6 +3,7 @@
 #include <QList>
 
 class QLabel;
+class StatePanel;
 class QPushButton;
 class AlertSettingsModel;
 class ToggleSwitch;
@@ -23,10 +24,7 @@ private:
     void showState();
 
     AlertSettingsModel *m_model = nullptr;
-    QWidget *m_stack = nullptr;   // one page at a time
-    QWidget *m_loadingPage = nullptr;
-    QWidget *m_errorPage = nullptr;
-    QLabel *m_errorText = nullptr;
+    StatePanel *m_panel = nullptr;   // loading, failure with Retry, or the content
     QWidget *m_switchesPage = nullptr;
     struct Tile
     {

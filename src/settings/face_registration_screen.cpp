@@ -124,7 +124,6 @@ FaceRegistrationScreen::FaceRegistrationScreen(QString staffId, QString staffNam
     column->addWidget(panel);
     OverlayHost::keepSnackBarsAbove(panel);
     setContent(body);
-    markLoaded();
 
     m_ticker = new QTimer(this);
     m_ticker->setInterval(g_tick);

@@ -11,6 +11,7 @@
 #include "ui/icons.h"
 #include "ui/snack_bar_helper.h"
 #include "ui/spinner.h"
+#include "ui/state_panel.h"
 #include "ui/svg_icon.h"
 #include "ui/widgets.h"
 #include "ui/write_button.h"
@@ -193,16 +194,11 @@ GeneralTab::GeneralTab(QString storeId, QWidget *parent) : SettingsTab(parent)
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_stack = SettingsWidgets::pageColumn(this);
-    outer->addWidget(m_stack);
+    m_panel = new StatePanel(this, QStringLiteral("general"));
+    m_panel->follow(m_profile->loadState());
+    outer->addWidget(m_panel);
 
-    const SettingsWidgets::StatePages pages = SettingsWidgets::addStatePages(m_stack, QStringLiteral("general"));
-    m_loadingPage = pages.loading;
-    m_errorPage = pages.error;
-    m_errorText = pages.errorText;
-    connect(pages.retry, &QPushButton::clicked, this, [this] { spawn(m_profile->fetch()); });
-
-    m_contentPage = new QWidget(m_stack);
+    m_contentPage = new QWidget(m_panel);
     auto *content = new QVBoxLayout(m_contentPage);
     content->setContentsMargins(0, 0, 0, 0);
     content->setSpacing(16);
@@ -211,7 +207,7 @@ GeneralTab::GeneralTab(QString storeId, QWidget *parent) : SettingsTab(parent)
     m_profileLayout->setContentsMargins(0, 0, 0, 0);
     m_profileLayout->setSpacing(16);
     content->addWidget(profile);
-    m_stack->layout()->addWidget(m_contentPage);
+    m_panel->setContent(m_contentPage);
 
     connect(m_profile, &StoreProfileModel::changed, this, &GeneralTab::showState);
     connect(m_profile, &StoreProfileModel::message, this,
@@ -227,21 +223,14 @@ bool GeneralTab::isLoading() const { return m_profile->isLoading(); }
 
 void GeneralTab::showState()
 {
-    if (m_profile->isLoading()) {
-        SettingsWidgets::showOnly(m_stack, m_loadingPage);
+    // The panel shows the load; the content follows what loaded.
+    if (m_profile->isLoading() || !m_profile->errorText().isEmpty())
         return;
-    }
-    if (!m_profile->errorText().isEmpty()) {
-        m_errorText->setText(m_profile->errorText());
-        SettingsWidgets::showOnly(m_stack, m_errorPage);
-        return;
-    }
     if (m_shownRevision != m_profile->revision()) {
         m_shownRevision = m_profile->revision();
         buildProfile();
     }
     showKyc();
-    SettingsWidgets::showOnly(m_stack, m_contentPage);
 }
 
 void GeneralTab::buildProfile()

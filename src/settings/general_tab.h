@@ -6,6 +6,7 @@
 #include <QString>
 
 class QLabel;
+class StatePanel;
 class QPushButton;
 class QVBoxLayout;
 class PosWorkflowModel;
@@ -40,10 +41,7 @@ private:
 
     StoreProfileModel *m_profile = nullptr;
     PosWorkflowModel *m_workflow = nullptr;
-    QWidget *m_stack = nullptr;   // one page at a time
-    QWidget *m_loadingPage = nullptr;
-    QWidget *m_errorPage = nullptr;
-    QLabel *m_errorText = nullptr;
+    StatePanel *m_panel = nullptr;   // loading, failure with Retry, or the content
     QWidget *m_contentPage = nullptr;
     QVBoxLayout *m_profileLayout = nullptr;
     int m_shownRevision = 0;   // no record is shown before one arrives

@@ -1,6 +1,7 @@
 #include "settings/method_settings_model.h"
 #include "core/api_call.h"
 #include "core/api_exception.h"
+#include "core/spawn.h"
 #include "core/write_once.h"
 #include <QPointer>
 
@@ -19,8 +20,10 @@ bool isEnvelopeRefusal(std::exception_ptr failure)
 } // namespace
 
 MethodSettingsModel::MethodSettingsModel(SettingsApi::MethodKind kind, QString storeId, QObject *parent)
-    : QObject(parent), m_kind(kind), m_storeId(std::move(storeId))
+    : QObject(parent), m_kind(kind), m_storeId(std::move(storeId)), m_load(new LoadState(this))
 {
+    m_load->setKeepsStale(false);
+    m_load->setRetry([this] { spawn(fetch()); });
 }
 
 QString MethodSettingsModel::titleOf(const Json &record) const
@@ -44,10 +47,7 @@ bool MethodSettingsModel::isOn(const Json &record, const char *key)
 
 QCoro::Task<> MethodSettingsModel::fetch()
 {
-    const auto ticket = m_latest.next();
-    QPointer<MethodSettingsModel> self(this);
-    m_loading = true;
-    m_error.clear();
+    const auto ticket = m_load->begin();
     Q_EMIT changed();
     std::optional<SettingsApi::ReadList> listed;
     std::exception_ptr failure;
@@ -56,23 +56,25 @@ QCoro::Task<> MethodSettingsModel::fetch()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self || !ticket.isCurrent())
+    if (!ticket.isCurrent())
         co_return;
-    m_loading = false;
     if (failure) {
         const bool refused = isEnvelopeRefusal(failure);
         const bool unreadable = failureKind(failure) == FailureKind::Malformed;
         const QString text = unreadable ? ownerText(failure) : ApiCall::failureText(failure);
         // A refusal or an unreadable answer keeps the list it had shown; with nothing shown yet, its
         // words take the tab.
-        if ((refused || unreadable) && m_loaded)
+        if ((refused || unreadable) && m_loaded) {
+            m_load->setLoading(false);
             Q_EMIT message(text, SnackKind::Error);
-        else
-            m_error = refused || unreadable ? text : QStringLiteral("Error: ") + text;
+        } else {
+            m_load->fail(failureKind(failure), refused || unreadable ? text : QStringLiteral("Error: ") + text);
+        }
     } else {
         m_records = std::move(listed->records);
         m_skipped = listed->skipped;
         m_loaded = true;
+        m_load->succeed();
     }
     Q_EMIT changed();
 }

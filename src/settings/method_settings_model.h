@@ -1,6 +1,6 @@
 #pragma once
 #include "core/json.h"
-#include "core/latest_only.h"
+#include "core/loadable.h"
 #include "core/write_once.h"
 #include "settings/settings_api.h"
 #include "ui/snack_bar_helper.h"
@@ -27,9 +27,11 @@ public:
     // Entries of the last list read that were left out: no id or no name.
     int skipped() const { return m_skipped; }
     const QList<Json> &templates() const { return m_templates; }
-    bool isLoading() const { return m_loading; }
+    // The list's load, for the tab's StatePanel.
+    LoadState *loadState() const { return m_load; }
+    bool isLoading() const { return m_load->isLoading(); }
     // The text shown in place of the tab; empty: none.
-    QString errorText() const { return m_error; }
+    QString errorText() const { return m_load->failureText(); }
 
     // A record's title: "order_method_name" / "payment_method_name".
     QString titleOf(const Json &record) const;
@@ -66,9 +68,7 @@ private:
     QList<Json> m_records;
     int m_skipped = 0;
     QList<Json> m_templates;
-    bool m_loading = false;
     bool m_loaded = false;
-    QString m_error;
-    LatestOnly m_latest;
+    LoadState *m_load = nullptr;
     QHash<QString, WriteOnce *> m_switches;   // by the record's id in its text form
 };

@@ -9,6 +9,7 @@
 #include "ui/icons.h"
 #include "ui/overlay_host.h"
 #include "ui/snack_bar_helper.h"
+#include "ui/state_panel.h"
 #include "ui/toggle_switch.h"
 #include "ui/widgets.h"
 #include "ui/write_button.h"
@@ -80,15 +81,11 @@ MethodsTab::MethodsTab(MethodKind kind, QString storeId, QWidget *parent) : Sett
     m_model = new MethodSettingsModel(kind, std::move(storeId), this);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_stack = SettingsWidgets::pageColumn(this);
-    outer->addWidget(m_stack);
-    const SettingsWidgets::StatePages pages = SettingsWidgets::addStatePages(m_stack, prefix);
-    m_loadingPage = pages.loading;
-    m_errorPage = pages.error;
-    m_errorText = pages.errorText;
-    connect(pages.retry, &QPushButton::clicked, this, [this] { spawn(m_model->fetch()); });
+    m_panel = new StatePanel(this, prefix);
+    m_panel->follow(m_model->loadState());
+    outer->addWidget(m_panel);
 
-    m_contentPage = new QWidget(m_stack);
+    m_contentPage = new QWidget(m_panel);
     auto *column = new QVBoxLayout(m_contentPage);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
@@ -110,7 +107,7 @@ MethodsTab::MethodsTab(MethodKind kind, QString storeId, QWidget *parent) : Sett
     m_view->setItemDelegate(new MethodCardDelegate(orders ? Icons::truck : Icons::rupee, m_view));
     connect(m_view, &CardGridView::controlTriggered, this, &MethodsTab::onControl);
     column->addWidget(m_view);
-    m_stack->layout()->addWidget(m_contentPage);
+    m_panel->setContent(m_contentPage);
 
     connect(m_model, &MethodSettingsModel::changed, this, &MethodsTab::showState);
     connect(m_model, &MethodSettingsModel::message, this,
@@ -144,21 +141,16 @@ void MethodsTab::showState()
 {
     if (m_model->isLoading()) {
         SettingsWidgets::keepFocusOver(m_contentPage, &m_refocus);
-        SettingsWidgets::showOnly(m_stack, m_loadingPage);
         return;
     }
-    if (!m_model->errorText().isEmpty()) {
-        m_errorText->setText(m_model->errorText());
-        SettingsWidgets::showOnly(m_stack, m_errorPage);
+    if (!m_model->errorText().isEmpty())
         return;
-    }
     const QList<Json> &records = m_model->records();
     // A switch flipped or a list loaded again as it was: the rows stay, so the view's place does too.
     m_list->show(records);
     showUnreadEntries(m_skipped, m_model->skipped());
     m_empty->setVisible(records.isEmpty() && m_model->skipped() == 0);
     m_view->setVisible(!records.isEmpty());
-    SettingsWidgets::showOnly(m_stack, m_contentPage);
     SettingsWidgets::restoreFocus(&m_refocus);
 }
 

@@ -13,6 +13,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class StatePanel;
 class QPushButton;
 class QVBoxLayout;
 class MethodCardView;
@@ -48,10 +49,7 @@ private:
     MethodListModel *m_list = nullptr;
     MethodCardView *m_view = nullptr;
     QLabel *m_skipped = nullptr;
-    QWidget *m_stack = nullptr;
-    QWidget *m_loadingPage = nullptr;
-    QWidget *m_errorPage = nullptr;
-    QLabel *m_errorText = nullptr;
+    StatePanel *m_panel = nullptr;   // loading, failure with Retry, or the content
     QWidget *m_contentPage = nullptr;
     QWidget *m_empty = nullptr;
     QPushButton *m_add = nullptr;

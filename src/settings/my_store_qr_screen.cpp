@@ -244,7 +244,6 @@ MyStoreQrScreen::MyStoreQrScreen(QString storeId, QString storeName, QWidget *pa
     m_records = new LinkedQrListModel(this);
     setHeader(buildExpandedBanner());
     setContent(buildBody());
-    markLoaded();
 
     connect(m_model, &StoreQrModel::changed, this, &MyStoreQrScreen::updateView);
     connect(m_model, &StoreQrModel::message, this,

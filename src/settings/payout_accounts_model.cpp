@@ -8,16 +8,15 @@
 #include <QPointer>
 #include <QScopeGuard>
 
-PayoutAccountsModel::PayoutAccountsModel(QString storeId, QObject *parent) : QObject(parent), m_storeId(std::move(storeId))
+PayoutAccountsModel::PayoutAccountsModel(QString storeId, QObject *parent)
+    : QObject(parent), m_storeId(std::move(storeId)), m_load(new LoadState(this))
 {
+    m_load->setKeepsStale(false);
 }
 
 QCoro::Task<> PayoutAccountsModel::fetchAccounts()
 {
-    const auto ticket = m_latest.next();
-    QPointer<PayoutAccountsModel> self(this);
-    m_loading = true;
-    m_error.clear();
+    const auto ticket = m_load->begin();
     Q_EMIT changed();
     std::optional<RecordId> year;
     if (!m_filter.isEmpty() && m_filter != QLatin1String(kAllYears))
@@ -29,9 +28,8 @@ QCoro::Task<> PayoutAccountsModel::fetchAccounts()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self || !ticket.isCurrent())
+    if (!ticket.isCurrent())
         co_return;
-    m_loading = false;
     if (listed) {
         m_records.clear();
         m_skipped = 0;
@@ -41,10 +39,11 @@ QCoro::Task<> PayoutAccountsModel::fetchAccounts()
             else
                 ++m_skipped;
         }
+        m_load->succeed();
     } else if (failureKind(failure) == FailureKind::Malformed) {
-        m_error = ownerText(failure);
+        m_load->fail(FailureKind::Malformed, ownerText(failure));
     } else {
-        m_error = QStringLiteral("Error: ") + ApiCall::failureText(failure);
+        m_load->fail(failureKind(failure), QStringLiteral("Error: ") + ApiCall::failureText(failure));
     }
     Q_EMIT changed();
 }

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/financial_year.h"
-#include "core/latest_only.h"
+#include "core/loadable.h"
 #include "core/store_bank_details.h"
 #include "core/write_once.h"
 #include <QList>
@@ -28,9 +28,11 @@ public:
     const QList<FinancialYear> &years() const { return m_years; }
     // The chosen year's id; "all" when none is chosen.
     QString yearFilter() const { return m_filter; }
-    bool isLoading() const { return m_loading; }
+    // The list's load, for the tab's StatePanel.
+    LoadState *loadState() const { return m_load; }
+    bool isLoading() const { return m_load->isLoading(); }
     bool isYearsLoading() const { return m_yearsLoading; }
-    QString errorText() const { return m_error; }   // empty: none
+    QString errorText() const { return m_load->failureText(); }   // empty: none
 
     // Loads the accounts under the filter; the latest load's answer wins.
     QCoro::Task<> fetchAccounts();
@@ -56,8 +58,6 @@ private:
     bool m_yearsLoading = false;
     QList<FinancialYear> m_years;
     QString m_filter = QLatin1String(kAllYears);
-    bool m_loading = false;
-    QString m_error;
-    LatestOnly m_latest;
+    LoadState *m_load = nullptr;
     LatestOnly m_latestYears;
 };

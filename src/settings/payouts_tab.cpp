@@ -9,6 +9,7 @@
 #include "ui/icons.h"
 #include "ui/overlay_host.h"
 #include "ui/snack_bar_helper.h"
+#include "ui/state_panel.h"
 #include "ui/svg_icon.h"
 #include "ui/toggle_switch.h"
 #include "ui/widgets.h"
@@ -43,15 +44,12 @@ PayoutsTab::PayoutsTab(QString storeId, QWidget *parent) : SettingsTab(parent)
     m_model = new PayoutAccountsModel(std::move(storeId), this);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_stack = SettingsWidgets::pageColumn(this);
-    outer->addWidget(m_stack);
-    const SettingsWidgets::StatePages pages = SettingsWidgets::addStatePages(m_stack, QStringLiteral("payouts"));
-    m_loadingPage = pages.loading;
-    m_errorPage = pages.error;
-    m_errorText = pages.errorText;
-    connect(pages.retry, &QPushButton::clicked, this, [this] { startFetch(); });
+    m_panel = new StatePanel(this, QStringLiteral("payouts"));
+    m_panel->follow(m_model->loadState());
+    m_model->loadState()->setRetry([this] { startFetch(); });
+    outer->addWidget(m_panel);
 
-    m_contentPage = new QWidget(m_stack);
+    m_contentPage = new QWidget(m_panel);
     auto *column = new QVBoxLayout(m_contentPage);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
@@ -84,7 +82,7 @@ PayoutsTab::PayoutsTab(QString storeId, QWidget *parent) : SettingsTab(parent)
             spawn(openSheet(StoreBankDetails::fromJson(*record)));
     });
     column->addWidget(m_view);
-    m_stack->layout()->addWidget(m_contentPage);
+    m_panel->setContent(m_contentPage);
 
     connect(m_model, &PayoutAccountsModel::changed, this, &PayoutsTab::showState);
     connect(m_model, &PayoutAccountsModel::message, this, [this](const QString &text, bool success) {
@@ -125,14 +123,10 @@ void PayoutsTab::showState()
     fillFilter();
     if (m_model->isLoading()) {
         SettingsWidgets::keepFocusOver(m_contentPage, &m_refocus);
-        SettingsWidgets::showOnly(m_stack, m_loadingPage);
         return;
     }
-    if (!m_model->errorText().isEmpty()) {
-        m_errorText->setText(m_model->errorText());
-        SettingsWidgets::showOnly(m_stack, m_errorPage);
+    if (!m_model->errorText().isEmpty())
         return;
-    }
     const QList<Json> &records = m_model->records();
     if (m_list->records().size() != size_t(records.size()) ||
         !std::equal(records.cbegin(), records.cend(), m_list->records().cbegin())) {
@@ -144,7 +138,6 @@ void PayoutsTab::showState()
     showUnreadEntries(m_skipped, m_model->skipped());
     m_empty->setVisible(records.isEmpty() && m_model->skipped() == 0);
     m_view->setVisible(!records.isEmpty());
-    SettingsWidgets::showOnly(m_stack, m_contentPage);
     SettingsWidgets::restoreFocus(&m_refocus);
 }
 

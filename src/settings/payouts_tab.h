@@ -11,6 +11,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class StatePanel;
 class QLineEdit;
 class QPushButton;
 class PayoutAccountsModel;
@@ -48,10 +49,7 @@ private:
     PayoutListModel *m_list = nullptr;
     PayoutCardView *m_view = nullptr;
     QLabel *m_skipped = nullptr;
-    QWidget *m_stack = nullptr;
-    QWidget *m_loadingPage = nullptr;
-    QWidget *m_errorPage = nullptr;
-    QLabel *m_errorText = nullptr;
+    StatePanel *m_panel = nullptr;   // loading, failure with Retry, or the content
     QWidget *m_contentPage = nullptr;
     YearFilterBox *m_filter = nullptr;
     QWidget *m_empty = nullptr;

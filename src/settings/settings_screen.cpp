@@ -86,7 +86,6 @@ SettingsScreen::SettingsScreen(QString storeId, QWidget *parent) : Screen(parent
     m_scroll->setWidget(column);
     PullToRefresh::install(m_scroll, [this] { return !isTabLoading(); }, [this] { refreshTab(); });
     setContent(m_scroll);
-    markLoaded();
 
     // The counter workflow is read once, just before the first fetch.
     onTabChanged(kGeneral);

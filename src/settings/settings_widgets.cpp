@@ -9,7 +9,6 @@
 #include "ui/kit/card.h"
 #include "ui/overlay_host.h"
 #include "ui/snack_bar_helper.h"
-#include "ui/spinner.h"
 #include "ui/svg_icon.h"
 #include "ui/widgets.h"
 #include "ui/write_button.h"
@@ -251,26 +250,6 @@ QPushButton *solidButton(const QString &text, const QString &objectName, const Q
                               .arg(fill.name(), AppTheme::withAlpha(fill, 140).name(QColor::HexArgb),
                                    AppTheme::palette().inkSlate.name()));
     return button;
-}
-
-StatePages addStatePages(QWidget *column, const QString &prefix)
-{
-    const auto &c = AppTheme::palette();
-    StatePages pages;
-    pages.loading = new QWidget(column);
-    auto *loading = new QVBoxLayout(pages.loading);
-    loading->setContentsMargins(0, 60, 0, 60);
-    auto *spinner = new Spinner(36, c.info, pages.loading);
-    spinner->setObjectName(prefix + QStringLiteral("Spinner"));
-    loading->addWidget(spinner, 0, Qt::AlignCenter);
-    column->layout()->addWidget(pages.loading);
-
-    const StatePages failure = failurePage(prefix, column);
-    pages.error = failure.error;
-    pages.errorText = failure.errorText;
-    pages.retry = failure.retry;
-    column->layout()->addWidget(pages.error);
-    return pages;
 }
 
 StatePages failurePage(const QString &prefix, QWidget *parent)

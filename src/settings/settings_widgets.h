@@ -51,17 +51,14 @@ void showOnly(QWidget *column, QWidget *page);
 // A filled button of the settings' own make, with a focus ring.
 QPushButton *solidButton(const QString &text, const QString &objectName, const QColor &fill, QWidget *parent);
 
-// The loading and failure pages a tab's column starts with: a spinner, and the failure's words over
-// "Retry". Object names begin with `prefix`: "<prefix>Spinner", "<prefix>Error", "<prefix>Retry".
+// The failure page of a part of a page that failed by itself ("<prefix>Failure"): the failure's words
+// ("<prefix>Error") over "Retry" ("<prefix>Retry"). A whole tab shows its load with a StatePanel.
 struct StatePages
 {
-    QWidget *loading = nullptr;
     QWidget *error = nullptr;
     QLabel *errorText = nullptr;
     QPushButton *retry = nullptr;
 };
-StatePages addStatePages(QWidget *column, const QString &prefix);
-// The failure page alone ("<prefix>Failure"), for a part of a page that failed by itself; no loading page.
 StatePages failurePage(const QString &prefix, QWidget *parent);
 
 // Opens the support page in the browser.

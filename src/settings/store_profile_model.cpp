@@ -12,6 +12,9 @@ StoreProfileModel::StoreProfileModel(QString storeId, QObject *parent)
     : QObject(parent), m_storeId(std::move(storeId)), m_write(new WriteOnce(QStringLiteral("KYC upload"), this))
 {
     connect(m_write, &WriteOnce::changed, this, &StoreProfileModel::changed);
+    m_load = new LoadState(this);
+    m_load->setKeepsStale(false);
+    m_load->setRetry([this] { spawn(fetch()); });
 }
 
 bool StoreProfileModel::isSubmitting() const { return m_write->isBusy(); }
@@ -24,9 +27,7 @@ void StoreProfileModel::pick(const QString &key, const QString &path)
 
 QCoro::Task<> StoreProfileModel::fetch()
 {
-    const auto ticket = m_latest.next();
-    m_loading = true;
-    m_error.clear();
+    const auto ticket = m_load->begin();
     Q_EMIT changed();
     QString error;
     Json record;
@@ -39,11 +40,12 @@ QCoro::Task<> StoreProfileModel::fetch()
     }
     if (!ticket.isCurrent())
         co_return;
-    m_loading = false;
-    m_error = error;
     if (error.isEmpty()) {
         m_record = std::move(record);
         ++m_revision;
+        m_load->succeed();
+    } else {
+        m_load->fail(FailureKind::Other, error);
     }
     Q_EMIT changed();
 }

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/json.h"
-#include "core/latest_only.h"
+#include "core/loadable.h"
 #include "ui/snack_bar_helper.h"
 #include <QMap>
 #include <QObject>
@@ -22,8 +22,10 @@ public:
     const Json &record() const { return m_record; }
     // Counts the records taken, for a view that rebuilds only when the record changed.
     int revision() const { return m_revision; }
-    bool isLoading() const { return m_loading; }
-    QString errorText() const { return m_error; }   // empty: none
+    // The list's load, for the tab's StatePanel.
+    LoadState *loadState() const { return m_load; }
+    bool isLoading() const { return m_load->isLoading(); }
+    QString errorText() const { return m_load->failureText(); }   // empty: none
 
     // Picked documents: document key -> local path; a pick replaces the key's earlier one.
     const QMap<QString, QString> &pickedFiles() const { return m_picked; }
@@ -53,9 +55,7 @@ private:
     QString m_storeId;
     Json m_record = Json::object();
     int m_revision = 0;
-    bool m_loading = false;
-    QString m_error;
     QMap<QString, QString> m_picked;
     WriteOnce *m_write = nullptr;
-    LatestOnly m_latest;
+    LoadState *m_load = nullptr;
 };

@@ -1,6 +1,8 @@
 #pragma once
 #include "core/json.h"
 #include "core/latest_only.h"
+#include "core/loadable.h"
+#include "ui/state_panel.h"
 #include <QString>
 #include <QWidget>
 #include <exception>
@@ -15,10 +17,9 @@ class QStackedWidget;
 class QVBoxLayout;
 class Navigator;
 
-// Base of every full-page screen: a title, the loading flag, the error text
-// with a "Retry" button, the decoded response, and refresh. A screen puts its
-// own widgets into contentLayout() (or setContent()), fetches in fetch() and
-// shows the answer in apply().
+// Base of every full-page screen: a title, its load's state (core/loadable.h) shown by a
+// StatePanel, the decoded response, and refresh. A screen puts its own widgets into
+// contentLayout() (or setContent()), fetches in fetch() and shows the answer in apply().
 //
 // Before anything was loaded, the loading state and the error fill the page
 // (between the screen's own header and footer, which stay); afterwards what was
@@ -28,17 +29,7 @@ class Screen : public QWidget
 {
     Q_OBJECT
 public:
-    // What a list shows when it has nothing: an icon, a title, a line under it and an optional action.
-    struct EmptyState
-    {
-        QString title;
-        QString text;
-        QStringView icon;              // from an icon registry; none when empty
-        QString actionLabel;           // no button when empty
-        std::function<void()> action;
-        QString objectName = QStringLiteral("emptyState");
-        QString actionObjectName = QStringLiteral("emptyStateAction");
-    };
+    using EmptyState = ::EmptyState;
 
     explicit Screen(QWidget *parent = nullptr);
     ~Screen() override;
@@ -56,7 +47,10 @@ public:
     // The decoded response the screen shows.
     const Json &data() const { return m_data; }
     void setData(Json data);
-    bool hasData() const { return m_hasData; }
+    bool hasData() const;
+
+    // The state of the screen's loads: what is shown (shownLabel()) and how the latest load went.
+    LoadState *loadState() const { return m_state; }
 
     // Starts a load: sets the loading flag, clears the error and awaits fetch().
     // Only the latest load of a living screen takes effect: its answer goes to
@@ -93,7 +87,7 @@ protected:
     virtual void apply(Json data);
 
     // Where a screen places its widgets.
-    QVBoxLayout *contentLayout() const { return m_contentLayout; }
+    QVBoxLayout *contentLayout() const;
     void setContent(QWidget *content);
     // Bars of the screen's own (its Back, its actions) that stay while the body is loading or failed.
     void setHeader(QWidget *header);
@@ -107,7 +101,14 @@ protected:
     // named "emptyTitle").
     static QWidget *emptyStatePanel(const EmptyState &state, QWidget *parent);
 
-    // For screens that keep their data elsewhere (a model): what is shown counts as loaded.
+    // What the next loads ask for ("2024-25", "Page 2"): once one succeeds, loadState()->shownLabel()
+    // names what is shown, also while a later load runs or after it failed.
+    void setLoadLabel(const QString &label) { m_loadLabel = label; }
+    // The panel the screen's body lives in (a title over the failure: setFailureTitle()).
+    StatePanel *statePanel() const { return m_panel; }
+
+    // Old road for screens that keep their data in a model: what is shown counts as loaded. New
+    // screens await their model's load in fetch() instead (see docs/adding-an-area.md, "Loads").
     void markLoaded();
 
     // The text shown for a failed load: the failure's own message (an
@@ -119,22 +120,16 @@ protected:
     static QString failureMessage(std::exception_ptr error);
 
 private:
-    void updateState();
+    void stateChanged();
 
     QString m_title;
-    bool m_loading = false;
-    QString m_errorText;
+    bool m_loading = false;     // as last signalled
+    QString m_errorText;        // as last signalled
     Json m_data;
-    bool m_hasData = false;
-    LatestOnly m_loads;
+    QString m_loadLabel;
+    LoadState *m_state = nullptr;
 
     QVBoxLayout *m_outer = nullptr;
-    QStackedLayout *m_pages = nullptr;
+    StatePanel *m_panel = nullptr;
     QStackedWidget *m_listPlace = nullptr;
-    QWidget *m_contentPage = nullptr;
-    QVBoxLayout *m_contentLayout = nullptr;
-    QProgressBar *m_topProgress = nullptr;
-    QWidget *m_errorStrip = nullptr;
-    QLabel *m_errorStripText = nullptr;
-    QLabel *m_errorPanelText = nullptr;
 };

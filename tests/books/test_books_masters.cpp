@@ -356,6 +356,8 @@ private Q_SLOTS:
         QCOMPARE(find<QLabel>(QStringLiteral("openingTotal0"))->text(), figure);
         QCOMPARE(screen->errorText(), QStringLiteral("The opening balances of FY 2025-26 could not be loaded: Year closed"));
         QVERIFY(find(QStringLiteral("errorStrip"))->isVisible());
+        QVERIFY(screen->loadState()->isStale());
+        QCOMPARE(screen->loadState()->shownLabel(), QStringLiteral("FY 2026-27"));
 
         QTest::mouseClick(find(QStringLiteral("errorStrip"))->findChild<QPushButton *>(QStringLiteral("retryButton")),
                           Qt::LeftButton);

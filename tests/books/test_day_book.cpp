@@ -292,6 +292,7 @@ private Q_SLOTS:
         QTest::mouseClick(find<QToolButton>(QStringLiteral("dayBookRefresh")), Qt::LeftButton);
         QTRY_VERIFY(!state->isLoading() && backend->countOf("POST", kRegister) == 2);
         QCOMPARE(lastBody()["page"], Json(1));
+        QVERIFY(state->loadState()->isStale());
         QTest::mouseClick(find<QToolButton>(QStringLiteral("dayBookBannerClose")), Qt::LeftButton);
         QVERIFY(find(QStringLiteral("dayBookPager"))->isVisible());
         QCOMPARE(find<QLabel>(QStringLiteral("dayBookPagerText"))->text(), QStringLiteral("Page 2 of 3  (57 entries)"));

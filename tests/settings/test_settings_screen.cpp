@@ -436,7 +436,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!profile()->isSubmitting() && !profile()->isLoading());
         QCOMPARE(profile()->pickedFiles().isEmpty(), accepted);
         QTRY_COMPARE(backend->countOf("POST", kStores), readAgain ? 2 : 1);
-        QCOMPARE(find(QStringLiteral("kycSubmit"))->isVisible(), !accepted);
+        // The page stays while the record is read again; the cards built from it show on the next turn.
+        QTRY_COMPARE(find(QStringLiteral("kycSubmit"))->isVisible(), !accepted);
         QCOMPARE(find(QStringLiteral("kycSubmit"))->isEnabled(), offeredAgain);
         if (!offeredAgain) {
             awaitTask(profile()->submit());

@@ -1,0 +1,99 @@
+#include "core/loadable.h"
+#include "core/write_once.h"
+
+LoadState::LoadState(QObject *parent) : QObject(parent) {}
+
+LoadState::Phase LoadState::phase() const
+{
+    if (m_loading)
+        return Phase::Loading;
+    if (m_failed)
+        return Phase::Failed;
+    if (m_shown == Shown::Content)
+        return Phase::Loaded;
+    if (m_shown == Shown::Empty)
+        return Phase::Empty;
+    return Phase::Idle;
+}
+
+void LoadState::retry()
+{
+    if (m_retry)
+        m_retry();
+}
+
+LatestOnly::Ticket LoadState::begin(const QString &label)
+{
+    const LatestOnly::Ticket ticket = m_loads.next();
+    m_askedLabel = label;
+    m_loading = true;
+    m_failed = false;
+    m_failureText.clear();
+    Q_EMIT changed();
+    return ticket;
+}
+
+void LoadState::succeed(bool empty)
+{
+    m_loading = false;
+    m_failed = false;
+    m_failureText.clear();
+    m_shown = empty ? Shown::Empty : Shown::Content;
+    m_shownLabel = m_askedLabel;
+    Q_EMIT changed();
+}
+
+void LoadState::fail(std::exception_ptr failure)
+{
+    fail(::failureKind(failure), m_words ? m_words(failure) : ownerText(failure));
+}
+
+void LoadState::fail(FailureKind kind, const QString &words)
+{
+    m_loading = false;
+    m_failed = true;
+    m_failureKind = kind;
+    m_failureText = words;
+    // "Nothing found" belonged to another ask: after a failure it says nothing true.
+    if (m_shown == Shown::Empty || !m_keepsStale) {
+        m_shown = Shown::Nothing;
+        m_shownLabel.clear();
+    }
+    Q_EMIT changed();
+}
+
+void LoadState::reset()
+{
+    m_loads.drop();
+    m_loading = false;
+    m_failed = false;
+    m_failureText.clear();
+    m_shown = Shown::Nothing;
+    m_shownLabel.clear();
+    m_askedLabel.clear();
+    Q_EMIT changed();
+}
+
+void LoadState::setLoading(bool loading)
+{
+    if (m_loading == loading)
+        return;
+    m_loading = loading;
+    Q_EMIT changed();
+}
+
+void LoadState::clearFailure()
+{
+    if (!m_failed)
+        return;
+    m_failed = false;
+    m_failureText.clear();
+    Q_EMIT changed();
+}
+
+void LoadState::showContent(const QString &label)
+{
+    m_shown = Shown::Content;
+    m_shownLabel = label;
+    Q_EMIT changed();
+}

@@ -1,0 +1,73 @@
+#pragma once
+#include <QString>
+#include <QStringView>
+#include <QWidget>
+#include <functional>
+
+class LoadState;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QStackedLayout;
+class QVBoxLayout;
+
+// What a list shows when it has nothing: an icon, a title, a line under it and an optional action.
+struct EmptyState
+{
+    QString title;
+    QString text;
+    QStringView icon;              // from an icon registry; none when empty
+    QString actionLabel;           // no button when empty
+    std::function<void()> action;
+    QString objectName = QStringLiteral("emptyState");
+    QString actionObjectName = QStringLiteral("emptyStateAction");
+};
+
+// Shows a LoadState (core/loadable.h) around the content widgets put into it:
+//   - content shown: the content, under a thin progress bar while a newer load runs and under a
+//     strip with the failure and "Retry" when it failed (the content is then stale);
+//   - otherwise, while loading: a spinner in place of the content;
+//   - failed: the failure's words (under an optional title) and "Retry", which calls the state's retry();
+//   - loaded empty: the empty state, when one was set;
+//   - nothing asked yet: the content.
+//
+// Object names: "loadingPanel", "errorPanel", "errorText", "retryButton", "errorStrip",
+// "screenProgress"; with a prefix, the loading spinner is "<prefix>Spinner", the failure page
+// "<prefix>Failure", its words "<prefix>Error" and its button "<prefix>Retry".
+class StatePanel : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class Showing { Content, Loading, Failure, Empty };
+
+    explicit StatePanel(QWidget *parent = nullptr, const QString &prefix = {});
+
+    // The state shown; the panel follows its changes. None shows the content.
+    void follow(LoadState *state);
+    LoadState *state() const { return m_state; }
+
+    QVBoxLayout *contentLayout() const { return m_contentLayout; }
+    void setContent(QWidget *content);
+    void setEmptyState(const EmptyState &state);
+    // A heading over the failure's words on the failure page ("Failed to load Accounts").
+    void setFailureTitle(const QString &title);
+
+    Showing showing() const;
+
+    // The empty state's panel alone (its title label is named "emptyTitle").
+    static QWidget *emptyStatePanel(const EmptyState &state, QWidget *parent);
+
+private:
+    void update();
+
+    LoadState *m_state = nullptr;
+    QStackedLayout *m_pages = nullptr;
+    QVBoxLayout *m_contentLayout = nullptr;
+    QProgressBar *m_topProgress = nullptr;
+    QWidget *m_errorStrip = nullptr;
+    QLabel *m_errorStripText = nullptr;
+    QWidget *m_failurePage = nullptr;
+    QLabel *m_failureTitle = nullptr;
+    QLabel *m_failureText = nullptr;
+    QWidget *m_emptyPage = nullptr;
+};

@@ -1,0 +1,168 @@
+#include "core/api_exception.h"
+#include "core/loadable.h"
+#include "support/test_helpers.h"
+#include "support/test_main.h"
+#include "ui/screen.h"
+#include "ui/state_panel.h"
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QtTest>
+
+namespace test_state_panel {
+
+namespace {
+// The steps a test walks a state through: "begin", "content", "empty", "fail".
+void walk(LoadState &state, const QStringList &steps)
+{
+    for (const QString &step : steps) {
+        if (step == QLatin1String("begin"))
+            state.begin(QStringLiteral("asked"));
+        else if (step == QLatin1String("content"))
+            state.succeed();
+        else if (step == QLatin1String("empty"))
+            state.succeed(true);
+        else if (step == QLatin1String("fail"))
+            state.fail(FailureKind::Network, QStringLiteral("Could not reach the server."));
+    }
+}
+
+// A screen whose fetch fails until told otherwise; counts its fetches.
+class FlakyScreen : public Screen
+{
+public:
+    using Screen::contentLayout;
+    int fetches = 0;
+    bool failing = true;
+
+protected:
+    QCoro::Task<Json> fetch() override
+    {
+        ++fetches;
+        if (failing)
+            throw ApiException(QStringLiteral("Server down"), FailureKind::Network);
+        co_return Json::array({1});
+    }
+};
+} // namespace
+
+class TestStatePanel : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    // What the panel shows for each state: content stays under a newer load (progress bar) or its
+    // failure (strip); without content, loading, failure and "nothing found" take its place.
+    void shows_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<StatePanel::Showing>("showing");
+        QTest::addColumn<bool>("progress");
+        QTest::addColumn<bool>("strip");
+        using S = StatePanel::Showing;
+        QTest::newRow("nothing asked") << QStringList() << S::Content << false << false;
+        QTest::newRow("first load") << QStringList{"begin"} << S::Loading << false << false;
+        QTest::newRow("loaded") << QStringList{"begin", "content"} << S::Content << false << false;
+        QTest::newRow("nothing found") << QStringList{"begin", "empty"} << S::Empty << false << false;
+        QTest::newRow("new load after nothing found") << QStringList{"begin", "empty", "begin"} << S::Loading << false << false;
+        QTest::newRow("first load failed") << QStringList{"begin", "fail"} << S::Failure << false << false;
+        QTest::newRow("failed after nothing found") << QStringList{"begin", "empty", "begin", "fail"} << S::Failure
+                                                    << false << false;
+        QTest::newRow("reload over content") << QStringList{"begin", "content", "begin"} << S::Content << true << false;
+        QTest::newRow("reload failed over content")
+            << QStringList{"begin", "content", "begin", "fail"} << S::Content << false << true;
+    }
+    void shows()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(StatePanel::Showing, showing);
+        QFETCH(bool, progress);
+        QFETCH(bool, strip);
+        LoadState state;
+        StatePanel panel;
+        auto *content = new QLabel(QStringLiteral("figures"), &panel);
+        panel.setContent(content);
+        panel.setEmptyState({.title = QStringLiteral("No entries found")});
+        panel.follow(&state);
+        panel.show();
+        walk(state, steps);
+        QCOMPARE(panel.showing(), showing);
+        QCOMPARE(content->isVisible(), showing == StatePanel::Showing::Content);
+        QCOMPARE(panel.findChild<QProgressBar *>(QStringLiteral("screenProgress"))->isVisible(), progress);
+        QCOMPARE(panel.findChild<QWidget *>(QStringLiteral("errorStrip"))->isVisible(), strip);
+        // The failure is said wherever it shows.
+        if (state.hasFailed())
+            QCOMPARE(visibleChild<QLabel>(&panel, QStringLiteral("errorText"))->text(),
+                     QStringLiteral("Could not reach the server."));
+        else
+            QVERIFY(!visibleChild<QLabel>(&panel, QStringLiteral("errorText")));
+    }
+
+    // Retry, on the failure page or on the strip over stale content, loads again.
+    void retryLoadsAgain_data()
+    {
+        QTest::addColumn<bool>("contentFirst");
+        QTest::newRow("failure page") << false;
+        QTest::newRow("strip over content") << true;
+    }
+    void retryLoadsAgain()
+    {
+        QFETCH(bool, contentFirst);
+        LoadState state;
+        StatePanel panel;
+        panel.follow(&state);
+        panel.show();
+        int retries = 0;
+        state.setRetry([&] {
+            ++retries;
+            state.begin();
+        });
+        walk(state, contentFirst ? QStringList{"begin", "content", "begin", "fail"} : QStringList{"begin", "fail"});
+        QTest::mouseClick(visibleChild<QPushButton>(&panel, QStringLiteral("retryButton")), Qt::LeftButton);
+        QCOMPARE(retries, 1);
+        QVERIFY(state.isLoading());
+        QVERIFY(!visibleChild<QPushButton>(&panel, QStringLiteral("retryButton")));
+    }
+
+    // A prefix names the parts a tab's tests look for.
+    void prefixNamesTheParts()
+    {
+        LoadState state;
+        StatePanel panel(nullptr, QStringLiteral("alerts"));
+        panel.setFailureTitle(QStringLiteral("Failed to load alerts"));
+        panel.follow(&state);
+        panel.show();
+        walk(state, {QStringLiteral("begin")});
+        QVERIFY(panel.findChild<QWidget *>(QStringLiteral("alertsSpinner"))->isVisible());
+        walk(state, {QStringLiteral("fail")});
+        QVERIFY(panel.findChild<QWidget *>(QStringLiteral("alertsFailure"))->isVisible());
+        QCOMPARE(panel.findChild<QLabel *>(QStringLiteral("alertsError"))->text(), QStringLiteral("Could not reach the server."));
+        QCOMPARE(visibleChild<QLabel>(&panel, QStringLiteral("errorTitle"))->text(), QStringLiteral("Failed to load alerts"));
+        QVERIFY(panel.findChild<QPushButton *>(QStringLiteral("alertsRetry"))->isVisible());
+    }
+
+    // A screen shows its loads through the panel: a failed first load fills the page with Retry,
+    // which fetches again and shows the content.
+    void screenRetriesThroughThePanel()
+    {
+        FlakyScreen screen;
+        auto *content = new QLabel(QStringLiteral("list"), &screen);
+        screen.contentLayout()->addWidget(content);
+        screen.show();
+        awaitTask(screen.reload());
+        QCOMPARE(screen.fetches, 1);
+        QCOMPARE(screen.errorText(), QStringLiteral("Server down"));
+        QVERIFY(!content->isVisible());
+        screen.failing = false;
+        QTest::mouseClick(visibleChild<QPushButton>(&screen, QStringLiteral("retryButton")), Qt::LeftButton);
+        QTRY_VERIFY(content->isVisible());
+        QCOMPARE(screen.fetches, 2);
+        QVERIFY(screen.errorText().isEmpty());
+        QVERIFY(screen.loadState()->hasContent());
+    }
+};
+
+DORMEK_TEST_MAIN(TestStatePanel)
+} // namespace test_state_panel
+
+#include "test_state_panel.moc"
