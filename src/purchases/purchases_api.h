@@ -12,6 +12,14 @@ namespace PurchasesApi {
 inline const QString kEntryPath = QStringLiteral("/create-purchase-entry/");
 inline const QString kRegistrationPath = QStringLiteral("/store-registration-by-store/");
 
+// The purchase register: a page of 200 entries from `offset`, newest first. Its total is the
+// back-end's "count"; an answer without its "response" map could not be read. Failures are raised
+// under "Failed to fetch purchase entries: ".
+inline const QString kRegisterPath = QStringLiteral("/view-purchase-entry/");
+inline constexpr int kRegisterPageSize = 200;
+Json registerBody(const QString &storeId, const Json &filters, qint64 offset);
+QCoro::Task<Page> registerPage(QString storeId, Json filters, qint64 offset);
+
 // A purchase entry as the wizard sends it; `items` are the item payloads in line order.
 struct EntryFields
 {
@@ -51,10 +59,14 @@ struct Registration
     QString websiteUrl;
 };
 Json registrationBody(const Registration &fields);
-// Accepted on envelope 200 or 201; the new store is under the answer's "data". A refusal carries
-// the envelope's "message", else "Failed to create store". A failed request raises, its text after
-// "Failed to register store: ".
+// A supplier registered from its form or from an invoice reading: the GSTIN, registered state and type
+// go as given (GST off too), the website stays out, the phone and e-mail only from the form.
+Json supplierBody(const Registration &fields, bool withContacts);
+// Every registration is read one way: accepted on envelope 200 or 201, the new store under the answer's
+// "data" (or "response"). A refusal carries the envelope's "message", else "Failed to create store" (the
+// supplier's own `fallback`). A failed request raises, its text after "Failed to register store: ".
 QCoro::Task<ApiCall::WriteOutcome> registerStore(Registration fields);
+QCoro::Task<ApiCall::WriteOutcome> registerSupplier(Registration fields, bool withContacts, QString fallback);
 
 // The PIN-code service: a build setting that DORMEK_PINCODE_BASE_URL overrides.
 QString pincodeBaseUrl();

@@ -127,6 +127,7 @@ private Q_SLOTS:
                                              << int(FailureKind::Malformed);
         QTest::newRow("count as text") << QByteArray(R"({"status": 200, "response": {"vouchers": [], "count": "1"}})")
                                        << int(FailureKind::Malformed);
+        QTest::newRow("response null") << QByteArray(R"({"status": 200, "response": null})") << int(FailureKind::Malformed);
         QTest::newRow("returned as text")
             << QByteArray(R"({"status": 200, "response": {"vouchers": [], "count": 0, "returned": "0"}})")
             << int(FailureKind::Malformed);
