@@ -215,8 +215,8 @@ Page readPage(const Json &envelope, const PageShape &shape = {}, const Rules &ru
 template<typename T>
 using RecordReader = std::function<std::optional<T>(const Json &record)>;
 
-// Reads the page's records with reader into Page::typed (a std::vector<T>): the entries it refuses
-// leave records too, counted in skipped; when records were there and none could be read, MalformedAnswer.
+// Reads the page's records with reader into Page::typed (a std::vector<T>): the entries it refuses are
+// dropped from records and counted in skipped; when records were there and none could be read, MalformedAnswer.
 template<typename T>
 void readTyped(Page &page, const RecordReader<T> &reader)
 {
