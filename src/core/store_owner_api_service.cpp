@@ -76,15 +76,6 @@ void appendBankOptionals(Json &body, const StoreBankDetailsFields &f)
 
 // ---- catalogue and product templates ----
 
-QCoro::Task<Json> StoreOwnerApiService::searchProductCombinationTemplates(QString query, QString storeId, int page)
-{
-    Json body = Json::object({{"query", str(query)}, {"store_id", str(storeId)}, {"store_access", true},
-                              {"page", page}, {"lat", 0}, {"lng", 0}, {"is_store", false},
-                              {"customer_user_id", ""}});
-    return postForMap(QStringLiteral("/product-combinations-templates/"), std::move(body),
-                      QStringLiteral("Failed to search products: "), dataIfHttpOk);
-}
-
 QCoro::Task<Json> StoreOwnerApiService::searchProductCombinations(QString query, QString storeId)
 {
     Json body = Json::object({{"query", str(query)}, {"store_access", true}, {"store_id", str(storeId)},
@@ -183,12 +174,6 @@ QCoro::Task<QList<Json>> StoreOwnerApiService::getRacksByGodown(RecordId godownI
 // ---- purchases ----
 
 // ---- parties and partner stores ----
-
-QCoro::Task<QList<Json>> StoreOwnerApiService::searchStore(QString query)
-{
-    return postForList(QStringLiteral("/search-store/"), Json::object({{"query", str(query)}}),
-                       QStringLiteral("Failed to search store: "));
-}
 
 // ---- books of account, receipts and GST reports ----
 

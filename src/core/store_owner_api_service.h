@@ -57,8 +57,7 @@ public:
     // Decodes "response", "product_data" and "supplier_details" where they arrive as JSON texts.
     static void normalizeAiResponse(Json &job);
 
-    // Catalogue and product templates.
-    static QCoro::Task<Json> searchProductCombinationTemplates(QString query, QString storeId, int page = 1);
+    // Catalogue.
     static QCoro::Task<Json> searchProductCombinations(QString query, QString storeId);
     static QCoro::Task<QList<Json>> getUnits(QString storeId);
 
@@ -77,9 +76,6 @@ public:
     static QCoro::Task<QList<Json>> getGodowns(QString storeId);
     static QCoro::Task<QList<Json>> getRacks(QString storeId);
     static QCoro::Task<QList<Json>> getRacksByGodown(RecordId godownId, QString storeId);
-
-    // Parties and partner stores.
-    static QCoro::Task<QList<Json>> searchStore(QString query);
 
     // The success rule of the writes that answer the envelope whatever its status (saveBom,
     // produceFromBom, createFinancialYear): envelope status 200 or 201, with or without "response".

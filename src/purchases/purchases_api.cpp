@@ -5,6 +5,29 @@
 #include "core/spawn.h"
 #include <QNetworkRequest>
 
+QCoro::Task<QList<Json>> PurchasesApi::searchStores(QString query)
+{
+    return ApiCall::postForList(kStoreSearchPath, Json::object({{"query", toStd(query)}}),
+                                QStringLiteral("Failed to search store: "));
+}
+
+QCoro::Task<std::optional<QList<Json>>> PurchasesApi::searchTemplates(QString query, QString storeId, int page)
+{
+    Json body = Json::object({{"query", toStd(query)}, {"store_id", toStd(storeId)}, {"store_access", true},
+                              {"page", page}, {"lat", 0}, {"lng", 0}, {"is_store", false}, {"customer_user_id", ""}});
+    const Json answer = co_await ApiCall::postForMap(kTemplateSearchPath, std::move(body),
+                                                     QStringLiteral("Failed to search products: "), ApiCall::dataIfHttpOk);
+    const Json response = answer.value("response", Json());
+    const Json list = response.is_object() ? response.value("data", Json()) : response;
+    if (!list.is_array())
+        co_return std::nullopt;
+    QList<Json> found;
+    for (const Json &record : list)
+        if (record.is_object())
+            found.append(record);
+    co_return found;
+}
+
 Json PurchasesApi::registerBody(const QString &storeId, const Json &filters, qint64 offset)
 {
     return Json::object({{"store_id", toStd(storeId)}, {"store_access", true}, {"filters", filters},

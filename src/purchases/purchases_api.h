@@ -2,6 +2,7 @@
 #include "core/api_call.h"
 #include "core/json.h"
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QUrl>
 #include <optional>
@@ -19,6 +20,18 @@ inline const QString kRegisterPath = QStringLiteral("/view-purchase-entry/");
 inline constexpr int kRegisterPageSize = 200;
 Json registerBody(const QString &storeId, const Json &filters, qint64 offset);
 QCoro::Task<Page> registerPage(QString storeId, Json filters, qint64 offset);
+
+// Partner stores whose name or GSTIN holds `query`: the maps under "response" of an accepted answer
+// (none without one). A refusal raises ApiRefusal, a response that is no list of maps MalformedAnswer,
+// every failure under "Failed to search store: ".
+inline const QString kStoreSearchPath = QStringLiteral("/search-store/");
+QCoro::Task<QList<Json>> searchStores(QString query);
+
+// Catalogue templates matching `query` (page `page`): the maps of the answer's list, which some answers
+// put under "response"."data"; none when the answer holds no list. The answer is read whatever its
+// envelope status (a refusal is no list); a failed request raises under "Failed to search products: ".
+inline const QString kTemplateSearchPath = QStringLiteral("/product-combinations-templates/");
+QCoro::Task<std::optional<QList<Json>>> searchTemplates(QString query, QString storeId, int page);
 
 // A purchase entry as the wizard sends it; `items` are the item payloads in line order.
 struct EntryFields

@@ -2,7 +2,6 @@
 #include "core/api_exception.h"
 #include "core/log.h"
 #include "core/spawn.h"
-#include "core/store_owner_api_service.h"
 #include "core/write_once.h"
 #include "purchases/purchases_api.h"
 #include <QPointer>
@@ -159,7 +158,7 @@ QCoro::Task<> SupplierReview::lookUp()
     Q_EMIT changed();
     std::optional<QString> found;
     try {
-        const QList<Json> stores = co_await StoreOwnerApiService::searchStore(gstin);
+        const QList<Json> stores = co_await PurchasesApi::searchStores(gstin);
         for (const Json &store : stores) {
             if (readingText(store, "gst_in").compare(gstin, Qt::CaseInsensitive) == 0) {
                 found = extractStoreId(store);

@@ -164,16 +164,7 @@ void TestStoreOwnerApi::everyCall_data()
     QTest::addColumn<QString>("failurePrefix");   // empty: the call never raises
     QTest::addColumn<QByteArray>("onFailure");    // its result then, under HTTP 500
 
-    // Catalogue and product templates.
-    row("searchProductCombinationTemplates", [] { return asJson(S::searchProductCombinationTemplates("milk", "12")); },
-        "POST", "/product-combinations-templates/",
-        R"({"query":"milk","store_id":"12","store_access":true,"page":1,"lat":0,"lng":0,"is_store":false,"customer_user_id":""})",
-        kList, kEnvelopeAlways, "Failed to search products: ");
-    row("searchProductCombinationTemplates page 3",
-        [] { return asJson(S::searchProductCombinationTemplates("milk", "12", 3)); }, "POST",
-        "/product-combinations-templates/",
-        R"({"query":"milk","store_id":"12","store_access":true,"page":3,"lat":0,"lng":0,"is_store":false,"customer_user_id":""})",
-        kList, kEnvelopeAlways, "Failed to search products: ");
+    // Catalogue.
     row("searchProductCombinations", [] { return asJson(S::searchProductCombinations("sug", "12")); }, "POST",
         "/search-product-combinations/",
         R"({"query":"sug","store_access":true,"store_id":"12","page":1,"page_size":10})", kList, kEnvelopeAlways,
@@ -225,10 +216,6 @@ void TestStoreOwnerApi::everyCall_data()
     row("getRacksByGodown", [] { return asJson(S::getRacksByGodown(6, "12")); }, "POST", "/racks/",
         R"({"store_id":"12","store_access":true,"create":false,"query":{"godown":6,"is_active":true}})", kList,
         kListIfOk, "Failed to fetch racks: ");
-
-    // Parties and partner stores.
-    row("searchStore", [] { return asJson(S::searchStore("29ABCDE1234F1Z5")); }, "POST", "/search-store/",
-        R"({"query":"29ABCDE1234F1Z5"})", kList, kListIfOk, "Failed to search store: ");
 
     // Books of account.
     row("getVoucherRegister",
@@ -451,9 +438,9 @@ void TestStoreOwnerApi::oddAnswers_data()
     };
 
     QTest::newRow("response that is not a list")
-        << Call([] { return asJson(S::searchStore("x")); }) << QByteArray("POST") << QString("/search-store/")
+        << Call([] { return asJson(S::getStoreStaff("12")); }) << QByteArray("POST") << QString("/store-staff/")
         << envelope(200, R"({"id":1})") << QByteArray()
-        << QString("Exception: Failed to search store: FormatException: the answer's response is not a list");
+        << QString("Exception: Failed to fetch store staff: FormatException: the answer's response is not a list");
     QTest::newRow("list entry that is not a map")
         << Call([] { return asJson(S::getUnits("12")); }) << QByteArray("POST") << QString("/units/")
         << envelope(200, R"([{"id":1},"kg"])") << QByteArray()
