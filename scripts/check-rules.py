@@ -4,7 +4,8 @@
   layering      core includes nothing above it; ui and platform include only core (and themselves);
                 platform knows no area; an area includes another area only where scripts/rules-baseline.txt
                 names the pair (services and dialogs one area lends another)
-  envelope      no file outside core reads an answer's envelope ("response", "pagination", "has_next")
+  envelope      no file outside core reads an answer's envelope ("response", "body", "pagination", "has_next",
+                "total_count")
   colour        no colour literal (#rrggbb, QColor(r, g, b), QColor(Qt::red)) outside the theme
   co_await      no braced temporary or lambda made inside a co_await's arguments (GCC 12 destroys it
                 twice): name it first
@@ -24,7 +25,7 @@ GROUND = {"core", "ui", "platform", "app"}
 THEME = {"ui/app_theme.cpp", "ui/app_theme.h", "ui/app_theme_colors.cpp"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/', re.M)
-ENVELOPE = re.compile(r'"(response|pagination|has_next)"')
+ENVELOPE = re.compile(r'"(response|body|pagination|has_next|total_count)"')
 COLOUR = re.compile(r'(?<![\w&])#[0-9A-Fa-f]{6}(?:[0-9A-Fa-f]{2})?\b|QColor\(\s*\d|QColor\(\s*Qt::(?!transparent)\w+')
 STATEMENT_END = re.compile(r";")
 LAMBDA = re.compile(r"[(,]\s*\[[^\]]*\]\s*(?:\([^)]*\))?\s*(?:mutable\s*)?(?:->\s*[\w:<>]+\s*)?\{")

@@ -17,25 +17,14 @@ QCoro::Task<Json> booksReadOk(QString path, Json body, QString fallback)
 
 QCoro::Task<QList<Json>> booksReadList(QString path, Json body, QString fallback)
 {
-    const Json envelope = co_await booksReadOk(std::move(path), std::move(body), std::move(fallback));
-    const Json rows = envelope.value("response", Json());
-    QList<Json> list;
-    if (rows.is_null())
-        co_return list;
-    if (!rows.is_array())
-        throw MalformedAnswer("FormatException: the answer's response is not a list");
-    for (const Json &row : rows) {
-        if (!row.is_object())
-            throw MalformedAnswer("FormatException: an entry of the answer's response is not a JSON object");
-        list.append(row);
-    }
-    co_return list;
+    const ApiCall::Options options{.rules = booksRules(fallback, ApiCall::Accept::OkOnly)};   // out of the co_await (GCC 12)
+    co_return co_await ApiCall::list(ApiCall::Verb::Post, std::move(path), std::move(body), options);
 }
 
 QCoro::Task<Json> booksReadMap(QString path, Json body, QString fallback)
 {
-    const Json envelope = co_await booksReadOk(std::move(path), std::move(body), std::move(fallback));
-    const Json response = envelope.value("response", Json());
+    const ApiCall::Options options{.rules = booksRules(fallback, ApiCall::Accept::OkOnly)};   // out of the co_await (GCC 12)
+    const Json response = co_await ApiCall::read(ApiCall::Verb::Post, std::move(path), std::move(body), options);
     if (!response.is_null() && !response.is_object())
         throw MalformedAnswer("FormatException: the answer's response is not a JSON object");
     co_return response;
@@ -190,10 +179,9 @@ Json BooksApi::openingBalancesBody(const QString &storeId, const QString &financ
 
 QCoro::Task<Json> BooksApi::openingBalances(QString storeId, QString financialYearId)
 {
-    const Json envelope = co_await booksReadOk(QStringLiteral("/opening-balances-master/"),
-                                               openingBalancesBody(storeId, financialYearId),
-                                               QStringLiteral("Failed to load opening balances"));
-    const Json response = envelope.value("response", Json());
+    const Json response = co_await booksReadMap(QStringLiteral("/opening-balances-master/"),
+                                                openingBalancesBody(storeId, financialYearId),
+                                                QStringLiteral("Failed to load opening balances"));
     if (!response.is_object())
         throw MalformedAnswer("FormatException: the answer's response is not a JSON object");
     const Json records = response.value("records", Json());
@@ -246,11 +234,13 @@ Json BooksApi::financialYearRowsBody(const QString &storeId)
 
 QCoro::Task<ReadableRecords> BooksApi::financialYearRows(QString storeId)
 {
-    const ApiResult result =
-        co_await ApiCall::send(ApiCall::Verb::Post, QStringLiteral("/financial-years/"), financialYearRowsBody(storeId));
-    const Json envelope = ApiCall::readableEnvelope(result);
-    co_return readableRecords(envelope.value("response", Json()),
-                              [](const Json &row) { return holdsTextOrNumber(row, "id"); });
+    // A whole envelope with its list: anything less could not be read.
+    const ApiCall::Options options{.rules = {.wholeEnvelope = true}};
+    ApiCall::PageShape shape;
+    shape.readable = [](const Json &row) { return holdsTextOrNumber(row, "id"); };
+    const Page rows = co_await ApiCall::page(ApiCall::Verb::Post, QStringLiteral("/financial-years/"),
+                                             financialYearRowsBody(storeId), options, shape);
+    co_return ReadableRecords{rows.records, rows.skipped};
 }
 
 Json BooksApi::generateVoucherBody(const QString &storeId, const QString &financialYearId)

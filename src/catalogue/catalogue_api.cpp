@@ -5,24 +5,32 @@ namespace {
 // An answer without a numeric status, or whose records are no list, could not be read: it is no
 // "nothing here".
 const ApiCall::Options kReadOptions{.rules = {.wholeEnvelope = true}};
+const ApiCall::PageShape kListed{.absentIsNothingFound = true};
+
+std::optional<Page> listed(Page page)
+{
+    if (!page.listed)
+        return std::nullopt;
+    return page;
+}
 
 QCoro::Task<std::optional<Page>> listingPage(Json body)
 {
-    Json envelope;
+    Page page;
     try {
-        envelope = co_await ApiCall::readEnvelope(ApiCall::Verb::Post, CatalogueApi::kListPath, std::move(body),
-                                                  kReadOptions);
+        page = co_await ApiCall::page(ApiCall::Verb::Post, CatalogueApi::kListPath, std::move(body), kReadOptions,
+                                      kListed);
     } catch (const ApiRefusal &) {
         co_return std::nullopt;
     }
-    co_return ApiCall::strictPageOf(envelope);
+    co_return listed(std::move(page));
 }
 
 QCoro::Task<std::optional<Page>> searchPage(Json body)
 {
-    const Json envelope =
-        co_await ApiCall::readEnvelope(ApiCall::Verb::Post, CatalogueApi::kSearchPath, std::move(body), kReadOptions);
-    co_return ApiCall::strictPageOf(envelope);
+    Page page = co_await ApiCall::page(ApiCall::Verb::Post, CatalogueApi::kSearchPath, std::move(body), kReadOptions,
+                                       kListed);
+    co_return listed(std::move(page));
 }
 } // namespace
 
@@ -75,6 +83,14 @@ QCoro::Task<Page> CatalogueApi::searchTemplates(QString storeId, QString query, 
                          {.prefix = QStringLiteral("Failed to search products: ")});
 }
 
+QCoro::Task<Page> CatalogueApi::reviewsPage(int page, QString productId, QString storeId)
+{
+    Json body = Json::object({{"page", page}, {"query", Json::object({{"product_id", toStd(productId)}})},
+                              {"store_access", true}, {"store_id", toStd(storeId)}});
+    const ApiCall::Options options{.prefix = QStringLiteral("Failed to fetch product reviews: ")};
+    return ApiCall::page(ApiCall::Verb::Post, kReviewsPath, std::move(body), options);
+}
+
 QCoro::Task<ApiCall::WriteOutcome> CatalogueApi::addFromTemplate(QString storeId, Json templateId)
 {
     Json body = fromTemplateBody(storeId, templateId);
@@ -112,7 +128,12 @@ QCoro::Task<CatalogueApi::DetailAnswer> CatalogueApi::fetchProduct(QString store
     }
     if (envelope.empty())
         co_return DetailAnswer{Outcome::NoData, {}};
-    const std::optional<Page> page = ApiCall::pageOf(envelope);
+    // A detail whose answer holds no list of records is one the back-end did not find.
+    std::optional<Page> page;
+    try {
+        page = listed(ApiCall::readPage(envelope));
+    } catch (const MalformedAnswer &) {
+    }
     if (!envelope.contains("status") || !page || page->records.empty() || !page->records.front().is_object())
         co_return DetailAnswer{Outcome::NotFound, {}};
     co_return DetailAnswer{Outcome::Found, page->records.front()};

@@ -36,6 +36,10 @@ Json fromTemplateBody(const QString &storeId, const Json &templateId);
 // One page of the templates matching query. A refusal or a failed request raises, its text after
 // "Failed to search products: ".
 QCoro::Task<Page> searchTemplates(QString storeId, QString query, int page);
+
+// One page of a product's reviews; a refusal raises, every failure under "Failed to fetch product reviews: ".
+inline const QString kReviewsPath = QStringLiteral("/product-reviews/");
+QCoro::Task<Page> reviewsPage(int page, QString productId, QString storeId);
 // Adds a template's product to the store: accepted on status 200 or 201; a failed request raises,
 // its text after "Failed to create product from template: ".
 QCoro::Task<ApiCall::WriteOutcome> addFromTemplate(QString storeId, Json templateId);

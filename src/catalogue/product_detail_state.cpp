@@ -6,7 +6,6 @@
 #include "core/format.h"
 #include "core/page_loader.h"
 #include "core/spawn.h"
-#include "core/store_owner_api_service.h"
 #include "core/write_once.h"
 #include <QPointer>
 #include <cmath>
@@ -14,12 +13,6 @@
 namespace {
 constexpr std::array<const char *, ProductDetailState::kPriceFields> kPriceKeys{"sale_price", "mrp", "cost_price",
                                                                                 "max_discount_percent"};
-
-QCoro::Task<Page> fetchReviewPage(int page, QString productId, QString storeId)
-{
-    const Json envelope = co_await StoreOwnerApiService::getProductReviews(page, Json(toStd(productId)), storeId);
-    co_return ApiCall::pageOf(envelope).value_or(Page{});
-}
 } // namespace
 
 const QList<ProductDetailState::Toggle> &ProductDetailState::toggles()
@@ -48,7 +41,7 @@ ProductDetailState::ProductDetailState(QString storeId, QString combinationId, J
     syncPriceControllers();
 
     m_reviewPages = new PageLoader(
-        [this](int page) { return fetchReviewPage(page, m_reviewsProductId, m_storeId); }, this);
+        [this](int page) { return CatalogueApi::reviewsPage(page, m_reviewsProductId, m_storeId); }, this);
     connect(m_reviewPages, &PageLoader::firstPageLoaded, this, [this](const Json &records) {
         m_reviews = records;
         m_reviewsLoaded = true;

@@ -3,7 +3,7 @@
 #include "core/api_call.h"
 #include "core/api_exception.h"
 #include "core/format.h"
-#include "core/record_checks.h"
+#include "core/readable_records.h"
 #include "core/spawn.h"
 
 namespace {
@@ -33,10 +33,10 @@ QString firstPageErrorText(std::exception_ptr failure)
 }
 
 // A combination without an id or a name is no product to show: it is left out and counted.
-RecordChecks::Kept productsOf(const Json &records)
+ReadableRecords productsOf(const Json &records)
 {
-    return RecordChecks::keep(records, [](const Json &record) {
-        return RecordChecks::hasId(record) && RecordChecks::hasName(record, "product_name");
+    return keptRecords(records, [](const Json &record) {
+        return hasRecordId(record) && hasRecordName(record, "product_name");
     });
 }
 
@@ -59,7 +59,7 @@ ProductListState::ProductListState(QString storeId, QObject *parent)
         return firstAsk && m_viewNeedsMore && m_viewNeedsMore();
     });
     connect(m_listing, &PageLoader::firstPageLoaded, this, [this](const Json &records) {
-        RecordChecks::Kept kept = productsOf(records);
+        ReadableRecords kept = productsOf(records);
         m_products = std::move(kept.records);
         m_skipped = kept.skipped;
         m_hasMore = m_listing->hasNext();
@@ -68,7 +68,7 @@ ProductListState::ProductListState(QString storeId, QObject *parent)
         Q_EMIT changed();
     });
     connect(m_listing, &PageLoader::pageLoaded, this, [this](const Json &records) {
-        const RecordChecks::Kept kept = productsOf(records);
+        const ReadableRecords kept = productsOf(records);
         m_products.insert(m_products.end(), kept.records.begin(), kept.records.end());
         m_skipped += kept.skipped;
         m_hasMore = m_listing->hasNext();
@@ -79,7 +79,7 @@ ProductListState::ProductListState(QString storeId, QObject *parent)
 
     m_search = new PageLoader([this](int page) { return fetchSearchPage(page); }, this);
     connect(m_search, &PageLoader::firstPageLoaded, this, [this](const Json &records) {
-        RecordChecks::Kept kept = productsOf(records);
+        ReadableRecords kept = productsOf(records);
         m_searchResults = std::move(kept.records);
         m_searchSkipped = kept.skipped;
         m_searchHasMore = m_search->hasNext();
@@ -87,7 +87,7 @@ ProductListState::ProductListState(QString storeId, QObject *parent)
         Q_EMIT changed();
     });
     connect(m_search, &PageLoader::pageLoaded, this, [this](const Json &records) {
-        const RecordChecks::Kept kept = productsOf(records);
+        const ReadableRecords kept = productsOf(records);
         m_searchResults.insert(m_searchResults.end(), kept.records.begin(), kept.records.end());
         m_searchSkipped += kept.skipped;
         m_searchHasMore = m_search->hasNext();
@@ -279,7 +279,7 @@ void ProductListState::approachEnd()
 
 QString ProductListState::skippedText() const
 {
-    return RecordChecks::skippedText(m_searchMode ? m_searchSkipped : m_skipped);
+    return ::skippedText(m_searchMode ? m_searchSkipped : m_skipped);
 }
 
 QString ProductListState::chipText() const

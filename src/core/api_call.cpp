@@ -473,29 +473,109 @@ QCoro::Task<ReadableRecords> records(Verb verb, QString path, std::optional<Json
                                      });
 }
 
-std::optional<Page> pageOf(const Json &envelope)
+namespace {
+
+QStringList stepsOf(const std::string &pointer)
 {
-    const Envelope view(envelope);
-    const Json *records = view.response();
-    if (!records || !records->is_array())
+    return QString::fromStdString(pointer).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+}
+
+// The member a JSON pointer of map keys names; nullptr when a step is missing, null or no map.
+const Json *member(const Json &root, const std::string &pointer)
+{
+    const Json *node = &root;
+    for (const QString &step : stepsOf(pointer)) {
+        if (!node->is_object())
+            return nullptr;
+        const auto it = node->find(step.toStdString());
+        if (it == node->end())
+            return nullptr;
+        node = &*it;
+    }
+    return node->is_null() ? nullptr : node;
+}
+
+std::optional<qint64> countAt(const Json &envelope, const std::string &pointer, bool asText)
+{
+    const Json *total = pointer.empty() ? nullptr : member(envelope, pointer);
+    if (!total)
         return std::nullopt;
-    return Page{*records, view.hasNext()};
+    std::optional<qint64> count;
+    if (total->is_number_integer()) {
+        count = total->get<qint64>();
+    } else if (total->is_string() && asText) {
+        bool ok = false;
+        const qint64 value = fromStd(total->get<std::string>()).trimmed().toLongLong(&ok);
+        if (ok)
+            count = value;
+    }
+    if (!count || *count < 0)
+        malformed("FormatException: the answer's total is not a whole number");
+    return count;
 }
 
-std::optional<Page> strictPageOf(const Json &envelope)
+// Under Rules::wholeEnvelope the payload the list lies in ("response", "body") must be there, and
+// every map on the way to the list a map; the list itself may be absent (no records).
+void requirePayload(const Json &envelope, const std::string &pointer)
 {
-    const Json *records = Envelope(envelope).response();
-    if (records && !records->is_array())
-        malformed("FormatException: the answer's response is not a list");
-    return pageOf(envelope);
+    const QStringList steps = stepsOf(pointer);
+    const Json *node = &envelope;
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        const auto it = node->find(steps[i].toStdString());
+        if (it == node->end() || it->is_null()) {
+            if (i == 0)
+                throw MalformedAnswer("FormatException: the answer has no " + steps[i].toStdString());
+            return;
+        }
+        node = &*it;
+        if (i + 1 < steps.size() && !node->is_object())
+            throw MalformedAnswer("FormatException: the answer's " + steps[i].toStdString() + " is not a JSON object");
+    }
 }
 
-QCoro::Task<Page> page(Verb verb, QString path, std::optional<Json> body, Options options)
+} // namespace
+
+Page readPage(const Json &envelope, const PageShape &shape, const Rules &rules)
+{
+    Page page;
+    if (rules.wholeEnvelope && !shape.absentIsNothingFound)
+        requirePayload(envelope, shape.records);
+    const Json *records = member(envelope, shape.records);
+    if (records && !records->is_array()) {
+        // Named as the back-end names the list ("response", "vouchers").
+        const std::string name = shape.records.substr(shape.records.rfind('/') + 1);
+        throw MalformedAnswer("FormatException: the answer's " + name + " is not a list");
+    }
+    if (records && shape.readable) {
+        ReadableRecords read = readableRecords(*records, shape.readable);
+        page.records = std::move(read.records);
+        page.skipped = read.skipped;
+    } else if (records) {
+        page.records = *records;
+    }
+    page.listed = records != nullptr;
+    if (const Json *pagination = member(envelope, "/pagination"); pagination && !pagination->is_object())
+        malformed("FormatException: the answer's pagination is not a JSON object");
+    if (shape.hasNext.empty()) {
+        page.hasNext = Envelope(envelope).hasNext();
+    } else {
+        const Json *flag = member(envelope, shape.hasNext);
+        page.hasNext = flag && flag->is_boolean() && flag->get<bool>();
+    }
+    page.total = countAt(envelope, shape.total, shape.totalAsText);
+    page.pages = countAt(envelope, shape.pages, shape.totalAsText);
+    for (const std::string &count : shape.otherCounts)
+        countAt(envelope, count, shape.totalAsText);
+    if (shape.typing)
+        shape.typing(page);
+    return page;
+}
+
+QCoro::Task<Page> page(Verb verb, QString path, std::optional<Json> body, Options options, PageShape shape)
 {
     return exchange<Page>(verb, std::move(path), std::move(body), std::move(options),
-                          [](const ApiResult &result, const Rules &rules) {
-                              const Json envelope = acceptedEnvelope(result, rules);
-                              return Page{recordsOf(envelope, rules), Envelope(envelope).hasNext()};
+                          [shape = std::move(shape)](const ApiResult &result, const Rules &rules) {
+                              return readPage(acceptedEnvelope(result, rules), shape, rules);
                           });
 }
 

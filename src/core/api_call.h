@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
+#include <string>
+#include <vector>
 
 // The one road for reading the back-end's answers. An answer's data is an envelope:
 //   {"status": 200, "message": "...", "response": <map or list>, "pagination": {"has_next": true}}
@@ -32,7 +34,7 @@
 // ({.words = Words::MessageThenAnyResponse, .fallback = ...}); a write that only 201 accepts:
 //   ApiCall::write(Verb::Post, path, body, {.rules = {.accept = ApiCall::Accept::CreatedOnly}})
 //
-// Outcomes: read (the "response"), list (the maps under "response"), page (records and has_next)
+// Outcomes: read (the "response"), list (the maps under "response"), page (records, has_next, total)
 // and write (accepted or not, with the refusal's words, for forms that show a refusal inside).
 // An answer is accepted when its HTTP status is 200 or 201 and its envelope status is 200 or 201
 // (Rules name the exceptions a screen's back-end asks for). Every failure carries its kind
@@ -175,15 +177,76 @@ QCoro::Task<QList<Json>> list(Verb verb, QString path, std::optional<Json> body 
 // (readableRecords). No "response" is no records; one that is null or no list raises MalformedAnswer.
 QCoro::Task<ReadableRecords> records(Verb verb, QString path, std::optional<Json> body = std::nullopt,
                                      Options options = {}, RecordCheck readable = {});
-// One page of a list: the records under "response" (absent: none; not a list: MalformedAnswer)
-// and whether the back-end has more.
-QCoro::Task<Page> page(Verb verb, QString path, std::optional<Json> body = std::nullopt, Options options = {});
-// The page an accepted envelope (readEnvelope) holds; none when its "response" is absent or no list,
-// for screens that show "nothing found" apart from an empty page.
-std::optional<Page> pageOf(const Json &envelope);
-// The same where only an absent "response" is "nothing here": one of another shape than a list
-// raises MalformedAnswer.
-std::optional<Page> strictPageOf(const Json &envelope);
+// Where a page lies in an accepted envelope; places are JSON pointers ("/body/vouchers").
+struct PageShape
+{
+    // The list of records: "/response" (the house shape), or where the back-end puts it
+    // ("/body/parties"). Absent or null: no records (under Rules::wholeEnvelope the payload, its first
+    // step, must be there and the maps on the way maps: else MalformedAnswer); anything but a list:
+    // MalformedAnswer. A "pagination" that is there and no map is MalformedAnswer too.
+    std::string records = "/response";
+    // The back-end's count of the whole list ("/body/count", "/pagination/total_items"): a whole
+    // number; absent or null: none; anything else: MalformedAnswer. Empty: not read.
+    std::string total;
+    // A back-end that writes the total as a text of a whole number ("75"); another text is MalformedAnswer.
+    bool totalAsText = false;
+    // The back-end's count of pages ("/pagination/total_pages"), read as the total is. Empty: not read.
+    std::string pages;
+    // Further counts the page carries ("/response/returned"), checked as the total is and not kept.
+    std::vector<std::string> otherCounts;
+    // Whether more pages follow (only the boolean true counts). Empty: "has_next" at the top level,
+    // else under "pagination".
+    std::string hasNext;
+    // A back-end that says it found nothing by leaving the list out: its absence is Page::listed false,
+    // never MalformedAnswer, even under Rules::wholeEnvelope.
+    bool absentIsNothingFound = false;
+    // When set, the entries it refuses (and every entry that is no map) are skipped and counted in
+    // Page::skipped; a page of which not one entry could be read raises MalformedAnswer.
+    RecordCheck readable;
+    // Set by the typed page(): reads the kept records into Page::typed.
+    std::function<void(Page &)> typing;
+};
+
+// The page an accepted envelope holds, read by shape under rules (see PageShape).
+Page readPage(const Json &envelope, const PageShape &shape = {}, const Rules &rules = {});
+
+// A reader of one record: its typed form, or none for an entry that is no record of the list
+// (skipped and counted). It may also raise, which fails the whole page.
+template<typename T>
+using RecordReader = std::function<std::optional<T>(const Json &record)>;
+
+// Reads the page's records with reader into Page::typed (a std::vector<T>): the entries it refuses are
+// dropped from records and counted in skipped; when records were there and none could be read, MalformedAnswer.
+template<typename T>
+void readTyped(Page &page, const RecordReader<T> &reader)
+{
+    std::vector<T> typed;
+    Json kept = Json::array();
+    for (const Json &record : page.records) {
+        if (std::optional<T> value = reader(record)) {
+            typed.push_back(std::move(*value));
+            kept.push_back(record);
+        } else {
+            ++page.skipped;
+        }
+    }
+    if (typed.empty() && !page.records.empty())
+        throw MalformedAnswer("FormatException: no entry of the answer's list could be read");
+    page.records = std::move(kept);
+    page.typed = std::move(typed);
+}
+
+// One page of a list: the records, whether the back-end has more, and its total, where shape says.
+QCoro::Task<Page> page(Verb verb, QString path, std::optional<Json> body = std::nullopt, Options options = {},
+                       PageShape shape = {});
+// The same with each record read by reader (Page::typedRecords<T>()).
+template<typename T>
+QCoro::Task<Page> page(Verb verb, QString path, std::optional<Json> body, Options options, PageShape shape,
+                       RecordReader<T> reader)
+{
+    shape.typing = [reader = std::move(reader)](Page &read) { readTyped<T>(read, reader); };
+    return page(verb, std::move(path), std::move(body), std::move(options), std::move(shape));
+}
 // A write: whether it was accepted, and the refusal's words when not. Only failures of the request
 // (and data that is not an answer) raise.
 QCoro::Task<WriteOutcome> write(Verb verb, QString path, std::optional<Json> body = std::nullopt,

@@ -70,8 +70,12 @@ QCoro::Task<PageLoader::Outcome> PageLoader::fetchPage(int page, LatestOnly::Tic
     m_skipped = (page == kFirstPage ? 0 : m_skipped) + result.skipped;
     m_lastPageEmpty = !result.records.is_array() || result.records.empty();
     setError(nullptr);
-    // Still loading while the records land, so a view that asks for more meanwhile waits.
-    const Json records = result.records.is_array() ? std::move(result.records) : Json::array();
+    if (!result.records.is_array())
+        result.records = Json::array();
+    m_landed = std::move(result);
+    // Still loading while the records land, so a view that asks for more meanwhile waits. A copy:
+    // a handler may start the next page, which replaces landed().
+    const Json records = m_landed.records;
     if (page == kFirstPage)
         Q_EMIT firstPageLoaded(records);
     else

@@ -3,16 +3,41 @@
 #include "core/latest_only.h"
 #include <QObject>
 #include <QString>
+#include <any>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <qcoro/qcorotask.h>
+#include <vector>
 
-// One page of a back-end list: its records and whether the back-end has more.
+// One page of a back-end list: its records, whether the back-end has more, the back-end's count
+// of the whole list when the answer says it, and the records read into their type when the call
+// has a reader (ApiCall::page with a RecordReader).
 struct Page
 {
     Json records = Json::array();
     bool hasNext = false;
     int skipped = 0;   // entries of the page left out of records: not records of the list
+    bool listed = true;   // the answer held its list; without it the back-end says it found nothing
+    std::optional<qint64> total;   // records over all pages; none when the answer does not say
+    std::optional<qint64> pages;   // the back-end's count of pages; none when the answer does not say
+    std::any typed;   // a std::vector<T>, one per kept record, in order
+    std::any summary;   // what the page brings beside its records (a ledger's totals), typed by the area
+
+    // The typed records; none when the page was read without a reader of T.
+    template<typename T>
+    const std::vector<T> &typedRecords() const
+    {
+        static const std::vector<T> none;
+        const auto *held = std::any_cast<std::vector<T>>(&typed);
+        return held ? *held : none;
+    }
+    // The summary as T; nullptr when the page has none of that type.
+    template<typename T>
+    const T *summaryAs() const
+    {
+        return std::any_cast<T>(&summary);
+    }
 };
 
 // The pages of one back-end list, asked one at a time: the first page on reload(),
@@ -24,7 +49,8 @@ struct Page
 //
 // It holds no records and knows no widget: a model follows firstPageLoaded (replace)
 // and pageLoaded (append), see RecordListModel::follow(), and loadPagesOnScroll() ties
-// it to a view. On a Screen, fetch() awaits reload(), so a failed first page becomes
+// it to a view. A handler that needs more of the page than its records (the total, the
+// typed records) reads landed() while the signal runs. On a Screen, fetch() awaits reload(), so a failed first page becomes
 // the screen's error and what was shown stays.
 class PageLoader : public QObject
 {
@@ -53,6 +79,10 @@ public:
     int nextPage() const { return m_nextPage; }   // the page loadMore() asks
     // Entries left out of the pages of the list so far (Page::skipped), known when a page lands.
     int skipped() const { return m_skipped; }
+    // The page that arrived last: inside a firstPageLoaded/pageLoaded handler, the page handed out.
+    const Page &landed() const { return m_landed; }
+    // The back-end's count of the list shown (the last page that arrived); none when it did not say.
+    std::optional<qint64> total() const { return m_landed.total; }
     std::exception_ptr error() const { return m_error; }
     QString errorText() const;
 
@@ -78,5 +108,6 @@ private:
     bool m_loading = false;
     bool m_lastPageEmpty = false;
     int m_skipped = 0;
+    Page m_landed;
     std::exception_ptr m_error;
 };

@@ -17,6 +17,20 @@ ReadableRecords readableRecords(const Json &list, const RecordCheck &readable)
     return read;
 }
 
+ReadableRecords keptRecords(const Json &list, const RecordCheck &readable)
+{
+    ReadableRecords kept;
+    if (!list.is_array())
+        return kept;
+    for (const Json &entry : list) {
+        if (readable(entry))
+            kept.records.push_back(entry);
+        else
+            ++kept.skipped;
+    }
+    return kept;
+}
+
 QString skippedText(int skipped)
 {
     if (skipped <= 0)
@@ -30,4 +44,24 @@ bool holdsTextOrNumber(const Json &record, const char *key)
         return false;
     const auto it = record.find(key);
     return it != record.end() && (it->is_string() || it->is_number());
+}
+
+bool hasRecordId(const Json &record, const char *key)
+{
+    if (!record.is_object())
+        return false;
+    const auto it = record.find(key);
+    if (it == record.end())
+        return false;
+    if (it->is_number_integer())
+        return true;
+    return it->is_string() && !it->get_ref<const std::string &>().empty();
+}
+
+bool hasRecordName(const Json &record, const char *key)
+{
+    if (!record.is_object())
+        return false;
+    const auto it = record.find(key);
+    return it != record.end() && it->is_string() && !fromStd(it->get_ref<const std::string &>()).trimmed().isEmpty();
 }

@@ -5,8 +5,7 @@
 
 // The entries of a list answer that a screen can read. An entry that is not a map, or lacks what the
 // screen needs of it (`readable` says), is skipped and counted: the screen shows the rest and says how
-// many it could not read, never a made-up "Unknown" or 0 in its place. A list of which not one entry
-// could be read is no list at all.
+// many it could not read, never a made-up "Unknown" or 0 in its place.
 struct ReadableRecords
 {
     Json records = Json::array();
@@ -16,9 +15,19 @@ struct ReadableRecords
 using RecordCheck = std::function<bool(const Json &record)>;
 
 // `list` must be a JSON list, and some entry of a list that has any must be readable; otherwise
-// MalformedAnswer. Without `readable` every map is.
+// MalformedAnswer: a list of which not one entry could be read is no list at all. Without `readable`
+// every map is.
 ReadableRecords readableRecords(const Json &list, const RecordCheck &readable = {});
+// The same for a list that may come out empty: anything but a list keeps nothing, and a list of which
+// no entry could be read keeps none of them, counted; it never raises.
+ReadableRecords keptRecords(const Json &list, const RecordCheck &readable);
 // "Some entries could not be read (3 skipped)."; empty when none was skipped.
 QString skippedText(int skipped);
+
+// Checks of one field, for RecordCheck.
 // Whether `key` holds a text or a number (the kinds an id or a name comes as).
 bool holdsTextOrNumber(const Json &record, const char *key);
+// A non-empty text or a whole number.
+bool hasRecordId(const Json &record, const char *key = "id");
+// A text that is not blank.
+bool hasRecordName(const Json &record, const char *key = "name");

@@ -12,17 +12,13 @@ namespace {
 using ApiCall::anyData;
 using ApiCall::call;
 using ApiCall::dataIfHttpOk;
-using ApiCall::envelopeIfOk;
 using ApiCall::flagIfOk;
 using ApiCall::httpOk;
 using ApiCall::postForList;
 using ApiCall::postForMap;
 using ApiCall::readableEnvelope;
 using ApiCall::requiredResponseList;
-using ApiCall::requiredResponseMap;
-using ApiCall::responseList;
 using ApiCall::Verb;
-using ApiCall::writtenResponse;
 
 Json str(const QString &s) { return Json(s.toStdString()); }
 
@@ -80,53 +76,12 @@ void appendBankOptionals(Json &body, const StoreBankDetailsFields &f)
 
 // ---- catalogue and product templates ----
 
-QCoro::Task<Json> StoreOwnerApiService::searchProductCombinationTemplates(QString query, QString storeId, int page)
-{
-    Json body = Json::object({{"query", str(query)}, {"store_id", str(storeId)}, {"store_access", true},
-                              {"page", page}, {"lat", 0}, {"lng", 0}, {"is_store", false},
-                              {"customer_user_id", ""}});
-    return postForMap(QStringLiteral("/product-combinations-templates/"), std::move(body),
-                      QStringLiteral("Failed to search products: "), dataIfHttpOk);
-}
-
-QCoro::Task<Json> StoreOwnerApiService::createProductFromTemplate(RecordId templateId, QString storeId)
-{
-    Json body = Json::object({{"store_id", str(storeId)}, {"store_access", true},
-                              {"product_combination_template_id", templateId},
-                              {"is_inventory_management_required", false}});
-    return postForMap(QStringLiteral("/create-from-template/"), std::move(body),
-                      QStringLiteral("Failed to create product from template: "), anyData);
-}
-
-QCoro::Task<Json> StoreOwnerApiService::createProductTemplateFromAi(QString productString, QString storeId)
-{
-    Json body = Json::object({{"product_string", str(productString)}, {"store_access", true}, {"store_id", str(storeId)}});
-    return postForMap(QStringLiteral("/create-product-template-from-ai/"), std::move(body),
-                      QStringLiteral("Failed to generate product from AI: "), writtenResponse);
-}
-
-QCoro::Task<Json> StoreOwnerApiService::updateProductTemplate(Json editables, RecordId templateId, QString storeId)
-{
-    Json body = Json::object({{"product_template_id", templateId}, {"store_access", true}, {"store_id", str(storeId)},
-                              {"editables", std::move(editables)}});
-    return call<Json>(Verb::Put, QStringLiteral("/update-product-template/"), std::move(body),
-                           QStringLiteral("Failed to update product template: "), writtenResponse);
-}
-
 QCoro::Task<Json> StoreOwnerApiService::searchProductCombinations(QString query, QString storeId)
 {
     Json body = Json::object({{"query", str(query)}, {"store_access", true}, {"store_id", str(storeId)},
                               {"page", 1}, {"page_size", 10}});
     return postForMap(QStringLiteral("/search-product-combinations/"), std::move(body),
                       QStringLiteral("Failed to search combinations: "), anyData);
-}
-
-QCoro::Task<Json> StoreOwnerApiService::getProductReviews(int page, RecordId productId, QString storeId)
-{
-    Json body = Json::object({{"page", page}, {"query", Json::object({{"product_id", productId}})},
-                              {"store_access", true}, {"store_id", str(storeId)}});
-    return postForMap(QStringLiteral("/product-reviews/"), std::move(body),
-                      QStringLiteral("Failed to fetch product reviews: "), envelopeIfOk);
 }
 
 QCoro::Task<QList<Json>> StoreOwnerApiService::getUnits(QString storeId)
@@ -201,26 +156,6 @@ QCoro::Task<QList<Json>> StoreOwnerApiService::getGodowns(QString storeId)
                              QStringLiteral("Failed to fetch godowns: "), requiredResponseList);
 }
 
-QCoro::Task<Json> StoreOwnerApiService::createGodown(QString address, QString description, bool isActive,
-                                                     bool isPrimary, QString name, QString storeId)
-{
-    Json body = Json::object({{"store_id", str(storeId)}, {"store_access", true}, {"create", true}, {"name", str(name)},
-                              {"description", str(description)}, {"address", str(address)},
-                              {"is_active", isActive}, {"is_primary", isPrimary}});
-    return postForMap(QStringLiteral("/godowns/"), std::move(body), QStringLiteral("Failed to create godown: "),
-                      dataIfHttpOk);
-}
-
-QCoro::Task<Json> StoreOwnerApiService::updateGodown(QString address, QString description, RecordId godownId,
-                                                     bool isActive, bool isPrimary, QString name, QString storeId)
-{
-    Json body = Json::object({{"store_id", str(storeId)}, {"store_access", true}, {"godown_id", godownId},
-                              {"name", str(name)}, {"description", str(description)}, {"address", str(address)},
-                              {"is_active", isActive}, {"is_primary", isPrimary}});
-    return call<Json>(Verb::Put, QStringLiteral("/godowns/"), std::move(body),
-                           QStringLiteral("Failed to update godown: "), dataIfHttpOk);
-}
-
 QCoro::Task<QList<Json>> StoreOwnerApiService::getRacks(QString storeId)
 {
     Json body = Json::object({{"store_id", str(storeId)}, {"store_access", true}, {"create", false},
@@ -236,113 +171,9 @@ QCoro::Task<QList<Json>> StoreOwnerApiService::getRacksByGodown(RecordId godownI
     return postForList(QStringLiteral("/racks/"), std::move(body), QStringLiteral("Failed to fetch racks: "));
 }
 
-QCoro::Task<Json> StoreOwnerApiService::createRack(QString description, RecordId godownId, bool isActive, qint64 level,
-                                                   QString name, QString storeId)
-{
-    Json body = Json::object({{"store_id", str(storeId)}, {"store_access", true}, {"create", true},
-                              {"godown", godownId}, {"name", str(name)}, {"level", level},
-                              {"description", str(description)}, {"is_active", isActive}});
-    return postForMap(QStringLiteral("/racks/"), std::move(body), QStringLiteral("Failed to create rack: "),
-                      dataIfHttpOk);
-}
-
-QCoro::Task<Json> StoreOwnerApiService::getProductInventory(QString storeId, RecordId rackId, RecordId godownId, int page)
-{
-    Json body = Json::object({{"store_id", str(storeId)}, {"store_access", true},
-                              {"query", Json::object({{"rack_id", rackId}, {"godown_id", godownId}})},
-                              {"filters", Json::object()}, {"order_by", "-purchase_timestamp"},
-                              {"page", page}, {"limit", 25}});
-    return postForMap(QStringLiteral("/product-inventory/"), std::move(body),
-                      QStringLiteral("Failed to fetch product inventory: "), dataIfHttpOk);
-}
-
-QCoro::Task<Json> StoreOwnerApiService::searchProductInventory(QString storeId, QString query, int page)
-{
-    Json body = Json::object({{"store_id", str(storeId)}, {"store_access", true}, {"query", str(query)}, {"page", page}});
-    return postForMap(QStringLiteral("/product-inventory-search/"), std::move(body),
-                      QStringLiteral("Failed to search product inventory: "), dataIfHttpOk);
-}
-
 // ---- purchases ----
 
-QCoro::Task<Json> StoreOwnerApiService::createPurchaseEntry(QString date, Json items, QString paymentStatus,
-                                                            RecordId purchasedFromStoreId, QString storeId,
-                                                            QString supplierInvoiceId, double amountPaid,
-                                                            std::optional<RecordId> paymentMethodStoreBankId)
-{
-    Json body = Json::object({{"store_id", str(storeId)}, {"store_access", true},
-                              {"purchased_from_store_id", purchasedFromStoreId},
-                              {"supplier_invoice_id", str(supplierInvoiceId)}, {"date", str(date)},
-                              {"items", std::move(items)}, {"auto_post", true},
-                              {"payment_status", str(paymentStatus)}, {"amount_paid", Format::money(amountPaid)},
-                              {"status", "PENDING"}});
-    if (filled(paymentMethodStoreBankId))
-        body["payment_method_store_bank_id"] = *paymentMethodStoreBankId;
-    return postForMap(QStringLiteral("/create-purchase-entry/"), std::move(body),
-                      QStringLiteral("Failed to create purchase entry: "), anyData);
-}
-
-QCoro::Task<Json> StoreOwnerApiService::getPurchaseEntries(QString storeId, Json filters, qint64 offset)
-{
-    Json body = Json::object({{"store_id", str(storeId)}, {"store_access", true}, {"filters", std::move(filters)},
-                              {"sort_by", "date"}, {"sort_order", "desc"}, {"limit", 200}, {"offset", offset}});
-    return postForMap(QStringLiteral("/view-purchase-entry/"), std::move(body),
-                      QStringLiteral("Failed to fetch purchase entries: "),
-                      requiredResponseMap);
-}
-
 // ---- parties and partner stores ----
-
-QCoro::Task<Json> StoreOwnerApiService::getParties(QString storeId, QString filter, int page,
-                                                   std::optional<QString> search, PartyListOptions options)
-{
-    const auto optionalText = [](const std::optional<QString> &s) { return s ? str(*s) : Json(nullptr); };
-    Json body = Json::object({{"store_id", str(storeId)}, {"store_access", true}, {"page", page},
-                              {"page_size", options.pageSize}, {"sort_by", str(options.sortBy)},
-                              {"sort_order", str(options.sortOrder)}, {"filter", str(filter)}});
-    if (search && !search->isEmpty())
-        body["search"] = str(*search);
-    if (options.includeAgingReport) {
-        body["include_aging_report"] = true;
-        body["as_of_date"] = optionalText(options.asOfDate);
-    }
-    if (options.includeLedgerReport) {
-        body["include_ledger_report"] = true;
-        body["ledger_start_date"] = optionalText(options.ledgerStartDate);
-        body["ledger_end_date"] = optionalText(options.ledgerEndDate);
-    }
-    // An answer that cannot be read is a failure, not an empty list of parties.
-    return postForMap(QStringLiteral("/party-list/"), std::move(body), QStringLiteral("Failed to fetch parties: "),
-                      readableEnvelope);
-}
-
-QCoro::Task<QList<Json>> StoreOwnerApiService::searchStore(QString query)
-{
-    return postForList(QStringLiteral("/search-store/"), Json::object({{"query", str(query)}}),
-                       QStringLiteral("Failed to search store: "));
-}
-
-QCoro::Task<Json> StoreOwnerApiService::registerStore(QString area, QString city, QString gstIn,
-                                                      QString gstRegisteredState, QString gstRegistrationType,
-                                                      bool isGstEnabled, QString legalName, qint64 pin, QString state,
-                                                      QString storeId, QString storeName, std::optional<QString> email,
-                                                      std::optional<QString> phoneNumber,
-                                                      std::optional<QString> websiteUrl)
-{
-    Json body = Json::object({{"store_id", str(storeId)}, {"store_access", true}, {"store_name", str(storeName)},
-                              {"legal_name", str(legalName)}, {"city", str(city)}, {"area", str(area)},
-                              {"state", str(state)}, {"pin", pin}, {"is_gst_enabled", isGstEnabled},
-                              {"gst_in", str(gstIn)}, {"gst_registered_state", str(gstRegisteredState)},
-                              {"gst_registration_type", str(gstRegistrationType)}});
-    if (phoneNumber)
-        body["phone_number"] = str(*phoneNumber);
-    if (email)
-        body["email"] = str(*email);
-    if (websiteUrl)
-        body["website_url"] = str(*websiteUrl);
-    return postForMap(QStringLiteral("/store-registration-by-store/"), std::move(body),
-                      QStringLiteral("Failed to register store: "), dataIfHttpOk);
-}
 
 // ---- books of account, receipts and GST reports ----
 
@@ -404,25 +235,6 @@ QCoro::Task<Json> StoreOwnerApiService::createFinancialYear(QString endDate, boo
                       QStringLiteral("Failed to create financial year: "), anyData);
 }
 
-QCoro::Task<Json> StoreOwnerApiService::getReceipts(QString storeId, int page, QString search)
-{
-    Json body = Json::object({{"store_id", str(storeId)}, {"store_access", true}, {"page", page}});
-    if (!search.isEmpty())
-        body["search"] = str(search);
-    return postForMap(QStringLiteral("/list-receipts/"), std::move(body), QStringLiteral("Failed to fetch receipts: "),
-                      envelopeIfOk);
-}
-
-QCoro::Task<Json> StoreOwnerApiService::generateGstReport(QString endDate, QString fileType, QString reportType,
-                                                          QString startDate, QString storeId)
-{
-    Json body = Json::object({{"store_id", str(storeId)}, {"store_access", true}, {"report_type", str(reportType)},
-                              {"start_date", str(startDate)}, {"end_date", str(endDate)},
-                              {"file_type", str(fileType)}});
-    return postForMap(QStringLiteral("/gst-report/"), std::move(body),
-                      QStringLiteral("Failed to generate GST report: "), readableEnvelope);
-}
-
 // ---- staff and roles ----
 
 QCoro::Task<QList<Json>> StoreOwnerApiService::getStoreStaff(QString storeId)
@@ -474,33 +286,6 @@ QCoro::Task<QList<Json>> StoreOwnerApiService::viewUserRoles(QString storeId)
 {
     return postForList(QStringLiteral("/view-user-roles/"), Json::object({{"store_id", str(storeId)}}),
                        QStringLiteral("Failed to fetch user roles: "));
-}
-
-// ---- coupons ----
-
-QCoro::Task<Json> StoreOwnerApiService::getCoupons(int page, Json query, QString storeId)
-{
-    Json body = Json::object({{"store_id", str(storeId)}, {"query", std::move(query)},
-                              {"order_by", "-expiry_timestamp"}, {"page", page}});
-    // An answer that is no whole envelope is one the list cannot read, never "no coupons".
-    const ApiCall::Options options{.prefix = QStringLiteral("Failed to fetch coupons: "), .rules = {.wholeEnvelope = true}};
-    return ApiCall::readEnvelope(Verb::Post, QStringLiteral("/coupons/"), std::move(body), options);
-}
-
-QCoro::Task<bool> StoreOwnerApiService::createCoupon(Json &coupon)
-{
-    // Stamped in the caller's own map, which reads it afterwards; the request sends a copy.
-    if (coupon.is_object() && !coupon.contains("modified_on_timestamp"))
-        coupon["modified_on_timestamp"] = (QDateTime::currentMSecsSinceEpoch() + 500) / 1000;
-    return call<bool>(Verb::Post, QStringLiteral("/add-coupon/"), coupon,
-                           QStringLiteral("Failed to create coupon: "), flagIfOk);
-}
-
-QCoro::Task<bool> StoreOwnerApiService::updateCoupon(RecordId couponId, Json data)
-{
-    Json body = Json::object({{"coupon_id", std::move(couponId)}, {"data", std::move(data)}});
-    return call<bool>(Verb::Put, QStringLiteral("/coupons/"), std::move(body),
-                           QStringLiteral("Failed to update coupon: "), flagIfOk);
 }
 
 // ---- payout accounts ----

@@ -19,19 +19,6 @@ struct StaffOutcome
     std::exception_ptr failure;   // the failed request, for a caller that must tell a time-out
 };
 
-// Named options of the party list.
-struct PartyListOptions
-{
-    std::optional<QString> asOfDate;
-    bool includeAgingReport = false;
-    bool includeLedgerReport = false;
-    std::optional<QString> ledgerEndDate;
-    std::optional<QString> ledgerStartDate;
-    int pageSize = 25;
-    QString sortBy = QStringLiteral("name");
-    QString sortOrder = QStringLiteral("desc");
-};
-
 // The fields of a payout account (bank, cash or payment-app account) as the owner entered them.
 struct StoreBankDetailsFields
 {
@@ -70,16 +57,8 @@ public:
     // Decodes "response", "product_data" and "supplier_details" where they arrive as JSON texts.
     static void normalizeAiResponse(Json &job);
 
-    // Catalogue and product templates.
-    static QCoro::Task<Json> searchProductCombinationTemplates(QString query, QString storeId, int page = 1);
-    // The answer's envelope whatever its status: the product was added on status 200 or 201, as
-    // ApiCall::judge reads the envelope.
-    static QCoro::Task<Json> createProductFromTemplate(RecordId templateId, QString storeId);
-    static QCoro::Task<Json> createProductTemplateFromAi(QString productString, QString storeId);
-    static QCoro::Task<Json> updateProductTemplate(Json editables, RecordId templateId, QString storeId);
+    // Catalogue.
     static QCoro::Task<Json> searchProductCombinations(QString query, QString storeId);
-    // One page of a product's reviews: the accepted envelope ("response", "pagination"); a refusal raises.
-    static QCoro::Task<Json> getProductReviews(int page, RecordId productId, QString storeId);
     static QCoro::Task<QList<Json>> getUnits(QString storeId);
 
     // Bills of materials and production.
@@ -95,40 +74,14 @@ public:
 
     // Stock places and stock.
     static QCoro::Task<QList<Json>> getGodowns(QString storeId);
-    static QCoro::Task<Json> createGodown(QString address, QString description, bool isActive, bool isPrimary,
-                                          QString name, QString storeId);
-    static QCoro::Task<Json> updateGodown(QString address, QString description, RecordId godownId, bool isActive,
-                                          bool isPrimary, QString name, QString storeId);
     static QCoro::Task<QList<Json>> getRacks(QString storeId);
     static QCoro::Task<QList<Json>> getRacksByGodown(RecordId godownId, QString storeId);
-    static QCoro::Task<Json> createRack(QString description, RecordId godownId, bool isActive, qint64 level,
-                                        QString name, QString storeId);
-    static QCoro::Task<Json> getProductInventory(QString storeId, RecordId rackId, RecordId godownId, int page);
-    static QCoro::Task<Json> searchProductInventory(QString storeId, QString query, int page);
-
-    // Purchases.
-    static QCoro::Task<Json> createPurchaseEntry(QString date, Json items, QString paymentStatus,
-                                                 RecordId purchasedFromStoreId, QString storeId,
-                                                 QString supplierInvoiceId, double amountPaid,
-                                                 std::optional<RecordId> paymentMethodStoreBankId = std::nullopt);
-    static QCoro::Task<Json> getPurchaseEntries(QString storeId, Json filters, qint64 offset);
-
-    // Parties and partner stores.
-    static QCoro::Task<Json> getParties(QString storeId, QString filter, int page, std::optional<QString> search,
-                                        PartyListOptions options = {});
-    static QCoro::Task<QList<Json>> searchStore(QString query);
-    static QCoro::Task<Json> registerStore(QString area, QString city, QString gstIn, QString gstRegisteredState,
-                                           QString gstRegistrationType, bool isGstEnabled, QString legalName,
-                                           qint64 pin, QString state, QString storeId, QString storeName,
-                                           std::optional<QString> email = std::nullopt,
-                                           std::optional<QString> phoneNumber = std::nullopt,
-                                           std::optional<QString> websiteUrl = std::nullopt);
 
     // The success rule of the writes that answer the envelope whatever its status (saveBom,
     // produceFromBom, createFinancialYear): envelope status 200 or 201, with or without "response".
     static bool writeAccepted(const Json &answer);
 
-    // Books of account, receipts and GST reports.
+    // Books of account.
     static QCoro::Task<Json> getVoucherRegister(QString endDate, int page, QString startDate, QString storeId,
                                                 std::optional<QStringList> voucherTypes = std::nullopt);
     static QCoro::Task<Json> getFinancialYears(QString storeId, std::optional<Json> query = std::nullopt);
@@ -140,22 +93,12 @@ public:
     // The envelope whatever its status (writeAccepted judges it).
     static QCoro::Task<Json> createFinancialYear(QString endDate, bool isActive, bool isLocked, QString startDate,
                                                  QString storeId);
-    static QCoro::Task<Json> getReceipts(QString storeId, int page, QString search);
-    static QCoro::Task<Json> generateGstReport(QString endDate, QString fileType, QString reportType,
-                                               QString startDate, QString storeId);
 
     // Staff and roles.
     static QCoro::Task<QList<Json>> getStoreStaff(QString storeId);
     static QCoro::Task<StaffOutcome> createStoreStaff(QString phoneNumber, RecordId roleId, QString storeId);
     static QCoro::Task<bool> updateStoreStaff(Json dataToBeUpdated, RecordId staffId, QString storeId);
     static QCoro::Task<QList<Json>> viewUserRoles(QString storeId);
-
-    // Coupons. The body is the caller's map; "modified_on_timestamp" is added to it when it lacks one,
-    // before the call returns, so the caller sees the stamp sent. getCoupons answers the accepted
-    // envelope; an answer that is no whole envelope raises MalformedAnswer (ApiCall::Rules::wholeEnvelope).
-    static QCoro::Task<Json> getCoupons(int page, Json query, QString storeId);
-    static QCoro::Task<bool> createCoupon(Json &coupon);
-    static QCoro::Task<bool> updateCoupon(RecordId couponId, Json data);
 
     // Payout accounts. getStoreBankDetails answers the maps under "response" of a whole envelope; any
     // other answer raises MalformedAnswer, a refusal ApiRefusal (both under the call's prefix, kind kept).

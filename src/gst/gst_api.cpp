@@ -161,4 +161,14 @@ QCoro::Task<Gst::GstResponse> fetchGstRates(QString storeId, int offset, QString
     }
 }
 
+QCoro::Task<Json> generateReport(QString endDate, QString fileType, QString reportType, QString startDate,
+                                 QString storeId)
+{
+    Json body = Json::object({{"store_id", toStd(storeId)}, {"store_access", true}, {"report_type", toStd(reportType)},
+                              {"start_date", toStd(startDate)}, {"end_date", toStd(endDate)},
+                              {"file_type", toStd(fileType)}});
+    return ApiCall::call<Json>(ApiCall::Verb::Post, kReportPath, std::move(body),
+                               QStringLiteral("Failed to generate GST report: "), ApiCall::readableEnvelope);
+}
+
 } // namespace GstService

@@ -50,4 +50,10 @@ inline constexpr int kRatesPageSize = 200;
 Json ratesBody(const QString &storeId, int offset, const QString &search);
 QCoro::Task<Gst::GstResponse> fetchGstRates(QString storeId, int offset, QString search);
 
+// A GST report worked out for the period, as a file of fileType ("xlsx", "json"). Answers the accepted
+// envelope, which must be whole; a refusal raises ApiRefusal, every failure under "Failed to generate GST report: ".
+inline const QString kReportPath = QStringLiteral("/gst-report/");
+QCoro::Task<Json> generateReport(QString endDate, QString fileType, QString reportType, QString startDate,
+                                 QString storeId);
+
 } // namespace GstService

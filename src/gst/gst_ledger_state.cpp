@@ -7,23 +7,24 @@
 #include <algorithm>
 
 GstLedgerState::GstLedgerState(QString storeId, Clock clock, QObject *parent)
-    : QObject(parent), m_storeId(std::move(storeId)), m_clock(std::move(clock)),
-      m_arrived(std::make_shared<std::optional<Gst::GstLedgerData>>())
+    : QObject(parent), m_storeId(std::move(storeId)), m_clock(std::move(clock))
 {
     const QDate today = now().date();
     m_period = {today.addDays(-kDefaultPeriodDays), today};
     m_query.storeId = m_storeId;
 
     m_loader = new PageLoader(
-        [this, arrived = m_arrived](int page) -> QCoro::Task<Page> {
+        [this](int page) -> QCoro::Task<Page> {
             // Every page of one list is asked with the query of its first page.
             const GstLedgerService::LedgerQuery query = m_asked;
             Gst::GstLedgerData data = co_await GstLedgerService::getGstLedger(query, page);
             Page result;
             result.records = data.ledger;
             result.hasNext = page < data.totalPages && !data.ledger.empty();
+            result.total = data.count;
+            // The totals travel with the page for takeArrived.
             data.ledger = Json::array();
-            *arrived = std::move(data);
+            result.summary = std::move(data);
             co_return result;
         },
         this);
@@ -209,14 +210,13 @@ int GstLedgerState::skipped(Tab tab) const
 
 void GstLedgerState::takeArrived(bool firstPage)
 {
-    if (m_arrived->has_value()) {
+    if (const auto *arrived = m_loader->landed().summaryAs<Gst::GstLedgerData>()) {
         if (firstPage) {
-            m_ledger = std::move(**m_arrived);
+            m_ledger = *arrived;
             ++m_revisions[0];
         } else if (m_ledger) {
-            m_ledger->skipped += (*m_arrived)->skipped;
+            m_ledger->skipped += arrived->skipped;
         }
-        m_arrived->reset();
     }
     Q_EMIT changed();
 }

@@ -132,8 +132,6 @@ private:
     std::optional<Gst::GstLedgerData> m_ledger;
     std::optional<Gst::GstSummaryData> m_summary;
     std::optional<Gst::PartyWiseReportData> m_parties;
-    // The page the last answer brought, taken when the loader hands its page on.
-    std::shared_ptr<std::optional<Gst::GstLedgerData>> m_arrived;
     int m_revisions[3] = {0, 0, 0};
     PageLoader *m_loader = nullptr;
     GstLedgerLineModel *m_lines = nullptr;

@@ -235,21 +235,21 @@ QSize GstRateCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QM
 
 namespace {
 
-template<typename Arrived>
-QCoro::Task<Page> ratesPage(std::shared_ptr<std::optional<Arrived>> slot, QString storeId, int page, QString search)
+// One page of rates: the rows as sent for the loader, the typed rows and the back-end's count beside them.
+QCoro::Task<Page> ratesPage(QString storeId, int page, QString search)
 {
     const int offset = (page - PageLoader::kFirstPage) * GstService::kRatesPageSize;
     Gst::GstResponse answer = co_await GstService::fetchGstRates(storeId, offset, search);
-    Page result{answer.rawRows, answer.rows.size() >= GstService::kRatesPageSize};
-    // The typed page waits here for the loader's signal; an overtaken one is replaced before it is read.
-    *slot = Arrived{std::move(answer), std::move(search), offset};
+    Page result{answer.rawRows, answer.rows.size() >= GstService::kRatesPageSize, answer.skipped};
+    result.total = answer.count;
+    result.typed = std::vector<Gst::GstRate>(answer.rows.begin(), answer.rows.end());
     co_return result;
 }
 
 } // namespace
 
 GstRatesScreen::GstRatesScreen(QString storeId, QWidget *parent)
-    : Screen(parent), m_storeId(std::move(storeId)), m_arrived(std::make_shared<std::optional<Arrived>>())
+    : Screen(parent), m_storeId(std::move(storeId))
 {
     setObjectName(QStringLiteral("GstRatesScreen"));
     setTitle(QStringLiteral("GST Rates"));
@@ -257,7 +257,10 @@ GstRatesScreen::GstRatesScreen(QString storeId, QWidget *parent)
     m_model = new GstRatesModel(this);
     m_loader = new PageLoader(
         [this](int page) {
-            return ratesPage(m_arrived, m_storeId, page, page == PageLoader::kFirstPage ? m_search : m_listSearch);
+            // Only the latest first page lands: the text it was asked with becomes the list's.
+            if (page == PageLoader::kFirstPage)
+                m_askedSearch = m_search;
+            return ratesPage(m_storeId, page, page == PageLoader::kFirstPage ? m_search : m_listSearch);
         },
         this);
     connect(m_loader, &PageLoader::firstPageLoaded, this, &GstRatesScreen::takeFirstPage);
@@ -420,28 +423,25 @@ QString GstRatesScreen::errorTextFor(std::exception_ptr error) const
 
 void GstRatesScreen::takeFirstPage()
 {
-    if (!m_arrived->has_value())
-        return;
-    Arrived arrived = std::move(**m_arrived);
-    m_arrived->reset();
-    m_listSearch = arrived.search;
+    const Page &page = m_loader->landed();
+    const std::vector<Gst::GstRate> &rates = page.typedRecords<Gst::GstRate>();
+    m_listSearch = m_askedSearch;
     m_offset = 0;
-    m_total = arrived.page.count;
-    m_skippedCount = arrived.page.skipped;
-    m_model->replaceRates(std::move(arrived.page.rows));
+    m_total = int(page.total.value_or(0));
+    m_skippedCount = page.skipped;
+    m_model->replaceRates(QList<Gst::GstRate>(rates.begin(), rates.end()));
     updateCounters();
 }
 
 void GstRatesScreen::takeNextPage()
 {
-    if (!m_arrived->has_value())
-        return;
-    Arrived arrived = std::move(**m_arrived);
-    m_arrived->reset();
-    m_skippedCount += arrived.page.skipped;
-    if (!arrived.page.rows.isEmpty()) {
-        m_offset = arrived.offset;
-        m_model->appendRates(arrived.page.rows);
+    const Page &page = m_loader->landed();
+    const std::vector<Gst::GstRate> &rates = page.typedRecords<Gst::GstRate>();
+    m_skippedCount += page.skipped;
+    if (!rates.empty()) {
+        // The page that landed is the one before the loader's next.
+        m_offset = (m_loader->nextPage() - 1 - PageLoader::kFirstPage) * GstService::kRatesPageSize;
+        m_model->appendRates(QList<Gst::GstRate>(rates.begin(), rates.end()));
     }
     updateCounters();
 }

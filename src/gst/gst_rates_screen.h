@@ -92,14 +92,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    // What the latest page brought beside its rows.
-    struct Arrived
-    {
-        Gst::GstResponse page;
-        QString search;
-        int offset = 0;
-    };
-
     void applySearch();
     void takeFirstPage();
     void takeNextPage();
@@ -109,11 +101,11 @@ private:
     QString m_storeId;
     QString m_search;       // the text the next first page is asked with
     QString m_listSearch;   // the text of the list shown; its further pages carry it
+    QString m_askedSearch;  // the text of the latest first page asked
     int m_offset = 0;
     int m_total = 0;
     bool m_searchOpen = false;
     std::optional<bool> m_wideStats;
-    std::shared_ptr<std::optional<Arrived>> m_arrived;
     GstRatesModel *m_model = nullptr;
     RegisterViews *m_views = nullptr;
     PageLoader *m_loader = nullptr;

@@ -1,8 +1,8 @@
 #include "gst/gst_reports_screen.h"
+#include "gst/gst_api.h"
 #include "core/format.h"
 #include "core/spawn.h"
 #include "core/write_once.h"
-#include "core/store_owner_api_service.h"
 #include "platform/url_launcher.h"
 #include "ui/alert_dialog.h"
 #include "ui/app_theme.h"
@@ -341,8 +341,8 @@ QCoro::Task<> GstReportsScreen::generate(GstReports::Output output)
     setGenerating(true);
     Json answer;
     try {
-        answer = co_await StoreOwnerApiService::generateGstReport(Format::date(m_end), output.fileType, m_selected,
-                                                                 Format::date(m_start), m_storeId);
+        answer = co_await GstService::generateReport(Format::date(m_end), output.fileType, m_selected,
+                                                     Format::date(m_start), m_storeId);
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         if (!self)

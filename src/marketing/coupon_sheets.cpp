@@ -1,7 +1,7 @@
 #include "marketing/coupon_sheets.h"
 #include "core/spawn.h"
-#include "core/store_owner_api_service.h"
 #include "core/write_once.h"
+#include "marketing/marketing_api.h"
 #include "stock/stock_sheet_parts.h"
 #include "ui/app_theme.h"
 #include "ui/date_picker_overlay.h"
@@ -613,7 +613,7 @@ QCoro::Task<> CreateCouponBottomSheet::save()
         co_return;
     }
     const std::function<QCoro::Task<bool>()> send = [body = m_form.createBody()]() mutable {
-        return StoreOwnerApiService::createCoupon(body);
+        return CouponsApi::createCoupon(body);
     };
     const QString saved = QStringLiteral("Coupon Created Successfully");
     const QString refused = QStringLiteral("Failed to create coupon");
@@ -691,7 +691,7 @@ QCoro::Task<> EditCouponBottomSheet::save()
     if (!checkFields())
         co_return;
     const std::function<QCoro::Task<bool>()> send = [id = Json(toStd(m_form.couponId())), data = m_form.updateData()] {
-        return StoreOwnerApiService::updateCoupon(id, data);
+        return CouponsApi::updateCoupon(id, data);
     };
     const QString refused = QStringLiteral("Failed to update");
     co_await runSave(send, QString(), refused);

@@ -4,9 +4,9 @@
 #include "core/format.h"
 #include "core/page_loader.h"
 #include "core/spawn.h"
-#include "core/store_owner_api_service.h"
 #include "core/write_once.h"
 #include "marketing/coupon_sheets.h"
+#include "marketing/marketing_api.h"
 #include "ui/app_theme.h"
 #include "ui/icons.h"
 #include "ui/kit/banner.h"
@@ -47,13 +47,9 @@ bool isCoupon(const Json &record)
 QCoro::Task<Page> couponPage(int page, QString storeId, QString code)
 {
     Json query = code.isEmpty() ? Json::object() : Json::object({{"coupon_code", toStd(code)}});
-    const Json envelope = co_await StoreOwnerApiService::getCoupons(page, std::move(query), storeId);
-    // A page without its list is one the screen cannot read, never "No Coupons Found".
-    std::optional<Page> listed = ApiCall::pageOf(envelope);
-    if (!listed)
-        throw MalformedAnswer("FormatException: the answer holds no list of coupons");
-    Page result{Json::array(), listed->hasNext};
-    for (Json &record : listed->records) {
+    Page listed = co_await CouponsApi::couponsPage(page, std::move(query), storeId);
+    Page result{Json::array(), listed.hasNext};
+    for (Json &record : listed.records) {
         if (isCoupon(record))
             result.records.push_back(std::move(record));
         else

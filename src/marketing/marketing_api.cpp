@@ -1,5 +1,6 @@
 #include "marketing/marketing_api.h"
 #include "core/api_call.h"
+#include <QDateTime>
 
 namespace StoreAnalyticsService {
 
@@ -85,3 +86,27 @@ QCoro::Task<QList<Json>> getPaymentMethodAnalytics(AnalyticsQuery query)
 }
 
 } // namespace StoreAnalyticsService
+
+QCoro::Task<Page> CouponsApi::couponsPage(int page, Json query, QString storeId)
+{
+    Json body = Json::object({{"store_id", toStd(storeId)}, {"query", std::move(query)},
+                              {"order_by", "-expiry_timestamp"}, {"page", page}});
+    const ApiCall::Options options{.prefix = QStringLiteral("Failed to fetch coupons: "), .rules = {.wholeEnvelope = true}};
+    return ApiCall::page(ApiCall::Verb::Post, kPath, std::move(body), options);
+}
+
+QCoro::Task<bool> CouponsApi::createCoupon(Json &coupon)
+{
+    // Stamped in the caller's own map, which reads it afterwards; the request sends a copy.
+    if (coupon.is_object() && !coupon.contains("modified_on_timestamp"))
+        coupon["modified_on_timestamp"] = (QDateTime::currentMSecsSinceEpoch() + 500) / 1000;
+    return ApiCall::call<bool>(ApiCall::Verb::Post, kCreatePath, coupon, QStringLiteral("Failed to create coupon: "),
+                               ApiCall::flagIfOk);
+}
+
+QCoro::Task<bool> CouponsApi::updateCoupon(Json couponId, Json data)
+{
+    Json body = Json::object({{"coupon_id", std::move(couponId)}, {"data", std::move(data)}});
+    return ApiCall::call<bool>(ApiCall::Verb::Put, kPath, std::move(body), QStringLiteral("Failed to update coupon: "),
+                               ApiCall::flagIfOk);
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/json.h"
+#include "core/page_loader.h"
 #include <QList>
 #include <QString>
 #include <optional>
@@ -42,3 +43,17 @@ QCoro::Task<QList<Json>> getOrderMethodAnalytics(AnalyticsQuery query);
 QCoro::Task<QList<Json>> getPaymentMethodAnalytics(AnalyticsQuery query);
 
 } // namespace StoreAnalyticsService
+
+// The store's coupons.
+namespace CouponsApi {
+inline const QString kPath = QStringLiteral("/coupons/");
+inline const QString kCreatePath = QStringLiteral("/add-coupon/");
+
+// One page, newest expiry first; an answer that is no whole envelope, or holds no list of coupons,
+// could not be read (never "no coupons"). Failures are raised under "Failed to fetch coupons: ".
+QCoro::Task<Page> couponsPage(int page, Json query, QString storeId);
+// The body is the caller's map; "modified_on_timestamp" is added to it when it lacks one, before the
+// call returns, so the caller sees the stamp sent. Whether the back-end accepted it.
+QCoro::Task<bool> createCoupon(Json &coupon);
+QCoro::Task<bool> updateCoupon(Json couponId, Json data);
+} // namespace CouponsApi

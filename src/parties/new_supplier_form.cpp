@@ -1,7 +1,6 @@
 #include "parties/new_supplier_form.h"
 #include "core/api_call.h"
 #include "core/spawn.h"
-#include "core/store_owner_api_service.h"
 #include "core/write_once.h"
 #include "purchases/partner_store_form.h"
 
@@ -77,30 +76,28 @@ QCoro::Task<NewSupplierForm::Outcome> NewSupplierForm::submit()
     if (!problems().isEmpty())
         co_return Outcome{Outcome::Kind::Invalid, {}};
     const auto trimmed = [this](Field field) { return text(field).trimmed(); };
-    const QString name = trimmed(Name);
-    const QString state = trimmed(State);
-    const QString area = trimmed(Area);
-    const QString city = trimmed(City);
-    const QString gstIn = m_gst ? trimmed(GstIn) : QString();
-    const QString type = m_registrationType.toLower();
-    const bool gst = m_gst;
-    const qint64 pin = trimmed(Pincode).toLongLong();
-    const QString storeId = m_storeId;
-    const QString email = trimmed(Email);
-    const QString phone = trimmed(Phone);
-    const auto send = [=] {
-        return StoreOwnerApiService::registerStore(area, city, gstIn, state, type, gst, name, pin, state, storeId, name,
-                                                   email, phone);
+    PurchasesApi::Registration fields;
+    fields.storeId = m_storeId;
+    fields.storeName = trimmed(Name);
+    fields.legalName = fields.storeName;
+    fields.city = trimmed(City);
+    fields.area = trimmed(Area);
+    fields.state = trimmed(State);
+    fields.pin = trimmed(Pincode).toLongLong();
+    fields.gstEnabled = m_gst;
+    fields.gstIn = m_gst ? trimmed(GstIn) : QString();
+    fields.gstRegisteredState = fields.state;
+    fields.gstRegistrationType = m_registrationType.toLower();
+    fields.phoneNumber = trimmed(Phone);
+    fields.email = trimmed(Email);
+    const auto send = [fields] {
+        return PurchasesApi::registerSupplier(fields, true, QStringLiteral("Failed to add supplier"));
     };
     // Awaited to the end even when the form is gone: the caller still learns whether it was made.
-    const WriteResult<Json> result = co_await m_write->run<Json>(send);
+    const WriteResult<ApiCall::WriteOutcome> result = co_await m_write->run<ApiCall::WriteOutcome>(send);
     switch (result.end) {
     case WriteEnd::Saved:
-        if (StoreOwnerApiService::writeAccepted(*result.value))
-            co_return Outcome{Outcome::Kind::Added, {}};
-        co_return Outcome{Outcome::Kind::Refused,
-                          ApiCall::refusalText(*result.value, {.words = ApiCall::Words::MessageOnly,
-                                                               .fallback = QStringLiteral("Failed to add supplier")})};
+        co_return Outcome{Outcome::Kind::Added, {}};
     case WriteEnd::MaybeSaved:
         co_return Outcome{Outcome::Kind::MaybeSaved, result.text};
     case WriteEnd::Refused:

@@ -10,7 +10,7 @@ class WriteOnce;
 
 // The new-supplier form without a window: its texts, the GST switch and registration type, what is
 // wrong with them, and the registration of the supplier as a store of its own linked to the chosen
-// store (StoreOwnerApiService::registerStore).
+// store (PurchasesApi::registerSupplier).
 class NewSupplierForm : public QObject
 {
     Q_OBJECT

@@ -38,16 +38,6 @@ double amount(const Json &value)
 
 double amount(const Json &record, const char *key) { return has(record, key) ? amount(record.at(key)) : 0; }
 
-qint64 wholeNumberFromText(const Json &value)
-{
-    if (value.is_null())
-        return 0;
-    const QString written = value.is_string() ? fromStd(value.get<std::string>()) : jsonText(value);
-    bool ok = false;
-    const qint64 number = written.trimmed().toLongLong(&ok);
-    return ok ? number : 0;
-}
-
 QString rupees(double value) { return Format::rupeesGrouped(value); }
 
 QString withSide(double value)

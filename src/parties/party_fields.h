@@ -15,8 +15,6 @@ QString textOr(const Json &record, const char *key, const QString &absent);
 // The value read as a decimal number from its text; 0 when absent or not a number.
 double amount(const Json &value);
 double amount(const Json &record, const char *key);
-// A whole number read from its text ("120" and 120 alike); 0 when it is not one.
-qint64 wholeNumberFromText(const Json &value);
 
 // "₹1,23,456.50", "-₹1,500.00".
 QString rupees(double value);

@@ -2,7 +2,7 @@
 #include "core/api_exception.h"
 #include "core/page_loader.h"
 #include "core/readable_records.h"
-#include "core/store_owner_api_service.h"
+#include "parties/parties_api.h"
 #include "parties/party_fields.h"
 
 const QList<PartyList::SortOption> &PartyList::customerSorts()
@@ -21,40 +21,17 @@ const QList<PartyList::SortOption> &PartyList::customerSorts()
 PartyList::PartyList(Kind kind, QString storeId, QObject *parent)
     : QObject(parent), m_kind(kind), m_storeId(std::move(storeId)),
       m_sortBy(QStringLiteral("name")),
-      m_sortOrder(kind == Kind::Customers ? QStringLiteral("asc") : QStringLiteral("desc")),
-      m_arrived(std::make_shared<Arrived>())
+      m_sortOrder(kind == Kind::Customers ? QStringLiteral("asc") : QStringLiteral("desc"))
 {
     m_loader = new PageLoader(
-        [this, arrived = m_arrived](int page) -> QCoro::Task<Page> {
-            // Read before the request: the list may be gone or asking anew when the answer comes.
+        [this](int page) {
             const bool customers = m_kind == Kind::Customers;
-            const QString store = m_storeId;
-            const QString query = m_pageQuery;
             PartyListOptions options;
             options.sortBy = m_sortBy;
             options.sortOrder = m_sortOrder;
-            const Json envelope = co_await StoreOwnerApiService::getParties(
-                store, customers ? QStringLiteral("customers") : QStringLiteral("suppliers"), page, query, options);
-            // The list lives under "body": an answer without one is not a list of no parties.
-            const Json body = envelope.value("body", Json());
-            if (!body.is_object())
-                throw MalformedAnswer("FormatException: the party list's body is not a JSON object");
-            const ReadableRecords parties = readableRecords(body.value("parties", Json::array()), isParty);
-            Page result;
-            result.records = parties.records;
-            arrived->skipped = parties.skipped;
-            const Json pagination = body.value("pagination", Json::object());
-            result.hasNext = pagination.is_object() && pagination.value("has_next", Json()) == Json(true);
-            const Json count = body.value("count", Json());
-            // The customer list reads both counts from their text; the supplier list takes a whole number.
-            if (customers) {
-                arrived->count = PartyFields::wholeNumberFromText(count);
-                arrived->returned = PartyFields::wholeNumberFromText(body.value("returned", Json()));
-            } else {
-                arrived->count = count.is_number_integer() ? count.get<qint64>() : 0;
-                arrived->returned = qint64(result.records.size());
-            }
-            co_return result;
+            // The customer list writes its count as text; the supplier list as a whole number.
+            return PartiesApi::listPage(m_storeId, customers ? QStringLiteral("customers") : QStringLiteral("suppliers"),
+                                        page, m_pageQuery, options, customers, isParty);
         },
         this);
     connect(m_loader, &PageLoader::firstPageLoaded, this, [this](const Json &records) { take(records, true); });
@@ -112,14 +89,13 @@ bool PartyList::passes(const Json &record, Chip chip)
 
 void PartyList::take(const Json &records, bool firstPage)
 {
-    m_count = m_arrived->count;
-    m_returned = m_arrived->returned;
+    m_count = m_loader->total().value_or(0);
     if (firstPage) {
         m_loaded = Json::array();
         m_shown.clear();
         m_skipped = 0;
     }
-    m_skipped += m_arrived->skipped;
+    m_skipped += m_loader->landed().skipped;
     const int shownBefore = rowCount();
     for (const Json &record : records) {
         m_loaded.push_back(record);

@@ -52,7 +52,6 @@ public:
     const Json &row(int index) const { return m_loaded[size_t(m_shown[size_t(index)])]; }
     int held() const { return int(m_loaded.size()); }   // every loaded record, whatever the chip
     qint64 count() const { return m_count; }             // the back-end's count of matching parties
-    qint64 returned() const { return m_returned; }
     // The sum of every loaded record's balance, whatever the chip.
     double totalOutstanding() const { return m_totalOutstanding; }
     // Entries of the loaded pages that were no party and are not shown.
@@ -67,12 +66,6 @@ Q_SIGNALS:
     void rowsAppended(int first, int count);
 
 private:
-    struct Arrived
-    {
-        qint64 count = 0;
-        qint64 returned = 0;
-        int skipped = 0;
-    };
     void take(const Json &records, bool firstPage);
 
     Kind m_kind;
@@ -83,11 +76,9 @@ private:
     QString m_sortOrder;
     Chip m_chip = Chip::All;
     PageLoader *m_loader = nullptr;
-    std::shared_ptr<Arrived> m_arrived;
     Json m_loaded = Json::array();
     std::vector<int> m_shown;
     qint64 m_count = 0;
-    qint64 m_returned = 0;
     double m_totalOutstanding = 0;
     int m_skipped = 0;
 };

@@ -59,18 +59,12 @@ PartyListOptions PartyReport::options(const QDate &today) const
 QCoro::Task<Json> PartyReport::fetch(QDate today) const
 {
     const QString asked = partyId();
-    const Json envelope = co_await StoreOwnerApiService::getParties(
-        m_storeId, m_side == Side::Customer ? QStringLiteral("customers") : QStringLiteral("suppliers"), 1, asked,
-        options(today));
-    // Absent keys read as an empty answer; keys of another shape are an answer the report cannot read.
-    if (!envelope.is_object())
-        throw MalformedAnswer("party report: the answer is not a map");
-    const Json body = envelope.value("body", Json::object());
-    const Json parties = body.is_object() ? body.value("parties", Json::array()) : Json();
-    if (!parties.is_array())
-        throw MalformedAnswer("party report: no list of parties");
+    const bool customers = m_side == Side::Customer;
+    const Page parties = co_await PartiesApi::listPage(
+        m_storeId, customers ? QStringLiteral("customers") : QStringLiteral("suppliers"), 1, asked, options(today),
+        customers);
     // Only the asked party's record: a search may also match another party's text.
-    for (const Json &party : parties)
+    for (const Json &party : parties.records)
         if (party.is_object() && text(party, "id") == asked)
             co_return party;
     co_return Json();

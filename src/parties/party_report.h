@@ -1,6 +1,6 @@
 #pragma once
 #include "core/json.h"
-#include "core/store_owner_api_service.h"
+#include "parties/parties_api.h"
 #include <QDateTime>
 #include <QList>
 #include <QString>

@@ -19,8 +19,11 @@ const ApiCall::Options kOwnWords{.rules = {.words = ApiCall::Words::MessageOnly}
 // An answer without a list of records is told apart from an empty page: nothing found is shown as such.
 QCoro::Task<ProductPage> askPage(QString path, Json body)
 {
-    const Json answer = co_await ApiCall::readEnvelope(ApiCall::Verb::Post, std::move(path), std::move(body), kOwnWords);
-    co_return ProductPage{ApiCall::pageOf(answer), answer.value("pagination", Json::object())};
+    const ApiCall::PageShape shape{.pages = "/pagination/total_pages"};
+    Page page = co_await ApiCall::page(ApiCall::Verb::Post, std::move(path), std::move(body), kOwnWords, shape);
+    if (!page.listed)
+        co_return ProductPage{};
+    co_return ProductPage{std::move(page)};
 }
 
 } // namespace

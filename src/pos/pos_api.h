@@ -31,7 +31,6 @@ struct ProductPage
 {
     // None when the answer carries no list under "response": the back-end found nothing.
     std::optional<Page> page;
-    Json pagination = Json::object();   // the answer's "pagination" as it came ({} without one), for the log
 };
 
 // The requests themselves, with the bearer token. A refusal raises ApiRefusal.

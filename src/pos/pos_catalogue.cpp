@@ -253,9 +253,9 @@ QCoro::Task<Page> PosCatalogue::askPage(Source source, int page)
         qCInfo(lcPosCatalogue).noquote()
             << QStringLiteral("Loaded %1 products, page: %2, has_next: %3, total_pages: %4")
                    .arg(answer.page->records.size())
-                   .arg(jsonString(answer.pagination, "current_page", QStringLiteral("null")),
-                        flag(answer.page->hasNext),
-                        jsonString(answer.pagination, "total_pages", QStringLiteral("null")));
+                   .arg(page)
+                   .arg(flag(answer.page->hasNext),
+                        answer.page->pages ? QString::number(*answer.page->pages) : QStringLiteral("null"));
     }
     co_return *answer.page;
 }

@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "core/spawn.h"
 #include "core/store_owner_api_service.h"
+#include "purchases/purchases_api.h"
 #include <QLocale>
 #include <QPointer>
 #include <QRegularExpression>
@@ -308,13 +309,12 @@ QCoro::Task<> InvoiceLineReview::runSmartLinking()
         if (name.isEmpty())
             continue;
         try {
-            auto search = StoreOwnerApiService::searchProductCombinationTemplates(name, storeId, 1);
-            const Json answer = co_await std::move(search);
+            auto search = PurchasesApi::searchTemplates(name, storeId, 1);
+            const std::optional<QList<Json>> found = co_await std::move(search);
             if (!self)
                 co_return;
-            const Json list = answer.is_object() ? answer.value("response", Json()) : Json();
-            if (list.is_array() && !list.empty()) {
-                m_suggestions.insert(i, ranked(QList<Json>(list.begin(), list.end()), name));
+            if (found && !found->isEmpty()) {
+                m_suggestions.insert(i, ranked(*found, name));
                 Q_EMIT changed();
             }
         } catch (...) {

@@ -2,10 +2,10 @@
 #include "core/api_exception.h"
 #include "core/format.h"
 #include "core/spawn.h"
-#include "core/store_owner_api_service.h"
 #include "purchases/invoice_road_state.h"
 #include "purchases/payment_review_screens.h"
 #include "purchases/purchase_widgets.h"
+#include "purchases/purchases_api.h"
 #include "ui/app_theme.h"
 #include "ui/cached_network_image.h"
 #include "ui/date_picker_overlay.h"
@@ -637,16 +637,12 @@ QCoro::Task<> ProductSearchSheet::search(QString query, bool initialLoad)
     m_loading = true;
     showResults();
     try {
-        auto call = StoreOwnerApiService::searchProductCombinationTemplates(query, m_storeId, 1);
-        const Json answer = co_await std::move(call);
+        auto call = PurchasesApi::searchTemplates(query, m_storeId, 1);
+        const std::optional<QList<Json>> found = co_await std::move(call);
         if (!ticket.isCurrent() || !self)
             co_return;
-        const Json list = answer.is_object() ? answer.value("response", Json()) : Json();
-        if (list.is_array()) {
-            m_results.clear();
-            for (const Json &record : list)
-                if (record.is_object())
-                    m_results.append(record);
+        if (found) {
+            m_results = *found;
         } else if (!initialLoad) {
             m_results.clear();
         }

@@ -1,6 +1,6 @@
 #include "purchases/purchase_register.h"
 #include "core/api_exception.h"
-#include "core/store_owner_api_service.h"
+#include "purchases/purchases_api.h"
 #include "sales/register_views.h"
 #include "ui/app_theme.h"
 #include "ui/icons.h"
@@ -137,30 +137,23 @@ QVariant PurchaseTableModel::data(const QModelIndex &index, int role) const
 // ---- the register ----
 
 PurchaseRegister::PurchaseRegister(QString storeId, QObject *parent)
-    : QObject(parent), m_storeId(std::move(storeId)), m_arrivedCount(std::make_shared<qint64>(0))
+    : QObject(parent), m_storeId(std::move(storeId))
 {
     m_model = new PurchaseTableModel(this);
     m_loader = new PageLoader(
-        [this, count = m_arrivedCount](int page) -> QCoro::Task<Page> {
-            // Read before the request: the register may be gone by the answer.
-            const Json filters = filtersFor(m_range);
-            const QString store = m_storeId;
+        [this](int page) {
             const qint64 offset = qint64(page - PageLoader::kFirstPage) * kPageSize;
-            const Json response = co_await StoreOwnerApiService::getPurchaseEntries(store, filters, offset);
-            qint64 total = 0;
-            Page result = pageOf(response, offset, &total);
-            *count = total;
-            co_return result;
+            return PurchasesApi::registerPage(m_storeId, filtersFor(m_range), offset);
         },
         this);
     connect(m_loader, &PageLoader::firstPageLoaded, this, [this](const Json &rows) {
         m_model->replaceRecords(rows);
-        m_totalCount = *m_arrivedCount;
+        m_totalCount = m_loader->total().value_or(0);
         Q_EMIT changed();
     });
     connect(m_loader, &PageLoader::pageLoaded, this, [this](const Json &rows) {
         m_model->appendRecords(rows);
-        m_totalCount = *m_arrivedCount;
+        m_totalCount = m_loader->total().value_or(0);
         Q_EMIT changed();
     });
 }
@@ -190,32 +183,6 @@ Json PurchaseRegister::filtersFor(const std::optional<DateRange> &range)
         return Json::object();
     return Json::object({{"start_date", toStd(range->start.toString(QStringLiteral("yyyy-MM-dd")))},
                          {"end_date", toStd(range->end.toString(QStringLiteral("yyyy-MM-dd")))}});
-}
-
-Page PurchaseRegister::pageOf(const Json &response, qint64 offset, qint64 *count)
-{
-    Page page;
-    *count = 0;
-    if (!response.is_object())
-        throw MalformedAnswer("FormatException: the purchase entries are not a map");
-    const auto vouchers = response.find("vouchers");
-    if (vouchers != response.end() && !vouchers->is_null()) {
-        if (!vouchers->is_array())
-            throw MalformedAnswer("FormatException: \"vouchers\" is not a list");
-        page.records = *vouchers;
-    }
-    const auto total = response.find("count");
-    if (total != response.end() && !total->is_null()) {
-        if (!total->is_number_integer())
-            throw MalformedAnswer("FormatException: \"count\" is not a whole number");
-        *count = total->get<qint64>();
-    }
-    const auto returned = response.find("returned");
-    if (returned != response.end() && !returned->is_null() && !returned->is_number_integer())
-        throw MalformedAnswer("FormatException: \"returned\" is not a whole number");
-    // A page that brings nothing ends the paging even when the count promises more.
-    page.hasNext = !page.records.empty() && offset + qint64(page.records.size()) < *count;
-    return page;
 }
 
 QString PurchaseRegister::shortCount(const QString &value)

@@ -74,9 +74,6 @@ public:
 
     // The request's "filters": {} without a range, else its ends as "yyyy-MM-dd".
     static Json filtersFor(const std::optional<DateRange> &range);
-    // One page answer: "vouchers" (absent: none), "count" (absent: 0), "returned" (a number or
-    // absent); anything else raises MalformedAnswer.
-    static Page pageOf(const Json &response, qint64 offset, qint64 *count);
     // 999 -> "999", 1234 -> "1.2k", 12345 -> "12k", 1234567 -> "1.2M", 12345678 -> "12M".
     static QString shortCount(const QString &value);
 
@@ -103,7 +100,6 @@ private:
     QString m_storeId;
     std::optional<DateRange> m_range;
     qint64 m_totalCount = 0;
-    std::shared_ptr<qint64> m_arrivedCount;
     PageLoader *m_loader = nullptr;
     PurchaseTableModel *m_model = nullptr;
 };

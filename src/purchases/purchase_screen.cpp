@@ -1,7 +1,7 @@
 #include "purchases/purchase_screen.h"
 #include "core/api_exception.h"
 #include "core/network_analyzer_service.h"
-#include "core/record_checks.h"
+#include "core/readable_records.h"
 #include "core/write_once.h"
 #include "core/spawn.h"
 #include "dashboard/store_main_drawer.h"
@@ -256,7 +256,7 @@ void PurchaseScreen::updateStats()
         stat.card->setToolTip(stat.wideLabel + QStringLiteral(": ") + values[i]);
         stat.card->setAccessibleName(stat.wideLabel + QStringLiteral(": ") + values[i]);
     }
-    const QString skipped = RecordChecks::skippedText(m_register->model()->skipped());
+    const QString skipped = skippedText(m_register->model()->skipped());
     m_skipped->setText(skipped);
     m_skipped->setVisible(!skipped.isEmpty());
 }

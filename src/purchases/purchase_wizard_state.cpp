@@ -4,6 +4,7 @@
 #include "core/spawn.h"
 #include "core/store_owner_api_service.h"
 #include "core/write_once.h"
+#include "purchases/purchases_api.h"
 #include <QPointer>
 #include <QUuid>
 #include <qcoro/qcorotimer.h>
@@ -251,7 +252,7 @@ QCoro::Task<> PurchaseWizardState::searchSuppliers(QString query)
     Q_EMIT changed();
     QList<Json> found;
     try {
-        found = co_await StoreOwnerApiService::searchStore(query);
+        found = co_await PurchasesApi::searchStores(query);
     } catch (...) {
         // A failed search shows no results and no message.
         found.clear();
@@ -373,17 +374,8 @@ QCoro::Task<> PurchaseWizardState::searchProducts(QString query)
     Q_EMIT changed();
     QList<Json> found;
     try {
-        const Json answer = co_await StoreOwnerApiService::searchProductCombinationTemplates(query, m_storeId, 1);
-        const Json response = answer.is_object() ? answer.value("response", Json()) : Json();
-        Json list;
-        if (response.is_array())
-            list = response;
-        else if (response.is_object() && response.contains("data"))
-            list = response["data"];
-        if (list.is_array())
-            for (const Json &record : list)
-                if (record.is_object())
-                    found.append(record);
+        const std::optional<QList<Json>> answer = co_await PurchasesApi::searchTemplates(query, m_storeId, 1);
+        found = answer.value_or(QList<Json>());
     } catch (...) {
         // A failed search shows no results and no message.
         found.clear();

@@ -5,6 +5,49 @@
 #include "core/spawn.h"
 #include <QNetworkRequest>
 
+QCoro::Task<QList<Json>> PurchasesApi::searchStores(QString query)
+{
+    return ApiCall::postForList(kStoreSearchPath, Json::object({{"query", toStd(query)}}),
+                                QStringLiteral("Failed to search store: "));
+}
+
+QCoro::Task<std::optional<QList<Json>>> PurchasesApi::searchTemplates(QString query, QString storeId, int page)
+{
+    Json body = Json::object({{"query", toStd(query)}, {"store_id", toStd(storeId)}, {"store_access", true},
+                              {"page", page}, {"lat", 0}, {"lng", 0}, {"is_store", false}, {"customer_user_id", ""}});
+    const Json answer = co_await ApiCall::postForMap(kTemplateSearchPath, std::move(body),
+                                                     QStringLiteral("Failed to search products: "), ApiCall::dataIfHttpOk);
+    const Json response = answer.value("response", Json());
+    const Json list = response.is_object() ? response.value("data", Json()) : response;
+    if (!list.is_array())
+        co_return std::nullopt;
+    QList<Json> found;
+    for (const Json &record : list)
+        if (record.is_object())
+            found.append(record);
+    co_return found;
+}
+
+Json PurchasesApi::registerBody(const QString &storeId, const Json &filters, qint64 offset)
+{
+    return Json::object({{"store_id", toStd(storeId)}, {"store_access", true}, {"filters", filters},
+                         {"sort_by", "date"}, {"sort_order", "desc"}, {"limit", kRegisterPageSize},
+                         {"offset", offset}});
+}
+
+QCoro::Task<Page> PurchasesApi::registerPage(QString storeId, Json filters, qint64 offset)
+{
+    Json body = registerBody(storeId, filters, offset);
+    const ApiCall::Options options{.prefix = QStringLiteral("Failed to fetch purchase entries: "),
+                                   .rules = {.wholeEnvelope = true}};
+    const ApiCall::PageShape shape{.records = "/response/vouchers", .total = "/response/count",
+                                   .otherCounts = {"/response/returned"}};
+    Page page = co_await ApiCall::page(ApiCall::Verb::Post, kRegisterPath, std::move(body), options, shape);
+    // A page that brings nothing ends the paging even when the count promises more.
+    page.hasNext = !page.records.empty() && offset + qint64(page.records.size()) < page.total.value_or(0);
+    co_return page;
+}
+
 Json PurchasesApi::entryBody(const EntryFields &fields)
 {
     Json body = Json::object({{"store_id", toStd(fields.storeId)},
@@ -60,13 +103,45 @@ Json PurchasesApi::registrationBody(const Registration &f)
                          {"website_url", toStd(f.websiteUrl)}});
 }
 
+Json PurchasesApi::supplierBody(const Registration &f, bool withContacts)
+{
+    Json body = Json::object({{"store_id", toStd(f.storeId)},
+                         {"store_access", true},
+                         {"store_name", toStd(f.storeName)},
+                         {"legal_name", toStd(f.legalName)},
+                         {"city", toStd(f.city)},
+                         {"area", toStd(f.area)},
+                         {"state", toStd(f.state)},
+                         {"pin", f.pin},
+                         {"is_gst_enabled", f.gstEnabled},
+                         {"gst_in", toStd(f.gstIn)},
+                         {"gst_registered_state", toStd(f.gstRegisteredState)},
+                         {"gst_registration_type", toStd(f.gstRegistrationType)}});
+    if (withContacts) {
+        body["phone_number"] = toStd(f.phoneNumber);
+        body["email"] = toStd(f.email);
+    }
+    return body;
+}
+
+namespace {
+QCoro::Task<ApiCall::WriteOutcome> sendRegistration(Json body, QString fallback)
+{
+    return ApiCall::write(ApiCall::Verb::Post, PurchasesApi::kRegistrationPath, std::move(body),
+                          {.prefix = QStringLiteral("Failed to register store: "),
+                           .rules = {.words = ApiCall::Words::MessageOnly, .fallback = std::move(fallback)}});
+}
+} // namespace
+
 QCoro::Task<ApiCall::WriteOutcome> PurchasesApi::registerStore(Registration fields)
 {
-    Json body = registrationBody(fields);
-    return ApiCall::write(ApiCall::Verb::Post, kRegistrationPath, std::move(body),
-                          {.prefix = QStringLiteral("Failed to register store: "),
-                           .rules = {.words = ApiCall::Words::MessageOnly,
-                                     .fallback = QStringLiteral("Failed to create store")}});
+    return sendRegistration(registrationBody(fields), QStringLiteral("Failed to create store"));
+}
+
+QCoro::Task<ApiCall::WriteOutcome> PurchasesApi::registerSupplier(Registration fields, bool withContacts,
+                                                                  QString fallback)
+{
+    return sendRegistration(supplierBody(fields, withContacts), std::move(fallback));
 }
 
 QString PurchasesApi::pincodeBaseUrl()

@@ -2,6 +2,7 @@
 #include "core/api_call.h"
 #include "core/json.h"
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QUrl>
 #include <optional>
@@ -11,6 +12,26 @@
 namespace PurchasesApi {
 inline const QString kEntryPath = QStringLiteral("/create-purchase-entry/");
 inline const QString kRegistrationPath = QStringLiteral("/store-registration-by-store/");
+
+// The purchase register: a page of 200 entries from `offset`, newest first. Its total is the
+// back-end's "count"; an answer without its "response" map could not be read. Failures are raised
+// under "Failed to fetch purchase entries: ".
+inline const QString kRegisterPath = QStringLiteral("/view-purchase-entry/");
+inline constexpr int kRegisterPageSize = 200;
+Json registerBody(const QString &storeId, const Json &filters, qint64 offset);
+QCoro::Task<Page> registerPage(QString storeId, Json filters, qint64 offset);
+
+// Partner stores whose name or GSTIN holds `query`: the maps under "response" of an accepted answer
+// (none without one). A refusal raises ApiRefusal, a response that is no list of maps MalformedAnswer,
+// every failure under "Failed to search store: ".
+inline const QString kStoreSearchPath = QStringLiteral("/search-store/");
+QCoro::Task<QList<Json>> searchStores(QString query);
+
+// Catalogue templates matching `query` (page `page`): the maps of the answer's list, which some answers
+// put under "response"."data"; none when the answer holds no list. The answer is read whatever its
+// envelope status (a refusal is no list); a failed request raises under "Failed to search products: ".
+inline const QString kTemplateSearchPath = QStringLiteral("/product-combinations-templates/");
+QCoro::Task<std::optional<QList<Json>>> searchTemplates(QString query, QString storeId, int page);
 
 // A purchase entry as the wizard sends it; `items` are the item payloads in line order.
 struct EntryFields
@@ -51,10 +72,14 @@ struct Registration
     QString websiteUrl;
 };
 Json registrationBody(const Registration &fields);
-// Accepted on envelope 200 or 201; the new store is under the answer's "data". A refusal carries
-// the envelope's "message", else "Failed to create store". A failed request raises, its text after
-// "Failed to register store: ".
+// A supplier registered from its form or from an invoice reading: the GSTIN, registered state and type
+// go as given (GST off too), the website stays out, the phone and e-mail only from the form.
+Json supplierBody(const Registration &fields, bool withContacts);
+// Every registration is read one way: accepted on envelope 200 or 201, the new store under the answer's
+// "data" (or "response"). A refusal carries the envelope's "message", else "Failed to create store" (the
+// supplier's own `fallback`). A failed request raises, its text after "Failed to register store: ".
 QCoro::Task<ApiCall::WriteOutcome> registerStore(Registration fields);
+QCoro::Task<ApiCall::WriteOutcome> registerSupplier(Registration fields, bool withContacts, QString fallback);
 
 // The PIN-code service: a build setting that DORMEK_PINCODE_BASE_URL overrides.
 QString pincodeBaseUrl();

@@ -2,8 +2,8 @@
 #include "core/api_exception.h"
 #include "core/log.h"
 #include "core/spawn.h"
-#include "core/store_owner_api_service.h"
 #include "core/write_once.h"
+#include "purchases/purchases_api.h"
 #include <QPointer>
 
 namespace {
@@ -158,7 +158,7 @@ QCoro::Task<> SupplierReview::lookUp()
     Q_EMIT changed();
     std::optional<QString> found;
     try {
-        const QList<Json> stores = co_await StoreOwnerApiService::searchStore(gstin);
+        const QList<Json> stores = co_await PurchasesApi::searchStores(gstin);
         for (const Json &store : stores) {
             if (readingText(store, "gst_in").compare(gstin, Qt::CaseInsensitive) == 0) {
                 found = extractStoreId(store);
@@ -183,12 +183,22 @@ QCoro::Task<SupplierReview::Outcome> SupplierReview::createSupplier()
         co_return Outcome{};
     QPointer<SupplierReview> self(this);
     const Registration r = registrationOf(m_data);
-    const QString storeId = m_storeId;
-    const auto send = [r, storeId] {
-        return StoreOwnerApiService::registerStore(r.area, r.city, r.gstIn, r.state, r.gstRegistrationType, r.gstEnabled,
-                                                   r.legalName, r.pin, r.state, storeId, r.storeName);
+    PurchasesApi::Registration fields;
+    fields.storeId = m_storeId;
+    fields.storeName = r.storeName;
+    fields.legalName = r.legalName;
+    fields.city = r.city;
+    fields.area = r.area;
+    fields.state = r.state;
+    fields.pin = r.pin;
+    fields.gstEnabled = r.gstEnabled;
+    fields.gstIn = r.gstIn;
+    fields.gstRegisteredState = r.state;
+    fields.gstRegistrationType = r.gstRegistrationType;
+    const auto send = [fields] {
+        return PurchasesApi::registerSupplier(fields, false, QStringLiteral("Failed to create supplier"));
     };
-    const WriteResult<Json> result = co_await m_write->run<Json>(send);
+    const WriteResult<ApiCall::WriteOutcome> result = co_await m_write->run<ApiCall::WriteOutcome>(send);
     if (!self)
         co_return Outcome{};
     switch (result.end) {
@@ -204,18 +214,14 @@ QCoro::Task<SupplierReview::Outcome> SupplierReview::createSupplier()
     case WriteEnd::Ignored:
         co_return Outcome{};
     }
-    const Json &answer = *result.value;
-    if (!answer.is_object() || answer.empty() || !StoreOwnerApiService::writeAccepted(answer))
-        co_return Outcome{Outcome::Refused, readingPart(answer, "message").is_null()
-                                                ? QStringLiteral("Failed to create supplier")
-                                                : jsonText(readingPart(answer, "message"))};
+    const ApiCall::WriteOutcome &answer = *result.value;
     std::optional<QString> id;
-    if (readingPart(answer, "response").is_object())
-        id = extractStoreId(readingPart(answer, "response"));
-    if (!id && readingPart(answer, "data").is_object())
-        id = extractStoreId(readingPart(answer, "data"));
+    if (answer.response().is_object())
+        id = extractStoreId(answer.response());
+    if (!id && readingPart(answer.data, "data").is_object())
+        id = extractStoreId(readingPart(answer.data, "data"));
     if (!id)
-        id = extractStoreId(answer);
+        id = extractStoreId(answer.data);
     m_created = true;
     if (id)
         m_storeIdFound = *id;

@@ -1,11 +1,11 @@
 #include "sales/receipts_screen.h"
 #include "core/api_exception.h"
 #include "core/spawn.h"
-#include "core/store_owner_api_service.h"
 #include "dashboard/store_main_drawer.h"
 #include "sales/receipt_details_screen.h"
 #include "sales/receipt_table_model.h"
 #include "sales/register_views.h"
+#include "sales/sales_service.h"
 #include "ui/app_theme.h"
 #include "ui/icons.h"
 #include "ui/kit/banner.h"
@@ -29,20 +29,15 @@
 
 ReceiptsScreen::ReceiptsScreen(QString storeId, QString storeName, std::function<void()> onOpenDrawer, QWidget *parent)
     : Screen(parent), m_storeId(std::move(storeId)), m_storeName(std::move(storeName)),
-      m_onOpenDrawer(std::move(onOpenDrawer)), m_arrivedTotal(std::make_shared<qint64>(0))
+      m_onOpenDrawer(std::move(onOpenDrawer))
 {
     setObjectName(QStringLiteral("ReceiptsScreen"));
     setTitle(QStringLiteral("Receipts"));
 
     m_loader = new PageLoader(
-        [this, total = m_arrivedTotal, store = m_storeId](int page) -> QCoro::Task<Page> {
+        [this, store = m_storeId](int page) {
             // Every page of a list carries the query its first page was asked with.
-            const QString query = m_query;
-            const Json envelope = co_await StoreOwnerApiService::getReceipts(store, page, query);
-            qint64 items = 0;
-            Page result = pageOf(envelope, &items);
-            *total = items;
-            co_return result;
+            return SalesService::receiptsPage(store, page, m_query);
         },
         this);
     m_model = new ReceiptTableModel(this);
@@ -131,29 +126,6 @@ ReceiptsScreen::ReceiptsScreen(QString storeId, QString storeName, std::function
 
 ReceiptsScreen::~ReceiptsScreen() = default;
 
-Page ReceiptsScreen::pageOf(const Json &envelope, qint64 *totalItems)
-{
-    Page page;
-    *totalItems = 0;
-    if (!envelope.is_object())
-        return page;
-    const auto response = envelope.find("response");
-    if (response != envelope.end() && !response->is_null()) {
-        if (!response->is_array())
-            throw MalformedAnswer("FormatException: the receipts' \"response\" is not a list");
-        page.records = *response;
-    }
-    const auto pagination = envelope.find("pagination");
-    if (pagination != envelope.end() && !pagination->is_null()) {
-        if (!pagination->is_object())
-            throw MalformedAnswer("FormatException: the receipts' \"pagination\" is not a map");
-        page.hasNext = pagination->value("has_next", Json()) == Json(true);
-        const Json total = pagination->value("total_items", Json());
-        *totalItems = total.is_number() ? total.get<qint64>() : 0;
-    }
-    return page;
-}
-
 QString ReceiptsScreen::compactCount(qint64 count)
 {
     const std::pair<double, const char *> units[] = {{1e3, "K"}, {1e6, "M"}, {1e9, "B"}};
@@ -180,7 +152,7 @@ QString ReceiptsScreen::badgeText() const { return compactCount(m_totalItems) + 
 
 void ReceiptsScreen::takeTotal()
 {
-    m_totalItems = *m_arrivedTotal;
+    m_totalItems = m_loader->total().value_or(0);
     static_cast<QLabel *>(m_badge)->setText(badgeText());
     setEmpty(m_model->rowCount() == 0);
 }

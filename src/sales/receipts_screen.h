@@ -34,10 +34,6 @@ public:
     QString badgeText() const;
     void setOpenDelay(std::chrono::milliseconds delay) { m_openDelay = delay; }
 
-    // The back-end's page of an accepted answer: "response" (absent: none) and "has_next" under
-    // "pagination" (only the boolean true); a response that is no list or a pagination that is no
-    // map raises MalformedAnswer.
-    static Page pageOf(const Json &envelope, qint64 *totalItems);
     // 950 -> "950", 1500 -> "1.5K", 999950 -> "1M".
     static QString compactCount(qint64 count);
 
@@ -64,7 +60,6 @@ private:
     std::function<void()> m_onOpenDrawer;
     QString m_query;   // the text sent with every page of the list shown
     qint64 m_totalItems = 0;
-    std::shared_ptr<qint64> m_arrivedTotal;
     std::chrono::milliseconds m_openDelay = kOpenDelay;
     PageLoader *m_loader = nullptr;
     ReceiptTableModel *m_model = nullptr;

@@ -164,25 +164,24 @@ void SalesFilterPanel::arrange(bool oneRow)
 }
 
 SalesScreen::SalesScreen(QString storeId, QWidget *parent)
-    : Screen(parent), m_storeId(std::move(storeId)),
-      m_arrived(std::make_shared<std::optional<Sales::SalesResponse>>())
+    : Screen(parent), m_storeId(std::move(storeId))
 {
     setObjectName(QStringLiteral("SalesScreen"));
     setTitle(QStringLiteral("Sales"));
 
     m_loader = new PageLoader(
-        [this, arrived = m_arrived, store = m_storeId](int page) -> QCoro::Task<Page> {
+        [this, store = m_storeId](int page) -> QCoro::Task<Page> {
             // The offset is the number of sales held when the page is asked.
             const int offset = page == PageLoader::kFirstPage ? 0 : m_register.held();
             Sales::SalesResponse response = co_await SalesService::fetchSales(store, offset);
-            const qint64 count = response.count;
             const qint64 brought = qint64(response.vouchers.size());
             Page result;
-            // The loader counts the page's sales; the typed page waits in the slot for takeArrived.
+            // The loader counts the page's sales; the typed sales travel with it for takeArrived.
             for (const Sales::Voucher &sale : response.vouchers)
                 result.records.push_back(toStd(sale.voucherNumber));
-            result.hasNext = brought > 0 && offset + brought < count;
-            *arrived = std::move(response);
+            result.hasNext = brought > 0 && offset + brought < response.count;
+            result.total = response.count;
+            result.typed = std::move(response.vouchers);
             co_return result;
         },
         this);
@@ -348,10 +347,8 @@ QString SalesScreen::errorTextFor(std::exception_ptr error) const { return excep
 
 void SalesScreen::takeArrived(bool firstPage)
 {
-    if (!m_arrived->has_value())
-        return;
-    Sales::SalesResponse page = std::move(**m_arrived);
-    m_arrived->reset();
+    const Page &landed = m_loader->landed();
+    Sales::SalesResponse page{landed.total.value_or(0), landed.typedRecords<Sales::Voucher>()};
     // A search typed while the page was on its way applies to it too.
     m_register.setQuery(m_searchField->text());
     if (firstPage)

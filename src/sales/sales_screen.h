@@ -80,7 +80,6 @@ private:
     QString m_storeId;
     SalesRegister m_register;
     // The typed page the last answer brought, taken when the loader hands its page on.
-    std::shared_ptr<std::optional<Sales::SalesResponse>> m_arrived;
     SalesTableModel *m_model = nullptr;
     PageLoader *m_loader = nullptr;
     RegisterViews *m_views = nullptr;

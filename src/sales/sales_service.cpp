@@ -26,3 +26,19 @@ QCoro::Task<Sales::SalesResponse> SalesService::fetchSales(QString storeId, int 
         ApiCall::raiseWithPrefix(QStringLiteral("Error fetching sales data: "));
     }
 }
+
+Json SalesService::receiptsBody(const QString &storeId, int page, const QString &search)
+{
+    Json body = Json::object({{"store_id", toStd(storeId)}, {"store_access", true}, {"page", page}});
+    if (!search.isEmpty())
+        body["search"] = toStd(search);
+    return body;
+}
+
+QCoro::Task<Page> SalesService::receiptsPage(QString storeId, int page, QString search)
+{
+    Json body = receiptsBody(storeId, page, search);
+    const ApiCall::Options options{.prefix = QStringLiteral("Failed to fetch receipts: ")};
+    const ApiCall::PageShape shape{.total = "/pagination/total_items"};
+    return ApiCall::page(ApiCall::Verb::Post, kReceiptsPath, std::move(body), options, shape);
+}

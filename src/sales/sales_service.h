@@ -1,5 +1,6 @@
 #pragma once
 #include "core/json.h"
+#include "core/page_loader.h"
 #include "sales/sales_records.h"
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -15,4 +16,10 @@ public:
     static Json salesBody(const QString &storeId, int offset);
     // offset: the number of sales the caller already holds.
     static QCoro::Task<Sales::SalesResponse> fetchSales(QString storeId, int offset);
+
+    // One page of the store's receipts, with "pagination"."total_items" as its total; failures are
+    // raised under "Failed to fetch receipts: ".
+    static inline const QString kReceiptsPath = QStringLiteral("/list-receipts/");
+    static Json receiptsBody(const QString &storeId, int page, const QString &search);
+    static QCoro::Task<Page> receiptsPage(QString storeId, int page, QString search);
 };

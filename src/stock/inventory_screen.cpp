@@ -1,5 +1,5 @@
 #include "stock/inventory_screen.h"
-#include "core/record_checks.h"
+#include "core/readable_records.h"
 #include "core/spawn.h"
 #include "core/store_owner_api_service.h"
 #include "core/write_once.h"
@@ -173,16 +173,16 @@ QCoro::Task<Json> InventoryScreen::fetch()
         std::rethrow_exception(failure);
     // A godown or a rack without an id or a name is no place to show: it is left out and counted.
     const auto place = [](const Json &record) {
-        return RecordChecks::hasId(record) && RecordChecks::hasName(record);
+        return hasRecordId(record) && hasRecordName(record);
     };
     Json all = Json::array();
     for (Json &godown : godowns)
         all.push_back(std::move(godown));
-    RecordChecks::Kept keptGodowns = RecordChecks::keep(all, place);
+    ReadableRecords keptGodowns = keptRecords(all, place);
     all = Json::array();
     for (Json &rack : racks)
         all.push_back(std::move(rack));
-    RecordChecks::Kept keptRacks = RecordChecks::keep(all, place);
+    ReadableRecords keptRacks = keptRecords(all, place);
     co_return Json::object({{"godowns", std::move(keptGodowns.records)},
                             {"racks", std::move(keptRacks.records)},
                             {"skipped", keptGodowns.skipped + keptRacks.skipped}});
@@ -196,7 +196,7 @@ void InventoryScreen::apply(Json data)
         m_godowns.append(godown);
     for (const Json &rack : data["racks"])
         m_racks.append(rack);
-    const QString skipped = RecordChecks::skippedText(int(jsonInt(data, "skipped")));
+    const QString skipped = skippedText(int(jsonInt(data, "skipped")));
     m_skipped->setText(skipped);
     m_skipped->setVisible(!skipped.isEmpty());
     setData(std::move(data));

@@ -9,16 +9,11 @@ ApiCall::Options saveOptions(const QString &words)
 QCoro::Task<StockApi::BatchPage> batchPage(QString path, Json body, QString prefix)
 {
     const ApiCall::Options options{.prefix = prefix};   // kept out of the co_await (GCC 12)
-    const Json envelope = co_await ApiCall::readEnvelope(ApiCall::Verb::Post, path, std::move(body), options);
-    const Json *records = envelope.contains("response") ? &envelope["response"] : nullptr;
-    if (!records || !records->is_array())
+    const ApiCall::PageShape shape{.total = "/pagination/total_count"};
+    const Page page = co_await ApiCall::page(ApiCall::Verb::Post, path, std::move(body), options, shape);
+    if (!page.listed)
         throw GeneralException(prefix + QStringLiteral("no list of records"), FailureKind::Malformed);
-    StockApi::BatchPage page;
-    page.records = *records;
-    const auto pagination = envelope.find("pagination");
-    if (pagination != envelope.end() && pagination->is_object())
-        page.totalCount = jsonInt(*pagination, "total_count", 0);
-    co_return page;
+    co_return StockApi::BatchPage{page.records, page.total};
 }
 } // namespace
 

@@ -50,8 +50,8 @@ Json batchesBody(const QString &storeId, const QString &rackId, const QString &g
 // The search names no rack, no godown and no page size; the query is trimmed here.
 Json batchSearchBody(const QString &storeId, const QString &query, int page);
 
-// One page of batches: the records as sent, and "pagination"."total_count" when the answer has
-// "pagination" as a map (0 when the key is missing); none without it.
+// One page of batches: the records as sent, and the back-end's count of them all
+// ("pagination"."total_count"); none when the answer does not say.
 struct BatchPage
 {
     Json records = Json::array();

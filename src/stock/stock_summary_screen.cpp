@@ -1,7 +1,7 @@
 #include "stock/stock_summary_screen.h"
 #include "core/api_call.h"
 #include "core/format.h"
-#include "core/record_checks.h"
+#include "core/readable_records.h"
 #include "core/spawn.h"
 #include "core/write_once.h"
 #include "stock/stock_api.h"
@@ -217,8 +217,8 @@ QCoro::Task<Json> StockSummaryScreen::fetch()
     if (!items.is_null() && !items.is_array())
         throw MalformedAnswer("FormatException: the summary's items are not a list");
     // An item without a product name is no item: it is left out and counted.
-    RecordChecks::Kept kept = RecordChecks::keep(
-        items, [](const Json &item) { return RecordChecks::hasName(item, "product_name"); });
+    ReadableRecords kept = keptRecords(
+        items, [](const Json &item) { return hasRecordName(item, "product_name"); });
     response["items"] = std::move(kept.records);
     response["skipped_items"] = kept.skipped;
     co_return response;
@@ -253,7 +253,7 @@ void StockSummaryScreen::apply(Json data)
     m_closing->setText(Format::kRupeeSign + closing);
 
     m_items->replaceRecords(valueOf(response, "items").is_array() ? valueOf(response, "items") : Json::array());
-    const QString skipped = RecordChecks::skippedText(int(jsonInt(response, "skipped_items")));
+    const QString skipped = skippedText(int(jsonInt(response, "skipped_items")));
     m_skipped->setText(skipped);
     m_skipped->setVisible(!skipped.isEmpty());
     setData(std::move(data));

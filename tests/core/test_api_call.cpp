@@ -631,6 +631,156 @@ private Q_SLOTS:
         QVERIFY2(result.ok(), qPrintable(result.errorText()));
         QCOMPARE(*result.value, flag);
     }
+
+    // Pages of every shape through the one reader: where the records lie, the total or count,
+    // whether more follow, and an answer that cannot be read as such (never an empty page or 0).
+    void pageShapes_data()
+    {
+        QTest::addColumn<QByteArray>("envelope");
+        QTest::addColumn<QString>("records");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("hasNext");
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<QString>("page");
+
+        const QString house = QStringLiteral("/response");
+        QTest::newRow("house shape, no total")
+            << QByteArray(R"({"status":200,"response":[{"id":1}],"pagination":{"has_next":true}})") << house
+            << QString() << QString() << false << R"([{"id":1}] more total:none)";
+        QTest::newRow("total under pagination")
+            << QByteArray(R"({"status":200,"response":[{"id":1}],"pagination":{"has_next":false,"total_items":130}})")
+            << house << "/pagination/total_items" << QString() << false << R"([{"id":1}] last total:130)";
+        QTest::newRow("total absent is none, never 0")
+            << QByteArray(R"({"status":200,"response":[]})") << house << "/pagination/total_count" << QString()
+            << false << "[] last total:none";
+        QTest::newRow("total null is none") << QByteArray(R"({"status":200,"response":[],"pagination":{"total_count":null}})")
+                                            << house << "/pagination/total_count" << QString() << false
+                                            << "[] last total:none";
+        QTest::newRow("records under body with count")
+            << QByteArray(R"({"status":200,"body":{"vouchers":[{"id":"v1"},{"id":"v2"}],"count":7,"returned":2}})")
+            << "/body/vouchers" << "/body/count" << QString() << false << R"([{"id":"v1"},{"id":"v2"}] last total:7)";
+        QTest::newRow("has_next where the shape says")
+            << QByteArray(R"({"status":200,"body":{"parties":[{"id":1}],"pagination":{"has_next":true},"count":12}})")
+            << "/body/parties" << "/body/count" << "/body/pagination/has_next" << false
+            << R"([{"id":1}] more total:12)";
+        QTest::newRow("has_next as text is no further page")
+            << QByteArray(R"({"status":200,"body":{"parties":[],"pagination":{"has_next":"true"}}})") << "/body/parties"
+            << QString() << "/body/pagination/has_next" << false << "[] last total:none";
+        QTest::newRow("records directly under body")
+            << QByteArray(R"({"status":200,"body":[{"id":3}],"count":1})") << "/body" << "/count" << QString() << false
+            << R"([{"id":3}] last total:1)";
+        QTest::newRow("count as text where the back-end writes text")
+            << QByteArray(R"({"status":200,"response":[],"count":" 75"})") << house << "/count" << "text" << false
+            << "[] last total:75";
+        QTest::newRow("count as text where a number is written")
+            << QByteArray(R"({"status":200,"response":[],"count":"75"})") << house << "/count" << QString() << false
+            << "malformed: FormatException: the answer's total is not a whole number";
+        QTest::newRow("count as words") << QByteArray(R"({"status":200,"response":[],"count":"many"})") << house
+                                        << "/count" << "text" << false
+                                        << "malformed: FormatException: the answer's total is not a whole number";
+        QTest::newRow("count negative") << QByteArray(R"({"status":200,"response":[],"count":-1})") << house << "/count"
+                                        << QString() << false
+                                        << "malformed: FormatException: the answer's total is not a whole number";
+        QTest::newRow("count a map") << QByteArray(R"({"status":200,"response":[],"count":{"n":1}})") << house
+                                     << "/count" << QString() << false
+                                     << "malformed: FormatException: the answer's total is not a whole number";
+        QTest::newRow("count fractional") << QByteArray(R"({"status":200,"response":[],"count":2.5})") << house
+                                          << "/count" << QString() << false
+                                          << "malformed: FormatException: the answer's total is not a whole number";
+        QTest::newRow("records no list") << QByteArray(R"({"status":200,"body":{"vouchers":{"id":1}}})")
+                                         << "/body/vouchers" << QString() << QString() << false
+                                         << "malformed: FormatException: the answer's vouchers is not a list";
+        QTest::newRow("body no map: no records") << QByteArray(R"({"status":200,"body":"none"})") << "/body/vouchers"
+                                                 << QString() << QString() << false << "[] last total:none unlisted";
+        QTest::newRow("list absent from a whole envelope's body: none")
+            << QByteArray(R"({"status":200,"body":{"count":0}})") << "/body/vouchers" << "/body/count" << QString()
+            << true << "[] last total:0 unlisted";
+        QTest::newRow("body absent from a whole envelope")
+            << QByteArray(R"({"status":200,"count":0})") << "/body/vouchers" << QString() << QString() << true
+            << "malformed: FormatException: the answer has no body";
+        QTest::newRow("body no map in a whole envelope")
+            << QByteArray(R"({"status":200,"body":[1]})") << "/body/vouchers" << QString() << QString() << true
+            << "malformed: FormatException: the answer's body is not a JSON object";
+        QTest::newRow("pagination no map") << QByteArray(R"({"status":200,"response":[],"pagination":"next"})")
+                                           << house << QString() << QString() << false
+                                           << "malformed: FormatException: the answer's pagination is not a JSON object";
+    }
+
+    void pageShapes()
+    {
+        QFETCH(QByteArray, envelope);
+        QFETCH(QString, records);
+        QFETCH(QString, total);
+        QFETCH(QString, hasNext);
+        QFETCH(bool, whole);
+        QFETCH(QString, page);
+        const Json answer = parseJson(envelope).value();
+        // "text" in the has_next column: the default place, the total written as text.
+        const bool asText = hasNext == QStringLiteral("text");
+        const ApiCall::PageShape shape{.records = records.toStdString(), .total = total.toStdString(),
+                                       .totalAsText = asText, .hasNext = asText ? std::string() : hasNext.toStdString()};
+        QString read;
+        try {
+            const Page got = ApiCall::readPage(answer, shape, {.wholeEnvelope = whole});
+            read = text(got.records) + (got.hasNext ? QStringLiteral(" more") : QStringLiteral(" last")) +
+                   QStringLiteral(" total:") + (got.total ? QString::number(*got.total) : QStringLiteral("none")) +
+                   (got.listed ? QString() : QStringLiteral(" unlisted"));
+        } catch (...) {
+            read = kindName(failureKind(std::current_exception())) + QStringLiteral(": ") +
+                   exceptionText(std::current_exception());
+        }
+        QCOMPARE(read, page);
+    }
+
+    // Typed records: a reader per record; an entry it refuses is skipped and counted, the rest keep
+    // their order; a page of which none could be read is an answer that could not be read.
+    void typedPage_data()
+    {
+        QTest::addColumn<QByteArray>("response");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<int>("skipped");
+        QTest::addColumn<bool>("malformed");
+
+        QTest::newRow("all read") << QByteArray(R"([{"name":"a"},{"name":"b"}])") << QStringList{"a", "b"} << 0 << false;
+        QTest::newRow("a bad record skipped")
+            << QByteArray(R"([{"name":"a"},{"name":7},"junk",{"name":"c"}])") << QStringList{"a", "c"} << 2 << false;
+        QTest::newRow("empty page") << QByteArray("[]") << QStringList{} << 0 << false;
+        QTest::newRow("none readable") << QByteArray(R"([{"name":1},null])") << QStringList{} << 0 << true;
+    }
+
+    void typedPage()
+    {
+        QFETCH(QByteArray, response);
+        QFETCH(QStringList, names);
+        QFETCH(int, skipped);
+        QFETCH(bool, malformed);
+        backend.on("POST", "/things/", FakeResponse::json(200, Json{{"status", 200},
+                                                                    {"response", parseJson(response).value()},
+                                                                    {"pagination", Json{{"total_count", 40}}}}));
+        const ApiCall::RecordReader<QString> reader = [](const Json &record) -> std::optional<QString> {
+            if (!record.is_object() || !record.value("name", Json()).is_string())
+                return std::nullopt;
+            return jsonString(record, "name");
+        };
+        const ApiCall::PageShape shape{.total = "/pagination/total_count"};
+        const Outcome<Page> got = awaitTask(ApiCall::page<QString>(ApiCall::Verb::Post, QStringLiteral("/things/"),
+                                                                   Json::object(), {.prefix = QStringLiteral("Failed: ")},
+                                                                   shape, reader));
+        QVERIFY(got.finished);
+        if (malformed) {
+            QCOMPARE(failureKind(got.error), FailureKind::Malformed);
+            QVERIFY(got.errorText().contains(QStringLiteral("Failed: ")));
+            return;
+        }
+        QVERIFY2(got.ok(), qPrintable(got.errorText()));
+        const std::vector<QString> &typed = got.value->typedRecords<QString>();
+        QCOMPARE(QStringList(typed.begin(), typed.end()), names);
+        QCOMPARE(int(got.value->records.size()), int(names.size()));
+        QCOMPARE(got.value->skipped, skipped);
+        QVERIFY(got.value->total == std::optional<qint64>(40));
+        // Read as another type, the page holds none.
+        QVERIFY(got.value->typedRecords<int>().empty());
+    }
 };
 
 DORMEK_TEST_GUILESS_MAIN(TestApiCall)

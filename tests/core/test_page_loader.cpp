@@ -325,6 +325,53 @@ private Q_SLOTS:
         QCOMPARE(seen.shown, 8);
     }
 
+    // The total and the typed records travel with the page: a handler reads them from landed();
+    // a failed refresh leaves the shown list's total.
+    void totalAndTypedRecordsTravelWithThePage()
+    {
+        PageLoader loader(holding());
+        QList<std::optional<qint64>> totals;
+        QStringList typed;
+        const auto take = [&](const Json &) {
+            totals << loader.landed().total;
+            for (const QString &name : loader.landed().typedRecords<QString>())
+                typed << name;
+        };
+        QObject::connect(&loader, &PageLoader::firstPageLoaded, &loader, take);
+        QObject::connect(&loader, &PageLoader::pageLoaded, &loader, take);
+        const auto pageOf = [](int page, std::optional<qint64> total) {
+            Page answer{recordsOf(page, 1), true};
+            answer.total = total;
+            answer.typed = std::vector<QString>{QStringLiteral("t%1").arg(page)};
+            return answer;
+        };
+
+        spawn(loader.reload());
+        answer(0, pageOf(1, 30));
+        QTRY_COMPARE(totals.size(), 1);
+        QVERIFY(loader.total() == std::optional<qint64>(30));
+        spawn(loader.loadMore());
+        answer(1, pageOf(2, std::nullopt));
+        QTRY_COMPARE(totals.size(), 2);
+        QVERIFY(totals == (QList<std::optional<qint64>>{30, std::nullopt}));
+        QCOMPARE(typed, (QStringList{"t1", "t2"}));
+        QVERIFY(!loader.total());
+
+        bool threw = false;
+        auto refresh = [&]() -> QCoro::Task<> {
+            try {
+                co_await loader.reload();
+            } catch (...) {
+                threw = true;
+            }
+        };
+        spawn(refresh());
+        fail(2, QStringLiteral("down"));
+        QTRY_VERIFY(threw);
+        QCOMPARE(totals.size(), 2);
+        QVERIFY(loader.landed().typedRecords<QString>() == std::vector<QString>{QStringLiteral("t2")});
+    }
+
     void anAskOutlivingTheLoaderEndsQuietly()
     {
         auto *loader = new PageLoader(holding());

@@ -115,7 +115,6 @@ private Q_SLOTS:
     void everyCall();
     void oddAnswers_data();
     void oddAnswers();
-    void createCouponStampsModificationTime();
     void bankDetailsLogShowsNoAccountData();
     void writeAccepted_data();
     void writeAccepted();
@@ -165,36 +164,11 @@ void TestStoreOwnerApi::everyCall_data()
     QTest::addColumn<QString>("failurePrefix");   // empty: the call never raises
     QTest::addColumn<QByteArray>("onFailure");    // its result then, under HTTP 500
 
-    // Catalogue and product templates.
-    row("searchProductCombinationTemplates", [] { return asJson(S::searchProductCombinationTemplates("milk", "12")); },
-        "POST", "/product-combinations-templates/",
-        R"({"query":"milk","store_id":"12","store_access":true,"page":1,"lat":0,"lng":0,"is_store":false,"customer_user_id":""})",
-        kList, kEnvelopeAlways, "Failed to search products: ");
-    row("searchProductCombinationTemplates page 3",
-        [] { return asJson(S::searchProductCombinationTemplates("milk", "12", 3)); }, "POST",
-        "/product-combinations-templates/",
-        R"({"query":"milk","store_id":"12","store_access":true,"page":3,"lat":0,"lng":0,"is_store":false,"customer_user_id":""})",
-        kList, kEnvelopeAlways, "Failed to search products: ");
-    row("createProductFromTemplate", [] { return asJson(S::createProductFromTemplate(55, "12")); }, "POST",
-        "/create-from-template/",
-        R"({"store_id":"12","store_access":true,"product_combination_template_id":55,"is_inventory_management_required":false})",
-        kMap, kEnvelopeAlways, "Failed to create product from template: ");
-    row("createProductTemplateFromAi", [] { return asJson(S::createProductTemplateFromAi("Red tea 250 g", "12")); },
-        "POST", "/create-product-template-from-ai/",
-        R"({"product_string":"Red tea 250 g","store_access":true,"store_id":"12"})", kMap, kMapIfWritten,
-        "Failed to generate product from AI: ");
-    row("updateProductTemplate",
-        [] { return asJson(S::updateProductTemplate(J(R"([{"key":"mrp","value":40.0}])"), "t9", "12")); }, "PUT",
-        "/update-product-template/",
-        R"({"product_template_id":"t9","store_access":true,"store_id":"12","editables":[{"key":"mrp","value":40.0}]})",
-        kMap, kMapIfWritten, "Failed to update product template: ");
+    // Catalogue.
     row("searchProductCombinations", [] { return asJson(S::searchProductCombinations("sug", "12")); }, "POST",
         "/search-product-combinations/",
         R"({"query":"sug","store_access":true,"store_id":"12","page":1,"page_size":10})", kList, kEnvelopeAlways,
         "Failed to search combinations: ");
-    row("getProductReviews", [] { return asJson(S::getProductReviews(2, "p5", "12")); }, "POST", "/product-reviews/",
-        R"({"page":2,"query":{"product_id":"p5"},"store_access":true,"store_id":"12"})", kList, kEnvelopeIfOk,
-        "Failed to fetch product reviews: ");
     row("getUnits", [] { return asJson(S::getUnits("12")); }, "POST", "/units/",
         R"({"store_id":"12","store_access":true,"create":false,"limit":100})", kList, kListIfOk,
         "Failed to fetch units: ");
@@ -236,94 +210,14 @@ void TestStoreOwnerApi::everyCall_data()
     row("getGodowns", [] { return asJson(S::getGodowns("12")); }, "POST", "/godowns/",
         R"({"store_id":"12","store_access":true,"create":false,"order_by":"name","limit":50})", kList, kListRequired,
         "Failed to fetch godowns: ");
-    row("createGodown", [] { return asJson(S::createGodown("Main road", "Back room", true, false, "Store A", "12")); },
-        "POST", "/godowns/",
-        R"({"store_id":"12","store_access":true,"create":true,"name":"Store A","description":"Back room","address":"Main road","is_active":true,"is_primary":false})",
-        kMap, kEnvelopeAlways, "Failed to create godown: ");
-    row("updateGodown",
-        [] { return asJson(S::updateGodown("Main road", "Back room", 6, false, true, "Store A", "12")); }, "PUT",
-        "/godowns/",
-        R"({"store_id":"12","store_access":true,"godown_id":6,"name":"Store A","description":"Back room","address":"Main road","is_active":false,"is_primary":true})",
-        kMap, kEnvelopeAlways, "Failed to update godown: ");
     row("getRacks", [] { return asJson(S::getRacks("12")); }, "POST", "/racks/",
         R"({"store_id":"12","store_access":true,"create":false,"order_by":"name","limit":1000})", kList, kListRequired,
         "Failed to fetch racks: ");
     row("getRacksByGodown", [] { return asJson(S::getRacksByGodown(6, "12")); }, "POST", "/racks/",
         R"({"store_id":"12","store_access":true,"create":false,"query":{"godown":6,"is_active":true}})", kList,
         kListIfOk, "Failed to fetch racks: ");
-    row("createRack", [] { return asJson(S::createRack("Top shelf", 6, true, 3, "R1", "12")); }, "POST", "/racks/",
-        R"({"store_id":"12","store_access":true,"create":true,"godown":6,"name":"R1","level":3,"description":"Top shelf","is_active":true})",
-        kMap, kEnvelopeAlways, "Failed to create rack: ");
-    row("getProductInventory", [] { return asJson(S::getProductInventory("12", "r1", "g1", 2)); }, "POST",
-        "/product-inventory/",
-        R"({"store_id":"12","store_access":true,"query":{"rack_id":"r1","godown_id":"g1"},"filters":{},"order_by":"-purchase_timestamp","page":2,"limit":25})",
-        kList, kEnvelopeAlways, "Failed to fetch product inventory: ");
-    row("searchProductInventory", [] { return asJson(S::searchProductInventory("12", "rice", 1)); }, "POST",
-        "/product-inventory-search/", R"({"store_id":"12","store_access":true,"query":"rice","page":1})", kList,
-        kEnvelopeAlways, "Failed to search product inventory: ");
 
-    // Purchases.
-    row("createPurchaseEntry",
-        [] {
-            return asJson(S::createPurchaseEntry("2024-05-01", J(R"([{"product_id":1,"quantity":2.0}])"), "PAID", "s9",
-                                                 "12", "INV-7", 150.0, Json(3)));
-        },
-        "POST", "/create-purchase-entry/",
-        R"({"store_id":"12","store_access":true,"purchased_from_store_id":"s9","supplier_invoice_id":"INV-7","date":"2024-05-01","items":[{"product_id":1,"quantity":2.0}],"auto_post":true,"payment_status":"PAID","amount_paid":150.0,"status":"PENDING","payment_method_store_bank_id":3})",
-        kMap, kEnvelopeAlways, "Failed to create purchase entry: ");
-    row("createPurchaseEntry in paise",
-        [] {
-            return asJson(S::createPurchaseEntry("2024-05-01", Json::array(), "PAID", "s9", "12", "INV-9",
-                                                 10 * 420 + 20 * 135.5 + 12 * 100.22, Json("")));
-        },
-        "POST", "/create-purchase-entry/",
-        R"({"store_id":"12","store_access":true,"purchased_from_store_id":"s9","supplier_invoice_id":"INV-9","date":"2024-05-01","items":[],"auto_post":true,"payment_status":"PAID","amount_paid":8112.64,"status":"PENDING"})",
-        kMap, kEnvelopeAlways, "Failed to create purchase entry: ");
-    row("createPurchaseEntry with empty bank id",
-        [] {
-            return asJson(S::createPurchaseEntry("2024-05-01", Json::array(), "UNPAID", "s9", "12", "INV-8", 0.0,
-                                                 Json("")));
-        },
-        "POST", "/create-purchase-entry/",
-        R"({"store_id":"12","store_access":true,"purchased_from_store_id":"s9","supplier_invoice_id":"INV-8","date":"2024-05-01","items":[],"auto_post":true,"payment_status":"UNPAID","amount_paid":0.0,"status":"PENDING"})",
-        kMap, kEnvelopeAlways, "Failed to create purchase entry: ");
-    row("getPurchaseEntries", [] { return asJson(S::getPurchaseEntries("12", J(R"({"status":"PENDING"})"), 200)); },
-        "POST", "/view-purchase-entry/",
-        R"({"store_id":"12","store_access":true,"filters":{"status":"PENDING"},"sort_by":"date","sort_order":"desc","limit":200,"offset":200})",
-        kMap, kMapRequired, "Failed to fetch purchase entries: ");
-
-    // Parties and partner stores.
-    row("getParties with empty search", [] { return asJson(S::getParties("12", "suppliers", 1, QString())); }, "POST",
-        "/party-list/",
-        R"({"store_id":"12","store_access":true,"page":1,"page_size":25,"sort_by":"name","sort_order":"desc","filter":"suppliers"})",
-        kMap, kEnvelopeIfOk, "Failed to fetch parties: ");
-    row("getParties with both reports",
-        [] {
-            PartyListOptions options;
-            options.asOfDate = QStringLiteral("2024-03-31");
-            options.includeAgingReport = true;
-            options.includeLedgerReport = true;
-            options.pageSize = 10;
-            options.sortBy = QStringLiteral("total_outstanding");
-            options.sortOrder = QStringLiteral("asc");
-            return asJson(S::getParties("12", "customers", 2, QStringLiteral("ram"), options));
-        },
-        "POST", "/party-list/",
-        R"({"store_id":"12","store_access":true,"page":2,"page_size":10,"sort_by":"total_outstanding","sort_order":"asc","filter":"customers","search":"ram","include_aging_report":true,"as_of_date":"2024-03-31","include_ledger_report":true,"ledger_start_date":null,"ledger_end_date":null})",
-        kMap, kEnvelopeIfOk, "Failed to fetch parties: ");
-    row("searchStore", [] { return asJson(S::searchStore("29ABCDE1234F1Z5")); }, "POST", "/search-store/",
-        R"({"query":"29ABCDE1234F1Z5"})", kList, kListIfOk, "Failed to search store: ");
-    row("registerStore",
-        [] {
-            return asJson(S::registerStore("MG Road", "Bengaluru", "29ABCDE1234F1Z5", "Karnataka", "Regular", true,
-                                           "Ram Traders Pvt Ltd", 560001, "Karnataka", "12", "Ram Traders",
-                                           QStringLiteral("a@b.in"), QStringLiteral("9876543210"), std::nullopt));
-        },
-        "POST", "/store-registration-by-store/",
-        R"({"store_id":"12","store_access":true,"store_name":"Ram Traders","legal_name":"Ram Traders Pvt Ltd","city":"Bengaluru","area":"MG Road","state":"Karnataka","pin":560001,"is_gst_enabled":true,"gst_in":"29ABCDE1234F1Z5","gst_registered_state":"Karnataka","gst_registration_type":"Regular","phone_number":"9876543210","email":"a@b.in"})",
-        kMap, kEnvelopeAlways, "Failed to register store: ");
-
-    // Books of account, receipts and GST reports.
+    // Books of account.
     row("getVoucherRegister",
         [] {
             return asJson(S::getVoucherRegister("2024-03-31", 1, "2023-04-01", "12", QStringList{"SALES", "PURCHASE"}));
@@ -347,15 +241,6 @@ void TestStoreOwnerApi::everyCall_data()
         "POST", "/financial-year-operations/",
         R"({"create":true,"store_id":"12","store_access":true,"start_date":"2024-04-01","end_date":"2025-03-31","is_active":true,"is_locked":false})",
         kMap, kEnvelopeAlways, "Failed to create financial year: ");
-    row("getReceipts", [] { return asJson(S::getReceipts("12", 2, " ram")); }, "POST", "/list-receipts/",
-        R"({"store_id":"12","store_access":true,"page":2,"search":" ram"})", kList, kEnvelopeIfOk,
-        "Failed to fetch receipts: ");
-    row("getReceipts without search", [] { return asJson(S::getReceipts("12", 1, "")); }, "POST", "/list-receipts/",
-        R"({"store_id":"12","store_access":true,"page":1})", kList, kEnvelopeIfOk, "Failed to fetch receipts: ");
-    row("generateGstReport", [] { return asJson(S::generateGstReport("2024-03-31", "xlsx", "GSTR1", "2024-03-01", "12")); },
-        "POST", "/gst-report/",
-        R"({"store_id":"12","store_access":true,"report_type":"GSTR1","start_date":"2024-03-01","end_date":"2024-03-31","file_type":"xlsx"})",
-        kMap, kEnvelopeIfOk, "Failed to generate GST report: ");
 
     // Staff and roles.
     row("getStoreStaff", [] { return asJson(S::getStoreStaff("12")); }, "POST", "/store-staff/",
@@ -380,22 +265,6 @@ void TestStoreOwnerApi::everyCall_data()
         kFlagIfWritten, "Failed to update store staff: ");
     row("viewUserRoles", [] { return asJson(S::viewUserRoles("12")); }, "POST", "/view-user-roles/",
         R"({"store_id":"12"})", kList, kListIfOk, "Failed to fetch user roles: ");
-
-    // Coupons.
-    row("getCoupons", [] { return asJson(S::getCoupons(1, J(R"({"is_active":true})"), "12")); }, "POST", "/coupons/",
-        R"({"store_id":"12","query":{"is_active":true},"order_by":"-expiry_timestamp","page":1})", kList,
-        kEnvelopeIfOk, "Failed to fetch coupons: ");
-    row("createCoupon with its own timestamp",
-        [] {
-            Json coupon =
-                J(R"({"store_id":"12","coupon_code":"SAVE10","discount_value":10.0,"modified_on_timestamp":1700000000})");
-            return asJson(S::createCoupon(coupon));
-        },
-        "POST", "/add-coupon/",
-        R"({"store_id":"12","coupon_code":"SAVE10","discount_value":10.0,"modified_on_timestamp":1700000000})", kMap,
-        kFlagIfWritten, "Failed to create coupon: ");
-    row("updateCoupon", [] { return asJson(S::updateCoupon("c1", J(R"({"is_active":false})"))); }, "PUT", "/coupons/",
-        R"({"coupon_id":"c1","data":{"is_active":false}})", kMap, kFlagIfWritten, "Failed to update coupon: ");
 
     // Payout accounts.
     row("getStoreBankDetails", [] { return asJson(S::getStoreBankDetails("12")); }, "POST", "/store-bank-details/",
@@ -569,9 +438,9 @@ void TestStoreOwnerApi::oddAnswers_data()
     };
 
     QTest::newRow("response that is not a list")
-        << Call([] { return asJson(S::searchStore("x")); }) << QByteArray("POST") << QString("/search-store/")
+        << Call([] { return asJson(S::getStoreStaff("12")); }) << QByteArray("POST") << QString("/store-staff/")
         << envelope(200, R"({"id":1})") << QByteArray()
-        << QString("Exception: Failed to search store: FormatException: the answer's response is not a list");
+        << QString("Exception: Failed to fetch store staff: FormatException: the answer's response is not a list");
     QTest::newRow("list entry that is not a map")
         << Call([] { return asJson(S::getUnits("12")); }) << QByteArray("POST") << QString("/units/")
         << envelope(200, R"([{"id":1},"kg"])") << QByteArray()
@@ -581,15 +450,15 @@ void TestStoreOwnerApi::oddAnswers_data()
         << FakeResponse::json(200, J("[1,2]")) << QByteArray()
         << QString("Exception: Failed to fetch godowns: FormatException: the answer is not a JSON object");
     QTest::newRow("map copied from a list answer")
-        << Call([] { return asJson(S::getProductInventory("12", "r1", "g1", 1)); }) << QByteArray("POST")
-        << QString("/product-inventory/") << FakeResponse::json(200, J("[]")) << QByteArray()
-        << QString("Exception: Failed to fetch product inventory: FormatException: the answer is not a JSON object");
+        << Call([] { return asJson(S::getBomDetails("b1")); }) << QByteArray("POST")
+        << QString("/bom-operations/") << FakeResponse::json(200, J("[]")) << QByteArray()
+        << QString("Exception: Failed to fetch BOM details: FormatException: the answer is not a JSON object");
     QTest::newRow("write answered without a body")
         << Call([] { return asJson(S::saveBom(Json::array(), 1, std::nullopt, 2, "12", 1.0)); }) << QByteArray("POST")
         << QString("/bom-operations/") << FakeResponse::text(204, "", "") << QByteArray("{}") << QString();
     QTest::newRow("plain-text answer kept as raw")
-        << Call([] { return asJson(S::createGodown("a", "d", true, true, "n", "12")); }) << QByteArray("POST")
-        << QString("/godowns/") << FakeResponse::text(200, "OK") << QByteArray(R"({"raw":"OK"})") << QString();
+        << Call([] { return asJson(S::getBomDetails("b1")); }) << QByteArray("POST")
+        << QString("/bom-operations/") << FakeResponse::text(200, "OK") << QByteArray(R"({"raw":"OK"})") << QString();
     QTest::newRow("order methods: incomplete entries skipped")
         << Call([] { return asJson(S::getOrderMethods("12")); }) << QByteArray("POST") << QString("/order-method/")
         << envelope(400, R"([{"id":1,"order_method_name":"Dine in"},{"id":2},"junk",{"id":null,"order_method_name":"X"},{"id":3.5,"order_method_name":7}])")
@@ -638,27 +507,6 @@ void TestStoreOwnerApi::oddAnswers()
     } else {
         QCOMPARE(outcome.errorText(), failure);
     }
-}
-
-void TestStoreOwnerApi::createCouponStampsModificationTime()
-{
-    m_backend.clearScript();
-    m_backend.on("POST", "/add-coupon/", FakeResponse::envelope(201, nullptr));
-    const qint64 before = QDateTime::currentMSecsSinceEpoch() / 1000;
-    Json coupon = J(R"({"store_id":"12","coupon_code":"A"})");
-    const Outcome<Json> outcome = run([&coupon] { return asJson(S::createCoupon(coupon)); });
-    const qint64 after = (QDateTime::currentMSecsSinceEpoch() + 999) / 1000;
-    QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
-    QCOMPARE(*outcome.value, Json(true));
-
-    // The caller's own map carries the stamp that was sent.
-    const Json sent = m_backend.requestsTo("POST", "/add-coupon/").value(0).json();
-    QCOMPARE(coupon, sent);
-    QCOMPARE(sent.size(), size_t(3));
-    const auto last = std::prev(sent.end());
-    QCOMPARE(QString::fromStdString(last.key()), QStringLiteral("modified_on_timestamp"));
-    QVERIFY(last->is_number_integer());
-    QVERIFY(last->get<qint64>() >= before && last->get<qint64>() <= after);
 }
 
 void TestStoreOwnerApi::bankDetailsLogShowsNoAccountData()

@@ -403,6 +403,39 @@ private Q_SLOTS:
         QCOMPARE(screen->model()->rowCount(), 0);
     }
 
+    // A count that is no whole number (the customers write theirs as text) or a body that is no map is
+    // an answer the list cannot read: a failure, never zero parties.
+    void unreadablePageIsAFailure_data()
+    {
+        QTest::addColumn<bool>("customers");
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<bool>("fails");
+        const Json one = Json::array({party(1, 10)});
+        QTest::newRow("customers: count as text") << true << page(one, false, "12") << false;
+        QTest::newRow("customers: count in words") << true << page(one, false, "many") << true;
+        QTest::newRow("suppliers: count as text") << false << page(one, false, "12") << true;
+        QTest::newRow("suppliers: count a fraction") << false << page(one, false, 1.5) << true;
+        QTest::newRow("body a text") << false << FakeResponse::json(200, Json{{"status", 200}, {"body", "none"}}) << true;
+        QTest::newRow("no body") << true << FakeResponse::json(200, Json{{"status", 200}, {"message", "ok"}}) << true;
+    }
+    void unreadablePageIsAFailure()
+    {
+        QFETCH(bool, customers);
+        QFETCH(FakeResponse, answer);
+        QFETCH(bool, fails);
+        backend->on("POST", kPath, answer);
+        open(customers ? static_cast<PartyListScreen *>(new CustomersListScreen(QStringLiteral("store-1")))
+                       : new SuppliersListScreen(QStringLiteral("store-1")));
+        if (!fails) {
+            QTRY_COMPARE(screen->model()->rowCount(), 1);
+            QCOMPARE(screen->list()->count(), qint64(12));
+            return;
+        }
+        QTRY_VERIFY(!screen->errorText().isEmpty());
+        QVERIFY(!screen->showsEmptyState());
+        QCOMPARE(screen->model()->rowCount(), 0);
+    }
+
     // A failed further page keeps the rows, tells it in a snack bar and is asked again.
     void failedFurtherPage()
     {

@@ -271,8 +271,7 @@ private Q_SLOTS:
         QCOMPARE(shownRecords(where), shown);
         auto *note = child<QLabel>("skippedEntries");
         QVERIFY(note->isVisible());
-        QCOMPARE(note->text(), skipped == 1 ? QStringLiteral("1 entry could not be read.")
-                                            : QStringLiteral("%1 entries could not be read.").arg(skipped));
+        QCOMPARE(note->text(), QStringLiteral("Some entries could not be read (%1 skipped).").arg(skipped));
     }
 };
 

@@ -2,11 +2,13 @@
 #include "core/api_service.h"
 #include "purchases/purchase_details_screen.h"
 #include "purchases/purchase_register.h"
+#include "purchases/purchases_api.h"
 #include "purchases/supplier_review.h"
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
+#include "support/test_metatypes.h"
 #include "ui/app_theme.h"
 #include <QtTest>
 
@@ -127,6 +129,7 @@ private Q_SLOTS:
                                              << int(FailureKind::Malformed);
         QTest::newRow("count as text") << QByteArray(R"({"status": 200, "response": {"vouchers": [], "count": "1"}})")
                                        << int(FailureKind::Malformed);
+        QTest::newRow("response null") << QByteArray(R"({"status": 200, "response": null})") << int(FailureKind::Malformed);
         QTest::newRow("returned as text")
             << QByteArray(R"({"status": 200, "response": {"vouchers": [], "count": 0, "returned": "0"}})")
             << int(FailureKind::Malformed);
@@ -144,6 +147,58 @@ private Q_SLOTS:
         QCOMPARE(int(failureKind(outcome.error)), kind);
         QCOMPARE(reg.model()->rowCount(), 5);
         QCOMPARE(reg.totalCount(), qint64(5));
+    }
+
+    // The partner-store search takes the maps under "response" of an accepted answer and raises a
+    // refusal; the template search reads its list (or "response"."data") whatever the envelope status,
+    // and an answer without a list is none.
+    void searches_data()
+    {
+        QTest::addColumn<bool>("stores");
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<QString>("read");   // the ids found, "none", or the failure's text
+        const auto answer = [](int status, const char *response) {
+            return FakeResponse::json(200, Json{{"status", status}, {"message", "Not allowed"}, {"response", J(response)}});
+        };
+        QTest::newRow("stores: found") << true << answer(200, R"([{"id":1},{"id":2}])") << "1,2";
+        QTest::newRow("stores: none") << true << answer(200, "null") << "";
+        QTest::newRow("stores: refused") << true << answer(400, "[]") << "Exception: Failed to search store: Not allowed";
+        QTest::newRow("stores: no list") << true << answer(200, R"({"id":1})")
+                                         << "Exception: Failed to search store: FormatException: the answer's response is not a list";
+        QTest::newRow("templates: found, entries that are no map left out")
+            << false << answer(200, R"([{"id":3},"x",{"id":4}])") << "3,4";
+        QTest::newRow("templates: under data") << false << answer(201, R"({"data":[{"id":5}]})") << "5";
+        QTest::newRow("templates: refused is no list") << false << answer(400, "null") << "none";
+        QTest::newRow("templates: HTTP 500") << false << FakeResponse::json(500, Json::object())
+                                             << "Exception: Failed to search products: ApiException: Network error: "
+                                                "ApiException: HTTP 500: Internal Server Error";
+    }
+    void searches()
+    {
+        QFETCH(bool, stores);
+        QFETCH(FakeResponse, answer);
+        QFETCH(QString, read);
+        const QString path = stores ? PurchasesApi::kStoreSearchPath : PurchasesApi::kTemplateSearchPath;
+        backend->on("POST", path, answer);
+        const auto ids = [](const QList<Json> &found) {
+            QStringList list;
+            for (const Json &record : found)
+                list << jsonText(record["id"]);
+            return list.join(QLatin1Char(','));
+        };
+        QString got;
+        if (stores) {
+            const auto found = awaitTask(PurchasesApi::searchStores(QStringLiteral("29AB")));
+            got = found.ok() ? ids(*found.value) : found.errorText();
+            QCOMPARE(bodies(path).value(0), J(R"({"query":"29AB"})"));
+        } else {
+            const auto found = awaitTask(PurchasesApi::searchTemplates(QStringLiteral("milk"), QStringLiteral("12"), 2));
+            got = !found.ok() ? found.errorText() : *found.value ? ids(**found.value) : QStringLiteral("none");
+            QCOMPARE(fromStd(bodies(path).value(0).dump()),
+                     QStringLiteral(R"({"query":"milk","store_id":"12","store_access":true,"page":2,"lat":0,"lng":0,)"
+                                    R"("is_store":false,"customer_user_id":""})"));
+        }
+        QCOMPARE(got, read);
     }
 
     void shortCount_data()

@@ -1,5 +1,4 @@
 #include "core/format.h"
-#include "core/store_owner_api_service.h"
 #include "gst/gst_api.h"
 #include "gst/gst_reports.h"
 #include "support/fake_backend.h"
@@ -71,9 +70,9 @@ private Q_SLOTS:
     {
         const QDate end = QDate::currentDate();
         const QDate start = end.addDays(-30);
-        const auto answer = awaitTask(StoreOwnerApiService::generateGstReport(Format::date(end), QStringLiteral("csv"),
-                                                                             QStringLiteral("GSTR3B"), Format::date(start),
-                                                                             QStringLiteral("st-1")));
+        const auto answer = awaitTask(GstService::generateReport(Format::date(end), QStringLiteral("csv"),
+                                                                 QStringLiteral("GSTR3B"), Format::date(start),
+                                                                 QStringLiteral("st-1")));
         QVERIFY2(answer.ok(), qPrintable(answer.errorText()));
         const Json report = (*answer.value)["report"];
         QCOMPARE(report["period"]["from"], Json(toStd(Format::date(start))));
@@ -93,9 +92,9 @@ private Q_SLOTS:
         reply->deleteLater();
 
         // A refused period is the back-end's words.
-        const auto refused = awaitTask(StoreOwnerApiService::generateGstReport(Format::date(start), QStringLiteral("pdf"),
-                                                                              QStringLiteral("GSTR3B"), Format::date(end),
-                                                                              QStringLiteral("st-1")));
+        const auto refused = awaitTask(GstService::generateReport(Format::date(start), QStringLiteral("pdf"),
+                                                                  QStringLiteral("GSTR3B"), Format::date(end),
+                                                                  QStringLiteral("st-1")));
         QVERIFY(!refused.ok());
         QCOMPARE(refused.errorText(),
                  QStringLiteral("Exception: Failed to generate GST report: start_date must not be after end_date"));

@@ -1,5 +1,5 @@
-#include "core/store_owner_api_service.h"
 #include "parties/new_supplier_form.h"
+#include "parties/parties_api.h"
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
@@ -16,8 +16,6 @@ class TestDemoParties : public QObject
 {
     Q_OBJECT
     FakeBackend *backend = nullptr;
-
-    static Json bodyOf(const Outcome<Json> &answer) { return answer.value->value("body", Json::object()); }
 
 private Q_SLOTS:
     void init()
@@ -37,22 +35,22 @@ private Q_SLOTS:
         PartyListOptions byBalance;
         byBalance.sortBy = QStringLiteral("total_outstanding");
         byBalance.sortOrder = QStringLiteral("desc");
-        const auto customers = awaitTask(StoreOwnerApiService::getParties(QStringLiteral("st-1"), QStringLiteral("customers"), 3,
-                                                                          std::nullopt, byBalance));
+        // The customer list writes its count as text.
+        const auto customers = awaitTask(PartiesApi::listPage(QStringLiteral("st-1"), QStringLiteral("customers"), 3,
+                                                              std::nullopt, byBalance, true));
         QVERIFY2(customers.ok(), qPrintable(customers.errorText()));
-        const Json body = bodyOf(customers);
-        QCOMPARE(body["count"], Json("60"));
-        QCOMPARE(body["parties"].size(), size_t(10));
-        QCOMPARE(body["pagination"]["has_next"], Json(false));
+        QVERIFY(customers.value->total == std::optional<qint64>(60));
+        QCOMPARE(customers.value->records.size(), size_t(10));
+        QVERIFY(!customers.value->hasNext);
         // The last page of the highest balances first ends with the lowest.
-        QVERIFY(jsonText(body["parties"].back()["total_outstanding"]).startsWith(QLatin1Char('-')));
+        QVERIFY(jsonText(customers.value->records.back()["total_outstanding"]).startsWith(QLatin1Char('-')));
 
-        const auto found = awaitTask(StoreOwnerApiService::getParties(QStringLiteral("st-1"), QStringLiteral("suppliers"), 1,
-                                                                      QStringLiteral("sharma")));
+        const auto found = awaitTask(
+            PartiesApi::listPage(QStringLiteral("st-1"), QStringLiteral("suppliers"), 1, QStringLiteral("sharma")));
         QVERIFY(found.ok());
-        const Json foundBody = bodyOf(found);   // kept: a loop over a temporary's member would dangle
-        QVERIFY(!foundBody["parties"].empty());
-        for (const Json &party : foundBody["parties"])
+        const Json parties = found.value->records;   // kept: a loop over a temporary's member would dangle
+        QVERIFY(!parties.empty());
+        for (const Json &party : parties)
             QVERIFY(jsonString(party, "name").contains(QStringLiteral("Sharma"), Qt::CaseInsensitive));
     }
 
@@ -65,11 +63,11 @@ private Q_SLOTS:
         reports.includeLedgerReport = true;
         reports.ledgerStartDate = QStringLiteral("2026-02-13");
         reports.ledgerEndDate = QStringLiteral("2026-03-15");
-        const auto answer = awaitTask(StoreOwnerApiService::getParties(QStringLiteral("st-1"), QStringLiteral("suppliers"), 1,
-                                                                       QStringLiteral("2003"), reports));
+        const auto answer = awaitTask(
+            PartiesApi::listPage(QStringLiteral("st-1"), QStringLiteral("suppliers"), 1, QStringLiteral("2003"), reports));
         QVERIFY(answer.ok());
         // The id is searched as text: another supplier's GSTIN holds "2003" too, as on the real service.
-        const Json parties = bodyOf(answer)["parties"];
+        const Json parties = answer.value->records;
         QCOMPARE(parties.size(), size_t(2));
         QCOMPARE(parties[0]["id"], Json(2003));
         QCOMPARE(parties[1]["gstin"], Json("33AAFCS2003K1Z3"));
@@ -93,10 +91,10 @@ private Q_SLOTS:
         const auto added = awaitTask(form.submit());
         QVERIFY(added.ok());
         QCOMPARE(added.value->kind, NewSupplierForm::Outcome::Kind::Added);
-        const auto found = awaitTask(StoreOwnerApiService::getParties(QStringLiteral("st-1"), QStringLiteral("suppliers"), 1,
-                                                                      QStringLiteral("Kaveri")));
+        const auto found = awaitTask(
+            PartiesApi::listPage(QStringLiteral("st-1"), QStringLiteral("suppliers"), 1, QStringLiteral("Kaveri")));
         QVERIFY(found.ok());
-        const Json parties = bodyOf(found)["parties"];
+        const Json parties = found.value->records;
         QCOMPARE(parties.size(), size_t(1));
         QCOMPARE(parties[0]["gstin"], Json("29AAKCK1234R1Z5"));
         QCOMPARE(parties[0]["total_outstanding"], Json(0));

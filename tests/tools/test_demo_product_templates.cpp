@@ -1,6 +1,6 @@
 #include "catalogue/catalogue_api.h"
+#include "catalogue/product_template_api.h"
 #include "catalogue/template_search_state.h"
-#include "core/store_owner_api_service.h"
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
@@ -65,11 +65,10 @@ private Q_SLOTS:
     void generatedTemplateIsFoundOnceUpdated()
     {
         QCOMPARE(templateNames(QStringLiteral("tulsi")), QStringList());
-        Outcome<Json> generated =
-            awaitTask(StoreOwnerApiService::createProductTemplateFromAi(QStringLiteral("tulsi green tea 100 g"),
-                                                                        QStringLiteral("st-1")));
-        QVERIFY(generated.ok());
-        const Json templ = *generated.value;
+        Outcome<ApiCall::WriteOutcome> generated =
+            awaitTask(ProductTemplateApi::generate(QStringLiteral("tulsi green tea 100 g"), QStringLiteral("st-1")));
+        QVERIFY(generated.ok() && generated.value->accepted);
+        const Json templ = generated.value->response();
         QCOMPARE(jsonString(templ, "product_name"), QStringLiteral("Tulsi Green Tea 100 g"));
         QCOMPARE(templ.value("combinations_generated", 0), 2);
         QCOMPARE(templ["combinations"].size(), size_t(2));
@@ -82,10 +81,10 @@ private Q_SLOTS:
                                             field("slug", "tulsi-green-tea"), field("description", "Leaf tea"),
                                             field("product_type", "physical"), field("parent_category", "grocery"),
                                             field("child_category", "tea"), field("is_draft", false)});
-        Outcome<Json> updated = awaitTask(StoreOwnerApiService::updateProductTemplate(
-            editables, templ["product_template_id"], QStringLiteral("st-1")));
-        QVERIFY(updated.ok());
-        QCOMPARE(jsonString(*updated.value, "product_name"), QStringLiteral("Tulsi Green Tea"));
+        Outcome<ApiCall::WriteOutcome> updated = awaitTask(
+            ProductTemplateApi::publish(templ["product_template_id"], QStringLiteral("st-1"), editables));
+        QVERIFY(updated.ok() && updated.value->accepted);
+        QCOMPARE(jsonString(updated.value->response(), "product_name"), QStringLiteral("Tulsi Green Tea"));
         QCOMPARE(templateNames(QStringLiteral("tulsi")),
                  (QStringList{"Tulsi Green Tea - Small", "Tulsi Green Tea - Large"}));
 
