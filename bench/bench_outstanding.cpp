@@ -1,7 +1,7 @@
 #include "bench_data.h"
 #include "core/json.h"
 #include "statements/outstanding_parties.h"
-#include "ui/card_list.h"
+#include "ui/kit/card_list.h"
 #include <QCoreApplication>
 #include <QImage>
 #include <QListView>

@@ -22,7 +22,7 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 SRC = ROOT / "src"
 BASELINE = ROOT / "scripts" / "rules-baseline.txt"
 GROUND = {"core", "ui", "platform", "app"}
-THEME = {"ui/app_theme.cpp", "ui/app_theme.h", "ui/app_theme_colors.cpp"}
+THEME = {"ui/theme/app_theme.cpp", "ui/theme/app_theme.h", "ui/theme/app_theme_colors.cpp"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/', re.M)
 ENVELOPE = re.compile(r'"(response|body|pagination|has_next|total_count)"')

@@ -1,7 +1,7 @@
 #pragma once
 #include "addresses/location_picker_model.h"
 #include "platform/map_view.h"
-#include "ui/screen.h"
+#include "ui/navigation/screen.h"
 #include <qcoro/qcorotask.h>
 
 class BusyButton;

@@ -1,9 +1,9 @@
 #include "addresses/saved_address_card_delegate.h"
-#include "ui/icons.h"
+#include "ui/theme/icons.h"
 #include "addresses/saved_address_list_model.h"
-#include "ui/app_theme.h"
+#include "ui/theme/app_theme.h"
 #include "ui/record_list_model.h"
-#include "ui/svg_icon.h"
+#include "ui/theme/svg_icon.h"
 #include <QPainter>
 #include <QTextLayout>
 

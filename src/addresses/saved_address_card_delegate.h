@@ -1,6 +1,6 @@
 #pragma once
 #include "core/json.h"
-#include "ui/card_grid_view.h"
+#include "ui/kit/card_grid_view.h"
 #include <QRect>
 #include <functional>
 

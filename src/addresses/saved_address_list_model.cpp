@@ -1,7 +1,7 @@
 #include "addresses/saved_address_list_model.h"
-#include "ui/icons.h"
+#include "ui/theme/icons.h"
 #include "addresses/address_lookup.h"
-#include "ui/app_theme.h"
+#include "ui/theme/app_theme.h"
 
 QString SavedAddressListModel::id(const Json &record) { return jsonString(record, "id"); }
 

@@ -1,6 +1,6 @@
 #include "app/app_routes.h"
-#include "ui/screen_names.h"
-#include "ui/screen_registry.h"
+#include "ui/navigation/screen_names.h"
+#include "ui/navigation/screen_registry.h"
 
 namespace {
 struct RouteEntry

@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/navigator.h"
+#include "ui/navigation/navigator.h"
 #include <QList>
 
 // One named route of the frame and the registered screen it builds.

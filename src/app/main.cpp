@@ -5,9 +5,9 @@
 #include "app/theme_manager.h"
 #include "core/spawn.h"
 #include "platform/web_engine_view.h"
-#include "ui/accessible_scroll_area.h"
-#include "ui/return_presses_buttons.h"
-#include "ui/screen_registry.h"
+#include "ui/kit/accessible_scroll_area.h"
+#include "ui/navigation/return_presses_buttons.h"
+#include "ui/navigation/screen_registry.h"
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>

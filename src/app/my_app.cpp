@@ -1,5 +1,5 @@
 #include "app/my_app.h"
-#include "ui/update_dialog.h"
+#include "ui/overlays/update_dialog.h"
 #include "app/app_routes.h"
 #include "app/theme_manager.h"
 #include "core/api_service.h"
@@ -8,13 +8,13 @@
 #include "core/performance_service.h"
 #include "core/version_check_service.h"
 #include "platform/url_launcher.h"
-#include "ui/navigation_performance_observer.h"
-#include "ui/navigator.h"
-#include "ui/onscreen_keyboard_host.h"
-#include "ui/onscreen_keyboard_prefs.h"
-#include "ui/overlay_host.h"
-#include "ui/screen_names.h"
-#include "ui/screen_registry.h"
+#include "ui/navigation/navigation_performance_observer.h"
+#include "ui/navigation/navigator.h"
+#include "ui/keyboard/onscreen_keyboard_host.h"
+#include "ui/keyboard/onscreen_keyboard_prefs.h"
+#include "ui/overlays/overlay_host.h"
+#include "ui/navigation/screen_names.h"
+#include "ui/navigation/screen_registry.h"
 #include <QApplication>
 #include <QLocale>
 #include <QPointer>

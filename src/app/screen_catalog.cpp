@@ -57,10 +57,10 @@
 #include "stock/stock_summary_screen.h"
 #include "stores/store_selection_screen.h"
 #include "tables/table_management_screen.h"
-#include "ui/desktop_action_controller.h"
+#include "ui/navigation/desktop_action_controller.h"
 #include "ui/remote_config_debug_screen.h"
-#include "ui/screen_names.h"
-#include "ui/screen_registry.h"
+#include "ui/navigation/screen_names.h"
+#include "ui/navigation/screen_registry.h"
 
 void registerAppScreens(ScreenRegistry &registry)
 {

@@ -11,7 +11,7 @@
 #include "core/translation_service.h"
 #include "platform/env_file.h"
 #include "printing/bluetooth_print_service.h"
-#include "ui/pending_result.h"
+#include "ui/overlays/pending_result.h"
 #include <QCoreApplication>
 #include <QDebug>
 #include <QTimer>

@@ -1,6 +1,6 @@
 #include "app/theme_manager.h"
-#include "ui/app_theme.h"
-#include "ui/widget_rules.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/widget_rules.h"
 #include <QApplication>
 #include <QStyleFactory>
 

@@ -1,12 +1,12 @@
 #include "auth/auth_landing_screen.h"
-#include "ui/icons.h"
+#include "ui/theme/icons.h"
 #include "auth/auth_widgets.h"
 #include "auth/login_screen.h"
 #include "auth/signup_screen.h"
 #include "core/api_service.h"
-#include "ui/app_theme.h"
-#include "ui/navigator.h"
-#include "ui/widgets.h"
+#include "ui/theme/app_theme.h"
+#include "ui/navigation/navigator.h"
+#include "ui/kit/widgets.h"
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>

@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/screen.h"
+#include "ui/navigation/screen.h"
 
 // Where a failed authentication sends the user: the product's name, "Create
 // Account" and "Login". Showing it allows the next redirect to sign-in.

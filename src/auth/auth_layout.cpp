@@ -1,9 +1,9 @@
 #include "auth/auth_layout.h"
-#include "ui/dormek_logo.h"
-#include "ui/icons.h"
-#include "ui/app_theme.h"
-#include "ui/svg_icon.h"
-#include "ui/widgets.h"
+#include "ui/theme/dormek_logo.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/svg_icon.h"
+#include "ui/kit/widgets.h"
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>

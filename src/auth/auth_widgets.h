@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/busy_button.h"
+#include "ui/kit/busy_button.h"
 #include <QFrame>
 #include <QMargins>
 #include <QPixmap>

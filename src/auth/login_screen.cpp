@@ -1,14 +1,14 @@
 #include "auth/login_screen.h"
 #include "auth/auth_layout.h"
 #include "auth/auth_widgets.h"
-#include "ui/country_code_picker.h"
+#include "ui/kit/country_code_picker.h"
 #include "auth/otp_input_section.h"
 #include "auth/otp_flow.h"
 #include "auth/otp_resender.h"
 #include "auth/resend_countdown.h"
 #include "auth/sign_in_service.h"
 #include "core/spawn.h"
-#include "ui/snack_bar_helper.h"
+#include "ui/overlays/snack_bar_helper.h"
 #include <QLineEdit>
 #include <QStackedLayout>
 #include <QVBoxLayout>

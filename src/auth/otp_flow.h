@@ -1,7 +1,7 @@
 #pragma once
 #include "auth/session_record.h"
 #include "auth/sign_in_service.h"
-#include "ui/snack_bar_helper.h"
+#include "ui/overlays/snack_bar_helper.h"
 #include <QString>
 #include <chrono>
 #include <functional>

@@ -1,5 +1,5 @@
 #include "auth/otp_input_section.h"
-#include "ui/app_theme.h"
+#include "ui/theme/app_theme.h"
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QInputMethod>

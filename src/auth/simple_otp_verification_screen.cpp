@@ -1,5 +1,5 @@
 #include "auth/simple_otp_verification_screen.h"
-#include "ui/icons.h"
+#include "ui/theme/icons.h"
 #include "auth/auth_widgets.h"
 #include "auth/otp_input_section.h"
 #include "auth/otp_flow.h"
@@ -8,10 +8,10 @@
 #include "auth/session_record.h"
 #include "core/log.h"
 #include "core/spawn.h"
-#include "ui/app_theme.h"
-#include "ui/navigator.h"
-#include "ui/snack_bar_helper.h"
-#include "ui/svg_icon.h"
+#include "ui/theme/app_theme.h"
+#include "ui/navigation/navigator.h"
+#include "ui/overlays/snack_bar_helper.h"
+#include "ui/theme/svg_icon.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>

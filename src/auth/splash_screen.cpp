@@ -1,6 +1,6 @@
 #include "auth/splash_screen.h"
-#include "ui/app_theme.h"
-#include "ui/dormek_logo.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/dormek_logo.h"
 #include "auth/auth_widgets.h"
 #include "auth/onboarding_screen.h"
 #include "auth/session_record.h"
@@ -10,9 +10,9 @@
 #include "core/spawn.h"
 #include "core/version_check_service.h"
 #include "platform/geolocation.h"
-#include "ui/navigator.h"
-#include "ui/screen_names.h"
-#include "ui/screen_registry.h"
+#include "ui/navigation/navigator.h"
+#include "ui/navigation/screen_names.h"
+#include "ui/navigation/screen_registry.h"
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>

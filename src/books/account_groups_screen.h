@@ -1,8 +1,8 @@
 #pragma once
 #include "books/books_api.h"
 #include "core/readable_records.h"
-#include "ui/form_dialog.h"
-#include "ui/screen.h"
+#include "ui/overlays/form_dialog.h"
+#include "ui/navigation/screen.h"
 #include <QPointer>
 
 class QComboBox;

@@ -2,8 +2,8 @@
 #include "books/books_api.h"
 #include "core/api_exception.h"
 #include "core/financial_year.h"
-#include "ui/icons.h"
-#include "ui/screen_names.h"
+#include "ui/theme/icons.h"
+#include "ui/navigation/screen_names.h"
 #include <QPointer>
 
 const QList<AccountingHomeState::Category> &AccountingHomeState::categories()

@@ -1,7 +1,7 @@
 #pragma once
 #include "books/books_api.h"
-#include "ui/form_dialog.h"
-#include "ui/screen.h"
+#include "ui/overlays/form_dialog.h"
+#include "ui/navigation/screen.h"
 
 class QComboBox;
 class QLabel;

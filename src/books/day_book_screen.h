@@ -1,7 +1,7 @@
 #pragma once
 #include "books/day_book_state.h"
 #include "ui/record_list_model.h"
-#include "ui/screen.h"
+#include "ui/navigation/screen.h"
 #include <QStyledItemDelegate>
 
 class QComboBox;

@@ -5,7 +5,7 @@
 #include "core/spawn.h"
 #include "core/write_once.h"
 #include "core/store_owner_api_service.h"
-#include "ui/app_theme.h"
+#include "ui/theme/app_theme.h"
 #include <QPointer>
 
 namespace DayBookText {

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/json.h"
-#include "ui/screen.h"
+#include "ui/navigation/screen.h"
 
 // The report hub of one financial year: its title, period and status, and five report cards that
 // open the year's reports by name. Fetches nothing; everything comes from the row it is given (a

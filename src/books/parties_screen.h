@@ -1,7 +1,7 @@
 #pragma once
 #include "core/json.h"
 #include "ui/record_list_model.h"
-#include "ui/screen.h"
+#include "ui/navigation/screen.h"
 #include <QColor>
 #include <QList>
 #include <QStyledItemDelegate>

@@ -1,9 +1,9 @@
 #include "catalogue/ai_sheet_parts.h"
-#include "ui/app_theme.h"
-#include "ui/icons.h"
-#include "ui/spinner.h"
-#include "ui/svg_icon.h"
-#include "ui/widgets.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/icons.h"
+#include "ui/kit/spinner.h"
+#include "ui/theme/svg_icon.h"
+#include "ui/kit/widgets.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "catalogue/product_card_delegate.h"
 #include "catalogue/product_card_text.h"
-#include "ui/app_theme.h"
-#include "ui/icons.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/icons.h"
 #include "ui/picture_cache.h"
 #include "ui/record_list_model.h"
-#include "ui/svg_icon.h"
+#include "ui/theme/svg_icon.h"
 #include <QAbstractItemView>
 #include <QPainter>
 #include <QPainterPath>

@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/card_grid_view.h"
+#include "ui/kit/card_grid_view.h"
 #include <memory>
 
 class PictureCache;

@@ -1,9 +1,9 @@
 #include "catalogue/product_detail_lists.h"
 #include "catalogue/product_detail_format.h"
-#include "ui/app_theme.h"
-#include "ui/busy_button.h"
-#include "ui/icons.h"
-#include "ui/svg_icon.h"
+#include "ui/theme/app_theme.h"
+#include "ui/kit/busy_button.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/svg_icon.h"
 #include <QAbstractItemView>
 #include <QFontMetrics>
 #include <QPainter>

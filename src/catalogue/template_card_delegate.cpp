@@ -1,10 +1,10 @@
 #include "catalogue/template_card_delegate.h"
 #include "catalogue/template_search_state.h"
-#include "ui/app_theme.h"
-#include "ui/icons.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/icons.h"
 #include "ui/picture_cache.h"
-#include "ui/spinner.h"
-#include "ui/svg_icon.h"
+#include "ui/kit/spinner.h"
+#include "ui/theme/svg_icon.h"
 #include <QPainter>
 #include <QPainterPath>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "chat/chat_bubble_delegate.h"
 #include "chat/chat_message_list_model.h"
-#include "ui/app_theme.h"
+#include "ui/theme/app_theme.h"
 #include <QAbstractItemView>
 #include <QPainter>
 #include <QPainterPath>

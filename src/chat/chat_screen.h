@@ -1,6 +1,6 @@
 #pragma once
 #include "chat/chat_message.h"
-#include "ui/screen.h"
+#include "ui/navigation/screen.h"
 #include <QString>
 #include <chrono>
 #include <optional>

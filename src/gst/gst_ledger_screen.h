@@ -1,6 +1,6 @@
 #pragma once
 #include "gst/gst_ledger_state.h"
-#include "ui/screen.h"
+#include "ui/navigation/screen.h"
 #include <QColor>
 #include <QStyledItemDelegate>
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "gst/gst_rate_records.h"
-#include "ui/screen.h"
+#include "ui/navigation/screen.h"
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
 #include <chrono>

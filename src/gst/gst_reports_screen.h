@@ -1,6 +1,6 @@
 #pragma once
 #include "gst/gst_reports.h"
-#include "ui/screen.h"
+#include "ui/navigation/screen.h"
 #include <QDate>
 #include <QList>
 #include <QVariant>

@@ -1,8 +1,8 @@
 #pragma once
 #include "marketing/coupon.h"
-#include "ui/card_grid_view.h"
+#include "ui/kit/card_grid_view.h"
 #include "ui/record_list_model.h"
-#include "ui/screen.h"
+#include "ui/navigation/screen.h"
 #include <chrono>
 #include <memory>
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "marketing/sales_overview.h"
-#include "ui/screen.h"
+#include "ui/navigation/screen.h"
 #include <QDateTime>
 #include <functional>
 #include <optional>

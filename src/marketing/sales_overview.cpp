@@ -1,6 +1,6 @@
 #include "marketing/sales_overview.h"
 #include "core/format.h"
-#include "ui/app_theme.h"
+#include "ui/theme/app_theme.h"
 #include <QLocale>
 
 namespace SalesOverview {

@@ -1,9 +1,9 @@
 #include "orders/order_list_model.h"
-#include "ui/icons.h"
+#include "ui/theme/icons.h"
 #include "orders/order_rules.h"
-#include "ui/app_theme.h"
+#include "ui/theme/app_theme.h"
 #include "ui/picture_cache.h"
-#include "ui/svg_icon.h"
+#include "ui/theme/svg_icon.h"
 #include <QAbstractItemView>
 #include <QPainter>
 #include <QPainterPath>

@@ -1,7 +1,7 @@
 #include "orders/order_rules.h"
-#include "ui/app_theme.h"
+#include "ui/theme/app_theme.h"
 #include "core/format.h"
-#include "ui/icons.h"
+#include "ui/theme/icons.h"
 #include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #include "orders/order_widgets.h"
-#include "ui/app_theme.h"
-#include "ui/svg_icon.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/svg_icon.h"
 #include "ui/translated_text.h"
 #include <QLabel>
 #include <QToolButton>

@@ -2,7 +2,7 @@
 #include "core/event_bus.h"
 #include "core/json.h"
 #include "orders/order_rules.h"
-#include "ui/screen.h"
+#include "ui/navigation/screen.h"
 #include <QList>
 #include <functional>
 #include <optional>

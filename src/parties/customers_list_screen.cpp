@@ -3,11 +3,11 @@
 #include "parties/party_colors.h"
 #include "parties/party_fields.h"
 #include "ui/kit/stat_box.h"
-#include "ui/app_theme.h"
-#include "ui/icons.h"
-#include "ui/overlay_host.h"
-#include "ui/svg_icon.h"
-#include "ui/widgets.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/icons.h"
+#include "ui/overlays/overlay_host.h"
+#include "ui/theme/svg_icon.h"
+#include "ui/kit/widgets.h"
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>

@@ -3,7 +3,7 @@
 #include "parties/party_fields.h"
 #include "parties/party_report.h"
 #include "parties/party_table_model.h"
-#include "ui/app_theme.h"
+#include "ui/theme/app_theme.h"
 
 using namespace PartyFields;
 

@@ -1,8 +1,8 @@
 #include "parties/party_card_delegate.h"
 #include "parties/party_table_model.h"
-#include "ui/app_theme.h"
-#include "ui/icons.h"
-#include "ui/svg_icon.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/svg_icon.h"
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPainter>

@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/app_theme.h"
+#include "ui/theme/app_theme.h"
 #include <QColor>
 
 // The customers' and suppliers' colours, named for their use, from the theme's tokens.

@@ -1,6 +1,6 @@
 #pragma once
 #include "parties/party_list.h"
-#include "ui/screen.h"
+#include "ui/navigation/screen.h"
 #include <chrono>
 
 class PartyTableModel;

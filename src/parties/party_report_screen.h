@@ -1,6 +1,6 @@
 #pragma once
 #include "parties/party_report.h"
-#include "ui/screen.h"
+#include "ui/navigation/screen.h"
 #include <QDateTime>
 #include <QElapsedTimer>
 

@@ -3,9 +3,9 @@
 #include "parties/party_colors.h"
 #include "parties/party_fields.h"
 #include "parties/party_list.h"
-#include "ui/app_theme.h"
-#include "ui/icons.h"
-#include "ui/svg_icon.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/svg_icon.h"
 #include <QIcon>
 
 using namespace PartyFields;

@@ -3,11 +3,11 @@
 #include "parties/create_supplier_bottom_sheet.h"
 #include "parties/party_colors.h"
 #include "parties/party_fields.h"
-#include "ui/app_theme.h"
-#include "ui/icons.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/icons.h"
 #include "ui/kit/banner.h"
-#include "ui/overlay_host.h"
-#include "ui/widgets.h"
+#include "ui/overlays/overlay_host.h"
+#include "ui/kit/widgets.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>

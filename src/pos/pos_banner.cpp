@@ -1,6 +1,6 @@
 #include "pos/pos_banner.h"
-#include "ui/icons.h"
-#include "ui/app_theme.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/app_theme.h"
 #include "ui/translated_text.h"
 #include <QHBoxLayout>
 #include <QLabel>

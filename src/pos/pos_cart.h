@@ -3,7 +3,7 @@
 #include "core/latest_only.h"
 #include "pos/pos_cart_half.h"
 #include "pos/pos_cart_keys.h"
-#include "ui/snack_bar_helper.h"
+#include "ui/overlays/snack_bar_helper.h"
 #include <QHash>
 #include <QLoggingCategory>
 #include <QPointer>

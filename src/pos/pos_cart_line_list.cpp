@@ -1,9 +1,9 @@
 #include "pos/pos_cart_line_list.h"
 #include "core/format.h"
-#include "ui/icons.h"
-#include "ui/app_theme.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/app_theme.h"
 #include "ui/picture_cache.h"
-#include "ui/svg_icon.h"
+#include "ui/theme/svg_icon.h"
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>

@@ -6,9 +6,9 @@
 #include "pos/pos_sale_views.h"
 #include "pos/pos_variant_sheet.h"
 #include "pos/pos_variant_sheet_model.h"
-#include "ui/alert_dialog.h"
-#include "ui/overlay_host.h"
-#include "ui/snack_bar_helper.h"
+#include "ui/overlays/alert_dialog.h"
+#include "ui/overlays/overlay_host.h"
+#include "ui/overlays/snack_bar_helper.h"
 #include <QPointer>
 
 namespace {

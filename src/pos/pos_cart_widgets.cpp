@@ -1,6 +1,6 @@
 #include "pos/pos_cart_widgets.h"
-#include "ui/app_theme.h"
-#include "ui/svg_icon.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/svg_icon.h"
 #include <QIcon>
 #include <QPixmap>
 #include <QToolButton>

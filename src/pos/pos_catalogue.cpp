@@ -5,7 +5,7 @@
 #include "core/spawn.h"
 #include "pos/pos_api.h"
 #include "pos/pos_cart_half.h"
-#include "ui/desktop_action_controller.h"
+#include "ui/navigation/desktop_action_controller.h"
 
 Q_LOGGING_CATEGORY(lcPosCatalogue, "StoreOwnerPOS")
 

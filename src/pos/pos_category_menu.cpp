@@ -1,7 +1,7 @@
 #include "pos/pos_category_menu.h"
-#include "ui/icons.h"
-#include "ui/app_theme.h"
-#include "ui/spinner.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/app_theme.h"
+#include "ui/kit/spinner.h"
 #include <QBoxLayout>
 #include <QEasingCurve>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "pos/pos_choice_sheet.h"
 #include "pos/pos_cart_widgets.h"
-#include "ui/icons.h"
-#include "ui/app_theme.h"
-#include "ui/overlay_host.h"
-#include "ui/svg_icon.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/app_theme.h"
+#include "ui/overlays/overlay_host.h"
+#include "ui/theme/svg_icon.h"
 #include "ui/translated_text.h"
 #include <QHBoxLayout>
 #include <QLabel>

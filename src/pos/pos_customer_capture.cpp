@@ -9,7 +9,7 @@
 #include "pos/pos_checkout_api.h"
 #include "pos/pos_order_methods.h"
 #include "pos/pos_view_preferences.h"
-#include "ui/app_theme.h"
+#include "ui/theme/app_theme.h"
 #include <QPointer>
 #include <stdexcept>
 

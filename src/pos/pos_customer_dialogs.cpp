@@ -4,12 +4,12 @@
 #include "pos/pos_catalogue.h"
 #include "pos/pos_choice_sheet.h"
 #include "pos/pos_customer_capture.h"
-#include "ui/icons.h"
+#include "ui/theme/icons.h"
 #include "pos/pos_view_preferences.h"
-#include "ui/app_theme.h"
-#include "ui/overlay_host.h"
-#include "ui/svg_icon.h"
-#include "ui/widgets.h"
+#include "ui/theme/app_theme.h"
+#include "ui/overlays/overlay_host.h"
+#include "ui/theme/svg_icon.h"
+#include "ui/kit/widgets.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>

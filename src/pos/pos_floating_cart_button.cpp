@@ -1,7 +1,7 @@
 #include "pos/pos_floating_cart_button.h"
 #include "core/format.h"
-#include "ui/icons.h"
-#include "ui/app_theme.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/app_theme.h"
 #include <QEasingCurve>
 #include <QPainter>
 #include <QPainterPath>

@@ -2,12 +2,12 @@
 #include "core/json.h"
 #include "pos/pos_cart.h"
 #include "pos/pos_choice_sheet.h"
-#include "ui/icons.h"
+#include "ui/theme/icons.h"
 #include "pos/pos_order_methods.h"
-#include "ui/app_theme.h"
-#include "ui/cached_network_image.h"
-#include "ui/overlay_host.h"
-#include "ui/svg_icon.h"
+#include "ui/theme/app_theme.h"
+#include "ui/kit/cached_network_image.h"
+#include "ui/overlays/overlay_host.h"
+#include "ui/theme/svg_icon.h"
 #include <QLabel>
 #include <QVBoxLayout>
 

@@ -2,7 +2,7 @@
 #include "core/json.h"
 #include "core/latest_only.h"
 #include "pos/pos_order_api.h"
-#include "ui/snack_bar_helper.h"
+#include "ui/overlays/snack_bar_helper.h"
 #include <QLoggingCategory>
 #include <QObject>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "pos/pos_cart.h"
 #include "pos/pos_catalogue.h"
 #include "pos/pos_checkout_api.h"
-#include "ui/app_theme.h"
+#include "ui/theme/app_theme.h"
 #include <QPointer>
 
 Q_LOGGING_CATEGORY(lcPosPayment, "StoreOwnerPOS.Payment")

@@ -1,10 +1,10 @@
 #include "pos/pos_payment_mode_sheet.h"
-#include "ui/icons.h"
+#include "ui/theme/icons.h"
 #include "core/json.h"
 #include "pos/pos_choice_sheet.h"
 #include "pos/pos_payment.h"
-#include "ui/app_theme.h"
-#include "ui/overlay_host.h"
+#include "ui/theme/app_theme.h"
+#include "ui/overlays/overlay_host.h"
 #include <QVBoxLayout>
 
 namespace {

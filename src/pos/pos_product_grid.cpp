@@ -1,10 +1,10 @@
 #include "pos/pos_product_grid.h"
-#include "ui/icons.h"
+#include "ui/theme/icons.h"
 #include "pos/pos_product_list_model.h"
-#include "ui/app_theme.h"
+#include "ui/theme/app_theme.h"
 #include "ui/picture_cache.h"
-#include "ui/spinner.h"
-#include "ui/svg_icon.h"
+#include "ui/kit/spinner.h"
+#include "ui/theme/svg_icon.h"
 #include <QHBoxLayout>
 #include <QWheelEvent>
 #include <QLabel>

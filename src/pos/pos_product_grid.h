@@ -1,6 +1,6 @@
 #pragma once
 #include "pos/pos_grid_geometry.h"
-#include "ui/card_grid_view.h"
+#include "ui/kit/card_grid_view.h"
 #include <memory>
 
 class PictureCache;

@@ -10,7 +10,7 @@
 #include "pos/pos_payment_mode_sheet.h"
 #include "pos/pos_table_sheet.h"
 #include "pos/split_payment_dialog.h"
-#include "ui/overlay_host.h"
+#include "ui/overlays/overlay_host.h"
 #include <QPointer>
 
 namespace PosSaleViews {

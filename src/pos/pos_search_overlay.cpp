@@ -1,7 +1,7 @@
 #include "pos/pos_search_overlay.h"
-#include "ui/icons.h"
-#include "ui/app_theme.h"
-#include "ui/onscreen_keyboard_aware_field.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/app_theme.h"
+#include "ui/keyboard/onscreen_keyboard_aware_field.h"
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>

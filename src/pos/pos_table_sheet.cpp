@@ -3,9 +3,9 @@
 #include "core/spawn.h"
 #include "pos/pos_choice_sheet.h"
 #include "pos/pos_order_methods.h"
-#include "ui/app_theme.h"
-#include "ui/overlay_host.h"
-#include "ui/spinner.h"
+#include "ui/theme/app_theme.h"
+#include "ui/overlays/overlay_host.h"
+#include "ui/kit/spinner.h"
 #include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>

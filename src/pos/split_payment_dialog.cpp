@@ -2,9 +2,9 @@
 #include "pos/pos_choice_sheet.h"
 #include "pos/pos_payment.h"
 #include "pos/split_payment_model.h"
-#include "ui/app_theme.h"
-#include "ui/onscreen_keyboard_aware_field.h"
-#include "ui/overlay_host.h"
+#include "ui/theme/app_theme.h"
+#include "ui/keyboard/onscreen_keyboard_aware_field.h"
+#include "ui/overlays/overlay_host.h"
 #include "ui/translated_text.h"
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 #include <qcoro/qcorotask.h>
 #include "pos/pos_grid_geometry.h"
-#include "ui/screen.h"
+#include "ui/navigation/screen.h"
 #include <QPointer>
 #include <functional>
 

@@ -1,10 +1,10 @@
 #include "printing/bluetooth_printer_picker.h"
 #include "printing/bluetooth_print_service.h"
 #include "printing/print_choice_row.h"
-#include "ui/icons.h"
-#include "ui/app_theme.h"
-#include "ui/overlay_host.h"
-#include "ui/svg_icon.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/app_theme.h"
+#include "ui/overlays/overlay_host.h"
+#include "ui/theme/svg_icon.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "printing/invoice_print_service.h"
 #include "core/preferences.h"
-#include "ui/icons.h"
+#include "ui/theme/icons.h"
 #include "printing/receipt_layout_config.h"
 #include <cmath>
 

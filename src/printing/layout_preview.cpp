@@ -1,8 +1,8 @@
 #include "printing/layout_preview.h"
 #include "printing/layout_preview_model.h"
-#include "ui/icons.h"
-#include "ui/app_theme.h"
-#include "ui/svg_icon.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/svg_icon.h"
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>

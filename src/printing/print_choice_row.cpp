@@ -1,9 +1,9 @@
 #include "printing/print_choice_row.h"
-#include "ui/overlay_host.h"
-#include "ui/icons.h"
-#include "ui/app_theme.h"
-#include "ui/svg_icon.h"
-#include "ui/widgets.h"
+#include "ui/overlays/overlay_host.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/svg_icon.h"
+#include "ui/kit/widgets.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>

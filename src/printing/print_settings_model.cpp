@@ -1,7 +1,7 @@
 #include "printing/print_settings_model.h"
 #include "printing/bluetooth_print_service.h"
 #include "printing/invoice_print_service.h"
-#include "ui/icons.h"
+#include "ui/theme/icons.h"
 #include "printing/print_settings_service.h"
 
 namespace {

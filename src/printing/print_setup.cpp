@@ -1,5 +1,5 @@
 #include "printing/print_setup.h"
-#include "ui/app_theme.h"
+#include "ui/theme/app_theme.h"
 
 QString PrintSetup::bluetoothOnDesktopText()
 {

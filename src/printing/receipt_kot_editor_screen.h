@@ -1,6 +1,6 @@
 #pragma once
 #include "printing/receipt_kot_editor_model.h"
-#include "ui/screen.h"
+#include "ui/navigation/screen.h"
 #include <QList>
 #include <QPointer>
 

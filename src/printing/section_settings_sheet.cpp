@@ -1,8 +1,8 @@
 #include "printing/section_settings_sheet.h"
-#include "ui/icons.h"
-#include "ui/app_theme.h"
-#include "ui/overlay_host.h"
-#include "ui/svg_icon.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/app_theme.h"
+#include "ui/overlays/overlay_host.h"
+#include "ui/theme/svg_icon.h"
 #include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 #include "purchases/purchase_widgets.h"
-#include "ui/screen.h"
+#include "ui/navigation/screen.h"
 #include <QList>
 #include <QPointer>
 #include <QString>

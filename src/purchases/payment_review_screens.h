@@ -1,7 +1,7 @@
 #pragma once
 #include "core/json.h"
 #include "purchases/invoice_road_state.h"
-#include "ui/screen.h"
+#include "ui/navigation/screen.h"
 #include <optional>
 
 class QComboBox;

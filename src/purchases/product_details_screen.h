@@ -1,7 +1,7 @@
 #pragma once
 #include "core/json.h"
 #include "core/latest_only.h"
-#include "ui/screen.h"
+#include "ui/navigation/screen.h"
 #include <QList>
 #include <QTimer>
 #include <chrono>

@@ -2,8 +2,8 @@
 #include "core/api_exception.h"
 #include "purchases/purchases_api.h"
 #include "sales/register_views.h"
-#include "ui/app_theme.h"
-#include "ui/icons.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/icons.h"
 #include <cmath>
 
 // ---- the table model ----

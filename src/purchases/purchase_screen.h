@@ -1,7 +1,7 @@
 #pragma once
 #include "core/event_bus.h"
 #include "core/json.h"
-#include "ui/screen.h"
+#include "ui/navigation/screen.h"
 #include <QList>
 #include <functional>
 #include <optional>

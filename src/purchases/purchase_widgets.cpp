@@ -1,10 +1,10 @@
 #include "purchases/purchase_widgets.h"
-#include "ui/app_theme.h"
-#include "ui/icons.h"
-#include "ui/navigator.h"
-#include "ui/screen.h"
-#include "ui/svg_icon.h"
-#include "ui/widgets.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/icons.h"
+#include "ui/navigation/navigator.h"
+#include "ui/navigation/screen.h"
+#include "ui/theme/svg_icon.h"
+#include "ui/kit/widgets.h"
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>

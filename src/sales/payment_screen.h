@@ -1,6 +1,6 @@
 #pragma once
 #include "sales/payment_register.h"
-#include "ui/screen.h"
+#include "ui/navigation/screen.h"
 #include <chrono>
 #include <memory>
 #include <optional>

@@ -2,7 +2,7 @@
 #include "core/format.h"
 #include "sales/register_views.h"
 #include "sales/sales_text.h"
-#include "ui/app_theme.h"
+#include "ui/theme/app_theme.h"
 
 void PaymentTableModel::setPayments(std::vector<Payments::PaymentVoucher> payments)
 {

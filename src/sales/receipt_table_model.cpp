@@ -1,7 +1,7 @@
 #include "sales/receipt_table_model.h"
 #include "sales/register_views.h"
 #include "sales/sales_text.h"
-#include "ui/app_theme.h"
+#include "ui/theme/app_theme.h"
 
 void ReceiptTableModel::replaceRecords(const Json &rows)
 {

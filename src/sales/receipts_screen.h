@@ -1,7 +1,7 @@
 #pragma once
 #include "core/json.h"
 #include "core/page_loader.h"
-#include "ui/screen.h"
+#include "ui/navigation/screen.h"
 #include <chrono>
 #include <functional>
 #include <memory>

@@ -1,9 +1,9 @@
 #include "sales/register_views.h"
-#include "ui/app_theme.h"
-#include "ui/card_list.h"
-#include "ui/icons.h"
-#include "ui/svg_icon.h"
-#include "ui/table_columns.h"
+#include "ui/theme/app_theme.h"
+#include "ui/kit/card_list.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/svg_icon.h"
+#include "ui/kit/table_columns.h"
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -1,11 +1,11 @@
 #include "sales/sales_details_dialog.h"
 #include "core/format.h"
 #include "sales/sales_text.h"
-#include "ui/app_theme.h"
-#include "ui/icons.h"
-#include "ui/overlay_host.h"
-#include "ui/svg_icon.h"
-#include "ui/widgets.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/icons.h"
+#include "ui/overlays/overlay_host.h"
+#include "ui/theme/svg_icon.h"
+#include "ui/kit/widgets.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>

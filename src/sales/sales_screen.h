@@ -1,6 +1,6 @@
 #pragma once
 #include "sales/sales_register.h"
-#include "ui/screen.h"
+#include "ui/navigation/screen.h"
 #include <QDate>
 #include <chrono>
 #include <memory>

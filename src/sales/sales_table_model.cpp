@@ -3,7 +3,7 @@
 #include "sales/register_views.h"
 #include "sales/sales_register.h"
 #include "sales/sales_text.h"
-#include "ui/app_theme.h"
+#include "ui/theme/app_theme.h"
 
 SalesTableModel::SalesTableModel(const SalesRegister *sales, QObject *parent) : QAbstractTableModel(parent), m_sales(sales)
 {

@@ -1,11 +1,11 @@
 #include "scanner/qr_scanner_screen.h"
 #include "core/spawn.h"
 #include "platform/code_scanner.h"
-#include "ui/app_bar.h"
-#include "ui/app_theme.h"
-#include "ui/icons.h"
-#include "ui/navigator.h"
-#include "ui/svg_icon.h"
+#include "ui/navigation/app_bar.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/icons.h"
+#include "ui/navigation/navigator.h"
+#include "ui/theme/svg_icon.h"
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>

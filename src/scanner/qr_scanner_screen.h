@@ -1,6 +1,6 @@
 #pragma once
 #include "ui/scan_options.h"
-#include "ui/screen.h"
+#include "ui/navigation/screen.h"
 #include <QString>
 #include <chrono>
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "core/json.h"
 #include "settings/settings_api.h"
-#include "ui/snack_bar_helper.h"
+#include "ui/overlays/snack_bar_helper.h"
 #include <QObject>
 #include <QString>
 #include <optional>

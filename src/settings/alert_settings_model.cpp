@@ -4,7 +4,7 @@
 #include "core/spawn.h"
 #include "core/write_once.h"
 #include "settings/settings_api.h"
-#include "ui/icons.h"
+#include "ui/theme/icons.h"
 #include <QPointer>
 #include <optional>
 

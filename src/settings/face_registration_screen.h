@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/video_recorder.h"
-#include "ui/screen.h"
+#include "ui/navigation/screen.h"
 #include <QStringList>
 #include <chrono>
 #include <memory>

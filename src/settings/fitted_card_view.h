@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/card_grid_view.h"
+#include "ui/kit/card_grid_view.h"
 
 // Painted cards that are part of a page's one scroll (the settings' column, the QR page): the view
 // is as tall as its cards, the wheel scrolls the page around it, and a card the keyboard moves to is

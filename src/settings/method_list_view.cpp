@@ -1,10 +1,10 @@
 #include "settings/method_list_view.h"
 #include "core/web_url.h"
 #include "settings/method_settings_model.h"
-#include "ui/app_theme.h"
-#include "ui/icons.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/icons.h"
 #include "ui/picture_cache.h"
-#include "ui/toggle_switch.h"
+#include "ui/kit/toggle_switch.h"
 #include <QPainter>
 #include <QPainterPath>
 

@@ -3,7 +3,7 @@
 #include "core/loadable.h"
 #include "core/write_once.h"
 #include "settings/settings_api.h"
-#include "ui/snack_bar_helper.h"
+#include "ui/overlays/snack_bar_helper.h"
 #include <QHash>
 #include <QList>
 #include <QObject>

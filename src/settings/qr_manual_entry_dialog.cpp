@@ -1,11 +1,11 @@
 #include "settings/qr_manual_entry_dialog.h"
 #include "settings/qr_uuid.h"
-#include "ui/app_theme.h"
-#include "ui/busy_button.h"
-#include "ui/icons.h"
-#include "ui/overlay_host.h"
-#include "ui/svg_icon.h"
-#include "ui/widgets.h"
+#include "ui/theme/app_theme.h"
+#include "ui/kit/busy_button.h"
+#include "ui/theme/icons.h"
+#include "ui/overlays/overlay_host.h"
+#include "ui/theme/svg_icon.h"
+#include "ui/kit/widgets.h"
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
 #include "settings/staff_list_view.h"
 #include "settings/staff_roster.h"
-#include "ui/app_theme.h"
-#include "ui/icons.h"
-#include "ui/svg_icon.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/svg_icon.h"
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>

@@ -1,7 +1,7 @@
 #pragma once
 #include "core/json.h"
 #include "core/loadable.h"
-#include "ui/snack_bar_helper.h"
+#include "ui/overlays/snack_bar_helper.h"
 #include <QMap>
 #include <QObject>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "statements/balance_sheet_screen.h"
-#include "ui/app_theme.h"
-#include "ui/screen_names.h"
+#include "ui/theme/app_theme.h"
+#include "ui/navigation/screen_names.h"
 
 BalanceSheetScreen::BalanceSheetScreen(QString storeId, QString financialYearId, QString label, QWidget *parent)
     : StatementScreen({.path = QString::fromLatin1(StatementsApi::kBalanceSheetPath),

@@ -1,7 +1,7 @@
 #include "statements/eway_bill_cards.h"
-#include "ui/app_theme.h"
-#include "ui/icons.h"
-#include "ui/svg_icon.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/svg_icon.h"
 #include <QPainter>
 #include <QStringList>
 

@@ -1,9 +1,9 @@
 #include "statements/income_tax_computation_screen.h"
 #include "statements/tax_report_widgets.h"
-#include "ui/app_theme.h"
-#include "ui/pull_to_refresh.h"
-#include "ui/screen_names.h"
-#include "ui/widgets.h"
+#include "ui/theme/app_theme.h"
+#include "ui/kit/pull_to_refresh.h"
+#include "ui/navigation/screen_names.h"
+#include "ui/kit/widgets.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "statements/outstanding_parties.h"
 #include "core/format.h"
-#include "ui/app_theme.h"
+#include "ui/theme/app_theme.h"
 #include <QPainter>
 #include <iterator>
 

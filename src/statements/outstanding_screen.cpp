@@ -1,10 +1,10 @@
 #include "statements/outstanding_screen.h"
 #include "statements/outstanding_parties.h"
-#include "ui/app_theme.h"
-#include "ui/card_list.h"
-#include "ui/pull_to_refresh.h"
-#include "ui/screen_names.h"
-#include "ui/widgets.h"
+#include "ui/theme/app_theme.h"
+#include "ui/kit/card_list.h"
+#include "ui/kit/pull_to_refresh.h"
+#include "ui/navigation/screen_names.h"
+#include "ui/kit/widgets.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>

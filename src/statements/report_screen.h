@@ -1,6 +1,6 @@
 #pragma once
 #include "statements/statements_api.h"
-#include "ui/screen.h"
+#include "ui/navigation/screen.h"
 #include <QColor>
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "statements/statement_screen.h"
 #include "statements/statement_view.h"
-#include "ui/pull_to_refresh.h"
+#include "ui/kit/pull_to_refresh.h"
 
 StatementScreen::StatementScreen(Shape shape, Builder builder, QString storeId, QString financialYearId,
                                  QString label, QWidget *parent)

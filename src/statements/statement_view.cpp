@@ -1,7 +1,7 @@
 #include "statements/statement_view.h"
-#include "ui/app_theme.h"
-#include "ui/icons.h"
-#include "ui/svg_icon.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/svg_icon.h"
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>

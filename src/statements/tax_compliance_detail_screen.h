@@ -1,6 +1,6 @@
 #pragma once
 #include "core/json.h"
-#include "ui/screen.h"
+#include "ui/navigation/screen.h"
 
 // The statutory reports of one financial year: four report cards and one that is still to come,
 // two to a row. Fetches nothing; the year is a "/financial-years/" row.

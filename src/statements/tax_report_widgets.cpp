@@ -1,8 +1,8 @@
 #include "statements/tax_report_widgets.h"
-#include "ui/app_theme.h"
-#include "ui/icons.h"
-#include "ui/svg_icon.h"
-#include "ui/widgets.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/svg_icon.h"
+#include "ui/kit/widgets.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -1,11 +1,11 @@
 #include "statements/tds_report_screen.h"
 #include "statements/tax_report_widgets.h"
-#include "ui/app_theme.h"
-#include "ui/icons.h"
-#include "ui/pull_to_refresh.h"
-#include "ui/screen_names.h"
-#include "ui/svg_icon.h"
-#include "ui/widgets.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/icons.h"
+#include "ui/kit/pull_to_refresh.h"
+#include "ui/navigation/screen_names.h"
+#include "ui/theme/svg_icon.h"
+#include "ui/kit/widgets.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>

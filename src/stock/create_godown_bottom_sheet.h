@@ -1,7 +1,7 @@
 #pragma once
 #include "core/json.h"
 #include "stock/stock_place_forms.h"
-#include "ui/form_dialog.h"
+#include "ui/overlays/form_dialog.h"
 #include <QString>
 #include <optional>
 #include <qcoro/qcorotask.h>

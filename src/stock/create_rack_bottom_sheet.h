@@ -1,6 +1,6 @@
 #pragma once
 #include "stock/stock_place_forms.h"
-#include "ui/form_dialog.h"
+#include "ui/overlays/form_dialog.h"
 #include <QString>
 #include <qcoro/qcorotask.h>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/screen.h"
+#include "ui/navigation/screen.h"
 #include <QString>
 
 class StockBatchGrid;

@@ -1,11 +1,11 @@
 #include "stock/stock_batch_cards.h"
 #include "stock/rack_batches_state.h"
 #include "stock/stock_format.h"
-#include "ui/app_theme.h"
-#include "ui/icons.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/icons.h"
 #include "ui/picture_cache.h"
-#include "ui/spinner.h"
-#include "ui/svg_icon.h"
+#include "ui/kit/spinner.h"
+#include "ui/theme/svg_icon.h"
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>

@@ -1,8 +1,8 @@
 #include "stock/stock_sheet_parts.h"
-#include "ui/app_theme.h"
-#include "ui/svg_icon.h"
-#include "ui/toggle_switch.h"
-#include "ui/widgets.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/svg_icon.h"
+#include "ui/kit/toggle_switch.h"
+#include "ui/kit/widgets.h"
 #include <QAbstractButton>
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "stock/stock_summary_items.h"
 #include "stock/stock_format.h"
-#include "ui/app_theme.h"
+#include "ui/theme/app_theme.h"
 #include <QPainter>
 #include <QPainterPath>
 #include <QStringList>

@@ -1,16 +1,16 @@
 // The views of the wizard's five steps and the parts they share.
 #include "core/indian_states.h"
 #include "core/spawn.h"
-#include "ui/svg_icon.h"
-#include "ui/icons.h"
+#include "ui/theme/svg_icon.h"
+#include "ui/theme/icons.h"
 #include "store_registration/create_store_model.h"
 #include "store_registration/create_store_screen.h"
 #include "store_registration/create_store_tiles.h"
-#include "ui/app_theme.h"
-#include "ui/cached_network_image.h"
-#include "ui/spinner.h"
-#include "ui/toggle_switch.h"
-#include "ui/widgets.h"
+#include "ui/theme/app_theme.h"
+#include "ui/kit/cached_network_image.h"
+#include "ui/kit/spinner.h"
+#include "ui/kit/toggle_switch.h"
+#include "ui/kit/widgets.h"
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFrame>

@@ -1,7 +1,7 @@
 #include "store_registration/create_store_tiles.h"
 #include "store_registration/dashed_border.h"
-#include "ui/app_theme.h"
-#include "ui/icons.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/icons.h"
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include "stores/store_card_view.h"
 #include "stores/store_list_model.h"
-#include "ui/app_theme.h"
+#include "ui/theme/app_theme.h"
 #include "ui/picture_cache.h"
-#include "ui/icons.h"
+#include "ui/theme/icons.h"
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>

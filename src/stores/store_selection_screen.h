@@ -1,6 +1,6 @@
 #pragma once
 #include "core/json.h"
-#include "ui/screen.h"
+#include "ui/navigation/screen.h"
 #include <QDate>
 #include <QTime>
 #include <chrono>

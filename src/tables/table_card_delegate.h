@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/card_grid_view.h"
+#include "ui/kit/card_grid_view.h"
 
 // Paints a table's card in its grid cell: the status badge and the settings button, "TABLE" over
 // the number, the seats and the section, with a faint table in the corner. The settings button is

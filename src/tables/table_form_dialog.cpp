@@ -1,8 +1,8 @@
 #include "tables/table_form_dialog.h"
 #include "tables/table_rules.h"
-#include "ui/app_theme.h"
-#include "ui/snack_bar_helper.h"
-#include "ui/widgets.h"
+#include "ui/theme/app_theme.h"
+#include "ui/overlays/snack_bar_helper.h"
+#include "ui/kit/widgets.h"
 #include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 #include "core/json.h"
 #include "tables/tables_api.h"
-#include "ui/form_dialog.h"
+#include "ui/overlays/form_dialog.h"
 #include <optional>
 #include <qcoro/qcorotask.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "core/json.h"
 #include "tables/tables_api.h"
-#include "ui/screen.h"
+#include "ui/navigation/screen.h"
 #include <optional>
 #include <qcoro/qcorotask.h>
 

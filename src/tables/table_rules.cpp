@@ -1,5 +1,5 @@
 #include "tables/table_rules.h"
-#include "ui/app_theme.h"
+#include "ui/theme/app_theme.h"
 
 namespace {
 const QString kDash = QStringLiteral("—");

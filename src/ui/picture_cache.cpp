@@ -1,6 +1,6 @@
 #include "ui/picture_cache.h"
 #include "core/spawn.h"
-#include "ui/cached_network_image.h"
+#include "ui/kit/cached_network_image.h"
 #include <QWidget>
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "ui/product_template_generator.h"
-#include "ui/overlay_host.h"
-#include "ui/screen_names.h"
-#include "ui/screen_registry.h"
+#include "ui/overlays/overlay_host.h"
+#include "ui/navigation/screen_names.h"
+#include "ui/navigation/screen_registry.h"
 
 QCoro::Task<std::optional<Json>> generateProductTemplate(QWidget *context, QString storeId, QString initialText)
 {

@@ -1,7 +1,7 @@
 #include "ui/scan_code.h"
-#include "ui/navigator.h"
-#include "ui/screen_names.h"
-#include "ui/screen_registry.h"
+#include "ui/navigation/navigator.h"
+#include "ui/navigation/screen_names.h"
+#include "ui/navigation/screen_registry.h"
 
 QCoro::Task<std::optional<QString>> scanCode(Navigator *navigator, ScanOptions options)
 {

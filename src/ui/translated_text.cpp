@@ -1,7 +1,7 @@
 #include "ui/translated_text.h"
 #include "core/spawn.h"
 #include "core/translation_service.h"
-#include "ui/app_theme.h"
+#include "ui/theme/app_theme.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>

@@ -9,7 +9,7 @@
 #include "core/preferences.h"
 #include "core/write_once.h"
 #include "support/test_main.h"
-#include "ui/card_grid_view.h"
+#include "ui/kit/card_grid_view.h"
 #include "ui/translated_text.h"
 #include <QAccessible>
 #include <QLineEdit>

@@ -8,14 +8,14 @@
 #include "dashboard/store_owner_dashboard_screen.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
-#include "ui/navigation_performance_observer.h"
-#include "ui/navigator.h"
-#include "ui/onscreen_keyboard_host.h"
-#include "ui/onscreen_keyboard_prefs.h"
-#include "ui/overlay_host.h"
-#include "ui/placeholder_screen.h"
-#include "ui/screen_names.h"
-#include "ui/screen_registry.h"
+#include "ui/navigation/navigation_performance_observer.h"
+#include "ui/navigation/navigator.h"
+#include "ui/keyboard/onscreen_keyboard_host.h"
+#include "ui/keyboard/onscreen_keyboard_prefs.h"
+#include "ui/overlays/overlay_host.h"
+#include "ui/navigation/placeholder_screen.h"
+#include "ui/navigation/screen_names.h"
+#include "ui/navigation/screen_registry.h"
 #include <QDoubleSpinBox>
 #include <QtTest>
 

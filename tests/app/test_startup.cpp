@@ -10,10 +10,10 @@
 #include "core/spawn.h"
 #include "platform/env_file.h"
 #include "support/test_helpers.h"
-#include "ui/navigator.h"
-#include "ui/pending_result.h"
-#include "ui/placeholder_screen.h"
-#include "ui/screen_registry.h"
+#include "ui/navigation/navigator.h"
+#include "ui/overlays/pending_result.h"
+#include "ui/navigation/placeholder_screen.h"
+#include "ui/navigation/screen_registry.h"
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>

@@ -10,9 +10,9 @@
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
-#include "ui/alert_dialog.h"
-#include "ui/screen_names.h"
-#include "ui/screen_registry.h"
+#include "ui/overlays/alert_dialog.h"
+#include "ui/navigation/screen_names.h"
+#include "ui/navigation/screen_registry.h"
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPushButton>

@@ -5,8 +5,8 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
-#include "ui/placeholder_screen.h"
-#include "ui/screen_registry.h"
+#include "ui/navigation/placeholder_screen.h"
+#include "ui/navigation/screen_registry.h"
 #include <QLabel>
 #include <QtTest>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "auth/auth_layout.h"
 #include "auth/auth_widgets.h"
 #include "support/test_main.h"
-#include "ui/country_code_picker.h"
+#include "ui/kit/country_code_picker.h"
 #include "auth/login_screen.h"
 #include "auth/otp_input_section.h"
 #include "auth/resend_countdown.h"

@@ -1,5 +1,5 @@
 #include "support/test_main.h"
-#include "ui/country_code_picker.h"
+#include "ui/kit/country_code_picker.h"
 #include "auth/login_screen.h"
 #include "auth/otp_input_section.h"
 #include "auth/resend_countdown.h"
@@ -7,9 +7,9 @@
 #include "auth/simple_otp_verification_screen.h"
 #include "auth/simple_phone_registration_screen.h"
 #include "auth_screen_fixture.h"
-#include "ui/onscreen_keyboard_aware_field.h"
-#include "ui/onscreen_keyboard_host.h"
-#include "ui/onscreen_keyboard_prefs.h"
+#include "ui/keyboard/onscreen_keyboard_aware_field.h"
+#include "ui/keyboard/onscreen_keyboard_host.h"
+#include "ui/keyboard/onscreen_keyboard_prefs.h"
 #include <QListWidget>
 #include <QPushButton>
 

@@ -8,10 +8,10 @@
 #include "support/test_helpers.h"
 #include "support/test_main.h"
 #include "support/test_metatypes.h"
-#include "ui/app_theme.h"
-#include "ui/navigator.h"
-#include "ui/overlay_host.h"
-#include "ui/screen_registry.h"
+#include "ui/theme/app_theme.h"
+#include "ui/navigation/navigator.h"
+#include "ui/overlays/overlay_host.h"
+#include "ui/navigation/screen_registry.h"
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>

@@ -5,8 +5,8 @@
 #include "support/test_helpers.h"
 #include "support/test_main.h"
 #include "support/test_metatypes.h"
-#include "ui/app_theme.h"
-#include "ui/overlay_host.h"
+#include "ui/theme/app_theme.h"
+#include "ui/overlays/overlay_host.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QListView>

@@ -8,9 +8,9 @@
 #include "support/test_helpers.h"
 #include "support/test_main.h"
 #include "support/test_metatypes.h"
-#include "ui/navigator.h"
-#include "ui/overlay_host.h"
-#include "ui/screen_registry.h"
+#include "ui/navigation/navigator.h"
+#include "ui/overlays/overlay_host.h"
+#include "ui/navigation/screen_registry.h"
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>

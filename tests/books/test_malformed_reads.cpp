@@ -14,8 +14,8 @@
 #include "support/test_helpers.h"
 #include "support/test_main.h"
 #include "support/test_metatypes.h"
-#include "ui/navigator.h"
-#include "ui/overlay_host.h"
+#include "ui/navigation/navigator.h"
+#include "ui/overlays/overlay_host.h"
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPushButton>

@@ -8,8 +8,8 @@
 #include "support/test_helpers.h"
 #include "support/test_main.h"
 #include "support/test_metatypes.h"
-#include "ui/app_theme.h"
-#include "ui/card_grid_view.h"
+#include "ui/theme/app_theme.h"
+#include "ui/kit/card_grid_view.h"
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>

@@ -7,8 +7,8 @@
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
-#include "ui/overlay_host.h"
-#include "ui/placeholder_screen.h"
+#include "ui/overlays/overlay_host.h"
+#include "ui/navigation/placeholder_screen.h"
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>

@@ -7,9 +7,9 @@
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
-#include "ui/card_grid_view.h"
-#include "ui/placeholder_screen.h"
-#include "ui/screen_names.h"
+#include "ui/kit/card_grid_view.h"
+#include "ui/navigation/placeholder_screen.h"
+#include "ui/navigation/screen_names.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>

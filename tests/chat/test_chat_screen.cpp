@@ -7,7 +7,7 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_main.h"
-#include "ui/placeholder_screen.h"
+#include "ui/navigation/placeholder_screen.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>

@@ -5,7 +5,7 @@
 #include "dashboard/keyboard_shortcuts_overlay.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
-#include "ui/desktop_action_controller.h"
+#include "ui/navigation/desktop_action_controller.h"
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>

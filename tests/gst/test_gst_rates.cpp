@@ -10,9 +10,9 @@
 #include "support/test_helpers.h"
 #include "support/test_main.h"
 #include "support/test_metatypes.h"
-#include "ui/navigator.h"
-#include "ui/overlay_host.h"
-#include "ui/placeholder_screen.h"
+#include "ui/navigation/navigator.h"
+#include "ui/overlays/overlay_host.h"
+#include "ui/navigation/placeholder_screen.h"
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>

@@ -6,7 +6,7 @@
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
-#include "ui/placeholder_screen.h"
+#include "ui/navigation/placeholder_screen.h"
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>

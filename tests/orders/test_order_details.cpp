@@ -8,10 +8,10 @@
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
-#include "ui/placeholder_screen.h"
-#include "ui/shimmer.h"
+#include "ui/navigation/placeholder_screen.h"
+#include "ui/kit/shimmer.h"
 #include "ui/translated_text.h"
-#include "ui/write_button.h"
+#include "ui/kit/write_button.h"
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>

@@ -7,9 +7,9 @@
 #include "support/test_helpers.h"
 #include "support/test_main.h"
 #include "support/test_metatypes.h"
-#include "ui/busy_button.h"
-#include "ui/placeholder_screen.h"
-#include "ui/toggle_switch.h"
+#include "ui/kit/busy_button.h"
+#include "ui/navigation/placeholder_screen.h"
+#include "ui/kit/toggle_switch.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>

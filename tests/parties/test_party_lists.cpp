@@ -10,8 +10,8 @@
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
-#include "ui/busy_button.h"
-#include "ui/placeholder_screen.h"
+#include "ui/kit/busy_button.h"
+#include "ui/navigation/placeholder_screen.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>

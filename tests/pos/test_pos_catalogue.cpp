@@ -9,7 +9,7 @@
 #include "support/test_helpers.h"
 #include "support/test_main.h"
 #include "support/test_metatypes.h"
-#include "ui/desktop_action_controller.h"
+#include "ui/navigation/desktop_action_controller.h"
 #include <QSignalSpy>
 #include <QtTest>
 

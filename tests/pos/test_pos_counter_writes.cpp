@@ -15,8 +15,8 @@
 #include "support/fake_backend.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
-#include "ui/busy_button.h"
-#include "ui/onscreen_keyboard_aware_field.h"
+#include "ui/kit/busy_button.h"
+#include "ui/keyboard/onscreen_keyboard_aware_field.h"
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>

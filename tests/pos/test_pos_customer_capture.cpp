@@ -11,7 +11,7 @@
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
-#include "ui/app_theme.h"
+#include "ui/theme/app_theme.h"
 #include <QtTest>
 
 namespace test_pos_customer_capture {

@@ -7,7 +7,7 @@
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
-#include "ui/onscreen_keyboard_aware_field.h"
+#include "ui/keyboard/onscreen_keyboard_aware_field.h"
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>

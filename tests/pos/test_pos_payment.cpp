@@ -11,8 +11,8 @@
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
-#include "ui/app_theme.h"
-#include "ui/onscreen_keyboard_aware_field.h"
+#include "ui/theme/app_theme.h"
+#include "ui/keyboard/onscreen_keyboard_aware_field.h"
 #include <QLabel>
 #include <QtTest>
 

@@ -5,7 +5,7 @@
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
-#include "ui/busy_button.h"
+#include "ui/kit/busy_button.h"
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>

@@ -16,11 +16,11 @@
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
-#include "ui/app_theme.h"
-#include "ui/desktop_action_controller.h"
-#include "ui/onscreen_keyboard_aware_field.h"
-#include "ui/screen_names.h"
-#include "ui/screen_registry.h"
+#include "ui/theme/app_theme.h"
+#include "ui/navigation/desktop_action_controller.h"
+#include "ui/keyboard/onscreen_keyboard_aware_field.h"
+#include "ui/navigation/screen_names.h"
+#include "ui/navigation/screen_registry.h"
 #include "ui/translated_text.h"
 #include <QAbstractButton>
 #include <QAccessible>

@@ -8,8 +8,8 @@
 #include "printing/receipt_layout_config.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
-#include "ui/screen_names.h"
-#include "ui/screen_registry.h"
+#include "ui/navigation/screen_names.h"
+#include "ui/navigation/screen_registry.h"
 #include "ui/translated_text.h"
 #include <QPushButton>
 #include <QScrollArea>

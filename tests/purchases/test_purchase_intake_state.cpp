@@ -9,7 +9,7 @@
 #include "support/test_helpers.h"
 #include "support/test_main.h"
 #include "support/test_metatypes.h"
-#include "ui/app_theme.h"
+#include "ui/theme/app_theme.h"
 #include <QtTest>
 
 namespace test_purchase_intake_state {

@@ -11,9 +11,9 @@
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
-#include "ui/placeholder_screen.h"
-#include "ui/screen_registry.h"
-#include "ui/write_button.h"
+#include "ui/navigation/placeholder_screen.h"
+#include "ui/navigation/screen_registry.h"
+#include "ui/kit/write_button.h"
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>

@@ -3,11 +3,11 @@
 #include "core/spawn.h"
 #include "support/screen_fixture.h"
 #include "support/test_main.h"
-#include "ui/app_theme.h"
-#include "ui/navigator.h"
+#include "ui/theme/app_theme.h"
+#include "ui/navigation/navigator.h"
 #include "ui/scan_code.h"
-#include "ui/screen_names.h"
-#include "ui/screen_registry.h"
+#include "ui/navigation/screen_names.h"
+#include "ui/navigation/screen_registry.h"
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>

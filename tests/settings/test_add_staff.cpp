@@ -12,7 +12,7 @@
 #include "support/test_helpers.h"
 #include "support/test_main.h"
 #include "support/test_metatypes.h"
-#include "ui/busy_button.h"
+#include "ui/kit/busy_button.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

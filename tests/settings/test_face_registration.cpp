@@ -9,7 +9,7 @@
 #include "support/test_helpers.h"
 #include "support/test_main.h"
 #include "support/test_metatypes.h"
-#include "ui/placeholder_screen.h"
+#include "ui/navigation/placeholder_screen.h"
 #include <QFile>
 #include <QPushButton>
 #include <QtTest>

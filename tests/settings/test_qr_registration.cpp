@@ -12,9 +12,9 @@
 #include "support/test_helpers.h"
 #include "support/test_main.h"
 #include "support/test_metatypes.h"
-#include "ui/card_grid_view.h"
-#include "ui/placeholder_screen.h"
-#include "ui/screen_registry.h"
+#include "ui/kit/card_grid_view.h"
+#include "ui/navigation/placeholder_screen.h"
+#include "ui/navigation/screen_registry.h"
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>

@@ -12,8 +12,8 @@
 #include "support/test_helpers.h"
 #include "support/test_main.h"
 #include "support/test_metatypes.h"
-#include "ui/placeholder_screen.h"
-#include "ui/screen_registry.h"
+#include "ui/navigation/placeholder_screen.h"
+#include "ui/navigation/screen_registry.h"
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>

@@ -12,10 +12,10 @@
 #include "support/test_helpers.h"
 #include "support/test_main.h"
 #include "support/test_metatypes.h"
-#include "ui/app_theme.h"
-#include "ui/placeholder_screen.h"
-#include "ui/screen_names.h"
-#include "ui/screen_registry.h"
+#include "ui/theme/app_theme.h"
+#include "ui/navigation/placeholder_screen.h"
+#include "ui/navigation/screen_names.h"
+#include "ui/navigation/screen_registry.h"
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>

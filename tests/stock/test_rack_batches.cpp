@@ -10,8 +10,8 @@
 #include "support/test_helpers.h"
 #include "support/test_main.h"
 #include "support/test_metatypes.h"
-#include "ui/placeholder_screen.h"
-#include "ui/toggle_switch.h"
+#include "ui/navigation/placeholder_screen.h"
+#include "ui/kit/toggle_switch.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

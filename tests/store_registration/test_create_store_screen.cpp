@@ -10,11 +10,11 @@
 #include "support/test_helpers.h"
 #include "support/test_main.h"
 #include "support/test_metatypes.h"
-#include "ui/busy_button.h"
-#include "ui/placeholder_screen.h"
-#include "ui/screen_names.h"
-#include "ui/toggle_switch.h"
-#include "ui/write_button.h"
+#include "ui/kit/busy_button.h"
+#include "ui/navigation/placeholder_screen.h"
+#include "ui/navigation/screen_names.h"
+#include "ui/kit/toggle_switch.h"
+#include "ui/kit/write_button.h"
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>

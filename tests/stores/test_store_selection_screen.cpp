@@ -11,10 +11,10 @@
 #include "support/test_helpers.h"
 #include "support/test_main.h"
 #include "support/test_metatypes.h"
-#include "ui/navigator.h"
-#include "ui/overlay_host.h"
-#include "ui/placeholder_screen.h"
-#include "ui/screen_registry.h"
+#include "ui/navigation/navigator.h"
+#include "ui/overlays/overlay_host.h"
+#include "ui/navigation/placeholder_screen.h"
+#include "ui/navigation/screen_registry.h"
 #include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QBuffer>

@@ -4,9 +4,9 @@
 #include "core/secure_storage.h"
 #include "support/fake_backend.h"
 #include "support/test_reset.h"
-#include "ui/navigator.h"
-#include "ui/overlay_host.h"
-#include "ui/screen_registry.h"
+#include "ui/navigation/navigator.h"
+#include "ui/overlays/overlay_host.h"
+#include "ui/navigation/screen_registry.h"
 #include <QBuffer>
 #include <QColor>
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "support/test_main.h"
-#include "ui/accessible_scroll_area.h"
-#include "ui/widget_rules.h"
+#include "ui/kit/accessible_scroll_area.h"
+#include "ui/theme/widget_rules.h"
 #include <QApplication>
 #include <QCoreApplication>
 #include <algorithm>

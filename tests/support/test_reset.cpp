@@ -12,7 +12,7 @@
 #include "platform/microphone_permission.h"
 #include "platform/url_launcher.h"
 #include "platform/web_view.h"
-#include "ui/screen_registry.h"
+#include "ui/navigation/screen_registry.h"
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 

@@ -8,9 +8,9 @@
 #include "tables/table_list_model.h"
 #include "tables/table_management_screen.h"
 #include "tables/table_rules.h"
-#include "ui/busy_button.h"
-#include "ui/card_grid_view.h"
-#include "ui/placeholder_screen.h"
+#include "ui/kit/busy_button.h"
+#include "ui/kit/card_grid_view.h"
+#include "ui/navigation/placeholder_screen.h"
 #include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>

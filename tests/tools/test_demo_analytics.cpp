@@ -4,7 +4,7 @@
 #include "marketing/sales_overview.h"
 #include "support/test_main.h"
 #include "tools/demo_session.h"
-#include "ui/placeholder_screen.h"
+#include "ui/navigation/placeholder_screen.h"
 #include <QLabel>
 #include <QtTest>
 

@@ -4,8 +4,8 @@
 #include "catalogue/product_detail_state.h"
 #include "support/test_main.h"
 #include "tools/demo_session.h"
-#include "ui/overlay_host.h"
-#include "ui/placeholder_screen.h"
+#include "ui/overlays/overlay_host.h"
+#include "ui/navigation/placeholder_screen.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>

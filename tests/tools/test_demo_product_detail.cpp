@@ -6,10 +6,10 @@
 #include "catalogue/product_list_state.h"
 #include "support/test_main.h"
 #include "tools/demo_session.h"
-#include "ui/busy_button.h"
-#include "ui/card_grid_view.h"
-#include "ui/placeholder_screen.h"
-#include "ui/toggle_switch.h"
+#include "ui/kit/busy_button.h"
+#include "ui/kit/card_grid_view.h"
+#include "ui/navigation/placeholder_screen.h"
+#include "ui/kit/toggle_switch.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

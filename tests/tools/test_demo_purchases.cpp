@@ -9,7 +9,7 @@
 #include "support/screen_fixture.h"
 #include "support/test_main.h"
 #include "tools/demo_session.h"
-#include "ui/write_button.h"
+#include "ui/kit/write_button.h"
 #include "core/format.h"
 #include <QComboBox>
 #include <QLabel>

@@ -5,7 +5,7 @@
 #include "support/test_helpers.h"
 #include "support/test_main.h"
 #include "tools/demo_session.h"
-#include "ui/cached_network_image.h"
+#include "ui/kit/cached_network_image.h"
 #include <QBuffer>
 #include <QImage>
 #include <QTemporaryDir>

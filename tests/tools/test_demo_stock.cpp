@@ -8,7 +8,7 @@
 #include "stock/stock_batch_cards.h"
 #include "support/test_main.h"
 #include "tools/demo_session.h"
-#include "ui/placeholder_screen.h"
+#include "ui/navigation/placeholder_screen.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

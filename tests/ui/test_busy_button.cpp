@@ -1,7 +1,7 @@
 #include "support/test_main.h"
-#include "ui/app_theme.h"
-#include "ui/busy_button.h"
-#include "ui/spinner.h"
+#include "ui/theme/app_theme.h"
+#include "ui/kit/busy_button.h"
+#include "ui/kit/spinner.h"
 #include <QPainter>
 #include <QtTest>
 

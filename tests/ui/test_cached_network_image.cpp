@@ -3,7 +3,7 @@
 #include "support/fake_backend.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
-#include "ui/cached_network_image.h"
+#include "ui/kit/cached_network_image.h"
 #include <QAbstractNetworkCache>
 #include <QBuffer>
 #include <QNetworkAccessManager>

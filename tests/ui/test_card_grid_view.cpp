@@ -1,5 +1,5 @@
 #include "support/test_main.h"
-#include "ui/card_grid_view.h"
+#include "ui/kit/card_grid_view.h"
 #include <QAccessible>
 #include <QPainter>
 #include <QPushButton>

@@ -1,5 +1,5 @@
 #include "support/test_main.h"
-#include "ui/app_theme.h"
+#include "ui/theme/app_theme.h"
 #include "ui/kit/badge.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/info_row.h"

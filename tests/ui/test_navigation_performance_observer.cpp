@@ -3,10 +3,10 @@
 #include "core/secure_storage.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
-#include "ui/navigation_performance_observer.h"
-#include "ui/navigator.h"
-#include "ui/overlay_host.h"
-#include "ui/placeholder_screen.h"
+#include "ui/navigation/navigation_performance_observer.h"
+#include "ui/navigation/navigator.h"
+#include "ui/overlays/overlay_host.h"
+#include "ui/navigation/placeholder_screen.h"
 #include <QLabel>
 #include <QtTest>
 

@@ -2,8 +2,8 @@
 #include "core/secure_storage.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
-#include "ui/navigator.h"
-#include "ui/screen.h"
+#include "ui/navigation/navigator.h"
+#include "ui/navigation/screen.h"
 #include <QLabel>
 #include <QtTest>
 

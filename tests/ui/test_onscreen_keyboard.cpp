@@ -1,8 +1,8 @@
 #include "core/preferences.h"
 #include "support/test_main.h"
-#include "ui/onscreen_keyboard.h"
-#include "ui/onscreen_keyboard_controller.h"
-#include "ui/onscreen_keyboard_layout.h"
+#include "ui/keyboard/onscreen_keyboard.h"
+#include "ui/keyboard/onscreen_keyboard_controller.h"
+#include "ui/keyboard/onscreen_keyboard_layout.h"
 #include <QLineEdit>
 #include <QAccessible>
 #include <QPushButton>

@@ -1,10 +1,10 @@
 #include "core/preferences.h"
 #include "support/test_main.h"
-#include "ui/onscreen_keyboard.h"
-#include "ui/onscreen_keyboard_aware_field.h"
-#include "ui/onscreen_keyboard_controller.h"
-#include "ui/onscreen_keyboard_host.h"
-#include "ui/onscreen_keyboard_prefs.h"
+#include "ui/keyboard/onscreen_keyboard.h"
+#include "ui/keyboard/onscreen_keyboard_aware_field.h"
+#include "ui/keyboard/onscreen_keyboard_controller.h"
+#include "ui/keyboard/onscreen_keyboard_host.h"
+#include "ui/keyboard/onscreen_keyboard_prefs.h"
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>

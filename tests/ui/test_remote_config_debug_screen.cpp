@@ -6,8 +6,8 @@
 #include "support/test_gate.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
-#include "ui/navigator.h"   // overlay_host.h needs Navigator complete
-#include "ui/overlay_host.h"
+#include "ui/navigation/navigator.h"   // overlay_host.h needs Navigator complete
+#include "ui/overlays/overlay_host.h"
 #include "ui/remote_config_debug_screen.h"
 #include <QClipboard>
 #include <QGuiApplication>

@@ -4,9 +4,9 @@
 #include "support/test_gate.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
-#include "ui/placeholder_screen.h"
-#include "ui/screen.h"
-#include "ui/screen_registry.h"
+#include "ui/navigation/placeholder_screen.h"
+#include "ui/navigation/screen.h"
+#include "ui/navigation/screen_registry.h"
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>

@@ -2,8 +2,8 @@
 #include "core/loadable.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
-#include "ui/screen.h"
-#include "ui/state_panel.h"
+#include "ui/navigation/screen.h"
+#include "ui/kit/state_panel.h"
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QProgressBar>

@@ -5,10 +5,10 @@
 #include "support/fake_backend.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
-#include "ui/navigator.h"
-#include "ui/outdated_version_dialog.h"
-#include "ui/overlay_host.h"
-#include "ui/update_dialog.h"
+#include "ui/navigation/navigator.h"
+#include "ui/overlays/outdated_version_dialog.h"
+#include "ui/overlays/overlay_host.h"
+#include "ui/overlays/update_dialog.h"
 #include <QLabel>
 #include <QPushButton>
 #include <QUrl>

@@ -1,5 +1,5 @@
 #include "support/test_main.h"
-#include "ui/widget_rules.h"
+#include "ui/theme/widget_rules.h"
 #include <QImage>
 #include <QComboBox>
 #include <QLabel>

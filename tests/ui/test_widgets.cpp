@@ -1,7 +1,7 @@
 #include "support/test_main.h"
-#include "ui/app_theme.h"
-#include "ui/return_presses_buttons.h"
-#include "ui/widgets.h"
+#include "ui/theme/app_theme.h"
+#include "ui/navigation/return_presses_buttons.h"
+#include "ui/kit/widgets.h"
 #include <QApplication>
 #include <QDialog>
 #include <QFrame>

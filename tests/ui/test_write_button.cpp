@@ -3,8 +3,8 @@
 #include "support/test_gate.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
-#include "ui/busy_button.h"
-#include "ui/write_button.h"
+#include "ui/kit/busy_button.h"
+#include "ui/kit/write_button.h"
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QStackedWidget>

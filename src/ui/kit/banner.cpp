@@ -1,9 +1,9 @@
 #include "ui/kit/banner.h"
-#include "ui/app_theme.h"
-#include "ui/icons.h"
-#include "ui/navigator.h"
-#include "ui/svg_icon.h"
-#include "ui/widgets.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/icons.h"
+#include "ui/navigation/navigator.h"
+#include "ui/theme/svg_icon.h"
+#include "ui/kit/widgets.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>

@@ -1,5 +1,5 @@
 #include "ui/kit/card.h"
-#include "ui/svg_icon.h"
+#include "ui/theme/svg_icon.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #include "ui/kit/info_row.h"
-#include "ui/svg_icon.h"
-#include "ui/widgets.h"
+#include "ui/theme/svg_icon.h"
+#include "ui/kit/widgets.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/app_theme.h"
+#include "ui/theme/app_theme.h"
 
 namespace Kit {
 // What a part stands for (neutral, accent, info, positive, negative, warning); it takes its colours

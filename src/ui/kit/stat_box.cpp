@@ -1,7 +1,7 @@
 #include "ui/kit/stat_box.h"
-#include "ui/app_theme.h"
-#include "ui/svg_icon.h"
-#include "ui/widgets.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/svg_icon.h"
+#include "ui/kit/widgets.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>

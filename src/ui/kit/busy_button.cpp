@@ -1,0 +1,47 @@
+#include "ui/kit/busy_button.h"
+#include "ui/theme/app_theme.h"
+#include "ui/kit/spinner.h"
+#include <QPainter>
+#include <QVariantAnimation>
+
+namespace {
+// A button shows "&" as a shortcut mark unless it is doubled.
+QString buttonText(const QString &label) { return QString(label).replace(QLatin1Char('&'), QStringLiteral("&&")); }
+
+constexpr int kRingSize = 20;
+} // namespace
+
+BusyButton::BusyButton(const QString &text, QWidget *parent)
+    : QPushButton(buttonText(text), parent), m_label(text), m_ringColor(AppTheme::palette().surface)
+{
+    setAccessibleName(text);
+    setCursor(Qt::PointingHandCursor);
+    setMinimumHeight(48);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_turn = Spinner::makeTurn(this);
+}
+
+void BusyButton::setBusy(bool busy)
+{
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    setText(busy ? QString() : buttonText(m_label));
+    setAccessibleDescription(busy ? QStringLiteral("In progress") : QString());
+    if (busy)
+        m_turn->start();
+    else
+        m_turn->stop();
+    update();
+}
+
+void BusyButton::paintEvent(QPaintEvent *event)
+{
+    QPushButton::paintEvent(event);
+    if (!m_busy)
+        return;
+    QPainter painter(this);
+    QRectF box(0, 0, kRingSize, kRingSize);
+    box.moveCenter(QRectF(rect()).center());
+    Spinner::paint(painter, box, m_ringColor, m_turn->currentValue().toReal());
+}

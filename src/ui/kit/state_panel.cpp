@@ -1,0 +1,229 @@
+#include "ui/kit/state_panel.h"
+#include "core/loadable.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/icons.h"
+#include "ui/kit/spinner.h"
+#include "ui/theme/svg_icon.h"
+#include "ui/kit/widgets.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace {
+enum Page { ContentPage = 0, LoadingPage = 1, FailurePage = 2 };
+constexpr int kLoadingSpinnerSize = 36;
+constexpr int kFailureIconSize = 40;
+constexpr int kEmptyIconSize = 96;
+
+QString named(const QString &prefix, const QString &suffix, const QString &plain)
+{
+    return prefix.isEmpty() ? plain : prefix + suffix;
+}
+
+QPushButton *retryButton(QWidget *parent, const QString &objectName)
+{
+    auto *button = new QPushButton(QStringLiteral("Retry"), parent);
+    button->setObjectName(objectName);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+} // namespace
+
+QWidget *StatePanel::emptyStatePanel(const EmptyState &state, QWidget *parent)
+{
+    const auto &extra = AppTheme::palette();
+    auto *page = new QWidget(parent);
+    page->setObjectName(state.objectName);
+    auto *column = new QVBoxLayout(page);
+    column->addStretch();
+    if (!state.icon.isEmpty()) {
+        column->addWidget(iconLabel(state.icon, kEmptyIconSize, extra.hint, page), 0, Qt::AlignHCenter);
+    }
+    auto *title = new QLabel(state.title, page);
+    title->setObjectName(QStringLiteral("emptyTitle"));
+    QFont titleFont = AppTheme::textStyle(AppTheme::TextStyle::TitleLarge);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    title->setAlignment(Qt::AlignCenter);
+    column->addWidget(title);
+    if (!state.text.isEmpty()) {
+        auto *text = new QLabel(state.text, page);
+        text->setObjectName(QStringLiteral("emptyText"));
+        text->setStyleSheet(QStringLiteral("color: %1;").arg(extra.muted.name()));
+        text->setAlignment(Qt::AlignCenter);
+        text->setWordWrap(true);
+        column->addWidget(text);
+    }
+    if (!state.actionLabel.isEmpty()) {
+        column->addSpacing(12);
+        auto *action = new QPushButton(state.actionLabel, page);
+        action->setObjectName(state.actionObjectName);
+        action->setCursor(Qt::PointingHandCursor);
+        if (state.action)
+            QObject::connect(action, &QPushButton::clicked, page, state.action);
+        column->addWidget(action, 0, Qt::AlignHCenter);
+    }
+    column->addStretch();
+    return page;
+}
+
+StatePanel::StatePanel(QWidget *parent, const QString &prefix) : QWidget(parent)
+{
+    m_pages = new QStackedLayout(this);
+    m_pages->setContentsMargins(0, 0, 0, 0);
+
+    // Content: progress bar and failure strip over the owner's widgets.
+    auto *contentPage = new QWidget(this);
+    auto *contentOuter = new QVBoxLayout(contentPage);
+    contentOuter->setContentsMargins(0, 0, 0, 0);
+    contentOuter->setSpacing(0);
+    m_topProgress = new QProgressBar(contentPage);
+    m_topProgress->setObjectName(QStringLiteral("screenProgress"));
+    m_topProgress->setRange(0, 0);
+    m_topProgress->setTextVisible(false);
+    m_topProgress->setFixedHeight(3);
+    m_topProgress->hide();
+    contentOuter->addWidget(m_topProgress);
+
+    m_errorStrip = new QWidget(contentPage);
+    m_errorStrip->setObjectName(QStringLiteral("errorStrip"));
+    m_errorStrip->setProperty("role", QStringLiteral("errorStrip"));
+    m_errorStrip->setAttribute(Qt::WA_StyledBackground);
+    auto *stripLayout = new QHBoxLayout(m_errorStrip);
+    stripLayout->setContentsMargins(16, 8, 16, 8);
+    m_errorStripText = new QLabel(m_errorStrip);
+    m_errorStripText->setObjectName(named(prefix, QStringLiteral("StaleError"), QStringLiteral("errorText")));
+    m_errorStripText->setWordWrap(true);
+    stripLayout->addWidget(m_errorStripText, 1);
+    auto *stripRetry = retryButton(m_errorStrip, named(prefix, QStringLiteral("StaleRetry"), QStringLiteral("retryButton")));
+    stripLayout->addWidget(stripRetry);
+    m_errorStrip->hide();
+    contentOuter->addWidget(m_errorStrip);
+
+    m_contentLayout = new QVBoxLayout;
+    m_contentLayout->setContentsMargins(0, 0, 0, 0);
+    m_contentLayout->setSpacing(0);
+    contentOuter->addLayout(m_contentLayout, 1);
+    m_pages->addWidget(contentPage);
+
+    // Loading before any content was shown.
+    auto *loadingPage = new QWidget(this);
+    loadingPage->setObjectName(QStringLiteral("loadingPanel"));
+    auto *loadingLayout = new QVBoxLayout(loadingPage);
+    loadingLayout->addStretch();
+    auto *spinner = new Spinner(kLoadingSpinnerSize, AppTheme::palette().accent, loadingPage);
+    spinner->setObjectName(named(prefix, QStringLiteral("Spinner"), QStringLiteral("loadingSpinner")));
+    loadingLayout->addWidget(spinner, 0, Qt::AlignHCenter);
+    loadingLayout->addStretch();
+    m_pages->addWidget(loadingPage);
+
+    // Failure before any content was shown.
+    m_failurePage = new QWidget(this);
+    m_failurePage->setObjectName(named(prefix, QStringLiteral("Failure"), QStringLiteral("errorPanel")));
+    auto *failureLayout = new QVBoxLayout(m_failurePage);
+    failureLayout->setContentsMargins(24, 24, 24, 24);
+    failureLayout->addStretch();
+    failureLayout->addWidget(iconLabel(Icons::errorOutline, kFailureIconSize, AppTheme::palette().error, m_failurePage),
+                             0, Qt::AlignHCenter);
+    m_failureTitle = new QLabel(m_failurePage);
+    m_failureTitle->setObjectName(QStringLiteral("errorTitle"));
+    m_failureTitle->setAlignment(Qt::AlignCenter);
+    QFont bold = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
+    bold.setBold(true);
+    m_failureTitle->setFont(bold);
+    m_failureTitle->hide();
+    failureLayout->addWidget(m_failureTitle);
+    m_failureText = new QLabel(m_failurePage);
+    m_failureText->setObjectName(named(prefix, QStringLiteral("Error"), QStringLiteral("errorText")));
+    m_failureText->setTextFormat(Qt::PlainText);
+    m_failureText->setWordWrap(true);
+    m_failureText->setAlignment(Qt::AlignCenter);
+    m_failureText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    setTextRole(m_failureText, TextRole::Error);
+    failureLayout->addWidget(m_failureText);
+    failureLayout->addSpacing(12);
+    auto *failureRetry = retryButton(m_failurePage, named(prefix, QStringLiteral("Retry"), QStringLiteral("retryButton")));
+    failureLayout->addWidget(failureRetry, 0, Qt::AlignHCenter);
+    failureLayout->addStretch();
+    m_pages->addWidget(m_failurePage);
+
+    for (auto *button : {stripRetry, failureRetry})
+        connect(button, &QPushButton::clicked, this, [this] {
+            if (m_state)
+                m_state->retry();
+        });
+
+    m_pages->setCurrentIndex(ContentPage);
+}
+
+void StatePanel::follow(LoadState *state)
+{
+    if (m_state)
+        disconnect(m_state, nullptr, this, nullptr);
+    m_state = state;
+    if (m_state) {
+        connect(m_state, &LoadState::changed, this, &StatePanel::update);
+        connect(m_state, &QObject::destroyed, this, [this] { m_state = nullptr; });
+    }
+    update();
+}
+
+void StatePanel::setContent(QWidget *content) { m_contentLayout->addWidget(content, 1); }
+
+void StatePanel::setEmptyState(const EmptyState &state)
+{
+    if (m_emptyPage) {
+        m_pages->removeWidget(m_emptyPage);
+        m_emptyPage->deleteLater();
+    }
+    m_emptyPage = emptyStatePanel(state, this);
+    m_pages->addWidget(m_emptyPage);
+    update();
+}
+
+void StatePanel::setFailureTitle(const QString &title)
+{
+    m_failureTitle->setText(title);
+    m_failureTitle->setVisible(!title.isEmpty());
+}
+
+StatePanel::Showing StatePanel::showing() const
+{
+    QWidget *current = m_pages->currentWidget();
+    if (current == m_emptyPage && m_emptyPage)
+        return Showing::Empty;
+    switch (m_pages->currentIndex()) {
+    case LoadingPage:
+        return Showing::Loading;
+    case FailurePage:
+        return Showing::Failure;
+    default:
+        return Showing::Content;
+    }
+}
+
+void StatePanel::update()
+{
+    const bool content = !m_state || m_state->hasContent();
+    const bool loading = m_state && m_state->isLoading();
+    const bool failed = m_state && m_state->hasFailed();
+    const QString words = failed ? m_state->failureText() : QString();
+    m_errorStripText->setText(words);
+    m_failureText->setText(words);
+    if (content) {
+        m_pages->setCurrentIndex(ContentPage);
+    } else if (loading) {
+        m_pages->setCurrentIndex(LoadingPage);
+    } else if (failed) {
+        m_pages->setCurrentIndex(FailurePage);
+    } else if (m_state->isEmpty() && m_emptyPage) {
+        m_pages->setCurrentWidget(m_emptyPage);
+    } else {
+        m_pages->setCurrentIndex(ContentPage);
+    }
+    m_topProgress->setVisible(content && loading);
+    m_errorStrip->setVisible(content && failed);
+}

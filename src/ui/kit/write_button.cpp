@@ -1,0 +1,137 @@
+#include "ui/kit/write_button.h"
+#include "core/write_once.h"
+#include "ui/kit/busy_button.h"
+#include "ui/overlays/snack_bar_helper.h"
+#include <QAbstractButton>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+std::chrono::milliseconds &armDelay()
+{
+    static std::chrono::milliseconds delay = kConfirmArmDelay;
+    return delay;
+}
+
+const char *const kCanPress = "dormekWriteCanPress";
+
+struct CanPress
+{
+    std::function<bool()> test;
+};
+
+void follow(WriteOnce *write, QAbstractButton *button)
+{
+    bool allowed = write->isOpen();
+    if (allowed) {
+        const auto *can = button->property(kCanPress).value<CanPress *>();
+        if (can && can->test)
+            allowed = can->test();
+    }
+    button->setEnabled(allowed);
+    if (auto *busy = qobject_cast<BusyButton *>(button))
+        busy->setBusy(write->isBusy());
+}
+
+const char *const kConfirmGuard = "dormekConfirmGuard";
+
+class ConfirmGuard : public QObject
+{
+public:
+    explicit ConfirmGuard(QAbstractButton *button) : QObject(button), m_button(button)
+    {
+        setObjectName(QString::fromLatin1(kConfirmGuard));
+        m_timer.setSingleShot(true);
+        connect(&m_timer, &QTimer::timeout, this, [this] { m_button->setProperty(kPressesDead, false); });
+        if (button->isVisible())
+            disarm();
+    }
+
+    void disarm()
+    {
+        m_button->setProperty(kPressesDead, true);
+        m_timer.start(armDelay());
+    }
+
+protected:
+    // Presses are eaten rather than the button disabled: a disabled button would lose the focus the
+    // step gives it.
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Show:
+            disarm();
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            return m_timer.isActive();
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            // A held Return repeats into whatever took the focus: only a fresh press counts.
+            return m_timer.isActive() || static_cast<QKeyEvent *>(event)->isAutoRepeat();
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QAbstractButton *m_button;
+    QTimer m_timer;
+};
+} // namespace
+
+Q_DECLARE_METATYPE(CanPress *)
+
+void bindWriteButton(WriteOnce *write, QAbstractButton *button, std::function<bool()> canPress)
+{
+    if (canPress) {
+        auto *holder = new CanPress{std::move(canPress)};
+        button->setProperty(kCanPress, QVariant::fromValue(holder));
+        QObject::connect(button, &QObject::destroyed, [holder] { delete holder; });
+    }
+    QObject::connect(write, &WriteOnce::changed, button, [write, button] { follow(write, button); });
+    follow(write, button);
+}
+
+void refreshWriteButtons(WriteOnce *write) { Q_EMIT write->changed(); }
+
+bool showUnsaved(QWidget *anchor, WriteEnd end, const QString &text,
+                 const std::function<void(const QString &)> &showError)
+{
+    switch (end) {
+    case WriteEnd::MaybeSaved:
+        if (anchor)
+            showSnackMessage(anchor, text, SnackKind::Warning);
+        return true;
+    case WriteEnd::Refused:
+    case WriteEnd::NotSent:
+        if (showError)
+            showError(text);
+        return false;
+    case WriteEnd::Saved:
+    case WriteEnd::Ignored:
+        break;
+    }
+    return false;
+}
+
+void guardConfirmButton(QAbstractButton *button) { button->installEventFilter(new ConfirmGuard(button)); }
+
+void armConfirmButton(QAbstractButton *button)
+{
+    auto *guard = static_cast<ConfirmGuard *>(button->findChild<QObject *>(QString::fromLatin1(kConfirmGuard),
+                                                                          Qt::FindDirectChildrenOnly));
+    if (!guard) {
+        guardConfirmButton(button);
+        return;
+    }
+    guard->disarm();
+}
+
+void setConfirmArmDelay(std::chrono::milliseconds delay) { armDelay() = delay; }
+
+std::chrono::milliseconds confirmArmDelay() { return armDelay(); }

@@ -1,0 +1,135 @@
+#pragma once
+#include "core/json.h"
+#include "core/latest_only.h"
+#include "core/loadable.h"
+#include "ui/kit/state_panel.h"
+#include <QString>
+#include <QWidget>
+#include <exception>
+#include <functional>
+#include <qcoro/qcorotask.h>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QStackedLayout;
+class QStackedWidget;
+class QVBoxLayout;
+class Navigator;
+
+// Base of every full-page screen: a title, its load's state (core/loadable.h) shown by a
+// StatePanel, the decoded response, and refresh. A screen puts its own widgets into
+// contentLayout() (or setContent()), fetches in fetch() and shows the answer in apply().
+//
+// Before anything was loaded, the loading state and the error fill the page
+// (between the screen's own header and footer, which stay); afterwards what was
+// shown stays, under a thin progress bar or an error strip, until a load
+// succeeds. A list that loaded empty shows the empty state in its place.
+class Screen : public QWidget
+{
+    Q_OBJECT
+public:
+    using EmptyState = ::EmptyState;
+
+    explicit Screen(QWidget *parent = nullptr);
+    ~Screen() override;
+
+    QString title() const { return m_title; }
+    void setTitle(const QString &title);
+
+    bool isLoading() const { return m_loading; }
+    void setLoading(bool loading);
+
+    QString errorText() const { return m_errorText; }
+    void setErrorText(const QString &text);   // empty clears it
+    void clearError() { setErrorText({}); }
+
+    // The decoded response the screen shows.
+    const Json &data() const { return m_data; }
+    void setData(Json data);
+    bool hasData() const;
+
+    // The state of the screen's loads: what is shown (shownLabel()) and how the latest load went.
+    LoadState *loadState() const { return m_state; }
+
+    // Starts a load: sets the loading flag, clears the error and awaits fetch().
+    // Only the latest load of a living screen takes effect: its answer goes to
+    // apply(), its failure becomes the error text. A load overtaken by a newer
+    // one, or outliving the screen, is dropped whole. Answers once it has ended.
+    QCoro::Task<> reload();
+    // The same, started and not awaited (the "Retry" button, pull to refresh).
+    void refresh();
+
+    // Back interception: answers whether the screen may be left now.
+    virtual QCoro::Task<bool> willPop();
+
+    // The navigator showing this screen (or the root one).
+    Navigator *navigator() const;
+
+    // Whether the empty state shows in place of the list.
+    bool showsEmptyState() const;
+
+Q_SIGNALS:
+    void titleChanged(const QString &title);
+    void loadingChanged(bool loading);
+    void errorTextChanged(const QString &text);
+    void dataChanged();
+
+protected:
+    // One load's request: answers what the screen shows, or throws. It must
+    // not touch the screen after its first co_await: the screen may be gone or
+    // a newer load under way by then, and the base decides whether the answer
+    // is used. The default has nothing to fetch and answers what is shown.
+    virtual QCoro::Task<Json> fetch();
+    // Shows the answer of the latest load; the default keeps it as data().
+    // A screen that shows more than data() overrides it and calls setData();
+    // what it throws counts as a failed load.
+    virtual void apply(Json data);
+
+    // Where a screen places its widgets.
+    QVBoxLayout *contentLayout() const;
+    void setContent(QWidget *content);
+    // Bars of the screen's own (its Back, its actions) that stay while the body is loading or failed.
+    void setHeader(QWidget *header);
+    void setFooter(QWidget *footer);
+
+    // The list's place: the list, or `state` while setEmpty(true). Put the answer where the list goes;
+    // what is around it (a search field, a banner) stays.
+    QWidget *withEmptyState(QWidget *list, EmptyState state);
+    void setEmpty(bool empty);
+    // The empty state's panel alone, for a screen that shows more than one (its title label is
+    // named "emptyTitle").
+    static QWidget *emptyStatePanel(const EmptyState &state, QWidget *parent);
+
+    // What the next loads ask for ("2024-25", "Page 2"): once one succeeds, loadState()->shownLabel()
+    // names what is shown, also while a later load runs or after it failed.
+    void setLoadLabel(const QString &label) { m_loadLabel = label; }
+    // The panel the screen's body lives in (a title over the failure: setFailureTitle()).
+    StatePanel *statePanel() const { return m_panel; }
+
+    // Old road for screens that keep their data in a model: what is shown counts as loaded. New
+    // screens await their model's load in fetch() instead (see docs/adding-an-area.md, "Loads").
+    void markLoaded();
+
+    // The text shown for a failed load: the failure's own message (an
+    // ApiException's message, a general failure's message without its
+    // "Exception: ", a transport failure's text, any other exception's what(),
+    // "Unknown error" for anything else). A screen that shows the whole text
+    // form ("ApiException: ...", "Exception: ...") returns exceptionText().
+    virtual QString errorTextFor(std::exception_ptr error) const;
+    static QString failureMessage(std::exception_ptr error);
+
+private:
+    void stateChanged();
+
+    QString m_title;
+    bool m_loading = false;     // as last signalled
+    QString m_errorText;        // as last signalled
+    Json m_data;
+    QString m_loadLabel;
+    LoadState *m_state = nullptr;
+
+    QVBoxLayout *m_outer = nullptr;
+    StatePanel *m_panel = nullptr;
+    QStackedWidget *m_listPlace = nullptr;
+};

@@ -1,0 +1,130 @@
+#include "ui/overlays/form_dialog.h"
+#include "core/spawn.h"
+#include "core/write_once.h"
+#include "ui/theme/app_theme.h"
+#include "ui/kit/busy_button.h"
+#include "ui/overlays/overlay_host.h"
+#include "ui/kit/write_button.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/svg_icon.h"
+#include "ui/kit/widgets.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kSaveButtonWidth = 140;
+constexpr int kErrorIconSize = 18;
+} // namespace
+
+FormDialog::FormDialog(const QString &namePrefix, const QString &title, const QString &saveLabel, QWidget *parent)
+    : QWidget(parent)
+{
+    const auto &colors = AppTheme::palette();
+    m_write = new WriteOnce(namePrefix, this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(6);
+    m_title = new QLabel(title, this);
+    m_title->setObjectName(namePrefix + QStringLiteral("DialogTitle"));
+    QFont titleFont = AppTheme::textStyle(AppTheme::TextStyle::TitleLarge);
+    titleFont.setBold(true);
+    m_title->setFont(titleFont);
+    layout->addWidget(m_title);
+    layout->addSpacing(8);
+
+    m_form = new QVBoxLayout;
+    m_form->setContentsMargins(0, 0, 0, 0);
+    m_form->setSpacing(6);
+    layout->addLayout(m_form);
+
+    m_errorLine = new QWidget(this);
+    m_errorLine->setObjectName(namePrefix + QStringLiteral("DialogError"));
+    auto *errorRow = new QHBoxLayout(m_errorLine);
+    errorRow->setContentsMargins(0, 8, 0, 0);
+    errorRow->addWidget(iconLabel(Icons::error, kErrorIconSize, colors.error, m_errorLine), 0, Qt::AlignTop);
+    m_errorText = new QLabel(m_errorLine);
+    m_errorText->setObjectName(namePrefix + QStringLiteral("DialogErrorText"));
+    m_errorText->setWordWrap(true);
+    m_errorText->setTextFormat(Qt::PlainText);
+    setTextRole(m_errorText, TextRole::Error);
+    errorRow->addWidget(m_errorText, 1);
+    m_errorLine->hide();
+    layout->addWidget(m_errorLine);
+
+    layout->addSpacing(12);
+    auto *actions = new QHBoxLayout;
+    actions->addStretch();
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(namePrefix + QStringLiteral("CancelButton"));
+    cancel->setProperty("variant", QStringLiteral("text"));
+    cancel->setCursor(Qt::PointingHandCursor);
+    connect(cancel, &QPushButton::clicked, this, [this] { OverlayHost::close(this); });
+    actions->addWidget(cancel);
+    m_saveButton = new BusyButton(saveLabel, this);
+    m_saveButton->setObjectName(namePrefix + QStringLiteral("SaveButton"));
+    m_saveButton->setFixedWidth(kSaveButtonWidth);
+    connect(m_saveButton, &QPushButton::clicked, this, &FormDialog::save);
+    bindWriteButton(m_write, m_saveButton);
+    actions->addWidget(m_saveButton);
+    layout->addLayout(actions);
+}
+
+void FormDialog::saveOnReturn(QLineEdit *field) { connect(field, &QLineEdit::returnPressed, this, &FormDialog::save); }
+
+bool FormDialog::isSaving() const { return m_write->isBusy(); }
+
+void FormDialog::setThing(const QString &thing)
+{
+    auto *write = new WriteOnce(thing, this);
+    bindWriteButton(write, m_saveButton);
+    delete m_write;
+    m_write = write;
+}
+
+void FormDialog::save()
+{
+    if (!m_write->isOpen())
+        return;
+    auto prepared = prepareSave();
+    if (const QString *error = std::get_if<QString>(&prepared)) {
+        setError(*error);
+        return;
+    }
+    setError(QString());
+    spawn(runSave(std::get<Saving>(std::move(prepared))));
+}
+
+QCoro::Task<> FormDialog::runSave(Saving saving)
+{
+    QPointer<FormDialog> self(this);
+    const auto result = co_await m_write->run<std::optional<QString>>(std::move(saving));
+    if (!self)
+        co_return;
+    switch (result.end) {
+    case WriteEnd::Saved:
+        if (*result.value) {
+            setError(**result.value);
+            co_return;
+        }
+        OverlayHost::close(this, true);
+        co_return;
+    case WriteEnd::MaybeSaved:
+    case WriteEnd::Refused:
+    case WriteEnd::NotSent:
+        if (showUnsaved(this, result.end, result.text, [this](const QString &text) { setError(text); }))
+            OverlayHost::close(this, true);
+        co_return;
+    case WriteEnd::Ignored:
+        co_return;
+    }
+}
+
+void FormDialog::setError(const QString &text)
+{
+    m_errorText->setText(text);
+    m_errorLine->setVisible(!text.isEmpty());
+}

@@ -1,0 +1,38 @@
+#include "ui/overlays/notice.h"
+#include "core/spawn.h"
+#include "ui/theme/app_theme.h"
+#include "ui/overlays/overlay_host.h"
+#include "ui/theme/svg_icon.h"
+#include <QIcon>
+#include <QPixmap>
+#include <QWidget>
+
+QColor noticeColor(NoticeKind kind)
+{
+    switch (kind) {
+    case NoticeKind::Success:
+        return AppTheme::palette().success;
+    case NoticeKind::Warning:
+        return AppTheme::palette().warningLight;
+    case NoticeKind::Failure:
+        return AppTheme::palette().negativeLight;
+    case NoticeKind::Information:
+        break;
+    }
+    return AppTheme::palette().accent;
+}
+
+void showNotice(QWidget *context, NoticeKind kind, QStringView iconPath, const QString &title, const QString &detail,
+                std::chrono::milliseconds duration)
+{
+    OverlayHost *host = context ? OverlayHost::of(context) : nullptr;
+    if (!host)
+        return;
+    const QColor color = noticeColor(kind);
+    const QIcon icon(svgIconPixmap(iconPath, 22, color, context->devicePixelRatioF()));
+    NotificationOptions options;
+    options.detail = detail;
+    options.duration = duration;
+    // The card lives on its own: nobody waits for it to leave.
+    spawn(host->showTopRightNotification(color, icon, title, options));
+}
