@@ -2,8 +2,8 @@
 # one: the web engine (and with it OpenGL and Qt Quick), the charts, the camera and the system
 # printers (Qt Print Support and CUPS with the libraries it brings). Neither the application nor
 # the library links them, so starting maps none of them. A plugin links Qt and its capability's own
-# libraries only: it implements a small interface of platform/ and never reaches into dormek_core,
-# so it works with the library built static or shared.
+# libraries only: it implements a small interface of platform/ and never reaches into our
+# libraries, so it works with them built static or shared.
 #
 # Built into plugins/ of the build tree, where the application (the build's root), its tests,
 # tools and benchmarks (one folder down) find them; installed into lib/dormek/plugins, found
@@ -24,8 +24,9 @@ function(dormek_plugin name)
   target_compile_definitions(${name} PRIVATE QT_NO_KEYWORDS)
   target_link_libraries(${name} PRIVATE ${PLUGIN_LIBRARIES})
   dormek_warnings(${name})
-  # Whatever links the library (the application, tests, benchmarks) may load the plugins.
-  add_dependencies(dormek_core ${name})
+  # Whatever links platform/ (the application, tests, benchmarks) may load the plugins.
+  add_dependencies(dormek ${name})
+  add_dependencies(dormek_platform ${name})
   install(TARGETS ${name} LIBRARY DESTINATION ${DORMEK_PLUGIN_INSTALL_DIR})
 endfunction()
 
@@ -50,9 +51,3 @@ dormek_plugin(dormek-printing SOURCES ${CMAKE_SOURCE_DIR}/src/platform/modules/p
 target_include_directories(dormek-printing SYSTEM PRIVATE ${CUPS_INCLUDE_DIR})
 
 install(TARGETS dormek RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-if(DORMEK_SHARED_CORE)
-  install(TARGETS dormek_core LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/dormek)
-  file(RELATIVE_PATH dormek_core_relative_dir ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}
-    ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/dormek)
-  set_target_properties(dormek PROPERTIES INSTALL_RPATH "$ORIGIN/${dormek_core_relative_dir}")
-endif()
