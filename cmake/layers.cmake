@@ -81,6 +81,8 @@ function(dormek_layer name)
   # The objects come from the object library linked here directly; its usage (include folder,
   # definitions, Qt) passes on to whatever links this library.
   target_link_libraries(dormek_${name} PUBLIC ${objects} ${libraries})
+  # Its objects were moc'ed in the object library.
+  set_target_properties(dormek_${name} PROPERTIES AUTOMOC OFF LINKER_LANGUAGE CXX)
   set(DORMEK_LAYERS ${DORMEK_LAYERS} ${name} PARENT_SCOPE)
 endfunction()
 
