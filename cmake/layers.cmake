@@ -26,11 +26,10 @@ set(DORMEK_AREA_USES_statements books)
 
 # The libraries outside Qt's Core, Gui, Widgets and Network that a layer's own code needs.
 find_package(ZXing REQUIRED)
-find_package(Qt6 6.4 REQUIRED COMPONENTS Positioning)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(QRENCODE REQUIRED IMPORTED_TARGET libqrencode)
 set(DORMEK_LAYER_LIBRARIES_core qt6keychain)
-set(DORMEK_LAYER_LIBRARIES_platform Qt6::Bluetooth Qt6::Positioning ZXing::ZXing)
+set(DORMEK_LAYER_LIBRARIES_platform ZXing::ZXing)
 set(DORMEK_LAYER_LIBRARIES_ui Qt6::Svg)
 set(DORMEK_LAYER_LIBRARIES_chat Qt6::WebSockets)
 set(DORMEK_LAYER_LIBRARIES_printing PkgConfig::QRENCODE)
@@ -86,7 +85,6 @@ function(dormek_layer name)
   set(DORMEK_LAYERS ${DORMEK_LAYERS} ${name} PARENT_SCOPE)
 endfunction()
 
-find_package(Qt6 6.4 REQUIRED COMPONENTS Bluetooth)
 dormek_layer(core)
 target_include_directories(dormek_core_objects PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_compile_definitions(dormek_core_objects PUBLIC

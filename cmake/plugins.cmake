@@ -1,6 +1,7 @@
 # The heavy capabilities are plugins (platform/plugin_modules.h), loaded when a screen first needs
-# one: the web engine (and with it OpenGL and Qt Quick), the charts, the camera and the system
-# printers (Qt Print Support and CUPS with the libraries it brings). Neither the application nor
+# one: the web engine (and with it OpenGL and Qt Quick), the charts, the camera, the system
+# printers (Qt Print Support and CUPS with the libraries it brings), Bluetooth printers and the
+# device's position. Neither the application nor
 # the library links them, so starting maps none of them. A plugin links Qt and its capability's own
 # libraries only: it implements a small interface of platform/ and never reaches into our
 # libraries, so it works with them built static or shared.
@@ -49,5 +50,13 @@ find_path(CUPS_INCLUDE_DIR cups/cups.h REQUIRED)
 dormek_plugin(dormek-printing SOURCES ${CMAKE_SOURCE_DIR}/src/platform/modules/printing_plugin.cpp
   LIBRARIES Qt6::PrintSupport ${CUPS_LIBRARY} QCoro6::Core)
 target_include_directories(dormek-printing SYSTEM PRIVATE ${CUPS_INCLUDE_DIR})
+
+find_package(Qt6 6.4 REQUIRED COMPONENTS Bluetooth)
+dormek_plugin(dormek-bluetooth SOURCES ${CMAKE_SOURCE_DIR}/src/platform/modules/bluetooth_plugin.cpp
+  LIBRARIES Qt6::Bluetooth QCoro6::Core)
+
+find_package(Qt6 6.4 REQUIRED COMPONENTS Positioning)
+dormek_plugin(dormek-positioning SOURCES ${CMAKE_SOURCE_DIR}/src/platform/modules/positioning_plugin.cpp
+  LIBRARIES Qt6::Positioning QCoro6::Core)
 
 install(TARGETS dormek RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
