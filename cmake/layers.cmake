@@ -25,11 +25,9 @@ set(DORMEK_AREA_USES_settings auth)
 set(DORMEK_AREA_USES_statements books)
 
 # The libraries outside Qt's Core, Gui, Widgets and Network that a layer's own code needs.
-find_package(ZXing REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(QRENCODE REQUIRED IMPORTED_TARGET libqrencode)
 set(DORMEK_LAYER_LIBRARIES_core qt6keychain)
-set(DORMEK_LAYER_LIBRARIES_platform ZXing::ZXing)
 set(DORMEK_LAYER_LIBRARIES_ui Qt6::Svg)
 set(DORMEK_LAYER_LIBRARIES_chat Qt6::WebSockets)
 set(DORMEK_LAYER_LIBRARIES_printing PkgConfig::QRENCODE)

@@ -1,7 +1,7 @@
 # The heavy capabilities are plugins (platform/plugin_modules.h), loaded when a screen first needs
 # one: the web engine (and with it OpenGL and Qt Quick), the charts, the camera, the system
-# printers (Qt Print Support and CUPS with the libraries it brings), Bluetooth printers and the
-# device's position. Neither the application nor
+# printers (Qt Print Support and CUPS with the libraries it brings), Bluetooth printers, the
+# device's position and the reader of codes in pictures (zxing-cpp). Neither the application nor
 # the library links them, so starting maps none of them. A plugin links Qt and its capability's own
 # libraries only: it implements a small interface of platform/ and never reaches into our
 # libraries, so it works with them built static or shared.
@@ -58,5 +58,9 @@ dormek_plugin(dormek-bluetooth SOURCES ${CMAKE_SOURCE_DIR}/src/platform/modules/
 find_package(Qt6 6.4 REQUIRED COMPONENTS Positioning)
 dormek_plugin(dormek-positioning SOURCES ${CMAKE_SOURCE_DIR}/src/platform/modules/positioning_plugin.cpp
   LIBRARIES Qt6::Positioning QCoro6::Core)
+
+find_package(ZXing REQUIRED)
+dormek_plugin(dormek-codes SOURCES ${CMAKE_SOURCE_DIR}/src/platform/modules/code_reader_plugin.cpp
+  LIBRARIES Qt6::Gui ZXing::ZXing)
 
 install(TARGETS dormek RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
