@@ -23,7 +23,7 @@ endforeach()
 add_library(dormek_header_check OBJECT ${dormek_check_sources})
 target_include_directories(dormek_header_check PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests
   ${CMAKE_SOURCE_DIR}/tools/fake-backend)
-target_link_libraries(dormek_header_check PRIVATE dormek_core Qt6::Test)
+target_link_libraries(dormek_header_check PRIVATE dormek_app Qt6::Test)
 if(TARGET benchmark::benchmark)
   target_link_libraries(dormek_header_check PRIVATE benchmark::benchmark)
 endif()

@@ -1,9 +1,10 @@
 # The heavy capabilities are plugins (platform/plugin_modules.h), loaded when a screen first needs
-# one: the web engine (and with it OpenGL and Qt Quick), the charts, the camera and the system
-# printers (Qt Print Support and CUPS with the libraries it brings). Neither the application nor
+# one: the web engine (and with it OpenGL and Qt Quick), the charts, the camera, the system
+# printers (Qt Print Support and CUPS with the libraries it brings), Bluetooth printers, the
+# device's position and the reader of codes in pictures (zxing-cpp). Neither the application nor
 # the library links them, so starting maps none of them. A plugin links Qt and its capability's own
-# libraries only: it implements a small interface of platform/ and never reaches into dormek_core,
-# so it works with the library built static or shared.
+# libraries only: it implements a small interface of platform/ and never reaches into our
+# libraries, so it works with them built static or shared.
 #
 # Built into plugins/ of the build tree, where the application (the build's root), its tests,
 # tools and benchmarks (one folder down) find them; installed into lib/dormek/plugins, found
@@ -24,8 +25,9 @@ function(dormek_plugin name)
   target_compile_definitions(${name} PRIVATE QT_NO_KEYWORDS)
   target_link_libraries(${name} PRIVATE ${PLUGIN_LIBRARIES})
   dormek_warnings(${name})
-  # Whatever links the library (the application, tests, benchmarks) may load the plugins.
-  add_dependencies(dormek_core ${name})
+  # Whatever links platform/ (the application, tests, benchmarks) may load the plugins.
+  add_dependencies(dormek ${name})
+  add_dependencies(dormek_platform ${name})
   install(TARGETS ${name} LIBRARY DESTINATION ${DORMEK_PLUGIN_INSTALL_DIR})
 endfunction()
 
@@ -49,10 +51,16 @@ dormek_plugin(dormek-printing SOURCES ${CMAKE_SOURCE_DIR}/src/platform/modules/p
   LIBRARIES Qt6::PrintSupport ${CUPS_LIBRARY} QCoro6::Core)
 target_include_directories(dormek-printing SYSTEM PRIVATE ${CUPS_INCLUDE_DIR})
 
+find_package(Qt6 6.4 REQUIRED COMPONENTS Bluetooth)
+dormek_plugin(dormek-bluetooth SOURCES ${CMAKE_SOURCE_DIR}/src/platform/modules/bluetooth_plugin.cpp
+  LIBRARIES Qt6::Bluetooth QCoro6::Core)
+
+find_package(Qt6 6.4 REQUIRED COMPONENTS Positioning)
+dormek_plugin(dormek-positioning SOURCES ${CMAKE_SOURCE_DIR}/src/platform/modules/positioning_plugin.cpp
+  LIBRARIES Qt6::Positioning QCoro6::Core)
+
+find_package(ZXing REQUIRED)
+dormek_plugin(dormek-codes SOURCES ${CMAKE_SOURCE_DIR}/src/platform/modules/code_reader_plugin.cpp
+  LIBRARIES Qt6::Gui ZXing::ZXing)
+
 install(TARGETS dormek RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-if(DORMEK_SHARED_CORE)
-  install(TARGETS dormek_core LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/dormek)
-  file(RELATIVE_PATH dormek_core_relative_dir ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}
-    ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/dormek)
-  set_target_properties(dormek PROPERTIES INSTALL_RPATH "$ORIGIN/${dormek_core_relative_dir}")
-endif()

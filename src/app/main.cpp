@@ -9,6 +9,7 @@
 #include "ui/navigation/return_presses_buttons.h"
 #include "ui/navigation/screen_registry.h"
 #include <QGuiApplication>
+#include <QList>
 #include <QPointer>
 #include <QScreen>
 
@@ -16,8 +17,21 @@ namespace {
 // 1280x800 where it fits with its frame (the 80 pixels); on a desktop barely larger or smaller
 // (1366x768, 1280x800) it takes the whole work area instead of running past the bottom of the
 // screen.
+//
+// The frame's children are shown just after the window itself: showing a child first would start
+// the platform's accessibility bridge (a session-bus connection, on a machine without one the
+// launch of a bus) before the window is mapped. Nothing is painted before the event loop runs, so
+// the first frame drawn is the same.
 void showFrame(MyApp &frame)
 {
+    QList<QWidget *> children;
+    for (QWidget *child : frame.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        const bool hiddenByHand = child->testAttribute(Qt::WA_WState_ExplicitShowHide) && child->isHidden();
+        if (!child->isWindow() && !hiddenByHand) {
+            child->hide();
+            children.append(child);
+        }
+    }
     const QSize preferred(1280, 800);
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QRect available = screen ? screen->availableGeometry() : QRect(QPoint(), preferred);
@@ -28,6 +42,8 @@ void showFrame(MyApp &frame)
         frame.setGeometry(available);
         frame.showMaximized();
     }
+    for (QWidget *child : children)
+        child->show();
 }
 } // namespace
 

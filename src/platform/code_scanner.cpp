@@ -1,10 +1,10 @@
 #include "platform/code_scanner.h"
 #include "platform/camera_module.h"
+#include "platform/code_reader_module.h"
 #include "platform/plugin_modules.h"
 #include <QImage>
 #include <QLoggingCategory>
 #include <QPointer>
-#include <ZXing/ReadBarcode.h>
 
 namespace {
 Q_LOGGING_CATEGORY(lcCodeScanner, "CodeScanner")
@@ -14,22 +14,15 @@ namespace CodeDecoder {
 
 CodeDetection decode(const QImage &image)
 {
-    CodeDetection detection;
     if (image.isNull())
-        return detection;
-    const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
-    const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum,
-                                int(gray.bytesPerLine()));
-    ZXing::DecodeHints hints;
-    hints.setTryHarder(true);
-    hints.setTryRotate(true);
-    for (const ZXing::Result &result : ZXing::ReadBarcodes(view, hints)) {
-        ScannedCode code;
-        if (result.isValid() && !result.text().empty())
-            code.rawValue = QString::fromStdWString(result.text());
-        detection.codes.append(code);
+        return {};
+    try {
+        return PluginModules::load<CodeReaderModule>(QString::fromLatin1(CodeReaderModule::kPluginName))->decode(image);
+    } catch (const PluginUnavailable &e) {
+        // Without the reader no code is found; the log says why.
+        qCWarning(lcCodeScanner).noquote() << "Cannot read codes:" << e.what();
+        return {};
     }
-    return detection;
 }
 
 } // namespace CodeDecoder

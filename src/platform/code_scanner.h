@@ -20,7 +20,8 @@ struct CodeDetection
     QList<ScannedCode> codes;
 };
 
-// Reads every barcode and QR code in a picture (zxing-cpp, all formats it knows).
+// Reads every barcode and QR code in a picture (zxing-cpp, all formats it knows) through the plugin
+// dormek-codes (platform/code_reader_module.h); without the plugin it finds none.
 namespace CodeDecoder {
 CodeDetection decode(const QImage &image);
 }

@@ -1,6 +1,8 @@
+#include "platform/bluetooth_printer.h"
 #include "platform/camera_capture.h"
 #include "platform/chart_module.h"
 #include "platform/code_scanner.h"
+#include "platform/geolocation.h"
 #include "platform/plugin_modules.h"
 #include "platform/system_printing.h"
 #include "platform/video_recorder.h"
@@ -11,6 +13,7 @@
 #include <QFile>
 #include <QGraphicsTextItem>
 #include <QGraphicsView>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -18,7 +21,8 @@ namespace test_plugin_modules {
 
 namespace {
 // What only a plugin may bring into the process: the web engine (with Qt Quick and the GL
-// driver), the charts, the camera and the system printers.
+// driver), the charts, the camera, the system printers and Bluetooth. (The tests link Qt
+// Positioning and zxing-cpp themselves.)
 QStringList heavyLibrariesMapped()
 {
     QFile maps(QStringLiteral("/proc/self/maps"));
@@ -27,7 +31,7 @@ QStringList heavyLibrariesMapped()
     const QString text = QString::fromLatin1(maps.readAll());
     QStringList found;
     for (const char *name : {"libQt6WebEngineCore", "libQt6Quick.", "libQt6Qml.", "libQt6Charts", "libQt6Multimedia",
-                             "libQt6PrintSupport", "libcups", "libLLVM", "_dri.so"}) {
+                             "libQt6PrintSupport", "libcups", "libLLVM", "_dri.so", "libQt6Bluetooth"}) {
         if (text.contains(QLatin1String(name)))
             found << QLatin1String(name);
     }
@@ -88,8 +92,9 @@ private Q_SLOTS:
         QVERIFY2(texts.contains(QStringLiteral("Tue")), qPrintable(texts.join(QLatin1Char('|'))));
     }
 
-    // An installation without its plugins: the web view, the scanner, the recorder, the photo and
-    // the printers each fail with the reason, and the missing file is named.
+    // An installation without its plugins: the web view, the scanner, the recorder, the photo, the
+    // printers, Bluetooth and the position each fail with the reason, and the missing file is named;
+    // a picture yields no code.
     void missingPluginsFailCleanly()
     {
         QTemporaryDir empty;
@@ -130,8 +135,33 @@ private Q_SLOTS:
         QVERIFY(photo.finished && photo.error);
         QVERIFY(errorOf<CameraCaptureError>([&] { std::rethrow_exception(photo.error); })
                     .contains(QLatin1String("dormek-camera.so")));
+        // Bluetooth printing finds no adapter and no printer; connecting says why.
+        const auto bluetooth = BluetoothPrinterChannel::createDefault();
+        QCOMPARE(bluetooth->isAvailable(), std::optional<bool>(false));
+        QCOMPARE(bluetooth->isConnected(), std::optional<bool>(false));
+        const auto bonded = awaitTask(bluetooth->getBondedDevices());
+        QVERIFY(bonded.ok() && bonded.value->isEmpty());
+        BluetoothDevice printer;
+        printer.address = QStringLiteral("AA:BB:CC:DD:EE:FF");
+        const auto connected = awaitTask(bluetooth->connectDevice(printer));
+        QVERIFY(connected.finished && connected.error);
+        QVERIFY(errorOf<BluetoothError>([&] { std::rethrow_exception(connected.error); })
+                    .contains(QLatin1String("dormek-bluetooth.so")));
+        QVERIFY(!bluetooth->connection());
+
+        LocationSettings settings;
+        settings.timeLimit = std::chrono::milliseconds(200);
+        const auto position = awaitTask(Geolocation::desktopPlatform()->getCurrentPosition(settings));
+        QVERIFY(position.finished && position.error);
+        QCOMPARE(errorOf<LocationUnavailable>([&] { std::rethrow_exception(position.error); }),
+                 QStringLiteral("No position source on this device"));
+
+        QImage picture(64, 64, QImage::Format_Grayscale8);
+        picture.fill(Qt::white);
+        QVERIFY(CodeDecoder::decode(picture).codes.isEmpty());
+
         const QStringList mapped = heavyLibrariesMapped();
-        QVERIFY2(!mapped.contains(QLatin1String("libQt6Multimedia")) && !mapped.contains(QLatin1String("libQt6WebEngineCore")),
+        QVERIFY2(!mapped.contains(QLatin1String("libQt6Bluetooth")) && !mapped.contains(QLatin1String("libQt6Multimedia")) && !mapped.contains(QLatin1String("libQt6WebEngineCore")),
                  qPrintable(mapped.join(QLatin1Char(' '))));
     }
 
