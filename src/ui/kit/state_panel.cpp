@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 namespace {
-enum Page { ContentPage = 0, LoadingPage = 1, FailurePage = 2 };
+enum PanelPage { ContentPage = 0, LoadingPage = 1, FailurePage = 2 };
 constexpr int kLoadingSpinnerSize = 36;
 constexpr int kFailureIconSize = 40;
 constexpr int kEmptyIconSize = 96;
