@@ -105,6 +105,7 @@ QWidget *ProductDetailScreen::buildManufacturingPane()
     m_bomCards->setContentsMargins(0, 0, 0, 0);
     m_bomCards->setSpacing(12);
     bodyColumn->addWidget(m_bomCardBox);
+    bodyColumn->addStretch();
     column->addStretch();
 
     m_bomPanel->follow(m_manufacturing->loadState());
