@@ -9,7 +9,7 @@
 #include "ui/kit/fitting_scroll_area.h"
 #include "ui/theme/icons.h"
 #include "ui/overlays/overlay_host.h"
-#include "ui/kit/spinner.h"
+#include "ui/kit/state_panel.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
@@ -48,9 +48,13 @@ public:
         auto *column = new QVBoxLayout(this);
         titleRow(column, QStringLiteral("BOM Details"), this);
         // The body scrolls: a long BOM gives way to the window's height.
-        m_scroll = new FittingScrollArea(this);
+        // Loading and a failure with Retry come from the form's one load state.
+        auto *panel = new StatePanel(this, QStringLiteral("bomDetails"));
+        m_scroll = new FittingScrollArea(panel);
         m_scroll->setObjectName(QStringLiteral("bomDetailsScroll"));
-        column->addWidget(m_scroll, 1);
+        panel->setContent(m_scroll);
+        panel->follow(m_form->loadState());
+        column->addWidget(panel, 1);
         column->addWidget(dividerLine(this));
         auto *buttons = new QHBoxLayout;
         buttons->addStretch();
@@ -60,8 +64,6 @@ public:
         buttons->addWidget(close);
         column->addLayout(buttons);
         connect(m_form, &BomDetailsForm::changed, this, [this] { show(); });
-        QVBoxLayout *body = newBody();
-        body->addWidget(new Spinner(28, AppTheme::palette().accent, m_scroll->widget()), 0, Qt::AlignCenter);
         spawn(m_form->load());
     }
 
@@ -82,13 +84,11 @@ private:
 
     void show()
     {
+        // A BOM shown stays while a Retry loads again; only a new answer replaces it.
+        if (!m_form->bom() || m_form->isLoading())
+            return;
         QVBoxLayout *body = newBody();
         QWidget *page = m_scroll->widget();
-        if (!m_form->error().isEmpty() || !m_form->bom()) {
-            body->addWidget(wrapped(m_form->error(), TextRole::Error, page, "bomDetailsError"));
-            body->addStretch();
-            return;
-        }
         const Json &bom = *m_form->bom();
         using D = BomDetailsForm;
         body->addWidget(roleLabel(QStringLiteral("FINISHED ITEM"), TextRole::Muted, page));

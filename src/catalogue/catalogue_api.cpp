@@ -157,3 +157,14 @@ QCoro::Task<Json> CatalogueApi::bomList(QString storeId, QString combinationId)
     Json body = bomListBody(storeId, combinationId);
     return ApiCall::read(ApiCall::Verb::Post, kBomPath, std::move(body));
 }
+
+Json CatalogueApi::bomDetailsBody(const QString &bomId)
+{
+    return Json::object({{"view_details", true}, {"bom_id", toStd(bomId)}});
+}
+
+QCoro::Task<Json> CatalogueApi::bomDetails(QString bomId)
+{
+    Json body = bomDetailsBody(bomId);
+    return ApiCall::read(ApiCall::Verb::Post, kBomPath, std::move(body));
+}

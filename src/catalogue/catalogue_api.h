@@ -79,4 +79,8 @@ Json bomListBody(const QString &storeId, const QString &combinationId);
 // The "response" of the product's active BOMs (null when absent). A refusal raises ApiRefusal, a
 // failed request the request road's ApiException.
 QCoro::Task<Json> bomList(QString storeId, QString combinationId);
+Json bomDetailsBody(const QString &bomId);
+// The "response" of one BOM's details (null when absent). A refusal raises ApiRefusal, a failed
+// request the request road's ApiException.
+QCoro::Task<Json> bomDetails(QString bomId);
 } // namespace CatalogueApi
