@@ -145,3 +145,26 @@ QCoro::Task<ApiCall::WriteOutcome> CatalogueApi::updateProduct(QString storeId, 
     return ApiCall::write(ApiCall::Verb::Put, kUpdatePath, std::move(body),
                           {.rules = {.accept = ApiCall::Accept::OkCreatedOrSuccessWord}});
 }
+
+Json CatalogueApi::bomListBody(const QString &storeId, const QString &combinationId)
+{
+    return Json::object({{"list", true}, {"store_id", toStd(storeId)}, {"is_active", true},
+                         {"product_combination_id", toStd(combinationId)}});
+}
+
+QCoro::Task<Json> CatalogueApi::bomList(QString storeId, QString combinationId)
+{
+    Json body = bomListBody(storeId, combinationId);
+    return ApiCall::read(ApiCall::Verb::Post, kBomPath, std::move(body));
+}
+
+Json CatalogueApi::bomDetailsBody(const QString &bomId)
+{
+    return Json::object({{"view_details", true}, {"bom_id", toStd(bomId)}});
+}
+
+QCoro::Task<Json> CatalogueApi::bomDetails(QString bomId)
+{
+    Json body = bomDetailsBody(bomId);
+    return ApiCall::read(ApiCall::Verb::Post, kBomPath, std::move(body));
+}

@@ -70,3 +70,17 @@ QCoro::Task<DetailAnswer> fetchProduct(QString storeId, QString combinationId);
 // Changes the keys of `data`; accepted also when the envelope's status is the text "success".
 QCoro::Task<ApiCall::WriteOutcome> updateProduct(QString storeId, QString combinationId, Json data);
 } // namespace CatalogueApi
+
+// A product's bills of materials.
+namespace CatalogueApi {
+inline const QString kBomPath = QStringLiteral("/bom-operations/");
+
+Json bomListBody(const QString &storeId, const QString &combinationId);
+// The "response" of the product's active BOMs (null when absent). A refusal raises ApiRefusal, a
+// failed request the request road's ApiException.
+QCoro::Task<Json> bomList(QString storeId, QString combinationId);
+Json bomDetailsBody(const QString &bomId);
+// The "response" of one BOM's details (null when absent). A refusal raises ApiRefusal, a failed
+// request the request road's ApiException.
+QCoro::Task<Json> bomDetails(QString bomId);
+} // namespace CatalogueApi

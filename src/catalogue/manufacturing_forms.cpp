@@ -1,4 +1,5 @@
 #include "catalogue/manufacturing_forms.h"
+#include "catalogue/catalogue_api.h"
 #include "core/api_exception.h"
 #include "core/format.h"
 #include "core/spawn.h"
@@ -318,29 +319,31 @@ QCoro::Task<WriteResult<QString>> CreateBomForm::save()
 
 // ---- a BOM's details ----
 
-BomDetailsForm::BomDetailsForm(QString bomId, QObject *parent) : QObject(parent), m_bomId(std::move(bomId)) {}
+namespace {
+// The BOM of its details' answer; an answer without one could not be read.
+QCoro::Task<Json> bomOf(QString bomId)
+{
+    const Json response = co_await CatalogueApi::bomDetails(bomId);
+    if (!mfHas(response, "bom") || !response["bom"].is_object())
+        throw MalformedAnswer(kMfMalformed.toStdString());
+    co_return response["bom"];
+}
+} // namespace
+
+BomDetailsForm::BomDetailsForm(QString bomId, QObject *parent)
+    : QObject(parent), m_bomId(std::move(bomId)), m_load(new Loadable<Json>(this))
+{
+    // Details that cannot be read say so in their own words; other failures in the owner's.
+    m_load->setWords([](std::exception_ptr failure) {
+        return failureKind(failure) == FailureKind::Malformed ? exceptionText(failure) : ownerText(failure);
+    });
+    connect(m_load, &LoadState::changed, this, &BomDetailsForm::changed);
+}
 
 QCoro::Task<> BomDetailsForm::load()
 {
-    QPointer<BomDetailsForm> self(this);
-    std::optional<Json> bom;
-    QString error;
-    try {
-        const Json data = co_await StoreOwnerApiService::getBomDetails(mfId(m_bomId));
-        const Json response = mfHas(data, "response") ? data["response"] : Json();
-        if (mfHas(response, "bom") && response["bom"].is_object())
-            bom = response["bom"];
-        else
-            error = kMfMalformed;
-    } catch (...) {
-        error = exceptionText(std::current_exception());
-    }
-    if (!self)
-        co_return;
-    m_loading = false;
-    m_bom = std::move(bom);
-    m_error = error;
-    Q_EMIT changed();
+    auto fetch = [bomId = m_bomId] { return bomOf(bomId); };
+    co_await m_load->load(std::move(fetch));
 }
 
 QString BomDetailsForm::versionChip(const Json &bom)

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/json.h"
+#include "core/loadable.h"
 #include "core/write_once.h"
 #include <QDate>
 #include <QList>
@@ -117,9 +118,11 @@ class BomDetailsForm : public QObject
 public:
     explicit BomDetailsForm(QString bomId, QObject *parent = nullptr);
 
-    bool isLoading() const { return m_loading; }
-    const std::optional<Json> &bom() const { return m_bom; }
-    const QString &error() const { return m_error; }
+    bool isLoading() const { return m_load->isLoading(); }
+    const std::optional<Json> &bom() const { return m_load->value(); }
+    QString error() const { return m_load->failureText(); }
+    // The load: loading, a failure (a refusal too) with Retry, or the BOM.
+    LoadState *loadState() const { return m_load; }
     QCoro::Task<> load();
 
     static QString versionChip(const Json &bom);    // "Version 2"
@@ -138,9 +141,7 @@ Q_SIGNALS:
 
 private:
     QString m_bomId;
-    bool m_loading = true;
-    std::optional<Json> m_bom;
-    QString m_error;
+    Loadable<Json> *m_load;
 };
 
 // Whether stock covers a quantity of one BOM's output.

@@ -1,17 +1,24 @@
 #include "catalogue/manufacturing_state.h"
+#include "catalogue/catalogue_api.h"
 #include "core/api_exception.h"
 #include "core/spawn.h"
 #include "core/store_owner_api_service.h"
-#include <QPointer>
+#include "core/write_once.h"
 
 namespace {
-Json bomRecordId(const QString &id) { return Json(id.toStdString()); }
 const QString kBomListMalformed = QStringLiteral("Unexpected response format.");
 } // namespace
 
 ManufacturingState::ManufacturingState(QString storeId, QString combinationId, QObject *parent)
-    : QObject(parent), m_storeId(std::move(storeId)), m_combinationId(std::move(combinationId))
+    : QObject(parent), m_storeId(std::move(storeId)), m_combinationId(std::move(combinationId)),
+      m_load(new LoadState(this))
 {
+    // A list that cannot be read says so in its own words; other failures in the owner's.
+    m_load->setWords([](std::exception_ptr failure) {
+        return failureKind(failure) == FailureKind::Malformed ? exceptionText(failure) : ownerText(failure);
+    });
+    m_load->setRetry([this] { spawn(fetchManufacturing()); });
+    connect(m_load, &LoadState::changed, this, &ManufacturingState::changed);
 }
 
 QList<Json> ManufacturingState::bomsFrom(const Json &response)
@@ -37,42 +44,35 @@ QList<Json> ManufacturingState::bomsFrom(const Json &response)
 
 QCoro::Task<> ManufacturingState::fetchManufacturing()
 {
-    if (m_loading)
+    if (m_load->isLoading())
         co_return;
-    m_loading = true;
-    m_error.clear();
-    Q_EMIT changed();
-
-    QPointer<ManufacturingState> self(this);
+    const LatestOnly::Ticket ticket = m_load->begin();
     const QString storeId = m_storeId;
     // Both requests run at once; the order methods answer an empty list on any failure.
-    auto bomsTask = StoreOwnerApiService::getBomOperations(bomRecordId(m_combinationId), storeId);
+    auto bomsTask = CatalogueApi::bomList(storeId, m_combinationId);
     auto methodsTask = StoreOwnerApiService::getOrderMethods(storeId);
     QList<Json> boms;
     std::exception_ptr failure;
     try {
-        const Json data = co_await std::move(bomsTask);
-        boms = bomsFrom(data.is_object() && data.contains("response") ? data["response"] : Json());
+        boms = bomsFrom(co_await std::move(bomsTask));
     } catch (...) {
         failure = std::current_exception();
     }
     QList<Json> methods = co_await std::move(methodsTask);
-    if (!self)
+    if (!ticket.isCurrent())
         co_return;
-    m_loading = false;
     if (failure) {
-        m_error = exceptionText(failure);
-    } else {
-        m_loaded = true;
-        m_boms = std::move(boms);
-        m_orderMethods = std::move(methods);
+        m_load->fail(failure);
+        co_return;
     }
-    Q_EMIT changed();
+    m_boms = std::move(boms);
+    m_orderMethods = std::move(methods);
+    m_load->succeed(m_boms.isEmpty());
 }
 
 void ManufacturingState::ensureLoaded()
 {
-    if (m_loaded || m_loading || !m_error.isEmpty())
+    if (isLoaded() || m_load->isLoading() || m_load->hasFailed())
         return;
     spawn(fetchManufacturing());
 }

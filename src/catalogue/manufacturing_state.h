@@ -1,5 +1,6 @@
 #pragma once
 #include "core/json.h"
+#include "core/loadable.h"
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -18,12 +19,14 @@ public:
 
     const QList<Json> &boms() const { return m_boms; }
     const QList<Json> &orderMethods() const { return m_orderMethods; }
-    bool isLoading() const { return m_loading; }
-    bool isLoaded() const { return m_loaded; }
-    const QString &error() const { return m_error; }
+    // The list's load: a refused or failed list is a failure with Retry, never "No BOMs found".
+    LoadState *loadState() const { return m_load; }
+    bool isLoading() const { return m_load->isLoading(); }
+    bool isLoaded() const { return m_load->hasContent() || m_load->isEmpty(); }
+    QString error() const { return m_load->failureText(); }
 
     // Loads the BOMs and the order methods together and shows both at once. Does nothing while a
-    // load runs. A failure keeps what was loaded.
+    // load runs. A failure keeps what was loaded, as stale.
     QCoro::Task<> fetchManufacturing();
     // The tab came into view: loads once, unless a load succeeded, runs, or failed (then "Retry").
     void ensureLoaded();
@@ -40,8 +43,7 @@ public:
     QString countText() const;
     // The body's text when no card shows.
     QString emptyText() const;
-    bool showsSpinner() const { return m_loading && m_boms.isEmpty(); }
-    bool showsErrorPanel() const { return !m_error.isEmpty() && m_boms.isEmpty() && !showsSpinner(); }
+    bool showsErrorPanel() const { return m_load->hasFailed() && !m_load->hasContent(); }
 
     // The list an answer's "response" holds: the list itself or its "boms"; anything else is no BOMs.
     // Raises MalformedAnswer for "boms" that is not a list or an entry that is not a map.
@@ -65,8 +67,6 @@ private:
     QString m_combinationId;
     QList<Json> m_boms;
     QList<Json> m_orderMethods;
-    bool m_loading = false;
-    bool m_loaded = false;
-    QString m_error;
+    LoadState *m_load = nullptr;
     QString m_selectedMethod = kAllMethods;
 };

@@ -25,6 +25,7 @@ class QVBoxLayout;
 class ManufacturingState;
 class ReviewListModel;
 class ReviewListView;
+class StatePanel;
 class ToggleSwitch;
 
 // One product combination of the store: its picture, banner and cards (prices with their editor,
@@ -123,9 +124,6 @@ private:
 
     QWidget *m_reviewsPane = nullptr;
     QLabel *m_reviewsChip = nullptr;
-    QWidget *m_reviewsSpinner = nullptr;
-    QWidget *m_reviewsError = nullptr;
-    QLabel *m_reviewsErrorText = nullptr;
     QWidget *m_noReviews = nullptr;
     ReviewListModel *m_reviews = nullptr;
     ReviewListView *m_reviewList = nullptr;
@@ -136,9 +134,7 @@ private:
     int m_shownTab = 0;   // the tab shown when the state last changed
     QLabel *m_bomCount = nullptr;
     QToolButton *m_methodButton = nullptr;
-    QWidget *m_bomSpinner = nullptr;
-    QWidget *m_bomError = nullptr;
-    QLabel *m_bomErrorText = nullptr;
+    StatePanel *m_bomPanel = nullptr;
     QWidget *m_bomEmpty = nullptr;
     QLabel *m_bomEmptyText = nullptr;
     QWidget *m_bomCardBox = nullptr;

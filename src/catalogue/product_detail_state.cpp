@@ -52,6 +52,10 @@ ProductDetailState::ProductDetailState(QString storeId, QString combinationId, J
         Q_EMIT changed();
     });
     connect(m_reviewPages, &PageLoader::loadingChanged, this, &ProductDetailState::changed);
+    m_reviewsLoad = new LoadState(this);
+    m_reviewsLoad->setWords([](std::exception_ptr failure) { return exceptionText(failure); });
+    m_reviewsLoad->setRetry([this] { spawn(fetchReviews()); });
+    connect(m_reviewsLoad, &LoadState::changed, this, &ProductDetailState::changed);
 }
 
 ProductDetailState::~ProductDetailState() = default;
@@ -325,7 +329,7 @@ int ProductDetailState::reviewsPage() const { return std::max(1, m_reviewPages->
 
 void ProductDetailState::ensureReviews()
 {
-    if (!m_reviewsLoaded && !isLoadingReviews() && m_reviewsError.isEmpty())
+    if (!m_reviewsLoaded && !isLoadingReviews() && !m_reviewsLoad->hasFailed())
         spawn(fetchReviews());
 }
 
@@ -337,7 +341,6 @@ QCoro::Task<> ProductDetailState::fetchReviews(bool loadMore)
     if (id.isEmpty())
         co_return;
     m_reviewsProductId = id;
-    m_reviewsError.clear();
     QPointer<ProductDetailState> self(this);
     if (loadMore) {
         Q_EMIT changed();
@@ -349,14 +352,17 @@ QCoro::Task<> ProductDetailState::fetchReviews(bool loadMore)
         co_return;
     }
     m_reviews = Json::array();
-    Q_EMIT changed();
+    const LatestOnly::Ticket ticket = m_reviewsLoad->begin();
+    std::exception_ptr failure;
     try {
         co_await m_reviewPages->reload();
     } catch (...) {
-        if (!self)
-            co_return;
-        m_reviewsError = exceptionText(std::current_exception());
+        failure = std::current_exception();
     }
-    if (self)
-        Q_EMIT changed();
+    if (!ticket.isCurrent())
+        co_return;
+    if (failure)
+        m_reviewsLoad->fail(failure);
+    else
+        m_reviewsLoad->succeed(m_reviews.empty());
 }

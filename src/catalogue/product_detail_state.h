@@ -1,6 +1,7 @@
 #pragma once
 #include "core/json.h"
 #include "core/latest_only.h"
+#include "core/loadable.h"
 #include <QList>
 #include <QObject>
 #include <QHash>
@@ -97,8 +98,10 @@ public:
     bool isLoadingReviews() const;
     bool hasMoreReviews() const;
     int reviewsPage() const;   // the last page loaded
-    const QString &reviewsError() const { return m_reviewsError; }
+    QString reviewsError() const { return m_reviewsLoad->failureText(); }
     bool reviewsLoaded() const { return m_reviewsLoaded; }
+    // The first page's load: loading, its failure with Retry, or what it found.
+    LoadState *reviewsLoadState() const { return m_reviewsLoad; }
     // The first page, once: not while one loads, after one loaded or after a failure.
     void ensureReviews();
     // Page 1 (replacing the list) or, with loadMore, the page after the last one loaded.
@@ -133,6 +136,6 @@ private:
     PageLoader *m_reviewPages = nullptr;
     QString m_reviewsProductId;
     Json m_reviews = Json::array();
-    QString m_reviewsError;
+    LoadState *m_reviewsLoad = nullptr;
     bool m_reviewsLoaded = false;
 };

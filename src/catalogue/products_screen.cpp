@@ -185,7 +185,6 @@ ProductsScreen::ProductsScreen(QString storeId, QWidget *parent) : Screen(parent
     column->addWidget(m_skipped);
     column->addWidget(buildBody(), 1);
     setContent(content);
-    markLoaded();
 
     // Only the first page may fill the view by itself, with one page more.
     m_state->setViewNeedsMore([this] { return viewNeedsMoreRows(m_listingGrid); });

@@ -271,9 +271,6 @@ void InventoryScreen::rebuildCards()
 QWidget *InventoryScreen::buildCard(const Json &godown, QWidget *parent)
 {
     const auto &tones = AppTheme::palette();
-    // Only the boolean true counts; any other value shows no badge.
-    const bool primary = godown.is_object() && godown.value("is_primary", Json()) == Json(true);
-    const bool active = godown.is_object() && godown.value("is_active", Json()) == Json(true);
     const QString name = jsonString(godown, "name");
 
     auto *card = new QFrame(parent);
@@ -284,6 +281,51 @@ QWidget *InventoryScreen::buildCard(const Json &godown, QWidget *parent)
     column->setContentsMargins(16, 14, 16, 12);
     column->setSpacing(10);
 
+    column->addLayout(buildCardHead(godown, card));
+    column->addWidget(dividerLine(card));
+
+    // The racks scroll inside the card when their chips do not fit.
+    const QList<Json> racks = racksOfGodown(m_racks, godown);
+    auto *rackHead = new QHBoxLayout;
+    auto *count = roleLabel(QStringLiteral("Racks (%1)").arg(racks.size()), TextRole::Muted, card);
+    count->setObjectName(QStringLiteral("rackCount"));
+    QFont countFont = count->font();
+    countFont.setBold(true);
+    count->setFont(countFont);
+    rackHead->addWidget(count);
+    rackHead->addStretch();
+    auto *addRack = new QPushButton(svgIconPixmap(Icons::add, 14, tones.violetBright), QStringLiteral("ADD"), card);
+    addRack->setObjectName(QStringLiteral("addRackButton"));
+    addRack->setAccessibleName(QStringLiteral("Add rack to %1").arg(name));
+    addRack->setCursor(Qt::PointingHandCursor);
+    addRack->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 10px; "
+                                          "padding: 3px 10px; font-weight: bold; }")
+                               .arg(AppTheme::withAlpha(tones.violetBright, 28).name(QColor::HexArgb), tones.violetBright.name()));
+    const QString godownId = idText(godown, "id");
+    connect(addRack, &QPushButton::clicked, this, [this, godownId] { openRackSheet(godownId); });
+    StockSheetParts::showFocusRing(addRack);
+    rackHead->addWidget(addRack);
+    column->addLayout(rackHead);
+
+    auto *rackScroll = new QScrollArea(card);
+    rackScroll->setObjectName(QStringLiteral("rackScroll"));
+    rackScroll->setWidgetResizable(true);
+    rackScroll->setFrameShape(QFrame::NoFrame);
+    rackScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *rackArea = buildRackArea(racks, rackScroll);
+    rackScroll->setWidget(rackArea);
+    column->addWidget(rackScroll, 1);
+    return card;
+}
+
+// The card's head: the godown's mark, name, badges and address, and its edit button.
+QHBoxLayout *InventoryScreen::buildCardHead(const Json &godown, QWidget *card)
+{
+    const auto &tones = AppTheme::palette();
+    // Only the boolean true counts; any other value shows no badge.
+    const bool primary = godown.is_object() && godown.value("is_primary", Json()) == Json(true);
+    const bool active = godown.is_object() && godown.value("is_active", Json()) == Json(true);
+    const QString name = jsonString(godown, "name");
     auto *head = new QHBoxLayout;
     head->setSpacing(12);
     auto *iconBox = new QFrame(card);
@@ -358,38 +400,14 @@ QWidget *InventoryScreen::buildCard(const Json &godown, QWidget *parent)
     connect(edit, &QToolButton::clicked, this, [this, godown] { openGodownSheet(godown); });
     StockSheetParts::showFocusRing(edit);
     head->addWidget(edit, 0, Qt::AlignTop);
-    column->addLayout(head);
-    column->addWidget(dividerLine(card));
+    return head;
+}
 
-    // The racks scroll inside the card when their chips do not fit.
-    const QList<Json> racks = racksOfGodown(m_racks, godown);
-    auto *rackHead = new QHBoxLayout;
-    auto *count = roleLabel(QStringLiteral("Racks (%1)").arg(racks.size()), TextRole::Muted, card);
-    count->setObjectName(QStringLiteral("rackCount"));
-    QFont countFont = count->font();
-    countFont.setBold(true);
-    count->setFont(countFont);
-    rackHead->addWidget(count);
-    rackHead->addStretch();
-    auto *addRack = new QPushButton(svgIconPixmap(Icons::add, 14, tones.violetBright), QStringLiteral("ADD"), card);
-    addRack->setObjectName(QStringLiteral("addRackButton"));
-    addRack->setAccessibleName(QStringLiteral("Add rack to %1").arg(name));
-    addRack->setCursor(Qt::PointingHandCursor);
-    addRack->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 10px; "
-                                          "padding: 3px 10px; font-weight: bold; }")
-                               .arg(AppTheme::withAlpha(tones.violetBright, 28).name(QColor::HexArgb), tones.violetBright.name()));
-    const QString godownId = idText(godown, "id");
-    connect(addRack, &QPushButton::clicked, this, [this, godownId] { openRackSheet(godownId); });
-    StockSheetParts::showFocusRing(addRack);
-    rackHead->addWidget(addRack);
-    column->addLayout(rackHead);
-
-    auto *rackScroll = new QScrollArea(card);
-    rackScroll->setObjectName(QStringLiteral("rackScroll"));
-    rackScroll->setWidgetResizable(true);
-    rackScroll->setFrameShape(QFrame::NoFrame);
-    rackScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *rackArea = new QWidget(rackScroll);
+// The godown's racks as chips that open the rack, or a box saying it has none.
+QWidget *InventoryScreen::buildRackArea(const QList<Json> &racks, QWidget *parent)
+{
+    const auto &tones = AppTheme::palette();
+    auto *rackArea = new QWidget(parent);
     rackArea->setObjectName(QStringLiteral("rackArea"));
     if (racks.isEmpty()) {
         auto *none = new QVBoxLayout(rackArea);
@@ -438,9 +456,7 @@ QWidget *InventoryScreen::buildCard(const Json &godown, QWidget *parent)
             flow->addWidget(chip);
         }
     }
-    rackScroll->setWidget(rackArea);
-    column->addWidget(rackScroll, 1);
-    return card;
+    return rackArea;
 }
 
 QCoro::Task<> InventoryScreen::reloadAfter(QCoro::Task<bool> sheet)

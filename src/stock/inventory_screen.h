@@ -6,6 +6,7 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
+class QHBoxLayout;
 class QLabel;
 class QScrollArea;
 class QWidget;
@@ -43,6 +44,8 @@ private:
     void buildBanner();
     void rebuildCards();
     QWidget *buildCard(const Json &godown, QWidget *parent);
+    QHBoxLayout *buildCardHead(const Json &godown, QWidget *card);
+    QWidget *buildRackArea(const QList<Json> &racks, QWidget *parent);
     void openGodownSheet(std::optional<Json> godown);
     void openRackSheet(const QString &godownId);
     void openRack(const Json &rack);

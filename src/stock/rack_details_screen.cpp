@@ -95,7 +95,6 @@ RackDetailsScreen::RackDetailsScreen(QString storeId, QString rackId, QString go
     m_results = new StockBatchModel(updating, this);
     buildBanner();
     setContent(buildBody());
-    markLoaded();
     connect(m_state, &RackBatchesState::changed, this, &RackDetailsScreen::sync);
     connect(m_state, &RackBatchesState::reloadFailed, this,
             [this](const QString &text) { showSnackMessage(this, text, SnackKind::Error); });

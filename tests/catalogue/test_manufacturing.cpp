@@ -137,6 +137,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("malformed");
         QTest::newRow("server error") << FakeResponse::json(500, J(R"({"message":"down"})")) << false;
         QTest::newRow("boms not a list") << FakeResponse::envelope(200, J(R"({"boms":"x"})")) << true;
+        QTest::newRow("refused") << FakeResponse::envelope(403, Json(), "Manufacturing is not enabled") << false;
     }
     void failureWaitsForRetry()
     {

@@ -417,6 +417,28 @@ private Q_SLOTS:
         box->hidePopup();
     }
 
+    // A refused BOM's details say the refusal with Retry (never "could not be read"); Retry shows them.
+    void refusedDetailsRetry()
+    {
+        int asked = 0;
+        backend->onHandler("POST", kBoms, [&asked](const RecordedRequest &r) {
+            if (bodyFlag(r, "view_details") != Json(true))
+                return FakeResponse::envelope(200, Json::array());
+            return ++asked == 1 ? FakeResponse::envelope(403, Json(), "Not your BOM")
+                                : FakeResponse::envelope(200, J(R"({"bom":{"finished_item":"Tea","components":[]}})"));
+        });
+        open(1366, 768);
+        spawn(openBomDetails(screen, QStringLiteral("7")));
+        QTRY_VERIFY(dialog("bomDetailsDialog") && in<QWidget>("bomDetailsDialog", "bomDetailsFailure")
+                    && in<QWidget>("bomDetailsDialog", "bomDetailsFailure")->isVisible());
+        QCOMPARE(in<QLabel>("bomDetailsDialog", "bomDetailsError")->text(), QStringLiteral("Not your BOM"));
+        QTest::mouseClick(in<QPushButton>("bomDetailsDialog", "bomDetailsRetry"), Qt::LeftButton);
+        QTRY_VERIFY(in<QLabel>("bomDetailsDialog", "bomFinishedItem"));
+        QCOMPARE(in<QLabel>("bomDetailsDialog", "bomFinishedItem")->text(), QStringLiteral("Tea"));
+        QVERIFY(!in<QWidget>("bomDetailsDialog", "bomDetailsFailure")->isVisible());
+        QCOMPARE(asked, 2);
+    }
+
     // A long BOM or report in a 768-pixel window: the dialog fits, its body scrolls and no text is
     // drawn over another. A failed report after it leaves nothing of the one before.
     void longContentScrolls_data()

@@ -234,13 +234,13 @@ private Q_SLOTS:
         QVERIFY(find<QWidget>("noBatches")->isVisible());
         QVERIFY(!find<QWidget>("batchList")->isVisible());
         screen->state()->onTabChanged(ProductDetailState::ReviewsTab);
-        QTRY_VERIFY(find<QWidget>("reviewsErrorPanel")->isVisible());
-        QCOMPARE(text("reviewsErrorText"), QStringLiteral("Exception: Failed to fetch product reviews: Reviews are resting"));
+        QTRY_VERIFY(find<QWidget>("reviewsFailure")->isVisible());
+        QCOMPARE(text("reviewsError"), QStringLiteral("Exception: Failed to fetch product reviews: Reviews are resting"));
         QVERIFY(!find<QWidget>("noReviews")->isVisible());
         backend->on("POST", kReviews, reviewPage(1, 2, false));
-        QTest::mouseClick(find<QPushButton>("reviewsRetryButton"), Qt::LeftButton);
+        QTest::mouseClick(find<QPushButton>("reviewsRetry"), Qt::LeftButton);
         QTRY_COMPARE(text("reviewCountChip"), QStringLiteral("2 reviews"));
-        QVERIFY(!find<QWidget>("reviewsErrorPanel")->isVisible());
+        QVERIFY(!find<QWidget>("reviewsFailure")->isVisible());
         QVERIFY(!find<ReviewListView>("reviewList")->loadMoreButton()->isVisible());
     }
 
@@ -283,17 +283,33 @@ private Q_SLOTS:
         QCOMPARE(backend->countOf("POST", kBoms), 1);
     }
 
+    // A failed or refused list is a failure with its words and Retry, never "No BOMs found"; Retry
+    // loads again, and a list that comes back empty then says so.
+    void manufacturingFailureWaitsForRetry_data()
+    {
+        QTest::addColumn<FakeResponse>("failure");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("server error") << FakeResponse::json(500, J(R"({"message":"down"})")) << QString();
+        QTest::newRow("refused") << FakeResponse::envelope(403, Json(), "Manufacturing is not enabled")
+                                 << QStringLiteral("Manufacturing is not enabled");
+    }
     void manufacturingFailureWaitsForRetry()
     {
-        backend->onSequence("POST", kBoms, {FakeResponse::json(500, J(R"({"message":"down"})")),
-                                            FakeResponse::envelope(200, Json::array())});
+        QFETCH(FakeResponse, failure);
+        QFETCH(QString, words);
+        backend->onSequence("POST", kBoms, {failure, FakeResponse::envelope(200, Json::array())});
         backend->on("POST", kMethods, FakeResponse::envelope(200, Json::array()));
         open(600);
         screen->state()->onTabChanged(ProductDetailState::ManufacturingTab);
-        QTRY_VERIFY(find<QWidget>("bomsErrorPanel")->isVisibleTo(screen));
+        QTRY_VERIFY(find<QWidget>("bomsFailure")->isVisibleTo(screen));
+        QVERIFY(!find<QWidget>("noBoms")->isVisibleTo(screen));
+        if (!words.isEmpty())
+            QCOMPARE(text("bomsError"), words);
         QCOMPARE(backend->countOf("POST", kBoms), 1);
-        QTest::mouseClick(find<QPushButton>("bomsRetryButton"), Qt::LeftButton);
+        QTest::mouseClick(find<QPushButton>("bomsRetry"), Qt::LeftButton);
         QTRY_VERIFY(find<QWidget>("noBoms")->isVisibleTo(screen));
+        QVERIFY(!find<QWidget>("bomsFailure")->isVisibleTo(screen));
+        QCOMPARE(find<QWidget>("noBoms")->findChildren<QLabel *>().last()->text(), QStringLiteral("No BOMs found"));
         QCOMPARE(backend->countOf("POST", kBoms), 2);
     }
 };

@@ -1,0 +1,504 @@
+#include "catalogue/manufacturing_dialogs.h"
+#include "catalogue/manufacturing_dialog_parts.h"
+#include "catalogue/ai_sheet_parts.h"
+#include "catalogue/manufacturing_forms.h"
+#include "core/spawn.h"
+#include "core/write_once.h"
+#include "ui/theme/app_theme.h"
+#include "ui/kit/busy_button.h"
+#include "ui/kit/fitting_scroll_area.h"
+#include "ui/theme/icons.h"
+#include "ui/overlays/overlay_host.h"
+#include "ui/kit/spinner.h"
+#include "ui/theme/svg_icon.h"
+#include "ui/kit/widgets.h"
+#include "ui/kit/write_button.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+using ManufacturingDialogParts::kCreateWidth;
+using ManufacturingDialogParts::kResultsHeight;
+using ManufacturingDialogParts::titleRow;
+using ManufacturingDialogParts::wrapped;
+using ManufacturingDialogParts::chosen;
+
+// ---- create ----
+
+// A small grey bold heading with wide letter spacing.
+QLabel *sectionLabel(const QString &text, QWidget *parent)
+{
+    auto *l = roleLabel(text, TextRole::Muted, parent);
+    QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
+    font.setBold(true);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
+    l->setFont(font);
+    return l;
+}
+
+QWidget *labelledField(const QString &label, QWidget *field, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addWidget(roleLabel(label, TextRole::FieldLabel, box));
+    column->addWidget(field);
+    return box;
+}
+
+// One component of the BOM being created. The dialog keeps a card while its row lives, so typing in
+// it is never interrupted by the view being brought up to date.
+class BomComponentCard : public QFrame
+{
+public:
+    BomComponentCard(CreateBomForm *form, int key, QWidget *parent) : QFrame(parent), m_form(form), m_key(key)
+    {
+        setObjectName(QStringLiteral("bomComponentCard"));
+        setOutlinedPanel(this, 10, AppTheme::palette().surface);
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(12, 10, 12, 12);
+        column->setSpacing(6);
+
+        auto *head = new QHBoxLayout;
+        m_heading = roleLabel(QString(), TextRole::FieldLabel, this);
+        m_heading->setObjectName(QStringLiteral("bomComponentHeading"));
+        QFont bold = m_heading->font();
+        bold.setBold(true);
+        m_heading->setFont(bold);
+        head->addWidget(m_heading, 1);
+        m_delete = new QToolButton(this);
+        m_delete->setObjectName(QStringLiteral("bomComponentDelete"));
+        m_delete->setAccessibleName(QStringLiteral("Delete component"));
+        m_delete->setIcon(svgIconPixmap(Icons::deleteBin, 20, AppTheme::palette().negativeBright));
+        connect(m_delete, &QToolButton::clicked, this, [this] { m_form->removeRow(index()); });
+        head->addWidget(m_delete);
+        column->addLayout(head);
+
+        // The raw material: a search field until one is chosen, then its chip.
+        m_searchBox = new QWidget(this);
+        auto *search = new QVBoxLayout(m_searchBox);
+        search->setContentsMargins(0, 0, 0, 0);
+        search->setSpacing(4);
+        search->addWidget(roleLabel(QStringLiteral("Raw Material Combination"), TextRole::FieldLabel, m_searchBox));
+        auto *fieldRow = new QHBoxLayout;
+        m_search = new QLineEdit(m_searchBox);
+        m_search->setObjectName(QStringLiteral("bomComponentSearch"));
+        m_search->setAccessibleName(QStringLiteral("Raw Material Combination"));
+        m_search->installEventFilter(this);
+        connect(m_search, &QLineEdit::textEdited, this,
+                [this](const QString &text) { spawn(m_form->search(index(), text)); });
+        fieldRow->addWidget(m_search, 1);
+        m_searching = new Spinner(16, AppTheme::palette().accent, m_searchBox);
+        fieldRow->addWidget(m_searching);
+        search->addLayout(fieldRow);
+        m_results = new QListWidget(m_searchBox);
+        m_results->setObjectName(QStringLiteral("bomComponentResults"));
+        connect(m_results, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { choose(item); });
+        connect(m_results, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) { choose(item); });
+        search->addWidget(m_results);
+        column->addWidget(m_searchBox);
+
+        m_chip = new QPushButton(this);
+        m_chip->setObjectName(QStringLiteral("bomComponentChip"));
+        m_chip->setProperty("variant", QStringLiteral("chip"));
+        m_chip->setLayoutDirection(Qt::RightToLeft);   // the close mark after the name
+        m_chip->setIcon(svgIconPixmap(Icons::close, 16, AppTheme::palette().accent));
+        m_chip->setStyleSheet(QStringLiteral("QPushButton { border-color: %1; }").arg(AppTheme::palette().accent.name()));
+        connect(m_chip, &QPushButton::clicked, this, [this] {
+            m_form->clearChoice(index());
+            m_search->setFocus();
+        });
+        column->addWidget(m_chip, 0, Qt::AlignLeft | Qt::AlignAbsolute);
+        column->addWidget(roleLabel(QStringLiteral("The ingredient/input product combination."), TextRole::Hint, this));
+
+        // Qty, unit and scrap share the line 2 : 3 : 2.
+        auto *figures = new QHBoxLayout;
+        m_quantity = new QLineEdit(this);
+        m_quantity->setObjectName(QStringLiteral("bomComponentQuantity"));
+        m_quantity->setAccessibleName(QStringLiteral("Qty"));
+        connect(m_quantity, &QLineEdit::textEdited, this,
+                [this](const QString &text) { m_form->setRowQuantity(index(), text); });
+        figures->addWidget(labelledField(QStringLiteral("Qty"), m_quantity, this), 2);
+        m_unitSlot = new QStackedWidget(this);
+        m_unitSlot->addWidget(new QWidget(m_unitSlot));   // while the units load
+        m_unit = new QComboBox(m_unitSlot);
+        m_unit->setObjectName(QStringLiteral("bomComponentUnit"));
+        prepareDropdown(m_unit);
+        m_unit->setAccessibleName(QStringLiteral("Unit (optional)"));
+        m_unit->addItem(QStringLiteral("Auto"), QVariant());
+        connect(m_unit, &QComboBox::activated, this, [this] { m_form->setRowUnitId(index(), chosen(m_unit)); });
+        m_unitSlot->addWidget(m_unit);
+        m_unitSlot->setFixedHeight(m_unit->sizeHint().height());
+        figures->addWidget(labelledField(QStringLiteral("Unit (optional)"), m_unitSlot, this), 3);
+        m_scrap = new QLineEdit(this);
+        m_scrap->setObjectName(QStringLiteral("bomComponentScrap"));
+        m_scrap->setAccessibleName(QStringLiteral("Scrap %"));
+        connect(m_scrap, &QLineEdit::textEdited, this, [this](const QString &text) { m_form->setRowScrap(index(), text); });
+        figures->addWidget(labelledField(QStringLiteral("Scrap %"), m_scrap, this), 2);
+        column->addLayout(figures);
+        column->addWidget(roleLabel(QStringLiteral("Auto from inventory batch if blank"), TextRole::Hint, this));
+
+        m_optional = new QCheckBox(QStringLiteral("Optional component"), this);
+        m_optional->setObjectName(QStringLiteral("bomComponentOptional"));
+        connect(m_optional, &QCheckBox::toggled, this, [this](bool on) { m_form->setRowOptional(index(), on); });
+        column->addWidget(m_optional);
+
+        const BomComponentRow &row = m_form->rows().at(index());
+        m_quantity->setText(row.quantity);
+        m_scrap->setText(row.scrap);
+    }
+
+    int key() const { return m_key; }
+    QLineEdit *searchField() const { return m_search; }
+    // The card's controls in the order Tab walks them.
+    QList<QWidget *> tabStops() const
+    {
+        return {m_delete, m_search, m_results, m_chip, m_quantity, m_unit, m_scrap, m_optional};
+    }
+
+    // Brings the card up to the row at `position` of `count` rows.
+    void sync(int position, qsizetype count)
+    {
+        const BomComponentRow &row = m_form->rows().at(position);
+        m_heading->setText(QStringLiteral("Component #%1").arg(position + 1));
+        m_delete->setVisible(count > 1);
+        const bool chosenMaterial = row.rawCombinationId.has_value();
+        m_searchBox->setVisible(!chosenMaterial);
+        m_chip->setVisible(chosenMaterial);
+        m_chip->setText(row.rawCombinationName.value_or(QStringLiteral("—")));
+        if (m_search->text() != row.searchText)
+            m_search->setText(row.searchText);
+        m_searching->setVisible(row.searching);
+        if (row.results != m_shownResults) {
+            m_shownResults = row.results;
+            m_results->clear();
+            for (const Json &result : row.results)
+                m_results->addItem(result.is_object() && result.contains("product_name") && !result["product_name"].is_null()
+                                       ? jsonText(result["product_name"])
+                                       : QStringLiteral("—"));
+        }
+        m_results->setVisible(!row.results.isEmpty());
+        // As high as its lines, up to the cap; it scrolls beyond.
+        const int lines = m_results->count() * std::max(m_results->sizeHintForRow(0), 1) + 2 * m_results->frameWidth();
+        m_results->setFixedHeight(std::min(lines, kResultsHeight));
+        const bool loading = m_form->isLoadingUnits();
+        if (!loading && !m_unitsShown) {
+            for (const Json &unit : m_form->units())
+                m_unit->addItem(CreateBomForm::componentUnitLabel(unit),
+                                unit.contains("id") ? jsonText(unit["id"]) : QString());
+            m_unitsShown = true;
+        }
+        m_unitSlot->setCurrentIndex(loading ? 0 : 1);
+        const int unitAt = row.unitId ? m_unit->findData(*row.unitId) : 0;
+        m_unit->setCurrentIndex(std::max(unitAt, 0));
+        if (m_optional->isChecked() != row.isOptional) {
+            const QSignalBlocker quiet(m_optional);
+            m_optional->setChecked(row.isOptional);
+        }
+    }
+
+protected:
+    // Down from the search field walks into its results.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_search && event->type() == QEvent::KeyPress
+            && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down && m_results->count() > 0) {
+            m_results->setFocus();
+            m_results->setCurrentRow(0);
+            return true;
+        }
+        return QFrame::eventFilter(watched, event);
+    }
+
+private:
+    int index() const
+    {
+        const QList<BomComponentRow> &rows = m_form->rows();
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows.at(i).key == m_key)
+                return i;
+        return -1;
+    }
+
+    void choose(QListWidgetItem *item)
+    {
+        const int at = m_results->row(item);
+        if (at < 0 || at >= m_shownResults.size())
+            return;
+        const Json result = m_shownResults.at(at);
+        m_form->chooseResult(index(), result);
+        m_quantity->setFocus();
+    }
+
+    CreateBomForm *m_form;
+    int m_key;
+    QLabel *m_heading = nullptr;
+    QToolButton *m_delete = nullptr;
+    QWidget *m_searchBox = nullptr;
+    QLineEdit *m_search = nullptr;
+    Spinner *m_searching = nullptr;
+    QListWidget *m_results = nullptr;
+    QList<Json> m_shownResults;
+    QPushButton *m_chip = nullptr;
+    QLineEdit *m_quantity = nullptr;
+    QStackedWidget *m_unitSlot = nullptr;
+    QComboBox *m_unit = nullptr;
+    bool m_unitsShown = false;
+    QLineEdit *m_scrap = nullptr;
+    QCheckBox *m_optional = nullptr;
+};
+
+class CreateBomDialog : public QWidget
+{
+public:
+    CreateBomDialog(const QString &storeId, const QString &combinationId, const QString &productName,
+                    const QList<Json> &orderMethods)
+        : m_form(new CreateBomForm(storeId, combinationId, orderMethods, this))
+    {
+        setObjectName(QStringLiteral("createBomDialog"));
+        setMaximumWidth(kCreateWidth);
+        auto *column = new QVBoxLayout(this);
+        m_close = titleRow(column, QStringLiteral("Create New Bill of Materials"), this);
+
+        m_scroll = new FittingScrollArea(this);
+        auto *scroll = m_scroll;
+        scroll->setObjectName(QStringLiteral("createBomScroll"));
+        auto *page = new QWidget(scroll);
+        auto *form = new QVBoxLayout(page);
+        form->setContentsMargins(0, 4, 4, 4);
+        form->setSpacing(8);
+
+        form->addWidget(sectionLabel(QStringLiteral("FINISHED PRODUCT"), page));
+        auto *finished = new QLineEdit(productName, page);
+        finished->setObjectName(QStringLiteral("createBomFinishedProduct"));
+        finished->setReadOnly(true);
+        finished->setFocusPolicy(Qt::NoFocus);
+        finished->setStyleSheet(QStringLiteral("QLineEdit { background: %1; }").arg(AppTheme::palette().line.name()));
+        form->addWidget(labelledField(QStringLiteral("Finished Product Combination"), finished, page));
+        form->addWidget(roleLabel(QStringLiteral("Combination is autofilled and cannot be changed."), TextRole::Hint, page));
+
+        form->addWidget(sectionLabel(QStringLiteral("OUTPUT DETAILS"), page));
+        auto *output = new QHBoxLayout;
+        m_outputQuantity = new QLineEdit(m_form->outputQuantity(), page);
+        m_outputQuantity->setObjectName(QStringLiteral("createBomOutputQuantity"));
+        m_outputQuantity->setAccessibleName(QStringLiteral("Output Qty"));
+        m_outputQuantity->setFixedWidth(120);
+        connect(m_outputQuantity, &QLineEdit::textEdited, this, [this](const QString &text) { m_form->setOutputQuantity(text); });
+        output->addWidget(labelledField(QStringLiteral("Output Qty"), m_outputQuantity, page));
+        m_outputUnitSlot = new QStackedWidget(page);
+        auto *loading = new QWidget(m_outputUnitSlot);
+        auto *centre = new QHBoxLayout(loading);
+        centre->addWidget(new Spinner(18, AppTheme::palette().accent, loading), 0, Qt::AlignCenter);
+        m_outputUnitSlot->addWidget(loading);
+        m_outputUnit = new QComboBox(m_outputUnitSlot);
+        m_outputUnit->setObjectName(QStringLiteral("createBomOutputUnit"));
+        prepareDropdown(m_outputUnit);
+        m_outputUnit->setAccessibleName(QStringLiteral("Select unit"));
+        m_outputUnit->setPlaceholderText(QStringLiteral("Select unit"));
+        connect(m_outputUnit, &QComboBox::activated, this, [this] { m_form->setOutputUnitId(chosen(m_outputUnit)); });
+        m_outputUnitSlot->addWidget(m_outputUnit);
+        m_outputUnitSlot->setFixedHeight(m_outputUnit->sizeHint().height());
+        output->addWidget(labelledField(QStringLiteral("Select unit"), m_outputUnitSlot, page), 1);
+        form->addLayout(output);
+        m_method = new QComboBox(page);
+        m_method->setObjectName(QStringLiteral("createBomOrderMethod"));
+        prepareDropdown(m_method);
+        m_method->setAccessibleName(QStringLiteral("Universal Recipe (optional)"));
+        m_method->addItem(QStringLiteral("Universal Recipe"), QVariant());
+        for (const Json &method : orderMethods)
+            m_method->addItem(method.contains("name") ? jsonText(method["name"]) : QString(),
+                              method.contains("id") ? jsonText(method["id"]) : QString());
+        connect(m_method, &QComboBox::activated, this, [this] { m_form->setOrderMethodId(chosen(m_method)); });
+        form->addWidget(labelledField(QStringLiteral("Universal Recipe (optional)"), m_method, page));
+
+        form->addWidget(sectionLabel(QStringLiteral("RAW MATERIAL COMPONENTS"), page));
+        m_cards = new QVBoxLayout;
+        m_cards->setSpacing(10);
+        form->addLayout(m_cards);
+        m_add = new QPushButton(QStringLiteral("ADD COMPONENT"), page);
+        m_add->setObjectName(QStringLiteral("addBomComponentButton"));
+        m_add->setProperty("variant", QStringLiteral("text"));
+        m_add->setIcon(svgIconPixmap(Icons::add, 18, AppTheme::palette().accent));
+        connect(m_add, &QPushButton::clicked, this, [this] {
+            m_form->addRow();
+            if (!m_shownCards.isEmpty())
+                m_shownCards.last()->searchField()->setFocus();
+        });
+        form->addWidget(m_add, 0, Qt::AlignLeft);
+        m_errorBox = AiSheetParts::notice(QStringLiteral("createBomError"), Icons::errorOutline, QString(),
+                                          AppTheme::palette().error, page);
+        m_errorText = m_errorBox->findChild<QLabel *>(QStringLiteral("createBomErrorText"));
+        m_errorText->setWordWrap(true);
+        form->addWidget(m_errorBox);
+        form->addStretch();
+        scroll->setWidget(page);
+        column->addWidget(scroll, 1);
+
+        column->addWidget(dividerLine(this));
+        auto *buttons = new QHBoxLayout;
+        buttons->addStretch();
+        m_cancel = new QPushButton(QStringLiteral("CANCEL"), this);
+        m_cancel->setObjectName(QStringLiteral("createBomCancelButton"));
+        m_cancel->setProperty("variant", QStringLiteral("chip"));
+        connect(m_cancel, &QPushButton::clicked, this, [this] { OverlayHost::close(this); });
+        buttons->addWidget(m_cancel);
+        m_save = new BusyButton(QStringLiteral("SAVE BOM"), this);
+        m_save->setObjectName(QStringLiteral("saveBomButton"));
+        m_save->setIcon(svgIconPixmap(Icons::cart, 18, AppTheme::palette().surface));
+        connect(m_save, &QPushButton::clicked, this, [this] { spawn(save()); });
+        bindWriteButton(m_form->write(), m_save);
+        buttons->addWidget(m_save);
+        column->addLayout(buttons);
+
+        connect(m_form, &CreateBomForm::changed, this, [this] { sync(); });
+        sync();
+        // The form's first field takes the focus when the dialog opens, not its close icon.
+        setFocusPolicy(Qt::TabFocus);
+        setFocusProxy(m_outputQuantity);
+        m_outputQuantity->selectAll();   // typing replaces the starting "1"
+        spawn(m_form->loadUnits());
+    }
+
+private:
+    QCoro::Task<> save()
+    {
+        QPointer<CreateBomDialog> self(this);
+        const WriteResult<QString> result = co_await m_form->save();
+        if (!self)
+            co_return;
+        // Created: the confirmation's message. No answer in time: true, the BOM may have been made.
+        if (result.saved())
+            OverlayHost::close(this, *result.value);
+        else if (showUnsaved(this, result.end, result.text, {}))
+            OverlayHost::close(this, true);
+    }
+
+    void sync()
+    {
+        // Cards follow the rows: gone rows lose theirs, new rows get one, the order is the rows'.
+        const QList<BomComponentRow> &rows = m_form->rows();
+        QList<BomComponentCard *> cards;
+        for (const BomComponentRow &row : rows) {
+            BomComponentCard *card = nullptr;
+            for (BomComponentCard *shown : std::as_const(m_shownCards))
+                if (shown->key() == row.key)
+                    card = shown;
+            if (!card)
+                card = new BomComponentCard(m_form, row.key, m_cards->parentWidget());
+            cards.append(card);
+        }
+        for (BomComponentCard *shown : std::as_const(m_shownCards))
+            if (!cards.contains(shown))
+                shown->deleteLater();
+        for (int i = 0; i < cards.size(); ++i) {
+            m_cards->removeWidget(cards.at(i));
+            m_cards->insertWidget(i, cards.at(i));
+            cards.at(i)->show();
+            cards.at(i)->sync(i, cards.size());
+        }
+        for (BomComponentCard *shown : std::as_const(m_shownCards))
+            if (!cards.contains(shown))
+                shown->hide();
+        m_shownCards = cards;
+        // Cards come and go after the buttons below them were made: Tab walks the form top to bottom.
+        QList<QWidget *> stops{m_close, m_outputQuantity, m_outputUnit, m_method};
+        for (BomComponentCard *card : std::as_const(cards))
+            stops << card->tabStops();
+        stops << m_add << m_cancel << m_save;
+        for (int i = 1; i < stops.size(); ++i)
+            setTabOrder(stops.at(i - 1), stops.at(i));
+
+        const bool loading = m_form->isLoadingUnits();
+        if (!loading && !m_unitsShown) {
+            for (const Json &unit : m_form->units())
+                m_outputUnit->addItem(CreateBomForm::outputUnitLabel(unit),
+                                      unit.contains("id") ? jsonText(unit["id"]) : QString());
+            m_outputUnit->setCurrentIndex(-1);
+            m_unitsShown = true;
+        }
+        m_outputUnitSlot->setCurrentIndex(loading ? 0 : 1);
+        const bool saving = m_form->isSaving();
+        m_cancel->setEnabled(!saving);
+        m_close->setEnabled(!saving);
+        const bool newError = !m_form->error().isEmpty() && m_form->error() != m_errorText->text();
+        m_errorText->setText(m_form->error());
+        m_errorBox->setVisible(!m_form->error().isEmpty());
+        // The box sits under the components: bring it into view once the form has made room for it.
+        if (newError)
+            QTimer::singleShot(0, this, [this] { m_scroll->ensureWidgetVisible(m_errorBox, 0, 8); });
+    }
+
+    CreateBomForm *m_form;
+    FittingScrollArea *m_scroll = nullptr;
+    QToolButton *m_close = nullptr;
+    QLineEdit *m_outputQuantity = nullptr;
+    QStackedWidget *m_outputUnitSlot = nullptr;
+    QComboBox *m_outputUnit = nullptr;
+    bool m_unitsShown = false;
+    QComboBox *m_method = nullptr;
+    QVBoxLayout *m_cards = nullptr;
+    QList<BomComponentCard *> m_shownCards;
+    QPushButton *m_add = nullptr;
+    QFrame *m_errorBox = nullptr;
+    QLabel *m_errorText = nullptr;
+    QPushButton *m_cancel = nullptr;
+    BusyButton *m_save = nullptr;
+};
+
+// "BOM Created!" over the page; a tap outside closes it.
+QWidget *bomCreated(const QString &message)
+{
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("bomCreatedDialog"));
+    auto *column = new QVBoxLayout(box);
+    const auto &c = AppTheme::palette();
+    column->addWidget(iconLabel(Icons::check, 40, c.positiveBright, box), 0, Qt::AlignHCenter);
+    auto *title = roleLabel(QStringLiteral("BOM Created!"), TextRole::Headline, box);
+    title->setObjectName(QStringLiteral("bomCreatedTitle"));
+    title->setAlignment(Qt::AlignCenter);
+    column->addWidget(title);
+    auto *text = wrapped(message, TextRole::Secondary, box, "bomCreatedMessage");
+    text->setAlignment(Qt::AlignCenter);
+    column->addWidget(text);
+    auto *ok = new QPushButton(QStringLiteral("OK"), box);
+    ok->setObjectName(QStringLiteral("bomCreatedOk"));
+    ok->setAutoDefault(true);   // Return on the focused button closes it
+    QObject::connect(ok, &QPushButton::clicked, box, [box] { OverlayHost::close(box); });
+    column->addWidget(ok, 0, Qt::AlignRight);
+    return box;
+}
+
+} // namespace
+
+QCoro::Task<CreateBomEnd> openCreateBom(QWidget *over, QString storeId, QString combinationId, QString productName,
+                                        QList<Json> orderMethods)
+{
+    // Named before the await (GCC 12 frees a braced temporary in it twice).
+    const DialogOptions modal{.barrierDismissible = false};
+    const std::optional<QVariant> closed = co_await OverlayHost::of(over)->showDialog(
+        new CreateBomDialog(storeId, combinationId, productName, orderMethods), modal);
+    CreateBomEnd end;
+    if (closed && closed->typeId() == QMetaType::QString)
+        end.message = closed->toString();
+    else if (closed && closed->typeId() == QMetaType::Bool)
+        end.mayExist = closed->toBool();
+    co_return end;
+}
+
+QCoro::Task<> showBomCreated(QWidget *over, QString message)
+{
+    co_await OverlayHost::of(over)->showDialog(bomCreated(message));
+}

@@ -1,0 +1,342 @@
+#include "catalogue/product_detail_screen.h"
+#include "catalogue/product_detail_parts.h"
+#include "catalogue/product_detail_format.h"
+#include "catalogue/product_detail_lists.h"
+#include "catalogue/product_detail_state.h"
+#include "catalogue/manufacturing_dialogs.h"
+#include "catalogue/manufacturing_state.h"
+#include "core/format.h"
+#include "core/spawn.h"
+#include "core/write_once.h"
+#include "ui/navigation/app_bar.h"
+#include "ui/theme/app_theme.h"
+#include "ui/kit/busy_button.h"
+#include "ui/kit/cached_network_image.h"
+#include "ui/theme/icons.h"
+#include "ui/kit/pull_to_refresh.h"
+#include "ui/overlays/snack_bar_helper.h"
+#include "ui/kit/spinner.h"
+#include "ui/theme/svg_icon.h"
+#include "ui/kit/toggle_switch.h"
+#include "ui/kit/widgets.h"
+#include "ui/kit/write_button.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLinearGradient>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+namespace F = ProductDetailFormat;
+using ProductDetailParts::kLeftColumnWidth;
+using ProductDetailParts::kWidePlaceholderHeight;
+using ProductDetailParts::kWideImageAspect;
+using ProductDetailParts::kThumbnail;
+using ProductDetailParts::kPad;
+using ProductDetailParts::styled;
+using ProductDetailParts::label;
+using ProductDetailParts::toneColor;
+using ProductDetailParts::statusOf;
+using ProductDetailParts::SectionCard;
+using ProductDetailParts::HeroBanner;
+} // namespace
+
+// ---- banner and cards ----
+
+QWidget *ProductDetailScreen::buildHero()
+{
+    const auto &c = AppTheme::palette();
+    auto *hero = new HeroBanner(this);
+    hero->setObjectName(QStringLiteral("heroBanner"));
+    auto *column = new QVBoxLayout(hero);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(10);
+    auto *top = new QHBoxLayout;
+    top->setSpacing(12);
+    m_thumbnail = new ImageSlot(12, 28, hero);
+    m_thumbnail->setFixedSize(kThumbnail, kThumbnail);
+    top->addWidget(m_thumbnail);
+    m_statusChip = new QLabel(hero);
+    m_statusChip->setObjectName(QStringLiteral("statusChip"));
+    m_statusChip->setFont(styled(AppTheme::TextStyle::LabelSmall, QFont::Bold));
+    top->addWidget(m_statusChip, 0, Qt::AlignVCenter);
+    top->addStretch();
+    column->addLayout(top);
+    m_title = new QLabel(hero);
+    m_title->setObjectName(QStringLiteral("productTitle"));
+    m_title->setWordWrap(true);
+    QFont titleFont = AppTheme::textStyle(AppTheme::TextStyle::HeadlineSmall);
+    titleFont.setPixelSize(26);
+    titleFont.setWeight(QFont::Black);
+    m_title->setFont(titleFont);
+    setLabelColor(m_title, c.inkDeep);
+    column->addWidget(m_title);
+    m_categoryChip = new QLabel(hero);
+    m_categoryChip->setObjectName(QStringLiteral("categoryChip"));
+    m_categoryChip->setFont(styled(AppTheme::TextStyle::LabelMedium, QFont::DemiBold));
+    setLabelColor(m_categoryChip, c.muted, c.surface);
+    column->addWidget(m_categoryChip, 0, Qt::AlignLeft);
+    return hero;
+}
+
+QWidget *ProductDetailScreen::buildDetails()
+{
+    const auto &c = AppTheme::palette();
+    auto *details = new QWidget(this);
+    details->setObjectName(QStringLiteral("detailCards"));
+    auto *column = new QVBoxLayout(details);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+
+    auto *inventory = new SectionCard(QStringLiteral("Inventory Summary"), c.positiveBright, details);
+    auto *stats = new QHBoxLayout;
+    const QStringList statLabels{QStringLiteral("BOUGHT"), QStringLiteral("SOLD"), QStringLiteral("IN STOCK")};
+    const QStringList statNames{QStringLiteral("statBought"), QStringLiteral("statSold"), QStringLiteral("statInStock")};
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0)
+            stats->addWidget(separatorLine(true, inventory));
+        auto *item = new QVBoxLayout;
+        item->setSpacing(2);
+        m_stats[size_t(i)] = label(QString(), AppTheme::TextStyle::TitleLarge, QFont::Bold, i == 2 ? c.positiveBright : c.inkDeep,
+                                   inventory);
+        m_stats[size_t(i)]->setObjectName(statNames[i]);
+        m_stats[size_t(i)]->setAlignment(Qt::AlignCenter);
+        item->addWidget(m_stats[size_t(i)]);
+        auto *caption = label(statLabels[i], AppTheme::TextStyle::LabelSmall, QFont::DemiBold, c.muted, inventory);
+        caption->setAlignment(Qt::AlignCenter);
+        item->addWidget(caption);
+        stats->addLayout(item, 1);
+    }
+    inventory->content()->addLayout(stats);
+    column->addWidget(inventory);
+
+    column->addWidget(buildPricing());
+
+    auto *specifications = new SectionCard(QStringLiteral("Specifications"), c.violetBright, details);
+    const QStringList rowLabels{QStringLiteral("Format"), QStringLiteral("Dietary"), QStringLiteral("Status"),
+                                 QStringLiteral("Rating")};
+    const QStringList rowNames{QStringLiteral("rowFormat"), QStringLiteral("rowDietary"), QStringLiteral("rowStatus"),
+                                QStringLiteral("rowRating")};
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0)
+            specifications->content()->addWidget(dividerLine(specifications));
+        auto *row = new QHBoxLayout;
+        row->setContentsMargins(0, 10, 0, 10);
+        row->addWidget(label(rowLabels[i], AppTheme::TextStyle::BodyMedium, QFont::Normal, c.muted, specifications));
+        m_detailRows[size_t(i)] = label(QString(), AppTheme::TextStyle::BodyMedium, QFont::Bold, c.inkDeep, specifications);
+        m_detailRows[size_t(i)]->setObjectName(rowNames[i]);
+        m_detailRows[size_t(i)]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_detailRows[size_t(i)]->setMinimumWidth(40);
+        row->addWidget(m_detailRows[size_t(i)], 1);
+        specifications->content()->addLayout(row);
+    }
+    column->addWidget(specifications);
+    column->addWidget(buildAccess());
+    return details;
+}
+
+QWidget *ProductDetailScreen::buildPricing()
+{
+    const auto &c = AppTheme::palette();
+    auto *card = new SectionCard(QStringLiteral("Pricing"), c.warningBright, this);
+    m_editPrices = new QPushButton(card);
+    m_editPrices->setObjectName(QStringLiteral("editPricesButton"));
+    m_editPrices->setCursor(Qt::PointingHandCursor);
+    connect(m_editPrices, &QPushButton::clicked, this, [this] { m_state->toggleEditing(); });
+    card->setAction(m_editPrices);
+
+    auto *columns = new QWidget(card);
+    columns->setObjectName(QStringLiteral("priceColumns"));
+    auto *row = new QHBoxLayout(columns);
+    row->setContentsMargins(0, 0, 0, 0);
+    const QStringList names{QStringLiteral("Sale Price"), QStringLiteral("MRP"), QStringLiteral("Cost"),
+                            QStringLiteral("Max Discount")};
+    const QStringList objectNames{QStringLiteral("priceSale"), QStringLiteral("priceMrp"), QStringLiteral("priceCost"),
+                                  QStringLiteral("priceMaxDiscount")};
+    for (int i = 0; i < 4; ++i) {
+        auto *item = new QVBoxLayout;
+        item->setSpacing(2);
+        item->addWidget(label(names[i], AppTheme::TextStyle::LabelSmall, QFont::Normal, c.muted, columns));
+        m_priceColumns[size_t(i)] = label(QString(), i == 0 ? AppTheme::TextStyle::TitleLarge : AppTheme::TextStyle::TitleSmall,
+                                          QFont::Bold, c.inkDeep, columns);
+        m_priceColumns[size_t(i)]->setObjectName(objectNames[i]);
+        m_priceColumns[size_t(i)]->setMinimumWidth(20);
+        item->addWidget(m_priceColumns[size_t(i)]);
+        row->addLayout(item, 1);
+    }
+    card->content()->addWidget(columns);
+    m_priceView = columns;
+
+    // Shown in place of the columns; the card is as tall as what it shows.
+    auto *editor = new QWidget(card);
+    editor->setObjectName(QStringLiteral("priceEditor"));
+    auto *fields = new QVBoxLayout(editor);
+    fields->setContentsMargins(0, 0, 0, 0);
+    fields->setSpacing(10);
+    const QStringList fieldNames{QStringLiteral("salePriceField"), QStringLiteral("mrpField"),
+                                 QStringLiteral("costPriceField"), QStringLiteral("maxDiscountField")};
+    for (int i = 0; i < 4; ++i) {
+        const auto field = ProductDetailState::PriceField(i);
+        auto *line = new QHBoxLayout;
+        auto *caption = label(ProductDetailState::priceLabel(field), AppTheme::TextStyle::BodyMedium, QFont::DemiBold,
+                              c.muted, editor);
+        caption->setFixedWidth(110);
+        line->addWidget(caption);
+        auto *box = new QFrame(editor);
+        box->setObjectName(QStringLiteral("priceBox"));
+        box->setStyleSheet(QStringLiteral("#priceBox { background: %1; border: 1px solid %2; border-radius: 10px; }")
+                               .arg(c.surfaceAlt.name(), c.line.name()));
+        auto *boxRow = new QHBoxLayout(box);
+        boxRow->setContentsMargins(10, 4, 10, 4);
+        const bool percent = field == ProductDetailState::MaxDiscount;
+        if (!percent)
+            boxRow->addWidget(label(QStringLiteral("\u20B9"), AppTheme::TextStyle::BodyMedium, QFont::Bold, c.muted, box));
+        auto *edit = new QLineEdit(box);
+        edit->setObjectName(fieldNames[i]);
+        edit->setAccessibleName(ProductDetailState::priceLabel(field));
+        edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        setStyleProperty(edit, "variant", QStringLiteral("bare"));
+        connect(edit, &QLineEdit::textEdited, this, [this, edit, field](const QString &text) {
+            m_state->setPriceText(field, text);
+            const QString kept = m_state->priceText(field);
+            if (kept != text) {
+                // Only digits and the point stay; the cursor keeps its place among what stayed.
+                const int cursor = int(ProductDetailState::priceInput(text.left(edit->cursorPosition())).size());
+                edit->setText(kept);
+                edit->setCursorPosition(cursor);
+            }
+        });
+        m_priceFields[size_t(i)] = edit;
+        boxRow->addWidget(edit, 1);
+        if (percent)
+            boxRow->addWidget(label(QStringLiteral("%"), AppTheme::TextStyle::BodyMedium, QFont::Bold, c.muted, box));
+        line->addWidget(box, 1);
+        fields->addLayout(line);
+    }
+    m_savePrices = new BusyButton(QStringLiteral("Save Changes"), editor);
+    m_savePrices->setObjectName(QStringLiteral("savePricesButton"));
+    connect(m_savePrices, &QPushButton::clicked, this, [this] { spawn(m_state->updatePrices()); });
+    bindWriteButton(m_state->pricesWrite(), m_savePrices);
+    fields->addWidget(m_savePrices);
+    card->content()->addWidget(editor);
+    m_priceEditor = editor;
+    editor->hide();
+    return card;
+}
+
+QWidget *ProductDetailScreen::buildAccess()
+{
+    const auto &c = AppTheme::palette();
+    auto *card = new SectionCard(QStringLiteral("Access & Controls"), c.negativeBright, this);
+    bool first = true;
+    for (const ProductDetailState::Toggle &toggle : ProductDetailState::toggles()) {
+        if (!first)
+            card->content()->addWidget(dividerLine(card));
+        first = false;
+        auto *row = new QHBoxLayout;
+        row->setContentsMargins(0, 8, 0, 8);
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        texts->addWidget(label(toggle.title, AppTheme::TextStyle::BodyMedium, QFont::Bold, c.inkDeep, card));
+        texts->addWidget(label(toggle.subtitle, AppTheme::TextStyle::LabelSmall, QFont::Normal, c.muted, card));
+        row->addLayout(texts, 1);
+        auto *sw = new ToggleSwitch(card);
+        sw->setObjectName(QStringLiteral("toggle_") + QLatin1String(toggle.key));
+        sw->setAccessibleName(toggle.title);
+        const QString key = QLatin1String(toggle.key);
+        connect(sw, &ToggleSwitch::clicked, this, [this, key](bool checked) { spawn(m_state->updateToggle(key, checked)); });
+        row->addWidget(sw, 0, Qt::AlignVCenter);
+        m_toggles << sw;
+        card->content()->addLayout(row);
+    }
+    return card;
+}
+
+void ProductDetailScreen::syncHero()
+{
+    const Json &record = m_state->product();
+    const QString url = F::text(F::valueOf(record, "img_url")).trimmed();
+    m_headerImage->setUrl(url);
+    m_wideImage->setUrl(url);
+    m_wideImage->setFixedHeight(url.isEmpty() ? kWidePlaceholderHeight
+                                              : int((kLeftColumnWidth - 2 * kPad) / kWideImageAspect));
+    m_thumbnail->setUrl(url);
+
+    const QString status = statusOf(record);
+    const QColor tone = toneColor(F::bannerTone(status));
+    m_statusChip->setText(status.toUpper());
+    m_statusChip->setVisible(!status.isEmpty());
+    setLabelColor(m_statusChip, tone, AppTheme::withAlpha(tone, 31), AppTheme::withAlpha(tone, 77));
+    const Json &name = F::valueOf(record, "product_name");
+    const QString title = name.is_null() ? QStringLiteral("Product Detail") : F::text(name);
+    m_title->setText(title);
+    if (auto *pinned = m_pinnedBar->findChild<QLabel *>(QStringLiteral("pinnedTitle")))
+        pinned->setText(title);
+    const QString path = F::categoryPath(record);
+    m_categoryChip->setText(path);
+    m_categoryChip->setVisible(!path.isEmpty());
+}
+
+void ProductDetailScreen::syncDetails()
+{
+    const ProductDetailState &s = *m_state;
+    const Json &record = s.product();
+    const auto &c = AppTheme::palette();
+    const char *statKeys[] = {"total_purchased", "total_sold", "total_left"};
+    for (size_t i = 0; i < 3; ++i)
+        m_stats[i]->setText(Format::fixed(F::parsed(F::valueOf(record, statKeys[i])), 0));
+
+    const QString action = s.isEditingPrices() ? QStringLiteral("Cancel") : QStringLiteral("Edit");
+    if (m_editPrices->text() != action) {
+        m_editPrices->setText(action);
+        const QColor text = s.isEditingPrices() ? c.negative : c.info;
+        const QColor fill = s.isEditingPrices() ? c.negativeFill : c.accentFill;
+        m_editPrices->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none; "
+                                                   "border-radius: 10px; padding: 4px 12px; font-weight: bold; }")
+                                        .arg(text.name(), fill.name()));
+    }
+    m_priceView->setVisible(!s.isEditingPrices());
+    m_priceEditor->setVisible(s.isEditingPrices());
+    m_priceColumns[0]->setText(F::fmtMoney(F::valueOf(record, "sale_price")));
+    m_priceColumns[1]->setText(F::fmtMoney(F::valueOf(record, "mrp")));
+    m_priceColumns[2]->setText(F::fmtMoney(F::valueOf(record, "cost_price")));
+    m_priceColumns[3]->setText(F::pct(F::valueOf(record, "max_discount_percent")));
+    for (size_t i = 0; i < m_priceFields.size(); ++i) {
+        const QString &typed = s.priceText(ProductDetailState::PriceField(i));
+        if (m_priceFields[i]->text() != typed)
+            m_priceFields[i]->setText(typed);
+        m_priceFields[i]->setReadOnly(s.isSavingPrices());
+    }
+
+    const QString undefinedOr[] = {F::cap(F::text(F::valueOf(record, "product_type"))),
+                                   F::cap(F::text(F::valueOf(record, "food_class")))};
+    for (size_t i = 0; i < 2; ++i)
+        m_detailRows[i]->setText(F::isUndefined(undefinedOr[i]) ? QStringLiteral("\u2014") : undefinedOr[i]);
+    const QString status = statusOf(record);
+    const QColor badge = toneColor(F::badgeTone(status));
+    m_detailRows[2]->setText(status.isEmpty() ? QStringLiteral("\u2014") : QStringLiteral("\u25CF ") + status.toUpper());
+    setLabelColor(m_detailRows[2], badge);
+    m_detailRows[3]->setText(F::ratingText(record));
+
+    const auto &toggles = ProductDetailState::toggles();
+    for (int i = 0; i < m_toggles.size(); ++i) {
+        m_toggles[i]->setChecked(s.toggleValue(toggles[i].key));
+        m_toggles[i]->setEnabled(!s.isToggleBusy(toggles[i].key));
+    }
+
+    const Json batches = s.inventory();
+    if (batches != m_batches->records())
+        m_batches->replaceRecords(batches);
+}

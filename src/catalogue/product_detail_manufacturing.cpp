@@ -1,0 +1,236 @@
+#include "catalogue/product_detail_screen.h"
+#include "catalogue/product_detail_parts.h"
+#include "catalogue/product_detail_format.h"
+#include "catalogue/product_detail_lists.h"
+#include "catalogue/product_detail_state.h"
+#include "catalogue/manufacturing_dialogs.h"
+#include "catalogue/manufacturing_state.h"
+#include "core/format.h"
+#include "core/spawn.h"
+#include "core/write_once.h"
+#include "ui/navigation/app_bar.h"
+#include "ui/theme/app_theme.h"
+#include "ui/kit/busy_button.h"
+#include "ui/kit/cached_network_image.h"
+#include "ui/theme/icons.h"
+#include "ui/kit/pull_to_refresh.h"
+#include "ui/overlays/snack_bar_helper.h"
+#include "ui/kit/badge.h"
+#include "ui/kit/card.h"
+#include "ui/kit/state_panel.h"
+#include "ui/theme/svg_icon.h"
+#include "ui/kit/toggle_switch.h"
+#include "ui/kit/widgets.h"
+#include "ui/kit/write_button.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLinearGradient>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+namespace F = ProductDetailFormat;
+using ProductDetailParts::kPad;
+using ProductDetailParts::label;
+} // namespace
+
+QWidget *ProductDetailScreen::buildManufacturingPane()
+{
+    const auto &c = AppTheme::palette();
+    auto *pane = new QWidget(this);
+    pane->setObjectName(QStringLiteral("manufacturingTab"));
+    auto *column = new QVBoxLayout(pane);
+    column->setContentsMargins(kPad, kPad, kPad, kPad);
+    column->setSpacing(10);
+    column->addWidget(label(QStringLiteral("Bills of Materials"), AppTheme::TextStyle::TitleMedium, QFont::Bold, c.inkDeep, pane));
+    m_bomCount = label(QString(), AppTheme::TextStyle::BodySmall, QFont::Normal, c.muted, pane);
+    m_bomCount->setObjectName(QStringLiteral("bomCount"));
+    column->addWidget(m_bomCount);
+
+    auto *actions = new QHBoxLayout;
+    actions->addStretch();
+    m_methodButton = new QToolButton(pane);
+    m_methodButton->setObjectName(QStringLiteral("orderMethodFilter"));
+    m_methodButton->setToolTip(QStringLiteral("Filter by order method"));
+    m_methodButton->setPopupMode(QToolButton::InstantPopup);
+    m_methodButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_methodButton->setLayoutDirection(Qt::RightToLeft);   // the arrow after the text
+    m_methodButton->setIcon(svgIconPixmap(Icons::expandMore, 18, c.muted));
+    m_methodButton->setMenu(new QMenu(m_methodButton));
+    actions->addWidget(m_methodButton);
+    auto *create = new QPushButton(QStringLiteral("CREATE BOM"), pane);
+    create->setObjectName(QStringLiteral("createBomButton"));
+    create->setIcon(svgIconPixmap(Icons::add, 18, c.surface));
+    connect(create, &QPushButton::clicked, this, [this] { spawn(createBom()); });
+    actions->addWidget(create);
+    column->addLayout(actions);
+    column->addWidget(dividerLine(pane));
+
+    // Loading, a failed (or refused) list and its Retry come from the list's one load state; the
+    // body holds the cards, or the words for no BOMs.
+    m_bomPanel = new StatePanel(pane, QStringLiteral("boms"));
+    m_bomPanel->setObjectName(QStringLiteral("bomsPanel"));
+    auto *body = new QWidget(m_bomPanel);
+    auto *bodyColumn = new QVBoxLayout(body);
+    bodyColumn->setContentsMargins(0, 0, 0, 0);
+    bodyColumn->setSpacing(12);
+    m_bomPanel->setContent(body);
+    column->addWidget(m_bomPanel);
+
+    m_bomEmpty = new QWidget(body);
+    m_bomEmpty->setObjectName(QStringLiteral("noBoms"));
+    auto *empty = new QVBoxLayout(m_bomEmpty);
+    empty->setContentsMargins(kPad, 32, kPad, 32);
+    empty->addWidget(iconLabel(Icons::workflow, 48, c.lineStrong, m_bomEmpty), 0, Qt::AlignHCenter);
+    m_bomEmptyText = label(QString(), AppTheme::TextStyle::TitleSmall, QFont::Bold, c.muted, m_bomEmpty);
+    m_bomEmptyText->setAlignment(Qt::AlignCenter);
+    empty->addWidget(m_bomEmptyText);
+    bodyColumn->addWidget(m_bomEmpty);
+
+    // A product has a handful of BOMs: one card widget each.
+    m_bomCardBox = new QWidget(body);
+    m_bomCards = new QVBoxLayout(m_bomCardBox);
+    m_bomCards->setContentsMargins(0, 0, 0, 0);
+    m_bomCards->setSpacing(12);
+    bodyColumn->addWidget(m_bomCardBox);
+    bodyColumn->addStretch();
+    column->addStretch();
+
+    m_bomPanel->follow(m_manufacturing->loadState());
+    connect(m_manufacturing, &ManufacturingState::changed, this, &ProductDetailScreen::syncManufacturing);
+    syncManufacturing();
+    return pane;
+}
+
+QCoro::Task<> ProductDetailScreen::createBom()
+{
+    QPointer<ProductDetailScreen> self(this);
+    const Json &name = F::valueOf(m_state->product(), "product_name");
+    const QString productName = name.is_null() ? QStringLiteral("This Product") : F::text(name);
+    const CreateBomEnd end =
+        co_await openCreateBom(this, m_storeId, m_combinationId, productName, m_manufacturing->orderMethods());
+    if (!self)
+        co_return;
+    m_manufacturing->createDialogClosed(end.reload());
+    if (end.message)
+        co_await showBomCreated(this, *end.message);
+}
+
+void ProductDetailScreen::manufacturingShown()
+{
+    if (!m_manufacturing->isLoaded())
+        spawn(m_manufacturing->fetchManufacturing());
+}
+
+QWidget *ProductDetailScreen::bomCard(const Json &bom)
+{
+    using M = ManufacturingState;
+    const auto &c = AppTheme::palette();
+    auto *card = new Kit::Card(QStringLiteral("bomCard"), m_bomCardBox, 12);
+    QVBoxLayout *column = card->body();
+    column->setContentsMargins(kPad, 12, kPad, 12);
+    column->setSpacing(6);
+    auto *header = new QHBoxLayout;
+    auto *badge = new Kit::Badge(M::statusText(bom), M::isActive(bom) ? Kit::Role::positive : Kit::Role::neutral, card);
+    badge->setObjectName(QStringLiteral("bomStatus"));
+    header->addWidget(badge);
+    auto *version = label(M::versionLine(bom), AppTheme::TextStyle::LabelMedium, QFont::Bold, c.muted, card);
+    version->setObjectName(QStringLiteral("bomVersion"));
+    version->setMinimumWidth(0);
+    header->addWidget(version, 1);
+    column->addLayout(header);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    // Small buttons: two outlined (grey, blue), the production filled.
+    const QColor primary = AppTheme::palette().accent;
+    const auto button = [&](const QString &text, const char *name, QStringView icon, const QColor &tone, bool filled) {
+        auto *b = new QPushButton(text, card);
+        b->setObjectName(QLatin1String(name));
+        if (!filled) {
+            b->setProperty("variant", QStringLiteral("chip"));
+            b->setStyleSheet(QStringLiteral("QPushButton { color: %1; border-color: %1; padding: 6px 12px; }").arg(tone.name()));
+        } else {
+            b->setStyleSheet(QStringLiteral("QPushButton { padding: 7px 14px; }"));
+        }
+        if (!icon.isEmpty())
+            b->setIcon(svgIconPixmap(icon, 16, filled ? AppTheme::palette().surface : tone));
+        buttons->addWidget(b);
+        return b;
+    };
+    const QString id = M::bomId(bom);
+    const QString output = M::outputQuantity(bom);
+    connect(button(QStringLiteral("GET REPORT"), "bomReportButton", {}, c.muted, false), &QPushButton::clicked, this,
+            [this, id, output] { spawn(openFeasibilityReport(this, m_storeId, id, output)); });
+    connect(button(QStringLiteral("MATERIALS"), "bomMaterialsButton", Icons::visibility, primary, false),
+            &QPushButton::clicked, this, [this, id] { spawn(openBomDetails(this, id)); });
+    connect(button(QStringLiteral("PRODUCE"), "bomProduceButton", Icons::settings, primary, true), &QPushButton::clicked,
+            this, [this, id] { spawn(openProduce(this, id, m_storeId)); });
+    column->addLayout(buttons);
+
+    auto *title = label(M::title(bom), AppTheme::TextStyle::TitleSmall, QFont::Bold, c.inkDeep, card);
+    title->setObjectName(QStringLiteral("bomTitle"));
+    column->addWidget(title);
+    column->addWidget(dividerLine(card));
+
+    auto *tiles = new QHBoxLayout;
+    const auto tile = [&](const QString &name, const QString &value, const QString &below) {
+        auto *box = new QVBoxLayout;
+        box->addWidget(label(name, AppTheme::TextStyle::LabelSmall, QFont::Normal, c.muted, card));
+        box->addWidget(label(value, AppTheme::TextStyle::TitleLarge, QFont::Bold, c.inkDeep, card));
+        if (!below.isEmpty())
+            box->addWidget(label(below, AppTheme::TextStyle::LabelSmall, QFont::Normal, c.muted, card));
+        tiles->addLayout(box, 1);
+    };
+    tile(QStringLiteral("Output Qty"), M::outputQuantity(bom), M::outputUnit(bom));
+    tile(QStringLiteral("Components"), QString::number(M::componentsCount(bom)), QString());
+    column->addLayout(tiles);
+    return card;
+}
+
+void ProductDetailScreen::syncManufacturing()
+{
+    const ManufacturingState &s = *m_manufacturing;
+    m_bomCount->setText(s.countText());
+    m_bomCount->setVisible(!s.boms().isEmpty());
+
+    m_methodButton->setVisible(!s.orderMethods().isEmpty());
+    m_methodButton->setText(s.methodLabel());
+    QMenu *menu = m_methodButton->menu();
+    menu->clear();
+    const auto entry = [&](const QString &text, const QString &value) {
+        QAction *action = menu->addAction(text);
+        action->setCheckable(true);
+        action->setChecked(value == s.selectedMethod());
+        connect(action, &QAction::triggered, this, [this, value] { m_manufacturing->setSelectedMethod(value); });
+    };
+    entry(QStringLiteral("All Methods"), ManufacturingState::kAllMethods);
+    for (const Json &method : s.orderMethods()) {
+        const QString name = method.contains("name") ? jsonText(method["name"]) : QString();
+        entry(name, name);
+    }
+
+    const QList<Json> shown = s.shownBoms();
+    // Before the first answer there is nothing to say "no BOMs" of.
+    m_bomEmpty->setVisible(shown.isEmpty() && s.isLoaded());
+    m_bomEmptyText->setText(s.emptyText());
+    while (QLayoutItem *item = m_bomCards->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (const Json &bom : shown)
+        m_bomCards->addWidget(bomCard(bom));
+    m_bomCardBox->setVisible(!shown.isEmpty());
+}

@@ -1,0 +1,228 @@
+#pragma once
+#include "catalogue/product_detail_format.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/svg_icon.h"
+#include "ui/kit/cached_network_image.h"
+#include "ui/kit/widgets.h"
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+// The product detail's own parts, shared by the files its screen is split into.
+namespace ProductDetailParts {
+namespace F = ProductDetailFormat;
+
+inline constexpr int kHeaderHeight = 380;
+inline constexpr int kPinnedHeight = 56;
+inline constexpr int kSheetOverlap = 32;
+inline constexpr int kHeaderFade = 120;
+inline constexpr int kLeftColumnWidth = 440;
+inline constexpr int kLeftColumnBottom = 60;
+inline constexpr int kWidePlaceholderHeight = 300;
+constexpr double kWideImageAspect = 1.2;
+inline constexpr int kThumbnail = 56;
+inline constexpr int kPad = 16;
+
+inline const QStringList kTabNames{QStringLiteral("Inventory"), QStringLiteral("Reviews"), QStringLiteral("Manufacturing")};
+
+inline QFont styled(AppTheme::TextStyle style, QFont::Weight weight = QFont::Normal)
+{
+    QFont font = AppTheme::textStyle(style);
+    font.setWeight(weight);
+    return font;
+}
+
+inline QLabel *label(const QString &text, AppTheme::TextStyle style, QFont::Weight weight, const QColor &color, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setFont(styled(style, weight));
+    l->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }").arg(color.name()));
+    return l;
+}
+
+inline QColor toneColor(F::StatusTone tone)
+{
+    const auto &c = AppTheme::palette();
+    switch (tone) {
+    case F::StatusTone::Green:
+        return c.positiveBright;
+    case F::StatusTone::Amber:
+        return c.warningBright;
+    case F::StatusTone::Red:
+        return c.negativeBright;
+    case F::StatusTone::Slate:
+        break;
+    }
+    return c.muted;
+}
+
+inline QString statusOf(const Json &record) { return F::cap(F::text(F::valueOf(record, "status"))); }
+
+// A white rounded card with a bar of its accent colour along the top, a dot and the title.
+class SectionCard : public QFrame
+{
+public:
+    SectionCard(const QString &title, const QColor &accent, QWidget *parent) : QFrame(parent), m_accent(accent)
+    {
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(kPad, kPad + 3, kPad, kPad);
+        column->setSpacing(12);
+        m_header = new QHBoxLayout;
+        m_header->setSpacing(8);
+        auto *dot = new QWidget(this);
+        dot->setFixedSize(8, 8);
+        dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;").arg(accent.name()));
+        m_header->addWidget(dot);
+        m_header->addWidget(label(title, AppTheme::TextStyle::TitleSmall, QFont::Bold, AppTheme::palette().inkDeep, this));
+        m_header->addStretch();
+        column->addLayout(m_header);
+        m_content = new QVBoxLayout;
+        m_content->setSpacing(0);
+        column->addLayout(m_content);
+    }
+    void setAction(QWidget *action) { m_header->addWidget(action); }
+    QVBoxLayout *content() const { return m_content; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const auto &c = AppTheme::palette();
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+        p.fillPath(shape, c.surface);
+        p.setClipPath(shape);
+        p.fillRect(QRect(0, 0, width(), 3), m_accent);
+        p.setClipping(false);
+        p.setPen(QPen(c.line, 1));
+        p.drawPath(shape);
+    }
+
+private:
+    QColor m_accent;
+    QHBoxLayout *m_header = nullptr;
+    QVBoxLayout *m_content = nullptr;
+};
+
+// The banner's ground: a pale blue gradient with a large faint inventory mark turned in its corner.
+class HeroBanner : public QFrame
+{
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const auto &c = AppTheme::palette();
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient ground(0, 0, width(), height());
+        ground.setColorAt(0, c.accentFill);
+        ground.setColorAt(1, c.violetFill);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 20, 20);
+        p.fillPath(shape, ground);
+        p.setClipPath(shape);
+        p.translate(width() - 50, 40);
+        p.rotate(-22.5);
+        paintSvgIcon(p, QRectF(-60, -60, 120, 120), Icons::inventoryBox, AppTheme::withAlpha(c.info, 18));
+    }
+};
+
+// The fade of the header picture's lower edge into the page.
+class HeaderFade : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        QLinearGradient fade(0, 0, 0, height());
+        const QColor page = AppTheme::palette().page;
+        fade.setColorAt(0, AppTheme::withAlpha(page, 0));
+        fade.setColorAt(1, page);
+        p.fillRect(rect(), fade);
+    }
+};
+
+// The narrow page: the scrolling column, with the back button and the pinned bar over it.
+class NarrowPage : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    QScrollArea *scroll = nullptr;
+    QWidget *header = nullptr;
+    QWidget *content = nullptr;
+    QWidget *pinned = nullptr;
+    QToolButton *back = nullptr;
+
+    void place()
+    {
+        if (scroll)
+            scroll->setGeometry(rect());
+        if (pinned)
+            pinned->setGeometry(0, 0, width(), kPinnedHeight);
+        if (back)
+            back->move(12, (kPinnedHeight - back->height()) / 2);
+        if (header && content)
+            header->setGeometry(0, 0, content->width(), kHeaderHeight);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *) override { place(); }
+};
+} // namespace ProductDetailParts
+
+// The product's picture, or a light panel with a large inventory mark when it has none.
+class ImageSlot : public QWidget
+{
+public:
+    ImageSlot(int radius, int iconSize, QWidget *parent) : QWidget(parent), m_radius(radius), m_iconSize(iconSize)
+    {
+        m_layout = new QVBoxLayout(this);
+        m_layout->setContentsMargins(0, 0, 0, 0);
+        setUrl(QString(), true);
+    }
+    bool hasPicture() const { return !m_url.isEmpty(); }
+    void setUrl(const QString &url, bool force = false)
+    {
+        if (!force && url == m_url)
+            return;
+        m_url = url;
+        delete m_child;
+        if (url.isEmpty()) {
+            auto *panel = new QWidget(this);
+            panel->setObjectName(QStringLiteral("imagePlaceholder"));
+            panel->setAttribute(Qt::WA_StyledBackground);
+            panel->setStyleSheet(QStringLiteral("#imagePlaceholder { background: %1; border-radius: %2px; }")
+                                     .arg(AppTheme::palette().surfaceAlt.name())
+                                     .arg(m_radius));
+            auto *column = new QVBoxLayout(panel);
+            column->addWidget(iconLabel(Icons::inventoryBox, m_iconSize, AppTheme::palette().muted, panel), 0,
+                              Qt::AlignCenter);
+            m_child = panel;
+        } else {
+            m_child = new CustomCachedNetworkImage(url, std::nullopt, std::nullopt, m_radius,
+                                                   Qt::KeepAspectRatioByExpanding, this);
+            m_child->setObjectName(QStringLiteral("productImage"));
+        }
+        m_layout->addWidget(m_child);
+    }
+
+private:
+    int m_radius;
+    int m_iconSize;
+    QString m_url;
+    QVBoxLayout *m_layout = nullptr;
+    QWidget *m_child = nullptr;
+};

@@ -1,0 +1,157 @@
+#include "catalogue/product_detail_screen.h"
+#include "catalogue/product_detail_parts.h"
+#include "catalogue/product_detail_format.h"
+#include "catalogue/product_detail_lists.h"
+#include "catalogue/product_detail_state.h"
+#include "catalogue/manufacturing_dialogs.h"
+#include "catalogue/manufacturing_state.h"
+#include "core/format.h"
+#include "core/spawn.h"
+#include "core/write_once.h"
+#include "ui/navigation/app_bar.h"
+#include "ui/theme/app_theme.h"
+#include "ui/kit/busy_button.h"
+#include "ui/kit/cached_network_image.h"
+#include "ui/theme/icons.h"
+#include "ui/kit/pull_to_refresh.h"
+#include "ui/overlays/snack_bar_helper.h"
+#include "ui/kit/spinner.h"
+#include "ui/kit/state_panel.h"
+#include "ui/theme/svg_icon.h"
+#include "ui/kit/toggle_switch.h"
+#include "ui/kit/widgets.h"
+#include "ui/kit/write_button.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLinearGradient>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+namespace F = ProductDetailFormat;
+using ProductDetailParts::kPad;
+using ProductDetailParts::styled;
+using ProductDetailParts::label;
+} // namespace
+
+// ---- tabs ----
+
+QWidget *ProductDetailScreen::buildInventoryPane()
+{
+    const auto &c = AppTheme::palette();
+    auto *pane = new QWidget(this);
+    pane->setObjectName(QStringLiteral("inventoryTab"));
+    auto *column = new QVBoxLayout(pane);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_batchList = new BatchListView(pane);
+    m_batchList->setObjectName(QStringLiteral("batchList"));
+    m_batchList->setAccessibleName(QStringLiteral("Stock batches"));
+    m_batchList->setModel(m_batches);
+    connect(m_batchList, &CardGridView::controlTriggered, this, [this](const QModelIndex &, int action) {
+        if (action == BatchCardDelegate::PrintAction)
+            showSnackMessage(this, QStringLiteral("Print barcode \u2014 coming soon"), SnackKind::Plain,
+                             kPrintNoticeDuration);
+    });
+    column->addWidget(m_batchList, 1);
+    m_noBatches = new QWidget(pane);
+    m_noBatches->setObjectName(QStringLiteral("noBatches"));
+    auto *empty = new QVBoxLayout(m_noBatches);
+    empty->setContentsMargins(0, 48, 0, 48);
+    empty->addStretch();
+    empty->addWidget(iconLabel(Icons::inventoryBox, 56, c.lineStrong, m_noBatches), 0, Qt::AlignHCenter);
+    auto *text = label(QStringLiteral("No inventory records"), AppTheme::TextStyle::BodyLarge, QFont::DemiBold, c.muted,
+                       m_noBatches);
+    text->setAlignment(Qt::AlignCenter);
+    empty->addWidget(text);
+    empty->addStretch();
+    column->addWidget(m_noBatches, 1);
+    return pane;
+}
+
+QWidget *ProductDetailScreen::buildReviewsPane()
+{
+    const auto &c = AppTheme::palette();
+    auto *pane = new QWidget(this);
+    pane->setObjectName(QStringLiteral("reviewsTab"));
+    auto *column = new QVBoxLayout(pane);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(kPad, 12, kPad, 0);
+    header->addWidget(iconLabel(Icons::star, 20, c.warningBright, pane));
+    header->addWidget(label(QStringLiteral("Customer Reviews"), AppTheme::TextStyle::TitleMedium, QFont::Bold, c.inkDeep, pane));
+    header->addStretch();
+    m_reviewsChip = new QLabel(pane);
+    m_reviewsChip->setObjectName(QStringLiteral("reviewCountChip"));
+    m_reviewsChip->setFont(styled(AppTheme::TextStyle::LabelSmall, QFont::Bold));
+    setLabelColor(m_reviewsChip, c.warningBright, AppTheme::withAlpha(c.warningBright, 30));
+    header->addWidget(m_reviewsChip);
+    column->addLayout(header);
+    column->addWidget(dividerLine(pane));
+
+    // The first page's loading and failure (with Retry) come from its one load state; the body holds
+    // the reviews, or the words for none.
+    auto *panel = new StatePanel(pane, QStringLiteral("reviews"));
+    panel->setObjectName(QStringLiteral("reviewsPanel"));
+    auto *body = new QWidget(panel);
+    auto *bodyColumn = new QVBoxLayout(body);
+    bodyColumn->setContentsMargins(0, 0, 0, 0);
+    panel->setContent(body);
+    panel->follow(m_state->reviewsLoadState());
+    column->addWidget(panel, 1);
+
+    m_reviewList = new ReviewListView(body);
+    m_reviewList->setObjectName(QStringLiteral("reviewList"));
+    m_reviewList->setAccessibleName(QStringLiteral("Reviews"));
+    m_reviewList->setModel(m_reviews);
+    connect(m_reviewList->loadMoreButton(), &QPushButton::clicked, this, [this] { spawn(m_state->fetchReviews(true)); });
+    bodyColumn->addWidget(m_reviewList, 1);
+
+    m_noReviews = new QWidget(body);
+    m_noReviews->setObjectName(QStringLiteral("noReviews"));
+    auto *empty = new QVBoxLayout(m_noReviews);
+    empty->setContentsMargins(kPad, 32, kPad, 32);
+    empty->addWidget(iconLabel(Icons::starBorder, 48, c.lineStrong, m_noReviews), 0, Qt::AlignHCenter);
+    auto *title = label(QStringLiteral("No reviews yet"), AppTheme::TextStyle::TitleMedium, QFont::Bold, c.inkDeep, m_noReviews);
+    title->setAlignment(Qt::AlignCenter);
+    empty->addWidget(title);
+    auto *line = label(QStringLiteral("Be the first to review this product!"), AppTheme::TextStyle::BodyMedium,
+                       QFont::Normal, c.muted, m_noReviews);
+    line->setAlignment(Qt::AlignCenter);
+    empty->addWidget(line);
+    bodyColumn->addWidget(m_noReviews);
+    bodyColumn->addStretch();
+    return pane;
+}
+
+void ProductDetailScreen::scheduleReviews()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (m_wide || m_state->tabIndex() == ProductDetailState::ReviewsTab)
+            m_state->ensureReviews();
+    });
+}
+
+void ProductDetailScreen::syncReviews()
+{
+    const ProductDetailState &s = *m_state;
+    m_reviews->show(s.reviews());
+    const int count = int(s.reviews().size());
+    m_reviewsChip->setText(F::reviewCount(count));
+    m_reviewsChip->setVisible(count > 0);
+    m_reviewList->setVisible(count > 0);
+    m_noReviews->setVisible(s.reviewsLoadState()->isEmpty());
+    m_reviewList->setLoadMore(count > 0 && s.hasMoreReviews(), s.isLoadingReviews());
+}
