@@ -197,7 +197,7 @@ PaymentInformationScreen::PaymentInformationScreen(Json purchaseData, QString st
         form->addWidget(label);
         buddy->setAccessibleName(text);
     };
-    m_status = new PurchaseWidgets::PageComboBox(details);
+    m_status = new QComboBox(details);
     m_status->setObjectName(QStringLiteral("paymentStatusChoice"));
     m_status->addItems(PaymentStepValue::statuses());
     caption(QStringLiteral("Payment Status"), m_status);
@@ -295,7 +295,6 @@ PaymentInformationScreen::PaymentInformationScreen(Json purchaseData, QString st
     setFooter(bar);
     setFocusProxy(m_status);
     updateView();
-    markLoaded();
 }
 
 void PaymentInformationScreen::chooseStatus(const QString &status)
@@ -474,7 +473,6 @@ ReviewConfirmScreen::ReviewConfirmScreen(Json purchaseData, QString paymentStatu
     m_confirm = confirm;
     setFooter(bar);
     setFocusProxy(confirm);
-    markLoaded();
 }
 
 bool ReviewConfirmScreen::isSubmitting() const { return m_write->isBusy(); }

@@ -1,4 +1,6 @@
 #include "purchases/product_details_screen.h"
+#include "core/loadable.h"
+#include "ui/kit/state_panel.h"
 #include "core/api_exception.h"
 #include "core/format.h"
 #include "core/spawn.h"
@@ -183,7 +185,7 @@ public:
             return edit;
         };
         const auto combo = [](const QString &name) {
-            auto *box = new PurchaseWidgets::PageComboBox;
+            auto *box = new QComboBox;
             box->setObjectName(name);
             box->setPlaceholderText(QStringLiteral("Select"));
             return box;
@@ -450,7 +452,7 @@ ProductDetailsScreen::ProductDetailsScreen(Json purchaseData, std::optional<QStr
     });
     arrange(false);
     updateView();
-    markLoaded();
+    statePanel()->follow(m_review->loadState());
     spawn(m_review->load());
 }
 
@@ -555,7 +557,7 @@ QSize ProductSearchSheet::sizeHint() const
 }
 
 ProductSearchSheet::ProductSearchSheet(QString storeId, QString initialQuery, QWidget *parent)
-    : QWidget(parent), m_storeId(std::move(storeId))
+    : QWidget(parent), m_storeId(std::move(storeId)), m_load(new LoadState(this))
 {
     setObjectName(QStringLiteral("productSearch"));
     auto *layout = new QVBoxLayout(this);
@@ -632,30 +634,34 @@ ProductSearchSheet::ProductSearchSheet(QString storeId, QString initialQuery, QW
 
 QCoro::Task<> ProductSearchSheet::search(QString query, bool initialLoad)
 {
-    QPointer<ProductSearchSheet> self(this);
-    const auto ticket = m_searches.next();
-    m_loading = true;
+    const auto ticket = m_load->begin(query);
     showResults();
+    std::optional<QList<Json>> found;
+    std::exception_ptr failure;
     try {
         auto call = PurchasesApi::searchTemplates(query, m_storeId, 1);
-        const std::optional<QList<Json>> found = co_await std::move(call);
-        if (!ticket.isCurrent() || !self)
-            co_return;
-        if (found) {
-            m_results = *found;
-        } else if (!initialLoad) {
-            m_results.clear();
-        }
+        found = co_await std::move(call);
     } catch (...) {
-        if (!ticket.isCurrent() || !self)
-            co_return;
+        failure = std::current_exception();
+    }
+    if (!ticket.isCurrent())
+        co_return;
+    if (failure) {
         // The cards of an earlier query would pass for this one's: they go.
         m_results.clear();
-        showSnackMessage(this, exceptionText(std::current_exception()), SnackKind::Error);
+        m_load->fail(failure);
+        showSnackMessage(this, exceptionText(failure), SnackKind::Error);
+    } else {
+        if (found)
+            m_results = *found;
+        else if (!initialLoad)
+            m_results.clear();
+        m_load->succeed(m_results.isEmpty());
     }
-    m_loading = false;
     showResults();
 }
+
+bool ProductSearchSheet::isLoading() const { return m_load->isLoading(); }
 
 void ProductSearchSheet::showResults()
 {
@@ -678,7 +684,7 @@ void ProductSearchSheet::showResults()
         boxLayout->addWidget(label);
         m_bodyLayout->addWidget(box);
     };
-    if (m_loading) {
+    if (m_load->isLoading()) {
         centred(new Spinner(28, AppTheme::palette().accent), QStringLiteral("Searching..."), QStringLiteral("searchingState"));
     } else if (m_results.isEmpty()) {
         centred(iconLabel(Icons::shoppingBagOutlined, 48, extra.hint, nullptr),

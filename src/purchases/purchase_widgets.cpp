@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
-#include <QWheelEvent>
 #include <QVBoxLayout>
 
 namespace PurchaseWidgets {
@@ -140,20 +139,6 @@ QVBoxLayout *infoCard(const QString &title, const QString &objectName, QVBoxLayo
     layout->addLayout(head);
     into->addWidget(card);
     return layout;
-}
-
-PageComboBox::PageComboBox(QWidget *parent) : QComboBox(parent)
-{
-    setFocusPolicy(Qt::StrongFocus);
-}
-
-void PageComboBox::wheelEvent(QWheelEvent *event)
-{
-    if (!hasFocus()) {
-        event->ignore();   // the page beneath scrolls
-        return;
-    }
-    QComboBox::wheelEvent(event);
 }
 
 QWidget *roadHeader(Screen *page, const QString &title, const QString &stepTag, const QString &caption)
