@@ -1,5 +1,6 @@
 #include "purchases/add_purchase_order_screen.h"
 #include "purchases/add_purchase_parts.h"
+#include "ui/kit/badge.h"
 #include "ui/kit/state_panel.h"
 #include "core/format.h"
 #include "core/log.h"
@@ -192,11 +193,7 @@ QWidget *AddPurchaseOrderScreen::resultRow(const QString &objectName, const QStr
         texts->addWidget(line);
     }
     if (!chip.isEmpty()) {
-        auto *badge = new QLabel(chip, row);
-        badge->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 6px; padding: 2px 6px;")
-                                 .arg(AppTheme::withAlpha(AppTheme::palette().success, 30).name(QColor::HexArgb),
-                                      AppTheme::palette().success.name()));
-        texts->addWidget(badge, 0, Qt::AlignLeft);
+        texts->addWidget(new Kit::Badge(chip, Kit::Role::positive, row), 0, Qt::AlignLeft);
     }
     layout->addLayout(texts, 1);
     layout->addWidget(iconLabel(Icons::chevronRight, 20, AppTheme::palette().icon, row));

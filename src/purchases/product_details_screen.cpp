@@ -301,42 +301,8 @@ ProductDetailsScreen::ProductDetailsScreen(Json purchaseData, std::optional<QStr
     setObjectName(QStringLiteral("ProductDetailsScreen"));
     setTitle(QStringLiteral("Purchase Entry"));
     m_review = new InvoiceLineReview(std::move(purchaseData), std::move(supplierStoreId), std::move(storeId), {}, this);
-    const auto &extra = AppTheme::palette();
 
-    auto *headerBox = new QWidget(this);
-    auto *headerLayout = new QVBoxLayout(headerBox);
-    headerLayout->setContentsMargins(0, 0, 0, 0);
-    headerLayout->setSpacing(0);
-    headerLayout->addWidget(PurchaseWidgets::roadHeader(this, QStringLiteral("Purchase Entry"), QStringLiteral("AI MODE"),
-                                                        QStringLiteral("Edit & Verify")));
-    auto *summary = new QFrame(headerBox);
-    summary->setObjectName(QStringLiteral("lineSummary"));
-    summary->setStyleSheet(QStringLiteral("#lineSummary { background: %1; }").arg(extra.page.name()));
-    auto *summaryLayout = new QHBoxLayout(summary);
-    summaryLayout->setContentsMargins(20, 10, 20, 10);
-    auto *totalBox = new QVBoxLayout;
-    totalBox->setSpacing(0);
-    totalBox->addWidget(roleLabel(QStringLiteral("TOTAL VALUE"), TextRole::Muted, summary));
-    m_total = new QLabel(summary);
-    m_total->setObjectName(QStringLiteral("totalValue"));
-    QFont totalFont = AppTheme::textStyle(AppTheme::TextStyle::HeadlineSmall);
-    totalFont.setWeight(QFont::Bold);
-    m_total->setFont(totalFont);
-    totalBox->addWidget(m_total);
-    summaryLayout->addLayout(totalBox, 1);
-    auto *countBox = new QVBoxLayout;
-    countBox->setSpacing(0);
-    auto *count = new QLabel(QString::number(m_review->lineCount()), summary);
-    count->setObjectName(QStringLiteral("itemCount"));
-    count->setFont(totalFont);
-    count->setAlignment(Qt::AlignRight);
-    countBox->addWidget(count);
-    auto *itemsCaption = roleLabel(QStringLiteral("ITEMS"), TextRole::Muted, summary);
-    itemsCaption->setAlignment(Qt::AlignRight);
-    countBox->addWidget(itemsCaption);
-    summaryLayout->addLayout(countBox);
-    headerLayout->addWidget(summary);
-    setHeader(headerBox);
+    setHeader(buildHeader());
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("lineTabs"));
@@ -389,6 +355,72 @@ ProductDetailsScreen::ProductDetailsScreen(Json purchaseData, std::optional<QStr
     scroll->setWidget(page);
     m_tabs->addTab(scroll, QStringLiteral("Products"));
 
+    m_tabs->addTab(buildInfoTab(), QStringLiteral("Invoice Info"));
+    setContent(m_tabs);
+
+    auto *bar = new QFrame(this);
+    bar->setProperty("role", QStringLiteral("bottomBar"));
+    auto *barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(16, 10, 16, 10);
+    m_continue = new QPushButton(bar);
+    m_continue->setObjectName(QStringLiteral("continueButton"));
+    m_continue->setMinimumHeight(48);
+    connect(m_continue, &QPushButton::clicked, this, &ProductDetailsScreen::continueToPayment);
+    barLayout->addWidget(m_continue);
+    setFooter(bar);
+
+    connect(m_review, &InvoiceLineReview::changed, this, &ProductDetailsScreen::updateView);
+    connect(m_review, &InvoiceLineReview::choicesChanged, this, [this]() {
+        for (InvoiceLineCard *card : std::as_const(m_cards))
+            card->refreshChoices();
+    });
+    arrange(false);
+    updateView();
+    statePanel()->follow(m_review->loadState());
+    spawn(m_review->load());
+}
+
+QWidget *ProductDetailsScreen::buildHeader()
+{
+    const auto &extra = AppTheme::palette();
+    auto *headerBox = new QWidget(this);
+    auto *headerLayout = new QVBoxLayout(headerBox);
+    headerLayout->setContentsMargins(0, 0, 0, 0);
+    headerLayout->setSpacing(0);
+    headerLayout->addWidget(PurchaseWidgets::roadHeader(this, QStringLiteral("Purchase Entry"), QStringLiteral("AI MODE"),
+                                                        QStringLiteral("Edit & Verify")));
+    auto *summary = new QFrame(headerBox);
+    summary->setObjectName(QStringLiteral("lineSummary"));
+    summary->setStyleSheet(QStringLiteral("#lineSummary { background: %1; }").arg(extra.page.name()));
+    auto *summaryLayout = new QHBoxLayout(summary);
+    summaryLayout->setContentsMargins(20, 10, 20, 10);
+    auto *totalBox = new QVBoxLayout;
+    totalBox->setSpacing(0);
+    totalBox->addWidget(roleLabel(QStringLiteral("TOTAL VALUE"), TextRole::Muted, summary));
+    m_total = new QLabel(summary);
+    m_total->setObjectName(QStringLiteral("totalValue"));
+    QFont totalFont = AppTheme::textStyle(AppTheme::TextStyle::HeadlineSmall);
+    totalFont.setWeight(QFont::Bold);
+    m_total->setFont(totalFont);
+    totalBox->addWidget(m_total);
+    summaryLayout->addLayout(totalBox, 1);
+    auto *countBox = new QVBoxLayout;
+    countBox->setSpacing(0);
+    auto *count = new QLabel(QString::number(m_review->lineCount()), summary);
+    count->setObjectName(QStringLiteral("itemCount"));
+    count->setFont(totalFont);
+    count->setAlignment(Qt::AlignRight);
+    countBox->addWidget(count);
+    auto *itemsCaption = roleLabel(QStringLiteral("ITEMS"), TextRole::Muted, summary);
+    itemsCaption->setAlignment(Qt::AlignRight);
+    countBox->addWidget(itemsCaption);
+    summaryLayout->addLayout(countBox);
+    headerLayout->addWidget(summary);
+    return headerBox;
+}
+
+QWidget *ProductDetailsScreen::buildInfoTab()
+{
     // Invoice Info: the number and date as free text, and the supplier's store id.
     auto *info = new QWidget;
     info->setObjectName(QStringLiteral("invoiceInfo"));
@@ -431,29 +463,7 @@ ProductDetailsScreen::ProductDetailsScreen(Json purchaseData, std::optional<QStr
     infoRow->setContentsMargins(0, 0, 0, 0);
     infoRow->addWidget(info, 1);
     infoRow->addStretch();
-    m_tabs->addTab(infoPage, QStringLiteral("Invoice Info"));
-    setContent(m_tabs);
-
-    auto *bar = new QFrame(this);
-    bar->setProperty("role", QStringLiteral("bottomBar"));
-    auto *barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(16, 10, 16, 10);
-    m_continue = new QPushButton(bar);
-    m_continue->setObjectName(QStringLiteral("continueButton"));
-    m_continue->setMinimumHeight(48);
-    connect(m_continue, &QPushButton::clicked, this, &ProductDetailsScreen::continueToPayment);
-    barLayout->addWidget(m_continue);
-    setFooter(bar);
-
-    connect(m_review, &InvoiceLineReview::changed, this, &ProductDetailsScreen::updateView);
-    connect(m_review, &InvoiceLineReview::choicesChanged, this, [this]() {
-        for (InvoiceLineCard *card : std::as_const(m_cards))
-            card->refreshChoices();
-    });
-    arrange(false);
-    updateView();
-    statePanel()->follow(m_review->loadState());
-    spawn(m_review->load());
+    return infoPage;
 }
 
 void ProductDetailsScreen::updateView()

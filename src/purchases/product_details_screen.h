@@ -39,6 +39,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    QWidget *buildHeader();
+    QWidget *buildInfoTab();
     void updateView();
     void arrange(bool twoColumns);
 

@@ -2,6 +2,7 @@
 #include "core/format.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
+#include "ui/kit/badge.h"
 #include "ui/kit/banner.h"
 #include "ui/kit/detail_page.h"
 #include "ui/kit/info_row.h"
@@ -257,11 +258,8 @@ QWidget *PurchaseDetailsScreen::itemsCard()
                                TextRole::Muted, card);
         rate->setObjectName(QStringLiteral("itemRate"));
         rateRow->addWidget(rate, 1);
-        auto *hsn = new QLabel(QStringLiteral("HSN: ") + hsnOf(item), card);
+        auto *hsn = new Kit::Badge(QStringLiteral("HSN: ") + hsnOf(item), Kit::Role::info, card);
         hsn->setObjectName(QStringLiteral("itemHsn"));
-        QColor wash = AppTheme::palette().infoLight;
-        wash.setAlpha(30);
-        setLabelColor(hsn, AppTheme::palette().infoLight, wash);
         rateRow->addWidget(hsn);
         cardLayout->addLayout(rateRow);
         auto *boxes = new QHBoxLayout;
@@ -278,11 +276,8 @@ QWidget *PurchaseDetailsScreen::itemsCard()
         cardLayout->addLayout(boxes);
         layout->addWidget(card);
     }
-    auto *tag = new QLabel(QString::number(count));
+    auto *tag = new Kit::Badge(QString::number(count), Kit::Role::accent);
     tag->setObjectName(QStringLiteral("itemCount"));
-    QColor wash = AppTheme::palette().accent;
-    wash.setAlpha(30);
-    setLabelColor(tag, AppTheme::palette().accent, wash);
     return Kit::DetailPage::barCard(QStringLiteral("Items Purchased"), content, QStringLiteral("itemsCard"), tag);
 }
 

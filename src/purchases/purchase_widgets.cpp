@@ -4,6 +4,7 @@
 #include "ui/navigation/navigator.h"
 #include "ui/navigation/screen.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/kit/card.h"
 #include "ui/kit/widgets.h"
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -120,10 +121,8 @@ void setPickText(const PickField &field, const QString &text, const QString &hin
 
 QVBoxLayout *infoCard(const QString &title, const QString &objectName, QVBoxLayout *into, QWidget *parent)
 {
-    auto *card = new QFrame(parent);
-    card->setObjectName(objectName);
-    setOutlinedPanel(card, 12, AppTheme::palette().surface);
-    auto *layout = new QVBoxLayout(card);
+    auto *card = new Kit::Card(objectName, parent, 12);
+    QVBoxLayout *layout = card->body();
     layout->setContentsMargins(20, 16, 20, 20);
     layout->setSpacing(12);
     auto *head = new QHBoxLayout;

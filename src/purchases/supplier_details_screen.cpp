@@ -5,6 +5,7 @@
 #include "ui/theme/icons.h"
 #include "ui/navigation/navigator.h"
 #include "ui/overlays/snack_bar_helper.h"
+#include "ui/kit/badge.h"
 #include "ui/kit/detail_page.h"
 #include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
@@ -73,45 +74,7 @@ SupplierDetailsScreen::SupplierDetailsScreen(Json purchaseData, QString storeId,
     m_review = new SupplierReview(std::move(purchaseData), std::move(storeId), this);
     connect(m_review, &SupplierReview::changed, this, &SupplierDetailsScreen::updateState);
 
-    auto *header = new QFrame(this);
-    header->setObjectName(QStringLiteral("supplierHeader"));
-    header->setStyleSheet(QStringLiteral("#supplierHeader { background: %1; border-bottom: 1px solid %2; }")
-                              .arg(AppTheme::palette().surface.name(), AppTheme::palette().divider.name()));
-    auto *headerLayout = new QHBoxLayout(header);
-    headerLayout->setContentsMargins(16, 10, 16, 10);
-    headerLayout->setSpacing(12);
-    QToolButton *back = roundIconButton(Icons::arrowBack, 40, 20, AppTheme::palette().accent,
-                                        AppTheme::palette().page, header);
-    back->setObjectName(QStringLiteral("backButton"));
-    back->setAccessibleName(QStringLiteral("Back"));
-    back->setFocusPolicy(Qt::StrongFocus);
-    connect(back, &QToolButton::clicked, this, [this]() {
-        if (Navigator *nav = navigator())
-            nav->removeRouteOf(this);
-    });
-    headerLayout->addWidget(back);
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    auto *title = new QLabel(QStringLiteral("Supplier Details"), header);
-    QFont titleFont = AppTheme::textStyle(AppTheme::TextStyle::TitleLarge);
-    titleFont.setWeight(QFont::Bold);
-    title->setFont(titleFont);
-    titles->addWidget(title);
-    auto *subRow = new QHBoxLayout;
-    subRow->setSpacing(8);
-    auto *step = new QLabel(QStringLiteral("STEP 1/3"), header);
-    QFont stepFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
-    stepFont.setWeight(QFont::Bold);
-    step->setFont(stepFont);
-    QColor wash = AppTheme::palette().accent;
-    wash.setAlpha(28);
-    setLabelColor(step, AppTheme::palette().accent, wash);
-    subRow->addWidget(step);
-    subRow->addWidget(roleLabel(QStringLiteral("Review supplier info"), TextRole::Muted, header));
-    subRow->addStretch();
-    titles->addLayout(subRow);
-    headerLayout->addLayout(titles, 1);
-    setHeader(header);
+    setHeader(buildHeader());
 
     Kit::DetailPage::Shape shape;
     shape.twoColumnsAbove = kTwoColumnsAbove;
@@ -121,32 +84,7 @@ SupplierDetailsScreen::SupplierDetailsScreen(Json purchaseData, QString storeId,
     shape.oneColumnWidth = 1200;
     shape.bottomMargin = 24;
     m_page = new Kit::DetailPage(QStringLiteral("supplier"), shape, this);
-    m_statusCard = new QFrame(m_page);
-    m_statusCard->setObjectName(QStringLiteral("supplierStatusCard"));
-    auto *statusRow = new QHBoxLayout(m_statusCard);
-    statusRow->setContentsMargins(16, 14, 16, 14);
-    statusRow->setSpacing(12);
-    m_statusSpinner = new Spinner(24, AppTheme::palette().warningLight, m_statusCard);
-    m_statusSpinner->setObjectName(QStringLiteral("statusSpinner"));
-    statusRow->addWidget(m_statusSpinner, 0, Qt::AlignVCenter);
-    m_statusIcon = new QLabel(m_statusCard);
-    m_statusIcon->setObjectName(QStringLiteral("statusIcon"));
-    m_statusIcon->setFixedSize(24, 24);
-    statusRow->addWidget(m_statusIcon, 0, Qt::AlignVCenter);
-    auto *statusLayout = new QVBoxLayout;
-    statusLayout->setSpacing(2);
-    statusRow->addLayout(statusLayout, 1);
-    m_statusTitle = new QLabel(m_statusCard);
-    m_statusTitle->setObjectName(QStringLiteral("statusTitle"));
-    QFont statusFont = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
-    statusFont.setWeight(QFont::Bold);
-    m_statusTitle->setFont(statusFont);
-    m_statusLine = new QLabel(m_statusCard);
-    m_statusLine->setObjectName(QStringLiteral("statusLine"));
-    m_statusLine->setWordWrap(true);
-    statusLayout->addWidget(m_statusTitle);
-    statusLayout->addWidget(m_statusLine);
-    m_page->addAbove(m_statusCard);
+    m_page->addAbove(buildStatusCard());
 
     if (const auto note = m_review->reconciliationWarning()) {
         auto *warning = new QFrame(m_page);
@@ -227,6 +165,72 @@ SupplierDetailsScreen::SupplierDetailsScreen(Json purchaseData, QString storeId,
     updateState();
     if (m_review->shouldLookUp())
         spawn(m_review->lookUp());
+}
+
+QWidget *SupplierDetailsScreen::buildHeader()
+{
+    auto *header = new QFrame(this);
+    header->setObjectName(QStringLiteral("supplierHeader"));
+    header->setStyleSheet(QStringLiteral("#supplierHeader { background: %1; border-bottom: 1px solid %2; }")
+                              .arg(AppTheme::palette().surface.name(), AppTheme::palette().divider.name()));
+    auto *headerLayout = new QHBoxLayout(header);
+    headerLayout->setContentsMargins(16, 10, 16, 10);
+    headerLayout->setSpacing(12);
+    QToolButton *back = roundIconButton(Icons::arrowBack, 40, 20, AppTheme::palette().accent,
+                                        AppTheme::palette().page, header);
+    back->setObjectName(QStringLiteral("backButton"));
+    back->setAccessibleName(QStringLiteral("Back"));
+    back->setFocusPolicy(Qt::StrongFocus);
+    connect(back, &QToolButton::clicked, this, [this]() {
+        if (Navigator *nav = navigator())
+            nav->removeRouteOf(this);
+    });
+    headerLayout->addWidget(back);
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    auto *title = new QLabel(QStringLiteral("Supplier Details"), header);
+    QFont titleFont = AppTheme::textStyle(AppTheme::TextStyle::TitleLarge);
+    titleFont.setWeight(QFont::Bold);
+    title->setFont(titleFont);
+    titles->addWidget(title);
+    auto *subRow = new QHBoxLayout;
+    subRow->setSpacing(8);
+    subRow->addWidget(new Kit::Badge(QStringLiteral("STEP 1/3"), Kit::Role::accent, header));
+    subRow->addWidget(roleLabel(QStringLiteral("Review supplier info"), TextRole::Muted, header));
+    subRow->addStretch();
+    titles->addLayout(subRow);
+    headerLayout->addLayout(titles, 1);
+    return header;
+}
+
+QWidget *SupplierDetailsScreen::buildStatusCard()
+{
+    m_statusCard = new QFrame(m_page);
+    m_statusCard->setObjectName(QStringLiteral("supplierStatusCard"));
+    auto *statusRow = new QHBoxLayout(m_statusCard);
+    statusRow->setContentsMargins(16, 14, 16, 14);
+    statusRow->setSpacing(12);
+    m_statusSpinner = new Spinner(24, AppTheme::palette().warningLight, m_statusCard);
+    m_statusSpinner->setObjectName(QStringLiteral("statusSpinner"));
+    statusRow->addWidget(m_statusSpinner, 0, Qt::AlignVCenter);
+    m_statusIcon = new QLabel(m_statusCard);
+    m_statusIcon->setObjectName(QStringLiteral("statusIcon"));
+    m_statusIcon->setFixedSize(24, 24);
+    statusRow->addWidget(m_statusIcon, 0, Qt::AlignVCenter);
+    auto *statusLayout = new QVBoxLayout;
+    statusLayout->setSpacing(2);
+    statusRow->addLayout(statusLayout, 1);
+    m_statusTitle = new QLabel(m_statusCard);
+    m_statusTitle->setObjectName(QStringLiteral("statusTitle"));
+    QFont statusFont = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
+    statusFont.setWeight(QFont::Bold);
+    m_statusTitle->setFont(statusFont);
+    m_statusLine = new QLabel(m_statusCard);
+    m_statusLine->setObjectName(QStringLiteral("statusLine"));
+    m_statusLine->setWordWrap(true);
+    statusLayout->addWidget(m_statusTitle);
+    statusLayout->addWidget(m_statusLine);
+    return m_statusCard;
 }
 
 bool SupplierDetailsScreen::showsTwoColumns() const { return m_page->showsTwoColumns(); }

@@ -27,6 +27,8 @@ public:
     QCoro::Task<> runAction();
 
 private:
+    QWidget *buildHeader();
+    QWidget *buildStatusCard();
     void updateState();
     void finish(const QString &storeId);
 
