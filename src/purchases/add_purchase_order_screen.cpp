@@ -168,7 +168,7 @@ QWidget *AddPurchaseOrderScreen::resultRow(const QString &objectName, const QStr
     row->setObjectName(objectName);
     setStyleProperty(row, "variant", QStringLiteral("bare"));
     row->setStyleSheet(QStringLiteral("QPushButton#%1 { border: 2px solid transparent; border-radius: 8px; } QPushButton#%1:hover, QPushButton#%1:focus { background: %2; border-color: %2; }")
-                           .arg(objectName, AppTheme::palette().accentFill.name()));
+                           .arg(objectName, AppTheme::css(AppTheme::palette().accentFill)));
     row->setAccessibleName(subtitle.isEmpty() ? title : title + QStringLiteral(", ") + subtitle);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(8, 8, 8, 8);
@@ -178,7 +178,7 @@ QWidget *AddPurchaseOrderScreen::resultRow(const QString &objectName, const QStr
     square->setFixedSize(36, 36);
     square->setFont(AppTheme::textStyle(AppTheme::TextStyle::TitleMedium));
     square->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 8px;")
-                              .arg(AppTheme::palette().accentFill.name(), AppTheme::palette().accent.name()));
+                              .arg(AppTheme::css(AppTheme::palette().accentFill), AppTheme::css(AppTheme::palette().accent)));
     layout->addWidget(square);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -229,10 +229,10 @@ void AddPurchaseOrderScreen::refresh()
         tab->setIcon(QIcon(svgIconPixmap(i < step ? Icons::checkCircle : AddPurchase::kStepIcons[i], 18, ink, devicePixelRatioF())));
         tab->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 10px; padding: 6px; "
                                           "font-weight: %3; } QPushButton:focus { border: 2px solid %4; }")
-                               .arg(current ? c.accent.name() : c.surfaceAlt.name(),
-                                    current ? c.surface.name() : c.mutedGrey.name(),
+                               .arg(current ? AppTheme::css(c.accent) : AppTheme::css(c.surfaceAlt),
+                                    current ? AppTheme::css(c.surface) : AppTheme::css(c.mutedGrey),
                                     current ? QStringLiteral("600") : QStringLiteral("400"),
-                                    current ? c.surface.name() : c.accent.name()));
+                                    current ? AppTheme::css(c.surface) : AppTheme::css(c.accent)));
         tab->setAccessibleName(State::stepTitles().at(i) + (current ? QStringLiteral(", current step") : QString()));
     }
     m_totalLabel->setText(Format::rupees(m_state->total()));
@@ -244,7 +244,7 @@ void AddPurchaseOrderScreen::refresh()
     const bool submitting = m_state->isSubmitting();
     m_stepButton->setIcon(submitting ? QIcon(Spinner::pixmap(18, c.surface, 0))
                                      : QIcon(svgIconPixmap(last ? Icons::check : Icons::arrowForward, 18, c.surface)));
-    m_stepButton->setStyleSheet(last ? QStringLiteral("QPushButton { background: %1; }").arg(extra.success.name())
+    m_stepButton->setStyleSheet(last ? QStringLiteral("QPushButton { background: %1; }").arg(AppTheme::css(extra.success))
                                      : QString());
 
     switch (step) {

@@ -47,7 +47,7 @@ QWidget *AddPurchaseOrderScreen::buildPaymentStep()
     payable->setObjectName(QStringLiteral("totalPayableCard"));
     payable->setStyleSheet(QStringLiteral("QFrame#totalPayableCard { background: %1; border-radius: 12px; }"
                                           "QFrame#totalPayableCard QLabel { color: %2; }")
-                               .arg(c.accent.name(), c.surface.name()));
+                               .arg(AppTheme::css(c.accent), AppTheme::css(c.surface)));
     auto *payableRow = new QHBoxLayout(payable);
     payableRow->setContentsMargins(20, 16, 20, 16);
     auto *payableTexts = new QVBoxLayout;
@@ -157,9 +157,9 @@ void AddPurchaseOrderScreen::refreshPayment()
         tile->setStyleSheet(
             QStringLiteral("QPushButton { background: %1; color: %2; border: %3px solid %4; border-radius: 10px; "
                            "padding: 8px; } QPushButton:focus { border-color: %5; }")
-                .arg(chosen ? AppTheme::withAlpha(colour, 30).name(QColor::HexArgb) : AppTheme::palette().surface.name(),
+                .arg(chosen ? AppTheme::withAlpha(colour, 30).name(QColor::HexArgb) : AppTheme::css(AppTheme::palette().surface),
                      shown.name(), chosen ? QStringLiteral("2") : QStringLiteral("1"),
-                     chosen ? colour.name() : extra.lineStrong.name(), AppTheme::palette().accent.name()));
+                     chosen ? colour.name() : AppTheme::css(extra.lineStrong), AppTheme::css(AppTheme::palette().accent)));
     }
     m_amountBox->setVisible(status != State::kCredit);
     if (m_amountPaid->text() != m_state->amountPaidText())

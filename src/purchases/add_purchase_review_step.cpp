@@ -145,7 +145,7 @@ void AddPurchaseOrderScreen::refreshReview()
         auto *position = new QLabel(QString::number(i + 1), lines->parentWidget());
         position->setFixedSize(28, 28);
         position->setAlignment(Qt::AlignCenter);
-        position->setStyleSheet(QStringLiteral("background: %1; border-radius: 6px;").arg(extra.accentFill.name()));
+        position->setStyleSheet(QStringLiteral("background: %1; border-radius: 6px;").arg(AppTheme::css(extra.accentFill)));
         row->addWidget(position);
         auto *texts = new QVBoxLayout;
         texts->addWidget(AddPurchase::strongLabel(item.contains("product_name") && !item["product_name"].is_null()

@@ -81,7 +81,7 @@ QPushButton *linkButton(const QString &text, QStringView icon, const QColor &fil
     button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 8px; "
                                          "font-weight: bold; padding: 4px 10px; border: 2px solid transparent; }"
                                          "QPushButton:focus { border-color: %3; outline: none; }")
-                              .arg(fill.name(QColor::HexArgb), ink.name(), AppTheme::palette().ink.name()));
+                              .arg(AppTheme::css(fill), ink.name(), AppTheme::css(AppTheme::palette().ink)));
     return button;
 }
 
@@ -109,7 +109,7 @@ public:
         badge->setFixedSize(28, 28);
         badge->setAlignment(Qt::AlignCenter);
         badge->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 14px; font-weight: bold;")
-                                 .arg(extra.page.name(), AppTheme::palette().accent.name()));
+                                 .arg(AppTheme::css(extra.page), AppTheme::css(AppTheme::palette().accent)));
         top->addWidget(badge, 0, Qt::AlignTop);
         m_title = new QLabel(this);
         m_title->setObjectName(QStringLiteral("lineTitle"));
@@ -317,7 +317,7 @@ ProductDetailsScreen::ProductDetailsScreen(Json purchaseData, std::optional<QStr
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("linesPage"));
-    page->setStyleSheet(QStringLiteral("#linesPage { background: %1; }").arg(AppTheme::palette().surfaceAlt.name()));
+    page->setStyleSheet(QStringLiteral("#linesPage { background: %1; }").arg(AppTheme::css(AppTheme::palette().surfaceAlt)));
     auto *columns = new QHBoxLayout(page);
     columns->setContentsMargins(16, 16, 16, 24);
     columns->setSpacing(16);
@@ -391,7 +391,7 @@ QWidget *ProductDetailsScreen::buildHeader()
                                                         QStringLiteral("Edit & Verify")));
     auto *summary = new QFrame(headerBox);
     summary->setObjectName(QStringLiteral("lineSummary"));
-    summary->setStyleSheet(QStringLiteral("#lineSummary { background: %1; }").arg(extra.page.name()));
+    summary->setStyleSheet(QStringLiteral("#lineSummary { background: %1; }").arg(AppTheme::css(extra.page)));
     auto *summaryLayout = new QHBoxLayout(summary);
     summaryLayout->setContentsMargins(20, 10, 20, 10);
     auto *totalBox = new QVBoxLayout;
@@ -484,7 +484,7 @@ void ProductDetailsScreen::updateView()
     m_continue->setIcon(QIcon(svgIconPixmap(ready ? Icons::arrowForward : Icons::link, 18, AppTheme::palette().surface, 2.0)));
     m_continue->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 10px; font-weight: bold; }")
                                   .arg((ready ? AppTheme::palette().accent : extra.hint).name(),
-                                       AppTheme::palette().surface.name()));
+                                       AppTheme::css(AppTheme::palette().surface)));
 }
 
 void ProductDetailsScreen::continueToPayment()
@@ -707,7 +707,7 @@ void ProductSearchSheet::showResults()
             card->setObjectName(QStringLiteral("templateCard%1").arg(row));
             setOutlinedPanel(card, 12, AppTheme::palette().surface);
             card->setStyleSheet(card->styleSheet() + QStringLiteral("#%1:focus { border: 2px solid %2; outline: none; }")
-                                                         .arg(card->objectName(), AppTheme::palette().accent.name()));
+                                                         .arg(card->objectName(), AppTheme::css(AppTheme::palette().accent)));
             auto *cardLayout = new QHBoxLayout(card);
             cardLayout->setContentsMargins(12, 10, 12, 10);
             cardLayout->setSpacing(12);

@@ -27,7 +27,7 @@ QWidget *labelRow(const QString &label, QStringView icon, bool required, QWidget
         layout->addWidget(iconLabel(icon, 16, AppTheme::palette().faint, row));
     QString text = label.toHtmlEscaped();
     if (required)
-        text += QStringLiteral("<span style=\"color:%1\"> *</span>").arg(AppTheme::palette().error.name());
+        text += QStringLiteral("<span style=\"color:%1\"> *</span>").arg(AppTheme::css(AppTheme::palette().error));
     auto *title = roleLabel(text, TextRole::FieldLabel, row);
     title->setTextFormat(Qt::RichText);
     title->setAccessibleName(label);
@@ -105,8 +105,8 @@ PickField pickField(const QString &label, QStringView icon, const QString &objec
                                                "border-radius: 8px; padding: 12px 16px; text-align: left; "
                                                "font-weight: normal; }"
                                                "QPushButton:focus { border: 2px solid %4; padding: 11px 15px; }")
-                                    .arg(c.surfaceAlt.name(), c.ink.name(), c.outline.name(),
-                                         c.accent.name()));
+                                    .arg(AppTheme::css(c.surfaceAlt), AppTheme::css(c.ink), AppTheme::css(c.outline),
+                                         AppTheme::css(c.accent)));
     layout->addWidget(field.button);
     return field;
 }
@@ -129,7 +129,7 @@ QVBoxLayout *infoCard(const QString &title, const QString &objectName, QVBoxLayo
     head->setSpacing(8);
     auto *bar = new QFrame(card);
     bar->setFixedSize(4, 18);
-    bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(AppTheme::palette().accent.name()));
+    bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(AppTheme::css(AppTheme::palette().accent)));
     head->addWidget(bar);
     auto *label = new QLabel(title, card);
     label->setFont(AppTheme::textStyle(AppTheme::TextStyle::TitleMedium));
@@ -145,7 +145,7 @@ QWidget *roadHeader(Screen *page, const QString &title, const QString &stepTag, 
     auto *header = new QFrame(page);
     header->setObjectName(QStringLiteral("roadHeader"));
     header->setStyleSheet(QStringLiteral("#roadHeader { background: %1; border-bottom: 1px solid %2; }")
-                              .arg(AppTheme::palette().surface.name(), AppTheme::palette().divider.name()));
+                              .arg(AppTheme::css(AppTheme::palette().surface), AppTheme::css(AppTheme::palette().divider)));
     auto *layout = new QHBoxLayout(header);
     layout->setContentsMargins(16, 10, 16, 10);
     layout->setSpacing(12);
@@ -199,7 +199,7 @@ QFrame *sectionCard(const QString &title, QStringView icon, const QColor &accent
     auto *badge = iconLabel(icon, 18, accent, card);
     badge->setFixedSize(32, 32);
     badge->setAlignment(Qt::AlignCenter);
-    badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;").arg(tint.name(QColor::HexArgb)));
+    badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;").arg(AppTheme::css(tint)));
     top->addWidget(badge);
     auto *heading = new QLabel(title, card);
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
@@ -247,7 +247,7 @@ QWidget *stepStrip(int current, QWidget *parent)
         if (done)
             fill.setAlpha(40);
         badge->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 12px; font-weight: bold;")
-                                 .arg(fill.name(QColor::HexArgb),
+                                 .arg(AppTheme::css(fill),
                                       (active ? AppTheme::palette().surface : extra.hint).name()));
         layout->addWidget(badge);
         auto *label = new QLabel(names.at(i), row);

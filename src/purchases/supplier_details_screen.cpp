@@ -172,7 +172,7 @@ QWidget *SupplierDetailsScreen::buildHeader()
     auto *header = new QFrame(this);
     header->setObjectName(QStringLiteral("supplierHeader"));
     header->setStyleSheet(QStringLiteral("#supplierHeader { background: %1; border-bottom: 1px solid %2; }")
-                              .arg(AppTheme::palette().surface.name(), AppTheme::palette().divider.name()));
+                              .arg(AppTheme::css(AppTheme::palette().surface), AppTheme::css(AppTheme::palette().divider)));
     auto *headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(16, 10, 16, 10);
     headerLayout->setSpacing(12);
@@ -285,7 +285,7 @@ void SupplierDetailsScreen::updateState()
                                                                                              : AppTheme::palette().accent;
     m_action->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 10px; font-weight: bold; }"
                                            "QPushButton:disabled { background: %3; }")
-                                .arg(buttonColor.name(), AppTheme::palette().surface.name(), extra.hint.name()));
+                                .arg(buttonColor.name(), AppTheme::css(AppTheme::palette().surface), AppTheme::css(extra.hint)));
     m_action->setEnabled(m_review->actionEnabled());
 }
 

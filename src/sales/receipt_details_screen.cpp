@@ -125,7 +125,7 @@ QWidget *ReceiptDetailsScreen::ledgerCard()
     grid->setColumnStretch(2, 3);
     auto *band = new QFrame(content);
     band->setObjectName(QStringLiteral("ledgerHeader"));
-    band->setStyleSheet(QStringLiteral("#ledgerHeader { background: %1; border-radius: 8px; }").arg(extra.page.name()));
+    band->setStyleSheet(QStringLiteral("#ledgerHeader { background: %1; border-radius: 8px; }").arg(AppTheme::css(extra.page)));
     auto *bandLayout = new QGridLayout(band);
     bandLayout->setContentsMargins(12, 8, 12, 8);
     bandLayout->setColumnStretch(0, 4);
