@@ -366,10 +366,10 @@ void CreateStoreDialog::refresh()
         tab->setEnabled(i <= step);
         tab->setStyleSheet(current ? QStringLiteral("QPushButton { color: %1; border: none; border-bottom: 3px solid %1; "
                                                     "border-radius: 0; font-weight: 600; }")
-                                         .arg(c.accent.name())
+                                         .arg(AppTheme::css(c.accent))
                                    : QStringLiteral("QPushButton { color: %1; border: none; border-bottom: 3px solid "
                                                     "transparent; border-radius: 0; }")
-                                         .arg(c.mutedGrey.name()));
+                                         .arg(AppTheme::css(c.mutedGrey)));
     }
     m_pinSpinner->setVisible(m_form->isLookingUpPin());
     // Fields the lookup fills: only when they differ, so the caret of a field being typed in stays.

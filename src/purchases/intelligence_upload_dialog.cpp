@@ -95,7 +95,7 @@ QWidget *scannerConnector(QWidget *parent)
 {
     auto *line = new QFrame(parent);
     line->setFixedSize(28, 2);
-    line->setStyleSheet(QStringLiteral("background: %1;").arg(AppTheme::palette().divider.name()));
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(AppTheme::css(AppTheme::palette().divider)));
     return line;
 }
 } // namespace
@@ -120,7 +120,7 @@ IntelligenceUploadDialog::IntelligenceUploadDialog(QString storeId, QWidget *par
     heading->setObjectName(QStringLiteral("scannerHeading"));
     heading->setStyleSheet(QStringLiteral("#scannerHeading { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %1, stop:1 %2);"
                                           " border-top-left-radius: 16px; border-top-right-radius: 16px; }")
-                               .arg(AppTheme::palette().info.name(), AppTheme::palette().infoBright.name()));
+                               .arg(AppTheme::css(AppTheme::palette().info), AppTheme::css(AppTheme::palette().infoBright)));
     auto *headingLayout = new QVBoxLayout(heading);
     headingLayout->setContentsMargins(20, 16, 16, 18);
     headingLayout->setSpacing(6);
@@ -293,7 +293,7 @@ void IntelligenceUploadDialog::updateView()
     m_zone->setStyleSheet(QStringLiteral("#uploadZone { border: 2px dashed %1; border-radius: 14px; background: %2; }"
                                          "#uploadZone:focus { border-style: solid; }")
                               .arg((hasFile ? colors.accent : AppTheme::palette().lineStrong).name(),
-                                   wash.name(QColor::HexArgb)));
+                                   AppTheme::css(wash)));
     m_analyze->setEnabled(hasFile);
     m_pages->setCurrentIndex(m_analysis->isAnalyzing() ? 1 : 0);
     m_status->setText(m_analysis->statusText());

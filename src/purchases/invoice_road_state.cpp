@@ -1,5 +1,6 @@
 #include "purchases/invoice_road_state.h"
 #include "core/format.h"
+#include "core/loadable.h"
 #include "core/log.h"
 #include "core/spawn.h"
 #include "core/store_owner_api_service.h"
@@ -64,8 +65,12 @@ int rankFor(const Json &templ, const QString &lowerName)
 InvoiceLineReview::InvoiceLineReview(Json purchaseData, std::optional<QString> supplierStoreId, QString storeId,
                                      IdSource idSource, QObject *parent)
     : QObject(parent), m_purchase(std::move(purchaseData)), m_supplierStoreId(std::move(supplierStoreId)),
-      m_storeId(std::move(storeId))
+      m_storeId(std::move(storeId)), m_load(new LoadState(this))
 {
+    // The reading's lines are on show from the start; the lists only fill their choices, so a
+    // failed list load is said over them with its Retry.
+    m_load->showContent(QString());
+    m_load->setRetry([this] { spawn(loadLists()); });
     if (!idSource)
         idSource = []() { return QUuid::createUuid().toString(QUuid::WithoutBraces).left(8).toUpper(); };
     m_lines = InvoiceRoad::linesOf(m_purchase);
@@ -156,34 +161,48 @@ std::optional<QString> InvoiceLineReview::fmt(const Json &value)
 QCoro::Task<> InvoiceLineReview::load()
 {
     QPointer<InvoiceLineReview> self(this);
+    co_await loadLists();
+    if (!self)
+        co_return;
+    co_await runSmartLinking();
+}
+
+bool InvoiceLineReview::isLoading() const { return m_load->isLoading(); }
+
+QCoro::Task<> InvoiceLineReview::loadLists()
+{
+    const auto ticket = m_load->begin();
     const QString storeId = m_storeId;
+    QList<Json> units, godowns, racks;
+    std::exception_ptr failure;
     try {
         auto unitsCall = StoreOwnerApiService::getUnits(storeId);
-        QList<Json> units = co_await std::move(unitsCall);
-        if (!self)
+        units = co_await std::move(unitsCall);
+        if (!ticket.isCurrent())
             co_return;
         auto godownsCall = StoreOwnerApiService::getGodowns(storeId);
-        QList<Json> godowns = co_await std::move(godownsCall);
-        if (!self)
+        godowns = co_await std::move(godownsCall);
+        if (!ticket.isCurrent())
             co_return;
         auto racksCall = StoreOwnerApiService::getRacks(storeId);
-        QList<Json> racks = co_await std::move(racksCall);
-        if (!self)
-            co_return;
+        racks = co_await std::move(racksCall);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!ticket.isCurrent())
+        co_return;
+    if (failure) {
+        qCDebug(lcConsole).noquote() << QStringLiteral("Error fetching dropdown data: ") + exceptionText(failure);
+        m_load->fail(failure);
+    } else {
         m_units = std::move(units);
         m_godowns = std::move(godowns);
         m_racks = std::move(racks);
         applyDefaults();
-    } catch (...) {
-        qCDebug(lcConsole).noquote() << QStringLiteral("Error fetching dropdown data: ") +
-                                             exceptionText(std::current_exception());
+        m_load->succeed();
     }
-    if (!self)
-        co_return;
-    m_loading = false;
     Q_EMIT choicesChanged();
     Q_EMIT changed();
-    co_await runSmartLinking();
 }
 
 void InvoiceLineReview::applyDefaults()

@@ -12,6 +12,8 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
+class LoadState;
+
 // A purchase entry made from a scanned invoice was created: every purchase register reloads.
 class PurchaseEntryCreatedEvent : public AppEvent {};
 
@@ -54,7 +56,9 @@ public:
 
     // Units, godowns and racks, loaded in turn; then the defaults; then the smart linking.
     QCoro::Task<> load();
-    bool isLoading() const { return m_loading; }
+    // The units, godowns and racks: loading, or failed with its Retry (the lines stay on show).
+    LoadState *loadState() const { return m_load; }
+    bool isLoading() const;
     const QList<Json> &units() const { return m_units; }
     const QList<Json> &godowns() const { return m_godowns; }
     const QList<Json> &racks() const { return m_racks; }
@@ -124,6 +128,7 @@ private:
     {
         return ids.contains(index) ? std::optional<QString>(ids.value(index)) : std::nullopt;
     }
+    QCoro::Task<> loadLists();
     QCoro::Task<> runSmartLinking();
     void applyDefaults();
 
@@ -135,7 +140,7 @@ private:
     QString m_invoiceNumber;
     QString m_invoiceDate;
 
-    bool m_loading = true;
+    LoadState *m_load = nullptr;
     QList<Json> m_units, m_godowns, m_racks;
     QMap<int, QString> m_unitIds, m_godownIds, m_rackIds;
 

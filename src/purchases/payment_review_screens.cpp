@@ -48,7 +48,7 @@ RoadBody roadBody(QWidget *strip, const QString &objectName)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *page = new QWidget;
     page->setObjectName(objectName);
-    page->setStyleSheet(QStringLiteral("#%1 { background: %2; }").arg(objectName, AppTheme::palette().surfaceAlt.name()));
+    page->setStyleSheet(QStringLiteral("#%1 { background: %2; }").arg(objectName, AppTheme::css(AppTheme::palette().surfaceAlt)));
     auto *outer = new QHBoxLayout(page);
     outer->setContentsMargins(16, 16, 16, 24);
     auto *body = new QWidget(page);
@@ -197,7 +197,7 @@ PaymentInformationScreen::PaymentInformationScreen(Json purchaseData, QString st
         form->addWidget(label);
         buddy->setAccessibleName(text);
     };
-    m_status = new PurchaseWidgets::PageComboBox(details);
+    m_status = new QComboBox(details);
     m_status->setObjectName(QStringLiteral("paymentStatusChoice"));
     m_status->addItems(PaymentStepValue::statuses());
     caption(QStringLiteral("Payment Status"), m_status);
@@ -295,7 +295,6 @@ PaymentInformationScreen::PaymentInformationScreen(Json purchaseData, QString st
     setFooter(bar);
     setFocusProxy(m_status);
     updateView();
-    markLoaded();
 }
 
 void PaymentInformationScreen::chooseStatus(const QString &status)
@@ -316,7 +315,7 @@ void PaymentInformationScreen::updateView()
     m_amountPaid->setReadOnly(paid);
     QColor tint = extra.positiveLight;
     tint.setAlpha(30);
-    m_amountPaid->setStyleSheet(paid ? QStringLiteral("QLineEdit { background: %1; }").arg(tint.name(QColor::HexArgb))
+    m_amountPaid->setStyleSheet(paid ? QStringLiteral("QLineEdit { background: %1; }").arg(AppTheme::css(tint))
                                      : QString());
     const double due = m_value.due();
     m_due->setText(QStringLiteral("₹ ") + Format::fixed(due, 2));
@@ -405,7 +404,7 @@ ReviewConfirmScreen::ReviewConfirmScreen(Json purchaseData, QString paymentStatu
         square->setMinimumSize(40, 40);
         square->setAlignment(Qt::AlignCenter);
         square->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 8px; font-weight: bold; padding: 0 4px;")
-                                  .arg(extra.page.name(), AppTheme::palette().accent.name()));
+                                  .arg(AppTheme::css(extra.page), AppTheme::css(AppTheme::palette().accent)));
         rowLayout->addWidget(square);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
@@ -464,7 +463,7 @@ ReviewConfirmScreen::ReviewConfirmScreen(Json purchaseData, QString paymentStatu
     confirm->setIcon(QIcon(svgIconPixmap(Icons::check, 18, AppTheme::palette().surface, 2.0)));
     confirm->setMinimumHeight(48);
     confirm->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 10px; font-weight: bold; }")
-                               .arg(extra.positiveLight.name(), AppTheme::palette().surface.name()));
+                               .arg(AppTheme::css(extra.positiveLight), AppTheme::css(AppTheme::palette().surface)));
     connect(confirm, &QPushButton::clicked, this, [this]() { spawn(submit()); });
     m_write = new WriteOnce(QStringLiteral("purchase"), this);
     bindWriteButton(m_write, confirm);
@@ -474,7 +473,6 @@ ReviewConfirmScreen::ReviewConfirmScreen(Json purchaseData, QString paymentStatu
     m_confirm = confirm;
     setFooter(bar);
     setFocusProxy(confirm);
-    markLoaded();
 }
 
 bool ReviewConfirmScreen::isSubmitting() const { return m_write->isBusy(); }

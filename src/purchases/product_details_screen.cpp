@@ -1,4 +1,6 @@
 #include "purchases/product_details_screen.h"
+#include "core/loadable.h"
+#include "ui/kit/state_panel.h"
 #include "core/api_exception.h"
 #include "core/format.h"
 #include "core/spawn.h"
@@ -79,7 +81,7 @@ QPushButton *linkButton(const QString &text, QStringView icon, const QColor &fil
     button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 8px; "
                                          "font-weight: bold; padding: 4px 10px; border: 2px solid transparent; }"
                                          "QPushButton:focus { border-color: %3; outline: none; }")
-                              .arg(fill.name(QColor::HexArgb), ink.name(), AppTheme::palette().ink.name()));
+                              .arg(AppTheme::css(fill), ink.name(), AppTheme::css(AppTheme::palette().ink)));
     return button;
 }
 
@@ -107,7 +109,7 @@ public:
         badge->setFixedSize(28, 28);
         badge->setAlignment(Qt::AlignCenter);
         badge->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 14px; font-weight: bold;")
-                                 .arg(extra.page.name(), AppTheme::palette().accent.name()));
+                                 .arg(AppTheme::css(extra.page), AppTheme::css(AppTheme::palette().accent)));
         top->addWidget(badge, 0, Qt::AlignTop);
         m_title = new QLabel(this);
         m_title->setObjectName(QStringLiteral("lineTitle"));
@@ -183,7 +185,7 @@ public:
             return edit;
         };
         const auto combo = [](const QString &name) {
-            auto *box = new PurchaseWidgets::PageComboBox;
+            auto *box = new QComboBox;
             box->setObjectName(name);
             box->setPlaceholderText(QStringLiteral("Select"));
             return box;
@@ -299,42 +301,8 @@ ProductDetailsScreen::ProductDetailsScreen(Json purchaseData, std::optional<QStr
     setObjectName(QStringLiteral("ProductDetailsScreen"));
     setTitle(QStringLiteral("Purchase Entry"));
     m_review = new InvoiceLineReview(std::move(purchaseData), std::move(supplierStoreId), std::move(storeId), {}, this);
-    const auto &extra = AppTheme::palette();
 
-    auto *headerBox = new QWidget(this);
-    auto *headerLayout = new QVBoxLayout(headerBox);
-    headerLayout->setContentsMargins(0, 0, 0, 0);
-    headerLayout->setSpacing(0);
-    headerLayout->addWidget(PurchaseWidgets::roadHeader(this, QStringLiteral("Purchase Entry"), QStringLiteral("AI MODE"),
-                                                        QStringLiteral("Edit & Verify")));
-    auto *summary = new QFrame(headerBox);
-    summary->setObjectName(QStringLiteral("lineSummary"));
-    summary->setStyleSheet(QStringLiteral("#lineSummary { background: %1; }").arg(extra.page.name()));
-    auto *summaryLayout = new QHBoxLayout(summary);
-    summaryLayout->setContentsMargins(20, 10, 20, 10);
-    auto *totalBox = new QVBoxLayout;
-    totalBox->setSpacing(0);
-    totalBox->addWidget(roleLabel(QStringLiteral("TOTAL VALUE"), TextRole::Muted, summary));
-    m_total = new QLabel(summary);
-    m_total->setObjectName(QStringLiteral("totalValue"));
-    QFont totalFont = AppTheme::textStyle(AppTheme::TextStyle::HeadlineSmall);
-    totalFont.setWeight(QFont::Bold);
-    m_total->setFont(totalFont);
-    totalBox->addWidget(m_total);
-    summaryLayout->addLayout(totalBox, 1);
-    auto *countBox = new QVBoxLayout;
-    countBox->setSpacing(0);
-    auto *count = new QLabel(QString::number(m_review->lineCount()), summary);
-    count->setObjectName(QStringLiteral("itemCount"));
-    count->setFont(totalFont);
-    count->setAlignment(Qt::AlignRight);
-    countBox->addWidget(count);
-    auto *itemsCaption = roleLabel(QStringLiteral("ITEMS"), TextRole::Muted, summary);
-    itemsCaption->setAlignment(Qt::AlignRight);
-    countBox->addWidget(itemsCaption);
-    summaryLayout->addLayout(countBox);
-    headerLayout->addWidget(summary);
-    setHeader(headerBox);
+    setHeader(buildHeader());
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("lineTabs"));
@@ -349,7 +317,7 @@ ProductDetailsScreen::ProductDetailsScreen(Json purchaseData, std::optional<QStr
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("linesPage"));
-    page->setStyleSheet(QStringLiteral("#linesPage { background: %1; }").arg(AppTheme::palette().surfaceAlt.name()));
+    page->setStyleSheet(QStringLiteral("#linesPage { background: %1; }").arg(AppTheme::css(AppTheme::palette().surfaceAlt)));
     auto *columns = new QHBoxLayout(page);
     columns->setContentsMargins(16, 16, 16, 24);
     columns->setSpacing(16);
@@ -387,6 +355,72 @@ ProductDetailsScreen::ProductDetailsScreen(Json purchaseData, std::optional<QStr
     scroll->setWidget(page);
     m_tabs->addTab(scroll, QStringLiteral("Products"));
 
+    m_tabs->addTab(buildInfoTab(), QStringLiteral("Invoice Info"));
+    setContent(m_tabs);
+
+    auto *bar = new QFrame(this);
+    bar->setProperty("role", QStringLiteral("bottomBar"));
+    auto *barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(16, 10, 16, 10);
+    m_continue = new QPushButton(bar);
+    m_continue->setObjectName(QStringLiteral("continueButton"));
+    m_continue->setMinimumHeight(48);
+    connect(m_continue, &QPushButton::clicked, this, &ProductDetailsScreen::continueToPayment);
+    barLayout->addWidget(m_continue);
+    setFooter(bar);
+
+    connect(m_review, &InvoiceLineReview::changed, this, &ProductDetailsScreen::updateView);
+    connect(m_review, &InvoiceLineReview::choicesChanged, this, [this]() {
+        for (InvoiceLineCard *card : std::as_const(m_cards))
+            card->refreshChoices();
+    });
+    arrange(false);
+    updateView();
+    statePanel()->follow(m_review->loadState());
+    spawn(m_review->load());
+}
+
+QWidget *ProductDetailsScreen::buildHeader()
+{
+    const auto &extra = AppTheme::palette();
+    auto *headerBox = new QWidget(this);
+    auto *headerLayout = new QVBoxLayout(headerBox);
+    headerLayout->setContentsMargins(0, 0, 0, 0);
+    headerLayout->setSpacing(0);
+    headerLayout->addWidget(PurchaseWidgets::roadHeader(this, QStringLiteral("Purchase Entry"), QStringLiteral("AI MODE"),
+                                                        QStringLiteral("Edit & Verify")));
+    auto *summary = new QFrame(headerBox);
+    summary->setObjectName(QStringLiteral("lineSummary"));
+    summary->setStyleSheet(QStringLiteral("#lineSummary { background: %1; }").arg(AppTheme::css(extra.page)));
+    auto *summaryLayout = new QHBoxLayout(summary);
+    summaryLayout->setContentsMargins(20, 10, 20, 10);
+    auto *totalBox = new QVBoxLayout;
+    totalBox->setSpacing(0);
+    totalBox->addWidget(roleLabel(QStringLiteral("TOTAL VALUE"), TextRole::Muted, summary));
+    m_total = new QLabel(summary);
+    m_total->setObjectName(QStringLiteral("totalValue"));
+    QFont totalFont = AppTheme::textStyle(AppTheme::TextStyle::HeadlineSmall);
+    totalFont.setWeight(QFont::Bold);
+    m_total->setFont(totalFont);
+    totalBox->addWidget(m_total);
+    summaryLayout->addLayout(totalBox, 1);
+    auto *countBox = new QVBoxLayout;
+    countBox->setSpacing(0);
+    auto *count = new QLabel(QString::number(m_review->lineCount()), summary);
+    count->setObjectName(QStringLiteral("itemCount"));
+    count->setFont(totalFont);
+    count->setAlignment(Qt::AlignRight);
+    countBox->addWidget(count);
+    auto *itemsCaption = roleLabel(QStringLiteral("ITEMS"), TextRole::Muted, summary);
+    itemsCaption->setAlignment(Qt::AlignRight);
+    countBox->addWidget(itemsCaption);
+    summaryLayout->addLayout(countBox);
+    headerLayout->addWidget(summary);
+    return headerBox;
+}
+
+QWidget *ProductDetailsScreen::buildInfoTab()
+{
     // Invoice Info: the number and date as free text, and the supplier's store id.
     auto *info = new QWidget;
     info->setObjectName(QStringLiteral("invoiceInfo"));
@@ -429,29 +463,7 @@ ProductDetailsScreen::ProductDetailsScreen(Json purchaseData, std::optional<QStr
     infoRow->setContentsMargins(0, 0, 0, 0);
     infoRow->addWidget(info, 1);
     infoRow->addStretch();
-    m_tabs->addTab(infoPage, QStringLiteral("Invoice Info"));
-    setContent(m_tabs);
-
-    auto *bar = new QFrame(this);
-    bar->setProperty("role", QStringLiteral("bottomBar"));
-    auto *barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(16, 10, 16, 10);
-    m_continue = new QPushButton(bar);
-    m_continue->setObjectName(QStringLiteral("continueButton"));
-    m_continue->setMinimumHeight(48);
-    connect(m_continue, &QPushButton::clicked, this, &ProductDetailsScreen::continueToPayment);
-    barLayout->addWidget(m_continue);
-    setFooter(bar);
-
-    connect(m_review, &InvoiceLineReview::changed, this, &ProductDetailsScreen::updateView);
-    connect(m_review, &InvoiceLineReview::choicesChanged, this, [this]() {
-        for (InvoiceLineCard *card : std::as_const(m_cards))
-            card->refreshChoices();
-    });
-    arrange(false);
-    updateView();
-    markLoaded();
-    spawn(m_review->load());
+    return infoPage;
 }
 
 void ProductDetailsScreen::updateView()
@@ -472,7 +484,7 @@ void ProductDetailsScreen::updateView()
     m_continue->setIcon(QIcon(svgIconPixmap(ready ? Icons::arrowForward : Icons::link, 18, AppTheme::palette().surface, 2.0)));
     m_continue->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 10px; font-weight: bold; }")
                                   .arg((ready ? AppTheme::palette().accent : extra.hint).name(),
-                                       AppTheme::palette().surface.name()));
+                                       AppTheme::css(AppTheme::palette().surface)));
 }
 
 void ProductDetailsScreen::continueToPayment()
@@ -555,7 +567,7 @@ QSize ProductSearchSheet::sizeHint() const
 }
 
 ProductSearchSheet::ProductSearchSheet(QString storeId, QString initialQuery, QWidget *parent)
-    : QWidget(parent), m_storeId(std::move(storeId))
+    : QWidget(parent), m_storeId(std::move(storeId)), m_load(new LoadState(this))
 {
     setObjectName(QStringLiteral("productSearch"));
     auto *layout = new QVBoxLayout(this);
@@ -632,30 +644,34 @@ ProductSearchSheet::ProductSearchSheet(QString storeId, QString initialQuery, QW
 
 QCoro::Task<> ProductSearchSheet::search(QString query, bool initialLoad)
 {
-    QPointer<ProductSearchSheet> self(this);
-    const auto ticket = m_searches.next();
-    m_loading = true;
+    const auto ticket = m_load->begin(query);
     showResults();
+    std::optional<QList<Json>> found;
+    std::exception_ptr failure;
     try {
         auto call = PurchasesApi::searchTemplates(query, m_storeId, 1);
-        const std::optional<QList<Json>> found = co_await std::move(call);
-        if (!ticket.isCurrent() || !self)
-            co_return;
-        if (found) {
-            m_results = *found;
-        } else if (!initialLoad) {
-            m_results.clear();
-        }
+        found = co_await std::move(call);
     } catch (...) {
-        if (!ticket.isCurrent() || !self)
-            co_return;
+        failure = std::current_exception();
+    }
+    if (!ticket.isCurrent())
+        co_return;
+    if (failure) {
         // The cards of an earlier query would pass for this one's: they go.
         m_results.clear();
-        showSnackMessage(this, exceptionText(std::current_exception()), SnackKind::Error);
+        m_load->fail(failure);
+        showSnackMessage(this, exceptionText(failure), SnackKind::Error);
+    } else {
+        if (found)
+            m_results = *found;
+        else if (!initialLoad)
+            m_results.clear();
+        m_load->succeed(m_results.isEmpty());
     }
-    m_loading = false;
     showResults();
 }
+
+bool ProductSearchSheet::isLoading() const { return m_load->isLoading(); }
 
 void ProductSearchSheet::showResults()
 {
@@ -678,7 +694,7 @@ void ProductSearchSheet::showResults()
         boxLayout->addWidget(label);
         m_bodyLayout->addWidget(box);
     };
-    if (m_loading) {
+    if (m_load->isLoading()) {
         centred(new Spinner(28, AppTheme::palette().accent), QStringLiteral("Searching..."), QStringLiteral("searchingState"));
     } else if (m_results.isEmpty()) {
         centred(iconLabel(Icons::shoppingBagOutlined, 48, extra.hint, nullptr),
@@ -691,7 +707,7 @@ void ProductSearchSheet::showResults()
             card->setObjectName(QStringLiteral("templateCard%1").arg(row));
             setOutlinedPanel(card, 12, AppTheme::palette().surface);
             card->setStyleSheet(card->styleSheet() + QStringLiteral("#%1:focus { border: 2px solid %2; outline: none; }")
-                                                         .arg(card->objectName(), AppTheme::palette().accent.name()));
+                                                         .arg(card->objectName(), AppTheme::css(AppTheme::palette().accent)));
             auto *cardLayout = new QHBoxLayout(card);
             cardLayout->setContentsMargins(12, 10, 12, 10);
             cardLayout->setSpacing(12);

@@ -1,6 +1,5 @@
 #pragma once
 #include "core/json.h"
-#include "core/latest_only.h"
 #include "ui/navigation/screen.h"
 #include <QList>
 #include <QTimer>
@@ -8,6 +7,7 @@
 #include <optional>
 
 class InvoiceLineCard;
+class LoadState;
 class InvoiceLineReview;
 class QLabel;
 class QLineEdit;
@@ -39,6 +39,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    QWidget *buildHeader();
+    QWidget *buildInfoTab();
     void updateView();
     void arrange(bool twoColumns);
 
@@ -78,7 +80,7 @@ public:
     bool hasHeightForWidth() const override { return false; }
     QLineEdit *searchField() const { return m_field; }
     const QList<Json> &results() const { return m_results; }
-    bool isLoading() const { return m_loading; }
+    bool isLoading() const;
     void setSearchDelay(std::chrono::milliseconds delay) { m_timer.setInterval(delay); }
     void choose(int row);
     QCoro::Task<> addNewProduct();
@@ -96,7 +98,6 @@ private:
     QWidget *m_body = nullptr;
     QVBoxLayout *m_bodyLayout = nullptr;
     QList<Json> m_results;
-    bool m_loading = false;
+    LoadState *m_load = nullptr;   // the latest search
     QTimer m_timer;
-    LatestOnly m_searches;
 };

@@ -2,17 +2,15 @@
 #include "core/format.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
+#include "ui/kit/badge.h"
 #include "ui/kit/banner.h"
+#include "ui/kit/detail_page.h"
 #include "ui/kit/info_row.h"
-#include "ui/navigation/navigator.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QResizeEvent>
-#include <QScrollArea>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -102,41 +100,19 @@ PurchaseDetailsScreen::PurchaseDetailsScreen(Json purchase, QWidget *parent) : S
                                                    QStringLiteral("PURCHASE DETAILS"));
     setHeader(banner);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("purchaseDetailsScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("purchaseDetailsPage"));
-    page->setStyleSheet(QStringLiteral("#purchaseDetailsPage { background: %1; }").arg(AppTheme::palette().surfaceAlt.name()));
-    auto *outer = new QHBoxLayout(page);
-    outer->setContentsMargins(16, 16, 16, 32);
-    m_columnsHost = new QWidget(page);
-    auto *columns = new QHBoxLayout(m_columnsHost);
-    columns->setContentsMargins(0, 0, 0, 0);
-    columns->setSpacing(24);
-    for (QWidget **column : {&m_left, &m_right}) {
-        *column = new QWidget(m_columnsHost);
-        auto *columnLayout = new QVBoxLayout(*column);
-        columnLayout->setContentsMargins(0, 0, 0, 0);
-        columnLayout->setSpacing(16);
-    }
-    columns->addWidget(m_left, 4);
-    columns->addWidget(m_right, 6);
-    outer->addStretch();
-    outer->addWidget(m_columnsHost, 100);
-    outer->addStretch();
-    m_information = informationCard();
-    m_payment = paymentCard();
-    m_items = itemsCard();
-    m_breakdown = breakdownCard();
-    m_narration = narrationCard();
-    scroll->setWidget(page);
-    setContent(scroll);
-    arrange(false);
-    markLoaded();
+    Kit::DetailPage::Shape shape;
+    shape.twoColumnsAbove = kTwoColumnsAbove;
+    m_page = new Kit::DetailPage(QStringLiteral("purchaseDetails"), shape, this);
+    QWidget *information = informationCard();
+    QWidget *payment = paymentCard();
+    QWidget *items = itemsCard();
+    QWidget *breakdown = breakdownCard();
+    QWidget *narration = narrationCard();
+    m_page->setCards({information, items, payment, breakdown, narration}, {information, payment, narration}, {items, breakdown});
+    setContent(m_page);
 }
+
+bool PurchaseDetailsScreen::showsTwoColumns() const { return m_page->showsTwoColumns(); }
 
 QString PurchaseDetailsScreen::formatCurrency(const Json &value)
 {
@@ -183,34 +159,6 @@ QString PurchaseDetailsScreen::hsnOf(const Json &item)
     return QStringLiteral("N/A");
 }
 
-QWidget *PurchaseDetailsScreen::sectionCard(const QString &title, QWidget *content, const QString &objectName, QWidget *aside)
-{
-    auto *card = new QFrame;
-    card->setObjectName(objectName);
-    setOutlinedPanel(card, 16, AppTheme::palette().surface);
-    auto *layout = new QVBoxLayout(card);
-    layout->setContentsMargins(20, 20, 20, 20);
-    layout->setSpacing(12);
-    auto *top = new QHBoxLayout;
-    auto *bar = new QFrame(card);
-    bar->setFixedSize(4, 22);
-    bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(AppTheme::palette().accent.name()));
-    top->addWidget(bar);
-    auto *heading = new QLabel(title, card);
-    QFont font = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
-    font.setWeight(QFont::Bold);
-    heading->setFont(font);
-    top->addWidget(heading, 1);
-    if (aside) {
-        aside->setParent(card);
-        top->addWidget(aside);
-    }
-    layout->addLayout(top);
-    content->setParent(card);
-    layout->addWidget(content);
-    return card;
-}
-
 QWidget *PurchaseDetailsScreen::informationCard()
 {
     const auto &extra = AppTheme::palette();
@@ -246,7 +194,7 @@ QWidget *PurchaseDetailsScreen::informationCard()
         detailValueLabel(voucherText(payment, QStringLiteral("UNKNOWN")), QStringLiteral("paymentStatusValue"), content,
                    statusColor(payment), true),
         Icons::paymentCard, true);
-    return sectionCard(QStringLiteral("Purchase Information"), content, QStringLiteral("informationCard"));
+    return Kit::DetailPage::barCard(QStringLiteral("Purchase Information"), content, QStringLiteral("informationCard"));
 }
 
 QWidget *PurchaseDetailsScreen::paymentCard()
@@ -271,7 +219,7 @@ QWidget *PurchaseDetailsScreen::paymentCard()
                               detailValueLabel(formatCurrency(voucherPart(info, "amount_due")), QStringLiteral("amountDueValue"), content,
                                          extra.negativeLight),
                               Icons::timer, content));
-    return sectionCard(QStringLiteral("Payment Status"), content, QStringLiteral("paymentCard"));
+    return Kit::DetailPage::barCard(QStringLiteral("Payment Status"), content, QStringLiteral("paymentCard"));
 }
 
 QWidget *PurchaseDetailsScreen::itemsCard()
@@ -310,11 +258,8 @@ QWidget *PurchaseDetailsScreen::itemsCard()
                                TextRole::Muted, card);
         rate->setObjectName(QStringLiteral("itemRate"));
         rateRow->addWidget(rate, 1);
-        auto *hsn = new QLabel(QStringLiteral("HSN: ") + hsnOf(item), card);
+        auto *hsn = new Kit::Badge(QStringLiteral("HSN: ") + hsnOf(item), Kit::Role::info, card);
         hsn->setObjectName(QStringLiteral("itemHsn"));
-        QColor wash = AppTheme::palette().infoLight;
-        wash.setAlpha(30);
-        setLabelColor(hsn, AppTheme::palette().infoLight, wash);
         rateRow->addWidget(hsn);
         cardLayout->addLayout(rateRow);
         auto *boxes = new QHBoxLayout;
@@ -331,12 +276,9 @@ QWidget *PurchaseDetailsScreen::itemsCard()
         cardLayout->addLayout(boxes);
         layout->addWidget(card);
     }
-    auto *tag = new QLabel(QString::number(count));
+    auto *tag = new Kit::Badge(QString::number(count), Kit::Role::accent);
     tag->setObjectName(QStringLiteral("itemCount"));
-    QColor wash = AppTheme::palette().accent;
-    wash.setAlpha(30);
-    setLabelColor(tag, AppTheme::palette().accent, wash);
-    return sectionCard(QStringLiteral("Items Purchased"), content, QStringLiteral("itemsCard"), tag);
+    return Kit::DetailPage::barCard(QStringLiteral("Items Purchased"), content, QStringLiteral("itemsCard"), tag);
 }
 
 QWidget *PurchaseDetailsScreen::breakdownCard()
@@ -363,7 +305,7 @@ QWidget *PurchaseDetailsScreen::breakdownCard()
     layout->addWidget(new DetailDashedRule(content));
     layout->addWidget(detailSummaryRow(QStringLiteral("Grand Total"), formatCurrency(voucherPart(m_purchase, "grand_total")),
                                  QStringLiteral("grandTotalValue"), content, true));
-    return sectionCard(QStringLiteral("Price Breakdown"), content, QStringLiteral("breakdownCard"));
+    return Kit::DetailPage::barCard(QStringLiteral("Price Breakdown"), content, QStringLiteral("breakdownCard"));
 }
 
 QWidget *PurchaseDetailsScreen::narrationCard()
@@ -374,39 +316,5 @@ QWidget *PurchaseDetailsScreen::narrationCard()
     auto *label = new QLabel(jsonText(narration));
     label->setObjectName(QStringLiteral("narrationText"));
     label->setWordWrap(true);
-    return sectionCard(QStringLiteral("Narration"), label, QStringLiteral("narrationCard"));
-}
-
-void PurchaseDetailsScreen::arrange(bool twoColumns)
-{
-    if (m_arranged && twoColumns == m_twoColumns)
-        return;
-    m_arranged = true;
-    m_twoColumns = twoColumns;
-    auto *left = static_cast<QVBoxLayout *>(m_left->layout());
-    auto *right = static_cast<QVBoxLayout *>(m_right->layout());
-    for (QVBoxLayout *column : {left, right})
-        while (QLayoutItem *item = column->takeAt(0))
-            delete item;   // the cards stay; only their places go
-    const auto place = [](QVBoxLayout *column, std::initializer_list<QWidget *> cards) {
-        for (QWidget *card : cards)
-            if (card)
-                column->addWidget(card);
-        column->addStretch();
-    };
-    if (twoColumns) {
-        place(left, {m_information, m_payment, m_narration});
-        place(right, {m_items, m_breakdown});
-        m_columnsHost->setMaximumWidth(1200);
-    } else {
-        place(left, {m_information, m_items, m_payment, m_breakdown, m_narration});
-        m_columnsHost->setMaximumWidth(800);
-    }
-    m_right->setVisible(twoColumns);
-}
-
-void PurchaseDetailsScreen::resizeEvent(QResizeEvent *event)
-{
-    Screen::resizeEvent(event);
-    arrange(event->size().width() > kTwoColumnsAbove);
+    return Kit::DetailPage::barCard(QStringLiteral("Narration"), label, QStringLiteral("narrationCard"));
 }

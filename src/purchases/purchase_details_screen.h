@@ -3,7 +3,9 @@
 #include "ui/navigation/screen.h"
 #include <QColor>
 
-class QHBoxLayout;
+namespace Kit {
+class DetailPage;
+}
 
 // One purchase voucher from the register's row alone: its information, payment, items and price
 // breakdown. Sends no request.
@@ -15,7 +17,7 @@ public:
 
     explicit PurchaseDetailsScreen(Json purchase, QWidget *parent = nullptr);
     const Json &purchase() const { return m_purchase; }
-    bool showsTwoColumns() const { return m_twoColumns; }
+    bool showsTwoColumns() const;
 
     // ₹1250, ₹1250.5, ₹99.99; absent: ₹0; not a number: "₹" and its text.
     static QString formatCurrency(const Json &value);
@@ -25,27 +27,13 @@ public:
     // An item's HSN: inventory's hsn_code, else product's hsn_code, else product's hsn; "N/A" when none.
     static QString hsnOf(const Json &item);
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
-    QWidget *sectionCard(const QString &title, QWidget *content, const QString &objectName, QWidget *aside = nullptr);
     QWidget *informationCard();
     QWidget *paymentCard();
     QWidget *itemsCard();
     QWidget *breakdownCard();
     QWidget *narrationCard();
-    void arrange(bool twoColumns);
 
     Json m_purchase;
-    bool m_twoColumns = false;
-    bool m_arranged = false;
-    QWidget *m_columnsHost = nullptr;
-    QWidget *m_left = nullptr;
-    QWidget *m_right = nullptr;
-    QWidget *m_information = nullptr;
-    QWidget *m_payment = nullptr;
-    QWidget *m_items = nullptr;
-    QWidget *m_breakdown = nullptr;
-    QWidget *m_narration = nullptr;
+    Kit::DetailPage *m_page = nullptr;
 };

@@ -403,8 +403,8 @@ QPushButton *addPurchaseOption(const QString &objectName, QStringView icon, cons
     option->setAccessibleName(title);
     option->setStyleSheet(QStringLiteral("#%1 { border: 1px solid %2; border-radius: 14px; background: %3; }"
                                          "#%1:focus, #%1:hover { border-color: %4; outline: none; }")
-                              .arg(objectName, AppTheme::palette().divider.name(), AppTheme::palette().surface.name(),
-                                   AppTheme::palette().accent.name()));
+                              .arg(objectName, AppTheme::css(AppTheme::palette().divider), AppTheme::css(AppTheme::palette().surface),
+                                   AppTheme::css(AppTheme::palette().accent)));
     auto *row = new QHBoxLayout(option);
     row->setContentsMargins(14, 12, 14, 12);
     row->setSpacing(14);

@@ -4,6 +4,7 @@
 #include "ui/navigation/navigator.h"
 #include "ui/navigation/screen.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/kit/card.h"
 #include "ui/kit/widgets.h"
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -12,7 +13,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
-#include <QWheelEvent>
 #include <QVBoxLayout>
 
 namespace PurchaseWidgets {
@@ -27,7 +27,7 @@ QWidget *labelRow(const QString &label, QStringView icon, bool required, QWidget
         layout->addWidget(iconLabel(icon, 16, AppTheme::palette().faint, row));
     QString text = label.toHtmlEscaped();
     if (required)
-        text += QStringLiteral("<span style=\"color:%1\"> *</span>").arg(AppTheme::palette().error.name());
+        text += QStringLiteral("<span style=\"color:%1\"> *</span>").arg(AppTheme::css(AppTheme::palette().error));
     auto *title = roleLabel(text, TextRole::FieldLabel, row);
     title->setTextFormat(Qt::RichText);
     title->setAccessibleName(label);
@@ -105,8 +105,8 @@ PickField pickField(const QString &label, QStringView icon, const QString &objec
                                                "border-radius: 8px; padding: 12px 16px; text-align: left; "
                                                "font-weight: normal; }"
                                                "QPushButton:focus { border: 2px solid %4; padding: 11px 15px; }")
-                                    .arg(c.surfaceAlt.name(), c.ink.name(), c.outline.name(),
-                                         c.accent.name()));
+                                    .arg(AppTheme::css(c.surfaceAlt), AppTheme::css(c.ink), AppTheme::css(c.outline),
+                                         AppTheme::css(c.accent)));
     layout->addWidget(field.button);
     return field;
 }
@@ -121,17 +121,15 @@ void setPickText(const PickField &field, const QString &text, const QString &hin
 
 QVBoxLayout *infoCard(const QString &title, const QString &objectName, QVBoxLayout *into, QWidget *parent)
 {
-    auto *card = new QFrame(parent);
-    card->setObjectName(objectName);
-    setOutlinedPanel(card, 12, AppTheme::palette().surface);
-    auto *layout = new QVBoxLayout(card);
+    auto *card = new Kit::Card(objectName, parent, 12);
+    QVBoxLayout *layout = card->body();
     layout->setContentsMargins(20, 16, 20, 20);
     layout->setSpacing(12);
     auto *head = new QHBoxLayout;
     head->setSpacing(8);
     auto *bar = new QFrame(card);
     bar->setFixedSize(4, 18);
-    bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(AppTheme::palette().accent.name()));
+    bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(AppTheme::css(AppTheme::palette().accent)));
     head->addWidget(bar);
     auto *label = new QLabel(title, card);
     label->setFont(AppTheme::textStyle(AppTheme::TextStyle::TitleMedium));
@@ -142,26 +140,12 @@ QVBoxLayout *infoCard(const QString &title, const QString &objectName, QVBoxLayo
     return layout;
 }
 
-PageComboBox::PageComboBox(QWidget *parent) : QComboBox(parent)
-{
-    setFocusPolicy(Qt::StrongFocus);
-}
-
-void PageComboBox::wheelEvent(QWheelEvent *event)
-{
-    if (!hasFocus()) {
-        event->ignore();   // the page beneath scrolls
-        return;
-    }
-    QComboBox::wheelEvent(event);
-}
-
 QWidget *roadHeader(Screen *page, const QString &title, const QString &stepTag, const QString &caption)
 {
     auto *header = new QFrame(page);
     header->setObjectName(QStringLiteral("roadHeader"));
     header->setStyleSheet(QStringLiteral("#roadHeader { background: %1; border-bottom: 1px solid %2; }")
-                              .arg(AppTheme::palette().surface.name(), AppTheme::palette().divider.name()));
+                              .arg(AppTheme::css(AppTheme::palette().surface), AppTheme::css(AppTheme::palette().divider)));
     auto *layout = new QHBoxLayout(header);
     layout->setContentsMargins(16, 10, 16, 10);
     layout->setSpacing(12);
@@ -215,7 +199,7 @@ QFrame *sectionCard(const QString &title, QStringView icon, const QColor &accent
     auto *badge = iconLabel(icon, 18, accent, card);
     badge->setFixedSize(32, 32);
     badge->setAlignment(Qt::AlignCenter);
-    badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;").arg(tint.name(QColor::HexArgb)));
+    badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;").arg(AppTheme::css(tint)));
     top->addWidget(badge);
     auto *heading = new QLabel(title, card);
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
@@ -263,7 +247,7 @@ QWidget *stepStrip(int current, QWidget *parent)
         if (done)
             fill.setAlpha(40);
         badge->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 12px; font-weight: bold;")
-                                 .arg(fill.name(QColor::HexArgb),
+                                 .arg(AppTheme::css(fill),
                                       (active ? AppTheme::palette().surface : extra.hint).name()));
         layout->addWidget(badge);
         auto *label = new QLabel(names.at(i), row);

@@ -53,17 +53,6 @@ QVBoxLayout *infoCard(const QString &title, const QString &objectName, QVBoxLayo
 // The label row alone.
 QWidget *labelRow(const QString &label, QStringView icon, bool required, QWidget *parent);
 
-// A drop-down on a scrolling page: the wheel scrolls the page unless the drop-down has the focus, so
-// that passing over it does not change what is chosen.
-class PageComboBox : public QComboBox
-{
-public:
-    explicit PageComboBox(QWidget *parent = nullptr);
-
-protected:
-    void wheelEvent(QWheelEvent *event) override;
-};
-
 // The invoice-scan road's page header: a back arrow that closes `page`, the title, a step tag and
 // a caption.
 QWidget *roadHeader(Screen *page, const QString &title, const QString &stepTag, const QString &caption);

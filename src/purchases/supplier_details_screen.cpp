@@ -5,6 +5,8 @@
 #include "ui/theme/icons.h"
 #include "ui/navigation/navigator.h"
 #include "ui/overlays/snack_bar_helper.h"
+#include "ui/kit/badge.h"
+#include "ui/kit/detail_page.h"
 #include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
@@ -12,8 +14,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QResizeEvent>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -44,6 +44,15 @@ QWidget *supplierInfoRow(const QString &label, const QString &value, const QStri
     return row;
 }
 
+QWidget *supplierCard(const QString &title, QStringView icon, QWidget *content, const QString &objectName)
+{
+    auto *card = new Kit::SectionCard(title, objectName, nullptr, icon);
+    card->body()->setContentsMargins(16, 16, 16, 16);
+    content->setParent(card);
+    card->body()->addWidget(content);
+    return card;
+}
+
 QWidget *supplierSideBySide(QWidget *a, QWidget *b, QWidget *parent)
 {
     auto *row = new QWidget(parent);
@@ -65,10 +74,105 @@ SupplierDetailsScreen::SupplierDetailsScreen(Json purchaseData, QString storeId,
     m_review = new SupplierReview(std::move(purchaseData), std::move(storeId), this);
     connect(m_review, &SupplierReview::changed, this, &SupplierDetailsScreen::updateState);
 
+    setHeader(buildHeader());
+
+    Kit::DetailPage::Shape shape;
+    shape.twoColumnsAbove = kTwoColumnsAbove;
+    shape.leftStretch = 1;
+    shape.rightStretch = 1;
+    shape.columnSpacing = 16;
+    shape.oneColumnWidth = 1200;
+    shape.bottomMargin = 24;
+    m_page = new Kit::DetailPage(QStringLiteral("supplier"), shape, this);
+    m_page->addAbove(buildStatusCard());
+
+    if (const auto note = m_review->reconciliationWarning()) {
+        auto *warning = new QFrame(m_page);
+        warning->setObjectName(QStringLiteral("reconciliationWarning"));
+        QColor fill = AppTheme::palette().warningLight;
+        fill.setAlpha(30);
+        setOutlinedPanel(warning, 12, fill);
+        auto *warningLayout = new QHBoxLayout(warning);
+        warningLayout->setContentsMargins(14, 12, 14, 12);
+        warningLayout->addWidget(iconLabel(Icons::reportProblem, 22, AppTheme::palette().warningLight, warning), 0, Qt::AlignTop);
+        auto *texts = new QVBoxLayout;
+        auto *heading = new QLabel(QStringLiteral("Invoice Reconciliation Warning"), warning);
+        QFont headingFont = heading->font();
+        headingFont.setWeight(QFont::Bold);
+        heading->setFont(headingFont);
+        texts->addWidget(heading);
+        auto *text = new QLabel(*note, warning);
+        text->setObjectName(QStringLiteral("reconciliationNote"));
+        text->setWordWrap(true);
+        texts->addWidget(text);
+        warningLayout->addLayout(texts, 1);
+        m_page->addAbove(warning);
+    }
+
+    SupplierReview *r = m_review;
+    QWidget *cards[4] = {};
+    auto *business = new QWidget;
+    auto *businessLayout = new QVBoxLayout(business);
+    businessLayout->setContentsMargins(0, 0, 0, 0);
+    businessLayout->setSpacing(0);
+    businessLayout->addWidget(supplierInfoRow(QStringLiteral("Store Name"), r->shown("supplier_name", QStringLiteral("Unknown Supplier")),
+                                              QStringLiteral("storeNameValue"), business));
+    businessLayout->addWidget(dividerLine(business));
+    businessLayout->addWidget(supplierInfoRow(QStringLiteral("Legal Name"),
+                                              r->shown("supplier_legal_business_name", QStringLiteral("N/A")),
+                                              QStringLiteral("legalNameValue"), business));
+    businessLayout->addWidget(dividerLine(business));
+    businessLayout->addWidget(supplierInfoRow(QStringLiteral("Phone"), r->shown("supplier_phone_number", QStringLiteral("N/A")),
+                                              QStringLiteral("phoneValue"), business));
+    businessLayout->addWidget(dividerLine(business));
+    businessLayout->addWidget(supplierInfoRow(QStringLiteral("GSTIN"), r->shown("supplier_gst_in", QStringLiteral("N/A")),
+                                              QStringLiteral("gstinValue"), business, true));
+    businessLayout->addWidget(dividerLine(business));
+    businessLayout->addWidget(supplierInfoRow(QStringLiteral("GST Type"),
+                                              r->shown("supplier_gst_registration_type", QStringLiteral("REGULAR")),
+                                              QStringLiteral("gstTypeValue"), business));
+    cards[0] = supplierCard(QStringLiteral("Business Details"), Icons::business, business, QStringLiteral("businessCard"));
+    cards[1] = supplierCard(QStringLiteral("Location & Address"), Icons::locationPin,
+                             supplierInfoRow(QStringLiteral("Address"), r->address(), QStringLiteral("addressValue"), nullptr),
+                             QStringLiteral("addressCard"));
+    cards[2] = supplierCard(QStringLiteral("Bank Information"), Icons::bank,
+                             supplierSideBySide(supplierInfoRow(QStringLiteral("Account No."), r->accountNumber(),
+                                                        QStringLiteral("accountValue"), nullptr),
+                                        supplierInfoRow(QStringLiteral("IFSC Code"), r->ifsc(), QStringLiteral("ifscValue"), nullptr),
+                                        nullptr),
+                             QStringLiteral("bankCard"));
+    cards[3] = supplierCard(QStringLiteral("Invoice Context"), Icons::receiptLong,
+                             supplierSideBySide(supplierInfoRow(QStringLiteral("Invoice ID"), r->invoiceText("invoice_id"),
+                                                        QStringLiteral("invoiceIdValue"), nullptr),
+                                        supplierInfoRow(QStringLiteral("Date"), r->invoiceText("invoice_date"),
+                                                        QStringLiteral("invoiceDateValue"), nullptr),
+                                        nullptr),
+                             QStringLiteral("invoiceCard"));
+    m_page->setCards({cards[0], cards[1], cards[2], cards[3]}, {cards[0], cards[1]}, {cards[2], cards[3]});
+    setContent(m_page);
+
+    auto *bar = new QFrame(this);
+    bar->setProperty("role", QStringLiteral("bottomBar"));
+    auto *barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(16, 10, 16, 10);
+    m_action = new QPushButton(bar);
+    m_action->setObjectName(QStringLiteral("supplierActionButton"));
+    m_action->setMinimumHeight(48);
+    connect(m_action, &QPushButton::clicked, this, [this]() { spawn(runAction()); });
+    barLayout->addWidget(m_action);
+    setFooter(bar);
+
+    updateState();
+    if (m_review->shouldLookUp())
+        spawn(m_review->lookUp());
+}
+
+QWidget *SupplierDetailsScreen::buildHeader()
+{
     auto *header = new QFrame(this);
     header->setObjectName(QStringLiteral("supplierHeader"));
     header->setStyleSheet(QStringLiteral("#supplierHeader { background: %1; border-bottom: 1px solid %2; }")
-                              .arg(AppTheme::palette().surface.name(), AppTheme::palette().divider.name()));
+                              .arg(AppTheme::css(AppTheme::palette().surface), AppTheme::css(AppTheme::palette().divider)));
     auto *headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(16, 10, 16, 10);
     headerLayout->setSpacing(12);
@@ -91,37 +195,17 @@ SupplierDetailsScreen::SupplierDetailsScreen(Json purchaseData, QString storeId,
     titles->addWidget(title);
     auto *subRow = new QHBoxLayout;
     subRow->setSpacing(8);
-    auto *step = new QLabel(QStringLiteral("STEP 1/3"), header);
-    QFont stepFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
-    stepFont.setWeight(QFont::Bold);
-    step->setFont(stepFont);
-    QColor wash = AppTheme::palette().accent;
-    wash.setAlpha(28);
-    setLabelColor(step, AppTheme::palette().accent, wash);
-    subRow->addWidget(step);
+    subRow->addWidget(new Kit::Badge(QStringLiteral("STEP 1/3"), Kit::Role::accent, header));
     subRow->addWidget(roleLabel(QStringLiteral("Review supplier info"), TextRole::Muted, header));
     subRow->addStretch();
     titles->addLayout(subRow);
     headerLayout->addLayout(titles, 1);
-    setHeader(header);
+    return header;
+}
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("supplierScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("supplierPage"));
-    page->setStyleSheet(QStringLiteral("#supplierPage { background: %1; }").arg(AppTheme::palette().surfaceAlt.name()));
-    auto *outer = new QHBoxLayout(page);
-    outer->setContentsMargins(16, 16, 16, 24);
-    auto *body = new QWidget(page);
-    body->setMaximumWidth(1200);
-    auto *bodyLayout = new QVBoxLayout(body);
-    bodyLayout->setContentsMargins(0, 0, 0, 0);
-    bodyLayout->setSpacing(16);
-
-    m_statusCard = new QFrame(body);
+QWidget *SupplierDetailsScreen::buildStatusCard()
+{
+    m_statusCard = new QFrame(m_page);
     m_statusCard->setObjectName(QStringLiteral("supplierStatusCard"));
     auto *statusRow = new QHBoxLayout(m_statusCard);
     statusRow->setContentsMargins(16, 14, 16, 14);
@@ -146,127 +230,10 @@ SupplierDetailsScreen::SupplierDetailsScreen(Json purchaseData, QString storeId,
     m_statusLine->setWordWrap(true);
     statusLayout->addWidget(m_statusTitle);
     statusLayout->addWidget(m_statusLine);
-    bodyLayout->addWidget(m_statusCard);
-
-    if (const auto note = m_review->reconciliationWarning()) {
-        auto *warning = new QFrame(body);
-        warning->setObjectName(QStringLiteral("reconciliationWarning"));
-        QColor fill = AppTheme::palette().warningLight;
-        fill.setAlpha(30);
-        setOutlinedPanel(warning, 12, fill);
-        auto *warningLayout = new QHBoxLayout(warning);
-        warningLayout->setContentsMargins(14, 12, 14, 12);
-        warningLayout->addWidget(iconLabel(Icons::reportProblem, 22, AppTheme::palette().warningLight, warning), 0, Qt::AlignTop);
-        auto *texts = new QVBoxLayout;
-        auto *heading = new QLabel(QStringLiteral("Invoice Reconciliation Warning"), warning);
-        QFont headingFont = heading->font();
-        headingFont.setWeight(QFont::Bold);
-        heading->setFont(headingFont);
-        texts->addWidget(heading);
-        auto *text = new QLabel(*note, warning);
-        text->setObjectName(QStringLiteral("reconciliationNote"));
-        text->setWordWrap(true);
-        texts->addWidget(text);
-        warningLayout->addLayout(texts, 1);
-        bodyLayout->addWidget(warning);
-    }
-
-    SupplierReview *r = m_review;
-    auto *business = new QWidget;
-    auto *businessLayout = new QVBoxLayout(business);
-    businessLayout->setContentsMargins(0, 0, 0, 0);
-    businessLayout->setSpacing(0);
-    businessLayout->addWidget(supplierInfoRow(QStringLiteral("Store Name"), r->shown("supplier_name", QStringLiteral("Unknown Supplier")),
-                                              QStringLiteral("storeNameValue"), business));
-    businessLayout->addWidget(dividerLine(business));
-    businessLayout->addWidget(supplierInfoRow(QStringLiteral("Legal Name"),
-                                              r->shown("supplier_legal_business_name", QStringLiteral("N/A")),
-                                              QStringLiteral("legalNameValue"), business));
-    businessLayout->addWidget(dividerLine(business));
-    businessLayout->addWidget(supplierInfoRow(QStringLiteral("Phone"), r->shown("supplier_phone_number", QStringLiteral("N/A")),
-                                              QStringLiteral("phoneValue"), business));
-    businessLayout->addWidget(dividerLine(business));
-    businessLayout->addWidget(supplierInfoRow(QStringLiteral("GSTIN"), r->shown("supplier_gst_in", QStringLiteral("N/A")),
-                                              QStringLiteral("gstinValue"), business, true));
-    businessLayout->addWidget(dividerLine(business));
-    businessLayout->addWidget(supplierInfoRow(QStringLiteral("GST Type"),
-                                              r->shown("supplier_gst_registration_type", QStringLiteral("REGULAR")),
-                                              QStringLiteral("gstTypeValue"), business));
-    m_cards[0] = sectionCard(QStringLiteral("Business Details"), Icons::business, business, QStringLiteral("businessCard"));
-    m_cards[1] = sectionCard(QStringLiteral("Location & Address"), Icons::locationPin,
-                             supplierInfoRow(QStringLiteral("Address"), r->address(), QStringLiteral("addressValue"), nullptr),
-                             QStringLiteral("addressCard"));
-    m_cards[2] = sectionCard(QStringLiteral("Bank Information"), Icons::bank,
-                             supplierSideBySide(supplierInfoRow(QStringLiteral("Account No."), r->accountNumber(),
-                                                        QStringLiteral("accountValue"), nullptr),
-                                        supplierInfoRow(QStringLiteral("IFSC Code"), r->ifsc(), QStringLiteral("ifscValue"), nullptr),
-                                        nullptr),
-                             QStringLiteral("bankCard"));
-    m_cards[3] = sectionCard(QStringLiteral("Invoice Context"), Icons::receiptLong,
-                             supplierSideBySide(supplierInfoRow(QStringLiteral("Invoice ID"), r->invoiceText("invoice_id"),
-                                                        QStringLiteral("invoiceIdValue"), nullptr),
-                                        supplierInfoRow(QStringLiteral("Date"), r->invoiceText("invoice_date"),
-                                                        QStringLiteral("invoiceDateValue"), nullptr),
-                                        nullptr),
-                             QStringLiteral("invoiceCard"));
-    m_columnsHost = new QWidget(body);
-    auto *columns = new QHBoxLayout(m_columnsHost);
-    columns->setContentsMargins(0, 0, 0, 0);
-    columns->setSpacing(16);
-    for (QWidget **column : {&m_left, &m_right}) {
-        *column = new QWidget(m_columnsHost);
-        auto *columnLayout = new QVBoxLayout(*column);
-        columnLayout->setContentsMargins(0, 0, 0, 0);
-        columnLayout->setSpacing(16);
-        columns->addWidget(*column, 1);
-    }
-    bodyLayout->addWidget(m_columnsHost);
-    bodyLayout->addStretch();
-    outer->addStretch();
-    outer->addWidget(body, 100);
-    outer->addStretch();
-    scroll->setWidget(page);
-    setContent(scroll);
-
-    auto *bar = new QFrame(this);
-    bar->setProperty("role", QStringLiteral("bottomBar"));
-    auto *barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(16, 10, 16, 10);
-    m_action = new QPushButton(bar);
-    m_action->setObjectName(QStringLiteral("supplierActionButton"));
-    m_action->setMinimumHeight(48);
-    connect(m_action, &QPushButton::clicked, this, [this]() { spawn(runAction()); });
-    barLayout->addWidget(m_action);
-    setFooter(bar);
-
-    arrange(false);
-    updateState();
-    markLoaded();
-    if (m_review->shouldLookUp())
-        spawn(m_review->lookUp());
+    return m_statusCard;
 }
 
-QWidget *SupplierDetailsScreen::sectionCard(const QString &title, QStringView icon, QWidget *content, const QString &objectName)
-{
-    auto *card = new QFrame;
-    card->setObjectName(objectName);
-    setOutlinedPanel(card, 16, AppTheme::palette().surface);
-    auto *layout = new QVBoxLayout(card);
-    layout->setContentsMargins(16, 16, 16, 16);
-    layout->setSpacing(10);
-    auto *top = new QHBoxLayout;
-    top->setSpacing(10);
-    top->addWidget(iconLabel(icon, 20, AppTheme::palette().accent, card));
-    auto *heading = new QLabel(title, card);
-    QFont font = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
-    font.setWeight(QFont::Bold);
-    heading->setFont(font);
-    top->addWidget(heading, 1);
-    layout->addLayout(top);
-    content->setParent(card);
-    layout->addWidget(content);
-    return card;
-}
+bool SupplierDetailsScreen::showsTwoColumns() const { return m_page->showsTwoColumns(); }
 
 void SupplierDetailsScreen::updateState()
 {
@@ -318,7 +285,7 @@ void SupplierDetailsScreen::updateState()
                                                                                              : AppTheme::palette().accent;
     m_action->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 10px; font-weight: bold; }"
                                            "QPushButton:disabled { background: %3; }")
-                                .arg(buttonColor.name(), AppTheme::palette().surface.name(), extra.hint.name()));
+                                .arg(buttonColor.name(), AppTheme::css(AppTheme::palette().surface), AppTheme::css(extra.hint)));
     m_action->setEnabled(m_review->actionEnabled());
 }
 
@@ -369,35 +336,4 @@ void SupplierDetailsScreen::finish(const QString &storeId)
 {
     if (Navigator *nav = navigator())
         nav->removeRouteOf(this, QVariant::fromValue(Json{{"continue", true}, {"supplierStoreId", toStd(storeId)}}));
-}
-
-void SupplierDetailsScreen::arrange(bool twoColumns)
-{
-    if (m_arranged && twoColumns == m_twoColumns)
-        return;
-    m_arranged = true;
-    m_twoColumns = twoColumns;
-    auto *left = static_cast<QVBoxLayout *>(m_left->layout());
-    auto *right = static_cast<QVBoxLayout *>(m_right->layout());
-    for (QVBoxLayout *column : {left, right})
-        while (QLayoutItem *item = column->takeAt(0))
-            delete item;
-    if (twoColumns) {
-        left->addWidget(m_cards[0]);
-        left->addWidget(m_cards[1]);
-        right->addWidget(m_cards[2]);
-        right->addWidget(m_cards[3]);
-        right->addStretch();
-    } else {
-        for (QWidget *card : m_cards)
-            left->addWidget(card);
-    }
-    left->addStretch();
-    m_right->setVisible(twoColumns);
-}
-
-void SupplierDetailsScreen::resizeEvent(QResizeEvent *event)
-{
-    Screen::resizeEvent(event);
-    arrange(event->size().width() > kTwoColumnsAbove);
 }

@@ -6,6 +6,9 @@ class QLabel;
 class QPushButton;
 class Spinner;
 class SupplierReview;
+namespace Kit {
+class DetailPage;
+}
 
 // The supplier step of the invoice-scan road: the supplier the reading found, its address, bank and
 // invoice context, the lookup by GSTIN and its registration as a store. Closes with {"continue": true,
@@ -19,17 +22,14 @@ public:
     SupplierDetailsScreen(Json purchaseData, QString storeId, QWidget *parent = nullptr);
     SupplierReview *review() const { return m_review; }
     QPushButton *actionButton() const { return m_action; }
-    bool showsTwoColumns() const { return m_twoColumns; }
+    bool showsTwoColumns() const;
 
     QCoro::Task<> runAction();
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
-    QWidget *sectionCard(const QString &title, QStringView icon, QWidget *content, const QString &objectName);
+    QWidget *buildHeader();
+    QWidget *buildStatusCard();
     void updateState();
-    void arrange(bool twoColumns);
     void finish(const QString &storeId);
 
     SupplierReview *m_review = nullptr;
@@ -39,10 +39,5 @@ private:
     Spinner *m_statusSpinner = nullptr;   // while the supplier is looked up
     QLabel *m_statusIcon = nullptr;       // a tick once found, else an exclamation mark
     QPushButton *m_action = nullptr;
-    QWidget *m_columnsHost = nullptr;
-    QWidget *m_left = nullptr;
-    QWidget *m_right = nullptr;
-    QWidget *m_cards[4] = {};
-    bool m_twoColumns = false;
-    bool m_arranged = false;
+    Kit::DetailPage *m_page = nullptr;
 };

@@ -4,16 +4,13 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/kit/banner.h"
+#include "ui/kit/detail_page.h"
 #include "ui/kit/info_row.h"
-#include "ui/navigation/navigator.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QResizeEvent>
-#include <QScrollArea>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -62,64 +59,19 @@ ReceiptDetailsScreen::ReceiptDetailsScreen(Json receipt, QWidget *parent) : Scre
                                                    QStringLiteral("RECEIPT DETAILS"));
     setHeader(banner);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("receiptDetailsScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("receiptDetailsPage"));
-    page->setStyleSheet(QStringLiteral("#receiptDetailsPage { background: %1; }").arg(AppTheme::palette().surfaceAlt.name()));
-    auto *outer = new QHBoxLayout(page);
-    outer->setContentsMargins(16, 16, 16, 32);
-    m_columnsHost = new QWidget(page);
-    m_columns = new QHBoxLayout(m_columnsHost);
-    m_columns->setContentsMargins(0, 0, 0, 0);
-    m_columns->setSpacing(24);
-    for (QWidget **column : {&m_left, &m_right}) {
-        *column = new QWidget(m_columnsHost);
-        auto *columnLayout = new QVBoxLayout(*column);
-        columnLayout->setContentsMargins(0, 0, 0, 0);
-        columnLayout->setSpacing(16);
-    }
-    m_columns->addWidget(m_left, 4);
-    m_columns->addWidget(m_right, 6);
-    outer->addStretch();
-    outer->addWidget(m_columnsHost, 100);
-    outer->addStretch();
-    m_party = partyCard();
-    m_summary = summaryCard();
-    m_ledger = ledgerCard();
-    m_narration = narrationCard();
-    scroll->setWidget(page);
-    setContent(scroll);
-    arrange(false);
-    markLoaded();
+    Kit::DetailPage::Shape shape;
+    shape.twoColumnsAbove = kTwoColumnsAbove;
+    m_page = new Kit::DetailPage(QStringLiteral("receiptDetails"), shape, this);
+    QWidget *partyBox = partyCard();
+    QWidget *summary = summaryCard();
+    QWidget *ledger = ledgerCard();
+    QWidget *narration = narrationCard();
+    // Party and narration at the left (4), summary and ledger at the right (6).
+    m_page->setCards({partyBox, summary, ledger, narration}, {partyBox, narration}, {summary, ledger});
+    setContent(m_page);
 }
 
-QWidget *ReceiptDetailsScreen::sectionCard(const QString &title, QWidget *content, const QString &objectName)
-{
-    auto *card = new QFrame;
-    card->setObjectName(objectName);
-    setOutlinedPanel(card, 16, AppTheme::palette().surface);
-    auto *layout = new QVBoxLayout(card);
-    layout->setContentsMargins(20, 20, 20, 20);
-    layout->setSpacing(16);
-    auto *top = new QHBoxLayout;
-    auto *bar = new QFrame(card);
-    bar->setFixedSize(4, 22);
-    bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(AppTheme::palette().accent.name()));
-    top->addWidget(bar);
-    auto *heading = new QLabel(title, card);
-    QFont font = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
-    font.setWeight(QFont::Bold);
-    heading->setFont(font);
-    top->addWidget(heading, 1);
-    layout->addLayout(top);
-    content->setParent(card);
-    layout->addWidget(content);
-    return card;
-}
+bool ReceiptDetailsScreen::showsTwoColumns() const { return m_page->showsTwoColumns(); }
 
 QWidget *ReceiptDetailsScreen::partyCard()
 {
@@ -129,7 +81,7 @@ QWidget *ReceiptDetailsScreen::partyCard()
     layout->addWidget(receiptInfoRow(QStringLiteral("Name"),
                                      ReceiptTableModel::textOf(m_receipt, "party_name", QStringLiteral("Unknown")),
                                      Icons::person, QStringLiteral("nameValue"), content));
-    return sectionCard(QStringLiteral("Party Information"), content, QStringLiteral("partyCard"));
+    return Kit::DetailPage::barCard(QStringLiteral("Party Information"), content, QStringLiteral("partyCard"), nullptr, 16);
 }
 
 QWidget *ReceiptDetailsScreen::summaryCard()
@@ -157,7 +109,7 @@ QWidget *ReceiptDetailsScreen::summaryCard()
     layout->addWidget(receiptInfoRow(QStringLiteral("Status"), posted ? QStringLiteral("Posted") : QStringLiteral("Unposted"),
                                      Icons::checkCircle, QStringLiteral("statusValue"), content,
                                      posted ? extra.success : extra.warningLight));
-    return sectionCard(QStringLiteral("Receipt Summary"), content, QStringLiteral("summaryCard"));
+    return Kit::DetailPage::barCard(QStringLiteral("Receipt Summary"), content, QStringLiteral("summaryCard"), nullptr, 16);
 }
 
 QWidget *ReceiptDetailsScreen::ledgerCard()
@@ -173,7 +125,7 @@ QWidget *ReceiptDetailsScreen::ledgerCard()
     grid->setColumnStretch(2, 3);
     auto *band = new QFrame(content);
     band->setObjectName(QStringLiteral("ledgerHeader"));
-    band->setStyleSheet(QStringLiteral("#ledgerHeader { background: %1; border-radius: 8px; }").arg(extra.page.name()));
+    band->setStyleSheet(QStringLiteral("#ledgerHeader { background: %1; border-radius: 8px; }").arg(AppTheme::css(extra.page)));
     auto *bandLayout = new QGridLayout(band);
     bandLayout->setContentsMargins(12, 8, 12, 8);
     bandLayout->setColumnStretch(0, 4);
@@ -208,7 +160,7 @@ QWidget *ReceiptDetailsScreen::ledgerCard()
     grid->addWidget(customer, 3, 0);
     grid->addWidget(ledgerCell(QStringLiteral("-"), QStringLiteral("creditDebit"), content, Qt::AlignRight, extra.hint), 3, 1);
     grid->addWidget(ledgerCell(amount, QStringLiteral("creditAmount"), content, Qt::AlignRight, extra.success, true), 3, 2);
-    return sectionCard(QStringLiteral("Ledger Entries"), content, QStringLiteral("ledgerCard"));
+    return Kit::DetailPage::barCard(QStringLiteral("Ledger Entries"), content, QStringLiteral("ledgerCard"), nullptr, 16);
 }
 
 QWidget *ReceiptDetailsScreen::narrationCard()
@@ -222,40 +174,5 @@ QWidget *ReceiptDetailsScreen::narrationCard()
     auto *label = new QLabel(text);
     label->setObjectName(QStringLiteral("narrationText"));
     label->setWordWrap(true);
-    return sectionCard(QStringLiteral("Narration"), label, QStringLiteral("narrationCard"));
-}
-
-void ReceiptDetailsScreen::arrange(bool twoColumns)
-{
-    if (m_arranged && twoColumns == m_twoColumns)
-        return;
-    m_arranged = true;
-    m_twoColumns = twoColumns;
-    auto *left = static_cast<QVBoxLayout *>(m_left->layout());
-    auto *right = static_cast<QVBoxLayout *>(m_right->layout());
-    for (QVBoxLayout *column : {left, right})
-        while (QLayoutItem *item = column->takeAt(0))
-            delete item;   // the cards stay; only their places go
-    const auto place = [](QVBoxLayout *column, std::initializer_list<QWidget *> cards) {
-        for (QWidget *card : cards)
-            if (card)
-                column->addWidget(card);
-        column->addStretch();
-    };
-    if (twoColumns) {
-        // Party and narration at the left (4), summary and ledger at the right (6), at most 1200 wide.
-        place(left, {m_party, m_narration});
-        place(right, {m_summary, m_ledger});
-        m_columnsHost->setMaximumWidth(1200);
-    } else {
-        place(left, {m_party, m_summary, m_ledger, m_narration});
-        m_columnsHost->setMaximumWidth(800);
-    }
-    m_right->setVisible(twoColumns);
-}
-
-void ReceiptDetailsScreen::resizeEvent(QResizeEvent *event)
-{
-    Screen::resizeEvent(event);
-    arrange(event->size().width() > kTwoColumnsAbove);
+    return Kit::DetailPage::barCard(QStringLiteral("Narration"), label, QStringLiteral("narrationCard"), nullptr, 16);
 }

@@ -1,4 +1,5 @@
 #include "core/api_service.h"
+#include "core/loadable.h"
 #include "purchases/add_purchase_order_screen.h"
 #include "purchases/purchase_wizard_state.h"
 #include "support/fake_backend.h"
@@ -33,12 +34,25 @@ class TestPurchaseReading : public QObject
     FakeBackend *backend = nullptr;
     QPointer<AddPurchaseOrderScreen> wizard;
 
-    void openWizard()
+    void serveStartLists()
     {
         backend->on("POST", QStringLiteral("/units/"), FakeResponse::envelope(200, J(R"([{"id": 2, "code": "PCS"}])")));
         backend->on("POST", QStringLiteral("/godowns/"), FakeResponse::envelope(200, J(R"([{"id": 1, "name": "Main"}])")));
         backend->on("POST", QStringLiteral("/racks/"), FakeResponse::envelope(200, J("[]")));
         backend->on("POST", QStringLiteral("/store-bank-details/"), FakeResponse::envelope(200, J("[]")));
+    }
+
+    QPushButton *visibleRetry() const
+    {
+        for (QPushButton *button : wizard->findChildren<QPushButton *>(QStringLiteral("retryButton")))
+            if (button->isVisible())
+                return button;
+        return nullptr;
+    }
+
+    void openWizard()
+    {
+        serveStartLists();
         f.openWindow(QSize(1366, 768));
         f.showWindow();
         (void)f.navigator->push(new PlaceholderScreen(QStringLiteral("Home"), QStringLiteral("Home"), {}));
@@ -66,6 +80,40 @@ private Q_SLOTS:
         awaitTask(ApiService::updateTokens(QStringLiteral("access-1"), std::nullopt));
     }
     void cleanup() { f.closeWindow(); }
+
+    // A refused start-up list is said with Retry in place of the form, never an empty form; Retry
+    // brings the form once the lists answer.
+    void refusedStartListsOfferRetry_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("units") << QStringLiteral("/units/");
+        QTest::newRow("godowns") << QStringLiteral("/godowns/");
+        QTest::newRow("racks") << QStringLiteral("/racks/");
+        QTest::newRow("accounts") << QStringLiteral("/store-bank-details/");
+    }
+    void refusedStartListsOfferRetry()
+    {
+        QFETCH(QString, path);
+        serveStartLists();
+        backend->on("POST", path, FakeResponse::json(500, J(R"({"detail": "boom"})")));
+        f.openWindow(QSize(1366, 768));
+        f.showWindow();
+        (void)f.navigator->push(new PlaceholderScreen(QStringLiteral("Home"), QStringLiteral("Home"), {}));
+        wizard = new AddPurchaseOrderScreen(QStringLiteral("store-1"));
+        (void)f.navigator->push(wizard);
+        QTRY_VERIFY(!wizard->state()->isLoading());
+        QVERIFY(wizard->state()->loadState()->hasFailed());
+        QPushButton *retry = visibleRetry();
+        QVERIFY(retry);
+        QVERIFY(!find<QLineEdit>("supplierSearchField")->isVisible());
+
+        serveStartLists();
+        QTest::mouseClick(retry, Qt::LeftButton);
+        QTRY_VERIFY(find<QLineEdit>("supplierSearchField")->isVisible());
+        QVERIFY(!visibleRetry());
+        QCOMPARE(wizard->state()->units().size(), 1);
+        QCOMPARE(wizard->state()->godowns().size(), 1);
+    }
 
     // A date field is named by its caption and reads the date it shows (or its hint) after it.
     void dateFieldsReadTheirDate()

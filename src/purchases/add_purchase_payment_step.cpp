@@ -1,0 +1,189 @@
+#include "purchases/add_purchase_order_screen.h"
+#include "purchases/add_purchase_parts.h"
+#include "core/format.h"
+#include "core/log.h"
+#include "core/spawn.h"
+#include "core/write_once.h"
+#include "platform/file_picker.h"
+#include "purchases/create_store_dialog.h"
+#include "ui/overlays/date_picker_overlay.h"
+#include "purchases/purchase_line_card.h"
+#include "purchases/purchase_wizard_state.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/icons.h"
+#include "ui/navigation/navigator.h"
+#include "ui/overlays/overlay_host.h"
+#include "ui/product_template_generator.h"
+#include "ui/overlays/snack_bar_helper.h"
+#include "ui/kit/spinner.h"
+#include "ui/theme/svg_icon.h"
+#include "ui/kit/widgets.h"
+#include "ui/kit/write_button.h"
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+using State = PurchaseWizardState;
+} // namespace
+
+QWidget *AddPurchaseOrderScreen::buildPaymentStep()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("paymentStep"));
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 16, 0, 24);
+    layout->setSpacing(16);
+    const auto &c = AppTheme::palette();
+
+    auto *payable = new QFrame(page);
+    payable->setObjectName(QStringLiteral("totalPayableCard"));
+    payable->setStyleSheet(QStringLiteral("QFrame#totalPayableCard { background: %1; border-radius: 12px; }"
+                                          "QFrame#totalPayableCard QLabel { color: %2; }")
+                               .arg(AppTheme::css(c.accent), AppTheme::css(c.surface)));
+    auto *payableRow = new QHBoxLayout(payable);
+    payableRow->setContentsMargins(20, 16, 20, 16);
+    auto *payableTexts = new QVBoxLayout;
+    payableTexts->addWidget(AddPurchase::strongLabel(QStringLiteral("Total Payable"), AppTheme::TextStyle::TitleMedium, payable));
+    payableTexts->addWidget(new QLabel(QStringLiteral("Net Amount"), payable));
+    payableRow->addLayout(payableTexts, 1);
+    m_paymentTotal = AddPurchase::strongLabel(QString(), AppTheme::TextStyle::HeadlineSmall, payable);
+    m_paymentTotal->setObjectName(QStringLiteral("paymentTotal"));
+    payableRow->addWidget(m_paymentTotal);
+    layout->addWidget(payable);
+
+    QVBoxLayout *status = PurchaseWidgets::infoCard(QStringLiteral("Payment Status"), QStringLiteral("paymentStatusCard"),
+                                                    layout, page);
+    QWidget *statusCard = status->parentWidget();
+    auto *tiles = new QHBoxLayout;
+    const struct
+    {
+        QString status;
+        QString label;
+        QStringView icon;
+        const char *name;
+    } kinds[] = {{State::kPaid, QStringLiteral("Paid"), Icons::checkCircle, "statusPaid"},
+                 {State::kPartial, QStringLiteral("Partial"), Icons::timeline, "statusPartial"},
+                 {State::kCredit, QStringLiteral("Credit"), Icons::timer, "statusCredit"}};
+    for (const auto &kind : kinds) {
+        auto *tile = new QPushButton(kind.label, statusCard);
+        tile->setObjectName(QString::fromLatin1(kind.name));
+        tile->setCheckable(true);
+        tile->setMinimumHeight(64);
+        tile->setProperty("statusIcon", QVariant::fromValue(kind.icon.toString()));
+        tile->setProperty("status", kind.status);
+        const QString value = kind.status;
+        connect(tile, &QPushButton::clicked, this, [this, value] { m_state->setPaymentStatus(value); });
+        m_statusTiles.append(tile);
+        tiles->addWidget(tile);
+    }
+    status->addLayout(tiles);
+
+    m_amountBox = new QWidget(statusCard);
+    auto *amountLayout = new QVBoxLayout(m_amountBox);
+    amountLayout->setContentsMargins(0, 0, 0, 0);
+    auto amount = PurchaseWidgets::textField(QStringLiteral("Amount Paid (\u20B9)"), Icons::wallet,
+                                             QStringLiteral("Enter amount..."), QStringLiteral("amountPaidField"), false,
+                                             m_amountBox);
+    m_amountPaid = amount.edit;
+    m_amountPaid->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    connect(m_amountPaid, &QLineEdit::textChanged, m_state, [this](const QString &text) {
+        if (text != m_state->amountPaidText())
+            m_state->setAmountPaidText(text);
+    });
+    amountLayout->addWidget(amount.box);
+    status->addWidget(m_amountBox);
+
+    m_dueBox = new QWidget(statusCard);
+    auto *dueLayout = new QVBoxLayout(m_dueBox);
+    dueLayout->setContentsMargins(0, 0, 0, 0);
+    m_dueDate = PurchaseWidgets::pickField(QStringLiteral("Payment Due Date"), Icons::calendar,
+                                           QStringLiteral("dueDateField"), m_dueBox);
+    connect(m_dueDate.button, &QPushButton::clicked, this, [this] { spawn(pickDueDate()); });
+    dueLayout->addWidget(m_dueDate.box);
+    auto *dueNote = new QFrame(m_dueBox);
+    dueNote->setObjectName(QStringLiteral("remainingDueNote"));
+    setOutlinedPanel(dueNote, 8, AppTheme::withAlpha(AppTheme::palette().warningLight, 28));
+    auto *noteRow = new QHBoxLayout(dueNote);
+    noteRow->setContentsMargins(12, 8, 12, 8);
+    noteRow->addWidget(iconLabel(Icons::info, 18, AppTheme::palette().warningLight, dueNote));
+    m_remainingDue = new QLabel(dueNote);
+    m_remainingDue->setObjectName(QStringLiteral("remainingDue"));
+    noteRow->addWidget(m_remainingDue, 1);
+    dueLayout->addWidget(dueNote);
+    status->addWidget(m_dueBox);
+
+    QVBoxLayout *details = PurchaseWidgets::infoCard(QStringLiteral("Payment Details"),
+                                                     QStringLiteral("paymentDetailsCard"), layout, page);
+    auto method = PurchaseWidgets::choiceField(QStringLiteral("Payment Method"), Icons::business,
+                                               QStringLiteral("Select"), QStringLiteral("paymentMethodChoice"),
+                                               details->parentWidget());
+    m_paymentMethod = method.combo;
+    connect(m_paymentMethod, &QComboBox::activated, this,
+            [this](int i) { m_state->setBankAccountId(m_paymentMethod->itemData(i).toString()); });
+    details->addWidget(method.box);
+    auto transaction = PurchaseWidgets::textField(QStringLiteral("Transaction ID (Optional)"), Icons::receipt,
+                                                  QStringLiteral("Enter transaction ID..."),
+                                                  QStringLiteral("transactionIdField"), false, details->parentWidget());
+    m_transactionId = transaction.edit;
+    connect(m_transactionId, &QLineEdit::textChanged, m_state, &State::setTransactionId);
+    details->addWidget(transaction.box);
+    layout->addStretch();
+    return page;
+}
+
+void AddPurchaseOrderScreen::refreshPayment()
+{
+    const double total = m_state->total();
+    m_paymentTotal->setText(Format::rupees(total));
+    const QString status = m_state->paymentStatus();
+    const auto &extra = AppTheme::palette();
+    for (QPushButton *tile : m_statusTiles) {
+        const QString tileStatus = tile->property("status").toString();
+        const QColor colour = tileStatus == State::kPaid      ? extra.success
+                              : tileStatus == State::kPartial ? extra.warningLight
+                                                              : extra.negativeLight;
+        const bool chosen = tileStatus == status;
+        tile->setChecked(chosen);
+        const QColor shown = chosen ? colour : extra.hint;
+        tile->setIcon(QIcon(svgIconPixmap(tile->property("statusIcon").toString(), 20, shown, devicePixelRatioF())));
+        tile->setStyleSheet(
+            QStringLiteral("QPushButton { background: %1; color: %2; border: %3px solid %4; border-radius: 10px; "
+                           "padding: 8px; } QPushButton:focus { border-color: %5; }")
+                .arg(chosen ? AppTheme::withAlpha(colour, 30).name(QColor::HexArgb) : AppTheme::css(AppTheme::palette().surface),
+                     shown.name(), chosen ? QStringLiteral("2") : QStringLiteral("1"),
+                     chosen ? colour.name() : AppTheme::css(extra.lineStrong), AppTheme::css(AppTheme::palette().accent)));
+    }
+    m_amountBox->setVisible(status != State::kCredit);
+    if (m_amountPaid->text() != m_state->amountPaidText())
+        m_amountPaid->setText(m_state->amountPaidText());
+    m_dueBox->setVisible(status != State::kPaid);
+    const std::optional<QDate> due = m_state->dueDate();
+    PurchaseWidgets::setPickText(m_dueDate, due ? Format::date(*due) : QString(), QStringLiteral("Select Date"));
+    m_remainingDue->setText(QStringLiteral("Remaining Due: ") + Format::rupees(total - m_state->amountPaid()));
+
+    const QSignalBlocker block(m_paymentMethod);
+    m_paymentMethod->clear();
+    for (const Json &account : m_state->bankAccounts())
+        m_paymentMethod->addItem(State::accountLabel(account), jsonText(account.value("id", Json())));
+    const std::optional<QString> chosen = m_state->selectedBankAccountId();
+    m_paymentMethod->setCurrentIndex(chosen ? m_paymentMethod->findData(*chosen) : -1);
+    if (m_transactionId->text() != m_state->transactionId())
+        m_transactionId->setText(m_state->transactionId());
+}
+
+QCoro::Task<> AddPurchaseOrderScreen::pickDueDate()
+{
+    QPointer<AddPurchaseOrderScreen> self(this);
+    const QDate today = QDate::currentDate();
+    const std::optional<QDate> date = co_await pickDate(this, today.addDays(30), today, QDate(2100, 1, 1));
+    if (self && date)
+        m_state->setDueDate(*date);
+}

@@ -1,0 +1,150 @@
+#include "purchases/add_purchase_order_screen.h"
+#include "purchases/add_purchase_parts.h"
+#include "core/format.h"
+#include "core/log.h"
+#include "core/spawn.h"
+#include "core/write_once.h"
+#include "platform/file_picker.h"
+#include "purchases/create_store_dialog.h"
+#include "ui/overlays/date_picker_overlay.h"
+#include "purchases/purchase_line_card.h"
+#include "purchases/purchase_wizard_state.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/icons.h"
+#include "ui/navigation/navigator.h"
+#include "ui/overlays/overlay_host.h"
+#include "ui/product_template_generator.h"
+#include "ui/overlays/snack_bar_helper.h"
+#include "ui/kit/spinner.h"
+#include "ui/theme/svg_icon.h"
+#include "ui/kit/widgets.h"
+#include "ui/kit/write_button.h"
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+using State = PurchaseWizardState;
+} // namespace
+
+QWidget *AddPurchaseOrderScreen::buildProductsStep()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("productsStep"));
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 16, 0, 24);
+    layout->setSpacing(12);
+    auto *searchRow = new QHBoxLayout;
+    m_productSearch = new QLineEdit(page);
+    m_productSearch->setObjectName(QStringLiteral("productSearchField"));
+    m_productSearch->setPlaceholderText(QStringLiteral("Search products to add..."));
+    m_productSearch->setAccessibleName(QStringLiteral("Search products"));
+    m_productSearch->addAction(QIcon(svgIconPixmap(Icons::search, 20, AppTheme::palette().faint)),
+                               QLineEdit::LeadingPosition);
+    connect(m_productSearch, &QLineEdit::textChanged, m_state, [this](const QString &text) {
+        if (text != m_state->productQuery())
+            m_state->setProductQuery(text);
+    });
+    searchRow->addWidget(m_productSearch, 1);
+    m_productSpinner = new Spinner(20, AppTheme::palette().accent, page);
+    m_productSpinner->setObjectName(QStringLiteral("productSearchSpinner"));
+    searchRow->addWidget(m_productSpinner);
+    layout->addLayout(searchRow);
+
+    auto *list = new AddPurchase::BoundedList(AddPurchase::kProductListMaxHeight, page);
+    list->setObjectName(QStringLiteral("productResults"));
+    setOutlinedPanel(list, 10, AppTheme::palette().surface);
+    auto *rows = new QWidget;
+    m_productRows = new QVBoxLayout(rows);
+    m_productRows->setContentsMargins(4, 4, 4, 4);
+    m_productRows->setSpacing(0);
+    list->setWidget(rows);
+    m_productResults = list;
+    layout->addWidget(list);
+
+    m_noItems = new QWidget(page);
+    m_noItems->setObjectName(QStringLiteral("noItems"));
+    auto *empty = new QVBoxLayout(m_noItems);
+    empty->setContentsMargins(0, 32, 0, 32);
+    auto *bag = iconLabel(Icons::shoppingBagOutlined, 56, AppTheme::palette().hint, m_noItems);
+    empty->addWidget(bag, 0, Qt::AlignHCenter);
+    auto *none = roleLabel(QStringLiteral("No items added"), TextRole::Muted, m_noItems);
+    none->setAlignment(Qt::AlignCenter);
+    empty->addWidget(none);
+    layout->addWidget(m_noItems);
+
+    auto *lines = new QWidget(page);
+    m_lines = new QVBoxLayout(lines);
+    m_lines->setContentsMargins(0, 0, 0, 0);
+    m_lines->setSpacing(12);
+    layout->addWidget(lines);
+    layout->addStretch();
+    return page;
+}
+
+void AddPurchaseOrderScreen::rebuildLines()
+{
+    AddPurchase::clearLayout(m_lines);
+    m_lineCards.clear();
+    QWidget *parent = m_lines->parentWidget();
+    for (int i = 0; i < m_state->items().size(); ++i) {
+        auto *card = new PurchaseLineCard(m_state, i, parent);
+        m_lineCards.append(card);
+        m_lines->addWidget(card);
+    }
+    refresh();
+}
+
+void AddPurchaseOrderScreen::refreshProducts()
+{
+    const QString query = m_state->productQuery();
+    if (m_productSearch->text() != query)
+        m_productSearch->setText(query);
+    m_productSpinner->setVisible(m_state->isSearchingProducts());
+    const bool shows = m_state->showsProductResults();
+    if (shows) {
+        AddPurchase::clearLayout(m_productRows);
+        QWidget *rows = m_productRows->parentWidget();
+        for (const Json &record : m_state->productResults()) {
+            const QString name = State::resultName(record);
+            const QString code = record.contains("barcode") && !record["barcode"].is_null()
+                                     ? jsonText(record["barcode"])
+                                     : QStringLiteral("No Code");
+            QWidget *row = resultRow(QStringLiteral("productResultRow"),
+                                     name.isEmpty() ? QStringLiteral("P") : name.left(1).toUpper(), name, code,
+                                     QString(), rows);
+            connect(static_cast<QPushButton *>(row), &QPushButton::clicked, this,
+                    [this, record] { m_state->addProduct(record); });
+            m_productRows->addWidget(row);
+            m_productRows->addWidget(dividerLine(rows));
+        }
+        QWidget *create = resultRow(QStringLiteral("addNewProductRow"), QStringLiteral("+"),
+                                    QStringLiteral("Add New Product"), QStringLiteral("Name: \"%1\"").arg(query),
+                                    QString(), rows);
+        connect(static_cast<QPushButton *>(create), &QPushButton::clicked, this,
+                [this] { spawn(openTemplateGenerator()); });
+        m_productRows->addWidget(create);
+        m_productResults->updateGeometry();
+        AddPurchase::chainTabOrder(m_productSearch, m_productRows, nullptr);
+    }
+    m_productResults->setVisible(shows);
+    m_noItems->setVisible(m_state->items().isEmpty());
+    for (PurchaseLineCard *card : m_lineCards)
+        card->refresh();
+}
+
+QCoro::Task<> AddPurchaseOrderScreen::openTemplateGenerator()
+{
+    QPointer<AddPurchaseOrderScreen> self(this);
+    const std::optional<Json> published =
+        co_await generateProductTemplate(this, m_state->storeId(), m_state->productQuery());
+    if (self && published)
+        m_state->addGeneratedTemplate(*published);
+}

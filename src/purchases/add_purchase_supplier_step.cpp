@@ -1,0 +1,240 @@
+#include "purchases/add_purchase_order_screen.h"
+#include "purchases/add_purchase_parts.h"
+#include "core/format.h"
+#include "core/log.h"
+#include "core/spawn.h"
+#include "core/write_once.h"
+#include "platform/file_picker.h"
+#include "purchases/create_store_dialog.h"
+#include "ui/overlays/date_picker_overlay.h"
+#include "purchases/purchase_line_card.h"
+#include "purchases/purchase_wizard_state.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/icons.h"
+#include "ui/navigation/navigator.h"
+#include "ui/overlays/overlay_host.h"
+#include "ui/product_template_generator.h"
+#include "ui/overlays/snack_bar_helper.h"
+#include "ui/kit/spinner.h"
+#include "ui/theme/svg_icon.h"
+#include "ui/kit/widgets.h"
+#include "ui/kit/write_button.h"
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+using State = PurchaseWizardState;
+} // namespace
+
+QWidget *AddPurchaseOrderScreen::buildSupplierStep()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("supplierStep"));
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 16, 0, 24);
+    layout->setSpacing(16);
+
+    QVBoxLayout *supplier = PurchaseWidgets::infoCard(QStringLiteral("Supplier"), QStringLiteral("supplierCard"),
+                                                      layout, page);
+    QWidget *card = supplier->parentWidget();
+    supplier->addWidget(PurchaseWidgets::labelRow(QStringLiteral("Search Supplier"), Icons::search, false, card));
+    auto *searchRow = new QHBoxLayout;
+    m_supplierSearch = new QLineEdit(card);
+    m_supplierSearch->setObjectName(QStringLiteral("supplierSearchField"));
+    m_supplierSearch->setPlaceholderText(QStringLiteral("Enter name or phone..."));
+    m_supplierSearch->setAccessibleName(QStringLiteral("Search Supplier"));
+    // Every change of the text counts, typed or set another way (assistive technology, a paste by the
+    // input method); the state's own text coming back into the field is no change.
+    connect(m_supplierSearch, &QLineEdit::textChanged, m_state, [this](const QString &text) {
+        if (text != m_state->supplierQuery())
+            m_state->setSupplierQuery(text);
+    });
+    searchRow->addWidget(m_supplierSearch, 1);
+    m_supplierSpinner = new Spinner(20, AppTheme::palette().accent, card);
+    m_supplierSpinner->setObjectName(QStringLiteral("supplierSearchSpinner"));
+    searchRow->addWidget(m_supplierSpinner);
+    const auto &c = AppTheme::palette();
+    m_clearSupplier = roundIconButton(Icons::close, 32, 18, c.mutedGrey, c.surfaceAlt, card);
+    m_clearSupplier->setObjectName(QStringLiteral("clearSupplierButton"));
+    m_clearSupplier->setAccessibleName(QStringLiteral("Clear"));
+    m_clearSupplier->setToolTip(QStringLiteral("Clear"));
+    connect(m_clearSupplier, &QToolButton::clicked, m_state, &State::clearSupplier);
+    searchRow->addWidget(m_clearSupplier);
+    supplier->addLayout(searchRow);
+    m_chosenSupplier = roleLabel(QString(), TextRole::Prompt, card);
+    m_chosenSupplier->setObjectName(QStringLiteral("chosenSupplier"));
+    supplier->addWidget(m_chosenSupplier);
+
+    auto *list = new AddPurchase::BoundedList(AddPurchase::kSupplierListMaxHeight, card);
+    list->setObjectName(QStringLiteral("supplierResults"));
+    auto *rows = new QWidget;
+    m_supplierRows = new QVBoxLayout(rows);
+    m_supplierRows->setContentsMargins(0, 0, 0, 0);
+    m_supplierRows->setSpacing(0);
+    list->setWidget(rows);
+    m_supplierResults = list;
+    supplier->addWidget(list);
+
+    QVBoxLayout *invoice = PurchaseWidgets::infoCard(QStringLiteral("Invoice Details"), QStringLiteral("invoiceCard"),
+                                                     layout, page);
+    auto number = PurchaseWidgets::textField(QStringLiteral("Invoice Number"), Icons::receipt, QString(),
+                                             QStringLiteral("invoiceNumberField"), false, invoice->parentWidget());
+    m_invoiceNumber = number.edit;
+    connect(m_invoiceNumber, &QLineEdit::textChanged, m_state, &State::setInvoiceNumber);
+    invoice->addWidget(number.box);
+    m_purchaseDate = PurchaseWidgets::pickField(QStringLiteral("Purchase Date"), Icons::calendar,
+                                                QStringLiteral("purchaseDateField"), invoice->parentWidget());
+    connect(m_purchaseDate.button, &QPushButton::clicked, this, [this] { spawn(pickPurchaseDateAndKeep()); });
+    invoice->addWidget(m_purchaseDate.box);
+
+    QVBoxLayout *document = PurchaseWidgets::infoCard(QStringLiteral("Invoice Document"),
+                                                      QStringLiteral("invoiceDocumentCard"), layout, page);
+    m_invoiceArea = new QPushButton(document->parentWidget());
+    m_invoiceArea->setObjectName(QStringLiteral("invoiceFileArea"));
+    setStyleProperty(m_invoiceArea, "variant", QStringLiteral("bare"));
+    m_invoiceArea->setMinimumHeight(110);
+    auto *areaLayout = new QVBoxLayout(m_invoiceArea);
+    areaLayout->setAlignment(Qt::AlignCenter);
+    m_invoiceIcon = new QLabel(m_invoiceArea);
+    m_invoiceIcon->setAlignment(Qt::AlignCenter);
+    areaLayout->addWidget(m_invoiceIcon);
+    m_invoiceTitle = AddPurchase::strongLabel(QString(), AppTheme::TextStyle::TitleSmall, m_invoiceArea);
+    m_invoiceTitle->setObjectName(QStringLiteral("invoiceFileTitle"));
+    m_invoiceTitle->setAlignment(Qt::AlignCenter);
+    m_invoiceTitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    areaLayout->addWidget(m_invoiceTitle);
+    m_invoiceNote = roleLabel(QStringLiteral("PDF, JPG, PNG supported"), TextRole::Muted, m_invoiceArea);
+    m_invoiceNote->setAlignment(Qt::AlignCenter);
+    areaLayout->addWidget(m_invoiceNote);
+    connect(m_invoiceArea, &QPushButton::clicked, this, [this] { spawn(pickInvoiceFile()); });
+    setOutlinedPanel(m_invoiceArea, 10, AppTheme::palette().surfaceAlt);
+    document->addWidget(m_invoiceArea);
+    m_invoiceButtons = new QWidget(document->parentWidget());
+    auto *buttons = new QHBoxLayout(m_invoiceButtons);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->addStretch();
+    auto *change = new QPushButton(QStringLiteral("Change"), m_invoiceButtons);
+    change->setObjectName(QStringLiteral("changeInvoiceButton"));
+    change->setFlat(true);
+    connect(change, &QPushButton::clicked, this, [this] { spawn(pickInvoiceFile()); });
+    auto *remove = new QPushButton(QStringLiteral("Remove"), m_invoiceButtons);
+    remove->setObjectName(QStringLiteral("removeInvoiceButton"));
+    remove->setFlat(true);
+    connect(remove, &QPushButton::clicked, this, [this] { m_state->setInvoiceFile(QString()); });
+    buttons->addWidget(change);
+    buttons->addWidget(remove);
+    buttons->addStretch();
+    document->addWidget(m_invoiceButtons);
+    layout->addStretch();
+    return page;
+}
+
+void AddPurchaseOrderScreen::refreshSupplier()
+{
+    const QString query = m_state->supplierQuery();
+    if (m_supplierSearch->text() != query)
+        m_supplierSearch->setText(query);
+    const bool searching = m_state->isSearchingSuppliers();
+    m_supplierSpinner->setVisible(searching);
+    m_clearSupplier->setVisible(!searching && !query.isEmpty());
+    // The chosen supplier is told under the field only where the field does not say it: a name
+    // registered with its GSTIN, or a text edited by hand after the choice (which the choice outlives).
+    const std::optional<QString> chosen = m_state->selectedSupplierName();
+    const bool tells = chosen && *chosen != m_supplierSearch->text();
+    m_chosenSupplier->setText(tells ? QStringLiteral("Supplier: ") + *chosen : QString());
+    m_chosenSupplier->setVisible(tells);
+
+    const bool shows = m_state->showsSupplierResults();
+    if (shows) {
+        AddPurchase::clearLayout(m_supplierRows);
+        QWidget *rows = m_supplierRows->parentWidget();
+        for (const Json &store : m_state->supplierResults()) {
+            const QString name = State::storeName(store);
+            const bool named = store.contains("name") || store.contains("store_name");
+            const QString gst = jsonString(store, "gst_in");
+            QWidget *row = resultRow(QStringLiteral("supplierResultRow"), name.isEmpty() ? QStringLiteral("S") : name.left(1).toUpper(),
+                                     named ? name : QStringLiteral("Unknown Store"), State::storeAddressLine(store),
+                                     gst.isEmpty() ? QString() : QStringLiteral("GSTIN: ") + gst, rows);
+            connect(static_cast<QPushButton *>(row), &QPushButton::clicked, this, [this, store] {
+                m_state->chooseSupplier(store);
+                m_supplierSearch->clearFocus();
+            });
+            m_supplierRows->addWidget(row);
+            m_supplierRows->addWidget(dividerLine(rows));
+        }
+        QWidget *create = resultRow(QStringLiteral("createSupplierRow"), QStringLiteral("+"),
+                                    QStringLiteral("Create New Supplier"),
+                                    QStringLiteral("Name: \"%1\"").arg(query), QString(), rows);
+        connect(static_cast<QPushButton *>(create), &QPushButton::clicked, this,
+                [this] { spawn(openCreateStoreDialog()); });
+        m_supplierRows->addWidget(create);
+        m_supplierResults->updateGeometry();
+        AddPurchase::chainTabOrder(m_supplierSearch, m_supplierRows, m_invoiceNumber);
+    }
+    m_supplierResults->setVisible(shows);
+
+    if (m_invoiceNumber->text() != m_state->invoiceNumber())
+        m_invoiceNumber->setText(m_state->invoiceNumber());
+    PurchaseWidgets::setPickText(m_purchaseDate, m_state->purchaseDateText(), QString());
+    const QString file = m_state->invoiceFile();
+    m_invoiceIcon->setPixmap(svgIconPixmap(file.isEmpty() ? Icons::download : Icons::checkCircle, 32,
+                                           file.isEmpty() ? AppTheme::palette().accent
+                                                          : AppTheme::palette().success,
+                                           devicePixelRatioF()));
+    m_invoiceTitle->setText(file.isEmpty() ? QStringLiteral("Tap to upload invoice") : State::fileName(file));
+    m_invoiceArea->setAccessibleName(m_invoiceTitle->text());
+    m_invoiceNote->setVisible(file.isEmpty());
+    m_invoiceButtons->setVisible(!file.isEmpty());
+}
+
+QCoro::Task<> AddPurchaseOrderScreen::openCreateStoreDialog()
+{
+    QPointer<AddPurchaseOrderScreen> self(this);
+    OverlayHost *host = OverlayHost::of(this);
+    // One registration at a time: a second press on the row while the dialog opens is ignored.
+    if (!host || host->modalCount() > 0)
+        co_return;
+    DialogOptions options;
+    options.objectName = QStringLiteral("createStoreDialogCard");
+    options.atTop = true;
+    const std::optional<QVariant> result = co_await host->showDialog(new CreateStoreDialog(m_state->storeId()), options);
+    if (!self || !result || result->metaType() != QMetaType::fromType<Json>())
+        co_return;
+    const Json store = result->value<Json>();
+    if (store.is_object() && store.empty())
+        m_state->searchSuppliersAgain();   // it may have been registered: the results show whether
+    else if (store.is_object())
+        m_state->takeRegisteredStore(store);
+}
+
+QCoro::Task<> AddPurchaseOrderScreen::pickInvoiceFile()
+{
+    QPointer<AddPurchaseOrderScreen> self(this);
+    const QStringList extensions{QStringLiteral("pdf"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                 QStringLiteral("png")};
+    try {
+        const std::optional<QString> path =
+            co_await FilePicker::pickFile(this, QStringLiteral("Select invoice"), extensions);
+        if (self && path)
+            m_state->setInvoiceFile(*path);
+    } catch (...) {
+        qCDebug(lcConsole).noquote() << QStringLiteral("Error: ") + exceptionText(std::current_exception());
+    }
+}
+
+QCoro::Task<> AddPurchaseOrderScreen::pickPurchaseDateAndKeep()
+{
+    QPointer<AddPurchaseOrderScreen> self(this);
+    const std::optional<QDate> date =
+        co_await pickDate(this, m_state->purchaseDate(), QDate(2000, 1, 1), QDate(2100, 1, 1));
+    if (self && date)
+        m_state->setPurchaseDate(*date);
+}
