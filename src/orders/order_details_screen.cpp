@@ -197,8 +197,8 @@ void OrderDetailsScreen::onModelChanged()
     // The base shows the loading and the failure: over the whole body before an order was shown,
     // above the order that stays once one was.
     const bool hasRecord = m_model->orderDetails().has_value();
-    if (hasRecord)
-        markLoaded();
+    if (hasRecord && data() != *m_model->orderDetails())
+        setData(*m_model->orderDetails());
     setErrorText(m_model->error());
     // Before the first order the body's own loading view shows (the base would show a spinner);
     // afterwards a reload runs under the base's progress bar, the order staying.
