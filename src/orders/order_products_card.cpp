@@ -2,6 +2,7 @@
 #include "orders/order_detail_parts.h"
 #include "orders/order_details_model.h"
 #include "orders/order_rules.h"
+#include "ui/kit/badge.h"
 #include "ui/kit/cached_network_image.h"
 #include "ui/kit/spinner.h"
 #include "ui/theme/app_theme.h"
@@ -65,10 +66,8 @@ void OrderProductsCard::build(QVBoxLayout *into, const OrderDetailsModel &model)
         auto *each = OrderDetailParts::text(money(unitPrice(line)) + QStringLiteral(" each"), AppTheme::TextStyle::BodySmall, AppTheme::palette().muted);
         each->setObjectName(QStringLiteral("unitPrice"));
         middle->addWidget(each);
-        auto *qty = OrderDetailParts::text(QStringLiteral("Qty: ") + quantityText(line), AppTheme::TextStyle::LabelMedium, colors.accent, QFont::DemiBold);
+        auto *qty = new Kit::Badge(QStringLiteral("Qty: ") + quantityText(line), Kit::Role::accent);
         qty->setObjectName(QStringLiteral("quantityChip"));
-        qty->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 8px; padding: 2px 8px;")
-                               .arg(colors.accent.name(), AppTheme::palette().accentFill.name()));
         middle->addWidget(qty, 0, Qt::AlignLeft);
         rowLayout->addLayout(middle, 1);
         auto *amount = OrderDetailParts::text(money(decimalOf(line, "amount_including_tax")), AppTheme::TextStyle::BodyLarge, colors.ink, QFont::DemiBold);
