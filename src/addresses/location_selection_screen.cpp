@@ -223,7 +223,6 @@ LocationSelectionScreen::LocationSelectionScreen(bool forStoreCreation, QWidget 
 
     setContent(new UniversalTranslationWrapper(
         m_stack, {QStringLiteral("+"), QStringLiteral("°"), QStringLiteral("API"), QStringLiteral("GPS")}));
-    markLoaded();
 
     m_model->setLocationServicesDialog([this] { return showLocationServicesDialog(); });
     m_model->setPermissionDeniedDialog([this] { return showPermissionDeniedDialog(); });

@@ -64,6 +64,7 @@
 
 void registerAppScreens(ScreenRegistry &registry)
 {
+    StoreOwnerDashboardScreen::registerDrawer();
     // Sign-in and main frame.
     registry.registerScreen(ScreenNames::Splash, QStringLiteral("Dormek Store"),
                             [](const ScreenArgs &) { return new SplashScreen; });

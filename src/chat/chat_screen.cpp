@@ -214,7 +214,7 @@ void ChatScreen::apply(Json data)
     for (const Json &entry : data)
         history.append(ChatMessage::fromJson(entry));
     m_messages->replaceAll(std::move(history));
-    markLoaded();   // the list shows from here, so it can be scrolled
+    setData(std::move(data));   // the list shows from here, so it can be scrolled
     scrollToBottom();
 }
 

@@ -9,6 +9,7 @@
 #include "dashboard/store_main_drawer.h"
 #include "ui/theme/app_theme.h"
 #include "ui/navigation/desktop_action_controller.h"
+#include "ui/navigation/drawer_service.h"
 #include "ui/navigation/navigator.h"
 #include "ui/overlays/outdated_version_dialog.h"
 #include "ui/overlays/overlay_host.h"
@@ -367,7 +368,6 @@ StoreOwnerDashboardScreen::StoreOwnerDashboardScreen(QString storeId, QString st
     setContent(m_wrapper);
     // Focus given to the page (an overlay closing over a widget that is gone) lands on the layer.
     setFocusProxy(m_wrapper);
-    markLoaded();
     refreshFrame();
 }
 
@@ -408,6 +408,13 @@ QWidget *StoreOwnerDashboardScreen::tabScreen(int index) const
 KeyboardShortcutsOverlay *StoreOwnerDashboardScreen::shortcutsOverlay() const { return m_shortcutsOverlay; }
 
 StoreMainDrawer *StoreOwnerDashboardScreen::drawer() const { return m_drawer; }
+
+void StoreOwnerDashboardScreen::registerDrawer()
+{
+    DrawerService::setOpener([](QWidget *host, const QString &storeId, const QString &storeName) {
+        StoreMainDrawer::open(host, storeId, storeName);
+    });
+}
 
 QWidget *StoreOwnerDashboardScreen::buildTabScreen(const Json &entry)
 {

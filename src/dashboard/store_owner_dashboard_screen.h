@@ -47,6 +47,8 @@ public:
     static QList<Json> loadTabs();
     // Every registered screen the dashboard builds: the tab screens and the assistant.
     static QStringList screenNames();
+    // Registers the store's side menu with DrawerService, so other areas' screens open it.
+    static void registerDrawer();
 
     QString storeId() const { return m_storeId; }
     QString storeName() const { return m_storeName; }

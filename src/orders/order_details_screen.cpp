@@ -1,15 +1,18 @@
 #include "orders/order_details_screen.h"
 #include "core/spawn.h"
+#include "orders/order_detail_cards.h"
+#include "orders/order_detail_parts.h"
 #include "orders/order_details_model.h"
+#include "orders/order_products_card.h"
 #include "ui/theme/icons.h"
 #include "orders/order_rules.h"
+#include "orders/order_status_banner.h"
 #include "orders/order_status_sheet.h"
 #include "orders/order_widgets.h"
 #include "platform/url_launcher.h"
 #include "printing/pos_print_options_dialog.h"
 #include "ui/navigation/app_bar.h"
 #include "ui/theme/app_theme.h"
-#include "ui/kit/cached_network_image.h"
 #include "ui/navigation/navigator.h"
 #include "ui/kit/pull_to_refresh.h"
 #include "ui/navigation/screen_names.h"
@@ -49,109 +52,6 @@ const char *const kAdditional = "additional";
 const char *const kPrice = "price";
 const char *const kTransactions = "transactions";
 
-
-QLabel *text(const QString &value, AppTheme::TextStyle style, const QColor &color, int weight = -1, QWidget *parent = nullptr)
-{
-    auto *label = new QLabel(value, parent);
-    QFont font = AppTheme::textStyle(style);
-    if (weight >= 0)
-        font.setWeight(QFont::Weight(weight));
-    label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name(QColor::HexArgb)));
-    return label;
-}
-
-// A card: its heading above a white panel; answers the panel's layout.
-QVBoxLayout *addCard(QVBoxLayout *into, const QString &heading, const QString &objectName)
-{
-    QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelMedium);
-    font.setWeight(QFont::Bold);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
-    auto *title = new QLabel(heading);
-    title->setFont(font);
-    setTextRole(title, TextRole::Muted);
-    into->addWidget(title);
-    auto *panel = new QFrame;
-    panel->setObjectName(objectName);
-    setOutlinedPanel(panel, 16, AppTheme::palette().surface);
-    auto *layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(20, 20, 20, 20);
-    layout->setSpacing(10);
-    into->addWidget(panel);
-    return layout;
-}
-
-void addDivider(QVBoxLayout *into)
-{
-    auto *line = new QFrame;
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1;").arg(AppTheme::withAlpha(AppTheme::palette().outline, 20).name(QColor::HexArgb)));
-    into->addWidget(line);
-}
-
-// One information row; with a tap action the value takes the primary colour and a call icon follows.
-QWidget *infoRow(const QString &label, const QString &value, QStringView icon, std::function<void()> onTap = {})
-{
-    const auto &colors = AppTheme::palette();
-    QWidget *row = onTap ? static_cast<QWidget *>(new QPushButton) : new QWidget;
-    row->setObjectName(QStringLiteral("infoRow"));
-    row->setAccessibleName(label + QStringLiteral(": ") + value);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 4, 0, 4);
-    layout->setSpacing(12);
-    layout->addWidget(iconLabel(icon, 20, AppTheme::withAlpha(colors.accent, 178), row));
-    auto *stack = new QVBoxLayout;
-    stack->setSpacing(2);
-    auto *labelText = new TranslatedText(label, row);
-    labelText->setFont(AppTheme::textStyle(AppTheme::TextStyle::BodySmall));
-    stack->addWidget(labelText);
-    auto *valueText = new TranslatedText(value, row);
-    valueText->setObjectName(QStringLiteral("infoValue"));
-    QFont valueFont = AppTheme::textStyle(AppTheme::TextStyle::BodyMedium);
-    valueFont.setWeight(QFont::DemiBold);
-    valueText->setFont(valueFont);
-    stack->addWidget(valueText);
-    layout->addLayout(stack, 1);
-    if (auto *button = qobject_cast<QPushButton *>(row)) {
-        button->setFlat(true);
-        button->setCursor(Qt::PointingHandCursor);
-        button->setProperty("variant", QStringLiteral("bare"));
-        button->setMinimumHeight(48);
-        valueText->setStyleSheet(QStringLiteral("color: %1;").arg(colors.accent.name()));
-        layout->addWidget(iconLabel(Icons::phone, 18, colors.accent, row));
-        QObject::connect(button, &QPushButton::clicked, button, std::move(onTap));
-    }
-    return row;
-}
-
-QWidget *amountRow(const QString &title, const QString &amount, const QColor &color, int weight)
-{
-    auto *row = new QWidget;
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *left = new TranslatedText(title, row);
-    QFont font = AppTheme::textStyle(AppTheme::TextStyle::BodyMedium);
-    if (weight >= 0)
-        font.setWeight(QFont::Weight(weight));
-    left->setFont(font);
-    layout->addWidget(left, 1);
-    layout->addWidget(text(amount, AppTheme::TextStyle::BodyMedium, color, weight, row));
-    return row;
-}
-
-QStringView infoIconPath(InfoIcon icon)
-{
-    switch (icon) {
-    case InfoIcon::Table: return Icons::tableRestaurant;
-    case InfoIcon::Receipt: return Icons::receiptLong;
-    case InfoIcon::Bell: return Icons::bell;
-    case InfoIcon::Pin: return Icons::locationPin;
-    case InfoIcon::People: return Icons::people;
-    case InfoIcon::Note: return Icons::note;
-    case InfoIcon::Information: break;
-    }
-    return Icons::info;
-}
 
 bool isNonEmptyList(const Json &order, const char *key)
 {
@@ -214,7 +114,7 @@ QWidget *OrderDetailsScreen::buildTopBanner()
     auto *back = OrderWidgets::iconButton(Icons::arrowBack, AppTheme::palette().ink, QStringLiteral("Back"), QStringLiteral("backButton"));
     connect(back, &QToolButton::clicked, this, [this]() { AppBar::leavePage(this); });
     row->addWidget(back);
-    m_customerName = text(QString(), AppTheme::TextStyle::TitleLarge, AppTheme::palette().ink, QFont::Bold, banner);
+    m_customerName = OrderDetailParts::text(QString(), AppTheme::TextStyle::TitleLarge, AppTheme::palette().ink, QFont::Bold, banner);
     m_customerName->setObjectName(QStringLiteral("customerName"));
     QVBoxLayout *names = OrderWidgets::titleBlock(m_customerName, QStringLiteral("ORDER DETAILS"), banner);
     // Stands in for the name until the order arrives.
@@ -297,8 +197,8 @@ void OrderDetailsScreen::onModelChanged()
     // The base shows the loading and the failure: over the whole body before an order was shown,
     // above the order that stays once one was.
     const bool hasRecord = m_model->orderDetails().has_value();
-    if (hasRecord)
-        markLoaded();
+    if (hasRecord && data() != *m_model->orderDetails())
+        setData(*m_model->orderDetails());
     setErrorText(m_model->error());
     // Before the first order the body's own loading view shows (the base would show a spinner);
     // afterwards a reload runs under the base's progress bar, the order staying.
@@ -356,11 +256,21 @@ void OrderDetailsScreen::refreshSections()
     fill(QLatin1String(kStatus),
          Json::array({m_model->orderStatuses(), m_model->isLoadingStatuses(), m_model->statusesError().toStdString(),
                       m_timelineExpanded, shownOrderId(order, m_orderId).toStdString()}),
-         [this](QVBoxLayout *l) { buildStatusBanner(l); });
-    fill(QLatin1String(kInfo), order, [this](QVBoxLayout *l) { buildOrderInfoCard(l); });
+         [this](QVBoxLayout *l) {
+             OrderStatusBanner::Actions actions;
+             actions.toggleTimeline = [this]() {
+                 m_timelineExpanded = !m_timelineExpanded;
+                 refreshSections();
+             };
+             actions.copyOrderId = [this]() { copyOrderId(); };
+             OrderStatusBanner::build(l, m_model, m_orderId, m_timelineExpanded, actions);
+         });
+    fill(QLatin1String(kInfo), order, [this, &order](QVBoxLayout *l) {
+        OrderDetailCards::buildOrderInfoCard(l, order, [this]() { callCustomer(); });
+    });
     fill(QLatin1String(kProducts),
          Json::array({m_model->orderedProducts(), m_model->isLoadingProducts(), m_model->productsError().toStdString()}),
-         [this](QVBoxLayout *l) { buildProductsSection(l); });
+         [this](QVBoxLayout *l) { OrderProductsCard::build(l, *m_model); });
     const bool billing = firstPresent(order, {"billing_details"}) != nullptr;
     const bool payment = firstPresent(order, {"payment_details"}) != nullptr;
     const bool additional = isNonEmptyList(order, "order_additional_data");
@@ -370,14 +280,14 @@ void OrderDetailsScreen::refreshSections()
     m_sections.value(QLatin1String(kAdditional))->setVisible(additional);
     m_sections.value(QLatin1String(kTransactions))->setVisible(transactions);
     if (billing)
-        fill(QLatin1String(kBilling), order, [this](QVBoxLayout *l) { buildBillingDetailsCard(l); });
+        fill(QLatin1String(kBilling), order, [&order](QVBoxLayout *l) { OrderDetailCards::buildBillingDetailsCard(l, order); });
     if (payment)
-        fill(QLatin1String(kPayment), order, [this](QVBoxLayout *l) { buildPaymentDetailsCard(l); });
+        fill(QLatin1String(kPayment), order, [&order](QVBoxLayout *l) { OrderDetailCards::buildPaymentDetailsCard(l, order); });
     if (additional)
-        fill(QLatin1String(kAdditional), order, [this](QVBoxLayout *l) { buildAdditionalInfoCard(l); });
-    fill(QLatin1String(kPrice), order, [this](QVBoxLayout *l) { buildPriceBreakdownCard(l); });
+        fill(QLatin1String(kAdditional), order, [&order](QVBoxLayout *l) { OrderDetailCards::buildAdditionalInfoCard(l, order); });
+    fill(QLatin1String(kPrice), order, [&order](QVBoxLayout *l) { OrderDetailCards::buildPriceBreakdownCard(l, order); });
     if (transactions)
-        fill(QLatin1String(kTransactions), order, [this](QVBoxLayout *l) { buildTransactionHistoryCard(l); });
+        fill(QLatin1String(kTransactions), order, [&order](QVBoxLayout *l) { OrderDetailCards::buildTransactionHistoryCard(l, order); });
     arrange();
 }
 
@@ -445,394 +355,6 @@ void OrderDetailsScreen::resizeEvent(QResizeEvent *event)
         arrange();
 }
 
-void OrderDetailsScreen::buildStatusBanner(QVBoxLayout *into)
-{
-    const Json &history = m_model->orderStatuses();
-    if (history.empty()) {
-        if (m_model->isLoadingStatuses()) {
-            auto *placeholder = new ShimmerBox(20);
-            placeholder->setObjectName(QStringLiteral("statusPlaceholder"));
-            placeholder->setFixedHeight(140);
-            into->addWidget(placeholder);
-        } else if (const QString failure = m_model->statusesError(); !failure.isEmpty()) {
-            // A history that could not be loaded is said as such, never as an order without one.
-            auto *box = new QFrame;
-            box->setObjectName(QStringLiteral("statusHistoryFailure"));
-            setOutlinedPanel(box, 20, AppTheme::palette().surface);
-            auto *layout = new QHBoxLayout(box);
-            layout->setContentsMargins(20, 16, 20, 16);
-            layout->setSpacing(12);
-            layout->addWidget(iconLabel(Icons::error, 24, AppTheme::palette().error, box));
-            auto *message = new TranslatedText(failure, box);
-            message->setObjectName(QStringLiteral("statusHistoryError"));
-            message->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::palette().error.name()));
-            layout->addWidget(message, 1);
-            auto *retryButton = new QPushButton(QStringLiteral("Retry"), box);
-            retryButton->setObjectName(QStringLiteral("statusRetryButton"));
-            retryButton->setCursor(Qt::PointingHandCursor);
-            connect(retryButton, &QPushButton::clicked, this, [this]() { m_model->retryOrderStatuses(); });
-            layout->addWidget(retryButton);
-            into->addWidget(box);
-        }
-        return;
-    }
-    const Json &current = history.back();
-    const QString key = jsonString(current, "status");
-    const auto [from, to] = detailStatusGradient(key);
-    const QColor onColor = AppTheme::palette().surface;
-    auto *box = new QFrame;
-    box->setObjectName(QStringLiteral("liveStatusBanner"));
-    box->setProperty("statusKey", key);
-    box->setStyleSheet(QStringLiteral("#liveStatusBanner { border-radius: 20px; background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %1, stop:1 %2); }")
-                           .arg(from.name(), to.name()));
-    auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(20, 16, 20, 16);
-    layout->setSpacing(10);
-
-    auto *header = new QPushButton(box);
-    header->setObjectName(QStringLiteral("statusBannerHeader"));
-    header->setFlat(true);
-    header->setCursor(Qt::PointingHandCursor);
-    header->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
-    auto *headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(0, 0, 0, 0);
-    headerRow->addWidget(iconLabel(Icons::timeline, 24, onColor, header));
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(0);
-    auto *caption = new TranslatedText(QStringLiteral("Order Status"), header);
-    caption->setStyleSheet(QStringLiteral("color: %1;").arg(onColor.name()));
-    titles->addWidget(caption);
-    const Json *title = firstPresent(current, {"status_title", "status"});
-    auto *statusTitle = text(title ? jsonText(*title) : QStringLiteral("Unknown"), AppTheme::TextStyle::TitleLarge, onColor, QFont::Bold, header);
-    statusTitle->setObjectName(QStringLiteral("currentStatusTitle"));
-    titles->addWidget(statusTitle);
-    headerRow->addLayout(titles, 1);
-    headerRow->addWidget(iconLabel(m_timelineExpanded ? Icons::expandLess : Icons::expandMore, 24, onColor, header));
-    header->setMinimumHeight(56);
-    connect(header, &QPushButton::clicked, this, [this]() {
-        m_timelineExpanded = !m_timelineExpanded;
-        refreshSections();
-    });
-    layout->addWidget(header);
-
-    auto *pill = new QPushButton(box);
-    pill->setObjectName(QStringLiteral("orderIdPill"));
-    const QString shown = shownOrderId(*m_model->orderDetails(), m_orderId);
-    pill->setText(QStringLiteral("Order ID: #") + shown);
-    pill->setIcon(QIcon(svgIconPixmap(Icons::copy, 16, onColor, 2.0)));
-    pill->setLayoutDirection(Qt::RightToLeft);
-    pill->setCursor(Qt::PointingHandCursor);
-    pill->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border-radius: 14px; padding: 5px 12px; }")
-                            .arg(onColor.name(), AppTheme::withAlpha(onColor, 46).name(QColor::HexArgb)));
-    connect(pill, &QPushButton::clicked, this, &OrderDetailsScreen::copyOrderId);
-    layout->addWidget(pill, 0, Qt::AlignLeft | Qt::AlignAbsolute);
-
-    if (m_timelineExpanded) {
-        auto *divider = new QFrame(box);
-        divider->setFixedHeight(1);
-        divider->setStyleSheet(QStringLiteral("background: %1;").arg(AppTheme::withAlpha(onColor, 50).name(QColor::HexArgb)));
-        layout->addWidget(divider);
-        // Newest first.
-        for (int i = int(history.size()) - 1; i >= 0; --i) {
-            const Json &record = history[size_t(i)];
-            const bool first = i == int(history.size()) - 1;
-            auto *row = new QWidget(box);
-            row->setObjectName(QStringLiteral("timelineRow"));
-            auto *rowLayout = new QHBoxLayout(row);
-            rowLayout->setContentsMargins(0, 0, 0, 0);
-            rowLayout->setSpacing(12);
-            const auto [dateLine, timeLine] = timelineLines(record.is_object() ? record.value("timestamp", Json()) : Json());
-            auto *when = new QVBoxLayout;
-            when->setSpacing(0);
-            auto *dateLabel = text(dateLine, AppTheme::TextStyle::BodySmall, onColor, QFont::DemiBold, row);
-            dateLabel->setObjectName(QStringLiteral("timelineDate"));
-            dateLabel->setAlignment(Qt::AlignRight);
-            auto *timeLabel = text(timeLine, AppTheme::TextStyle::LabelSmall, AppTheme::withAlpha(onColor, 190), -1, row);
-            timeLabel->setObjectName(QStringLiteral("timelineTime"));
-            timeLabel->setAlignment(Qt::AlignRight);
-            when->addWidget(dateLabel);
-            when->addWidget(timeLabel);
-            auto *whenBox = new QWidget(row);
-            whenBox->setFixedWidth(100);
-            whenBox->setLayout(when);
-            rowLayout->addWidget(whenBox, 0, Qt::AlignTop);
-            auto *dot = new QLabel(row);
-            dot->setObjectName(first ? QStringLiteral("timelineDotCurrent") : QStringLiteral("timelineDot"));
-            dot->setFixedSize(12, 12);
-            dot->setStyleSheet(QStringLiteral("border: 2px solid %1; border-radius: 6px; background: %2;")
-                                   .arg(first ? onColor.name() : AppTheme::withAlpha(onColor, 120).name(QColor::HexArgb),
-                                        first ? onColor.name() : QStringLiteral("transparent")));
-            // The dot, and under every dot but the oldest a line down to the next row.
-            auto *track = new QVBoxLayout;
-            track->setSpacing(2);
-            track->addWidget(dot, 0, Qt::AlignHCenter);
-            if (i > 0) {
-                auto *line = new QFrame(row);
-                line->setObjectName(QStringLiteral("timelineLine"));
-                line->setFixedWidth(2);
-                line->setMinimumHeight(16);
-                line->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2);")
-                                        .arg(AppTheme::withAlpha(onColor, 150).name(QColor::HexArgb),
-                                             AppTheme::withAlpha(onColor, 20).name(QColor::HexArgb)));
-                track->addWidget(line, 1, Qt::AlignHCenter);
-            } else {
-                track->addStretch(1);
-            }
-            rowLayout->addLayout(track);
-            auto *texts = new QVBoxLayout;
-            texts->setSpacing(0);
-            auto *titleLabel = text(historyTitle(record), AppTheme::TextStyle::BodyMedium, onColor, QFont::Bold, row);
-            titleLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-            texts->addWidget(titleLabel);
-            if (const Json *subtitle = firstPresent(record, {"status_subtitle"})) {
-                auto *sub = text(jsonText(*subtitle), AppTheme::TextStyle::BodySmall, AppTheme::withAlpha(onColor, 200), -1, row);
-                sub->setWordWrap(true);
-                sub->setTextInteractionFlags(Qt::TextSelectableByMouse);
-                texts->addWidget(sub);
-            }
-            rowLayout->addLayout(texts, 1);
-            layout->addWidget(row);
-        }
-    }
-    into->addWidget(box);
-}
-
-void OrderDetailsScreen::buildOrderInfoCard(QVBoxLayout *into)
-{
-    const Json &order = *m_model->orderDetails();
-    QVBoxLayout *card = addCard(into, QStringLiteral("ORDER INFORMATION"), QStringLiteral("orderInfoCard"));
-    const auto orNa = [&](std::initializer_list<const char *> keys, const QString &fallback) {
-        const Json *value = firstPresent(order, keys);
-        return value ? jsonText(*value) : fallback;
-    };
-    const QString phone = orderPhone(order);
-    const QString na = QStringLiteral("N/A");
-    card->addWidget(infoRow(QStringLiteral("Customer"), customerName(order), Icons::person));
-    addDivider(card);
-    card->addWidget(infoRow(QStringLiteral("Phone"), phone.isNull() || phone.isEmpty() ? na : phone, Icons::phone, [this]() {
-        const std::optional<Json> &record = m_model->orderDetails();
-        const QString number = record ? orderPhone(*record).trimmed() : QString();
-        if (number.isEmpty() || number == QLatin1String("N/A"))
-            return;
-        QDesktopServices::openUrl(QUrl(QStringLiteral("tel:") + number));
-    }));
-    addDivider(card);
-    card->addWidget(infoRow(QStringLiteral("Store"), orNa({"store_name"}, na), Icons::storefront));
-    addDivider(card);
-    card->addWidget(infoRow(QStringLiteral("Order Method"), orNa({"order_method_name"}, na), Icons::truck));
-    addDivider(card);
-    card->addWidget(infoRow(QStringLiteral("Token Number"), orNa({"token_number"}, na), Icons::ticket));
-    addDivider(card);
-    card->addWidget(infoRow(QStringLiteral("Total Items"), orNa({"total_items"}, QStringLiteral("0")), Icons::shoppingBag));
-}
-
-void OrderDetailsScreen::buildBillingDetailsCard(QVBoxLayout *into)
-{
-    const Json billing = *firstPresent(*m_model->orderDetails(), {"billing_details"});
-    QVBoxLayout *card = addCard(into, QStringLiteral("BILLING DETAILS"), QStringLiteral("billingCard"));
-    auto *row = new QHBoxLayout;
-    row->addWidget(iconLabel(Icons::locationPin, 22, AppTheme::palette().accent, nullptr), 0, Qt::AlignTop);
-    auto *lines = new QVBoxLayout;
-    const Json *area = firstPresent(billing, {"area"});
-    auto *areaText = new TranslatedText(area ? jsonText(*area) : QStringLiteral("N/A"));
-    lines->addWidget(areaText);
-    QString second;
-    if (const Json *state = firstPresent(billing, {"state"}))
-        second += jsonText(*state);
-    second += QStringLiteral(" - ");
-    if (const Json *pincode = firstPresent(billing, {"pincode"}))
-        second += jsonText(*pincode);
-    auto *secondText = new TranslatedText(second);
-    secondText->setFont(AppTheme::textStyle(AppTheme::TextStyle::BodySmall));
-    lines->addWidget(secondText);
-    row->addLayout(lines, 1);
-    card->addLayout(row);
-}
-
-void OrderDetailsScreen::buildPaymentDetailsCard(QVBoxLayout *into)
-{
-    const Json payment = *firstPresent(*m_model->orderDetails(), {"payment_details"});
-    QVBoxLayout *card = addCard(into, QStringLiteral("PAYMENT DETAILS"), QStringLiteral("paymentCard"));
-    const auto value = [&](const char *key) {
-        const Json *v = firstPresent(payment, {key});
-        return v ? jsonText(*v) : QStringLiteral("N/A");
-    };
-    card->addWidget(infoRow(QStringLiteral("Payment Method"), value("payment_method_name"), Icons::paymentCard));
-    addDivider(card);
-    card->addWidget(infoRow(QStringLiteral("Status"), value("payment_status"), Icons::checkCircle));
-}
-
-void OrderDetailsScreen::buildAdditionalInfoCard(QVBoxLayout *into)
-{
-    const Json list = *firstPresent(*m_model->orderDetails(), {"order_additional_data"});
-    QVBoxLayout *card = addCard(into, QStringLiteral("ADDITIONAL INFO"), QStringLiteral("additionalInfoCard"));
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (i > 0)
-            addDivider(card);
-        const QString title = jsonString(list[i], "title");
-        card->addWidget(infoRow(title, jsonString(list[i], "value"), infoIconPath(additionalInfoIcon(title))));
-    }
-}
-
-void OrderDetailsScreen::buildPriceBreakdownCard(QVBoxLayout *into)
-{
-    const Json &order = *m_model->orderDetails();
-    const auto &colors = AppTheme::palette();
-    QVBoxLayout *card = addCard(into, QStringLiteral("PRICE BREAKDOWN"), QStringLiteral("priceCard"));
-    if (const Json *totals = firstPresent(order, {"cart_total"}); totals && totals->is_array())
-        for (const Json &row : *totals) {
-            const Json *value = firstPresent(row, {"value"});
-            card->addWidget(amountRow(jsonString(row, "title"), money(value ? decimalOf(*value) : 0.0), colors.ink, -1));
-        }
-    const QList<FeeRow> fees = platformFees(order);
-    if (!fees.isEmpty()) {
-        card->addSpacing(8);
-        for (const FeeRow &fee : fees)
-            card->addWidget(amountRow(fee.title, money(fee.amount), fee.saving ? AppTheme::palette().success : colors.ink,
-                                      fee.saving ? QFont::DemiBold : -1));
-    }
-    addDivider(card);
-    auto *total = amountRow(QStringLiteral("Grand Total"), money(decimalOf(order, "grand_total")), colors.accent, QFont::Bold);
-    total->setObjectName(QStringLiteral("grandTotalRow"));
-    card->addWidget(total);
-}
-
-void OrderDetailsScreen::buildTransactionHistoryCard(QVBoxLayout *into)
-{
-    const Json &order = *m_model->orderDetails();
-    const Json list = *firstPresent(order, {"transaction_history"});
-    QVBoxLayout *card = addCard(into, QStringLiteral("TRANSACTION HISTORY"), QStringLiteral("transactionsCard"));
-    const std::optional<double> due = amountDue(order);
-    const QColor badgeColor = due ? AppTheme::palette().negative : AppTheme::palette().success;
-    auto *badge = text(due ? QStringLiteral("Due:  ") + money(*due) : QStringLiteral("Paid"), AppTheme::TextStyle::LabelLarge,
-                       badgeColor, QFont::Bold);
-    badge->setObjectName(QStringLiteral("dueBadge"));
-    badge->setStyleSheet(QStringLiteral("color: %1; background: %2; border: 1px solid %3; border-radius: 10px; padding: 4px 10px;")
-                             .arg(badgeColor.name(), AppTheme::withAlpha(badgeColor, 20).name(QColor::HexArgb),
-                                  AppTheme::withAlpha(badgeColor, 80).name(QColor::HexArgb)));
-    card->addWidget(badge, 0, Qt::AlignRight);
-    for (const Json &entry : list) {
-        const bool incoming = isIncoming(entry);
-        const QColor color = incoming ? AppTheme::palette().positiveLight : AppTheme::palette().accent;
-        auto *row = new QHBoxLayout;
-        row->setSpacing(12);
-        auto *circle = iconLabel(incoming ? Icons::download : Icons::receiptLong, 18, color, nullptr);
-        row->addWidget(circle, 0, Qt::AlignTop);
-        auto *lines = new QVBoxLayout;
-        lines->setSpacing(2);
-        auto *first = new QHBoxLayout;
-        const Json *title = firstPresent(entry, {"voucher_label", "voucher_type"});
-        first->addWidget(text(title ? jsonText(*title) : QStringLiteral("Transaction"), AppTheme::TextStyle::BodyMedium,
-                              AppTheme::palette().ink, QFont::DemiBold), 1);
-        first->addWidget(text(money(decimalOf(entry, "net_amount")), AppTheme::TextStyle::BodyMedium, color, QFont::Bold));
-        lines->addLayout(first);
-        auto *second = new QHBoxLayout;
-        const Json *number = firstPresent(entry, {"voucher_number"});
-        second->addWidget(text(QStringLiteral("Ref: ") + (number ? jsonText(*number) : QStringLiteral("N/A")),
-                               AppTheme::TextStyle::BodySmall, AppTheme::palette().hint), 1);
-        second->addWidget(text(jsonString(entry, "date"), AppTheme::TextStyle::BodySmall, AppTheme::palette().hint));
-        lines->addLayout(second);
-        if (const QString narration = jsonString(entry, "narration"); !narration.isEmpty()) {
-            auto *n = text(narration, AppTheme::TextStyle::BodySmall, AppTheme::palette().hint);
-            n->setWordWrap(true);
-            lines->addWidget(n);
-        }
-        row->addLayout(lines, 1);
-        card->addLayout(row);
-    }
-}
-
-void OrderDetailsScreen::buildProductsSection(QVBoxLayout *into)
-{
-    QVBoxLayout *card = addCard(into, QStringLiteral("PRODUCTS ORDERED"), QStringLiteral("productsCard"));
-    if (m_model->isLoadingProducts()) {
-        card->addWidget(new Spinner(28, AppTheme::palette().accent), 0, Qt::AlignHCenter);
-        return;
-    }
-    const Json &lines = m_model->orderedProducts();
-    if (lines.empty()) {
-        // A failed load is said as such, never as an order without products.
-        const QString failure = m_model->productsError();
-        auto *none = new TranslatedText(failure.isEmpty() ? QStringLiteral("No products found") : failure);
-        none->setObjectName(QStringLiteral("noProductsText"));
-        none->setAlignment(Qt::AlignCenter);
-        card->addWidget(none);
-        return;
-    }
-    const auto &colors = AppTheme::palette();
-    bool firstLine = true;
-    for (const Json &line : lines) {
-        if (!firstLine)
-            addDivider(card);
-        firstLine = false;
-        auto *row = new QWidget;
-        row->setObjectName(QStringLiteral("productRow"));
-        auto *rowLayout = new QHBoxLayout(row);
-        rowLayout->setContentsMargins(0, 0, 0, 0);
-        rowLayout->setSpacing(12);
-        const Json *picture = firstPresent(line, {"img_url", "image_url", "product_image"});
-        const QString url = picture && picture->is_string() ? jsonText(*picture) : QString();
-        if (!url.isEmpty())
-            rowLayout->addWidget(new CustomCachedNetworkImage(url, 72, 72, 12), 0, Qt::AlignTop);
-        else {
-            auto *placeholder = new QLabel;
-            placeholder->setFixedSize(72, 72);
-            placeholder->setAlignment(Qt::AlignCenter);
-            placeholder->setPixmap(svgIconPixmap(Icons::box, 32, colors.accent, 2.0).scaled(32, 32));
-            placeholder->setStyleSheet(QStringLiteral("background: %1; border-radius: 12px;").arg(AppTheme::palette().accentFill.name()));
-            rowLayout->addWidget(placeholder, 0, Qt::AlignTop);
-        }
-        auto *middle = new QVBoxLayout;
-        middle->setSpacing(4);
-        auto *name = text(displayProductName(line), AppTheme::TextStyle::BodyLarge, colors.ink, QFont::DemiBold);
-        name->setObjectName(QStringLiteral("productName"));
-        name->setWordWrap(true);
-        middle->addWidget(name);
-        auto *each = text(money(unitPrice(line)) + QStringLiteral(" each"), AppTheme::TextStyle::BodySmall, AppTheme::palette().muted);
-        each->setObjectName(QStringLiteral("unitPrice"));
-        middle->addWidget(each);
-        auto *qty = text(QStringLiteral("Qty: ") + quantityText(line), AppTheme::TextStyle::LabelMedium, colors.accent, QFont::DemiBold);
-        qty->setObjectName(QStringLiteral("quantityChip"));
-        qty->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 8px; padding: 2px 8px;")
-                               .arg(colors.accent.name(), AppTheme::palette().accentFill.name()));
-        middle->addWidget(qty, 0, Qt::AlignLeft);
-        rowLayout->addLayout(middle, 1);
-        auto *amount = text(money(decimalOf(line, "amount_including_tax")), AppTheme::TextStyle::BodyLarge, colors.ink, QFont::DemiBold);
-        amount->setObjectName(QStringLiteral("lineAmount"));
-        rowLayout->addWidget(amount, 0, Qt::AlignTop);
-        card->addWidget(row);
-
-        if (!hasTax(line))
-            continue;
-        // The tax summary, collapsed at first.
-        auto *toggle = new QPushButton(QStringLiteral("Tax Summary"));
-        toggle->setObjectName(QStringLiteral("taxSummaryToggle"));
-        toggle->setCheckable(true);
-        toggle->setIcon(QIcon(svgIconPixmap(Icons::receiptLong, 16, AppTheme::palette().muted, 2.0)));
-        toggle->setStyleSheet(QStringLiteral("QPushButton { text-align: left; color: %3; background: %1; border: 1px solid %2; border-radius: 8px; padding: 6px 10px; }")
-                                  .arg(AppTheme::palette().surfaceAlt.name(), AppTheme::palette().divider.name(),
-                                       AppTheme::palette().ink.name()));
-        card->addWidget(toggle);
-        auto *panel = new QFrame;
-        panel->setObjectName(QStringLiteral("taxSummary"));
-        auto *panelLayout = new QVBoxLayout(panel);
-        panelLayout->setContentsMargins(12, 4, 12, 8);
-        const auto taxRow = [&](const QString &label, double value, bool isTotal) {
-            panelLayout->addWidget(amountRow(label, money(value), isTotal ? colors.ink : AppTheme::palette().muted,
-                                             isTotal ? QFont::Medium : -1));
-        };
-        taxRow(QStringLiteral("Base Price"), decimalOf(line, "amount_excluding_tax"), false);
-        for (const auto &[key, label] : {std::pair{"cgst", "CGST"}, {"sgst", "SGST"}, {"igst", "IGST"}, {"cess", "Cess"}})
-            if (const double value = decimalOf(line, key); value > 0)
-                taxRow(QLatin1String(label), value, false);
-        addDivider(panelLayout);
-        taxRow(QStringLiteral("Total"), decimalOf(line, "amount_including_tax"), true);
-        panel->hide();
-        connect(toggle, &QPushButton::toggled, panel, &QWidget::setVisible);
-        card->addWidget(panel);
-    }
-}
-
 void OrderDetailsScreen::openChat()
 {
     Navigator *navigator = Navigator::of(this);
@@ -841,6 +363,15 @@ void OrderDetailsScreen::openChat()
     ScreenArgs args;
     args.orderId = m_orderId;
     (void)navigator->push(ScreenRegistry::instance().build(ScreenNames::Chat, args));
+}
+
+void OrderDetailsScreen::callCustomer()
+{
+    const std::optional<Json> &record = m_model->orderDetails();
+    const QString number = record ? orderPhone(*record).trimmed() : QString();
+    if (number.isEmpty() || number == QLatin1String("N/A"))
+        return;
+    QDesktopServices::openUrl(QUrl(QStringLiteral("tel:") + number));
 }
 
 void OrderDetailsScreen::printOrder() { spawn(PosPrintOptionsDialog::openForOrder(this, m_orderId)); }

@@ -59,14 +59,8 @@ private:
     void fill(const QString &section, const Json &input, const std::function<void(QVBoxLayout *)> &build);
     QVBoxLayout *host(const QString &section);
 
-    void buildStatusBanner(QVBoxLayout *into);
-    void buildOrderInfoCard(QVBoxLayout *into);
-    void buildBillingDetailsCard(QVBoxLayout *into);
-    void buildPaymentDetailsCard(QVBoxLayout *into);
-    void buildAdditionalInfoCard(QVBoxLayout *into);
-    void buildPriceBreakdownCard(QVBoxLayout *into);
-    void buildTransactionHistoryCard(QVBoxLayout *into);
-    void buildProductsSection(QVBoxLayout *into);
+    // The phone row's tap: calls the order's number, when it has one.
+    void callCustomer();
 
     QString m_orderId;
     QString m_storeId;

@@ -3,7 +3,7 @@
 #include "core/log.h"
 #include "core/page_loader.h"
 #include "core/spawn.h"
-#include "dashboard/store_main_drawer.h"
+#include "ui/navigation/drawer_service.h"
 #include "ui/theme/icons.h"
 #include "orders/order_list_model.h"
 #include "orders/order_widgets.h"
@@ -68,6 +68,8 @@ OrdersListScreen::OrdersListScreen(std::optional<QString> storeId, std::function
         },
         this);
     m_orders->follow(m_loader);
+    m_statusLoad = new Loadable<Json>(this);
+    connect(m_statusLoad, &LoadState::changed, this, &OrdersListScreen::statusOptionsLoaded);
     // After each page: options from the orders when none came from the back-end.
     connect(m_loader, &PageLoader::firstPageLoaded, this, [this]() { deriveStatusOptions(); updateBody(); });
     connect(m_loader, &PageLoader::pageLoaded, this, [this]() { deriveStatusOptions(); updateBody(); });
@@ -158,7 +160,7 @@ void OrdersListScreen::init()
     m_storeId = m_givenStoreId;
     if (m_storeId) {
         spawn(fetchStoreName());
-        spawn(fetchStatusOptions());
+        fetchStatusOptions();
     }
     refresh();
 }
@@ -260,7 +262,7 @@ void OrdersListScreen::rebuildStatusRow()
         delete item;
     delete m_statusSpinner;
     m_statusSpinner = nullptr;
-    if (m_isLoadingStatuses) {
+    if (m_statusLoad->isLoading()) {
         m_statusSpinner = new Spinner(18, AppTheme::palette().accent, m_statusRow);
         m_statusLayout->addWidget(m_statusSpinner);
         m_statusLayout->addStretch();
@@ -357,7 +359,7 @@ void OrdersListScreen::openMenu()
         m_onOpenDrawer();
         return;
     }
-    StoreMainDrawer::open(window(), m_storeId.value_or(QString()), m_storeName.value_or(QStringLiteral("Store")));
+    DrawerService::open(window(), m_storeId.value_or(QString()), m_storeName.value_or(QStringLiteral("Store")));
 }
 
 void OrdersListScreen::openOrder(const Json &order)
@@ -377,9 +379,9 @@ QCoro::Task<Json> OrdersListScreen::fetch()
     co_return Json::array();
 }
 
-void OrdersListScreen::apply(Json)
+void OrdersListScreen::apply(Json data)
 {
-    markLoaded();
+    setData(std::move(data));
     updateBody();
 }
 
@@ -420,23 +422,21 @@ QCoro::Task<> OrdersListScreen::fetchStoreName()
     }
 }
 
-QCoro::Task<> OrdersListScreen::fetchStatusOptions()
+void OrdersListScreen::fetchStatusOptions()
 {
-    QPointer<OrdersListScreen> self(this);
-    m_isLoadingStatuses = true;
-    rebuildStatusRow();
-    const QString storeId = m_storeId.value_or(QString());
-    Json options = Json::array();
-    try {
-        options = co_await OrdersApi::fetchStatusOptions(storeId);
-    } catch (...) {
-        qCDebug(lcOrders).noquote() << QStringLiteral("❌ Error fetching status options: ") + exceptionText(std::current_exception());
+    auto ask = [storeId = m_storeId.value_or(QString())] { return OrdersApi::fetchStatusOptions(storeId); };
+    m_statusLoad->start(std::move(ask));
+}
+
+void OrdersListScreen::statusOptionsLoaded()
+{
+    if (!m_statusLoad->isLoading()) {
+        // Without the back-end's options the row offers what the orders themselves show.
+        if (m_statusLoad->hasFailed())
+            qCDebug(lcOrders).noquote() << QStringLiteral("❌ Error fetching status options: ") + m_statusLoad->failureText();
+        m_statusOptions = m_statusLoad->hasFailed() ? Json::array() : m_statusLoad->value().value_or(Json::array());
     }
-    if (!self)
-        co_return;
-    self->m_isLoadingStatuses = false;
-    self->m_statusOptions = std::move(options);
-    self->rebuildStatusRow();
+    rebuildStatusRow();
 }
 
 void OrdersListScreen::resizeEvent(QResizeEvent *event)

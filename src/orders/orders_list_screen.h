@@ -79,14 +79,15 @@ private:
     void updateDateButton();
     void openMenu();
     QCoro::Task<> fetchStoreName();
-    QCoro::Task<> fetchStatusOptions();
+    void fetchStatusOptions();
+    void statusOptionsLoaded();
 
     std::optional<QString> m_storeId;
     std::optional<QString> m_givenStoreId;
     std::function<void()> m_onOpenDrawer;
     std::optional<QString> m_storeName;
     Json m_statusOptions = Json::array();
-    bool m_isLoadingStatuses = false;
+    Loadable<Json> *m_statusLoad = nullptr;
     std::optional<QString> m_selectedStatus;
     std::optional<OrderRules::DateRange> m_dateRange;
     bool m_showSearch = false;

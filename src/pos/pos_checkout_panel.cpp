@@ -126,12 +126,81 @@ QLabel *tag(const QString &text, const QColor &color, QWidget *parent)
     return label;
 }
 
+// What the body shows while the cart holds nothing.
+QWidget *emptyCart(QWidget *parent)
+{
+    auto *empty = new QWidget(parent);
+    empty->setObjectName(QStringLiteral("checkoutEmpty"));
+    auto *emptyColumn = new QVBoxLayout(empty);
+    emptyColumn->addStretch();
+    auto *circle = new QLabel(empty);
+    circle->setFixedSize(72, 72);
+    circle->setAlignment(Qt::AlignCenter);
+    circle->setStyleSheet(QStringLiteral("background: %1; border-radius: 36px;").arg(AppTheme::palette().surfaceAlt.name()));
+    circle->setPixmap(svgIconPixmap(Icons::cart, 34, AppTheme::palette().hint, empty->devicePixelRatioF()));
+    emptyColumn->addWidget(circle, 0, Qt::AlignHCenter);
+    auto *emptyTitle = new TranslatedText(QStringLiteral("Your cart is empty"), empty);
+    emptyTitle->setAlignment(Qt::AlignCenter);
+    emptyColumn->addWidget(emptyTitle);
+    auto *emptyHint = new TranslatedText(QStringLiteral("Add items to get started"), empty);
+    emptyHint->setAlignment(Qt::AlignCenter);
+    emptyColumn->addWidget(emptyHint);
+    emptyColumn->addStretch();
+    return empty;
+}
 
 } // namespace
 
 double PosCheckoutPanel::draggedWidth(double start, double dx)
 {
     return std::clamp(start - dx, PosCatalogue::kMinCheckoutPanelWidth, PosCatalogue::kMaxCheckoutPanelWidth);
+}
+
+QPushButton *PosCheckoutPanel::buildOptionsCard(QVBoxLayout *footer, PosCart *cart)
+{
+    auto *optionsCard = new QFrame(m_footer);
+    optionsCard->setObjectName(QStringLiteral("optionsCard"));
+    setOutlinedPanel(optionsCard, 12);
+    auto *optionsColumn = new QVBoxLayout(optionsCard);
+    optionsColumn->setContentsMargins(10, 6, 10, 8);
+    optionsColumn->setSpacing(6);
+    auto *optionsHeader = new QPushButton(optionsCard);
+    optionsHeader->setObjectName(QStringLiteral("orderOptionsHeader"));
+    optionsHeader->setAccessibleName(QStringLiteral("Order Options"));
+    optionsHeader->setFlat(true);
+    optionsHeader->setCursor(Qt::PointingHandCursor);
+    optionsHeader->setMinimumHeight(32);
+    optionsHeader->setProperty("variant", QStringLiteral("bare"));
+    auto *headerRow = new QHBoxLayout(optionsHeader);
+    headerRow->setContentsMargins(0, 0, 0, 0);
+    headerRow->setSpacing(6);
+    headerRow->addWidget(posIconLabel(Icons::tune, 16, AppTheme::palette().icon, optionsHeader));
+    auto *optionsTitle = new QLabel(QStringLiteral("Order Options"), optionsHeader);
+    optionsTitle->setStyleSheet(QStringLiteral("font-weight: 700; color: %1;").arg(AppTheme::palette().ink.name()));
+    optionsTitle->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);   // the tags give way first
+    headerRow->addWidget(optionsTitle);
+    headerRow->addStretch(1);
+    m_tags = new QWidget(optionsHeader);
+    auto *tagsRow = new QHBoxLayout(m_tags);
+    tagsRow->setContentsMargins(0, 0, 0, 0);
+    tagsRow->setSpacing(4);
+    headerRow->addWidget(m_tags);
+    m_arrow = new QLabel(optionsHeader);
+    headerRow->addWidget(m_arrow);
+    optionsColumn->addWidget(optionsHeader);
+    m_optionsBody = new QWidget(optionsCard);
+    auto *optionsBody = new QVBoxLayout(m_optionsBody);
+    optionsBody->setContentsMargins(0, 0, 0, 0);
+    auto *divider = dividerLine(m_optionsBody);
+    optionsBody->addWidget(divider);
+    // On a short window the open options scroll rather than push the lines out.
+    auto *optionsScroll = new FittingScrollArea(m_optionsBody);
+    m_options = new PosOrderOptionsView(cart, optionsScroll);
+    optionsScroll->setWidget(m_options);
+    optionsBody->addWidget(optionsScroll);
+    optionsColumn->addWidget(m_optionsBody);
+    footer->addWidget(optionsCard);
+    return optionsHeader;
 }
 
 PosCheckoutPanel::PosCheckoutPanel(PosCart *cart, PosOrderPlacement *placement, QWidget *parent)
@@ -181,23 +250,7 @@ PosCheckoutPanel::PosCheckoutPanel(PosCart *cart, PosOrderPlacement *placement, 
     m_lines->setObjectName(QStringLiteral("checkoutLines"));
     m_lines->setMinimumHeight(96);   // one entry stays in view
     m_body->addWidget(m_lines);
-    auto *empty = new QWidget(m_body);
-    empty->setObjectName(QStringLiteral("checkoutEmpty"));
-    auto *emptyColumn = new QVBoxLayout(empty);
-    emptyColumn->addStretch();
-    auto *circle = new QLabel(empty);
-    circle->setFixedSize(72, 72);
-    circle->setAlignment(Qt::AlignCenter);
-    circle->setStyleSheet(QStringLiteral("background: %1; border-radius: 36px;").arg(colors.surfaceAlt.name()));
-    circle->setPixmap(svgIconPixmap(Icons::cart, 34, extra.hint, devicePixelRatioF()));
-    emptyColumn->addWidget(circle, 0, Qt::AlignHCenter);
-    auto *emptyTitle = new TranslatedText(QStringLiteral("Your cart is empty"), empty);
-    emptyTitle->setAlignment(Qt::AlignCenter);
-    emptyColumn->addWidget(emptyTitle);
-    auto *emptyHint = new TranslatedText(QStringLiteral("Add items to get started"), empty);
-    emptyHint->setAlignment(Qt::AlignCenter);
-    emptyColumn->addWidget(emptyHint);
-    emptyColumn->addStretch();
+    auto *empty = emptyCart(m_body);
     m_body->addWidget(empty);
     column->addWidget(m_body, 1);
 
@@ -206,48 +259,7 @@ PosCheckoutPanel::PosCheckoutPanel(PosCart *cart, PosOrderPlacement *placement, 
     auto *footer = new QVBoxLayout(m_footer);
     footer->setContentsMargins(0, 0, 0, 0);
     footer->setSpacing(10);
-    auto *optionsCard = new QFrame(m_footer);
-    optionsCard->setObjectName(QStringLiteral("optionsCard"));
-    setOutlinedPanel(optionsCard, 12);
-    auto *optionsColumn = new QVBoxLayout(optionsCard);
-    optionsColumn->setContentsMargins(10, 6, 10, 8);
-    optionsColumn->setSpacing(6);
-    auto *optionsHeader = new QPushButton(optionsCard);
-    optionsHeader->setObjectName(QStringLiteral("orderOptionsHeader"));
-    optionsHeader->setAccessibleName(QStringLiteral("Order Options"));
-    optionsHeader->setFlat(true);
-    optionsHeader->setCursor(Qt::PointingHandCursor);
-    optionsHeader->setMinimumHeight(32);
-    optionsHeader->setProperty("variant", QStringLiteral("bare"));
-    auto *headerRow = new QHBoxLayout(optionsHeader);
-    headerRow->setContentsMargins(0, 0, 0, 0);
-    headerRow->setSpacing(6);
-    headerRow->addWidget(posIconLabel(Icons::tune, 16, extra.icon, optionsHeader));
-    auto *optionsTitle = new QLabel(QStringLiteral("Order Options"), optionsHeader);
-    optionsTitle->setStyleSheet(QStringLiteral("font-weight: 700; color: %1;").arg(colors.ink.name()));
-    optionsTitle->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);   // the tags give way first
-    headerRow->addWidget(optionsTitle);
-    headerRow->addStretch(1);
-    m_tags = new QWidget(optionsHeader);
-    auto *tagsRow = new QHBoxLayout(m_tags);
-    tagsRow->setContentsMargins(0, 0, 0, 0);
-    tagsRow->setSpacing(4);
-    headerRow->addWidget(m_tags);
-    m_arrow = new QLabel(optionsHeader);
-    headerRow->addWidget(m_arrow);
-    optionsColumn->addWidget(optionsHeader);
-    m_optionsBody = new QWidget(optionsCard);
-    auto *optionsBody = new QVBoxLayout(m_optionsBody);
-    optionsBody->setContentsMargins(0, 0, 0, 0);
-    auto *divider = dividerLine(m_optionsBody);
-    optionsBody->addWidget(divider);
-    // On a short window the open options scroll rather than push the lines out.
-    auto *optionsScroll = new FittingScrollArea(m_optionsBody);
-    m_options = new PosOrderOptionsView(cart, optionsScroll);
-    optionsScroll->setWidget(m_options);
-    optionsBody->addWidget(optionsScroll);
-    optionsColumn->addWidget(m_optionsBody);
-    footer->addWidget(optionsCard);
+    QPushButton *optionsHeader = buildOptionsCard(footer, cart);
 
     auto *totalRow = new QHBoxLayout;
     auto *totals = new QVBoxLayout;

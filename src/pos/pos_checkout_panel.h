@@ -10,6 +10,7 @@ class PosOrderPlacement;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
+class QVBoxLayout;
 class TranslatedText;
 
 // What a tap on a line's buttons does, the same in the panel and the sheet: the discount and
@@ -74,6 +75,8 @@ public:
     bool showsFooter() const;
 
 private:
+    // The collapsible "Order Options" card; answers its header (a tap folds it).
+    QPushButton *buildOptionsCard(QVBoxLayout *footer, PosCart *cart);
     void refresh();
     void refreshOptionsHeader();
 

@@ -93,7 +93,6 @@ StoreOwnerPOSScreen::StoreOwnerPOSScreen(QString storeId, QString storeName, std
     m_cartButton->hide();
     PosCheckoutViews::attach(this, cart);
     setContent(m_body);
-    markLoaded();
 
     m_overlay = new PosSearchOverlay(this);
 

@@ -96,6 +96,39 @@ void LayoutPreview::paintEvent(QPaintEvent *)
     paint(&painter);
 }
 
+namespace {
+
+// The first row: the type, size and width badges centred in `row`; the type badge leads with a page icon.
+void paintBadgeRow(QPainter *p, const QStringList &badges, const QFont &badgeFont, const QRectF &row)
+{
+    p->setFont(badgeFont);
+    // The type badge leads with a page icon as tall as its text.
+    const double typeIcon = QFontMetricsF(badgeFont).height();
+    QList<double> widths;
+    double total = 0;
+    for (int i = 0; i < badges.size(); ++i) {
+        widths << QFontMetricsF(badgeFont).horizontalAdvance(badges[i]) + 12 + (i == 0 ? typeIcon + 3 : 0);
+        total += widths.last() + 4;
+    }
+    double x = row.left() + (row.width() - total) / 2;
+    for (int i = 0; i < badges.size(); ++i) {
+        QRectF box(x, row.top(), widths[i], row.height());
+        p->setPen(Qt::NoPen);
+        p->setBrush(i == 0 ? AppTheme::palette().hover : AppTheme::palette().accentFill);
+        p->drawRoundedRect(box, 4, 4);
+        if (i == 0) {
+            paintSvgIcon(*p, QRectF(box.left() + 6, box.center().y() - typeIcon / 2, typeIcon, typeIcon), Icons::document,
+                         AppTheme::palette().muted);
+            box.setLeft(box.left() + typeIcon + 3);
+        }
+        p->setPen(i == 0 ? AppTheme::palette().muted : AppTheme::palette().accent);
+        p->drawText(box, Qt::AlignCenter, badges[i]);
+        x += widths[i] + 4;
+    }
+}
+
+} // namespace
+
 double LayoutPreview::paint(QPainter *p) const
 {
     const AppTheme::Palette &colors = AppTheme::palette();
@@ -166,30 +199,7 @@ double LayoutPreview::paint(QPainter *p) const
     // First row: type, size and width badges, centred.
     const QStringList badges{LayoutPreviewModel::typeBadge(m_layout.type), LayoutPreviewModel::sizeBadge(m_layout.globalFontSize),
                              LayoutPreviewModel::widthBadge(m_layout.paperWidthChars)};
-    p->setFont(badgeFont);
-    // The type badge leads with a page icon as tall as its text.
-    const double typeIcon = QFontMetricsF(badgeFont).height();
-    QList<double> widths;
-    double total = 0;
-    for (int i = 0; i < badges.size(); ++i) {
-        widths << QFontMetricsF(badgeFont).horizontalAdvance(badges[i]) + 12 + (i == 0 ? typeIcon + 3 : 0);
-        total += widths.last() + 4;
-    }
-    double x = paperLeft + (m_paperWidth - total) / 2;
-    for (int i = 0; i < badges.size(); ++i) {
-        QRectF box(x, firstRowTop, widths[i], badgeHeight);
-        p->setPen(Qt::NoPen);
-        p->setBrush(i == 0 ? extra.hover : extra.accentFill);
-        p->drawRoundedRect(box, 4, 4);
-        if (i == 0) {
-            paintSvgIcon(*p, QRectF(box.left() + 6, box.center().y() - typeIcon / 2, typeIcon, typeIcon), Icons::document,
-                         extra.muted);
-            box.setLeft(box.left() + typeIcon + 3);
-        }
-        p->setPen(i == 0 ? extra.muted : colors.accent);
-        p->drawText(box, Qt::AlignCenter, badges[i]);
-        x += widths[i] + 4;
-    }
+    paintBadgeRow(p, badges, badgeFont, QRectF(paperLeft, firstRowTop, m_paperWidth, badgeHeight));
 
     const QColor normalColor = extra.muted;
     const QColor strongColor = colors.ink;

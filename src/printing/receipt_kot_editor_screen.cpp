@@ -151,7 +151,6 @@ ReceiptKotEditorScreen::ReceiptKotEditorScreen(QWidget *parent)
     contentLayout()->addWidget(m_stack, 1);
     connect(m_tabs, &QTabBar::currentChanged, this, [this]() { refresh(); });
     connect(m_model, &ReceiptKotEditorModel::changed, this, &ReceiptKotEditorScreen::refresh);
-    markLoaded();
     refresh();
     // The page shows its loading state first; the stored layouts are read once it is up.
     QTimer::singleShot(0, m_model, &ReceiptKotEditorModel::load);

@@ -4,7 +4,7 @@
 #include "core/readable_records.h"
 #include "core/write_once.h"
 #include "core/spawn.h"
-#include "dashboard/store_main_drawer.h"
+#include "ui/navigation/drawer_service.h"
 #include "core/log.h"
 #include "purchases/intelligence_upload_dialog.h"
 #include "purchases/invoice_road_state.h"
@@ -340,7 +340,7 @@ void PurchaseScreen::openMenu()
         m_onOpenDrawer();
         return;
     }
-    StoreMainDrawer::open(window(), m_storeId, m_storeName);
+    DrawerService::open(window(), m_storeId, m_storeName);
 }
 
 QCoro::Task<> PurchaseScreen::pickOrClearRange()

@@ -1,7 +1,7 @@
 #include "sales/receipts_screen.h"
 #include "core/api_exception.h"
 #include "core/spawn.h"
-#include "dashboard/store_main_drawer.h"
+#include "ui/navigation/drawer_service.h"
 #include "sales/receipt_details_screen.h"
 #include "sales/receipt_table_model.h"
 #include "sales/register_views.h"
@@ -198,7 +198,7 @@ void ReceiptsScreen::openMenu()
         m_onOpenDrawer();
         return;
     }
-    StoreMainDrawer::open(window(), m_storeId, m_storeName);
+    DrawerService::open(window(), m_storeId, m_storeName);
 }
 
 QCoro::Task<> ReceiptsScreen::openReceipt(int row)

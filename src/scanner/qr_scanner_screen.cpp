@@ -107,8 +107,6 @@ QRScannerScreen::QRScannerScreen(CodeFrameSource *source, ScanOptions options, Q
     const QString title = m_options.title.isEmpty() ? QStringLiteral("Scan QR Code") : m_options.title;
     setTitle(title);
     m_source->setParent(this);
-    // Nothing to load: the camera view is the page.
-    markLoaded();
     // A dark page: palettes lose to the application's style sheet, so its colours are named here.
     const auto &extra = AppTheme::palette();
     setStyleSheet(QStringLiteral("QWidget#scannerAppBar, QWidget#scannerBody, QWidget#scannerBottom { background: %1; }"

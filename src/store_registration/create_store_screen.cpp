@@ -76,7 +76,6 @@ CreateStoreScreen::CreateStoreScreen(QWidget *parent)
     column->addWidget(m_scroll, 1);
     column->addWidget(buildBottomBar());
     setContent(frame);
-    markLoaded();
 
     connect(m_model, &CreateStoreModel::changed, this, &CreateStoreScreen::refresh);
     refresh();

@@ -233,7 +233,7 @@ void TableManagementScreen::apply(Json data)
     m_tables->replaceRecords(std::move(tables));
     m_countChip->setText(QStringLiteral("%1 TABLES").arg(m_tables->rowCount()));
     setEmpty(m_tables->rowCount() == 0);
-    markLoaded();
+    setData(std::move(data));
 }
 
 QCoro::Task<> TableManagementScreen::showCreateDialog()

@@ -2,6 +2,7 @@
 #include "core/event_bus.h"
 #include "core/page_loader.h"
 #include "dashboard/store_main_drawer.h"
+#include "dashboard/store_owner_dashboard_screen.h"
 #include "orders/order_list_model.h"
 #include "orders/orders_list_screen.h"
 #include "support/accessibility/accessible_walk.h"
@@ -121,6 +122,7 @@ private Q_SLOTS:
     {
         backend = startSharedBackend(this);
         QVERIFY(backend);
+        StoreOwnerDashboardScreen::registerDrawer();
     }
 
     void init() { resetForNextTest(*backend); }

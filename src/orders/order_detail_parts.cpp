@@ -1,0 +1,100 @@
+#include "orders/order_detail_parts.h"
+#include "ui/kit/widgets.h"
+#include "ui/theme/icons.h"
+#include "ui/translated_text.h"
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace OrderDetailParts {
+
+QLabel *text(const QString &value, AppTheme::TextStyle style, const QColor &color, int weight, QWidget *parent)
+{
+    auto *label = new QLabel(value, parent);
+    QFont font = AppTheme::textStyle(style);
+    if (weight >= 0)
+        font.setWeight(QFont::Weight(weight));
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name(QColor::HexArgb)));
+    return label;
+}
+
+QVBoxLayout *addCard(QVBoxLayout *into, const QString &heading, const QString &objectName)
+{
+    QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelMedium);
+    font.setWeight(QFont::Bold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
+    auto *title = new QLabel(heading);
+    title->setFont(font);
+    setTextRole(title, TextRole::Muted);
+    into->addWidget(title);
+    auto *panel = new QFrame;
+    panel->setObjectName(objectName);
+    setOutlinedPanel(panel, 16, AppTheme::palette().surface);
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setSpacing(10);
+    into->addWidget(panel);
+    return layout;
+}
+
+void addDivider(QVBoxLayout *into)
+{
+    auto *line = new QFrame;
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(AppTheme::withAlpha(AppTheme::palette().outline, 20).name(QColor::HexArgb)));
+    into->addWidget(line);
+}
+
+QWidget *infoRow(const QString &label, const QString &value, QStringView icon, std::function<void()> onTap)
+{
+    const auto &colors = AppTheme::palette();
+    QWidget *row = onTap ? static_cast<QWidget *>(new QPushButton) : new QWidget;
+    row->setObjectName(QStringLiteral("infoRow"));
+    row->setAccessibleName(label + QStringLiteral(": ") + value);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 4, 0, 4);
+    layout->setSpacing(12);
+    layout->addWidget(iconLabel(icon, 20, AppTheme::withAlpha(colors.accent, 178), row));
+    auto *stack = new QVBoxLayout;
+    stack->setSpacing(2);
+    auto *labelText = new TranslatedText(label, row);
+    labelText->setFont(AppTheme::textStyle(AppTheme::TextStyle::BodySmall));
+    stack->addWidget(labelText);
+    auto *valueText = new TranslatedText(value, row);
+    valueText->setObjectName(QStringLiteral("infoValue"));
+    QFont valueFont = AppTheme::textStyle(AppTheme::TextStyle::BodyMedium);
+    valueFont.setWeight(QFont::DemiBold);
+    valueText->setFont(valueFont);
+    stack->addWidget(valueText);
+    layout->addLayout(stack, 1);
+    if (auto *button = qobject_cast<QPushButton *>(row)) {
+        button->setFlat(true);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setProperty("variant", QStringLiteral("bare"));
+        button->setMinimumHeight(48);
+        valueText->setStyleSheet(QStringLiteral("color: %1;").arg(colors.accent.name()));
+        layout->addWidget(iconLabel(Icons::phone, 18, colors.accent, row));
+        QObject::connect(button, &QPushButton::clicked, button, std::move(onTap));
+    }
+    return row;
+}
+
+QWidget *amountRow(const QString &title, const QString &amount, const QColor &color, int weight)
+{
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *left = new TranslatedText(title, row);
+    QFont font = AppTheme::textStyle(AppTheme::TextStyle::BodyMedium);
+    if (weight >= 0)
+        font.setWeight(QFont::Weight(weight));
+    left->setFont(font);
+    layout->addWidget(left, 1);
+    layout->addWidget(text(amount, AppTheme::TextStyle::BodyMedium, color, weight, row));
+    return row;
+}
+
+} // namespace OrderDetailParts
