@@ -1,10 +1,11 @@
 #pragma once
 #include "core/json.h"
-#include "core/latest_only.h"
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <qcoro/qcorotask.h>
+
+class LoadState;
 
 // The store's year rows for the year-end dialogs (the same "/financial-years/" call the menu makes):
 // loading, the rows, or the error that the year field shows with "  Tap to retry.".
@@ -18,9 +19,10 @@ public:
     void load();
     QCoro::Task<> loadNow();
 
-    bool isLoading() const { return m_loading; }
+    LoadState *loadState() const { return m_state; }
+    bool isLoading() const;
     // "Failed to load financial years." or "Network error. Please try again."; empty when none.
-    const QString &error() const { return m_error; }
+    QString error() const;
     const QList<Json> &rows() const { return m_rows; }
 
     // A year's entry: its label (empty when missing) and the chips its flags earn, in order.
@@ -36,8 +38,6 @@ Q_SIGNALS:
 
 private:
     QString m_storeId;
-    LatestOnly m_latest;
-    bool m_loading = false;
-    QString m_error;
+    LoadState *m_state;
     QList<Json> m_rows;
 };
