@@ -1,14 +1,10 @@
 #pragma once
 #include "books/books_api.h"
 #include "core/readable_records.h"
-#include "ui/overlays/form_dialog.h"
 #include "ui/navigation/screen.h"
 #include <QPointer>
 
-class QComboBox;
 class QLabel;
-class QLineEdit;
-class QScrollArea;
 class QVBoxLayout;
 
 // The store's account groups: nature, parent and number of accounts per group, and a dialog that
@@ -35,53 +31,6 @@ private:
     QVBoxLayout *m_rows = nullptr;
     QWidget *m_rowsBox = nullptr;
     QLabel *m_skipped = nullptr;
-};
-
-// One group for one year: its closing balance, sub-groups and direct accounts; an account opens
-// its ledger.
-class AccountGroupDetailScreen : public Screen
-{
-    Q_OBJECT
-public:
-    AccountGroupDetailScreen(QString storeId, QString financialYearId, QString groupId, QString groupName,
-                             QWidget *parent = nullptr);
-
-protected:
-    QCoro::Task<Json> fetch() override;
-    void apply(Json data) override;
-    QString errorTextFor(std::exception_ptr error) const override;
-
-private:
-    void openAccount(const Json &account);
-
-    QString m_storeId;
-    QString m_financialYearId;
-    QString m_groupId;
-    QString m_groupName;
-    QScrollArea *m_scroll = nullptr;
-    QVBoxLayout *m_column = nullptr;
-    QWidget *m_body = nullptr;
-};
-
-// "Create Account Group": a name and a nature.
-class CreateGroupDialog : public FormDialog
-{
-    Q_OBJECT
-public:
-    using Save = std::function<QCoro::Task<std::optional<QString>>(QString name, QString nature)>;
-    static const QStringList &natures();   // "ASSET", "LIABILITY", "INCOME", "EXPENSE", "EQUITY"
-
-    explicit CreateGroupDialog(Save save, QWidget *parent = nullptr);
-    QLineEdit *nameField() const { return m_name; }
-    QComboBox *natureField() const { return m_nature; }
-
-protected:
-    std::variant<QString, Saving> prepareSave() override;
-
-private:
-    Save m_save;
-    QLineEdit *m_name = nullptr;
-    QComboBox *m_nature = nullptr;
 };
 
 namespace BooksRows {

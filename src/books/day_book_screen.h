@@ -35,15 +35,6 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 };
 
-// One voucher of the day book in a sheet: status, party, narration, grand total, tax breakdown and
-// the voucher's identifying rows. It only shows the record it was given.
-class VoucherDetailSheet : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit VoucherDetailSheet(const Json &voucher, QWidget *parent = nullptr);
-};
-
 // The voucher register of a period and type, 25 to a page, with the back-end's totals.
 class DayBookScreen : public Screen
 {

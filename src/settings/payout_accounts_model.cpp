@@ -1,4 +1,5 @@
 #include "settings/payout_accounts_model.h"
+#include "core/readable_records.h"
 #include "core/api_call.h"
 #include "core/log.h"
 #include "core/store_owner_api_service.h"
@@ -34,7 +35,7 @@ QCoro::Task<> PayoutAccountsModel::fetchAccounts()
         m_records.clear();
         m_skipped = 0;
         for (Json &row : *listed) {
-            if (SettingsApi::hasId(row))
+            if (hasRecordId(row))
                 m_records.append(std::move(row));
             else
                 ++m_skipped;

@@ -1,4 +1,5 @@
 #include "settings/settings_api.h"
+#include "core/readable_records.h"
 
 namespace SettingsApi {
 
@@ -24,23 +25,6 @@ std::optional<QString> wordsAt(const Json &map, const char *key)
     return text;
 }
 } // namespace
-
-bool hasId(const Json &record, const char *key)
-{
-    if (!record.is_object())
-        return false;
-    const auto it = record.find(key);
-    return it != record.end() &&
-           (it->is_number() || (it->is_string() && !it->get_ref<const std::string &>().empty()));
-}
-
-bool hasName(const Json &record, const char *key)
-{
-    if (!record.is_object())
-        return false;
-    const auto it = record.find(key);
-    return it != record.end() && it->is_string() && !fromStd(it->get<std::string>()).trimmed().isEmpty();
-}
 
 Json storeInfoBody(const QString &storeId) { return Json{{"store_id", toStd(storeId)}, {"store_access", true}}; }
 
@@ -173,7 +157,7 @@ QCoro::Task<ReadList> fetchMethods(MethodKind kind, QString storeId)
         throw MalformedAnswer("FormatException: the answer's methods are not a list");
     ReadList list;
     for (const Json &record : *found) {
-        if (hasId(record) && hasName(record, methodNameKey(kind)))
+        if (hasRecordId(record) && hasRecordName(record, methodNameKey(kind)))
             list.records.append(record);
         else
             ++list.skipped;
@@ -187,7 +171,7 @@ QCoro::Task<QList<Json>> fetchMethodTemplates(MethodKind kind, QString storeId)
                                                    : QStringLiteral("/payment-method-template/");
     QList<Json> listed = co_await ApiCall::list(ApiCall::Verb::Post, path, methodTemplatesBody(kind, storeId));
     // A template without its id or name could only be offered as "Unknown".
-    listed.removeIf([kind](const Json &entry) { return !hasId(entry) || !hasName(entry, methodNameKey(kind)); });
+    listed.removeIf([kind](const Json &entry) { return !hasRecordId(entry) || !hasRecordName(entry, methodNameKey(kind)); });
     co_return listed;
 }
 

@@ -18,10 +18,6 @@ struct ReadList
     QList<Json> records;
     int skipped = 0;
 };
-// An id is a text that is not empty, or a number.
-bool hasId(const Json &record, const char *key = "id");
-// A name is a text that is not blank.
-bool hasName(const Json &record, const char *key);
 
 // {"store_id", "store_access": true}
 Json storeInfoBody(const QString &storeId);

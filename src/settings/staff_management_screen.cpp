@@ -236,7 +236,7 @@ void StaffManagementScreen::apply(Json data)
         m_roles.append(role);
     m_staff->replaceRecords(data["staff"]);
     setEmpty(m_staff->rowCount() == 0);
-    markLoaded();
+    setData(std::move(data));
 }
 
 QString StaffManagementScreen::errorTextFor(std::exception_ptr error) const { return exceptionText(error); }

@@ -3,6 +3,7 @@
 #include "books/ob_trial_balance_screen.h"
 #include "books/opening_balances_screen.h"
 #include "books/parties_screen.h"
+#include "books/party_detail_screen.h"
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"

@@ -1,3 +1,4 @@
+#include "books/create_year_form.h"
 #include "books/financial_years_state.h"
 #include "core/write_once.h"
 #include "support/fake_backend.h"

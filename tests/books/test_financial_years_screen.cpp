@@ -1,6 +1,7 @@
 #include "app/screen_catalog.h"
 #include "books/financial_year_detail_screen.h"
 #include "books/financial_years_screen.h"
+#include "books/create_year_form.h"
 #include "books/financial_years_state.h"
 #include "core/write_once.h"
 #include "support/fake_backend.h"

@@ -1,0 +1,58 @@
+#include "books/account_group_look.h"
+#include "ui/kit/widgets.h"
+#include "ui/theme/app_theme.h"
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace GroupLook {
+QLabel *cell(const QString &text, QWidget *parent, const QColor &colour)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setMinimumWidth(0);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    if (colour.isValid())
+        setLabelColor(label, colour);
+    return label;
+}
+
+QFrame *card(const QString &name, QWidget *parent)
+{
+    auto *frame = new QFrame(parent);
+    frame->setObjectName(name);
+    setOutlinedPanel(frame, 12, AppTheme::palette().surface);
+    return frame;
+}
+
+QPushButton *rowButton(const QString &accessible, QWidget *parent, QHBoxLayout **cells)
+{
+    auto *row = new QPushButton(parent);
+    row->setAccessibleName(accessible);
+    row->setCursor(Qt::PointingHandCursor);
+    setStyleProperty(row, "variant", QStringLiteral("bare"));
+    row->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; border-radius: 0; padding: 0; }"
+                                      "QPushButton:hover { background: %1; }"
+                                      "QPushButton:focus { background: %2; }")
+                           .arg(AppTheme::palette().hover.name(), AppTheme::palette().accentFill.name()));
+    // The row is as wide as the list, whatever its cells would ask.
+    row->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum);
+    row->setMinimumWidth(1);
+    *cells = new QHBoxLayout(row);
+    (*cells)->setContentsMargins(16, 10, 16, 10);
+    (*cells)->setSpacing(12);
+    return row;
+}
+
+QLabel *chipLabel(const QString &text, const QColor &colour, const QColor &fill, QWidget *parent)
+{
+    auto *chip = new QLabel(text, parent);
+    chip->setTextFormat(Qt::PlainText);
+    QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
+    font.setBold(true);
+    chip->setFont(font);
+    setLabelColor(chip, colour, fill);
+    return chip;
+}
+} // namespace GroupLook

@@ -1,0 +1,218 @@
+#include "books/carry_forward_dialog.h"
+#include "books/book_widgets.h"
+#include "books/year_end_dialog_parts.h"
+#include "books/carry_forward_flow.h"
+#include "books/year_list_loader.h"
+#include "books/year_field.h"
+#include "core/financial_year.h"
+#include "core/spawn.h"
+#include "ui/kit/fitted_stack.h"
+#include "ui/kit/widgets.h"
+#include "ui/kit/write_button.h"
+#include "ui/overlays/overlay_host.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/svg_icon.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+CarryForwardDialog::CarryForwardDialog(QString storeId, QWidget *parent)
+    : QWidget(parent), m_flow(new CarryForwardFlow(std::move(storeId), this))
+{
+    setObjectName(QStringLiteral("carryForwardDialog"));
+    YearEndParts::dialogCard(this, 460);
+    const auto &c = AppTheme::palette();
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(22, 20, 22, 16);
+    column->setSpacing(12);
+    column->addWidget(YearEndParts::dialogTitle(QStringLiteral("Year-End Carry Forward"), this));
+    m_pages = new FittedStack(this);
+
+    auto *select = new QWidget(m_pages);
+    auto *selectColumn = new QVBoxLayout(select);
+    selectColumn->setContentsMargins(0, 0, 0, 0);
+    selectColumn->setSpacing(8);
+    selectColumn->addWidget(
+        YearEndParts::wrapped(QStringLiteral("Choose the source and destination Financial Years for the balance migration."), select));
+    selectColumn->addWidget(roleLabel(QStringLiteral("From Financial Year (Source)"), TextRole::FieldLabel, select));
+    m_source = new YearField(m_flow->years(), QStringLiteral("Select Source FY"), false, c.violet, {}, select);
+    m_source->setObjectName(QStringLiteral("sourceYear"));
+    connect(m_source, &YearField::chosen, m_flow, &CarryForwardFlow::chooseSource);
+    selectColumn->addWidget(m_source);
+    auto *arrow = iconLabel(Icons::arrowDownward, 18, c.violet, select, false);
+    arrow->setFixedSize(32, 32);
+    arrow->setAlignment(Qt::AlignCenter);
+    arrow->setStyleSheet(QStringLiteral("background: %1; border-radius: 16px;")
+                             .arg(AppTheme::withAlpha(c.violet, 20).name(QColor::HexArgb)));
+    selectColumn->addWidget(arrow, 0, Qt::AlignHCenter);
+    selectColumn->addWidget(roleLabel(QStringLiteral("To Financial Year (Target)"), TextRole::FieldLabel, select));
+    m_target = new YearField(m_flow->years(), QStringLiteral("Select Target FY"), false, c.violet, {}, select);
+    m_target->setObjectName(QStringLiteral("targetYear"));
+    connect(m_target, &YearField::chosen, m_flow, &CarryForwardFlow::chooseTarget);
+    selectColumn->addWidget(m_target);
+    m_refusal = YearEndParts::wrapped(QString(), select, TextRole::Error);
+    m_refusal->setObjectName(QStringLiteral("carryRefusal"));
+    selectColumn->addWidget(m_refusal);
+    m_warning = YearEndParts::wrapped(QString(), select);
+    m_warning->setObjectName(QStringLiteral("carryWarning"));
+    setLabelColor(m_warning, c.warning);
+    selectColumn->addWidget(m_warning);
+    auto *notice = YearEndParts::wrapped(QStringLiteral("This is a massive read-write operation spanning Accounts and Inventory. Do not "
+                                          "close this window while operating."),
+                           select);
+    notice->setObjectName(QStringLiteral("carryNotice"));
+    notice->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 8px; "
+                                         "padding: 8px 10px; }")
+                              .arg(c.warningInk.name(), c.warningFill.name(),
+                                   AppTheme::withAlpha(c.warning, 80).name(QColor::HexArgb)));
+    selectColumn->addWidget(notice);
+    auto *cancel = YearEndParts::textButton(QStringLiteral("CANCEL"), QStringLiteral("carryCancel"), select);
+    connect(cancel, &QPushButton::clicked, this, [this] { OverlayHost::close(this); });
+    m_initiate = YearEndParts::actionButton(QStringLiteral("INITIATE TRANSFER"), QStringLiteral("carryInitiate"), c.info, select);
+    connect(m_initiate, &QPushButton::clicked, m_flow, &CarryForwardFlow::initiate);
+    selectColumn->addLayout(YearEndParts::buttonRow(cancel, m_initiate));
+    m_pages->addWidget(select);
+
+    auto *confirm = new QWidget(m_pages);
+    auto *confirmColumn = new QVBoxLayout(confirm);
+    confirmColumn->setContentsMargins(0, 0, 0, 0);
+    confirmColumn->setSpacing(12);
+    m_confirm = YearEndParts::plainWrapped(confirm);
+    m_confirm->setObjectName(QStringLiteral("carryConfirmText"));
+    confirmColumn->addWidget(m_confirm);
+    auto *back = YearEndParts::textButton(QStringLiteral("CANCEL"), QStringLiteral("carryConfirmCancel"), confirm);
+    connect(back, &QPushButton::clicked, m_flow, &CarryForwardFlow::cancelConfirm);
+    auto *go = YearEndParts::actionButton(QStringLiteral("CONFIRM TRANSFER"), QStringLiteral("carryConfirm"), c.info, confirm);
+    connect(go, &QPushButton::clicked, this, [this] { spawn(m_flow->transfer()); });
+    // It takes INITIATE TRANSFER's place and the focus, as above.
+    guardConfirmButton(go);
+    bindWriteButton(m_flow->write(), go);
+    confirmColumn->addLayout(YearEndParts::buttonRow(back, go));
+    m_pages->addWidget(confirm);
+
+    m_pages->addWidget(YearEndParts::spinnerPage(c.violet, {QStringLiteral("Transferring balances\u2026"),
+                                              QStringLiteral("Do not close this window.")},
+                                   m_pages));
+
+    m_pages->addWidget(buildResultPage());
+    column->addWidget(m_pages);
+
+    connect(m_flow, &CarryForwardFlow::changed, this, &CarryForwardDialog::sync);
+    setFocusProxy(m_source);
+    sync();
+    m_flow->years()->load();
+}
+
+// The outcome: the counts and the voucher's line on success, the refusal on failure.
+QWidget *CarryForwardDialog::buildResultPage()
+{
+    const auto &c = AppTheme::palette();
+    auto *result = new QWidget(m_pages);
+    auto *resultColumn = new QVBoxLayout(result);
+    resultColumn->setContentsMargins(0, 0, 0, 0);
+    m_result = new QWidget(result);
+    m_result->setObjectName(QStringLiteral("carryResultPanel"));
+    m_result->setAttribute(Qt::WA_StyledBackground);
+    auto *panel = new QVBoxLayout(m_result);
+    panel->setContentsMargins(16, 18, 16, 18);
+    m_success = new QWidget(m_result);
+    auto *ok = new QVBoxLayout(m_success);
+    ok->setContentsMargins(0, 0, 0, 0);
+    ok->setSpacing(6);
+    QLabel *okBadge = YearEndParts::outcomeBadge(m_success);
+    YearEndParts::setOutcomeBadge(okBadge, true);
+    ok->addWidget(okBadge, 0, Qt::AlignHCenter);
+    auto *okHead = new QLabel(QStringLiteral("Carry Forward Complete!"), m_success);
+    okHead->setObjectName(QStringLiteral("carryHeadline"));
+    okHead->setAlignment(Qt::AlignCenter);
+    okHead->setFont(BookWidgets::resized(okHead->font(), 3, true));
+    setLabelColor(okHead, AppTheme::palette().positive);
+    ok->addWidget(okHead);
+    const auto stat = [&](const QString &label, const QString &name) {
+        auto *row = new QHBoxLayout;
+        row->addStretch();
+        row->addWidget(new QLabel(label, m_success));
+        auto *value = new QLabel(m_success);
+        value->setObjectName(name);
+        value->setTextFormat(Qt::PlainText);
+        value->setFont(BookWidgets::resized(value->font(), 0, true));
+        setLabelColor(value, AppTheme::palette().positiveDark);
+        row->addWidget(value);
+        row->addStretch();
+        ok->addLayout(row);
+        return value;
+    };
+    m_accounts = stat(QStringLiteral("Accounts migrated:"), QStringLiteral("carryAccounts"));
+    m_items = stat(QStringLiteral("Inventory Items migrated:"), QStringLiteral("carryItems"));
+    m_profit = stat(QStringLiteral("Net Profit rolled:"), QStringLiteral("carryProfit"));
+    m_voucherDone = new QLabel(QStringLiteral("\u2713 OB Voucher auto-generated successfully."), m_success);
+    m_voucherDone->setObjectName(QStringLiteral("carryVoucherDone"));
+    m_voucherDone->setStyleSheet(QStringLiteral("QLabel { color: %1; background: rgba(255,255,255,153); "
+                                                "border-radius: 8px; padding: 8px; }")
+                                     .arg(AppTheme::palette().positiveDark.name()));
+    ok->addWidget(m_voucherDone);
+    m_voucherError = YearEndParts::wrapped(QString(), m_success);
+    m_voucherError->setObjectName(QStringLiteral("carryVoucherError"));
+    m_voucherError->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %1; "
+                                                 "border-radius: 8px; padding: 8px; }")
+                                      .arg(c.negative.name(), c.negativeFill.name()));
+    ok->addWidget(m_voucherError);
+    panel->addWidget(m_success);
+    m_failure = new QWidget(m_result);
+    auto *bad = new QVBoxLayout(m_failure);
+    bad->setContentsMargins(0, 0, 0, 0);
+    QLabel *badBadge = YearEndParts::outcomeBadge(m_failure);
+    YearEndParts::setOutcomeBadge(badBadge, false);
+    bad->addWidget(badBadge, 0, Qt::AlignHCenter);
+    auto *badHead = new QLabel(QStringLiteral("Transfer Failed"), m_failure);
+    badHead->setAlignment(Qt::AlignCenter);
+    badHead->setFont(BookWidgets::resized(badHead->font(), 3, true));
+    setLabelColor(badHead, c.negative);
+    bad->addWidget(badHead);
+    m_error = YearEndParts::plainWrapped(m_failure);
+    m_error->setObjectName(QStringLiteral("carryError"));
+    m_error->setAlignment(Qt::AlignCenter);
+    bad->addWidget(m_error);
+    panel->addWidget(m_failure);
+    resultColumn->addWidget(m_result);
+    auto *close = YearEndParts::actionButton(QStringLiteral("CLOSE"), QStringLiteral("carryClose"), c.info, result);
+    connect(close, &QPushButton::clicked, this, [this] { OverlayHost::close(this); });
+    resultColumn->addLayout(YearEndParts::buttonRow(nullptr, close));
+    return result;
+}
+
+void CarryForwardDialog::sync()
+{
+    using Phase = CarryForwardFlow::Phase;
+    const int page = int(m_flow->phase());
+    const bool moved = m_pages->currentIndex() != page;
+    YearEndParts::showPhase(m_pages, page);
+    m_initiate->setEnabled(m_flow->canTransfer());
+    m_refusal->setText(m_flow->refusal());
+    m_refusal->setVisible(!m_flow->refusal().isEmpty());
+    m_warning->setText(m_flow->warning());
+    m_warning->setVisible(!m_flow->warning().isEmpty());
+    m_confirm->setText(m_flow->confirmText());
+    if (m_flow->phase() == Phase::Result) {
+        const bool ok = m_flow->succeeded();
+        YearEndParts::setPanel(m_result, ok);
+        m_success->setVisible(ok);
+        m_failure->setVisible(!ok);
+        m_accounts->setText(QString::number(m_flow->accountsCarried()));
+        m_items->setText(QString::number(m_flow->itemsCarried()));
+        m_profit->setText(m_flow->netProfitLine());
+        m_voucherDone->setVisible(m_flow->voucherGenerated());
+        m_voucherError->setText(m_flow->voucherError());
+        m_voucherError->setVisible(!m_flow->voucherError().isEmpty());
+        m_error->setText(m_flow->errorMessage());
+    }
+    if (moved && page != int(Phase::Loading)) {
+        const QList<QPushButton *> buttons = m_pages->currentWidget()->findChildren<QPushButton *>();
+        if (page == int(Phase::Select))
+            m_initiate->setFocus();
+        else if (!buttons.isEmpty())
+            buttons.constLast()->setFocus();
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+#include <QWidget>
+
+class CarryForwardFlow;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class YearField;
+
+// "Year-End Carry Forward": two years, the checks, a confirmation, the one request and its counts.
+class CarryForwardDialog : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CarryForwardDialog(QString storeId, QWidget *parent = nullptr);
+    CarryForwardFlow *flow() const { return m_flow; }
+    YearField *sourceField() const { return m_source; }
+    YearField *targetField() const { return m_target; }
+
+private:
+    QWidget *buildResultPage();
+    void sync();
+    CarryForwardFlow *m_flow;
+    QStackedWidget *m_pages = nullptr;
+    YearField *m_source = nullptr;
+    YearField *m_target = nullptr;
+    QLabel *m_refusal = nullptr;
+    QLabel *m_warning = nullptr;
+    QPushButton *m_initiate = nullptr;
+    QLabel *m_confirm = nullptr;
+    QWidget *m_result = nullptr;
+    QWidget *m_success = nullptr;
+    QWidget *m_failure = nullptr;
+    QLabel *m_accounts = nullptr;
+    QLabel *m_items = nullptr;
+    QLabel *m_profit = nullptr;
+    QWidget *m_voucherDone = nullptr;
+    QLabel *m_voucherError = nullptr;
+    QLabel *m_error = nullptr;
+};

@@ -1,0 +1,173 @@
+#include "books/carry_forward_flow.h"
+#include "books/books_api.h"
+#include "books/year_end_answer.h"
+#include "books/year_list_loader.h"
+#include "core/api_call.h"
+#include "core/financial_year.h"
+#include "core/format.h"
+#include "core/spawn.h"
+#include "core/write_once.h"
+#include <QPointer>
+#include <cmath>
+
+namespace {
+// A count of the answer: a number cut to its whole part, 0 when absent; anything else is no answer.
+qint64 wholeCount(const Json &map, const char *key)
+{
+    const Json value = map.value(key, Json());
+    if (value.is_null())
+        return 0;
+    if (!value.is_number())
+        throw MalformedAnswer("FormatException: a count of the answer is not a number");
+    return qint64(std::trunc(value.get<double>()));
+}
+} // namespace
+
+CarryForwardFlow::CarryForwardFlow(QString storeId, QObject *parent)
+    : QObject(parent), m_storeId(std::move(storeId)), m_years(new YearListLoader(m_storeId, this)),
+      m_write(new WriteOnce(QStringLiteral("carry-forward"), this))
+{
+    connect(m_years, &YearListLoader::changed, this, &CarryForwardFlow::changed);
+}
+
+void CarryForwardFlow::chooseSource(int row)
+{
+    if (m_phase != Phase::Select || row < 0 || row >= m_years->rows().size())
+        return;
+    m_source = row;
+    m_sourceRow = m_years->rows().at(row);
+    Q_EMIT changed();
+}
+
+void CarryForwardFlow::chooseTarget(int row)
+{
+    if (m_phase != Phase::Select || row < 0 || row >= m_years->rows().size())
+        return;
+    m_target = row;
+    m_targetRow = m_years->rows().at(row);
+    Q_EMIT changed();
+}
+
+bool CarryForwardFlow::canTransfer() const
+{
+    return m_source >= 0 && m_target >= 0 && FinancialYearRow::id(m_sourceRow) != FinancialYearRow::id(m_targetRow);
+}
+
+QString CarryForwardFlow::refusal() const
+{
+    if (m_source >= 0 && m_target >= 0 && FinancialYearRow::id(m_sourceRow) == FinancialYearRow::id(m_targetRow))
+        return QStringLiteral("Source and target must be different years.");
+    return {};
+}
+
+QString CarryForwardFlow::warning() const
+{
+    if (!canTransfer())
+        return {};
+    const QDate sourceEnd = Format::parseDate(jsonString(m_sourceRow, "end_date"));
+    const QDate targetStart = Format::parseDate(jsonString(m_targetRow, "start_date"));
+    if (sourceEnd.isValid() && targetStart.isValid() && targetStart <= sourceEnd)
+        return QStringLiteral("The target year does not start after the source year ends.");
+    return {};
+}
+
+void CarryForwardFlow::initiate()
+{
+    if (m_phase != Phase::Select || !canTransfer())
+        return;
+    m_phase = Phase::Confirm;
+    Q_EMIT changed();
+}
+
+void CarryForwardFlow::cancelConfirm()
+{
+    if (m_phase != Phase::Confirm)
+        return;
+    m_phase = Phase::Select;
+    Q_EMIT changed();
+}
+
+QString CarryForwardFlow::confirmText() const
+{
+    return QStringLiteral("Carry forward the closing balances of %1 into %2?")
+        .arg(FinancialYearRow::label(m_sourceRow), FinancialYearRow::label(m_targetRow));
+}
+
+QCoro::Task<> CarryForwardFlow::transfer()
+{
+    if (m_phase != Phase::Confirm || !canTransfer() || !m_write->isOpen())
+        co_return;
+    m_phase = Phase::Loading;
+    Q_EMIT changed();
+    QPointer<CarryForwardFlow> self(this);
+    auto send = [storeId = m_storeId, from = FinancialYearRow::id(m_sourceRow), to = FinancialYearRow::id(m_targetRow)]() -> QCoro::Task<Carried> {
+        co_return readAnswer(co_await BooksApi::carryForward(storeId, from, to));
+    };
+    const WriteResult<Carried> result = co_await m_write->run<Carried>(std::move(send));
+    if (self)
+        settle(result);
+}
+
+CarryForwardFlow::Carried CarryForwardFlow::readAnswer(const Json &envelope)
+{
+    const qint64 status = YearEndAnswer::status(envelope);
+    const Json response = envelope.is_object() ? envelope.value("response", Json()) : Json();
+    if ((status != 200 && status != 201) || !response.is_object())
+        YearEndAnswer::refuse(response.is_string() ? jsonText(response) : YearEndAnswer::tryAgain(), envelope);
+    Carried carried;
+    carried.accounts = wholeCount(response, "balance_sheet_accounts_carried");
+    carried.items = wholeCount(response, "inventory_items_carried");
+    const Json profit = response.value("net_profit", Json());
+    if (!profit.is_null())
+        carried.netProfit = jsonText(profit);
+    const Json flag = response.value("is_profit", Json());
+    if (flag.is_boolean()) {
+        carried.isProfit = flag.get<bool>();
+    } else {
+        // Without a flag the side follows the figure's sign.
+        const std::optional<double> value = Format::readAmount(profit);
+        carried.isProfit = !(value && *value < 0);
+    }
+    carried.voucherGenerated = response.value("ob_voucher_generated", Json()) == Json(true);
+    const Json voucherError = response.value("ob_voucher_error", Json());
+    carried.voucherError = voucherError.is_null() ? QString() : jsonText(voucherError);
+    return carried;
+}
+
+void CarryForwardFlow::takeAnswer(const Json &envelope)
+{
+    try {
+        settle({.end = WriteEnd::Saved, .value = readAnswer(envelope)});
+    } catch (...) {
+        takeFailure(std::current_exception());
+    }
+}
+
+void CarryForwardFlow::takeFailure(std::exception_ptr failure)
+{
+    const WriteVerdict verdict = judgeWriteFailure(failure, m_write->thing());
+    settle({.end = verdict.end, .text = verdict.text});
+}
+
+void CarryForwardFlow::settle(const WriteResult<Carried> &result)
+{
+    m_phase = Phase::Result;
+    m_success = result.saved();
+    m_error = m_success ? QString() : result.text;
+    if (m_success) {
+        const Carried &carried = *result.value;
+        m_accounts = carried.accounts;
+        m_items = carried.items;
+        m_netProfit = carried.netProfit;
+        m_isProfit = carried.isProfit;
+        m_voucherGenerated = carried.voucherGenerated;
+        m_voucherError = carried.voucherError;
+    }
+    Q_EMIT changed();
+}
+
+QString CarryForwardFlow::netProfitLine() const
+{
+    return m_netProfit + QStringLiteral(" (") + (m_isProfit ? QStringLiteral("Profit") : QStringLiteral("Loss")) +
+           QStringLiteral(")");
+}

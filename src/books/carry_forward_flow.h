@@ -1,0 +1,91 @@
+#pragma once
+#include "core/json.h"
+#include <QObject>
+#include <QString>
+#include <exception>
+#include <qcoro/qcorotask.h>
+
+class WriteOnce;
+class YearListLoader;
+template<typename T>
+struct WriteResult;
+
+// The carry-forward of one year's closing balances into another: two years, a check, a confirmation,
+// one request (the write road) and its counts.
+class CarryForwardFlow : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Phase { Select, Confirm, Loading, Result };
+
+    explicit CarryForwardFlow(QString storeId, QObject *parent = nullptr);
+
+    YearListLoader *years() const { return m_years; }
+    Phase phase() const { return m_phase; }
+
+    void chooseSource(int row);
+    void chooseTarget(int row);
+    int source() const { return m_source; }
+    int target() const { return m_target; }
+
+    // Both chosen and their ids differ (two rows without an id count as the same year).
+    bool canTransfer() const;
+    // "Source and target must be different years." while both are chosen and share an id.
+    QString refusal() const;
+    // The amber warning when the target does not start after the source ends (both dated).
+    QString warning() const;
+
+    // INITIATE TRANSFER asks first; cancel goes back to the choice, confirm sends once.
+    void initiate();
+    void cancelConfirm();
+    QString confirmText() const;
+    QCoro::Task<> transfer();
+    WriteOnce *write() const { return m_write; }
+
+    bool succeeded() const { return m_success; }
+    const QString &errorMessage() const { return m_error; }
+    qint64 accountsCarried() const { return m_accounts; }
+    qint64 itemsCarried() const { return m_items; }
+    // "12,345.00 (Profit)": the net profit as sent and its side.
+    QString netProfitLine() const;
+    bool voucherGenerated() const { return m_voucherGenerated; }
+    const QString &voucherError() const { return m_voucherError; }
+
+    void takeAnswer(const Json &envelope);
+    void takeFailure(std::exception_ptr failure);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    struct Carried
+    {
+        qint64 accounts = 0;
+        qint64 items = 0;
+        QString netProfit = QStringLiteral("0.00");
+        bool isProfit = true;
+        bool voucherGenerated = false;
+        QString voucherError;
+    };
+    // What an answer says was carried; a refusal raises ApiRefusal with the words shown, an answer
+    // that cannot be read MalformedAnswer.
+    static Carried readAnswer(const Json &envelope);
+    void settle(const WriteResult<Carried> &result);
+
+    QString m_storeId;
+    YearListLoader *m_years;
+    WriteOnce *m_write;
+    Phase m_phase = Phase::Select;
+    int m_source = -1;
+    int m_target = -1;
+    Json m_sourceRow;
+    Json m_targetRow;
+    bool m_success = false;
+    QString m_error;
+    qint64 m_accounts = 0;
+    qint64 m_items = 0;
+    QString m_netProfit = QStringLiteral("0.00");
+    bool m_isProfit = true;
+    bool m_voucherGenerated = false;
+    QString m_voucherError;
+};

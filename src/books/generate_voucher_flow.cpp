@@ -1,0 +1,140 @@
+#include "books/generate_voucher_flow.h"
+#include "books/books_api.h"
+#include "books/year_end_answer.h"
+#include "books/year_list_loader.h"
+#include "core/api_call.h"
+#include "core/financial_year.h"
+#include "core/format.h"
+#include "core/spawn.h"
+#include "core/write_once.h"
+#include <QPointer>
+
+GenerateVoucherFlow::GenerateVoucherFlow(QString storeId, QObject *parent)
+    : QObject(parent), m_storeId(std::move(storeId)), m_years(new YearListLoader(m_storeId, this)),
+      m_write(new WriteOnce(QStringLiteral("opening-balance voucher"), this))
+{
+    connect(m_years, &YearListLoader::changed, this, &GenerateVoucherFlow::changed);
+}
+
+bool GenerateVoucherFlow::choose(int row)
+{
+    if (m_phase != Phase::FyPicker || row < 0 || row >= m_years->rows().size())
+        return false;
+    // The voucher is made only for a year the user chose: a row without an id names none.
+    if (FinancialYearRow::id(m_years->rows().at(row)).isEmpty())
+        return false;
+    m_chosen = row;
+    m_chosenRow = m_years->rows().at(row);
+    Q_EMIT changed();
+    return true;
+}
+
+bool GenerateVoucherFlow::canGoNext() const
+{
+    return m_phase == Phase::FyPicker && m_chosen >= 0 && !FinancialYearRow::id(m_chosenRow).isEmpty();
+}
+
+void GenerateVoucherFlow::next()
+{
+    if (!canGoNext())
+        return;
+    m_phase = Phase::Confirm;
+    Q_EMIT changed();
+}
+
+QString GenerateVoucherFlow::boldRun() const
+{
+    const QString label = FinancialYearRow::label(m_chosenRow);
+    if (label.isEmpty())
+        return QStringLiteral("FY the selected FY");
+    // Year labels usually carry their "FY" already ("FY 2026-27"); it is not said twice.
+    if (label.startsWith(QStringLiteral("FY "), Qt::CaseInsensitive))
+        return label;
+    return QStringLiteral("FY ") + label;
+}
+
+QString GenerateVoucherFlow::confirmText() const
+{
+    return QStringLiteral("This will process all master Opening Balance records for ") + boldRun() +
+           QStringLiteral(" and update any existing Opening Balance voucher. Inventory combinations will "
+                          "automatically ingest opening batches.");
+}
+
+QCoro::Task<> GenerateVoucherFlow::process()
+{
+    // One request per dialog: only the confirm phase sends, and it leaves that phase at once.
+    if (m_phase != Phase::Confirm || FinancialYearRow::id(m_chosenRow).isEmpty() || !m_write->isOpen())
+        co_return;
+    m_phase = Phase::Loading;
+    Q_EMIT changed();
+    QPointer<GenerateVoucherFlow> self(this);
+    auto send = [storeId = m_storeId, yearId = FinancialYearRow::id(m_chosenRow)]() -> QCoro::Task<Voucher> {
+        co_return readAnswer(co_await BooksApi::generateOpeningVoucher(storeId, yearId));
+    };
+    const WriteResult<Voucher> result = co_await m_write->run<Voucher>(std::move(send));
+    if (self)
+        settle(result);
+}
+
+GenerateVoucherFlow::Voucher GenerateVoucherFlow::readAnswer(const Json &envelope)
+{
+    const qint64 status = YearEndAnswer::status(envelope);
+    const Json response = envelope.is_object() ? envelope.value("response", Json()) : Json();
+    if (status == 200 || status == 201) {
+        // A text in place of the voucher is the back-end saying why there is none.
+        if (response.is_string())
+            YearEndAnswer::refuse(jsonText(response), envelope);
+        Voucher voucher;
+        if (response.is_object()) {
+            if (const Json number = response.value("voucher_number", Json()); !number.is_null())
+                voucher.number = jsonText(number);
+            if (const Json warning = response.value("warning", Json()); !warning.is_null())
+                voucher.warning = jsonText(warning);
+        }
+        return voucher;
+    }
+    if (response.is_string())
+        YearEndAnswer::refuse(jsonText(response), envelope);
+    if (response.is_object() && !response.value("message", Json()).is_null())
+        YearEndAnswer::refuse(jsonText(response["message"]), envelope);
+    if (response.is_object() && !response.value("detail", Json()).is_null())
+        YearEndAnswer::refuse(jsonText(response["detail"]), envelope);
+    YearEndAnswer::refuse(YearEndAnswer::tryAgain(), envelope);
+}
+
+void GenerateVoucherFlow::takeAnswer(const Json &envelope)
+{
+    try {
+        settle({.end = WriteEnd::Saved, .value = readAnswer(envelope)});
+    } catch (...) {
+        takeFailure(std::current_exception());
+    }
+}
+
+void GenerateVoucherFlow::takeFailure(std::exception_ptr failure)
+{
+    const WriteVerdict verdict = judgeWriteFailure(failure, m_write->thing());
+    settle({.end = verdict.end, .text = verdict.text});
+}
+
+void GenerateVoucherFlow::settle(const WriteResult<Voucher> &result)
+{
+    m_phase = Phase::Result;
+    m_success = result.saved();
+    m_voucherNumber = m_success ? result.value->number : QString();
+    m_warning = m_success ? result.value->warning : QString();
+    m_error = m_success ? QString() : result.text;
+    Q_EMIT changed();
+}
+
+QString GenerateVoucherFlow::headline() const
+{
+    return m_success ? QStringLiteral("Voucher Generated!") : QStringLiteral("Generation Failed");
+}
+
+QString GenerateVoucherFlow::voucherLine() const
+{
+    if (!m_success)
+        return m_error;
+    return m_voucherNumber.isEmpty() ? QStringLiteral("Voucher #:") : QStringLiteral("Voucher #: ") + m_voucherNumber;
+}

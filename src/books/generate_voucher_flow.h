@@ -1,0 +1,73 @@
+#pragma once
+#include "core/json.h"
+#include <QObject>
+#include <QString>
+#include <exception>
+#include <qcoro/qcorotask.h>
+
+class WriteOnce;
+class YearListLoader;
+template<typename T>
+struct WriteResult;
+
+// The opening-balance voucher of a chosen year: choose, confirm, send once (the write road), show the
+// outcome.
+class GenerateVoucherFlow : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Phase { FyPicker, Confirm, Loading, Result };
+
+    explicit GenerateVoucherFlow(QString storeId, QObject *parent = nullptr);
+
+    YearListLoader *years() const { return m_years; }
+    Phase phase() const { return m_phase; }
+
+    // Chooses a row of the year list; a row without an id cannot be chosen (answers false).
+    bool choose(int row);
+    int chosen() const { return m_chosen; }
+    bool canGoNext() const;
+    void next();
+    // "This will process ... for FY <label> ..." with the chosen row's label, or "the selected FY".
+    QString boldRun() const;
+    QString confirmText() const;
+    // Sends the request, once, from the confirm phase only.
+    QCoro::Task<> process();
+    WriteOnce *write() const { return m_write; }
+
+    bool succeeded() const { return m_success; }
+    QString headline() const;
+    // After success: "Voucher #: N" and the warning; after failure: the error message.
+    QString voucherLine() const;
+    const QString &warning() const { return m_warning; }
+    const QString &errorMessage() const { return m_error; }
+
+    // Reads an answer, or a failure of the request, the way the dialog does (tests call them straight).
+    void takeAnswer(const Json &envelope);
+    void takeFailure(std::exception_ptr failure);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    struct Voucher
+    {
+        QString number;
+        QString warning;
+    };
+    // The voucher an answer made; a refusal raises ApiRefusal with the words shown, an answer that
+    // cannot be read MalformedAnswer.
+    static Voucher readAnswer(const Json &envelope);
+    void settle(const WriteResult<Voucher> &result);
+
+    QString m_storeId;
+    YearListLoader *m_years;
+    WriteOnce *m_write;
+    Phase m_phase = Phase::FyPicker;
+    int m_chosen = -1;
+    Json m_chosenRow;
+    bool m_success = false;
+    QString m_voucherNumber;
+    QString m_warning;
+    QString m_error;
+};

@@ -1,0 +1,128 @@
+#include "books/year_end_dialog_parts.h"
+#include "books/book_widgets.h"
+#include "ui/kit/spinner.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/svg_icon.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace YearEndParts {
+QLabel *dialogTitle(const QString &text, QWidget *parent)
+{
+    auto *title = new QLabel(text, parent);
+    title->setObjectName(QStringLiteral("dialogTitle"));
+    title->setFont(BookWidgets::resized(AppTheme::textStyle(AppTheme::TextStyle::TitleMedium), 1, true));
+    return title;
+}
+
+QLabel *wrapped(const QString &text, QWidget *parent, TextRole role)
+{
+    QLabel *label = roleLabel(text, role, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+QLabel *plainWrapped(QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+QPushButton *textButton(const QString &text, const QString &name, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setProperty("variant", QStringLiteral("text"));
+    return button;
+}
+
+QPushButton *actionButton(const QString &text, const QString &name, QColor colour, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(true);
+    button->setCursor(Qt::PointingHandCursor);
+    // Bold through the font, so the button's size hint fits its text.
+    button->setFont(BookWidgets::resized(button->font(), 0, true));
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 8px; "
+                                         "padding: 9px 18px; } QPushButton:focus { border: 2px solid %2; } "
+                                         "QPushButton:disabled { background: %3; color: white; }")
+                              .arg(colour.name(), colour.darker(140).name(), AppTheme::palette().lineStrong.name()));
+    return button;
+}
+
+QHBoxLayout *buttonRow(QPushButton *cancel, QPushButton *go)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    if (cancel)
+        row->addWidget(cancel);
+    if (go)
+        row->addWidget(go);
+    return row;
+}
+
+QWidget *spinnerPage(const QColor &colour, const QStringList &lines, QWidget *parent)
+{
+    auto *page = new QWidget(parent);
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 24, 0, 24);
+    column->setSpacing(10);
+    column->addWidget(new Spinner(36, colour, page), 0, Qt::AlignHCenter);
+    for (const QString &line : lines) {
+        auto *label = new QLabel(line, page);
+        label->setAlignment(Qt::AlignCenter);
+        column->addWidget(label);
+    }
+    return page;
+}
+
+QLabel *outcomeBadge(QWidget *parent)
+{
+    auto *badge = new QLabel(parent);
+    badge->setFixedSize(48, 48);
+    badge->setAlignment(Qt::AlignCenter);
+    return badge;
+}
+
+void setOutcomeBadge(QLabel *badge, bool success)
+{
+    const QColor colour = success ? AppTheme::palette().positive : AppTheme::palette().negative;
+    badge->setPixmap(svgIconPixmap(success ? Icons::check : Icons::close, 28, Qt::white));
+    badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 24px;").arg(colour.name()));
+}
+
+void setPanel(QWidget *panel, bool success)
+{
+    const auto &c = AppTheme::palette();
+    panel->setStyleSheet(QStringLiteral("QWidget#%1 { background: %2; border: 1px solid %3; border-radius: 12px; }")
+                             .arg(panel->objectName(), (success ? c.positiveFill : c.negativeFill).name(),
+                                  AppTheme::withAlpha(success ? c.positiveDeep : c.negative, 64).name(QColor::HexArgb)));
+}
+
+void showPhase(QStackedWidget *pages, int index)
+{
+    for (int i = 0; i < pages->count(); ++i) {
+        const auto policy = i == index ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        pages->widget(i)->setSizePolicy(policy, policy);
+    }
+    pages->setCurrentIndex(index);
+    pages->updateGeometry();
+    if (QWidget *dialog = pages->parentWidget())
+        dialog->adjustSize();
+}
+
+QWidget *dialogCard(QWidget *dialog, int width)
+{
+    dialog->setMinimumWidth(width);
+    dialog->setMaximumWidth(width + 80);
+    dialog->setFocusPolicy(Qt::TabFocus);
+    return dialog;
+}
+} // namespace YearEndParts

@@ -1,0 +1,28 @@
+#pragma once
+#include "ui/kit/widgets.h"
+#include <QColor>
+#include <QStringList>
+
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QWidget;
+
+// The pieces the year-end dialogs share: their title, texts, buttons, phase pages and outcome panel.
+namespace YearEndParts {
+QLabel *dialogTitle(const QString &text, QWidget *parent);
+QLabel *wrapped(const QString &text, QWidget *parent, TextRole role = TextRole::Muted);
+QLabel *plainWrapped(QWidget *parent);
+QPushButton *textButton(const QString &text, const QString &name, QWidget *parent);
+QPushButton *actionButton(const QString &text, const QString &name, QColor colour, QWidget *parent);
+QHBoxLayout *buttonRow(QPushButton *cancel, QPushButton *go);
+QWidget *spinnerPage(const QColor &colour, const QStringList &lines, QWidget *parent);
+// A round badge with a white mark: the outcome's sign.
+QLabel *outcomeBadge(QWidget *parent);
+void setOutcomeBadge(QLabel *badge, bool success);
+void setPanel(QWidget *panel, bool success);
+// Shows one phase; the dialog takes that phase's height, not the tallest one's.
+void showPhase(QStackedWidget *pages, int index);
+QWidget *dialogCard(QWidget *dialog, int width);
+} // namespace YearEndParts

@@ -1,0 +1,35 @@
+#pragma once
+#include <QColor>
+#include <QWidget>
+#include <functional>
+
+class QComboBox;
+class QPushButton;
+class QStackedWidget;
+class YearListLoader;
+
+// One year field of the year-end dialogs: a spinner while the years load, the error with
+// "  Tap to retry." (a tap reloads), else a drop-down over every year with its chips.
+class YearField : public QWidget
+{
+    Q_OBJECT
+public:
+    // `choosable` says whether a row can be chosen (the voucher's rows need an id).
+    YearField(YearListLoader *years, const QString &hint, bool withCurrent, QColor accent,
+              std::function<bool(int)> choosable, QWidget *parent = nullptr);
+    QComboBox *box() const { return m_box; }
+    QPushButton *retryButton() const { return m_retry; }
+    void sync();
+
+Q_SIGNALS:
+    void chosen(int row);
+
+private:
+    YearListLoader *m_years;
+    bool m_withCurrent;
+    std::function<bool(int)> m_choosable;
+    QStackedWidget *m_pages = nullptr;
+    QComboBox *m_box = nullptr;
+    QPushButton *m_retry = nullptr;
+    int m_shownRows = -1;
+};
