@@ -15,7 +15,7 @@
 #include "ui/navigation/navigator.h"
 #include "ui/kit/pull_to_refresh.h"
 #include "ui/record_list_model.h"
-#include "ui/kit/spinner.h"
+#include "ui/kit/state_panel.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include <QButtonGroup>
@@ -131,7 +131,6 @@ GstLedgerScreen::GstLedgerScreen(QString storeId, GstLedgerState::Clock clock, Q
     followLedgerPages();
 
     connect(m_state, &GstLedgerState::changed, this, &GstLedgerScreen::showState);
-    markLoaded();
     updateLayout();
     showState();
     m_state->start();
@@ -320,51 +319,26 @@ QWidget *GstLedgerScreen::buildLedgerContent()
 
 QWidget *GstLedgerScreen::tabPlace(Tab tab, QWidget *content, const QString &emptyText)
 {
-    Place &place = m_places[int(tab)];
-    place.stack = new FittedStack;
-    place.stack->setObjectName(QStringLiteral("tabPlace%1").arg(int(tab)));
-    auto *spinnerPage = new QWidget;
-    spinnerPage->setMinimumHeight(kPanelHeight);
-    auto *spinnerLayout = new QVBoxLayout(spinnerPage);
-    spinnerLayout->addStretch(1);
-    auto *spinner = new Spinner(36, AppTheme::palette().accent, spinnerPage);
-    spinner->setObjectName(QStringLiteral("tabSpinner"));
-    spinnerLayout->addWidget(spinner, 0, Qt::AlignHCenter);
-    spinnerLayout->addStretch(1);
-    place.stack->addWidget(spinnerPage);
-
-    auto *errorPage = new QWidget;
-    errorPage->setObjectName(QStringLiteral("errorPanel"));
-    errorPage->setMinimumHeight(kPanelHeight);
-    auto *errorLayout = new QVBoxLayout(errorPage);
-    errorLayout->addStretch(1);
-    errorLayout->addWidget(iconLabel(Icons::errorOutline, 48, AppTheme::palette().negative, errorPage), 0,
-                           Qt::AlignHCenter);
-    place.error = new QLabel(errorPage);
-    place.error->setObjectName(QStringLiteral("errorText"));
-    place.error->setWordWrap(true);
-    place.error->setAlignment(Qt::AlignCenter);
-    place.error->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    setLabelColor(place.error, AppTheme::palette().negative);
-    errorLayout->addWidget(place.error);
-    auto *retry = new QPushButton(QStringLiteral("Retry"), errorPage);
-    retry->setObjectName(QStringLiteral("retryButton"));
-    connect(retry, &QPushButton::clicked, this, [this, tab]() { m_state->fetchTab(tab); });
-    errorLayout->addWidget(retry, 0, Qt::AlignHCenter);
-    errorLayout->addStretch(1);
-    place.stack->addWidget(errorPage);
-
-    QWidget *empty = emptyStatePanel({.title = emptyText,
-                                            .text = QString(),
-                                            .icon = Icons::document,
-                                            .actionLabel = QStringLiteral("Refresh"),
-                                            .action = [this]() { m_state->refreshActiveTab(); }},
-                                           place.stack);
-    empty->setMinimumHeight(kPanelHeight);
-    place.stack->addWidget(empty);
-    place.content = content;
-    place.stack->addWidget(content);
-    return place.stack;
+    auto *panel = m_places[int(tab)] = new StatePanel;
+    panel->setObjectName(QStringLiteral("tabPlace%1").arg(int(tab)));
+    panel->setContent(content);
+    panel->setEmptyState({.title = emptyText,
+                          .text = QString(),
+                          .icon = Icons::document,
+                          .actionLabel = QStringLiteral("Refresh"),
+                          .action = [this]() { m_state->refreshActiveTab(); }});
+    panel->follow(m_state->loadState(tab));
+    // The spinner, the failure and "nothing found" take a fixed place in the page; the content its own
+    // height. Connected after follow(), so the panel has turned to its page first.
+    // Hidden content (rows of a period that failed) must not stretch the page either.
+    const auto fit = [panel, content]() {
+        const bool shown = panel->showing() == StatePanel::Showing::Content;
+        panel->setMinimumHeight(shown ? 0 : kPanelHeight);
+        content->setSizePolicy(QSizePolicy::Preferred, shown ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+    };
+    connect(m_state->loadState(tab), &LoadState::changed, panel, fit);
+    fit();
+    return panel;
 }
 
 bool GstLedgerScreen::isWide() const { return width() > kWideAbove; }
@@ -439,8 +413,6 @@ void GstLedgerScreen::showState()
     m_ledgerFilters->setVisible(active == Tab::Ledger);
     m_partyFilters->setVisible(active == Tab::Parties);
     m_tabPages->setCurrentIndex(int(active));
-    for (Tab tab : {Tab::Ledger, Tab::Summary, Tab::Parties})
-        showTab(tab);
     if (std::exchange(m_shown[0], m_state->ledgerRevision()) != m_state->ledgerRevision())
         showTotals();
     if (std::exchange(m_shown[1], m_state->summaryRevision()) != m_state->summaryRevision())
@@ -448,22 +420,6 @@ void GstLedgerScreen::showState()
     if (std::exchange(m_shown[2], m_state->partyRevision()) != m_state->partyRevision())
         showParties();
     showShowing();
-}
-
-void GstLedgerScreen::showTab(Tab tab)
-{
-    Place &place = m_places[int(tab)];
-    const bool hasData = m_state->hasData(tab);
-    int page = 2;   // empty
-    // A new load shows at once that it is under way; only content on view stays while it runs.
-    if (m_state->isLoading(tab) && !hasData)
-        page = 0;
-    else if (!m_state->errorText(tab).isEmpty())
-        page = 1;
-    else if (hasData)
-        page = 3;
-    place.error->setText(m_state->errorText(tab));
-    place.stack->setCurrentIndex(page);
 }
 
 void GstLedgerScreen::showTotals()

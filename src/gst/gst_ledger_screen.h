@@ -16,6 +16,7 @@ class QScrollArea;
 class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
+class StatePanel;
 
 // The store's GST over a period in three tabs: the ledger lines under five totals cards, the
 // summary of input and output GST with the net liability and the HSN summary, and the party-wise
@@ -25,7 +26,7 @@ class GstLedgerScreen : public Screen
     Q_OBJECT
 public:
     static constexpr int kWideAbove = 900;
-    static constexpr int kPanelHeight = 320;   // the spinner's and the failure's place in the page
+    static constexpr int kPanelHeight = 320;   // the place of the spinner, the failure and "nothing found" in the page
 
     explicit GstLedgerScreen(QString storeId, GstLedgerState::Clock clock = {}, QWidget *parent = nullptr);
     ~GstLedgerScreen() override;
@@ -51,7 +52,6 @@ private:
     QWidget *buildLedgerContent();
     QWidget *tabPlace(GstLedgerState::Tab tab, QWidget *content, const QString &emptyText);
     void showState();
-    void showTab(GstLedgerState::Tab tab);
     void showTotals();
     void showShowing();
     void showSummary();
@@ -71,13 +71,7 @@ private:
     QWidget *m_partyFilters = nullptr;
     QLineEdit *m_search = nullptr;
     QStackedWidget *m_tabPages = nullptr;
-    struct Place
-    {
-        QStackedWidget *stack = nullptr;
-        QLabel *error = nullptr;
-        QWidget *content = nullptr;
-    };
-    Place m_places[3];
+    StatePanel *m_places[3] = {nullptr, nullptr, nullptr};
     QGridLayout *m_totals = nullptr;
     QScrollArea *m_totalsScroll = nullptr;
     QWidget *m_tableHeader = nullptr;

@@ -12,6 +12,7 @@
 #include "ui/navigation/placeholder_screen.h"
 #include "ui/navigation/screen_names.h"
 #include "ui/navigation/screen_registry.h"
+#include "ui/kit/state_panel.h"
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
@@ -86,18 +87,27 @@ class TestGstLedgerScreen : public QObject
         return pages;
     }
 
-    QStackedWidget *place(int tab) const
+    StatePanel *place(int tab) const
     {
-        return screen->findChild<QStackedWidget *>(QStringLiteral("tabPlace%1").arg(tab));
+        return screen->findChild<StatePanel *>(QStringLiteral("tabPlace%1").arg(tab));
     }
     QString shownPanel(int tab) const
     {
-        QWidget *page = place(tab)->currentWidget();
-        if (page->objectName() == QLatin1String("errorPanel"))
-            return QStringLiteral("error: ") + page->findChild<QLabel *>(QStringLiteral("errorText"))->text();
-        if (auto *title = page->findChild<QLabel *>(QStringLiteral("emptyTitle")))
-            return QStringLiteral("empty: ") + title->text();
-        return place(tab)->currentIndex() == 0 ? QStringLiteral("spinner") : QStringLiteral("content");
+        StatePanel *panel = place(tab);
+        switch (panel->showing()) {
+        case StatePanel::Showing::Failure:
+            return QStringLiteral("error: ")
+                   + panel->findChild<QWidget *>(QStringLiteral("errorPanel"))
+                         ->findChild<QLabel *>(QStringLiteral("errorText"))
+                         ->text();
+        case StatePanel::Showing::Empty:
+            return QStringLiteral("empty: ") + panel->findChild<QLabel *>(QStringLiteral("emptyTitle"))->text();
+        case StatePanel::Showing::Loading:
+            return QStringLiteral("spinner");
+        case StatePanel::Showing::Content:
+            break;
+        }
+        return QStringLiteral("content");
     }
 
 private Q_SLOTS:
