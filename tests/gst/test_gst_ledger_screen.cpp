@@ -257,6 +257,38 @@ private Q_SLOTS:
         QVERIFY(screen->findChild<QWidget *>(QStringLiteral("partyTypeChip"))->isVisible());
     }
 
+    // A tab whose load failed says so with Retry in its place; Retry loads that tab again.
+    void failedTabOffersRetry_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("ledger") << 0 << "error: Exception: Failed to fetch GST ledger: Period closed";
+        QTest::newRow("summary") << 1 << "error: Exception: Failed to fetch GST summary: Period closed";
+        QTest::newRow("parties") << 2 << "error: Exception: Failed to fetch party wise report: Period closed";
+    }
+    void failedTabOffersRetry()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, failure);
+        auto failNext = std::make_shared<bool>(true);
+        backend->onHandler("POST", kPath, [tab, failNext](const RecordedRequest &r) {
+            const Json body = r.json();
+            const int asked = body.contains("list") ? 0 : body.contains("summary") ? 1 : 2;
+            if (asked == tab && std::exchange(*failNext, false))
+                return FakeResponse::envelope(500, nullptr, QStringLiteral("Period closed"));
+            return asked == 0 ? ledgerPage(r, 3) : FakeResponse::envelope(200, Json::object());
+        });
+        open(QSize(1280, 800));
+        if (tab != 0)
+            screen->state()->selectTab(GstLedgerState::Tab(tab));
+        QTRY_COMPARE(shownPanel(tab), failure);
+        auto *retry = place(tab)->findChild<QWidget *>(QStringLiteral("errorPanel"))
+                          ->findChild<QPushButton *>(QStringLiteral("retryButton"));
+        QVERIFY(retry && retry->isVisible());
+        QTest::mouseClick(retry, Qt::LeftButton);
+        QTRY_COMPARE(shownPanel(tab), QStringLiteral("content"));
+    }
+
     // After a period that had no entries, a new period shows the spinner while it loads, not the
     // old "No Entries Found".
     void reloadAfterAnEmptyPeriodShowsLoading()
