@@ -289,6 +289,22 @@ private Q_SLOTS:
         QTRY_COMPARE(shownPanel(tab), QStringLiteral("content"));
     }
 
+    // A new period that fails to load shows the failure, never the lines of the period before.
+    void failedNewPeriodHidesTheOldLines()
+    {
+        auto fail = std::make_shared<bool>(false);
+        backend->onHandler("POST", kPath, [fail](const RecordedRequest &r) {
+            return *fail ? FakeResponse::envelope(500, nullptr, QStringLiteral("Period closed")) : ledgerPage(r, 3);
+        });
+        open(QSize(1280, 800));
+        QTRY_COMPARE(shownPanel(0), QStringLiteral("content"));
+        QVERIFY(screen->ledgerList()->isVisible());
+        *fail = true;
+        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("lastMonthButton")), Qt::LeftButton);
+        QTRY_COMPARE(shownPanel(0), QStringLiteral("error: Exception: Failed to fetch GST ledger: Period closed"));
+        QVERIFY(!screen->ledgerList()->isVisible());
+    }
+
     // After a period that had no entries, a new period shows the spinner while it loads, not the
     // old "No Entries Found".
     void reloadAfterAnEmptyPeriodShowsLoading()
