@@ -1,4 +1,5 @@
 #include "gst/gst_ledger_state.h"
+#include "core/format.h"
 #include "core/page_loader.h"
 #include "core/spawn.h"
 #include "core/write_once.h"
@@ -34,6 +35,15 @@ GstLedgerState::GstLedgerState(QString storeId, Clock clock, QObject *parent)
     connect(m_loader, &PageLoader::pageLoaded, this, [this]() { takeArrived(false); });
     connect(m_loader, &PageLoader::errorChanged, this, &GstLedgerState::changed);
     connect(m_loader, &PageLoader::loadingChanged, this, &GstLedgerState::changed);
+
+    for (Tab tab : {Tab::Ledger, Tab::Summary, Tab::Parties}) {
+        auto *load = m_loads[int(tab)] = new LoadState(this);
+        load->setWords(&GstLedgerState::failureText);
+        // A failed load was of another period or filter: what the tab showed no longer answers it.
+        load->setKeepsStale(false);
+        load->setRetry([this, tab] { fetchTab(tab); });
+        connect(load, &LoadState::changed, this, &GstLedgerState::changed);
+    }
 
     m_searchTimer = new QTimer(this);
     m_searchTimer->setSingleShot(true);
@@ -156,19 +166,12 @@ void GstLedgerState::refreshAllTabs()
         fetchPartyWiseReport();
 }
 
-GstLedgerState::TabState &GstLedgerState::tabState(Tab tab)
+bool GstLedgerState::isLoading(Tab tab) const { return loadState(tab)->isLoading(); }
+
+QString GstLedgerState::errorText(Tab tab) const
 {
-    return tab == Tab::Ledger ? m_ledgerTab : tab == Tab::Summary ? m_summaryTab : m_partiesTab;
+    return loadState(tab)->hasFailed() ? loadState(tab)->failureText() : QString();
 }
-
-const GstLedgerState::TabState &GstLedgerState::tabState(Tab tab) const
-{
-    return tab == Tab::Ledger ? m_ledgerTab : tab == Tab::Summary ? m_summaryTab : m_partiesTab;
-}
-
-bool GstLedgerState::isLoading(Tab tab) const { return tabState(tab).loading; }
-
-QString GstLedgerState::errorText(Tab tab) const { return tabState(tab).error; }
 
 bool GstLedgerState::hasData(Tab tab) const
 {
@@ -185,7 +188,8 @@ bool GstLedgerState::hasData(Tab tab) const
 
 QString GstLedgerState::morePagesError() const
 {
-    if (!m_ledgerTab.error.isEmpty() || m_ledgerTab.loading || !m_loader->error())
+    const LoadState *ledger = loadState(Tab::Ledger);
+    if (ledger->hasFailed() || ledger->isLoading() || !m_loader->error())
         return {};
     return failureText(m_loader->error());
 }
@@ -221,13 +225,16 @@ void GstLedgerState::takeArrived(bool firstPage)
     Q_EMIT changed();
 }
 
+QString GstLedgerState::periodLabel() const
+{
+    return Format::date(m_period.start) + QStringLiteral(" - ") + Format::date(m_period.end);
+}
+
 QCoro::Task<> GstLedgerState::runLedger()
 {
-    const auto ticket = m_ledgerTab.latest.next();
-    m_ledgerTab.loading = true;
-    m_ledgerTab.error.clear();
+    LoadState *load = loadState(Tab::Ledger);
+    const auto ticket = load->begin(periodLabel());
     m_asked = ledgerQuery();
-    Q_EMIT changed();
     // The loader outlives nothing here: it is this state's child, and the ticket tells when it is gone.
     std::exception_ptr failure;
     try {
@@ -237,18 +244,16 @@ QCoro::Task<> GstLedgerState::runLedger()
     }
     if (!ticket.isCurrent())
         co_return;
-    m_ledgerTab.loading = false;
     if (failure)
-        m_ledgerTab.error = failureText(failure);
-    Q_EMIT changed();
+        load->fail(failure);
+    else
+        load->succeed(m_lines->rowCount() == 0);
 }
 
 QCoro::Task<> GstLedgerState::runSummary()
 {
-    const auto ticket = m_summaryTab.latest.next();
-    m_summaryTab.loading = true;
-    m_summaryTab.error.clear();
-    Q_EMIT changed();
+    LoadState *load = loadState(Tab::Summary);
+    const auto ticket = load->begin(periodLabel());
     std::exception_ptr failure;
     std::optional<Gst::GstSummaryData> data;
     try {
@@ -258,23 +263,19 @@ QCoro::Task<> GstLedgerState::runSummary()
     }
     if (!ticket.isCurrent())
         co_return;
-    m_summaryTab.loading = false;
-    if (failure)
-        m_summaryTab.error = failureText(failure);
-    else
-    {
-        m_summary = std::move(data);
-        ++m_revisions[1];
+    if (failure) {
+        load->fail(failure);
+        co_return;
     }
-    Q_EMIT changed();
+    m_summary = std::move(data);
+    ++m_revisions[1];
+    load->succeed();
 }
 
 QCoro::Task<> GstLedgerState::runParties()
 {
-    const auto ticket = m_partiesTab.latest.next();
-    m_partiesTab.loading = true;
-    m_partiesTab.error.clear();
-    Q_EMIT changed();
+    LoadState *load = loadState(Tab::Parties);
+    const auto ticket = load->begin(periodLabel());
     std::exception_ptr failure;
     std::optional<Gst::PartyWiseReportData> data;
     try {
@@ -284,13 +285,11 @@ QCoro::Task<> GstLedgerState::runParties()
     }
     if (!ticket.isCurrent())
         co_return;
-    m_partiesTab.loading = false;
-    if (failure)
-        m_partiesTab.error = failureText(failure);
-    else
-    {
-        m_parties = std::move(data);
-        ++m_revisions[2];
+    if (failure) {
+        load->fail(failure);
+        co_return;
     }
-    Q_EMIT changed();
+    m_parties = std::move(data);
+    ++m_revisions[2];
+    load->succeed();
 }

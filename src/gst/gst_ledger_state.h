@@ -1,6 +1,6 @@
 #pragma once
 #include "core/date_range.h"
-#include "core/latest_only.h"
+#include "core/loadable.h"
 #include "gst/gst_api.h"
 #include "gst/gst_ledger_records.h"
 #include <QDateTime>
@@ -17,8 +17,8 @@ class PageLoader;
 class QTimer;
 
 // What the GST ledger screen shows and which fetch runs when, without a window: the period, the
-// filters, and per tab its data, its loading mark and its error. Each tab applies only its latest
-// request's answer, which alone clears its loading mark. The ledger's lines come page by page
+// filters, and per tab its data and its LoadState. Each tab applies only its latest request's
+// answer; a failed load drops what the tab showed (it was of another period or filter). The ledger's lines come page by page
 // through a PageLoader (the screen ties it to its list); the first page brings the period's totals.
 class GstLedgerState : public QObject
 {
@@ -78,6 +78,8 @@ public:
     // tab is active or they were loaded before.
     void refreshAllTabs();
 
+    // The tab's loads: loading at once, the failure with Retry, "nothing found", the content.
+    LoadState *loadState(Tab tab) const { return m_loads[int(tab)]; }
     bool isLoading(Tab tab) const;
     QString errorText(Tab tab) const;   // empty: none
     bool hasData(Tab tab) const;
@@ -106,18 +108,12 @@ Q_SIGNALS:
     void changed();
 
 private:
-    struct TabState
-    {
-        bool loading = false;
-        QString error;
-        LatestOnly latest;
-    };
-    TabState &tabState(Tab tab);
-    const TabState &tabState(Tab tab) const;
     QCoro::Task<> runLedger();
     QCoro::Task<> runSummary();
     QCoro::Task<> runParties();
     void takeArrived(bool firstPage);
+    // What a load of the period is named by ("2025-03-01 - 2025-03-28").
+    QString periodLabel() const;
 
     QString m_storeId;
     Clock m_clock;
@@ -126,9 +122,7 @@ private:
     GstLedgerService::LedgerQuery m_query;       // filters and search as chosen
     GstLedgerService::LedgerQuery m_asked;       // what the ledger's pages are asked with
     QString m_partyGstType = QStringLiteral("all");
-    TabState m_ledgerTab;
-    TabState m_summaryTab;
-    TabState m_partiesTab;
+    LoadState *m_loads[3] = {nullptr, nullptr, nullptr};
     std::optional<Gst::GstLedgerData> m_ledger;
     std::optional<Gst::GstSummaryData> m_summary;
     std::optional<Gst::PartyWiseReportData> m_parties;

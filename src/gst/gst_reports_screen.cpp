@@ -128,7 +128,6 @@ GstReportsScreen::GstReportsScreen(QString storeId, QWidget *parent)
     updateCards();
     updateDates();
     updateGrid();
-    markLoaded();
 }
 
 GstReportsScreen::~GstReportsScreen() = default;

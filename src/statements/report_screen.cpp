@@ -31,8 +31,8 @@ ReportScreen::ReportScreen(Shape shape, QString storeId, QString financialYearId
     setTitle(m_shape.title);
     buildTopBar();
     dressPanels();
-    // The first frame already shows the spinner; the screen starts its load once it is built.
-    setLoading(true);
+    // Each report starts its load at the end of its own constructor, before the first frame: the
+    // spinner shows at once.
 }
 
 ReportScreen::~ReportScreen() = default;

@@ -211,6 +211,13 @@ void StatementRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     }
     const QRectF body = card.adjusted(0, opens ? kStatementCardPadding : 0, 0,
                                       (closes ? -kStatementCardPadding : 0) - (last ? kStatementBottomSpace : 0));
+    paintRow(painter, row, body);
+    painter->restore();
+}
+
+void StatementRowDelegate::paintRow(QPainter *painter, const StatementRow &row, const QRectF &body) const
+{
+    const auto &c = AppTheme::palette();
     const qreal right = body.right() - kStatementAmountInset;
     const QFont labelFont = statementFont(row, row.weight);
     const QFont amountFont = statementFont(row, row.amountWeight);
@@ -350,7 +357,6 @@ void StatementRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         break;
     }
     }
-    painter->restore();
 }
 
 // ---- view ----

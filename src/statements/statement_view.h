@@ -39,6 +39,8 @@ public:
 private:
     QRectF cardRect(const QRect &rowRect) const;
     QColor toneColor(StatementRow::Tone tone) const;
+    // What the row shows inside its part of the card.
+    void paintRow(QPainter *painter, const StatementRow &row, const QRectF &body) const;
 
     QColor m_accent;
     QListView *m_view;

@@ -1,5 +1,5 @@
 #include "statements/tax_compliance_detail_screen.h"
-#include "books/book_widgets.h"
+#include "ui/kit/report_card.h"
 #include "core/financial_year.h"
 #include "ui/navigation/app_bar.h"
 #include "ui/theme/app_theme.h"
@@ -44,7 +44,7 @@ TaxComplianceDetailScreen::TaxComplianceDetailScreen(QString storeId, Json finan
     const auto &c = AppTheme::palette();
 
     // The title with the year's label under it, the label left out when empty.
-    setHeader(BookWidgets::titleBar(this, title(), FinancialYearRow::label(m_year)));
+    setHeader(Kit::titleBar(this, title(), FinancialYearRow::label(m_year)));
 
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("taxHubScroll"));
@@ -72,8 +72,8 @@ TaxComplianceDetailScreen::TaxComplianceDetailScreen(QString storeId, Json finan
     const QColor accents[] = {c.rose, c.indigo, c.warning, c.positiveDeep, c.info};
     int i = 0;
     for (const ReportCard &card : cards()) {
-        auto *button = BookWidgets::reportCard(QStringLiteral("report_%1").arg(QLatin1String(card.id)), card.icon,
-                                               accents[i % 5], card.title, card.description, false, body);
+        auto *button = Kit::reportCard(QStringLiteral("report_%1").arg(QLatin1String(card.id)), card.icon,
+                                       accents[i % 5], card.title, card.description, false, body);
         connect(button, &QPushButton::clicked, this, [this, &card] { open(card); });
         grid->addWidget(button, i / 2, i % 2, Qt::AlignTop);
         ++i;
@@ -82,7 +82,6 @@ TaxComplianceDetailScreen::TaxComplianceDetailScreen(QString storeId, Json finan
     column->addStretch();
     scroll->setWidget(body);
     contentLayout()->addWidget(scroll);
-    markLoaded();
 }
 
 void TaxComplianceDetailScreen::open(const ReportCard &card)

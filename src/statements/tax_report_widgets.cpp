@@ -54,7 +54,7 @@ QFrame *TaxWidgets::card(const QString &name, QWidget *parent, const QColor &fil
 {
     auto *frame = new QFrame(parent);
     frame->setObjectName(name);
-    setOutlinedPanel(frame, 14, fill);
+    setOutlinedPanel(frame, 14, fill.isValid() ? fill : AppTheme::palette().surface);
     return frame;
 }
 

@@ -12,6 +12,7 @@
 #include "ui/navigation/placeholder_screen.h"
 #include "ui/navigation/screen_names.h"
 #include "ui/navigation/screen_registry.h"
+#include "ui/kit/state_panel.h"
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
@@ -86,18 +87,27 @@ class TestGstLedgerScreen : public QObject
         return pages;
     }
 
-    QStackedWidget *place(int tab) const
+    StatePanel *place(int tab) const
     {
-        return screen->findChild<QStackedWidget *>(QStringLiteral("tabPlace%1").arg(tab));
+        return screen->findChild<StatePanel *>(QStringLiteral("tabPlace%1").arg(tab));
     }
     QString shownPanel(int tab) const
     {
-        QWidget *page = place(tab)->currentWidget();
-        if (page->objectName() == QLatin1String("errorPanel"))
-            return QStringLiteral("error: ") + page->findChild<QLabel *>(QStringLiteral("errorText"))->text();
-        if (auto *title = page->findChild<QLabel *>(QStringLiteral("emptyTitle")))
-            return QStringLiteral("empty: ") + title->text();
-        return place(tab)->currentIndex() == 0 ? QStringLiteral("spinner") : QStringLiteral("content");
+        StatePanel *panel = place(tab);
+        switch (panel->showing()) {
+        case StatePanel::Showing::Failure:
+            return QStringLiteral("error: ")
+                   + panel->findChild<QWidget *>(QStringLiteral("errorPanel"))
+                         ->findChild<QLabel *>(QStringLiteral("errorText"))
+                         ->text();
+        case StatePanel::Showing::Empty:
+            return QStringLiteral("empty: ") + panel->findChild<QLabel *>(QStringLiteral("emptyTitle"))->text();
+        case StatePanel::Showing::Loading:
+            return QStringLiteral("spinner");
+        case StatePanel::Showing::Content:
+            break;
+        }
+        return QStringLiteral("content");
     }
 
 private Q_SLOTS:
@@ -245,6 +255,54 @@ private Q_SLOTS:
         QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("totalPartiesValue"))->text(), QStringLiteral("0"));
         QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("totalPartyTaxableValue"))->text(), QStringLiteral("₹0.00"));
         QVERIFY(screen->findChild<QWidget *>(QStringLiteral("partyTypeChip"))->isVisible());
+    }
+
+    // A tab whose load failed says so with Retry in its place; Retry loads that tab again.
+    void failedTabOffersRetry_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("ledger") << 0 << "error: Exception: Failed to fetch GST ledger: Period closed";
+        QTest::newRow("summary") << 1 << "error: Exception: Failed to fetch GST summary: Period closed";
+        QTest::newRow("parties") << 2 << "error: Exception: Failed to fetch party wise report: Period closed";
+    }
+    void failedTabOffersRetry()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, failure);
+        auto failNext = std::make_shared<bool>(true);
+        backend->onHandler("POST", kPath, [tab, failNext](const RecordedRequest &r) {
+            const Json body = r.json();
+            const int asked = body.contains("list") ? 0 : body.contains("summary") ? 1 : 2;
+            if (asked == tab && std::exchange(*failNext, false))
+                return FakeResponse::envelope(500, nullptr, QStringLiteral("Period closed"));
+            return asked == 0 ? ledgerPage(r, 3) : FakeResponse::envelope(200, Json::object());
+        });
+        open(QSize(1280, 800));
+        if (tab != 0)
+            screen->state()->selectTab(GstLedgerState::Tab(tab));
+        QTRY_COMPARE(shownPanel(tab), failure);
+        auto *retry = place(tab)->findChild<QWidget *>(QStringLiteral("errorPanel"))
+                          ->findChild<QPushButton *>(QStringLiteral("retryButton"));
+        QVERIFY(retry && retry->isVisible());
+        QTest::mouseClick(retry, Qt::LeftButton);
+        QTRY_COMPARE(shownPanel(tab), QStringLiteral("content"));
+    }
+
+    // A new period that fails to load shows the failure, never the lines of the period before.
+    void failedNewPeriodHidesTheOldLines()
+    {
+        auto fail = std::make_shared<bool>(false);
+        backend->onHandler("POST", kPath, [fail](const RecordedRequest &r) {
+            return *fail ? FakeResponse::envelope(500, nullptr, QStringLiteral("Period closed")) : ledgerPage(r, 3);
+        });
+        open(QSize(1280, 800));
+        QTRY_COMPARE(shownPanel(0), QStringLiteral("content"));
+        QVERIFY(screen->ledgerList()->isVisible());
+        *fail = true;
+        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("lastMonthButton")), Qt::LeftButton);
+        QTRY_COMPARE(shownPanel(0), QStringLiteral("error: Exception: Failed to fetch GST ledger: Period closed"));
+        QVERIFY(!screen->ledgerList()->isVisible());
     }
 
     // After a period that had no entries, a new period shows the spinner while it loads, not the

@@ -1,0 +1,120 @@
+#include "gst/gst_ledger_parts.h"
+#include "ui/theme/app_theme.h"
+#include "ui/kit/widgets.h"
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace GstParts {
+
+QColor tint(QColor colour, int alpha)
+{
+    colour.setAlpha(alpha);
+    return colour;
+}
+
+QFont resized(QFont font, double delta)
+{
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(std::max(6.0, font.pointSizeF() + delta));
+    else
+        font.setPixelSize(std::max(8, font.pixelSize() + int(std::lround(delta * 4 / 3))));
+    return font;
+}
+
+QLabel *boldLabel(const QString &text, const QColor &colour, int pointDelta, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont font = resized(label->font(), pointDelta);
+    font.setBold(true);
+    label->setFont(font);
+    setLabelColor(label, colour);
+    return label;
+}
+
+QLabel *smallLabel(const QString &text, const QColor &colour, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFont(resized(label->font(), -1));
+    setLabelColor(label, colour);
+    return label;
+}
+
+QFrame *tintedCard(const QString &name, const QColor &colour, QWidget *parent, bool white)
+{
+    auto *card = new QFrame(parent);
+    card->setObjectName(name);
+    card->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 12px; }")
+                            .arg(name, white ? AppTheme::palette().surface.name() : AppTheme::css(tint(colour, 20)),
+                                 AppTheme::css(tint(colour, 90))));
+    return card;
+}
+
+QFrame *statCard(const QString &name, const QString &label, const QString &value, const QColor &colour, QWidget *parent)
+{
+    QFrame *card = tintedCard(name, colour, parent);
+    card->setMinimumWidth(110);
+    auto *layout = new QVBoxLayout(card);
+    layout->setContentsMargins(12, 8, 12, 8);
+    layout->setSpacing(2);
+    auto *top = new QHBoxLayout;
+    top->setSpacing(6);
+    auto *dot = new QLabel(card);
+    dot->setFixedSize(8, 8);
+    dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;").arg(colour.name()));
+    top->addWidget(dot);
+    top->addWidget(smallLabel(label, AppTheme::palette().muted, card));
+    top->addStretch(1);
+    layout->addLayout(top);
+    auto *valueLabel = boldLabel(value, colour, 2, card);
+    valueLabel->setObjectName(name + QStringLiteral("Value"));
+    layout->addWidget(valueLabel);
+    card->setAccessibleName(label + QStringLiteral(" ") + value);
+    return card;
+}
+
+void clearLayout(QLayout *layout)
+{
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            // Gone from view and from name look-ups at once; deleted once the event in hand is over.
+            widget->hide();
+            widget->setObjectName(QString());
+            widget->deleteLater();
+        }
+        else if (QLayout *child = item->layout())
+            clearLayout(child);
+        delete item;
+    }
+}
+
+void drawBadge(QPainter *painter, const QPoint &at, const QString &text, const QColor &fore, const QColor &fill,
+               QRect *drawn)
+{
+    QFont font = resized(painter->font(), -2);
+    font.setBold(true);
+    painter->setFont(font);
+    const QFontMetrics metrics(font);
+    const QRect rect(at, QSize(metrics.horizontalAdvance(text) + 12, metrics.height() + 4));
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(fill);
+    painter->drawRoundedRect(rect, 6, 6);
+    painter->setPen(fore);
+    painter->drawText(rect, Qt::AlignCenter, text);
+    if (drawn)
+        *drawn = rect;
+}
+
+QFont fontWith(const QFont &base, double delta, bool bold)
+{
+    QFont font = resized(base, delta);
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace GstParts

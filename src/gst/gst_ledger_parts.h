@@ -1,0 +1,33 @@
+#pragma once
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QFrame;
+class QLabel;
+class QLayout;
+class QPainter;
+class QPoint;
+class QRect;
+class QWidget;
+
+// The small pieces the GST ledger's tabs, its period card and its line painter share.
+namespace GstParts {
+
+QColor tint(QColor colour, int alpha);
+// The font `delta` points larger (smaller when negative), whether it is sized in points or in pixels.
+QFont resized(QFont font, double delta);
+QFont fontWith(const QFont &base, double delta, bool bold);
+QLabel *boldLabel(const QString &text, const QColor &colour, int pointDelta = 0, QWidget *parent = nullptr);
+QLabel *smallLabel(const QString &text, const QColor &colour, QWidget *parent = nullptr);
+// A named frame with a faint tint of its colour and a border in it.
+QFrame *tintedCard(const QString &name, const QColor &colour, QWidget *parent, bool white = false);
+// A stat card: a dot and the label over the value, in the card's colour.
+QFrame *statCard(const QString &name, const QString &label, const QString &value, const QColor &colour, QWidget *parent);
+// Empties a layout whose widgets are rebuilt at each answer.
+void clearLayout(QLayout *layout);
+// A painted pill with its text; `drawn` answers where it went.
+void drawBadge(QPainter *painter, const QPoint &at, const QString &text, const QColor &fore, const QColor &fill,
+               QRect *drawn = nullptr);
+
+} // namespace GstParts
