@@ -15,14 +15,11 @@
 
 # The areas that use other areas; an area not named here uses only the ground.
 set(DORMEK_AREA_USES_gst sales)
-set(DORMEK_AREA_USES_marketing sales stock)
-set(DORMEK_AREA_USES_orders dashboard printing)
+set(DORMEK_AREA_USES_marketing stock)
+set(DORMEK_AREA_USES_orders printing)
 set(DORMEK_AREA_USES_parties purchases sales)
 set(DORMEK_AREA_USES_pos printing)
-set(DORMEK_AREA_USES_purchases dashboard sales)
-set(DORMEK_AREA_USES_sales dashboard)
 set(DORMEK_AREA_USES_settings auth)
-set(DORMEK_AREA_USES_statements books)
 
 # The libraries outside Qt's Core, Gui, Widgets and Network that a layer's own code needs.
 find_package(PkgConfig REQUIRED)

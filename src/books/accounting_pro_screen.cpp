@@ -275,7 +275,7 @@ QCoro::Task<Json> AccountingProScreen::fetch()
     co_return Json();
 }
 
-void AccountingProScreen::apply(Json) { markLoaded(); }
+void AccountingProScreen::apply(Json) {}
 
 QString AccountingProScreen::errorTextFor(std::exception_ptr error) const
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/kit/report_card.h"
 #include "core/json.h"
 #include <QColor>
 #include <QFont>
@@ -38,11 +39,9 @@ QLabel *badge(const QString &text, const QColor &color, const QColor &fill, QWid
 QWidget *yearBadges(const Json &row, QWidget *parent);
 // A grey rounded chip ("2 total", "8 categories").
 QLabel *chip(const QString &text, QWidget *parent);
-// A tappable report card: the icon on a square of its tint, the title, the description and
-// "VIEW REPORT" (or `actionText`) with an arrow in the accent colour; `chevron` adds a chevron at the right.
-QPushButton *reportCard(const QString &objectName, QStringView icon, const QColor &accent, const QString &title,
-                        const QString &description, bool chevron, QWidget *parent,
-                        const QString &actionText = QString());
+// Report cards and title bars are the kit's.
+using Kit::reportCard;
+using Kit::titleBar;
 // A section heading with a chip at its right.
 QWidget *heading(const QString &text, const QString &chipText, QWidget *parent);
 
@@ -61,9 +60,6 @@ QPair<QColor, QColor> natureColours(const QString &nature);
 QWidget *natureSquare(QWidget *parent);
 // A bold caption in small capitals' spacing ("DIRECT ACCOUNTS").
 QLabel *caption(const QString &text, QWidget *parent);
-// A page's top bar: the back arrow, the title on one line cut with an ellipsis, and under it the
-// subtitle in small grey type when it is not empty.
-AppBar *titleBar(QWidget *page, const QString &title, const QString &subtitle);
 // The bar's "New ..." button with its plus icon, at the bar's end.
 QPushButton *addCreateButton(AppBar *bar, const QString &text, const QString &objectName);
 // `font` grown (or shrunk, below 0) by `points`, whether it is sized in points or in pixels.

@@ -92,21 +92,6 @@ QCoro::Task<QList<Json>> StoreOwnerApiService::getUnits(QString storeId)
 
 // ---- bills of materials and production ----
 
-QCoro::Task<Json> StoreOwnerApiService::getBomOperations(RecordId productCombinationId, QString storeId)
-{
-    Json body = Json::object({{"list", true}, {"store_id", str(storeId)}, {"is_active", true},
-                              {"product_combination_id", productCombinationId}});
-    return postForMap(QStringLiteral("/bom-operations/"), std::move(body),
-                      QStringLiteral("Failed to fetch BOM operations: "), dataIfHttpOk);
-}
-
-QCoro::Task<Json> StoreOwnerApiService::getBomDetails(RecordId bomId)
-{
-    Json body = Json::object({{"view_details", true}, {"bom_id", bomId}});
-    return postForMap(QStringLiteral("/bom-operations/"), std::move(body),
-                      QStringLiteral("Failed to fetch BOM details: "), dataIfHttpOk);
-}
-
 QCoro::Task<Json> StoreOwnerApiService::saveBom(Json components, RecordId finishedCombinationId,
                                                 std::optional<RecordId> orderMethodId, RecordId outputUnitId,
                                                 QString storeId, double outputQuantity)

@@ -62,8 +62,6 @@ public:
     static QCoro::Task<QList<Json>> getUnits(QString storeId);
 
     // Bills of materials and production.
-    static QCoro::Task<Json> getBomOperations(RecordId productCombinationId, QString storeId);
-    static QCoro::Task<Json> getBomDetails(RecordId bomId);
     // saveBom and produceFromBom answer the envelope whatever its status (writeAccepted judges it).
     static QCoro::Task<Json> saveBom(Json components, RecordId finishedCombinationId, std::optional<RecordId> orderMethodId,
                                      RecordId outputUnitId, QString storeId, double outputQuantity);

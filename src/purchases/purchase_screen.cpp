@@ -323,7 +323,6 @@ QCoro::Task<Json> PurchaseScreen::fetch()
 
 void PurchaseScreen::apply(Json)
 {
-    markLoaded();
     setEmpty(m_register->model()->rowCount() == 0);
 }
 

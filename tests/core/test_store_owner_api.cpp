@@ -174,11 +174,6 @@ void TestStoreOwnerApi::everyCall_data()
         "Failed to fetch units: ");
 
     // Bills of materials and production.
-    row("getBomOperations", [] { return asJson(S::getBomOperations(31, "12")); }, "POST", "/bom-operations/",
-        R"({"list":true,"store_id":"12","is_active":true,"product_combination_id":31})", kList, kEnvelopeAlways,
-        "Failed to fetch BOM operations: ");
-    row("getBomDetails", [] { return asJson(S::getBomDetails("b1")); }, "POST", "/bom-operations/",
-        R"({"view_details":true,"bom_id":"b1"})", kMap, kEnvelopeAlways, "Failed to fetch BOM details: ");
     row("saveBom",
         [] { return asJson(S::saveBom(J(R"([{"raw_combination_id":8,"quantity":1.5}])"), 31, Json(4), 2, "12", 2.0)); },
         "POST", "/bom-operations/",
@@ -450,15 +445,17 @@ void TestStoreOwnerApi::oddAnswers_data()
         << FakeResponse::json(200, J("[1,2]")) << QByteArray()
         << QString("Exception: Failed to fetch godowns: FormatException: the answer is not a JSON object");
     QTest::newRow("map copied from a list answer")
-        << Call([] { return asJson(S::getBomDetails("b1")); }) << QByteArray("POST")
-        << QString("/bom-operations/") << FakeResponse::json(200, J("[]")) << QByteArray()
-        << QString("Exception: Failed to fetch BOM details: FormatException: the answer is not a JSON object");
+        << Call([] { return asJson(S::validateProductionPossibility("b1", std::nullopt, "12", 3.0)); })
+        << QByteArray("POST") << QString("/validate-production-possibility/") << FakeResponse::json(200, J("[]"))
+        << QByteArray()
+        << QString("Exception: Failed to validate production: FormatException: the answer is not a JSON object");
     QTest::newRow("write answered without a body")
         << Call([] { return asJson(S::saveBom(Json::array(), 1, std::nullopt, 2, "12", 1.0)); }) << QByteArray("POST")
         << QString("/bom-operations/") << FakeResponse::text(204, "", "") << QByteArray("{}") << QString();
     QTest::newRow("plain-text answer kept as raw")
-        << Call([] { return asJson(S::getBomDetails("b1")); }) << QByteArray("POST")
-        << QString("/bom-operations/") << FakeResponse::text(200, "OK") << QByteArray(R"({"raw":"OK"})") << QString();
+        << Call([] { return asJson(S::validateProductionPossibility("b1", std::nullopt, "12", 3.0)); })
+        << QByteArray("POST") << QString("/validate-production-possibility/") << FakeResponse::text(200, "OK")
+        << QByteArray(R"({"raw":"OK"})") << QString();
     QTest::newRow("order methods: incomplete entries skipped")
         << Call([] { return asJson(S::getOrderMethods("12")); }) << QByteArray("POST") << QString("/order-method/")
         << envelope(400, R"([{"id":1,"order_method_name":"Dine in"},{"id":2},"junk",{"id":null,"order_method_name":"X"},{"id":3.5,"order_method_name":7}])")

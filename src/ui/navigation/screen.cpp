@@ -149,10 +149,15 @@ QCoro::Task<> Screen::reload()
     // apply() may have started another load, or closed the screen.
     if (!load.isCurrent())
         co_return;
-    if (failure)
+    if (failure) {
         m_state->fail(failure);
-    else
-        m_state->setLoading(false);
+        co_return;
+    }
+    // An answer that arrived is what shows, whether apply() kept it as data() or in widgets of its own:
+    // the next load runs over it instead of blanking the page.
+    if (!m_state->hasContent())
+        m_state->showContent(m_state->askedLabel());
+    m_state->setLoading(false);
 }
 
 void Screen::refresh() { spawn(reload()); }
