@@ -4,7 +4,7 @@
 #include "core/write_once.h"
 #include "core/spawn.h"
 #include "gst/gst_api.h"
-#include "sales/register_views.h"
+#include "ui/kit/register_views.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/kit/banner.h"

@@ -7,7 +7,7 @@
 #include "parties/party_card_delegate.h"
 #include "parties/party_report_screen.h"
 #include "parties/party_table_model.h"
-#include "sales/register_views.h"
+#include "ui/kit/register_views.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/kit/banner.h"

@@ -4,9 +4,10 @@
 #include "sales/payment_details_dialog.h"
 #include "sales/payment_service.h"
 #include "sales/payment_table_model.h"
-#include "sales/register_views.h"
+#include "ui/kit/register_views.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
+#include "ui/kit/badge.h"
 #include "ui/kit/banner.h"
 #include "ui/kit/stat_box.h"
 #include "ui/navigation/navigator.h"
@@ -23,17 +24,17 @@
 namespace {
 using PaymentStatus = PaymentRegister::Status;
 
-QColor chipColor(PaymentStatus status)
+Kit::Role chipRole(PaymentStatus status)
 {
     switch (status) {
     case PaymentStatus::Posted:
-        return AppTheme::palette().positiveLight;
+        return Kit::Role::positive;
     case PaymentStatus::Draft:
-        return AppTheme::palette().warningLight;
+        return Kit::Role::warning;
     case PaymentStatus::All:
         break;
     }
-    return AppTheme::palette().infoLight;
+    return Kit::Role::info;
 }
 } // namespace
 
@@ -72,11 +73,9 @@ PaymentScreen::PaymentScreen(QString storeId, QWidget *parent)
         const QString label = status == PaymentStatus::All    ? QStringLiteral("All")
                               : status == PaymentStatus::Posted ? QStringLiteral("Posted")
                                                                 : QStringLiteral("Draft");
-        auto *chip = new QPushButton(label, body);
+        auto *chip = new Kit::Chip(label, chipRole(status), body);
         chip->setObjectName(QStringLiteral("statusChip"));
         chip->setProperty("status", int(status));
-        chip->setCheckable(true);
-        chip->setCursor(Qt::PointingHandCursor);
         connect(chip, &QPushButton::clicked, this, [this, status]() { selectStatus(status); });
         chips->addWidget(chip);
         m_chips << chip;
@@ -152,21 +151,8 @@ void PaymentScreen::selectStatus(PaymentStatus status)
 
 void PaymentScreen::updateChips()
 {
-    for (QPushButton *chip : m_chips) {
-        const auto status = PaymentStatus(chip->property("status").toInt());
-        const bool selected = status == m_register.status();
-        const QColor color = chipColor(status);
-        QColor tint = color;
-        tint.setAlpha(30);
-        chip->setChecked(selected);
-        chip->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3;"
-                                           " border-radius: 16px; padding: 6px 16px; font-weight: 600; }"
-                                           "QPushButton:focus { border: 2px solid %4; }")
-                                .arg(selected ? tint.name(QColor::HexArgb) : AppTheme::palette().surface.name(),
-                                     selected ? color.name() : AppTheme::palette().muted.name(),
-                                     selected ? color.name() : AppTheme::palette().lineStrong.name(),
-                                     AppTheme::palette().accent.name()));
-    }
+    for (QPushButton *chip : m_chips)
+        chip->setChecked(PaymentStatus(chip->property("status").toInt()) == m_register.status());
 }
 
 void PaymentScreen::widthChanged(bool wide) { m_views->setWide(wide); }

@@ -4,7 +4,7 @@
 #include "dashboard/store_main_drawer.h"
 #include "sales/receipt_details_screen.h"
 #include "sales/receipt_table_model.h"
-#include "sales/register_views.h"
+#include "ui/kit/register_views.h"
 #include "sales/sales_service.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"

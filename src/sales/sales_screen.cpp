@@ -2,7 +2,7 @@
 #include "core/format.h"
 #include "core/page_loader.h"
 #include "core/spawn.h"
-#include "sales/register_views.h"
+#include "ui/kit/register_views.h"
 #include "sales/sales_details_dialog.h"
 #include "sales/sales_service.h"
 #include "sales/sales_table_model.h"
