@@ -4,27 +4,17 @@
 #include "core/write_once.h"
 #include "core/spawn.h"
 #include "gst/gst_api.h"
-#include "sales/register_views.h"
+#include "ui/kit/register_views.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/kit/banner.h"
 #include "ui/kit/stat_box.h"
-#include "ui/navigation/navigator.h"
-#include "ui/kit/pull_to_refresh.h"
-#include "ui/record_list_model.h"
 #include "ui/overlays/snack_bar_helper.h"
-#include "ui/kit/spinner.h"
-#include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
-#include <QGridLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListView>
 #include <QPainter>
-#include <QResizeEvent>
 #include <QTableView>
-#include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -249,10 +239,11 @@ QCoro::Task<Page> ratesPage(QString storeId, int page, QString search)
 } // namespace
 
 GstRatesScreen::GstRatesScreen(QString storeId, QWidget *parent)
-    : Screen(parent), m_storeId(std::move(storeId))
+    : ListShell(parent), m_storeId(std::move(storeId))
 {
     setObjectName(QStringLiteral("GstRatesScreen"));
     setTitle(QStringLiteral("GST Rates"));
+    setWideFrom(kWideFrom);
 
     m_model = new GstRatesModel(this);
     m_loader = new PageLoader(
@@ -266,118 +257,46 @@ GstRatesScreen::GstRatesScreen(QString storeId, QWidget *parent)
     connect(m_loader, &PageLoader::firstPageLoaded, this, &GstRatesScreen::takeFirstPage);
     connect(m_loader, &PageLoader::pageLoaded, this, &GstRatesScreen::takeNextPage);
 
-    m_searchTimer = new QTimer(this);
-    m_searchTimer->setSingleShot(true);
-    m_searchTimer->setInterval(kSearchDelay);
-    connect(m_searchTimer, &QTimer::timeout, this, &GstRatesScreen::applySearch);
+    addBanner(QStringLiteral("gstRatesBanner"),
+              tag(QStringLiteral("TAX CONFIGURATION"), QStringLiteral("taxConfigurationTag"), AppTheme::palette().infoLight))
+        ->addBack(this);
+    addSearch({.placeholder = QStringLiteral("Search by HSN code or description..."),
+               .accessibleName = QStringLiteral("Search by HSN code or description"),
+               .delay = kSearchDelay});
 
-    auto *header = new QWidget(this);
-    auto *headerLayout = new QVBoxLayout(header);
-    headerLayout->setContentsMargins(0, 0, 0, 0);
-    headerLayout->setSpacing(0);
-    auto *tag = new QLabel(QStringLiteral("TAX CONFIGURATION"));
-    tag->setObjectName(QStringLiteral("taxConfigurationTag"));
-    QFont tagFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
-    tagFont.setBold(true);
-    tagFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
-    tag->setFont(tagFont);
-    setLabelColor(tag, AppTheme::palette().infoLight);
-    auto *banner = new Kit::Banner(QStringLiteral("gstRatesBanner"), title(), tag, header);
-    QToolButton *back = banner->setLeading({}, Icons::arrowBack, QStringLiteral("backButton"), QStringLiteral("Back"));
-    connect(back, &QToolButton::clicked, this, [this]() {
-        if (Navigator *nav = navigator())
-            nav->removeRouteOf(this);
-    });
-    m_searchButton = banner->addAction(QStringLiteral("SEARCH"), Icons::search, QStringLiteral("searchButton"));
-    Kit::setActionHighlighted(m_searchButton, Icons::search, false);
-    m_searchButton->setAccessibleName(QStringLiteral("Search"));
-    connect(m_searchButton, &QToolButton::clicked, this, &GstRatesScreen::toggleSearch);
-    headerLayout->addWidget(banner);
+    const auto &colors = AppTheme::palette();
+    m_totalBox = addStat(QStringLiteral("Total Rates"), Icons::listBulleted, colors.infoLight, false,
+                         QStringLiteral("totalRatesStat"));
+    m_activeBox = addStat(QStringLiteral("Active Rates"), Icons::checkCircle, colors.positiveLight, false,
+                          QStringLiteral("activeRatesStat"));
+    m_viewBox = addStat(QStringLiteral("Current View"), Icons::eye, colors.warningLight, false,
+                        QStringLiteral("currentViewStat"));
+    setStatPlaces({{m_totalBox, 0, 0}, {m_activeBox, 0, 1}, {m_viewBox, 0, 2}},
+                  {{m_totalBox, 0, 0}, {m_activeBox, 0, 1}, {m_viewBox, 1, 0, 1, 2}});
 
-    m_searchRow = new QWidget(header);
-    auto *searchLayout = new QVBoxLayout(m_searchRow);
-    searchLayout->setContentsMargins(16, 10, 16, 4);
-    m_searchField = new QLineEdit(m_searchRow);
-    m_searchField->setObjectName(QStringLiteral("searchField"));
-    m_searchField->setPlaceholderText(QStringLiteral("Search by HSN code or description..."));
-    m_searchField->setAccessibleName(QStringLiteral("Search by HSN code or description"));
-    m_searchField->setMinimumHeight(40);
-    m_searchField->addAction(QIcon(svgIconPixmap(Icons::search, 18, AppTheme::palette().hint, 2.0)),
-                             QLineEdit::LeadingPosition);
-    connect(m_searchField, &QLineEdit::textEdited, this, [this]() { m_searchTimer->start(); });
-    connect(m_searchField, &QLineEdit::returnPressed, this, [this]() {
-        // Return asks at once rather than after the pause.
-        if (m_searchTimer->isActive()) {
-            m_searchTimer->stop();
-            applySearch();
-        }
-    });
-    searchLayout->addWidget(m_searchField);
-    m_searchRow->hide();
-    headerLayout->addWidget(m_searchRow);
-    setHeader(header);
-
-    auto *body = new QWidget(this);
-    auto *bodyLayout = new QVBoxLayout(body);
-    bodyLayout->setContentsMargins(16, 12, 16, 8);
-    bodyLayout->setSpacing(10);
-    auto *stats = new QWidget(body);
-    m_statsGrid = new QGridLayout(stats);
-    m_statsGrid->setContentsMargins(0, 0, 0, 0);
-    m_statsGrid->setSpacing(10);
-    m_totalBox = new Kit::StatBox(QStringLiteral("Total Rates"), Icons::listBulleted,
-                                            AppTheme::palette().infoLight, false, QStringLiteral("totalRatesStat"), stats);
-    m_activeBox = new Kit::StatBox(QStringLiteral("Active Rates"), Icons::checkCircle,
-                                             AppTheme::palette().positiveLight, false, QStringLiteral("activeRatesStat"), stats);
-    m_viewBox = new Kit::StatBox(QStringLiteral("Current View"), Icons::eye,
-                                           AppTheme::palette().warningLight, false, QStringLiteral("currentViewStat"), stats);
-    bodyLayout->addWidget(stats);
-
-    m_views = new RegisterViews(m_model, {12, 25, 10, 10, 10, 10, 12, 8}, GstRatesModel::Status, body);
+    m_views = new RegisterViews(m_model, {12, 25, 10, 10, 10, 10, 12, 8}, GstRatesModel::Status, body());
     m_views->setObjectName(QStringLiteral("gstRateViews"));
     // The rate master is read-only: rows open nothing.
     m_views->table()->setColumnHidden(GstRatesModel::Chevron, true);
     m_views->table()->viewport()->setCursor(Qt::ArrowCursor);
     m_views->cards()->viewport()->setCursor(Qt::ArrowCursor);
     m_views->cards()->setItemDelegate(new GstRateCardDelegate(m_views->cards()));
-    bodyLayout->addWidget(m_views, 1);
-    m_moreSpinner = new Spinner(24, AppTheme::palette().accent, body);
-    m_moreSpinner->setObjectName(QStringLiteral("loadingMoreSpinner"));
-    m_moreSpinner->hide();
-    bodyLayout->addWidget(m_moreSpinner, 0, Qt::AlignHCenter);
-    m_endLine = roleLabel(QStringLiteral("No more rates to load"), TextRole::Hint, body);
+    addList(m_views, std::nullopt);
+    followPages(m_loader, {m_views->table(), m_views->cards()}, [this]() { return m_model->rowCount() > 0; });
+    m_endLine = roleLabel(QStringLiteral("No more rates to load"), TextRole::Hint, body());
     m_endLine->setObjectName(QStringLiteral("noMoreRates"));
     m_endLine->setAlignment(Qt::AlignCenter);
     m_endLine->hide();
-    bodyLayout->addWidget(m_endLine);
-    m_skipped = roleLabel(QString(), TextRole::Muted, body);
+    bodyLayout()->addWidget(m_endLine);
+    m_skipped = roleLabel(QString(), TextRole::Muted, body());
     m_skipped->setObjectName(QStringLiteral("ratesSkipped"));
     m_skipped->setAlignment(Qt::AlignCenter);
     m_skipped->hide();
-    bodyLayout->addWidget(m_skipped);
-    setContent(body);
-
-    connect(m_loader, &PageLoader::loadingChanged, this, [this](bool loading) {
-        m_moreSpinner->setVisible(loading && m_model->rowCount() > 0 && !isLoading());
-        updateCounters();
-    });
-    connect(m_loader, &PageLoader::errorChanged, this, [this]() {
-        // A failed first page is told by apply(); a failed further page here, and asked again on scrolling.
-        if (m_loader->error() && !isLoading())
-            showSnackMessage(this, QStringLiteral("Error loading more: ") +
-                                       (failureKind(m_loader->error()) == FailureKind::Malformed
-                                            ? ownerText(m_loader->error())
-                                            : exceptionText(m_loader->error())),
-                             SnackKind::Error);
-    });
-    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_views->table()),
-                                    static_cast<QAbstractItemView *>(m_views->cards())}) {
-        PullToRefresh::install(view, [this]() { return !isLoading(); }, [this]() { refresh(); });
-        loadPagesOnScroll(view, m_loader);
-    }
+    bodyLayout()->addWidget(m_skipped);
+    connect(m_loader, &PageLoader::loadingChanged, this, &GstRatesScreen::updateCounters);
 
     updateCounters();
-    updateLayout();
+    relayout();
     refresh();
 }
 
@@ -408,10 +327,17 @@ QCoro::Task<Json> GstRatesScreen::fetch()
 
 void GstRatesScreen::apply(Json data)
 {
-    markLoaded();
+    const QString failure = data.is_object() && data.contains("error") ? jsonString(data, "error") : QString();
+    Screen::apply(std::move(data));
     updateCounters();
-    if (data.is_object() && data.contains("error"))
-        showSnackMessage(this, jsonString(data, "error"), SnackKind::Error);
+    if (!failure.isEmpty())
+        showSnackMessage(this, failure, SnackKind::Error);
+}
+
+QString GstRatesScreen::pageFailureText(std::exception_ptr error) const
+{
+    return QStringLiteral("Error loading more: ") +
+           (failureKind(error) == FailureKind::Malformed ? ownerText(error) : exceptionText(error));
 }
 
 QString GstRatesScreen::errorTextFor(std::exception_ptr error) const
@@ -456,58 +382,10 @@ void GstRatesScreen::updateCounters()
     m_skipped->setVisible(m_skippedCount > 0);
 }
 
-void GstRatesScreen::applySearch()
+void GstRatesScreen::searchChanged(const QString &text)
 {
-    m_search = m_searchField->text();
+    m_search = text;
     refresh();
 }
 
-void GstRatesScreen::toggleSearch()
-{
-    m_searchOpen = !m_searchOpen;
-    m_searchRow->setVisible(m_searchOpen);
-    Kit::setActionHighlighted(m_searchButton, m_searchOpen ? Icons::close : Icons::search, m_searchOpen);
-    m_searchButton->setAccessibleName(m_searchOpen ? QStringLiteral("Close search") : QStringLiteral("Search"));
-    if (m_searchOpen) {
-        m_searchField->setFocus();
-        return;
-    }
-    // A pause still pending belongs to the closed bar: it asks nothing.
-    m_searchTimer->stop();
-    m_searchField->clear();
-    m_search.clear();
-    refresh();
-}
-
-void GstRatesScreen::updateLayout()
-{
-    const bool wide = width() >= kWideFrom;
-    m_views->setWide(wide);
-    if (m_wideStats == wide)
-        return;
-    m_wideStats = wide;
-    for (QWidget *box : {static_cast<QWidget *>(m_totalBox), static_cast<QWidget *>(m_activeBox),
-                         static_cast<QWidget *>(m_viewBox)})
-        m_statsGrid->removeWidget(box);
-    for (int column = 0; column < 3; ++column)
-        m_statsGrid->setColumnStretch(column, 0);
-    if (wide) {
-        m_statsGrid->addWidget(m_totalBox, 0, 0);
-        m_statsGrid->addWidget(m_activeBox, 0, 1);
-        m_statsGrid->addWidget(m_viewBox, 0, 2);
-        for (int column = 0; column < 3; ++column)
-            m_statsGrid->setColumnStretch(column, 1);
-    } else {
-        m_statsGrid->addWidget(m_totalBox, 0, 0);
-        m_statsGrid->addWidget(m_activeBox, 0, 1);
-        m_statsGrid->addWidget(m_viewBox, 1, 0, 1, 2);
-        m_statsGrid->setColumnStretch(0, 1);
-        m_statsGrid->setColumnStretch(1, 1);
-    }
-}
-
-void GstRatesScreen::resizeEvent(QResizeEvent *event)
-{
-    Screen::resizeEvent(event);
-    updateLayout();
-}
+void GstRatesScreen::widthChanged(bool wide) { m_views->setWide(wide); }

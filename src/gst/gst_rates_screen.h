@@ -1,6 +1,6 @@
 #pragma once
 #include "gst/gst_rate_records.h"
-#include "ui/navigation/screen.h"
+#include "ui/kit/list_shell.h"
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
 #include <chrono>
@@ -8,13 +8,8 @@
 #include <optional>
 
 class PageLoader;
-class QGridLayout;
 class QLabel;
-class QLineEdit;
-class QTimer;
-class QToolButton;
 class RegisterViews;
-class Spinner;
 namespace Kit {
 class StatBox;
 }
@@ -59,7 +54,7 @@ public:
 // The read-only rate master: 200 rows a page, searched by HSN code or description, with the back-end's
 // count, the active rows loaded and the rows loaded above the list. A failed refresh keeps the list
 // shown and its paging; only the latest search's pages are shown.
-class GstRatesScreen : public Screen
+class GstRatesScreen : public Kit::ListShell
 {
     Q_OBJECT
 public:
@@ -72,31 +67,25 @@ public:
     GstRatesModel *model() const { return m_model; }
     RegisterViews *views() const { return m_views; }
     PageLoader *loader() const { return m_loader; }
-    QLineEdit *searchField() const { return m_searchField; }
-    QToolButton *searchButton() const { return m_searchButton; }
     QLabel *endLine() const { return m_endLine; }
-    bool isSearchOpen() const { return m_searchOpen; }
     bool hasMore() const;
     int offset() const { return m_offset; }
     int totalCount() const { return m_total; }
     // The three counters as shown: total, active, current view.
     QStringList counterTexts() const;
 
-    // SEARCH: opens the bar (focus in its field), or closes it, empties it and loads the whole list.
-    void toggleSearch();
-
 protected:
     QCoro::Task<Json> fetch() override;
     void apply(Json data) override;
     QString errorTextFor(std::exception_ptr error) const override;
-    void resizeEvent(QResizeEvent *event) override;
+    void searchChanged(const QString &text) override;
+    void widthChanged(bool wide) override;
+    QString pageFailureText(std::exception_ptr error) const override;
 
 private:
-    void applySearch();
     void takeFirstPage();
     void takeNextPage();
     void updateCounters();
-    void updateLayout();
 
     QString m_storeId;
     QString m_search;       // the text the next first page is asked with
@@ -104,20 +93,12 @@ private:
     QString m_askedSearch;  // the text of the latest first page asked
     int m_offset = 0;
     int m_total = 0;
-    bool m_searchOpen = false;
-    std::optional<bool> m_wideStats;
     GstRatesModel *m_model = nullptr;
     RegisterViews *m_views = nullptr;
     PageLoader *m_loader = nullptr;
-    QTimer *m_searchTimer = nullptr;
-    QToolButton *m_searchButton = nullptr;
-    QWidget *m_searchRow = nullptr;
-    QLineEdit *m_searchField = nullptr;
-    QGridLayout *m_statsGrid = nullptr;
     Kit::StatBox *m_totalBox = nullptr;
     Kit::StatBox *m_activeBox = nullptr;
     Kit::StatBox *m_viewBox = nullptr;
-    Spinner *m_moreSpinner = nullptr;
     QLabel *m_endLine = nullptr;
     QLabel *m_skipped = nullptr;
     int m_skippedCount = 0;   // rows of the list shown that could not be read

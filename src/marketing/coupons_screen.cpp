@@ -10,22 +10,18 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/kit/banner.h"
-#include "ui/navigation/navigator.h"
 #include "ui/picture_cache.h"
-#include "ui/kit/pull_to_refresh.h"
 #include "ui/overlays/snack_bar_helper.h"
-#include "ui/kit/spinner.h"
-#include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
-#include <QToolButton>
+#include <QPointer>
 #include <QVBoxLayout>
+#include <QToolButton>
 #include <cmath>
 
 namespace {
@@ -315,7 +311,7 @@ void CouponCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
 
 // ---- screen ----
 
-CouponsScreen::CouponsScreen(QString storeId, QWidget *parent) : Screen(parent), m_storeId(std::move(storeId))
+CouponsScreen::CouponsScreen(QString storeId, QWidget *parent) : ListShell(parent), m_storeId(std::move(storeId))
 {
     setObjectName(QStringLiteral("CouponsScreen"));
     setTitle(QStringLiteral("Coupons"));
@@ -323,63 +319,26 @@ CouponsScreen::CouponsScreen(QString storeId, QWidget *parent) : Screen(parent),
     m_loader = new PageLoader([this](int page) { return couponPage(page, m_storeId, m_listCode); }, this);
     m_model->follow(m_loader);
 
-    auto *header = new QWidget(this);
-    auto *headerLayout = new QVBoxLayout(header);
-    headerLayout->setContentsMargins(0, 0, 0, 0);
-    headerLayout->setSpacing(0);
-    auto *tag = new QLabel(QStringLiteral("MANAGEMENT"));
-    tag->setObjectName(QStringLiteral("managementTag"));
-    QFont tagFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
-    tagFont.setBold(true);
-    tagFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
-    tag->setFont(tagFont);
-    setLabelColor(tag, AppTheme::palette().info);
-    auto *banner = new Kit::Banner(QStringLiteral("couponsBanner"), title(), tag, header);
-    QToolButton *back = banner->setLeading({}, Icons::arrowBack, QStringLiteral("backButton"), QStringLiteral("Back"));
-    connect(back, &QToolButton::clicked, this, [this]() {
-        if (Navigator *nav = navigator())
-            nav->removeRouteOf(this);
-    });
-    m_searchButton = banner->addAction(QStringLiteral("SEARCH"), Icons::search, QStringLiteral("searchButton"));
-    Kit::setActionHighlighted(m_searchButton, Icons::search, false);
-    m_searchButton->setAccessibleName(QStringLiteral("Search"));
-    connect(m_searchButton, &QToolButton::clicked, this, &CouponsScreen::toggleSearch);
-    m_refreshButton = banner->addAction(QStringLiteral("REFRESH"), Icons::refresh, QStringLiteral("refreshButton"));
-    Kit::setActionHighlighted(m_refreshButton, Icons::refresh, false);
-    m_refreshButton->setAccessibleName(QStringLiteral("Refresh"));
-    connect(m_refreshButton, &QToolButton::clicked, this, [this]() { refresh(); });
+    Kit::Banner *banner =
+        addBanner(QStringLiteral("couponsBanner"),
+                  tag(QStringLiteral("MANAGEMENT"), QStringLiteral("managementTag"), AppTheme::palette().info));
+    banner->addBack(this);
+    // Return asks the typed code.
+    addSearch({.placeholder = QStringLiteral("Search coupons..."), .accessibleName = QStringLiteral("Search coupons")});
+    m_refreshButton = addRefresh();
     m_newButton = banner->addAction(QStringLiteral("NEW"), Icons::add, QStringLiteral("newCouponButton"));
     Kit::setActionHighlighted(m_newButton, Icons::add, true);
     m_newButton->setAccessibleName(QStringLiteral("New coupon"));
     connect(m_newButton, &QToolButton::clicked, this, [this]() { spawn(openCreate()); });
-    headerLayout->addWidget(banner);
-
-    m_searchRow = new QWidget(header);
-    auto *searchLayout = new QHBoxLayout(m_searchRow);
-    searchLayout->setContentsMargins(16, 10, 16, 4);
-    m_searchField = new QLineEdit(m_searchRow);
-    m_searchField->setObjectName(QStringLiteral("searchField"));
-    m_searchField->setPlaceholderText(QStringLiteral("Search coupons..."));
-    m_searchField->setAccessibleName(QStringLiteral("Search coupons"));
-    m_searchField->setMinimumHeight(40);
-    m_searchField->addAction(QIcon(svgIconPixmap(Icons::search, 18, AppTheme::palette().hint, 2.0)),
-                             QLineEdit::LeadingPosition);
-    connect(m_searchField, &QLineEdit::returnPressed, this, [this]() { refresh(); });
-    searchLayout->addWidget(m_searchField);
-    m_searchRow->hide();
-    headerLayout->addWidget(m_searchRow);
-    m_skippedNote = unreadEntriesNote(QStringLiteral("skippedCoupons"), header);
+    m_skippedNote = unreadEntriesNote(QStringLiteral("skippedCoupons"), headerLayout()->parentWidget());
     auto *noteRow = new QHBoxLayout;
     noteRow->setContentsMargins(16, 8, 16, 0);
     noteRow->addWidget(m_skippedNote);
-    headerLayout->addLayout(noteRow);
-    setHeader(header);
+    headerLayout()->addLayout(noteRow);
 
-    auto *body = new QWidget(this);
-    auto *bodyLayout = new QVBoxLayout(body);
-    bodyLayout->setContentsMargins(0, 0, 0, 0);
-    bodyLayout->setSpacing(0);
-    m_grid = new CouponGridView(body);
+    bodyLayout()->setContentsMargins(0, 0, 0, 0);
+    bodyLayout()->setSpacing(0);
+    m_grid = new CouponGridView(body());
     m_grid->setModel(m_model);
     m_grid->setItemDelegate(new CouponCardDelegate(m_grid));
     connect(m_grid, &CardGridView::controlTriggered, this, [this](const QModelIndex &index, int action) {
@@ -388,31 +347,16 @@ CouponsScreen::CouponsScreen(QString storeId, QWidget *parent) : Screen(parent),
         else if (action == CouponCardDelegate::Edit)
             spawn(openEdit(index.row()));
     });
-    bodyLayout->addWidget(withEmptyState(m_grid, {.title = QStringLiteral("No Coupons Found"),
-                                                  .text = QString(),
-                                                  .icon = Icons::tag,
-                                                  .objectName = QStringLiteral("noCouponsState")}),
-                          1);
-    m_moreSpinner = new Spinner(24, AppTheme::palette().accent, body);
-    m_moreSpinner->setObjectName(QStringLiteral("loadingMoreSpinner"));
-    m_moreSpinner->hide();
-    bodyLayout->addWidget(m_moreSpinner, 0, Qt::AlignHCenter);
-    setContent(body);
+    addList(m_grid, EmptyState{.title = QStringLiteral("No Coupons Found"),
+                               .text = QString(),
+                               .icon = Icons::tag,
+                               .objectName = QStringLiteral("noCouponsState")});
+    followPages(m_loader, {m_grid}, [this]() { return m_model->rowCount() > 0; }, kLoadAhead);
 
     // Entries that were no coupons are left out; the list says how many.
     const auto showSkipped = [this] { showUnreadEntries(m_skippedNote, m_loader->skipped()); };
     connect(m_loader, &PageLoader::firstPageLoaded, this, showSkipped);
     connect(m_loader, &PageLoader::pageLoaded, this, showSkipped);
-    connect(m_loader, &PageLoader::loadingChanged, this,
-            [this](bool loading) { m_moreSpinner->setVisible(loading && m_model->rowCount() > 0 && !isLoading()); });
-    connect(m_loader, &PageLoader::errorChanged, this, [this]() {
-        // A failed first page is the screen's error; a failed further page is told here and asked again.
-        if (m_loader->error() && m_model->rowCount() > 0 && !isLoading())
-            showSnackMessage(this, QStringLiteral("Error loading more coupons: ") + failureWords(m_loader->error()),
-                             SnackKind::Error);
-    });
-    PullToRefresh::install(m_grid, [this]() { return !isLoading(); }, [this]() { refresh(); });
-    loadPagesOnScroll(m_grid, m_loader, kLoadAhead);
     refresh();
 }
 
@@ -421,14 +365,14 @@ CouponsScreen::~CouponsScreen() = default;
 QCoro::Task<Json> CouponsScreen::fetch()
 {
     // The searched code stays while the search row is open: a reload shows the same search.
-    m_listCode = m_searchOpen ? m_searchField->text().trimmed() : QString();
+    m_listCode = isSearchOpen() ? searchField()->text().trimmed() : QString();
     co_await m_loader->reload();
     co_return Json();
 }
 
-void CouponsScreen::apply(Json)
+void CouponsScreen::apply(Json data)
 {
-    markLoaded();
+    Screen::apply(std::move(data));
     setEmpty(m_model->rowCount() == 0);
 }
 
@@ -437,24 +381,15 @@ QString CouponsScreen::errorTextFor(std::exception_ptr error) const
     return QStringLiteral("Error fetching coupons: ") + failureWords(error);
 }
 
+QString CouponsScreen::pageFailureText(std::exception_ptr error) const
+{
+    return QStringLiteral("Error loading more coupons: ") + failureWords(error);
+}
+
 QString CouponsScreen::failureWords(std::exception_ptr error)
 {
     // An answer that could not be read says so in the owner's words; other failures as they came.
     return failureKind(error) == FailureKind::Malformed ? ownerText(error) : exceptionText(error);
-}
-
-void CouponsScreen::toggleSearch()
-{
-    m_searchOpen = !m_searchOpen;
-    m_searchRow->setVisible(m_searchOpen);
-    Kit::setActionHighlighted(m_searchButton, m_searchOpen ? Icons::close : Icons::search, m_searchOpen);
-    m_searchButton->setAccessibleName(m_searchOpen ? QStringLiteral("Close search") : QStringLiteral("Search"));
-    if (m_searchOpen) {
-        m_searchField->setFocus();
-        return;
-    }
-    m_searchField->clear();
-    refresh();
 }
 
 void CouponsScreen::copyCode(int row)

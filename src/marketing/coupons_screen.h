@@ -2,16 +2,14 @@
 #include "marketing/coupon.h"
 #include "ui/kit/card_grid_view.h"
 #include "ui/record_list_model.h"
-#include "ui/navigation/screen.h"
+#include "ui/kit/list_shell.h"
 #include <chrono>
 #include <memory>
 
 class PageLoader;
 class PictureCache;
 class QLabel;
-class QLineEdit;
 class QToolButton;
-class Spinner;
 
 // The coupons loaded so far, in the order the back-end sent them.
 class CouponListModel : public RecordListModel
@@ -64,7 +62,7 @@ private:
 
 // The store's coupons: the banner with SEARCH, REFRESH and NEW, the ticket cards paged as the list
 // scrolls, the copy of a code and the create and edit sheets.
-class CouponsScreen : public Screen
+class CouponsScreen : public Kit::ListShell
 {
     Q_OBJECT
 public:
@@ -77,14 +75,9 @@ public:
     CouponListModel *model() const { return m_model; }
     CouponGridView *grid() const { return m_grid; }
     PageLoader *loader() const { return m_loader; }
-    QLineEdit *searchField() const { return m_searchField; }
-    bool isSearchOpen() const { return m_searchOpen; }
-    QToolButton *searchButton() const { return m_searchButton; }
     QToolButton *refreshButton() const { return m_refreshButton; }
     QToolButton *newButton() const { return m_newButton; }
 
-    // SEARCH: shows the field, or hides it, empties it and loads the whole list again.
-    void toggleSearch();
     // Puts the card's code on the clipboard and says so for a second.
     void copyCode(int row);
     QCoro::Task<> openCreate();
@@ -94,6 +87,7 @@ protected:
     QCoro::Task<Json> fetch() override;
     void apply(Json data) override;
     QString errorTextFor(std::exception_ptr error) const override;
+    QString pageFailureText(std::exception_ptr error) const override;
 
 private:
     static QString failureWords(std::exception_ptr error);
@@ -103,12 +97,7 @@ private:
     CouponListModel *m_model = nullptr;
     CouponGridView *m_grid = nullptr;
     PageLoader *m_loader = nullptr;
-    Spinner *m_moreSpinner = nullptr;
-    QWidget *m_searchRow = nullptr;
-    QLineEdit *m_searchField = nullptr;
-    QToolButton *m_searchButton = nullptr;
     QToolButton *m_refreshButton = nullptr;
     QToolButton *m_newButton = nullptr;
     QLabel *m_skippedNote = nullptr;
-    bool m_searchOpen = false;
 };

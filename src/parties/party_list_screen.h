@@ -1,26 +1,21 @@
 #pragma once
 #include "parties/party_list.h"
-#include "ui/navigation/screen.h"
+#include "ui/kit/list_shell.h"
 #include <chrono>
 
 class PartyTableModel;
-class QGridLayout;
 class QHBoxLayout;
 class QLabel;
-class QLineEdit;
-class QTimer;
 class QToolButton;
 class RegisterViews;
-class Spinner;
 namespace Kit {
-class Banner;
 class StatBox;
 }
 
 // What the customer and supplier lists share: the banner with SEARCH and REFRESH, the debounced
 // search, the three figures, and the rows as a table (wide) or cards (narrow), paged as the list
 // scrolls. CustomersListScreen and SuppliersListScreen add their own actions.
-class PartyListScreen : public Screen
+class PartyListScreen : public Kit::ListShell
 {
     Q_OBJECT
 public:
@@ -34,13 +29,7 @@ public:
     PartyList *list() const { return m_list; }
     PartyTableModel *model() const { return m_model; }
     RegisterViews *views() const { return m_views; }
-    QLineEdit *searchField() const { return m_searchField; }
-    bool isSearchOpen() const { return m_searchOpen; }
-    bool isWide() const;
-    void setSearchDelay(std::chrono::milliseconds delay);
-
-    // SEARCH: shows the field, or hides it, empties it and loads the first page.
-    void toggleSearch();
+    bool isWide() const override;
     // Opens the report of the shown row.
     void openRow(int row);
 
@@ -50,9 +39,9 @@ protected:
     QCoro::Task<Json> fetch() override;
     void apply(Json data) override;
     QString errorTextFor(std::exception_ptr error) const override;
-    void resizeEvent(QResizeEvent *event) override;
+    void searchChanged(const QString &text) override;
+    void widthChanged(bool wide) override;
 
-    Kit::Banner *banner() const { return m_banner; }
     // The customers' SORT, first in their banner; none for suppliers.
     QToolButton *sortButton() const { return m_sortButton; }
     // Where a list puts what stands between its figures and its rows (the supplier chips).
@@ -62,25 +51,14 @@ protected:
     void rowsChanged();
 
     PartyList *m_list = nullptr;
-    QGridLayout *m_statsGrid = nullptr;
     Kit::StatBox *m_countBox = nullptr;
     Kit::StatBox *m_outstandingBox = nullptr;
     Kit::StatBox *m_thirdBox = nullptr;   // "Showing" or "Active"
 
 private:
-    void updateLayout();
-
     PartyTableModel *m_model = nullptr;
-    Kit::Banner *m_banner = nullptr;
     RegisterViews *m_views = nullptr;
-    Spinner *m_moreSpinner = nullptr;
-    QTimer *m_searchTimer = nullptr;
     QToolButton *m_sortButton = nullptr;
-    QToolButton *m_searchButton = nullptr;
-    QWidget *m_searchRow = nullptr;
-    QLineEdit *m_searchField = nullptr;
     QHBoxLayout *m_extras = nullptr;
     QLabel *m_skipped = nullptr;
-    bool m_searchOpen = false;
-    int m_statsLayout = -1;   // 0 narrow, 1 wide
 };

@@ -410,7 +410,7 @@ QCoro::Task<Json> PartyReportScreen::fetch()
 void PartyReportScreen::apply(Json record)
 {
     m_report.take(record);
-    markLoaded();
+    Screen::apply(std::move(record));
     showProfile();
     showLedger();
     showAging();

@@ -1,7 +1,7 @@
 #include "purchases/purchase_register.h"
 #include "core/api_exception.h"
 #include "purchases/purchases_api.h"
-#include "sales/register_views.h"
+#include "ui/kit/register_views.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include <cmath>

@@ -12,7 +12,7 @@
 #include "purchases/purchase_details_screen.h"
 #include "purchases/purchase_register.h"
 #include "purchases/supplier_details_screen.h"
-#include "sales/register_views.h"
+#include "ui/kit/register_views.h"
 #include "ui/theme/app_theme.h"
 #include "ui/overlays/date_picker_overlay.h"
 #include "ui/theme/icons.h"

@@ -1,6 +1,6 @@
 #include "sales/payment_table_model.h"
 #include "core/format.h"
-#include "sales/register_views.h"
+#include "ui/kit/register_views.h"
 #include "sales/sales_text.h"
 #include "ui/theme/app_theme.h"
 

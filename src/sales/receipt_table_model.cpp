@@ -1,5 +1,5 @@
 #include "sales/receipt_table_model.h"
-#include "sales/register_views.h"
+#include "ui/kit/register_views.h"
 #include "sales/sales_text.h"
 #include "ui/theme/app_theme.h"
 

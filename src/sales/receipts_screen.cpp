@@ -4,31 +4,25 @@
 #include "ui/navigation/drawer_service.h"
 #include "sales/receipt_details_screen.h"
 #include "sales/receipt_table_model.h"
-#include "sales/register_views.h"
+#include "ui/kit/register_views.h"
 #include "sales/sales_service.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/kit/banner.h"
 #include "ui/navigation/navigator.h"
-#include "ui/kit/pull_to_refresh.h"
-#include "ui/record_list_model.h"
 #include "ui/overlays/snack_bar_helper.h"
-#include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
+#include <QLayout>
 #include <QListView>
-#include <QPointer>
-#include <QResizeEvent>
 #include <QTableView>
+#include <QPointer>
 #include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <qcoro/qcorotimer.h>
 
 ReceiptsScreen::ReceiptsScreen(QString storeId, QString storeName, std::function<void()> onOpenDrawer, QWidget *parent)
-    : Screen(parent), m_storeId(std::move(storeId)), m_storeName(std::move(storeName)),
+    : ListShell(parent), m_storeId(std::move(storeId)), m_storeName(std::move(storeName)),
       m_onOpenDrawer(std::move(onOpenDrawer))
 {
     setObjectName(QStringLiteral("ReceiptsScreen"));
@@ -49,78 +43,36 @@ ReceiptsScreen::ReceiptsScreen(QString storeId, QString storeName, std::function
         m_model->appendRecords(rows);
         takeTotal();
     });
-    connect(m_loader, &PageLoader::errorChanged, this, [this]() {
-        // With rows shown, a failed page is told in a snack bar; without, the error panel tells it.
-        if (m_loader->error() && m_model->rowCount() > 0)
-            showSnackMessage(this, m_loader->errorText(), SnackKind::Error);
-    });
 
-    auto *header = new QWidget(this);
-    auto *headerLayout = new QVBoxLayout(header);
-    headerLayout->setContentsMargins(0, 0, 0, 0);
-    headerLayout->setSpacing(0);
-    auto *badge = new QLabel(header);
-    badge->setObjectName(QStringLiteral("receiptsBadge"));
+    m_badge = new QLabel;
+    m_badge->setObjectName(QStringLiteral("receiptsBadge"));
     QFont badgeFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
     badgeFont.setWeight(QFont::Bold);
-    badge->setFont(badgeFont);
+    m_badge->setFont(badgeFont);
     QColor wash = AppTheme::palette().positiveLight;
     wash.setAlpha(36);
-    setLabelColor(badge, AppTheme::palette().success, wash);
-    m_badge = badge;
-    auto *banner = new Kit::Banner(QStringLiteral("receiptsBanner"), QStringLiteral("Receipts"), badge, header);
+    setLabelColor(m_badge, AppTheme::palette().success, wash);
+    Kit::Banner *banner = addBanner(QStringLiteral("receiptsBanner"), m_badge);
     QToolButton *menu = banner->setLeading(QStringLiteral("MENU"), Icons::menu, QStringLiteral("menuButton"), QStringLiteral("Menu"));
     connect(menu, &QToolButton::clicked, this, &ReceiptsScreen::openMenu);
-    QToolButton *refreshButton = banner->addAction(QStringLiteral("REFRESH"), Icons::refresh, QStringLiteral("refreshButton"));
-    connect(refreshButton, &QToolButton::clicked, this, [this]() { refresh(); });
-    m_refreshBox = refreshButton->parentWidget();
+    m_refreshBox = addRefresh()->parentWidget();
     QToolButton *filter = banner->addAction(QStringLiteral("FILTER"), Icons::tune, QStringLiteral("filterButton"));
     connect(filter, &QToolButton::clicked, this,
             [this]() { showSnackMessage(this, QStringLiteral("Filters coming soon"), SnackKind::Plain); });
-    m_searchButton = banner->addAction(QStringLiteral("SEARCH"), Icons::search, QStringLiteral("searchButton"));
-    connect(m_searchButton, &QToolButton::clicked, this, &ReceiptsScreen::toggleSearch);
-    for (QToolButton *button : {refreshButton, filter})
-        Kit::setActionHighlighted(button, button == filter ? Icons::tune : Icons::refresh, false);
-    Kit::setActionHighlighted(m_searchButton, Icons::search, false);
-    headerLayout->addWidget(banner);
+    Kit::setActionHighlighted(filter, Icons::tune, false);
+    addSearch({.placeholder = QStringLiteral("Search by voucher number...")});
+    searchField()->setMaximumWidth(800);
 
-    m_searchRow = new QWidget(header);
-    auto *searchLayout = new QHBoxLayout(m_searchRow);
-    searchLayout->setContentsMargins(16, 10, 16, 4);
-    m_searchField = new QLineEdit(m_searchRow);
-    m_searchField->setObjectName(QStringLiteral("searchField"));
-    m_searchField->setPlaceholderText(QStringLiteral("Search by voucher number..."));
-    m_searchField->setMaximumWidth(800);
-    m_searchField->setMinimumHeight(40);
-    m_searchField->addAction(QIcon(svgIconPixmap(Icons::search, 18, AppTheme::palette().hint, 2.0)),
-                             QLineEdit::LeadingPosition);
-    connect(m_searchField, &QLineEdit::returnPressed, this, &ReceiptsScreen::submitSearch);
-    searchLayout->addWidget(m_searchField);
-    m_searchRow->hide();
-    headerLayout->addWidget(m_searchRow);
-    setHeader(header);
-
-    auto *body = new QWidget(this);
-    auto *bodyLayout = new QVBoxLayout(body);
-    bodyLayout->setContentsMargins(16, 12, 16, 8);
-    m_views = new RegisterViews(m_model, {2, 2, 4, 3, 2, 2}, ReceiptTableModel::Status, body);
+    m_views = new RegisterViews(m_model, {2, 2, 4, 3, 2, 2}, ReceiptTableModel::Status, body());
     m_views->setObjectName(QStringLiteral("receiptViews"));
     connect(m_views, &RegisterViews::rowOpened, this, [this](int row) { spawn(openReceipt(row)); });
-    bodyLayout->addWidget(withEmptyState(m_views, {.title = QStringLiteral("No receipts found"),
-                                                   .text = QString(),
-                                                   .icon = Icons::receiptLong,
-                                                   .objectName = QStringLiteral("noReceiptsState")}));
-    setContent(body);
-    // The table or the cards follow the body's own width, which the page's margins make narrower.
-    m_body = body;
-    body->installEventFilter(this);
-    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_views->table()),
-                                    static_cast<QAbstractItemView *>(m_views->cards())}) {
-        PullToRefresh::install(view, [this]() { return !isLoading(); }, [this]() { refresh(); });
-        loadPagesOnScroll(view, m_loader);
-    }
-    static_cast<QLabel *>(m_badge)->setText(badgeText());
-    updateLayout();
+    addList(m_views, EmptyState{.title = QStringLiteral("No receipts found"),
+                                .text = QString(),
+                                .icon = Icons::receiptLong,
+                                .objectName = QStringLiteral("noReceiptsState")});
+    followPages(m_loader, {m_views->table(), m_views->cards()}, [this]() { return m_model->rowCount() > 0; });
+    m_badge->setText(badgeText());
+    relayout();
     refresh();
 }
 
@@ -153,7 +105,7 @@ QString ReceiptsScreen::badgeText() const { return compactCount(m_totalItems) + 
 void ReceiptsScreen::takeTotal()
 {
     m_totalItems = m_loader->total().value_or(0);
-    static_cast<QLabel *>(m_badge)->setText(badgeText());
+    m_badge->setText(badgeText());
     setEmpty(m_model->rowCount() == 0);
 }
 
@@ -163,32 +115,19 @@ QCoro::Task<Json> ReceiptsScreen::fetch()
     co_return Json();
 }
 
-void ReceiptsScreen::apply(Json)
+void ReceiptsScreen::apply(Json data)
 {
-    markLoaded();
+    Screen::apply(std::move(data));
     setEmpty(m_model->rowCount() == 0);
 }
 
 QString ReceiptsScreen::errorTextFor(std::exception_ptr error) const { return exceptionText(error); }
 
-void ReceiptsScreen::toggleSearch()
-{
-    m_searchOpen = !m_searchOpen;
-    m_searchRow->setVisible(m_searchOpen);
-    Kit::setActionHighlighted(m_searchButton, m_searchOpen ? Icons::close : Icons::search, m_searchOpen);
-    m_searchButton->setAccessibleName(m_searchOpen ? QStringLiteral("Close search") : QStringLiteral("Search"));
-    if (m_searchOpen) {
-        m_searchField->setFocus();
-        return;
-    }
-    m_searchField->clear();
-    m_query.clear();
-    refresh();
-}
+void ReceiptsScreen::submitSearch() { searchChanged(searchField()->text()); }
 
-void ReceiptsScreen::submitSearch()
+void ReceiptsScreen::searchChanged(const QString &text)
 {
-    m_query = m_searchField->text();
+    m_query = text;
     refresh();
 }
 
@@ -219,27 +158,15 @@ QCoro::Task<> ReceiptsScreen::openReceipt(int row)
         (void)nav->push(new ReceiptDetailsScreen(receipt));
 }
 
-void ReceiptsScreen::updateLayout()
+void ReceiptsScreen::widthChanged(bool wide)
 {
-    m_views->setWide(bodyWidth() > kTableAbove);
+    m_views->setWide(wide);
     m_refreshBox->setVisible(width() > kRefreshAbove);
 }
 
-int ReceiptsScreen::bodyWidth() const
+// The table or the cards follow the body's own width, which the page's margins make narrower.
+bool ReceiptsScreen::isWide() const
 {
-    const QMargins margins = m_body->layout()->contentsMargins();
-    return m_body->width() - margins.left() - margins.right();
-}
-
-bool ReceiptsScreen::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_body && event->type() == QEvent::Resize)
-        updateLayout();
-    return Screen::eventFilter(watched, event);
-}
-
-void ReceiptsScreen::resizeEvent(QResizeEvent *event)
-{
-    Screen::resizeEvent(event);
-    updateLayout();
+    const QMargins margins = body()->layout()->contentsMargins();
+    return body()->width() - margins.left() - margins.right() > kTableAbove;
 }

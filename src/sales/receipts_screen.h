@@ -1,20 +1,19 @@
 #pragma once
 #include "core/json.h"
 #include "core/page_loader.h"
-#include "ui/navigation/screen.h"
+#include "ui/kit/list_shell.h"
 #include <chrono>
 #include <functional>
 #include <memory>
 
-class QLineEdit;
-class QToolButton;
+class QLabel;
 class ReceiptTableModel;
 class RegisterViews;
 
 // The store's receipt register: the receipts page by page as the back-end sends them, searched by
 // voucher number on Enter, a receipt's detail. The dashboard's "receipts" tab gives onOpenDrawer;
 // without it the menu button opens the screen's own side menu.
-class ReceiptsScreen : public Screen
+class ReceiptsScreen : public Kit::ListShell
 {
     Q_OBJECT
 public:
@@ -28,7 +27,6 @@ public:
     ReceiptTableModel *model() const { return m_model; }
     PageLoader *loader() const { return m_loader; }
     RegisterViews *views() const { return m_views; }
-    QLineEdit *searchField() const { return m_searchField; }
     QString committedQuery() const { return m_query; }
     qint64 totalItems() const { return m_totalItems; }
     QString badgeText() const;
@@ -37,7 +35,6 @@ public:
     // 950 -> "950", 1500 -> "1.5K", 999950 -> "1M".
     static QString compactCount(qint64 count);
 
-    void toggleSearch();
     // Enter in the search field: page 1 with the field's text.
     void submitSearch();
     void openMenu();
@@ -47,13 +44,12 @@ protected:
     QCoro::Task<Json> fetch() override;
     void apply(Json data) override;
     QString errorTextFor(std::exception_ptr error) const override;
-    void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool isWide() const override;
+    void searchChanged(const QString &text) override;
+    void widthChanged(bool wide) override;
 
 private:
-    int bodyWidth() const;
     void takeTotal();
-    void updateLayout();
 
     QString m_storeId;
     QString m_storeName;
@@ -64,11 +60,6 @@ private:
     PageLoader *m_loader = nullptr;
     ReceiptTableModel *m_model = nullptr;
     RegisterViews *m_views = nullptr;
-    QWidget *m_body = nullptr;
-    QWidget *m_badge = nullptr;
-    QToolButton *m_searchButton = nullptr;
+    QLabel *m_badge = nullptr;
     QWidget *m_refreshBox = nullptr;
-    QWidget *m_searchRow = nullptr;
-    QLineEdit *m_searchField = nullptr;
-    bool m_searchOpen = false;
 };

@@ -2,7 +2,7 @@
 #include "core/format.h"
 #include "core/page_loader.h"
 #include "core/spawn.h"
-#include "sales/register_views.h"
+#include "ui/kit/register_views.h"
 #include "sales/sales_details_dialog.h"
 #include "sales/sales_service.h"
 #include "sales/sales_table_model.h"
@@ -13,17 +13,13 @@
 #include "ui/kit/stat_box.h"
 #include "ui/navigation/navigator.h"
 #include "ui/overlays/overlay_host.h"
-#include "ui/kit/pull_to_refresh.h"
-#include "ui/record_list_model.h"
 #include "ui/overlays/snack_bar_helper.h"
-#include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include <QComboBox>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
@@ -31,7 +27,6 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QTableView>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -164,7 +159,7 @@ void SalesFilterPanel::arrange(bool oneRow)
 }
 
 SalesScreen::SalesScreen(QString storeId, QWidget *parent)
-    : Screen(parent), m_storeId(std::move(storeId))
+    : ListShell(parent), m_storeId(std::move(storeId))
 {
     setObjectName(QStringLiteral("SalesScreen"));
     setTitle(QStringLiteral("Sales"));
@@ -187,104 +182,54 @@ SalesScreen::SalesScreen(QString storeId, QWidget *parent)
         this);
     connect(m_loader, &PageLoader::firstPageLoaded, this, [this]() { takeArrived(true); });
     connect(m_loader, &PageLoader::pageLoaded, this, [this]() { takeArrived(false); });
-    connect(m_loader, &PageLoader::loadingChanged, this, [this](bool loading) {
-        m_moreSpinner->setVisible(loading && m_register.held() > 0);
-    });
-    connect(m_loader, &PageLoader::errorChanged, this, [this]() {
-        if (m_loader->error())
-            showSnackMessage(this, m_loader->errorText(), SnackKind::Error);
-    });
 
-    m_searchTimer = new QTimer(this);
-    m_searchTimer->setSingleShot(true);
-    m_searchTimer->setInterval(kSearchDelay);
-    connect(m_searchTimer, &QTimer::timeout, this, [this]() {
-        m_register.setQuery(m_searchField->text());
-        refilter();
-    });
+    buildBanner();
+    headerLayout()->addWidget(buildControls());
 
-    auto *header = new QWidget(this);
-    auto *headerLayout = new QVBoxLayout(header);
-    headerLayout->setContentsMargins(0, 0, 0, 0);
-    headerLayout->setSpacing(0);
-    headerLayout->addWidget(buildBanner());
-    headerLayout->addWidget(buildControls());
-    setHeader(header);
-
-    auto *body = new QWidget(this);
-    auto *bodyLayout = new QVBoxLayout(body);
-    bodyLayout->setContentsMargins(16, 12, 16, 8);
-    bodyLayout->setSpacing(12);
-    bodyLayout->addWidget(buildStats());
+    bodyLayout()->setSpacing(12);
+    buildStats();
     m_model = new SalesTableModel(&m_register, this);
-    m_views = new RegisterViews(m_model, {2, 2, 3, 2, 2, 1}, SalesTableModel::Status, body);
+    m_views = new RegisterViews(m_model, {2, 2, 3, 2, 2, 1}, SalesTableModel::Status, body());
     m_views->setObjectName(QStringLiteral("salesViews"));
     connect(m_views, &RegisterViews::rowOpened, this, [this](int row) { spawn(showDetails(row)); });
-    bodyLayout->addWidget(withEmptyState(m_views, {.title = QStringLiteral("No sales found"),
-                                                   .text = QString(),
-                                                   .icon = Icons::receiptLong,
-                                                   .objectName = QStringLiteral("noSalesState")}),
-                          1);
-    m_moreSpinner = new Spinner(24, AppTheme::palette().accent, body);
-    m_moreSpinner->setObjectName(QStringLiteral("loadingMoreSpinner"));
-    m_moreSpinner->hide();
-    bodyLayout->addWidget(m_moreSpinner, 0, Qt::AlignHCenter);
-    setContent(body);
-
-    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_views->table()),
-                                    static_cast<QAbstractItemView *>(m_views->cards())}) {
-        PullToRefresh::install(view, [this]() { return !isLoading(); }, [this]() { refresh(); });
-        loadPagesOnScroll(view, m_loader);
-    }
+    addList(m_views, EmptyState{.title = QStringLiteral("No sales found"),
+                                .text = QString(),
+                                .icon = Icons::receiptLong,
+                                .objectName = QStringLiteral("noSalesState")});
+    // A failed page is told beside the figures, the first one too.
+    setTellsEveryPageFailure(true);
+    followPages(m_loader, {m_views->table(), m_views->cards()}, [this]() { return m_register.held() > 0; });
 
     updateStats();
     updateActions();
     updateDateButtons();
-    updateLayout();
+    relayout();
     refresh();
 }
 
 SalesScreen::~SalesScreen() = default;
 
-QWidget *SalesScreen::buildBanner()
+void SalesScreen::buildBanner()
 {
     auto *subtitle = roleLabel(QStringLiteral("Invoices & Revenue"), TextRole::Secondary);
-    auto *banner = new Kit::Banner(QStringLiteral("salesBanner"), QStringLiteral("Sales"), subtitle, this);
-    QToolButton *back = banner->setLeading({}, Icons::arrowBack, QStringLiteral("backButton"), QStringLiteral("Back"));
-    connect(back, &QToolButton::clicked, this, [this]() {
-        if (Navigator *nav = navigator())
-            nav->removeRouteOf(this);
-    });
-    m_searchButton = banner->addAction(QStringLiteral("SEARCH"), Icons::search, QStringLiteral("searchButton"));
-    connect(m_searchButton, &QToolButton::clicked, this, &SalesScreen::toggleSearch);
+    Kit::Banner *banner = addBanner(QStringLiteral("salesBanner"), subtitle);
+    banner->addBack(this);
+    addSearch({.placeholder = QStringLiteral("Search by voucher or customer..."),
+               .delay = kSearchDelay,
+               .margins = {16, 10, 16, 0}});
     m_filterButton = banner->addAction(QStringLiteral("FILTER"), Icons::tune, QStringLiteral("filterButton"));
     connect(m_filterButton, &QToolButton::clicked, this, &SalesScreen::toggleFilters);
     m_sortButton = banner->addAction(QStringLiteral("SORT"), Icons::sort, QStringLiteral("sortButton"));
     connect(m_sortButton, &QToolButton::clicked, this, [this]() { spawn(showSortOptions()); });
-    return banner;
 }
 
 QWidget *SalesScreen::buildControls()
 {
     auto *controls = new QWidget(this);
     controls->setObjectName(QStringLiteral("salesControls"));
-    auto *layout = new QVBoxLayout(controls);
-    layout->setContentsMargins(16, 0, 16, 0);
-    layout->setSpacing(10);
-
-    m_searchRow = new QWidget(controls);
-    auto *searchLayout = new QVBoxLayout(m_searchRow);
-    searchLayout->setContentsMargins(0, 10, 0, 0);
-    m_searchField = new QLineEdit(m_searchRow);
-    m_searchField->setObjectName(QStringLiteral("searchField"));
-    m_searchField->setPlaceholderText(QStringLiteral("Search by voucher or customer..."));
-    m_searchField->addAction(QIcon(svgIconPixmap(Icons::search, 18, AppTheme::palette().hint, 2.0)),
-                             QLineEdit::LeadingPosition);
-    m_searchField->setMinimumHeight(40);
-    connect(m_searchField, &QLineEdit::textChanged, this, [this]() { m_searchTimer->start(); });
-    searchLayout->addWidget(m_searchField);
-    m_searchRow->hide();
-    layout->addWidget(m_searchRow);
+    m_controls = new QVBoxLayout(controls);
+    m_controls->setContentsMargins(16, 0, 16, 0);
+    m_controls->setSpacing(10);
 
     m_dateFromButton = dateField(QStringLiteral("dateFromButton"), controls);
     connect(m_dateFromButton, &QPushButton::clicked, this, [this]() { spawn(pickDateFrom()); });
@@ -307,33 +252,26 @@ QWidget *SalesScreen::buildControls()
     statusLayout->addWidget(m_statusBox);
     m_filters = new SalesFilterPanel(m_dateFromButton, m_dateToButton, statusBox, controls);
     m_filters->hide();
-    layout->addWidget(m_filters);
-    layout->addSpacing(4);
+    m_controls->addWidget(m_filters);
+    m_controls->addSpacing(4);
     return controls;
 }
 
-QWidget *SalesScreen::buildStats()
+void SalesScreen::buildStats()
 {
-    auto *stats = new QWidget(this);
-    stats->setObjectName(QStringLiteral("salesStats"));
-    m_statsGrid = new QGridLayout(stats);
-    m_statsGrid->setContentsMargins(0, 0, 0, 0);
-    m_statsGrid->setSpacing(10);
     const auto &extra = AppTheme::palette();
-    m_revenue = new Kit::StatBox(QStringLiteral("Revenue"), Icons::wallet, AppTheme::palette().accent, true,
-                                           QStringLiteral("revenueStat"), stats);
-    m_invoices = new Kit::StatBox(QStringLiteral("Invoices"), Icons::receipt, extra.purple, false,
-                                            QStringLiteral("invoicesStat"), stats);
-    m_totalSales = new Kit::StatBox(QStringLiteral("Total Sales"), Icons::timeline, extra.positiveLight, false,
-                                              QStringLiteral("totalSalesStat"), stats);
-    m_totalTax = new Kit::StatBox(QStringLiteral("Total Tax"), Icons::calculator, extra.warningLight, false,
-                                            QStringLiteral("totalTaxStat"), stats);
-    return stats;
+    m_revenue = addStat(QStringLiteral("Revenue"), Icons::wallet, extra.accent, true, QStringLiteral("revenueStat"));
+    statsRow()->setObjectName(QStringLiteral("salesStats"));
+    m_invoices = addStat(QStringLiteral("Invoices"), Icons::receipt, extra.purple, false, QStringLiteral("invoicesStat"));
+    m_totalSales = addStat(QStringLiteral("Total Sales"), Icons::timeline, extra.positiveLight, false,
+                           QStringLiteral("totalSalesStat"));
+    m_totalTax = addStat(QStringLiteral("Total Tax"), Icons::calculator, extra.warningLight, false,
+                         QStringLiteral("totalTaxStat"));
+    // Wide: six equal columns, Revenue (four) beside Invoices (two), then Total Sales beside Total Tax
+    // (three each); narrow: Revenue, then Invoices beside Total Tax, then Total Sales.
+    setStatPlaces({{m_revenue, 0, 0, 1, 4}, {m_invoices, 0, 4, 1, 2}, {m_totalSales, 1, 0, 1, 3}, {m_totalTax, 1, 3, 1, 3}},
+                  {{m_revenue, 0, 0, 1, 2}, {m_invoices, 1, 0}, {m_totalTax, 1, 1}, {m_totalSales, 2, 0, 1, 2}});
 }
-
-bool SalesScreen::isWide() const { return width() >= kWideFrom; }
-
-void SalesScreen::setSearchDelay(std::chrono::milliseconds delay) { m_searchTimer->setInterval(delay); }
 
 QCoro::Task<Json> SalesScreen::fetch()
 {
@@ -341,7 +279,7 @@ QCoro::Task<Json> SalesScreen::fetch()
     co_return Json();
 }
 
-void SalesScreen::apply(Json) { markLoaded(); }
+void SalesScreen::apply(Json data) { Screen::apply(std::move(data)); }
 
 QString SalesScreen::errorTextFor(std::exception_ptr error) const { return exceptionText(error); }
 
@@ -350,7 +288,7 @@ void SalesScreen::takeArrived(bool firstPage)
     const Page &landed = m_loader->landed();
     Sales::SalesResponse page{landed.total.value_or(0), landed.typedRecords<Sales::Voucher>()};
     // A search typed while the page was on its way applies to it too.
-    m_register.setQuery(m_searchField->text());
+    m_register.setQuery(searchField()->text());
     if (firstPage)
         m_register.replace(std::move(page));
     else
@@ -381,10 +319,8 @@ void SalesScreen::updateStats()
 
 void SalesScreen::updateActions()
 {
-    Kit::setActionHighlighted(m_searchButton, m_searchOpen ? Icons::close : Icons::search, m_searchOpen);
     Kit::setActionHighlighted(m_filterButton, Icons::tune, m_filtersOpen);
     Kit::setActionHighlighted(m_sortButton, Icons::sort, m_register.sortBy() != SortKey::Date);
-    m_searchButton->setAccessibleName(m_searchOpen ? QStringLiteral("Close search") : QStringLiteral("Search"));
 }
 
 void SalesScreen::updateDateButtons()
@@ -397,65 +333,27 @@ void SalesScreen::updateDateButtons()
     m_dateToButton->setAccessibleName(m_dateToButton->text().replace(QLatin1Char('\n'), QLatin1Char(' ')));
 }
 
-void SalesScreen::updateLayout()
+void SalesScreen::widthChanged(bool wide) { m_views->setWide(wide); }
+
+void SalesScreen::searchChanged(const QString &text)
 {
-    const bool wide = isWide();
-    m_views->setWide(wide);
-    if (m_wideStats == wide && m_statsGrid->count() == 4)
-        return;
-    m_wideStats = wide;
-    for (QWidget *box : {static_cast<QWidget *>(m_revenue), static_cast<QWidget *>(m_invoices),
-                         static_cast<QWidget *>(m_totalSales), static_cast<QWidget *>(m_totalTax)})
-        m_statsGrid->removeWidget(box);
-    for (int column = 0; column < 6; ++column)
-        m_statsGrid->setColumnStretch(column, 0);
-    if (wide) {
-        // Six equal columns: Revenue (four) beside Invoices (two), then Total Sales beside Total Tax
-        // (three each).
-        m_statsGrid->addWidget(m_revenue, 0, 0, 1, 4);
-        m_statsGrid->addWidget(m_invoices, 0, 4, 1, 2);
-        m_statsGrid->addWidget(m_totalSales, 1, 0, 1, 3);
-        m_statsGrid->addWidget(m_totalTax, 1, 3, 1, 3);
-        for (int column = 0; column < 6; ++column)
-            m_statsGrid->setColumnStretch(column, 1);
-    } else {
-        m_statsGrid->addWidget(m_revenue, 0, 0, 1, 2);
-        m_statsGrid->addWidget(m_invoices, 1, 0);
-        m_statsGrid->addWidget(m_totalTax, 1, 1);
-        m_statsGrid->addWidget(m_totalSales, 2, 0, 1, 2);
-        m_statsGrid->setColumnStretch(0, 1);
-        m_statsGrid->setColumnStretch(1, 1);
-    }
+    m_register.setQuery(text);
+    refilter();
 }
 
-void SalesScreen::resizeEvent(QResizeEvent *event)
-{
-    Screen::resizeEvent(event);
-    updateLayout();
-}
+void SalesScreen::searchToggled(bool) { updateControlsGap(); }
 
-void SalesScreen::toggleSearch()
+void SalesScreen::updateControlsGap()
 {
-    m_searchOpen = !m_searchOpen;
-    m_searchRow->setVisible(m_searchOpen);
-    if (m_searchOpen) {
-        m_searchField->setFocus();
-    } else {
-        m_searchTimer->stop();
-        {
-            const QSignalBlocker blocker(m_searchField);
-            m_searchField->clear();
-        }
-        m_register.setQuery(QString());
-        refilter();
-    }
-    updateActions();
+    // The open search row and the open filters keep their gap.
+    m_controls->setContentsMargins(16, isSearchOpen() && m_filtersOpen ? 10 : 0, 16, 0);
 }
 
 void SalesScreen::toggleFilters()
 {
     m_filtersOpen = !m_filtersOpen;
     m_filters->setVisible(m_filtersOpen);
+    updateControlsGap();
     if (m_filtersOpen)
         m_dateFromButton->setFocus();
     updateActions();

@@ -1,6 +1,6 @@
 #pragma once
 #include "sales/sales_register.h"
-#include "ui/navigation/screen.h"
+#include "ui/kit/list_shell.h"
 #include <QDate>
 #include <chrono>
 #include <memory>
@@ -10,14 +10,12 @@ class PageLoader;
 class QComboBox;
 class QGridLayout;
 class QLabel;
-class QLineEdit;
 class QPushButton;
-class QTimer;
 class QToolButton;
 class RegisterViews;
 class SalesFilterPanel;
 class SalesTableModel;
-class Spinner;
+class QVBoxLayout;
 namespace Kit {
 class StatBox;
 }
@@ -25,7 +23,7 @@ class StatBox;
 // The store's sales register: the sales page by page (200 a page, by offset), figures over every
 // sale held, a search on voucher number or customer, the posted status and a date range, three
 // sorts, and a sale's detail. Search, filters and sorts work on what is held and send nothing.
-class SalesScreen : public Screen
+class SalesScreen : public Kit::ListShell
 {
     Q_OBJECT
 public:
@@ -43,12 +41,8 @@ public:
     PageLoader *loader() const { return m_loader; }
     RegisterViews *views() const { return m_views; }
     SalesFilterPanel *filterPanel() const { return m_filters; }
-    QLineEdit *searchField() const { return m_searchField; }
-    bool isWide() const;
-    void setSearchDelay(std::chrono::milliseconds delay);
 
     // The banner's actions and the filter panel's controls.
-    void toggleSearch();
     void toggleFilters();
     void setDateFrom(std::optional<QDate> date);
     void setDateTo(std::optional<QDate> date);
@@ -64,16 +58,18 @@ protected:
     QCoro::Task<Json> fetch() override;
     void apply(Json data) override;
     QString errorTextFor(std::exception_ptr error) const override;
-    void resizeEvent(QResizeEvent *event) override;
+    void searchChanged(const QString &text) override;
+    void searchToggled(bool open) override;
+    void widthChanged(bool wide) override;
 
 private:
-    QWidget *buildBanner();
+    void buildBanner();
     QWidget *buildControls();
-    QWidget *buildStats();
+    void buildStats();
     void takeArrived(bool firstPage);
     void refilter();
     void updateStats();
-    void updateLayout();
+    void updateControlsGap();
     void updateDateButtons();
     void updateActions();
 
@@ -83,25 +79,18 @@ private:
     SalesTableModel *m_model = nullptr;
     PageLoader *m_loader = nullptr;
     RegisterViews *m_views = nullptr;
-    Spinner *m_moreSpinner = nullptr;
-    QTimer *m_searchTimer = nullptr;
-    QToolButton *m_searchButton = nullptr;
     QToolButton *m_filterButton = nullptr;
     QToolButton *m_sortButton = nullptr;
-    QWidget *m_searchRow = nullptr;
-    QLineEdit *m_searchField = nullptr;
+    QVBoxLayout *m_controls = nullptr;
     SalesFilterPanel *m_filters = nullptr;
     QPushButton *m_dateFromButton = nullptr;
     QPushButton *m_dateToButton = nullptr;
     QComboBox *m_statusBox = nullptr;
-    QGridLayout *m_statsGrid = nullptr;
     Kit::StatBox *m_revenue = nullptr;
     Kit::StatBox *m_invoices = nullptr;
     Kit::StatBox *m_totalSales = nullptr;
     Kit::StatBox *m_totalTax = nullptr;
-    bool m_searchOpen = false;
     bool m_filtersOpen = false;
-    bool m_wideStats = true;
 };
 
 // The filter panel: the two date fields and the posted status in one row when wider than

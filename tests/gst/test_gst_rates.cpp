@@ -4,7 +4,7 @@
 #include "gst/gst_api.h"
 #include "gst/gst_rate_records.h"
 #include "gst/gst_rates_screen.h"
-#include "sales/register_views.h"
+#include "ui/kit/register_views.h"
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"

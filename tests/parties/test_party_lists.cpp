@@ -5,7 +5,7 @@
 #include "parties/party_report_screen.h"
 #include "parties/party_table_model.h"
 #include "parties/suppliers_list_screen.h"
-#include "sales/register_views.h"
+#include "ui/kit/register_views.h"
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"

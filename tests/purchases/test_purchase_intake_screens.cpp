@@ -15,7 +15,7 @@
 #include "purchases/purchase_screen.h"
 #include "purchases/supplier_details_screen.h"
 #include "purchases/supplier_review.h"
-#include "sales/register_views.h"
+#include "ui/kit/register_views.h"
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"

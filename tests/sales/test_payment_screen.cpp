@@ -2,7 +2,7 @@
 #include "sales/payment_screen.h"
 #include "sales/payment_service.h"
 #include "sales/payment_table_model.h"
-#include "sales/register_views.h"
+#include "ui/kit/register_views.h"
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"

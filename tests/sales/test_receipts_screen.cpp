@@ -1,7 +1,7 @@
 #include "sales/receipt_details_screen.h"
 #include "sales/receipt_table_model.h"
 #include "sales/receipts_screen.h"
-#include "sales/register_views.h"
+#include "ui/kit/register_views.h"
 #include "sales/sales_text.h"
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"

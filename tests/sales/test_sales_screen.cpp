@@ -1,6 +1,6 @@
 #include "core/format.h"
 #include "core/page_loader.h"
-#include "sales/register_views.h"
+#include "ui/kit/register_views.h"
 #include "sales/sales_details_dialog.h"
 #include "sales/sales_screen.h"
 #include "sales/sales_service.h"

@@ -1,4 +1,4 @@
-#include "sales/register_views.h"
+#include "ui/kit/register_views.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/card_list.h"
 #include "ui/theme/icons.h"
