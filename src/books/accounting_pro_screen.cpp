@@ -275,7 +275,7 @@ QCoro::Task<Json> AccountingProScreen::fetch()
     co_return Json();
 }
 
-void AccountingProScreen::apply(Json) {}
+void AccountingProScreen::apply(Json) { markLoaded(); }
 
 QString AccountingProScreen::errorTextFor(std::exception_ptr error) const
 {

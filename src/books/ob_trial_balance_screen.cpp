@@ -439,4 +439,5 @@ void OBTrialBalanceScreen::apply(Json data)
                                           "padding: 10px 14px; }")
                                .arg(ink.name(), (balanced ? c.positiveFill : c.negativeFill).name(),
                                     AppTheme::withAlpha(ink, 64).name(QColor::HexArgb)));
+    markLoaded();
 }

@@ -323,6 +323,7 @@ QCoro::Task<Json> PurchaseScreen::fetch()
 
 void PurchaseScreen::apply(Json)
 {
+    markLoaded();
     setEmpty(m_register->model()->rowCount() == 0);
 }
 

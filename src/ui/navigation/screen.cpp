@@ -149,15 +149,10 @@ QCoro::Task<> Screen::reload()
     // apply() may have started another load, or closed the screen.
     if (!load.isCurrent())
         co_return;
-    if (failure) {
+    if (failure)
         m_state->fail(failure);
-        co_return;
-    }
-    // An answer that arrived is what shows, whether apply() kept it as data() or in widgets of its own:
-    // the next load runs over it instead of blanking the page.
-    if (!m_state->hasContent())
-        m_state->showContent(m_state->askedLabel());
-    m_state->setLoading(false);
+    else
+        m_state->setLoading(false);
 }
 
 void Screen::refresh() { spawn(reload()); }
