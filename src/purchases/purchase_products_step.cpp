@@ -30,44 +30,14 @@ QString PurchaseProductsStep::lineLabel(LineField field)
 PurchaseProductsStep::PurchaseProductsStep(QString storeId, const PurchaseStartLists *lists, QObject *parent)
     : QObject(parent), m_storeId(std::move(storeId)), m_lists(lists), m_idSource(randomHex8)
 {
-    m_timer.setSingleShot(true);
-    m_timer.setInterval(kSearchDelay);
-    connect(&m_timer, &QTimer::timeout, this, [this] { spawn(search(m_query)); });
-}
-
-void PurchaseProductsStep::setQuery(const QString &text)
-{
-    m_query = text;
-    m_timer.stop();
-    if (text.isEmpty()) {
-        m_searches.drop();
-        m_results.clear();
-        m_searching = false;
-    } else {
-        m_timer.start();
-    }
-    Q_EMIT changed();
-}
-
-QCoro::Task<> PurchaseProductsStep::search(QString query)
-{
-    QPointer<PurchaseProductsStep> self(this);
-    const auto ticket = m_searches.next();
-    m_searching = true;
-    Q_EMIT changed();
-    QList<Json> found;
-    try {
-        const std::optional<QList<Json>> answer = co_await PurchasesApi::searchTemplates(query, m_storeId, 1);
-        found = answer.value_or(QList<Json>());
-    } catch (...) {
-        // A failed search shows no results and no message.
-        found.clear();
-    }
-    if (!self || !ticket.isCurrent())
-        co_return;
-    m_results = found;
-    m_searching = false;
-    Q_EMIT changed();
+    m_search = new PurchaseSearch(
+        kSearchDelay,
+        [storeId = m_storeId](QString query) -> QCoro::Task<QList<Json>> {
+            const std::optional<QList<Json>> answer = co_await PurchasesApi::searchTemplates(query, storeId, 1);
+            co_return answer.value_or(QList<Json>());
+        },
+        this);
+    connect(m_search, &PurchaseSearch::changed, this, &PurchaseProductsStep::changed);
 }
 
 QString PurchaseProductsStep::resultName(const Json &record)

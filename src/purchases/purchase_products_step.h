@@ -1,5 +1,6 @@
 #pragma once
 #include "core/json.h"
+#include "purchases/purchase_search.h"
 #include "core/latest_only.h"
 #include <QDate>
 #include <QList>
@@ -34,13 +35,13 @@ public:
     // `lists` (the units and racks) belongs to the entry and outlives the step.
     PurchaseProductsStep(QString storeId, const PurchaseStartLists *lists, QObject *parent = nullptr);
     void setIdSource(IdSource source) { m_idSource = std::move(source); }
-    void setSearchDelay(std::chrono::milliseconds delay) { m_timer.setInterval(delay); }
+    void setSearchDelay(std::chrono::milliseconds delay) { m_search->setDelay(delay); }
 
-    QString query() const { return m_query; }
-    void setQuery(const QString &text);
-    const QList<Json> &results() const { return m_results; }
-    bool isSearching() const { return m_searching; }
-    bool showsResults() const { return !m_query.isEmpty() && !m_searching; }
+    QString query() const { return m_search->query(); }
+    void setQuery(const QString &text) { m_search->setQuery(text); }
+    const QList<Json> &results() const { return m_search->results(); }
+    bool isSearching() const { return m_search->isSearching(); }
+    bool showsResults() const { return !query().isEmpty() && !isSearching(); }
     static QString resultName(const Json &record);
 
     const QList<Json> &items() const { return m_items; }
@@ -82,18 +83,13 @@ private:
         std::array<QString, kLineFieldCount> unparsed;   // a typed text that is not a number
     };
 
-    QCoro::Task<> search(QString query);
     void appendLine(const Json &record);
     bool validIndex(int index) const { return index >= 0 && index < m_items.size(); }
 
     QString m_storeId;
     const PurchaseStartLists *m_lists = nullptr;
     IdSource m_idSource;
-    QString m_query;
-    QList<Json> m_results;
-    bool m_searching = false;
-    QTimer m_timer;
-    LatestOnly m_searches;
+    PurchaseSearch *m_search = nullptr;
     QList<Json> m_items;
     QList<LineInput> m_lineInputs;
 };

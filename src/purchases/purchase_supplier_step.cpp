@@ -11,56 +11,21 @@ using PurchaseRead::presentText;
 PurchaseSupplierStep::PurchaseSupplierStep(QObject *parent) : QObject(parent)
 {
     setPurchaseDate(QDate::currentDate());
-    m_timer.setSingleShot(true);
-    m_timer.setInterval(kSearchDelay);
-    connect(&m_timer, &QTimer::timeout, this, [this] { spawn(search(m_query)); });
-}
-
-void PurchaseSupplierStep::setQuery(const QString &text)
-{
-    m_query = text;
-    m_timer.stop();
-    if (text.isEmpty()) {
-        m_searches.drop();
-        m_results.clear();
-        m_searching = false;
-    } else {
-        m_timer.start();
-    }
-    Q_EMIT changed();
-}
-
-QCoro::Task<> PurchaseSupplierStep::search(QString query)
-{
-    QPointer<PurchaseSupplierStep> self(this);
-    const auto ticket = m_searches.next();
-    m_searching = true;
-    Q_EMIT changed();
-    QList<Json> found;
-    try {
-        found = co_await PurchasesApi::searchStores(query);
-    } catch (...) {
-        // A failed search shows no results and no message.
-        found.clear();
-    }
-    if (!self || !ticket.isCurrent())
-        co_return;
-    m_results = found;
-    m_searching = false;
-    Q_EMIT changed();
+    m_search = new PurchaseSearch(
+        kSearchDelay, [](QString query) { return PurchasesApi::searchStores(std::move(query)); }, this);
+    connect(m_search, &PurchaseSearch::changed, this, &PurchaseSupplierStep::changed);
 }
 
 void PurchaseSupplierStep::searchAgain()
 {
-    if (m_query.isEmpty() || m_selectedName)
+    if (query().isEmpty() || m_selectedName)
         return;
-    m_timer.stop();
-    spawn(search(m_query));
+    m_search->searchNow();
 }
 
 bool PurchaseSupplierStep::showsResults() const
 {
-    return !m_query.isEmpty() && !m_selectedName && (!m_results.isEmpty() || !m_searching);
+    return !query().isEmpty() && !m_selectedName && (!results().isEmpty() || !isSearching());
 }
 
 void PurchaseSupplierStep::choose(const Json &store)
@@ -69,9 +34,7 @@ void PurchaseSupplierStep::choose(const Json &store)
     const std::optional<QString> name = presentText(store, "name") ? presentText(store, "name")
                                                                    : presentText(store, "store_name");
     m_selectedName = name;
-    m_query = name.value_or(QString());
-    m_results.clear();
-    Q_EMIT changed();
+    m_search->reset(name.value_or(QString()));
 }
 
 void PurchaseSupplierStep::takeRegisteredStore(const Json &store)
@@ -79,22 +42,15 @@ void PurchaseSupplierStep::takeRegisteredStore(const Json &store)
     m_selectedId = presentText(store, "id");
     const QString name = presentText(store, "name").value_or(QString());
     const QString gstIn = presentText(store, "gst_in").value_or(QString());
-    m_query = name;
     m_selectedName = gstIn.isEmpty() ? name : name + QStringLiteral(" (") + gstIn + QStringLiteral(")");
-    m_results.clear();
-    Q_EMIT changed();
+    m_search->reset(name);
 }
 
 void PurchaseSupplierStep::clear()
 {
-    m_timer.stop();
-    m_searches.drop();
-    m_query.clear();
-    m_results.clear();
-    m_searching = false;
     m_selectedId.reset();
     m_selectedName.reset();
-    Q_EMIT changed();
+    m_search->reset();
 }
 
 QString PurchaseSupplierStep::storeName(const Json &store) { return firstText(store, {"name", "store_name"}, QString()); }

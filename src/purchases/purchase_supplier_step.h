@@ -1,5 +1,6 @@
 #pragma once
 #include "core/json.h"
+#include "purchases/purchase_search.h"
 #include "core/latest_only.h"
 #include <QDate>
 #include <QList>
@@ -19,12 +20,12 @@ public:
     static constexpr std::chrono::milliseconds kSearchDelay{500};
 
     explicit PurchaseSupplierStep(QObject *parent = nullptr);
-    void setSearchDelay(std::chrono::milliseconds delay) { m_timer.setInterval(delay); }
+    void setSearchDelay(std::chrono::milliseconds delay) { m_search->setDelay(delay); }
 
-    QString query() const { return m_query; }
-    void setQuery(const QString &text);
-    const QList<Json> &results() const { return m_results; }
-    bool isSearching() const { return m_searching; }
+    QString query() const { return m_search->query(); }
+    void setQuery(const QString &text) { m_search->setQuery(text); }
+    const QList<Json> &results() const { return m_search->results(); }
+    bool isSearching() const { return m_search->isSearching(); }
     bool showsResults() const;
     std::optional<QString> selectedId() const { return m_selectedId; }
     std::optional<QString> selectedName() const { return m_selectedName; }
@@ -51,13 +52,7 @@ Q_SIGNALS:
     void changed();
 
 private:
-    QCoro::Task<> search(QString query);
-
-    QString m_query;
-    QList<Json> m_results;
-    bool m_searching = false;
-    QTimer m_timer;
-    LatestOnly m_searches;
+    PurchaseSearch *m_search = nullptr;
     std::optional<QString> m_selectedId;
     std::optional<QString> m_selectedName;
     QString m_invoiceNumber;
