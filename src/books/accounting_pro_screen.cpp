@@ -209,7 +209,7 @@ AccountingProScreen::AccountingProScreen(QString storeId, Json financialYears, Q
     connect(m_state, &AccountingHomeState::changed, this, &AccountingProScreen::sync);
     connect(this, &Screen::errorTextChanged, this, &AccountingProScreen::sync);
     sync();
-    markLoaded();
+    loadState()->showContent({});
     // The side menu hands no rows also when its own load failed: the home asks for itself.
     if (!m_state->isKnown())
         refresh();
@@ -275,7 +275,7 @@ QCoro::Task<Json> AccountingProScreen::fetch()
     co_return Json();
 }
 
-void AccountingProScreen::apply(Json) { markLoaded(); }
+void AccountingProScreen::apply(Json) { Screen::apply(Json()); }
 
 QString AccountingProScreen::errorTextFor(std::exception_ptr error) const
 {

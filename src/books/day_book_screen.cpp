@@ -224,7 +224,7 @@ DayBookScreen::DayBookScreen(QString storeId, DayBookState::Clock clock, QWidget
 
     connect(m_state, &DayBookState::changed, this, &DayBookScreen::sync);
     sync();
-    markLoaded();
+    loadState()->showContent({});
     spawn(m_state->refresh());
 }
 

@@ -439,5 +439,6 @@ void OBTrialBalanceScreen::apply(Json data)
                                           "padding: 10px 14px; }")
                                .arg(ink.name(), (balanced ? c.positiveFill : c.negativeFill).name(),
                                     AppTheme::withAlpha(ink, 64).name(QColor::HexArgb)));
-    markLoaded();
+    // The model holds the answer; the screen keeps no second copy of it.
+    Screen::apply(Json());
 }

@@ -157,7 +157,7 @@ ChatScreen::ChatScreen(QString orderId, QWidget *parent) : Screen(parent), m_ord
     // A failed history load shows its reason and Retry above the list, which stays live.
     connect(this, &Screen::errorTextChanged, this, [this](const QString &text) {
         if (!text.isEmpty())
-            markLoaded();
+            loadState()->showContent({});
     });
 
     setConnected(false);

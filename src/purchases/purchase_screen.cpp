@@ -323,7 +323,7 @@ QCoro::Task<Json> PurchaseScreen::fetch()
 
 void PurchaseScreen::apply(Json)
 {
-    markLoaded();
+    Screen::apply(Json());
     setEmpty(m_register->model()->rowCount() == 0);
 }
 

@@ -29,5 +29,4 @@ PlaceholderScreen::PlaceholderScreen(QString screenName, const QString &title, S
     contentLayout()->addStretch();
     contentLayout()->addWidget(label);
     contentLayout()->addStretch();
-    markLoaded();
 }

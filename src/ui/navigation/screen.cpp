@@ -73,8 +73,6 @@ void Screen::setData(Json data)
 
 bool Screen::hasData() const { return m_state->hasContent(); }
 
-void Screen::markLoaded() { m_state->showContent(m_state->askedLabel()); }
-
 QVBoxLayout *Screen::contentLayout() const { return m_panel->contentLayout(); }
 
 void Screen::setContent(QWidget *content) { m_panel->setContent(content); }

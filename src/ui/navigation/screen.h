@@ -107,10 +107,6 @@ protected:
     // The panel the screen's body lives in (a title over the failure: setFailureTitle()).
     StatePanel *statePanel() const { return m_panel; }
 
-    // Old road for screens that keep their data in a model: what is shown counts as loaded. New
-    // screens await their model's load in fetch() instead (see docs/adding-an-area.md, "Loads").
-    void markLoaded();
-
     // The text shown for a failed load: the failure's own message (an
     // ApiException's message, a general failure's message without its
     // "Exception: ", a transport failure's text, any other exception's what(),
