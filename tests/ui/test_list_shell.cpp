@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QTimer>
 #include <QtTest>
 
 // The list shell's search row asks its search by the pause or by Return, and its stat boxes take
@@ -63,7 +64,10 @@ private Q_SLOTS:
         QTest::keyClicks(shell.searchField(), QStringLiteral("tea"));
         if (pressReturn)
             QTest::keyClick(shell.searchField(), Qt::Key_Return);
-        QTest::qWait(400);
+        // Once no pause is pending, nothing more can be asked.
+        auto *pause = shell.findChild<QTimer *>(QStringLiteral("searchPause"));
+        QVERIFY(pause);
+        QTRY_VERIFY(!pause->isActive());
         QCOMPARE(shell.asked, asked);
     }
 
@@ -75,7 +79,9 @@ private Q_SLOTS:
         shell.toggleSearch();
         QTest::keyClicks(shell.searchField(), QStringLiteral("tea"));
         shell.toggleSearch();
-        QTest::qWait(400);
+        auto *pause = shell.findChild<QTimer *>(QStringLiteral("searchPause"));
+        QVERIFY(pause);
+        QVERIFY(!pause->isActive());
         QCOMPARE(shell.asked, QStringList{QString()});
         QVERIFY(shell.searchField()->text().isEmpty());
         QVERIFY(!shell.searchField()->isVisible());

@@ -40,6 +40,7 @@ ListShell::ListShell(QWidget *parent) : Screen(parent)
     m_body->installEventFilter(this);
 
     m_searchTimer = new QTimer(this);
+    m_searchTimer->setObjectName(QStringLiteral("searchPause"));
     m_searchTimer->setSingleShot(true);
     connect(m_searchTimer, &QTimer::timeout, this, [this]() { searchChanged(m_searchField->text()); });
 }
