@@ -3,6 +3,7 @@
 #include "ui/kit/badge.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/info_row.h"
+#include "ui/theme/look.h"
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -185,6 +186,31 @@ private Q_SLOTS:
         Kit::InfoRow row(QStringLiteral("Amount Due"), value);
         QCOMPARE(row.valueLabel(), value);
         QCOMPARE(value->parentWidget(), &row);
+    }
+
+    // A box's look is its own: a label inside keeps the page under it, and the box's words take the ink asked.
+    void lookBoxPaintsOnlyItself()
+    {
+        const AppTheme::Palette &p = AppTheme::palette();
+        QWidget box;
+        box.resize(120, 60);
+        auto *inner = new QLabel(&box);
+        inner->setGeometry(60, 10, 50, 40);
+        inner->setAutoFillBackground(true);
+        QPalette innerPalette = inner->palette();
+        innerPalette.setColor(QPalette::Window, Qt::white);
+        inner->setPalette(innerPalette);
+        Look::box(&box, {p.positiveFill, 0, p.positive, 1, {}, {}});
+        box.setAttribute(Qt::WA_StyledBackground);
+        QVERIFY(near(pixelAt(&box, {30, 30}), p.positiveFill));
+        QVERIFY(near(pixelAt(&box, {80, 30}), QColor(Qt::white)));
+
+        QLabel word(QStringLiteral("Paid"));
+        Look::text(&word, p.negative, 13, 700);
+        word.ensurePolished();
+        QCOMPARE(word.palette().color(QPalette::WindowText), p.negative);
+        QCOMPARE(word.font().pixelSize(), 13);
+        QCOMPARE(word.font().weight(), QFont::Bold);
     }
 };
 

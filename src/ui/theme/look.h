@@ -1,0 +1,39 @@
+#pragma once
+#include <QColor>
+#include <QString>
+
+class QWidget;
+
+// A widget asks here for its look by the palette's colours; the sheet that says it is written only here,
+// so areas never write one. What a look cannot say (states such as :hover, gradients, sub-controls) is
+// the rare sheet an area keeps.
+namespace Look {
+
+// Words: their ink, and their size (px) and weight where they differ from the widget's font.
+struct Text
+{
+    QColor ink;       // invalid: the inherited ink
+    int px = 0;       // 0: the font's size
+    int weight = 0;   // 0: the font's weight (400 plain, 600 semi-bold, 700 bold)
+};
+void text(QWidget *widget, const Text &text);
+void text(QWidget *widget, const QColor &ink, int px = 0, int weight = 0);
+
+// A box: its fill, corners and border, its padding, and the words in it. The look is the widget's own:
+// boxes and words inside it keep theirs.
+struct Box
+{
+    QColor fill;            // invalid: no fill of its own
+    int radius = 0;
+    QColor border;          // invalid: no border
+    int borderWidth = 1;
+    QString padding;        // such as "4px 10px"; empty: the style's
+    Text words;             // the ink and font of the text the box itself shows (a label's)
+};
+void box(QWidget *widget, const Box &box);
+
+// The sheets the two write, for a caller that must add a state the look cannot say.
+QString textSheet(const Text &text);
+QString boxSheet(QWidget *widget, const Box &box);
+
+} // namespace Look
