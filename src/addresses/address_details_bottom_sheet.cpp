@@ -1,6 +1,5 @@
 #include "addresses/address_details_bottom_sheet.h"
 #include "ui/theme/icons.h"
-#include "addresses/address_style.h"
 #include "addresses/addresses_api.h"
 #include "addresses/chosen_address.h"
 #include "addresses/location_picker_model.h"
@@ -9,6 +8,7 @@
 #include "core/spawn.h"
 #include "core/write_once.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/look.h"
 #include "ui/kit/busy_button.h"
 #include "ui/navigation/navigator.h"
 #include "ui/overlays/overlay_host.h"
@@ -64,7 +64,7 @@ AddressDetailsBottomSheet::AddressDetailsBottomSheet(QString displayName, QStrin
     // The pinned place.
     auto *card = new QFrame(this);
     card->setObjectName(QStringLiteral("placeCard"));
-    card->setStyleSheet(QStringLiteral("#placeCard { %1 border-radius: 12px; }").arg(colourRule("background", extra.page)));
+    Look::box(card, {extra.page, 12});
     auto *cardRow = new QHBoxLayout(card);
     cardRow->setContentsMargins(12, 12, 12, 12);
     cardRow->addWidget(iconLabel(Icons::locationPin, 24, colors.accent, card), 0, Qt::AlignTop);

@@ -1,10 +1,10 @@
 #include "addresses/location_selection_screen.h"
 #include "addresses/address_details_bottom_sheet.h"
 #include "ui/theme/icons.h"
-#include "addresses/address_style.h"
 #include "core/spawn.h"
 #include "ui/overlays/alert_dialog.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/look.h"
 #include "ui/navigation/navigator.h"
 #include "ui/keyboard/onscreen_keyboard_controller.h"
 #include "ui/keyboard/onscreen_keyboard_host.h"
@@ -180,10 +180,10 @@ LocationSelectionScreen::LocationSelectionScreen(bool forStoreCreation, QWidget 
     m_results = new QListWidget(m_stack);
     m_results->setObjectName(QStringLiteral("placeResults"));
     m_results->setAccessibleName(QStringLiteral("Places found"));
-    m_results->setStyleSheet(QStringLiteral("QListWidget { border-radius: 12px; border: none; %1 }"
+    // The rule under each item is a sub-control's, which a box cannot say.
+    m_results->setStyleSheet(QStringLiteral("QListWidget { border-radius: 12px; border: none; background: %1; }"
                                             "QListWidget::item { border-bottom: 1px solid %2; }")
-                                 .arg(colourRule("background", AppTheme::palette().surface),
-                                      AppTheme::palette().divider.name()));
+                                 .arg(AppTheme::css(AppTheme::palette().surface), AppTheme::css(AppTheme::palette().divider)));
     m_results->hide();
     connect(m_results, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         const int row = m_results->row(item);
@@ -200,8 +200,7 @@ LocationSelectionScreen::LocationSelectionScreen(bool forStoreCreation, QWidget 
     m_pinHint->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_pinHint->setAlignment(Qt::AlignCenter);
     m_pinHint->setFont(AppTheme::textStyle(AppTheme::TextStyle::LabelMedium));
-    m_pinHint->setStyleSheet(QStringLiteral("#pinHint { border-radius: 10px; %1 }")
-                                 .arg(colourRule("background", AppTheme::withAlpha(AppTheme::palette().surface, 220))));
+    Look::box(m_pinHint, {AppTheme::withAlpha(AppTheme::palette().surface, 220), 10});
     m_pinHint->setAttribute(Qt::WA_StyledBackground);
     addShadow(m_pinHint);
 
@@ -210,9 +209,7 @@ LocationSelectionScreen::LocationSelectionScreen(bool forStoreCreation, QWidget 
     m_useCurrent->setCursor(Qt::PointingHandCursor);
     m_useCurrent->setFixedHeight(40);
     m_useCurrent->setIcon(QIcon(svgIconPixmap(Icons::myLocation, 18, AppTheme::palette().accent, devicePixelRatioF())));
-    m_useCurrent->setStyleSheet(QStringLiteral("QPushButton { border-radius: 20px; padding: 8px 16px; %1 %2 border: none; }")
-                                    .arg(colourRule("background", AppTheme::palette().surface),
-                                         colourRule("color", AppTheme::palette().accent)));
+    Look::box(m_useCurrent, {AppTheme::palette().surface, 20, {}, 1, QStringLiteral("8px 16px"), {AppTheme::palette().accent}});
     connect(m_useCurrent, &QPushButton::clicked, m_model, &LocationPickerModel::useCurrentLocation);
     addShadow(m_useCurrent);
 
@@ -262,7 +259,7 @@ QWidget *LocationSelectionScreen::buildTopBar(QWidget *parent)
     auto *box = new QFrame(bar);
     box->setObjectName(QStringLiteral("searchBox"));
     box->setFixedHeight(48);
-    box->setStyleSheet(QStringLiteral("#searchBox { border-radius: 24px; %1 }").arg(colourRule("background", colors.surface)));
+    Look::box(box, {colors.surface, 24});
     auto *inner = new QHBoxLayout(box);
     inner->setContentsMargins(16, 0, 10, 0);
     auto *icon = new QLabel(box);
@@ -298,8 +295,9 @@ QWidget *LocationSelectionScreen::buildPanel(QWidget *parent)
     const auto &colors = AppTheme::palette();
     auto *panel = new QFrame(parent);
     panel->setObjectName(QStringLiteral("confirmPanel"));
-    panel->setStyleSheet(QStringLiteral("#confirmPanel { border-top-left-radius: 24px; border-top-right-radius: 24px; %1 }")
-                             .arg(colourRule("background", colors.surface)));
+    // Rounded at the top only.
+    panel->setStyleSheet(QStringLiteral("#confirmPanel { border-top-left-radius: 24px; border-top-right-radius: 24px; background: %1; }")
+                             .arg(AppTheme::css(colors.surface)));
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(20, 10, 20, 20);
     column->setSpacing(12);
@@ -312,8 +310,7 @@ QWidget *LocationSelectionScreen::buildPanel(QWidget *parent)
 
     auto *card = new QFrame(panel);
     card->setObjectName(QStringLiteral("pickerPlaceCard"));
-    card->setStyleSheet(QStringLiteral("#pickerPlaceCard { border-radius: 12px; %1 }")
-                            .arg(colourRule("background", AppTheme::palette().page)));
+    Look::box(card, {AppTheme::palette().page, 12});
     auto *cardRow = new QHBoxLayout(card);
     cardRow->setContentsMargins(12, 12, 12, 12);
     auto *pin = new QLabel(card);

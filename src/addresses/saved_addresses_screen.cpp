@@ -1,6 +1,5 @@
 #include "addresses/saved_addresses_screen.h"
 #include "ui/theme/icons.h"
-#include "addresses/address_style.h"
 #include "addresses/addresses_api.h"
 #include "addresses/chosen_address.h"
 #include "addresses/saved_address_card_delegate.h"
@@ -12,6 +11,7 @@
 #include "ui/overlays/alert_dialog.h"
 #include "ui/navigation/app_bar.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/look.h"
 #include "ui/navigation/navigator.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/kit/pull_to_refresh.h"
@@ -223,9 +223,7 @@ SavedAddressesScreen::SavedAddressesScreen(QWidget *parent) : Screen(parent)
 
     auto *searchBox = new QFrame(page);
     searchBox->setObjectName(QStringLiteral("addressSearchBox"));
-    searchBox->setStyleSheet(QStringLiteral("#addressSearchBox { border-radius: 12px; %1 %2 }")
-                                 .arg(colourRule("background", colors.surfaceAlt),
-                                      QStringLiteral("border: 1px solid ") + extra.lineStrong.name() + QLatin1Char(';')));
+    Look::box(searchBox, {colors.surfaceAlt, 12, extra.lineStrong});
     auto *searchRow = new QHBoxLayout(searchBox);
     searchRow->setContentsMargins(12, 4, 6, 4);
     auto *searchIcon = new QLabel(searchBox);
@@ -235,7 +233,7 @@ SavedAddressesScreen::SavedAddressesScreen(QWidget *parent) : Screen(parent)
     m_searchField->setObjectName(QStringLiteral("addressSearchField"));
     m_searchField->setAccessibleName(QStringLiteral("Search addresses"));
     m_searchField->setPlaceholderText(QStringLiteral("Search for area, street name..."));
-    m_searchField->setStyleSheet(QStringLiteral("QLineEdit { border: none; background: transparent; }"));
+    Look::box(m_searchField, {});
     searchRow->addWidget(m_searchField, 1);
     m_clearButton = new QToolButton(searchBox);
     m_clearButton->setObjectName(QStringLiteral("clearAddressSearch"));
@@ -317,8 +315,9 @@ QWidget *SavedAddressesScreen::buildAddRow(QWidget *parent)
     row->setAccessibleName(QStringLiteral("Add address"));
     row->setCursor(Qt::PointingHandCursor);
     row->setMinimumHeight(52);
-    row->setStyleSheet(QStringLiteral("QPushButton { border-radius: 12px; %1 border: 1px solid %2; text-align: left; }")
-                           .arg(colourRule("background", colors.surface), AppTheme::palette().divider.name()));
+    Look::Box look{colors.surface, 12, colors.divider};
+    look.textLeft = true;
+    Look::box(row, look);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(14, 0, 14, 0);
     auto *plus = new QLabel(row);
@@ -480,7 +479,8 @@ QCoro::Task<> SavedAddressesScreen::showAddressOptions()
         row->setObjectName(objectName);
         row->setProperty("variant", QStringLiteral("text"));
         row->setIcon(QIcon(svgIconPixmap(icon, 22, color, menu->devicePixelRatioF())));
-        row->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 12px; %1 }").arg(colourRule("color", color)));
+        // A text button: the theme's hover stays, so only the words and their place are its own.
+        row->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 12px; color: %1; }").arg(AppTheme::css(color)));
         row->setCursor(Qt::PointingHandCursor);
         QObject::connect(row, &QPushButton::clicked, menu, [menu, value] { OverlayHost::close(menu, value); });
         column->addWidget(row);

@@ -9,6 +9,7 @@
 #include "platform/web_view.h"
 #include "ui/overlays/alert_dialog.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/look.h"
 #include "ui/theme/icons.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/theme/svg_icon.h"
@@ -386,9 +387,7 @@ QWidget *AssistantScreen::buildErrorWidget()
     auto *outer = new QVBoxLayout(layer);
     auto *card = new QFrame(layer);
     card->setObjectName(QStringLiteral("assistantErrorCard"));
-    card->setStyleSheet(QStringLiteral("#assistantErrorCard { background: %1; border: 1px solid %2; border-radius: 16px; }")
-                            .arg(AppTheme::palette().inkSlate.name(),
-                                 AppTheme::palette().inkSoft.name()));
+    Look::box(card, {AppTheme::palette().inkSlate, 16, AppTheme::palette().inkSoft});
     // A fixed width lets the wrapped text take the height it needs.
     card->setFixedWidth(420);
     card->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Minimum);
@@ -400,15 +399,14 @@ QWidget *AssistantScreen::buildErrorWidget()
     badge->setFixedSize(72, 72);
     badge->setAlignment(Qt::AlignCenter);
     badge->setPixmap(svgIconPixmap(Icons::error, 40, AppTheme::palette().negativeBright, devicePixelRatioF()));
-    badge->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 36px; }")
-                             .arg(AppTheme::palette().negativeWash.name()));
+    Look::box(badge, {AppTheme::palette().negativeWash, 36});
     column->addWidget(badge, 0, Qt::AlignHCenter);
     column->addSpacing(4);
 
     auto *title = new QLabel(QStringLiteral("Unable to load Assistant"), card);
     title->setObjectName(QStringLiteral("assistantErrorTitle"));
     title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("QLabel { color: white; font-size: 18px; font-weight: 600; }"));
+    Look::text(title, AppTheme::palette().surface, 18, 600);
     column->addWidget(title);
 
     m_errorText = new QLabel(card);
@@ -416,8 +414,7 @@ QWidget *AssistantScreen::buildErrorWidget()
     m_errorText->setAlignment(Qt::AlignCenter);
     m_errorText->setWordWrap(true);
     m_errorText->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_errorText->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 14px; }")
-                                   .arg(AppTheme::palette().lineStrong.name()));
+    Look::text(m_errorText, AppTheme::palette().lineStrong, 14);
     column->addWidget(m_errorText);
 
     auto *retry = new QPushButton(QIcon(svgIconPixmap(Icons::refresh, 18, Qt::white, devicePixelRatioF())),

@@ -2,6 +2,7 @@
 #include "ui/theme/dormek_logo.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include <QGraphicsDropShadowEffect>
@@ -146,7 +147,7 @@ AuthLayout::AuthLayout(QWidget *child, const QString &title, const QString &subt
     setObjectName(QStringLiteral("authLayout"));
     // Backgrounds come from style sheets: the application's style sheet overrides palettes.
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QWidget#authLayout { background: %1; }").arg(kPageBackground.name()));
+    Look::box(this, {kPageBackground});
 
     m_stack = new QStackedLayout(this);
     m_stack->setContentsMargins(0, 0, 0, 0);
@@ -272,7 +273,7 @@ QWidget *AuthLayout::buildDesktopLayout()
     auto *right = new QWidget(page);
     right->setObjectName(QStringLiteral("authDesktopRight"));
     right->setAttribute(Qt::WA_StyledBackground);
-    right->setStyleSheet(QStringLiteral("QWidget#authDesktopRight { background: white; }"));
+    Look::box(right, {AppTheme::palette().surface});
     auto *rightOuter = new QVBoxLayout(right);
     rightOuter->setContentsMargins(0, 0, 0, 0);
     auto *rightContent = new QWidget;
@@ -321,7 +322,7 @@ QWidget *AuthLayout::buildMobileLayout()
 
     auto *card = new QFrame(content);
     card->setObjectName(QStringLiteral("authCard"));
-    card->setStyleSheet(QStringLiteral("QFrame#authCard { background: white; border-radius: 20px; }"));
+    Look::box(card, {AppTheme::palette().surface, 20});
     card->setMaximumWidth(480);
     card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *shadow = new QGraphicsDropShadowEffect(card);

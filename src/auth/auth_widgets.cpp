@@ -2,6 +2,7 @@
 #include "ui/kit/country_code_picker.h"
 #include "auth/resend_countdown.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/look.h"
 #include "ui/navigation/navigator.h"
 #include "ui/navigation/screen_names.h"
 #include "ui/navigation/screen_registry.h"
@@ -111,14 +112,14 @@ PhoneNumberRow::PhoneNumberRow(CountryCodePicker *picker, const QString &hint, Q
     auto *divider = new QFrame(this);
     divider->setObjectName(QStringLiteral("phoneDivider"));
     divider->setFixedSize(1, 28);
-    divider->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(AppTheme::palette().lineStrong.name()));
+    Look::box(divider, {AppTheme::palette().lineStrong});
     row->addWidget(divider);
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("phoneField"));
     m_field->setAccessibleName(QStringLiteral("Phone number"));
     m_field->setPlaceholderText(hint);
     m_field->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    m_field->setStyleSheet(QStringLiteral("QLineEdit { border: none; background: transparent; padding: 10px 6px; font-size: 16px; }"));
+    Look::box(m_field, {{}, 0, {}, 1, QStringLiteral("10px 6px"), {QColor(), 16}});
     installDigitsOnlyFilter(m_field);
     row->addWidget(m_field, 1);
     setFocusProxy(m_field);
@@ -126,9 +127,7 @@ PhoneNumberRow::PhoneNumberRow(CountryCodePicker *picker, const QString &hint, Q
 
 void PhoneNumberRow::setErrorLook(bool error)
 {
-    setStyleSheet(QStringLiteral("QFrame#phoneNumberRow { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                      .arg(AppTheme::palette().surface.name(),
-                           (error ? AppTheme::palette().error : AppTheme::palette().lineStrong).name()));
+    Look::box(this, {AppTheme::palette().surface, 10, error ? AppTheme::palette().error : AppTheme::palette().lineStrong});
 }
 
 QScrollArea *makeCentredPage(const QString &objectName, const QMargins &margins, int spacing, QWidget *parent,
@@ -139,7 +138,7 @@ QScrollArea *makeCentredPage(const QString &objectName, const QMargins &margins,
     scroll->setFrameShape(QFrame::NoFrame);
     auto *page = new QWidget;
     page->setObjectName(objectName);
-    page->setStyleSheet(QStringLiteral("QWidget#%1 { background: %2; }").arg(objectName, AppTheme::palette().surface.name()));
+    Look::box(page, {AppTheme::palette().surface});
     auto *outer = new QVBoxLayout(page);
     outer->setContentsMargins(margins);
     outer->addStretch();

@@ -7,6 +7,7 @@
 #include "core/stack_trace.h"
 #include "core/web_url.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/look.h"
 #include "ui/kit/cached_network_image.h"
 #include "ui/navigation/navigator.h"
 #include "ui/kit/spinner.h"
@@ -219,8 +220,7 @@ OnboardingScreen::OnboardingScreen(QWidget *parent) : Screen(parent)
     setProperty("screenName", QStringLiteral("OnboardingScreen"));
     setTitle(QStringLiteral("Onboarding"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QWidget#OnboardingScreen { background: %1; }")
-                      .arg(AppTheme::palette().scrim.name()));
+    Look::box(this, {AppTheme::palette().scrim});
 
     initializePages();
 

@@ -1,5 +1,6 @@
 #include "auth/otp_input_section.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/look.h"
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QInputMethod>
@@ -111,10 +112,7 @@ void OTPInputSection::updateBoxes()
     for (int i = 0; i < kLength; ++i) {
         m_boxes[i]->setText(i < m_otp.size() ? QString(m_otp.at(i)) : QString());
         const bool active = i == highlighted;
-        m_boxes[i]->setStyleSheet(QStringLiteral("QLabel { border: %1px solid %2; border-radius: 8px; background: %3; color: %4; }")
-                                      .arg(active ? 2 : 1)
-                                      .arg(active ? colors.accent.name(QColor::HexArgb) : idle.name(QColor::HexArgb),
-                                           colors.surface.name(), colors.ink.name()));
+        Look::box(m_boxes[i], {colors.surface, 8, active ? colors.accent : idle, active ? 2 : 1, {}, {colors.ink}});
         m_boxes[i]->setProperty("highlighted", active);
     }
 }

@@ -10,6 +10,7 @@
 #include "store_registration/store_registration_api.h"
 #include "ui/navigation/app_bar.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/look.h"
 #include "ui/kit/busy_button.h"
 #include "ui/navigation/navigator.h"
 #include "ui/overlays/overlay_host.h"
@@ -106,8 +107,7 @@ QWidget *CreateStoreScreen::buildHeader()
     m_stepLabel = new QLabel(header);
     m_stepLabel->setObjectName(QStringLiteral("stepLabel"));
     m_stepLabel->setFont(AppTheme::textStyle(AppTheme::TextStyle::LabelMedium));
-    m_stepLabel->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 6px; padding: 4px 10px; }")
-                                   .arg(AppTheme::palette().accentFill.name(), colors.accent.name()));
+    Look::box(m_stepLabel, {AppTheme::palette().accentFill, 6, {}, 1, QStringLiteral("4px 10px"), {colors.accent}});
     labelRow->addWidget(m_stepLabel);
     labelRow->addStretch();
     column->addLayout(labelRow);

@@ -7,6 +7,7 @@
 #include "store_registration/create_store_screen.h"
 #include "store_registration/create_store_tiles.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/look.h"
 #include "ui/kit/cached_network_image.h"
 #include "ui/kit/spinner.h"
 #include "ui/kit/toggle_switch.h"
@@ -47,8 +48,7 @@ QFrame *whiteCard(QWidget *parent, const QString &objectName)
 {
     auto *card = new QFrame(parent);
     card->setObjectName(objectName);
-    card->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 16px; }")
-                            .arg(objectName, AppTheme::palette().surface.name()));
+    Look::box(card, {AppTheme::palette().surface, 16});
     return card;
 }
 
@@ -306,8 +306,7 @@ QWidget *CreateStoreScreen::buildBrandingStep()
     column->addSpacing(32);
     auto *tip = new QFrame(step);
     tip->setObjectName(QStringLiteral("proTip"));
-    tip->setStyleSheet(QStringLiteral("#proTip { background: %1; border-radius: 12px; }")
-                           .arg(AppTheme::palette().accentFill.name()));
+    Look::box(tip, {AppTheme::palette().accentFill, 12});
     auto *tipRow = new QHBoxLayout(tip);
     tipRow->setContentsMargins(16, 14, 16, 14);
     tipRow->setSpacing(12);

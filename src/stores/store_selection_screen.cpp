@@ -8,6 +8,7 @@
 #include "stores/store_list_model.h"
 #include "stores/stores_api.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/look.h"
 #include "ui/navigation/navigator.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/kit/pull_to_refresh.h"
@@ -52,7 +53,7 @@ StoreSelectionScreen::StoreSelectionScreen(QWidget *parent) : Screen(parent)
     auto *empty = new QLabel(QStringLiteral("No stores found"), m_body);
     empty->setObjectName(QStringLiteral("noStoresText"));
     empty->setAlignment(Qt::AlignCenter);
-    empty->setStyleSheet(QStringLiteral("color: %1; font-size: 16px;").arg(AppTheme::palette().mutedGrey.name()));
+    Look::text(empty, AppTheme::palette().mutedGrey, 16);
     m_body->addWidget(empty);
     m_stores = new StoreListModel(this);
     m_shown = new StoreFilterModel(this);
@@ -235,7 +236,7 @@ QWidget *StoreSelectionScreen::buildActionButton(const QString &label, QStringVi
     auto *caption = new QLabel(label, column);
     caption->setAlignment(Qt::AlignCenter);
     const auto &extra = AppTheme::palette();
-    caption->setStyleSheet(QStringLiteral("color: %1; font-size: 10px; font-weight: 700;").arg(extra.inkBody.name()));
+    Look::text(caption, extra.inkBody, 10, 700);
     layout->addWidget(caption, 0, Qt::AlignHCenter);
     auto *button = new QToolButton(column);
     button->setObjectName(objectName);
@@ -246,12 +247,9 @@ QWidget *StoreSelectionScreen::buildActionButton(const QString &label, QStringVi
     button->setFixedSize(48, 48);
     button->setIconSize(QSize(22, 22));
     button->setIcon(QIcon(svgIconPixmap(icon, 22, isPrimary ? QColor(Qt::white) : extra.negative, 2.0)));
-    button->setStyleSheet(isPrimary ? QStringLiteral("QToolButton { background: %1; border: none; border-radius: 24px; }"
-                                                     "QToolButton:hover { background: %2; }")
-                                          .arg(extra.info.name(), extra.infoDeep.name())
-                                    : QStringLiteral("QToolButton { background: white; border: 1px solid %1;"
-                                                     " border-radius: 24px; } QToolButton:hover { background: %2; }")
-                                          .arg(extra.line.name(), extra.negativeFill.name()));
+    Look::Box look{isPrimary ? extra.info : extra.surface, 24, isPrimary ? QColor() : extra.line};
+    look.hoverFill = isPrimary ? extra.infoDeep : extra.negativeFill;
+    Look::box(button, look);
     connect(button, &QToolButton::clicked, this, [onTap = std::move(onTap)]() { onTap(); });
     layout->addWidget(button, 0, Qt::AlignHCenter);
     return column;
@@ -263,6 +261,7 @@ QWidget *StoreSelectionScreen::buildCreativeHeader()
     m_header->setObjectName(QStringLiteral("storeSelectionHeader"));
     m_header->setAttribute(Qt::WA_StyledBackground);
     const auto &extra = AppTheme::palette();
+    // Only its lower edge is ruled, which a box's border cannot say.
     m_header->setStyleSheet(QStringLiteral("#storeSelectionHeader { background: qlineargradient(x1:0, y1:0, x2:1, y2:1,"
                                            " stop:0 %1, stop:1 %2); border-bottom: 1px solid %3; }")
                                 .arg(extra.accentFill.name(), extra.page.name(), extra.line.name()));
@@ -277,14 +276,12 @@ QWidget *StoreSelectionScreen::buildCreativeHeader()
     greetingRow->setSpacing(10);
     m_greeting = new QLabel(m_header);
     m_greeting->setObjectName(QStringLiteral("greetingText"));
-    m_greeting->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 11px; font-weight: 700; letter-spacing: 1px;").arg(extra.muted.name()));
+    Look::text(m_greeting, {extra.muted, 11, 700, 1});
     greetingRow->addWidget(m_greeting);
     auto *chip = new QWidget(m_header);
     chip->setObjectName(QStringLiteral("dateChip"));
     chip->setAttribute(Qt::WA_StyledBackground);
-    chip->setStyleSheet(
-        QStringLiteral("#dateChip { background: white; border: 1px solid %1; border-radius: 10px; }").arg(extra.line.name()));
+    Look::box(chip, {extra.surface, 10, extra.line});
     auto *chipLayout = new QHBoxLayout(chip);
     chipLayout->setContentsMargins(8, 2, 8, 2);
     chipLayout->setSpacing(4);
@@ -293,16 +290,16 @@ QWidget *StoreSelectionScreen::buildCreativeHeader()
     chipLayout->addWidget(calendar);
     m_date = new QLabel(chip);
     m_date->setObjectName(QStringLiteral("dateText"));
-    m_date->setStyleSheet(QStringLiteral("color: %1; font-size: 11px;").arg(extra.inkSoft.name()));
+    Look::text(m_date, extra.inkSoft, 11);
     chipLayout->addWidget(m_date);
     greetingRow->addWidget(chip);
     greetingRow->addStretch();
     texts->addLayout(greetingRow);
     auto *select = new QLabel(QStringLiteral("Select"), m_header);
-    select->setStyleSheet(QStringLiteral("color: %1; font-size: 20px;").arg(extra.muted.name()));
+    Look::text(select, extra.muted, 20);
     texts->addWidget(select);
     auto *outlet = new QLabel(QStringLiteral("Store Outlet"), m_header);
-    outlet->setStyleSheet(QStringLiteral("color: %1; font-size: 26px; font-weight: 800;").arg(extra.inkDeep.name()));
+    Look::text(outlet, extra.inkDeep, 26, 800);
     texts->addWidget(outlet);
     top->addLayout(texts, 1);
     top->addWidget(buildActionButton(QStringLiteral("LOGOUT"), Icons::logout, false, QStringLiteral("logoutButton"),
@@ -317,10 +314,9 @@ QWidget *StoreSelectionScreen::buildCreativeHeader()
     m_searchField->setPlaceholderText(QStringLiteral("Search for an outlet..."));
     m_searchField->setClearButtonEnabled(true);
     m_searchField->setMinimumHeight(44);
-    m_searchField->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid %1;"
-                                                " border-radius: 12px; padding: 0 12px; font-size: 14px; }"
-                                                "QLineEdit:focus { border: 1px solid %2; }")
-                                     .arg(extra.line.name(), extra.info.name()));
+    Look::Box field{extra.surface, 12, extra.line, 1, QStringLiteral("0 12px"), {QColor(), 14}};
+    field.focusBorder = extra.info;
+    Look::box(m_searchField, field);
     m_searchField->addAction(QIcon(svgIconPixmap(Icons::search, 20, extra.faint, 2.0)),
                              QLineEdit::LeadingPosition);
     layout->addWidget(m_searchField);

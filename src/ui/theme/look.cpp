@@ -14,6 +14,8 @@ QString textSheet(const Text &text)
         sheet += QStringLiteral("font-size: %1px; ").arg(text.px);
     if (text.weight > 0)
         sheet += QStringLiteral("font-weight: %1; ").arg(text.weight);
+    if (text.letterSpacing > 0)
+        sheet += QStringLiteral("letter-spacing: %1px; ").arg(text.letterSpacing);
     return sheet.trimmed();
 }
 
@@ -32,8 +34,13 @@ QString boxSheet(QWidget *widget, const Box &box)
     // Scoped by name: a sheet without a selector would paint every child the same.
     if (widget->objectName().isEmpty())
         widget->setObjectName(QStringLiteral("lookBox"));
-    QString rule = box.fill.isValid() ? QStringLiteral("background: %1; ").arg(AppTheme::css(box.fill))
-                                      : QStringLiteral("background: transparent; ");
+    QString rule;
+    if (box.fill.isValid() && box.gradientEnd.isValid())
+        rule = QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %1, stop:1 %2); ")
+                   .arg(AppTheme::css(box.fill), AppTheme::css(box.gradientEnd));
+    else
+        rule = box.fill.isValid() ? QStringLiteral("background: %1; ").arg(AppTheme::css(box.fill))
+                                  : QStringLiteral("background: transparent; ");
     if (box.border.isValid())
         rule += QStringLiteral("border: %1px solid %2; ").arg(box.borderWidth).arg(AppTheme::css(box.border));
     else
@@ -42,8 +49,19 @@ QString boxSheet(QWidget *widget, const Box &box)
         rule += QStringLiteral("border-radius: %1px; ").arg(box.radius);
     if (!box.padding.isEmpty())
         rule += QStringLiteral("padding: %1; ").arg(box.padding);
+    if (box.textLeft)
+        rule += QStringLiteral("text-align: left; ");
     rule += textSheet(box.words);
-    return QStringLiteral("#%1 { %2 }").arg(widget->objectName(), rule.trimmed());
+    const QString name = widget->objectName();
+    QString sheet = QStringLiteral("#%1 { %2 }").arg(name, rule.trimmed());
+    if (box.hoverFill.isValid())
+        sheet += QStringLiteral(" #%1:hover { background: %2; }").arg(name, AppTheme::css(box.hoverFill));
+    if (box.focusBorder.isValid())
+        sheet += QStringLiteral(" #%1:focus { border: %2px solid %3; }")
+                     .arg(name)
+                     .arg(box.borderWidth)
+                     .arg(AppTheme::css(box.focusBorder));
+    return sheet;
 }
 
 void box(QWidget *widget, const Box &box)

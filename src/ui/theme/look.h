@@ -15,6 +15,7 @@ struct Text
     QColor ink;       // invalid: the inherited ink
     int px = 0;       // 0: the font's size
     int weight = 0;   // 0: the font's weight (400 plain, 600 semi-bold, 700 bold)
+    int letterSpacing = 0;   // px between letters (small capitals' headings)
 };
 void text(QWidget *widget, const Text &text);
 void text(QWidget *widget, const QColor &ink, int px = 0, int weight = 0);
@@ -29,6 +30,10 @@ struct Box
     int borderWidth = 1;
     QString padding;        // such as "4px 10px"; empty: the style's
     Text words;             // the ink and font of the text the box itself shows (a label's)
+    QColor hoverFill;       // the fill under the pointer (buttons); invalid: unchanged
+    QColor focusBorder;     // the border while it has the keyboard (fields); invalid: unchanged
+    QColor gradientEnd;     // a fill running diagonally from `fill` to this; invalid: a plain fill
+    bool textLeft = false;  // a button's words at its left, as in a list of rows
 };
 void box(QWidget *widget, const Box &box);
 
