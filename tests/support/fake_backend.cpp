@@ -138,6 +138,9 @@ QList<RecordedRequest> FakeBackend::requestsTo(const QByteArray &method, const Q
 
 FakeResponse FakeBackend::answerFor(const RecordedRequest &request)
 {
+    if (m_override)
+        if (std::optional<FakeResponse> answer = m_override(request))
+            return *answer;
     const QString method = QString::fromLatin1(request.method) + QLatin1Char(' ');
     QStringList keys;
     if (!request.query.isEmpty())

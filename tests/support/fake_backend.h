@@ -8,6 +8,7 @@
 #include <QPair>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QTcpServer;
 class QTcpSocket;
@@ -63,6 +64,9 @@ public:
     void onSequence(const QByteArray &method, const QString &path, QList<FakeResponse> responses);
     void onHandler(const QByteArray &method, const QString &path, Handler handler);
     void clearScript();
+    // Asked before the script: an answer for any request, or none to go on to the script.
+    using Override = std::function<std::optional<FakeResponse>(const RecordedRequest &)>;
+    void setOverride(Override answer) { m_override = std::move(answer); }
 
     // The test decides the order of answers: while a route is held, its answers are made when the
     // request arrives but sent only when the test releases them (oldest or newest first).
@@ -93,6 +97,7 @@ private:
     };
     QTcpServer *m_server = nullptr;
     QMap<QString, Route> m_routes;   // "METHOD path"
+    Override m_override;
     struct Held
     {
         QPointer<QTcpSocket> socket;
