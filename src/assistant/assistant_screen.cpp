@@ -367,11 +367,12 @@ QToolButton *AssistantScreen::buildFloatingButton(const QString &label, QStringV
     button->setFocusPolicy(Qt::StrongFocus);
     button->setToolTip(label);
     button->setAccessibleName(label);
-    button->setStyleSheet(QStringLiteral("QToolButton { background: rgba(255,255,255,38); border: 1px solid "
-                                         "rgba(255,255,255,90); border-radius: %1px; }"
-                                         "QToolButton:hover { background: rgba(255,255,255,64); }"
-                                         "QToolButton:focus { border: 2px solid white; }")
-                              .arg(kFloatingButtonSize / 2));
+    const QColor &white = AppTheme::palette().surface;
+    Look::Box look{AppTheme::withAlpha(white, 38), kFloatingButtonSize / 2, AppTheme::withAlpha(white, 90)};
+    look.hoverFill = AppTheme::withAlpha(white, 64);
+    look.focusBorder = white;
+    look.focusBorderWidth = 2;
+    Look::box(button, look);
     auto *shadow = new QGraphicsDropShadowEffect(button);
     shadow->setBlurRadius(16);
     shadow->setOffset(0, 4);

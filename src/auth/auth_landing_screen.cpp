@@ -5,6 +5,7 @@
 #include "auth/signup_screen.h"
 #include "core/api_service.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/look.h"
 #include "ui/navigation/navigator.h"
 #include "ui/kit/widgets.h"
 #include <QLabel>
@@ -54,9 +55,10 @@ AuthLandingScreen::AuthLandingScreen(QWidget *parent) : Screen(parent)
     login->setObjectName(QStringLiteral("loginButton"));
     login->setCursor(Qt::PointingHandCursor);
     login->setMinimumHeight(48);
-    login->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %1; }"
-                                        "QPushButton:hover { background: rgba(68, 96, 255, 20); }")
-                             .arg(AppTheme::palette().accent.name()));
+    const QColor &accent = AppTheme::palette().accent;
+    Look::Box look{{}, 0, accent, 1, {}, {accent}};
+    look.hoverFill = AppTheme::withAlpha(accent, 20);
+    Look::box(login, look);
     column->addWidget(login);
     outer->addWidget(holder, 1, Qt::AlignHCenter);
     holder->setMinimumWidth(320);

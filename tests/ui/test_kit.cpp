@@ -202,8 +202,20 @@ private Q_SLOTS:
         inner->setPalette(innerPalette);
         Look::box(&box, {p.positiveFill, 0, p.positive, 1, {}, {}});
         box.setAttribute(Qt::WA_StyledBackground);
+        box.setObjectName(QStringLiteral("renamedAfter"));
         QVERIFY(near(pixelAt(&box, {30, 30}), p.positiveFill));
         QVERIFY(near(pixelAt(&box, {80, 30}), QColor(Qt::white)));
+
+        // A square box inside a round one stays square: its corner shows its own fill.
+        QWidget round;
+        round.resize(100, 100);
+        round.setAttribute(Qt::WA_StyledBackground);
+        Look::box(&round, {p.negativeFill, 40});
+        auto *square = new QWidget(&round);
+        square->setAttribute(Qt::WA_StyledBackground);
+        square->setGeometry(0, 0, 100, 100);
+        Look::box(square, {p.positiveWash});
+        QVERIFY(near(pixelAt(&round, {1, 1}), p.positiveWash));
 
         QLabel word(QStringLiteral("Paid"));
         Look::text(&word, p.negative, 13, 700);

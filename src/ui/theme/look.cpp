@@ -1,6 +1,7 @@
 #include "ui/theme/look.h"
 #include "ui/theme/app_theme.h"
 
+#include <QVariant>
 #include <QWidget>
 
 namespace Look {
@@ -31,9 +32,15 @@ void text(QWidget *widget, const QColor &ink, int px, int weight)
 
 QString boxSheet(QWidget *widget, const Box &box)
 {
-    // Scoped by name: a sheet without a selector would paint every child the same.
-    if (widget->objectName().isEmpty())
-        widget->setObjectName(QStringLiteral("lookBox"));
+    // Scoped by a mark of its own: a sheet without a selector would paint every child the same, and an
+    // object name can change after (or be shared by) the box, so another box inside could take its rules.
+    static quint64 lastMark = 0;
+    QVariant mark = widget->property("lookMark");
+    if (!mark.isValid()) {
+        mark = QString::number(++lastMark);
+        widget->setProperty("lookMark", mark);
+    }
+    const QString selector = QStringLiteral("*[lookMark=\"%1\"]").arg(mark.toString());
     QString rule;
     if (box.fill.isValid() && box.gradientEnd.isValid())
         rule = QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %1, stop:1 %2); ")
@@ -52,14 +59,13 @@ QString boxSheet(QWidget *widget, const Box &box)
     if (box.textLeft)
         rule += QStringLiteral("text-align: left; ");
     rule += textSheet(box.words);
-    const QString name = widget->objectName();
-    QString sheet = QStringLiteral("#%1 { %2 }").arg(name, rule.trimmed());
+    QString sheet = QStringLiteral("%1 { %2 }").arg(selector, rule.trimmed());
     if (box.hoverFill.isValid())
-        sheet += QStringLiteral(" #%1:hover { background: %2; }").arg(name, AppTheme::css(box.hoverFill));
+        sheet += QStringLiteral(" %1:hover { background: %2; }").arg(selector, AppTheme::css(box.hoverFill));
     if (box.focusBorder.isValid())
-        sheet += QStringLiteral(" #%1:focus { border: %2px solid %3; }")
-                     .arg(name)
-                     .arg(box.borderWidth)
+        sheet += QStringLiteral(" %1:focus { border: %2px solid %3; }")
+                     .arg(selector)
+                     .arg(box.focusBorderWidth > 0 ? box.focusBorderWidth : box.borderWidth)
                      .arg(AppTheme::css(box.focusBorder));
     return sheet;
 }

@@ -20,8 +20,8 @@ struct Text
 void text(QWidget *widget, const Text &text);
 void text(QWidget *widget, const QColor &ink, int px = 0, int weight = 0);
 
-// A box: its fill, corners and border, its padding, and the words in it. The look is the widget's own:
-// boxes and words inside it keep theirs.
+// A box: its fill, corners and border, its padding, and the words in it. The look is the widget's own
+// (whatever its object name, then or later): boxes and words inside it keep theirs.
 struct Box
 {
     QColor fill;            // invalid: no fill of its own
@@ -34,6 +34,7 @@ struct Box
     QColor focusBorder;     // the border while it has the keyboard (fields); invalid: unchanged
     QColor gradientEnd;     // a fill running diagonally from `fill` to this; invalid: a plain fill
     bool textLeft = false;  // a button's words at its left, as in a list of rows
+    int focusBorderWidth = 0;   // 0: borderWidth
 };
 void box(QWidget *widget, const Box &box);
 
