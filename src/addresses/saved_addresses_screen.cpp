@@ -479,8 +479,7 @@ QCoro::Task<> SavedAddressesScreen::showAddressOptions()
         row->setObjectName(objectName);
         row->setProperty("variant", QStringLiteral("text"));
         row->setIcon(QIcon(svgIconPixmap(icon, 22, color, menu->devicePixelRatioF())));
-        // A text button: the theme's hover stays, so only the words and their place are its own.
-        row->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 12px; color: %1; }").arg(AppTheme::css(color)));
+        Look::box(row, {.padding = QStringLiteral("12px"), .words = {color}, .textLeft = true, .themeGround = true});
         row->setCursor(Qt::PointingHandCursor);
         QObject::connect(row, &QPushButton::clicked, menu, [menu, value] { OverlayHost::close(menu, value); });
         column->addWidget(row);

@@ -22,7 +22,7 @@ AuthLandingScreen::AuthLandingScreen(QWidget *parent) : Screen(parent)
     auto *page = new QWidget(this);
     page->setObjectName(QStringLiteral("landingPage"));
     page->setAttribute(Qt::WA_StyledBackground);
-    page->setStyleSheet(QStringLiteral("QWidget#landingPage { background: %1; }").arg(AppTheme::palette().page.name()));
+    Look::box(page, {AppTheme::palette().page});
     auto *outer = new QVBoxLayout(page);
     outer->setContentsMargins(24, 48, 24, 48);
     auto *holder = new QWidget(page);

@@ -176,7 +176,7 @@ QWidget *AuthLayout::buildFormHeader(bool isMobile, Header &header)
     header.back->setIconSize(QSize(24, 24));
     header.back->setAccessibleName(QStringLiteral("Back"));
     header.back->setCursor(Qt::PointingHandCursor);
-    header.back->setStyleSheet(QStringLiteral("QPushButton { padding: 6px; }"));
+    Look::box(header.back, {.padding = QStringLiteral("6px"), .themeGround = true});
     connect(header.back, &QPushButton::clicked, this, [this] {
         // A copy runs: the action may replace or clear the layout's own (the code view's back does).
         const std::function<void()> onBack = m_onBack;

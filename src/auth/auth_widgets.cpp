@@ -62,7 +62,7 @@ ResendRow::ResendRow(const QString &prompt, const QString &linkText, Qt::Alignme
     m_link->setFlat(true);
     m_link->setProperty("variant", QStringLiteral("text"));
     m_link->setCursor(Qt::PointingHandCursor);
-    m_link->setStyleSheet(QStringLiteral("QPushButton { padding: 0; font-weight: 600; }"));
+    Look::box(m_link, {.padding = QStringLiteral("0"), .words = {.weight = 600}, .themeGround = true});
     connect(m_link, &QPushButton::clicked, this, &ResendRow::resendClicked);
     row->addWidget(m_link);
     m_countdownLabel = new QLabel(this);

@@ -252,10 +252,8 @@ OnboardingScreen::OnboardingScreen(QWidget *parent) : Screen(parent)
     m_backButton->setCursor(Qt::PointingHandCursor);
     m_backButton->setIcon(QIcon(svgIconPixmap(Icons::chevronLeft, 28, onScrim)));
     m_backButton->setIconSize(QSize(28, 28));
-    m_backButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; border-radius: 12px; padding: 0; }"
-                                               "QPushButton:hover { background: %2; }")
-                                    .arg(AppTheme::withAlpha(onScrim, 51).name(QColor::HexArgb),
-                                         AppTheme::withAlpha(onScrim, 77).name(QColor::HexArgb)));
+    Look::box(m_backButton, {.fill = AppTheme::withAlpha(onScrim, 51), .radius = 12, .padding = QStringLiteral("0"),
+                             .hoverFill = AppTheme::withAlpha(onScrim, 77)});
     QSizePolicy keep = m_backButton->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
     m_backButton->setSizePolicy(keep);
@@ -267,7 +265,8 @@ OnboardingScreen::OnboardingScreen(QWidget *parent) : Screen(parent)
     m_nextButton->setMinimumHeight(56);
     m_nextButton->setLayoutDirection(Qt::RightToLeft);   // the icon after the text
     m_nextButton->setIconSize(QSize(20, 20));
-    m_nextButton->setStyleSheet(QStringLiteral("QPushButton { border-radius: 14px; padding: 0 28px; font-size: 16px; font-weight: 600; }"));
+    Look::box(m_nextButton, {.radius = 14, .padding = QStringLiteral("0 28px"), .words = {.px = 16, .weight = 600},
+                             .themeGround = true});
     row->addWidget(m_nextButton);
     column->addLayout(row);
 

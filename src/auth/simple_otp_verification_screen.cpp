@@ -9,6 +9,7 @@
 #include "core/log.h"
 #include "core/spawn.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/look.h"
 #include "ui/navigation/navigator.h"
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/theme/svg_icon.h"
@@ -49,7 +50,7 @@ SimpleOTPVerificationScreen::SimpleOTPVerificationScreen(QString phoneNumber, QW
     back->setIconSize(QSize(24, 24));
     back->setAccessibleName(QStringLiteral("Back"));
     back->setCursor(Qt::PointingHandCursor);
-    back->setStyleSheet(QStringLiteral("QPushButton { padding: 8px; }"));
+    Look::box(back, {.padding = QStringLiteral("8px"), .themeGround = true});
     barRow->addWidget(back);
     barRow->addStretch();
     contentLayout()->addWidget(bar);

@@ -8,6 +8,7 @@
 #include "core/log.h"
 #include "core/spawn.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/look.h"
 #include "ui/navigation/navigator.h"
 #include "ui/kit/widgets.h"
 #include <QLabel>
@@ -57,7 +58,7 @@ SimplePhoneRegistrationScreen::SimplePhoneRegistrationScreen(QWidget *parent) : 
         column->addWidget(m_phoneRow);
         m_validation = new QLabel(holder);
         m_validation->setObjectName(QStringLiteral("phoneValidationMessage"));
-        m_validation->setStyleSheet(QStringLiteral("color: %1; padding-left: 12px;").arg(AppTheme::palette().error.name()));
+        Look::box(m_validation, {.padding = QStringLiteral("0 0 0 12px"), .words = {AppTheme::palette().error}});
         m_validation->hide();
         column->addWidget(m_validation);
         column->addSpacing(16);

@@ -58,7 +58,7 @@ CreateStoreScreen::CreateStoreScreen(QWidget *parent)
     m_scroll->setFrameShape(QFrame::NoFrame);
     auto *page = new QWidget(m_scroll);
     page->setObjectName(QStringLiteral("stepPage"));
-    page->setStyleSheet(QStringLiteral("#stepPage { background: %1; }").arg(colors.surfaceAlt.name()));
+    Look::box(page, {colors.surfaceAlt});
     auto *pageRow = new QHBoxLayout(page);
     pageRow->setContentsMargins(24, 24, 24, 40);
     auto *steps = new QWidget(page);

@@ -42,13 +42,17 @@ QString boxSheet(QWidget *widget, const Box &box)
     }
     const QString selector = QStringLiteral("*[lookMark=\"%1\"]").arg(mark.toString());
     QString rule;
-    if (box.fill.isValid() && box.gradientEnd.isValid())
+    if (box.themeGround)
+        ;
+    else if (box.fill.isValid() && box.gradientEnd.isValid())
         rule = QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %1, stop:1 %2); ")
                    .arg(AppTheme::css(box.fill), AppTheme::css(box.gradientEnd));
     else
         rule = box.fill.isValid() ? QStringLiteral("background: %1; ").arg(AppTheme::css(box.fill))
                                   : QStringLiteral("background: transparent; ");
-    if (box.border.isValid())
+    if (box.themeGround)
+        ;
+    else if (box.border.isValid())
         rule += QStringLiteral("border: %1px solid %2; ").arg(box.borderWidth).arg(AppTheme::css(box.border));
     else
         rule += QStringLiteral("border: none; ");

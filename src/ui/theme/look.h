@@ -35,6 +35,7 @@ struct Box
     QColor gradientEnd;     // a fill running diagonally from `fill` to this; invalid: a plain fill
     bool textLeft = false;  // a button's words at its left, as in a list of rows
     int focusBorderWidth = 0;   // 0: borderWidth
+    bool themeGround = false;   // fill and border stay the theme's, with their states (a text button's hover)
 };
 void box(QWidget *widget, const Box &box);
 
