@@ -6,7 +6,10 @@
                 names the pair (services and dialogs one area lends another)
   envelope      no file outside core reads an answer's envelope ("response", "body", "pagination", "has_next",
                 "total_count")
-  colour        no colour literal (#rrggbb, QColor(r, g, b), QColor(Qt::red)) outside the theme
+  colour        no colour literal (#rrggbb, rgb(r, g, b) or rgba(...) in a sheet, QColor(r, g, b),
+                QColor(Qt::red)) outside the theme
+  sheet         a widget asks ui/theme/look.h or a kit part for its look; setStyleSheet outside ui/ is
+                only for what a look cannot say, and the files that keep one are counted here
   co_await      no braced temporary or lambda made inside a co_await's arguments (GCC 12 destroys it
                 twice): name it first
 
@@ -26,7 +29,9 @@ THEME = {"ui/theme/app_theme.cpp", "ui/theme/app_theme.h", "ui/theme/app_theme_c
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/', re.M)
 ENVELOPE = re.compile(r'"(response|body|pagination|has_next|total_count)"')
-COLOUR = re.compile(r'(?<![\w&])#[0-9A-Fa-f]{6}(?:[0-9A-Fa-f]{2})?\b|QColor\(\s*\d|QColor\(\s*Qt::(?!transparent)\w+')
+COLOUR = re.compile(r'(?<![\w&])#[0-9A-Fa-f]{6}(?:[0-9A-Fa-f]{2})?\b|QColor\(\s*\d|QColor\(\s*Qt::(?!transparent)\w+'
+                    r'|\brgba?\(\s*\d')
+SHEET = re.compile(r'\bsetStyleSheet\(')
 STATEMENT_END = re.compile(r";")
 LAMBDA = re.compile(r"[(,]\s*\[[^\]]*\]\s*(?:\([^)]*\))?\s*(?:mutable\s*)?(?:->\s*[\w:<>]+\s*)?\{")
 BRACED = re.compile(r'\b[A-Z]\w*(?:<[^<>()]*>)?\s*\{(?!\s*\})|[(,]\s*\{(?!\s*\})')
@@ -76,6 +81,8 @@ def violations():
         if rel not in THEME:
             counts[("colour", rel, "")] += len(COLOUR.findall(text))
         counts[("co_await", rel, "")] += co_await_braces(text)
+        if top != "ui":
+            counts[("sheet", rel, "")] += len(SHEET.findall(text))
     return {k: v for k, v in counts.items() if v}
 
 
