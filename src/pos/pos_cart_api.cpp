@@ -115,9 +115,9 @@ Json applyDiscountBody(const QString &storeId, const QString &productInCartId, d
 
 QCoro::Task<Json> validateCart(Json body)
 {
-    const Json cart = co_await ApiCall::readEnvelope(
-        ApiCall::Verb::Post, QStringLiteral("/auto-validate-cart/"), std::move(body),
-        {.rules = {.statusOptional = true, .words = Words::ResponseFirst}});
+    ApiCall::Options options{.rules = {.statusOptional = true, .words = Words::ResponseFirst}};
+    const Json cart = co_await ApiCall::readEnvelope(ApiCall::Verb::Post, QStringLiteral("/auto-validate-cart/"),
+                                                     std::move(body), std::move(options));
     // An accepted answer without a map (no body, not JSON) is no cart: what is shown stays.
     if (cart.empty())
         throw MalformedAnswer("FormatException: not a cart");
