@@ -219,8 +219,9 @@ void PosPrintOptionsDialog::buildView()
         auto *chip = new TranslatedText(orderChipText(m_orderId), m_content);
         chip->setObjectName(QStringLiteral("orderChip"));
         chip->setAlignment(Qt::AlignCenter);
-        Look::box(chip, {.fill = extra.accentFill, .radius = 10, .padding = QStringLiteral("3px 10px"),
-                         .words = {.ink = colors.accent}});
+        // The pill is the translated text's inner label: a sheet over its child.
+        chip->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 10px; padding: 3px 10px;")
+                                .arg(AppTheme::css(extra.accentFill), AppTheme::css(colors.accent)));
         column->addWidget(chip, 0, Qt::AlignHCenter);
     }
 
