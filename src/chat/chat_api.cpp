@@ -1,4 +1,5 @@
 #include "chat/chat_api.h"
+#include "core/api_call.h"
 #include "core/api_service.h"
 #include <QNetworkRequest>
 #include <QUrl>
@@ -51,15 +52,8 @@ QCoro::Task<Json> orderChatHistory(QString orderId)
                              .arg(QString::fromUtf8(QUrl::toPercentEncoding(orderId)));
     const RawAnswer answer = co_await exchange(path, "GET", std::nullopt, QStringLiteral("Chat Error: "));
     const Json decoded = decodeOrThrow(answer.body);
-    if (decoded.is_object()) {
-        const auto response = decoded.find("response");
-        if (response != decoded.end() && response->is_object()) {
-            const auto messages = response->find("messages");
-            if (messages != response->end() && messages->is_array())
-                co_return *messages;
-        }
-    }
-    co_return Json::array();
+    const Json *messages = ApiCall::memberAt(decoded, "/response/messages");
+    co_return messages && messages->is_array() ? *messages : Json::array();
 }
 
 } // namespace ChatApi

@@ -10,6 +10,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/look.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -102,9 +103,8 @@ ChatScreen::ChatScreen(QString orderId, QWidget *parent) : Screen(parent), m_ord
     m_unreachable->setWordWrap(true);
     m_unreachable->setContentsMargins(16, 8, 16, 8);
     m_unreachable->setFont(AppTheme::textStyle(AppTheme::TextStyle::BodySmall));
-    m_unreachable->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; }")
-                                     .arg(AppTheme::css(AppTheme::withAlpha(extra.negativeLight, 30)),
-                                          AppTheme::css(extra.negative.darker(130))));
+    Look::box(m_unreachable, {.fill = AppTheme::withAlpha(extra.negativeLight, 30),
+                              .words = {.ink = extra.negative.darker(130)}});
     m_unreachable->hide();
     headerColumn->addWidget(m_unreachable);
 
@@ -133,9 +133,8 @@ ChatScreen::ChatScreen(QString orderId, QWidget *parent) : Screen(parent), m_ord
     m_replyField->setAccessibleName(QStringLiteral("Reply"));
     m_replyField->setPlaceholderText(QStringLiteral("Type a response..."));
     m_replyField->setMinimumHeight(40);
-    m_replyField->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 20px; padding: 0 14px; "
-                                               "background: %2; }")
-                                    .arg(AppTheme::css(extra.lineStrong), AppTheme::css(colors.surfaceAlt)));
+    Look::box(m_replyField, {.fill = colors.surfaceAlt, .radius = 20, .border = extra.lineStrong,
+                             .padding = QStringLiteral("0 14px")});
     connect(m_replyField, &QLineEdit::returnPressed, this, &ChatScreen::sendMessage);
     composerRow->addWidget(m_replyField, 1);
     m_sendButton = iconButton(Icons::send, QStringLiteral("Send"), QStringLiteral("chatSendButton"),
@@ -143,8 +142,7 @@ ChatScreen::ChatScreen(QString orderId, QWidget *parent) : Screen(parent), m_ord
     m_sendButton->setFixedSize(44, 44);
     m_sendButton->setIconSize(QSize(20, 20));
     m_sendButton->setAutoRaise(false);
-    m_sendButton->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 22px; }")
-                                    .arg(AppTheme::css(extra.warningLight)));
+    Look::box(m_sendButton, {.fill = extra.warningLight, .radius = 22});
     connect(m_sendButton, &QToolButton::clicked, this, &ChatScreen::sendMessage);
     composerRow->addWidget(m_sendButton);
 
@@ -259,8 +257,7 @@ void ChatScreen::setConnected(bool connected)
     const auto &extra = AppTheme::palette();
     m_statusText->setText(connected ? QStringLiteral("Live Chat") : QStringLiteral("Connecting..."));
     const QColor dot = connected ? extra.positiveLight : extra.warningLight;
-    m_statusDot->setStyleSheet(
-        QStringLiteral("QLabel { background: %1; border-radius: %2px; }").arg(AppTheme::css(dot)).arg(kDotSize / 2));
+    Look::box(m_statusDot, {.fill = dot, .radius = kDotSize / 2});
     if (connected)
         m_unreachable->hide();
     layoutBars();

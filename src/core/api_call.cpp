@@ -535,6 +535,8 @@ void requirePayload(const Json &envelope, const std::string &pointer)
 
 } // namespace
 
+const Json *memberAt(const Json &answer, const std::string &place) { return member(answer, place); }
+
 Page readPage(const Json &envelope, const PageShape &shape, const Rules &rules)
 {
     Page page;

@@ -210,6 +210,10 @@ struct PageShape
 // The page an accepted envelope holds, read by shape under rules (see PageShape).
 Page readPage(const Json &envelope, const PageShape &shape = {}, const Rules &rules = {});
 
+// The member of an answer read whole (readEnvelope, judge) at a place named as PageShape names them
+// ("/response", "/body/data"); nullptr when a step is missing or null, or passes through no map.
+const Json *memberAt(const Json &answer, const std::string &place);
+
 // A reader of one record: its typed form, or none for an entry that is no record of the list
 // (skipped and counted). It may also raise, which fails the whole page.
 template<typename T>

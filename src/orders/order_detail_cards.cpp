@@ -5,6 +5,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/translated_text.h"
+#include "ui/theme/look.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -130,9 +131,8 @@ void OrderDetailCards::buildTransactionHistoryCard(QVBoxLayout *into, const Json
     auto *badge = OrderDetailParts::text(due ? QStringLiteral("Due:  ") + money(*due) : QStringLiteral("Paid"), AppTheme::TextStyle::LabelLarge,
                        badgeColor, QFont::Bold);
     badge->setObjectName(QStringLiteral("dueBadge"));
-    badge->setStyleSheet(QStringLiteral("color: %1; background: %2; border: 1px solid %3; border-radius: 10px; padding: 4px 10px;")
-                             .arg(badgeColor.name(), AppTheme::withAlpha(badgeColor, 20).name(QColor::HexArgb),
-                                  AppTheme::withAlpha(badgeColor, 80).name(QColor::HexArgb)));
+    Look::box(badge, {.fill = AppTheme::withAlpha(badgeColor, 20), .radius = 10, .border = AppTheme::withAlpha(badgeColor, 80),
+                      .padding = QStringLiteral("4px 10px"), .words = {.ink = badgeColor}});
     card->addWidget(badge, 0, Qt::AlignRight);
     for (const Json &entry : list) {
         const bool incoming = isIncoming(entry);

@@ -2,6 +2,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/theme/icons.h"
 #include "ui/translated_text.h"
+#include "ui/theme/look.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,7 +18,7 @@ QLabel *text(const QString &value, AppTheme::TextStyle style, const QColor &colo
     if (weight >= 0)
         font.setWeight(QFont::Weight(weight));
     label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name(QColor::HexArgb)));
+    Look::text(label, color);
     return label;
 }
 
@@ -44,7 +45,7 @@ void addDivider(QVBoxLayout *into)
 {
     auto *line = new QFrame;
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1;").arg(AppTheme::withAlpha(AppTheme::palette().outline, 20).name(QColor::HexArgb)));
+    Look::box(line, {.fill = AppTheme::withAlpha(AppTheme::palette().outline, 20)});
     into->addWidget(line);
 }
 
@@ -75,7 +76,7 @@ QWidget *infoRow(const QString &label, const QString &value, QStringView icon, s
         button->setCursor(Qt::PointingHandCursor);
         button->setProperty("variant", QStringLiteral("bare"));
         button->setMinimumHeight(48);
-        valueText->setStyleSheet(QStringLiteral("color: %1;").arg(colors.accent.name()));
+        Look::text(valueText, colors.accent);
         layout->addWidget(iconLabel(Icons::phone, 18, colors.accent, row));
         QObject::connect(button, &QPushButton::clicked, button, std::move(onTap));
     }

@@ -21,12 +21,49 @@ const Json *recordLines(const std::optional<Json> &order)
     const auto it = order->find("ordered_products");
     return it != order->end() && it->is_array() ? &*it : nullptr;
 }
+
+enum class Reason { WhenWorded, Always };
+
+// How a load's failure reads: a refusal as `failed` followed by the back-end's reason, anything else
+// as `other` (the cause goes to the log).
+LoadState::Words failureWords(QString failed, QString other, Reason reason)
+{
+    return [failed = std::move(failed), other = std::move(other), reason](std::exception_ptr failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const ApiRefusal &refusal) {
+            const bool says = reason == Reason::Always || refusal.worded();
+            return says ? failed + QStringLiteral(": ") + refusal.message() : failed;
+        } catch (...) {
+            qCDebug(lcOrderDetails).noquote() << QStringLiteral("❌ ") + other + QStringLiteral(": ") + exceptionText(failure);
+        }
+        return other;
+    };
+}
+
+LoadState *ownState(QObject *parent, LoadState *given)
+{
+    return given ? given : new LoadState(parent);
+}
 } // namespace
 
-OrderDetailsModel::OrderDetailsModel(QString orderId, QString storeId, QObject *parent)
+OrderDetailsModel::OrderDetailsModel(QString orderId, QString storeId, QObject *parent, LoadState *orderLoad)
     : QObject(parent), m_orderId(std::move(orderId)), m_storeId(std::move(storeId)),
+      m_details(ownState(this, orderLoad)), m_products(new LoadState(this)), m_statuses(new LoadState(this)),
       m_statusWrite(new WriteOnce(QStringLiteral("status change"), this))
 {
+    m_details->setWords(failureWords(QStringLiteral("Failed to fetch order details"),
+                                     QStringLiteral("Error loading order details"), Reason::WhenWorded));
+    m_products->setWords(failureWords(kProductsFailedText, kProductsFailedText, Reason::Always));
+    m_statuses->setWords(failureWords(kStatusesFailedText, kStatusesFailedText, Reason::WhenWorded));
+    // Retry: the order and its lines again; the history has its own.
+    m_details->setRetry([this] {
+        spawn(fetchOrderDetails());
+        spawn(fetchOrderProducts());
+    });
+    m_statuses->setRetry([this] { spawn(fetchOrderStatuses()); });
+    for (LoadState *state : {m_details, m_products, m_statuses})
+        connect(state, &LoadState::changed, this, &OrderDetailsModel::changed);
 }
 
 OrderDetailsModel::~OrderDetailsModel() { stopStatusPolling(); }
@@ -42,11 +79,11 @@ bool OrderDetailsModel::isPolling() const { return m_pollTimer && m_pollTimer->i
 
 bool OrderDetailsModel::showsInvoiceButton() const
 {
-    return m_isLoading || (m_orderDetails && m_orderDetails->is_object() && m_orderDetails->contains("invoice_url")
+    return isLoading() || (m_orderDetails && m_orderDetails->is_object() && m_orderDetails->contains("invoice_url")
                            && !(*m_orderDetails)["invoice_url"].is_null());
 }
 
-bool OrderDetailsModel::showsStatusButton() const { return m_isLoadingStatusOptions || !m_statusOptions.empty(); }
+bool OrderDetailsModel::showsStatusButton() const { return isLoadingStatusOptions() || !m_statusOptions.empty(); }
 
 void OrderDetailsModel::start()
 {
@@ -57,67 +94,51 @@ void OrderDetailsModel::start()
 
 QCoro::Task<> OrderDetailsModel::fetchOrderDetails()
 {
-    const auto load = m_detailsLoad.next();
-    m_isLoading = true;
-    m_error.clear();
-    Q_EMIT changed();
+    const LatestOnly::Ticket load = m_details->begin();
     qCDebug(lcOrderDetails).noquote() << QStringLiteral("📦 Fetching order details for: ") + m_orderId;
     std::optional<Json> record;
-    QString error;
+    std::exception_ptr failure;
     try {
         record = co_await OrdersApi::fetchOrderDetail(m_orderId, m_storeId);
-        if (!record)
-            error = QStringLiteral("Order not found");
-    } catch (const ApiRefusal &refusal) {
-        // A refusal says why where the back-end gave a reason.
-        error = QStringLiteral("Failed to fetch order details");
-        if (refusal.worded())
-            error += QStringLiteral(": ") + refusal.message();
     } catch (...) {
-        qCDebug(lcOrderDetails).noquote()
-            << QStringLiteral("❌ Error fetching order details: ") + exceptionText(std::current_exception());
-        error = QStringLiteral("Error loading order details");
+        failure = std::current_exception();
     }
     if (!load.isCurrent())
         co_return;
-    m_isLoading = false;
-    m_isLoadingStatusOptions = false;
-    m_error = error;
-    if (record) {
-        m_orderDetails = record;
-        const auto it = record->is_object() ? record->find("allowed_order_status_options_for_store") : record->end();
-        m_statusOptions = record->is_object() && it != record->end() && it->is_array() ? *it : Json::array();
-        if (const Json *lines = recordLines(m_orderDetails); lines && m_orderedProducts.empty()) {
-            m_orderedProducts = *lines;
-            m_isLoadingProducts = false;
-        }
-        qCDebug(lcOrderDetails).noquote() << QStringLiteral("✅ Order details fetched successfully");
-        qCDebug(lcOrderDetails).noquote()
-            << QStringLiteral("✅ Status options loaded: %1 options").arg(m_statusOptions.size());
+    if (failure) {
+        m_details->fail(failure);
+        co_return;
     }
-    Q_EMIT changed();
+    if (!record) {
+        m_details->fail(FailureKind::Other, QStringLiteral("Order not found"));
+        co_return;
+    }
+    m_orderDetails = record;
+    const auto it = record->is_object() ? record->find("allowed_order_status_options_for_store") : record->end();
+    m_statusOptions = record->is_object() && it != record->end() && it->is_array() ? *it : Json::array();
+    qCDebug(lcOrderDetails).noquote() << QStringLiteral("✅ Order details fetched successfully");
+    qCDebug(lcOrderDetails).noquote() << QStringLiteral("✅ Status options loaded: %1 options").arg(m_statusOptions.size());
+    // The record's own lines stand in until the lines' call brings some.
+    if (const Json *lines = recordLines(m_orderDetails); lines && m_orderedProducts.empty()) {
+        m_orderedProducts = *lines;
+        m_products->showContent({});
+    }
+    m_details->succeed();
 }
 
 QCoro::Task<> OrderDetailsModel::fetchOrderProducts()
 {
-    const auto load = m_productsLoad.next();
-    m_isLoadingProducts = true;
-    Q_EMIT changed();
+    const LatestOnly::Ticket load = m_products->begin();
     qCDebug(lcOrderDetails).noquote() << QStringLiteral("📦 Fetching order products for: ") + m_orderId;
     std::optional<Json> lines;
-    QString error;
+    std::exception_ptr failure;
     try {
         lines = co_await OrdersApi::fetchOrderProducts(m_orderId);
-    } catch (const ApiRefusal &refusal) {
-        error = kProductsFailedText + QStringLiteral(": ") + refusal.message();
     } catch (...) {
-        qCDebug(lcOrderDetails).noquote()
-            << QStringLiteral("❌ Error fetching order products: ") + exceptionText(std::current_exception());
-        error = kProductsFailedText;
+        failure = std::current_exception();
     }
     if (!load.isCurrent())
         co_return;
-    m_productsError = error;
     // The lines of this call win when it brings some; else the record's own lines show.
     const Json *recordOwn = recordLines(m_orderDetails);
     if (lines && !lines->empty())
@@ -126,45 +147,36 @@ QCoro::Task<> OrderDetailsModel::fetchOrderProducts()
         m_orderedProducts = *recordOwn;
     else if (lines)
         m_orderedProducts = *lines;
-    if (lines)
-        qCDebug(lcOrderDetails).noquote() << QStringLiteral("✅ Order products fetched: %1 items").arg(m_orderedProducts.size());
-    m_isLoadingProducts = false;
-    Q_EMIT changed();
+    if (failure) {
+        m_products->fail(failure);
+        co_return;
+    }
+    qCDebug(lcOrderDetails).noquote() << QStringLiteral("✅ Order products fetched: %1 items").arg(m_orderedProducts.size());
+    m_products->succeed();
 }
 
 QCoro::Task<> OrderDetailsModel::fetchOrderStatuses()
 {
-    const auto load = m_statusesLoad.next();
+    const LatestOnly::Ticket load = m_statuses->begin();
     std::optional<Json> statuses;
-    QString error;
+    std::exception_ptr failure;
     try {
         statuses = co_await OrdersApi::fetchOrderStatuses(m_orderId);
-    } catch (const ApiRefusal &refusal) {
-        error = kStatusesFailedText;
-        if (refusal.worded())
-            error += QStringLiteral(": ") + refusal.message();
     } catch (...) {
-        qCDebug(lcOrderDetails).noquote()
-            << QStringLiteral("❌ Error fetching order statuses: ") + exceptionText(std::current_exception());
-        error = kStatusesFailedText;
+        failure = std::current_exception();
     }
     if (!load.isCurrent())
         co_return;
     // A failure ends the waiting as an answer does; the last history stays and the polling goes on.
-    m_isLoadingStatuses = false;
-    m_statusesError = error;
-    if (statuses)
-        m_orderStatuses = std::move(*statuses);
-    Q_EMIT changed();
+    if (failure) {
+        m_statuses->fail(failure);
+        co_return;
+    }
+    m_orderStatuses = std::move(*statuses);
+    m_statuses->succeed();
 }
 
-void OrderDetailsModel::retryOrderStatuses()
-{
-    m_statusesError.clear();
-    m_isLoadingStatuses = true;
-    Q_EMIT changed();
-    spawn(fetchOrderStatuses());
-}
+void OrderDetailsModel::retryOrderStatuses() { m_statuses->retry(); }
 
 QCoro::Task<> OrderDetailsModel::fetchStoreBankDetails()
 {

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/json.h"
 #include "core/latest_only.h"
+#include "core/loadable.h"
 #include <QObject>
 #include <QString>
 #include <chrono>
@@ -13,15 +14,16 @@ struct WriteVerdict;
 
 // The order detail's state without a window: the order record, its product lines, its status
 // history, the statuses the store may move it to and the store's bank accounts; the four loads,
-// the status polling and the status change. Every load is applied only while it is the latest of
-// its kind, so an overtaken answer (a slow poll, an earlier reload) changes nothing.
+// the status polling and the status change. The order, its lines and its history each load through
+// a LoadState, so an overtaken answer (a slow poll, an earlier reload) changes nothing.
 class OrderDetailsModel : public QObject
 {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds kStatusPollInterval{15000};
 
-    OrderDetailsModel(QString orderId, QString storeId, QObject *parent = nullptr);
+    // The order's load runs on `orderLoad` when given (the screen's own state, which its panel shows).
+    OrderDetailsModel(QString orderId, QString storeId, QObject *parent = nullptr, LoadState *orderLoad = nullptr);
     ~OrderDetailsModel() override;
 
     // Tests shorten the polling.
@@ -30,21 +32,24 @@ public:
 
     QString orderId() const { return m_orderId; }
     QString storeId() const { return m_storeId; }
-    bool isLoading() const { return m_isLoading; }
-    bool isLoadingProducts() const { return m_isLoadingProducts; }
-    bool isLoadingStatuses() const { return m_isLoadingStatuses; }
-    bool isLoadingStatusOptions() const { return m_isLoadingStatusOptions; }
+    LoadState *orderLoad() const { return m_details; }
+    bool isLoading() const { return m_details->isLoading(); }
+    // Lines or history not known yet: a reload keeps what is shown.
+    bool isLoadingProducts() const { return m_products->isLoading() && !m_products->hasContent(); }
+    bool isLoadingStatuses() const { return m_statuses->isLoading() && !m_statuses->hasContent(); }
+    // The options come with the order: unknown until one was shown.
+    bool isLoadingStatusOptions() const { return m_details->isLoading() && !m_details->hasContent(); }
     const std::optional<Json> &orderDetails() const { return m_orderDetails; }
     const Json &orderedProducts() const { return m_orderedProducts; }
     const Json &orderStatuses() const { return m_orderStatuses; }
     const Json &statusOptions() const { return m_statusOptions; }
     const Json &storeBankAccounts() const { return m_storeBankAccounts; }
-    QString error() const { return m_error; }
+    QString error() const { return m_details->failureText(); }
     // Why the last products load failed; empty after a load that was answered.
-    QString productsError() const { return m_productsError; }
+    QString productsError() const { return m_products->failureText(); }
     static inline const QString kProductsFailedText = QStringLiteral("Failed to load products");
     // Why the last status history load failed; empty once one was answered.
-    QString statusesError() const { return m_statusesError; }
+    QString statusesError() const { return m_statuses->failureText(); }
     static inline const QString kStatusesFailedText = QStringLiteral("Failed to load the status history");
     bool isPolling() const;
 
@@ -77,23 +82,16 @@ private:
 
     QString m_orderId;
     QString m_storeId;
-    bool m_isLoading = true;
-    bool m_isLoadingProducts = true;
-    bool m_isLoadingStatuses = true;
-    bool m_isLoadingStatusOptions = true;
+    LoadState *m_details;
+    LoadState *m_products;
+    LoadState *m_statuses;
     std::optional<Json> m_orderDetails;
     Json m_orderedProducts = Json::array();
     Json m_orderStatuses = Json::array();
     Json m_statusOptions = Json::array();
     Json m_storeBankAccounts = Json::array();
-    QString m_error;
-    QString m_productsError;
-    QString m_statusesError;
     QTimer *m_pollTimer = nullptr;
     std::chrono::milliseconds m_pollInterval = kStatusPollInterval;
-    LatestOnly m_detailsLoad;
-    LatestOnly m_productsLoad;
-    LatestOnly m_statusesLoad;
     LatestOnly m_banksLoad;
     WriteOnce *m_statusWrite;
 };

@@ -23,6 +23,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/translated_text.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/look.h"
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -32,7 +33,6 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -66,10 +66,12 @@ OrderDetailsScreen::OrderDetailsScreen(QString orderId, QString storeId, QWidget
 {
     setObjectName(QStringLiteral("OrderDetailsScreen"));
     setTitle(QStringLiteral("Order Details"));
-    m_model = new OrderDetailsModel(m_orderId, m_storeId, this);
+    // The order's load is the screen's: its panel shows the loading, the failure with Retry, and a
+    // failed reload above the order that stays.
+    m_model = new OrderDetailsModel(m_orderId, m_storeId, this, loadState());
 
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#OrderDetailsScreen { background: %1; }").arg(AppTheme::palette().page.name()));
+    Look::box(this, {.fill = AppTheme::palette().page});
     // The banners stay while the order loads or failed to load: Back and the bottom bar's rules hold.
     setHeader(buildTopBanner());
 
@@ -90,10 +92,8 @@ OrderDetailsScreen::OrderDetailsScreen(QString orderId, QString storeId, QWidget
     m_scroll->setWidget(m_content);
     // Pulling the order view reloads the order and its products, not the history.
     PullToRefresh::install(m_scroll, [this]() { return !m_model->isLoading(); }, [this]() { retry(); });
-    m_body = new QStackedWidget(this);
-    m_body->addWidget(buildLoadingView());
-    m_body->addWidget(m_scroll);
-    setContent(m_body);
+    statePanel()->setLoadingView(buildLoadingView());
+    setContent(m_scroll);
     setFooter(buildBottomBar());
 
     connect(m_model, &OrderDetailsModel::changed, this, &OrderDetailsScreen::onModelChanged);
@@ -107,7 +107,7 @@ QWidget *OrderDetailsScreen::buildTopBanner()
 {
     auto *banner = new QFrame;
     banner->setObjectName(QStringLiteral("orderTopBanner"));
-    banner->setStyleSheet(QStringLiteral("#orderTopBanner { background: %1; }").arg(AppTheme::palette().page.name()));
+    Look::box(banner, {.fill = AppTheme::palette().page});
     auto *row = new QHBoxLayout(banner);
     row->setContentsMargins(16, 14, 16, 14);
     row->setSpacing(12);
@@ -167,8 +167,8 @@ QWidget *OrderDetailsScreen::buildBottomBar()
     m_invoiceButton->setObjectName(QStringLiteral("invoiceButton"));
     m_invoiceButton->setIcon(QIcon(svgIconPixmap(Icons::download, 20, AppTheme::palette().accent, 2.0)));
     m_invoiceButton->setMinimumHeight(48);
-    m_invoiceButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %2; border-radius: 12px; font-weight: 600; }")
-                                       .arg(AppTheme::palette().surface.name(), AppTheme::palette().accent.name()));
+    Look::box(m_invoiceButton, {.fill = AppTheme::palette().surface, .radius = 12, .border = AppTheme::palette().accent,
+                                .words = {.ink = AppTheme::palette().accent, .weight = 600}});
     connect(m_invoiceButton, &QPushButton::clicked, this, [this]() { (void)launchInvoice(); });
     row->addWidget(m_invoiceButton, 1);
     m_statusButton = new QPushButton(QStringLiteral("Update Status"), m_bottomBar);
@@ -194,17 +194,7 @@ void OrderDetailsScreen::onModelChanged()
     m_wasLoading = m_model->isLoading();
     refreshBanner();
     refreshBottomBar();
-    // The base shows the loading and the failure: over the whole body before an order was shown,
-    // above the order that stays once one was.
-    const bool hasRecord = m_model->orderDetails().has_value();
-    if (hasRecord && data() != *m_model->orderDetails())
-        setData(*m_model->orderDetails());
-    setErrorText(m_model->error());
-    // Before the first order the body's own loading view shows (the base would show a spinner);
-    // afterwards a reload runs under the base's progress bar, the order staying.
-    setLoading(hasRecord && m_model->isLoading());
-    m_body->setCurrentIndex(hasRecord ? 1 : 0);
-    if (hasRecord)
+    if (m_model->orderDetails())
         refreshSections();
 }
 
@@ -405,24 +395,4 @@ QCoro::Task<> OrderDetailsScreen::showUpdateStatusSheet()
         showSnackMessage(self, QStringLiteral("Order status updated"), SnackKind::Success);
 }
 
-QCoro::Task<Json> OrderDetailsScreen::fetch()
-{
-    // "Retry": the order and its products again. The model keeps what they bring and says how they
-    // went (onModelChanged); the base only waits for them.
-    QCoro::Task<> details = m_model->fetchOrderDetails();
-    QCoro::Task<> products = m_model->fetchOrderProducts();
-    co_await std::move(details);
-    co_await std::move(products);
-    co_return Json();
-}
-
-void OrderDetailsScreen::apply(Json)
-{
-    // What the loads brought is in the model and already shown.
-}
-
-void OrderDetailsScreen::retry()
-{
-    spawn(m_model->fetchOrderDetails());
-    spawn(m_model->fetchOrderProducts());
-}
+void OrderDetailsScreen::retry() { loadState()->retry(); }

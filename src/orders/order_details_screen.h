@@ -10,7 +10,6 @@ class QBoxLayout;
 class QLabel;
 class QPushButton;
 class QScrollArea;
-class QStackedWidget;
 class ShimmerBox;
 class QToolButton;
 class QVBoxLayout;
@@ -42,8 +41,6 @@ public:
     void retry();
 
 protected:
-    QCoro::Task<Json> fetch() override;
-    void apply(Json data) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -72,7 +69,6 @@ private:
 
     QLabel *m_customerName = nullptr;
     ShimmerBox *m_namePlaceholder = nullptr;
-    QStackedWidget *m_body = nullptr;
     QToolButton *m_chatButton = nullptr;
     QToolButton *m_printButton = nullptr;
     QScrollArea *m_scroll = nullptr;

@@ -9,6 +9,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/translated_text.h"
+#include "ui/theme/look.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -54,7 +55,7 @@ void OrderProductsCard::build(QVBoxLayout *into, const OrderDetailsModel &model)
             placeholder->setFixedSize(72, 72);
             placeholder->setAlignment(Qt::AlignCenter);
             placeholder->setPixmap(svgIconPixmap(Icons::box, 32, colors.accent, 2.0).scaled(32, 32));
-            placeholder->setStyleSheet(QStringLiteral("background: %1; border-radius: 12px;").arg(AppTheme::palette().accentFill.name()));
+            Look::box(placeholder, {.fill = AppTheme::palette().accentFill, .radius = 12});
             rowLayout->addWidget(placeholder, 0, Qt::AlignTop);
         }
         auto *middle = new QVBoxLayout;

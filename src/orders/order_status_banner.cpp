@@ -8,6 +8,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/translated_text.h"
+#include "ui/theme/look.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,7 +31,7 @@ QWidget *historyFailure(const QString &failure, OrderDetailsModel *model)
     layout->addWidget(iconLabel(Icons::error, 24, AppTheme::palette().error, box));
     auto *message = new TranslatedText(failure, box);
     message->setObjectName(QStringLiteral("statusHistoryError"));
-    message->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::palette().error.name()));
+    Look::text(message, AppTheme::palette().error);
     layout->addWidget(message, 1);
     auto *retryButton = new QPushButton(QStringLiteral("Retry"), box);
     retryButton->setObjectName(QStringLiteral("statusRetryButton"));
@@ -48,14 +49,14 @@ QWidget *statusHeader(QWidget *box, const Json &current, bool expanded, const st
     header->setObjectName(QStringLiteral("statusBannerHeader"));
     header->setFlat(true);
     header->setCursor(Qt::PointingHandCursor);
-    header->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    Look::box(header, {});
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(0, 0, 0, 0);
     headerRow->addWidget(iconLabel(Icons::timeline, 24, onColor, header));
     auto *titles = new QVBoxLayout;
     titles->setSpacing(0);
     auto *caption = new TranslatedText(QStringLiteral("Order Status"), header);
-    caption->setStyleSheet(QStringLiteral("color: %1;").arg(onColor.name()));
+    Look::text(caption, onColor);
     titles->addWidget(caption);
     const Json *title = firstPresent(current, {"status_title", "status"});
     auto *statusTitle = OrderDetailParts::text(title ? jsonText(*title) : QStringLiteral("Unknown"), AppTheme::TextStyle::TitleLarge, onColor, QFont::Bold, header);
@@ -77,8 +78,8 @@ QWidget *orderIdPill(QWidget *box, const QString &shown, const std::function<voi
     pill->setIcon(QIcon(svgIconPixmap(Icons::copy, 16, onColor, 2.0)));
     pill->setLayoutDirection(Qt::RightToLeft);
     pill->setCursor(Qt::PointingHandCursor);
-    pill->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border-radius: 14px; padding: 5px 12px; }")
-                            .arg(onColor.name(), AppTheme::withAlpha(onColor, 46).name(QColor::HexArgb)));
+    Look::box(pill, {.fill = AppTheme::withAlpha(onColor, 46), .radius = 14, .padding = QStringLiteral("5px 12px"),
+                     .words = {.ink = onColor}});
     QObject::connect(pill, &QPushButton::clicked, pill, onCopy);
     return pill;
 }
@@ -90,9 +91,8 @@ QVBoxLayout *timelineTrack(QWidget *row, bool current, bool hasOlder)
     auto *dot = new QLabel(row);
     dot->setObjectName(current ? QStringLiteral("timelineDotCurrent") : QStringLiteral("timelineDot"));
     dot->setFixedSize(12, 12);
-    dot->setStyleSheet(QStringLiteral("border: 2px solid %1; border-radius: 6px; background: %2;")
-                           .arg(current ? onColor.name() : AppTheme::withAlpha(onColor, 120).name(QColor::HexArgb),
-                                current ? onColor.name() : QStringLiteral("transparent")));
+    Look::box(dot, {.fill = current ? onColor : QColor(), .radius = 6,
+                    .border = current ? onColor : AppTheme::withAlpha(onColor, 120), .borderWidth = 2});
     auto *track = new QVBoxLayout;
     track->setSpacing(2);
     track->addWidget(dot, 0, Qt::AlignHCenter);
@@ -186,7 +186,7 @@ void OrderStatusBanner::build(QVBoxLayout *into, OrderDetailsModel *model, const
     if (timelineExpanded) {
         auto *divider = new QFrame(box);
         divider->setFixedHeight(1);
-        divider->setStyleSheet(QStringLiteral("background: %1;").arg(AppTheme::withAlpha(onColor, 50).name(QColor::HexArgb)));
+        Look::box(divider, {.fill = AppTheme::withAlpha(onColor, 50)});
         layout->addWidget(divider);
         // Newest first.
         for (int i = int(history.size()) - 1; i >= 0; --i)

@@ -14,6 +14,7 @@
 #include "ui/translated_text.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
+#include "ui/theme/look.h"
 #include <QComboBox>
 #include <QDoubleValidator>
 #include <QHBoxLayout>
@@ -60,9 +61,8 @@ OrderStatusSheet::OrderStatusSheet(OrderDetailsModel *model, bool wide, QWidget 
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("sheetCancelButton"));
     cancel->setMinimumHeight(44);
-    cancel->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 12px; }")
-                              .arg(AppTheme::palette().surface.name(), AppTheme::palette().ink.name(),
-                                   AppTheme::palette().divider.name()));
+    Look::box(cancel, {.fill = AppTheme::palette().surface, .radius = 12, .border = AppTheme::palette().divider,
+                       .words = {.ink = AppTheme::palette().ink}});
     connect(cancel, &QPushButton::clicked, this, [this]() { OverlayHost::close(this); });
     layout->addWidget(cancel);
 
@@ -149,10 +149,9 @@ QWidget *OrderStatusSheet::buildOption(int index, const Json &option)
     card->setObjectName(QStringLiteral("statusOption"));
     card->setProperty("statusKey", key);
     const QColor tint = AppTheme::withAlpha(color, expanded ? 20 : 8);
-    card->setStyleSheet(QStringLiteral("#statusOption { background: %1; border: %2px solid %3; border-radius: 14px; }")
-                            .arg(tint.name(QColor::HexArgb))
-                            .arg(expanded ? 1.5 : 1.0)
-                            .arg(AppTheme::withAlpha(color, expanded ? 77 : 38).name(QColor::HexArgb)));
+    // Qt rounds a border to whole pixels: the chosen option's 1.5 was 2.
+    Look::box(card, {.fill = tint, .radius = 14, .border = AppTheme::withAlpha(color, expanded ? 77 : 38),
+                     .borderWidth = expanded ? 2 : 1});
     auto *layout = new QVBoxLayout(card);
     layout->setContentsMargins(14, 10, 14, 12);
     layout->setSpacing(8);
@@ -169,8 +168,7 @@ QWidget *OrderStatusSheet::buildOption(int index, const Json &option)
     icon->setPixmap(svgIconPixmap(iconPath(detailStatusIcon(key)), 22, color, devicePixelRatioF()));
     icon->setFixedSize(36, 36);
     icon->setAlignment(Qt::AlignCenter);
-    icon->setStyleSheet(QStringLiteral("background: %1; border-radius: 18px;")
-                            .arg(AppTheme::withAlpha(color, expanded ? 38 : 20).name(QColor::HexArgb)));
+    Look::box(icon, {.fill = AppTheme::withAlpha(color, expanded ? 38 : 20), .radius = 18});
     row->addWidget(icon);
     auto *title = new TranslatedText(optionTitle(option), header);
     QFont titleFont = AppTheme::textStyle(AppTheme::TextStyle::TitleSmall);
@@ -241,8 +239,8 @@ QWidget *OrderStatusSheet::buildOption(int index, const Json &option)
     }
     auto *confirmButton = new BusyButton(QStringLiteral("Confirm Update"), card);
     confirmButton->setObjectName(QStringLiteral("confirmUpdateButton"));
-    confirmButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 10px; min-height: 40px; }")
-                                     .arg(color.name(), AppTheme::palette().surface.name()));
+    confirmButton->setMinimumHeight(40);
+    Look::box(confirmButton, {.fill = color, .radius = 10, .words = {.ink = AppTheme::palette().surface}});
     confirmButton->setBusy(updating);
     confirmButton->setEnabled(!updating);
     connect(confirmButton, &QPushButton::clicked, this, [this, index]() { spawn(handleAction(index)); });
@@ -307,8 +305,8 @@ QCoro::Task<bool> OrderStatusSheet::confirm(const QString &title, const QString 
     connect(back, &QPushButton::clicked, back, [back]() { OverlayHost::close(back, QVariant(false)); });
     auto *yes = new QPushButton(QStringLiteral("Yes, Confirm"), content);
     yes->setObjectName(QStringLiteral("confirmYesButton"));
-    yes->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 8px; padding: 8px 16px; }")
-                           .arg(color.name(), AppTheme::palette().surface.name()));
+    Look::box(yes, {.fill = color, .radius = 8, .padding = QStringLiteral("8px 16px"),
+                    .words = {.ink = AppTheme::palette().surface}});
     connect(yes, &QPushButton::clicked, yes, [yes]() { OverlayHost::close(yes, QVariant(true)); });
     // The press that opened the question must not answer it.
     guardConfirmButton(yes);

@@ -2,6 +2,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/translated_text.h"
+#include "ui/theme/look.h"
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -17,8 +18,7 @@ QToolButton *OrderWidgets::iconButton(QStringView icon, const QColor &color, con
     button->setIconSize(QSize(22, 22));
     button->setFixedSize(42, 42);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: 1px solid %2; border-radius: 12px; }")
-                              .arg(AppTheme::palette().surface.name(), AppTheme::withAlpha(color, 60).name(QColor::HexArgb)));
+    Look::box(button, {.fill = AppTheme::palette().surface, .radius = 12, .border = AppTheme::withAlpha(color, 60)});
     return button;
 }
 

@@ -82,8 +82,9 @@ QCoro::Task<std::optional<QString>> OrdersApi::fetchStoreName(QString storeId)
 
 QCoro::Task<std::optional<Json>> OrdersApi::fetchOrderDetail(QString orderId, QString storeId)
 {
+    ApiCall::Options options{.rules = {.words = ApiCall::Words::MessageOnly}};
     const Json orders = co_await ApiCall::read(ApiCall::Verb::Post, kOrdersPath, detailBody(orderId, storeId),
-                                               {.rules = {.words = ApiCall::Words::MessageOnly}});
+                                               std::move(options));
     if (!orders.is_array())
         throw MalformedAnswer("FormatException: the order answer holds no list");
     if (orders.empty())

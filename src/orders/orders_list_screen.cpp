@@ -18,6 +18,7 @@
 #include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/translated_text.h"
+#include "ui/theme/look.h"
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,15 +39,14 @@ using OrderRules::DateRange;
 namespace {
 Q_LOGGING_CATEGORY(lcOrders, "Orders")
 
-QString pillStyle(bool selected)
+Look::Box pillLook(bool selected)
 {
     const auto &colors = AppTheme::palette();
-    const auto &extra = AppTheme::palette();
-    return QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 16px;"
-                          " padding: 6px 16px; font-weight: 600; }")
-        .arg(selected ? colors.accent.name() : colors.surface.name(),
-             selected ? colors.surface.name() : extra.inkBody.name(),
-             selected ? colors.accent.name() : extra.lineStrong.name());
+    return {.fill = selected ? colors.accent : colors.surface,
+            .radius = 16,
+            .border = selected ? colors.accent : colors.lineStrong,
+            .padding = QStringLiteral("6px 16px"),
+            .words = {.ink = selected ? colors.surface : colors.inkBody, .weight = 600}};
 }
 } // namespace
 
@@ -275,7 +275,7 @@ void OrdersListScreen::rebuildStatusRow()
         const bool selected = button.id == m_selectedStatus;
         pill->setCheckable(true);
         pill->setChecked(selected);
-        pill->setStyleSheet(pillStyle(selected));
+        Look::box(pill, pillLook(selected));
         pill->setCursor(Qt::PointingHandCursor);
         const std::optional<QString> id = button.id;
         connect(pill, &QPushButton::clicked, this, [this, id, pill]() {

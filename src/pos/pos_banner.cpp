@@ -2,6 +2,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/app_theme.h"
 #include "ui/translated_text.h"
+#include "ui/theme/look.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -25,10 +26,7 @@ void styleText(TranslatedText *text, const QFont &font, const QColor &color)
     text->setFont(font);
     // One line, so the banner's height does not follow the width.
     text->setFixedHeight(QFontMetrics(font).height());
-    text->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: %2px; font-weight: %3; }")
-                            .arg(color.name())
-                            .arg(font.pixelSize())
-                            .arg(font.weight()));
+    Look::text(text, color, font.pixelSize(), font.weight());
 }
 
 // A small caption in bold, spaced letters.
@@ -186,8 +184,8 @@ PosBanner::PosBanner(const QString &storeName, QWidget *parent) : QWidget(parent
     tagFont.setWeight(QFont::Bold);
     tagFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
     tag->setFont(tagFont);
-    tag->setStyleSheet(QStringLiteral("QLabel { color: %1; border: 1px solid %2; border-radius: 4px; padding: 1px 6px; }")
-                           .arg(AppTheme::palette().accent.name(), AppTheme::withAlpha(AppTheme::palette().accent, 110).name(QColor::HexArgb)));
+    Look::box(tag, {.radius = 4, .border = AppTheme::withAlpha(AppTheme::palette().accent, 110), .padding = QStringLiteral("1px 6px"),
+                    .words = {.ink = AppTheme::palette().accent}});
     store->addWidget(tag, 0, Qt::AlignLeft);
     store->addStretch();
     title->addSpacing(4);

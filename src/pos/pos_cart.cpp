@@ -177,7 +177,7 @@ QCoro::Task<> PosCart::validateCart()
         co_return;
     }
     m_validationRefusal.clear();
-    updateCartState(mergeValidatedReply(cart));
+    updateCartState(cart);
     m_validatedOrderMethodId = orderMethodId;
     m_validatedRevision = revision;
 }
@@ -206,17 +206,7 @@ void PosCart::clearAfterOrder()
         catalogue()->setProductQuantity(id, 0);
 }
 
-Json PosCart::mergeValidatedReply(const Json &data)
-{
-    Json cart = data.is_object() ? data : Json::object();
-    const auto response = cart.find("response");
-    if (response != cart.end() && response->is_object()) {
-        const Json overlay = *response;
-        for (auto it = overlay.begin(); it != overlay.end(); ++it)
-            cart[it.key()] = it.value();
-    }
-    return cart;
-}
+Json PosCart::mergeValidatedReply(const Json &data) { return PosCartApi::cartOf(data); }
 
 QHash<QString, int> PosCart::productCounts(const Json &validatedCart)
 {

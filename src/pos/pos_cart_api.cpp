@@ -115,13 +115,22 @@ Json applyDiscountBody(const QString &storeId, const QString &productInCartId, d
 
 QCoro::Task<Json> validateCart(Json body)
 {
-    const Json cart = co_await ApiCall::readEnvelope(
-        ApiCall::Verb::Post, QStringLiteral("/auto-validate-cart/"), std::move(body),
-        {.rules = {.statusOptional = true, .words = Words::ResponseFirst}});
+    ApiCall::Options options{.rules = {.statusOptional = true, .words = Words::ResponseFirst}};
+    const Json cart = co_await ApiCall::readEnvelope(ApiCall::Verb::Post, QStringLiteral("/auto-validate-cart/"),
+                                                     std::move(body), std::move(options));
     // An accepted answer without a map (no body, not JSON) is no cart: what is shown stays.
     if (cart.empty())
         throw MalformedAnswer("FormatException: not a cart");
-    co_return cart;
+    co_return cartOf(cart);
+}
+
+Json cartOf(const Json &answer)
+{
+    Json cart = answer.is_object() ? answer : Json::object();
+    if (const Json *response = ApiCall::memberAt(answer, "/response"); response && response->is_object())
+        for (auto it = response->begin(); it != response->end(); ++it)
+            cart[it.key()] = it.value();
+    return cart;
 }
 
 QCoro::Task<ApiCall::WriteOutcome> productVariations(Json body)

@@ -35,9 +35,11 @@ Json applyDiscountBody(const QString &storeId, const QString &productInCartId, d
 // The calls. A write's outcome is accepted or not, with the refusal's words; its data is the answer's
 // map ({} when the answer had none or was not JSON). Failures of the request raise.
 
-// The validated cart: the accepted answer's map, its keys at the top or under "response". A
+// The validated cart: the accepted answer's map, its keys at the top or under "response" (cartOf). A
 // refusal raises ApiRefusal, an answer that is no cart MalformedAnswer.
 QCoro::Task<Json> validateCart(Json body);
+// A validation's answer as one cart: its top keys with those of its "response" map laid over them.
+Json cartOf(const Json &answer);
 // The product's variations under "response"; "additional_data" says when a product without
 // variations went into the cart at once.
 QCoro::Task<ApiCall::WriteOutcome> productVariations(Json body);

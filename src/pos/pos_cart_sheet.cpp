@@ -15,6 +15,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/translated_text.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/look.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QKeyEvent>
@@ -28,11 +29,11 @@
 namespace {
 
 
-QLabel *plainLabel(const QString &text, const QString &style, QWidget *parent)
+QLabel *plainLabel(const QString &text, const Look::Text &look, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(style);
+    Look::text(label, look);
     return label;
 }
 
@@ -123,15 +124,13 @@ PosCartSheet::PosCartSheet(PosCart *cart, PosOrderPlacement *placement, QWidget 
     // Header.
     auto *header = new QHBoxLayout;
     auto *title = new TranslatedText(QStringLiteral("Shopping Cart"), this);
-    title->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: 700;"));
+    Look::text(title, QColor(), 20, 700);
     title->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     header->addWidget(title, 0);
-    m_count = plainLabel(QString(),
-                         QStringLiteral("color: %1; background: %2; border-radius: 10px; padding: 2px 8px;"
-                                        " font-weight: 700;")
-                             .arg(colors.accent.name(), AppTheme::withAlpha(colors.accent, 24).name(QColor::HexArgb)),
-                         this);
+    m_count = plainLabel(QString(), {}, this);
     m_count->setObjectName(QStringLiteral("cartSheetCount"));
+    Look::box(m_count, {.fill = AppTheme::withAlpha(colors.accent, 24), .radius = 10, .padding = QStringLiteral("2px 8px"),
+                        .words = {.ink = colors.accent, .weight = 700}});
     header->addWidget(m_count);
     header->addStretch();
     auto *closeButton = new QToolButton(this);
@@ -141,8 +140,7 @@ PosCartSheet::PosCartSheet(PosCart *cart, PosOrderPlacement *placement, QWidget 
     closeButton->setIcon(QIcon(svgIconPixmap(Icons::close, 20, colors.ink, devicePixelRatioF())));
     closeButton->setFixedSize(34, 34);
     closeButton->setCursor(Qt::PointingHandCursor);
-    closeButton->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 17px; }")
-                                   .arg(colors.surfaceAlt.name()));
+    Look::box(closeButton, {.fill = colors.surfaceAlt, .radius = 17});
     header->addWidget(closeButton);
     column->addLayout(header);
 
@@ -288,13 +286,9 @@ QWidget *PosCartSheet::optionRow(const QString &objectName, QStringView icon, co
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
     if (!caption.isEmpty())
-        texts->addWidget(plainLabel(caption, QStringLiteral("color: %1; font-size: 10px;").arg(extra.hint.name()), row));
-    QLabel *valueLabel =
-        plainLabel(value,
-                   QStringLiteral("color: %1; font-weight: %2;")
-                       .arg((caption.isEmpty() ? extra.hint : AppTheme::palette().ink).name())
-                       .arg(caption.isEmpty() ? 500 : 700),
-                   row);
+        texts->addWidget(plainLabel(caption, {.ink = extra.hint, .px = 10}, row));
+    QLabel *valueLabel = plainLabel(
+        value, {.ink = caption.isEmpty() ? extra.hint : AppTheme::palette().ink, .weight = caption.isEmpty() ? 500 : 700}, row);
     valueLabel->setObjectName(QStringLiteral("optionRowValue"));
     texts->addWidget(valueLabel);
     line->addLayout(texts, 1);
@@ -392,8 +386,7 @@ void PosCartSheet::rebuildSummary()
     headRow->addStretch();
     if (!m_summaryOpen) {
         QLabel *total = plainLabel(Format::rupees(m_cart->catalogue()->state().grandTotal),
-                                   QStringLiteral("color: %1; font-weight: 800; font-size: 15px;").arg(colors.accent.name()),
-                                   head);
+                                   {.ink = colors.accent, .px = 15, .weight = 800}, head);
         m_summaryTexts << total->text();
         headRow->addWidget(total);
     }

@@ -13,6 +13,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/translated_text.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/look.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -120,9 +121,8 @@ QLabel *tag(const QString &text, const QColor &color, QWidget *parent)
     label->setObjectName(QStringLiteral("optionTag"));
     label->setMinimumWidth(12);
     label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 6px; padding: 2px 6px;"
-                                        " font-size: 11px; font-weight: 600; }")
-                             .arg(color.name(), AppTheme::withAlpha(color, 24).name(QColor::HexArgb)));
+    Look::box(label, {.fill = AppTheme::withAlpha(color, 24), .radius = 6, .padding = QStringLiteral("2px 6px"),
+                      .words = {color, 11, 600}});
     return label;
 }
 
@@ -136,7 +136,7 @@ QWidget *emptyCart(QWidget *parent)
     auto *circle = new QLabel(empty);
     circle->setFixedSize(72, 72);
     circle->setAlignment(Qt::AlignCenter);
-    circle->setStyleSheet(QStringLiteral("background: %1; border-radius: 36px;").arg(AppTheme::palette().surfaceAlt.name()));
+    Look::box(circle, {.fill = AppTheme::palette().surfaceAlt, .radius = 36});
     circle->setPixmap(svgIconPixmap(Icons::cart, 34, AppTheme::palette().hint, empty->devicePixelRatioF()));
     emptyColumn->addWidget(circle, 0, Qt::AlignHCenter);
     auto *emptyTitle = new TranslatedText(QStringLiteral("Your cart is empty"), empty);
@@ -176,7 +176,7 @@ QPushButton *PosCheckoutPanel::buildOptionsCard(QVBoxLayout *footer, PosCart *ca
     headerRow->setSpacing(6);
     headerRow->addWidget(posIconLabel(Icons::tune, 16, AppTheme::palette().icon, optionsHeader));
     auto *optionsTitle = new QLabel(QStringLiteral("Order Options"), optionsHeader);
-    optionsTitle->setStyleSheet(QStringLiteral("font-weight: 700; color: %1;").arg(AppTheme::palette().ink.name()));
+    Look::text(optionsTitle, AppTheme::palette().ink, 0, 700);
     optionsTitle->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);   // the tags give way first
     headerRow->addWidget(optionsTitle);
     headerRow->addStretch(1);
@@ -227,19 +227,18 @@ PosCheckoutPanel::PosCheckoutPanel(PosCart *cart, PosOrderPlacement *placement, 
     // Header.
     auto *header = new QHBoxLayout;
     auto *title = new TranslatedText(QStringLiteral("Order Summary"), card);
-    title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
+    Look::text(title, QColor(), 16, 700);
     header->addWidget(title, 1);
     auto *badge = new QWidget(card);
     badge->setObjectName(QStringLiteral("countBadge"));
-    badge->setStyleSheet(QStringLiteral("QWidget#countBadge { background: %1; border-radius: 10px; }")
-                             .arg(AppTheme::withAlpha(colors.accent, 24).name(QColor::HexArgb)));
+    Look::box(badge, {.fill = AppTheme::withAlpha(colors.accent, 24), .radius = 10});
     auto *badgeRow = new QHBoxLayout(badge);
     badgeRow->setContentsMargins(8, 3, 8, 3);
     badgeRow->setSpacing(4);
     badgeRow->addWidget(posIconLabel(Icons::shoppingBag, 14, colors.accent, badge));
     m_count = new QLabel(badge);
     m_count->setObjectName(QStringLiteral("cartCount"));
-    m_count->setStyleSheet(QStringLiteral("color: %1; font-weight: 700;").arg(colors.accent.name()));
+    Look::text(m_count, colors.accent, 0, 700);
     badgeRow->addWidget(m_count);
     header->addWidget(badge);
     column->addLayout(header);
@@ -265,11 +264,11 @@ PosCheckoutPanel::PosCheckoutPanel(PosCart *cart, PosOrderPlacement *placement, 
     auto *totals = new QVBoxLayout;
     totals->setSpacing(0);
     auto *totalCaption = new QLabel(QStringLiteral("Total Amount"), m_footer);
-    totalCaption->setStyleSheet(QStringLiteral("color: %1; font-size: 11px;").arg(extra.muted.name()));
+    Look::text(totalCaption, extra.muted, 11);
     totals->addWidget(totalCaption);
     m_total = new QLabel(m_footer);
     m_total->setObjectName(QStringLiteral("checkoutTotal"));
-    m_total->setStyleSheet(QStringLiteral("color: %1; font-size: 20px; font-weight: 800;").arg(colors.accent.name()));
+    Look::text(m_total, colors.accent, 20, 800);
     totals->addWidget(m_total);
     totalRow->addLayout(totals, 1);
     m_placeOrder = posPlaceOrderButton(QStringLiteral("placeOrderButton"), 44, 10, m_footer);

@@ -5,6 +5,7 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/translated_text.h"
+#include "ui/theme/look.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -112,10 +113,7 @@ TranslatedText *translatedLabel(const QString &text, int style, const QColor &co
     t->setFont(font);
     // The application's style sheet resets the inner label's font to the application's; a rule
     // of its own keeps the style.
-    t->setStyleSheet(QStringLiteral("QLabel { font-size: %1px; font-weight: %2; color: %3; }")
-                         .arg(font.pixelSize())
-                         .arg(bold ? 700 : font.weight())
-                         .arg(color.name()));
+    Look::text(t, color, font.pixelSize(), bold ? 700 : font.weight());
     return t;
 }
 
@@ -154,6 +152,8 @@ ChoiceRow::ChoiceRow(const QString &title, const QString &subtitle, QWidget *par
     m_check->hide();
     m_layout->addWidget(m_check);
     restyle();
+    // The look is bound to the row's name, which its sheet gives it after this.
+    connect(this, &QObject::objectNameChanged, this, &ChoiceRow::restyle);
 }
 
 void ChoiceRow::setIcon(QStringView path)
@@ -190,12 +190,8 @@ void ChoiceRow::restyle()
     font.setBold(m_chosen);
     m_titleLabel->setFont(font);
     m_check->setVisible(m_chosen);
-    setStyleSheet(m_chosen ? QStringLiteral("QPushButton { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                                 .arg(AppTheme::withAlpha(accent, 22).name(QColor::HexArgb),
-                                      AppTheme::withAlpha(accent, 120).name(QColor::HexArgb))
-                           : QStringLiteral("QPushButton { background: transparent; border: 1px solid %1; "
-                                            "border-radius: 10px; }")
-                                 .arg(AppTheme::palette().divider.name()));
+    Look::box(this, {.fill = m_chosen ? AppTheme::withAlpha(accent, 22) : QColor(), .radius = 10,
+                     .border = m_chosen ? AppTheme::withAlpha(accent, 120) : AppTheme::palette().divider});
 }
 
 } // namespace PosChoiceSheet

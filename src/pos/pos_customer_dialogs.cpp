@@ -10,6 +10,7 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/look.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -96,10 +97,7 @@ PosCustomerProfileDialog::PosCustomerProfileDialog(PosCustomerCapture *capture, 
                             QStringLiteral("profileInitial"));
     initial->setFixedSize(kInitialSize, kInitialSize);
     initial->setAlignment(Qt::AlignCenter);
-    initial->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px; color: %3;")
-                               .arg(colors.accent.name())
-                               .arg(kInitialSize / 2)
-                               .arg(colors.surface.name()));
+    Look::box(initial, {.fill = colors.accent, .radius = kInitialSize / 2, .words = {.ink = colors.surface}});
     layout->addWidget(initial, 0, Qt::AlignHCenter);
 
     QLabel *name = label(QString(), int(AppTheme::TextStyle::TitleLarge), colors.ink, this,
@@ -112,8 +110,7 @@ PosCustomerProfileDialog::PosCustomerProfileDialog(PosCustomerCapture *capture, 
 
     auto *pill = new QFrame(this);
     pill->setObjectName(QStringLiteral("profilePhonePill"));
-    pill->setStyleSheet(QStringLiteral("#profilePhonePill { background: %1; border-radius: 14px; }")
-                            .arg(colors.surfaceAlt.name()));
+    Look::box(pill, {.fill = colors.surfaceAlt, .radius = 14});
     auto *pillLayout = new QHBoxLayout(pill);
     pillLayout->setContentsMargins(12, 4, 12, 4);
     auto *phoneIcon = new QLabel(pill);

@@ -15,6 +15,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/translated_text.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/look.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,9 +46,7 @@ PosCustomerPhoneSheet::PosCustomerPhoneSheet(PosCustomerCapture *capture, const 
     avatar->setFixedSize(kAvatarSize, kAvatarSize);
     avatar->setAlignment(Qt::AlignCenter);
     avatar->setPixmap(svgIconPixmap(Icons::person, 30, colors.accent, devicePixelRatioF()));
-    avatar->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;")
-                              .arg(AppTheme::withAlpha(colors.accent, 28).name(QColor::HexArgb))
-                              .arg(kAvatarSize / 2));
+    Look::box(avatar, {.fill = AppTheme::withAlpha(colors.accent, 28), .radius = kAvatarSize / 2});
     layout->addWidget(avatar, 0, Qt::AlignHCenter);
     TranslatedText *title = PosChoiceSheet::translatedLabel(QStringLiteral("Customer Details"),
                                                             int(AppTheme::TextStyle::TitleLarge), colors.ink, this,
@@ -64,8 +63,7 @@ PosCustomerPhoneSheet::PosCustomerPhoneSheet(PosCustomerCapture *capture, const 
     // The input row: dial code | phone | scan.
     auto *row = new QFrame(this);
     row->setObjectName(QStringLiteral("customerPhoneRow"));
-    row->setStyleSheet(QStringLiteral("#customerPhoneRow { border: 1px solid %1; border-radius: 12px; }")
-                           .arg(AppTheme::palette().lineStrong.name()));
+    Look::box(row, {.radius = 12, .border = AppTheme::palette().lineStrong});
     auto *rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(4, 2, 4, 2);
     m_picker = new CountryCodePicker({}, QStringLiteral("Search"), row);

@@ -10,6 +10,7 @@
 #include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/look.h"
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -66,7 +67,7 @@ QPushButton *actionButton(const QString &text, const QString &name, QWidget *par
 QPushButton *removeButton(const QString &text, const QString &name, QWidget *parent)
 {
     QPushButton *button = actionButton(text, name, parent);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(AppTheme::palette().negative.name()));
+    Look::text(button, AppTheme::palette().negative);
     return button;
 }
 
@@ -121,8 +122,7 @@ PosLineEditDialog::PosLineEditDialog(PosLineEditModel *model, bool useOnscreenKe
     // The product.
     auto *product = new QFrame(this);
     product->setObjectName(QStringLiteral("editCartItemProduct"));
-    product->setStyleSheet(QStringLiteral("#editCartItemProduct { background: %1; border-radius: 8px; }")
-                               .arg(AppTheme::palette().surfaceAlt.name()));
+    Look::box(product, {.fill = AppTheme::palette().surfaceAlt, .radius = 8});
     auto *productBox = new QVBoxLayout(product);
     productBox->setContentsMargins(12, 10, 12, 10);
     QLabel *name = label(m_model->productName(), AppTheme::TextStyle::TitleMedium, product, true);

@@ -18,7 +18,10 @@ Json idOf(const Json &record)
 }
 } // namespace
 
-PosOrderMethods::PosOrderMethods(PosCart *cart) : QObject(cart), m_cart(cart) {}
+PosOrderMethods::PosOrderMethods(PosCart *cart) : QObject(cart), m_cart(cart), m_tablesLoad(new LoadState(this))
+{
+    connect(m_tablesLoad, &LoadState::changed, this, &PosOrderMethods::changed);
+}
 
 void PosOrderMethods::setSelectedTable(Json table)
 {
@@ -101,22 +104,25 @@ QCoro::Task<Json> PosOrderMethods::fetchTablesForSelection()
 
 QCoro::Task<> PosOrderMethods::fetchAvailableTables()
 {
-    QPointer<PosOrderMethods> self(this);
-    m_isLoadingTables = true;
-    Q_EMIT changed();
+    // Loads overlap (start, refresh): only the latest one's answer is taken.
+    const LatestOnly::Ticket load = m_tablesLoad->begin();
     std::optional<Json> tables;
+    std::exception_ptr failure;
     try {
         tables = co_await fetchTablesForSelection();
     } catch (...) {
-        // What was shown stays; the table sheet loads its own list and shows a failure.
-        qCWarning(lcPosOrderMethods).noquote() << "Error fetching tables: " + exceptionText(std::current_exception());
+        failure = std::current_exception();
     }
-    if (!self)
+    if (!load.isCurrent())
         co_return;
-    if (tables)
-        m_tables = std::move(*tables);
-    m_isLoadingTables = false;
-    Q_EMIT changed();
+    if (failure) {
+        // What was shown stays; the table sheet loads its own list and shows a failure.
+        qCWarning(lcPosOrderMethods).noquote() << "Error fetching tables: " + exceptionText(failure);
+        m_tablesLoad->fail(failure);
+        co_return;
+    }
+    m_tables = std::move(*tables);
+    m_tablesLoad->succeed();
 }
 
 bool PosOrderMethods::tableChipSelected(const Json &selectedTable, const Json &chipTable)

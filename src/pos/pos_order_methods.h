@@ -1,6 +1,7 @@
 #pragma once
 #include "core/json.h"
 #include "core/latest_only.h"
+#include "core/loadable.h"
 #include <QLoggingCategory>
 #include <QObject>
 #include <QString>
@@ -36,7 +37,7 @@ public:
     bool isLoadingOrderMethods() const { return m_loadingOrderMethods > 0; }
     // The active tables as loaded once at start.
     const Json &tables() const { return m_tables; }
-    bool isLoadingTables() const { return m_isLoadingTables; }
+    bool isLoadingTables() const { return m_tablesLoad->isLoading(); }
     // Null: no table.
     const Json &selectedTable() const { return m_selectedTable; }
     void setSelectedTable(Json table);
@@ -80,6 +81,6 @@ private:
     int m_loadingOrderMethods = 0;   // fetches under way; they may overlap
     LatestOnly m_latestOrderMethods;
     Json m_tables = Json::array();
-    bool m_isLoadingTables = false;
+    LoadState *m_tablesLoad;
     Json m_selectedTable;
 };

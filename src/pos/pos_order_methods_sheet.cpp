@@ -8,6 +8,7 @@
 #include "ui/kit/cached_network_image.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/look.h"
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -26,7 +27,7 @@ QWidget *imageBox(const Json &method, QWidget *parent)
     box->setFixedSize(kImageBox, kImageBox);
     box->setAlignment(Qt::AlignCenter);
     box->setPixmap(svgIconPixmap(Icons::inventory, 24, AppTheme::palette().icon, parent->devicePixelRatioF()));
-    box->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;").arg(AppTheme::palette().surfaceAlt.name()));
+    Look::box(box, {.fill = AppTheme::palette().surfaceAlt, .radius = 8});
     return box;
 }
 } // namespace

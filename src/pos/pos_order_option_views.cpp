@@ -12,6 +12,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/translated_text.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/look.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
@@ -29,21 +30,22 @@ QColor accent() { return AppTheme::palette().accent; }
 
 } // namespace
 
-QAbstractButton *posOptionChip(const QString &label, bool selected, const QColor &color, QWidget *parent)
+QAbstractButton *posOptionChip(const QString &label, bool selected, const QColor &color, const QString &objectName,
+                               QWidget *parent)
 {
     auto *chip = new QPushButton(label, parent);
+    chip->setObjectName(objectName);
     chip->setCheckable(true);
     chip->setChecked(selected);
     chip->setCursor(Qt::PointingHandCursor);
     chip->setFocusPolicy(Qt::TabFocus);
     const AppTheme::Palette &extra = AppTheme::palette();
-    chip->setStyleSheet(
-        selected ? QStringLiteral("QPushButton { background: %1; color: %2; border: 1.5px solid %3; border-radius: 8px;"
-                                  " padding: 5px 10px; font-weight: 700; }")
-                       .arg(AppTheme::css(AppTheme::withAlpha(color, 28)), color.name(), AppTheme::css(AppTheme::withAlpha(color, 80)))
-                 : QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 8px;"
-                                  " padding: 5px 10px; font-weight: 500; }")
-                       .arg(AppTheme::palette().surface.name(), extra.muted.name(), extra.lineStrong.name()));
+    // Qt rounds a border to whole pixels: the chosen chip's 1.5 was 2.
+    Look::box(chip, selected ? Look::Box{.fill = AppTheme::withAlpha(color, 28), .radius = 8,
+                                         .border = AppTheme::withAlpha(color, 80), .borderWidth = 2,
+                                         .padding = QStringLiteral("5px 10px"), .words = {.ink = color, .weight = 700}}
+                             : Look::Box{.fill = AppTheme::palette().surface, .radius = 8, .border = extra.lineStrong,
+                                         .padding = QStringLiteral("5px 10px"), .words = {.ink = extra.muted, .weight = 500}});
     return chip;
 }
 
@@ -119,8 +121,7 @@ QWidget *PosOrderOptionsView::chips(Row row, bool closesRow)
     QPointer<PosOrderOptionsView> self(this);
     const auto add = [&](const QString &label, bool selected, const QColor &color, std::function<void()> action,
                          const QString &name) {
-        QAbstractButton *chip = posOptionChip(label, selected, color, box);
-        chip->setObjectName(name);
+        QAbstractButton *chip = posOptionChip(label, selected, color, name, box);
         flow->addWidget(chip);
         connect(chip, &QAbstractButton::clicked, this, [self, row, closesRow, action = std::move(action)] {
             if (!self)
@@ -200,17 +201,17 @@ QWidget *PosOrderOptionsView::collapsibleRow(Row row, QStringView icon, const QC
     auto *tile = new QLabel(header);
     tile->setFixedSize(28, 28);
     tile->setAlignment(Qt::AlignCenter);
-    tile->setStyleSheet(QStringLiteral("background: %1; border-radius: 7px;").arg(AppTheme::css(AppTheme::withAlpha(tint, 26))));
+    Look::box(tile, {.fill = AppTheme::withAlpha(tint, 26), .radius = 7});
     tile->setPixmap(svgIconPixmap(icon, 16, tint, devicePixelRatioF()));
     headerRow->addWidget(tile);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
     auto *captionLabel = new QLabel(caption, header);
-    captionLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 10px;").arg(extra.hint.name()));
+    Look::text(captionLabel, extra.hint, 10);
     auto *valueLabel = new QLabel(value, header);
     valueLabel->setObjectName(QStringLiteral("optionRowValue"));
     valueLabel->setTextFormat(Qt::PlainText);
-    valueLabel->setStyleSheet(QStringLiteral("color: %1; font-weight: 700; font-size: 13px;").arg(valueColor.name()));
+    Look::text(valueLabel, valueColor, 13, 700);
     texts->addWidget(captionLabel);
     texts->addWidget(valueLabel);
     headerRow->addLayout(texts, 1);
@@ -238,8 +239,7 @@ QWidget *PosOrderOptionsView::sectionHeader(const QString &title, QStringView ic
     row->setSpacing(6);
     row->addWidget(posIconLabel(icon, 16, color, header));
     auto *label = new QLabel(title, header);
-    label->setStyleSheet(QStringLiteral("color: %1; font-weight: 600; font-size: 12px;")
-                             .arg(AppTheme::palette().muted.name()));
+    Look::text(label, AppTheme::palette().muted, 12, 600);
     row->addWidget(label, 1);
     return header;
 }
@@ -302,7 +302,7 @@ PosOrderTypeBox::PosOrderTypeBox(PosCart *cart, QWidget *parent) : QObject(paren
     m_value->setObjectName(QStringLiteral("orderTypeValue"));
     m_value->setMaxLines(1);
     m_value->setOverflow(Qt::ElideRight);
-    m_value->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    Look::text(m_value, QColor(), 0, 700);
     row->addWidget(m_value, 1);
     row->addWidget(posIconLabel(Icons::dropDown, 20, AppTheme::palette().icon, selector));
     m_stack->addWidget(selector);

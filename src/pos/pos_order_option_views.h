@@ -80,4 +80,5 @@ private:
 
 // A chip of the order options: the label on one line; a chosen chip filled with a tint of its
 // colour, in its colour and bold.
-QAbstractButton *posOptionChip(const QString &label, bool selected, const QColor &color, QWidget *parent);
+QAbstractButton *posOptionChip(const QString &label, bool selected, const QColor &color, const QString &objectName,
+                               QWidget *parent);

@@ -5,6 +5,7 @@
 #include "ui/picture_cache.h"
 #include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/look.h"
 #include <QHBoxLayout>
 #include <QWheelEvent>
 #include <QLabel>
@@ -342,9 +343,7 @@ PosProductGridView::PosProductGridView(QWidget *parent) : CardGridView(parent)
     footer->addWidget(m_loadMore, 0, Qt::AlignCenter);
     m_noMore = new QLabel(QStringLiteral("No more products"), m_footerBox);
     m_noMore->setObjectName(QStringLiteral("noMoreProductsText"));
-    m_noMore->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: %2px; }")
-                                .arg(AppTheme::palette().hint.name())
-                                .arg(AppTheme::textStyle(AppTheme::TextStyle::BodySmall).pixelSize()));
+    Look::text(m_noMore, AppTheme::palette().hint, AppTheme::textStyle(AppTheme::TextStyle::BodySmall).pixelSize());
     footer->addWidget(m_noMore, 0, Qt::AlignCenter);
     setFooter(Footer::None);
 

@@ -2,6 +2,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/app_theme.h"
 #include "ui/keyboard/onscreen_keyboard_aware_field.h"
+#include "ui/theme/look.h"
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -31,10 +32,8 @@ QLabel *keyHint(const QString &label, QWidget *parent)
 {
     auto *cap = new QLabel(label, parent);
     cap->setFont(hintFont(true));
-    cap->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 4px;"
-                                      " padding: 1px 6px; }")
-                           .arg(AppTheme::palette().mutedGrey.name(), AppTheme::palette().surfaceAlt.name(),
-                                AppTheme::palette().outline.name()));
+    Look::box(cap, {.fill = AppTheme::palette().surfaceAlt, .radius = 4, .border = AppTheme::palette().outline,
+                    .padding = QStringLiteral("1px 6px"), .words = {.ink = AppTheme::palette().mutedGrey}});
     return cap;
 }
 

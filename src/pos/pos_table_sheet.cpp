@@ -6,6 +6,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/kit/spinner.h"
+#include "ui/theme/look.h"
 #include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -15,9 +16,10 @@ constexpr int kChipsPerRow = 4;
 constexpr int kChipWidth = 96;
 } // namespace
 
-PosTableChip::PosTableChip(const Json &table, bool chosen, QWidget *parent)
+PosTableChip::PosTableChip(const Json &table, bool chosen, const QString &objectName, QWidget *parent)
     : QPushButton(parent), m_table(table), m_chosen(chosen)
 {
+    setObjectName(objectName);
     const QString label = PosOrderMethods::tableChipLabel(table);
     const Json additional = table.is_object() ? table.value("additional_data", Json()) : Json();
     const Json seats = additional.is_object() ? additional.value("seats", Json()) : Json();
@@ -46,10 +48,8 @@ PosTableChip::PosTableChip(const Json &table, bool chosen, QWidget *parent)
         layout->addWidget(seatsLabel);
     }
     setMinimumHeight(layout->sizeHint().height());
-    setStyleSheet(chosen ? QStringLiteral("QPushButton { background: %1; border: 2px solid %2; border-radius: 10px; }")
-                               .arg(AppTheme::withAlpha(accent, 26).name(QColor::HexArgb), accent.name())
-                         : QStringLiteral("QPushButton { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                               .arg(AppTheme::palette().surface.name(), AppTheme::palette().lineStrong.name()));
+    Look::box(this, {.fill = chosen ? AppTheme::withAlpha(accent, 26) : AppTheme::palette().surface, .radius = 10,
+                     .border = chosen ? accent : AppTheme::palette().lineStrong, .borderWidth = chosen ? 2 : 1});
 }
 
 PosTableSheet::PosTableSheet(PosOrderMethods *orderMethods, QWidget *parent)
@@ -125,8 +125,9 @@ void PosTableSheet::showTables(const Json &tables)
         entries.append(table);
     for (int i = 0; i < entries.size(); ++i) {
         const bool chosen = PosOrderMethods::tableChipSelected(selected, entries[i]);
-        auto *chip = new PosTableChip(entries[i], chosen, m_chipArea);
-        chip->setObjectName(i == 0 ? QStringLiteral("tableChipNone") : QStringLiteral("tableChip_%1").arg(i - 1));
+        auto *chip = new PosTableChip(entries[i], chosen,
+                                      i == 0 ? QStringLiteral("tableChipNone") : QStringLiteral("tableChip_%1").arg(i - 1),
+                                      m_chipArea);
         connect(chip, &QPushButton::clicked, this, [this, chip] { choose(chip); });
         m_grid->addWidget(chip, i / kChipsPerRow, i % kChipsPerRow);
         m_chips.append(chip);

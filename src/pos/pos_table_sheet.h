@@ -19,7 +19,7 @@ class PosTableChip : public QPushButton
     Q_OBJECT
 public:
     // `table` null: the "None" chip.
-    PosTableChip(const Json &table, bool chosen, QWidget *parent = nullptr);
+    PosTableChip(const Json &table, bool chosen, const QString &objectName, QWidget *parent = nullptr);
     const Json &table() const { return m_table; }
     bool isChosen() const { return m_chosen; }
     QString seatLine() const { return m_seatLine; }

@@ -26,19 +26,18 @@ QCoro::Task<MenuUpload> uploadMenu(QString storeId, QString filePath)
 
 QCoro::Task<std::optional<MenuSyncStatus>> menuSyncStatus(QString jobId)
 {
-    Json answer;
-    try {
-        // The job's state sits at the top of the answer, without a status of its own.
-        answer = co_await ApiCall::readEnvelope(ApiCall::Verb::Get, kMenuSyncStatusPath + jobId + QLatin1Char('/'),
-                                                std::nullopt, {.rules = {.statusOptional = true}});
-    } catch (const ApiRefusal &) {
+    const ApiResult result =
+        co_await ApiCall::send(ApiCall::Verb::Get, kMenuSyncStatusPath + jobId + QLatin1Char('/'));
+    // The job's state sits at the top of the answer, without a status of its own.
+    const ApiCall::WriteOutcome outcome = ApiCall::judge(result, {.statusOptional = true});
+    if (!outcome.accepted)
         co_return std::nullopt;
-    }
+    const Json &answer = outcome.data;
     MenuSyncStatus status;
     if (const auto state = answer.find("job_status"); state != answer.end())
         status.jobStatus = jsonText(*state);
-    if (const auto result = answer.find("response"); result != answer.end() && result->is_object())
-        status.result = *result;
+    if (outcome.response().is_object())
+        status.result = outcome.response();
     const auto error = answer.find("error");
     status.error = error != answer.end() && !error->is_null() ? jsonText(*error) : QStringLiteral("Menu sync failed");
     co_return status;

@@ -9,6 +9,7 @@
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/look.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,17 +47,14 @@ void styleTile(QPushButton *tile, bool chosen)
 {
     const QColor primary = AppTheme::palette().accent;
     tile->setChecked(chosen);
-    tile->setStyleSheet(
-        chosen ? QStringLiteral("QPushButton { background: %1; border: 2px solid %2; border-radius: 8px; padding: 0; }")
-                     .arg(AppTheme::css(AppTheme::withAlpha(primary, 20)), primary.name())
-               : QStringLiteral("QPushButton { background: %1; border: 1px solid %2; border-radius: 8px; padding: 0; }")
-                     .arg(AppTheme::palette().surface.name(), AppTheme::palette().lineStrong.name()));
+    Look::box(tile, {.fill = chosen ? AppTheme::withAlpha(primary, 20) : AppTheme::palette().surface, .radius = 8,
+                     .border = chosen ? primary : AppTheme::palette().lineStrong, .borderWidth = chosen ? 2 : 1,
+                     .padding = QStringLiteral("0")});
     auto *text = tile->findChild<QLabel *>(QStringLiteral("tileText"));
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::BodyLarge);
     font.setBold(chosen);
     text->setFont(font);
-    text->setStyleSheet(
-        QStringLiteral("color: %1; background: transparent; border: none;").arg(AppTheme::palette().ink.name()));
+    Look::box(text, {.words = {.ink = AppTheme::palette().ink}});
     tile->findChild<QLabel *>(QStringLiteral("tileCheck"))->setVisible(chosen);
 }
 
@@ -130,9 +128,8 @@ PosVariantSheet::PosVariantSheet(PosVariantSheetModel *model, QWidget *parent) :
             auto *badge = new QLabel(QStringLiteral("Required"), list);
             badge->setObjectName(QStringLiteral("variantRequiredBadge"));
             badge->setFont(AppTheme::textStyle(AppTheme::TextStyle::LabelSmall));
-            badge->setStyleSheet(
-                QStringLiteral("color: %1; background: %2; border-radius: 4px; padding: 2px 6px;")
-                    .arg(AppTheme::palette().error.name(), AppTheme::css(AppTheme::withAlpha(AppTheme::palette().error, 26))));
+            Look::box(badge, {.fill = AppTheme::withAlpha(AppTheme::palette().error, 26), .radius = 4,
+                              .padding = QStringLiteral("2px 6px"), .words = {.ink = AppTheme::palette().error}});
             headingRow->addWidget(badge);
         }
         headingRow->addStretch();
@@ -158,8 +155,7 @@ PosVariantSheet::PosVariantSheet(PosVariantSheetModel *model, QWidget *parent) :
     bar->setSpacing(16);
     auto *stepper = new QFrame(this);
     stepper->setObjectName(QStringLiteral("variantStepper"));
-    stepper->setStyleSheet(
-        QStringLiteral("#variantStepper { border: 1px solid %1; border-radius: 8px; }").arg(extra.lineStrong.name()));
+    Look::box(stepper, {.radius = 8, .border = extra.lineStrong});
     auto *stepperRow = new QHBoxLayout(stepper);
     stepperRow->setContentsMargins(4, 4, 4, 4);
     m_minus =

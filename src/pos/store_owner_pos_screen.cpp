@@ -23,6 +23,7 @@
 #include "ui/keyboard/onscreen_keyboard_aware_field.h"
 #include "ui/record_list_model.h"
 #include "ui/kit/spinner.h"
+#include "ui/theme/look.h"
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -50,7 +51,7 @@ QLabel *areaText(const QString &text, const QColor &color, QWidget *parent)
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(color.name()));
+    Look::text(label, color);
     return label;
 }
 

@@ -5,6 +5,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/look.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -66,7 +67,7 @@ QLabel *textLine(const QString &text, AppTheme::TextStyle style, const QColor &c
     auto *label = new QLabel(text, parent);
     label->setFont(AppTheme::textStyle(style));
     label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+    Look::text(label, color);
     return label;
 }
 

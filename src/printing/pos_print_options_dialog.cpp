@@ -17,6 +17,7 @@
 #include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/translated_text.h"
+#include "ui/theme/look.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -218,8 +219,9 @@ void PosPrintOptionsDialog::buildView()
         auto *chip = new TranslatedText(orderChipText(m_orderId), m_content);
         chip->setObjectName(QStringLiteral("orderChip"));
         chip->setAlignment(Qt::AlignCenter);
+        // The pill is the translated text's inner label: a sheet over its child.
         chip->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 10px; padding: 3px 10px;")
-                                .arg(extra.accentFill.name(), colors.accent.name()));
+                                .arg(AppTheme::css(extra.accentFill), AppTheme::css(colors.accent)));
         column->addWidget(chip, 0, Qt::AlignHCenter);
     }
 
@@ -285,8 +287,7 @@ void PosPrintOptionsDialog::buildView()
     m_veil = new QWidget(this);
     m_veil->setObjectName(QStringLiteral("processingVeil"));
     m_veil->setAttribute(Qt::WA_StyledBackground);
-    m_veil->setStyleSheet(QStringLiteral("#processingVeil { background: %1; }")
-                              .arg(AppTheme::withAlpha(colors.surface, 220).name(QColor::HexArgb)));
+    Look::box(m_veil, {.fill = AppTheme::withAlpha(colors.surface, 220)});
     auto *veilBox = new QVBoxLayout(m_veil);
     veilBox->addStretch(1);
     veilBox->addWidget(new Spinner(36, colors.accent, m_veil), 0, Qt::AlignHCenter);

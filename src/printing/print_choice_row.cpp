@@ -4,6 +4,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/look.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -15,7 +16,6 @@ constexpr int kMarkSize = 20;
 QLabel *passive(QLabel *label)
 {
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    label->setStyleSheet(QStringLiteral("background: transparent;"));
     return label;
 }
 } // namespace
@@ -130,7 +130,7 @@ void PrintChoiceRow::restyle()
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::BodyLarge);
     font.setWeight(m_marked ? QFont::Bold : QFont::Medium);
     m_text->setFont(font);
-    m_text->setStyleSheet(QStringLiteral("background: transparent; color: %1;").arg(AppTheme::palette().ink.name()));
+    Look::box(m_text, {.words = {.ink = AppTheme::palette().ink}});
 
     const bool check = m_trailingKind == Trailing::Check && m_marked;
     const bool chevron = m_trailingKind == Trailing::Chevron;
@@ -162,7 +162,7 @@ QHBoxLayout *PrintChoiceRow::pickerButtons(QWidget *picker, const QString &clear
         button->setObjectName(clearName);
         button->setProperty("variant", QStringLiteral("text"));
         button->setIcon(QIcon(svgIconPixmap(Icons::deleteBin, 18, red, picker->devicePixelRatioF())));
-        button->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(red.name()));
+        Look::text(button, red);
         QObject::connect(button, &QPushButton::clicked, picker, [picker, clear]() {
             clear();
             OverlayHost::close(picker);

@@ -1,4 +1,5 @@
 #include "printing/print_data.h"
+#include "core/api_call.h"
 #include "printing/present_member.h"
 
 namespace {
@@ -17,7 +18,7 @@ PrintData::Extraction PrintData::extractPayload(const Json &answer)
 {
     if (!answer.is_object())
         return failed(Outcome::Malformed, QStringLiteral("the print data answer is not an object"));
-    if (const Json *body = presentMember(answer, "body")) {
+    if (const Json *body = ApiCall::memberAt(answer, "/body")) {
         if (!body->is_object())
             return failed(Outcome::Malformed, QStringLiteral("the print data answer's \"body\" is not an object"));
         if (const Json *payload = presentMember(*body, "data")) {

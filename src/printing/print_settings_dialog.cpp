@@ -16,6 +16,7 @@
 #include "ui/navigation/screen_registry.h"
 #include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/look.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,8 +42,7 @@ QLabel *textLabel(const QString &text, AppTheme::TextStyle style, QWidget *paren
         font.setBold(true);
     label->setFont(font);
     label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
-                             .arg((color.isValid() ? color : AppTheme::palette().ink).name()));
+    Look::text(label, color.isValid() ? color : AppTheme::palette().ink);
     return label;
 }
 

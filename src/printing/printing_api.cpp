@@ -5,9 +5,10 @@ QCoro::Task<PrintData::Extraction> PrintingApi::getPrintData(QString orderId, do
 {
     try {
         // The print data sits at the top of the answer, with or without a status.
+        ApiCall::Options options{.rules = {.statusOptional = true}};
         const Json answer =
             co_await ApiCall::readEnvelope(ApiCall::Verb::Post, QString::fromLatin1(PrintData::kPath),
-                                           PrintData::requestBody(orderId, widthInMm), {.rules = {.statusOptional = true}});
+                                           PrintData::requestBody(orderId, widthInMm), std::move(options));
         co_return PrintData::extractPayload(answer);
     } catch (const ApiRefusal &refusal) {
         co_return PrintData::Extraction{PrintData::Outcome::RequestFailed, Json(),

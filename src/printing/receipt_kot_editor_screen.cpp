@@ -12,6 +12,7 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/look.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -45,19 +46,21 @@ QLabel *label(const QString &text, AppTheme::TextStyle style, QWidget *parent, b
     font.setBold(bold);
     l->setFont(font);
     if (color.isValid())
-        l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));
+        Look::text(l, color);
     return l;
 }
 
 
-QLabel *badge(const QString &text, const QColor &color, QWidget *parent)
+// Named here: its look is bound to its name.
+QLabel *badge(const QString &text, const QColor &color, QWidget *parent, const QString &name = QStringLiteral("configBadge"))
 {
     auto *b = new QLabel(text, parent);
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
     font.setBold(true);
     b->setFont(font);
-    b->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 8px; padding: 2px 8px;")
-                         .arg(AppTheme::withAlpha(color, 30).name(QColor::HexArgb), color.name()));
+    b->setObjectName(name);
+    Look::box(b, {.fill = AppTheme::withAlpha(color, 30), .radius = 8, .padding = QStringLiteral("2px 8px"),
+                  .words = {.ink = color}});
     return b;
 }
 
@@ -343,8 +346,7 @@ void LayoutEditorPage::build()
     m_feedSlider->setTickInterval(ReceiptKotEditorModel::kFeedLinesStep);
     m_feedSlider->setTickPosition(QSlider::TicksBelow);
     connect(m_feedSlider, &QSlider::valueChanged, this, [this, model](int v) { model->setAutoCutFeedLines(m_tab, v); });
-    m_feedBadge = badge(QString(), accentOf(m_tab), printer);
-    m_feedBadge->setObjectName(QStringLiteral("feedLinesBadge"));
+    m_feedBadge = badge(QString(), accentOf(m_tab), printer, QStringLiteral("feedLinesBadge"));
     // The feed-lines tile and its slider come and go together with "Auto-Cut".
     m_feedTile = new QWidget(printer);
     m_feedTile->setObjectName(QStringLiteral("feedLinesTile"));
@@ -371,8 +373,7 @@ void LayoutEditorPage::build()
     m_dpiSlider->setTickInterval(int(ReceiptKotEditorModel::kDpiStep));
     m_dpiSlider->setTickPosition(QSlider::TicksBelow);
     connect(m_dpiSlider, &QSlider::valueChanged, this, [this, model](int v) { model->setPrinterDpi(m_tab, v); });
-    m_dpiBadge = badge(QString(), accentOf(m_tab), printer);
-    m_dpiBadge->setObjectName(QStringLiteral("dpiBadge"));
+    m_dpiBadge = badge(QString(), accentOf(m_tab), printer, QStringLiteral("dpiBadge"));
     printerBox->addWidget(tile(QStringLiteral("dpiTile"), QStringLiteral("Print Density / DPI"), QString(), m_dpiBadge, printer));
     printerBox->addWidget(m_dpiSlider);
 
@@ -426,7 +427,7 @@ void LayoutEditorPage::build()
     m_dropMarker = new QFrame(sections);
     m_dropMarker->setObjectName(QStringLiteral("dropMarker"));
     m_dropMarker->setFixedHeight(3);
-    m_dropMarker->setStyleSheet(QStringLiteral("background: %1;").arg(accentOf(m_tab).name()));
+    Look::box(m_dropMarker, {.fill = accentOf(m_tab)});
     m_dropMarker->hide();
 
     // Live Preview.
@@ -517,9 +518,8 @@ void LayoutEditorPage::rebuildSections()
         item->setObjectName(QStringLiteral("section_") + section.id);
         item->setProperty("sectionId", section.id);
         item->setAttribute(Qt::WA_StyledBackground);
-        item->setStyleSheet(QStringLiteral("QFrame#section_%1 { border: 1px solid %2; border-radius: 10px; background: %3; }")
-                                .arg(section.id, AppTheme::withAlpha(accent, 90).name(QColor::HexArgb),
-                                     section.enabled ? AppTheme::palette().surface.name() : extra.hover.name()));
+        Look::box(item, {.fill = section.enabled ? AppTheme::palette().surface : extra.hover, .radius = 10,
+                         .border = AppTheme::withAlpha(accent, 90)});
         auto *column = new QVBoxLayout(item);
         column->setContentsMargins(8, 6, 10, 6);
         column->setSpacing(2);
@@ -534,8 +534,7 @@ void LayoutEditorPage::rebuildSections()
         number->setObjectName(QStringLiteral("sectionNumber"));
         number->setFixedSize(24, 24);
         number->setAlignment(Qt::AlignCenter);
-        number->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 12px; font-weight: 600;")
-                                  .arg(AppTheme::withAlpha(accent, 40).name(QColor::HexArgb), accent.name()));
+        Look::box(number, {.fill = AppTheme::withAlpha(accent, 40), .radius = 12, .words = {.ink = accent, .weight = 600}});
         row->addWidget(number);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(0);

@@ -3,6 +3,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/look.h"
 #include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -25,7 +26,7 @@ SectionSettingsSheet::SectionSettingsSheet(const ReceiptSection &section,
     layout->setSpacing(12);
     auto *grab = new QFrame(this);
     grab->setFixedSize(40, 4);
-    grab->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(extra.lineStrong.name()));
+    Look::box(grab, {.fill = extra.lineStrong, .radius = 2});
     layout->addWidget(grab, 0, Qt::AlignHCenter);
 
     auto *header = new QHBoxLayout;
@@ -47,14 +48,12 @@ SectionSettingsSheet::SectionSettingsSheet(const ReceiptSection &section,
     auto *column = new QVBoxLayout(controls);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    const QString rowStyle = QStringLiteral("QFrame#settingRow { border: 1px solid %1; border-radius: 8px; }")
-                                 .arg(extra.lineStrong.name());
     for (const SectionSettingsModel::Control &control : m_model.controls()) {
         switch (control.kind) {
         case SectionSettingsModel::Control::Kind::Switch: {
             auto *row = new QFrame(controls);
             row->setObjectName(QStringLiteral("settingRow"));
-            row->setStyleSheet(rowStyle);
+            Look::box(row, {.radius = 8, .border = extra.lineStrong});
             auto *box = new QHBoxLayout(row);
             box->setContentsMargins(12, 8, 12, 8);
             box->addWidget(new QLabel(control.label, row), 1);

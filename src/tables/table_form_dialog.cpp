@@ -3,6 +3,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/look.h"
 #include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -106,8 +107,7 @@ TableFormDialog::TableFormDialog(bool editing, QString storeId, const Json &tabl
         layout->addSpacing(10);
         auto *box = new QFrame(this);
         box->setObjectName(QStringLiteral("statusControls"));
-        box->setStyleSheet(QStringLiteral("#statusControls { background: %1; border: 1px solid %2; border-radius: 12px; }")
-                               .arg(colors.surfaceAlt.name(), extra.divider.name()));
+        Look::box(box, {.fill = colors.surfaceAlt, .radius = 12, .border = extra.divider});
         auto *boxLayout = new QVBoxLayout(box);
         boxLayout->setContentsMargins(14, 10, 14, 10);
         auto *heading = new QLabel(QStringLiteral("STATUS CONTROLS"), box);

@@ -11,6 +11,7 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/kit/pull_to_refresh.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/look.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -110,9 +111,7 @@ QToolButton *roundButton(QStringView icon, const QString &name, const QString &o
     button->setFixedSize(size, size);
     button->setIconSize(QSize(size / 2, size / 2));
     button->setIcon(QIcon(svgIconPixmap(icon, size / 2, ink, 2.0)));
-    button->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: %2px; }")
-                              .arg(fill.name(QColor::HexArgb))
-                              .arg(radius));
+    Look::box(button, {.fill = fill, .radius = radius});
     return button;
 }
 } // namespace
@@ -124,7 +123,7 @@ TableManagementScreen::TableManagementScreen(QString storeId, QWidget *parent)
     setTitle(QStringLiteral("Table Management"));
     const auto &colors = AppTheme::palette();
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#TableManagementScreen { background: %1; }").arg(colors.surfaceAlt.name()));
+    Look::box(this, {.fill = colors.surfaceAlt});
 
     m_banner = buildBanner();
 
@@ -196,9 +195,8 @@ QWidget *TableManagementScreen::buildBanner()
     QFont chipFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
     chipFont.setBold(true);
     m_countChip->setFont(chipFont);
-    m_countChip->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 8px; padding: 3px 8px; }")
-                                   .arg(AppTheme::withAlpha(colors.accent, 30).name(QColor::HexArgb),
-                                        colors.accent.name()));
+    Look::box(m_countChip, {.fill = AppTheme::withAlpha(colors.accent, 30), .radius = 8, .padding = QStringLiteral("3px 8px"),
+                            .words = {.ink = colors.accent}});
     m_countChip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     titles->addWidget(m_countChip, 0, Qt::AlignLeft);
     titles->addStretch();

@@ -732,6 +732,29 @@ private Q_SLOTS:
         QCOMPARE(read, page);
     }
 
+    // A member at a place: found through maps only; a missing, null or no-map step is none.
+    void memberAt_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("top") << QByteArray(R"({"response":{"a":1}})") << "/response" << R"({"a":1})";
+        QTest::newRow("nested") << QByteArray(R"({"body":{"data":[1]}})") << "/body/data" << "[1]";
+        QTest::newRow("missing") << QByteArray(R"({"data":{}})") << "/body/data" << "none";
+        QTest::newRow("null") << QByteArray(R"({"body":null})") << "/body" << "none";
+        QTest::newRow("through no map") << QByteArray(R"({"body":"x"})") << "/body/data" << "none";
+        QTest::newRow("answer no map") << QByteArray(R"([1])") << "/response" << "none";
+    }
+    void memberAt()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, place);
+        QFETCH(QString, found);
+        const Json data = parseJson(answer).value();
+        const Json *member = ApiCall::memberAt(data, place.toStdString());
+        QCOMPARE(member ? QString::fromUtf8(jsonBytes(*member)) : QStringLiteral("none"), found);
+    }
+
     // Typed records: a reader per record; an entry it refuses is skipped and counted, the rest keep
     // their order; a page of which none could be read is an answer that could not be read.
     void typedPage_data()

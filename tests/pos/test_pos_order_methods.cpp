@@ -184,6 +184,29 @@ private Q_SLOTS:
         QVERIFY(none.value->empty());
     }
 
+    // Two start-up loads of the tables overlap: the newer answer stays, the older one released after
+    // it changes nothing, and the loading ends with the newer.
+    void overlappingTablesLoadsKeepTheLatest()
+    {
+        f.backend->onSequence("POST", kTables,
+                              {FakeResponse::envelope(200, Json::array({table("old", "1", 2)})),
+                               FakeResponse::envelope(200, Json::array({table("new", "2", 4)}))});
+        f.backend->hold("POST", kTables);
+        auto older = startTask(methods()->fetchAvailableTables());
+        QTRY_COMPARE(f.backend->heldCount("POST", kTables), 1);
+        auto newer = startTask(methods()->fetchAvailableTables());
+        QTRY_COMPARE(f.backend->heldCount("POST", kTables), 2);
+        QVERIFY(methods()->isLoadingTables());
+        QVERIFY(f.backend->release("POST", kTables, FakeBackend::Which::Newest));
+        QTRY_VERIFY(newer->finished);
+        QVERIFY(!methods()->isLoadingTables());
+        QCOMPARE(jsonString(methods()->tables()[0], "id"), QStringLiteral("new"));
+        QVERIFY(f.backend->release("POST", kTables));
+        QTRY_VERIFY(older->finished);
+        QCOMPARE(methods()->tables().size(), size_t(1));
+        QCOMPARE(jsonString(methods()->tables()[0], "id"), QStringLiteral("new"));
+    }
+
     // ---- texts ----
 
     void seatTexts_data()

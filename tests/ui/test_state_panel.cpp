@@ -98,6 +98,33 @@ private Q_SLOTS:
             QVERIFY(!visibleChild<QLabel>(&panel, QStringLiteral("errorText")));
     }
 
+    // A loading view of the page's own stands in for the spinner while nothing is shown yet, and only then.
+    void loadingViewStandsInForTheSpinner_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("first load") << QStringList{"begin"} << true;
+        QTest::newRow("loaded") << QStringList{"begin", "content"} << false;
+        QTest::newRow("reload over content") << QStringList{"begin", "content", "begin"} << false;
+        QTest::newRow("first load failed") << QStringList{"begin", "fail"} << false;
+        QTest::newRow("retry after a failure") << QStringList{"begin", "fail", "begin"} << true;
+    }
+    void loadingViewStandsInForTheSpinner()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(bool, shown);
+        LoadState state;
+        StatePanel panel;
+        panel.setContent(new QLabel(QStringLiteral("figures"), &panel));
+        auto *blocks = new QLabel(QStringLiteral("blocks"));
+        panel.setLoadingView(blocks);
+        panel.follow(&state);
+        panel.show();
+        walk(state, steps);
+        QCOMPARE(blocks->isVisible(), shown);
+        QVERIFY(!panel.findChild<QWidget *>(QStringLiteral("loadingSpinner")));
+    }
+
     // Retry, on the failure page or on the strip over stale content, loads again.
     void retryLoadsAgain_data()
     {

@@ -110,15 +110,15 @@ StatePanel::StatePanel(QWidget *parent, const QString &prefix) : QWidget(parent)
     m_pages->addWidget(contentPage);
 
     // Loading before any content was shown.
-    auto *loadingPage = new QWidget(this);
-    loadingPage->setObjectName(QStringLiteral("loadingPanel"));
-    auto *loadingLayout = new QVBoxLayout(loadingPage);
+    m_loadingPage = new QWidget(this);
+    m_loadingPage->setObjectName(QStringLiteral("loadingPanel"));
+    auto *loadingLayout = new QVBoxLayout(m_loadingPage);
     loadingLayout->addStretch();
-    auto *spinner = new Spinner(kLoadingSpinnerSize, AppTheme::palette().accent, loadingPage);
+    auto *spinner = new Spinner(kLoadingSpinnerSize, AppTheme::palette().accent, m_loadingPage);
     spinner->setObjectName(named(prefix, QStringLiteral("Spinner"), QStringLiteral("loadingSpinner")));
     loadingLayout->addWidget(spinner, 0, Qt::AlignHCenter);
     loadingLayout->addStretch();
-    m_pages->addWidget(loadingPage);
+    m_pages->addWidget(m_loadingPage);
 
     // Failure before any content was shown.
     m_failurePage = new QWidget(this);
@@ -182,6 +182,17 @@ void StatePanel::setEmptyState(const EmptyState &state)
     m_emptyPage = emptyStatePanel(state, this);
     m_pages->addWidget(m_emptyPage);
     update();
+}
+
+void StatePanel::setLoadingView(QWidget *view)
+{
+    QLayout *layout = m_loadingPage->layout();
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view);
 }
 
 void StatePanel::setFailureTitle(const QString &title)

@@ -49,6 +49,9 @@ public:
     QVBoxLayout *contentLayout() const { return m_contentLayout; }
     void setContent(QWidget *content);
     void setEmptyState(const EmptyState &state);
+    // What stands in for the content while the first load runs (blocks shaped like it); a spinner
+    // unless set.
+    void setLoadingView(QWidget *view);
     // A heading over the failure's words on the failure page ("Failed to load Accounts").
     void setFailureTitle(const QString &title);
 
@@ -66,6 +69,7 @@ private:
     QProgressBar *m_topProgress = nullptr;
     QWidget *m_errorStrip = nullptr;
     QLabel *m_errorStripText = nullptr;
+    QWidget *m_loadingPage = nullptr;
     QWidget *m_failurePage = nullptr;
     QLabel *m_failureTitle = nullptr;
     QLabel *m_failureText = nullptr;
