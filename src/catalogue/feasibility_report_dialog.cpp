@@ -10,6 +10,7 @@
 #include "ui/theme/icons.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/kit/spinner.h"
+#include "ui/kit/state_panel.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
@@ -62,11 +63,14 @@ public:
         m_page->addWidget(m_quantity);
         m_page->addWidget(roleLabel(QStringLiteral("Enter target output quantity."), TextRole::Hint, page));
         m_page->addWidget(roleLabel(QStringLiteral("Godown (Optional)"), TextRole::FieldLabel, page));
-        m_godowns = new QComboBox(page);
+        auto *godowns = new StatePanel(page, QStringLiteral("feasibilityGodowns"));
+        godowns->follow(m_form->godownsState());
+        m_godowns = new QComboBox(godowns);
         m_godowns->setObjectName(QStringLiteral("feasibilityGodown"));
         prepareDropdown(m_godowns);
         m_godowns->setEnabled(false);
-        m_page->addWidget(m_godowns);
+        godowns->setContent(m_godowns);
+        m_page->addWidget(godowns);
         m_page->addWidget(roleLabel(QStringLiteral("Filter by stock in specific godown."), TextRole::Hint, page));
         m_generate = new BusyButton(QStringLiteral("GENERATE REPORT"), page);
         m_generate->setObjectName(QStringLiteral("generateReportButton"));
@@ -102,7 +106,7 @@ public:
 private:
     void sync()
     {
-        if (!m_form->isLoadingGodowns() && !m_godowns->isEnabled()) {
+        if (m_form->godownsState()->hasContent() && !m_godowns->isEnabled()) {
             m_godowns->addItem(QStringLiteral("All Godowns (Global)"), QVariant());
             for (const Json &g : m_form->godowns())
                 m_godowns->addItem(FeasibilityForm::valueText(g, "name"), g.contains("id") ? jsonText(g["id"]) : QString());

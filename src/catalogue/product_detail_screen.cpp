@@ -16,6 +16,7 @@
 #include "ui/kit/pull_to_refresh.h"
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/kit/spinner.h"
+#include "ui/kit/state_panel.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
@@ -77,8 +78,7 @@ ProductDetailScreen::ProductDetailScreen(QString storeId, QString combinationId,
 
     m_pages = new QStackedWidget(this);
     m_pages->setObjectName(QStringLiteral("detailPages"));
-    m_pages->addWidget(buildSpinnerPage());
-    m_pages->addWidget(buildErrorPage());
+    m_pages->addWidget(buildStatePage());
     m_pages->addWidget(buildNarrowPage());
     m_pages->addWidget(buildWidePage());
     setContent(m_pages);
@@ -104,38 +104,19 @@ ProductDetailScreen::~ProductDetailScreen() = default;
 
 // ---- pages ----
 
-QWidget *ProductDetailScreen::buildSpinnerPage()
+// Before a record is shown: its load, or its failure with "Retry", under a bar with Back.
+QWidget *ProductDetailScreen::buildStatePage()
 {
     auto *page = new QWidget(this);
-    page->setObjectName(QStringLiteral("detailLoading"));
-    auto *column = new QVBoxLayout(page);
-    column->addWidget(new Spinner(36, AppTheme::palette().accent, page), 0, Qt::AlignCenter);
-    return page;
-}
-
-QWidget *ProductDetailScreen::buildErrorPage()
-{
-    auto *page = new QWidget(this);
-    page->setObjectName(QStringLiteral("detailErrorPage"));
+    page->setObjectName(QStringLiteral("detailStatePage"));
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     auto *bar = new AppBar(QString(), AppBar::Tone::Surface, page);
     bar->setBackButton(this);
     column->addWidget(bar);
-    column->addStretch();
-    column->addWidget(iconLabel(Icons::errorOutline, 64, AppTheme::palette().negativeBright, page), 0, Qt::AlignHCenter);
-    m_errorText = new QLabel(page);
-    m_errorText->setObjectName(QStringLiteral("detailErrorText"));
-    m_errorText->setWordWrap(true);
-    m_errorText->setAlignment(Qt::AlignCenter);
-    column->addWidget(m_errorText);
-    column->addSpacing(12);
-    auto *retry = new QPushButton(QStringLiteral("Retry"), page);
-    retry->setObjectName(QStringLiteral("detailRetryButton"));
-    retry->setIcon(svgIconPixmap(Icons::refresh, 18, AppTheme::palette().surface));
-    connect(retry, &QPushButton::clicked, this, [this] { spawn(m_state->fetchDetail()); });
-    column->addWidget(retry, 0, Qt::AlignHCenter);
-    column->addStretch();
+    auto *panel = new StatePanel(page, QStringLiteral("detail"));
+    panel->follow(m_state->detailState());
+    column->addWidget(panel, 1);
     return page;
 }
 
@@ -374,13 +355,7 @@ void ProductDetailScreen::applyLayout(bool wide)
 void ProductDetailScreen::sync()
 {
     const ProductDetailState &s = *m_state;
-    QWidget *page = m_wide ? m_widePage : m_narrowPage;
-    if (s.showsSpinner())
-        page = m_pages->widget(0);
-    else if (s.showsErrorPanel())
-        page = m_pages->widget(1);
-    m_pages->setCurrentWidget(page);
-    m_errorText->setText(s.error());
+    m_pages->setCurrentWidget(!s.hasProduct() ? m_pages->widget(0) : m_wide ? m_widePage : m_narrowPage);
     if (!s.hasProduct())
         return;
     syncHero();

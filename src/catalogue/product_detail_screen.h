@@ -50,8 +50,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QWidget *buildSpinnerPage();
-    QWidget *buildErrorPage();
+    QWidget *buildStatePage();
     QWidget *buildNarrowPage();
     QWidget *buildWidePage();
     QWidget *buildHero();
@@ -83,7 +82,6 @@ private:
     bool m_layoutApplied = false;
 
     QStackedWidget *m_pages = nullptr;
-    QLabel *m_errorText = nullptr;
 
     // The narrow page.
     QWidget *m_narrowPage = nullptr;

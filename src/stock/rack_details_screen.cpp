@@ -13,7 +13,7 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/kit/pull_to_refresh.h"
 #include "ui/overlays/snack_bar_helper.h"
-#include "ui/kit/spinner.h"
+#include "ui/kit/state_panel.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
@@ -31,7 +31,7 @@
 namespace {
 constexpr int kRoundButton = 44;
 
-enum BodyPage { SpinnerPage, ErrorPage, ListingPage, ResultsPage, EmptyPage };
+enum BodyPage { ListingPage, ResultsPage };
 
 class RackBanner : public QWidget
 {
@@ -96,8 +96,6 @@ RackDetailsScreen::RackDetailsScreen(QString storeId, QString rackId, QString go
     buildBanner();
     setContent(buildBody());
     connect(m_state, &RackBatchesState::changed, this, &RackDetailsScreen::sync);
-    connect(m_state, &RackBatchesState::reloadFailed, this,
-            [this](const QString &text) { showSnackMessage(this, text, SnackKind::Error); });
     connect(m_state, &RackBatchesState::accessFailed, this,
             [this](const QString &text) { showSnackMessage(this, text, SnackKind::Error); });
     connect(m_state, &RackBatchesState::accessMaybeSaved, this,
@@ -243,43 +241,32 @@ StockBatchGrid *RackDetailsScreen::buildGrid(StockBatchModel *model, const QStri
 
 QWidget *RackDetailsScreen::buildBody()
 {
+    // The rack's list and the search each show their own load.
     m_body = new QStackedWidget(this);
     m_body->setObjectName(QStringLiteral("rackBody"));
-    auto *spinnerPage = new QWidget(m_body);
-    spinnerPage->setObjectName(QStringLiteral("loadingPanel"));
-    (new QVBoxLayout(spinnerPage))->addWidget(new Spinner(36, AppTheme::palette().accent, spinnerPage), 0, Qt::AlignCenter);
-    m_body->insertWidget(SpinnerPage, spinnerPage);
-
-    auto *error = new QWidget(m_body);
-    error->setObjectName(QStringLiteral("batchesErrorPanel"));
-    auto *errorColumn = new QVBoxLayout(error);
-    errorColumn->addStretch();
-    errorColumn->addWidget(iconLabel(Icons::errorOutline, 56, AppTheme::palette().negativeLight, error), 0,
-                           Qt::AlignHCenter);
-    m_errorText = new QLabel(error);
-    m_errorText->setObjectName(QStringLiteral("errorText"));
-    m_errorText->setWordWrap(true);
-    m_errorText->setAlignment(Qt::AlignCenter);
-    m_errorText->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    errorColumn->addWidget(m_errorText);
-    errorColumn->addStretch();
-    m_body->insertWidget(ErrorPage, error);
-
+    auto *listing = new StatePanel(m_body, QStringLiteral("batches"));
     m_listingGrid = buildGrid(m_products, QStringLiteral("batchGrid"));
     PullToRefresh::install(
         m_listingGrid, [this] { return !m_state->isLoading(); }, [this] { spawn(m_state->reload()); });
-    m_body->insertWidget(ListingPage, m_listingGrid);
+    listing->setContent(m_listingGrid);
+    listing->setEmptyState({.title = QStringLiteral("Rack is Empty"),
+                            .icon = Icons::inventory,
+                            .objectName = QStringLiteral("batchesEmptyState")});
+    listing->follow(m_state->listingState());
+    m_emptyTitles << listing->findChild<QLabel *>(QStringLiteral("emptyTitle"));
+    m_body->insertWidget(ListingPage, listing);
+
+    auto *search = new StatePanel(m_body, QStringLiteral("batchSearch"));
     m_searchGrid = buildGrid(m_results, QStringLiteral("searchGrid"));
     PullToRefresh::install(
         m_searchGrid, [this] { return !m_state->isSearching(); }, [this] { spawn(m_state->runSearch()); });
-    m_body->insertWidget(ResultsPage, m_searchGrid);
-
-    m_emptyPanel = emptyStatePanel({.title = QStringLiteral("Rack is Empty"),
-                                    .icon = Icons::inventory,
-                                    .objectName = QStringLiteral("batchesEmptyState")},
-                                   m_body);
-    m_emptyTitle = m_emptyPanel->findChild<QLabel *>(QStringLiteral("emptyTitle"));
-    m_body->insertWidget(EmptyPage, m_emptyPanel);
+    search->setContent(m_searchGrid);
+    search->setEmptyState({.title = QString(),
+                           .icon = Icons::inventory,
+                           .objectName = QStringLiteral("batchSearchEmptyState")});
+    search->follow(m_state->searchState());
+    m_emptyTitles << search->findChild<QLabel *>(QStringLiteral("emptyTitle"));
+    m_body->insertWidget(ResultsPage, search);
     return m_body;
 }
 
@@ -356,22 +343,9 @@ void RackDetailsScreen::sync()
     m_listingGrid->setLoadingMore(s.isLoadingMore());
     m_searchGrid->setLoadingMore(s.isLoadingMoreSearch());
 
-    const bool searchMode = s.isInSearchMode();
-    BodyPage page = EmptyPage;
-    if (searchMode && (s.isSearching() || (s.searchPending() && s.searchResults().empty())))
-        page = SpinnerPage;
-    else if (!searchMode && s.isLoading())
-        page = SpinnerPage;
-    else if (searchMode && !s.searchError().isEmpty())
-        page = ErrorPage;
-    else if (!searchMode && !s.error().isEmpty() && s.products().empty())
-        page = ErrorPage;
-    else if (!s.displayProducts().empty())
-        page = searchMode ? ResultsPage : ListingPage;
-    else if (searchMode ? s.isLoadingMoreSearch() : s.isLoadingMore())
-        page = SpinnerPage;
-    m_errorText->setText(searchMode ? s.searchError() : (s.error().isEmpty() ? QStringLiteral("Error") : s.error()));
+    // A text typed but blank still shows the rack's list, its empty text already the search's.
     const bool typed = s.isSearchVisible() && !s.fieldText().isEmpty();
-    m_emptyTitle->setText(typed ? QStringLiteral("No matching products found") : QStringLiteral("Rack is Empty"));
-    m_body->setCurrentIndex(page);
+    for (QLabel *title : std::as_const(m_emptyTitles))
+        title->setText(typed ? QStringLiteral("No matching products found") : QStringLiteral("Rack is Empty"));
+    m_body->setCurrentIndex(s.isInSearchMode() ? ResultsPage : ListingPage);
 }

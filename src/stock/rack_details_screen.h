@@ -1,5 +1,6 @@
 #pragma once
 #include "ui/navigation/screen.h"
+#include <QList>
 #include <QString>
 
 class StockBatchGrid;
@@ -52,9 +53,7 @@ private:
     QPushButton *m_lowStock = nullptr;
 
     QStackedWidget *m_body = nullptr;
-    QLabel *m_errorText = nullptr;
-    QLabel *m_emptyTitle = nullptr;
-    QWidget *m_emptyPanel = nullptr;
+    QList<QLabel *> m_emptyTitles;   // the list's and the search's, worded alike
     StockBatchGrid *m_listingGrid = nullptr;
     StockBatchGrid *m_searchGrid = nullptr;
 };

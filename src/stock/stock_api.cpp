@@ -130,9 +130,8 @@ QCoro::Task<Json> StockApi::stockSummary(QString storeId, QString financialYearI
                                              .words = ApiCall::Words::MessageOnly,
                                              .fallback = QStringLiteral("Failed to load Stock Summary"),
                                              .wholeEnvelope = true}};
-    const Json envelope = co_await ApiCall::readEnvelope(ApiCall::Verb::Post, kStockSummaryPath,
-                                                         stockSummaryBody(storeId, financialYearId), options);
-    const Json response = envelope.value("response", Json());
+    const Json response = co_await ApiCall::read(ApiCall::Verb::Post, kStockSummaryPath,
+                                                 stockSummaryBody(storeId, financialYearId), options);
     if (!response.is_object())
         throw MalformedAnswer("FormatException: the stock summary is not a map");
     co_return response;

@@ -145,11 +145,12 @@ private Q_SLOTS:
 
         // Opened without a record: the error panel with "Retry".
         open(900, Json());
-        QTRY_COMPARE(shownPage()->objectName(), QStringLiteral("detailErrorPage"));
-        QCOMPARE(text("detailErrorText"), QStringLiteral("Product not found."));
+        QTRY_COMPARE(shownPage()->objectName(), QStringLiteral("detailStatePage"));
+        QTRY_VERIFY(find<QWidget>("detailFailure")->isVisible());
+        QCOMPARE(text("detailError"), QStringLiteral("Product not found."));
         backend->on("POST", kDetail, recordAnswer(listRecord()));
         backend->clearRequests();
-        QTest::mouseClick(find<QPushButton>("detailRetryButton"), Qt::LeftButton);
+        QTest::mouseClick(find<QPushButton>("detailRetry"), Qt::LeftButton);
         QTRY_COMPARE(backend->countOf("POST", kDetail), 1);
         QTRY_COMPARE(shownPage()->objectName(), QStringLiteral("wideLayout"));
     }
