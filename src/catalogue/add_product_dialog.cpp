@@ -13,6 +13,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
+#include "ui/theme/look.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -176,9 +177,10 @@ QPushButton *AddProductDialog::addProductButton(const QString &objectName)
     button->setObjectName(objectName);
     button->setCursor(Qt::PointingHandCursor);
     button->setIcon(QIcon(svgIconPixmap(Icons::add, 18, AppTheme::palette().surface, devicePixelRatioF())));
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 8px; "
-                                         "padding: 8px 14px; font-weight: bold; }")
-                              .arg(AppTheme::palette().purple.name(), AppTheme::palette().surface.name()));
+    Look::box(button, {.fill = AppTheme::palette().purple,
+                       .radius = 8,
+                       .padding = QStringLiteral("8px 14px"),
+                       .words = {AppTheme::palette().surface, 0, 700}});
     connect(button, &QPushButton::clicked, this, [this] { Q_EMIT aiProductRequested(m_state->lastQuery()); });
     return button;
 }

@@ -116,7 +116,8 @@ public:
         m_chip->setProperty("variant", QStringLiteral("chip"));
         m_chip->setLayoutDirection(Qt::RightToLeft);   // the close mark after the name
         m_chip->setIcon(svgIconPixmap(Icons::close, 16, AppTheme::palette().accent));
-        m_chip->setStyleSheet(QStringLiteral("QPushButton { border-color: %1; }").arg(AppTheme::palette().accent.name()));
+        // Kept as a sheet: the theme's chip, edged in the accent.
+        m_chip->setStyleSheet(QStringLiteral("QPushButton { border-color: %1; }").arg(AppTheme::css(AppTheme::palette().accent)));
         connect(m_chip, &QPushButton::clicked, this, [this] {
             m_form->clearChoice(index());
             m_search->setFocus();
@@ -282,7 +283,8 @@ public:
         finished->setObjectName(QStringLiteral("createBomFinishedProduct"));
         finished->setReadOnly(true);
         finished->setFocusPolicy(Qt::NoFocus);
-        finished->setStyleSheet(QStringLiteral("QLineEdit { background: %1; }").arg(AppTheme::palette().line.name()));
+        // Kept as a sheet: the theme's field, greyed as one that cannot change.
+        finished->setStyleSheet(QStringLiteral("QLineEdit { background: %1; }").arg(AppTheme::css(AppTheme::palette().line)));
         form->addWidget(labelledField(QStringLiteral("Finished Product Combination"), finished, page));
         form->addWidget(roleLabel(QStringLiteral("Combination is autofilled and cannot be changed."), TextRole::Hint, page));
 
@@ -296,6 +298,7 @@ public:
         output->addWidget(labelledField(QStringLiteral("Output Qty"), m_outputQuantity, page));
         // The units' load: a spinner, its failure with Retry, or the choice.
         auto *units = new StatePanel(page, QStringLiteral("createBomUnits"));
+        units->setFitted(true);
         units->follow(m_form->unitsState());
         m_outputUnit = new QComboBox(units);
         m_outputUnit->setObjectName(QStringLiteral("createBomOutputUnit"));

@@ -54,6 +54,7 @@ public:
         column->addWidget(roleLabel(QStringLiteral("Scales all component requirements proportionally."), TextRole::Hint, this));
         column->addWidget(roleLabel(QStringLiteral("Select Godown"), TextRole::FieldLabel, this));
         auto *godowns = new StatePanel(this, QStringLiteral("produceGodowns"));
+        godowns->setFitted(true);
         godowns->follow(m_form->godownsState());
         m_godowns = new QComboBox(godowns);
         m_godowns->setObjectName(QStringLiteral("produceGodown"));
@@ -66,6 +67,7 @@ public:
         column->addWidget(roleLabel(QStringLiteral("Select Rack"), TextRole::FieldLabel, this));
         // The chosen godown's racks: a spinner while they load, their failure with Retry.
         auto *racks = new StatePanel(this, QStringLiteral("produceRacks"));
+        racks->setFitted(true);
         racks->follow(m_form->racksState());
         m_racks = new QComboBox(racks);
         m_racks->setObjectName(QStringLiteral("produceRack"));

@@ -21,6 +21,7 @@
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
+#include "ui/theme/look.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -134,7 +135,7 @@ QWidget *ProductDetailScreen::buildNarrowPage()
     m_narrowScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("narrowContent"));
-    content->setStyleSheet(QStringLiteral("#narrowContent { background: %1; }").arg(c.page.name()));
+    Look::box(content, {.fill = c.page});
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -152,9 +153,10 @@ QWidget *ProductDetailScreen::buildNarrowPage()
 
     auto *sheet = new QFrame(content);
     sheet->setObjectName(QStringLiteral("detailSheet"));
+    // Kept as a sheet: only the top corners round.
     sheet->setStyleSheet(QStringLiteral("#detailSheet { background: %1; border-top-left-radius: 28px; "
                                         "border-top-right-radius: 28px; }")
-                             .arg(c.page.name()));
+                             .arg(AppTheme::css(c.page)));
     m_sheet = new QVBoxLayout(sheet);
     m_sheet->setContentsMargins(kPad, 24, kPad, 40);
     m_sheet->setSpacing(16);
@@ -168,11 +170,13 @@ QWidget *ProductDetailScreen::buildNarrowPage()
         pill->setObjectName(QStringLiteral("tabPill%1").arg(i));
         pill->setCheckable(true);
         pill->setCursor(Qt::PointingHandCursor);
+        // Kept as a sheet: the chosen pill's state.
         pill->setStyleSheet(
             QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 18px; "
                            "padding: 8px 18px; } QPushButton:checked { background: %4; color: %5; border-color: %4; "
                            "font-weight: bold; }")
-                .arg(c.surface.name(), c.muted.name(), c.line.name(), c.inkDeep.name(), c.surface.name()));
+                .arg(AppTheme::css(c.surface), AppTheme::css(c.muted), AppTheme::css(c.line), AppTheme::css(c.inkDeep),
+                     AppTheme::css(c.surface)));
         // Room for the chosen pill's bold text.
         QFont bold = pill->font();
         bold.setBold(true);
@@ -194,8 +198,9 @@ QWidget *ProductDetailScreen::buildNarrowPage()
     m_pinnedBar = new QWidget(page);
     m_pinnedBar->setObjectName(QStringLiteral("pinnedBar"));
     m_pinnedBar->setAttribute(Qt::WA_StyledBackground);
+    // Kept as a sheet: a border along one side only.
     m_pinnedBar->setStyleSheet(QStringLiteral("#pinnedBar { background: %1; border-bottom: 1px solid %2; }")
-                                   .arg(c.page.name(), c.line.name()));
+                                   .arg(AppTheme::css(c.page), AppTheme::css(c.line)));
     auto *barRow = new QHBoxLayout(m_pinnedBar);
     barRow->setContentsMargins(64, 0, kPad, 0);
     auto *barTitle = label(QString(), AppTheme::TextStyle::TitleMedium, QFont::Bold, c.inkDeep, m_pinnedBar);
@@ -241,7 +246,7 @@ QWidget *ProductDetailScreen::buildWidePage()
     m_widePage = new QWidget(this);
     m_widePage->setObjectName(QStringLiteral("wideLayout"));
     m_widePage->setAttribute(Qt::WA_StyledBackground);
-    m_widePage->setStyleSheet(QStringLiteral("#wideLayout { background: %1; }").arg(c.page.name()));
+    Look::box(m_widePage, {.fill = c.page});
     auto *column = new QVBoxLayout(m_widePage);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -260,7 +265,7 @@ QWidget *ProductDetailScreen::buildWidePage()
     leftScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *left = new QWidget;
     left->setObjectName(QStringLiteral("wideLeftContent"));
-    left->setStyleSheet(QStringLiteral("#wideLeftContent { background: %1; }").arg(c.page.name()));
+    Look::box(left, {.fill = c.page});
     m_leftColumn = new QVBoxLayout(left);
     m_leftColumn->setContentsMargins(kPad, kPad, kPad, kLeftColumnBottom);
     m_leftColumn->setSpacing(16);
@@ -284,11 +289,12 @@ QWidget *ProductDetailScreen::buildWidePage()
     m_tabBar->setDrawBase(false);
     for (const QString &name : kTabNames)
         m_tabBar->addTab(name);
+    // Kept as a sheet: the tabs are sub-controls of the bar.
     m_tabBar->setStyleSheet(QStringLiteral("QTabBar { background: %1; } QTabBar::tab { background: %1; color: %2; "
                                            "padding: 12px 16px; border: none; border-bottom: 3px solid transparent; } "
                                            "QTabBar::tab:selected { color: %3; font-weight: bold; "
                                            "border-bottom: 3px solid %3; }")
-                                .arg(c.surface.name(), c.muted.name(), c.inkDeep.name()));
+                                .arg(AppTheme::css(c.surface), AppTheme::css(c.muted), AppTheme::css(c.inkDeep)));
     connect(m_tabBar, &QTabBar::currentChanged, this, [this](int index) { m_state->onTabChanged(index); });
     rightColumn->addWidget(m_tabBar);
     m_wideTabs = new QStackedWidget(right);

@@ -20,6 +20,7 @@
 #include "ui/kit/state_panel.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/look.h"
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -234,8 +235,10 @@ void ProductsScreen::buildBanner()
     QFont chipFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
     chipFont.setBold(true);
     m_chip->setFont(chipFont);
-    m_chip->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 8px; padding: 3px 8px; }")
-                              .arg(AppTheme::withAlpha(colors.accent, 30).name(QColor::HexArgb), colors.accent.name()));
+    Look::box(m_chip, {.fill = AppTheme::withAlpha(colors.accent, 30),
+                       .radius = 8,
+                       .padding = QStringLiteral("3px 8px"),
+                       .words = {colors.accent}});
     titles->addWidget(m_chip, 0, Qt::AlignLeft);
     m_titleOrSearch->addWidget(titleBlock);
 
@@ -243,8 +246,7 @@ void ProductsScreen::buildBanner()
     auto *pill = new QFrame(m_titleOrSearch);
     pill->setObjectName(QStringLiteral("productSearchPill"));
     pill->setFixedHeight(48);
-    pill->setStyleSheet(QStringLiteral("#productSearchPill { background: %1; border: 1px solid %2; border-radius: 24px; }")
-                            .arg(colors.surface.name(), AppTheme::palette().line.name()));
+    Look::box(pill, {.fill = colors.surface, .radius = 24, .border = AppTheme::palette().line});
     auto *pillRow = new QHBoxLayout(pill);
     pillRow->setContentsMargins(16, 0, 8, 0);
     pillRow->setSpacing(8);

@@ -17,6 +17,8 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
+#include "ui/kit/badge.h"
+#include "ui/theme/look.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,7 +58,7 @@ QWidget *captioned(const QString &caption, QWidget *button, QWidget *parent)
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
     font.setBold(true);
     label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::palette().inkBody.name()));
+    Look::text(label, AppTheme::palette().inkBody);
     layout->addWidget(label, 0, Qt::AlignHCenter);
     button->setParent(column);
     layout->addWidget(button, 0, Qt::AlignHCenter);
@@ -65,20 +67,12 @@ QWidget *captioned(const QString &caption, QWidget *button, QWidget *parent)
 
 QPushButton *chip(const QString &text, QStringView icon, const QString &objectName, bool checkable, QWidget *parent)
 {
-    const auto &tones = AppTheme::palette();
-    auto *button = new QPushButton(text, parent);
+    auto *button = new Kit::Chip(text, Kit::Role::accent, parent);
     button->setObjectName(objectName);
     button->setCheckable(checkable);
-    button->setCursor(Qt::PointingHandCursor);
     if (!icon.isEmpty())
-        button->setIcon(svgIconPixmap(icon, 16, tones.inkDeep));
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; "
-                                         "border-radius: 14px; padding: 5px 12px; }"
-                                         "QPushButton:checked { background: %4; color: %5; border-color: %5; }"
-                                         "QPushButton:focus { border: 2px solid %6; }")
-                              .arg(tones.surface.name(), tones.inkDeep.name(), tones.line.name(),
-                                   AppTheme::withAlpha(AppTheme::palette().accent, 30).name(QColor::HexArgb),
-                                   AppTheme::palette().accent.name(), AppTheme::palette().accent.name()));
+        button->setIcon(svgIconPixmap(icon, 16, AppTheme::palette().inkDeep));
+    StockSheetParts::showFocusRing(button);
     return button;
 }
 } // namespace
@@ -134,7 +128,7 @@ void RackDetailsScreen::buildBanner()
     title->setText(QFontMetrics(titleFont).elidedText(m_rackName, Qt::ElideRight, 420));
     title->setToolTip(m_rackName);
     titles->addWidget(title);
-    m_count = StockSheetParts::pill(QString(), colors.accent, banner);
+    m_count = new Kit::Badge(QString(), StockSheetParts::tint(colors.accent), banner);
     m_count->setObjectName(QStringLiteral("itemCount"));
     titles->addWidget(m_count, 0, Qt::AlignLeft);
     row->addLayout(titles, 1);
@@ -201,6 +195,7 @@ void RackDetailsScreen::buildBanner()
     chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     chipScroll->setFixedHeight(chips->sizeHint().height() + 14);
+    // Kept as a sheet: the scroll area's viewport and page inside it show the banner through.
     chipScroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     column->addWidget(chipScroll);
     (void)tones;
@@ -310,12 +305,13 @@ void RackDetailsScreen::showSortOptions()
             button->setLayoutDirection(Qt::RightToLeft);
             chosen = button;
         }
+        // Kept as a sheet: the row lights under the pointer and the keyboard.
         button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; padding: 10px 8px; "
                                              "background: transparent; font-weight: %1; color: %2; }"
                                              "QPushButton:focus, QPushButton:hover { background: %3; border-radius: 8px; }")
                                   .arg(current ? QStringLiteral("bold") : QStringLiteral("normal"),
-                                       current ? colors.accent.name() : colors.ink.name(),
-                                       AppTheme::palette().accentFill.name()));
+                                       AppTheme::css(current ? colors.accent : colors.ink),
+                                       AppTheme::css(AppTheme::palette().accentFill)));
         const QString key = option.key;
         connect(button, &QPushButton::clicked, this, [this, sheet, key] {
             OverlayHost::close(sheet);

@@ -11,6 +11,7 @@ class QPushButton;
 class QStackedWidget;
 class QToolButton;
 class RackBatchesState;
+namespace Kit { class Badge; }
 
 // The stock batches of one rack: a banner with the rack's name and batch count, the store-wide
 // search, the sort and the quick filters, and the batch cards, whose "Web" and "POS" tiles switch
@@ -44,7 +45,7 @@ private:
     StockBatchModel *m_results = nullptr;
 
     QToolButton *m_back = nullptr;
-    QLabel *m_count = nullptr;
+    Kit::Badge *m_count = nullptr;
     QToolButton *m_searchButton = nullptr;
     QWidget *m_searchRow = nullptr;
     QLineEdit *m_field = nullptr;
