@@ -10,6 +10,7 @@
 #include "ui/record_list_model.h"
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/kit/spinner.h"
+#include "ui/kit/state_panel.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
@@ -95,11 +96,14 @@ AddProductDialog::AddProductDialog(QString storeId, QWidget *parent) : QWidget(p
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignCenter);
     }
-    m_searchingPage = centred(new Spinner(32, AppTheme::palette().accent), this);
-    m_searchingPage->setObjectName(QStringLiteral("addProductSearching"));
-    m_resultsPage = buildResultsPage();
+    // The search's load: a spinner, its failure with Retry, or the results (under a failed newer
+    // search, with its failure over them).
+    m_results = new StatePanel(this, QStringLiteral("addProductSearch"));
+    m_results->setFitted(true);
+    m_results->setContent(buildResultsPage());
+    m_results->follow(m_state->searchState());
     m_noResultsPage = buildNoResultsPage();
-    for (QWidget *page : {m_promptPage, m_searchingPage, m_resultsPage, m_noResultsPage})
+    for (QWidget *page : {m_promptPage, static_cast<QWidget *>(m_results), m_noResultsPage})
         layout->addWidget(page);
     updateView();
 }
@@ -272,12 +276,12 @@ void AddProductDialog::updateListHeight()
 
 void AddProductDialog::updateView()
 {
-    using Body = TemplateSearchState::Body;
-    const Body body = m_state->body();
-    m_promptPage->setVisible(body == Body::Prompt);
-    m_searchingPage->setVisible(body == Body::Searching);
-    m_resultsPage->setVisible(body == Body::Results);
-    m_noResultsPage->setVisible(body == Body::NoResults);
+    const LoadState *search = m_state->searchState();
+    const bool asked = search->phase() != LoadState::Phase::Idle;
+    const bool nothingFound = search->phase() == LoadState::Phase::Empty;
+    m_promptPage->setVisible(!asked);
+    m_results->setVisible(asked && !nothingFound);
+    m_noResultsPage->setVisible(nothingFound);
     m_searchSpinner->setVisible(m_state->isSearching());
     m_moreSpinner->setVisible(m_state->isLoadingMore());
     const QString footer = m_state->footerText();
