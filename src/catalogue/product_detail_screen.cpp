@@ -79,10 +79,16 @@ ProductDetailScreen::ProductDetailScreen(QString storeId, QString combinationId,
 
     m_pages = new QStackedWidget(this);
     m_pages->setObjectName(QStringLiteral("detailPages"));
-    m_pages->addWidget(buildStatePage());
     m_pages->addWidget(buildNarrowPage());
     m_pages->addWidget(buildWidePage());
     setContent(m_pages);
+    // The record's load: a spinner or its failure with "Retry" before a record shows, and over the
+    // record when a reload fails. Until a record shows, a bar with Back stands above.
+    m_stateBar = new AppBar(QString(), AppBar::Tone::Surface, this);
+    m_stateBar->setObjectName(QStringLiteral("detailStateBar"));
+    m_stateBar->setBackButton(this);
+    setHeader(m_stateBar);
+    statePanel()->follow(m_state->detailState());
 
     connect(m_state, &ProductDetailState::changed, this, &ProductDetailScreen::sync);
     connect(m_state, &ProductDetailState::changed, this, [this] {
@@ -105,21 +111,6 @@ ProductDetailScreen::~ProductDetailScreen() = default;
 
 // ---- pages ----
 
-// Before a record is shown: its load, or its failure with "Retry", under a bar with Back.
-QWidget *ProductDetailScreen::buildStatePage()
-{
-    auto *page = new QWidget(this);
-    page->setObjectName(QStringLiteral("detailStatePage"));
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto *bar = new AppBar(QString(), AppBar::Tone::Surface, page);
-    bar->setBackButton(this);
-    column->addWidget(bar);
-    auto *panel = new StatePanel(page, QStringLiteral("detail"));
-    panel->follow(m_state->detailState());
-    column->addWidget(panel, 1);
-    return page;
-}
 
 QWidget *ProductDetailScreen::buildNarrowPage()
 {
@@ -361,9 +352,10 @@ void ProductDetailScreen::applyLayout(bool wide)
 void ProductDetailScreen::sync()
 {
     const ProductDetailState &s = *m_state;
-    m_pages->setCurrentWidget(!s.hasProduct() ? m_pages->widget(0) : m_wide ? m_widePage : m_narrowPage);
+    m_stateBar->setVisible(!s.hasProduct());
     if (!s.hasProduct())
         return;
+    m_pages->setCurrentWidget(m_wide ? m_widePage : m_narrowPage);
     syncHero();
     syncDetails();
     syncTabs();
