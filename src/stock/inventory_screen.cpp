@@ -77,23 +77,6 @@ private:
 };
 
 // A caption over a round button.
-QWidget *captionedButton(const QString &caption, QToolButton *button, QWidget *parent)
-{
-    auto *column = new QWidget(parent);
-    auto *layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    auto *label = new QLabel(caption, column);
-    QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
-    font.setBold(true);
-    label->setFont(font);
-    Look::text(label, AppTheme::palette().inkBody);
-    layout->addWidget(label, 0, Qt::AlignHCenter);
-    button->setParent(column);
-    layout->addWidget(button, 0, Qt::AlignHCenter);
-    return column;
-}
-
 QString idText(const Json &record, const char *key)
 {
     if (!record.is_object())
@@ -249,14 +232,14 @@ void InventoryScreen::buildBanner()
     reload->setAccessibleName(QStringLiteral("Refresh"));
     connect(reload, &QToolButton::clicked, this, [this] { refresh(); });
     StockSheetParts::showFocusRing(reload);
-    row->addWidget(captionedButton(QStringLiteral("REFRESH"), reload, banner));
+    row->addWidget(StockSheetParts::captioned(QStringLiteral("REFRESH"), reload, banner));
 
     auto *add = roundIconButton(Icons::add, kRoundButton, 22, colors.surface, colors.accent, nullptr);
     add->setObjectName(QStringLiteral("newGodownButton"));
     add->setAccessibleName(QStringLiteral("New godown"));
     connect(add, &QToolButton::clicked, this, [this] { openGodownSheet(std::nullopt); });
     StockSheetParts::showFocusRing(add);
-    row->addWidget(captionedButton(QStringLiteral("NEW"), add, banner));
+    row->addWidget(StockSheetParts::captioned(QStringLiteral("NEW"), add, banner));
     setHeader(banner);
 }
 

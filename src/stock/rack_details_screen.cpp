@@ -48,23 +48,6 @@ protected:
     }
 };
 
-QWidget *captioned(const QString &caption, QWidget *button, QWidget *parent)
-{
-    auto *column = new QWidget(parent);
-    auto *layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    auto *label = new QLabel(caption, column);
-    QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
-    font.setBold(true);
-    label->setFont(font);
-    Look::text(label, AppTheme::palette().inkBody);
-    layout->addWidget(label, 0, Qt::AlignHCenter);
-    button->setParent(column);
-    layout->addWidget(button, 0, Qt::AlignHCenter);
-    return column;
-}
-
 QPushButton *chip(const QString &text, QStringView icon, const QString &objectName, bool checkable, QWidget *parent)
 {
     auto *button = new Kit::Chip(text, Kit::Role::accent, parent);
@@ -137,13 +120,13 @@ void RackDetailsScreen::buildBanner()
     m_searchButton->setAccessibleName(QStringLiteral("Search"));
     connect(m_searchButton, &QToolButton::clicked, this, &RackDetailsScreen::toggleSearch);
     StockSheetParts::showFocusRing(m_searchButton);
-    row->addWidget(captioned(QStringLiteral("SEARCH"), m_searchButton, banner));
+    row->addWidget(StockSheetParts::captioned(QStringLiteral("SEARCH"), m_searchButton, banner));
     auto *reload = roundIconButton(Icons::refresh, kRoundButton, 22, colors.ink, colors.surface, nullptr);
     reload->setObjectName(QStringLiteral("refreshButton"));
     reload->setAccessibleName(QStringLiteral("Refresh"));
     connect(reload, &QToolButton::clicked, this, [this] { spawn(m_state->reload()); });
     StockSheetParts::showFocusRing(reload);
-    row->addWidget(captioned(QStringLiteral("REFRESH"), reload, banner));
+    row->addWidget(StockSheetParts::captioned(QStringLiteral("REFRESH"), reload, banner));
     column->addLayout(row);
 
     m_searchRow = new QFrame(banner);

@@ -28,6 +28,9 @@ QWidget *toggleCard(const QString &title, const QString &line, QStringView icon,
 // A hue's badge colours (Kit::Badge): its ink on a pale wash of it, for hues no role names.
 AppTheme::RoleColors tint(const QColor &hue);
 
+// A banner's round button with its caption in small capitals over it.
+QWidget *captioned(const QString &caption, QWidget *button, QWidget *parent);
+
 // A ring (the accent unless given) around a styled button while it has the keyboard.
 void showFocusRing(QAbstractButton *button, const QColor &ring = QColor());
 
