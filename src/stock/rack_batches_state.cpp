@@ -63,14 +63,14 @@ RackBatchesState::RackBatchesState(QString storeId, QString rackId, QString godo
         m_products = records;
         sortRecords(m_products, m_sortKey);
         m_rawLoaded = m_pendingRaw;
-        m_totalCount = m_pendingTotal.value_or(qint64(m_products.size()));
+        m_totalCount = m_listing->landed().total.value_or(qint64(m_products.size()));
         settleListing();
     });
     connect(m_listing, &PageLoader::pageLoaded, this, [this](const Json &records) {
         appendAll(m_products, records);
         sortRecords(m_products, m_sortKey);
         m_rawLoaded = m_pendingRaw;
-        m_totalCount = m_pendingTotal.value_or(qint64(m_products.size()));
+        m_totalCount = m_listing->landed().total.value_or(qint64(m_products.size()));
         settleListing();
     });
     connect(m_listing, &PageLoader::loadingChanged, this, &RackBatchesState::changed);
@@ -78,12 +78,12 @@ RackBatchesState::RackBatchesState(QString storeId, QString rackId, QString godo
     m_search = new PageLoader([this](int page) { return fetchSearchPage(page); }, this);
     connect(m_search, &PageLoader::firstPageLoaded, this, [this](const Json &records) {
         m_searchResults = records;
-        m_searchTotal = m_pendingSearchTotal.value_or(qint64(m_searchResults.size()));
+        m_searchTotal = m_search->landed().total.value_or(qint64(m_searchResults.size()));
         m_searchLoad->succeed(m_searchResults.empty());
     });
     connect(m_search, &PageLoader::pageLoaded, this, [this](const Json &records) {
         appendAll(m_searchResults, records);
-        m_searchTotal = m_pendingSearchTotal.value_or(qint64(m_searchResults.size()));
+        m_searchTotal = m_search->landed().total.value_or(qint64(m_searchResults.size()));
         Q_EMIT changed();
     });
     connect(m_search, &PageLoader::loadingChanged, this, &RackBatchesState::changed);
@@ -103,7 +103,7 @@ QCoro::Task<Page> RackBatchesState::fetchListingPage(int page)
     const int loadedBefore = page == PageLoader::kFirstPage ? 0 : m_rawLoaded;
     // The rack page may be closed while the page loads: nothing of it is touched after that.
     const QPointer<RackBatchesState> self(this);
-    const StockApi::BatchPage answer = co_await StockApi::batches(m_storeId, m_rackId, m_godownId, page);
+    const Page answer = co_await StockApi::batches(m_storeId, m_rackId, m_godownId, page);
     if (!self)
         co_return Page{};
     Json kept = Json::array();
@@ -112,11 +112,11 @@ QCoro::Task<Page> RackBatchesState::fetchListingPage(int page)
             kept.push_back(record);
     const int raw = int(answer.records.size());
     m_pendingRaw = loadedBefore + raw;
-    m_pendingTotal = answer.totalCount;
     // The raw records loaded against the back-end's total, so a filter that drops records never
     // asks past the last page; without a total there is no further page.
-    const bool hasNext = answer.totalCount && raw > 0 && m_pendingRaw < *answer.totalCount;
-    co_return Page{std::move(kept), hasNext};
+    Page shown{.records = std::move(kept), .total = answer.total};
+    shown.hasNext = answer.total && raw > 0 && m_pendingRaw < *answer.total;
+    co_return shown;
 }
 
 void RackBatchesState::settleListing()
@@ -268,13 +268,13 @@ QCoro::Task<Page> RackBatchesState::fetchSearchPage(int page)
     const LatestOnly::Ticket ticket = m_searchTicket;
     const int loadedBefore = page == PageLoader::kFirstPage ? 0 : int(m_searchResults.size());
     const QPointer<RackBatchesState> self(this);
-    const StockApi::BatchPage answer = co_await StockApi::searchBatches(m_storeId, m_activeQuery, page);
+    const Page answer = co_await StockApi::searchBatches(m_storeId, m_activeQuery, page);
     if (!self || !ticket.isCurrent())
         throw SearchOvertaken();
     const int raw = int(answer.records.size());
-    m_pendingSearchTotal = answer.totalCount;
-    const bool hasNext = answer.totalCount && raw > 0 && loadedBefore + raw < *answer.totalCount;
-    co_return Page{answer.records, hasNext};
+    Page shown{.records = answer.records, .total = answer.total};
+    shown.hasNext = answer.total && raw > 0 && loadedBefore + raw < *answer.total;
+    co_return shown;
 }
 
 QCoro::Task<> RackBatchesState::runSearch()

@@ -147,7 +147,6 @@ private:
     QuickFilters m_filters;
     // What the page that arrives last counted, taken by the handler that shows it.
     int m_pendingRaw = 0;
-    std::optional<qint64> m_pendingTotal;
 
     PageLoader *m_search = nullptr;
     QTimer m_debounce;
@@ -156,7 +155,6 @@ private:
     QString m_activeQuery;
     Json m_searchResults = Json::array();
     qint64 m_searchTotal = 0;
-    std::optional<qint64> m_pendingSearchTotal;
     LoadState *m_searchLoad;
     LatestOnly::Ticket m_searchTicket;
 
