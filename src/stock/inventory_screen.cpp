@@ -300,6 +300,9 @@ QWidget *InventoryScreen::buildCard(const Json &godown, QWidget *parent)
     rackScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *rackArea = buildRackArea(racks, rackScroll);
     rackScroll->setWidget(rackArea);
+    // The racks lie on the card itself, not on a grey page of their own.
+    rackScroll->viewport()->setAutoFillBackground(false);
+    rackArea->setAutoFillBackground(false);
     column->addWidget(rackScroll, 1);
     return card;
 }

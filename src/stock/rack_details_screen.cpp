@@ -178,8 +178,9 @@ void RackDetailsScreen::buildBanner()
     chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     chipScroll->setFixedHeight(chips->sizeHint().height() + 14);
-    // Kept as a sheet: the scroll area's viewport and page inside it show the banner through.
-    chipScroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    // The banner shows through the scroll area and the row in it.
+    chipScroll->viewport()->setAutoFillBackground(false);
+    chips->setAutoFillBackground(false);
     column->addWidget(chipScroll);
     (void)tones;
     setHeader(banner);
