@@ -10,9 +10,11 @@
 #include "ui/record_list_model.h"
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/kit/spinner.h"
+#include "ui/kit/state_panel.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
+#include "ui/theme/look.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,11 +96,14 @@ AddProductDialog::AddProductDialog(QString storeId, QWidget *parent) : QWidget(p
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignCenter);
     }
-    m_searchingPage = centred(new Spinner(32, AppTheme::palette().accent), this);
-    m_searchingPage->setObjectName(QStringLiteral("addProductSearching"));
-    m_resultsPage = buildResultsPage();
+    // The search's load: a spinner, its failure with Retry, or the results (under a failed newer
+    // search, with its failure over them).
+    m_results = new StatePanel(this, QStringLiteral("addProductSearch"));
+    m_results->setFitted(true);
+    m_results->setContent(buildResultsPage());
+    m_results->follow(m_state->searchState());
     m_noResultsPage = buildNoResultsPage();
-    for (QWidget *page : {m_promptPage, m_searchingPage, m_resultsPage, m_noResultsPage})
+    for (QWidget *page : {m_promptPage, static_cast<QWidget *>(m_results), m_noResultsPage})
         layout->addWidget(page);
     updateView();
 }
@@ -176,9 +181,10 @@ QPushButton *AddProductDialog::addProductButton(const QString &objectName)
     button->setObjectName(objectName);
     button->setCursor(Qt::PointingHandCursor);
     button->setIcon(QIcon(svgIconPixmap(Icons::add, 18, AppTheme::palette().surface, devicePixelRatioF())));
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 8px; "
-                                         "padding: 8px 14px; font-weight: bold; }")
-                              .arg(AppTheme::palette().purple.name(), AppTheme::palette().surface.name()));
+    Look::box(button, {.fill = AppTheme::palette().purple,
+                       .radius = 8,
+                       .padding = QStringLiteral("8px 14px"),
+                       .words = {AppTheme::palette().surface, 0, 700}});
     connect(button, &QPushButton::clicked, this, [this] { Q_EMIT aiProductRequested(m_state->lastQuery()); });
     return button;
 }
@@ -270,12 +276,12 @@ void AddProductDialog::updateListHeight()
 
 void AddProductDialog::updateView()
 {
-    using Body = TemplateSearchState::Body;
-    const Body body = m_state->body();
-    m_promptPage->setVisible(body == Body::Prompt);
-    m_searchingPage->setVisible(body == Body::Searching);
-    m_resultsPage->setVisible(body == Body::Results);
-    m_noResultsPage->setVisible(body == Body::NoResults);
+    const LoadState *search = m_state->searchState();
+    const bool asked = search->phase() != LoadState::Phase::Idle;
+    const bool nothingFound = search->phase() == LoadState::Phase::Empty;
+    m_promptPage->setVisible(!asked);
+    m_results->setVisible(asked && !nothingFound);
+    m_noResultsPage->setVisible(nothingFound);
     m_searchSpinner->setVisible(m_state->isSearching());
     m_moreSpinner->setVisible(m_state->isLoadingMore());
     const QString footer = m_state->footerText();

@@ -9,6 +9,7 @@ class QPushButton;
 class QStackedWidget;
 class QVariantAnimation;
 class Spinner;
+class StatePanel;
 class TemplateCardDelegate;
 class TemplateListModel;
 class TemplateSearchState;
@@ -65,8 +66,7 @@ private:
     Spinner *m_searchSpinner = nullptr;
     QStackedWidget *m_body = nullptr;
     QWidget *m_promptPage = nullptr;
-    QWidget *m_searchingPage = nullptr;
-    QWidget *m_resultsPage = nullptr;
+    StatePanel *m_results = nullptr;
     QWidget *m_noResultsPage = nullptr;
     CardGridView *m_list = nullptr;
     QVariantAnimation *m_turn = nullptr;

@@ -4,6 +4,7 @@
 #include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/look.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,8 +38,8 @@ AiSheetParts::Header AiSheetParts::header(const QString &title, const QString &s
     auto *badge = iconLabel(Icons::sparkle, 22, accent, header.widget);
     badge->setFixedSize(kBadgeSize, kBadgeSize);
     badge->setAlignment(Qt::AlignCenter);
-    badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 12px;")
-                             .arg(AppTheme::withAlpha(accent, 28).name(QColor::HexArgb)));
+    badge->setObjectName(QStringLiteral("aiSheetBadge"));
+    Look::box(badge, {.fill = AppTheme::withAlpha(accent, 28), .radius = 12});
     row->addWidget(badge, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -64,16 +65,14 @@ QFrame *AiSheetParts::notice(const QString &objectName, QStringView icon, const 
 {
     auto *box = new QFrame(parent);
     box->setObjectName(objectName);
-    box->setStyleSheet(QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 10px; }")
-                           .arg(objectName, AppTheme::withAlpha(color, 24).name(QColor::HexArgb),
-                                AppTheme::withAlpha(color, 90).name(QColor::HexArgb)));
+    Look::box(box, {.fill = AppTheme::withAlpha(color, 24), .radius = 10, .border = AppTheme::withAlpha(color, 90)});
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(10);
     row->addWidget(iconLabel(icon, 20, color, box), 0, Qt::AlignTop);
     auto *label = styledLabel(text, AppTheme::TextStyle::BodyMedium, box);
     label->setObjectName(objectName + QStringLiteral("Text"));
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;").arg(color.name()));
+    Look::text(label, color);
     row->addWidget(label, 1);
     return box;
 }
@@ -221,11 +220,10 @@ void AiActionButton::applyStyle()
         return;
     m_icon->setPixmap(svgIconPixmap(m_iconPath, kButtonIcon, m_ink, devicePixelRatioF()));
     m_spinner->setColor(m_ink);
-    m_text->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(m_ink.name()));
-    const QString background = m_outlined ? AppTheme::palette().surface.name() : m_fill.name();
-    setStyleSheet(QStringLiteral("#%1 { background: %2; border: %3; border-radius: 12px; }")
-                      .arg(objectName(), background,
-                           m_outlined ? QStringLiteral("1px solid %1").arg(m_fill.name()) : QStringLiteral("none")));
+    Look::text(m_text, m_ink);
+    Look::box(this, {.fill = m_outlined ? AppTheme::palette().surface : m_fill,
+                     .radius = 12,
+                     .border = m_outlined ? m_fill : QColor()});
 }
 
 void AiSheetParts::TemplateEditors::fill(const TemplateFields &fields) const

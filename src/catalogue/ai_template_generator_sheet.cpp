@@ -11,6 +11,7 @@
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
+#include "ui/theme/look.h"
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -97,7 +98,7 @@ QWidget *AiProductTemplateGeneratorSheet::buildInput(const QString &storeId)
     QLineEdit *store = lineField(QStringLiteral("aiStoreIdField"), QStringLiteral("Store ID"), view);
     store->setText(storeId);
     store->setReadOnly(true);
-    store->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::palette().hint.name()));
+    Look::text(store, AppTheme::palette().hint);
     column->addWidget(labelled(QStringLiteral("Store ID"), store, view));
     m_generate = AiSheetParts::generateButton(Icons::robot, AppTheme::palette().surfaceAlt, AppTheme::palette().ink,
                                 m_description, [this](const QString &text) { spawn(m_draft->generate(text)); }, view);

@@ -1,6 +1,10 @@
 #include "catalogue/catalogue_api.h"
+#include "core/store_owner_api_service.h"
+#include <cmath>
 
 namespace {
+const QString kMalformed = QStringLiteral("Unexpected response format.");
+
 // The listing reads an envelope that refuses as "no list", like one without records.
 // An answer without a numeric status, or whose records are no list, could not be read: it is no
 // "nothing here".
@@ -167,4 +171,175 @@ QCoro::Task<Json> CatalogueApi::bomDetails(QString bomId)
 {
     Json body = bomDetailsBody(bomId);
     return ApiCall::read(ApiCall::Verb::Post, kBomPath, std::move(body));
+}
+
+Json CatalogueApi::combinationSearchBody(const QString &storeId, const QString &query)
+{
+    return Json::object({{"query", toStd(query)}, {"store_access", true}, {"store_id", toStd(storeId)}, {"page", 1},
+                         {"page_size", 10}});
+}
+
+QCoro::Task<QList<Json>> CatalogueApi::searchCombinations(QString storeId, QString query)
+{
+    Json body = combinationSearchBody(storeId, query);
+    return ApiCall::list(ApiCall::Verb::Post, kSearchPath, std::move(body),
+                         {.prefix = QStringLiteral("Failed to search combinations: ")});
+}
+
+Json CatalogueApi::saveBomBody(const QString &storeId, const BomDraft &draft)
+{
+    Json body = Json::object({{"create", true}, {"store_id", toStd(storeId)}, {"store_access", true},
+                              {"finished_combination_id", toStd(draft.finishedCombinationId)},
+                              {"output_quantity", draft.outputQuantity}, {"output_unit_id", toStd(draft.outputUnitId)},
+                              {"components", draft.components}});
+    if (draft.orderMethodId)
+        body["order_method_id"] = toStd(*draft.orderMethodId);
+    return body;
+}
+
+CatalogueApi::BomSaved CatalogueApi::bomSavedOf(const ApiCall::WriteOutcome &answer)
+{
+    // The back-end's words for a BOM are the message inside its answer, not the one beside it.
+    const QString message = jsonString(answer.response(), "message");
+    if (StoreOwnerApiService::writeAccepted(answer.data))
+        return {true, message.isEmpty() ? QStringLiteral("BOM created successfully.") : message};
+    if (!message.isEmpty())
+        return {false, message};
+    if (answer.data.empty())
+        return {false, QStringLiteral("No response from server. Please try again.")};
+    return {false, QStringLiteral("Failed to create BOM (status ")
+                       + jsonString(answer.data, "status", QStringLiteral("null")) + QStringLiteral(").")};
+}
+
+QCoro::Task<CatalogueApi::BomSaved> CatalogueApi::saveBom(QString storeId, BomDraft draft)
+{
+    Json body = saveBomBody(storeId, draft);
+    const ApiCall::Options options{.prefix = QStringLiteral("Failed to save BOM: ")};
+    const ApiCall::WriteOutcome answer = co_await ApiCall::write(ApiCall::Verb::Post, kBomPath, std::move(body), options);
+    if (answer.data.empty())
+        throw MalformedAnswer(kMalformed.toStdString());
+    co_return bomSavedOf(answer);
+}
+
+Json CatalogueApi::feasibilityBody(const QString &storeId, const QString &bomId, const std::optional<QString> &godownId,
+                                   double quantity)
+{
+    Json body = Json::object({{"bom_id", toStd(bomId)}, {"store_id", toStd(storeId)}, {"quantity_to_produce", quantity}});
+    if (godownId)
+        body["godown_id"] = toStd(*godownId);
+    return body;
+}
+
+QCoro::Task<Json> CatalogueApi::feasibility(QString storeId, QString bomId, std::optional<QString> godownId,
+                                            double quantity)
+{
+    Json body = feasibilityBody(storeId, bomId, godownId, quantity);
+    // The report is judged by its HTTP status where the back-end gives no envelope status.
+    const ApiCall::Options options{.prefix = QStringLiteral("Failed to validate production: "),
+                                   .rules = {.statusOptional = true}};
+    Json report = co_await ApiCall::read(ApiCall::Verb::Post, kValidatePath, std::move(body), options);
+    if (!report.is_object())
+        throw MalformedAnswer(kMalformed.toStdString());
+    co_return report;
+}
+
+Json CatalogueApi::productionBody(const QString &storeId, const ProductionRun &run)
+{
+    Json body = Json::object({{"produce", true}, {"bom_id", toStd(run.bomId)}, {"store_id", toStd(storeId)},
+                              {"godown_id", toStd(run.godownId)}, {"quantity_multiplier", run.multiplier},
+                              {"date", toStd(run.date)}});
+    if (run.rackId && !run.rackId->isEmpty())
+        body["rack_id"] = toStd(*run.rackId);
+    return body;
+}
+
+std::optional<CatalogueApi::ProductionOutcome> CatalogueApi::productionOf(const ApiCall::WriteOutcome &answer)
+{
+    // A status that is not a whole number cannot be read as an outcome.
+    const auto status = answer.data.find("status");
+    if (status != answer.data.end() && !status->is_null()) {
+        const bool whole = status->is_number_integer()
+                           || (status->is_number_float() && std::trunc(status->get<double>()) == status->get<double>());
+        if (!whole)
+            return std::nullopt;
+    }
+    const Json &response = answer.response();
+    if (!response.is_null() && !response.is_object())
+        return std::nullopt;
+    ProductionOutcome outcome;
+    outcome.success = StoreOwnerApiService::writeAccepted(answer.data);
+    outcome.message = jsonString(response, "message");
+    const bool worded = response.is_object() && response.contains("message") && !response["message"].is_null();
+    if (outcome.message.isEmpty() && !worded)
+        outcome.message = outcome.success ? QStringLiteral("Production completed successfully.")
+                                          : QStringLiteral("Production failed.");
+    if (outcome.success && response.is_object()) {
+        const auto row = [&](const QString &label, const char *key, const QString &before = {}) {
+            const QString value = jsonString(response, key);
+            if (!value.isEmpty())
+                outcome.rows.append({label, before + value});
+        };
+        row(QStringLiteral("Voucher"), "voucher_number");
+        row(QStringLiteral("Output Item"), "output_item");
+        row(QStringLiteral("Output Qty"), "output_quantity");
+        row(QStringLiteral("Components Used"), "components_consumed");
+        row(QStringLiteral("Total Cost"), "total_cost", QStringLiteral("₹"));
+    }
+    return outcome;
+}
+
+QCoro::Task<CatalogueApi::ProductionOutcome> CatalogueApi::produce(QString storeId, ProductionRun run)
+{
+    Json body = productionBody(storeId, run);
+    const ApiCall::Options options{.prefix = QStringLiteral("Failed to execute production: ")};
+    const ApiCall::WriteOutcome answer = co_await ApiCall::write(ApiCall::Verb::Post, kBomPath, std::move(body), options);
+    std::optional<ProductionOutcome> outcome = productionOf(answer);
+    if (!outcome)
+        throw MalformedAnswer(kMalformed.toStdString());
+    co_return std::move(*outcome);
+}
+
+Json CatalogueApi::godownRacksBody(const QString &storeId, const QString &godownId)
+{
+    return Json::object({{"store_id", toStd(storeId)}, {"store_access", true}, {"create", false},
+                         {"query", Json::object({{"godown", toStd(godownId)}, {"is_active", true}})}});
+}
+
+QCoro::Task<QList<Json>> CatalogueApi::godownRacks(QString storeId, QString godownId)
+{
+    Json body = godownRacksBody(storeId, godownId);
+    return ApiCall::list(ApiCall::Verb::Post, kRacksPath, std::move(body),
+                         {.prefix = QStringLiteral("Failed to fetch racks: ")});
+}
+
+Json CatalogueApi::orderMethodsBody(const QString &storeId)
+{
+    return Json::object({{"customer_user_id", ""}, {"store_access", true}, {"store_id", toStd(storeId)},
+                         {"query", Json::object()}});
+}
+
+QCoro::Task<QList<Json>> CatalogueApi::orderMethods(QString storeId)
+{
+    QList<Json> methods;
+    try {
+        Json body = orderMethodsBody(storeId);
+        // Read whatever its status: the methods a refusal still lists are offered.
+        const ApiCall::WriteOutcome answer = co_await ApiCall::write(ApiCall::Verb::Post, kOrderMethodsPath,
+                                                                     std::move(body));
+        const Json &entries = answer.response();
+        if (entries.is_array()) {
+            for (const Json &entry : entries) {
+                if (!entry.is_object())
+                    continue;
+                const auto id = entry.find("id");
+                const auto name = entry.find("order_method_name");
+                if (id == entry.end() || id->is_null() || name == entry.end() || name->is_null())
+                    continue;
+                methods.append(Json::object({{"id", toStd(jsonText(*id))}, {"name", toStd(jsonText(*name))}}));
+            }
+        }
+    } catch (...) {
+        methods.clear();
+    }
+    co_return methods;
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include "core/api_call.h"
 #include "core/json.h"
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -83,4 +85,78 @@ Json bomDetailsBody(const QString &bomId);
 // The "response" of one BOM's details (null when absent). A refusal raises ApiRefusal, a failed
 // request the request road's ApiException.
 QCoro::Task<Json> bomDetails(QString bomId);
+} // namespace CatalogueApi
+
+// Making a BOM and producing from it, and the lists their forms offer.
+namespace CatalogueApi {
+inline const QString kValidatePath = QStringLiteral("/validate-production-possibility/");
+inline const QString kRacksPath = QStringLiteral("/racks/");
+inline const QString kOrderMethodsPath = QStringLiteral("/order-method/");
+
+// The first ten of the store's combinations matching query (a component's raw material). A refusal
+// raises ApiRefusal, a list that is no list of records MalformedAnswer; every failure under
+// "Failed to search combinations: ".
+Json combinationSearchBody(const QString &storeId, const QString &query);
+QCoro::Task<QList<Json>> searchCombinations(QString storeId, QString query);
+
+// A new BOM: the components as the form built them; no order method is a universal recipe. Ids go
+// as texts.
+struct BomDraft
+{
+    Json components = Json::array();
+    QString finishedCombinationId;
+    std::optional<QString> orderMethodId;
+    QString outputUnitId;
+    double outputQuantity = 0;
+};
+Json saveBomBody(const QString &storeId, const BomDraft &draft);
+// How a save was answered: created with the back-end's message, or not with the text to show.
+struct BomSaved
+{
+    bool created = false;
+    QString message;
+};
+BomSaved bomSavedOf(const ApiCall::WriteOutcome &answer);
+// A 2xx without a body raises MalformedAnswer (the BOM may have been made); a failed request raises,
+// its text after "Failed to save BOM: ".
+QCoro::Task<BomSaved> saveBom(QString storeId, BomDraft draft);
+
+// Whether stock covers quantity of the BOM's output, in one godown or all: the report's map. A
+// refusal raises ApiRefusal, a report that is no map MalformedAnswer ("Unexpected response format.");
+// every failure under "Failed to validate production: ".
+Json feasibilityBody(const QString &storeId, const QString &bomId, const std::optional<QString> &godownId,
+                     double quantity);
+QCoro::Task<Json> feasibility(QString storeId, QString bomId, std::optional<QString> godownId, double quantity);
+
+// A production run; no rack (or an empty one) leaves it out.
+struct ProductionRun
+{
+    QString bomId;
+    QString date;
+    QString godownId;
+    qint64 multiplier = 1;
+    std::optional<QString> rackId;
+};
+Json productionBody(const QString &storeId, const ProductionRun &run);
+// What the result dialog shows.
+struct ProductionOutcome
+{
+    bool success = false;
+    QString message;
+    QList<QPair<QString, QString>> rows;   // label, value; only on success
+};
+// None for an answer the dialog cannot read (a status that is no whole number, a response that is no map).
+std::optional<ProductionOutcome> productionOf(const ApiCall::WriteOutcome &answer);
+// An answer it cannot read raises MalformedAnswer (the run may have been recorded); a failed request
+// raises, its text after "Failed to execute production: ".
+QCoro::Task<ProductionOutcome> produce(QString storeId, ProductionRun run);
+
+// The active racks of one godown. A refusal raises ApiRefusal; every failure under "Failed to fetch racks: ".
+Json godownRacksBody(const QString &storeId, const QString &godownId);
+QCoro::Task<QList<Json>> godownRacks(QString storeId, QString godownId);
+
+// The store's order methods as maps of "id" and "name" texts, entries without either left out. The
+// envelope's status is not looked at; any failure answers none (a recipe needs no method).
+Json orderMethodsBody(const QString &storeId);
+QCoro::Task<QList<Json>> orderMethods(QString storeId);
 } // namespace CatalogueApi

@@ -10,6 +10,7 @@
 #include "ui/theme/icons.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/kit/spinner.h"
+#include "ui/kit/state_panel.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
@@ -23,7 +24,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -116,7 +116,8 @@ public:
         m_chip->setProperty("variant", QStringLiteral("chip"));
         m_chip->setLayoutDirection(Qt::RightToLeft);   // the close mark after the name
         m_chip->setIcon(svgIconPixmap(Icons::close, 16, AppTheme::palette().accent));
-        m_chip->setStyleSheet(QStringLiteral("QPushButton { border-color: %1; }").arg(AppTheme::palette().accent.name()));
+        // Kept as a sheet: the theme's chip, edged in the accent.
+        m_chip->setStyleSheet(QStringLiteral("QPushButton { border-color: %1; }").arg(AppTheme::css(AppTheme::palette().accent)));
         connect(m_chip, &QPushButton::clicked, this, [this] {
             m_form->clearChoice(index());
             m_search->setFocus();
@@ -132,17 +133,14 @@ public:
         connect(m_quantity, &QLineEdit::textEdited, this,
                 [this](const QString &text) { m_form->setRowQuantity(index(), text); });
         figures->addWidget(labelledField(QStringLiteral("Qty"), m_quantity, this), 2);
-        m_unitSlot = new QStackedWidget(this);
-        m_unitSlot->addWidget(new QWidget(m_unitSlot));   // while the units load
-        m_unit = new QComboBox(m_unitSlot);
+        // "Auto" alone until the units load; the output unit's field tells how their load went.
+        m_unit = new QComboBox(this);
         m_unit->setObjectName(QStringLiteral("bomComponentUnit"));
         prepareDropdown(m_unit);
         m_unit->setAccessibleName(QStringLiteral("Unit (optional)"));
         m_unit->addItem(QStringLiteral("Auto"), QVariant());
         connect(m_unit, &QComboBox::activated, this, [this] { m_form->setRowUnitId(index(), chosen(m_unit)); });
-        m_unitSlot->addWidget(m_unit);
-        m_unitSlot->setFixedHeight(m_unit->sizeHint().height());
-        figures->addWidget(labelledField(QStringLiteral("Unit (optional)"), m_unitSlot, this), 3);
+        figures->addWidget(labelledField(QStringLiteral("Unit (optional)"), m_unit, this), 3);
         m_scrap = new QLineEdit(this);
         m_scrap->setObjectName(QStringLiteral("bomComponentScrap"));
         m_scrap->setAccessibleName(QStringLiteral("Scrap %"));
@@ -194,14 +192,14 @@ public:
         // As high as its lines, up to the cap; it scrolls beyond.
         const int lines = m_results->count() * std::max(m_results->sizeHintForRow(0), 1) + 2 * m_results->frameWidth();
         m_results->setFixedHeight(std::min(lines, kResultsHeight));
-        const bool loading = m_form->isLoadingUnits();
-        if (!loading && !m_unitsShown) {
+        const bool loaded = m_form->unitsState()->hasContent();
+        if (loaded && !m_unitsShown) {
             for (const Json &unit : m_form->units())
                 m_unit->addItem(CreateBomForm::componentUnitLabel(unit),
                                 unit.contains("id") ? jsonText(unit["id"]) : QString());
             m_unitsShown = true;
         }
-        m_unitSlot->setCurrentIndex(loading ? 0 : 1);
+        m_unit->setEnabled(loaded);
         const int unitAt = row.unitId ? m_unit->findData(*row.unitId) : 0;
         m_unit->setCurrentIndex(std::max(unitAt, 0));
         if (m_optional->isChecked() != row.isOptional) {
@@ -254,7 +252,6 @@ private:
     QList<Json> m_shownResults;
     QPushButton *m_chip = nullptr;
     QLineEdit *m_quantity = nullptr;
-    QStackedWidget *m_unitSlot = nullptr;
     QComboBox *m_unit = nullptr;
     bool m_unitsShown = false;
     QLineEdit *m_scrap = nullptr;
@@ -286,7 +283,8 @@ public:
         finished->setObjectName(QStringLiteral("createBomFinishedProduct"));
         finished->setReadOnly(true);
         finished->setFocusPolicy(Qt::NoFocus);
-        finished->setStyleSheet(QStringLiteral("QLineEdit { background: %1; }").arg(AppTheme::palette().line.name()));
+        // Kept as a sheet: the theme's field, greyed as one that cannot change.
+        finished->setStyleSheet(QStringLiteral("QLineEdit { background: %1; }").arg(AppTheme::css(AppTheme::palette().line)));
         form->addWidget(labelledField(QStringLiteral("Finished Product Combination"), finished, page));
         form->addWidget(roleLabel(QStringLiteral("Combination is autofilled and cannot be changed."), TextRole::Hint, page));
 
@@ -298,20 +296,18 @@ public:
         m_outputQuantity->setFixedWidth(120);
         connect(m_outputQuantity, &QLineEdit::textEdited, this, [this](const QString &text) { m_form->setOutputQuantity(text); });
         output->addWidget(labelledField(QStringLiteral("Output Qty"), m_outputQuantity, page));
-        m_outputUnitSlot = new QStackedWidget(page);
-        auto *loading = new QWidget(m_outputUnitSlot);
-        auto *centre = new QHBoxLayout(loading);
-        centre->addWidget(new Spinner(18, AppTheme::palette().accent, loading), 0, Qt::AlignCenter);
-        m_outputUnitSlot->addWidget(loading);
-        m_outputUnit = new QComboBox(m_outputUnitSlot);
+        // The units' load: a spinner, its failure with Retry, or the choice.
+        auto *units = new StatePanel(page, QStringLiteral("createBomUnits"));
+        units->setFitted(true);
+        units->follow(m_form->unitsState());
+        m_outputUnit = new QComboBox(units);
         m_outputUnit->setObjectName(QStringLiteral("createBomOutputUnit"));
         prepareDropdown(m_outputUnit);
         m_outputUnit->setAccessibleName(QStringLiteral("Select unit"));
         m_outputUnit->setPlaceholderText(QStringLiteral("Select unit"));
         connect(m_outputUnit, &QComboBox::activated, this, [this] { m_form->setOutputUnitId(chosen(m_outputUnit)); });
-        m_outputUnitSlot->addWidget(m_outputUnit);
-        m_outputUnitSlot->setFixedHeight(m_outputUnit->sizeHint().height());
-        output->addWidget(labelledField(QStringLiteral("Select unit"), m_outputUnitSlot, page), 1);
+        units->setContent(m_outputUnit);
+        output->addWidget(labelledField(QStringLiteral("Select unit"), units, page), 1);
         form->addLayout(output);
         m_method = new QComboBox(page);
         m_method->setObjectName(QStringLiteral("createBomOrderMethod"));
@@ -421,15 +417,13 @@ private:
         for (int i = 1; i < stops.size(); ++i)
             setTabOrder(stops.at(i - 1), stops.at(i));
 
-        const bool loading = m_form->isLoadingUnits();
-        if (!loading && !m_unitsShown) {
+        if (m_form->unitsState()->hasContent() && !m_unitsShown) {
             for (const Json &unit : m_form->units())
                 m_outputUnit->addItem(CreateBomForm::outputUnitLabel(unit),
                                       unit.contains("id") ? jsonText(unit["id"]) : QString());
             m_outputUnit->setCurrentIndex(-1);
             m_unitsShown = true;
         }
-        m_outputUnitSlot->setCurrentIndex(loading ? 0 : 1);
         const bool saving = m_form->isSaving();
         m_cancel->setEnabled(!saving);
         m_close->setEnabled(!saving);
@@ -445,7 +439,6 @@ private:
     FittingScrollArea *m_scroll = nullptr;
     QToolButton *m_close = nullptr;
     QLineEdit *m_outputQuantity = nullptr;
-    QStackedWidget *m_outputUnitSlot = nullptr;
     QComboBox *m_outputUnit = nullptr;
     bool m_unitsShown = false;
     QComboBox *m_method = nullptr;

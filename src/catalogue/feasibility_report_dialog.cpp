@@ -10,9 +10,11 @@
 #include "ui/theme/icons.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/kit/spinner.h"
+#include "ui/kit/state_panel.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
+#include "ui/theme/look.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -62,11 +64,15 @@ public:
         m_page->addWidget(m_quantity);
         m_page->addWidget(roleLabel(QStringLiteral("Enter target output quantity."), TextRole::Hint, page));
         m_page->addWidget(roleLabel(QStringLiteral("Godown (Optional)"), TextRole::FieldLabel, page));
-        m_godowns = new QComboBox(page);
+        auto *godowns = new StatePanel(page, QStringLiteral("feasibilityGodowns"));
+        godowns->setFitted(true);
+        godowns->follow(m_form->godownsState());
+        m_godowns = new QComboBox(godowns);
         m_godowns->setObjectName(QStringLiteral("feasibilityGodown"));
         prepareDropdown(m_godowns);
         m_godowns->setEnabled(false);
-        m_page->addWidget(m_godowns);
+        godowns->setContent(m_godowns);
+        m_page->addWidget(godowns);
         m_page->addWidget(roleLabel(QStringLiteral("Filter by stock in specific godown."), TextRole::Hint, page));
         m_generate = new BusyButton(QStringLiteral("GENERATE REPORT"), page);
         m_generate->setObjectName(QStringLiteral("generateReportButton"));
@@ -102,7 +108,7 @@ public:
 private:
     void sync()
     {
-        if (!m_form->isLoadingGodowns() && !m_godowns->isEnabled()) {
+        if (m_form->godownsState()->hasContent() && !m_godowns->isEnabled()) {
             m_godowns->addItem(QStringLiteral("All Godowns (Global)"), QVariant());
             for (const Json &g : m_form->godowns())
                 m_godowns->addItem(FeasibilityForm::valueText(g, "name"), g.contains("id") ? jsonText(g["id"]) : QString());
@@ -170,9 +176,9 @@ private:
         if (!warnings.isEmpty()) {
             auto *box = new QFrame(card);
             box->setObjectName(QStringLiteral("feasibilityWarnings"));
-            box->setStyleSheet(QStringLiteral("#feasibilityWarnings { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                                   .arg(AppTheme::withAlpha(c.warningBright, 28).name(QColor::HexArgb),
-                                        AppTheme::withAlpha(c.warningBright, 120).name(QColor::HexArgb)));
+            Look::box(box, {.fill = AppTheme::withAlpha(c.warningBright, 28),
+                            .radius = 10,
+                            .border = AppTheme::withAlpha(c.warningBright, 120)});
             auto *lines = new QVBoxLayout(box);
             lines->setContentsMargins(12, 10, 12, 10);
             auto *heading = new QLabel(QStringLiteral("WARNINGS"), box);
@@ -198,9 +204,9 @@ private:
             auto *box = new QFrame(card);
             box->setObjectName(QStringLiteral("feasibilityComponent"));
             // An insufficient component's card is edged in light red.
-            box->setStyleSheet(QStringLiteral("#feasibilityComponent { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                                   .arg(c.surface.name(), sufficient ? c.line.name()
-                                                                  : AppTheme::withAlpha(c.negativeBright, 110).name(QColor::HexArgb)));
+            Look::box(box, {.fill = c.surface,
+                            .radius = 10,
+                            .border = sufficient ? c.line : AppTheme::withAlpha(c.negativeBright, 110)});
             auto *lines = new QVBoxLayout(box);
             lines->setContentsMargins(12, 10, 12, 10);
             auto *top = new QHBoxLayout;

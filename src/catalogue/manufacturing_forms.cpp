@@ -32,39 +32,34 @@ std::optional<double> mfDecimal(const QString &text)
 QString mfComponentText(const QString &head, int n) { return head + QString::number(n) + QStringLiteral("."); }
 
 // The save of a BOM as its form reads it. A refusal of the request is an outcome with the back-end's
-// words; a 2xx without a body is an answer that cannot be read (the BOM may have been made). Every
-// other failure raises for the write road to judge.
-QCoro::Task<CreateBomForm::Outcome> sendBom(Json components, RecordId product, std::optional<RecordId> method,
-                                            RecordId unit, QString storeId, double output)
+// words; every other failure raises for the write road to judge.
+QCoro::Task<CreateBomForm::Outcome> sendBom(QString storeId, CatalogueApi::BomDraft draft)
 {
-    Json answer;
-    std::optional<CreateBomForm::Outcome> refused;
     try {
-        answer = co_await StoreOwnerApiService::saveBom(std::move(components), std::move(product), std::move(method),
-                                                       std::move(unit), storeId, output);
+        co_return co_await CatalogueApi::saveBom(std::move(storeId), std::move(draft));
     } catch (...) {
         if (failureKind(std::current_exception()) != FailureKind::Refusal)
             throw;
-        refused = CreateBomForm::Outcome{false, CreateBomForm::failureMessage(std::current_exception())};
+        co_return CreateBomForm::Outcome{false, CreateBomForm::failureMessage(std::current_exception())};
     }
-    if (refused)
-        co_return *refused;
-    if (!answer.is_object() || answer.empty())
-        throw MalformedAnswer(kMfMalformed.toStdString());
-    co_return CreateBomForm::outcomeOf(answer);
 }
 
-// A production run as its form reads it; an answer it cannot read raises MalformedAnswer (the run
-// may have been recorded).
-QCoro::Task<ProduceForm::Outcome> sendProduction(RecordId bom, QString date, RecordId godown, qint64 multiplier,
-                                                 std::optional<RecordId> rack, QString storeId)
+const QList<Json> &noRecords()
 {
-    const Json answer = co_await StoreOwnerApiService::produceFromBom(std::move(bom), date, std::move(godown),
-                                                                      multiplier, std::move(rack), storeId);
-    const std::optional<ProduceForm::Outcome> outcome = ProduceForm::outcomeOf(answer);
-    if (!outcome)
-        throw MalformedAnswer(kMfMalformed.toStdString());
-    co_return *outcome;
+    static const QList<Json> none;
+    return none;
+}
+
+// The list a load holds, or none.
+const QList<Json> &listOf(const Loadable<QList<Json>> *load)
+{
+    return load->value() ? *load->value() : noRecords();
+}
+
+// Lists and reports that cannot be read say so in their own words; other failures in the owner's.
+QString mfWords(std::exception_ptr failure)
+{
+    return failureKind(failure) == FailureKind::Malformed ? exceptionText(failure) : ownerText(failure);
 }
 } // namespace
 
@@ -73,26 +68,21 @@ QCoro::Task<ProduceForm::Outcome> sendProduction(RecordId bom, QString date, Rec
 CreateBomForm::CreateBomForm(QString storeId, QString productCombinationId, QList<Json> orderMethods,
                              QObject *parent)
     : QObject(parent), m_storeId(std::move(storeId)), m_productCombinationId(std::move(productCombinationId)),
-      m_orderMethods(std::move(orderMethods)), m_write(new WriteOnce(QStringLiteral("BOM"), this))
+      m_orderMethods(std::move(orderMethods)), m_units(new Loadable<QList<Json>>(this)),
+      m_write(new WriteOnce(QStringLiteral("BOM"), this))
 {
+    m_units->setWords(mfWords);
+    connect(m_units, &LoadState::changed, this, &CreateBomForm::changed);
     connect(m_write, &WriteOnce::changed, this, &CreateBomForm::changed);
     addRow();
 }
 
+const QList<Json> &CreateBomForm::units() const { return listOf(m_units); }
+
 QCoro::Task<> CreateBomForm::loadUnits()
 {
-    QPointer<CreateBomForm> self(this);
-    QList<Json> units;
-    try {
-        units = co_await StoreOwnerApiService::getUnits(m_storeId);
-    } catch (...) {
-        units.clear();
-    }
-    if (!self)
-        co_return;
-    m_units = std::move(units);
-    m_loadingUnits = false;
-    Q_EMIT changed();
+    auto fetch = [storeId = m_storeId] { return StoreOwnerApiService::getUnits(storeId); };
+    co_await m_units->load(std::move(fetch));
 }
 
 QString CreateBomForm::outputUnitLabel(const Json &unit)
@@ -191,12 +181,7 @@ QCoro::Task<> CreateBomForm::search(int index, QString text)
     QPointer<CreateBomForm> self(this);
     std::optional<QList<Json>> results;
     try {
-        const Json data = co_await StoreOwnerApiService::searchProductCombinations(query, m_storeId);
-        results.emplace();
-        if (mfHas(data, "response") && data["response"].is_array()) {
-            for (const Json &entry : data["response"])
-                *results << entry;
-        }
+        results = co_await CatalogueApi::searchCombinations(m_storeId, query);
     } catch (...) {
         results.reset();
     }
@@ -252,20 +237,6 @@ Json CreateBomForm::componentsBody() const
     return components;
 }
 
-CreateBomForm::Outcome CreateBomForm::outcomeOf(const Json &answer)
-{
-    const Json response = mfHas(answer, "response") ? answer["response"] : Json();
-    const QString message = mfHas(response, "message") ? jsonText(response["message"]) : QString();
-    if (StoreOwnerApiService::writeAccepted(answer))
-        return {true, message.isEmpty() ? QStringLiteral("BOM created successfully.") : message};
-    if (!message.isEmpty())
-        return {false, message};
-    if (!answer.is_object() || answer.empty())
-        return {false, QStringLiteral("No response from server. Please try again.")};
-    return {false, QStringLiteral("Failed to create BOM (status ") + mfText(answer, "status", QStringLiteral("null"))
-                       + QStringLiteral(").")};
-}
-
 QString CreateBomForm::failureMessage(std::exception_ptr failure)
 {
     QString text = exceptionText(failure);
@@ -291,14 +262,13 @@ QCoro::Task<WriteResult<QString>> CreateBomForm::save()
     }
     m_error.clear();
     QPointer<CreateBomForm> self(this);
-    std::optional<RecordId> method;
-    if (m_orderMethodId)
-        method = mfId(*m_orderMethodId);
+    const CatalogueApi::BomDraft draft{.components = componentsBody(),
+                                       .finishedCombinationId = m_productCombinationId,
+                                       .orderMethodId = m_orderMethodId,
+                                       .outputUnitId = *m_outputUnitId,
+                                       .outputQuantity = *mfDecimal(m_outputQuantity)};
     // Named: GCC 12 destroys a temporary in a co_await's arguments twice.
-    const auto send = [components = componentsBody(), product = mfId(m_productCombinationId), method,
-                       unit = mfId(*m_outputUnitId), storeId = m_storeId, output = *mfDecimal(m_outputQuantity)] {
-        return sendBom(components, product, method, unit, storeId, output);
-    };
+    const auto send = [draft, storeId = m_storeId] { return sendBom(storeId, draft); };
     const auto sent = co_await m_write->run<Outcome>(send);
     WriteResult<QString> result{.end = sent.end, .text = sent.text};
     if (sent.saved()) {
@@ -334,9 +304,7 @@ BomDetailsForm::BomDetailsForm(QString bomId, QObject *parent)
     : QObject(parent), m_bomId(std::move(bomId)), m_load(new Loadable<Json>(this))
 {
     // Details that cannot be read say so in their own words; other failures in the owner's.
-    m_load->setWords([](std::exception_ptr failure) {
-        return failureKind(failure) == FailureKind::Malformed ? exceptionText(failure) : ownerText(failure);
-    });
+    m_load->setWords(mfWords);
     connect(m_load, &LoadState::changed, this, &BomDetailsForm::changed);
 }
 
@@ -407,62 +375,49 @@ QString BomDetailsForm::quantityPill(const Json &component)
 
 FeasibilityForm::FeasibilityForm(QString storeId, QString bomId, const QString &outputQuantity, QObject *parent)
     : QObject(parent), m_storeId(std::move(storeId)), m_bomId(std::move(bomId)),
-      m_quantity(outputQuantity.isEmpty() ? QStringLiteral("1") : outputQuantity)
+      m_quantity(outputQuantity.isEmpty() ? QStringLiteral("1") : outputQuantity),
+      m_godowns(new Loadable<QList<Json>>(this)), m_report(new Loadable<Json>(this))
 {
+    m_godowns->setWords(mfWords);
+    m_report->setWords(mfWords);
+    // A report is shown only while it is the latest: a failed one leaves none behind.
+    m_report->setKeepsStale(false);
+    connect(m_godowns, &LoadState::changed, this, &FeasibilityForm::changed);
+    connect(m_report, &LoadState::changed, this, &FeasibilityForm::changed);
 }
+
+const QList<Json> &FeasibilityForm::godowns() const { return listOf(m_godowns); }
 
 QCoro::Task<> FeasibilityForm::loadGodowns()
 {
-    QPointer<FeasibilityForm> self(this);
-    QList<Json> godowns;
-    try {
-        godowns = co_await StoreOwnerApiService::getGodowns(m_storeId);
-    } catch (...) {
-        godowns.clear();
-    }
-    if (!self)
-        co_return;
-    m_godowns = std::move(godowns);
-    m_loadingGodowns = false;
-    Q_EMIT changed();
+    auto fetch = [storeId = m_storeId] { return StoreOwnerApiService::getGodowns(storeId); };
+    co_await m_godowns->load(std::move(fetch));
 }
+
+std::optional<Json> FeasibilityForm::report() const
+{
+    if (m_report->phase() != LoadState::Phase::Loaded)
+        return std::nullopt;
+    return m_report->value();
+}
+
+QString FeasibilityForm::error() const { return m_inputError.isEmpty() ? m_report->failureText() : m_inputError; }
 
 QCoro::Task<> FeasibilityForm::generate()
 {
-    if (m_generating)
+    if (m_report->isLoading())
         co_return;
     const auto quantity = mfDecimal(m_quantity);
     if (!quantity || *quantity <= 0) {
-        m_error = QStringLiteral("Enter a valid quantity greater than 0.");
+        m_inputError = QStringLiteral("Enter a valid quantity greater than 0.");
         Q_EMIT changed();
         co_return;
     }
-    m_generating = true;
-    m_error.clear();
-    m_report.reset();
-    Q_EMIT changed();
-    QPointer<FeasibilityForm> self(this);
-    std::optional<RecordId> godown;
-    if (m_godownId)
-        godown = mfId(*m_godownId);
-    std::optional<Json> report;
-    QString error;
-    try {
-        const Json data =
-            co_await StoreOwnerApiService::validateProductionPossibility(mfId(m_bomId), godown, m_storeId, *quantity);
-        if (mfHas(data, "response") && data["response"].is_object())
-            report = data["response"];
-        else
-            error = kMfMalformed;
-    } catch (...) {
-        error = exceptionText(std::current_exception());
-    }
-    if (!self)
-        co_return;
-    m_generating = false;
-    m_report = std::move(report);
-    m_error = error;
-    Q_EMIT changed();
+    m_inputError.clear();
+    auto fetch = [storeId = m_storeId, bomId = m_bomId, godown = m_godownId, quantity = *quantity] {
+        return CatalogueApi::feasibility(storeId, bomId, godown, quantity);
+    };
+    co_await m_report->load(std::move(fetch));
 }
 
 bool FeasibilityForm::isFeasible(const Json &report)
@@ -523,57 +478,42 @@ QString FeasibilityForm::quantityWithUnit(const Json &component, const char *key
 
 ProduceForm::ProduceForm(QString bomId, QString storeId, QObject *parent)
     : QObject(parent), m_bomId(std::move(bomId)), m_storeId(std::move(storeId)),
-      m_clock([] { return QDate::currentDate(); }), m_write(new WriteOnce(QStringLiteral("production run"), this))
+      m_clock([] { return QDate::currentDate(); }), m_godowns(new Loadable<QList<Json>>(this)),
+      m_racks(new Loadable<QList<Json>>(this)), m_write(new WriteOnce(QStringLiteral("production run"), this))
 {
+    m_godowns->setWords(mfWords);
+    m_racks->setWords(mfWords);
+    connect(m_godowns, &LoadState::changed, this, &ProduceForm::changed);
+    connect(m_racks, &LoadState::changed, this, &ProduceForm::changed);
     connect(m_write, &WriteOnce::changed, this, &ProduceForm::changed);
 }
 
+const QList<Json> &ProduceForm::godowns() const { return listOf(m_godowns); }
+
 QCoro::Task<> ProduceForm::loadGodowns()
 {
-    QPointer<ProduceForm> self(this);
-    QList<Json> godowns;
-    try {
-        godowns = co_await StoreOwnerApiService::getGodowns(m_storeId);
-    } catch (...) {
-        godowns.clear();
-    }
-    if (!self)
-        co_return;
-    m_godowns = std::move(godowns);
-    m_loadingGodowns = false;
-    Q_EMIT changed();
+    auto fetch = [storeId = m_storeId] { return StoreOwnerApiService::getGodowns(storeId); };
+    co_await m_godowns->load(std::move(fetch));
 }
 
 void ProduceForm::selectGodown(std::optional<QString> id)
 {
     m_godownId = std::move(id);
-    m_racks.clear();
     m_rackId.reset();
-    m_loadingRacks = false;
-    Q_EMIT changed();
-    if (m_godownId)
-        spawn(loadRacks(*m_godownId));
+    if (!m_godownId) {
+        m_racks->reset();
+        return;
+    }
+    // Labelled by godown: only the chosen godown's racks are offered.
+    auto fetch = [storeId = m_storeId, godownId = *m_godownId] { return CatalogueApi::godownRacks(storeId, godownId); };
+    m_racks->start(std::move(fetch), *m_godownId);
 }
 
-QCoro::Task<> ProduceForm::loadRacks(QString godownId)
+const QList<Json> &ProduceForm::racks() const
 {
-    m_loadingRacks = true;
-    m_racks.clear();
-    m_rackId.reset();
-    Q_EMIT changed();
-    QPointer<ProduceForm> self(this);
-    QList<Json> racks;
-    try {
-        racks = co_await StoreOwnerApiService::getRacksByGodown(mfId(godownId), m_storeId);
-    } catch (...) {
-        racks.clear();
-    }
-    // Only the chosen godown's racks are offered.
-    if (!self || m_godownId != godownId)
-        co_return;
-    m_racks = std::move(racks);
-    m_loadingRacks = false;
-    Q_EMIT changed();
+    if (!m_godownId || m_racks->phase() != LoadState::Phase::Loaded || m_racks->shownLabel() != *m_godownId)
+        return noRecords();
+    return listOf(m_racks);
 }
 
 void ProduceForm::selectRack(std::optional<QString> id)
@@ -586,7 +526,7 @@ QString ProduceForm::rackHint() const
 {
     if (!m_godownId)
         return QStringLiteral("Select a godown first");
-    if (m_racks.isEmpty())
+    if (racks().isEmpty())
         return QStringLiteral("No racks available");
     return QStringLiteral("Select Rack (Optional)");
 }
@@ -609,41 +549,6 @@ QString ProduceForm::problem() const
     return {};
 }
 
-std::optional<ProduceForm::Outcome> ProduceForm::outcomeOf(const Json &answer)
-{
-    // A status that is not a whole number cannot be read as an outcome.
-    if (mfHas(answer, "status")) {
-        const Json &value = answer["status"];
-        const bool whole = value.is_number_integer()
-                           || (value.is_number_float() && std::trunc(value.get<double>()) == value.get<double>());
-        if (!whole)
-            return std::nullopt;
-    }
-    const bool hasResponse = mfHas(answer, "response");
-    if (hasResponse && !answer["response"].is_object())
-        return std::nullopt;
-    Outcome outcome;
-    outcome.success = StoreOwnerApiService::writeAccepted(answer);
-    const Json response = hasResponse ? answer["response"] : Json();
-    outcome.message = mfText(response, "message");
-    if (outcome.message.isEmpty() && !mfHas(response, "message"))
-        outcome.message = outcome.success ? QStringLiteral("Production completed successfully.")
-                                          : QStringLiteral("Production failed.");
-    if (outcome.success && hasResponse) {
-        const auto row = [&](const QString &label, const char *key, const QString &before = {}) {
-            const QString value = mfText(response, key);
-            if (!value.isEmpty())
-                outcome.rows.append({label, before + value});
-        };
-        row(QStringLiteral("Voucher"), "voucher_number");
-        row(QStringLiteral("Output Item"), "output_item");
-        row(QStringLiteral("Output Qty"), "output_quantity");
-        row(QStringLiteral("Components Used"), "components_consumed");
-        row(QStringLiteral("Total Cost"), "total_cost", QStringLiteral("₹"));
-    }
-    return outcome;
-}
-
 QCoro::Task<WriteResult<ProduceForm::Outcome>> ProduceForm::produce()
 {
     if (!m_write->isOpen())
@@ -656,14 +561,13 @@ QCoro::Task<WriteResult<ProduceForm::Outcome>> ProduceForm::produce()
     }
     m_error.clear();
     QPointer<ProduceForm> self(this);
-    std::optional<RecordId> rack;
-    if (m_rackId)
-        rack = mfId(*m_rackId);
+    const CatalogueApi::ProductionRun run{.bomId = m_bomId,
+                                          .date = Format::date(m_clock()),
+                                          .godownId = *m_godownId,
+                                          .multiplier = *multiplier(),
+                                          .rackId = m_rackId};
     // Named: GCC 12 destroys a temporary in a co_await's arguments twice.
-    const auto send = [bom = mfId(m_bomId), date = Format::date(m_clock()), godown = mfId(*m_godownId),
-                       multiplier = *multiplier(), rack, storeId = m_storeId] {
-        return sendProduction(bom, date, godown, multiplier, rack, storeId);
-    };
+    const auto send = [run, storeId = m_storeId] { return CatalogueApi::produce(storeId, run); };
     const auto result = co_await m_write->run<Outcome>(send);
     if (!self)
         co_return result;

@@ -1,4 +1,5 @@
 #pragma once
+#include "catalogue/catalogue_api.h"
 #include "core/json.h"
 #include "core/loadable.h"
 #include "core/write_once.h"
@@ -37,8 +38,9 @@ public:
     CreateBomForm(QString storeId, QString productCombinationId, QList<Json> orderMethods, QObject *parent = nullptr);
 
     const QList<Json> &orderMethods() const { return m_orderMethods; }
-    const QList<Json> &units() const { return m_units; }
-    bool isLoadingUnits() const { return m_loadingUnits; }
+    // The units offered: loading, a failure with Retry, or the list (empty until one loaded).
+    const QList<Json> &units() const;
+    LoadState *unitsState() const { return m_units; }
     QCoro::Task<> loadUnits();
     // An output unit reads "code — description", each empty when absent; a component's unit its
     // code alone, "—" when it has none.
@@ -83,12 +85,7 @@ public:
     QCoro::Task<WriteResult<QString>> save();
 
     // How a save answer reads: created with its message, or not with the error text.
-    struct Outcome
-    {
-        bool created = false;
-        QString message;
-    };
-    static Outcome outcomeOf(const Json &answer);
+    using Outcome = CatalogueApi::BomSaved;
     static QString failureMessage(std::exception_ptr failure);
 
 Q_SIGNALS:
@@ -100,8 +97,7 @@ private:
     QString m_storeId;
     QString m_productCombinationId;
     QList<Json> m_orderMethods;
-    QList<Json> m_units;
-    bool m_loadingUnits = true;
+    Loadable<QList<Json>> *m_units;
     QString m_outputQuantity = QStringLiteral("1");
     std::optional<QString> m_outputUnitId;
     std::optional<QString> m_orderMethodId;
@@ -154,16 +150,20 @@ public:
 
     const QString &quantity() const { return m_quantity; }
     void setQuantity(const QString &text) { m_quantity = text; }
-    const QList<Json> &godowns() const { return m_godowns; }
-    bool isLoadingGodowns() const { return m_loadingGodowns; }
+    // The godowns offered: loading, a failure with Retry, or the list (empty until one loaded).
+    const QList<Json> &godowns() const;
+    LoadState *godownsState() const { return m_godowns; }
     QCoro::Task<> loadGodowns();
     const std::optional<QString> &godownId() const { return m_godownId; }
     // None: "All Godowns (Global)".
     void setGodownId(std::optional<QString> id) { m_godownId = std::move(id); }
 
-    bool isGenerating() const { return m_generating; }
-    const std::optional<Json> &report() const { return m_report; }
-    const QString &error() const { return m_error; }
+    bool isGenerating() const { return m_report->isLoading(); }
+    // The report of the latest generation; none while a new one runs or after it failed.
+    std::optional<Json> report() const;
+    // What is wrong with the quantity, else the latest generation's failure.
+    QString error() const;
+    LoadState *reportState() const { return m_report; }
     QCoro::Task<> generate();
 
     static bool isFeasible(const Json &report);
@@ -183,12 +183,10 @@ private:
     QString m_storeId;
     QString m_bomId;
     QString m_quantity;
-    QList<Json> m_godowns;
-    bool m_loadingGodowns = true;
+    Loadable<QList<Json>> *m_godowns;
     std::optional<QString> m_godownId;
-    bool m_generating = false;
-    std::optional<Json> m_report;
-    QString m_error;
+    Loadable<Json> *m_report;
+    QString m_inputError;
 };
 
 // A production run of one BOM into a godown and, optionally, one of its racks.
@@ -204,15 +202,18 @@ public:
 
     const QString &quantity() const { return m_quantity; }
     void setQuantity(const QString &text) { m_quantity = text; }
-    const QList<Json> &godowns() const { return m_godowns; }
-    bool isLoadingGodowns() const { return m_loadingGodowns; }
+    // The godowns offered: loading, a failure with Retry, or the list (empty until one loaded).
+    const QList<Json> &godowns() const;
+    LoadState *godownsState() const { return m_godowns; }
     QCoro::Task<> loadGodowns();
     const std::optional<QString> &godownId() const { return m_godownId; }
     // A godown chosen: no rack, and that godown's racks load. Racks of a godown no longer chosen
     // are dropped when they arrive.
     void selectGodown(std::optional<QString> id);
-    const QList<Json> &racks() const { return m_racks; }
-    bool isLoadingRacks() const { return m_loadingRacks; }
+    // The chosen godown's racks; none while they load, after a failure or before a godown is chosen.
+    const QList<Json> &racks() const;
+    bool isLoadingRacks() const { return m_racks->isLoading(); }
+    LoadState *racksState() const { return m_racks; }
     const std::optional<QString> &rackId() const { return m_rackId; }
     void selectRack(std::optional<QString> id);
     // "Select a godown first" / "No racks available" / "Select Rack (Optional)".
@@ -228,35 +229,24 @@ public:
     const QString &error() const { return m_error; }
 
     // What the result dialog shows.
-    struct Outcome
-    {
-        bool success = false;
-        QString message;
-        QList<QPair<QString, QString>> rows;   // label, value; only on success
-    };
+    using Outcome = CatalogueApi::ProductionOutcome;
     // Checks, then produces once. Saved: the back-end answered, its value the outcome to show (the
     // dialog closes). Refused or NotSent: the dialog stays, error() says why. MaybeSaved: no answer
     // in time, or one that could not be read; the run may have been recorded and the form takes no
     // further press.
     QCoro::Task<WriteResult<Outcome>> produce();
-    // None for an answer the dialog cannot read.
-    static std::optional<Outcome> outcomeOf(const Json &answer);
 
 Q_SIGNALS:
     void changed();
 
 private:
-    QCoro::Task<> loadRacks(QString godownId);
-
     QString m_bomId;
     QString m_storeId;
     Clock m_clock;
     QString m_quantity = QStringLiteral("1");
-    QList<Json> m_godowns;
-    bool m_loadingGodowns = true;
+    Loadable<QList<Json>> *m_godowns;
     std::optional<QString> m_godownId;
-    QList<Json> m_racks;
-    bool m_loadingRacks = false;
+    Loadable<QList<Json>> *m_racks;
     std::optional<QString> m_rackId;
     WriteOnce *m_write;
     QString m_error;

@@ -2,7 +2,6 @@
 #include "catalogue/catalogue_api.h"
 #include "core/api_exception.h"
 #include "core/spawn.h"
-#include "core/store_owner_api_service.h"
 #include "core/write_once.h"
 
 namespace {
@@ -50,7 +49,7 @@ QCoro::Task<> ManufacturingState::fetchManufacturing()
     const QString storeId = m_storeId;
     // Both requests run at once; the order methods answer an empty list on any failure.
     auto bomsTask = CatalogueApi::bomList(storeId, m_combinationId);
-    auto methodsTask = StoreOwnerApiService::getOrderMethods(storeId);
+    auto methodsTask = CatalogueApi::orderMethods(storeId);
     QList<Json> boms;
     std::exception_ptr failure;
     try {

@@ -11,6 +11,7 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/kit/state_panel.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
 #include <QCheckBox>
@@ -52,18 +53,27 @@ public:
         column->addWidget(m_quantity);
         column->addWidget(roleLabel(QStringLiteral("Scales all component requirements proportionally."), TextRole::Hint, this));
         column->addWidget(roleLabel(QStringLiteral("Select Godown"), TextRole::FieldLabel, this));
-        m_godowns = new QComboBox(this);
+        auto *godowns = new StatePanel(this, QStringLiteral("produceGodowns"));
+        godowns->setFitted(true);
+        godowns->follow(m_form->godownsState());
+        m_godowns = new QComboBox(godowns);
         m_godowns->setObjectName(QStringLiteral("produceGodown"));
         prepareDropdown(m_godowns);
         m_godowns->setPlaceholderText(QStringLiteral("Select Godown"));
         m_godowns->setEnabled(false);
-        column->addWidget(m_godowns);
+        godowns->setContent(m_godowns);
+        column->addWidget(godowns);
         column->addWidget(roleLabel(QStringLiteral("Where production output will be stored."), TextRole::Hint, this));
         column->addWidget(roleLabel(QStringLiteral("Select Rack"), TextRole::FieldLabel, this));
-        m_racks = new QComboBox(this);
+        // The chosen godown's racks: a spinner while they load, their failure with Retry.
+        auto *racks = new StatePanel(this, QStringLiteral("produceRacks"));
+        racks->setFitted(true);
+        racks->follow(m_form->racksState());
+        m_racks = new QComboBox(racks);
         m_racks->setObjectName(QStringLiteral("produceRack"));
         prepareDropdown(m_racks);
-        column->addWidget(m_racks);
+        racks->setContent(m_racks);
+        column->addWidget(racks);
         column->addWidget(roleLabel(QStringLiteral("Select a godown first."), TextRole::Hint, this));
         m_error = wrapped(QString(), TextRole::Error, this, "produceError");
         column->addWidget(m_error);
@@ -116,7 +126,7 @@ private:
 
     void sync()
     {
-        if (!m_form->isLoadingGodowns() && !m_godowns->isEnabled()) {
+        if (m_form->godownsState()->hasContent() && !m_godowns->isEnabled()) {
             for (const Json &g : m_form->godowns())
                 m_godowns->addItem(FeasibilityForm::valueText(g, "name"), g.contains("id") ? jsonText(g["id"]) : QString());
             m_godowns->setCurrentIndex(-1);

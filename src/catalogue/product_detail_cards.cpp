@@ -20,6 +20,7 @@
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
+#include "ui/theme/look.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -196,8 +197,7 @@ QWidget *ProductDetailScreen::buildPricing()
         line->addWidget(caption);
         auto *box = new QFrame(editor);
         box->setObjectName(QStringLiteral("priceBox"));
-        box->setStyleSheet(QStringLiteral("#priceBox { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                               .arg(c.surfaceAlt.name(), c.line.name()));
+        Look::box(box, {.fill = c.surfaceAlt, .radius = 10, .border = c.line});
         auto *boxRow = new QHBoxLayout(box);
         boxRow->setContentsMargins(10, 4, 10, 4);
         const bool percent = field == ProductDetailState::MaxDiscount;
@@ -303,9 +303,7 @@ void ProductDetailScreen::syncDetails()
         m_editPrices->setText(action);
         const QColor text = s.isEditingPrices() ? c.negative : c.info;
         const QColor fill = s.isEditingPrices() ? c.negativeFill : c.accentFill;
-        m_editPrices->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none; "
-                                                   "border-radius: 10px; padding: 4px 12px; font-weight: bold; }")
-                                        .arg(text.name(), fill.name()));
+        Look::box(m_editPrices, {.fill = fill, .radius = 10, .padding = QStringLiteral("4px 12px"), .words = {text, 0, 700}});
     }
     m_priceView->setVisible(!s.isEditingPrices());
     m_priceEditor->setVisible(s.isEditingPrices());

@@ -161,7 +161,8 @@ QWidget *ProductDetailScreen::bomCard(const Json &bom)
         b->setObjectName(QLatin1String(name));
         if (!filled) {
             b->setProperty("variant", QStringLiteral("chip"));
-            b->setStyleSheet(QStringLiteral("QPushButton { color: %1; border-color: %1; padding: 6px 12px; }").arg(tone.name()));
+            // Kept as sheets: the theme's chip and button in their tone and padding.
+            b->setStyleSheet(QStringLiteral("QPushButton { color: %1; border-color: %1; padding: 6px 12px; }").arg(AppTheme::css(tone)));
         } else {
             b->setStyleSheet(QStringLiteral("QPushButton { padding: 7px 14px; }"));
         }

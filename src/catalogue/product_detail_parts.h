@@ -5,6 +5,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/cached_network_image.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/look.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,7 +44,7 @@ inline QLabel *label(const QString &text, AppTheme::TextStyle style, QFont::Weig
 {
     auto *l = new QLabel(text, parent);
     l->setFont(styled(style, weight));
-    l->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }").arg(color.name()));
+    Look::text(l, color);
     return l;
 }
 
@@ -78,7 +79,8 @@ public:
         m_header->setSpacing(8);
         auto *dot = new QWidget(this);
         dot->setFixedSize(8, 8);
-        dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;").arg(accent.name()));
+        dot->setObjectName(QStringLiteral("sectionDot"));
+        Look::box(dot, {.fill = accent, .radius = 4});
         m_header->addWidget(dot);
         m_header->addWidget(label(title, AppTheme::TextStyle::TitleSmall, QFont::Bold, AppTheme::palette().inkDeep, this));
         m_header->addStretch();
@@ -204,9 +206,7 @@ public:
             auto *panel = new QWidget(this);
             panel->setObjectName(QStringLiteral("imagePlaceholder"));
             panel->setAttribute(Qt::WA_StyledBackground);
-            panel->setStyleSheet(QStringLiteral("#imagePlaceholder { background: %1; border-radius: %2px; }")
-                                     .arg(AppTheme::palette().surfaceAlt.name())
-                                     .arg(m_radius));
+            Look::box(panel, {.fill = AppTheme::palette().surfaceAlt, .radius = m_radius});
             auto *column = new QVBoxLayout(panel);
             column->addWidget(iconLabel(Icons::inventoryBox, m_iconSize, AppTheme::palette().muted, panel), 0,
                               Qt::AlignCenter);

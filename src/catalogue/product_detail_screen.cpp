@@ -16,10 +16,12 @@
 #include "ui/kit/pull_to_refresh.h"
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/kit/spinner.h"
+#include "ui/kit/state_panel.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
+#include "ui/theme/look.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,11 +79,16 @@ ProductDetailScreen::ProductDetailScreen(QString storeId, QString combinationId,
 
     m_pages = new QStackedWidget(this);
     m_pages->setObjectName(QStringLiteral("detailPages"));
-    m_pages->addWidget(buildSpinnerPage());
-    m_pages->addWidget(buildErrorPage());
     m_pages->addWidget(buildNarrowPage());
     m_pages->addWidget(buildWidePage());
     setContent(m_pages);
+    // The record's load: a spinner or its failure with "Retry" before a record shows, and over the
+    // record when a reload fails. Until a record shows, a bar with Back stands above.
+    m_stateBar = new AppBar(QString(), AppBar::Tone::Surface, this);
+    m_stateBar->setObjectName(QStringLiteral("detailStateBar"));
+    m_stateBar->setBackButton(this);
+    setHeader(m_stateBar);
+    statePanel()->follow(m_state->detailState());
 
     connect(m_state, &ProductDetailState::changed, this, &ProductDetailScreen::sync);
     connect(m_state, &ProductDetailState::changed, this, [this] {
@@ -104,40 +111,6 @@ ProductDetailScreen::~ProductDetailScreen() = default;
 
 // ---- pages ----
 
-QWidget *ProductDetailScreen::buildSpinnerPage()
-{
-    auto *page = new QWidget(this);
-    page->setObjectName(QStringLiteral("detailLoading"));
-    auto *column = new QVBoxLayout(page);
-    column->addWidget(new Spinner(36, AppTheme::palette().accent, page), 0, Qt::AlignCenter);
-    return page;
-}
-
-QWidget *ProductDetailScreen::buildErrorPage()
-{
-    auto *page = new QWidget(this);
-    page->setObjectName(QStringLiteral("detailErrorPage"));
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto *bar = new AppBar(QString(), AppBar::Tone::Surface, page);
-    bar->setBackButton(this);
-    column->addWidget(bar);
-    column->addStretch();
-    column->addWidget(iconLabel(Icons::errorOutline, 64, AppTheme::palette().negativeBright, page), 0, Qt::AlignHCenter);
-    m_errorText = new QLabel(page);
-    m_errorText->setObjectName(QStringLiteral("detailErrorText"));
-    m_errorText->setWordWrap(true);
-    m_errorText->setAlignment(Qt::AlignCenter);
-    column->addWidget(m_errorText);
-    column->addSpacing(12);
-    auto *retry = new QPushButton(QStringLiteral("Retry"), page);
-    retry->setObjectName(QStringLiteral("detailRetryButton"));
-    retry->setIcon(svgIconPixmap(Icons::refresh, 18, AppTheme::palette().surface));
-    connect(retry, &QPushButton::clicked, this, [this] { spawn(m_state->fetchDetail()); });
-    column->addWidget(retry, 0, Qt::AlignHCenter);
-    column->addStretch();
-    return page;
-}
 
 QWidget *ProductDetailScreen::buildNarrowPage()
 {
@@ -153,7 +126,7 @@ QWidget *ProductDetailScreen::buildNarrowPage()
     m_narrowScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("narrowContent"));
-    content->setStyleSheet(QStringLiteral("#narrowContent { background: %1; }").arg(c.page.name()));
+    Look::box(content, {.fill = c.page});
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -171,9 +144,10 @@ QWidget *ProductDetailScreen::buildNarrowPage()
 
     auto *sheet = new QFrame(content);
     sheet->setObjectName(QStringLiteral("detailSheet"));
+    // Kept as a sheet: only the top corners round.
     sheet->setStyleSheet(QStringLiteral("#detailSheet { background: %1; border-top-left-radius: 28px; "
                                         "border-top-right-radius: 28px; }")
-                             .arg(c.page.name()));
+                             .arg(AppTheme::css(c.page)));
     m_sheet = new QVBoxLayout(sheet);
     m_sheet->setContentsMargins(kPad, 24, kPad, 40);
     m_sheet->setSpacing(16);
@@ -187,11 +161,13 @@ QWidget *ProductDetailScreen::buildNarrowPage()
         pill->setObjectName(QStringLiteral("tabPill%1").arg(i));
         pill->setCheckable(true);
         pill->setCursor(Qt::PointingHandCursor);
+        // Kept as a sheet: the chosen pill's state.
         pill->setStyleSheet(
             QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 18px; "
                            "padding: 8px 18px; } QPushButton:checked { background: %4; color: %5; border-color: %4; "
                            "font-weight: bold; }")
-                .arg(c.surface.name(), c.muted.name(), c.line.name(), c.inkDeep.name(), c.surface.name()));
+                .arg(AppTheme::css(c.surface), AppTheme::css(c.muted), AppTheme::css(c.line), AppTheme::css(c.inkDeep),
+                     AppTheme::css(c.surface)));
         // Room for the chosen pill's bold text.
         QFont bold = pill->font();
         bold.setBold(true);
@@ -213,8 +189,9 @@ QWidget *ProductDetailScreen::buildNarrowPage()
     m_pinnedBar = new QWidget(page);
     m_pinnedBar->setObjectName(QStringLiteral("pinnedBar"));
     m_pinnedBar->setAttribute(Qt::WA_StyledBackground);
+    // Kept as a sheet: a border along one side only.
     m_pinnedBar->setStyleSheet(QStringLiteral("#pinnedBar { background: %1; border-bottom: 1px solid %2; }")
-                                   .arg(c.page.name(), c.line.name()));
+                                   .arg(AppTheme::css(c.page), AppTheme::css(c.line)));
     auto *barRow = new QHBoxLayout(m_pinnedBar);
     barRow->setContentsMargins(64, 0, kPad, 0);
     auto *barTitle = label(QString(), AppTheme::TextStyle::TitleMedium, QFont::Bold, c.inkDeep, m_pinnedBar);
@@ -260,7 +237,7 @@ QWidget *ProductDetailScreen::buildWidePage()
     m_widePage = new QWidget(this);
     m_widePage->setObjectName(QStringLiteral("wideLayout"));
     m_widePage->setAttribute(Qt::WA_StyledBackground);
-    m_widePage->setStyleSheet(QStringLiteral("#wideLayout { background: %1; }").arg(c.page.name()));
+    Look::box(m_widePage, {.fill = c.page});
     auto *column = new QVBoxLayout(m_widePage);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -279,7 +256,7 @@ QWidget *ProductDetailScreen::buildWidePage()
     leftScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *left = new QWidget;
     left->setObjectName(QStringLiteral("wideLeftContent"));
-    left->setStyleSheet(QStringLiteral("#wideLeftContent { background: %1; }").arg(c.page.name()));
+    Look::box(left, {.fill = c.page});
     m_leftColumn = new QVBoxLayout(left);
     m_leftColumn->setContentsMargins(kPad, kPad, kPad, kLeftColumnBottom);
     m_leftColumn->setSpacing(16);
@@ -303,11 +280,12 @@ QWidget *ProductDetailScreen::buildWidePage()
     m_tabBar->setDrawBase(false);
     for (const QString &name : kTabNames)
         m_tabBar->addTab(name);
+    // Kept as a sheet: the tabs are sub-controls of the bar.
     m_tabBar->setStyleSheet(QStringLiteral("QTabBar { background: %1; } QTabBar::tab { background: %1; color: %2; "
                                            "padding: 12px 16px; border: none; border-bottom: 3px solid transparent; } "
                                            "QTabBar::tab:selected { color: %3; font-weight: bold; "
                                            "border-bottom: 3px solid %3; }")
-                                .arg(c.surface.name(), c.muted.name(), c.inkDeep.name()));
+                                .arg(AppTheme::css(c.surface), AppTheme::css(c.muted), AppTheme::css(c.inkDeep)));
     connect(m_tabBar, &QTabBar::currentChanged, this, [this](int index) { m_state->onTabChanged(index); });
     rightColumn->addWidget(m_tabBar);
     m_wideTabs = new QStackedWidget(right);
@@ -374,15 +352,10 @@ void ProductDetailScreen::applyLayout(bool wide)
 void ProductDetailScreen::sync()
 {
     const ProductDetailState &s = *m_state;
-    QWidget *page = m_wide ? m_widePage : m_narrowPage;
-    if (s.showsSpinner())
-        page = m_pages->widget(0);
-    else if (s.showsErrorPanel())
-        page = m_pages->widget(1);
-    m_pages->setCurrentWidget(page);
-    m_errorText->setText(s.error());
+    m_stateBar->setVisible(!s.hasProduct());
     if (!s.hasProduct())
         return;
+    m_pages->setCurrentWidget(m_wide ? m_widePage : m_narrowPage);
     syncHero();
     syncDetails();
     syncTabs();

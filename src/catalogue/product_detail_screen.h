@@ -7,6 +7,7 @@
 #include <chrono>
 #include <qcoro/qcorotask.h>
 
+class AppBar;
 class BatchListModel;
 class BatchListView;
 class BusyButton;
@@ -50,8 +51,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QWidget *buildSpinnerPage();
-    QWidget *buildErrorPage();
     QWidget *buildNarrowPage();
     QWidget *buildWidePage();
     QWidget *buildHero();
@@ -83,7 +82,7 @@ private:
     bool m_layoutApplied = false;
 
     QStackedWidget *m_pages = nullptr;
-    QLabel *m_errorText = nullptr;
+    AppBar *m_stateBar = nullptr;
 
     // The narrow page.
     QWidget *m_narrowPage = nullptr;

@@ -32,12 +32,16 @@ const QList<ProductDetailState::Toggle> &ProductDetailState::toggles()
 
 ProductDetailState::ProductDetailState(QString storeId, QString combinationId, Json product, QObject *parent)
     : QObject(parent), m_storeId(std::move(storeId)), m_combinationId(std::move(combinationId)),
-      m_prices(new WriteOnce(QStringLiteral("prices"), this))
+      m_detail(new LoadState(this)), m_prices(new WriteOnce(QStringLiteral("prices"), this))
 {
+    m_detail->setWords([](std::exception_ptr failure) { return QStringLiteral("Error: ") + exceptionText(failure); });
+    m_detail->setRetry([this] { spawn(fetchDetail()); });
+    connect(m_detail, &LoadState::changed, this, &ProductDetailState::changed);
     connect(m_prices, &WriteOnce::changed, this, &ProductDetailState::changed);
-    if (product.is_object())
+    if (product.is_object()) {
         m_product = std::move(product);
-    m_isLoading = false;
+        m_detail->showContent({});
+    }
     syncPriceControllers();
 
     m_reviewPages = new PageLoader(
@@ -66,40 +70,31 @@ void ProductDetailState::start() { spawn(fetchDetail()); }
 
 QCoro::Task<> ProductDetailState::fetchDetail()
 {
-    const auto ticket = m_loads.next();
-    if (!m_isLoading) {
-        m_isLoading = true;
-        Q_EMIT changed();
-    }
-    QPointer<ProductDetailState> self(this);
+    const LatestOnly::Ticket ticket = m_detail->begin();
     using Outcome = CatalogueApi::DetailAnswer::Outcome;
-    QString error;
-    std::optional<Json> record;
+    CatalogueApi::DetailAnswer answer;
+    std::exception_ptr failure;
     try {
-        CatalogueApi::DetailAnswer answer = co_await CatalogueApi::fetchProduct(m_storeId, m_combinationId);
-        if (answer.outcome == Outcome::Found)
-            record = std::move(answer.record);
-        else if (answer.outcome == Outcome::NotFound)
-            error = QStringLiteral("Product not found.");
-        else
-            error = QStringLiteral("Failed to load product details.");
+        answer = co_await CatalogueApi::fetchProduct(m_storeId, m_combinationId);
     } catch (...) {
-        error = QStringLiteral("Error: ") + exceptionText(std::current_exception());
+        failure = std::current_exception();
     }
-    if (!self || !ticket.isCurrent())
+    if (!ticket.isCurrent())
         co_return;
-    m_isLoading = false;
-    if (record) {
-        m_product = std::move(*record);
-        m_error.clear();
-        // An open editor keeps what was typed (a switch's reload must not drop it).
-        if (!m_isEditingPrices)
-            syncPriceControllers();
-    } else {
-        // What was shown stays; the text shows only while no record is.
-        m_error = error;
-    }
-    Q_EMIT changed();
+    // What was shown stays after a failure; the words show only while no record is.
+    if (failure)
+        m_detail->fail(failure);
+    else if (answer.outcome == Outcome::NotFound)
+        m_detail->fail(FailureKind::Refusal, QStringLiteral("Product not found."));
+    else if (answer.outcome == Outcome::NoData)
+        m_detail->fail(FailureKind::Malformed, QStringLiteral("Failed to load product details."));
+    if (failure || answer.outcome != Outcome::Found)
+        co_return;
+    m_product = std::move(answer.record);
+    // An open editor keeps what was typed (a switch's reload must not drop it).
+    if (!m_isEditingPrices)
+        syncPriceControllers();
+    m_detail->succeed();
 }
 
 Json ProductDetailState::inventory() const

@@ -50,11 +50,13 @@ public:
     // ---- the record ----
     const Json &product() const { return m_product; }
     bool hasProduct() const { return m_product.is_object(); }
-    bool isLoading() const { return m_isLoading; }
+    // The record's load: loading, its failure with Retry (the record shown before stays), or the record.
+    LoadState *detailState() const { return m_detail; }
+    bool isLoading() const { return m_detail->isLoading(); }
     // The last load's failure; shown only while no record is (the error panel with "Retry").
-    const QString &error() const { return m_error; }
-    bool showsSpinner() const { return m_isLoading && !hasProduct(); }
-    bool showsErrorPanel() const { return !m_error.isEmpty() && !hasProduct(); }
+    QString error() const { return m_detail->failureText(); }
+    bool showsSpinner() const { return isLoading() && !hasProduct(); }
+    bool showsErrorPanel() const { return m_detail->hasFailed() && !hasProduct(); }
     // Loads the record again; the latest request wins.
     QCoro::Task<> fetchDetail();
     // The stock batches the record carries.
@@ -121,9 +123,7 @@ private:
     QString m_storeId;
     QString m_combinationId;
     Json m_product;
-    bool m_isLoading = true;
-    QString m_error;
-    LatestOnly m_loads;
+    LoadState *m_detail;
 
     int m_tabIndex = InventoryTab;
 

@@ -50,8 +50,18 @@ QString oneDecimalWithout0(double value)
 } // namespace
 
 ProductListState::ProductListState(QString storeId, QObject *parent)
-    : QObject(parent), m_storeId(std::move(storeId))
+    : QObject(parent), m_storeId(std::move(storeId)), m_listingLoad(new LoadState(this)),
+      m_searchLoad(new LoadState(this))
 {
+    m_listingLoad->setWords(firstPageErrorText);
+    m_listingLoad->setRetry([this] { spawn(fetchProducts()); });
+    connect(m_listingLoad, &LoadState::changed, this, &ProductListState::changed);
+    m_searchLoad->setWords([](std::exception_ptr failure) { return QStringLiteral("Error: ") + exceptionText(failure); });
+    // A new search starts from no results: its failure has nothing of an earlier query under it.
+    m_searchLoad->setKeepsStale(false);
+    m_searchLoad->setRetry([this] { spawn(runSearch(m_activeQuery, true)); });
+    connect(m_searchLoad, &LoadState::changed, this, &ProductListState::changed);
+
     m_listing = new PageLoader([this](int page) { return fetchListingPage(page); }, this);
     m_listing->setNeedsMore([this] {
         const bool firstAsk = m_fillAfterFirstPage;
@@ -63,9 +73,8 @@ ProductListState::ProductListState(QString storeId, QObject *parent)
         m_products = std::move(kept.records);
         m_skipped = kept.skipped;
         m_hasMore = m_listing->hasNext();
-        m_isLoading = false;
         m_fillAfterFirstPage = true;
-        Q_EMIT changed();
+        m_listingLoad->succeed(m_products.empty());
     });
     connect(m_listing, &PageLoader::pageLoaded, this, [this](const Json &records) {
         const ReadableRecords kept = productsOf(records);
@@ -83,8 +92,7 @@ ProductListState::ProductListState(QString storeId, QObject *parent)
         m_searchResults = std::move(kept.records);
         m_searchSkipped = kept.skipped;
         m_searchHasMore = m_search->hasNext();
-        m_isSearching = false;
-        Q_EMIT changed();
+        m_searchLoad->succeed(m_searchResults.empty());
     });
     connect(m_search, &PageLoader::pageLoaded, this, [this](const Json &records) {
         const ReadableRecords kept = productsOf(records);
@@ -142,37 +150,29 @@ QCoro::Task<> ProductListState::fetchProducts()
 {
     if (m_listing->isLoading())
         co_return;
-    // What is shown stays until the first page replaces it; a failed reload leaves it as it was.
-    m_isLoading = true;
-    m_error.clear();
+    // What is shown stays until the first page replaces it; a failed reload leaves it, stale.
     if (m_products.empty())
         m_hasMore = true;
     m_fillAfterFirstPage = false;
-    Q_EMIT changed();
-    QPointer<ProductListState> self(this);
+    const LatestOnly::Ticket ticket = m_listingLoad->begin();
     std::exception_ptr failure;
     try {
         co_await m_listing->reload();
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self || !failure)
-        co_return;
-    m_isLoading = false;
-    m_error = firstPageErrorText(failure);
-    Q_EMIT changed();
-    if (!m_products.empty())
-        Q_EMIT reloadFailed(m_error);
+    if (failure && ticket.isCurrent())
+        m_listingLoad->fail(failure);
 }
 
 QCoro::Task<> ProductListState::fetchMore()
 {
-    if (m_isLoading || !m_hasMore)
+    if (isLoading() || !m_hasMore)
         co_return;
     co_await m_listing->loadMore();
 }
 
-bool ProductListState::isLoadingMore() const { return m_listing->isLoading() && !m_isLoading; }
+bool ProductListState::isLoadingMore() const { return m_listing->isLoading() && !isLoading(); }
 
 int ProductListState::page() const
 {
@@ -183,6 +183,9 @@ int ProductListState::page() const
 void ProductListState::enterSearchMode()
 {
     m_searchMode = true;
+    // No text yet: no results to show.
+    if (m_activeQuery.isEmpty() && !m_searchLoad->isLoading())
+        m_searchLoad->succeed(true);
     Q_EMIT changed();
 }
 
@@ -195,15 +198,13 @@ void ProductListState::onSearchChanged(const QString &text)
         exitSearchMode();
         return;
     }
-    if (!m_searchMode) {
-        m_searchMode = true;
-        m_isSearching = true;
-        m_searchResults = Json::array();
-        m_searchSkipped = 0;
-        m_searchHasMore = false;
-        m_activeQuery = query;
-        Q_EMIT changed();
-    }
+    m_searchMode = true;
+    // Loading from the first keystroke: never the last query's results or "no results" meanwhile.
+    m_searchResults = Json::array();
+    m_searchSkipped = 0;
+    m_searchHasMore = false;
+    m_activeQuery = query;
+    m_searchTicket = m_searchLoad->begin(query);
     m_debounce.start();
 }
 
@@ -216,50 +217,41 @@ QCoro::Task<> ProductListState::runSearch(QString query, bool reset)
         co_await loadMoreSearch();
         co_return;
     }
-    m_searchTicket = m_searchLatest.next();
-    const LatestOnly::Ticket ticket = m_searchTicket;
-    m_isSearching = true;
     m_searchResults = Json::array();
     m_searchSkipped = 0;
     m_searchHasMore = false;
     m_activeQuery = query;
-    Q_EMIT changed();
-    m_searchError.clear();
+    m_searchTicket = m_searchLoad->begin(query);
+    const LatestOnly::Ticket ticket = m_searchTicket;
     std::exception_ptr failure;
     try {
         co_await m_search->reload();
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!ticket.isCurrent())
-        co_return;
     // A failed search is not "no results": the panel says it failed.
-    if (failure)
-        m_searchError = QStringLiteral("Error: ") + exceptionText(failure);
-    m_isSearching = false;
-    Q_EMIT changed();
+    if (failure && ticket.isCurrent())
+        m_searchLoad->fail(failure);
 }
 
 QCoro::Task<> ProductListState::loadMoreSearch()
 {
-    if (!m_searchMode || m_isSearching || !m_searchHasMore)
+    if (!m_searchMode || isSearching() || !m_searchHasMore)
         co_return;
     co_await m_search->loadMore();
 }
 
-bool ProductListState::isLoadingMoreSearch() const { return m_search->isLoading() && !m_isSearching; }
+bool ProductListState::isLoadingMoreSearch() const { return m_search->isLoading() && !isSearching(); }
 
 void ProductListState::exitSearchMode()
 {
     m_debounce.stop();
-    m_searchLatest.drop();
     m_searchMode = false;
-    m_isSearching = false;
     m_searchHasMore = false;
     m_searchResults = Json::array();
     m_searchSkipped = 0;
-    m_searchError.clear();
     m_activeQuery.clear();
+    m_searchLoad->reset();
     Q_EMIT changed();
 }
 

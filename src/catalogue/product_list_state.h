@@ -1,6 +1,7 @@
 #pragma once
 #include "core/json.h"
 #include "core/latest_only.h"
+#include "core/loadable.h"
 #include "core/page_loader.h"
 #include <QObject>
 #include <QPointer>
@@ -34,17 +35,19 @@ public:
 
     // ---- the listing ----
     // The first page again; refused while any listing page is loading. The records shown stay until
-    // it arrives.
+    // it arrives, and after a failure under it (stale).
     QCoro::Task<> fetchProducts();
     // The next page, when the back-end reported one and nothing is loading.
     QCoro::Task<> fetchMore();
     const Json &products() const { return m_products; }
-    bool isLoading() const { return m_isLoading; }
+    // The first page's load: loading, its failure with Retry, "no products", or the list.
+    LoadState *listingState() const { return m_listingLoad; }
+    bool isLoading() const { return m_listingLoad->isLoading(); }
     bool isLoadingMore() const;
     bool hasMore() const { return m_hasMore; }
     int page() const;   // the last page asked for
     // The first page's failure; empty when it loaded.
-    const QString &error() const { return m_error; }
+    QString error() const { return m_listingLoad->failureText(); }
 
     // ---- the search ----
     // The banner's search button: the search field shows, nothing is asked yet.
@@ -60,14 +63,17 @@ public:
     // The field's clear button: the text goes, then search ends.
     void clearSearch();
     bool searchMode() const { return m_searchMode; }
-    bool isSearching() const { return m_isSearching; }
+    // The search's first page: loading from the first keystroke of a text, its failure with Retry,
+    // "no results" (also before any text), or the hits.
+    LoadState *searchState() const { return m_searchLoad; }
+    bool isSearching() const { return m_searchLoad->isLoading(); }
     bool isLoadingMoreSearch() const;
     bool searchHasMore() const { return m_searchHasMore; }
     const QString &activeQuery() const { return m_activeQuery; }
     const QString &fieldText() const { return m_fieldText; }
     const Json &searchResults() const { return m_searchResults; }
     // The failure of the current search's first page ("Error: ..."); empty when it answered.
-    const QString &searchError() const { return m_searchError; }
+    QString searchError() const { return m_searchLoad->failureText(); }
     bool searchPending() const { return m_debounce.isActive(); }
 
     // The view reached kLoadMoreDistance from its end: the next page of what is shown.
@@ -89,8 +95,6 @@ public:
 Q_SIGNALS:
     // Anything shown changed: records, loading marks, texts.
     void changed();
-    // A reload failed while records were shown; they stay, and `text` says why.
-    void reloadFailed(const QString &text);
 
 private:
     QCoro::Task<Page> fetchListingPage(int page);
@@ -101,23 +105,20 @@ private:
 
     PageLoader *m_listing = nullptr;
     Json m_products = Json::array();
-    bool m_isLoading = false;
+    LoadState *m_listingLoad;
     bool m_hasMore = true;
     bool m_fillAfterFirstPage = false;
     int m_skipped = 0;
-    QString m_error;
 
     PageLoader *m_search = nullptr;
     QTimer m_debounce;
     QString m_fieldText;
     QString m_activeQuery;
     bool m_searchMode = false;
-    bool m_isSearching = false;
     bool m_searchHasMore = false;
     Json m_searchResults = Json::array();
     int m_searchSkipped = 0;
-    QString m_searchError;
     // The current search; leaving search or a new query ends it, and its answers change nothing.
-    LatestOnly m_searchLatest;
+    LoadState *m_searchLoad;
     LatestOnly::Ticket m_searchTicket;
 };

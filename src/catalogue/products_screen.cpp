@@ -17,8 +17,10 @@
 #include "ui/navigation/screen_registry.h"
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/kit/spinner.h"
+#include "ui/kit/state_panel.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/look.h"
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,7 +42,8 @@ constexpr int kSkeletonHeight = 154;
 constexpr int kSkeletonCards = 6;
 constexpr int kRoundButton = 44;
 
-enum BodyPage { LoadingPage, ErrorPage, EmptyPage, ListingPage, SkeletonPage, SearchErrorPage, NoResultsPage, ResultsPage };
+enum BodyPage { ListingPage, SearchPage };
+enum SearchPage { SkeletonPage, SearchStatePage };
 
 // The cell width of `columns` columns in a body `width` wide.
 double cellWidthFor(int width, int columns)
@@ -189,8 +192,6 @@ ProductsScreen::ProductsScreen(QString storeId, QWidget *parent) : Screen(parent
     // Only the first page may fill the view by itself, with one page more.
     m_state->setViewNeedsMore([this] { return viewNeedsMoreRows(m_listingGrid); });
     connect(m_state, &ProductListState::changed, this, &ProductsScreen::sync);
-    connect(m_state, &ProductListState::reloadFailed, this,
-            [this](const QString &text) { showSnackMessage(this, text, SnackKind::Error); });
     sync();
     spawn(m_state->fetchProducts());
 }
@@ -234,8 +235,10 @@ void ProductsScreen::buildBanner()
     QFont chipFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
     chipFont.setBold(true);
     m_chip->setFont(chipFont);
-    m_chip->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 8px; padding: 3px 8px; }")
-                              .arg(AppTheme::withAlpha(colors.accent, 30).name(QColor::HexArgb), colors.accent.name()));
+    Look::box(m_chip, {.fill = AppTheme::withAlpha(colors.accent, 30),
+                       .radius = 8,
+                       .padding = QStringLiteral("3px 8px"),
+                       .words = {colors.accent}});
     titles->addWidget(m_chip, 0, Qt::AlignLeft);
     m_titleOrSearch->addWidget(titleBlock);
 
@@ -243,8 +246,7 @@ void ProductsScreen::buildBanner()
     auto *pill = new QFrame(m_titleOrSearch);
     pill->setObjectName(QStringLiteral("productSearchPill"));
     pill->setFixedHeight(48);
-    pill->setStyleSheet(QStringLiteral("#productSearchPill { background: %1; border: 1px solid %2; border-radius: 24px; }")
-                            .arg(colors.surface.name(), AppTheme::palette().line.name()));
+    Look::box(pill, {.fill = colors.surface, .radius = 24, .border = AppTheme::palette().line});
     auto *pillRow = new QHBoxLayout(pill);
     pillRow->setContentsMargins(16, 0, 8, 0);
     pillRow->setSpacing(8);
@@ -299,29 +301,6 @@ void ProductsScreen::buildBanner()
     setHeader(m_banner);
 }
 
-QWidget *ProductsScreen::buildErrorPanel(const QString &objectName, std::function<void()> retry, QLabel **text)
-{
-    auto *panel = new QWidget(m_body);
-    panel->setObjectName(objectName);
-    auto *column = new QVBoxLayout(panel);
-    column->addStretch();
-    column->addWidget(iconLabel(Icons::errorOutline, 64, AppTheme::palette().negativeLight, panel), 0, Qt::AlignHCenter);
-    *text = new QLabel(panel);
-    (*text)->setObjectName(QStringLiteral("errorText"));
-    (*text)->setWordWrap(true);
-    (*text)->setAlignment(Qt::AlignCenter);
-    (*text)->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    column->addWidget(*text);
-    column->addSpacing(12);
-    auto *button = new QPushButton(QStringLiteral("Retry"), panel);
-    button->setObjectName(QStringLiteral("retryButton"));
-    button->setCursor(Qt::PointingHandCursor);
-    connect(button, &QPushButton::clicked, this, std::move(retry));
-    column->addWidget(button, 0, Qt::AlignHCenter);
-    column->addStretch();
-    return panel;
-}
-
 CardGridView *ProductsScreen::buildGrid(ProductListModel *model, const QString &objectName, const QString &name)
 {
     auto *grid = new ProductGrid(m_body);
@@ -348,49 +327,41 @@ CardGridView *ProductsScreen::buildGrid(ProductListModel *model, const QString &
 
 QWidget *ProductsScreen::buildBody()
 {
+    // The listing and the search each show their own load.
     m_body = new QStackedWidget(this);
     m_body->setObjectName(QStringLiteral("productsBody"));
 
-    auto *loading = new QWidget(m_body);
-    loading->setObjectName(QStringLiteral("loadingPanel"));
-    auto *loadingColumn = new QVBoxLayout(loading);
-    loadingColumn->addWidget(new Spinner(36, AppTheme::palette().accent, loading), 0, Qt::AlignCenter);
-    m_body->insertWidget(LoadingPage, loading);
-
-    m_body->insertWidget(ErrorPage, buildErrorPanel(QStringLiteral("productsErrorPanel"),
-                                                    [this] { spawn(m_state->fetchProducts()); }, &m_errorText));
-    m_body->insertWidget(EmptyPage, emptyStatePanel({.title = QStringLiteral("No products found"),
-                                                     .icon = Icons::inventory,
-                                                     .objectName = QStringLiteral("productsEmptyState")},
-                                                    m_body));
-
+    auto *listing = new StatePanel(m_body, QStringLiteral("products"));
     m_listingGrid = buildGrid(m_products, QStringLiteral("productGrid"), QStringLiteral("Products"));
     PullToRefresh::install(
         m_listingGrid, [this] { return !m_state->isLoading() && !m_state->isLoadingMore(); },
         [this] { spawn(m_state->fetchProducts()); });
-    m_body->insertWidget(ListingPage, m_listingGrid);
+    listing->setContent(m_listingGrid);
+    listing->setEmptyState({.title = QStringLiteral("No products found"),
+                            .icon = Icons::inventory,
+                            .objectName = QStringLiteral("productsEmptyState")});
+    listing->follow(m_state->listingState());
+    m_body->insertWidget(ListingPage, listing);
 
-    auto *skeleton = new SearchSkeleton(m_body);
+    // While a search's first page is on its way, placeholder cards stand in the panel's place.
+    m_search = new QStackedWidget(m_body);
+    auto *skeleton = new SearchSkeleton(m_search);
     skeleton->setObjectName(QStringLiteral("searchSkeleton"));
-    m_body->insertWidget(SkeletonPage, skeleton);
-
-    m_body->insertWidget(SearchErrorPage, buildErrorPanel(QStringLiteral("searchErrorPanel"), [this] {
-        spawn(m_state->runSearch(m_state->activeQuery(), true));
-    }, &m_searchErrorText));
-
-    QWidget *noResults = emptyStatePanel({.title = QString(),
-                                          .text = QStringLiteral("Try a different keyword"),
-                                          .icon = Icons::searchOff,
-                                          .objectName = QStringLiteral("noResultsState")},
-                                         m_body);
-    m_noResultsTitle = noResults->findChild<QLabel *>(QStringLiteral("emptyTitle"));
-    m_body->insertWidget(NoResultsPage, noResults);
-
+    m_search->insertWidget(SkeletonPage, skeleton);
+    auto *search = new StatePanel(m_search, QStringLiteral("productSearch"));
     m_searchGrid = buildGrid(m_results, QStringLiteral("searchResultGrid"), QStringLiteral("Search results"));
     PullToRefresh::install(
         m_searchGrid, [this] { return !m_state->isSearching() && !m_state->activeQuery().isEmpty(); },
         [this] { spawn(m_state->runSearch(m_state->activeQuery(), true)); });
-    m_body->insertWidget(ResultsPage, m_searchGrid);
+    search->setContent(m_searchGrid);
+    search->setEmptyState({.title = QString(),
+                           .text = QStringLiteral("Try a different keyword"),
+                           .icon = Icons::searchOff,
+                           .objectName = QStringLiteral("noResultsState")});
+    search->follow(m_state->searchState());
+    m_noResultsTitle = search->findChild<QLabel *>(QStringLiteral("emptyTitle"));
+    m_search->insertWidget(SearchStatePage, search);
+    m_body->insertWidget(SearchPage, m_search);
     return m_body;
 }
 
@@ -400,33 +371,16 @@ void ProductsScreen::sync()
     m_products->show(s.products());
     m_results->show(s.searchResults());
 
-    BodyPage page = ListingPage;
-    if (s.searchMode()) {
-        // While the field waits for its pause, the placeholder cards rather than "No results".
-        if ((s.isSearching() || s.searchPending()) && s.searchResults().empty())
-            page = SkeletonPage;
-        else if (!s.searchError().isEmpty() && s.searchResults().empty())
-            page = SearchErrorPage;
-        else if (s.searchResults().empty())
-            page = NoResultsPage;
-        else
-            page = ResultsPage;
-    } else if (s.isLoading() && s.products().empty()) {
-        page = LoadingPage;
-    } else if (!s.error().isEmpty() && s.products().empty()) {
-        page = ErrorPage;
-    } else if (s.products().empty()) {
-        page = EmptyPage;
-    }
-    m_errorText->setText(s.error());
-    m_searchErrorText->setText(s.searchError());
+    const bool placeholders = s.isSearching() && s.searchResults().empty();
+    m_search->setCurrentIndex(placeholders ? SkeletonPage : SearchStatePage);
+    m_body->setCurrentIndex(s.searchMode() ? SearchPage : ListingPage);
     const QString skipped = s.skippedText();
     m_skipped->setText(skipped);
     m_skipped->setVisible(!skipped.isEmpty());
     m_noResultsTitle->setText(QStringLiteral("No results for \"%1\"").arg(s.activeQuery()));
-    m_body->setCurrentIndex(page);
+    const bool listed = !s.searchMode() && s.listingState()->hasContent() && !s.products().empty();
     // The first cards to show take the keyboard from the page's Back button, where opening the page put it.
-    if (page == ListingPage && !m_cardsFocused && isVisible()) {
+    if (listed && !m_cardsFocused && isVisible()) {
         m_cardsFocused = true;
         QWidget *focus = QApplication::focusWidget();
         if (!focus || focus == m_back || !isAncestorOf(focus)) {

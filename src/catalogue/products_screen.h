@@ -29,7 +29,6 @@ public:
 private:
     void buildBanner();
     QWidget *buildBody();
-    QWidget *buildErrorPanel(const QString &objectName, std::function<void()> retry, QLabel **text);
     CardGridView *buildGrid(ProductListModel *model, const QString &objectName, const QString &name);
     // Shows what the state holds now.
     void sync();
@@ -56,8 +55,7 @@ private:
     QToolButton *m_closeSearch = nullptr;
 
     QStackedWidget *m_body = nullptr;
-    QLabel *m_errorText = nullptr;
-    QLabel *m_searchErrorText = nullptr;
+    QStackedWidget *m_search = nullptr;
     QLabel *m_noResultsTitle = nullptr;
     QLabel *m_skipped = nullptr;   // how many records of what is shown could not be read
     CardGridView *m_listingGrid = nullptr;

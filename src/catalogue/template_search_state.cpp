@@ -46,8 +46,11 @@ QString TemplateCardText::imageUrl(const Json &templ) { return jsonString(templ,
 // ---- TemplateSearchState ----
 
 TemplateSearchState::TemplateSearchState(QString storeId, QObject *parent)
-    : QObject(parent), m_storeId(std::move(storeId))
+    : QObject(parent), m_storeId(std::move(storeId)), m_searchLoad(new LoadState(this))
 {
+    m_searchLoad->setWords([](std::exception_ptr failure) { return withoutExceptionWord(exceptionText(failure)); });
+    m_searchLoad->setRetry([this] { spawn(search(m_searchLoad->askedLabel())); });
+    connect(m_searchLoad, &LoadState::changed, this, &TemplateSearchState::changed);
 }
 
 TemplateSearchState::~TemplateSearchState() = default;
@@ -69,7 +72,7 @@ PageLoader *TemplateSearchState::makeLoader(const QString &query)
         m_hasSearched = true;
         m_results = records;
         Q_EMIT resultsReplaced(m_results);
-        Q_EMIT changed();
+        m_searchLoad->succeed(m_results.empty());
     });
     connect(loader, &PageLoader::pageLoaded, this, [this, loader](const Json &records) {
         if (loader != m_loader)
@@ -90,27 +93,24 @@ QCoro::Task<> TemplateSearchState::search(QString text)
     const QString query = text.trimmed();
     if (query.isEmpty())
         co_return;
-    const LatestOnly::Ticket ticket = m_searches.next();
     if (m_pending)
         m_pending->deleteLater();
     m_pendingQuery = query;
     PageLoader *loader = makeLoader(query);
     m_pending = loader;
-    Q_EMIT changed();
-    QPointer<TemplateSearchState> self(this);
+    const LatestOnly::Ticket ticket = m_searchLoad->begin(query);
     std::exception_ptr failure;
     try {
         co_await loader->reload();
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self || !ticket.isCurrent() || !failure)
+    if (!ticket.isCurrent() || !failure)
         co_return;
-    // A failed search is no "nothing found": what was shown stays, and the failure is told.
+    // A failed search is no "nothing found": what was shown stays, under the failure.
     m_pending->deleteLater();
     m_pending = nullptr;
-    Q_EMIT changed();
-    Q_EMIT failed(withoutExceptionWord(exceptionText(failure)));
+    m_searchLoad->fail(failure);
 }
 
 QCoro::Task<> TemplateSearchState::loadMore()

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/json.h"
 #include "core/latest_only.h"
+#include "core/loadable.h"
 #include "core/page_loader.h"
 #include <QHash>
 #include <QObject>
@@ -32,8 +33,8 @@ QString imageUrl(const Json &templ);
 // search field, the scroll and the cards' "Add to Store".
 //
 // A search's results replace what is shown only once its first page arrived: a failed search keeps
-// what was shown and reports the failure. Each search pages through its own PageLoader, so an
-// answer to an older search (first or further page) never enters newer results.
+// what was shown, stale under its failure (searchState()). Each search pages through its own
+// PageLoader, so an answer to an older search (first or further page) never enters newer results.
 class TemplateSearchState : public QObject
 {
     Q_OBJECT
@@ -69,6 +70,9 @@ public:
     // The query of the shown results (empty before the first search answered).
     const QString &lastQuery() const { return m_lastQuery; }
     bool isSearching() const { return bool(m_pending); }
+    // The search's load, labelled by its query: loading, its failure with Retry, "nothing found", or
+    // the results.
+    LoadState *searchState() const { return m_searchLoad; }
     bool isLoadingMore() const;
     bool hasNext() const;
     bool isAdding(const QString &templateId) const;
@@ -87,7 +91,7 @@ Q_SIGNALS:
     void resultsAppended(const Json &records);
     // Anything shown changed: body, loading marks, adding and added sets.
     void changed();
-    // A snack bar's message: green for an added product, red for a failure.
+    // A snack bar's message: green for an added product, red for an add that failed.
     void succeeded(const QString &text);
     void failed(const QString &text);
     // An add got no answer in time (or one that could not be read): the product may have been added.
@@ -102,7 +106,7 @@ private:
     QPointer<PageLoader> m_loader;
     QPointer<PageLoader> m_pending;
     QString m_pendingQuery;
-    LatestOnly m_searches;
+    LoadState *m_searchLoad;
     Json m_results = Json::array();
     QString m_lastQuery;
     bool m_hasSearched = false;

@@ -11,7 +11,6 @@ namespace {
 
 using ApiCall::anyData;
 using ApiCall::call;
-using ApiCall::dataIfHttpOk;
 using ApiCall::flagIfOk;
 using ApiCall::httpOk;
 using ApiCall::postForList;
@@ -23,19 +22,6 @@ using ApiCall::Verb;
 Json str(const QString &s) { return Json(s.toStdString()); }
 
 bool given(const std::optional<Json> &value) { return value && !value->is_null(); }
-
-// "When not empty": absent, null, an empty text and an empty list all stay out of the body.
-bool filled(const std::optional<Json> &value)
-{
-    if (!given(value))
-        return false;
-    if (value->is_string())
-        return !value->get_ref<const std::string &>().empty();
-    // Json::empty() is false for every text, so only containers ask it.
-    if (value->is_array() || value->is_object())
-        return !value->empty();
-    return true;
-}
 
 // A payout account counts as saved unless the answer says otherwise in so many words.
 bool payoutFlag(const ApiResult &result)
@@ -76,14 +62,6 @@ void appendBankOptionals(Json &body, const StoreBankDetailsFields &f)
 
 // ---- catalogue and product templates ----
 
-QCoro::Task<Json> StoreOwnerApiService::searchProductCombinations(QString query, QString storeId)
-{
-    Json body = Json::object({{"query", str(query)}, {"store_access", true}, {"store_id", str(storeId)},
-                              {"page", 1}, {"page_size", 10}});
-    return postForMap(QStringLiteral("/search-product-combinations/"), std::move(body),
-                      QStringLiteral("Failed to search combinations: "), anyData);
-}
-
 QCoro::Task<QList<Json>> StoreOwnerApiService::getUnits(QString storeId)
 {
     Json body = Json::object({{"store_id", str(storeId)}, {"store_access", true}, {"create", false}, {"limit", 100}});
@@ -91,42 +69,6 @@ QCoro::Task<QList<Json>> StoreOwnerApiService::getUnits(QString storeId)
 }
 
 // ---- bills of materials and production ----
-
-QCoro::Task<Json> StoreOwnerApiService::saveBom(Json components, RecordId finishedCombinationId,
-                                                std::optional<RecordId> orderMethodId, RecordId outputUnitId,
-                                                QString storeId, double outputQuantity)
-{
-    Json body = Json::object({{"create", true}, {"store_id", str(storeId)}, {"store_access", true},
-                              {"finished_combination_id", finishedCombinationId},
-                              {"output_quantity", outputQuantity}, {"output_unit_id", outputUnitId},
-                              {"components", std::move(components)}});
-    if (given(orderMethodId))
-        body["order_method_id"] = *orderMethodId;
-    return postForMap(QStringLiteral("/bom-operations/"), std::move(body), QStringLiteral("Failed to save BOM: "),
-                      anyData);
-}
-
-QCoro::Task<Json> StoreOwnerApiService::validateProductionPossibility(RecordId bomId, std::optional<RecordId> godownId,
-                                                                      QString storeId, double quantityToProduce)
-{
-    Json body = Json::object({{"bom_id", bomId}, {"store_id", str(storeId)}, {"quantity_to_produce", quantityToProduce}});
-    if (given(godownId))
-        body["godown_id"] = *godownId;
-    return postForMap(QStringLiteral("/validate-production-possibility/"), std::move(body),
-                      QStringLiteral("Failed to validate production: "), dataIfHttpOk);
-}
-
-QCoro::Task<Json> StoreOwnerApiService::produceFromBom(RecordId bomId, QString date, RecordId godownId,
-                                                       qint64 quantityMultiplier, std::optional<RecordId> rackId,
-                                                       QString storeId)
-{
-    Json body = Json::object({{"produce", true}, {"bom_id", bomId}, {"store_id", str(storeId)}, {"godown_id", godownId},
-                              {"quantity_multiplier", quantityMultiplier}, {"date", str(date)}});
-    if (filled(rackId))
-        body["rack_id"] = *rackId;
-    return postForMap(QStringLiteral("/bom-operations/"), std::move(body),
-                      QStringLiteral("Failed to execute production: "), anyData);
-}
 
 bool StoreOwnerApiService::writeAccepted(const Json &answer) { return Envelope(answer).isSuccess(); }
 
@@ -147,13 +89,6 @@ QCoro::Task<QList<Json>> StoreOwnerApiService::getRacks(QString storeId)
                               {"order_by", "name"}, {"limit", 1000}});
     return call<QList<Json>>(Verb::Post, QStringLiteral("/racks/"), std::move(body),
                              QStringLiteral("Failed to fetch racks: "), requiredResponseList);
-}
-
-QCoro::Task<QList<Json>> StoreOwnerApiService::getRacksByGodown(RecordId godownId, QString storeId)
-{
-    Json body = Json::object({{"store_id", str(storeId)}, {"store_access", true}, {"create", false},
-                              {"query", Json::object({{"godown", godownId}, {"is_active", true}})}});
-    return postForList(QStringLiteral("/racks/"), std::move(body), QStringLiteral("Failed to fetch racks: "));
 }
 
 // ---- purchases ----
@@ -364,32 +299,4 @@ QString StoreOwnerApiService::mapAccountTypeFromApi(const QString &code)
         if (lower.contains(mapAccountTypeToApi(label)))
             return label;
     return accountTypeLabels().first();
-}
-
-// ---- order methods ----
-
-QCoro::Task<QList<Json>> StoreOwnerApiService::getOrderMethods(QString storeId)
-{
-    QList<Json> methods;
-    try {
-        Json body = Json::object({{"customer_user_id", ""}, {"store_access", true}, {"store_id", str(storeId)},
-                                  {"query", Json::object()}});
-        const ApiResult result = co_await ApiService::post(QStringLiteral("/order-method/"), std::move(body), true);
-        const Json *response = Envelope(result).response();
-        // The envelope's status is not looked at.
-        if (httpOk(result) && response && response->is_array()) {
-            for (const Json &entry : *response) {
-                if (!entry.is_object())
-                    continue;
-                const auto id = entry.find("id");
-                const auto name = entry.find("order_method_name");
-                if (id == entry.end() || id->is_null() || name == entry.end() || name->is_null())
-                    continue;
-                methods.append(Json::object({{"id", str(jsonText(*id))}, {"name", str(jsonText(*name))}}));
-            }
-        }
-    } catch (...) {
-        methods.clear();
-    }
-    co_return methods;
 }

@@ -58,22 +58,11 @@ public:
     static void normalizeAiResponse(Json &job);
 
     // Catalogue.
-    static QCoro::Task<Json> searchProductCombinations(QString query, QString storeId);
     static QCoro::Task<QList<Json>> getUnits(QString storeId);
-
-    // Bills of materials and production.
-    // saveBom and produceFromBom answer the envelope whatever its status (writeAccepted judges it).
-    static QCoro::Task<Json> saveBom(Json components, RecordId finishedCombinationId, std::optional<RecordId> orderMethodId,
-                                     RecordId outputUnitId, QString storeId, double outputQuantity);
-    static QCoro::Task<Json> validateProductionPossibility(RecordId bomId, std::optional<RecordId> godownId,
-                                                           QString storeId, double quantityToProduce);
-    static QCoro::Task<Json> produceFromBom(RecordId bomId, QString date, RecordId godownId, qint64 quantityMultiplier,
-                                            std::optional<RecordId> rackId, QString storeId);
 
     // Stock places and stock.
     static QCoro::Task<QList<Json>> getGodowns(QString storeId);
     static QCoro::Task<QList<Json>> getRacks(QString storeId);
-    static QCoro::Task<QList<Json>> getRacksByGodown(RecordId godownId, QString storeId);
 
     // The success rule of the writes that answer the envelope whatever its status (saveBom,
     // produceFromBom, createFinancialYear): envelope status 200 or 201, with or without "response".
@@ -113,7 +102,4 @@ public:
     static QString mapAccountTypeToApi(const QString &label);
     // A code's label ("googlepayupi" -> "Google Pay UPI"); "Savings Bank Account" for an unknown code.
     static QString mapAccountTypeFromApi(const QString &code);
-
-    // Order methods: maps of "id" and "name" texts; never raises.
-    static QCoro::Task<QList<Json>> getOrderMethods(QString storeId);
 };

@@ -13,6 +13,8 @@
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
+#include "ui/theme/look.h"
+#include "ui/kit/badge.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -57,11 +59,12 @@ void setPreviewChip(QFrame *chip, const QString &text, bool warning)
 {
     const auto &tones = AppTheme::palette();
     const QColor color = warning ? tones.warningBright : tones.muted;
-    chip->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 10px; } QLabel { color: %3; }")
-                            .arg(chip->objectName(), AppTheme::withAlpha(color, 28).name(QColor::HexArgb), color.name()));
+    Look::box(chip, {.fill = AppTheme::withAlpha(color, 28), .radius = 10});
     auto *icon = chip->findChild<QLabel *>(QStringLiteral("chipIcon"));
     icon->setPixmap(svgIconPixmap(icon->property("iconPath").toString(), 14, color, icon->devicePixelRatioF()));
-    chip->findChild<QLabel *>(QStringLiteral("chipText"))->setText(text);
+    auto *words = chip->findChild<QLabel *>(QStringLiteral("chipText"));
+    words->setText(text);
+    Look::text(words, color);
     chip->setProperty("warning", warning);
 }
 
@@ -154,7 +157,7 @@ void CouponSheet::buildBody(QVBoxLayout *layout)
     codeFont.setBold(true);
     m_previewCode->setFont(codeFont);
     codeRow->addWidget(m_previewCode, 1);
-    m_previewStatus = pill(QString(), tones.positiveBright, preview);
+    m_previewStatus = new Kit::Badge(QString(), StockSheetParts::tint(tones.positiveBright), preview);
     m_previewStatus->setObjectName(QStringLiteral("previewStatus"));
     codeRow->addWidget(m_previewStatus);
     previewColumn->addLayout(codeRow);
@@ -314,11 +317,12 @@ QWidget *CouponSheet::buildGeneralTab()
     m_expiryButton->setIcon(QIcon(svgIconPixmap(Icons::calendar, kFieldIcon, AppTheme::palette().faint, 2.0)));
     m_expiryButton->setMinimumHeight(44);
     m_expiryButton->setCursor(Qt::PointingHandCursor);
+    // Kept as a sheet: a field's text at its start and its ring while it has the keyboard.
     m_expiryButton->setStyleSheet(
         QStringLiteral("QPushButton { text-align: left; padding: 0 12px; background: %1; color: %2; border: 1px solid %3;"
                        " border-radius: 12px; } QPushButton:focus { border: 2px solid %4; }")
-            .arg(AppTheme::palette().surface.name(), AppTheme::palette().ink.name(),
-                 AppTheme::palette().lineStrong.name(), AppTheme::palette().accent.name()));
+            .arg(AppTheme::css(AppTheme::palette().surface), AppTheme::css(AppTheme::palette().ink),
+                 AppTheme::css(AppTheme::palette().lineStrong), AppTheme::css(AppTheme::palette().accent)));
     auto *drop = new QHBoxLayout(m_expiryButton);
     drop->setContentsMargins(0, 0, 10, 0);
     drop->addStretch();
@@ -368,13 +372,14 @@ QWidget *CouponSheet::buildRulesTab()
         button->setMinimumHeight(38);
         // The chosen segment stands raised on the control's grey; the other lies flat in it.
         const auto &tones = AppTheme::palette();
+        // Kept as a sheet: the chosen and focused states of a segment.
         button->setStyleSheet(
             QStringLiteral("QPushButton { background: transparent; color: %1; border: none; border-radius: 9px;"
                            " font-weight: 600; padding: 0 10px; }"
                            " QPushButton:checked { background: %2; color: %3; border: 1px solid %4; }"
                            " QPushButton:focus { border: 2px solid %5; }")
-                .arg(tones.muted.name(), tones.surface.name(), accent().name(), tones.line.name(),
-                     AppTheme::palette().accent.name()));
+                .arg(AppTheme::css(tones.muted), AppTheme::css(tones.surface), AppTheme::css(accent()),
+                     AppTheme::css(tones.line), AppTheme::css(AppTheme::palette().accent)));
         button->setIcon(QIcon(svgIconPixmap(icon, 18, accent(), 2.0)));
         connect(button, &QPushButton::clicked, this, [this, percent] {
             setPercent(percent);
@@ -482,7 +487,8 @@ void CouponSheet::syncPreview()
     const auto &tones = AppTheme::palette();
     m_previewCode->setText(m_form.previewCode());
     const QString status = m_form.previewStatus();
-    setPill(m_previewStatus, status, status == QStringLiteral("Expired") ? tones.negativeBright : tones.positiveBright);
+    m_previewStatus->setText(status);
+    m_previewStatus->setColors(StockSheetParts::tint(status == QStringLiteral("Expired") ? tones.negativeBright : tones.positiveBright));
     m_previewDiscount->setText(m_form.previewDiscount());
     setPreviewChip(m_previewMinimum, m_form.previewMinimum(), false);
     setPreviewChip(m_previewDate, m_form.previewDate(), m_form.expiryHasPassed());
@@ -635,8 +641,7 @@ EditCouponBottomSheet::EditCouponBottomSheet(const Coupon &coupon, CouponForm::C
     auto *tile = new QFrame(this);
     tile->setObjectName(QStringLiteral("editTile"));
     tile->setFixedSize(44, 44);
-    tile->setStyleSheet(QStringLiteral("#editTile { background: %1; border-radius: 12px; }")
-                            .arg(AppTheme::withAlpha(accent(), 28).name(QColor::HexArgb)));
+    Look::box(tile, {.fill = AppTheme::withAlpha(accent(), 28), .radius = 12});
     auto *tileLayout = new QHBoxLayout(tile);
     tileLayout->setContentsMargins(0, 0, 0, 0);
     tileLayout->addWidget(iconLabel(Icons::edit, 22, accent(), tile), 0, Qt::AlignCenter);

@@ -18,6 +18,7 @@ class QTabBar;
 class QVBoxLayout;
 class ToggleSwitch;
 class WriteOnce;
+namespace Kit { class Badge; }
 
 // What the create and edit sheets share: the live preview, the General, Rules and Limits tabs over
 // one CouponForm, the check of every field and the save under a progress overlay that a tap
@@ -94,7 +95,7 @@ private:
     QTabBar *m_tabs = nullptr;
     QStackedWidget *m_pages = nullptr;
     QLabel *m_previewCode = nullptr;
-    QLabel *m_previewStatus = nullptr;
+    Kit::Badge *m_previewStatus = nullptr;
     QLabel *m_previewDiscount = nullptr;
     QFrame *m_previewMinimum = nullptr;
     QFrame *m_previewDate = nullptr;

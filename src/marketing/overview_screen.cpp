@@ -13,6 +13,7 @@
 #include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/look.h"
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QFrame>
@@ -54,8 +55,7 @@ QFrame *cardFrame(QWidget *parent, const QString &objectName)
     const auto &colors = AppTheme::palette();
     auto *card = new QFrame(parent);
     card->setObjectName(objectName);
-    card->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 16px; }")
-                            .arg(objectName, colors.surface.name(), colors.line.name()));
+    Look::box(card, {.fill = colors.surface, .radius = 16, .border = colors.line});
     return card;
 }
 
@@ -67,8 +67,9 @@ QWidget *sectionHeader(const QString &title, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     auto *bar = new QFrame(row);
+    bar->setObjectName(QStringLiteral("sectionBar"));
     bar->setFixedSize(4, 18);
-    bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(AppTheme::palette().accent.name()));
+    Look::box(bar, {.fill = AppTheme::palette().accent, .radius = 2});
     layout->addWidget(bar);
     auto *label = new QLabel(title.toUpper(), row);
     label->setObjectName(QStringLiteral("sectionTitle"));
@@ -93,8 +94,7 @@ public:
     {
         const auto &colors = AppTheme::palette();
         setObjectName(objectName);
-        setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 16px; }")
-                          .arg(objectName, colors.surface.name(), colors.line.name()));
+        Look::box(this, {.fill = colors.surface, .radius = 16, .border = colors.line});
         setFixedHeight(kChartCardHeight);
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(16, 16, 16, 12);
@@ -304,8 +304,9 @@ QWidget *OverviewScreen::buildBanner()
     const auto &extra = AppTheme::palette();
     auto *banner = new QFrame(this);
     banner->setObjectName(QStringLiteral("overviewBanner"));
+    // Kept as a sheet: a border along one side only.
     banner->setStyleSheet(QStringLiteral("QFrame#overviewBanner { background: %1; border-bottom: 1px solid %2; }")
-                              .arg(AppTheme::palette().surface.name(), extra.divider.name()));
+                              .arg(AppTheme::css(AppTheme::palette().surface), AppTheme::css(extra.divider)));
     auto *row = new QHBoxLayout(banner);
     row->setContentsMargins(12, 10, 16, 10);
     row->setSpacing(12);
@@ -374,6 +375,7 @@ QWidget *OverviewScreen::buildCustomCard(QWidget *parent)
         button->setAccessibleName(caption);
         button->setCursor(Qt::PointingHandCursor);
         button->setMinimumHeight(40);
+        // Kept as a sheet: the theme's button with its words at the start.
         button->setStyleSheet(QStringLiteral("text-align: left; padding: 6px 12px;"));
         connect(button, &QPushButton::clicked, this, [this, start]() { spawn(pickCustomDate(start)); });
         box->addWidget(button);
@@ -404,7 +406,8 @@ QWidget *OverviewScreen::buildStatCard(QWidget *parent, const QString &objectNam
     auto *square = iconLabel(icon, 26, color, card);
     square->setFixedSize(48, 48);
     square->setAlignment(Qt::AlignCenter);
-    square->setStyleSheet(QStringLiteral("background: %1; border-radius: 12px;").arg(fill.name()));
+    square->setObjectName(objectName + QStringLiteral("Icon"));
+    Look::box(square, {.fill = fill, .radius = 12});
     row->addWidget(square);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);

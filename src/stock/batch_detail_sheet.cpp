@@ -12,6 +12,8 @@
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
+#include "ui/theme/look.h"
+#include "ui/kit/badge.h"
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -62,7 +64,7 @@ QWidget *receiptSection(const QString &title, const QList<Row> &rows, const QStr
             value->setFont(bold);
         }
         if (row.color.isValid())
-            value->setStyleSheet(QStringLiteral("color: %1;").arg(row.color.name()));
+            Look::text(value, row.color);
         line->addWidget(value);
         column->addLayout(line);
     }
@@ -247,16 +249,15 @@ QWidget *BatchDetailSheet::buildHead()
     auto *chips = new QHBoxLayout;
     chips->setSpacing(6);
     const bool inStock = StockFormat::number(valueOf(m_batch, "total_stocks_left")) > 0;
-    auto *stock = StockSheetParts::pill(inStock ? QStringLiteral("IN STOCK") : QStringLiteral("OUT OF STOCK"),
-                                        inStock ? tones.positive : tones.negativeBright, head);
+    auto *stock = new Kit::Badge(inStock ? QStringLiteral("IN STOCK") : QStringLiteral("OUT OF STOCK"), StockSheetParts::tint(inStock ? tones.positive : tones.negativeBright), head);
     stock->setObjectName(QStringLiteral("stockChip"));
     chips->addWidget(stock);
     const QString type = jsonString(product, "product_type");
     if (!type.isEmpty())
-        chips->addWidget(StockSheetParts::pill(type.toUpper(), tones.info, head));
+        chips->addWidget(new Kit::Badge(type.toUpper(), StockSheetParts::tint(tones.info), head));
     const QString category = jsonString(m_batch, "category_name");
     if (!category.isEmpty())
-        chips->addWidget(StockSheetParts::pill(category.toUpper(), tones.muted, head));
+        chips->addWidget(new Kit::Badge(category.toUpper(), StockSheetParts::tint(tones.muted), head));
     chips->addStretch();
     texts->addLayout(chips);
     texts->addStretch();

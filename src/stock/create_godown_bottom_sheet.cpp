@@ -9,6 +9,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
+#include "ui/kit/badge.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -76,10 +77,10 @@ CreateGodownBottomSheet::CreateGodownBottomSheet(QString storeId, std::optional<
     previewTexts->addWidget(m_previewAddress);
     auto *badges = new QHBoxLayout;
     badges->setSpacing(6);
-    m_previewPrimary = pill(QStringLiteral("PRIMARY"), tones.warningBright, preview);
+    m_previewPrimary = new Kit::Badge(QStringLiteral("PRIMARY"), StockSheetParts::tint(tones.warningBright), preview);
     m_previewPrimary->setObjectName(QStringLiteral("previewPrimary"));
     badges->addWidget(m_previewPrimary);
-    m_previewStatus = pill(QString(), tones.positiveBright, preview);
+    m_previewStatus = new Kit::Badge(QString(), StockSheetParts::tint(tones.positiveBright), preview);
     m_previewStatus->setObjectName(QStringLiteral("previewStatus"));
     badges->addWidget(m_previewStatus);
     badges->addStretch();
@@ -188,7 +189,8 @@ void CreateGodownBottomSheet::syncPreview()
     m_previewName->setText(m_form.previewName());
     m_previewAddress->setText(m_form.previewAddress());
     m_previewPrimary->setVisible(m_form.isPrimary);
-    setPill(m_previewStatus, m_form.statusBadge(), m_form.isActive ? tones.positiveBright : tones.negativeBright);
+    m_previewStatus->setText(m_form.statusBadge());
+    m_previewStatus->setColors(StockSheetParts::tint(m_form.isActive ? tones.positiveBright : tones.negativeBright));
 }
 
 std::variant<QString, FormDialog::Saving> CreateGodownBottomSheet::prepareSave()

@@ -12,6 +12,7 @@ class QPlainTextEdit;
 class QStackedWidget;
 class QTabBar;
 class ToggleSwitch;
+namespace Kit { class Badge; }
 
 // The sheet that creates a godown, or edits one when given its record: a preview of the card, the
 // "Details" and "Settings" tabs, and the save. It closes with true once saved.
@@ -39,8 +40,8 @@ private:
     GodownForm m_form;
     QLabel *m_previewName = nullptr;
     QLabel *m_previewAddress = nullptr;
-    QLabel *m_previewPrimary = nullptr;
-    QLabel *m_previewStatus = nullptr;
+    Kit::Badge *m_previewPrimary = nullptr;
+    Kit::Badge *m_previewStatus = nullptr;
     QTabBar *m_tabs = nullptr;
     QStackedWidget *m_pages = nullptr;
     QLineEdit *m_name = nullptr;

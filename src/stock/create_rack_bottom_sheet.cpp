@@ -9,6 +9,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
+#include "ui/kit/badge.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -64,7 +65,7 @@ CreateRackBottomSheet::CreateRackBottomSheet(QString storeId, QString godownId, 
     m_previewLevel->setObjectName(QStringLiteral("previewLevel"));
     previewTexts->addWidget(m_previewLevel);
     previewRow->addLayout(previewTexts, 1);
-    m_previewStatus = pill(QString(), tones.positiveBright, preview);
+    m_previewStatus = new Kit::Badge(QString(), StockSheetParts::tint(tones.positiveBright), preview);
     m_previewStatus->setObjectName(QStringLiteral("previewStatus"));
     previewRow->addWidget(m_previewStatus);
     layout->addWidget(preview);
@@ -117,7 +118,8 @@ void CreateRackBottomSheet::syncPreview()
     const auto &tones = AppTheme::palette();
     m_previewName->setText(m_form.previewName());
     m_previewLevel->setText(m_form.previewLevel());
-    setPill(m_previewStatus, m_form.statusText(), m_form.isActive ? tones.positiveBright : tones.negativeBright);
+    m_previewStatus->setText(m_form.statusText());
+    m_previewStatus->setColors(StockSheetParts::tint(m_form.isActive ? tones.positiveBright : tones.negativeBright));
 }
 
 std::variant<QString, FormDialog::Saving> CreateRackBottomSheet::prepareSave()

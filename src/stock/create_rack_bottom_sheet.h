@@ -8,6 +8,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class ToggleSwitch;
+namespace Kit { class Badge; }
 
 // The sheet that creates a rack inside one godown: a preview, the name, the level, a description
 // and the active switch. It closes with true once saved.
@@ -35,7 +36,7 @@ private:
     RackForm m_form;
     QLabel *m_previewName = nullptr;
     QLabel *m_previewLevel = nullptr;
-    QLabel *m_previewStatus = nullptr;
+    Kit::Badge *m_previewStatus = nullptr;
     QLineEdit *m_name = nullptr;
     QLineEdit *m_level = nullptr;
     QPlainTextEdit *m_description = nullptr;

@@ -17,6 +17,8 @@
 #include "ui/kit/pull_to_refresh.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/look.h"
+#include "ui/kit/badge.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -75,23 +77,6 @@ private:
 };
 
 // A caption over a round button.
-QWidget *captionedButton(const QString &caption, QToolButton *button, QWidget *parent)
-{
-    auto *column = new QWidget(parent);
-    auto *layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    auto *label = new QLabel(caption, column);
-    QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
-    font.setBold(true);
-    label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::palette().inkBody.name()));
-    layout->addWidget(label, 0, Qt::AlignHCenter);
-    button->setParent(column);
-    layout->addWidget(button, 0, Qt::AlignHCenter);
-    return column;
-}
-
 QString idText(const Json &record, const char *key)
 {
     if (!record.is_object())
@@ -239,7 +224,7 @@ void InventoryScreen::buildBanner()
     titleFont.setBold(true);
     title->setFont(titleFont);
     titles->addWidget(title);
-    titles->addWidget(StockSheetParts::pill(QStringLiteral("MANAGEMENT"), colors.accent, banner), 0, Qt::AlignLeft);
+    titles->addWidget(new Kit::Badge(QStringLiteral("MANAGEMENT"), StockSheetParts::tint(colors.accent), banner), 0, Qt::AlignLeft);
     row->addLayout(titles, 1);
 
     auto *reload = roundIconButton(Icons::refresh, kRoundButton, 22, colors.ink, colors.surface, nullptr);
@@ -247,14 +232,14 @@ void InventoryScreen::buildBanner()
     reload->setAccessibleName(QStringLiteral("Refresh"));
     connect(reload, &QToolButton::clicked, this, [this] { refresh(); });
     StockSheetParts::showFocusRing(reload);
-    row->addWidget(captionedButton(QStringLiteral("REFRESH"), reload, banner));
+    row->addWidget(StockSheetParts::captioned(QStringLiteral("REFRESH"), reload, banner));
 
     auto *add = roundIconButton(Icons::add, kRoundButton, 22, colors.surface, colors.accent, nullptr);
     add->setObjectName(QStringLiteral("newGodownButton"));
     add->setAccessibleName(QStringLiteral("New godown"));
     connect(add, &QToolButton::clicked, this, [this] { openGodownSheet(std::nullopt); });
     StockSheetParts::showFocusRing(add);
-    row->addWidget(captionedButton(QStringLiteral("NEW"), add, banner));
+    row->addWidget(StockSheetParts::captioned(QStringLiteral("NEW"), add, banner));
     setHeader(banner);
 }
 
@@ -298,9 +283,10 @@ QWidget *InventoryScreen::buildCard(const Json &godown, QWidget *parent)
     addRack->setObjectName(QStringLiteral("addRackButton"));
     addRack->setAccessibleName(QStringLiteral("Add rack to %1").arg(name));
     addRack->setCursor(Qt::PointingHandCursor);
-    addRack->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 10px; "
-                                          "padding: 3px 10px; font-weight: bold; }")
-                               .arg(AppTheme::withAlpha(tones.violetBright, 28).name(QColor::HexArgb), tones.violetBright.name()));
+    Look::box(addRack, {.fill = AppTheme::withAlpha(tones.violetBright, 28),
+                        .radius = 10,
+                        .padding = QStringLiteral("3px 10px"),
+                        .words = {tones.violetBright, 0, 700}});
     const QString godownId = idText(godown, "id");
     connect(addRack, &QPushButton::clicked, this, [this, godownId] { openRackSheet(godownId); });
     StockSheetParts::showFocusRing(addRack);
@@ -314,6 +300,9 @@ QWidget *InventoryScreen::buildCard(const Json &godown, QWidget *parent)
     rackScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *rackArea = buildRackArea(racks, rackScroll);
     rackScroll->setWidget(rackArea);
+    // The racks lie on the card itself, not on a grey page of their own.
+    rackScroll->viewport()->setAutoFillBackground(false);
+    rackArea->setAutoFillBackground(false);
     column->addWidget(rackScroll, 1);
     return card;
 }
@@ -362,12 +351,12 @@ QHBoxLayout *InventoryScreen::buildCardHead(const Json &godown, QWidget *card)
         auto *badges = new QHBoxLayout;
         badges->setSpacing(6);
         if (primary) {
-            auto *badge = StockSheetParts::pill(QStringLiteral("PRIMARY"), tones.positive, card);
+            auto *badge = new Kit::Badge(QStringLiteral("PRIMARY"), StockSheetParts::tint(tones.positive), card);
             badge->setObjectName(QStringLiteral("primaryBadge"));
             badges->addWidget(badge);
         }
         if (active) {
-            auto *badge = StockSheetParts::pill(QStringLiteral("ACTIVE"), tones.info, card);
+            auto *badge = new Kit::Badge(QStringLiteral("ACTIVE"), StockSheetParts::tint(tones.info), card);
             badge->setObjectName(QStringLiteral("activeBadge"));
             badges->addWidget(badge);
         }
@@ -449,9 +438,8 @@ QWidget *InventoryScreen::buildRackArea(const QList<Json> &racks, QWidget *paren
             chip->setAccessibleName(accessible);
             chip->setText(QString());
             chip->setMinimumSize(chipRow->sizeHint());
-            chip->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid %2; border-radius: 10px; }"
-                                               "QPushButton:focus { border: 2px solid %3; }")
-                                    .arg(tones.surface.name(), tones.line.name(), tones.violetBright.name()));
+            Look::box(chip, {.fill = tones.surface, .radius = 10, .border = tones.line});
+            StockSheetParts::showFocusRing(chip, tones.violetBright);
             connect(chip, &QPushButton::clicked, this, [this, rack] { openRack(rack); });
             flow->addWidget(chip);
         }

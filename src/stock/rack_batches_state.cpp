@@ -46,37 +46,44 @@ const QList<RackBatchesState::SortOption> &RackBatchesState::sortOptions()
 
 RackBatchesState::RackBatchesState(QString storeId, QString rackId, QString godownId, QObject *parent)
     : QObject(parent), m_storeId(std::move(storeId)), m_rackId(std::move(rackId)), m_godownId(std::move(godownId)),
-      m_now([] { return QDateTime::currentSecsSinceEpoch(); })
+      m_now([] { return QDateTime::currentSecsSinceEpoch(); }), m_listingLoad(new LoadState(this)),
+      m_searchLoad(new LoadState(this))
 {
+    m_listingLoad->setWords(firstPageErrorText);
+    m_listingLoad->setRetry([this] { spawn(reload()); });
+    connect(m_listingLoad, &LoadState::changed, this, &RackBatchesState::changed);
+    m_searchLoad->setWords([](std::exception_ptr failure) { return exceptionText(failure); });
+    // Each search starts from no hits: its failure has nothing of an earlier text under it.
+    m_searchLoad->setKeepsStale(false);
+    m_searchLoad->setRetry([this] { spawn(runSearch()); });
+    connect(m_searchLoad, &LoadState::changed, this, &RackBatchesState::changed);
+
     m_listing = new PageLoader([this](int page) { return fetchListingPage(page); }, this);
     connect(m_listing, &PageLoader::firstPageLoaded, this, [this](const Json &records) {
         m_products = records;
         sortRecords(m_products, m_sortKey);
         m_rawLoaded = m_pendingRaw;
-        m_totalCount = m_pendingTotal.value_or(qint64(m_products.size()));
-        m_isLoading = false;
-        m_error.clear();
-        Q_EMIT changed();
+        m_totalCount = m_listing->landed().total.value_or(qint64(m_products.size()));
+        settleListing();
     });
     connect(m_listing, &PageLoader::pageLoaded, this, [this](const Json &records) {
         appendAll(m_products, records);
         sortRecords(m_products, m_sortKey);
         m_rawLoaded = m_pendingRaw;
-        m_totalCount = m_pendingTotal.value_or(qint64(m_products.size()));
-        Q_EMIT changed();
+        m_totalCount = m_listing->landed().total.value_or(qint64(m_products.size()));
+        settleListing();
     });
     connect(m_listing, &PageLoader::loadingChanged, this, &RackBatchesState::changed);
 
     m_search = new PageLoader([this](int page) { return fetchSearchPage(page); }, this);
     connect(m_search, &PageLoader::firstPageLoaded, this, [this](const Json &records) {
         m_searchResults = records;
-        m_searchTotal = m_pendingSearchTotal.value_or(qint64(m_searchResults.size()));
-        m_isSearching = false;
-        Q_EMIT changed();
+        m_searchTotal = m_search->landed().total.value_or(qint64(m_searchResults.size()));
+        m_searchLoad->succeed(m_searchResults.empty());
     });
     connect(m_search, &PageLoader::pageLoaded, this, [this](const Json &records) {
         appendAll(m_searchResults, records);
-        m_searchTotal = m_pendingSearchTotal.value_or(qint64(m_searchResults.size()));
+        m_searchTotal = m_search->landed().total.value_or(qint64(m_searchResults.size()));
         Q_EMIT changed();
     });
     connect(m_search, &PageLoader::loadingChanged, this, &RackBatchesState::changed);
@@ -96,7 +103,7 @@ QCoro::Task<Page> RackBatchesState::fetchListingPage(int page)
     const int loadedBefore = page == PageLoader::kFirstPage ? 0 : m_rawLoaded;
     // The rack page may be closed while the page loads: nothing of it is touched after that.
     const QPointer<RackBatchesState> self(this);
-    const StockApi::BatchPage answer = co_await StockApi::batches(m_storeId, m_rackId, m_godownId, page);
+    const Page answer = co_await StockApi::batches(m_storeId, m_rackId, m_godownId, page);
     if (!self)
         co_return Page{};
     Json kept = Json::array();
@@ -105,48 +112,59 @@ QCoro::Task<Page> RackBatchesState::fetchListingPage(int page)
             kept.push_back(record);
     const int raw = int(answer.records.size());
     m_pendingRaw = loadedBefore + raw;
-    m_pendingTotal = answer.totalCount;
     // The raw records loaded against the back-end's total, so a filter that drops records never
     // asks past the last page; without a total there is no further page.
-    const bool hasNext = answer.totalCount && raw > 0 && m_pendingRaw < *answer.totalCount;
-    co_return Page{std::move(kept), hasNext};
+    Page shown{.records = std::move(kept), .total = answer.total};
+    shown.hasNext = answer.total && raw > 0 && m_pendingRaw < *answer.total;
+    co_return shown;
+}
+
+void RackBatchesState::settleListing()
+{
+    // A first page whose batches the filters all dropped is no "nothing found" while pages are left.
+    const bool empty = m_products.empty() && !m_listing->hasNext();
+    if (m_listingLoad->isLoading() || empty || m_listingLoad->isEmpty())
+        m_listingLoad->succeed(empty);
+    else
+        Q_EMIT changed();
 }
 
 QCoro::Task<> RackBatchesState::reload()
 {
-    m_isLoading = true;
-    m_error.clear();
-    Q_EMIT changed();
-    QPointer<RackBatchesState> self(this);
+    const LatestOnly::Ticket ticket = m_listingLoad->begin();
     std::exception_ptr failure;
     try {
         co_await m_listing->reload();
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self || !failure)
-        co_return;
-    m_isLoading = false;
-    m_error = firstPageErrorText(failure);
-    Q_EMIT changed();
-    if (!m_products.empty())
-        Q_EMIT reloadFailed(m_error);
+    // The batches shown before a failed reload stay, under the failure.
+    if (failure && ticket.isCurrent())
+        m_listingLoad->fail(failure);
 }
 
 QCoro::Task<> RackBatchesState::loadMore()
 {
-    if (m_isLoading || !m_listing->hasNext() || m_listing->isLoading())
+    if (isLoading() || !m_listing->hasNext() || m_listing->isLoading())
         co_return;
     co_await m_listing->loadMore();
 }
 
-bool RackBatchesState::isLoadingMore() const { return m_listing->isLoading() && !m_isLoading; }
+bool RackBatchesState::isLoadingMore() const { return m_listing->isLoading() && !isLoading(); }
 
 bool RackBatchesState::hasMore() const { return m_listing->hasNext(); }
 
 void RackBatchesState::setSort(const QString &key)
 {
     m_sortKey = key;
+    startOver();
+}
+
+void RackBatchesState::startOver()
+{
+    // Batches of another sort or filter are not shown under the new one, not even after a failure.
+    m_products = Json::array();
+    m_listingLoad->reset();
     spawn(reload());
 }
 
@@ -176,7 +194,7 @@ void RackBatchesState::toggleFilter(Filter filter)
         m_filters.lowStock = !m_filters.lowStock;
         break;
     }
-    spawn(reload());
+    startOver();
 }
 
 bool RackBatchesState::QuickFilters::passes(const Json &record, qint64 cutoff) const
@@ -231,13 +249,13 @@ void RackBatchesState::onSearchChanged(const QString &text)
     m_fieldText = text;
     m_debounce.stop();
     if (text.trimmed().isEmpty()) {
-        m_searchLatest.drop();
+        m_searchLoad->reset();
         m_searchResults = Json::array();
         m_searchTotal = 0;
-        m_isSearching = false;
-        m_searchError.clear();
         m_activeQuery.clear();
     } else {
+        // Loading from the first keystroke: never the last text's hits or "no matches" meanwhile.
+        m_searchTicket = m_searchLoad->begin(text.trimmed());
         m_debounce.start();
     }
     Q_EMIT changed();
@@ -250,13 +268,13 @@ QCoro::Task<Page> RackBatchesState::fetchSearchPage(int page)
     const LatestOnly::Ticket ticket = m_searchTicket;
     const int loadedBefore = page == PageLoader::kFirstPage ? 0 : int(m_searchResults.size());
     const QPointer<RackBatchesState> self(this);
-    const StockApi::BatchPage answer = co_await StockApi::searchBatches(m_storeId, m_activeQuery, page);
+    const Page answer = co_await StockApi::searchBatches(m_storeId, m_activeQuery, page);
     if (!self || !ticket.isCurrent())
         throw SearchOvertaken();
     const int raw = int(answer.records.size());
-    m_pendingSearchTotal = answer.totalCount;
-    const bool hasNext = answer.totalCount && raw > 0 && loadedBefore + raw < *answer.totalCount;
-    co_return Page{answer.records, hasNext};
+    Page shown{.records = answer.records, .total = answer.total};
+    shown.hasNext = answer.total && raw > 0 && loadedBefore + raw < *answer.total;
+    co_return shown;
 }
 
 QCoro::Task<> RackBatchesState::runSearch()
@@ -264,41 +282,34 @@ QCoro::Task<> RackBatchesState::runSearch()
     const QString query = m_fieldText.trimmed();
     if (query.isEmpty())
         co_return;
-    m_searchTicket = m_searchLatest.next();
-    const LatestOnly::Ticket ticket = m_searchTicket;
-    m_activeQuery = query;
-    m_isSearching = true;
     m_searchResults = Json::array();
     m_searchTotal = 0;
-    m_searchError.clear();
-    Q_EMIT changed();
+    m_searchTicket = m_searchLoad->begin(query);
+    const LatestOnly::Ticket ticket = m_searchTicket;
+    m_activeQuery = query;
     std::exception_ptr failure;
     try {
         co_await m_search->reload();
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!ticket.isCurrent())
-        co_return;
     // A failed search is shown as such, never as "No matching products found".
-    if (failure)
-        m_searchError = exceptionText(failure);
-    m_isSearching = false;
-    Q_EMIT changed();
+    if (failure && ticket.isCurrent())
+        m_searchLoad->fail(failure);
 }
 
 QCoro::Task<> RackBatchesState::loadMoreSearch()
 {
-    if (!isInSearchMode() || m_isSearching || m_search->isLoading() || !m_search->hasNext())
+    if (!isInSearchMode() || isSearching() || m_search->isLoading() || !m_search->hasNext())
         co_return;
     co_await m_search->loadMore();
 }
 
-bool RackBatchesState::isLoadingMoreSearch() const { return m_search->isLoading() && !m_isSearching; }
+bool RackBatchesState::isLoadingMoreSearch() const { return m_search->isLoading() && !isSearching(); }
 
 void RackBatchesState::approachEnd()
 {
-    if (m_isLoading || m_isSearching || isLoadingMore() || isLoadingMoreSearch())
+    if (isLoading() || isSearching() || isLoadingMore() || isLoadingMoreSearch())
         return;
     if (isInSearchMode())
         spawn(loadMoreSearch());

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/json.h"
 #include "core/latest_only.h"
+#include "core/loadable.h"
 #include "core/page_loader.h"
 #include "stock/stock_api.h"
 #include <QHash>
@@ -58,12 +59,15 @@ public:
     // The next page, when the raw records loaded are fewer than the back-end's total and nothing loads.
     QCoro::Task<> loadMore();
     const Json &products() const { return m_products; }
-    bool isLoading() const { return m_isLoading; }
+    // The first page's load: loading, its failure with Retry (the batches shown before stay, stale),
+    // "nothing found" once no batch passed and no page is left, or the list.
+    LoadState *listingState() const { return m_listingLoad; }
+    bool isLoading() const { return m_listingLoad->isLoading(); }
     bool isLoadingMore() const;
     bool hasMore() const;
     qint64 totalCount() const { return m_totalCount; }
     // Why the last first page failed ("Failed to load products", or the failure's text form).
-    const QString &error() const { return m_error; }
+    QString error() const { return m_listingLoad->failureText(); }
 
     QString sortKey() const { return m_sortKey; }
     // Chooses a sort and loads from the first page again.
@@ -87,11 +91,14 @@ public:
     QCoro::Task<> loadMoreSearch();
     const QString &fieldText() const { return m_fieldText; }
     bool isInSearchMode() const;
-    bool isSearching() const { return m_isSearching; }
+    // The search's first page: loading from the first keystroke of a text, its failure with Retry,
+    // "no matches", or the hits.
+    LoadState *searchState() const { return m_searchLoad; }
+    bool isSearching() const { return m_searchLoad->isLoading(); }
     bool isLoadingMoreSearch() const;
     const Json &searchResults() const { return m_searchResults; }
     qint64 searchTotalCount() const { return m_searchTotal; }
-    const QString &searchError() const { return m_searchError; }
+    QString searchError() const { return m_searchLoad->failureText(); }
     bool searchPending() const { return m_debounce.isActive(); }
 
     // What the body shows: the hits in search mode, else the rack's list.
@@ -112,8 +119,6 @@ public:
 
 Q_SIGNALS:
     void changed();
-    // A reload failed while batches were shown; they stay.
-    void reloadFailed(const QString &text);
     // A channel update failed: "Error updating access: " and why.
     void accessFailed(const QString &text);
     // A channel update got no answer in time: it may have been kept (the lists reload).
@@ -123,6 +128,9 @@ private:
     QCoro::Task<Page> fetchListingPage(int page);
     QCoro::Task<Page> fetchSearchPage(int page);
     void setFlags(const QString &batchId, bool online, bool pos);
+    // The listing found nothing once no page is left to ask.
+    void settleListing();
+    void startOver();
     QCoro::Task<> settleAccess(QString batchId);
 
     QString m_storeId;
@@ -134,13 +142,11 @@ private:
     Json m_products = Json::array();
     int m_rawLoaded = 0;
     qint64 m_totalCount = 0;
-    bool m_isLoading = true;
-    QString m_error;
+    LoadState *m_listingLoad;
     QString m_sortKey = kDefaultSort;
     QuickFilters m_filters;
     // What the page that arrives last counted, taken by the handler that shows it.
     int m_pendingRaw = 0;
-    std::optional<qint64> m_pendingTotal;
 
     PageLoader *m_search = nullptr;
     QTimer m_debounce;
@@ -149,10 +155,7 @@ private:
     QString m_activeQuery;
     Json m_searchResults = Json::array();
     qint64 m_searchTotal = 0;
-    bool m_isSearching = false;
-    QString m_searchError;
-    std::optional<qint64> m_pendingSearchTotal;
-    LatestOnly m_searchLatest;
+    LoadState *m_searchLoad;
     LatestOnly::Ticket m_searchTicket;
 
     QHash<QString, WriteOnce *> m_accessWrites;

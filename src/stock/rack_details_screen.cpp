@@ -13,10 +13,12 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/kit/pull_to_refresh.h"
 #include "ui/overlays/snack_bar_helper.h"
-#include "ui/kit/spinner.h"
+#include "ui/kit/state_panel.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
+#include "ui/kit/badge.h"
+#include "ui/theme/look.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,7 +33,7 @@
 namespace {
 constexpr int kRoundButton = 44;
 
-enum BodyPage { SpinnerPage, ErrorPage, ListingPage, ResultsPage, EmptyPage };
+enum BodyPage { ListingPage, ResultsPage };
 
 class RackBanner : public QWidget
 {
@@ -46,39 +48,14 @@ protected:
     }
 };
 
-QWidget *captioned(const QString &caption, QWidget *button, QWidget *parent)
-{
-    auto *column = new QWidget(parent);
-    auto *layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    auto *label = new QLabel(caption, column);
-    QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
-    font.setBold(true);
-    label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::palette().inkBody.name()));
-    layout->addWidget(label, 0, Qt::AlignHCenter);
-    button->setParent(column);
-    layout->addWidget(button, 0, Qt::AlignHCenter);
-    return column;
-}
-
 QPushButton *chip(const QString &text, QStringView icon, const QString &objectName, bool checkable, QWidget *parent)
 {
-    const auto &tones = AppTheme::palette();
-    auto *button = new QPushButton(text, parent);
+    auto *button = new Kit::Chip(text, Kit::Role::accent, parent);
     button->setObjectName(objectName);
     button->setCheckable(checkable);
-    button->setCursor(Qt::PointingHandCursor);
     if (!icon.isEmpty())
-        button->setIcon(svgIconPixmap(icon, 16, tones.inkDeep));
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; "
-                                         "border-radius: 14px; padding: 5px 12px; }"
-                                         "QPushButton:checked { background: %4; color: %5; border-color: %5; }"
-                                         "QPushButton:focus { border: 2px solid %6; }")
-                              .arg(tones.surface.name(), tones.inkDeep.name(), tones.line.name(),
-                                   AppTheme::withAlpha(AppTheme::palette().accent, 30).name(QColor::HexArgb),
-                                   AppTheme::palette().accent.name(), AppTheme::palette().accent.name()));
+        button->setIcon(svgIconPixmap(icon, 16, AppTheme::palette().inkDeep));
+    StockSheetParts::showFocusRing(button);
     return button;
 }
 } // namespace
@@ -96,8 +73,6 @@ RackDetailsScreen::RackDetailsScreen(QString storeId, QString rackId, QString go
     buildBanner();
     setContent(buildBody());
     connect(m_state, &RackBatchesState::changed, this, &RackDetailsScreen::sync);
-    connect(m_state, &RackBatchesState::reloadFailed, this,
-            [this](const QString &text) { showSnackMessage(this, text, SnackKind::Error); });
     connect(m_state, &RackBatchesState::accessFailed, this,
             [this](const QString &text) { showSnackMessage(this, text, SnackKind::Error); });
     connect(m_state, &RackBatchesState::accessMaybeSaved, this,
@@ -136,7 +111,7 @@ void RackDetailsScreen::buildBanner()
     title->setText(QFontMetrics(titleFont).elidedText(m_rackName, Qt::ElideRight, 420));
     title->setToolTip(m_rackName);
     titles->addWidget(title);
-    m_count = StockSheetParts::pill(QString(), colors.accent, banner);
+    m_count = new Kit::Badge(QString(), StockSheetParts::tint(colors.accent), banner);
     m_count->setObjectName(QStringLiteral("itemCount"));
     titles->addWidget(m_count, 0, Qt::AlignLeft);
     row->addLayout(titles, 1);
@@ -145,13 +120,13 @@ void RackDetailsScreen::buildBanner()
     m_searchButton->setAccessibleName(QStringLiteral("Search"));
     connect(m_searchButton, &QToolButton::clicked, this, &RackDetailsScreen::toggleSearch);
     StockSheetParts::showFocusRing(m_searchButton);
-    row->addWidget(captioned(QStringLiteral("SEARCH"), m_searchButton, banner));
+    row->addWidget(StockSheetParts::captioned(QStringLiteral("SEARCH"), m_searchButton, banner));
     auto *reload = roundIconButton(Icons::refresh, kRoundButton, 22, colors.ink, colors.surface, nullptr);
     reload->setObjectName(QStringLiteral("refreshButton"));
     reload->setAccessibleName(QStringLiteral("Refresh"));
     connect(reload, &QToolButton::clicked, this, [this] { spawn(m_state->reload()); });
     StockSheetParts::showFocusRing(reload);
-    row->addWidget(captioned(QStringLiteral("REFRESH"), reload, banner));
+    row->addWidget(StockSheetParts::captioned(QStringLiteral("REFRESH"), reload, banner));
     column->addLayout(row);
 
     m_searchRow = new QFrame(banner);
@@ -203,7 +178,9 @@ void RackDetailsScreen::buildBanner()
     chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     chipScroll->setFixedHeight(chips->sizeHint().height() + 14);
-    chipScroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    // The banner shows through the scroll area and the row in it.
+    chipScroll->viewport()->setAutoFillBackground(false);
+    chips->setAutoFillBackground(false);
     column->addWidget(chipScroll);
     (void)tones;
     setHeader(banner);
@@ -243,43 +220,32 @@ StockBatchGrid *RackDetailsScreen::buildGrid(StockBatchModel *model, const QStri
 
 QWidget *RackDetailsScreen::buildBody()
 {
+    // The rack's list and the search each show their own load.
     m_body = new QStackedWidget(this);
     m_body->setObjectName(QStringLiteral("rackBody"));
-    auto *spinnerPage = new QWidget(m_body);
-    spinnerPage->setObjectName(QStringLiteral("loadingPanel"));
-    (new QVBoxLayout(spinnerPage))->addWidget(new Spinner(36, AppTheme::palette().accent, spinnerPage), 0, Qt::AlignCenter);
-    m_body->insertWidget(SpinnerPage, spinnerPage);
-
-    auto *error = new QWidget(m_body);
-    error->setObjectName(QStringLiteral("batchesErrorPanel"));
-    auto *errorColumn = new QVBoxLayout(error);
-    errorColumn->addStretch();
-    errorColumn->addWidget(iconLabel(Icons::errorOutline, 56, AppTheme::palette().negativeLight, error), 0,
-                           Qt::AlignHCenter);
-    m_errorText = new QLabel(error);
-    m_errorText->setObjectName(QStringLiteral("errorText"));
-    m_errorText->setWordWrap(true);
-    m_errorText->setAlignment(Qt::AlignCenter);
-    m_errorText->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    errorColumn->addWidget(m_errorText);
-    errorColumn->addStretch();
-    m_body->insertWidget(ErrorPage, error);
-
+    auto *listing = new StatePanel(m_body, QStringLiteral("batches"));
     m_listingGrid = buildGrid(m_products, QStringLiteral("batchGrid"));
     PullToRefresh::install(
         m_listingGrid, [this] { return !m_state->isLoading(); }, [this] { spawn(m_state->reload()); });
-    m_body->insertWidget(ListingPage, m_listingGrid);
+    listing->setContent(m_listingGrid);
+    listing->setEmptyState({.title = QStringLiteral("Rack is Empty"),
+                            .icon = Icons::inventory,
+                            .objectName = QStringLiteral("batchesEmptyState")});
+    listing->follow(m_state->listingState());
+    m_emptyTitles << listing->findChild<QLabel *>(QStringLiteral("emptyTitle"));
+    m_body->insertWidget(ListingPage, listing);
+
+    auto *search = new StatePanel(m_body, QStringLiteral("batchSearch"));
     m_searchGrid = buildGrid(m_results, QStringLiteral("searchGrid"));
     PullToRefresh::install(
         m_searchGrid, [this] { return !m_state->isSearching(); }, [this] { spawn(m_state->runSearch()); });
-    m_body->insertWidget(ResultsPage, m_searchGrid);
-
-    m_emptyPanel = emptyStatePanel({.title = QStringLiteral("Rack is Empty"),
-                                    .icon = Icons::inventory,
-                                    .objectName = QStringLiteral("batchesEmptyState")},
-                                   m_body);
-    m_emptyTitle = m_emptyPanel->findChild<QLabel *>(QStringLiteral("emptyTitle"));
-    m_body->insertWidget(EmptyPage, m_emptyPanel);
+    search->setContent(m_searchGrid);
+    search->setEmptyState({.title = QString(),
+                           .icon = Icons::inventory,
+                           .objectName = QStringLiteral("batchSearchEmptyState")});
+    search->follow(m_state->searchState());
+    m_emptyTitles << search->findChild<QLabel *>(QStringLiteral("emptyTitle"));
+    m_body->insertWidget(ResultsPage, search);
     return m_body;
 }
 
@@ -323,12 +289,13 @@ void RackDetailsScreen::showSortOptions()
             button->setLayoutDirection(Qt::RightToLeft);
             chosen = button;
         }
+        // Kept as a sheet: the row lights under the pointer and the keyboard.
         button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; padding: 10px 8px; "
                                              "background: transparent; font-weight: %1; color: %2; }"
                                              "QPushButton:focus, QPushButton:hover { background: %3; border-radius: 8px; }")
                                   .arg(current ? QStringLiteral("bold") : QStringLiteral("normal"),
-                                       current ? colors.accent.name() : colors.ink.name(),
-                                       AppTheme::palette().accentFill.name()));
+                                       AppTheme::css(current ? colors.accent : colors.ink),
+                                       AppTheme::css(AppTheme::palette().accentFill)));
         const QString key = option.key;
         connect(button, &QPushButton::clicked, this, [this, sheet, key] {
             OverlayHost::close(sheet);
@@ -356,22 +323,9 @@ void RackDetailsScreen::sync()
     m_listingGrid->setLoadingMore(s.isLoadingMore());
     m_searchGrid->setLoadingMore(s.isLoadingMoreSearch());
 
-    const bool searchMode = s.isInSearchMode();
-    BodyPage page = EmptyPage;
-    if (searchMode && (s.isSearching() || (s.searchPending() && s.searchResults().empty())))
-        page = SpinnerPage;
-    else if (!searchMode && s.isLoading())
-        page = SpinnerPage;
-    else if (searchMode && !s.searchError().isEmpty())
-        page = ErrorPage;
-    else if (!searchMode && !s.error().isEmpty() && s.products().empty())
-        page = ErrorPage;
-    else if (!s.displayProducts().empty())
-        page = searchMode ? ResultsPage : ListingPage;
-    else if (searchMode ? s.isLoadingMoreSearch() : s.isLoadingMore())
-        page = SpinnerPage;
-    m_errorText->setText(searchMode ? s.searchError() : (s.error().isEmpty() ? QStringLiteral("Error") : s.error()));
+    // A text typed but blank still shows the rack's list, its empty text already the search's.
     const bool typed = s.isSearchVisible() && !s.fieldText().isEmpty();
-    m_emptyTitle->setText(typed ? QStringLiteral("No matching products found") : QStringLiteral("Rack is Empty"));
-    m_body->setCurrentIndex(page);
+    for (QLabel *title : std::as_const(m_emptyTitles))
+        title->setText(typed ? QStringLiteral("No matching products found") : QStringLiteral("Rack is Empty"));
+    m_body->setCurrentIndex(s.isInSearchMode() ? ResultsPage : ListingPage);
 }

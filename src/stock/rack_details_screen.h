@@ -1,5 +1,6 @@
 #pragma once
 #include "ui/navigation/screen.h"
+#include <QList>
 #include <QString>
 
 class StockBatchGrid;
@@ -10,6 +11,7 @@ class QPushButton;
 class QStackedWidget;
 class QToolButton;
 class RackBatchesState;
+namespace Kit { class Badge; }
 
 // The stock batches of one rack: a banner with the rack's name and batch count, the store-wide
 // search, the sort and the quick filters, and the batch cards, whose "Web" and "POS" tiles switch
@@ -43,7 +45,7 @@ private:
     StockBatchModel *m_results = nullptr;
 
     QToolButton *m_back = nullptr;
-    QLabel *m_count = nullptr;
+    Kit::Badge *m_count = nullptr;
     QToolButton *m_searchButton = nullptr;
     QWidget *m_searchRow = nullptr;
     QLineEdit *m_field = nullptr;
@@ -52,9 +54,7 @@ private:
     QPushButton *m_lowStock = nullptr;
 
     QStackedWidget *m_body = nullptr;
-    QLabel *m_errorText = nullptr;
-    QLabel *m_emptyTitle = nullptr;
-    QWidget *m_emptyPanel = nullptr;
+    QList<QLabel *> m_emptyTitles;   // the list's and the search's, worded alike
     StockBatchGrid *m_listingGrid = nullptr;
     StockBatchGrid *m_searchGrid = nullptr;
 };

@@ -6,14 +6,14 @@ ApiCall::Options saveOptions(const QString &words)
     return {.prefix = words + QStringLiteral(": "), .rules = {.statusOptional = true, .fallback = words}};
 }
 
-QCoro::Task<StockApi::BatchPage> batchPage(QString path, Json body, QString prefix)
+QCoro::Task<Page> batchPage(QString path, Json body, QString prefix)
 {
     const ApiCall::Options options{.prefix = prefix};   // kept out of the co_await (GCC 12)
     const ApiCall::PageShape shape{.total = "/pagination/total_count"};
     const Page page = co_await ApiCall::page(ApiCall::Verb::Post, path, std::move(body), options, shape);
     if (!page.listed)
         throw GeneralException(prefix + QStringLiteral("no list of records"), FailureKind::Malformed);
-    co_return StockApi::BatchPage{page.records, page.total};
+    co_return page;
 }
 } // namespace
 
@@ -91,13 +91,13 @@ Json StockApi::batchSearchBody(const QString &storeId, const QString &query, int
         {{"store_id", toStd(storeId)}, {"store_access", true}, {"query", toStd(query.trimmed())}, {"page", page}});
 }
 
-QCoro::Task<StockApi::BatchPage> StockApi::batches(QString storeId, QString rackId, QString godownId, int page)
+QCoro::Task<Page> StockApi::batches(QString storeId, QString rackId, QString godownId, int page)
 {
     return batchPage(kInventoryPath, batchesBody(storeId, rackId, godownId, page),
                      QStringLiteral("Failed to fetch product inventory: "));
 }
 
-QCoro::Task<StockApi::BatchPage> StockApi::searchBatches(QString storeId, QString query, int page)
+QCoro::Task<Page> StockApi::searchBatches(QString storeId, QString query, int page)
 {
     return batchPage(kInventorySearchPath, batchSearchBody(storeId, query, page),
                      QStringLiteral("Failed to search product inventory: "));
@@ -130,9 +130,8 @@ QCoro::Task<Json> StockApi::stockSummary(QString storeId, QString financialYearI
                                              .words = ApiCall::Words::MessageOnly,
                                              .fallback = QStringLiteral("Failed to load Stock Summary"),
                                              .wholeEnvelope = true}};
-    const Json envelope = co_await ApiCall::readEnvelope(ApiCall::Verb::Post, kStockSummaryPath,
-                                                         stockSummaryBody(storeId, financialYearId), options);
-    const Json response = envelope.value("response", Json());
+    const Json response = co_await ApiCall::read(ApiCall::Verb::Post, kStockSummaryPath,
+                                                 stockSummaryBody(storeId, financialYearId), options);
     if (!response.is_object())
         throw MalformedAnswer("FormatException: the stock summary is not a map");
     co_return response;

@@ -50,17 +50,12 @@ Json batchesBody(const QString &storeId, const QString &rackId, const QString &g
 // The search names no rack, no godown and no page size; the query is trimmed here.
 Json batchSearchBody(const QString &storeId, const QString &query, int page);
 
-// One page of batches: the records as sent, and the back-end's count of them all
-// ("pagination"."total_count"); none when the answer does not say.
-struct BatchPage
-{
-    Json records = Json::array();
-    std::optional<qint64> totalCount;
-};
+// One page of batches: the records as sent, and (Page::total) the back-end's count of them all;
+// none when the answer does not say.
 // A refusal or an answer without a list of records raises; every failure goes under
 // "Failed to fetch product inventory: " / "Failed to search product inventory: ".
-QCoro::Task<BatchPage> batches(QString storeId, QString rackId, QString godownId, int page);
-QCoro::Task<BatchPage> searchBatches(QString storeId, QString query, int page);
+QCoro::Task<Page> batches(QString storeId, QString rackId, QString godownId, int page);
+QCoro::Task<Page> searchBatches(QString storeId, QString query, int page);
 
 // Both channel flags are always sent; the batch id goes in its text form.
 Json accessBody(const QString &batchId, const QString &storeId, bool online, bool pos);

@@ -3,6 +3,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/look.h"
 #include <QAbstractButton>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -75,7 +76,7 @@ QWidget *StockSheetParts::labelledText(const QString &label, QStringView icon, c
     (*field)->setTabChangesFocus(true);
     (*field)->setFrameShape(QFrame::NoFrame);
     // The box around it is the field's frame.
-    (*field)->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: none; }"));
+    Look::box(*field, {});
     const int lines = 3;
     (*field)->setFixedHeight((*field)->fontMetrics().lineSpacing() * lines + 12);
     row->addWidget(*field, 1);
@@ -110,10 +111,7 @@ QWidget *StockSheetParts::toggleCard(const QString &title, const QString &line, 
     const QString iconPath = icon.toString();
     const auto follow = [card, badge, accent, iconPath](bool on) {
         const QColor border = on ? accent : AppTheme::palette().line;
-        card->setStyleSheet(QStringLiteral("#%1 { background: %2; border: %3px solid %4; border-radius: 14px; }")
-                                .arg(card->objectName(), AppTheme::palette().surface.name())
-                                .arg(on ? 2 : 1)
-                                .arg(border.name()));
+        Look::box(card, {.fill = AppTheme::palette().surface, .radius = 14, .border = border, .borderWidth = on ? 2 : 1});
         const QColor iconColor = on ? accent : AppTheme::palette().faint;
         badge->setPixmap(svgIconPixmap(iconPath, 22, iconColor, badge->devicePixelRatioF()));
     };
@@ -122,26 +120,34 @@ QWidget *StockSheetParts::toggleCard(const QString &title, const QString &line, 
     return card;
 }
 
-QLabel *StockSheetParts::pill(const QString &text, const QColor &color, QWidget *parent)
+AppTheme::RoleColors StockSheetParts::tint(const QColor &hue)
 {
-    auto *label = new QLabel(parent);
+    const QColor wash = AppTheme::withAlpha(hue, 28);
+    return {hue, wash, wash};
+}
+
+void StockSheetParts::showFocusRing(QAbstractButton *button, const QColor &ring)
+{
+    // Kept as a sheet: a state no look says. Named, so it outranks the button's own named look.
+    const QString type = QString::fromLatin1(button->metaObject()->className());
+    const QString who = button->objectName().isEmpty() ? type : QStringLiteral("#") + button->objectName();
+    button->setStyleSheet(button->styleSheet() + QStringLiteral(" %1:focus { border: 2px solid %2; }")
+                                                     .arg(who, AppTheme::css(ring.isValid() ? ring : AppTheme::palette().accent)));
+}
+
+QWidget *StockSheetParts::captioned(const QString &caption, QWidget *button, QWidget *parent)
+{
+    auto *column = new QWidget(parent);
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    auto *label = new QLabel(caption, column);
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
     font.setBold(true);
     label->setFont(font);
-    setPill(label, text, color);
-    return label;
-}
-
-void StockSheetParts::setPill(QLabel *pill, const QString &text, const QColor &color)
-{
-    pill->setText(text);
-    pill->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 6px; padding: 2px 8px; }")
-                            .arg(AppTheme::withAlpha(color, 28).name(QColor::HexArgb), color.name()));
-}
-
-void StockSheetParts::showFocusRing(QAbstractButton *button)
-{
-    const QString type = QString::fromLatin1(button->metaObject()->className());
-    button->setStyleSheet(button->styleSheet() + QStringLiteral(" %1:focus { border: 2px solid %2; }")
-                                                     .arg(type, AppTheme::palette().accent.name()));
+    Look::text(label, AppTheme::palette().inkBody);
+    layout->addWidget(label, 0, Qt::AlignHCenter);
+    button->setParent(column);
+    layout->addWidget(button, 0, Qt::AlignHCenter);
+    return column;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/theme/app_theme.h"
 #include <QColor>
 #include <QString>
 #include <QStringView>
@@ -24,11 +25,13 @@ QWidget *labelledText(const QString &label, QStringView icon, const QString &hin
 // A card with an icon badge, a title, a line under it and a switch; its border follows the switch.
 QWidget *toggleCard(const QString &title, const QString &line, QStringView icon, const QColor &accent,
                     ToggleSwitch **toggle, const QString &objectName, QWidget *parent);
-// A pill of `text` in `color` on a pale wash of it.
-QLabel *pill(const QString &text, const QColor &color, QWidget *parent);
-void setPill(QLabel *pill, const QString &text, const QColor &color);
+// A hue's badge colours (Kit::Badge): its ink on a pale wash of it, for hues no role names.
+AppTheme::RoleColors tint(const QColor &hue);
 
-// A ring in the primary colour around a styled button while it has the keyboard.
-void showFocusRing(QAbstractButton *button);
+// A banner's round button with its caption in small capitals over it.
+QWidget *captioned(const QString &caption, QWidget *button, QWidget *parent);
+
+// A ring (the accent unless given) around a styled button while it has the keyboard.
+void showFocusRing(QAbstractButton *button, const QColor &ring = QColor());
 
 } // namespace StockSheetParts

@@ -15,6 +15,8 @@
 #include "ui/kit/pull_to_refresh.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/look.h"
+#include "ui/kit/badge.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -140,7 +142,7 @@ QWidget *StockSummaryScreen::buildContent()
     auto *chips = new QHBoxLayout(m_chipRow);
     chips->setContentsMargins(0, 0, 0, 0);
     chips->setSpacing(10);
-    m_yearChip = StockSheetParts::pill(QString(), tones.violetBright, m_chipRow);
+    m_yearChip = new Kit::Badge(QString(), StockSheetParts::tint(tones.violetBright), m_chipRow);
     m_yearChip->setObjectName(QStringLiteral("yearChip"));
     chips->addWidget(m_yearChip);
     m_asOf = roleLabel(QString(), TextRole::Muted, m_chipRow);
@@ -155,7 +157,7 @@ QWidget *StockSummaryScreen::buildContent()
                                  QStringLiteral("closingValue"), m_content), 1);
     bigCards->addWidget(statCard(QStringLiteral("STOCK APPRECIATION/CONSUMPTION"), &m_appreciation,
                                  QStringLiteral("appreciation"), m_content), 1);
-    m_closingValue->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::palette().indigo.name()));
+    Look::text(m_closingValue, AppTheme::palette().indigo);
     column->addLayout(bigCards);
     auto *smallCards = new QHBoxLayout;
     smallCards->setSpacing(12);
@@ -246,8 +248,7 @@ void StockSummaryScreen::apply(Json data)
     const QString appreciation = textOr(summary, "stock_appreciation", QStringLiteral("+0"));
     m_appreciation->setText(StockFormat::fmtRaw(appreciation));
     const auto &tones = AppTheme::palette();
-    m_appreciation->setStyleSheet(
-        QStringLiteral("color: %1;").arg((StockFormat::isConsumption(appreciation) ? tones.negativeBright : tones.positive).name()));
+    Look::text(m_appreciation, StockFormat::isConsumption(appreciation) ? tones.negativeBright : tones.positive);
     m_itemCount->setText(textOr(summary, "total_items", QStringLiteral("0")));
     m_opening->setText(Format::kRupeeSign + StockFormat::fmt(textOr(summary, "opening_stock_value", QStringLiteral("0"))));
     m_closing->setText(Format::kRupeeSign + closing);

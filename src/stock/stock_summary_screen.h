@@ -6,6 +6,7 @@ class QLabel;
 class QListView;
 class QWidget;
 class StockSummaryItemModel;
+namespace Kit { class Badge; }
 
 // The stock summary of one financial year as the back-end values it (weighted average cost): the
 // closing value, the appreciation or consumption over the year, the opening and closing stock, and
@@ -37,7 +38,7 @@ private:
     StockSummaryItemModel *m_items = nullptr;
     QWidget *m_content = nullptr;
     QLabel *m_storeLine = nullptr;
-    QLabel *m_yearChip = nullptr;
+    Kit::Badge *m_yearChip = nullptr;
     QLabel *m_asOf = nullptr;
     QWidget *m_chipRow = nullptr;
     QLabel *m_closingValue = nullptr;

@@ -98,6 +98,12 @@ class TestAddProduct : public QObject
         QTest::keyClick(field, Qt::Key_Return);
     }
 
+    static QString words(QWidget *dialog, const char *name)
+    {
+        auto *label = dialog->findChild<QLabel *>(QString::fromLatin1(name));
+        return label ? label->text() : QString();
+    }
+
     static bool shown(QWidget *dialog, const char *name)
     {
         auto *widget = dialog->findChild<QWidget *>(QString::fromLatin1(name));
@@ -360,8 +366,8 @@ private Q_SLOTS:
         QCOMPARE(backend->countOf("POST", kAdd), 1);
     }
 
-    // A failed search is told in red; it is no "nothing found" that invites a new template, and
-    // what was shown before stays.
+    // A failed search is told with Retry where its results would be; it is no "nothing found" that
+    // invites a new template, and what was shown before stays under it.
     void failedSearchIsAFailure_data()
     {
         QTest::addColumn<FakeResponse>("answer");
@@ -379,20 +385,21 @@ private Q_SLOTS:
         QSignalSpy asked(dialog, &AddProductDialog::aiProductRequested);
         backend->on("POST", kSearch, answer);
         typeAndEnter(dialog, QStringLiteral("tea"));
-        QTRY_VERIFY(snackText(f.host).startsWith(message));
-        QCOMPARE(snackColor(), AppTheme::palette().error);
+        QTRY_VERIFY(shown(dialog, "addProductSearchFailure"));
+        QVERIFY(words(dialog, "addProductSearchError").startsWith(message));
+        QVERIFY(shown(dialog, "addProductSearchRetry"));
         QVERIFY(!shown(dialog, "addProductNoResults"));
         QVERIFY(!shown(dialog, "noResultsAddProductButton"));
-        QVERIFY(shown(dialog, "addProductPrompt"));
 
-        // After results, a failed search leaves them shown.
+        // After results, a failed search leaves them shown, under its failure.
         serveSearch(3);
         typeAndEnter(dialog, QStringLiteral("tea"));
         QTRY_VERIFY(shown(dialog, "addProductResults"));
+        QVERIFY(!shown(dialog, "addProductSearchFailure"));
         backend->on("POST", kSearch, answer);
-        f.host->clearSnackBars();
         typeAndEnter(dialog, QStringLiteral("milk"));
-        QTRY_VERIFY(snackText(f.host).startsWith(message));
+        QTRY_VERIFY(shown(dialog, "addProductSearchStaleError"));
+        QVERIFY(words(dialog, "addProductSearchStaleError").startsWith(message));
         QVERIFY(shown(dialog, "addProductResults"));
         QCOMPARE(dialog->state()->results().size(), size_t(3));
         QCOMPARE(dialog->state()->lastQuery(), QStringLiteral("tea"));

@@ -30,6 +30,15 @@ Json bomList()
 }
 
 QString rowName(const Json &row) { return QString::fromStdString(row.value("product_name", std::string())); }
+
+// An answer as the write road judges it.
+ApiCall::WriteOutcome judged(const Json &answer)
+{
+    ApiResult result;
+    result.statusCode = 200;
+    result.data = answer;
+    return ApiCall::judge(result);
+}
 } // namespace
 
 class TestManufacturing : public QObject
@@ -289,7 +298,7 @@ private Q_SLOTS:
         QFETCH(Json, answer);
         QFETCH(bool, created);
         QFETCH(QString, message);
-        const auto outcome = CreateBomForm::outcomeOf(answer);
+        const auto outcome = CatalogueApi::bomSavedOf(judged(answer));
         QCOMPARE(outcome.created, created);
         QCOMPARE(outcome.message, message);
     }
@@ -565,7 +574,7 @@ private Q_SLOTS:
         QFETCH(bool, readable);
         QFETCH(bool, success);
         QFETCH(QString, message);
-        const auto outcome = ProduceForm::outcomeOf(answer);
+        const auto outcome = CatalogueApi::productionOf(judged(answer));
         QCOMPARE(outcome.has_value(), readable);
         if (!readable)
             return;

@@ -141,15 +141,24 @@ private Q_SLOTS:
         QTRY_VERIFY(!screen->state()->isLoading());
         QCOMPARE(shownPage()->objectName(), QStringLiteral("wideLayout"));
         QCOMPARE(text("productTitle"), QStringLiteral("Masala Tea"));
+        // The record stays, with the failed reload said plainly over it.
+        QVERIFY(find<QWidget>("errorStrip")->isVisible());
+        QVERIFY(!find<QWidget>("detailStateBar")->isVisible());
         f.closeWindow();
 
         // Opened without a record: the error panel with "Retry".
         open(900, Json());
-        QTRY_COMPARE(shownPage()->objectName(), QStringLiteral("detailErrorPage"));
-        QCOMPARE(text("detailErrorText"), QStringLiteral("Product not found."));
+        QTRY_VERIFY(find<QWidget>("errorPanel")->isVisible());
+        QVERIFY(find<QWidget>("detailStateBar")->isVisible());
+        QCOMPARE(text("errorText"), QStringLiteral("Product not found."));
         backend->on("POST", kDetail, recordAnswer(listRecord()));
         backend->clearRequests();
-        QTest::mouseClick(find<QPushButton>("detailRetryButton"), Qt::LeftButton);
+        QPushButton *retry = nullptr;
+        for (QPushButton *button : screen->findChildren<QPushButton *>(QStringLiteral("retryButton")))
+            if (button->isVisible())
+                retry = button;
+        QVERIFY(retry);
+        QTest::mouseClick(retry, Qt::LeftButton);
         QTRY_COMPARE(backend->countOf("POST", kDetail), 1);
         QTRY_COMPARE(shownPage()->objectName(), QStringLiteral("wideLayout"));
     }

@@ -255,7 +255,6 @@ private Q_SLOTS:
     {
         serveListing(3);
         loadFirstPage();
-        QSignalSpy failed(state.get(), &ProductListState::reloadFailed);
         backend->clearScript();
         backend->on("POST", kList, FakeResponse::json(503, Json::object()));
         auto reload = startTask(state->fetchProducts());
@@ -263,8 +262,9 @@ private Q_SLOTS:
         QCOMPARE(int(state->products().size()), 10);
         QTRY_VERIFY(reload->finished);
         QCOMPARE(int(state->products().size()), 10);
-        QCOMPARE(failed.size(), 1);
-        QVERIFY(failed[0][0].toString().startsWith(QStringLiteral("Error: ")));
+        // Shown under the failure, which says why.
+        QVERIFY(state->listingState()->isStale());
+        QVERIFY(state->error().startsWith(QStringLiteral("Error: ")));
         QVERIFY(state->hasMore());
 
         backend->clearScript();
@@ -272,7 +272,8 @@ private Q_SLOTS:
         loadFirstPage();
         QCOMPARE(int(state->products().size()), 2);
         QCOMPARE(firstId(state->products()), QStringLiteral("new-1"));
-        QCOMPARE(failed.size(), 1);
+        QVERIFY(!state->listingState()->isStale());
+        QVERIFY(state->error().isEmpty());
     }
 
     // A reload (also the one after the detail closes) is refused while a page loads; the list stays.

@@ -71,7 +71,18 @@ class TestProductsScreen : public QObject
         QTRY_VERIFY(!screen->state()->isLoading());
     }
 
-    QWidget *shownPage() const { return screen->findChild<QStackedWidget *>(QStringLiteral("productsBody"))->currentWidget(); }
+    // What the body shows: a list, a failure, an empty state or the search's placeholders.
+    QWidget *shownPage() const
+    {
+        auto *body = screen->findChild<QStackedWidget *>(QStringLiteral("productsBody"));
+        for (const char *name : {"productGrid", "searchResultGrid", "productsEmptyState", "noResultsState",
+                                 "productsFailure", "productSearchFailure", "searchSkeleton"}) {
+            auto *part = body->currentWidget()->findChild<QWidget *>(QLatin1String(name));
+            if (part && part->isVisibleTo(body))
+                return part;
+        }
+        return body->currentWidget();
+    }
     CardGridView *listing() const { return screen->findChild<CardGridView *>(QStringLiteral("productGrid")); }
     QString chip() const { return screen->findChild<QLabel *>(QStringLiteral("productCount"))->text(); }
     QString footer(const CardGridView *grid) const
@@ -123,8 +134,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("text");
         QTest::newRow("empty list") << 200 << 200 << "productsEmptyState" << "No products found";
-        QTest::newRow("refused envelope") << 200 << 400 << "productsErrorPanel" << "No products found.";
-        QTest::newRow("server error") << 500 << 200 << "productsErrorPanel"
+        QTest::newRow("refused envelope") << 200 << 400 << "productsFailure" << "No products found.";
+        QTest::newRow("server error") << 500 << 200 << "productsFailure"
                                        << "Error: ApiException: Network error: ApiException: HTTP 500: Internal Server Error";
     }
     void firstPagePanels()
@@ -139,10 +150,10 @@ private Q_SLOTS:
             backend->on("POST", kList, FakeResponse::json(httpStatus, Json::object()));
         openScreen();
         QTRY_COMPARE(shownPage()->objectName(), page);
-        const QString shown = shownPage()->findChild<QLabel *>(page == "productsEmptyState" ? "emptyTitle" : "errorText")->text();
+        const QString shown = shownPage()->findChild<QLabel *>(page == "productsEmptyState" ? "emptyTitle" : "productsError")->text();
         QCOMPARE(shown, text);
-        auto *retry = shownPage()->findChild<QPushButton *>(QStringLiteral("retryButton"));
-        QCOMPARE(bool(retry), page == "productsErrorPanel");
+        auto *retry = shownPage()->findChild<QPushButton *>(QStringLiteral("productsRetry"));
+        QCOMPARE(bool(retry), page == "productsFailure");
         if (!retry)
             return;
         serveListing(3, 1);
@@ -203,8 +214,8 @@ private Q_SLOTS:
 
         backend->on("POST", kSearch, FakeResponse::json(503, Json::object()));
         QTest::keyClicks(field, QStringLiteral("x"));
-        QTRY_COMPARE(shownPage()->objectName(), QStringLiteral("searchErrorPanel"));
-        QVERIFY(shownPage()->findChild<QLabel *>(QStringLiteral("errorText"))->text().startsWith(QStringLiteral("Error: ")));
+        QTRY_COMPARE(shownPage()->objectName(), QStringLiteral("productSearchFailure"));
+        QVERIFY(shownPage()->findChild<QLabel *>(QStringLiteral("productSearchError"))->text().startsWith(QStringLiteral("Error: ")));
 
         screen->findChild<QToolButton *>(QStringLiteral("closeSearchButton"))->click();
         QCOMPARE(shownPage(), listing());

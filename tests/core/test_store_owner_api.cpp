@@ -46,7 +46,6 @@ const char *const kServerErrorChain = "ApiException: Network error: ApiException
 // What the back-end puts under "response" in the scripted envelopes.
 const char *const kList = R"([{"id":1,"name":"First"},{"id":2,"name":"Second"}])";
 const char *const kMap = R"({"id":7,"name":"Made"})";
-const char *const kOrderMethods = R"([{"id":3,"order_method_name":"Dine in"},{"id":"x4","order_method_name":"Parcel"}])";
 
 // Expected results under the four answers, in the order of the situations below.
 // "$env" stands for the whole envelope answered, "$resp" for the response inside it.
@@ -165,41 +164,9 @@ void TestStoreOwnerApi::everyCall_data()
     QTest::addColumn<QByteArray>("onFailure");    // its result then, under HTTP 500
 
     // Catalogue.
-    row("searchProductCombinations", [] { return asJson(S::searchProductCombinations("sug", "12")); }, "POST",
-        "/search-product-combinations/",
-        R"({"query":"sug","store_access":true,"store_id":"12","page":1,"page_size":10})", kList, kEnvelopeAlways,
-        "Failed to search combinations: ");
     row("getUnits", [] { return asJson(S::getUnits("12")); }, "POST", "/units/",
         R"({"store_id":"12","store_access":true,"create":false,"limit":100})", kList, kListIfOk,
         "Failed to fetch units: ");
-
-    // Bills of materials and production.
-    row("saveBom",
-        [] { return asJson(S::saveBom(J(R"([{"raw_combination_id":8,"quantity":1.5}])"), 31, Json(4), 2, "12", 2.0)); },
-        "POST", "/bom-operations/",
-        R"({"create":true,"store_id":"12","store_access":true,"finished_combination_id":31,"output_quantity":2.0,"output_unit_id":2,"components":[{"raw_combination_id":8,"quantity":1.5}],"order_method_id":4})",
-        kMap, kEnvelopeAlways, "Failed to save BOM: ");
-    row("saveBom without order method",
-        [] { return asJson(S::saveBom(Json::array(), 31, std::nullopt, 2, "12", 0.5)); }, "POST", "/bom-operations/",
-        R"({"create":true,"store_id":"12","store_access":true,"finished_combination_id":31,"output_quantity":0.5,"output_unit_id":2,"components":[]})",
-        kMap, kEnvelopeAlways, "Failed to save BOM: ");
-    row("validateProductionPossibility",
-        [] { return asJson(S::validateProductionPossibility("b1", Json("g1"), "12", 3.0)); }, "POST",
-        "/validate-production-possibility/",
-        R"({"bom_id":"b1","store_id":"12","quantity_to_produce":3.0,"godown_id":"g1"})", kMap, kEnvelopeAlways,
-        "Failed to validate production: ");
-    row("validateProductionPossibility without godown",
-        [] { return asJson(S::validateProductionPossibility("b1", std::nullopt, "12", 3.0)); }, "POST",
-        "/validate-production-possibility/", R"({"bom_id":"b1","store_id":"12","quantity_to_produce":3.0})", kMap,
-        kEnvelopeAlways, "Failed to validate production: ");
-    row("produceFromBom", [] { return asJson(S::produceFromBom("b1", "2024-05-01", "g1", 2, Json("r1"), "12")); },
-        "POST", "/bom-operations/",
-        R"({"produce":true,"bom_id":"b1","store_id":"12","godown_id":"g1","quantity_multiplier":2,"date":"2024-05-01","rack_id":"r1"})",
-        kMap, kEnvelopeAlways, "Failed to execute production: ");
-    row("produceFromBom with empty rack", [] { return asJson(S::produceFromBom("b1", "2024-05-01", "g1", 2, Json(""), "12")); },
-        "POST", "/bom-operations/",
-        R"({"produce":true,"bom_id":"b1","store_id":"12","godown_id":"g1","quantity_multiplier":2,"date":"2024-05-01"})",
-        kMap, kEnvelopeAlways, "Failed to execute production: ");
 
     // Stock places and stock.
     row("getGodowns", [] { return asJson(S::getGodowns("12")); }, "POST", "/godowns/",
@@ -208,9 +175,6 @@ void TestStoreOwnerApi::everyCall_data()
     row("getRacks", [] { return asJson(S::getRacks("12")); }, "POST", "/racks/",
         R"({"store_id":"12","store_access":true,"create":false,"order_by":"name","limit":1000})", kList, kListRequired,
         "Failed to fetch racks: ");
-    row("getRacksByGodown", [] { return asJson(S::getRacksByGodown(6, "12")); }, "POST", "/racks/",
-        R"({"store_id":"12","store_access":true,"create":false,"query":{"godown":6,"is_active":true}})", kList,
-        kListIfOk, "Failed to fetch racks: ");
 
     // Books of account.
     row("getVoucherRegister",
@@ -314,12 +278,6 @@ void TestStoreOwnerApi::everyCall_data()
             + walletTail() + R"(,"is_verified":false})",
         kMap, kFlagIfWritten, "Failed to update store bank details: ");
 
-    // Order methods: the envelope's status is not looked at.
-    const char *methods = R"([{"id":"3","name":"Dine in"},{"id":"x4","name":"Parcel"}])";
-    const QByteArray methodResults = QByteArray("[") + methods + "," + methods + "," + methods + ",[]]";
-    row("getOrderMethods", [] { return asJson(S::getOrderMethods("12")); }, "POST", "/order-method/",
-        R"({"customer_user_id":"","store_access":true,"store_id":"12","query":{}})", kOrderMethods, methodResults,
-        QString(), "[]");
 }
 
 void TestStoreOwnerApi::everyCall()
@@ -444,25 +402,6 @@ void TestStoreOwnerApi::oddAnswers_data()
         << Call([] { return asJson(S::getGodowns("12")); }) << QByteArray("POST") << QString("/godowns/")
         << FakeResponse::json(200, J("[1,2]")) << QByteArray()
         << QString("Exception: Failed to fetch godowns: FormatException: the answer is not a JSON object");
-    QTest::newRow("map copied from a list answer")
-        << Call([] { return asJson(S::validateProductionPossibility("b1", std::nullopt, "12", 3.0)); })
-        << QByteArray("POST") << QString("/validate-production-possibility/") << FakeResponse::json(200, J("[]"))
-        << QByteArray()
-        << QString("Exception: Failed to validate production: FormatException: the answer is not a JSON object");
-    QTest::newRow("write answered without a body")
-        << Call([] { return asJson(S::saveBom(Json::array(), 1, std::nullopt, 2, "12", 1.0)); }) << QByteArray("POST")
-        << QString("/bom-operations/") << FakeResponse::text(204, "", "") << QByteArray("{}") << QString();
-    QTest::newRow("plain-text answer kept as raw")
-        << Call([] { return asJson(S::validateProductionPossibility("b1", std::nullopt, "12", 3.0)); })
-        << QByteArray("POST") << QString("/validate-production-possibility/") << FakeResponse::text(200, "OK")
-        << QByteArray(R"({"raw":"OK"})") << QString();
-    QTest::newRow("order methods: incomplete entries skipped")
-        << Call([] { return asJson(S::getOrderMethods("12")); }) << QByteArray("POST") << QString("/order-method/")
-        << envelope(400, R"([{"id":1,"order_method_name":"Dine in"},{"id":2},"junk",{"id":null,"order_method_name":"X"},{"id":3.5,"order_method_name":7}])")
-        << QByteArray(R"([{"id":"1","name":"Dine in"},{"id":"3.5","name":"7"}])") << QString();
-    QTest::newRow("order methods: response not a list")
-        << Call([] { return asJson(S::getOrderMethods("12")); }) << QByteArray("POST") << QString("/order-method/")
-        << envelope(200, R"({"id":1})") << QByteArray("[]") << QString();
     QTest::newRow("payout update answered 201 with text")
         << Call([] { return asJson(S::updateStoreBankDetails(walletAccount("Cash"), 9, "12")); }) << QByteArray("PUT")
         << QString("/store-bank-details/") << FakeResponse::text(201, "Created") << QByteArray("true") << QString();

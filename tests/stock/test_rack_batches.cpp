@@ -340,7 +340,7 @@ private Q_SLOTS:
                                              QStringLiteral("A1"));
         (void)f.navigator->push(screen);
         auto *body = screen->findChild<QStackedWidget *>(QStringLiteral("rackBody"));
-        QTRY_COMPARE(body->currentWidget()->objectName(), QStringLiteral("batchesEmptyState"));
+        QTRY_VERIFY(body->currentWidget()->findChild<QWidget *>(QStringLiteral("batchesEmptyState"))->isVisible());
         QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("emptyTitle"))->text(), QStringLiteral("Rack is Empty"));
         QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("itemCount"))->text(), QStringLiteral("0 ITEMS"));
         screen->findChild<QToolButton *>(QStringLiteral("searchButton"))->click();

@@ -168,6 +168,25 @@ private Q_SLOTS:
         QVERIFY(panel.findChild<QPushButton *>(QStringLiteral("alertsRetry"))->isVisible());
     }
 
+    // A fitted panel in a form's row is as tall as its field while it shows it, and grows for its failure.
+    void fittedPanelTakesTheShownPagesHeight()
+    {
+        LoadState state;
+        StatePanel panel;
+        auto *field = new QLabel(QStringLiteral("field"));
+        field->setFixedHeight(30);
+        panel.setContent(field);
+        panel.follow(&state);
+        const int largest = panel.sizeHint().height();
+        panel.setFitted(true);
+        walk(state, {QStringLiteral("begin"), QStringLiteral("content")});
+        QCOMPARE(panel.sizeHint().height(), 30);
+        QVERIFY(largest > 30);
+        state.reset();
+        walk(state, {QStringLiteral("begin"), QStringLiteral("fail")});
+        QVERIFY(panel.sizeHint().height() > 30);
+    }
+
     // A screen shows its loads through the panel: a failed first load fills the page with Retry,
     // which fetches again and shows the content.
     void screenRetriesThroughThePanel()

@@ -237,4 +237,36 @@ void StatePanel::update()
     }
     m_topProgress->setVisible(content && loading);
     m_errorStrip->setVisible(content && failed);
+    if (m_fitted)
+        updateGeometry();
+}
+
+void StatePanel::setFitted(bool fitted)
+{
+    m_fitted = fitted;
+    updateGeometry();
+}
+
+QSize StatePanel::sizeHint() const
+{
+    QWidget *shown = m_pages->currentWidget();
+    return m_fitted && shown ? shown->sizeHint() : QWidget::sizeHint();
+}
+
+QSize StatePanel::minimumSizeHint() const
+{
+    QWidget *shown = m_pages->currentWidget();
+    return m_fitted && shown ? shown->minimumSizeHint() : QWidget::minimumSizeHint();
+}
+
+bool StatePanel::hasHeightForWidth() const
+{
+    QWidget *shown = m_pages->currentWidget();
+    return m_fitted && shown ? shown->hasHeightForWidth() : QWidget::hasHeightForWidth();
+}
+
+int StatePanel::heightForWidth(int width) const
+{
+    QWidget *shown = m_pages->currentWidget();
+    return m_fitted && shown ? shown->heightForWidth(width) : QWidget::heightForWidth(width);
 }

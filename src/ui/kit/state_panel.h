@@ -57,6 +57,14 @@ public:
 
     Showing showing() const;
 
+    // As large as the page it shows rather than its largest one: a panel in a form's row (a drop-down
+    // whose choices load) takes the field's height while it shows the field.
+    void setFitted(bool fitted);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+
     // The empty state's panel alone (its title label is named "emptyTitle").
     static QWidget *emptyStatePanel(const EmptyState &state, QWidget *parent);
 
@@ -74,4 +82,5 @@ private:
     QLabel *m_failureTitle = nullptr;
     QLabel *m_failureText = nullptr;
     QWidget *m_emptyPage = nullptr;
+    bool m_fitted = false;
 };
