@@ -1,6 +1,5 @@
 #include "sales/payment_service.h"
 #include "core/api_call.h"
-#include "sales/envelope_words.h"
 
 Json PaymentService::listBody(const QString &storeId)
 {
@@ -12,27 +11,37 @@ Json PaymentService::viewBody(const QString &storeId, const QString &voucherId)
     return Json::object({{"store_id", toStd(storeId)}, {"store_access", true}, {"voucher_id", toStd(voucherId)}});
 }
 
+namespace {
+// A refusal is a failure of its own inside the call's: "<outer>Exception: <refused><words>".
+ApiCall::Options nested(const QString &outer, const QString &refused)
+{
+    return {.prefix = outer, .refusalPrefix = refused,
+            .rules = {.words = ApiCall::Words::MessageOnly, .absentIsRefusal = true}};
+}
+} // namespace
+
 QCoro::Task<Payments::PaymentResponse> PaymentService::fetchPayments(QString storeId)
 {
+    Json body = listBody(storeId);
+    const ApiCall::Options options =
+        nested(QStringLiteral("Error fetching payment data: "), QStringLiteral("Failed to load payments: "));
+    const Json envelope = co_await ApiCall::readEnvelope(ApiCall::Verb::Post, kListPath, std::move(body), options);
     try {
-        const Json envelope =
-            co_await EnvelopeWords::readOrRefuse(kListPath, listBody(storeId), QStringLiteral("Failed to load payments: "));
         co_return Payments::PaymentResponse::fromJson(envelope);
     } catch (...) {
-        ApiCall::raiseWithPrefix(QStringLiteral("Error fetching payment data: "));
+        ApiCall::raiseWithPrefix(options.prefix);
     }
 }
 
 QCoro::Task<Payments::PaymentDetail> PaymentService::viewPayment(QString storeId, QString voucherId)
 {
-    const QString refused = QStringLiteral("Failed to load payment details: ");
+    Json body = viewBody(storeId, voucherId);
+    const ApiCall::Options options =
+        nested(QStringLiteral("Error viewing payment: "), QStringLiteral("Failed to load payment details: "));
+    const Json detail = co_await ApiCall::read(ApiCall::Verb::Post, kViewPath, std::move(body), options);
     try {
-        const Json envelope = co_await EnvelopeWords::readOrRefuse(kViewPath, viewBody(storeId, voucherId), refused);
-        const Json *detail = EnvelopeWords::payload(envelope, "response");
-        if (!detail)
-            EnvelopeWords::refuse(envelope, refused);
-        co_return Payments::PaymentDetail::fromJson(*detail);
+        co_return Payments::PaymentDetail::fromJson(detail);
     } catch (...) {
-        ApiCall::raiseWithPrefix(QStringLiteral("Error viewing payment: "));
+        ApiCall::raiseWithPrefix(options.prefix);
     }
 }
