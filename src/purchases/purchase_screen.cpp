@@ -27,6 +27,7 @@
 #include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/look.h"
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -413,7 +414,7 @@ QPushButton *addPurchaseOption(const QString &objectName, QStringView icon, cons
     square->setFixedSize(48, 48);
     square->setAlignment(Qt::AlignCenter);
     square->setPixmap(svgIconPixmap(icon, 24, iconColor, 2.0));
-    square->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 12px; }").arg(square->objectName(), iconFill.name()));
+    Look::box(square, {.fill = iconFill, .radius = 12});
     row->addWidget(square);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
