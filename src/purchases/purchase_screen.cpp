@@ -303,13 +303,9 @@ void PurchaseScreen::updateDateButton()
 {
     const bool set = m_register->range().has_value();
     m_dateCaption->setText(set ? QStringLiteral("CLEAR") : QStringLiteral("DATE"));
-    if (set) {
-        setLabelColor(m_dateCaption, AppTheme::palette().negative);
-    } else {
-        // The red of "CLEAR" is the label's own sheet: it goes, or "DATE" would stay red.
-        m_dateCaption->setStyleSheet(QString());
-        setTextRole(m_dateCaption, TextRole::Muted);
-    }
+    // "CLEAR" is red; "DATE" takes the muted role's ink again (no ink of its own).
+    setTextRole(m_dateCaption, TextRole::Muted);
+    Look::text(m_dateCaption, set ? AppTheme::palette().negative : QColor());
     Kit::setActionHighlighted(m_dateButton, set ? Icons::close : Icons::calendar, false);
     m_dateButton->setAccessibleName(set ? QStringLiteral("Clear") : QStringLiteral("Date"));
     if (m_clearFilter)
