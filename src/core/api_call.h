@@ -126,8 +126,8 @@ struct Rules
     // never a refusal; list and page reads raise it too for a "response" that is absent or null. So
     // a screen shows "could not be read" instead of an empty list. Not with statusOptional.
     bool wholeEnvelope = false;
-    // With statusOptional: the answer must still be a JSON map whose "status", when there, is a number;
-    // else MalformedAnswer, never a refusal or an accepted answer.
+    // The answer must be a JSON map whose "status", when there, is a number; else MalformedAnswer, never
+    // a refusal or (under statusOptional) an accepted answer.
     bool mapRequired = false;
     // With mapRequired: the words of the MalformedAnswer an answer without a body raises.
     QString emptyWords;
