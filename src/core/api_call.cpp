@@ -343,6 +343,15 @@ WriteOutcome judge(const ApiResult &result, const Rules &rules)
         return outcome;
     };
 
+    if (rules.mapRequired) {
+        if (!data)
+            throw MalformedAnswer(rules.emptyWords.isEmpty() ? std::string("FormatException: the answer is empty")
+                                                             : rules.emptyWords.toStdString());
+        if (!isMap)
+            malformed("FormatException: the answer is not a JSON object");
+        if (!statusAsItCame.is_null() && !statusAsItCame.is_number())
+            malformed("FormatException: the answer's status is not a number");
+    }
     if (rules.wholeEnvelope && !statusAsItCame.is_number()) {
         if (!data)
             malformed("FormatException: the answer is empty");
@@ -395,6 +404,16 @@ Json acceptedEnvelope(const ApiResult &result, const Rules &rules)
     return std::move(outcome.data);
 }
 
+// Rules::absentIsRefusal: an accepted envelope without its payload, refused with its words.
+[[noreturn]] void refuseWithoutPayload(const Json &envelope, const Rules &rules)
+{
+    const Json status = statusOf(&envelope);
+    const Wording words = refusalWords(envelope, rules, status);
+    ApiRefusal refusal(words.text, status, words.worded);
+    refusal.withBody(envelope);
+    throw refusal;
+}
+
 Json recordsOf(const Json &envelope, const Rules &rules)
 {
     const Json *response = Envelope(envelope).response();
@@ -415,7 +434,13 @@ QCoro::Task<T> exchange(Verb verb, QString path, std::optional<Json> body, Optio
     try {
         const ApiResult result =
             co_await send(verb, std::move(path), std::move(body), options.bearer, std::move(options.headers));
-        co_return reader(result, options.rules);
+        try {
+            co_return reader(result, options.rules);
+        } catch (const ApiRefusal &) {
+            if (options.refusalPrefix.isEmpty())
+                throw;
+            raiseWithPrefix(options.refusalPrefix);
+        }
     } catch (...) {
         if (options.prefix.isEmpty())
             throw;
@@ -453,6 +478,8 @@ QCoro::Task<Json> read(Verb verb, QString path, std::optional<Json> body, Option
                           [](const ApiResult &result, const Rules &rules) {
                               const Json envelope = acceptedEnvelope(result, rules);
                               const Json *response = Envelope(envelope).response();
+                              if (!response && rules.absentIsRefusal)
+                                  refuseWithoutPayload(envelope, rules);
                               return response ? *response : Json();
                           });
 }
@@ -540,6 +567,14 @@ const Json *memberAt(const Json &answer, const std::string &place) { return memb
 Page readPage(const Json &envelope, const PageShape &shape, const Rules &rules)
 {
     Page page;
+    if (const QStringList steps = stepsOf(shape.records); rules.absentIsRefusal && !steps.isEmpty()) {
+        const std::string payloadName = steps.first().toStdString();
+        const Json *payload = member(envelope, "/" + payloadName);
+        if (!payload)
+            refuseWithoutPayload(envelope, rules);
+        if (steps.size() > 1 && !payload->is_object())
+            throw MalformedAnswer("FormatException: the answer's " + payloadName + " is not a JSON object");
+    }
     if (rules.wholeEnvelope && !shape.absentIsNothingFound)
         requirePayload(envelope, shape.records);
     const Json *records = member(envelope, shape.records);
@@ -596,6 +631,25 @@ QCoro::Task<WriteOutcome> writeForm(Verb verb, QString path, FormFields fields, 
             throw;
         raiseWithPrefix(options.prefix);
     }
+}
+
+const Json &payloadOf(const Json &answer)
+{
+    static const Json none;
+    if (!answer.is_object())
+        return none;
+    const auto it = answer.find("response");
+    return it == answer.end() ? none : *it;
+}
+
+Json &payloadIn(Json &answer)
+{
+    if (!answer.is_object())
+        answer = Json::object();
+    Json &payload = answer["response"];
+    if (!payload.is_object())
+        payload = Json::object();
+    return payload;
 }
 
 QString failureText(std::exception_ptr failure)

@@ -126,11 +126,22 @@ struct Rules
     // never a refusal; list and page reads raise it too for a "response" that is absent or null. So
     // a screen shows "could not be read" instead of an empty list. Not with statusOptional.
     bool wholeEnvelope = false;
+    // The answer must be a JSON map whose "status", when there, is a number; else MalformedAnswer, never
+    // a refusal or (under statusOptional) an accepted answer.
+    bool mapRequired = false;
+    // With mapRequired: the words of the MalformedAnswer an answer without a body raises.
+    QString emptyWords;
+    // A read or page whose payload is absent or null ("response", or the first step of the page's
+    // records, "body") is refused with the envelope's words, as a back-end's refusal is.
+    bool absentIsRefusal = false;
 };
 
 struct Options
 {
     QString prefix;   // when set, failures are raised as GeneralException(prefix + failureText)
+    // When set, a refusal alone is raised as GeneralException(refusalPrefix + its words), kind kept,
+    // inside `prefix`: "<prefix>Exception: <refusalPrefix><words>".
+    QString refusalPrefix;
     Bearer bearer = Bearer::On;
     Rules rules;
     // Sent as given after the standard headers, replacing any of the same name ("Authorization" for a
@@ -257,6 +268,11 @@ QCoro::Task<WriteOutcome> write(Verb verb, QString path, std::optional<Json> bod
                                 Options options = {});
 QCoro::Task<WriteOutcome> writeForm(Verb verb, QString path, FormFields fields, FormFiles files,
                                     Options options = {});
+
+// The "response" of an answer kept whole (a finished job's reading, a report's file); null when absent
+// or the answer is no map. payloadIn gives it to change, made a map when it was none.
+const Json &payloadOf(const Json &answer);
+Json &payloadIn(Json &answer);
 
 // The text of a failure after a call's prefix: a refusal's message alone, else the failure's text form.
 QString failureText(std::exception_ptr failure);

@@ -6,29 +6,18 @@
 namespace GstLedgerService {
 namespace {
 
-// The "response" map of an accepted answer. The envelope's "status" may be absent (it reads as 200),
-// but an answer that is no JSON map, holds no "response" map, or says its status in words cannot be
-// read: it fails as such, never as an empty view.
+// The map an accepted answer holds. The envelope's "status" may be absent (it reads as 200), but an
+// answer that is no JSON map, holds no map, or says its status in words cannot be read: it fails as
+// such, never as an empty view.
 QCoro::Task<Json> readView(Json body, QString prefix, QString noBody)
 {
-    try {
-        const ApiResult result = co_await ApiCall::send(ApiCall::Verb::Post, kPath, std::move(body));
-        if (!result.data || result.data->is_null())
-            throw MalformedAnswer(noBody.toStdString());
-        if (result.notJson || !result.data->is_object())
-            throw MalformedAnswer("FormatException: the answer is not a JSON object");
-        if (const Json status = result.data->value("status", Json()); !status.is_null() && !status.is_number())
-            throw MalformedAnswer("FormatException: the answer's status is not a number");
-        const ApiCall::WriteOutcome outcome = ApiCall::judge(result, {.statusOptional = true});
-        if (!outcome.accepted)
-            throw ApiRefusal(outcome.message, outcome.data.value("status", Json()), outcome.worded);
-        const Json &response = outcome.response();
-        if (!response.is_object())
-            throw MalformedAnswer("FormatException: the answer's response is not a JSON object");
-        co_return response;
-    } catch (...) {
-        ApiCall::raiseWithPrefix(prefix);
-    }
+    const ApiCall::Options options{.prefix = prefix,
+                                   .rules = {.statusOptional = true, .mapRequired = true, .emptyWords = noBody}};
+    const Json view = co_await ApiCall::read(ApiCall::Verb::Post, kPath, std::move(body), options);
+    if (!view.is_object())
+        throw GeneralException(prefix + QStringLiteral("FormatException: the answer's response is not a JSON object"),
+                               FailureKind::Malformed);
+    co_return view;
 }
 
 // A member that is there must be of its kind: a section that is no map or a list that is no list
@@ -140,24 +129,19 @@ Json ratesBody(const QString &storeId, int offset, const QString &search)
 
 QCoro::Task<Gst::GstResponse> fetchGstRates(QString storeId, int offset, QString search)
 {
+    Json body = ratesBody(storeId, offset, search);
+    // A refusal is a failed page with the back-end's words, never an empty list.
+    const ApiCall::Options options{.prefix = QStringLiteral("Error fetching GST rates: "),
+                                   .rules = {.statusOptional = true, .mapRequired = true,
+                                             .emptyWords = QStringLiteral("Failed to load GST rates")}};
+    const Json envelope = co_await ApiCall::readEnvelope(ApiCall::Verb::Post, kRatesPath, std::move(body), options);
     try {
-        const ApiResult result =
-            co_await ApiCall::send(ApiCall::Verb::Post, kRatesPath, ratesBody(storeId, offset, search));
-        if (!result.data)
-            throw MalformedAnswer("Failed to load GST rates");
-        if (result.notJson || !result.data->is_object())
-            throw MalformedAnswer("FormatException: the answer is not a JSON object");
-        if (const Json status = result.data->value("status", Json()); !status.is_null() && !status.is_number())
-            throw MalformedAnswer("FormatException: the answer's status is not a number");
-        // A refusal is a failed page with the back-end's words, never an empty list.
-        const ApiCall::WriteOutcome outcome = ApiCall::judge(result, {.statusOptional = true});
-        if (!outcome.accepted)
-            throw ApiRefusal(outcome.message, outcome.data.value("status", Json()), outcome.worded);
-        // The rows live under "response": an answer without a list there is no page of rates.
-        (void)readableRecords(result.data->value("response", Json()));
-        co_return Gst::GstResponse::fromJson(*result.data);
+        // The rows must be a list: an answer without one is no page of rates.
+        const ApiCall::PageShape shape{.readable = [](const Json &) { return true; }};
+        (void)ApiCall::readPage(envelope, shape, {.wholeEnvelope = true});
+        co_return Gst::GstResponse::fromJson(envelope);
     } catch (...) {
-        ApiCall::raiseWithPrefix(QStringLiteral("Error fetching GST rates: "));
+        ApiCall::raiseWithPrefix(options.prefix);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "gst/gst_ledger_parts.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/look.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,9 +50,8 @@ QFrame *tintedCard(const QString &name, const QColor &colour, QWidget *parent, b
 {
     auto *card = new QFrame(parent);
     card->setObjectName(name);
-    card->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 12px; }")
-                            .arg(name, white ? AppTheme::palette().surface.name() : AppTheme::css(tint(colour, 20)),
-                                 AppTheme::css(tint(colour, 90))));
+    Look::box(card, {.fill = white ? AppTheme::palette().surface : tint(colour, 20), .radius = 12,
+                     .border = tint(colour, 90)});
     return card;
 }
 
@@ -66,7 +66,7 @@ QFrame *statCard(const QString &name, const QString &label, const QString &value
     top->setSpacing(6);
     auto *dot = new QLabel(card);
     dot->setFixedSize(8, 8);
-    dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;").arg(colour.name()));
+    Look::box(dot, {.fill = colour, .radius = 4});
     top->addWidget(dot);
     top->addWidget(smallLabel(label, AppTheme::palette().muted, card));
     top->addStretch(1);

@@ -1,4 +1,5 @@
 #include "gst/gst_rate_records.h"
+#include "core/api_call.h"
 #include <limits>
 
 namespace Gst {
@@ -48,17 +49,14 @@ GstResponse GstResponse::fromJson(const Json &envelope)
     page.count = wholeNumber(envelope, "count", 0);
     page.limit = wholeNumber(envelope, "limit", 50);
     page.offset = wholeNumber(envelope, "offset", 0);
-    if (envelope.is_object()) {
-        const auto rows = envelope.find("response");
-        if (rows != envelope.end() && rows->is_array()) {
-            for (const Json &row : *rows) {
-                if (!row.is_object()) {
-                    ++page.skipped;
-                    continue;
-                }
-                page.rows << GstRate::fromJson(row);
-                page.rawRows.push_back(row);
+    if (const Json &rows = ApiCall::payloadOf(envelope); rows.is_array()) {
+        for (const Json &row : rows) {
+            if (!row.is_object()) {
+                ++page.skipped;
+                continue;
             }
+            page.rows << GstRate::fromJson(row);
+            page.rawRows.push_back(row);
         }
     }
     return page;

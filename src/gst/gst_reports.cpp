@@ -1,4 +1,5 @@
 #include "gst/gst_reports.h"
+#include "core/api_call.h"
 #include "core/web_url.h"
 
 namespace GstReports {
@@ -109,7 +110,7 @@ Outcome readAnswer(const Json &answer, bool view)
         outcome.message = QStringLiteral("No file generated");
         return outcome;
     }
-    const Json *address = fileUrl->is_object() ? member(*fileUrl, "response") : fileUrl;
+    const Json *address = fileUrl->is_object() ? &ApiCall::payloadOf(*fileUrl) : fileUrl;
     // Only a web address from the back-end is opened: file:, javascript: and the like are refused.
     if (address && address->is_string()) {
         const QUrl url(QString::fromStdString(address->get<std::string>()), QUrl::StrictMode);

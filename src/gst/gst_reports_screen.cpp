@@ -15,6 +15,7 @@
 #include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/look.h"
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -62,7 +63,7 @@ QWidget *section(const QString &title, QWidget *content, QWidget *parent)
     heading->setSpacing(8);
     auto *bar = new QFrame(box);
     bar->setFixedSize(4, 16);
-    bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(AppTheme::palette().accent.name()));
+    Look::box(bar, {.fill = AppTheme::palette().accent, .radius = 2});
     heading->addWidget(bar);
     QLabel *label = roleLabel(title.toUpper(), TextRole::Muted, box);
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelMedium);
@@ -179,8 +180,7 @@ QWidget *GstReportsScreen::buildPeriod(QWidget *parent)
 {
     auto *card = new QFrame(parent);
     card->setObjectName(QStringLiteral("periodCard"));
-    card->setStyleSheet(QStringLiteral("QFrame#periodCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
-                            .arg(AppTheme::palette().surface.name(), AppTheme::palette().divider.name()));
+    Look::box(card, {.fill = AppTheme::palette().surface, .radius = 12, .border = AppTheme::palette().divider});
     auto *layout = new QBoxLayout(QBoxLayout::LeftToRight, card);
     m_periodLayout = layout;
     layout->setContentsMargins(12, 12, 12, 12);
@@ -390,8 +390,7 @@ QWidget *reportViewBody(const GstReports::ReportView &view)
     if (view.hasPeriod) {
         auto *period = new QFrame(body);
         period->setObjectName(QStringLiteral("reportPeriod"));
-        period->setStyleSheet(QStringLiteral("QFrame#reportPeriod { background: %1; border-radius: 8px; }")
-                                  .arg(AppTheme::palette().page.name()));
+        Look::box(period, {.fill = AppTheme::palette().page, .radius = 8});
         auto *periodLayout = new QVBoxLayout(period);
         periodLayout->setContentsMargins(12, 10, 12, 10);
         auto *line = new QLabel(view.periodLine, period);
@@ -438,9 +437,8 @@ QWidget *reportViewBody(const GstReports::ReportView &view)
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPointSize(11);
     raw->setFont(mono);
-    raw->setStyleSheet(QStringLiteral("QLabel#rawPreview { background: %1; border: 1px solid %2; border-radius: 6px;"
-                                      " padding: 8px; }")
-                           .arg(AppTheme::palette().page.name(), AppTheme::palette().divider.name()));
+    Look::box(raw, {.fill = AppTheme::palette().page, .radius = 6, .border = AppTheme::palette().divider,
+                    .padding = QStringLiteral("8px")});
     layout->addWidget(raw);
 
     auto *scroll = new QScrollArea;

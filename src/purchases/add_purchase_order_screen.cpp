@@ -21,6 +21,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
+#include "ui/theme/look.h"
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -177,8 +178,7 @@ QWidget *AddPurchaseOrderScreen::resultRow(const QString &objectName, const QStr
     square->setAlignment(Qt::AlignCenter);
     square->setFixedSize(36, 36);
     square->setFont(AppTheme::textStyle(AppTheme::TextStyle::TitleMedium));
-    square->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 8px;")
-                              .arg(AppTheme::css(AppTheme::palette().accentFill), AppTheme::css(AppTheme::palette().accent)));
+    Look::box(square, {.fill = AppTheme::palette().accentFill, .radius = 8, .words = {AppTheme::palette().accent}});
     layout->addWidget(square);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);

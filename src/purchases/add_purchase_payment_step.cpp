@@ -19,6 +19,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
+#include "ui/theme/look.h"
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,9 +46,7 @@ QWidget *AddPurchaseOrderScreen::buildPaymentStep()
 
     auto *payable = new QFrame(page);
     payable->setObjectName(QStringLiteral("totalPayableCard"));
-    payable->setStyleSheet(QStringLiteral("QFrame#totalPayableCard { background: %1; border-radius: 12px; }"
-                                          "QFrame#totalPayableCard QLabel { color: %2; }")
-                               .arg(AppTheme::css(c.accent), AppTheme::css(c.surface)));
+    Look::box(payable, {.fill = c.accent, .radius = 12});
     auto *payableRow = new QHBoxLayout(payable);
     payableRow->setContentsMargins(20, 16, 20, 16);
     auto *payableTexts = new QVBoxLayout;
@@ -57,6 +56,8 @@ QWidget *AddPurchaseOrderScreen::buildPaymentStep()
     m_paymentTotal = AddPurchase::strongLabel(QString(), AppTheme::TextStyle::HeadlineSmall, payable);
     m_paymentTotal->setObjectName(QStringLiteral("paymentTotal"));
     payableRow->addWidget(m_paymentTotal);
+    for (QLabel *label : payable->findChildren<QLabel *>())
+        Look::text(label, c.surface);
     layout->addWidget(payable);
 
     QVBoxLayout *status = PurchaseWidgets::infoCard(QStringLiteral("Payment Status"), QStringLiteral("paymentStatusCard"),

@@ -19,6 +19,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
+#include "ui/theme/look.h"
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -91,7 +92,7 @@ void AddPurchaseOrderScreen::refreshReview()
         auto *shown = new QLabel(value, into->parentWidget());
         shown->setObjectName(name);
         if (colour.isValid())
-            shown->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+            Look::text(shown, colour);
         if (bold) {
             QFont font = shown->font();
             font.setBold(true);
@@ -145,7 +146,7 @@ void AddPurchaseOrderScreen::refreshReview()
         auto *position = new QLabel(QString::number(i + 1), lines->parentWidget());
         position->setFixedSize(28, 28);
         position->setAlignment(Qt::AlignCenter);
-        position->setStyleSheet(QStringLiteral("background: %1; border-radius: 6px;").arg(AppTheme::css(extra.accentFill)));
+        Look::box(position, {.fill = extra.accentFill, .radius = 6});
         row->addWidget(position);
         auto *texts = new QVBoxLayout;
         texts->addWidget(AddPurchase::strongLabel(item.contains("product_name") && !item["product_name"].is_null()
@@ -181,8 +182,8 @@ void AddPurchaseOrderScreen::refreshReview()
     const QString status = m_state->paymentStatus();
     QLabel *badge = reviewRow(payment, QStringLiteral("Status"), status, QStringLiteral("reviewStatus"));
     const QColor badgeColour = status == State::kPaid ? extra.success : extra.warningLight;
-    badge->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 8px; padding: 2px 8px;")
-                             .arg(AppTheme::withAlpha(badgeColour, 30).name(QColor::HexArgb), badgeColour.name()));
+    Look::box(badge, {.fill = AppTheme::withAlpha(badgeColour, 30), .radius = 8, .padding = QStringLiteral("2px 8px"),
+                      .words = {badgeColour}});
     reviewRow(payment, QStringLiteral("Method"), m_state->methodLabel(), QStringLiteral("reviewMethod"));
     if (!m_state->transactionId().isEmpty())
         reviewRow(payment, QStringLiteral("Transaction ID"), m_state->transactionId(),

@@ -10,6 +10,7 @@
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/look.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -95,7 +96,7 @@ QWidget *scannerConnector(QWidget *parent)
 {
     auto *line = new QFrame(parent);
     line->setFixedSize(28, 2);
-    line->setStyleSheet(QStringLiteral("background: %1;").arg(AppTheme::css(AppTheme::palette().divider)));
+    Look::box(line, {.fill = AppTheme::palette().divider});
     return line;
 }
 } // namespace

@@ -1,4 +1,5 @@
 #include "purchases/invoice_road_state.h"
+#include "core/api_call.h"
 #include "core/format.h"
 #include "core/loadable.h"
 #include "core/log.h"
@@ -35,7 +36,7 @@ double amountOr0(const Json &record, const char *key)
 QList<Json> linesOf(const Json &purchase)
 {
     QList<Json> lines;
-    const Json response = purchase.is_object() ? purchase.value("response", Json()) : Json();
+    const Json response = ApiCall::payloadOf(purchase);
     const Json list = response.is_object() ? response.value("product_data", Json()) : Json();
     if (list.is_array())
         for (const Json &line : list)
@@ -74,7 +75,7 @@ InvoiceLineReview::InvoiceLineReview(Json purchaseData, std::optional<QString> s
     if (!idSource)
         idSource = []() { return QUuid::createUuid().toString(QUuid::WithoutBraces).left(8).toUpper(); };
     m_lines = InvoiceRoad::linesOf(m_purchase);
-    const Json response = m_purchase.is_object() ? m_purchase.value("response", Json()) : Json();
+    const Json response = ApiCall::payloadOf(m_purchase);
     m_invoiceNumber = InvoiceRoad::textOf(response, "invoice_id").value_or(QString());
     m_invoiceDate = InvoiceRoad::textOf(response, "invoice_date").value_or(QString());
     for (int i = 0; i < m_lines.size(); ++i) {
@@ -465,9 +466,7 @@ std::optional<InvoiceLineReview::Problem> InvoiceLineReview::problem() const
 Json InvoiceLineReview::updatedData() const
 {
     Json purchase = m_purchase.is_object() ? m_purchase : Json::object();
-    Json response = purchase.value("response", Json());
-    if (!response.is_object())
-        response = Json::object();
+    Json &response = ApiCall::payloadIn(purchase);
     response["invoice_id"] = toStd(m_invoiceNumber);
     response["invoice_date"] = toStd(m_invoiceDate);
     Json lines = Json::array();
@@ -493,7 +492,6 @@ Json InvoiceLineReview::updatedData() const
         lines.push_back(std::move(line));
     }
     response["product_data"] = std::move(lines);
-    purchase["response"] = std::move(response);
     return purchase;
 }
 
@@ -632,7 +630,7 @@ PurchasesApi::EntryFields InvoiceEntry::fields(const Json &purchaseData, const Q
                                                const std::optional<QString> &supplierStoreId,
                                                const QString &paymentStatus, double amountPaid, const QDate &date)
 {
-    const Json response = purchaseData.is_object() ? purchaseData.value("response", Json()) : Json();
+    const Json response = ApiCall::payloadOf(purchaseData);
     PurchasesApi::EntryFields fields;
     fields.storeId = storeId;
     fields.supplierStoreId = supplierStoreId.value_or(QString());

@@ -1,4 +1,5 @@
 #include "purchases/payment_review_screens.h"
+#include "core/api_call.h"
 #include "core/api_exception.h"
 #include "core/event_bus.h"
 #include "core/format.h"
@@ -14,6 +15,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
+#include "ui/theme/look.h"
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -48,7 +50,7 @@ RoadBody roadBody(QWidget *strip, const QString &objectName)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *page = new QWidget;
     page->setObjectName(objectName);
-    page->setStyleSheet(QStringLiteral("#%1 { background: %2; }").arg(objectName, AppTheme::css(AppTheme::palette().surfaceAlt)));
+    Look::box(page, {.fill = AppTheme::palette().surfaceAlt});
     auto *outer = new QHBoxLayout(page);
     outer->setContentsMargins(16, 16, 16, 24);
     auto *body = new QWidget(page);
@@ -370,7 +372,7 @@ ReviewConfirmScreen::ReviewConfirmScreen(Json purchaseData, QString paymentStatu
                             QStringLiteral("Please verify all purchase details below before final submission."),
                             extra.positiveLight, QStringLiteral("readyNote")));
 
-    const Json response = m_purchase.is_object() ? m_purchase.value("response", Json()) : Json();
+    const Json response = ApiCall::payloadOf(m_purchase);
     const Json supplier = response.is_object() ? response.value("supplier_details", Json()) : Json();
     const auto supplierText = [&supplier](const char *key) {
         return supplier.is_object() && supplier.contains(key) && !supplier[key].is_null() ? jsonText(supplier[key])
@@ -403,8 +405,8 @@ ReviewConfirmScreen::ReviewConfirmScreen(Json purchaseData, QString paymentStatu
         square->setObjectName(QStringLiteral("quantitySquare"));
         square->setMinimumSize(40, 40);
         square->setAlignment(Qt::AlignCenter);
-        square->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 8px; font-weight: bold; padding: 0 4px;")
-                                  .arg(AppTheme::css(extra.page), AppTheme::css(AppTheme::palette().accent)));
+        Look::box(square, {.fill = extra.page, .radius = 8, .padding = QStringLiteral("0 4px"),
+                           .words = {AppTheme::palette().accent, 0, 700}});
         rowLayout->addWidget(square);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
@@ -462,8 +464,7 @@ ReviewConfirmScreen::ReviewConfirmScreen(Json purchaseData, QString paymentStatu
     confirm->setObjectName(QStringLiteral("confirmPurchaseButton"));
     confirm->setIcon(QIcon(svgIconPixmap(Icons::check, 18, AppTheme::palette().surface, 2.0)));
     confirm->setMinimumHeight(48);
-    confirm->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 10px; font-weight: bold; }")
-                               .arg(AppTheme::css(extra.positiveLight), AppTheme::css(AppTheme::palette().surface)));
+    Look::box(confirm, {.fill = extra.positiveLight, .radius = 10, .words = {AppTheme::palette().surface, 0, 700}});
     connect(confirm, &QPushButton::clicked, this, [this]() { spawn(submit()); });
     m_write = new WriteOnce(QStringLiteral("purchase"), this);
     bindWriteButton(m_write, confirm);
@@ -482,7 +483,7 @@ QCoro::Task<> ReviewConfirmScreen::submit()
     if (!m_write->isOpen())
         co_return;
     QPointer<ReviewConfirmScreen> self(this);
-    const Json response = m_purchase.is_object() ? m_purchase.value("response", Json()) : Json();
+    const Json response = ApiCall::payloadOf(m_purchase);
     const std::optional<QDate> date = InvoiceEntry::readDate(
         response.is_object() && response.contains("invoice_date") ? jsonText(response["invoice_date"]) : QString());
     if (!date) {

@@ -19,6 +19,7 @@
 #include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/look.h"
 #include <QComboBox>
 #include <QDateTime>
 #include <QGridLayout>
@@ -108,8 +109,7 @@ public:
         auto *badge = new QLabel(QString::number(index + 1), this);
         badge->setFixedSize(28, 28);
         badge->setAlignment(Qt::AlignCenter);
-        badge->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 14px; font-weight: bold;")
-                                 .arg(AppTheme::css(extra.page), AppTheme::css(AppTheme::palette().accent)));
+        Look::box(badge, {.fill = extra.page, .radius = 14, .words = {AppTheme::palette().accent, 0, 700}});
         top->addWidget(badge, 0, Qt::AlignTop);
         m_title = new QLabel(this);
         m_title->setObjectName(QStringLiteral("lineTitle"));
@@ -317,7 +317,7 @@ ProductDetailsScreen::ProductDetailsScreen(Json purchaseData, std::optional<QStr
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("linesPage"));
-    page->setStyleSheet(QStringLiteral("#linesPage { background: %1; }").arg(AppTheme::css(AppTheme::palette().surfaceAlt)));
+    Look::box(page, {.fill = AppTheme::palette().surfaceAlt});
     auto *columns = new QHBoxLayout(page);
     columns->setContentsMargins(16, 16, 16, 24);
     columns->setSpacing(16);
@@ -391,7 +391,7 @@ QWidget *ProductDetailsScreen::buildHeader()
                                                         QStringLiteral("Edit & Verify")));
     auto *summary = new QFrame(headerBox);
     summary->setObjectName(QStringLiteral("lineSummary"));
-    summary->setStyleSheet(QStringLiteral("#lineSummary { background: %1; }").arg(AppTheme::css(extra.page)));
+    Look::box(summary, {.fill = extra.page});
     auto *summaryLayout = new QHBoxLayout(summary);
     summaryLayout->setContentsMargins(20, 10, 20, 10);
     auto *totalBox = new QVBoxLayout;
@@ -482,9 +482,8 @@ void ProductDetailsScreen::updateView()
     const bool ready = m_review->allLinked();
     m_continue->setText(ready ? QStringLiteral("Continue to Payment") : QStringLiteral("Link all the products"));
     m_continue->setIcon(QIcon(svgIconPixmap(ready ? Icons::arrowForward : Icons::link, 18, AppTheme::palette().surface, 2.0)));
-    m_continue->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 10px; font-weight: bold; }")
-                                  .arg((ready ? AppTheme::palette().accent : extra.hint).name(),
-                                       AppTheme::css(AppTheme::palette().surface)));
+    Look::box(m_continue, {.fill = ready ? AppTheme::palette().accent : extra.hint, .radius = 10,
+                           .words = {AppTheme::palette().surface, 0, 700}});
 }
 
 void ProductDetailsScreen::continueToPayment()

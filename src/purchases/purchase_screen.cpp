@@ -27,6 +27,7 @@
 #include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/look.h"
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -302,13 +303,9 @@ void PurchaseScreen::updateDateButton()
 {
     const bool set = m_register->range().has_value();
     m_dateCaption->setText(set ? QStringLiteral("CLEAR") : QStringLiteral("DATE"));
-    if (set) {
-        setLabelColor(m_dateCaption, AppTheme::palette().negative);
-    } else {
-        // The red of "CLEAR" is the label's own sheet: it goes, or "DATE" would stay red.
-        m_dateCaption->setStyleSheet(QString());
-        setTextRole(m_dateCaption, TextRole::Muted);
-    }
+    // "CLEAR" is red; "DATE" takes the muted role's ink again (no ink of its own).
+    setTextRole(m_dateCaption, TextRole::Muted);
+    Look::text(m_dateCaption, set ? AppTheme::palette().negative : QColor());
     Kit::setActionHighlighted(m_dateButton, set ? Icons::close : Icons::calendar, false);
     m_dateButton->setAccessibleName(set ? QStringLiteral("Clear") : QStringLiteral("Date"));
     if (m_clearFilter)
@@ -413,7 +410,7 @@ QPushButton *addPurchaseOption(const QString &objectName, QStringView icon, cons
     square->setFixedSize(48, 48);
     square->setAlignment(Qt::AlignCenter);
     square->setPixmap(svgIconPixmap(icon, 24, iconColor, 2.0));
-    square->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 12px; }").arg(square->objectName(), iconFill.name()));
+    Look::box(square, {.fill = iconFill, .radius = 12});
     row->addWidget(square);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);

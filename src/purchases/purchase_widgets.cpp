@@ -6,6 +6,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/card.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/look.h"
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -129,7 +130,7 @@ QVBoxLayout *infoCard(const QString &title, const QString &objectName, QVBoxLayo
     head->setSpacing(8);
     auto *bar = new QFrame(card);
     bar->setFixedSize(4, 18);
-    bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(AppTheme::css(AppTheme::palette().accent)));
+    Look::box(bar, {.fill = AppTheme::palette().accent, .radius = 2});
     head->addWidget(bar);
     auto *label = new QLabel(title, card);
     label->setFont(AppTheme::textStyle(AppTheme::TextStyle::TitleMedium));
@@ -199,7 +200,7 @@ QFrame *sectionCard(const QString &title, QStringView icon, const QColor &accent
     auto *badge = iconLabel(icon, 18, accent, card);
     badge->setFixedSize(32, 32);
     badge->setAlignment(Qt::AlignCenter);
-    badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;").arg(AppTheme::css(tint)));
+    Look::box(badge, {.fill = tint, .radius = 8});
     top->addWidget(badge);
     auto *heading = new QLabel(title, card);
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
@@ -236,8 +237,7 @@ QWidget *stepStrip(int current, QWidget *parent)
         if (i > 0) {
             auto *connector = new QFrame(row);
             connector->setFixedSize(24, 2);
-            connector->setStyleSheet(QStringLiteral("background: %1;")
-                                         .arg((done || active ? extra.positiveLight : extra.divider).name()));
+            Look::box(connector, {.fill = done || active ? extra.positiveLight : extra.divider});
             layout->addWidget(connector);
         }
         QLabel *badge = done ? iconLabel(Icons::check, 14, extra.positiveLight, row) : new QLabel(QString::number(number), row);
@@ -246,9 +246,7 @@ QWidget *stepStrip(int current, QWidget *parent)
         QColor fill = done ? extra.positiveLight : active ? AppTheme::palette().accent : extra.divider;
         if (done)
             fill.setAlpha(40);
-        badge->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 12px; font-weight: bold;")
-                                 .arg(AppTheme::css(fill),
-                                      (active ? AppTheme::palette().surface : extra.hint).name()));
+        Look::box(badge, {.fill = fill, .radius = 12, .words = {active ? AppTheme::palette().surface : extra.hint, 0, 700}});
         layout->addWidget(badge);
         auto *label = new QLabel(names.at(i), row);
         QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelMedium);

@@ -17,7 +17,7 @@ QCoro::Task<std::optional<QList<Json>>> PurchasesApi::searchTemplates(QString qu
                               {"page", page}, {"lat", 0}, {"lng", 0}, {"is_store", false}, {"customer_user_id", ""}});
     const Json answer = co_await ApiCall::postForMap(kTemplateSearchPath, std::move(body),
                                                      QStringLiteral("Failed to search products: "), ApiCall::dataIfHttpOk);
-    const Json response = answer.value("response", Json());
+    const Json &response = ApiCall::payloadOf(answer);
     const Json list = response.is_object() ? response.value("data", Json()) : response;
     if (!list.is_array())
         co_return std::nullopt;

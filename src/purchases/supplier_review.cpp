@@ -1,4 +1,5 @@
 #include "purchases/supplier_review.h"
+#include "core/api_call.h"
 #include "core/api_exception.h"
 #include "core/log.h"
 #include "core/spawn.h"
@@ -24,7 +25,7 @@ SupplierReview::SupplierReview(Json purchaseData, QString storeId, QObject *pare
       m_write(new WriteOnce(QStringLiteral("supplier"), this))
 {
     connect(m_write, &WriteOnce::changed, this, &SupplierReview::changed);
-    m_details = readingPart(readingPart(m_data, "response"), "supplier_details");
+    m_details = readingPart(ApiCall::payloadOf(m_data), "supplier_details");
     if (!m_details.is_object())
         m_details = Json::object();
 }
@@ -52,7 +53,7 @@ std::optional<QString> SupplierReview::extractStoreId(const Json &record)
 
 SupplierReview::Registration SupplierReview::registrationOf(const Json &purchaseData)
 {
-    const Json &details = readingPart(readingPart(purchaseData, "response"), "supplier_details");
+    const Json &details = readingPart(ApiCall::payloadOf(purchaseData), "supplier_details");
     const Json &address = readingPart(details, "supplier_address_details");
     Registration r;
     r.storeName = readingText(details, "supplier_name");
@@ -104,13 +105,13 @@ QString SupplierReview::ifsc() const
 
 QString SupplierReview::invoiceText(const char *key) const
 {
-    const Json &value = readingPart(readingPart(m_data, "response"), key);
+    const Json &value = readingPart(ApiCall::payloadOf(m_data), key);
     return value.is_null() ? QStringLiteral("N/A") : jsonText(value);
 }
 
 std::optional<QString> SupplierReview::reconciliationWarning() const
 {
-    const Json &reconciliation = readingPart(readingPart(m_data, "response"), "extraction_reconciliation");
+    const Json &reconciliation = readingPart(ApiCall::payloadOf(m_data), "extraction_reconciliation");
     if (readingPart(reconciliation, "is_reconciled") == Json(true))
         return std::nullopt;
     const Json &note = readingPart(reconciliation, "reconciliation_note");

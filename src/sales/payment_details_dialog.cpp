@@ -1,20 +1,18 @@
 #include "sales/payment_details_dialog.h"
 #include "core/format.h"
-#include "core/spawn.h"
 #include "sales/payment_service.h"
 #include "sales/sales_text.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/overlays/overlay_host.h"
-#include "ui/kit/spinner.h"
+#include "ui/kit/state_panel.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/look.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -107,59 +105,39 @@ PaymentDetailsDialog::PaymentDetailsDialog(Payments::PaymentVoucher payment, QSt
     headerLayout->addWidget(m_date, 0, Qt::AlignHCenter);
     layout->addWidget(header);
 
-    m_body = new QStackedWidget(this);
-    m_body->setObjectName(QStringLiteral("paymentDetailsBody"));
-    auto *spinner = new Spinner(32, AppTheme::palette().accent, m_body);
-    spinner->setObjectName(QStringLiteral("detailsSpinner"));
-    auto *spinnerPage = new QWidget(m_body);
-    auto *spinnerLayout = new QVBoxLayout(spinnerPage);
-    spinnerLayout->addWidget(spinner, 0, Qt::AlignCenter);
-    m_body->addWidget(spinnerPage);
-    m_body->setMinimumHeight(200);
-    layout->addWidget(m_body, 1);
+    m_detail = new Loadable<Payments::PaymentDetail>(this);
+    m_detail->setWords([](std::exception_ptr failure) { return QStringLiteral("Error: ") + exceptionText(failure); });
+    connect(m_detail, &LoadState::changed, this, &PaymentDetailsDialog::showDetail);
+    auto *panel = new StatePanel(this, QStringLiteral("details"));
+    panel->setObjectName(QStringLiteral("paymentDetailsBody"));
+    panel->setMinimumHeight(200);
+    m_body = new QWidget(panel);
+    m_bodyLayout = new QVBoxLayout(m_body);
+    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
+    panel->setContent(m_body);
+    panel->follow(m_detail);
+    layout->addWidget(panel, 1);
 
     updateHeader();
-    spawn(fetchDetails());
+    m_detail->start([store = m_storeId, id = m_payment.voucherId] { return PaymentService::viewPayment(store, id); });
 }
 
 void PaymentDetailsDialog::updateHeader()
 {
-    const bool posted = m_details ? m_details->isPosted : m_payment.isPosted;
+    const std::optional<Payments::PaymentDetail> &details = m_detail->value();
+    const bool posted = details ? details->isPosted : m_payment.isPosted;
     m_status->setText(posted ? QStringLiteral("POSTED") : QStringLiteral("DRAFT"));
-    m_amount->setText(Format::rupees(m_details ? m_details->amount : m_payment.amount));
-    m_date->setText(SalesText::shortDate(m_details ? m_details->date : m_payment.date));
+    m_amount->setText(Format::rupees(details ? details->amount : m_payment.amount));
+    m_date->setText(SalesText::shortDate(details ? details->date : m_payment.date));
 }
 
-QCoro::Task<> PaymentDetailsDialog::fetchDetails()
+void PaymentDetailsDialog::showDetail()
 {
-    QPointer<PaymentDetailsDialog> self(this);
-    std::optional<Payments::PaymentDetail> detail;
-    QString error;
-    try {
-        detail = co_await PaymentService::viewPayment(m_storeId, m_payment.voucherId);
-    } catch (...) {
-        error = exceptionText(std::current_exception());
-    }
-    if (!self)
-        co_return;
-    m_loading = false;
-    QWidget *page = nullptr;
-    if (detail) {
-        m_details = std::move(detail);
-        updateHeader();
-        page = buildDetails(*m_details);
-    } else {
-        m_error = error;
-        auto *label = new QLabel(QStringLiteral("Error: ") + error, m_body);
-        label->setObjectName(QStringLiteral("detailsError"));
-        label->setWordWrap(true);
-        label->setAlignment(Qt::AlignCenter);
-        label->setMargin(20);
-        setTextRole(label, TextRole::Error);
-        page = label;
-    }
-    m_body->addWidget(page);
-    m_body->setCurrentWidget(page);
+    if (!m_detail->hasContent() || m_detail->isLoading() || m_shown)
+        return;
+    m_shown = true;
+    updateHeader();
+    m_bodyLayout->addWidget(buildDetails(*m_detail->value()));
 }
 
 QWidget *PaymentDetailsDialog::buildDetails(const Payments::PaymentDetail &detail)
@@ -252,8 +230,7 @@ QWidget *PaymentDetailsDialog::buildDetails(const Payments::PaymentDetail &detai
         box->setObjectName(QStringLiteral("narrationText"));
         box->setWordWrap(true);
         box->setMargin(12);
-        box->setStyleSheet(QStringLiteral("QLabel { border: 1px solid %1; border-radius: 10px; }")
-                               .arg(AppTheme::palette().divider.name()));
+        Look::box(box, {.radius = 10, .border = AppTheme::palette().divider});
         layout->addWidget(box);
     }
     layout->addStretch();

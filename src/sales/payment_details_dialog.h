@@ -1,11 +1,10 @@
 #pragma once
+#include "core/loadable.h"
 #include "sales/payment_records.h"
 #include <QWidget>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 class QLabel;
-class QStackedWidget;
 class QVBoxLayout;
 
 // One payment of the register: its header from the row until the detail arrives, then the
@@ -20,23 +19,24 @@ public:
 
     PaymentDetailsDialog(Payments::PaymentVoucher payment, QString storeId, QWidget *parent = nullptr);
 
-    bool isLoading() const { return m_loading; }
-    const std::optional<Payments::PaymentDetail> &details() const { return m_details; }
-    QString errorText() const { return m_error; }
+    bool isLoading() const { return m_detail->isLoading(); }
+    const std::optional<Payments::PaymentDetail> &details() const { return m_detail->value(); }
+    QString errorText() const { return m_detail->failureText(); }
     QSize sizeHint() const override { return {kMaxWidth, kMaxHeight}; }
 
 private:
-    QCoro::Task<> fetchDetails();
     void updateHeader();
+    // The detail, once it arrived: the header follows it and its page is built.
+    void showDetail();
     QWidget *buildDetails(const Payments::PaymentDetail &detail);
 
     Payments::PaymentVoucher m_payment;
     QString m_storeId;
-    bool m_loading = true;
-    std::optional<Payments::PaymentDetail> m_details;
-    QString m_error;
+    Loadable<Payments::PaymentDetail> *m_detail = nullptr;
+    bool m_shown = false;
     QLabel *m_status = nullptr;
     QLabel *m_amount = nullptr;
     QLabel *m_date = nullptr;
-    QStackedWidget *m_body = nullptr;
+    QWidget *m_body = nullptr;
+    QVBoxLayout *m_bodyLayout = nullptr;
 };

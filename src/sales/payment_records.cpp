@@ -1,4 +1,5 @@
 #include "sales/payment_records.h"
+#include "core/api_call.h"
 #include "sales/record_fields.h"
 
 using namespace RecordFields;
@@ -60,15 +61,13 @@ PaymentDetail PaymentDetail::fromJson(const Json &json)
 PaymentResponse PaymentResponse::fromJson(const Json &envelope)
 {
     object(envelope, "the payments answer");
+    const ApiCall::PageShape shape{.total = "/pagination/total_items"};
+    const Page read = ApiCall::readPage(envelope, shape);
     PaymentResponse page;
-    if (const Json *payments = list(envelope, "response")) {
-        page.payments.reserve(payments->size());
-        for (const Json &payment : *payments)
-            page.payments.push_back(PaymentVoucher::fromJson(payment));
-    }
-    if (const Json *pagination = child(envelope, "pagination"))
-        if (pagination->contains("total_items") && !(*pagination)["total_items"].is_null())
-            page.totalItems = integer(*pagination, "total_items");
+    page.payments.reserve(read.records.size());
+    for (const Json &payment : read.records)
+        page.payments.push_back(PaymentVoucher::fromJson(payment));
+    page.totalItems = read.total;
     return page;
 }
 

@@ -14,6 +14,7 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/kit/widgets.h"
+#include "core/page_loader.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
@@ -39,11 +40,16 @@ Kit::Role chipRole(PaymentStatus status)
 } // namespace
 
 PaymentScreen::PaymentScreen(QString storeId, QWidget *parent)
-    : ListShell(parent), m_storeId(std::move(storeId)),
-      m_arrived(std::make_shared<std::optional<Payments::PaymentResponse>>())
+    : ListShell(parent), m_storeId(std::move(storeId))
 {
     setObjectName(QStringLiteral("PaymentScreen"));
     setTitle(QStringLiteral("Payments"));
+    // One page of the register; its typed payments and total come with it.
+    m_loader = new PageLoader([store = m_storeId](int) { return PaymentService::fetchPayments(store); }, this);
+    connect(m_loader, &PageLoader::firstPageLoaded, this, [this]() {
+        const Page &landed = m_loader->landed();
+        m_register.replace({landed.typedRecords<Payments::PaymentVoucher>(), landed.total});
+    });
 
     addBanner(QStringLiteral("paymentsBanner"), roleLabel(QStringLiteral("History & Transactions"), TextRole::Secondary))
         ->addBack(this);
@@ -110,18 +116,12 @@ PaymentScreen::~PaymentScreen() = default;
 
 QCoro::Task<Json> PaymentScreen::fetch()
 {
-    // The typed page waits in the slot; only the latest load reaches apply().
-    auto arrived = m_arrived;
-    *arrived = co_await PaymentService::fetchPayments(m_storeId);
+    co_await m_loader->reload();
     co_return Json();
 }
 
 void PaymentScreen::apply(Json data)
 {
-    if (m_arrived->has_value()) {
-        m_register.replace(std::move(**m_arrived));
-        m_arrived->reset();
-    }
     m_count->setValue(QString::number(m_register.totalCount()));
     m_amount->setValue(Format::rupeesGrouped(m_register.totalAmount()));
     m_posted->setValue(QString::number(m_register.postedCount()));

@@ -2,9 +2,8 @@
 #include "sales/payment_register.h"
 #include "ui/kit/list_shell.h"
 #include <chrono>
-#include <memory>
-#include <optional>
 
+class PageLoader;
 class PaymentTableModel;
 class QLabel;
 class QPushButton;
@@ -47,7 +46,7 @@ private:
 
     QString m_storeId;
     PaymentRegister m_register;
-    std::shared_ptr<std::optional<Payments::PaymentResponse>> m_arrived;
+    PageLoader *m_loader = nullptr;
     PaymentTableModel *m_model = nullptr;
     RegisterViews *m_views = nullptr;
     Kit::StatBox *m_count = nullptr;

@@ -1,6 +1,5 @@
 #include "sales/payment_service.h"
 #include "core/api_call.h"
-#include "sales/envelope_words.h"
 
 Json PaymentService::listBody(const QString &storeId)
 {
@@ -12,27 +11,36 @@ Json PaymentService::viewBody(const QString &storeId, const QString &voucherId)
     return Json::object({{"store_id", toStd(storeId)}, {"store_access", true}, {"voucher_id", toStd(voucherId)}});
 }
 
-QCoro::Task<Payments::PaymentResponse> PaymentService::fetchPayments(QString storeId)
+namespace {
+// A refusal is a failure of its own inside the call's: "<outer>Exception: <refused><words>".
+ApiCall::Options nested(const QString &outer, const QString &refused)
 {
-    try {
-        const Json envelope =
-            co_await EnvelopeWords::readOrRefuse(kListPath, listBody(storeId), QStringLiteral("Failed to load payments: "));
-        co_return Payments::PaymentResponse::fromJson(envelope);
-    } catch (...) {
-        ApiCall::raiseWithPrefix(QStringLiteral("Error fetching payment data: "));
-    }
+    return {.prefix = outer, .refusalPrefix = refused, .rules = {.words = ApiCall::Words::MessageOnly}};
+}
+} // namespace
+
+QCoro::Task<Page> PaymentService::fetchPayments(QString storeId)
+{
+    Json body = listBody(storeId);
+    const ApiCall::Options options =
+        nested(QStringLiteral("Error fetching payment data: "), QStringLiteral("Failed to load payments: "));
+    const ApiCall::PageShape shape{.total = "/pagination/total_items"};
+    const ApiCall::RecordReader<Payments::PaymentVoucher> reader = [](const Json &record) {
+        return std::optional<Payments::PaymentVoucher>(Payments::PaymentVoucher::fromJson(record));
+    };
+    return ApiCall::page(ApiCall::Verb::Post, kListPath, std::move(body), options, shape, reader);
 }
 
 QCoro::Task<Payments::PaymentDetail> PaymentService::viewPayment(QString storeId, QString voucherId)
 {
-    const QString refused = QStringLiteral("Failed to load payment details: ");
+    Json body = viewBody(storeId, voucherId);
+    ApiCall::Options options =
+        nested(QStringLiteral("Error viewing payment: "), QStringLiteral("Failed to load payment details: "));
+    options.rules.absentIsRefusal = true;
+    const Json detail = co_await ApiCall::read(ApiCall::Verb::Post, kViewPath, std::move(body), options);
     try {
-        const Json envelope = co_await EnvelopeWords::readOrRefuse(kViewPath, viewBody(storeId, voucherId), refused);
-        const Json *detail = EnvelopeWords::payload(envelope, "response");
-        if (!detail)
-            EnvelopeWords::refuse(envelope, refused);
-        co_return Payments::PaymentDetail::fromJson(*detail);
+        co_return Payments::PaymentDetail::fromJson(detail);
     } catch (...) {
-        ApiCall::raiseWithPrefix(QStringLiteral("Error viewing payment: "));
+        ApiCall::raiseWithPrefix(options.prefix);
     }
 }

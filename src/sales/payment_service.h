@@ -1,5 +1,6 @@
 #pragma once
 #include "core/json.h"
+#include "core/page_loader.h"
 #include "sales/payment_records.h"
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -15,6 +16,8 @@ public:
 
     static Json listBody(const QString &storeId);
     static Json viewBody(const QString &storeId, const QString &voucherId);
-    static QCoro::Task<Payments::PaymentResponse> fetchPayments(QString storeId);
+    // The register's page: its typed records are the payments (one that cannot be read fails the
+    // page), its total "pagination"."total_items" when the answer says it.
+    static QCoro::Task<Page> fetchPayments(QString storeId);
     static QCoro::Task<Payments::PaymentDetail> viewPayment(QString storeId, QString voucherId);
 };

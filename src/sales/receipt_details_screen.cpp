@@ -8,6 +8,7 @@
 #include "ui/kit/info_row.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/look.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -125,7 +126,7 @@ QWidget *ReceiptDetailsScreen::ledgerCard()
     grid->setColumnStretch(2, 3);
     auto *band = new QFrame(content);
     band->setObjectName(QStringLiteral("ledgerHeader"));
-    band->setStyleSheet(QStringLiteral("#ledgerHeader { background: %1; border-radius: 8px; }").arg(AppTheme::css(extra.page)));
+    Look::box(band, {.fill = extra.page, .radius = 8});
     auto *bandLayout = new QGridLayout(band);
     bandLayout->setContentsMargins(12, 8, 12, 8);
     bandLayout->setColumnStretch(0, 4);

@@ -6,6 +6,7 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/look.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -223,7 +224,7 @@ QWidget *SalesDetailsDialog::itemEntry(const Sales::SalesItem &item)
     if (item.taxDetails) {
         auto *strip = new QFrame(entry);
         strip->setObjectName(QStringLiteral("taxStrip"));
-        strip->setStyleSheet(QStringLiteral("#taxStrip { background: %1; }").arg(AppTheme::palette().surfaceAlt.name()));
+        Look::box(strip, {.fill = AppTheme::palette().surfaceAlt});
         auto *stripLayout = new QHBoxLayout(strip);
         stripLayout->setContentsMargins(12, 6, 12, 6);
         const Sales::TaxDetails &tax = *item.taxDetails;

@@ -168,16 +168,7 @@ SalesScreen::SalesScreen(QString storeId, QWidget *parent)
         [this, store = m_storeId](int page) -> QCoro::Task<Page> {
             // The offset is the number of sales held when the page is asked.
             const int offset = page == PageLoader::kFirstPage ? 0 : m_register.held();
-            Sales::SalesResponse response = co_await SalesService::fetchSales(store, offset);
-            const qint64 brought = qint64(response.vouchers.size());
-            Page result;
-            // The loader counts the page's sales; the typed sales travel with it for takeArrived.
-            for (const Sales::Voucher &sale : response.vouchers)
-                result.records.push_back(toStd(sale.voucherNumber));
-            result.hasNext = brought > 0 && offset + brought < response.count;
-            result.total = response.count;
-            result.typed = std::move(response.vouchers);
-            co_return result;
+            return SalesService::fetchSales(store, offset);
         },
         this);
     connect(m_loader, &PageLoader::firstPageLoaded, this, [this]() { takeArrived(true); });

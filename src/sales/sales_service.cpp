@@ -1,6 +1,5 @@
 #include "sales/sales_service.h"
 #include "core/api_call.h"
-#include "sales/envelope_words.h"
 
 Json SalesService::salesBody(const QString &storeId, int offset)
 {
@@ -13,18 +12,24 @@ Json SalesService::salesBody(const QString &storeId, int offset)
                          {"offset", offset}});
 }
 
-QCoro::Task<Sales::SalesResponse> SalesService::fetchSales(QString storeId, int offset)
+QCoro::Task<Page> SalesService::fetchSales(QString storeId, int offset)
 {
-    const QString refused = QStringLiteral("Failed to load sales: ");
-    try {
-        const Json envelope = co_await EnvelopeWords::readOrRefuse(kPath, salesBody(storeId, offset), refused);
-        const Json *page = EnvelopeWords::payload(envelope, "body");
-        if (!page)
-            EnvelopeWords::refuse(envelope, refused);
-        co_return Sales::SalesResponse::fromJson(*page);
-    } catch (...) {
-        ApiCall::raiseWithPrefix(QStringLiteral("Error fetching sales data: "));
-    }
+    Json body = salesBody(storeId, offset);
+    // A refusal is a failure of its own inside the call's: "...: Exception: Failed to load sales: <words>".
+    const ApiCall::Options options{.prefix = QStringLiteral("Error fetching sales data: "),
+                                   .refusalPrefix = QStringLiteral("Failed to load sales: "),
+                                   .rules = {.words = ApiCall::Words::MessageOnly, .absentIsRefusal = true}};
+    // The page lies under the answer's body, which an accepted answer must hold.
+    const ApiCall::PageShape shape{.records = "/body/vouchers", .total = "/body/count",
+                                   .otherCounts = {"/body/returned"}};
+    const ApiCall::RecordReader<Sales::Voucher> reader = [](const Json &record) {
+        return std::optional<Sales::Voucher>(Sales::Voucher::fromJson(record));
+    };
+    Page page = co_await ApiCall::page(ApiCall::Verb::Post, kPath, std::move(body), options, shape, reader);
+    // A page that brings nothing ends the paging even when the count promises more.
+    const qint64 brought = qint64(page.records.size());
+    page.hasNext = brought > 0 && offset + brought < page.total.value_or(0);
+    co_return page;
 }
 
 Json SalesService::receiptsBody(const QString &storeId, int page, const QString &search)

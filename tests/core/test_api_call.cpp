@@ -804,6 +804,94 @@ private Q_SLOTS:
         // Read as another type, the page holds none.
         QVERIFY(got.value->typedRecords<int>().empty());
     }
+
+    // The reading rules some back-ends ask for: a refusal worded inside the call's own failure, an
+    // answer without its payload refused, and an answer that must be a map with a numeric status
+    // when it has one.
+    void readingRules_data()
+    {
+        QTest::addColumn<QString>("call");   // "read" or "page" (records under "/body/vouchers")
+        QTest::addColumn<QString>("rules");  // "nested", "map"
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<QString>("read");
+
+        const Json refused = J(R"({"status":500,"message":"Store closed"})");
+        const Json bare = J(R"({"status":200,"message":"Nothing"})");
+        const QString nestedRefusal = QStringLiteral("refusal: Exception: Outer: Exception: Inner: ");
+        QTest::newRow("refusal inside the call's words") << "read" << "nested" << FakeResponse::json(200, refused)
+                                                         << nestedRefusal + QStringLiteral("Store closed");
+        QTest::newRow("a failed request is no refusal of the back-end")
+            << "read" << "nested" << FakeResponse::text(500, "boom")
+            << QStringLiteral("refusal: Exception: Outer: ApiException: Network error: ApiException: HTTP 500: "
+                              "Internal Server Error");
+        QTest::newRow("read without its payload is refused") << "read" << "nested" << FakeResponse::json(200, bare)
+                                                             << nestedRefusal + QStringLiteral("Nothing");
+        QTest::newRow("read with its payload") << "read" << "nested"
+                                               << FakeResponse::json(200, J(R"({"status":201,"response":{"a":1}})"))
+                                               << R"(value: {"a":1})";
+        QTest::newRow("page without its body is refused") << "page" << "nested" << FakeResponse::json(200, bare)
+                                                          << nestedRefusal + QStringLiteral("Nothing");
+        QTest::newRow("page with a body that is no map")
+            << "page" << "nested" << FakeResponse::json(200, J(R"({"status":200,"body":[1]})"))
+            << "malformed: Exception: Outer: FormatException: the answer's body is not a JSON object";
+        QTest::newRow("page with a body and no list")
+            << "page" << "nested" << FakeResponse::json(200, J(R"({"status":200,"body":{"count":3}})"))
+            << "value: [] total:3";
+        QTest::newRow("map: no body") << "read" << "map" << FakeResponse::text(200, "")
+                                      << "malformed: Exception: Outer: Nothing came";
+        QTest::newRow("map: not JSON") << "read" << "map" << FakeResponse::text(200, "<html>")
+                                       << "malformed: Exception: Outer: FormatException: the answer is not a JSON object";
+        QTest::newRow("map: status in words")
+            << "read" << "map" << FakeResponse::json(200, J(R"({"status":"200","response":{"a":1}})"))
+            << "malformed: Exception: Outer: FormatException: the answer's status is not a number";
+        QTest::newRow("map: no status reads as accepted")
+            << "read" << "map" << FakeResponse::json(200, J(R"({"response":{"a":1}})")) << R"(value: {"a":1})";
+        QTest::newRow("map: a refusal is still one") << "read" << "map" << FakeResponse::json(200, refused)
+                                                     << "refusal: Exception: Outer: Store closed";
+    }
+    void readingRules()
+    {
+        QFETCH(QString, call);
+        QFETCH(QString, rules);
+        QFETCH(FakeResponse, answer);
+        QFETCH(QString, read);
+        backend.on("POST", "/things/", answer);
+        ApiCall::Options options{.prefix = QStringLiteral("Outer: ")};
+        if (rules == QStringLiteral("nested")) {
+            options.refusalPrefix = QStringLiteral("Inner: ");
+            options.rules = {.words = ApiCall::Words::MessageOnly, .absentIsRefusal = true};
+        } else {
+            options.rules = {.statusOptional = true, .mapRequired = true, .emptyWords = QStringLiteral("Nothing came")};
+        }
+        if (call == QStringLiteral("read")) {
+            const auto got = awaitTask(ApiCall::read(ApiCall::Verb::Post, QStringLiteral("/things/"), Json::object(), options));
+            QCOMPARE(described<Json>(got, [](const Json &value) { return text(value); }), read);
+            return;
+        }
+        const ApiCall::PageShape shape{.records = "/body/vouchers", .total = "/body/count"};
+        const auto got =
+            awaitTask(ApiCall::page(ApiCall::Verb::Post, QStringLiteral("/things/"), Json::object(), options, shape));
+        QCOMPARE(described<Page>(got,
+                                 [](const Page &page) {
+                                     return text(page.records) + QStringLiteral(" total:") +
+                                            (page.total ? QString::number(*page.total) : QStringLiteral("none"));
+                                 }),
+                 read);
+    }
+
+    // A reading kept whole (a finished job's) is read and changed through its payload.
+    void payloadOfAKeptAnswer()
+    {
+        QVERIFY(ApiCall::payloadOf(Json()).is_null());
+        QVERIFY(ApiCall::payloadOf(J(R"({"job_status":"done"})")).is_null());
+        QCOMPARE(text(ApiCall::payloadOf(J(R"({"response":{"invoice_id":"A1"}})"))), QStringLiteral(R"({"invoice_id":"A1"})"));
+        Json reading = J(R"({"job_status":"done","response":"none"})");
+        ApiCall::payloadIn(reading)["invoice_id"] = "B2";
+        QCOMPARE(text(reading), QStringLiteral(R"({"job_status":"done","response":{"invoice_id":"B2"}})"));
+        Json nothing;
+        ApiCall::payloadIn(nothing)["a"] = 1;
+        QCOMPARE(text(nothing), QStringLiteral(R"({"response":{"a":1}})"));
+    }
 };
 
 DORMEK_TEST_GUILESS_MAIN(TestApiCall)
