@@ -564,6 +564,7 @@ Page readPage(const Json &envelope, const PageShape &shape, const Rules &rules)
     }
     page.total = countAt(envelope, shape.total, shape.totalAsText);
     page.pages = countAt(envelope, shape.pages, shape.totalAsText);
+    page.current = countAt(envelope, shape.current, shape.totalAsText);
     for (const std::string &count : shape.otherCounts)
         countAt(envelope, count, shape.totalAsText);
     if (shape.typing)
@@ -594,6 +595,13 @@ QCoro::Task<WriteOutcome> writeForm(Verb verb, QString path, FormFields fields, 
             throw;
         raiseWithPrefix(options.prefix);
     }
+}
+
+const Json &responseOf(const Json &envelope)
+{
+    static const Json none;
+    const Json *response = Envelope(envelope).response();
+    return response ? *response : none;
 }
 
 QString failureText(std::exception_ptr failure)

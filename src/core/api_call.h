@@ -192,6 +192,8 @@ struct PageShape
     bool totalAsText = false;
     // The back-end's count of pages ("/pagination/total_pages"), read as the total is. Empty: not read.
     std::string pages;
+    // The page the answer holds ("/page"), read as the total is, into Page::current. Empty: not read.
+    std::string current;
     // Further counts the page carries ("/response/returned"), checked as the total is and not kept.
     std::vector<std::string> otherCounts;
     // Whether more pages follow (only the boolean true counts). Empty: "has_next" at the top level,
@@ -253,6 +255,10 @@ QCoro::Task<WriteOutcome> write(Verb verb, QString path, std::optional<Json> bod
                                 Options options = {});
 QCoro::Task<WriteOutcome> writeForm(Verb verb, QString path, FormFields fields, FormFiles files,
                                     Options options = {});
+
+// The "response" of an envelope an area keeps as it came (a write whose answer its flow judges by its
+// own rules); null when absent, or when the data is no map.
+const Json &responseOf(const Json &envelope);
 
 // The text of a failure after a call's prefix: a refusal's message alone, else the failure's text form.
 QString failureText(std::exception_ptr failure);

@@ -63,11 +63,12 @@ QCoro::Task<> PayoutAccountsModel::fetchYears()
         const Json envelope = co_await StoreOwnerApiService::getFinancialYears(m_storeId);
         if (!self || !ticket.isCurrent())
             co_return;
-        const auto rows = envelope.is_object() ? envelope.find("response") : envelope.end();
-        if (!envelope.is_object() || rows == envelope.end() || !rows->is_array())
+        // The years to choose from: the maps of the list; an answer without one keeps the years held.
+        const Page rows = ApiCall::readPage(envelope);
+        if (!rows.listed)
             co_return;
         m_years.clear();
-        for (const Json &row : *rows)
+        for (const Json &row : rows.records)
             if (row.is_object())
                 m_years.append(FinancialYear::fromJson(row));
         Q_EMIT changed();
@@ -89,8 +90,8 @@ QCoro::Task<WriteResult<bool>> PayoutAccountsModel::save(WriteOnce *write, Payou
     const QString storeId = m_storeId;
     // Named before the co_await: GCC 12 destroys a temporary in its arguments twice.
     const auto send = [form, storeId] {
-        return form.editing ? StoreOwnerApiService::updateStoreBankDetails(form.fields(), form.accountId, storeId)
-                            : StoreOwnerApiService::createStoreBankDetails(form.fields(), storeId);
+        return form.editing ? SettingsApi::updateBankDetails(form.fields(), form.accountId, storeId)
+                            : SettingsApi::createBankDetails(form.fields(), storeId);
     };
     WriteResult<bool> result = co_await write->run<bool>(send);
     if (result.saved() && !*result.value) {

@@ -197,7 +197,7 @@ PayoutAccountSheet::PayoutAccountSheet(PayoutAccountsModel *model, PayoutAccount
         return box;
     };
 
-    m_accountType = combo(QStringLiteral("accountTypeChoice"), StoreOwnerApiService::accountTypeLabels(), m_form.accountType);
+    m_accountType = combo(QStringLiteral("accountTypeChoice"), SettingsApi::accountTypeLabels(), m_form.accountType);
     body->addWidget(SettingsWidgets::sheetDropdown(QStringLiteral("Account Type"), m_accountType, bodyWidget));
     // Made one after the other, so Tab goes through them in reading order.
     QWidget *bank = input(QStringLiteral("Bank Name"), m_form.bankName, QStringLiteral("bankName"));

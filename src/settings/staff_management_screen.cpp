@@ -1,6 +1,6 @@
 #include "settings/staff_management_screen.h"
 #include "core/spawn.h"
-#include "core/store_owner_api_service.h"
+#include "settings/settings_api.h"
 #include "core/write_once.h"
 #include "settings/create_staff_bottom_sheet.h"
 #include "settings/face_registration_screen.h"
@@ -220,8 +220,8 @@ QCoro::Task<Json> StaffManagementScreen::fetch()
 {
     auto loads = std::make_shared<Loads>();
     const QString storeId = m_storeId;
-    QCoro::Task<> roles = collect(StoreOwnerApiService::viewUserRoles(storeId), loads, &Loads::roles);
-    QCoro::Task<> staff = collect(StoreOwnerApiService::getStoreStaff(storeId), loads, &Loads::staff);
+    QCoro::Task<> roles = collect(SettingsApi::fetchUserRoles(storeId), loads, &Loads::roles);
+    QCoro::Task<> staff = collect(SettingsApi::fetchStaff(storeId), loads, &Loads::staff);
     co_await std::move(roles);
     co_await std::move(staff);
     if (loads->firstFailure)
@@ -417,7 +417,7 @@ QCoro::Task<> StaffManagementScreen::changeRole(int row, QString roleName)
     QPointer<StaffManagementScreen> self(this);
     // Named before the co_await: GCC 12 destroys a temporary in its arguments twice.
     const auto send = [change = StaffRoster::roleChange(*roleId), staffId, storeId = m_storeId] {
-        return StoreOwnerApiService::updateStoreStaff(change, staffId, storeId);
+        return SettingsApi::updateStaff(change, staffId, storeId);
     };
     const WriteResult<bool> result = co_await write->run<bool>(send);
     if (!self || result.end == WriteEnd::Ignored)
