@@ -23,6 +23,7 @@
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
+#include "ui/theme/look.h"
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -118,7 +119,7 @@ FinancialYearsScreen::FinancialYearsScreen(QString storeId, QWidget *parent)
         QFont big = AppTheme::textStyle(AppTheme::TextStyle::HeadlineSmall);
         big.setBold(true);
         figure->setFont(big);
-        figure->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+        Look::text(figure, colour);
         inside->addWidget(figure);
         stats->addWidget(card, 1);
         m_figures << figure;

@@ -9,6 +9,7 @@
 #include "ui/navigation/screen_names.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/look.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -297,7 +298,7 @@ TrialBalanceTable::TrialBalanceTable(TrialBalanceModel *model, QWidget *parent) 
     for (const QString &title : groups) {
         auto *line = new QFrame(headerRow);
         line->setFixedWidth(1);
-        line->setStyleSheet(QStringLiteral("background: %1;").arg(kLine.name()));
+        Look::box(line, {.fill = kLine});
         cells->addWidget(line);
         auto *group = new QWidget(headerRow);
         group->setFixedWidth(2 * kAmountWidth);
@@ -346,8 +347,7 @@ TrialBalanceTable::TrialBalanceTable(TrialBalanceModel *model, QWidget *parent) 
     column->addWidget(m_view, 1);
     connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, m_header->horizontalScrollBar(),
             &QScrollBar::setValue);
-    setStyleSheet(QStringLiteral("QWidget#trialBalanceCard { background: white; border: 1px solid %1; border-radius: 14px; }")
-                      .arg(kLine.name()));
+    Look::box(this, {.fill = AppTheme::palette().surface, .radius = 14, .border = kLine});
     setAttribute(Qt::WA_StyledBackground);
 }
 
@@ -435,10 +435,8 @@ void OBTrialBalanceScreen::apply(Json data)
     const QColor ink = balanced ? AppTheme::palette().positive : c.negative;
     m_badge->setText(balanced ? QStringLiteral("Books are balanced \u2713")
                               : QStringLiteral("Books are NOT balanced \u2014 Please review."));
-    m_badge->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 10px; "
-                                          "padding: 10px 14px; }")
-                               .arg(ink.name(), (balanced ? c.positiveFill : c.negativeFill).name(),
-                                    AppTheme::withAlpha(ink, 64).name(QColor::HexArgb)));
+    Look::box(m_badge, {.fill = balanced ? c.positiveFill : c.negativeFill, .radius = 10,
+                        .border = AppTheme::withAlpha(ink, 64), .padding = QStringLiteral("10px 14px"), .words = {ink}});
     // The model holds the answer; the screen keeps no second copy of it.
     Screen::apply(Json());
 }

@@ -11,6 +11,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/look.h"
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -84,7 +85,7 @@ void PartyDetailScreen::apply(Json data)
 
     auto *band = new QFrame(m_content);
     band->setObjectName(QStringLiteral("partyBand"));
-    band->setStyleSheet(QStringLiteral("QFrame#partyBand { background: %1; }").arg(AppTheme::palette().page.name()));
+    Look::box(band, {.fill = AppTheme::palette().page});
     auto *bandRow = new QHBoxLayout(band);
     bandRow->setContentsMargins(20, 16, 20, 16);
     auto *who = new QVBoxLayout;

@@ -4,6 +4,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/look.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -95,15 +96,14 @@ void setOutcomeBadge(QLabel *badge, bool success)
 {
     const QColor colour = success ? AppTheme::palette().positive : AppTheme::palette().negative;
     badge->setPixmap(svgIconPixmap(success ? Icons::check : Icons::close, 28, Qt::white));
-    badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 24px;").arg(colour.name()));
+    Look::box(badge, {.fill = colour, .radius = 24});
 }
 
 void setPanel(QWidget *panel, bool success)
 {
     const auto &c = AppTheme::palette();
-    panel->setStyleSheet(QStringLiteral("QWidget#%1 { background: %2; border: 1px solid %3; border-radius: 12px; }")
-                             .arg(panel->objectName(), (success ? c.positiveFill : c.negativeFill).name(),
-                                  AppTheme::withAlpha(success ? c.positiveDeep : c.negative, 64).name(QColor::HexArgb)));
+    Look::box(panel, {.fill = success ? c.positiveFill : c.negativeFill, .radius = 12,
+                      .border = AppTheme::withAlpha(success ? c.positiveDeep : c.negative, 64)});
 }
 
 void showPhase(QStackedWidget *pages, int index)

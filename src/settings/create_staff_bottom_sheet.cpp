@@ -12,6 +12,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
+#include "ui/theme/look.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -111,12 +112,11 @@ CreateStaffBottomSheet::CreateStaffBottomSheet(QString storeId, QList<Json> role
     m_progressRow->setObjectName(QStringLiteral("staffStepProgress"));
     m_progressRow->setFixedHeight(4);
     m_progressRow->setAttribute(Qt::WA_StyledBackground);
-    m_progressRow->setStyleSheet(QStringLiteral("#staffStepProgress { background: %1; }")
-                                     .arg(AppTheme::palette().hover.name()));
+    Look::box(m_progressRow, {.fill = AppTheme::palette().hover});
     m_progressFill = new QWidget(m_progressRow);
     m_progressFill->setObjectName(QStringLiteral("staffStepFill"));
     m_progressFill->setAttribute(Qt::WA_StyledBackground);
-    m_progressFill->setStyleSheet(QStringLiteral("#staffStepFill { background: %1; }").arg(AppTheme::palette().accent.name()));
+    Look::box(m_progressFill, {.fill = AppTheme::palette().accent});
     column->addWidget(m_progressRow);
 
     m_steps = new QStackedWidget(this);

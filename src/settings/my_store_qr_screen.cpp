@@ -20,6 +20,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
+#include "ui/theme/look.h"
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -240,7 +241,7 @@ MyStoreQrScreen::MyStoreQrScreen(QString storeId, QString storeName, QWidget *pa
     setObjectName(QStringLiteral("MyStoreQrScreen"));
     setTitle(QStringLiteral("Store QR Assets"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#MyStoreQrScreen { background: %1; }").arg(AppTheme::palette().accentFill.name()));
+    Look::box(this, {.fill = AppTheme::palette().accentFill});
     m_records = new LinkedQrListModel(this);
     setHeader(buildExpandedBanner());
     setContent(buildBody());
@@ -344,8 +345,7 @@ QWidget *MyStoreQrScreen::buildStickerCard(QWidget *parent)
     const auto &c = AppTheme::palette();
     auto *card = new QFrame(parent);
     card->setObjectName(QStringLiteral("stickerCard"));
-    card->setStyleSheet(QStringLiteral("QFrame#stickerCard { background: %1; border: 1px solid %2; border-radius: 16px; }")
-                            .arg(c.surface.name(), c.line.name()));
+    Look::box(card, {.fill = c.surface, .radius = 16, .border = c.line});
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(0, 0, 0, 16);
     column->setSpacing(12);

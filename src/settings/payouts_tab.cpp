@@ -14,6 +14,7 @@
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
+#include "ui/theme/look.h"
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -225,7 +226,7 @@ PayoutAccountSheet::PayoutAccountSheet(PayoutAccountsModel *model, PayoutAccount
 
     auto *flags = new QFrame(bodyWidget);
     flags->setObjectName(QStringLiteral("payoutFlags"));
-    flags->setStyleSheet(QStringLiteral("QFrame#payoutFlags { background: %1; border-radius: 10px; }").arg(c.surfaceAlt.name()));
+    Look::box(flags, {.fill = c.surfaceAlt, .radius = 10});
     auto *flagColumn = new QVBoxLayout(flags);
     flagColumn->setContentsMargins(14, 8, 14, 8);
     const auto flagRow = [flags, flagColumn, &c](const QString &title, const QString &note, const QString &name, bool on) {

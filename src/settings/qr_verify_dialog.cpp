@@ -10,6 +10,7 @@
 #include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/look.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -24,8 +25,7 @@ QFrame *tintedBox(const QString &objectName, const QColor &fill, const QColor &b
 {
     auto *box = new QFrame(parent);
     box->setObjectName(objectName);
-    box->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 12px; }")
-                           .arg(objectName, fill.name(), border.name(QColor::HexArgb)));
+    Look::box(box, {.fill = fill, .radius = 12, .border = border});
     return box;
 }
 } // namespace
@@ -44,7 +44,7 @@ QrVerifyDialog::QrVerifyDialog(QString qrId, QString storeId, QWidget *parent)
     auto *emblem = iconLabel(Icons::verified, 22, c.indigo, this);
     emblem->setFixedSize(40, 40);
     emblem->setAlignment(Qt::AlignCenter);
-    emblem->setStyleSheet(QStringLiteral("background: %1; border-radius: 20px;").arg(c.accentFill.name()));
+    Look::box(emblem, {.fill = c.accentFill, .radius = 20});
     titleRow->addWidget(emblem);
     auto *title = new QLabel(QStringLiteral("QR Verification"), this);
     title->setObjectName(QStringLiteral("qrVerifyTitle"));
@@ -224,8 +224,7 @@ QWidget *QrVerifyDialog::badge(QStringView icon, const QString &text, const QCol
     pill->setAccessibleName(text);
     // A pill: the radius stays under half the height, or the style sheet draws square corners.
     pill->setFixedHeight(28);
-    pill->setStyleSheet(QStringLiteral("QFrame#qrVerifyBadge { background: %1; border: 1px solid %2; border-radius: 13px; }")
-                            .arg(fill.name(), AppTheme::withAlpha(colour, 80).name(QColor::HexArgb)));
+    Look::box(pill, {.fill = fill, .radius = 13, .border = AppTheme::withAlpha(colour, 80)});
     auto *row = new QHBoxLayout(pill);
     row->setContentsMargins(10, 2, 12, 2);
     row->setSpacing(6);

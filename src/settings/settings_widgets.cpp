@@ -6,12 +6,14 @@
 #include "ui/navigation/app_bar.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
+#include "ui/kit/badge.h"
 #include "ui/kit/card.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
+#include "ui/theme/look.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QApplication>
@@ -52,7 +54,7 @@ QWidget *cardHead(QStringView icon, const QColor &accent, const QString &title, 
     emblem->setFixedSize(40, 40);
     emblem->setAlignment(Qt::AlignCenter);
     emblem->setPixmap(svgIconPixmap(icon, 22, accent, head->devicePixelRatioF()));
-    emblem->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px;").arg(AppTheme::css(AppTheme::withAlpha(accent, 28))));
+    Look::box(emblem, {.fill = AppTheme::withAlpha(accent, 28), .radius = 10});
     row->addWidget(emblem, 0, Qt::AlignTop);
 
     auto *texts = new QVBoxLayout;
@@ -81,13 +83,7 @@ QWidget *cardHead(QStringView icon, const QColor &accent, const QString &title, 
 
 QLabel *badge(const QString &text, const QColor &colour, const QColor &fill, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setFont(sized(label->font(), -2, true));
-    label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 9px;"
-                                        " padding: 2px 8px; }")
-                             .arg(colour.name(), fill.name(), AppTheme::css(AppTheme::withAlpha(colour, 60))));
-    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    return label;
+    return new Kit::Badge(text, AppTheme::RoleColors{colour, fill, colour}, parent);
 }
 
 QLabel *toneBadge(const QString &text, StoreProfile::Tone tone, QWidget *parent)
@@ -110,7 +106,7 @@ QWidget *readOnlyBadge(QWidget *parent)
     const auto &c = AppTheme::palette();
     auto *box = new QFrame(parent);
     box->setObjectName(QStringLiteral("readOnlyBadge"));
-    box->setStyleSheet(QStringLiteral("QFrame#readOnlyBadge { background: %1; border-radius: 9px; }").arg(c.surfaceAlt.name()));
+    Look::box(box, {.fill = c.surfaceAlt, .radius = 9});
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(6, 2, 8, 2);
     row->setSpacing(3);
@@ -206,7 +202,7 @@ QWidget *cardFooter(QWidget *parent)
     const auto &c = AppTheme::palette();
     auto *footer = new QFrame(parent);
     footer->setObjectName(QStringLiteral("cardFooter"));
-    footer->setStyleSheet(QStringLiteral("QFrame#cardFooter { background: %1; border-radius: 10px; }").arg(c.page.name()));
+    Look::box(footer, {.fill = c.page, .radius = 10});
     auto *row = new QHBoxLayout(footer);
     row->setContentsMargins(12, 8, 8, 8);
     auto *line = new QLabel(QStringLiteral("Need to make changes? Contact our support team."), footer);
@@ -300,7 +296,7 @@ QWidget *tabHeader(const QString &title, const QString &buttonText, const QStrin
     row->setSpacing(8);
     auto *bar = new QFrame(head);
     bar->setFixedSize(4, 14);
-    bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(c.info.name()));
+    Look::box(bar, {.fill = c.info, .radius = 2});
     row->addWidget(bar);
     auto *label = new QLabel(title.toUpper(), head);
     label->setObjectName(QStringLiteral("tabHeaderTitle"));

@@ -17,6 +17,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/translated_text.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/look.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -84,8 +85,7 @@ TranslatedText *smallLabel(const QString &text, QWidget *parent)
 {
     auto *label = new TranslatedText(text, parent);
     // Its inner label takes the looks from a style sheet: a font set on the view does not reach it.
-    label->setStyleSheet(QStringLiteral("QLabel { font-size: %1px; font-weight: 700; }")
-                             .arg(AppTheme::textStyle(AppTheme::TextStyle::LabelSmall).pixelSize()));
+    Look::text(label, QColor(), AppTheme::textStyle(AppTheme::TextStyle::LabelSmall).pixelSize(), 700);
     label->setAlignment(Qt::AlignHCenter);
     return label;
 }
@@ -182,8 +182,7 @@ QWidget *StaffManagementScreen::buildBanner()
     titles->addStretch();
     auto *title = new TranslatedText(QStringLiteral("Staff"), banner);
     title->setObjectName(QStringLiteral("staffTitle"));
-    title->setStyleSheet(QStringLiteral("QLabel { font-size: %1px; font-weight: 700; }")
-                             .arg(AppTheme::textStyle(AppTheme::TextStyle::HeadlineSmall).pixelSize()));
+    Look::text(title, QColor(), AppTheme::textStyle(AppTheme::TextStyle::HeadlineSmall).pixelSize(), 700);
     titles->addWidget(title, 0, Qt::AlignLeft);
     auto *tag = smallLabel(QStringLiteral("MANAGEMENT"), banner);
     tag->setObjectName(QStringLiteral("staffTag"));
