@@ -1,4 +1,6 @@
 #include "settings/qr_verify_dialog.h"
+#include "core/api_call.h"
+#include "core/loadable.h"
 #include "core/log.h"
 #include "core/spawn.h"
 #include "core/write_once.h"
@@ -7,7 +9,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/overlays/overlay_host.h"
-#include "ui/kit/spinner.h"
+#include "ui/kit/state_panel.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
@@ -15,7 +17,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -61,43 +62,17 @@ QrVerifyDialog::QrVerifyDialog(QString qrId, QString storeId, QWidget *parent)
     titleRow->addWidget(close);
     column->addLayout(titleRow);
 
-    m_pages = new QStackedWidget(this);
-    m_pages->setFixedWidth(kContentWidth);
-    auto *loading = new QWidget(m_pages);
-    auto *loadingLayout = new QVBoxLayout(loading);
-    loadingLayout->setContentsMargins(0, 24, 0, 24);
-    auto *spinner = new Spinner(32, c.indigo, loading);
-    spinner->setObjectName(QStringLiteral("qrVerifySpinner"));
-    loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
-    m_pages->addWidget(loading);
-
-    QFrame *errorBox = tintedBox(QStringLiteral("qrVerifyErrorBox"), AppTheme::palette().negativeWash,
-                                 AppTheme::withAlpha(AppTheme::palette().negative, 60), m_pages);
-    auto *errorRow = new QHBoxLayout(errorBox);
-    errorRow->setContentsMargins(14, 12, 14, 12);
-    errorRow->setSpacing(10);
-    errorRow->addWidget(iconLabel(Icons::errorOutline, 22, AppTheme::palette().negative, errorBox), 0, Qt::AlignTop);
-    m_errorLabel = new QLabel(errorBox);
-    m_errorLabel->setObjectName(QStringLiteral("qrVerifyError"));
-    m_errorLabel->setWordWrap(true);
-    m_errorLabel->setTextFormat(Qt::PlainText);
-    m_errorLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    setLabelColor(m_errorLabel, AppTheme::palette().negative);
-    errorRow->addWidget(m_errorLabel, 1);
-    auto *errorPage = new QWidget(m_pages);
-    auto *errorLayout = new QVBoxLayout(errorPage);
-    errorLayout->setContentsMargins(0, 0, 0, 0);
-    errorLayout->addWidget(errorBox);
-    errorLayout->addStretch(1);
-    m_pages->addWidget(errorPage);
-
-    m_result = new QWidget(m_pages);
+    m_result = new QWidget(this);
     m_result->setObjectName(QStringLiteral("qrVerifyResult"));
     m_resultLayout = new QVBoxLayout(m_result);
     m_resultLayout->setContentsMargins(0, 0, 0, 0);
     m_resultLayout->setSpacing(12);
-    m_pages->addWidget(m_result);
-    column->addWidget(m_pages);
+    // Its loading, its failure with Retry ("qrVerifySpinner", "qrVerifyError", "qrVerifyRetry") and
+    // the answer.
+    auto *panel = new StatePanel(this, QStringLiteral("qrVerify"));
+    panel->setFixedWidth(kContentWidth);
+    panel->setContent(m_result);
+    column->addWidget(panel);
 
     auto *actions = new QHBoxLayout;
     actions->addStretch(1);
@@ -109,7 +84,24 @@ QrVerifyDialog::QrVerifyDialog(QString qrId, QString storeId, QWidget *parent)
     column->addLayout(actions);
     setFocusProxy(done);
 
-    spawn(verify());
+    m_verification = new Loadable<Json>(this);
+    panel->follow(m_verification);
+    connect(m_verification, &LoadState::changed, this, &QrVerifyDialog::showAnswer);
+    // A refusal is the back-end's words, or the status it answered with.
+    auto ask = [qrId = m_qrId]() -> QCoro::Task<Json> {
+        const SettingsApi::QrVerification outcome = co_await SettingsApi::verifyQr(qrId);
+        if (!outcome.accepted)
+            throw ApiRefusal(outcome.error, Json());
+        co_return outcome.data;
+    };
+    m_verification->start(std::move(ask));
+}
+
+bool QrVerifyDialog::isLoading() const { return m_verification->isLoading(); }
+
+QString QrVerifyDialog::errorText() const
+{
+    return m_verification->hasFailed() ? m_verification->failureText() : QString();
 }
 
 QCoro::Task<> QrVerifyDialog::open(QWidget *context, QString qrId, QString storeId)
@@ -120,34 +112,12 @@ QCoro::Task<> QrVerifyDialog::open(QWidget *context, QString qrId, QString store
     co_await host->showDialog(dialog, dialogOptions);
 }
 
-QCoro::Task<> QrVerifyDialog::verify()
+void QrVerifyDialog::showAnswer()
 {
-    QPointer<QrVerifyDialog> self(this);
-    std::optional<SettingsApi::QrVerification> outcome;
-    std::exception_ptr failure;
-    try {
-        outcome = co_await SettingsApi::verifyQr(m_qrId);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    m_loading = false;
-    if (failure) {
-        qCWarning(lcMain).noquote() << "QR verification failed:" << exceptionText(failure);
-        showError(ownerText(failure));
-    } else if (!outcome->accepted) {
-        showError(outcome->error);
-    } else {
-        showResult(QrVerifyResult::of(outcome->data, m_storeId));
-    }
-}
-
-void QrVerifyDialog::showError(const QString &text)
-{
-    m_error = text;
-    m_errorLabel->setText(text);
-    m_pages->setCurrentIndex(1);
+    // The answer is shown once, when it came.
+    if (!m_verification->value() || m_resultLayout->count() > 0)
+        return;
+    showResult(QrVerifyResult::of(*m_verification->value(), m_storeId));
 }
 
 void QrVerifyDialog::showResult(const QrVerifyResult &result)
@@ -186,7 +156,6 @@ void QrVerifyDialog::showResult(const QrVerifyResult &result)
                                      : badge(Icons::storefront, QStringLiteral("Wrong store"), c.warning, c.warningFill));
     badges->addStretch(1);
     m_resultLayout->addLayout(badges);
-    m_pages->setCurrentIndex(2);
 }
 
 QWidget *QrVerifyDialog::infoRow(const QString &label, const QString &value, bool monospace)
