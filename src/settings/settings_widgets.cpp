@@ -248,30 +248,6 @@ QPushButton *solidButton(const QString &text, const QString &objectName, const Q
     return button;
 }
 
-StatePages failurePage(const QString &prefix, QWidget *parent)
-{
-    StatePages pages;
-    pages.error = new QWidget(parent);
-    pages.error->setObjectName(prefix + QStringLiteral("Failure"));
-    auto *error = new QVBoxLayout(pages.error);
-    error->setContentsMargins(24, 48, 24, 48);
-    error->setSpacing(12);
-    error->addWidget(iconLabel(Icons::errorOutline, 48, AppTheme::palette().error, pages.error), 0, Qt::AlignHCenter);
-    pages.errorText = new QLabel(pages.error);
-    pages.errorText->setObjectName(prefix + QStringLiteral("Error"));
-    pages.errorText->setTextFormat(Qt::PlainText);
-    pages.errorText->setWordWrap(true);
-    pages.errorText->setAlignment(Qt::AlignHCenter);
-    pages.errorText->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    setTextRole(pages.errorText, TextRole::Error);
-    error->addWidget(pages.errorText);
-    pages.retry = solidButton(QStringLiteral("Retry"), prefix + QStringLiteral("Retry"), AppTheme::palette().info,
-                              pages.error);
-    pages.retry->setIcon(QIcon(svgIconPixmap(Icons::refresh, 16, Qt::white, 2.0)));
-    error->addWidget(pages.retry, 0, Qt::AlignHCenter);
-    return pages;
-}
-
 void openSupportPage() { openAddress(FirebaseRemoteConfigService::getContactUsUrl()); }
 
 void openAddress(const QString &address)
