@@ -342,15 +342,12 @@ QCoro::Task<StaffOutcome> createStaff(QString phoneNumber, Json roleId, QString 
         Json body = Json{{"store_id", toStd(storeId)}, {"create", true}, {"view", false},
                          {"staff_data", Json{{"phone_number", std::move(phone)}, {"role_id", std::move(roleId)}}}};
         const ApiResult result = co_await ApiCall::send(ApiCall::Verb::Post, kStaffPath, std::move(body));
-        outcome.answered = true;
-        const Envelope envelope(result);
-        if (ApiCall::httpOk(result) && envelope.isObject()) {
-            // Only 201 means created: with 200 the back-end says that it made no one.
-            if (envelope.status() == 201.0)
-                outcome = {true, QStringLiteral("Staff created"), true};
-            else if (!envelope.message().isEmpty())
-                outcome.message = envelope.message();
-        }
+        // Only 201 means created: with 200 the back-end says that it made no one.
+        static const ApiCall::Rules createdOnly{.accept = ApiCall::Accept::CreatedOnly,
+                                                .words = ApiCall::Words::MessageOnly,
+                                                .fallback = QStringLiteral("Failed to add staff")};
+        const ApiCall::WriteOutcome written = ApiCall::judge(result, createdOnly);
+        outcome = {written.accepted, written.accepted ? QStringLiteral("Staff created") : written.message, true};
     } catch (...) {
         outcome = {false, exceptionText(std::current_exception()), false, std::current_exception()};
     }
@@ -371,12 +368,8 @@ namespace {
 // A payout account counts as saved unless the answer says otherwise in so many words.
 bool payoutSaved(const ApiResult &result)
 {
-    if (!ApiCall::httpOk(result))
-        return false;
-    const Json *data = result.envelope();
-    if (data && data->contains("status"))
-        return Envelope(*data).isSuccess();
-    return true;
+    static const ApiCall::Rules statusOptional{.statusOptional = true};
+    return ApiCall::judge(result, statusOptional).accepted;
 }
 
 Json bankDetailsBody(Json body, const StoreBankDetailsFields &f, bool update)
