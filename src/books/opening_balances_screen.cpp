@@ -246,7 +246,7 @@ OpeningBalancesScreen::OpeningBalancesScreen(QString storeId, Json financialYear
 
     m_emptyCard = new QFrame(body);
     m_emptyCard->setObjectName(QStringLiteral("openingEmpty"));
-    setOutlinedPanel(m_emptyCard, 12, Qt::white);
+    setOutlinedPanel(m_emptyCard, 12, AppTheme::palette().surface);
     auto *empty = new QVBoxLayout(m_emptyCard);
     empty->setContentsMargins(20, 24, 20, 24);
     empty->addWidget(iconLabel(Icons::wallet, 36, c.faint, m_emptyCard), 0, Qt::AlignHCenter);

@@ -135,7 +135,7 @@ void PartyRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     const auto &c = AppTheme::palette();
     painter->save();
     const bool open = !row.partyId.isEmpty();
-    QColor fill = Qt::white;
+    QColor fill = AppTheme::palette().surface;
     if (open && (option.state & QStyle::State_HasFocus))
         fill = AppTheme::palette().accentFill;
     else if (open && (option.state & QStyle::State_MouseOver))

@@ -124,7 +124,7 @@ void PartyDetailScreen::apply(Json data)
 
     auto *card = new QFrame(m_content);
     card->setObjectName(QStringLiteral("outstandingCard"));
-    setOutlinedPanel(card, 12, Qt::white);
+    setOutlinedPanel(card, 12, AppTheme::palette().surface);
     auto *cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(16, 12, 16, 12);
     cardColumn->addWidget(BookWidgets::caption(QStringLiteral("CURRENT OUTSTANDING"), card));
@@ -144,7 +144,7 @@ void PartyDetailScreen::apply(Json data)
 
     auto *ledger = new QFrame(m_content);
     ledger->setObjectName(QStringLiteral("partyLedger"));
-    setOutlinedPanel(ledger, 12, Qt::white);
+    setOutlinedPanel(ledger, 12, AppTheme::palette().surface);
     auto *grid = new QGridLayout(ledger);
     grid->setContentsMargins(14, 10, 14, 10);
     grid->setHorizontalSpacing(12);

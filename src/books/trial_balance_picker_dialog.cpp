@@ -44,7 +44,7 @@ TrialBalancePickerDialog::TrialBalancePickerDialog(QString storeId, std::functio
     auto *cancel = YearEndParts::textButton(QStringLiteral("CANCEL"), QStringLiteral("pickerCancel"), this);
     connect(cancel, &QPushButton::clicked, this, [this] { OverlayHost::close(this); });
     m_view = YearEndParts::actionButton(QStringLiteral("VIEW"), QStringLiteral("pickerView"), c.info, this);
-    m_view->setIcon(svgIconPixmap(Icons::analytics, 16, Qt::white));
+    m_view->setIcon(svgIconPixmap(Icons::analytics, 16, AppTheme::palette().surface));
     connect(m_view, &QPushButton::clicked, this, [this, open] {
         if (!m_picker->canView())
             return;

@@ -51,10 +51,11 @@ QPushButton *actionButton(const QString &text, const QString &name, QColor colou
     button->setCursor(Qt::PointingHandCursor);
     // Bold through the font, so the button's size hint fits its text.
     button->setFont(BookWidgets::resized(button->font(), 0, true));
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 8px; "
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %4; border: none; border-radius: 8px; "
                                          "padding: 9px 18px; } QPushButton:focus { border: 2px solid %2; } "
-                                         "QPushButton:disabled { background: %3; color: white; }")
-                              .arg(colour.name(), colour.darker(140).name(), AppTheme::palette().lineStrong.name()));
+                                         "QPushButton:disabled { background: %3; color: %4; }")
+                              .arg(AppTheme::css(colour), AppTheme::css(colour.darker(140)),
+                                   AppTheme::css(AppTheme::palette().lineStrong), AppTheme::css(AppTheme::palette().surface)));
     return button;
 }
 
@@ -95,7 +96,7 @@ QLabel *outcomeBadge(QWidget *parent)
 void setOutcomeBadge(QLabel *badge, bool success)
 {
     const QColor colour = success ? AppTheme::palette().positive : AppTheme::palette().negative;
-    badge->setPixmap(svgIconPixmap(success ? Icons::check : Icons::close, 28, Qt::white));
+    badge->setPixmap(svgIconPixmap(success ? Icons::check : Icons::close, 28, AppTheme::palette().surface));
     Look::box(badge, {.fill = colour, .radius = 24});
 }
 

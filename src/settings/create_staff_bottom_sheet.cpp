@@ -69,12 +69,12 @@ QPushButton *darkButton(const QString &text, const QString &objectName, QWidget 
     auto *button = new QPushButton(text, parent);
     button->setObjectName(objectName);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 18px;"
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %4; border: none; border-radius: 18px;"
                                          " padding: 8px 22px; font-weight: 600; }"
                                          "QPushButton:focus { border: 2px solid %2; }"
                                          "QPushButton:disabled { background: %3; }")
-                              .arg(AppTheme::palette().ink.name(), AppTheme::palette().accent.name(),
-                                   AppTheme::palette().outline.name()));
+                              .arg(AppTheme::css(AppTheme::palette().ink), AppTheme::css(AppTheme::palette().accent),
+                                   AppTheme::css(AppTheme::palette().outline), AppTheme::css(AppTheme::palette().surface)));
     return button;
 }
 
@@ -82,7 +82,7 @@ BusyButton *primaryButton(const QString &text, QStringView icon, const QString &
 {
     auto *button = new BusyButton(text, parent);
     button->setObjectName(objectName);
-    button->setIcon(QIcon(svgIconPixmap(icon, 18, Qt::white, 2.0)));
+    button->setIcon(QIcon(svgIconPixmap(icon, 18, AppTheme::palette().surface, 2.0)));
     button->setMinimumHeight(48);
     return button;
 }

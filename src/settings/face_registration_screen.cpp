@@ -62,7 +62,7 @@ FaceRegistrationScreen::FaceRegistrationScreen(QString staffId, QString staffNam
     m_previewPages = new QStackedLayout(preview);
     m_previewSpinner = new QWidget(preview);
     auto *spinnerColumn = new QVBoxLayout(m_previewSpinner);
-    spinnerColumn->addWidget(new Spinner(36, Qt::white, m_previewSpinner), 0, Qt::AlignCenter);
+    spinnerColumn->addWidget(new Spinner(36, AppTheme::palette().surface, m_previewSpinner), 0, Qt::AlignCenter);
     m_previewPages->addWidget(m_previewSpinner);
     m_previewMessage = new QLabel(preview);
     m_previewMessage->setObjectName(QStringLiteral("facePreviewMessage"));

@@ -398,8 +398,8 @@ void GeneralTab::showKyc()
         return;
     const bool busy = m_profile->isSubmitting();
     m_submit->setVisible(!picked.isEmpty());
-    m_submit->setIcon(QIcon(busy ? Spinner::pixmap(32, Qt::white, 0)
-                                 : svgIconPixmap(Icons::cloudUpload, 16, Qt::white, 2.0)));
+    m_submit->setIcon(QIcon(busy ? Spinner::pixmap(32, AppTheme::palette().surface, 0)
+                                 : svgIconPixmap(Icons::cloudUpload, 16, AppTheme::palette().surface, 2.0)));
 }
 
 QWidget *GeneralTab::buildGstCard()

@@ -239,12 +239,12 @@ QPushButton *solidButton(const QString &text, const QString &objectName, const Q
     auto *button = new QPushButton(text, parent);
     button->setObjectName(objectName);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 8px;"
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %4; background: %1; border: none; border-radius: 8px;"
                                          " padding: 7px 14px; font-weight: 600; }"
                                          " QPushButton:disabled { background: %2; }"
                                          " QPushButton:focus { border: 2px solid %3; }")
-                              .arg(fill.name(), AppTheme::withAlpha(fill, 140).name(QColor::HexArgb),
-                                   AppTheme::palette().inkSlate.name()));
+                              .arg(AppTheme::css(fill), AppTheme::css(AppTheme::withAlpha(fill, 140)),
+                                   AppTheme::css(AppTheme::palette().inkSlate), AppTheme::css(AppTheme::palette().surface)));
     return button;
 }
 
