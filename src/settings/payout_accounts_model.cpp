@@ -7,10 +7,9 @@
 #include "settings/settings_api.h"
 #include "settings/payout_account_form.h"
 #include <QPointer>
-#include <QScopeGuard>
 
 PayoutAccountsModel::PayoutAccountsModel(QString storeId, QObject *parent)
-    : QObject(parent), m_storeId(std::move(storeId)), m_load(new LoadState(this))
+    : QObject(parent), m_storeId(std::move(storeId)), m_load(new LoadState(this)), m_yearsLoad(new LoadState(this))
 {
     m_load->setKeepsStale(false);
 }
@@ -51,31 +50,31 @@ QCoro::Task<> PayoutAccountsModel::fetchAccounts()
 
 QCoro::Task<> PayoutAccountsModel::fetchYears()
 {
-    const auto ticket = m_latestYears.next();
-    QPointer<PayoutAccountsModel> self(this);
-    m_yearsLoading = true;
-    // Ends the years' load however it ends, unless a newer one is under way.
-    const auto done = qScopeGuard([&] {
-        if (self && ticket.isCurrent())
-            m_yearsLoading = false;
-    });
+    const auto ticket = m_yearsLoad->begin();
+    std::optional<Page> rows;
+    std::exception_ptr failure;
     try {
         const Json envelope = co_await StoreOwnerApiService::getFinancialYears(m_storeId);
-        if (!self || !ticket.isCurrent())
-            co_return;
-        // The years to choose from: the maps of the list; an answer without one keeps the years held.
-        const Page rows = ApiCall::readPage(envelope);
-        if (!rows.listed)
-            co_return;
+        rows = ApiCall::readPage(envelope);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!ticket.isCurrent())
+        co_return;
+    if (failure) {
+        qCWarning(lcConsole).noquote() << QStringLiteral("Error fetching financial years: ") + ApiCall::failureText(failure);
+        m_yearsLoad->fail(failure);
+        co_return;
+    }
+    // The years to choose from: the maps of the list; an answer without one keeps the years held.
+    if (rows->listed) {
         m_years.clear();
-        for (const Json &row : rows.records)
+        for (const Json &row : rows->records)
             if (row.is_object())
                 m_years.append(FinancialYear::fromJson(row));
-        Q_EMIT changed();
-    } catch (...) {
-        qCWarning(lcConsole).noquote() << QStringLiteral("Error fetching financial years: ") +
-                                              ApiCall::failureText(std::current_exception());
     }
+    m_yearsLoad->succeed();
+    Q_EMIT changed();
 }
 
 QCoro::Task<> PayoutAccountsModel::setYearFilter(QString yearId)
