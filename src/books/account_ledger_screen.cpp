@@ -340,7 +340,7 @@ QCoro::Task<Json> AccountLedgerScreen::fetch()
     auto detailCall = BooksApi::accountDetail(m_storeId, m_financialYearId, m_accountId);
     auto ledgerCall = BooksApi::accountLedger(m_storeId, m_financialYearId, m_accountId);
     Json detail;
-    Json ledger;
+    BooksApi::Ledger ledger;
     std::exception_ptr failures[2];
     try {
         detail = co_await std::move(detailCall);
@@ -374,10 +374,8 @@ QCoro::Task<Json> AccountLedgerScreen::fetch()
     }
     if (refused)
         throw ApiRefusal(words.value_or(QStringLiteral("Failed to load account data")), status, words.has_value());
-    const Json response = ledger.value("response", Json());
-    if (!response.is_null() && !response.is_object())
-        throw MalformedAnswer("FormatException: the ledger's response is not a JSON object");
-    co_return Json::object({{"detail", detail}, {"ledger", response}, {"count", ledger.value("count", Json())}});
+    co_return Json::object({{"detail", detail}, {"ledger", ledger.ledger},
+                            {"count", ledger.count ? Json(*ledger.count) : Json()}});
 }
 
 bool AccountLedgerScreen::eventFilter(QObject *watched, QEvent *event)

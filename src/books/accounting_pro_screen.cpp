@@ -17,6 +17,7 @@
 #include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/look.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -40,8 +41,7 @@ QWidget *yearLine(const Json &row, QWidget *parent, bool arrow)
     auto *icon = iconLabel(active ? Icons::star : Icons::calendar, 20, active ? c.info : c.faint, line, false);
     icon->setFixedSize(36, 36);
     icon->setAlignment(Qt::AlignCenter);
-    icon->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;")
-                            .arg(AppTheme::withAlpha(active ? c.info : c.faint, 30).name(QColor::HexArgb)));
+    Look::box(icon, {.fill = AppTheme::withAlpha(active ? c.info : c.faint, 30), .radius = 8});
     layout->addWidget(icon);
     auto *names = new QVBoxLayout;
     names->setSpacing(2);
@@ -178,8 +178,7 @@ AccountingProScreen::AccountingProScreen(QString storeId, Json financialYears, Q
         auto *icon = iconLabel(category.icon, 22, accent, tile, false);
         icon->setFixedSize(40, 40);
         icon->setAlignment(Qt::AlignCenter);
-        icon->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px;")
-                                .arg(AppTheme::withAlpha(accent, 28).name(QColor::HexArgb)));
+        Look::box(icon, {.fill = AppTheme::withAlpha(accent, 28), .radius = 10});
         row->addWidget(icon);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);

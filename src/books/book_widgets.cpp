@@ -8,6 +8,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/look.h"
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -113,8 +114,7 @@ QWidget *BookWidgets::natureSquare(QWidget *parent)
     auto *square = new QLabel(parent);
     square->setObjectName(QStringLiteral("natureSquare"));
     square->setFixedSize(14, 14);
-    square->setStyleSheet(
-        QStringLiteral("background: %1; border-radius: 3px;").arg(AppTheme::palette().line.name()));
+    Look::box(square, {.fill = AppTheme::palette().line, .radius = 3});
     return square;
 }
 

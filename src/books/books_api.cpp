@@ -142,10 +142,18 @@ QCoro::Task<Json> BooksApi::accountDetail(QString storeId, QString financialYear
                         QStringLiteral("Failed to load account data"));
 }
 
-QCoro::Task<Json> BooksApi::accountLedger(QString storeId, QString financialYearId, QString accountId)
+QCoro::Task<BooksApi::Ledger> BooksApi::accountLedger(QString storeId, QString financialYearId, QString accountId)
 {
-    return booksReadOk(QStringLiteral("/account-ledger/"), ledgerBody(storeId, financialYearId, accountId),
-                       QStringLiteral("Failed to load account data"));
+    const Json envelope = co_await booksReadOk(QStringLiteral("/account-ledger/"),
+                                               ledgerBody(storeId, financialYearId, accountId),
+                                               QStringLiteral("Failed to load account data"));
+    Ledger read{.ledger = ApiCall::payloadOf(envelope)};
+    if (!read.ledger.is_null() && !read.ledger.is_object())
+        throw MalformedAnswer("FormatException: the ledger's response is not a JSON object");
+    // A count that is no whole number only leaves the limit line without it.
+    if (const Json count = envelope.value("count", Json()); count.is_number_integer())
+        read.count = count.get<qint64>();
+    co_return read;
 }
 
 Json BooksApi::partiesListBody(const QString &storeId)
@@ -214,7 +222,7 @@ QCoro::Task<Json> BooksApi::trialBalance(QString storeId, QString financialYearI
     const std::optional<qint64> status = wholeStatus(envelope);
     if (!status)
         throw MalformedAnswer("FormatException: the answer's status is not a whole number");
-    const Json response = envelope.value("response", Json());
+    const Json &response = ApiCall::payloadOf(envelope);
     if (*status == 200 && response.is_object()) {
         if (const Json accounts = response.value("accounts", Json()); accounts.is_array())
             for (const Json &account : accounts)
@@ -222,7 +230,7 @@ QCoro::Task<Json> BooksApi::trialBalance(QString storeId, QString financialYearI
                     throw MalformedAnswer("FormatException: an account of the trial balance is not a JSON object");
         co_return response;
     }
-    const bool worded = envelope.contains("response") && !response.is_null();
+    const bool worded = !response.is_null();
     throw ApiRefusal(worded ? jsonText(response) : QStringLiteral("Failed to load trial balance."),
                      envelope.value("status", Json()), worded);
 }
@@ -241,6 +249,63 @@ QCoro::Task<ReadableRecords> BooksApi::financialYearRows(QString storeId)
     const Page rows = co_await ApiCall::page(ApiCall::Verb::Post, QStringLiteral("/financial-years/"),
                                              financialYearRowsBody(storeId), options, shape);
     co_return ReadableRecords{rows.records, rows.skipped};
+}
+
+Json BooksApi::voucherRegisterBody(const QString &storeId, const QString &startDate, const QString &endDate, int page,
+                                   const QStringList &voucherTypes)
+{
+    Json body = Json::object({{"store_id", booksText(storeId)}, {"store_access", true}, {"page", page},
+                              {"page_size", kVoucherPageSize}, {"include_lines", false}});
+    if (!voucherTypes.isEmpty()) {
+        Json types = Json::array();
+        for (const QString &type : voucherTypes)
+            types.push_back(booksText(type));
+        body["voucher_types"] = std::move(types);
+    }
+    body["start_date"] = booksText(startDate);
+    body["end_date"] = booksText(endDate);
+    body["is_cancelled"] = false;
+    return body;
+}
+
+QCoro::Task<Page> BooksApi::voucherRegister(QString storeId, QString startDate, QString endDate, int page,
+                                            QStringList voucherTypes)
+{
+    // The register's page lies beside the envelope's own keys, with the period's totals.
+    const ApiCall::Options options{.prefix = QStringLiteral("Failed to fetch voucher register: "),
+                                   .rules = {.wholeEnvelope = true}};
+    const Json envelope = co_await ApiCall::readEnvelope(ApiCall::Verb::Post, QStringLiteral("/voucher-register/"),
+                                                         voucherRegisterBody(storeId, startDate, endDate, page,
+                                                                             voucherTypes),
+                                                         options);
+    ApiCall::PageShape shape{.records = "/vouchers", .total = "/count", .pages = "/total_pages", .current = "/page",
+                             .absentIsNothingFound = true};
+    shape.readable = [](const Json &) { return true; };   // every map is a voucher
+    Page read = ApiCall::readPage(envelope, shape, options.rules);
+    const Json summary = envelope.value("summary", Json());
+    if (!summary.is_null() && !summary.is_object())
+        throw MalformedAnswer("FormatException: the voucher register's summary is not a JSON object");
+    read.summary = summary.is_null() ? Json::object() : summary;
+    co_return read;
+}
+
+Json BooksApi::createFinancialYearBody(const QString &storeId, const QString &startDate, const QString &endDate,
+                                       bool isActive, bool isLocked)
+{
+    return Json::object({{"create", true}, {"store_id", booksText(storeId)}, {"store_access", true},
+                         {"start_date", booksText(startDate)}, {"end_date", booksText(endDate)},
+                         {"is_active", isActive}, {"is_locked", isLocked}});
+}
+
+QCoro::Task<ApiCall::WriteOutcome> BooksApi::createFinancialYear(QString storeId, QString startDate, QString endDate,
+                                                                 bool isActive, bool isLocked)
+{
+    const ApiCall::Options options{.prefix = QStringLiteral("Failed to create financial year: "),
+                                   .rules = {.words = ApiCall::Words::MessageThenAnyResponse,
+                                             .fallback = QStringLiteral("Failed to create")}};
+    co_return co_await ApiCall::write(ApiCall::Verb::Post, QStringLiteral("/financial-year-operations/"),
+                                      createFinancialYearBody(storeId, startDate, endDate, isActive, isLocked),
+                                      options);
 }
 
 Json BooksApi::generateVoucherBody(const QString &storeId, const QString &financialYearId)

@@ -4,6 +4,7 @@
 #include "core/readable_records.h"
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -36,10 +37,17 @@ QCoro::Task<ApiCall::WriteOutcome> createGroup(QString storeId, QString name, QS
 QCoro::Task<QList<Json>> listAccounts(QString storeId);
 QCoro::Task<ApiCall::WriteOutcome> createAccount(QString storeId, QString name, QString groupId, AccountType type);
 
-// The account's detail ("response"; null when absent) and the ledger's whole envelope (its "response"
-// and, on some answers, "count"); a refusal without words reads "Failed to load account data".
+// The account's detail (null when the answer carried none) and its ledger: the ledger's map (null when
+// the answer carried none; anything else but a map raises MalformedAnswer) and the back-end's count of
+// its entries when the answer gives a whole number. A refusal without words reads "Failed to load
+// account data".
+struct Ledger
+{
+    Json ledger;
+    std::optional<qint64> count;
+};
 QCoro::Task<Json> accountDetail(QString storeId, QString financialYearId, QString accountId);
-QCoro::Task<Json> accountLedger(QString storeId, QString financialYearId, QString accountId);
+QCoro::Task<Ledger> accountLedger(QString storeId, QString financialYearId, QString accountId);
 
 // The parties master and one party's outstanding and ledger ("Failed to load parties",
 // "Failed to load party detail").
@@ -71,6 +79,26 @@ QCoro::Task<Json> carryForward(QString storeId, QString fromYearId, QString toYe
 // list) raises MalformedAnswer, a refusal ApiRefusal; a row that is no record with an id is skipped.
 Json financialYearRowsBody(const QString &storeId);
 QCoro::Task<ReadableRecords> financialYearRows(QString storeId);
+
+// One page of the voucher register: the period's vouchers of the given types (none: all), 25 a page,
+// without their lines. The page's records are the vouchers (an entry that is no map is skipped and
+// counted), its total the back-end's count, its pages and current page as the answer says them, and
+// its summary (Page::summaryAs<Json>) the period's totals ({} when the answer has none). Failures go
+// under "Failed to fetch voucher register: "; an answer that is no whole envelope, or a figure or list
+// of the wrong kind, raises MalformedAnswer.
+inline constexpr int kVoucherPageSize = 25;
+Json voucherRegisterBody(const QString &storeId, const QString &startDate, const QString &endDate, int page,
+                         const QStringList &voucherTypes);
+QCoro::Task<Page> voucherRegister(QString storeId, QString startDate, QString endDate, int page,
+                                  QStringList voucherTypes);
+
+// A new financial year ("/financial-year-operations/"): accepted on envelope status 200 or 201; a
+// refusal's words are its message, else its response whatever it holds, else "Failed to create".
+// A failed request raises under "Failed to create financial year: ".
+Json createFinancialYearBody(const QString &storeId, const QString &startDate, const QString &endDate, bool isActive,
+                             bool isLocked);
+QCoro::Task<ApiCall::WriteOutcome> createFinancialYear(QString storeId, QString startDate, QString endDate,
+                                                       bool isActive, bool isLocked);
 
 // An envelope's "status" as a whole number: 0 when absent, none when it is something else.
 std::optional<qint64> wholeStatus(const Json &envelope);

@@ -13,6 +13,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/look.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -44,8 +45,7 @@ CarryForwardDialog::CarryForwardDialog(QString storeId, QWidget *parent)
     auto *arrow = iconLabel(Icons::arrowDownward, 18, c.violet, select, false);
     arrow->setFixedSize(32, 32);
     arrow->setAlignment(Qt::AlignCenter);
-    arrow->setStyleSheet(QStringLiteral("background: %1; border-radius: 16px;")
-                             .arg(AppTheme::withAlpha(c.violet, 20).name(QColor::HexArgb)));
+    Look::box(arrow, {.fill = AppTheme::withAlpha(c.violet, 20), .radius = 16});
     selectColumn->addWidget(arrow, 0, Qt::AlignHCenter);
     selectColumn->addWidget(roleLabel(QStringLiteral("To Financial Year (Target)"), TextRole::FieldLabel, select));
     m_target = new YearField(m_flow->years(), QStringLiteral("Select Target FY"), false, c.violet, {}, select);
@@ -63,10 +63,8 @@ CarryForwardDialog::CarryForwardDialog(QString storeId, QWidget *parent)
                                           "close this window while operating."),
                            select);
     notice->setObjectName(QStringLiteral("carryNotice"));
-    notice->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 8px; "
-                                         "padding: 8px 10px; }")
-                              .arg(c.warningInk.name(), c.warningFill.name(),
-                                   AppTheme::withAlpha(c.warning, 80).name(QColor::HexArgb)));
+    Look::box(notice, {.fill = c.warningFill, .radius = 8, .border = AppTheme::withAlpha(c.warning, 80),
+                       .padding = QStringLiteral("8px 10px"), .words = {c.warningInk}});
     selectColumn->addWidget(notice);
     auto *cancel = YearEndParts::textButton(QStringLiteral("CANCEL"), QStringLiteral("carryCancel"), select);
     connect(cancel, &QPushButton::clicked, this, [this] { OverlayHost::close(this); });
@@ -149,15 +147,13 @@ QWidget *CarryForwardDialog::buildResultPage()
     m_profit = stat(QStringLiteral("Net Profit rolled:"), QStringLiteral("carryProfit"));
     m_voucherDone = new QLabel(QStringLiteral("\u2713 OB Voucher auto-generated successfully."), m_success);
     m_voucherDone->setObjectName(QStringLiteral("carryVoucherDone"));
-    m_voucherDone->setStyleSheet(QStringLiteral("QLabel { color: %1; background: rgba(255,255,255,153); "
-                                                "border-radius: 8px; padding: 8px; }")
-                                     .arg(AppTheme::palette().positiveDark.name()));
+    Look::box(m_voucherDone, {.fill = AppTheme::withAlpha(c.surface, 153), .radius = 8, .padding = QStringLiteral("8px"),
+                              .words = {c.positiveDark}});
     ok->addWidget(m_voucherDone);
     m_voucherError = YearEndParts::wrapped(QString(), m_success);
     m_voucherError->setObjectName(QStringLiteral("carryVoucherError"));
-    m_voucherError->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %1; "
-                                                 "border-radius: 8px; padding: 8px; }")
-                                      .arg(c.negative.name(), c.negativeFill.name()));
+    Look::box(m_voucherError, {.fill = c.negativeFill, .radius = 8, .border = c.negative, .padding = QStringLiteral("8px"),
+                               .words = {c.negative}});
     ok->addWidget(m_voucherError);
     panel->addWidget(m_success);
     m_failure = new QWidget(m_result);

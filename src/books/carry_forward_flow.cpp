@@ -111,7 +111,7 @@ QCoro::Task<> CarryForwardFlow::transfer()
 CarryForwardFlow::Carried CarryForwardFlow::readAnswer(const Json &envelope)
 {
     const qint64 status = YearEndAnswer::status(envelope);
-    const Json response = envelope.is_object() ? envelope.value("response", Json()) : Json();
+    const Json &response = ApiCall::payloadOf(envelope);
     if ((status != 200 && status != 201) || !response.is_object())
         YearEndAnswer::refuse(response.is_string() ? jsonText(response) : YearEndAnswer::tryAgain(), envelope);
     Carried carried;

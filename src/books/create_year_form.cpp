@@ -1,7 +1,7 @@
 #include "books/create_year_form.h"
+#include "books/books_api.h"
 #include "core/api_call.h"
 #include "core/format.h"
-#include "core/store_owner_api_service.h"
 #include "core/write_once.h"
 #include <QPointer>
 
@@ -72,14 +72,9 @@ QCoro::Task<WriteEnd> CreateYearForm::create()
         co_return WriteEnd::Refused;
     }
     QPointer<CreateYearForm> self(this);
-    auto send = [endDate = Format::date(*m_end), active = m_active, locked = m_locked, startDate = Format::date(*m_start),
-                 storeId = m_storeId]() -> QCoro::Task<ApiCall::WriteOutcome> {
-        const Json envelope = co_await StoreOwnerApiService::createFinancialYear(endDate, active, locked, startDate, storeId);
-        ApiCall::WriteOutcome outcome{.accepted = StoreOwnerApiService::writeAccepted(envelope)};
-        if (!outcome.accepted)
-            outcome.message = ApiCall::refusalText(envelope, {.words = ApiCall::Words::MessageThenAnyResponse,
-                                                              .fallback = QStringLiteral("Failed to create")});
-        co_return outcome;
+    auto send = [storeId = m_storeId, startDate = Format::date(*m_start), endDate = Format::date(*m_end),
+                 active = m_active, locked = m_locked] {
+        return BooksApi::createFinancialYear(storeId, startDate, endDate, active, locked);
     };
     const WriteResult<ApiCall::WriteOutcome> result = co_await m_write->run<ApiCall::WriteOutcome>(std::move(send));
     if (!self)

@@ -15,6 +15,7 @@
 #include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/look.h"
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -147,9 +148,7 @@ DayBookScreen::DayBookScreen(QString storeId, DayBookState::Clock clock, QWidget
     m_banner = new QFrame(page);
     m_banner->setObjectName(QStringLiteral("dayBookBanner"));
     const auto &c = AppTheme::palette();
-    m_banner->setStyleSheet(QStringLiteral("QFrame#dayBookBanner { background: %1; border: 1px solid %2; "
-                                           "border-radius: 10px; }")
-                                .arg(c.negativeFill.name(), DayBookLook::tint(c.negative, 60).name(QColor::HexArgb)));
+    Look::box(m_banner, {.fill = c.negativeFill, .radius = 10, .border = DayBookLook::tint(c.negative, 60)});
     auto *bannerRow = new QHBoxLayout(m_banner);
     bannerRow->setContentsMargins(12, 8, 6, 8);
     bannerRow->addWidget(iconLabel(Icons::errorOutline, 20, c.negative, m_banner), 0, Qt::AlignTop);
@@ -157,7 +156,7 @@ DayBookScreen::DayBookScreen(QString storeId, DayBookState::Clock clock, QWidget
     m_bannerText->setObjectName(QStringLiteral("dayBookBannerText"));
     m_bannerText->setTextFormat(Qt::PlainText);
     m_bannerText->setWordWrap(true);
-    m_bannerText->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(c.negative.name()));
+    Look::text(m_bannerText, c.negative);
     bannerRow->addWidget(m_bannerText, 1);
     auto *closeBanner = new QToolButton(m_banner);
     closeBanner->setObjectName(QStringLiteral("dayBookBannerClose"));

@@ -1,10 +1,10 @@
 #include "books/day_book_state.h"
+#include "books/books_api.h"
 #include "core/api_exception.h"
 #include "core/format.h"
 #include "core/readable_records.h"
 #include "core/spawn.h"
 #include "core/write_once.h"
-#include "core/store_owner_api_service.h"
 #include "ui/theme/app_theme.h"
 #include <QPointer>
 
@@ -27,32 +27,6 @@ const Json &member(const Json &record, const char *key)
     return record[key];
 }
 
-// An answer key of the wrong kind fails the load with what was wrong.
-[[noreturn]] void wrongKind(const char *key, const char *kind)
-{
-    throw MalformedAnswer(QStringLiteral("The voucher register's \"%1\" is not %2")
-                              .arg(QLatin1String(key), QLatin1String(kind))
-                              .toStdString());
-}
-
-int wholeNumber(const Json &answer, const char *key, int fallback)
-{
-    if (!answer.contains(key) || answer[key].is_null())
-        return fallback;
-    const Json &value = answer[key];
-    if (!value.is_number_integer())
-        wrongKind(key, "a whole number");
-    return value.get<int>();
-}
-
-bool flag(const Json &answer, const char *key)
-{
-    if (!answer.contains(key) || answer[key].is_null())
-        return false;
-    if (!answer[key].is_boolean())
-        wrongKind(key, "a flag");
-    return answer[key].get<bool>();
-}
 } // namespace DayBookText
 
 const QList<DayBookState::Period> &DayBookState::periods()
@@ -385,14 +359,12 @@ QCoro::Task<> DayBookState::load(int page)
     const Filter filter{m_start, m_end, m_type};
     m_bannerClosed = false;
     Q_EMIT changed();
-    std::optional<QStringList> types;
-    if (!m_type.isEmpty())
-        types = QStringList{m_type};
-    Json answer;
+    const QStringList types = m_type.isEmpty() ? QStringList() : QStringList{m_type};
+    Page answer;
     std::exception_ptr failure;
     try {
-        auto call = StoreOwnerApiService::getVoucherRegister(Format::date(filter.end), page, Format::date(filter.start),
-                                                             m_storeId, types);
+        auto call = BooksApi::voucherRegister(m_storeId, Format::date(filter.start), Format::date(filter.end), page,
+                                              types);
         answer = co_await std::move(call);
     } catch (...) {
         failure = std::current_exception();
@@ -400,13 +372,9 @@ QCoro::Task<> DayBookState::load(int page)
     if (!ticket.isCurrent())
         co_return;
     if (!failure) {
-        try {
-            takeAnswer(answer);
-            m_shown = filter;
-            m_dropped = false;
-        } catch (...) {
-            failure = std::current_exception();
-        }
+        takeAnswer(answer);
+        m_shown = filter;
+        m_dropped = false;
     }
     if (failure) {
         QString text = exceptionText(failure);
@@ -433,36 +401,18 @@ QCoro::Task<> DayBookState::load(int page)
     Q_EMIT changed();
 }
 
-void DayBookState::takeAnswer(const Json &answer)
+void DayBookState::takeAnswer(const Page &answer)
 {
-    // The call reads only whole answers: an empty one, or one that is no map, is a failure, not a day without vouchers.
-    if (!answer.is_object())
-        throw MalformedAnswer("FormatException: the voucher register is not a JSON object");
-    ReadableRecords vouchers;
-    if (answer.contains("vouchers") && !answer["vouchers"].is_null()) {
-        if (!answer["vouchers"].is_array())
-            DayBookText::wrongKind("vouchers", "a list");
-        vouchers = readableRecords(answer["vouchers"]);
-    }
-    Json summary = Json::object();
-    if (answer.contains("summary") && !answer["summary"].is_null()) {
-        if (!answer["summary"].is_object())
-            DayBookText::wrongKind("summary", "a map");
-        summary = answer["summary"];
-    }
-    const int page = DayBookText::wholeNumber(answer, "page", 1);
-    const int totalPages = DayBookText::wholeNumber(answer, "total_pages", 1);
-    const int count = DayBookText::wholeNumber(answer, "count", 0);
-    const bool hasNext = DayBookText::flag(answer, "has_next");
-    const bool hasPrev = DayBookText::flag(answer, "has_prev");
-    m_vouchers = std::move(vouchers.records);
-    m_skipped = vouchers.skipped;
-    m_summary = std::move(summary);
-    m_page = page;
-    m_totalPages = totalPages;
-    m_count = count;
-    m_hasNext = hasNext;
-    m_hasPrev = hasPrev;
+    m_vouchers = answer.records;
+    m_skipped = answer.skipped;
+    const Json *summary = answer.summaryAs<Json>();
+    m_summary = summary ? *summary : Json::object();
+    m_page = int(answer.current.value_or(1));
+    m_totalPages = int(answer.pages.value_or(1));
+    m_count = answer.total.value_or(0);
+    m_hasNext = answer.hasNext;
+    // "Previous" follows the page on show, so it never asks for a page before the first.
+    m_hasPrev = m_page > 1;
 }
 
 double DayBookState::overallTaxable() const

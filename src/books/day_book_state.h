@@ -1,6 +1,7 @@
 #pragma once
 #include "core/json.h"
 #include "core/loadable.h"
+#include "core/page_loader.h"
 #include <QColor>
 #include <QDate>
 #include <QDateTime>
@@ -71,8 +72,6 @@ public:
     // "Voucher ID", "Type", "Date", "Posted", "Cancelled".
     static QList<QPair<QString, QString>> infoRows(const Json &voucher);
 
-    static constexpr int kPageSize = 25;
-
     DayBookState(QString storeId, Clock clock = {}, QObject *parent = nullptr);
 
     // The period of the drop-down; start and end follow the clock, "custom" keeps them.
@@ -139,7 +138,7 @@ private:
         bool operator==(const Filter &) const = default;
     };
     QDateTime now() const;
-    void takeAnswer(const Json &answer);
+    void takeAnswer(const Page &answer);
 
     QString m_storeId;
     Clock m_clock;

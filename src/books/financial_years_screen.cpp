@@ -19,11 +19,11 @@
 #include "ui/navigation/screen_names.h"
 #include "ui/navigation/screen_registry.h"
 #include "ui/overlays/snack_bar_helper.h"
-#include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
+#include "ui/theme/look.h"
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -32,7 +32,6 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStackedWidget>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -96,13 +95,7 @@ FinancialYearsScreen::FinancialYearsScreen(QString storeId, QWidget *parent)
     connect(create, &QPushButton::clicked, this, [this] { spawn(createYear()); });
     setHeader(bar);
 
-    m_pages = new QStackedWidget(this);
-    auto *loading = new QWidget(m_pages);
-    auto *centre = new QVBoxLayout(loading);
-    centre->addWidget(new Spinner(32, AppTheme::palette().accent, loading), 0, Qt::AlignCenter);
-    m_pages->addWidget(loading);
-
-    auto *scroll = new QScrollArea(m_pages);
+    auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("yearsScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -126,7 +119,7 @@ FinancialYearsScreen::FinancialYearsScreen(QString storeId, QWidget *parent)
         QFont big = AppTheme::textStyle(AppTheme::TextStyle::HeadlineSmall);
         big.setBold(true);
         figure->setFont(big);
-        figure->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+        Look::text(figure, colour);
         inside->addWidget(figure);
         stats->addWidget(card, 1);
         m_figures << figure;
@@ -173,8 +166,7 @@ FinancialYearsScreen::FinancialYearsScreen(QString storeId, QWidget *parent)
     column->addWidget(m_cards);
     column->addStretch();
     scroll->setWidget(body);
-    m_pages->addWidget(scroll);
-    contentLayout()->addWidget(m_pages);
+    contentLayout()->addWidget(scroll);
     PullToRefresh::install(scroll, [this] { return !m_state->isLoading(); }, [this] { spawn(load(m_state->filter())); });
 
     m_skipped = roleLabel(QString(), TextRole::Muted, this);
@@ -183,32 +175,16 @@ FinancialYearsScreen::FinancialYearsScreen(QString storeId, QWidget *parent)
     m_skipped->hide();
     contentLayout()->insertWidget(0, m_skipped);
 
+    // A failure (a refusal, an answer that cannot be read) shows with Retry: in the page's place
+    // before anything loaded, else above the years loaded before.
+    statePanel()->follow(m_state->loadState());
     connect(m_state, &FinancialYearsState::changed, this, &FinancialYearsScreen::sync);
     spawn(load(QStringLiteral("All")));
 }
 
 QCoro::Task<> FinancialYearsScreen::load(QString filter)
 {
-    m_filterAsked = std::move(filter);
-    co_await reload();
-}
-
-QCoro::Task<Json> FinancialYearsScreen::fetch()
-{
-    // A failure (a refusal, an answer that cannot be read) is the base's to show with Retry: in the
-    // page's place before anything loaded, else above the years loaded before.
-    FinancialYearsState *state = m_state;
-    co_await state->load(m_filterAsked);
-    if (std::exception_ptr failure = state->failure())
-        std::rethrow_exception(failure);
-    co_return Json();
-}
-
-QString FinancialYearsScreen::errorTextFor(std::exception_ptr error) const
-{
-    if (failureKind(error) == FailureKind::Malformed)
-        return ownerText(error);
-    return QStringLiteral("Error: ") + exceptionText(error);
+    co_await m_state->load(std::move(filter));
 }
 
 QCoro::Task<> FinancialYearsScreen::createYear()
@@ -236,14 +212,13 @@ void FinancialYearsScreen::resizeEvent(QResizeEvent *event)
 
 void FinancialYearsScreen::sync()
 {
-    m_pages->setCurrentIndex(m_state->isLoading() ? 0 : 1);
     m_skipped->setText(skippedText(m_state->skipped()));
     m_skipped->setVisible(m_state->skipped() > 0 && !m_state->isLoading());
     m_figures[0]->setText(QString::number(m_state->totalCount()));
     m_figures[1]->setText(QString::number(m_state->activeCount()));
     m_figures[2]->setText(QString::number(m_state->lockedCount()));
     for (QPushButton *chip : std::as_const(m_filters))
-        chip->setChecked(chip->text() == m_state->filter());
+        chip->setChecked(chip->text() == m_state->shownFilter());
 
     const QList<FinancialYear> &years = m_state->years();
     m_table->setVisible(m_wide);

@@ -3,7 +3,6 @@
 #include <qcoro/qcorotask.h>
 
 class FinancialYearsState;
-class QStackedWidget;
 class QTableWidget;
 class QVBoxLayout;
 class QLabel;
@@ -26,19 +25,15 @@ public:
     QCoro::Task<> createYear();
 
 protected:
-    QCoro::Task<Json> fetch() override;
-    QString errorTextFor(std::exception_ptr error) const override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void sync();
 
     QString m_storeId;
-    QString m_filterAsked = QStringLiteral("All");
     FinancialYearsState *m_state;
     QLabel *m_skipped = nullptr;
     bool m_wide = false;
-    QStackedWidget *m_pages = nullptr;
     QList<QLabel *> m_figures;
     QList<QPushButton *> m_filters;
     QTableWidget *m_table = nullptr;

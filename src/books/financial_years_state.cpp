@@ -3,9 +3,7 @@
 #include "core/format.h"
 #include "core/readable_records.h"
 #include "core/spawn.h"
-#include "core/store_owner_api_service.h"
-#include "core/write_once.h"
-#include <QPointer>
+#include "core/store_lists_api.h"
 
 const QStringList &FinancialYearsState::filters()
 {
@@ -28,8 +26,16 @@ Json FinancialYearsState::queryFor(const QString &filter)
 }
 
 FinancialYearsState::FinancialYearsState(QString storeId, QObject *parent)
-    : QObject(parent), m_storeId(std::move(storeId))
+    : QObject(parent), m_storeId(std::move(storeId)), m_load(new LoadState(this))
 {
+    m_load->setWords([](std::exception_ptr failure) {
+        return failureKind(failure) == FailureKind::Malformed ? ownerText(failure)
+                                                              : QStringLiteral("Error: ") + exceptionText(failure);
+    });
+    m_load->setRetry([this] {
+        spawn([](QCoro::Task<QString> again) -> QCoro::Task<> { co_await std::move(again); }(reload()));
+    });
+    connect(m_load, &LoadState::changed, this, &FinancialYearsState::changed);
 }
 
 int FinancialYearsState::activeCount() const
@@ -45,35 +51,31 @@ int FinancialYearsState::lockedCount() const
 QCoro::Task<QString> FinancialYearsState::load(QString filter)
 {
     m_filter = std::move(filter);
-    m_loading = true;
-    Q_EMIT changed();
-    const auto ticket = m_loads.next();
-    QPointer<FinancialYearsState> self(this);
+    const auto ticket = m_load->begin(m_filter);
     Json envelope;
-    ReadableRecords rows;
+    Page rows;
     std::exception_ptr failure;
     try {
-        envelope = co_await StoreOwnerApiService::getFinancialYears(m_storeId, queryFor(m_filter));
-        // No "response" is no year; one that is null or no list cannot be read.
-        rows = readableRecords(envelope.value("response", Json::array()),
-                               [](const Json &row) { return holdsTextOrNumber(row, "id"); });
+        envelope = co_await StoreListsApi::getFinancialYears(m_storeId, queryFor(m_filter));
+        // A whole envelope with its list of years: anything less cannot be read.
+        ApiCall::PageShape shape;
+        shape.readable = [](const Json &row) { return holdsTextOrNumber(row, "id"); };
+        rows = ApiCall::readPage(envelope, shape, {.wholeEnvelope = true});
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self || !ticket.isCurrent())
+    if (!ticket.isCurrent())
         co_return QString();
-    m_loading = false;
-    m_failure = failure;
-    if (!failure) {
-        m_years.clear();
-        for (const Json &row : rows.records)
-            m_years << FinancialYear::fromJson(row);
-        m_skipped = rows.skipped;
-        const Json count = envelope.value("count", Json());
-        m_total = count.is_number() ? qint64(count.get<double>()) : m_years.size();
+    if (failure) {
+        m_load->fail(failure);
+        co_return m_load->failureText();
     }
-    Q_EMIT changed();
-    if (!failure)
-        co_return QString();
-    co_return failureKind(failure) == FailureKind::Malformed ? ownerText(failure) : exceptionText(failure);
+    m_years.clear();
+    for (const Json &row : rows.records)
+        m_years << FinancialYear::fromJson(row);
+    m_skipped = rows.skipped;
+    const Json count = envelope.value("count", Json());
+    m_total = count.is_number() ? qint64(count.get<double>()) : m_years.size();
+    m_load->succeed();
+    co_return QString();
 }

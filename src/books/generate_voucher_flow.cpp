@@ -79,7 +79,7 @@ QCoro::Task<> GenerateVoucherFlow::process()
 GenerateVoucherFlow::Voucher GenerateVoucherFlow::readAnswer(const Json &envelope)
 {
     const qint64 status = YearEndAnswer::status(envelope);
-    const Json response = envelope.is_object() ? envelope.value("response", Json()) : Json();
+    const Json &response = ApiCall::payloadOf(envelope);
     if (status == 200 || status == 201) {
         // A text in place of the voucher is the back-end saying why there is none.
         if (response.is_string())

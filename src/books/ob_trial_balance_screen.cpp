@@ -9,6 +9,7 @@
 #include "ui/navigation/screen_names.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/look.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -25,12 +26,10 @@ constexpr int kAccountWidth = 210;
 constexpr int kAmountWidth = 112;
 constexpr int kRowHeight = 44;
 
+// The two hues of this table that no palette role names yet.
 const QColor kPale{0xAE, 0xC6, 0xCF};
-const QColor kInk{0x1E, 0x29, 0x3B};
-const QColor kShade{0xF8, 0xFA, 0xFC};
 const QColor kHeaderFill{0xF1, 0xF5, 0xF9};
-const QColor kLine{0xE2, 0xE8, 0xF0};
-const QColor kUnderline{0x94, 0xA3, 0xB8};
+
 
 const Json &field(const Json &record, const char *key)
 {
@@ -182,7 +181,7 @@ QVariant TrialBalanceModel::data(const QModelIndex &index, int role) const
     case PaleRole:
         return column != AccountColumn && (kind == EmptyRow || isPale(text));
     case Qt::ForegroundRole:
-        return column != AccountColumn && (kind == EmptyRow || isPale(text)) ? kPale : kInk;
+        return column != AccountColumn && (kind == EmptyRow || isPale(text)) ? kPale : AppTheme::palette().inkSlate;
     default:
         return {};
     }
@@ -196,13 +195,13 @@ void TrialBalanceDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     const int column = index.column();
     QRect box = option.rect;
     painter->save();
-    painter->fillRect(box, index.data(TrialBalanceModel::ShadedRole).toBool() ? kShade : QColor(Qt::white));
+    painter->fillRect(box, index.data(TrialBalanceModel::ShadedRole).toBool() ? AppTheme::palette().page : AppTheme::palette().surface);
     if (column % 2 == 1) {
-        painter->fillRect(QRect(box.left(), box.top(), 1, box.height()), kLine);
+        painter->fillRect(QRect(box.left(), box.top(), 1, box.height()), AppTheme::palette().line);
         box.setLeft(box.left() + 1);
     }
     painter->fillRect(QRect(box.left(), box.bottom(), box.width(), 1),
-                      kind == TrialBalanceModel::TotalRow ? kShade : AppTheme::palette().surfaceAlt);
+                      kind == TrialBalanceModel::TotalRow ? AppTheme::palette().page : AppTheme::palette().surfaceAlt);
     if (kind == TrialBalanceModel::TotalRow)
         painter->fillRect(QRect(option.rect.left(), option.rect.top(), option.rect.width(), 1), AppTheme::palette().lineStrong);
     QFont font = option.font;
@@ -212,7 +211,7 @@ void TrialBalanceDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         font.setBold(kind != TrialBalanceModel::EmptyRow);
         font.setItalic(kind == TrialBalanceModel::EmptyRow);
         painter->setFont(font);
-        painter->setPen(kind == TrialBalanceModel::EmptyRow ? kPale : kInk);
+        painter->setPen(kind == TrialBalanceModel::EmptyRow ? kPale : AppTheme::palette().inkSlate);
         const QFontMetrics metrics(font);
         if (kind == TrialBalanceModel::AccountRow) {
             const QString second = index.data(TrialBalanceModel::SecondLineRole).toString();
@@ -238,7 +237,7 @@ void TrialBalanceDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     const bool pale = index.data(TrialBalanceModel::PaleRole).toBool();
     font.setWeight(total ? QFont::Bold : (pale ? QFont::Normal : QFont::DemiBold));
     painter->setFont(font);
-    painter->setPen(total ? kInk : (pale ? kPale : kInk));
+    painter->setPen(total ? AppTheme::palette().inkSlate : (pale ? kPale : AppTheme::palette().inkSlate));
     const QFontMetrics metrics(font);
     const QRect inner = box.adjusted(4, 0, -4, 0);
     const QString shown = metrics.elidedText(text, Qt::ElideRight, inner.width());
@@ -248,7 +247,7 @@ void TrialBalanceDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         const int width = metrics.horizontalAdvance(shown);
         const int left = inner.center().x() - width / 2;
         const int base = inner.center().y() + metrics.height() / 2 + 1;
-        painter->setPen(QPen(kUnderline, 1.5));
+        painter->setPen(QPen(AppTheme::palette().faint, 1.5));
         painter->drawLine(QPointF(left, base), QPointF(left + width, base));
         painter->drawLine(QPointF(left, base + 3), QPointF(left + width, base + 3));
     }
@@ -297,7 +296,7 @@ TrialBalanceTable::TrialBalanceTable(TrialBalanceModel *model, QWidget *parent) 
     for (const QString &title : groups) {
         auto *line = new QFrame(headerRow);
         line->setFixedWidth(1);
-        line->setStyleSheet(QStringLiteral("background: %1;").arg(kLine.name()));
+        Look::box(line, {.fill = AppTheme::palette().line});
         cells->addWidget(line);
         auto *group = new QWidget(headerRow);
         group->setFixedWidth(2 * kAmountWidth);
@@ -346,8 +345,7 @@ TrialBalanceTable::TrialBalanceTable(TrialBalanceModel *model, QWidget *parent) 
     column->addWidget(m_view, 1);
     connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, m_header->horizontalScrollBar(),
             &QScrollBar::setValue);
-    setStyleSheet(QStringLiteral("QWidget#trialBalanceCard { background: white; border: 1px solid %1; border-radius: 14px; }")
-                      .arg(kLine.name()));
+    Look::box(this, {.fill = AppTheme::palette().surface, .radius = 14, .border = AppTheme::palette().line});
     setAttribute(Qt::WA_StyledBackground);
 }
 
@@ -435,10 +433,8 @@ void OBTrialBalanceScreen::apply(Json data)
     const QColor ink = balanced ? AppTheme::palette().positive : c.negative;
     m_badge->setText(balanced ? QStringLiteral("Books are balanced \u2713")
                               : QStringLiteral("Books are NOT balanced \u2014 Please review."));
-    m_badge->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 10px; "
-                                          "padding: 10px 14px; }")
-                               .arg(ink.name(), (balanced ? c.positiveFill : c.negativeFill).name(),
-                                    AppTheme::withAlpha(ink, 64).name(QColor::HexArgb)));
+    Look::box(m_badge, {.fill = balanced ? c.positiveFill : c.negativeFill, .radius = 10,
+                        .border = AppTheme::withAlpha(ink, 64), .padding = QStringLiteral("10px 14px"), .words = {ink}});
     // The model holds the answer; the screen keeps no second copy of it.
     Screen::apply(Json());
 }

@@ -14,6 +14,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/table_columns.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/look.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -203,8 +204,7 @@ OpeningBalancesScreen::OpeningBalancesScreen(QString storeId, Json financialYear
     for (int i = 0; i < 3; ++i) {
         auto *card = new QFrame(body);
         card->setObjectName(QStringLiteral("openingCard%1").arg(i));
-        card->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border-radius: 12px; }")
-                                .arg(card->objectName(), looks[i].fill.name()));
+        Look::box(card, {.fill = looks[i].fill, .radius = 12});
         auto *inside = new QVBoxLayout(card);
         inside->setContentsMargins(14, 10, 14, 12);
         QLabel *caption = BookWidgets::caption(QString::fromLatin1(looks[i].caption), card);
@@ -246,7 +246,7 @@ OpeningBalancesScreen::OpeningBalancesScreen(QString storeId, Json financialYear
 
     m_emptyCard = new QFrame(body);
     m_emptyCard->setObjectName(QStringLiteral("openingEmpty"));
-    setOutlinedPanel(m_emptyCard, 12, Qt::white);
+    setOutlinedPanel(m_emptyCard, 12, AppTheme::palette().surface);
     auto *empty = new QVBoxLayout(m_emptyCard);
     empty->setContentsMargins(20, 24, 20, 24);
     empty->addWidget(iconLabel(Icons::wallet, 36, c.faint, m_emptyCard), 0, Qt::AlignHCenter);
@@ -324,9 +324,8 @@ void OpeningBalancesScreen::apply(Json data)
     }
     m_badge->setText(summary.balanced ? QStringLiteral("\u2713 Balanced") : QStringLiteral("\u26A0 Unbalanced"));
     m_badge->setAccessibleName(summary.balanced ? QStringLiteral("Balanced") : QStringLiteral("Unbalanced"));
-    m_badge->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 8px; padding: 4px 10px; }")
-                               .arg((summary.balanced ? c.positiveDeep : c.negative).name(),
-                                    (summary.balanced ? c.positiveFill : c.negativeFill).name()));
+    Look::box(m_badge, {.fill = summary.balanced ? c.positiveFill : c.negativeFill, .radius = 8,
+                        .padding = QStringLiteral("4px 10px"), .words = {summary.balanced ? c.positiveDeep : c.negative}});
     const bool empty = m_model->rowCount() == 0;
     m_table->setFixedHeight(m_table->horizontalHeader()->sizeHint().height() + 2 * m_table->frameWidth() +
                             m_model->rowCount() * m_table->verticalHeader()->defaultSectionSize());
@@ -378,7 +377,7 @@ QCoro::Task<> OpeningBalancesScreen::pickYear()
         tile->setCursor(Qt::PointingHandCursor);
         tile->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: 1px solid %1; border-radius: 10px; "
                                            "padding: 0; background: %2; } QPushButton:focus { border: 2px solid %3; }")
-                                .arg(AppTheme::palette().line.name(), selected ? c.accentFill.name() : QStringLiteral("white"),
+                                .arg(AppTheme::palette().line.name(), (selected ? c.accentFill : c.surface).name(),
                                      c.info.name()));
         auto *inside = new QHBoxLayout(tile);
         inside->setContentsMargins(12, 10, 12, 10);

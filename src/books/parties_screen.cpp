@@ -13,6 +13,7 @@
 #include "ui/navigation/screen_names.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/look.h"
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -134,7 +135,7 @@ void PartyRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     const auto &c = AppTheme::palette();
     painter->save();
     const bool open = !row.partyId.isEmpty();
-    QColor fill = Qt::white;
+    QColor fill = AppTheme::palette().surface;
     if (open && (option.state & QStyle::State_HasFocus))
         fill = AppTheme::palette().accentFill;
     else if (open && (option.state & QStyle::State_MouseOver))
@@ -210,7 +211,7 @@ PartiesScreen::PartiesScreen(QString storeId, QString financialYearId, QString l
     column->setSpacing(0);
     auto *heading = new QWidget(place);
     heading->setObjectName(QStringLiteral("partiesHeading"));
-    heading->setStyleSheet(QStringLiteral("QWidget#partiesHeading { background: %1; }").arg(AppTheme::palette().page.name()));
+    Look::box(heading, {.fill = AppTheme::palette().page});
     heading->setAttribute(Qt::WA_StyledBackground);
     auto *titles = new QHBoxLayout(heading);
     titles->setContentsMargins(16, 10, 16, 10);

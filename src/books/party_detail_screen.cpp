@@ -11,6 +11,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/look.h"
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -84,7 +85,7 @@ void PartyDetailScreen::apply(Json data)
 
     auto *band = new QFrame(m_content);
     band->setObjectName(QStringLiteral("partyBand"));
-    band->setStyleSheet(QStringLiteral("QFrame#partyBand { background: %1; }").arg(AppTheme::palette().page.name()));
+    Look::box(band, {.fill = AppTheme::palette().page});
     auto *bandRow = new QHBoxLayout(band);
     bandRow->setContentsMargins(20, 16, 20, 16);
     auto *who = new QVBoxLayout;
@@ -123,7 +124,7 @@ void PartyDetailScreen::apply(Json data)
 
     auto *card = new QFrame(m_content);
     card->setObjectName(QStringLiteral("outstandingCard"));
-    setOutlinedPanel(card, 12, Qt::white);
+    setOutlinedPanel(card, 12, AppTheme::palette().surface);
     auto *cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(16, 12, 16, 12);
     cardColumn->addWidget(BookWidgets::caption(QStringLiteral("CURRENT OUTSTANDING"), card));
@@ -143,7 +144,7 @@ void PartyDetailScreen::apply(Json data)
 
     auto *ledger = new QFrame(m_content);
     ledger->setObjectName(QStringLiteral("partyLedger"));
-    setOutlinedPanel(ledger, 12, Qt::white);
+    setOutlinedPanel(ledger, 12, AppTheme::palette().surface);
     auto *grid = new QGridLayout(ledger);
     grid->setContentsMargins(14, 10, 14, 10);
     grid->setHorizontalSpacing(12);

@@ -13,6 +13,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/look.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -32,7 +33,7 @@ TrialBalancePickerDialog::TrialBalancePickerDialog(QString storeId, std::functio
     auto *icon = iconLabel(Icons::analytics, 20, c.info, this, false);
     icon->setFixedSize(36, 36);
     icon->setAlignment(Qt::AlignCenter);
-    icon->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;").arg(c.accentFill.name()));
+    Look::box(icon, {.fill = c.accentFill, .radius = 8});
     head->addWidget(icon);
     head->addWidget(YearEndParts::dialogTitle(QStringLiteral("Trial Balance"), this), 1);
     column->addLayout(head);
@@ -43,7 +44,7 @@ TrialBalancePickerDialog::TrialBalancePickerDialog(QString storeId, std::functio
     auto *cancel = YearEndParts::textButton(QStringLiteral("CANCEL"), QStringLiteral("pickerCancel"), this);
     connect(cancel, &QPushButton::clicked, this, [this] { OverlayHost::close(this); });
     m_view = YearEndParts::actionButton(QStringLiteral("VIEW"), QStringLiteral("pickerView"), c.info, this);
-    m_view->setIcon(svgIconPixmap(Icons::analytics, 16, Qt::white));
+    m_view->setIcon(svgIconPixmap(Icons::analytics, 16, AppTheme::palette().surface));
     connect(m_view, &QPushButton::clicked, this, [this, open] {
         if (!m_picker->canView())
             return;

@@ -7,6 +7,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/look.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -81,8 +82,7 @@ VoucherDetailSheet::VoucherDetailSheet(const Json &voucher, QWidget *parent) : Q
     QFont bold = AppTheme::textStyle(AppTheme::TextStyle::TitleSmall);
     bold.setBold(true);
     circle->setFont(bold);
-    circle->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 22px;")
-                              .arg(colour.name(), DayBookLook::tint(colour, 30).name(QColor::HexArgb)));
+    Look::box(circle, {.fill = DayBookLook::tint(colour, 30), .radius = 22, .words = {colour}});
     header->addWidget(circle);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
@@ -168,8 +168,7 @@ VoucherDetailSheet::VoucherDetailSheet(const Json &voucher, QWidget *parent) : Q
     // The grand total in the type's colour.
     auto *total = new QFrame(body);
     total->setObjectName(QStringLiteral("voucherGrandTotal"));
-    total->setStyleSheet(QStringLiteral("QFrame#voucherGrandTotal { background: %1; border-radius: 12px; }")
-                             .arg(DayBookLook::tint(colour, 22).name(QColor::HexArgb)));
+    Look::box(total, {.fill = DayBookLook::tint(colour, 22), .radius = 12});
     auto *totalRow = new QHBoxLayout(total);
     totalRow->setContentsMargins(16, 14, 16, 14);
     QFont totalFont = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
@@ -179,7 +178,7 @@ VoucherDetailSheet::VoucherDetailSheet(const Json &voucher, QWidget *parent) : Q
                                                                     "grand_total"))}) {
         auto *l = new QLabel(text, total);
         l->setFont(totalFont);
-        l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
+        Look::text(l, colour);
         totalRow->addWidget(l, 0, text == QStringLiteral("Grand Total") ? Qt::AlignLeft : Qt::AlignRight);
     }
     total->findChildren<QLabel *>().constLast()->setObjectName(QStringLiteral("voucherGrandTotalValue"));

@@ -4,6 +4,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/look.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -50,10 +51,11 @@ QPushButton *actionButton(const QString &text, const QString &name, QColor colou
     button->setCursor(Qt::PointingHandCursor);
     // Bold through the font, so the button's size hint fits its text.
     button->setFont(BookWidgets::resized(button->font(), 0, true));
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 8px; "
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %4; border: none; border-radius: 8px; "
                                          "padding: 9px 18px; } QPushButton:focus { border: 2px solid %2; } "
-                                         "QPushButton:disabled { background: %3; color: white; }")
-                              .arg(colour.name(), colour.darker(140).name(), AppTheme::palette().lineStrong.name()));
+                                         "QPushButton:disabled { background: %3; color: %4; }")
+                              .arg(AppTheme::css(colour), AppTheme::css(colour.darker(140)),
+                                   AppTheme::css(AppTheme::palette().lineStrong), AppTheme::css(AppTheme::palette().surface)));
     return button;
 }
 
@@ -94,16 +96,15 @@ QLabel *outcomeBadge(QWidget *parent)
 void setOutcomeBadge(QLabel *badge, bool success)
 {
     const QColor colour = success ? AppTheme::palette().positive : AppTheme::palette().negative;
-    badge->setPixmap(svgIconPixmap(success ? Icons::check : Icons::close, 28, Qt::white));
-    badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 24px;").arg(colour.name()));
+    badge->setPixmap(svgIconPixmap(success ? Icons::check : Icons::close, 28, AppTheme::palette().surface));
+    Look::box(badge, {.fill = colour, .radius = 24});
 }
 
 void setPanel(QWidget *panel, bool success)
 {
     const auto &c = AppTheme::palette();
-    panel->setStyleSheet(QStringLiteral("QWidget#%1 { background: %2; border: 1px solid %3; border-radius: 12px; }")
-                             .arg(panel->objectName(), (success ? c.positiveFill : c.negativeFill).name(),
-                                  AppTheme::withAlpha(success ? c.positiveDeep : c.negative, 64).name(QColor::HexArgb)));
+    Look::box(panel, {.fill = success ? c.positiveFill : c.negativeFill, .radius = 12,
+                      .border = AppTheme::withAlpha(success ? c.positiveDeep : c.negative, 64)});
 }
 
 void showPhase(QStackedWidget *pages, int index)

@@ -93,7 +93,7 @@ YearField::YearField(YearListLoader *years, const QString &hint, bool withCurren
     m_pages = new QStackedWidget(this);
     auto *loading = new QFrame(m_pages);
     loading->setObjectName(QStringLiteral("yearFieldLoading"));
-    setOutlinedPanel(loading, 8, Qt::white);
+    setOutlinedPanel(loading, 8, AppTheme::palette().surface);
     auto *loadingRow = new QHBoxLayout(loading);
     loadingRow->setContentsMargins(0, 6, 0, 6);
     loadingRow->addWidget(new Spinner(18, accent, loading), 0, Qt::AlignCenter);

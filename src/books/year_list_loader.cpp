@@ -2,7 +2,7 @@
 #include "core/api_call.h"
 #include "core/loadable.h"
 #include "core/spawn.h"
-#include "core/store_owner_api_service.h"
+#include "core/store_lists_api.h"
 
 namespace {
 bool flagSet(const Json &row, const char *key)
@@ -51,7 +51,7 @@ QCoro::Task<> YearListLoader::loadNow()
     QList<Json> rows;
     std::exception_ptr failure;
     try {
-        const Json answer = co_await StoreOwnerApiService::getFinancialYearRows(m_storeId);
+        const Json answer = co_await StoreListsApi::getFinancialYearRows(m_storeId);
         for (const Json &row : answer)
             rows << row;
     } catch (...) {

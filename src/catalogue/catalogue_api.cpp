@@ -1,5 +1,5 @@
 #include "catalogue/catalogue_api.h"
-#include "core/store_owner_api_service.h"
+#include "core/store_lists_api.h"
 #include <cmath>
 
 namespace {
@@ -201,7 +201,7 @@ CatalogueApi::BomSaved CatalogueApi::bomSavedOf(const ApiCall::WriteOutcome &ans
 {
     // The back-end's words for a BOM are the message inside its answer, not the one beside it.
     const QString message = jsonString(answer.response(), "message");
-    if (StoreOwnerApiService::writeAccepted(answer.data))
+    if (Envelope(answer.data).isSuccess())
         return {true, message.isEmpty() ? QStringLiteral("BOM created successfully.") : message};
     if (!message.isEmpty())
         return {false, message};
@@ -267,7 +267,7 @@ std::optional<CatalogueApi::ProductionOutcome> CatalogueApi::productionOf(const 
     if (!response.is_null() && !response.is_object())
         return std::nullopt;
     ProductionOutcome outcome;
-    outcome.success = StoreOwnerApiService::writeAccepted(answer.data);
+    outcome.success = Envelope(answer.data).isSuccess();
     outcome.message = jsonString(response, "message");
     const bool worded = response.is_object() && response.contains("message") && !response["message"].is_null();
     if (outcome.message.isEmpty() && !worded)

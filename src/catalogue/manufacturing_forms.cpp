@@ -3,7 +3,7 @@
 #include "core/api_exception.h"
 #include "core/format.h"
 #include "core/spawn.h"
-#include "core/store_owner_api_service.h"
+#include "core/store_lists_api.h"
 #include <QPointer>
 #include <cmath>
 
@@ -81,7 +81,7 @@ const QList<Json> &CreateBomForm::units() const { return listOf(m_units); }
 
 QCoro::Task<> CreateBomForm::loadUnits()
 {
-    auto fetch = [storeId = m_storeId] { return StoreOwnerApiService::getUnits(storeId); };
+    auto fetch = [storeId = m_storeId] { return StoreListsApi::getUnits(storeId); };
     co_await m_units->load(std::move(fetch));
 }
 
@@ -390,7 +390,7 @@ const QList<Json> &FeasibilityForm::godowns() const { return listOf(m_godowns); 
 
 QCoro::Task<> FeasibilityForm::loadGodowns()
 {
-    auto fetch = [storeId = m_storeId] { return StoreOwnerApiService::getGodowns(storeId); };
+    auto fetch = [storeId = m_storeId] { return StoreListsApi::getGodowns(storeId); };
     co_await m_godowns->load(std::move(fetch));
 }
 
@@ -492,7 +492,7 @@ const QList<Json> &ProduceForm::godowns() const { return listOf(m_godowns); }
 
 QCoro::Task<> ProduceForm::loadGodowns()
 {
-    auto fetch = [storeId = m_storeId] { return StoreOwnerApiService::getGodowns(storeId); };
+    auto fetch = [storeId = m_storeId] { return StoreListsApi::getGodowns(storeId); };
     co_await m_godowns->load(std::move(fetch));
 }
 

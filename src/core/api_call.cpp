@@ -601,6 +601,7 @@ Page readPage(const Json &envelope, const PageShape &shape, const Rules &rules)
     }
     page.total = countAt(envelope, shape.total, shape.totalAsText);
     page.pages = countAt(envelope, shape.pages, shape.totalAsText);
+    page.current = countAt(envelope, shape.current, shape.totalAsText);
     for (const std::string &count : shape.otherCounts)
         countAt(envelope, count, shape.totalAsText);
     if (shape.typing)

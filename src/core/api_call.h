@@ -203,6 +203,8 @@ struct PageShape
     bool totalAsText = false;
     // The back-end's count of pages ("/pagination/total_pages"), read as the total is. Empty: not read.
     std::string pages;
+    // The page the answer holds ("/page"), read as the total is, into Page::current. Empty: not read.
+    std::string current;
     // Further counts the page carries ("/response/returned"), checked as the total is and not kept.
     std::vector<std::string> otherCounts;
     // Whether more pages follow (only the boolean true counts). Empty: "has_next" at the top level,
@@ -279,7 +281,7 @@ QString failureText(std::exception_ptr failure);
 // Inside a catch: raises the caught failure as GeneralException(prefix + failureText), kind kept.
 [[noreturn]] void raiseWithPrefix(const QString &prefix);
 
-// ---- core's typed calls (StoreOwnerApiService): a result rule per call ----
+// ---- core's typed calls (StoreListsApi): a result rule per call ----
 
 template<typename T>
 using Rule = std::function<T(const ApiResult &)>;

@@ -21,6 +21,7 @@ struct Page
     bool listed = true;   // the answer held its list; without it the back-end says it found nothing
     std::optional<qint64> total;   // records over all pages; none when the answer does not say
     std::optional<qint64> pages;   // the back-end's count of pages; none when the answer does not say
+    std::optional<qint64> current;   // the page the answer holds, when the answer says (PageShape::current)
     std::any typed;   // a std::vector<T>, one per kept record, in order
     std::any summary;   // what the page brings beside its records (a ledger's totals), typed by the area
 

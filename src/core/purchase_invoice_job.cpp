@@ -1,7 +1,7 @@
 // Uploads of the typed store calls: the face video and the supplier-invoice job.
 #include "core/api_call.h"
 #include "core/spawn.h"
-#include "core/store_owner_api_service.h"
+#include "core/store_lists_api.h"
 
 namespace {
 // A value that arrived as a JSON text is replaced by what it holds; anything else stays.
@@ -23,7 +23,7 @@ Json failedJob(int status, Json error)
 }
 } // namespace
 
-void StoreOwnerApiService::normalizeAiResponse(Json &job)
+void UploadsApi::normalizeAiResponse(Json &job)
 {
     if (!job.is_object())
         return;
@@ -40,7 +40,7 @@ void StoreOwnerApiService::normalizeAiResponse(Json &job)
     }
 }
 
-QCoro::Task<bool> StoreOwnerApiService::registerFace(QString staffId, QString videoPath)
+QCoro::Task<bool> UploadsApi::registerFace(QString staffId, QString videoPath)
 {
     // Braced lists straight in a co_await trip GCC 12; name them first.
     FormFields fields;
@@ -54,7 +54,7 @@ QCoro::Task<bool> StoreOwnerApiService::registerFace(QString staffId, QString vi
     co_return outcome.accepted;
 }
 
-QCoro::Task<Json> StoreOwnerApiService::submitPurchaseInvoice(QString storeId, QString invoicePath, double latitude,
+QCoro::Task<Json> UploadsApi::submitPurchaseInvoice(QString storeId, QString invoicePath, double latitude,
                                                               double longitude)
 {
     try {
@@ -85,7 +85,7 @@ QCoro::Task<Json> StoreOwnerApiService::submitPurchaseInvoice(QString storeId, Q
     }
 }
 
-QCoro::Task<Json> StoreOwnerApiService::pollPurchaseIntelligenceStatus(QString jobId)
+QCoro::Task<Json> UploadsApi::pollPurchaseIntelligenceStatus(QString jobId)
 {
     std::exception_ptr failure;
     try {

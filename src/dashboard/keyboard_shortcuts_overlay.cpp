@@ -44,12 +44,12 @@ KeyboardShortcutsOverlay::KeyboardShortcutsOverlay(std::function<void()> onClose
     panel->setFixedWidth(kPanelWidth);
     panel->setMaximumHeight(kPanelMaxHeight);
     const auto &extra = AppTheme::palette();
-    panel->setStyleSheet(QStringLiteral("#keyboardShortcutsPanel { background: white; border-radius: 16px; }"
+    panel->setStyleSheet(QStringLiteral("#keyboardShortcutsPanel { background: %5; border-radius: 16px; }"
                                         "QLabel[role=\"section\"] { color: %1; font-weight: 600; }"
                                         "QLabel[role=\"keyCap\"] { background: %2; border: 1px solid %3;"
                                         " border-radius: 6px; padding: 2px 8px; color: %4; }")
-                             .arg(AppTheme::palette().accent.name(), extra.surfaceAlt.name(), extra.lineStrong.name(),
-                                  AppTheme::palette().ink.name()));
+                             .arg(AppTheme::css(extra.accent), AppTheme::css(extra.surfaceAlt), AppTheme::css(extra.lineStrong),
+                                  AppTheme::css(extra.ink), AppTheme::css(extra.surface)));
     auto *outer = new QVBoxLayout(panel);
     outer->setContentsMargins(20, 16, 20, 16);
     outer->setSpacing(8);

@@ -3,7 +3,7 @@
 #include "core/selected_store.h"
 #include "core/session_sign_out.h"
 #include "core/spawn.h"
-#include "core/store_owner_api_service.h"
+#include "core/store_lists_api.h"
 #include "ui/theme/app_theme.h"
 #include "ui/navigation/navigator.h"
 #include "ui/overlays/overlay_host.h"
@@ -13,6 +13,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/look.h"
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -325,12 +326,9 @@ QWidget *StoreMainDrawer::buildAccountingCard()
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
     auto *title = new QLabel(QStringLiteral("Accounting PRO"), card);
-    title->setStyleSheet(QStringLiteral("color: %1; font-weight: 700;").arg(onCard.name()));
+    Look::text(title, onCard, 0, 700);
     auto *subtitle = new QLabel(QStringLiteral("Master Data & Financial Years"), card);
-    subtitle->setStyleSheet(QStringLiteral("color: rgba(%1, %2, %3, 210); font-size: 11px;")
-                                .arg(onCard.red())
-                                .arg(onCard.green())
-                                .arg(onCard.blue()));
+    Look::text(subtitle, AppTheme::withAlpha(onCard, 210), 11);
     texts->addWidget(title);
     texts->addWidget(subtitle);
     layout->addLayout(texts, 1);
@@ -338,9 +336,8 @@ QWidget *StoreMainDrawer::buildAccountingCard()
     auto *badge = new QLabel(QStringLiteral("PRO"), m_accountingBadge);
     badge->setObjectName(QStringLiteral("accountingProBadge"));
     badge->setAlignment(Qt::AlignCenter);
-    badge->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 6px; padding: 2px 6px;"
-                                        " font-size: 10px; font-weight: 700;")
-                             .arg(AppTheme::palette().indigo.name(), onCard.name()));
+    Look::box(badge, {.fill = onCard, .radius = 6, .padding = QStringLiteral("2px 6px"),
+                      .words = {AppTheme::palette().indigo, 10, 700}});
     m_accountingBadge->addWidget(badge);
     auto *ring = new Spinner(18, AppTheme::palette().surface, m_accountingBadge);
     ring->setObjectName(QStringLiteral("accountingProBusy"));
@@ -508,7 +505,7 @@ QCoro::Task<> StoreMainDrawer::openAccountingPro()
     setOpeningAccounting(true);
     Json financialYears = Json::array();
     try {
-        financialYears = co_await StoreOwnerApiService::getFinancialYearRows(m_storeId);
+        financialYears = co_await StoreListsApi::getFinancialYearRows(m_storeId);
     } catch (...) {
         const QString text = exceptionText(std::current_exception());
         if (self && !self->m_closed)

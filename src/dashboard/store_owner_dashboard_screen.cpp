@@ -320,7 +320,7 @@ QWidget *buildExitPrompt()
     auto *yes = new QPushButton(QStringLiteral("YES"), content);
     yes->setObjectName(QStringLiteral("exitYesButton"));
     yes->setProperty("variant", QStringLiteral("text"));
-    yes->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::palette().negative.name()));
+    Look::text(yes, AppTheme::palette().negative);
     QObject::connect(yes, &QPushButton::clicked, yes, [yes]() { OverlayHost::close(yes, QVariant(true)); });
     buttons->addWidget(yes);
     layout->addLayout(buttons);
@@ -718,3 +718,4 @@ QCoro::Task<> StoreOwnerDashboardScreen::checkAppVersion()
 }
 
 #include "store_owner_dashboard_screen.moc"
+#include "ui/theme/look.h"

@@ -1,7 +1,7 @@
 #include "purchases/invoice_analysis.h"
 #include "core/log.h"
 #include "core/spawn.h"
-#include "core/store_owner_api_service.h"
+#include "core/store_lists_api.h"
 #include "platform/geolocation.h"
 #include <QTimer>
 #include <algorithm>
@@ -96,7 +96,7 @@ QCoro::Task<> InvoiceAnalysis::run(QString filePath, LatestOnly::Ticket ticket)
         co_return;
     Json result;
     try {
-        result = co_await StoreOwnerApiService::submitPurchaseInvoice(m_storeId, filePath, latitude, longitude);
+        result = co_await UploadsApi::submitPurchaseInvoice(m_storeId, filePath, latitude, longitude);
     } catch (...) {
         const QString text = exceptionText(std::current_exception());
         if (ticket.isCurrent())
@@ -142,7 +142,7 @@ QCoro::Task<> InvoiceAnalysis::poll(LatestOnly::Ticket ticket)
     if (!ticket.isCurrent() || !m_analyzing)
         co_return;
     try {
-        const Json result = co_await StoreOwnerApiService::pollPurchaseIntelligenceStatus(m_jobId);
+        const Json result = co_await UploadsApi::pollPurchaseIntelligenceStatus(m_jobId);
         if (!ticket.isCurrent())
             co_return;
         qCDebug(lcConsole).noquote() << QStringLiteral("[AI Poll] data: ") + jsonText(result);

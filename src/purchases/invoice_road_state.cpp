@@ -4,7 +4,7 @@
 #include "core/loadable.h"
 #include "core/log.h"
 #include "core/spawn.h"
-#include "core/store_owner_api_service.h"
+#include "core/store_lists_api.h"
 #include "purchases/purchases_api.h"
 #include <QLocale>
 #include <QPointer>
@@ -177,15 +177,15 @@ QCoro::Task<> InvoiceLineReview::loadLists()
     QList<Json> units, godowns, racks;
     std::exception_ptr failure;
     try {
-        auto unitsCall = StoreOwnerApiService::getUnits(storeId);
+        auto unitsCall = StoreListsApi::getUnits(storeId);
         units = co_await std::move(unitsCall);
         if (!ticket.isCurrent())
             co_return;
-        auto godownsCall = StoreOwnerApiService::getGodowns(storeId);
+        auto godownsCall = StoreListsApi::getGodowns(storeId);
         godowns = co_await std::move(godownsCall);
         if (!ticket.isCurrent())
             co_return;
-        auto racksCall = StoreOwnerApiService::getRacks(storeId);
+        auto racksCall = StoreListsApi::getRacks(storeId);
         racks = co_await std::move(racksCall);
     } catch (...) {
         failure = std::current_exception();

@@ -3,7 +3,7 @@
 #include "core/format.h"
 #include "core/loadable.h"
 #include "core/spawn.h"
-#include "core/store_owner_api_service.h"
+#include "core/store_lists_api.h"
 #include "core/write_once.h"
 #include "purchases/purchases_api.h"
 #include <QPointer>
@@ -50,10 +50,10 @@ QCoro::Task<> PurchaseWizardState::loadInitialData()
     const QString storeId = m_storeId;
     // All four run at once; each is awaited to its end so that the first failure in this order is
     // the one reported.
-    auto units = StoreOwnerApiService::getUnits(storeId);
-    auto godowns = StoreOwnerApiService::getGodowns(storeId);
-    auto racks = StoreOwnerApiService::getRacks(storeId);
-    auto accounts = StoreOwnerApiService::getStoreBankDetails(storeId);
+    auto units = StoreListsApi::getUnits(storeId);
+    auto godowns = StoreListsApi::getGodowns(storeId);
+    auto racks = StoreListsApi::getRacks(storeId);
+    auto accounts = StoreListsApi::getStoreBankDetails(storeId);
     std::exception_ptr firstFailure;
     QList<Json> lists[4];
     int i = 0;

@@ -4,28 +4,28 @@
 #include "core/api_call.h"
 #include "core/api_exception.h"
 #include "core/spawn.h"
-#include "core/store_owner_api_service.h"
+#include "settings/settings_api.h"
 #include "core/write_once.h"
 #include <QPointer>
 
 namespace {
 // The add, with a request that failed raised again for the write road to judge.
-QCoro::Task<StaffOutcome> addMember(QString phone, Json roleId, QString storeId)
+QCoro::Task<SettingsApi::StaffOutcome> addMember(QString phone, Json roleId, QString storeId)
 {
-    StaffOutcome outcome = co_await StoreOwnerApiService::createStoreStaff(phone, roleId, storeId);
+    SettingsApi::StaffOutcome outcome = co_await SettingsApi::createStaff(phone, roleId, storeId);
     if (outcome.failure)
         std::rethrow_exception(outcome.failure);
     co_return outcome;
 }
 
 // The new member's profile, then the add; the add goes only while the flow is there.
-QCoro::Task<StaffOutcome> registerMember(QPointer<AddStaffFlow> flow, std::optional<QString> token,
+QCoro::Task<SettingsApi::StaffOutcome> registerMember(QPointer<AddStaffFlow> flow, std::optional<QString> token,
                                          SettingsApi::NewMemberProfile profile, QString phone, Json roleId,
                                          QString storeId)
 {
     co_await SettingsApi::storeNewMemberProfile(std::move(token), std::move(profile));
     if (!flow)
-        co_return StaffOutcome{};
+        co_return SettingsApi::StaffOutcome{};
     // The add goes with the owner's own token.
     co_return co_await addMember(phone, roleId, storeId);
 }
@@ -116,7 +116,7 @@ QCoro::Task<> AddStaffFlow::submit(QString typedPhone)
     const auto send = [phone = m_phoneInUse, roleId = *m_roleId, storeId = m_storeId] {
         return addMember(phone, roleId, storeId);
     };
-    const WriteResult<StaffOutcome> result = co_await m_add->run<StaffOutcome>(send);
+    const WriteResult<SettingsApi::StaffOutcome> result = co_await m_add->run<SettingsApi::StaffOutcome>(send);
     if (!self)
         co_return;
     if (!result.saved()) {
@@ -223,7 +223,7 @@ QCoro::Task<> AddStaffFlow::registerAndAdd(SettingsApi::NewMemberProfile profile
     QPointer<AddStaffFlow> self(this);
     const auto send = [self, token = m_newToken, profile = std::move(profile), phone = m_phoneInUse, roleId = *m_roleId,
                        storeId = m_storeId] { return registerMember(self, token, profile, phone, roleId, storeId); };
-    const WriteResult<StaffOutcome> result = co_await m_add->run<StaffOutcome>(send);
+    const WriteResult<SettingsApi::StaffOutcome> result = co_await m_add->run<SettingsApi::StaffOutcome>(send);
     if (!self)
         co_return;
     if (!result.saved()) {

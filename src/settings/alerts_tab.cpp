@@ -9,6 +9,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/look.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -62,7 +63,7 @@ QWidget *AlertsTab::buildGroups()
         head->setSpacing(8);
         auto *bar = new QFrame(page);
         bar->setFixedSize(4, 14);
-        bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(accent.name()));
+        Look::box(bar, {.fill = accent, .radius = 2});
         head->addWidget(bar);
         auto *title = new QLabel(group.title, page);
         title->setObjectName(QStringLiteral("alertGroupTitle"));
@@ -96,8 +97,7 @@ QWidget *AlertsTab::buildGroups()
             emblem->setFixedSize(36, 36);
             emblem->setAlignment(Qt::AlignCenter);
             emblem->setPixmap(svgIconPixmap(entry.icon, 20, accent, tile->devicePixelRatioF()));
-            emblem->setStyleSheet(QStringLiteral("background: %1; border-radius: 9px;")
-                                      .arg(AppTheme::withAlpha(accent, 26).name(QColor::HexArgb)));
+            Look::box(emblem, {.fill = AppTheme::withAlpha(accent, 26), .radius = 9});
             row->addWidget(emblem);
             auto *texts = new QVBoxLayout;
             texts->setSpacing(2);

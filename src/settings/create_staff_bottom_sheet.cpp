@@ -12,6 +12,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
+#include "ui/theme/look.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,12 +69,12 @@ QPushButton *darkButton(const QString &text, const QString &objectName, QWidget 
     auto *button = new QPushButton(text, parent);
     button->setObjectName(objectName);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 18px;"
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %4; border: none; border-radius: 18px;"
                                          " padding: 8px 22px; font-weight: 600; }"
                                          "QPushButton:focus { border: 2px solid %2; }"
                                          "QPushButton:disabled { background: %3; }")
-                              .arg(AppTheme::palette().ink.name(), AppTheme::palette().accent.name(),
-                                   AppTheme::palette().outline.name()));
+                              .arg(AppTheme::css(AppTheme::palette().ink), AppTheme::css(AppTheme::palette().accent),
+                                   AppTheme::css(AppTheme::palette().outline), AppTheme::css(AppTheme::palette().surface)));
     return button;
 }
 
@@ -81,7 +82,7 @@ BusyButton *primaryButton(const QString &text, QStringView icon, const QString &
 {
     auto *button = new BusyButton(text, parent);
     button->setObjectName(objectName);
-    button->setIcon(QIcon(svgIconPixmap(icon, 18, Qt::white, 2.0)));
+    button->setIcon(QIcon(svgIconPixmap(icon, 18, AppTheme::palette().surface, 2.0)));
     button->setMinimumHeight(48);
     return button;
 }
@@ -111,12 +112,11 @@ CreateStaffBottomSheet::CreateStaffBottomSheet(QString storeId, QList<Json> role
     m_progressRow->setObjectName(QStringLiteral("staffStepProgress"));
     m_progressRow->setFixedHeight(4);
     m_progressRow->setAttribute(Qt::WA_StyledBackground);
-    m_progressRow->setStyleSheet(QStringLiteral("#staffStepProgress { background: %1; }")
-                                     .arg(AppTheme::palette().hover.name()));
+    Look::box(m_progressRow, {.fill = AppTheme::palette().hover});
     m_progressFill = new QWidget(m_progressRow);
     m_progressFill->setObjectName(QStringLiteral("staffStepFill"));
     m_progressFill->setAttribute(Qt::WA_StyledBackground);
-    m_progressFill->setStyleSheet(QStringLiteral("#staffStepFill { background: %1; }").arg(AppTheme::palette().accent.name()));
+    Look::box(m_progressFill, {.fill = AppTheme::palette().accent});
     column->addWidget(m_progressRow);
 
     m_steps = new QStackedWidget(this);

@@ -1,6 +1,6 @@
 #include "settings/face_registration_screen.h"
 #include "core/spawn.h"
-#include "core/store_owner_api_service.h"
+#include "core/store_lists_api.h"
 #include "core/write_once.h"
 #include "ui/navigation/app_bar.h"
 #include "ui/theme/app_theme.h"
@@ -12,6 +12,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/translated_text.h"
 #include "ui/kit/write_button.h"
+#include "ui/theme/look.h"
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
@@ -57,17 +58,17 @@ FaceRegistrationScreen::FaceRegistrationScreen(QString staffId, QString staffNam
     auto *preview = new QWidget(body);
     preview->setObjectName(QStringLiteral("facePreviewArea"));
     preview->setAttribute(Qt::WA_StyledBackground);
-    preview->setStyleSheet(QStringLiteral("#facePreviewArea { background: black; }"));
+    Look::box(preview, {.fill = AppTheme::palette().scrim});
     m_previewPages = new QStackedLayout(preview);
     m_previewSpinner = new QWidget(preview);
     auto *spinnerColumn = new QVBoxLayout(m_previewSpinner);
-    spinnerColumn->addWidget(new Spinner(36, Qt::white, m_previewSpinner), 0, Qt::AlignCenter);
+    spinnerColumn->addWidget(new Spinner(36, AppTheme::palette().surface, m_previewSpinner), 0, Qt::AlignCenter);
     m_previewPages->addWidget(m_previewSpinner);
     m_previewMessage = new QLabel(preview);
     m_previewMessage->setObjectName(QStringLiteral("facePreviewMessage"));
     m_previewMessage->setAlignment(Qt::AlignCenter);
     m_previewMessage->setWordWrap(true);
-    m_previewMessage->setStyleSheet(QStringLiteral("QLabel { color: white; padding: 24px; }"));
+    Look::box(m_previewMessage, {.padding = QStringLiteral("24px"), .words = {AppTheme::palette().surface}});
     m_previewMessage->setFont(AppTheme::textStyle(AppTheme::TextStyle::TitleMedium));
     m_previewPages->addWidget(m_previewMessage);
     m_previewHost = new QWidget(preview);
@@ -79,7 +80,7 @@ FaceRegistrationScreen::FaceRegistrationScreen(QString staffId, QString staffNam
     auto *panel = new QWidget(body);
     panel->setObjectName(QStringLiteral("faceControlPanel"));
     panel->setAttribute(Qt::WA_StyledBackground);
-    panel->setStyleSheet(QStringLiteral("#faceControlPanel { background: %1; }").arg(colors.surface.name()));
+    Look::box(panel, {.fill = colors.surface});
     auto *panelColumn = new QVBoxLayout(panel);
     panelColumn->setContentsMargins(24, 20, 24, 24);
     panelColumn->setSpacing(16);
@@ -90,7 +91,7 @@ FaceRegistrationScreen::FaceRegistrationScreen(QString staffId, QString staffNam
     QFont promptFont = AppTheme::textStyle(AppTheme::TextStyle::HeadlineSmall);
     promptFont.setBold(true);
     m_prompt->setFont(promptFont);
-    m_prompt->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(colors.accent.name()));
+    Look::text(m_prompt, colors.accent);
     panelColumn->addWidget(m_prompt);
 
     m_controls = new QStackedWidget(panel);
@@ -258,7 +259,7 @@ QCoro::Task<> FaceRegistrationScreen::stopRecordingAndUpload()
     }
     m_recording = false;
     setPrompt(QStringLiteral("Uploading..."));
-    const auto send = [staffId = m_staffId, path] { return StoreOwnerApiService::registerFace(staffId, path); };
+    const auto send = [staffId = m_staffId, path] { return UploadsApi::registerFace(staffId, path); };
     QCoro::Task<WriteResult<bool>> upload = m_write->run<bool>(send);
     updateState();   // the write is under way: the spinner in place of the start button
     const WriteResult<bool> result = co_await std::move(upload);

@@ -15,6 +15,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
+#include "ui/theme/look.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -61,9 +62,7 @@ QWidget *brandingTile(const QString &caption, const QString &url, bool circle, Q
         emblem->setFixedHeight(kHeight);
         if (circle)
             emblem->setFixedWidth(kHeight);
-        emblem->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;")
-                                  .arg(c.surfaceAlt.name())
-                                  .arg(circle ? kHeight / 2 : 10));
+        Look::box(emblem, {.fill = c.surfaceAlt, .radius = circle ? kHeight / 2 : 10});
         picture = emblem;
     }
     picture->setAccessibleName(caption);
@@ -82,8 +81,7 @@ KycTile::KycTile(QString key, QString label, QWidget *parent) : QFrame(parent), 
 {
     const auto &c = AppTheme::palette();
     setObjectName(QStringLiteral("kyc_") + m_key);
-    setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 10px; }")
-                      .arg(objectName(), c.surface.name(), c.line.name()));
+    Look::box(this, {.fill = c.surface, .radius = 10, .border = c.line});
     setMinimumWidth(110);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(8, 8, 8, 8);
@@ -148,7 +146,7 @@ void KycTile::showDocument(const QString &pickedPath, const QString &url)
         auto *box = new QFrame(m_picture);
         box->setObjectName(QStringLiteral("kycPlaceholder"));
         const QColor fill = state == State::Picked ? c.accentFill : c.surfaceAlt;
-        box->setStyleSheet(QStringLiteral("QFrame#kycPlaceholder { background: %1; border-radius: 8px; }").arg(fill.name()));
+        Look::box(box, {.fill = fill, .radius = 8});
         auto *inner = new QVBoxLayout(box);
         inner->setContentsMargins(4, 6, 4, 6);
         inner->setSpacing(2);
@@ -259,8 +257,7 @@ QWidget *GeneralTab::buildPendingNotice()
     const auto &c = AppTheme::palette();
     auto *notice = new QFrame(this);
     notice->setObjectName(QStringLiteral("pendingNotice"));
-    notice->setStyleSheet(QStringLiteral("QFrame#pendingNotice { background: %1; border: 1px solid %2; border-radius: 12px; }")
-                              .arg(c.warningFill.name(), AppTheme::css(AppTheme::withAlpha(c.warning, 90))));
+    Look::box(notice, {.fill = c.warningFill, .radius = 12, .border = AppTheme::withAlpha(c.warning, 90)});
     auto *row = new QHBoxLayout(notice);
     row->setContentsMargins(14, 10, 10, 10);
     row->setSpacing(10);
@@ -372,7 +369,7 @@ QWidget *GeneralTab::buildKycCard()
 
     auto *footer = new QFrame(frame);
     footer->setObjectName(QStringLiteral("cardFooter"));
-    footer->setStyleSheet(QStringLiteral("QFrame#cardFooter { background: %1; border-radius: 10px; }").arg(c.page.name()));
+    Look::box(footer, {.fill = c.page, .radius = 10});
     auto *row = new QHBoxLayout(footer);
     row->setContentsMargins(12, 8, 8, 8);
     auto *line = new QLabel(QStringLiteral("Upload missing documents above, then submit. Submitted documents cannot be replaced."),
@@ -401,8 +398,8 @@ void GeneralTab::showKyc()
         return;
     const bool busy = m_profile->isSubmitting();
     m_submit->setVisible(!picked.isEmpty());
-    m_submit->setIcon(QIcon(busy ? Spinner::pixmap(32, Qt::white, 0)
-                                 : svgIconPixmap(Icons::cloudUpload, 16, Qt::white, 2.0)));
+    m_submit->setIcon(QIcon(busy ? Spinner::pixmap(32, AppTheme::palette().surface, 0)
+                                 : svgIconPixmap(Icons::cloudUpload, 16, AppTheme::palette().surface, 2.0)));
 }
 
 QWidget *GeneralTab::buildGstCard()
@@ -486,11 +483,11 @@ void GeneralTab::showWorkflow()
                                .arg(chosen ? c.info.name() : c.line.name(), c.inkSlate.name()));
         auto *marker = row->findChild<QLabel *>(QStringLiteral("workflowMarker"));
         if (chosen) {
-            marker->setStyleSheet(QString());
+            Look::box(marker, {});
             marker->setPixmap(svgIconPixmap(Icons::checkCircle, 22, c.info, devicePixelRatioF()));
         } else {
             marker->setPixmap(QPixmap());
-            marker->setStyleSheet(QStringLiteral("border: 2px solid %1; border-radius: 11px;").arg(c.faint.name()));
+            Look::box(marker, {.radius = 11, .border = c.faint, .borderWidth = 2});
         }
         auto *title = row->findChild<QLabel *>(QStringLiteral("workflowTitle"));
         QFont font = title->font();

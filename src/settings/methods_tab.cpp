@@ -13,6 +13,7 @@
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
+#include "ui/theme/look.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -256,7 +257,7 @@ PaymentMethodSheet::PaymentMethodSheet(MethodSettingsModel *model, std::optional
                                   &outer);
     auto *box = new QFrame(this);
     box->setObjectName(QStringLiteral("passChargesBox"));
-    box->setStyleSheet(QStringLiteral("QFrame#passChargesBox { background: %1; border-radius: 10px; }").arg(c.accentFill.name()));
+    Look::box(box, {.fill = c.accentFill, .radius = 10});
     auto *boxRow = new QHBoxLayout(box);
     boxRow->setContentsMargins(12, 10, 12, 10);
     m_passCharges = new QCheckBox(QStringLiteral("Pass gateway charges to customer"), box);

@@ -1,4 +1,5 @@
 #include "settings/my_store_qr_screen.h"
+#include "ui/kit/state_panel.h"
 #include "core/spawn.h"
 #include "settings/fitted_card_view.h"
 #include "settings/qr_manual_entry_dialog.h"
@@ -20,6 +21,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
+#include "ui/theme/look.h"
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -240,7 +242,7 @@ MyStoreQrScreen::MyStoreQrScreen(QString storeId, QString storeName, QWidget *pa
     setObjectName(QStringLiteral("MyStoreQrScreen"));
     setTitle(QStringLiteral("Store QR Assets"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#MyStoreQrScreen { background: %1; }").arg(AppTheme::palette().accentFill.name()));
+    Look::box(this, {.fill = AppTheme::palette().accentFill});
     m_records = new LinkedQrListModel(this);
     setHeader(buildExpandedBanner());
     setContent(buildBody());
@@ -344,8 +346,7 @@ QWidget *MyStoreQrScreen::buildStickerCard(QWidget *parent)
     const auto &c = AppTheme::palette();
     auto *card = new QFrame(parent);
     card->setObjectName(QStringLiteral("stickerCard"));
-    card->setStyleSheet(QStringLiteral("QFrame#stickerCard { background: %1; border: 1px solid %2; border-radius: 16px; }")
-                            .arg(c.surface.name(), c.line.name()));
+    Look::box(card, {.fill = c.surface, .radius = 16, .border = c.line});
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(0, 0, 0, 16);
     column->setSpacing(12);
@@ -360,13 +361,12 @@ QWidget *MyStoreQrScreen::buildStickerCard(QWidget *parent)
                             .arg(c.info.name(), c.accentFill.name()));
     column->addWidget(head);
 
-    m_picture = new QStackedWidget(card);
+    // The sticker's loading and its failure with Retry ("stickerSpinner", "stickerError", "stickerRetry")
+    // around the picture, or "Sticker not available" when the store has none.
+    auto *stickerPanel = new StatePanel(card, QStringLiteral("sticker"));
+    stickerPanel->setMinimumHeight(kStickerMinHeight);
+    m_picture = new QStackedWidget(stickerPanel);
     m_picture->setObjectName(QStringLiteral("stickerPicture"));
-    m_picture->setMinimumHeight(kStickerMinHeight);
-    auto *loading = new QWidget(m_picture);
-    auto *loadingLayout = new QVBoxLayout(loading);
-    loadingLayout->addWidget(new Spinner(28, c.info, loading), 0, Qt::AlignCenter);
-    m_picture->addWidget(loading);
     auto *missing = new QWidget(m_picture);
     missing->setObjectName(QStringLiteral("stickerMissing"));
     auto *missingLayout = new QVBoxLayout(missing);
@@ -383,12 +383,9 @@ QWidget *MyStoreQrScreen::buildStickerCard(QWidget *parent)
     auto *holderLayout = new QVBoxLayout(holder);
     holderLayout->setContentsMargins(16, 0, 16, 0);
     m_picture->addWidget(holder);
-    const SettingsWidgets::StatePages stickerFailure = SettingsWidgets::failurePage(QStringLiteral("sticker"), m_picture);
-    m_stickerFailure = stickerFailure.error;
-    m_stickerErrorText = stickerFailure.errorText;
-    connect(stickerFailure.retry, &QPushButton::clicked, this, [this] { spawn(m_model->fetchSticker()); });
-    m_picture->addWidget(m_stickerFailure);
-    column->addWidget(m_picture, 1);
+    stickerPanel->setContent(m_picture);
+    stickerPanel->follow(m_model->stickerState());
+    column->addWidget(stickerPanel, 1);
 
     m_save = new QPushButton(QStringLiteral("Save Sticker"), card);
     m_save->setObjectName(QStringLiteral("saveStickerButton"));
@@ -434,7 +431,14 @@ QWidget *MyStoreQrScreen::buildLinkedQRsList(QWidget *parent)
     head->addWidget(refresh);
     column->addLayout(head);
 
-    m_noLinks = new QWidget(section);
+    // The list's loading and its failure with Retry ("linksSpinner", "linksError", "linksRetry")
+    // around the codes, or "No tags linked".
+    auto *linksPanel = new StatePanel(section, QStringLiteral("links"));
+    auto *listBody = new QWidget(linksPanel);
+    auto *listColumn = new QVBoxLayout(listBody);
+    listColumn->setContentsMargins(0, 0, 0, 0);
+    listColumn->setSpacing(12);
+    m_noLinks = new QWidget(listBody);
     m_noLinks->setObjectName(QStringLiteral("noLinks"));
     auto *empty = new QVBoxLayout(m_noLinks);
     empty->setContentsMargins(0, 32, 0, 32);
@@ -448,14 +452,8 @@ QWidget *MyStoreQrScreen::buildLinkedQRsList(QWidget *parent)
     auto *emptyText = new QLabel(QStringLiteral("Tap the + ADD icon above to register."), m_noLinks);
     setLabelColor(emptyText, c.muted);
     empty->addWidget(emptyText, 0, Qt::AlignHCenter);
-    column->addWidget(m_noLinks);
-    const SettingsWidgets::StatePages linksFailure = SettingsWidgets::failurePage(QStringLiteral("links"), section);
-    m_linksFailure = linksFailure.error;
-    m_linksErrorText = linksFailure.errorText;
-    connect(linksFailure.retry, &QPushButton::clicked, this, [this] { spawn(m_model->fetchQrList()); });
-    column->addWidget(m_linksFailure);
-
-    m_grid = new LinkedQrGrid(section);
+    listColumn->addWidget(m_noLinks);
+    m_grid = new LinkedQrGrid(listBody);
     m_grid->setModel(m_records);
     m_grid->setItemDelegate(new LinkedQrDelegate(m_grid));
     connect(m_grid, &CardGridView::controlTriggered, this, [this](const QModelIndex &index, int action) {
@@ -466,7 +464,10 @@ QWidget *MyStoreQrScreen::buildLinkedQRsList(QWidget *parent)
         if (const std::optional<QString> id = StoreQrModel::qrIdOf(*entry))
             spawn(showVerifyDialog(*id));
     });
-    column->addWidget(m_grid);
+    listColumn->addWidget(m_grid);
+    linksPanel->setContent(listBody);
+    linksPanel->follow(m_model->listState());
+    column->addWidget(linksPanel);
     return section;
 }
 
@@ -519,22 +520,17 @@ void MyStoreQrScreen::updateView()
     m_body->setCurrentIndex(m_model->showsSpinnerOnly() ? 0 : 1);
 
     const std::optional<QString> &url = m_model->stickerUrl();
-    if (m_model->isStickerLoading()) {
+    if (!url) {
         m_picture->setCurrentIndex(0);
-    } else if (!m_model->stickerError().isEmpty()) {
-        m_stickerErrorText->setText(m_model->stickerError());
-        m_picture->setCurrentWidget(m_stickerFailure);
-    } else if (!url) {
-        m_picture->setCurrentIndex(1);
     } else {
         if (!m_image || m_image->imageUrl() != *url) {
             delete m_image;
             m_image = new CustomCachedNetworkImage(*url, std::nullopt, std::nullopt, 12, Qt::KeepAspectRatio);
             m_image->setObjectName(QStringLiteral("stickerImage"));
             m_image->setMinimumHeight(kStickerMinHeight);
-            m_picture->widget(2)->layout()->addWidget(m_image);
+            m_picture->widget(1)->layout()->addWidget(m_image);
         }
-        m_picture->setCurrentIndex(2);
+        m_picture->setCurrentIndex(1);
     }
     m_save->setEnabled(m_model->canSaveSticker());
     if (m_model->isDownloading()) {
@@ -547,10 +543,7 @@ void MyStoreQrScreen::updateView()
 
     if (m_records->records() != linked)
         m_records->replaceRecords(linked);
-    const bool failed = !m_model->listError().isEmpty();
-    m_linksErrorText->setText(m_model->listError());
-    m_linksFailure->setVisible(failed);
-    m_noLinks->setVisible(!failed && m_model->isListKnown() && linked.empty());
+    m_noLinks->setVisible(m_model->isListKnown() && linked.empty());
     m_grid->setVisible(!linked.empty());
 }
 

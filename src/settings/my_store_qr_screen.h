@@ -67,9 +67,5 @@ private:
     CustomCachedNetworkImage *m_image = nullptr;
     QPushButton *m_save = nullptr;
     QWidget *m_noLinks = nullptr;
-    QWidget *m_stickerFailure = nullptr;
-    QLabel *m_stickerErrorText = nullptr;
-    QWidget *m_linksFailure = nullptr;
-    QLabel *m_linksErrorText = nullptr;
     LinkedQrGrid *m_grid = nullptr;
 };

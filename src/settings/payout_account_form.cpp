@@ -20,7 +20,7 @@ PayoutAccountForm PayoutAccountForm::forAccount(const StoreBankDetails &account)
     PayoutAccountForm form;
     form.editing = true;
     form.accountId = account.id;
-    form.accountType = StoreOwnerApiService::mapAccountTypeFromApi(account.accountTypeChoices);
+    form.accountType = SettingsApi::accountTypeLabel(account.accountTypeChoices);
     form.holderType = holderTypeLabel(account.accountHolderType);
     form.bankName = account.bankName.value_or(QString());
     form.accountNumber = account.accountNumberOrUpiId;
@@ -45,9 +45,9 @@ QString PayoutAccountForm::problem() const
     return {};
 }
 
-StoreBankDetailsFields PayoutAccountForm::fields() const
+SettingsApi::StoreBankDetailsFields PayoutAccountForm::fields() const
 {
-    StoreBankDetailsFields f;
+    SettingsApi::StoreBankDetailsFields f;
     f.accountNumberOrUpiId = accountNumber;
     f.accountType = accountType;
     f.address = address;

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/store_bank_details.h"
-#include "core/store_owner_api_service.h"
+#include "settings/settings_api.h"
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -23,7 +23,7 @@ struct PayoutAccountForm
 
     bool editing = false;
     Json accountId;   // the account's "id" as it came
-    QString accountType = StoreOwnerApiService::accountTypeLabels().first();
+    QString accountType = SettingsApi::accountTypeLabels().first();
     QString holderType = QStringLiteral("Individual");
     QString bankName;
     QString accountNumber;
@@ -43,5 +43,5 @@ struct PayoutAccountForm
     // empty when it may be sent.
     QString problem() const;
     // The values the save sends, texts as typed.
-    StoreBankDetailsFields fields() const;
+    SettingsApi::StoreBankDetailsFields fields() const;
 };

@@ -2,15 +2,14 @@
 #include "core/readable_records.h"
 #include "core/api_call.h"
 #include "core/log.h"
-#include "core/store_owner_api_service.h"
+#include "core/store_lists_api.h"
 #include "core/write_once.h"
 #include "settings/settings_api.h"
 #include "settings/payout_account_form.h"
 #include <QPointer>
-#include <QScopeGuard>
 
 PayoutAccountsModel::PayoutAccountsModel(QString storeId, QObject *parent)
-    : QObject(parent), m_storeId(std::move(storeId)), m_load(new LoadState(this))
+    : QObject(parent), m_storeId(std::move(storeId)), m_load(new LoadState(this)), m_yearsLoad(new LoadState(this))
 {
     m_load->setKeepsStale(false);
 }
@@ -25,7 +24,7 @@ QCoro::Task<> PayoutAccountsModel::fetchAccounts()
     std::optional<QList<Json>> listed;
     std::exception_ptr failure;
     try {
-        listed = co_await StoreOwnerApiService::getStoreBankDetails(m_storeId, year);
+        listed = co_await StoreListsApi::getStoreBankDetails(m_storeId, year);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -51,30 +50,31 @@ QCoro::Task<> PayoutAccountsModel::fetchAccounts()
 
 QCoro::Task<> PayoutAccountsModel::fetchYears()
 {
-    const auto ticket = m_latestYears.next();
-    QPointer<PayoutAccountsModel> self(this);
-    m_yearsLoading = true;
-    // Ends the years' load however it ends, unless a newer one is under way.
-    const auto done = qScopeGuard([&] {
-        if (self && ticket.isCurrent())
-            m_yearsLoading = false;
-    });
+    const auto ticket = m_yearsLoad->begin();
+    std::optional<Page> rows;
+    std::exception_ptr failure;
     try {
-        const Json envelope = co_await StoreOwnerApiService::getFinancialYears(m_storeId);
-        if (!self || !ticket.isCurrent())
-            co_return;
-        const auto rows = envelope.is_object() ? envelope.find("response") : envelope.end();
-        if (!envelope.is_object() || rows == envelope.end() || !rows->is_array())
-            co_return;
+        const Json envelope = co_await StoreListsApi::getFinancialYears(m_storeId);
+        rows = ApiCall::readPage(envelope);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!ticket.isCurrent())
+        co_return;
+    if (failure) {
+        qCWarning(lcConsole).noquote() << QStringLiteral("Error fetching financial years: ") + ApiCall::failureText(failure);
+        m_yearsLoad->fail(failure);
+        co_return;
+    }
+    // The years to choose from: the maps of the list; an answer without one keeps the years held.
+    if (rows->listed) {
         m_years.clear();
-        for (const Json &row : *rows)
+        for (const Json &row : rows->records)
             if (row.is_object())
                 m_years.append(FinancialYear::fromJson(row));
-        Q_EMIT changed();
-    } catch (...) {
-        qCWarning(lcConsole).noquote() << QStringLiteral("Error fetching financial years: ") +
-                                              ApiCall::failureText(std::current_exception());
     }
+    m_yearsLoad->succeed();
+    Q_EMIT changed();
 }
 
 QCoro::Task<> PayoutAccountsModel::setYearFilter(QString yearId)
@@ -89,8 +89,8 @@ QCoro::Task<WriteResult<bool>> PayoutAccountsModel::save(WriteOnce *write, Payou
     const QString storeId = m_storeId;
     // Named before the co_await: GCC 12 destroys a temporary in its arguments twice.
     const auto send = [form, storeId] {
-        return form.editing ? StoreOwnerApiService::updateStoreBankDetails(form.fields(), form.accountId, storeId)
-                            : StoreOwnerApiService::createStoreBankDetails(form.fields(), storeId);
+        return form.editing ? SettingsApi::updateBankDetails(form.fields(), form.accountId, storeId)
+                            : SettingsApi::createBankDetails(form.fields(), storeId);
     };
     WriteResult<bool> result = co_await write->run<bool>(send);
     if (result.saved() && !*result.value) {

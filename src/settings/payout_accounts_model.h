@@ -31,7 +31,7 @@ public:
     // The list's load, for the tab's StatePanel.
     LoadState *loadState() const { return m_load; }
     bool isLoading() const { return m_load->isLoading(); }
-    bool isYearsLoading() const { return m_yearsLoading; }
+    bool isYearsLoading() const { return m_yearsLoad->isLoading(); }
     QString errorText() const { return m_load->failureText(); }   // empty: none
 
     // Loads the accounts under the filter; the latest load's answer wins.
@@ -55,9 +55,9 @@ private:
     QString m_storeId;
     QList<Json> m_records;
     int m_skipped = 0;
-    bool m_yearsLoading = false;
     QList<FinancialYear> m_years;
     QString m_filter = QLatin1String(kAllYears);
     LoadState *m_load = nullptr;
-    LatestOnly m_latestYears;
+    // The years' load: its failure only writes a log line, and the years held stay.
+    LoadState *m_yearsLoad = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
+#include "ui/theme/look.h"
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -197,7 +198,7 @@ PayoutAccountSheet::PayoutAccountSheet(PayoutAccountsModel *model, PayoutAccount
         return box;
     };
 
-    m_accountType = combo(QStringLiteral("accountTypeChoice"), StoreOwnerApiService::accountTypeLabels(), m_form.accountType);
+    m_accountType = combo(QStringLiteral("accountTypeChoice"), SettingsApi::accountTypeLabels(), m_form.accountType);
     body->addWidget(SettingsWidgets::sheetDropdown(QStringLiteral("Account Type"), m_accountType, bodyWidget));
     // Made one after the other, so Tab goes through them in reading order.
     QWidget *bank = input(QStringLiteral("Bank Name"), m_form.bankName, QStringLiteral("bankName"));
@@ -225,7 +226,7 @@ PayoutAccountSheet::PayoutAccountSheet(PayoutAccountsModel *model, PayoutAccount
 
     auto *flags = new QFrame(bodyWidget);
     flags->setObjectName(QStringLiteral("payoutFlags"));
-    flags->setStyleSheet(QStringLiteral("QFrame#payoutFlags { background: %1; border-radius: 10px; }").arg(c.surfaceAlt.name()));
+    Look::box(flags, {.fill = c.surfaceAlt, .radius = 10});
     auto *flagColumn = new QVBoxLayout(flags);
     flagColumn->setContentsMargins(14, 8, 14, 8);
     const auto flagRow = [flags, flagColumn, &c](const QString &title, const QString &note, const QString &name, bool on) {

@@ -1,4 +1,6 @@
 #include "settings/qr_verify_dialog.h"
+#include "core/api_call.h"
+#include "core/loadable.h"
 #include "core/log.h"
 #include "core/spawn.h"
 #include "core/write_once.h"
@@ -7,14 +9,14 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/overlays/overlay_host.h"
-#include "ui/kit/spinner.h"
+#include "ui/kit/state_panel.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/look.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -24,8 +26,7 @@ QFrame *tintedBox(const QString &objectName, const QColor &fill, const QColor &b
 {
     auto *box = new QFrame(parent);
     box->setObjectName(objectName);
-    box->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 12px; }")
-                           .arg(objectName, fill.name(), border.name(QColor::HexArgb)));
+    Look::box(box, {.fill = fill, .radius = 12, .border = border});
     return box;
 }
 } // namespace
@@ -44,7 +45,7 @@ QrVerifyDialog::QrVerifyDialog(QString qrId, QString storeId, QWidget *parent)
     auto *emblem = iconLabel(Icons::verified, 22, c.indigo, this);
     emblem->setFixedSize(40, 40);
     emblem->setAlignment(Qt::AlignCenter);
-    emblem->setStyleSheet(QStringLiteral("background: %1; border-radius: 20px;").arg(c.accentFill.name()));
+    Look::box(emblem, {.fill = c.accentFill, .radius = 20});
     titleRow->addWidget(emblem);
     auto *title = new QLabel(QStringLiteral("QR Verification"), this);
     title->setObjectName(QStringLiteral("qrVerifyTitle"));
@@ -61,43 +62,17 @@ QrVerifyDialog::QrVerifyDialog(QString qrId, QString storeId, QWidget *parent)
     titleRow->addWidget(close);
     column->addLayout(titleRow);
 
-    m_pages = new QStackedWidget(this);
-    m_pages->setFixedWidth(kContentWidth);
-    auto *loading = new QWidget(m_pages);
-    auto *loadingLayout = new QVBoxLayout(loading);
-    loadingLayout->setContentsMargins(0, 24, 0, 24);
-    auto *spinner = new Spinner(32, c.indigo, loading);
-    spinner->setObjectName(QStringLiteral("qrVerifySpinner"));
-    loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
-    m_pages->addWidget(loading);
-
-    QFrame *errorBox = tintedBox(QStringLiteral("qrVerifyErrorBox"), AppTheme::palette().negativeWash,
-                                 AppTheme::withAlpha(AppTheme::palette().negative, 60), m_pages);
-    auto *errorRow = new QHBoxLayout(errorBox);
-    errorRow->setContentsMargins(14, 12, 14, 12);
-    errorRow->setSpacing(10);
-    errorRow->addWidget(iconLabel(Icons::errorOutline, 22, AppTheme::palette().negative, errorBox), 0, Qt::AlignTop);
-    m_errorLabel = new QLabel(errorBox);
-    m_errorLabel->setObjectName(QStringLiteral("qrVerifyError"));
-    m_errorLabel->setWordWrap(true);
-    m_errorLabel->setTextFormat(Qt::PlainText);
-    m_errorLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    setLabelColor(m_errorLabel, AppTheme::palette().negative);
-    errorRow->addWidget(m_errorLabel, 1);
-    auto *errorPage = new QWidget(m_pages);
-    auto *errorLayout = new QVBoxLayout(errorPage);
-    errorLayout->setContentsMargins(0, 0, 0, 0);
-    errorLayout->addWidget(errorBox);
-    errorLayout->addStretch(1);
-    m_pages->addWidget(errorPage);
-
-    m_result = new QWidget(m_pages);
+    m_result = new QWidget(this);
     m_result->setObjectName(QStringLiteral("qrVerifyResult"));
     m_resultLayout = new QVBoxLayout(m_result);
     m_resultLayout->setContentsMargins(0, 0, 0, 0);
     m_resultLayout->setSpacing(12);
-    m_pages->addWidget(m_result);
-    column->addWidget(m_pages);
+    // Its loading, its failure with Retry ("qrVerifySpinner", "qrVerifyError", "qrVerifyRetry") and
+    // the answer.
+    auto *panel = new StatePanel(this, QStringLiteral("qrVerify"));
+    panel->setFixedWidth(kContentWidth);
+    panel->setContent(m_result);
+    column->addWidget(panel);
 
     auto *actions = new QHBoxLayout;
     actions->addStretch(1);
@@ -109,7 +84,24 @@ QrVerifyDialog::QrVerifyDialog(QString qrId, QString storeId, QWidget *parent)
     column->addLayout(actions);
     setFocusProxy(done);
 
-    spawn(verify());
+    m_verification = new Loadable<Json>(this);
+    panel->follow(m_verification);
+    connect(m_verification, &LoadState::changed, this, &QrVerifyDialog::showAnswer);
+    // A refusal is the back-end's words, or the status it answered with.
+    auto ask = [qrId = m_qrId]() -> QCoro::Task<Json> {
+        const SettingsApi::QrVerification outcome = co_await SettingsApi::verifyQr(qrId);
+        if (!outcome.accepted)
+            throw ApiRefusal(outcome.error, Json());
+        co_return outcome.data;
+    };
+    m_verification->start(std::move(ask));
+}
+
+bool QrVerifyDialog::isLoading() const { return m_verification->isLoading(); }
+
+QString QrVerifyDialog::errorText() const
+{
+    return m_verification->hasFailed() ? m_verification->failureText() : QString();
 }
 
 QCoro::Task<> QrVerifyDialog::open(QWidget *context, QString qrId, QString storeId)
@@ -120,34 +112,12 @@ QCoro::Task<> QrVerifyDialog::open(QWidget *context, QString qrId, QString store
     co_await host->showDialog(dialog, dialogOptions);
 }
 
-QCoro::Task<> QrVerifyDialog::verify()
+void QrVerifyDialog::showAnswer()
 {
-    QPointer<QrVerifyDialog> self(this);
-    std::optional<SettingsApi::QrVerification> outcome;
-    std::exception_ptr failure;
-    try {
-        outcome = co_await SettingsApi::verifyQr(m_qrId);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    m_loading = false;
-    if (failure) {
-        qCWarning(lcMain).noquote() << "QR verification failed:" << exceptionText(failure);
-        showError(ownerText(failure));
-    } else if (!outcome->accepted) {
-        showError(outcome->error);
-    } else {
-        showResult(QrVerifyResult::of(outcome->data, m_storeId));
-    }
-}
-
-void QrVerifyDialog::showError(const QString &text)
-{
-    m_error = text;
-    m_errorLabel->setText(text);
-    m_pages->setCurrentIndex(1);
+    // The answer is shown once, when it came.
+    if (!m_verification->value() || m_resultLayout->count() > 0)
+        return;
+    showResult(QrVerifyResult::of(*m_verification->value(), m_storeId));
 }
 
 void QrVerifyDialog::showResult(const QrVerifyResult &result)
@@ -186,7 +156,6 @@ void QrVerifyDialog::showResult(const QrVerifyResult &result)
                                      : badge(Icons::storefront, QStringLiteral("Wrong store"), c.warning, c.warningFill));
     badges->addStretch(1);
     m_resultLayout->addLayout(badges);
-    m_pages->setCurrentIndex(2);
 }
 
 QWidget *QrVerifyDialog::infoRow(const QString &label, const QString &value, bool monospace)
@@ -224,8 +193,7 @@ QWidget *QrVerifyDialog::badge(QStringView icon, const QString &text, const QCol
     pill->setAccessibleName(text);
     // A pill: the radius stays under half the height, or the style sheet draws square corners.
     pill->setFixedHeight(28);
-    pill->setStyleSheet(QStringLiteral("QFrame#qrVerifyBadge { background: %1; border: 1px solid %2; border-radius: 13px; }")
-                            .arg(fill.name(), AppTheme::withAlpha(colour, 80).name(QColor::HexArgb)));
+    Look::box(pill, {.fill = fill, .radius = 13, .border = AppTheme::withAlpha(colour, 80)});
     auto *row = new QHBoxLayout(pill);
     row->setContentsMargins(10, 2, 12, 2);
     row->setSpacing(6);

@@ -1,5 +1,7 @@
 #include "settings/settings_api.h"
+#include "core/format.h"
 #include "core/readable_records.h"
+#include <QRegularExpression>
 
 namespace SettingsApi {
 
@@ -31,8 +33,8 @@ Json storeInfoBody(const QString &storeId) { return Json{{"store_id", toStd(stor
 QCoro::Task<Json> fetchStoreInfo(QString storeId)
 {
     // This back-end answers a 201 here only when something went another way.
-    Json record = co_await ApiCall::read(ApiCall::Verb::Post, kStoresPath, storeInfoBody(storeId),
-                                         {.rules = {.accept = ApiCall::Accept::OkOnly}});
+    const ApiCall::Options okOnly{.rules = {.accept = ApiCall::Accept::OkOnly}};
+    Json record = co_await ApiCall::read(ApiCall::Verb::Post, kStoresPath, storeInfoBody(storeId), okOnly);
     if (record.is_null())
         co_return Json::object();
     if (!record.is_object())
@@ -71,8 +73,9 @@ Json alertChangeBody(const QString &storeId, const QString &key, bool value)
 QCoro::Task<Json> fetchAlertSettings(QString storeId)
 {
     // The switches come beside "response", and an answer may carry no envelope status at all.
-    const Json envelope = co_await ApiCall::readEnvelope(ApiCall::Verb::Put, kAlertsPath, alertReadBody(storeId),
-                                                         {.rules = {.statusOptional = true}});
+    const ApiCall::Options statusOptional{.rules = {.statusOptional = true}};
+    const Json envelope =
+        co_await ApiCall::readEnvelope(ApiCall::Verb::Put, kAlertsPath, alertReadBody(storeId), statusOptional);
     const auto state = envelope.is_object() ? envelope.find("current_state") : envelope.end();
     if (!envelope.is_object() || state == envelope.end() || state->is_null())
         throw MalformedAnswer("FormatException: the answer has no current_state");
@@ -84,8 +87,8 @@ QCoro::Task<Json> fetchAlertSettings(QString storeId)
 QCoro::Task<> changeAlertSetting(QString storeId, QString key, bool value)
 {
     // Nothing of the answer is read beyond its verdict.
-    co_await ApiCall::read(ApiCall::Verb::Put, kAlertsPath, alertChangeBody(storeId, key, value),
-                           {.rules = {.statusOptional = true}});
+    const ApiCall::Options statusOptional{.rules = {.statusOptional = true}};
+    co_await ApiCall::read(ApiCall::Verb::Put, kAlertsPath, alertChangeBody(storeId, key, value), statusOptional);
 }
 
 // ---- order methods and payment methods ----
@@ -145,18 +148,15 @@ QCoro::Task<ReadList> fetchMethods(MethodKind kind, QString storeId)
 {
     const QString fallback = kind == MethodKind::Order ? QStringLiteral("Failed to load order methods")
                                                        : QStringLiteral("Failed to load payment methods");
-    const ApiCall::Options callOptions{.rules = {.fallback = fallback, .wholeEnvelope = true}};
-    const Json envelope = co_await ApiCall::readEnvelope(ApiCall::Verb::Post, methodPath(kind),
-                                                         methodListBody(kind, storeId), callOptions);
-    const char *key = kind == MethodKind::Order ? "order_methods" : "response";
-    const auto found = envelope.find(key);
     // An accepted answer without its list is none the tab can read, never "no methods".
-    if (found == envelope.end() || found->is_null())
-        throw MalformedAnswer("FormatException: the answer holds no list of methods");
-    if (!found->is_array())
-        throw MalformedAnswer("FormatException: the answer's methods are not a list");
+    const ApiCall::Options callOptions{.rules = {.fallback = fallback, .wholeEnvelope = true}};
+    ApiCall::PageShape shape;
+    if (kind == MethodKind::Order)
+        shape.records = "/order_methods";
+    const Page page = co_await ApiCall::page(ApiCall::Verb::Post, methodPath(kind), methodListBody(kind, storeId),
+                                             callOptions, shape);
     ReadList list;
-    for (const Json &record : *found) {
+    for (const Json &record : page.records) {
         if (hasRecordId(record) && hasRecordName(record, methodNameKey(kind)))
             list.records.append(record);
         else
@@ -273,8 +273,8 @@ QCoro::Task<QrVerification> verifyQr(QString qrId)
 {
     ApiCall::WriteOutcome written;
     try {
-        written = co_await ApiCall::write(ApiCall::Verb::Post, kLinkedQrStorePath, verifyQrBody(qrId),
-                                          {.rules = {.words = ApiCall::Words::ResponseFirst}});
+        const ApiCall::Options responseFirst{.rules = {.words = ApiCall::Words::ResponseFirst}};
+        written = co_await ApiCall::write(ApiCall::Verb::Post, kLinkedQrStorePath, verifyQrBody(qrId), responseFirst);
     } catch (...) {
         if (failureKind(std::current_exception()) != FailureKind::Malformed)
             throw;
@@ -308,6 +308,146 @@ QCoro::Task<> storeNewMemberProfile(std::optional<QString> accessToken, NewMembe
         headers.insert(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + *accessToken);
     (void)co_await ApiCall::send(ApiCall::Verb::Put, QStringLiteral("/update-user-data/"),
                                  newMemberProfileBody(profile), ApiCall::Bearer::Off, std::move(headers));
+}
+
+// ---- staff and roles ----
+
+namespace {
+const QString kStaffPath = QStringLiteral("/store-staff/");
+const QString kBankDetailsPath = QStringLiteral("/store-bank-details/");
+} // namespace
+
+QCoro::Task<QList<Json>> fetchStaff(QString storeId)
+{
+    Json body = Json{{"store_id", toStd(storeId)}, {"view", true}, {"create", false}, {"staff_data", Json::object()}};
+    return ApiCall::postForList(kStaffPath, std::move(body), QStringLiteral("Failed to fetch store staff: "));
+}
+
+QCoro::Task<QList<Json>> fetchUserRoles(QString storeId)
+{
+    return ApiCall::postForList(QStringLiteral("/view-user-roles/"), Json{{"store_id", toStd(storeId)}},
+                                QStringLiteral("Failed to fetch user roles: "));
+}
+
+QCoro::Task<StaffOutcome> createStaff(QString phoneNumber, Json roleId, QString storeId)
+{
+    static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?[0-9]+$"));
+    StaffOutcome outcome{false, QStringLiteral("Failed to add staff")};
+    try {
+        Json phone = toStd(phoneNumber);
+        bool ok = false;
+        const qint64 asNumber = phoneNumber.toLongLong(&ok);
+        if (ok && wholeNumber.match(phoneNumber).hasMatch())
+            phone = asNumber;
+        Json body = Json{{"store_id", toStd(storeId)}, {"create", true}, {"view", false},
+                         {"staff_data", Json{{"phone_number", std::move(phone)}, {"role_id", std::move(roleId)}}}};
+        const ApiResult result = co_await ApiCall::send(ApiCall::Verb::Post, kStaffPath, std::move(body));
+        // Only 201 means created: with 200 the back-end says that it made no one.
+        static const ApiCall::Rules createdOnly{.accept = ApiCall::Accept::CreatedOnly,
+                                                .words = ApiCall::Words::MessageOnly,
+                                                .fallback = QStringLiteral("Failed to add staff")};
+        const ApiCall::WriteOutcome written = ApiCall::judge(result, createdOnly);
+        outcome = {written.accepted, written.accepted ? QStringLiteral("Staff created") : written.message, true};
+    } catch (...) {
+        outcome = {false, exceptionText(std::current_exception()), false, std::current_exception()};
+    }
+    co_return outcome;
+}
+
+QCoro::Task<bool> updateStaff(Json dataToBeUpdated, Json staffId, QString storeId)
+{
+    Json body = Json{{"data_to_be_updated", std::move(dataToBeUpdated)}, {"staff_id", std::move(staffId)},
+                     {"store_id", toStd(storeId)}};
+    return ApiCall::call<bool>(ApiCall::Verb::Put, kStaffPath, std::move(body),
+                               QStringLiteral("Failed to update store staff: "), ApiCall::flagIfOk);
+}
+
+// ---- payout accounts ----
+
+namespace {
+// A payout account counts as saved unless the answer says otherwise in so many words.
+bool payoutSaved(const ApiResult &result)
+{
+    static const ApiCall::Rules statusOptional{.statusOptional = true};
+    return ApiCall::judge(result, statusOptional).accepted;
+}
+
+Json bankDetailsBody(Json body, const StoreBankDetailsFields &f, bool update)
+{
+    body["account_type_choices"] = toStd(accountTypeCode(f.accountType));
+    body["bank_name"] = toStd(f.bankName);
+    body["account_number_or_upi_id"] = toStd(f.accountNumberOrUpiId);
+    body["ifsc_code"] = toStd(f.ifscCode);
+    body["account_holder_name"] = toStd(f.holderName);
+    body["account_holder_type"] = toStd(f.holderType.toLower());
+    body["account_holder_address"] = toStd(f.address);
+    body["account_holder_city"] = toStd(f.city);
+    body["account_holder_state"] = toStd(f.state);
+    body["account_holder_country"] = toStd(f.country);
+    body["is_default"] = f.isDefault;
+    body["is_active"] = f.isActive;
+    if (update)
+        body["is_verified"] = false;
+    if (f.financialYearId && !f.financialYearId->is_null())
+        body["financial_year_id"] = *f.financialYearId;
+    if (f.openingBalance)
+        body["opening_balance"] = Format::money(*f.openingBalance);
+    return body;
+}
+} // namespace
+
+QCoro::Task<bool> createBankDetails(StoreBankDetailsFields fields, QString storeId)
+{
+    Json body = bankDetailsBody(Json{{"store_id", toStd(storeId)}, {"store_access", true}, {"create", true}}, fields,
+                                false);
+    return ApiCall::call<bool>(ApiCall::Verb::Post, kBankDetailsPath, std::move(body),
+                               QStringLiteral("Failed to create store bank details: "), payoutSaved);
+}
+
+QCoro::Task<bool> updateBankDetails(StoreBankDetailsFields fields, Json bankDetailsId, QString storeId)
+{
+    Json body = bankDetailsBody(Json{{"store_id", toStd(storeId)}, {"store_access", true}, {"create", false},
+                                     {"view", false}, {"bank_details_id", std::move(bankDetailsId)}},
+                                fields, true);
+    return ApiCall::call<bool>(ApiCall::Verb::Put, kBankDetailsPath, std::move(body),
+                               QStringLiteral("Failed to update store bank details: "), payoutSaved);
+}
+
+const QStringList &accountTypeLabels()
+{
+    static const QStringList labels{QStringLiteral("Savings Bank Account"), QStringLiteral("Current Account"),
+                                    QStringLiteral("Cash Account"),         QStringLiteral("BHIM UPI"),
+                                    QStringLiteral("PayTM UPI"),            QStringLiteral("PhonePe UPI"),
+                                    QStringLiteral("Google Pay UPI"),       QStringLiteral("Amazon Pay UPI"),
+                                    QStringLiteral("Other Payment Methods")};
+    return labels;
+}
+
+QString accountTypeCode(const QString &label)
+{
+    static const std::pair<const char *, const char *> codes[] = {
+        {"savings", "savings"},   {"current", "current"},   {"cash", "cash"},
+        {"bhim", "bhimupi"},      {"paytm", "paytmupi"},    {"phonepe", "phonepeupi"},
+        {"google", "googlepayupi"}, {"amazon", "amazonpayupi"}, {"other", "other"},
+    };
+    const QString lower = label.toLower();
+    for (const auto &[word, code] : codes)
+        if (lower.contains(QLatin1String(word)))
+            return QLatin1String(code);
+    return QStringLiteral("savings");
+}
+
+QString accountTypeLabel(const QString &code)
+{
+    const QString lower = code.toLower();
+    for (const QString &label : accountTypeLabels())
+        if (accountTypeCode(label) == lower)
+            return label;
+    // Older records carry wordier codes ("savings_account").
+    for (const QString &label : accountTypeLabels().mid(0, 3))
+        if (lower.contains(accountTypeCode(label)))
+            return label;
+    return accountTypeLabels().first();
 }
 
 } // namespace SettingsApi

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
+#include <exception>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -142,5 +144,61 @@ Json newMemberProfileBody(const NewMemberProfile &profile);
 // its content is not read. A failed request raises (a 401 here is never repaired by the owner's
 // refresh: the owner's session is not involved).
 QCoro::Task<> storeNewMemberProfile(std::optional<QString> accessToken, NewMemberProfile profile);
+
+// ---- staff and roles ----
+
+// The store's staff: the maps under "/store-staff/"'s list, read under "Failed to fetch store staff: ".
+QCoro::Task<QList<Json>> fetchStaff(QString storeId);
+// The roles a member can be given, read under "Failed to fetch user roles: ".
+QCoro::Task<QList<Json>> fetchUserRoles(QString storeId);
+
+// What adding a staff member came to; the call never raises.
+struct StaffOutcome
+{
+    bool success = false;
+    QString message;
+    bool answered = false;   // the back-end answered (a refusal), as opposed to a failed request
+    std::exception_ptr failure;   // the failed request, for a caller that must tell a time-out
+};
+// Adds the member of that phone (sent as a number when it is one) with the role. Only envelope
+// status 201 means added: with 200 the back-end made no one and says why ("Failed to add staff"
+// without words).
+QCoro::Task<StaffOutcome> createStaff(QString phoneNumber, Json roleId, QString storeId);
+// Changes a member; whether the write was accepted ("Failed to update store staff: " for a failure).
+QCoro::Task<bool> updateStaff(Json dataToBeUpdated, Json staffId, QString storeId);
+
+// ---- payout accounts ----
+
+// The fields of a payout account (bank, cash or payment-app account) as the owner entered them.
+struct StoreBankDetailsFields
+{
+    QString accountNumberOrUpiId;
+    QString accountType;      // a label such as "Savings Account" or "Google Pay"
+    QString address;
+    QString bankName;
+    QString city;
+    QString country;
+    std::optional<Json> financialYearId;
+    QString holderName;
+    QString holderType;
+    QString ifscCode;
+    bool isActive = true;
+    bool isDefault = false;
+    std::optional<double> openingBalance;
+    QString state;
+};
+// Whether the account was saved: it counts as saved unless the answer says otherwise in so many
+// words (an envelope status other than 200 or 201). Failures go under "Failed to create store bank
+// details: " / "Failed to update store bank details: ".
+QCoro::Task<bool> createBankDetails(StoreBankDetailsFields fields, QString storeId);
+// `bankDetailsId` goes as the account's "id" came, text or number.
+QCoro::Task<bool> updateBankDetails(StoreBankDetailsFields fields, Json bankDetailsId, QString storeId);
+// The account type labels the owner chooses from, in their order.
+const QStringList &accountTypeLabels();
+// A label's code: the first of "savings", "current", "cash", "bhim", "paytm", "phonepe", "google",
+// "amazon", "other" that the label holds in lower case; "savings" when none.
+QString accountTypeCode(const QString &label);
+// A code's label ("googlepayupi" -> "Google Pay UPI"); "Savings Bank Account" for an unknown code.
+QString accountTypeLabel(const QString &code);
 
 } // namespace SettingsApi

@@ -12,6 +12,7 @@
 #include "ui/kit/pull_to_refresh.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/look.h"
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -55,7 +56,7 @@ SettingsScreen::SettingsScreen(QString storeId, QWidget *parent) : Screen(parent
     setTitle(QStringLiteral("Settings"));
     const auto &c = AppTheme::palette();
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#SettingsScreen { background: %1; }").arg(c.page.name()));
+    Look::box(this, {.fill = c.page});
     setHeader(buildBanner());
 
     m_scroll = new QScrollArea(this);
@@ -65,7 +66,7 @@ SettingsScreen::SettingsScreen(QString storeId, QWidget *parent) : Screen(parent
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *column = new QWidget(m_scroll);
     column->setObjectName(QStringLiteral("settingsColumn"));
-    column->setStyleSheet(QStringLiteral("#settingsColumn { background: %1; }").arg(c.page.name()));
+    Look::box(column, {.fill = c.page});
     auto *inner = new QVBoxLayout(column);
     inner->setContentsMargins(16, 12, 16, 0);
     inner->setSpacing(14);

@@ -6,12 +6,14 @@
 #include "ui/navigation/app_bar.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
+#include "ui/kit/badge.h"
 #include "ui/kit/card.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
+#include "ui/theme/look.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QApplication>
@@ -52,7 +54,7 @@ QWidget *cardHead(QStringView icon, const QColor &accent, const QString &title, 
     emblem->setFixedSize(40, 40);
     emblem->setAlignment(Qt::AlignCenter);
     emblem->setPixmap(svgIconPixmap(icon, 22, accent, head->devicePixelRatioF()));
-    emblem->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px;").arg(AppTheme::css(AppTheme::withAlpha(accent, 28))));
+    Look::box(emblem, {.fill = AppTheme::withAlpha(accent, 28), .radius = 10});
     row->addWidget(emblem, 0, Qt::AlignTop);
 
     auto *texts = new QVBoxLayout;
@@ -81,13 +83,7 @@ QWidget *cardHead(QStringView icon, const QColor &accent, const QString &title, 
 
 QLabel *badge(const QString &text, const QColor &colour, const QColor &fill, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setFont(sized(label->font(), -2, true));
-    label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 9px;"
-                                        " padding: 2px 8px; }")
-                             .arg(colour.name(), fill.name(), AppTheme::css(AppTheme::withAlpha(colour, 60))));
-    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    return label;
+    return new Kit::Badge(text, AppTheme::RoleColors{colour, fill, colour}, parent);
 }
 
 QLabel *toneBadge(const QString &text, StoreProfile::Tone tone, QWidget *parent)
@@ -110,7 +106,7 @@ QWidget *readOnlyBadge(QWidget *parent)
     const auto &c = AppTheme::palette();
     auto *box = new QFrame(parent);
     box->setObjectName(QStringLiteral("readOnlyBadge"));
-    box->setStyleSheet(QStringLiteral("QFrame#readOnlyBadge { background: %1; border-radius: 9px; }").arg(c.surfaceAlt.name()));
+    Look::box(box, {.fill = c.surfaceAlt, .radius = 9});
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(6, 2, 8, 2);
     row->setSpacing(3);
@@ -206,7 +202,7 @@ QWidget *cardFooter(QWidget *parent)
     const auto &c = AppTheme::palette();
     auto *footer = new QFrame(parent);
     footer->setObjectName(QStringLiteral("cardFooter"));
-    footer->setStyleSheet(QStringLiteral("QFrame#cardFooter { background: %1; border-radius: 10px; }").arg(c.page.name()));
+    Look::box(footer, {.fill = c.page, .radius = 10});
     auto *row = new QHBoxLayout(footer);
     row->setContentsMargins(12, 8, 8, 8);
     auto *line = new QLabel(QStringLiteral("Need to make changes? Contact our support team."), footer);
@@ -243,37 +239,13 @@ QPushButton *solidButton(const QString &text, const QString &objectName, const Q
     auto *button = new QPushButton(text, parent);
     button->setObjectName(objectName);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 8px;"
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %4; background: %1; border: none; border-radius: 8px;"
                                          " padding: 7px 14px; font-weight: 600; }"
                                          " QPushButton:disabled { background: %2; }"
                                          " QPushButton:focus { border: 2px solid %3; }")
-                              .arg(fill.name(), AppTheme::withAlpha(fill, 140).name(QColor::HexArgb),
-                                   AppTheme::palette().inkSlate.name()));
+                              .arg(AppTheme::css(fill), AppTheme::css(AppTheme::withAlpha(fill, 140)),
+                                   AppTheme::css(AppTheme::palette().inkSlate), AppTheme::css(AppTheme::palette().surface)));
     return button;
-}
-
-StatePages failurePage(const QString &prefix, QWidget *parent)
-{
-    StatePages pages;
-    pages.error = new QWidget(parent);
-    pages.error->setObjectName(prefix + QStringLiteral("Failure"));
-    auto *error = new QVBoxLayout(pages.error);
-    error->setContentsMargins(24, 48, 24, 48);
-    error->setSpacing(12);
-    error->addWidget(iconLabel(Icons::errorOutline, 48, AppTheme::palette().error, pages.error), 0, Qt::AlignHCenter);
-    pages.errorText = new QLabel(pages.error);
-    pages.errorText->setObjectName(prefix + QStringLiteral("Error"));
-    pages.errorText->setTextFormat(Qt::PlainText);
-    pages.errorText->setWordWrap(true);
-    pages.errorText->setAlignment(Qt::AlignHCenter);
-    pages.errorText->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    setTextRole(pages.errorText, TextRole::Error);
-    error->addWidget(pages.errorText);
-    pages.retry = solidButton(QStringLiteral("Retry"), prefix + QStringLiteral("Retry"), AppTheme::palette().info,
-                              pages.error);
-    pages.retry->setIcon(QIcon(svgIconPixmap(Icons::refresh, 16, Qt::white, 2.0)));
-    error->addWidget(pages.retry, 0, Qt::AlignHCenter);
-    return pages;
 }
 
 void openSupportPage() { openAddress(FirebaseRemoteConfigService::getContactUsUrl()); }
@@ -300,7 +272,7 @@ QWidget *tabHeader(const QString &title, const QString &buttonText, const QStrin
     row->setSpacing(8);
     auto *bar = new QFrame(head);
     bar->setFixedSize(4, 14);
-    bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(c.info.name()));
+    Look::box(bar, {.fill = c.info, .radius = 2});
     row->addWidget(bar);
     auto *label = new QLabel(title.toUpper(), head);
     label->setObjectName(QStringLiteral("tabHeaderTitle"));

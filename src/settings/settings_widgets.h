@@ -51,16 +51,6 @@ void showOnly(QWidget *column, QWidget *page);
 // A filled button of the settings' own make, with a focus ring.
 QPushButton *solidButton(const QString &text, const QString &objectName, const QColor &fill, QWidget *parent);
 
-// The failure page of a part of a page that failed by itself ("<prefix>Failure"): the failure's words
-// ("<prefix>Error") over "Retry" ("<prefix>Retry"). A whole tab shows its load with a StatePanel.
-struct StatePages
-{
-    QWidget *error = nullptr;
-    QLabel *errorText = nullptr;
-    QPushButton *retry = nullptr;
-};
-StatePages failurePage(const QString &prefix, QWidget *parent);
-
 // Opens the support page in the browser.
 void openSupportPage();
 // Opens a back-end address in the browser when it is http or https; else writes the log line

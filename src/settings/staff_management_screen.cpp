@@ -1,6 +1,6 @@
 #include "settings/staff_management_screen.h"
 #include "core/spawn.h"
-#include "core/store_owner_api_service.h"
+#include "settings/settings_api.h"
 #include "core/write_once.h"
 #include "settings/create_staff_bottom_sheet.h"
 #include "settings/face_registration_screen.h"
@@ -17,6 +17,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/translated_text.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/look.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -84,8 +85,7 @@ TranslatedText *smallLabel(const QString &text, QWidget *parent)
 {
     auto *label = new TranslatedText(text, parent);
     // Its inner label takes the looks from a style sheet: a font set on the view does not reach it.
-    label->setStyleSheet(QStringLiteral("QLabel { font-size: %1px; font-weight: 700; }")
-                             .arg(AppTheme::textStyle(AppTheme::TextStyle::LabelSmall).pixelSize()));
+    Look::text(label, QColor(), AppTheme::textStyle(AppTheme::TextStyle::LabelSmall).pixelSize(), 700);
     label->setAlignment(Qt::AlignHCenter);
     return label;
 }
@@ -182,8 +182,7 @@ QWidget *StaffManagementScreen::buildBanner()
     titles->addStretch();
     auto *title = new TranslatedText(QStringLiteral("Staff"), banner);
     title->setObjectName(QStringLiteral("staffTitle"));
-    title->setStyleSheet(QStringLiteral("QLabel { font-size: %1px; font-weight: 700; }")
-                             .arg(AppTheme::textStyle(AppTheme::TextStyle::HeadlineSmall).pixelSize()));
+    Look::text(title, QColor(), AppTheme::textStyle(AppTheme::TextStyle::HeadlineSmall).pixelSize(), 700);
     titles->addWidget(title, 0, Qt::AlignLeft);
     auto *tag = smallLabel(QStringLiteral("MANAGEMENT"), banner);
     tag->setObjectName(QStringLiteral("staffTag"));
@@ -220,8 +219,8 @@ QCoro::Task<Json> StaffManagementScreen::fetch()
 {
     auto loads = std::make_shared<Loads>();
     const QString storeId = m_storeId;
-    QCoro::Task<> roles = collect(StoreOwnerApiService::viewUserRoles(storeId), loads, &Loads::roles);
-    QCoro::Task<> staff = collect(StoreOwnerApiService::getStoreStaff(storeId), loads, &Loads::staff);
+    QCoro::Task<> roles = collect(SettingsApi::fetchUserRoles(storeId), loads, &Loads::roles);
+    QCoro::Task<> staff = collect(SettingsApi::fetchStaff(storeId), loads, &Loads::staff);
     co_await std::move(roles);
     co_await std::move(staff);
     if (loads->firstFailure)
@@ -417,7 +416,7 @@ QCoro::Task<> StaffManagementScreen::changeRole(int row, QString roleName)
     QPointer<StaffManagementScreen> self(this);
     // Named before the co_await: GCC 12 destroys a temporary in its arguments twice.
     const auto send = [change = StaffRoster::roleChange(*roleId), staffId, storeId = m_storeId] {
-        return StoreOwnerApiService::updateStoreStaff(change, staffId, storeId);
+        return SettingsApi::updateStaff(change, staffId, storeId);
     };
     const WriteResult<bool> result = co_await write->run<bool>(send);
     if (!self || result.end == WriteEnd::Ignored)

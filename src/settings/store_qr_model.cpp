@@ -66,30 +66,28 @@ std::optional<QUrl> redirectTarget(const RawAnswer &answer, const QUrl &from)
 } // namespace
 
 StoreQrModel::StoreQrModel(QString storeId, QObject *parent)
-    : QObject(parent), m_storeId(std::move(storeId)), m_register(new WriteOnce(QStringLiteral("QR registration"), this))
+    : QObject(parent), m_storeId(std::move(storeId)), m_sticker(new LoadState(this)), m_list(new LoadState(this)),
+      m_register(new WriteOnce(QStringLiteral("QR registration"), this))
 {
+    for (LoadState *load : {m_sticker, m_list}) {
+        load->setWords(&ownerText);
+        connect(load, &LoadState::changed, this, &StoreQrModel::changed);
+    }
+    m_sticker->setRetry([this] { spawn(fetchSticker()); });
+    m_list->setRetry([this] { spawn(fetchQrList()); });
 }
 
 QCoro::Task<> StoreQrModel::load()
 {
-    const auto ticket = m_loads.next();
-    m_loading = true;
-    Q_EMIT changed();
     QCoro::Task<> list = fetchQrList();
     QCoro::Task<> sticker = fetchSticker();
     co_await std::move(list);
     co_await std::move(sticker);
-    if (!ticket.isCurrent())
-        co_return;
-    m_loading = false;
-    Q_EMIT changed();
 }
 
 QCoro::Task<> StoreQrModel::fetchSticker()
 {
-    const auto ticket = m_stickers.next();
-    m_stickerLoading = true;
-    Q_EMIT changed();
+    const auto ticket = m_sticker->begin();
     std::optional<QString> url;
     std::exception_ptr failure;
     try {
@@ -99,22 +97,20 @@ QCoro::Task<> StoreQrModel::fetchSticker()
     }
     if (!ticket.isCurrent())
         co_return;
-    m_stickerLoading = false;
-    if (!failure) {
-        m_stickerUrl = url;
-        m_stickerKnown = true;
-        m_stickerError.clear();
-    } else if (m_stickerKnown) {
-        Q_EMIT message(QStringLiteral("Could not load the store sticker: ") + ownerText(failure), SnackKind::Error);
-    } else {
-        m_stickerError = ownerText(failure);
+    if (failure) {
+        // A sticker read before stays, and the failure is said over it.
+        if (m_sticker->hasContent())
+            Q_EMIT message(QStringLiteral("Could not load the store sticker: ") + ownerText(failure), SnackKind::Error);
+        m_sticker->fail(failure);
+        co_return;
     }
-    Q_EMIT changed();
+    m_stickerUrl = url;
+    m_sticker->succeed();
 }
 
 QCoro::Task<> StoreQrModel::fetchQrList()
 {
-    const auto ticket = m_lists.next();
+    const auto ticket = m_list->begin();
     std::optional<Json> linked;
     std::exception_ptr failure;
     try {
@@ -124,18 +120,14 @@ QCoro::Task<> StoreQrModel::fetchQrList()
     }
     if (!ticket.isCurrent())
         co_return;
-    if (failure && m_listKnown) {
-        Q_EMIT message(QStringLiteral("Could not load the linked QR codes: ") + ownerText(failure), SnackKind::Error);
+    if (failure) {
+        if (m_list->hasContent())
+            Q_EMIT message(QStringLiteral("Could not load the linked QR codes: ") + ownerText(failure), SnackKind::Error);
+        m_list->fail(failure);
         co_return;
     }
-    if (failure) {
-        m_listError = ownerText(failure);
-    } else {
-        m_linkedQrs = std::move(*linked);
-        m_listKnown = true;
-        m_listError.clear();
-    }
-    Q_EMIT changed();
+    m_linkedQrs = std::move(*linked);
+    m_list->succeed();
 }
 
 QCoro::Task<> StoreQrModel::registerQr(QString uuid)
@@ -143,8 +135,6 @@ QCoro::Task<> StoreQrModel::registerQr(QString uuid)
     if (!m_register->isOpen())
         co_return;
     QPointer<StoreQrModel> self(this);
-    // The answer carries the whole list: it overtakes any list asked for before it.
-    const auto ticket = m_lists.next();
     // Named before the co_await: GCC 12 destroys a temporary in its arguments twice.
     const auto send = [storeId = m_storeId, uuid] { return SettingsApi::registerQr(storeId, uuid); };
     const WriteResult<SettingsApi::QrRegistration> result = co_await m_register->run<SettingsApi::QrRegistration>(send);
@@ -156,11 +146,12 @@ QCoro::Task<> StoreQrModel::registerQr(QString uuid)
             Q_EMIT message(result.value->message, SnackKind::Error);
             break;
         }
-        if (result.value->linkedQrs && ticket.isCurrent()) {
+        if (result.value->linkedQrs) {
+            // The answer carries the whole list as it stands after the link: it overtakes any list asked
+            // for before.
+            (void)m_list->begin();
             m_linkedQrs = *result.value->linkedQrs;
-            m_listKnown = true;
-            m_listError.clear();
-            Q_EMIT changed();
+            m_list->succeed();
         }
         Q_EMIT message(QStringLiteral("QR registered successfully"), SnackKind::Success);
         break;

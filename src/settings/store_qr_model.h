@@ -1,6 +1,6 @@
 #pragma once
 #include "core/json.h"
-#include "core/latest_only.h"
+#include "core/loadable.h"
 #include "ui/overlays/snack_bar_helper.h"
 #include <QObject>
 #include <QString>
@@ -21,20 +21,27 @@ public:
     explicit StoreQrModel(QString storeId, QObject *parent = nullptr);
 
     QString storeId() const { return m_storeId; }
-    bool isLoading() const { return m_loading; }
-    bool isStickerLoading() const { return m_stickerLoading; }
+    bool isLoading() const { return m_sticker->isLoading() || m_list->isLoading(); }
+    bool isStickerLoading() const { return m_sticker->isLoading(); }
     const std::optional<QString> &stickerUrl() const { return m_stickerUrl; }
     // Why the sticker could not be read, while none was ever read; empty otherwise.
-    QString stickerError() const { return m_stickerError; }
+    QString stickerError() const { return failureInPlace(m_sticker); }
     // The linked QR entries as the back-end sent them, in its order.
     const Json &linkedQrs() const { return m_linkedQrs; }
     // Whether a list was read: until then the count of linked codes is not known.
-    bool isListKnown() const { return m_listKnown; }
+    bool isListKnown() const { return m_list->hasContent(); }
     // Why the list could not be read, while none was ever read; empty otherwise.
-    QString listError() const { return m_listError; }
+    QString listError() const { return failureInPlace(m_list); }
+    // The loads of the sticker and of the list.
+    LoadState *stickerState() const { return m_sticker; }
+    LoadState *listState() const { return m_list; }
     bool isDownloading() const { return m_downloading; }
     // Nothing to show yet: the page is one spinner.
-    bool showsSpinnerOnly() const { return m_loading && m_linkedQrs.empty() && !m_stickerUrl; }
+    bool showsSpinnerOnly() const
+    {
+        return isLoading() && !m_sticker->hasContent() && !m_list->hasContent() && !m_sticker->hasFailed() &&
+               !m_list->hasFailed();
+    }
     bool canSaveSticker() const { return m_stickerUrl && !m_downloading; }
 
     // The sticker and the list, together; ends when both have.
@@ -63,20 +70,15 @@ Q_SIGNALS:
     void message(const QString &text, SnackKind kind);
 
 private:
+    static QString failureInPlace(const LoadState *load) { return load->hasFailed() && !load->hasContent() ? load->failureText() : QString(); }
+
     QString m_storeId;
-    bool m_loading = true;
-    bool m_stickerLoading = true;
+    LoadState *m_sticker;
     std::optional<QString> m_stickerUrl;
-    bool m_stickerKnown = false;
-    QString m_stickerError;
+    LoadState *m_list;
     Json m_linkedQrs = Json::array();
-    bool m_listKnown = false;
-    QString m_listError;
     bool m_downloading = false;
     WriteOnce *m_register = nullptr;
-    LatestOnly m_loads;
-    LatestOnly m_stickers;
-    LatestOnly m_lists;
 };
 
 // What the verify dialog shows of an accepted answer, decided against the store it was opened for.

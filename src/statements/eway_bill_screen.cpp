@@ -10,6 +10,7 @@
 #include "ui/navigation/screen_names.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/look.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,8 +41,7 @@ QWidget *EWayBillScreen::buildContent()
     auto *content = new QWidget(this);
     content->setObjectName(QStringLiteral("ewayContent"));
     content->setAttribute(Qt::WA_StyledBackground);
-    content->setStyleSheet(QStringLiteral("QWidget#ewayContent { background: %1; }")
-                               .arg(AppTheme::palette().page.name()));
+    Look::box(content, {.fill = AppTheme::palette().page});
     auto *outer = new QHBoxLayout(content);
     outer->setContentsMargins(16, 12, 16, 0);
     auto *inner = new QWidget(content);
@@ -81,8 +81,7 @@ QWidget *EWayBillScreen::buildContent()
         const QString name = QStringLiteral("count_") + QLatin1String(chip.label);
         box->setObjectName(name);
         // Outlined, so the pale cancelled count stands out from the page.
-        box->setStyleSheet(QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 10px; }")
-                               .arg(name, chip.fill.name(), c.line.name()));
+        Look::box(box, {.fill = chip.fill, .radius = 10, .border = c.line});
         auto *layout = new QVBoxLayout(box);
         layout->setContentsMargins(8, 8, 8, 8);
         layout->setSpacing(0);

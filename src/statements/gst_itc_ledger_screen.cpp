@@ -4,6 +4,7 @@
 #include "ui/kit/pull_to_refresh.h"
 #include "ui/navigation/screen_names.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/look.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -98,8 +99,7 @@ void GstItcLedgerScreen::addClosingBand()
     const auto &c = AppTheme::palette();
     auto *band = new QFrame(m_page);
     band->setObjectName(QStringLiteral("closingBand"));
-    band->setStyleSheet(QStringLiteral("#closingBand { background: %1; border: 1px solid %2; border-radius: 14px; }")
-                            .arg(c.positiveFill.name(), AppTheme::withAlpha(c.teal, 60).name(QColor::HexArgb)));
+    Look::box(band, {.fill = c.positiveFill, .radius = 14, .border = AppTheme::withAlpha(c.teal, 60)});
     auto *row = new QHBoxLayout(band);
     row->setContentsMargins(16, 14, 16, 14);
     auto *texts = new QVBoxLayout;

@@ -4,6 +4,7 @@
 #include "ui/kit/pull_to_refresh.h"
 #include "ui/navigation/screen_names.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/look.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -72,8 +73,7 @@ QWidget *lineWidget(const Line &line, QWidget *parent)
         auto *box = new QFrame(holder);
         box->setObjectName(QStringLiteral("totalBox"));
         const QColor tint = toneColor(line.boxTone);
-        box->setStyleSheet(QStringLiteral("#totalBox { background: %1; border-radius: 8px; }")
-                               .arg(AppTheme::withAlpha(tint, 22).name(QColor::HexArgb)));
+        Look::box(box, {.fill = AppTheme::withAlpha(tint, 22), .radius = 8});
         auto *inner = new QVBoxLayout(box);
         inner->setContentsMargins(0, 0, 0, 0);
         auto *label = TaxWidgets::text(line.label, nullptr, TaxWidgets::font(10, QFont::DemiBold), tint);

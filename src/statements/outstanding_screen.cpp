@@ -5,6 +5,7 @@
 #include "ui/kit/pull_to_refresh.h"
 #include "ui/navigation/screen_names.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/look.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -80,8 +81,7 @@ QWidget *OutstandingScreen::buildContent()
     auto *content = new QWidget(this);
     content->setObjectName(QStringLiteral("outstandingContent"));
     content->setAttribute(Qt::WA_StyledBackground);
-    content->setStyleSheet(QStringLiteral("QWidget#outstandingContent { background: %1; }")
-                               .arg(AppTheme::palette().page.name()));
+    Look::box(content, {.fill = AppTheme::palette().page});
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(16, 10, 16, 8);
     column->setSpacing(8);
@@ -135,7 +135,7 @@ QWidget *OutstandingScreen::buildContent()
         QFont small = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
         small.setBold(true);
         captionLabel->setFont(small);
-        captionLabel->setStyleSheet(QStringLiteral("color: %1;").arg(c.muted.name()));
+        Look::text(captionLabel, c.muted);
         box->addWidget(captionLabel);
         *value = new QLabel(summary);
         (*value)->setObjectName(name);
@@ -148,9 +148,9 @@ QWidget *OutstandingScreen::buildContent()
     };
     figure(QStringLiteral("TOTAL PARTIES"), &m_totalParties, QStringLiteral("totalParties"));
     figure(QStringLiteral("NET OUTSTANDING VALUE"), &m_netValue, QStringLiteral("netOutstanding"));
-    m_totalParties->setStyleSheet(QStringLiteral("color: %1;").arg(c.inkSlate.name()));
+    Look::text(m_totalParties, c.inkSlate);
     // The net value is always red, whatever its sign.
-    m_netValue->setStyleSheet(QStringLiteral("color: %1;").arg(c.negative.name()));
+    Look::text(m_netValue, c.negative);
     summaryColumn->addLayout(figures);
     summaryColumn->addWidget(dividerLine(summary));
     m_summaryAging = new SummaryAgingRow(summary);

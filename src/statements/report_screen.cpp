@@ -8,6 +8,7 @@
 #include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/look.h"
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -97,7 +98,7 @@ void ReportScreen::dressPanels()
     QFont bold = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
     bold.setBold(true);
     heading->setFont(bold);
-    heading->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::palette().inkSlate.name()));
+    Look::text(heading, AppTheme::palette().inkSlate);
     layout->insertWidget(2, heading, 0, Qt::AlignHCenter);
     if (auto *text = panel->findChild<QLabel *>(QStringLiteral("errorText"))) {
         text->setTextFormat(Qt::PlainText);

@@ -3,6 +3,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/look.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -63,8 +64,7 @@ QFrame *TaxWidgets::noteBox(const QString &name, const QString &note, QWidget *p
     const auto &c = AppTheme::palette();
     auto *box = new QFrame(parent);
     box->setObjectName(name);
-    box->setStyleSheet(QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 10px; }")
-                           .arg(name, c.warningFill.name(), c.warningBright.name()));
+    Look::box(box, {.fill = c.warningFill, .radius = 10, .border = c.warningBright});
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(10);
@@ -104,7 +104,7 @@ TaxReportPage::TaxReportPage(const QString &name, QWidget *parent) : QScrollArea
     auto *body = new QWidget(this);
     body->setObjectName(name + QStringLiteral("Body"));
     body->setAttribute(Qt::WA_StyledBackground);
-    body->setStyleSheet(QStringLiteral("QWidget#%1Body { background: %2; }").arg(name, AppTheme::palette().page.name()));
+    Look::box(body, {.fill = AppTheme::palette().page});
     auto *outer = new QHBoxLayout(body);
     outer->setContentsMargins(16, 12, 16, 40);
     outer->addStretch(0);

@@ -6,6 +6,7 @@
 #include "ui/navigation/screen_names.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/look.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -127,18 +128,14 @@ void TdsReportScreen::addSummaryCard(const TaxReports::SummaryCard &card, QStrin
     auto *frame = new QFrame(m_page);
     const QString name = QStringLiteral("summary_") + QString(card.caption).replace(QLatin1Char(' '), QLatin1Char('_'));
     frame->setObjectName(name);
-    frame->setStyleSheet(QStringLiteral("#%1 { background: %2; border: %3px solid %4; border-radius: 14px; }")
-                             .arg(name, fill.name())
-                             .arg(highlighted ? 2 : 1)
-                             .arg(highlighted ? c.faint.name() : c.line.name()));
+    Look::box(frame, {.fill = fill, .radius = 14, .border = highlighted ? c.faint : c.line, .borderWidth = highlighted ? 2 : 1});
     auto *row = new QHBoxLayout(frame);
     row->setContentsMargins(14, 12, 16, 12);
     row->setSpacing(12);
     auto *iconBox = iconLabel(icon, 20, accent, frame);
     iconBox->setFixedSize(36, 36);
     iconBox->setAlignment(Qt::AlignCenter);
-    iconBox->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;")
-                               .arg(AppTheme::withAlpha(accent, 28).name(QColor::HexArgb)));
+    Look::box(iconBox, {.fill = AppTheme::withAlpha(accent, 28), .radius = 8});
     row->addWidget(iconBox);
     auto *caption = TaxWidgets::text(card.caption, frame, TaxWidgets::font(9, QFont::Bold), accent);
     row->addWidget(caption, 1);
@@ -169,8 +166,7 @@ void TdsReportScreen::addSection(const TaxReports::TdsSection &section)
     const auto pill = [&](const QString &caption, const QString &amount, TaxReports::Tone tone, const QColor &colour) {
         auto *box = new QFrame(card);
         box->setObjectName(QStringLiteral("amountPill"));
-        box->setStyleSheet(QStringLiteral("#amountPill { background: %1; border-radius: 8px; }")
-                               .arg(AppTheme::withAlpha(colour, 18).name(QColor::HexArgb)));
+        Look::box(box, {.fill = AppTheme::withAlpha(colour, 18), .radius = 8});
         auto *layout = new QVBoxLayout(box);
         layout->setContentsMargins(12, 6, 12, 6);
         layout->setSpacing(2);

@@ -1,7 +1,7 @@
 #include "stock/inventory_screen.h"
 #include "core/readable_records.h"
 #include "core/spawn.h"
-#include "core/store_owner_api_service.h"
+#include "core/store_lists_api.h"
 #include "core/write_once.h"
 #include "stock/create_godown_bottom_sheet.h"
 #include "stock/create_rack_bottom_sheet.h"
@@ -138,8 +138,8 @@ QCoro::Task<Json> InventoryScreen::fetch()
 {
     // Both lists are asked at once; the load fails when either does.
     const QString storeId = m_storeId;
-    auto godownsTask = StoreOwnerApiService::getGodowns(storeId);
-    auto racksTask = StoreOwnerApiService::getRacks(storeId);
+    auto godownsTask = StoreListsApi::getGodowns(storeId);
+    auto racksTask = StoreListsApi::getRacks(storeId);
     std::exception_ptr failure;
     QList<Json> godowns;
     QList<Json> racks;

@@ -7,7 +7,7 @@
 
 // The stock area's own back-end calls: saving godowns and racks, a rack's stock batches and the
 // store-wide batch search, a batch's two sale channels, and the stock summary of a financial year.
-// The lists of godowns and racks are core's (StoreOwnerApiService::getGodowns / getRacks).
+// The lists of godowns and racks are core's (StoreListsApi::getGodowns / getRacks).
 namespace StockApi {
 inline const QString kGodownsPath = QStringLiteral("/godowns/");
 inline const QString kRacksPath = QStringLiteral("/racks/");

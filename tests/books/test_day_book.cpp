@@ -170,6 +170,9 @@ private Q_SLOTS:
                                               << "Page 1 of 3  (57 entries)" << false << true << "dayBookVouchers";
         QTest::newRow("last page") << registerPage(57, 3, 3, false, true) << "57 VOUCHERS"
                                    << "Page 3 of 3  (57 entries)" << true << false << "dayBookVouchers";
+        QTest::newRow("second page without has_prev: previous follows the page")
+            << registerPage(57, 3, 2, true, false) << "57 VOUCHERS" << "Page 2 of 3  (57 entries)" << true << true
+            << "dayBookVouchers";
         QTest::newRow("one voucher") << registerPage(1, 1, 1, false, false) << "1 VOUCHER" << "" << false << false
                                      << "dayBookVouchers";
         QTest::newRow("no count but vouchers") << registerPage(0, 1, 1, false, false) << "VOUCHER REGISTER" << ""

@@ -134,6 +134,38 @@ private Q_SLOTS:
     }
 
     // "New" opens the sheet; closing it sends nothing.
+    // A failed load of another filter leaves the years shown under their own chip, with the failure
+    // said over them; Retry asks again for the filter chosen.
+    void failedFilterKeepsTheShownChip()
+    {
+        FinancialYearsScreen *screen = open(1000);
+        backend->on("POST", kOperations, FakeResponse::envelope(403, nullptr, QStringLiteral("No access")));
+        QTest::mouseClick(find<QPushButton>(QStringLiteral("filter_Locked")), Qt::LeftButton);
+        QTRY_VERIFY(screen->state()->loadState()->hasFailed());
+        QVERIFY(screen->state()->loadState()->isStale());
+        QVERIFY(find<QPushButton>(QStringLiteral("filter_All"))->isChecked());
+        QVERIFY(!find<QPushButton>(QStringLiteral("filter_Locked"))->isChecked());
+        QWidget *strip = screen->findChild<QWidget *>(QStringLiteral("errorStrip"));
+        QVERIFY(strip && strip->isVisible());
+        QCOMPARE(find<QLabel>(QStringLiteral("figure_0"))->text(), QStringLiteral("5"));
+
+        backend->on("POST", kOperations, yearList());
+        QTest::mouseClick(strip->findChild<QPushButton *>(QStringLiteral("retryButton")), Qt::LeftButton);
+        QTRY_VERIFY(!screen->state()->isLoading() && backend->countOf("POST", kOperations) == 3);
+        QCOMPARE(jsonBytes(backend->requestsTo("POST", kOperations).last().json()["query"]),
+                 QByteArray(R"({"is_locked":true})"));
+        QVERIFY(find<QPushButton>(QStringLiteral("filter_Locked"))->isChecked());
+        QVERIFY(!strip->isVisible());
+    }
+
+    // Nothing asked yet is no load under way.
+    void idleBeforeTheFirstLoad()
+    {
+        FinancialYearsState state(QStringLiteral("s-1"));
+        QVERIFY(!state.isLoading());
+        QCOMPARE(backend->countOf("POST", kOperations), 0);
+    }
+
     void newSheetClosesWithoutSending()
     {
         open(1000);

@@ -755,6 +755,34 @@ private Q_SLOTS:
         QCOMPARE(member ? QString::fromUtf8(jsonBytes(*member)) : QStringLiteral("none"), found);
     }
 
+    // The page an answer holds, where the shape says it, read as a count is.
+    void currentPage_data()
+    {
+        QTest::addColumn<QByteArray>("envelope");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("page and pages said") << QByteArray(R"({"status":200,"vouchers":[],"page":2,"total_pages":3})")
+                                             << "page 2 of 3";
+        QTest::newRow("neither said") << QByteArray(R"({"status":200,"vouchers":[]})") << "page none of none";
+        QTest::newRow("page null") << QByteArray(R"({"status":200,"vouchers":[],"page":null})") << "page none of none";
+        QTest::newRow("page as text") << QByteArray(R"({"status":200,"vouchers":[],"page":"2"})")
+                                      << "malformed: FormatException: the answer's total is not a whole number";
+    }
+    void currentPage()
+    {
+        QFETCH(QByteArray, envelope);
+        const ApiCall::PageShape shape{.records = "/vouchers", .pages = "/total_pages", .current = "/page"};
+        const auto count = [](const std::optional<qint64> &n) { return n ? QString::number(*n) : QStringLiteral("none"); };
+        QString read;
+        try {
+            const Page got = ApiCall::readPage(parseJson(envelope).value(), shape);
+            read = QStringLiteral("page %1 of %2").arg(count(got.current), count(got.pages));
+        } catch (...) {
+            read = kindName(failureKind(std::current_exception())) + QStringLiteral(": ") +
+                   exceptionText(std::current_exception());
+        }
+        QTEST(read, "read");
+    }
+
     // Typed records: a reader per record; an entry it refuses is skipped and counted, the rest keep
     // their order; a page of which none could be read is an answer that could not be read.
     void typedPage_data()

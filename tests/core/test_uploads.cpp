@@ -1,7 +1,7 @@
 #include "core/api_service.h"
 #include "core/preferences.h"
 #include "core/secure_storage.h"
-#include "core/store_owner_api_service.h"
+#include "core/store_lists_api.h"
 #include "support/fake_backend.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
@@ -176,7 +176,7 @@ private Q_SLOTS:
         QFETCH(QString, job);
         const QString file = makeFile("inv.png", "PNG");
         backend->on("POST", "/purchase-entry-intelligence/", FakeResponse::text(http, answer, "application/json"));
-        auto outcome = awaitTask(StoreOwnerApiService::submitPurchaseInvoice("12", file, 0.0, 77.5));
+        auto outcome = awaitTask(UploadsApi::submitPurchaseInvoice("12", file, 0.0, 77.5));
         QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
         QCOMPARE(QString::fromUtf8(jsonBytes(*outcome.value)), job);
         const QByteArray body = backend->requests().first().body;
@@ -189,7 +189,7 @@ private Q_SLOTS:
     {
         const QString file = makeFile("inv.png", "PNG");
         backend->on("POST", "/purchase-entry-intelligence/", FakeResponse::json(500, Json::object()));
-        auto outcome = awaitTask(StoreOwnerApiService::submitPurchaseInvoice("12", file, 1, 2));
+        auto outcome = awaitTask(UploadsApi::submitPurchaseInvoice("12", file, 1, 2));
         QCOMPARE(outcome.errorText(), QStringLiteral("Exception: Failed to upload purchase invoice: ApiException: Image "
                                                      "upload error: ApiException: HTTP 500: Internal Server Error"));
     }
@@ -215,7 +215,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, answer);
         QFETCH(QString, job);
         backend->on("GET", "/purchase-entry-intelligence/status/J9/", FakeResponse::text(http, answer, "application/json"));
-        auto outcome = awaitTask(StoreOwnerApiService::pollPurchaseIntelligenceStatus("J9"));
+        auto outcome = awaitTask(UploadsApi::pollPurchaseIntelligenceStatus("J9"));
         QVERIFY(outcome.ok());
         QCOMPARE(QString::fromUtf8(jsonBytes(*outcome.value)), job);
     }
@@ -224,16 +224,16 @@ private Q_SLOTS:
     {
         const QString video = makeFile("face.webm", "VID");
         backend->on("POST", "/register-face/", FakeResponse::json(200, Json{{"status", 201}}));
-        auto outcome = awaitTask(StoreOwnerApiService::registerFace("s-4", video));
+        auto outcome = awaitTask(UploadsApi::registerFace("s-4", video));
         QVERIFY(outcome.ok());
         QVERIFY(*outcome.value);
         const QByteArray body = backend->requests().first().body;
         QVERIFY(body.contains("name=\"staff_id\"\r\n\r\ns-4\r\n"));
         QVERIFY(body.contains("name=\"video\"; filename=\"face.webm\""));
         backend->on("POST", "/register-face/", FakeResponse::json(200, Json{{"status", 400}}));
-        QVERIFY(!*awaitTask(StoreOwnerApiService::registerFace("s-4", video)).value);
+        QVERIFY(!*awaitTask(UploadsApi::registerFace("s-4", video)).value);
         backend->on("POST", "/register-face/", FakeResponse::json(503, Json::object()));
-        QCOMPARE(awaitTask(StoreOwnerApiService::registerFace("s-4", video)).errorText(),
+        QCOMPARE(awaitTask(UploadsApi::registerFace("s-4", video)).errorText(),
                  QStringLiteral("Exception: Failed to register face: ApiException: Network error: ApiException: HTTP "
                                 "503: Service Unavailable"));
     }

@@ -259,7 +259,8 @@ private Q_SLOTS:
         if (skipped < 0) {
             if (where == Products) {
                 const auto *body = child<QStackedWidget>("productsBody");
-                QCOMPARE(body->currentWidget()->objectName(), QStringLiteral("productsErrorPanel"));
+                const auto *failure = body->currentWidget()->findChild<QWidget *>(QStringLiteral("productsFailure"));
+                QVERIFY(failure && failure->isVisibleTo(body));
             } else {
                 QCOMPARE(static_cast<Screen *>(page.data())->errorText(), kUnreadable);
             }

@@ -1,7 +1,7 @@
 #include "app/screen_catalog.h"
 #include "core/api_service.h"
 #include "core/spawn.h"
-#include "core/store_owner_api_service.h"
+#include "core/store_lists_api.h"
 #include "core/network_analyzer_service.h"
 #include "platform/camera_capture.h"
 #include "platform/file_picker.h"
@@ -618,7 +618,7 @@ private Q_SLOTS:
         QTRY_COMPARE(backend->heldCount("GET", kStatus), 0);
         // A later round trip: the released answer has reached the client by its end.
         backend->on("GET", QStringLiteral("/purchase-entry-intelligence/status/job-8/"), FakeResponse::json(200, Json::object()));
-        QVERIFY(awaitTask(StoreOwnerApiService::pollPurchaseIntelligenceStatus(QStringLiteral("job-8"))).ok());
+        QVERIFY(awaitTask(UploadsApi::pollPurchaseIntelligenceStatus(QStringLiteral("job-8"))).ok());
         QVERIFY(!spawnResult->has_value());
         QVERIFY(!dialog->analysis()->isAnalyzing());
         QCOMPARE(dialog->analysis()->progress(), 0.0);

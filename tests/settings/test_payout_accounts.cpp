@@ -2,7 +2,7 @@
 #include "core/api_service.h"
 #include "core/json.h"
 #include "core/store_bank_details.h"
-#include "core/store_owner_api_service.h"
+#include "core/store_lists_api.h"
 #include "settings/payout_account_form.h"
 #include "settings/payout_accounts_model.h"
 #include "settings/payout_list_view.h"
@@ -131,16 +131,16 @@ private Q_SLOTS:
     void accountTypeCodes()
     {
         const QStringList codes{"savings", "current", "cash", "bhimupi", "paytmupi", "phonepeupi", "googlepayupi", "amazonpayupi", "other"};
-        const QStringList &labels = StoreOwnerApiService::accountTypeLabels();
+        const QStringList &labels = SettingsApi::accountTypeLabels();
         QCOMPARE(labels.size(), 9);
         for (int i = 0; i < 9; ++i) {
-            QCOMPARE(StoreOwnerApiService::mapAccountTypeToApi(labels[i]), codes[i]);
-            QCOMPARE(StoreOwnerApiService::mapAccountTypeFromApi(codes[i]), labels[i]);
+            QCOMPARE(SettingsApi::accountTypeCode(labels[i]), codes[i]);
+            QCOMPARE(SettingsApi::accountTypeLabel(codes[i]), labels[i]);
         }
-        QCOMPARE(StoreOwnerApiService::mapAccountTypeFromApi(QStringLiteral("GooglePayUPI")), QStringLiteral("Google Pay UPI"));
-        QCOMPARE(StoreOwnerApiService::mapAccountTypeFromApi(QStringLiteral("current_account")), QStringLiteral("Current Account"));
-        QCOMPARE(StoreOwnerApiService::mapAccountTypeFromApi(QStringLiteral("wallet")), QStringLiteral("Savings Bank Account"));
-        QCOMPARE(StoreOwnerApiService::mapAccountTypeFromApi(QString()), QStringLiteral("Savings Bank Account"));
+        QCOMPARE(SettingsApi::accountTypeLabel(QStringLiteral("GooglePayUPI")), QStringLiteral("Google Pay UPI"));
+        QCOMPARE(SettingsApi::accountTypeLabel(QStringLiteral("current_account")), QStringLiteral("Current Account"));
+        QCOMPARE(SettingsApi::accountTypeLabel(QStringLiteral("wallet")), QStringLiteral("Savings Bank Account"));
+        QCOMPARE(SettingsApi::accountTypeLabel(QString()), QStringLiteral("Savings Bank Account"));
     }
 
     void holderTypes_data()
@@ -169,7 +169,7 @@ private Q_SLOTS:
         QCOMPARE(fresh.problem(), QStringLiteral("Please fill mandatory fields"));
         fresh.accountNumber = QStringLiteral("123");
         QVERIFY(fresh.problem().isEmpty());
-        StoreBankDetailsFields sent = fresh.fields();
+        SettingsApi::StoreBankDetailsFields sent = fresh.fields();
         QCOMPARE(sent.accountType, QStringLiteral("Savings Bank Account"));
         QCOMPARE(sent.holderType, QStringLiteral("Individual"));
         QCOMPARE(sent.country, QStringLiteral("India"));
@@ -219,7 +219,7 @@ private Q_SLOTS:
         PayoutAccountForm form;
         form.bankName = QStringLiteral("HDFC");
         form.accountNumber = QStringLiteral("1");
-        const auto outcome = awaitTask(StoreOwnerApiService::createStoreBankDetails(form.fields(), QStringLiteral("s1")));
+        const auto outcome = awaitTask(SettingsApi::createBankDetails(form.fields(), QStringLiteral("s1")));
         QCOMPARE(outcome.value, saved);
     }
 

@@ -302,6 +302,31 @@ private Q_SLOTS:
         QTRY_COMPARE(f.host->modalCount(), 0);
     }
 
+    // A refused verification says so with Retry, which asks again and shows the answer.
+    void verifyRetriesAfterARefusal()
+    {
+        openLoaded(J(R"([{"qr_id": "abcdef01-2345-6789-abcd-ef0123456789", "is_active": true}])"));
+        backend->on("POST", kVerify, FakeResponse::json(200, J(R"({"status": 404, "response": "Not linked"})")));
+        CardGridView *list = screen->linkedList();
+        QVERIFY(list->triggerControl(list->model()->index(0, 0), 1));
+        QrVerifyDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = find<QrVerifyDialog>(QStringLiteral("qrVerify"))));
+        QTRY_COMPARE(dialog->errorText(), QStringLiteral("Not linked"));
+        auto *retry = dialog->findChild<QPushButton *>(QStringLiteral("qrVerifyRetry"));
+        QVERIFY(retry && retry->isVisible());
+
+        backend->on("POST", kVerify,
+                    FakeResponse::json(200, J(R"({"status": 200, "store_id": 42, "store_name": "Demo Cafe", "is_active": true})")));
+        QTest::mouseClick(retry, Qt::LeftButton);
+        QTRY_COMPARE(backend->countOf("POST", kVerify), 2);
+        QTRY_VERIFY(!dialog->isLoading());
+        QCOMPARE(dialog->errorText(), QString());
+        QCOMPARE(find<QLabel>(QStringLiteral("qrVerifyValue_STORE_NAME"))->text(), QStringLiteral("Demo Cafe"));
+        QVERIFY(!find<QLabel>(QStringLiteral("qrVerifyError"))->isVisible());
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("qrVerifyClose")), Qt::LeftButton);
+        QTRY_COMPARE(f.host->modalCount(), 0);
+    }
+
     // An entry without a code has nothing to verify: its "Verify" is greyed and sends nothing.
     void verifyNeedsACode()
     {

@@ -1,6 +1,7 @@
 #include "auth/sign_in_service.h"
 #include "core/api_service.h"
-#include "core/store_owner_api_service.h"
+#include "core/store_lists_api.h"
+#include "settings/settings_api.h"
 #include "settings/add_staff_flow.h"
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
@@ -23,7 +24,7 @@ class TestDemoStaff : public QObject
     static QStringList staffNames()
     {
         QStringList names;
-        const auto staff = awaitTask(StoreOwnerApiService::getStoreStaff(QStringLiteral("st-1")));
+        const auto staff = awaitTask(SettingsApi::fetchStaff(QStringLiteral("st-1")));
         for (const Json &member : staff.value.value_or(QList<Json>()))
             names << jsonText(member["user_first_name"]) + QLatin1Char('/') + jsonText(member["role_name"]);
         return names;
@@ -43,11 +44,11 @@ private Q_SLOTS:
 
     void rolesAndStaff()
     {
-        const auto roles = awaitTask(StoreOwnerApiService::viewUserRoles(QStringLiteral("st-1")));
+        const auto roles = awaitTask(SettingsApi::fetchUserRoles(QStringLiteral("st-1")));
         QVERIFY(roles.ok());
         QCOMPARE(roles.value->size(), 3);
         QCOMPARE(staffNames(), (QStringList{QStringLiteral("Ravi/Manager"), QStringLiteral("Meena/Waiter")}));
-        QVERIFY(awaitTask(StoreOwnerApiService::updateStoreStaff(Json{{"role_id", "role-2"}}, Json("staff-2"),
+        QVERIFY(awaitTask(SettingsApi::updateStaff(Json{{"role_id", "role-2"}}, Json("staff-2"),
                                                                  QStringLiteral("st-1")))
                     .value.value());
         QCOMPARE(staffNames().last(), QStringLiteral("Meena/Cashier"));
@@ -94,7 +95,7 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("video");
         file.close();
-        QVERIFY(awaitTask(StoreOwnerApiService::registerFace(QStringLiteral("staff-1"), path)).value.value());
+        QVERIFY(awaitTask(UploadsApi::registerFace(QStringLiteral("staff-1"), path)).value.value());
     }
 };
 

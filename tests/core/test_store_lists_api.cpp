@@ -2,20 +2,21 @@
 #include "core/api_exception.h"
 #include "core/preferences.h"
 #include "core/secure_storage.h"
-#include "core/store_owner_api_service.h"
+#include "core/store_lists_api.h"
+#include "settings/settings_api.h"
 #include "support/fake_backend.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
 #include "support/test_metatypes.h"
 #include <QtTest>
 
-namespace test_store_owner_api {
+namespace test_store_lists_api {
 
-using S = StoreOwnerApiService;
+using S = StoreListsApi;
 using Call = std::function<QCoro::Task<Json>()>;
-} // namespace test_store_owner_api
-Q_DECLARE_METATYPE(test_store_owner_api::Call)
-namespace test_store_owner_api {
+} // namespace test_store_lists_api
+Q_DECLARE_METATYPE(test_store_lists_api::Call)
+namespace test_store_lists_api {
 
 namespace {
 
@@ -28,7 +29,7 @@ Json toJson(const QList<Json> &list)
         array.push_back(entry);
     return array;
 }
-Json toJson(const StaffOutcome &outcome)
+Json toJson(const SettingsApi::StaffOutcome &outcome)
 {
     return Json::object({{"success", outcome.success}, {"message", outcome.message.toStdString()}});
 }
@@ -62,9 +63,9 @@ const char *const kMapRequired = R"(["$resp","!refused","$resp","!malformed"])";
 const char *const kMapIfWritten = R"(["$resp",{},"$resp",{}])";
 const char *const kFlagIfWritten = R"([true,false,true,true])";
 
-StoreBankDetailsFields savingsAccount()
+SettingsApi::StoreBankDetailsFields savingsAccount()
 {
-    StoreBankDetailsFields f;
+    SettingsApi::StoreBankDetailsFields f;
     f.accountNumberOrUpiId = QStringLiteral("123456789012");
     f.accountType = QStringLiteral("Savings Account");
     f.address = QStringLiteral("1 MG Road");
@@ -82,9 +83,9 @@ StoreBankDetailsFields savingsAccount()
     return f;
 }
 
-StoreBankDetailsFields walletAccount(const QString &label)
+SettingsApi::StoreBankDetailsFields walletAccount(const QString &label)
 {
-    StoreBankDetailsFields f;
+    SettingsApi::StoreBankDetailsFields f;
     f.accountNumberOrUpiId = QStringLiteral("ram@okbank");
     f.accountType = label;
     f.bankName = QStringLiteral("Wallet");
@@ -104,7 +105,7 @@ QByteArray walletTail()
 
 } // namespace
 
-class TestStoreOwnerApi : public QObject
+class TestStoreListsApi : public QObject
 {
     Q_OBJECT
 
@@ -129,7 +130,7 @@ private:
     FakeBackend m_backend;
 };
 
-void TestStoreOwnerApi::initTestCase()
+void TestStoreListsApi::initTestCase()
 {
     Preferences::useInMemoryStore();
     SecureStorage::useMemoryOnly();
@@ -139,20 +140,20 @@ void TestStoreOwnerApi::initTestCase()
     QVERIFY(awaitTask(SecureStorage::write(QStringLiteral("access_token"), QStringLiteral("tok-1"))).ok());
 }
 
-Outcome<Json> TestStoreOwnerApi::run(const Call &call)
+Outcome<Json> TestStoreListsApi::run(const Call &call)
 {
     m_backend.clearRequests();
     return awaitTask(call());
 }
 
-void TestStoreOwnerApi::row(const char *name, Call call, const QByteArray &method, const QString &path,
+void TestStoreListsApi::row(const char *name, Call call, const QByteArray &method, const QString &path,
                             const QByteArray &body, const QByteArray &response, const QByteArray &expected,
                             const QString &failurePrefix, const QByteArray &onFailure)
 {
     QTest::newRow(name) << call << method << path << body << response << expected << failurePrefix << onFailure;
 }
 
-void TestStoreOwnerApi::everyCall_data()
+void TestStoreListsApi::everyCall_data()
 {
     QTest::addColumn<Call>("call");
     QTest::addColumn<QByteArray>("method");
@@ -177,18 +178,6 @@ void TestStoreOwnerApi::everyCall_data()
         "Failed to fetch racks: ");
 
     // Books of account.
-    row("getVoucherRegister",
-        [] {
-            return asJson(S::getVoucherRegister("2024-03-31", 1, "2023-04-01", "12", QStringList{"SALES", "PURCHASE"}));
-        },
-        "POST", "/voucher-register/",
-        R"({"store_id":"12","store_access":true,"page":1,"page_size":25,"include_lines":false,"voucher_types":["SALES","PURCHASE"],"start_date":"2023-04-01","end_date":"2024-03-31","is_cancelled":false})",
-        kList, kEnvelopeIfOk, "Failed to fetch voucher register: ");
-    row("getVoucherRegister without types",
-        [] { return asJson(S::getVoucherRegister("2024-03-31", 4, "2023-04-01", "12", QStringList{})); }, "POST",
-        "/voucher-register/",
-        R"({"store_id":"12","store_access":true,"page":4,"page_size":25,"include_lines":false,"start_date":"2023-04-01","end_date":"2024-03-31","is_cancelled":false})",
-        kList, kEnvelopeIfOk, "Failed to fetch voucher register: ");
     row("getFinancialYears", [] { return asJson(S::getFinancialYears("12")); }, "POST", "/financial-year-operations/",
         R"({"create":false,"store_id":"12","store_access":true,"query":{},"order_by":"-start_date","limit":50,"offset":0})",
         kList, kEnvelopeIfOk, "Failed to fetch financial years: ");
@@ -196,13 +185,8 @@ void TestStoreOwnerApi::everyCall_data()
         "POST", "/financial-year-operations/",
         R"({"create":false,"store_id":"12","store_access":true,"query":{"is_active":true},"order_by":"-start_date","limit":50,"offset":0})",
         kList, kEnvelopeIfOk, "Failed to fetch financial years: ");
-    row("createFinancialYear", [] { return asJson(S::createFinancialYear("2025-03-31", true, false, "2024-04-01", "12")); },
-        "POST", "/financial-year-operations/",
-        R"({"create":true,"store_id":"12","store_access":true,"start_date":"2024-04-01","end_date":"2025-03-31","is_active":true,"is_locked":false})",
-        kMap, kEnvelopeAlways, "Failed to create financial year: ");
-
     // Staff and roles.
-    row("getStoreStaff", [] { return asJson(S::getStoreStaff("12")); }, "POST", "/store-staff/",
+    row("getStoreStaff", [] { return asJson(SettingsApi::fetchStaff("12")); }, "POST", "/store-staff/",
         R"({"store_id":"12","view":true,"create":false,"staff_data":{}})", kList, kListIfOk,
         "Failed to fetch store staff: ");
     // Only an envelope status 201 means created: with 200 the back-end made no one and says why.
@@ -211,18 +195,18 @@ void TestStoreOwnerApi::everyCall_data()
         R"({"success":true,"message":"Staff created"},{"success":false,"message":"Done"}])";
     const char *staffFailure =
         R"({"success":false,"message":"ApiException: Network error: ApiException: HTTP 500: Internal Server Error"})";
-    row("createStoreStaff numeric phone", [] { return asJson(S::createStoreStaff("9876543210", 2, "12")); }, "POST",
+    row("createStoreStaff numeric phone", [] { return asJson(SettingsApi::createStaff("9876543210", 2, "12")); }, "POST",
         "/store-staff/",
         R"({"store_id":"12","create":true,"view":false,"staff_data":{"phone_number":9876543210,"role_id":2}})", kMap,
         staffResults, QString(), staffFailure);
-    row("createStoreStaff phone with space", [] { return asJson(S::createStoreStaff("98765 43210", "r2", "12")); },
+    row("createStoreStaff phone with space", [] { return asJson(SettingsApi::createStaff("98765 43210", "r2", "12")); },
         "POST", "/store-staff/",
         R"({"store_id":"12","create":true,"view":false,"staff_data":{"phone_number":"98765 43210","role_id":"r2"}})",
         kMap, staffResults, QString(), staffFailure);
-    row("updateStoreStaff", [] { return asJson(S::updateStoreStaff(J(R"({"role_id":3})"), 44, "12")); }, "PUT",
+    row("updateStoreStaff", [] { return asJson(SettingsApi::updateStaff(J(R"({"role_id":3})"), 44, "12")); }, "PUT",
         "/store-staff/", R"({"data_to_be_updated":{"role_id":3},"staff_id":44,"store_id":"12"})", kMap,
         kFlagIfWritten, "Failed to update store staff: ");
-    row("viewUserRoles", [] { return asJson(S::viewUserRoles("12")); }, "POST", "/view-user-roles/",
+    row("viewUserRoles", [] { return asJson(SettingsApi::fetchUserRoles("12")); }, "POST", "/view-user-roles/",
         R"({"store_id":"12"})", kList, kListIfOk, "Failed to fetch user roles: ");
 
     // Payout accounts.
@@ -233,15 +217,15 @@ void TestStoreOwnerApi::everyCall_data()
         "/store-bank-details/",
         R"({"store_id":"12","store_access":true,"create":false,"order_by":"bank_name","limit":50,"financial_year_id":5})",
         kList, kWholeListIfOk, "Failed to fetch store bank details: ");
-    row("createStoreBankDetails", [] { return asJson(S::createStoreBankDetails(savingsAccount(), "12")); }, "POST",
+    row("createStoreBankDetails", [] { return asJson(SettingsApi::createBankDetails(savingsAccount(), "12")); }, "POST",
         "/store-bank-details/",
         R"({"store_id":"12","store_access":true,"create":true,"account_type_choices":"savings","bank_name":"State Bank","account_number_or_upi_id":"123456789012","ifsc_code":"SBIN0000001","account_holder_name":"Ram","account_holder_type":"individual","account_holder_address":"1 MG Road","account_holder_city":"Bengaluru","account_holder_state":"Karnataka","account_holder_country":"India","is_default":false,"is_active":true,"financial_year_id":5,"opening_balance":2500.0})",
         kMap, kFlagIfWritten, "Failed to create store bank details: ");
     row("createStoreBankDetails, opening balance in paise",
         [] {
-            StoreBankDetailsFields f = savingsAccount();
+            SettingsApi::StoreBankDetailsFields f = savingsAccount();
             f.openingBalance = 1500.005;
-            return asJson(S::createStoreBankDetails(f, "12"));
+            return asJson(SettingsApi::createBankDetails(f, "12"));
         },
         "POST", "/store-bank-details/",
         R"({"store_id":"12","store_access":true,"create":true,"account_type_choices":"savings","bank_name":"State Bank","account_number_or_upi_id":"123456789012","ifsc_code":"SBIN0000001","account_holder_name":"Ram","account_holder_type":"individual","account_holder_address":"1 MG Road","account_holder_city":"Bengaluru","account_holder_state":"Karnataka","account_holder_country":"India","is_default":false,"is_active":true,"financial_year_id":5,"opening_balance":1500.01})",
@@ -261,18 +245,18 @@ void TestStoreOwnerApi::everyCall_data()
     };
     for (const Label &l : labels) {
         const QString label = QString::fromUtf8(l.label);
-        row(l.name, [label] { return asJson(S::createStoreBankDetails(walletAccount(label), "12")); }, "POST",
+        row(l.name, [label] { return asJson(SettingsApi::createBankDetails(walletAccount(label), "12")); }, "POST",
             "/store-bank-details/",
             R"({"store_id":"12","store_access":true,"create":true,"account_type_choices":")" + QByteArray(l.code)
                 + R"(",)" + walletTail() + "}",
             kMap, kFlagIfWritten, "Failed to create store bank details: ");
     }
-    row("updateStoreBankDetails", [] { return asJson(S::updateStoreBankDetails(savingsAccount(), 77, "12")); }, "PUT",
+    row("updateStoreBankDetails", [] { return asJson(SettingsApi::updateBankDetails(savingsAccount(), 77, "12")); }, "PUT",
         "/store-bank-details/",
         R"({"store_id":"12","store_access":true,"create":false,"view":false,"bank_details_id":77,"account_type_choices":"savings","bank_name":"State Bank","account_number_or_upi_id":"123456789012","ifsc_code":"SBIN0000001","account_holder_name":"Ram","account_holder_type":"individual","account_holder_address":"1 MG Road","account_holder_city":"Bengaluru","account_holder_state":"Karnataka","account_holder_country":"India","is_default":false,"is_active":true,"is_verified":false,"financial_year_id":5,"opening_balance":2500.0})",
         kMap, kFlagIfWritten, "Failed to update store bank details: ");
     row("updateStoreBankDetails without optionals",
-        [] { return asJson(S::updateStoreBankDetails(walletAccount("Paytm"), 78, "12")); }, "PUT",
+        [] { return asJson(SettingsApi::updateBankDetails(walletAccount("Paytm"), 78, "12")); }, "PUT",
         "/store-bank-details/",
         R"({"store_id":"12","store_access":true,"create":false,"view":false,"bank_details_id":78,"account_type_choices":"paytmupi",)"
             + walletTail() + R"(,"is_verified":false})",
@@ -280,7 +264,7 @@ void TestStoreOwnerApi::everyCall_data()
 
 }
 
-void TestStoreOwnerApi::everyCall()
+void TestStoreListsApi::everyCall()
 {
     QFETCH(Call, call);
     QFETCH(QByteArray, method);
@@ -377,7 +361,7 @@ void TestStoreOwnerApi::everyCall()
     }
 }
 
-void TestStoreOwnerApi::oddAnswers_data()
+void TestStoreListsApi::oddAnswers_data()
 {
     QTest::addColumn<Call>("call");
     QTest::addColumn<QByteArray>("method");
@@ -391,7 +375,7 @@ void TestStoreOwnerApi::oddAnswers_data()
     };
 
     QTest::newRow("response that is not a list")
-        << Call([] { return asJson(S::getStoreStaff("12")); }) << QByteArray("POST") << QString("/store-staff/")
+        << Call([] { return asJson(SettingsApi::fetchStaff("12")); }) << QByteArray("POST") << QString("/store-staff/")
         << envelope(200, R"({"id":1})") << QByteArray()
         << QString("Exception: Failed to fetch store staff: FormatException: the answer's response is not a list");
     QTest::newRow("list entry that is not a map")
@@ -403,27 +387,27 @@ void TestStoreOwnerApi::oddAnswers_data()
         << FakeResponse::json(200, J("[1,2]")) << QByteArray()
         << QString("Exception: Failed to fetch godowns: FormatException: the answer is not a JSON object");
     QTest::newRow("payout update answered 201 with text")
-        << Call([] { return asJson(S::updateStoreBankDetails(walletAccount("Cash"), 9, "12")); }) << QByteArray("PUT")
+        << Call([] { return asJson(SettingsApi::updateBankDetails(walletAccount("Cash"), 9, "12")); }) << QByteArray("PUT")
         << QString("/store-bank-details/") << FakeResponse::text(201, "Created") << QByteArray("true") << QString();
     QTest::newRow("payout create answered without status")
-        << Call([] { return asJson(S::createStoreBankDetails(walletAccount("Cash"), "12")); }) << QByteArray("POST")
+        << Call([] { return asJson(SettingsApi::createBankDetails(walletAccount("Cash"), "12")); }) << QByteArray("POST")
         << QString("/store-bank-details/") << FakeResponse::json(200, J(R"({"message":"saved"})"))
         << QByteArray("true") << QString();
     QTest::newRow("staff refused without a message")
-        << Call([] { return asJson(S::createStoreStaff("1", 2, "12")); }) << QByteArray("POST")
+        << Call([] { return asJson(SettingsApi::createStaff("1", 2, "12")); }) << QByteArray("POST")
         << QString("/store-staff/") << FakeResponse::json(200, J(R"({"status":409})"))
         << QByteArray(R"({"success":false,"message":"Failed to add staff"})") << QString();
     QTest::newRow("staff: envelope 200 without a message creates no one")
-        << Call([] { return asJson(S::createStoreStaff("1", 2, "12")); }) << QByteArray("POST")
+        << Call([] { return asJson(SettingsApi::createStaff("1", 2, "12")); }) << QByteArray("POST")
         << QString("/store-staff/") << FakeResponse::json(201, J(R"({"status":200})"))
         << QByteArray(R"({"success":false,"message":"Failed to add staff"})") << QString();
     QTest::newRow("staff answered without a body")
-        << Call([] { return asJson(S::createStoreStaff("1", 2, "12")); }) << QByteArray("POST")
+        << Call([] { return asJson(SettingsApi::createStaff("1", 2, "12")); }) << QByteArray("POST")
         << QString("/store-staff/") << FakeResponse::text(204, "", "")
         << QByteArray(R"({"success":false,"message":"Failed to add staff"})") << QString();
 }
 
-void TestStoreOwnerApi::oddAnswers()
+void TestStoreListsApi::oddAnswers()
 {
     QFETCH(Call, call);
     QFETCH(QByteArray, method);
@@ -445,7 +429,7 @@ void TestStoreOwnerApi::oddAnswers()
     }
 }
 
-void TestStoreOwnerApi::bankDetailsLogShowsNoAccountData()
+void TestStoreListsApi::bankDetailsLogShowsNoAccountData()
 {
     const Json accounts = J(R"([{"id":5,"bank_name":"State Bank","account_number_or_upi_id":"123456789012",)"
                             R"("ifsc_code":"SBIN0000001","account_holder_name":"Ram Kumar",)"
@@ -480,7 +464,8 @@ void TestStoreOwnerApi::bankDetailsLogShowsNoAccountData()
     QCOMPARE(lines[1], QStringLiteral("Error fetching bank details: ") + QLatin1String(kServerErrorChain));
 }
 
-void TestStoreOwnerApi::writeAccepted_data()
+// The success rule of the writes whose answer is judged whole (the BOM and production writes).
+void TestStoreListsApi::writeAccepted_data()
 {
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<bool>("accepted");
@@ -492,14 +477,15 @@ void TestStoreOwnerApi::writeAccepted_data()
     QTest::newRow("no body") << QByteArray("{}") << false;
 }
 
-void TestStoreOwnerApi::writeAccepted()
+void TestStoreListsApi::writeAccepted()
 {
     QFETCH(QByteArray, answer);
     QFETCH(bool, accepted);
-    QCOMPARE(S::writeAccepted(parseJson(answer).value()), accepted);
+    const Json data = parseJson(answer).value();
+    QCOMPARE(Envelope(data).isSuccess(), accepted);
 }
 
-void TestStoreOwnerApi::financialYearRows_data()
+void TestStoreListsApi::financialYearRows_data()
 {
     QTest::addColumn<FakeResponse>("answer");
     QTest::addColumn<QByteArray>("rows");   // the result as JSON, or empty when a failure is expected
@@ -524,7 +510,7 @@ void TestStoreOwnerApi::financialYearRows_data()
                                                 << QString("Exception: a financial year is not a record");
 }
 
-void TestStoreOwnerApi::financialYearRows()
+void TestStoreListsApi::financialYearRows()
 {
     QFETCH(FakeResponse, answer);
     QFETCH(QByteArray, rows);
@@ -545,7 +531,7 @@ void TestStoreOwnerApi::financialYearRows()
     }
 }
 
-DORMEK_TEST_GUILESS_MAIN(TestStoreOwnerApi)
-} // namespace test_store_owner_api
+DORMEK_TEST_GUILESS_MAIN(TestStoreListsApi)
+} // namespace test_store_lists_api
 
-#include "test_store_owner_api.moc"
+#include "test_store_lists_api.moc"
