@@ -171,9 +171,8 @@ QCoro::Task<> LoginScreen::submitPhoneNumber()
     // Kept out of the co_await: GCC 12 frees a braced temporary inside it twice.
     const OtpRequestMessages messages{.refused = QStringLiteral("Failed to send OTP. Please try again."),
                                       .failed = QStringLiteral("Network error. Please try again.")};
-    const auto request = co_await requestOtpFor(this, m_fullPhoneNumber,
-                                                messages,
-                                                [this](bool busy) { setBusy(busy); });
+    const auto showBusy = [this](bool busy) { setBusy(busy); };
+    const auto request = co_await requestOtpFor(this, m_fullPhoneNumber, messages, showBusy);
     if (!request || request->outcome != SignInService::OtpRequest::Sent)
         co_return;
     m_otp.clear();
@@ -194,10 +193,8 @@ QCoro::Task<> LoginScreen::verifyOtp()
     // Kept out of the co_await: GCC 12 frees a braced temporary inside it twice.
     const OtpCheckRules rules{.refused = QStringLiteral("Invalid OTP. Please try again."),
                               .failed = QStringLiteral("Verification failed. Please try again.")};
-    const std::optional<bool> knownAddress =
-        co_await verifyOtpFor(this, m_fullPhoneNumber, m_otp,
-                              rules,
-                              [this](bool busy) { setBusy(busy); });
+    const auto showBusy = [this](bool busy) { setBusy(busy); };
+    const std::optional<bool> knownAddress = co_await verifyOtpFor(this, m_fullPhoneNumber, m_otp, rules, showBusy);
     if (!knownAddress)
         co_return;
     m_countdown->stop();

@@ -13,10 +13,11 @@ QCoro::Task<> OtpResender::resend(QString phoneNumber)
     if (!m_countdown->canResend() || m_resending)
         co_return;
     // The resender belongs to the screen: while the screen is there, so is this.
-    const auto request = co_await requestOtpFor(m_screen, phoneNumber, m_messages.notSent, [this](bool busy) {
+    const auto showBusy = [this](bool busy) {
         m_resending = busy;
         Q_EMIT changed();
-    });
+    };
+    const auto request = co_await requestOtpFor(m_screen, phoneNumber, m_messages.notSent, showBusy);
     if (!request || request->outcome != SignInService::OtpRequest::Sent)
         co_return;
     showSnackMessage(m_screen, m_messages.sent, m_messages.sentKind, m_messages.notSent.duration);

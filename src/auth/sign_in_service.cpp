@@ -43,9 +43,9 @@ QCoro::Task<SignInService::OtpRequest> SignInService::requestOtp(QString fullPho
 {
     OtpRequest request;
     try {
+        const ApiCall::Options unsigned_{.bearer = ApiCall::Bearer::Off};
         const ApiCall::WriteOutcome sent = co_await ApiCall::write(
-            ApiCall::Verb::Post, QString::fromLatin1(kSendOtpPath), sendOtpBody(fullPhoneNumber),
-            {.bearer = ApiCall::Bearer::Off});
+            ApiCall::Verb::Post, QString::fromLatin1(kSendOtpPath), sendOtpBody(fullPhoneNumber), unsigned_);
         request.outcome = sent.accepted ? OtpRequest::Sent : OtpRequest::Refused;
     } catch (...) {
         request.outcome = OtpRequest::Failed;

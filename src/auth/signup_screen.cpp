@@ -102,7 +102,8 @@ QCoro::Task<> SignupScreen::submitPhoneNumber()
     if (m_busy)
         co_return;
     const QString fullPhoneNumber = SignInService::fullPhoneNumber(m_picker->dialCode(), typed);
-    const auto request = co_await requestOtpFor(this, fullPhoneNumber, kCodeNotSent, [this](bool busy) { setBusy(busy); });
+    const auto showBusy = [this](bool busy) { setBusy(busy); };
+    const auto request = co_await requestOtpFor(this, fullPhoneNumber, kCodeNotSent, showBusy);
     if (!request || request->outcome != SignInService::OtpRequest::Sent)
         co_return;
     if (Navigator *navigator = this->navigator())

@@ -133,13 +133,11 @@ QCoro::Task<> SimpleOTPVerificationScreen::verifyOTP()
                               .duration = kErrorDuration,
                               .sessionWrites = SessionRecord::OnFailure::LogAndSkip,
                               .logAnswer = true};
-    const std::optional<bool> knownAddress =
-        co_await verifyOtpFor(this, m_phoneNumber, m_code,
-                              rules,
-                              [this](bool busy) {
-                                  m_verifying = busy;
-                                  updateState();
-                              });
+    const auto showBusy = [this](bool busy) {
+        m_verifying = busy;
+        updateState();
+    };
+    const std::optional<bool> knownAddress = co_await verifyOtpFor(this, m_phoneNumber, m_code, rules, showBusy);
     if (!knownAddress)
         co_return;
     m_countdown->stop();

@@ -109,7 +109,8 @@ QCoro::Task<> SimplePhoneRegistrationScreen::submitPhoneNumber()
     if (!message.isEmpty() || m_busy)
         co_return;
     const QString fullPhoneNumber = SignInService::fullPhoneNumber(m_picker->dialCode(), typed);
-    const auto request = co_await requestOtpFor(this, fullPhoneNumber, kCodeNotSent, [this](bool busy) { setBusy(busy); });
+    const auto showBusy = [this](bool busy) { setBusy(busy); };
+    const auto request = co_await requestOtpFor(this, fullPhoneNumber, kCodeNotSent, showBusy);
     if (!request)
         co_return;
     const QString shown = maskedPhoneNumber(fullPhoneNumber);

@@ -125,8 +125,9 @@ QCoro::Task<CatalogueApi::DetailAnswer> CatalogueApi::fetchProduct(QString store
     Json envelope;
     try {
         // Without a body there is no status to judge: that answer is "no data", told apart below.
+        const ApiCall::Options statusOptional{.rules = {.statusOptional = true}};
         envelope = co_await ApiCall::readEnvelope(ApiCall::Verb::Post, kListPath, detailBody(storeId, combinationId),
-                                                  {.rules = {.statusOptional = true}});
+                                                  statusOptional);
     } catch (const ApiRefusal &) {
         co_return DetailAnswer{Outcome::NotFound, {}};
     }

@@ -38,9 +38,10 @@ RegistrationOutcome outcomeOf(const ApiCall::WriteOutcome &written)
 
 QCoro::Task<RegistrationOutcome> registerStore(FormFields fields, FormFiles files)
 {
+    const ApiCall::Options options{.rules = kRegistrationRules};
     const ApiCall::WriteOutcome written =
         co_await ApiCall::writeForm(ApiCall::Verb::Post, QStringLiteral("/store-registration/"), std::move(fields),
-                                    std::move(files), {.rules = kRegistrationRules});
+                                    std::move(files), options);
     co_return outcomeOf(written);
 }
 

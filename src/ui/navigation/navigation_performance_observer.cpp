@@ -34,9 +34,8 @@ const QHash<QString, QString> &aliases()
 QCoro::Task<> traceNavigation(PerformanceService *service, QString traceName, PerformanceService::Attributes attributes)
 {
     try {
-        co_await service->traceOperation<void>(
-            traceName, []() -> QCoro::Task<> { co_await QCoro::sleepFor(std::chrono::milliseconds(0)); },
-            attributes);
+        const auto nextTurn = []() -> QCoro::Task<> { co_await QCoro::sleepFor(std::chrono::milliseconds(0)); };
+        co_await service->traceOperation<void>(traceName, nextTurn, attributes);
     } catch (...) {
         qCWarning(lcNavigationPerformance).noquote()
             << "❌ Failed to track navigation: " + exceptionText(std::current_exception());
