@@ -224,6 +224,36 @@ private Q_SLOTS:
         QCOMPARE(word.font().pixelSize(), 13);
         QCOMPARE(word.font().weight(), QFont::Bold);
     }
+
+    // States and edges a look can say: a checked chip takes its checked fill, a ruled edge only its own line,
+    // a sheet rounded at the top keeps square lower corners.
+    void lookSaysStatesAndEdges()
+    {
+        const AppTheme::Palette &p = AppTheme::palette();
+        QPushButton chip;
+        chip.setCheckable(true);
+        chip.resize(80, 30);
+        Look::box(&chip, {.fill = p.surface, .radius = 0, .checkedFill = p.accent});
+        QVERIFY(near(pixelAt(&chip, {40, 15}), p.surface));
+        chip.setChecked(true);
+        QVERIFY(near(pixelAt(&chip, {40, 15}), p.accent));
+
+        QWidget header;
+        header.setAttribute(Qt::WA_StyledBackground);
+        header.resize(80, 30);
+        Look::box(&header, {.fill = p.page, .border = p.negative, .borderWidth = 2, .borderEdges = Qt::BottomEdge});
+        QVERIFY(near(pixelAt(&header, {40, 29}), p.negative));
+        QVERIFY(near(pixelAt(&header, {40, 0}), p.page));
+
+        QWidget page;   // a window fills its whole ground, so the sheet stands inside one
+        page.resize(80, 80);
+        auto *sheet = new QWidget(&page);
+        sheet->setAttribute(Qt::WA_StyledBackground);
+        sheet->setGeometry(0, 0, 80, 80);
+        Look::box(sheet, {.fill = p.negative, .radius = 24, .roundedEdge = Qt::TopEdge});
+        QVERIFY(!near(pixelAt(&page, {0, 0}), p.negative));
+        QVERIFY(near(pixelAt(&page, {0, 79}), p.negative));
+    }
 };
 
 DORMEK_TEST_MAIN(TestKit)

@@ -2,6 +2,7 @@
 #include "ui/theme/app_theme.h"
 
 #include <QVariant>
+#include <utility>
 #include <QWidget>
 
 namespace Look {
@@ -52,11 +53,22 @@ QString boxSheet(QWidget *widget, const Box &box)
                                   : QStringLiteral("background: transparent; ");
     if (box.themeGround)
         ;
-    else if (box.border.isValid())
+    else if (box.border.isValid() && box.borderEdges) {
+        rule += QStringLiteral("border: none; ");
+        const QString line = QStringLiteral("%1px solid %2").arg(box.borderWidth).arg(AppTheme::css(box.border));
+        for (const auto &[edge, name] : {std::pair{Qt::TopEdge, "top"}, std::pair{Qt::BottomEdge, "bottom"},
+                                         std::pair{Qt::LeftEdge, "left"}, std::pair{Qt::RightEdge, "right"}})
+            if (box.borderEdges.testFlag(edge))
+                rule += QStringLiteral("border-%1: %2; ").arg(QLatin1String(name), line);
+    } else if (box.border.isValid())
         rule += QStringLiteral("border: %1px solid %2; ").arg(box.borderWidth).arg(AppTheme::css(box.border));
     else
         rule += QStringLiteral("border: none; ");
-    if (box.radius > 0)
+    if (box.radius > 0 && box.roundedEdge == Qt::TopEdge)
+        rule += QStringLiteral("border-top-left-radius: %1px; border-top-right-radius: %1px; ").arg(box.radius);
+    else if (box.radius > 0 && box.roundedEdge == Qt::BottomEdge)
+        rule += QStringLiteral("border-bottom-left-radius: %1px; border-bottom-right-radius: %1px; ").arg(box.radius);
+    else if (box.radius > 0)
         rule += QStringLiteral("border-radius: %1px; ").arg(box.radius);
     if (!box.padding.isEmpty())
         rule += QStringLiteral("padding: %1; ").arg(box.padding);
@@ -64,8 +76,21 @@ QString boxSheet(QWidget *widget, const Box &box)
         rule += QStringLiteral("text-align: left; ");
     rule += textSheet(box.words);
     QString sheet = QStringLiteral("%1 { %2 }").arg(selector, rule.trimmed());
-    if (box.hoverFill.isValid())
-        sheet += QStringLiteral(" %1:hover { background: %2; }").arg(selector, AppTheme::css(box.hoverFill));
+    const auto state = [&](const char *name, const QColor &fill, const QColor &border, const QColor &ink) {
+        QString said;
+        if (fill.isValid())
+            said += QStringLiteral("background: %1; ").arg(AppTheme::css(fill));
+        if (border.isValid())
+            said += QStringLiteral("border-color: %1; ").arg(AppTheme::css(border));
+        if (ink.isValid())
+            said += QStringLiteral("color: %1; ").arg(AppTheme::css(ink));
+        if (!said.isEmpty())
+            sheet += QStringLiteral(" %1:%2 { %3}").arg(selector, QLatin1String(name), said);
+    };
+    state("hover", box.hoverFill, box.hoverBorder, box.hoverInk);
+    state("pressed", box.pressedFill, {}, {});
+    state("checked", box.checkedFill, box.checkedBorder, box.checkedInk);
+    state("disabled", box.disabledFill, box.disabledBorder, box.disabledInk);
     if (box.focusBorder.isValid())
         sheet += QStringLiteral(" %1:focus { border: %2px solid %3; }")
                      .arg(selector)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QColor>
+#include <Qt>
 #include <QString>
 
 class QWidget;
@@ -36,6 +37,22 @@ struct Box
     bool textLeft = false;  // a button's words at its left, as in a list of rows
     int focusBorderWidth = 0;   // 0: borderWidth
     bool themeGround = false;   // fill and border stay the theme's, with their states (a text button's hover)
+
+    // Only some edges ruled (a header's lower line): the border on these alone. Empty: all four.
+    Qt::Edges borderEdges = {};
+    // Only one side's corners rounded (a sheet's top): Qt::TopEdge or Qt::BottomEdge. Empty: all four.
+    Qt::Edges roundedEdge = {};
+
+    // States of a button or chip; an invalid colour leaves that part as it is.
+    QColor hoverBorder;
+    QColor hoverInk;
+    QColor pressedFill;
+    QColor checkedFill;
+    QColor checkedBorder;
+    QColor checkedInk;
+    QColor disabledFill;
+    QColor disabledInk;
+    QColor disabledBorder;
 };
 void box(QWidget *widget, const Box &box);
 
