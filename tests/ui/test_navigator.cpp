@@ -5,6 +5,7 @@
 #include "ui/navigation/navigator.h"
 #include "ui/navigation/screen.h"
 #include <QLabel>
+#include <QTreeWidget>
 #include <QtTest>
 
 namespace test_navigator {
@@ -271,6 +272,29 @@ private Q_SLOTS:
         (void)navigator.push(top);
         navigator.pop();
         QTRY_VERIFY(top.isNull());
+    }
+
+    // Alt+Left goes back also while a tree has the keys (it moves to the parent row with Left and keeps the key).
+    void altLeftGoesBackFromATree()
+    {
+        QWidget window;
+        auto *navigator = new Navigator(&window);
+        window.resize(400, 300);
+        navigator->resize(400, 300);
+        (void)navigator->push(page("home"));
+        auto *report = new QTreeWidget;
+        auto *assets = new QTreeWidgetItem(report, {QStringLiteral("Assets")});
+        auto *cash = new QTreeWidgetItem(assets, {QStringLiteral("Cash")});
+        report->expandAll();
+        (void)navigator->push(report);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        report->setFocus();
+        report->setCurrentItem(cash);
+        QTRY_COMPARE(QApplication::focusWidget(), report);
+        QTest::keyClick(report, Qt::Key_Left, Qt::AltModifier);
+        QTRY_COMPARE(navigator->depth(), 1);
     }
 };
 

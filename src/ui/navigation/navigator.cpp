@@ -1,6 +1,7 @@
 #include "ui/navigation/navigator.h"
 #include "core/spawn.h"
 #include "ui/navigation/screen.h"
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStackedLayout>
@@ -24,6 +25,32 @@ QPointer<Navigator> &rootNavigator()
     static QPointer<Navigator> navigator;
     return navigator;
 }
+
+bool isBackKey(const QKeyEvent *key)
+{
+    return key->key() == Qt::Key_Back || (key->key() == Qt::Key_Left && key->modifiers() == Qt::AltModifier);
+}
+
+// Alt+Left is taken before the widget with the keys sees it: a list or table would move its cursor with it
+// and never pass it on. It goes to the nearest navigator above that widget.
+class BackKeyFilter : public QObject
+{
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || !isBackKey(static_cast<QKeyEvent *>(event)))
+            return false;
+        for (QObject *at = watched; at; at = at->parent()) {
+            if (auto *navigator = qobject_cast<Navigator *>(at)) {
+                spawn(backRequested(navigator));
+                return true;
+            }
+            if (at->isWidgetType() && static_cast<QWidget *>(at)->isWindow())
+                break;
+        }
+        return false;
+    }
+};
 } // namespace
 
 // ---- Route ----
@@ -94,6 +121,12 @@ Navigator::Navigator(QWidget *parent) : QWidget(parent), m_stack(new QStackedLay
     setObjectName(QStringLiteral("navigator"));
     m_stack->setContentsMargins(0, 0, 0, 0);
     m_stack->setStackingMode(QStackedLayout::StackOne);
+    static BackKeyFilter *backKeys = nullptr;
+    if (!backKeys && qApp) {
+        backKeys = new BackKeyFilter;
+        backKeys->setParent(qApp);
+        qApp->installEventFilter(backKeys);
+    }
 }
 
 Navigator::~Navigator()
@@ -374,7 +407,7 @@ void Navigator::mousePressEvent(QMouseEvent *event)
 
 void Navigator::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Back || (event->key() == Qt::Key_Left && event->modifiers() == Qt::AltModifier)) {
+    if (isBackKey(event)) {
         spawn(backRequested(this));
         event->accept();
         return;
