@@ -14,7 +14,6 @@
 # kind the tests and tools link.
 
 # The areas that use other areas; an area not named here uses only the ground.
-set(DORMEK_AREA_USES_marketing stock)
 set(DORMEK_AREA_USES_orders printing)
 set(DORMEK_AREA_USES_parties purchases)
 set(DORMEK_AREA_USES_pos printing)

@@ -14,6 +14,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
+#include "ui/theme/look.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -116,7 +117,8 @@ public:
         m_chip->setProperty("variant", QStringLiteral("chip"));
         m_chip->setLayoutDirection(Qt::RightToLeft);   // the close mark after the name
         m_chip->setIcon(svgIconPixmap(Icons::close, 16, AppTheme::palette().accent));
-        // Kept as a sheet: the theme's chip, edged in the accent.
+        // Kept as a sheet: the theme's chip edged in the accent, its hover and pressed states the theme's
+        // (a look's border replaces the chip's whole box).
         m_chip->setStyleSheet(QStringLiteral("QPushButton { border-color: %1; }").arg(AppTheme::css(AppTheme::palette().accent)));
         connect(m_chip, &QPushButton::clicked, this, [this] {
             m_form->clearChoice(index());
@@ -283,8 +285,9 @@ public:
         finished->setObjectName(QStringLiteral("createBomFinishedProduct"));
         finished->setReadOnly(true);
         finished->setFocusPolicy(Qt::NoFocus);
-        // Kept as a sheet: the theme's field, greyed as one that cannot change.
-        finished->setStyleSheet(QStringLiteral("QLineEdit { background: %1; }").arg(AppTheme::css(AppTheme::palette().line)));
+        // The theme's field, greyed as one that cannot change (it never takes the keyboard).
+        Look::box(finished, {.fill = AppTheme::palette().line, .radius = 8, .border = AppTheme::palette().outline,
+                             .padding = QStringLiteral("12px 16px")});
         form->addWidget(labelledField(QStringLiteral("Finished Product Combination"), finished, page));
         form->addWidget(roleLabel(QStringLiteral("Combination is autofilled and cannot be changed."), TextRole::Hint, page));
 

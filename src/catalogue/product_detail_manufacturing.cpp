@@ -22,6 +22,7 @@
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
+#include "ui/theme/look.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -161,10 +162,11 @@ QWidget *ProductDetailScreen::bomCard(const Json &bom)
         b->setObjectName(QLatin1String(name));
         if (!filled) {
             b->setProperty("variant", QStringLiteral("chip"));
-            // Kept as sheets: the theme's chip and button in their tone and padding.
+            // Kept as a sheet: the theme's chip with its edge and words in the tone, its hover and pressed
+            // states the theme's (a look's border replaces the chip's whole box).
             b->setStyleSheet(QStringLiteral("QPushButton { color: %1; border-color: %1; padding: 6px 12px; }").arg(AppTheme::css(tone)));
         } else {
-            b->setStyleSheet(QStringLiteral("QPushButton { padding: 7px 14px; }"));
+            Look::box(b, {.padding = QStringLiteral("7px 14px"), .themeGround = true});
         }
         if (!icon.isEmpty())
             b->setIcon(svgIconPixmap(icon, 16, filled ? AppTheme::palette().surface : tone));

@@ -144,10 +144,7 @@ QWidget *ProductDetailScreen::buildNarrowPage()
 
     auto *sheet = new QFrame(content);
     sheet->setObjectName(QStringLiteral("detailSheet"));
-    // Kept as a sheet: only the top corners round.
-    sheet->setStyleSheet(QStringLiteral("#detailSheet { background: %1; border-top-left-radius: 28px; "
-                                        "border-top-right-radius: 28px; }")
-                             .arg(AppTheme::css(c.page)));
+    Look::box(sheet, {.fill = c.page, .radius = 28, .roundedEdge = Qt::TopEdge});
     m_sheet = new QVBoxLayout(sheet);
     m_sheet->setContentsMargins(kPad, 24, kPad, 40);
     m_sheet->setSpacing(16);
@@ -161,7 +158,7 @@ QWidget *ProductDetailScreen::buildNarrowPage()
         pill->setObjectName(QStringLiteral("tabPill%1").arg(i));
         pill->setCheckable(true);
         pill->setCursor(Qt::PointingHandCursor);
-        // Kept as a sheet: the chosen pill's state.
+        // Kept as a sheet: the chosen pill's words turn bold, a weight no look's checked state says.
         pill->setStyleSheet(
             QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 18px; "
                            "padding: 8px 18px; } QPushButton:checked { background: %4; color: %5; border-color: %4; "
@@ -189,9 +186,7 @@ QWidget *ProductDetailScreen::buildNarrowPage()
     m_pinnedBar = new QWidget(page);
     m_pinnedBar->setObjectName(QStringLiteral("pinnedBar"));
     m_pinnedBar->setAttribute(Qt::WA_StyledBackground);
-    // Kept as a sheet: a border along one side only.
-    m_pinnedBar->setStyleSheet(QStringLiteral("#pinnedBar { background: %1; border-bottom: 1px solid %2; }")
-                                   .arg(AppTheme::css(c.page), AppTheme::css(c.line)));
+    Look::box(m_pinnedBar, {.fill = c.page, .border = c.line, .borderEdges = Qt::BottomEdge});
     auto *barRow = new QHBoxLayout(m_pinnedBar);
     barRow->setContentsMargins(64, 0, kPad, 0);
     auto *barTitle = label(QString(), AppTheme::TextStyle::TitleMedium, QFont::Bold, c.inkDeep, m_pinnedBar);
@@ -280,7 +275,7 @@ QWidget *ProductDetailScreen::buildWidePage()
     m_tabBar->setDrawBase(false);
     for (const QString &name : kTabNames)
         m_tabBar->addTab(name);
-    // Kept as a sheet: the tabs are sub-controls of the bar.
+    // Kept as a sheet: the tabs are sub-controls of the bar (QTabBar::tab).
     m_tabBar->setStyleSheet(QStringLiteral("QTabBar { background: %1; } QTabBar::tab { background: %1; color: %2; "
                                            "padding: 12px 16px; border: none; border-bottom: 3px solid transparent; } "
                                            "QTabBar::tab:selected { color: %3; font-weight: bold; "

@@ -2,7 +2,7 @@
 #include "core/spawn.h"
 #include "core/write_once.h"
 #include "marketing/marketing_api.h"
-#include "stock/stock_sheet_parts.h"
+#include "ui/kit/form_fields.h"
 #include "ui/theme/app_theme.h"
 #include "ui/overlays/date_picker_overlay.h"
 #include "ui/theme/icons.h"
@@ -28,8 +28,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-using namespace StockSheetParts;
 
 namespace {
 using CouponField = CouponForm::Field;
@@ -157,7 +155,7 @@ void CouponSheet::buildBody(QVBoxLayout *layout)
     codeFont.setBold(true);
     m_previewCode->setFont(codeFont);
     codeRow->addWidget(m_previewCode, 1);
-    m_previewStatus = new Kit::Badge(QString(), StockSheetParts::tint(tones.positiveBright), preview);
+    m_previewStatus = new Kit::Badge(QString(), Kit::tint(tones.positiveBright), preview);
     m_previewStatus->setObjectName(QStringLiteral("previewStatus"));
     codeRow->addWidget(m_previewStatus);
     previewColumn->addLayout(codeRow);
@@ -250,7 +248,7 @@ QWidget *CouponSheet::lineField(CouponField f, const QString &label, QStringView
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     QLineEdit *line = nullptr;
-    QWidget *labelled = labelledLine(label, icon, hint, &line, QStringLiteral("couponField%1").arg(int(f)), column);
+    QWidget *labelled = Kit::labelledLine(label, icon, hint, &line, QStringLiteral("couponField%1").arg(int(f)), column);
     m_lines[size_t(f)] = line;
     layout->addWidget(labelled);
     layout->addWidget(fieldError(f, column));
@@ -301,7 +299,7 @@ QWidget *CouponSheet::buildGeneralTab()
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 10, 8, 10);
     column->setSpacing(8);
-    column->addWidget(sectionTitle(QStringLiteral("Basic Details"), page));
+    column->addWidget(Kit::sectionTitle(QStringLiteral("Basic Details"), page));
     column->addWidget(lineField(CouponField::Code, QStringLiteral("Coupon Code"), Icons::tag, QStringLiteral("e.g. SAVE50"),
                                 QString(), page));
 
@@ -317,12 +315,10 @@ QWidget *CouponSheet::buildGeneralTab()
     m_expiryButton->setIcon(QIcon(svgIconPixmap(Icons::calendar, kFieldIcon, AppTheme::palette().faint, 2.0)));
     m_expiryButton->setMinimumHeight(44);
     m_expiryButton->setCursor(Qt::PointingHandCursor);
-    // Kept as a sheet: a field's text at its start and its ring while it has the keyboard.
-    m_expiryButton->setStyleSheet(
-        QStringLiteral("QPushButton { text-align: left; padding: 0 12px; background: %1; color: %2; border: 1px solid %3;"
-                       " border-radius: 12px; } QPushButton:focus { border: 2px solid %4; }")
-            .arg(AppTheme::css(AppTheme::palette().surface), AppTheme::css(AppTheme::palette().ink),
-                 AppTheme::css(AppTheme::palette().lineStrong), AppTheme::css(AppTheme::palette().accent)));
+    // A field's text at its start and its ring while it has the keyboard.
+    Look::box(m_expiryButton, {.fill = AppTheme::palette().surface, .radius = 12, .border = AppTheme::palette().lineStrong,
+                               .padding = QStringLiteral("0 12px"), .words = {.ink = AppTheme::palette().ink},
+                               .focusBorder = AppTheme::palette().accent, .textLeft = true, .focusBorderWidth = 2});
     auto *drop = new QHBoxLayout(m_expiryButton);
     drop->setContentsMargins(0, 0, 10, 0);
     drop->addStretch();
@@ -335,18 +331,18 @@ QWidget *CouponSheet::buildGeneralTab()
     auto *descriptionColumn = new QVBoxLayout(description);
     descriptionColumn->setContentsMargins(0, 0, 0, 0);
     descriptionColumn->setSpacing(2);
-    descriptionColumn->addWidget(labelledText(QStringLiteral("Description"), Icons::note,
-                                              QStringLiteral("What does this coupon offer?"), &m_description,
-                                              QStringLiteral("couponDescription"), description));
+    descriptionColumn->addWidget(Kit::labelledText(QStringLiteral("Description"), Icons::note,
+                                                   QStringLiteral("What does this coupon offer?"), &m_description,
+                                                   QStringLiteral("couponDescription"), description));
     descriptionColumn->addWidget(fieldError(CouponField::Description, description));
     column->addWidget(description);
 
     column->addSpacing(6);
-    column->addWidget(sectionTitle(QStringLiteral("Options"), page));
-    column->addWidget(toggleCard(QStringLiteral("Free Shipping"), QStringLiteral("Waive delivery charges with this coupon"),
-                                 Icons::truck, accent(), &m_freeShipping, QStringLiteral("freeShippingSwitch"), page));
-    column->addWidget(toggleCard(QStringLiteral("Universal Coupon"), QStringLiteral("Applies to all products in store"),
-                                 Icons::storefront, accent(), &m_universal, QStringLiteral("universalSwitch"), page));
+    column->addWidget(Kit::sectionTitle(QStringLiteral("Options"), page));
+    column->addWidget(Kit::toggleCard(QStringLiteral("Free Shipping"), QStringLiteral("Waive delivery charges with this coupon"),
+                                      Icons::truck, accent(), &m_freeShipping, QStringLiteral("freeShippingSwitch"), page));
+    column->addWidget(Kit::toggleCard(QStringLiteral("Universal Coupon"), QStringLiteral("Applies to all products in store"),
+                                      Icons::storefront, accent(), &m_universal, QStringLiteral("universalSwitch"), page));
     column->addStretch();
     return page;
 }
@@ -357,7 +353,7 @@ QWidget *CouponSheet::buildRulesTab()
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 10, 8, 10);
     column->setSpacing(8);
-    column->addWidget(sectionTitle(QStringLiteral("Discount Type"), page));
+    column->addWidget(Kit::sectionTitle(QStringLiteral("Discount Type"), page));
     auto *segments = new QFrame(page);
     segments->setObjectName(QStringLiteral("discountTypeControl"));
     setOutlinedPanel(segments, 12, AppTheme::palette().surfaceAlt);
@@ -372,14 +368,11 @@ QWidget *CouponSheet::buildRulesTab()
         button->setMinimumHeight(38);
         // The chosen segment stands raised on the control's grey; the other lies flat in it.
         const auto &tones = AppTheme::palette();
-        // Kept as a sheet: the chosen and focused states of a segment.
-        button->setStyleSheet(
-            QStringLiteral("QPushButton { background: transparent; color: %1; border: none; border-radius: 9px;"
-                           " font-weight: 600; padding: 0 10px; }"
-                           " QPushButton:checked { background: %2; color: %3; border: 1px solid %4; }"
-                           " QPushButton:focus { border: 2px solid %5; }")
-                .arg(AppTheme::css(tones.muted), AppTheme::css(tones.surface), AppTheme::css(accent()),
-                     AppTheme::css(tones.line), AppTheme::css(AppTheme::palette().accent)));
+        // The flat segment's edge is there but clear, so the chosen one's line only colours it.
+        Look::box(button, {.radius = 9, .border = QColor(Qt::transparent), .padding = QStringLiteral("0 10px"),
+                           .words = {.ink = tones.muted, .weight = 600}, .focusBorder = tones.accent,
+                           .focusBorderWidth = 2, .checkedFill = tones.surface, .checkedBorder = tones.line,
+                           .checkedInk = accent()});
         button->setIcon(QIcon(svgIconPixmap(icon, 18, accent(), 2.0)));
         connect(button, &QPushButton::clicked, this, [this, percent] {
             setPercent(percent);
@@ -398,13 +391,13 @@ QWidget *CouponSheet::buildRulesTab()
     column->addWidget(segments);
 
     column->addSpacing(6);
-    column->addWidget(sectionTitle(QStringLiteral("Discount Value"), page));
+    column->addWidget(Kit::sectionTitle(QStringLiteral("Discount Value"), page));
     column->addWidget(lineField(CouponField::Discount, QStringLiteral("Amount (₹)"), Icons::rupee, QStringLiteral("e.g. 100"),
                                 QString(), page));
     field(CouponField::Discount)->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
 
     column->addSpacing(6);
-    column->addWidget(sectionTitle(QStringLiteral("Spending Rules"), page));
+    column->addWidget(Kit::sectionTitle(QStringLiteral("Spending Rules"), page));
     column->addWidget(sectionLine(QStringLiteral("Set minimum order value and maximum discount cap"), page));
     auto *compact = new QHBoxLayout;
     compact->setSpacing(10);
@@ -426,7 +419,7 @@ QWidget *CouponSheet::buildLimitsTab()
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 10, 8, 10);
     column->setSpacing(8);
-    column->addWidget(sectionTitle(QStringLiteral("Usage Limits"), page));
+    column->addWidget(Kit::sectionTitle(QStringLiteral("Usage Limits"), page));
     column->addWidget(sectionLine(QStringLiteral("Control how many times this coupon can be used"), page));
     if (m_form.hasField(CouponField::UsageLimit))
         column->addWidget(lineField(CouponField::UsageLimit, QStringLiteral("Total Usage Limit"), Icons::people,
@@ -444,10 +437,10 @@ QWidget *CouponSheet::buildLimitsTab()
     field(CouponField::Code)->setInputMethodHints(Qt::ImhNone);
     if (!m_form.isEdit()) {
         column->addSpacing(6);
-        column->addWidget(sectionTitle(QStringLiteral("Restrictions"), page));
-        column->addWidget(toggleCard(QStringLiteral("Individual Use Only"),
-                                     QStringLiteral("Cannot be combined with other coupons"), Icons::crossedCircle,
-                                     accent(), &m_individualUse, QStringLiteral("individualUseSwitch"), page));
+        column->addWidget(Kit::sectionTitle(QStringLiteral("Restrictions"), page));
+        column->addWidget(Kit::toggleCard(QStringLiteral("Individual Use Only"),
+                                          QStringLiteral("Cannot be combined with other coupons"), Icons::crossedCircle,
+                                          accent(), &m_individualUse, QStringLiteral("individualUseSwitch"), page));
     }
     column->addWidget(infoBox(Icons::lightbulb, QStringLiteral("Tip"),
                               QStringLiteral("Setting strict limits prevents coupon abuse and protects your margins."),
@@ -488,7 +481,7 @@ void CouponSheet::syncPreview()
     m_previewCode->setText(m_form.previewCode());
     const QString status = m_form.previewStatus();
     m_previewStatus->setText(status);
-    m_previewStatus->setColors(StockSheetParts::tint(status == QStringLiteral("Expired") ? tones.negativeBright : tones.positiveBright));
+    m_previewStatus->setColors(Kit::tint(status == QStringLiteral("Expired") ? tones.negativeBright : tones.positiveBright));
     m_previewDiscount->setText(m_form.previewDiscount());
     setPreviewChip(m_previewMinimum, m_form.previewMinimum(), false);
     setPreviewChip(m_previewDate, m_form.previewDate(), m_form.expiryHasPassed());

@@ -304,9 +304,7 @@ QWidget *OverviewScreen::buildBanner()
     const auto &extra = AppTheme::palette();
     auto *banner = new QFrame(this);
     banner->setObjectName(QStringLiteral("overviewBanner"));
-    // Kept as a sheet: a border along one side only.
-    banner->setStyleSheet(QStringLiteral("QFrame#overviewBanner { background: %1; border-bottom: 1px solid %2; }")
-                              .arg(AppTheme::css(AppTheme::palette().surface), AppTheme::css(extra.divider)));
+    Look::box(banner, {.fill = AppTheme::palette().surface, .border = extra.divider, .borderEdges = Qt::BottomEdge});
     auto *row = new QHBoxLayout(banner);
     row->setContentsMargins(12, 10, 16, 10);
     row->setSpacing(12);
@@ -375,8 +373,8 @@ QWidget *OverviewScreen::buildCustomCard(QWidget *parent)
         button->setAccessibleName(caption);
         button->setCursor(Qt::PointingHandCursor);
         button->setMinimumHeight(40);
-        // Kept as a sheet: the theme's button with its words at the start.
-        button->setStyleSheet(QStringLiteral("text-align: left; padding: 6px 12px;"));
+        // The theme's button with its words at the start.
+        Look::box(button, {.padding = QStringLiteral("6px 12px"), .textLeft = true, .themeGround = true});
         connect(button, &QPushButton::clicked, this, [this, start]() { spawn(pickCustomDate(start)); });
         box->addWidget(button);
         fields->addLayout(box, 1);

@@ -4,6 +4,7 @@
 #include "stock/rack_batches_state.h"
 #include "stock/stock_format.h"
 #include "stock/stock_sheet_parts.h"
+#include "ui/kit/form_fields.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/cached_network_image.h"
 #include "ui/theme/icons.h"
@@ -46,7 +47,7 @@ QWidget *receiptSection(const QString &title, const QList<Row> &rows, const QStr
     auto *column = new QVBoxLayout(section);
     column->setContentsMargins(14, 12, 14, 12);
     column->setSpacing(8);
-    column->addWidget(StockSheetParts::sectionTitle(title, section));
+    column->addWidget(Kit::sectionTitle(title, section));
     for (const Row &row : rows) {
         if (row.separator) {
             column->addWidget(dividerLine(section));
@@ -249,15 +250,15 @@ QWidget *BatchDetailSheet::buildHead()
     auto *chips = new QHBoxLayout;
     chips->setSpacing(6);
     const bool inStock = StockFormat::number(valueOf(m_batch, "total_stocks_left")) > 0;
-    auto *stock = new Kit::Badge(inStock ? QStringLiteral("IN STOCK") : QStringLiteral("OUT OF STOCK"), StockSheetParts::tint(inStock ? tones.positive : tones.negativeBright), head);
+    auto *stock = new Kit::Badge(inStock ? QStringLiteral("IN STOCK") : QStringLiteral("OUT OF STOCK"), Kit::tint(inStock ? tones.positive : tones.negativeBright), head);
     stock->setObjectName(QStringLiteral("stockChip"));
     chips->addWidget(stock);
     const QString type = jsonString(product, "product_type");
     if (!type.isEmpty())
-        chips->addWidget(new Kit::Badge(type.toUpper(), StockSheetParts::tint(tones.info), head));
+        chips->addWidget(new Kit::Badge(type.toUpper(), Kit::tint(tones.info), head));
     const QString category = jsonString(m_batch, "category_name");
     if (!category.isEmpty())
-        chips->addWidget(new Kit::Badge(category.toUpper(), StockSheetParts::tint(tones.muted), head));
+        chips->addWidget(new Kit::Badge(category.toUpper(), Kit::tint(tones.muted), head));
     chips->addStretch();
     texts->addLayout(chips);
     texts->addStretch();
@@ -272,7 +273,7 @@ QWidget *BatchDetailSheet::buildChannels()
     auto *column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    column->addWidget(StockSheetParts::sectionTitle(QStringLiteral("Sales Channels"), block));
+    column->addWidget(Kit::sectionTitle(QStringLiteral("Sales Channels"), block));
     auto *box = new QFrame(block);
     box->setObjectName(QStringLiteral("channelsBox"));
     setOutlinedPanel(box, 14, tones.surface);

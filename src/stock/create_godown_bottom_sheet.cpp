@@ -1,7 +1,7 @@
 #include "stock/create_godown_bottom_sheet.h"
 #include "core/spawn.h"
 #include "stock/stock_api.h"
-#include "stock/stock_sheet_parts.h"
+#include "ui/kit/form_fields.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/overlays/overlay_host.h"
@@ -20,8 +20,6 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
-
-using namespace StockSheetParts;
 
 namespace {
 constexpr double kSheetHeight = 0.92;
@@ -77,10 +75,10 @@ CreateGodownBottomSheet::CreateGodownBottomSheet(QString storeId, std::optional<
     previewTexts->addWidget(m_previewAddress);
     auto *badges = new QHBoxLayout;
     badges->setSpacing(6);
-    m_previewPrimary = new Kit::Badge(QStringLiteral("PRIMARY"), StockSheetParts::tint(tones.warningBright), preview);
+    m_previewPrimary = new Kit::Badge(QStringLiteral("PRIMARY"), Kit::tint(tones.warningBright), preview);
     m_previewPrimary->setObjectName(QStringLiteral("previewPrimary"));
     badges->addWidget(m_previewPrimary);
-    m_previewStatus = new Kit::Badge(QString(), StockSheetParts::tint(tones.positiveBright), preview);
+    m_previewStatus = new Kit::Badge(QString(), Kit::tint(tones.positiveBright), preview);
     m_previewStatus->setObjectName(QStringLiteral("previewStatus"));
     badges->addWidget(m_previewStatus);
     badges->addStretch();
@@ -100,16 +98,16 @@ CreateGodownBottomSheet::CreateGodownBottomSheet(QString storeId, std::optional<
     auto *details = new QWidget(m_pages);
     auto *detailsColumn = new QVBoxLayout(details);
     detailsColumn->setContentsMargins(0, 8, 0, 0);
-    detailsColumn->addWidget(sectionTitle(QStringLiteral("Information"), details));
-    detailsColumn->addWidget(labelledLine(QStringLiteral("Godown Name"), Icons::warehouse,
-                                          QStringLiteral("e.g. Main Warehouse"), &m_name,
-                                          QStringLiteral("godownNameField"), details));
-    detailsColumn->addWidget(labelledText(QStringLiteral("Address"), Icons::locationPin,
-                                          QStringLiteral("Enter full address"), &m_address,
-                                          QStringLiteral("godownAddressField"), details));
-    detailsColumn->addWidget(labelledText(QStringLiteral("Description"), Icons::document,
-                                          QStringLiteral("Optional notes..."), &m_description,
-                                          QStringLiteral("godownDescriptionField"), details));
+    detailsColumn->addWidget(Kit::sectionTitle(QStringLiteral("Information"), details));
+    detailsColumn->addWidget(Kit::labelledLine(QStringLiteral("Godown Name"), Icons::warehouse,
+                                               QStringLiteral("e.g. Main Warehouse"), &m_name,
+                                               QStringLiteral("godownNameField"), details));
+    detailsColumn->addWidget(Kit::labelledText(QStringLiteral("Address"), Icons::locationPin,
+                                               QStringLiteral("Enter full address"), &m_address,
+                                               QStringLiteral("godownAddressField"), details));
+    detailsColumn->addWidget(Kit::labelledText(QStringLiteral("Description"), Icons::document,
+                                               QStringLiteral("Optional notes..."), &m_description,
+                                               QStringLiteral("godownDescriptionField"), details));
     detailsColumn->addStretch();
     m_pages->addWidget(details);
 
@@ -117,14 +115,14 @@ CreateGodownBottomSheet::CreateGodownBottomSheet(QString storeId, std::optional<
     auto *settingsColumn = new QVBoxLayout(settings);
     settingsColumn->setContentsMargins(0, 8, 0, 0);
     settingsColumn->setSpacing(10);
-    settingsColumn->addWidget(sectionTitle(QStringLiteral("Configuration"), settings));
-    settingsColumn->addWidget(toggleCard(QStringLiteral("Primary Godown"),
-                                         QStringLiteral("Mark this as your main inventory location"), Icons::star,
-                                         tones.info, &m_primary, QStringLiteral("primarySwitch"), settings));
-    settingsColumn->addWidget(toggleCard(QStringLiteral("Active Status"),
-                                         QStringLiteral("Enable or disable operations for this godown"),
-                                         Icons::tickedCircle, tones.info, &m_active,
-                                         QStringLiteral("activeSwitch"), settings));
+    settingsColumn->addWidget(Kit::sectionTitle(QStringLiteral("Configuration"), settings));
+    settingsColumn->addWidget(Kit::toggleCard(QStringLiteral("Primary Godown"),
+                                              QStringLiteral("Mark this as your main inventory location"), Icons::star,
+                                              tones.info, &m_primary, QStringLiteral("primarySwitch"), settings));
+    settingsColumn->addWidget(Kit::toggleCard(QStringLiteral("Active Status"),
+                                              QStringLiteral("Enable or disable operations for this godown"),
+                                              Icons::tickedCircle, tones.info, &m_active,
+                                              QStringLiteral("activeSwitch"), settings));
     auto *tip = new QFrame(settings);
     tip->setObjectName(QStringLiteral("inventoryTip"));
     setOutlinedPanel(tip, 12, AppTheme::withAlpha(tones.warningBright, 24));
@@ -190,7 +188,7 @@ void CreateGodownBottomSheet::syncPreview()
     m_previewAddress->setText(m_form.previewAddress());
     m_previewPrimary->setVisible(m_form.isPrimary);
     m_previewStatus->setText(m_form.statusBadge());
-    m_previewStatus->setColors(StockSheetParts::tint(m_form.isActive ? tones.positiveBright : tones.negativeBright));
+    m_previewStatus->setColors(Kit::tint(m_form.isActive ? tones.positiveBright : tones.negativeBright));
 }
 
 std::variant<QString, FormDialog::Saving> CreateGodownBottomSheet::prepareSave()

@@ -1,7 +1,7 @@
 #include "stock/create_rack_bottom_sheet.h"
 #include "core/spawn.h"
 #include "stock/stock_api.h"
-#include "stock/stock_sheet_parts.h"
+#include "ui/kit/form_fields.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/overlays/overlay_host.h"
@@ -18,8 +18,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
-
-using namespace StockSheetParts;
 
 namespace {
 constexpr double kSheetHeight = 0.85;
@@ -65,21 +63,21 @@ CreateRackBottomSheet::CreateRackBottomSheet(QString storeId, QString godownId, 
     m_previewLevel->setObjectName(QStringLiteral("previewLevel"));
     previewTexts->addWidget(m_previewLevel);
     previewRow->addLayout(previewTexts, 1);
-    m_previewStatus = new Kit::Badge(QString(), StockSheetParts::tint(tones.positiveBright), preview);
+    m_previewStatus = new Kit::Badge(QString(), Kit::tint(tones.positiveBright), preview);
     m_previewStatus->setObjectName(QStringLiteral("previewStatus"));
     previewRow->addWidget(m_previewStatus);
     layout->addWidget(preview);
     layout->addSpacing(8);
 
-    layout->addWidget(labelledLine(QStringLiteral("Rack Name"), Icons::inventoryBox, QStringLiteral("e.g. A1"), &m_name,
-                                   QStringLiteral("rackNameField"), this));
-    layout->addWidget(labelledLine(QStringLiteral("Level / Floor"), Icons::layout, QStringLiteral("e.g. 1"), &m_level,
-                                   QStringLiteral("rackLevelField"), this));
+    layout->addWidget(Kit::labelledLine(QStringLiteral("Rack Name"), Icons::inventoryBox, QStringLiteral("e.g. A1"), &m_name,
+                                        QStringLiteral("rackNameField"), this));
+    layout->addWidget(Kit::labelledLine(QStringLiteral("Level / Floor"), Icons::layout, QStringLiteral("e.g. 1"), &m_level,
+                                        QStringLiteral("rackLevelField"), this));
     m_level->setInputMethodHints(Qt::ImhDigitsOnly);
-    layout->addWidget(labelledText(QStringLiteral("Description"), Icons::note, QStringLiteral("Optional details..."),
-                                   &m_description, QStringLiteral("rackDescriptionField"), this));
-    layout->addWidget(toggleCard(QStringLiteral("Active Status"), QStringLiteral("Enable or disable this rack"),
-                                 Icons::tickedCircle, tones.violetBright, &m_active, QStringLiteral("activeSwitch"), this));
+    layout->addWidget(Kit::labelledText(QStringLiteral("Description"), Icons::note, QStringLiteral("Optional details..."),
+                                        &m_description, QStringLiteral("rackDescriptionField"), this));
+    layout->addWidget(Kit::toggleCard(QStringLiteral("Active Status"), QStringLiteral("Enable or disable this rack"),
+                                      Icons::tickedCircle, tones.violetBright, &m_active, QStringLiteral("activeSwitch"), this));
 
     m_level->setText(m_form.level);
     m_active->setChecked(m_form.isActive);
@@ -119,7 +117,7 @@ void CreateRackBottomSheet::syncPreview()
     m_previewName->setText(m_form.previewName());
     m_previewLevel->setText(m_form.previewLevel());
     m_previewStatus->setText(m_form.statusText());
-    m_previewStatus->setColors(StockSheetParts::tint(m_form.isActive ? tones.positiveBright : tones.negativeBright));
+    m_previewStatus->setColors(Kit::tint(m_form.isActive ? tones.positiveBright : tones.negativeBright));
 }
 
 std::variant<QString, FormDialog::Saving> CreateRackBottomSheet::prepareSave()

@@ -224,7 +224,7 @@ void InventoryScreen::buildBanner()
     titleFont.setBold(true);
     title->setFont(titleFont);
     titles->addWidget(title);
-    titles->addWidget(new Kit::Badge(QStringLiteral("MANAGEMENT"), StockSheetParts::tint(colors.accent), banner), 0, Qt::AlignLeft);
+    titles->addWidget(new Kit::Badge(QStringLiteral("MANAGEMENT"), Kit::tint(colors.accent), banner), 0, Qt::AlignLeft);
     row->addLayout(titles, 1);
 
     auto *reload = roundIconButton(Icons::refresh, kRoundButton, 22, colors.ink, colors.surface, nullptr);
@@ -351,12 +351,12 @@ QHBoxLayout *InventoryScreen::buildCardHead(const Json &godown, QWidget *card)
         auto *badges = new QHBoxLayout;
         badges->setSpacing(6);
         if (primary) {
-            auto *badge = new Kit::Badge(QStringLiteral("PRIMARY"), StockSheetParts::tint(tones.positive), card);
+            auto *badge = new Kit::Badge(QStringLiteral("PRIMARY"), Kit::tint(tones.positive), card);
             badge->setObjectName(QStringLiteral("primaryBadge"));
             badges->addWidget(badge);
         }
         if (active) {
-            auto *badge = new Kit::Badge(QStringLiteral("ACTIVE"), StockSheetParts::tint(tones.info), card);
+            auto *badge = new Kit::Badge(QStringLiteral("ACTIVE"), Kit::tint(tones.info), card);
             badge->setObjectName(QStringLiteral("activeBadge"));
             badges->addWidget(badge);
         }

@@ -111,7 +111,7 @@ void RackDetailsScreen::buildBanner()
     title->setText(QFontMetrics(titleFont).elidedText(m_rackName, Qt::ElideRight, 420));
     title->setToolTip(m_rackName);
     titles->addWidget(title);
-    m_count = new Kit::Badge(QString(), StockSheetParts::tint(colors.accent), banner);
+    m_count = new Kit::Badge(QString(), Kit::tint(colors.accent), banner);
     m_count->setObjectName(QStringLiteral("itemCount"));
     titles->addWidget(m_count, 0, Qt::AlignLeft);
     row->addLayout(titles, 1);
@@ -289,7 +289,7 @@ void RackDetailsScreen::showSortOptions()
             button->setLayoutDirection(Qt::RightToLeft);
             chosen = button;
         }
-        // Kept as a sheet: the row lights under the pointer and the keyboard.
+        // Kept as a sheet: the row also lights while it has the keyboard, a focus fill no look says.
         button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; padding: 10px 8px; "
                                              "background: transparent; font-weight: %1; color: %2; }"
                                              "QPushButton:focus, QPushButton:hover { background: %3; border-radius: 8px; }")

@@ -142,7 +142,7 @@ QWidget *StockSummaryScreen::buildContent()
     auto *chips = new QHBoxLayout(m_chipRow);
     chips->setContentsMargins(0, 0, 0, 0);
     chips->setSpacing(10);
-    m_yearChip = new Kit::Badge(QString(), StockSheetParts::tint(tones.violetBright), m_chipRow);
+    m_yearChip = new Kit::Badge(QString(), Kit::tint(tones.violetBright), m_chipRow);
     m_yearChip->setObjectName(QStringLiteral("yearChip"));
     chips->addWidget(m_yearChip);
     m_asOf = roleLabel(QString(), TextRole::Muted, m_chipRow);

@@ -1,5 +1,8 @@
 #include "ui/kit/badge.h"
 #include "ui/kit/flow_layout.h"
+#include <QFontMetrics>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 namespace Kit {
 
@@ -25,6 +28,12 @@ void Badge::setColors(const AppTheme::RoleColors &colors)
                       .arg(AppTheme::css(colors.ink), AppTheme::css(colors.fill), AppTheme::css(border)));
 }
 
+AppTheme::RoleColors tint(const QColor &hue)
+{
+    const QColor wash = AppTheme::withAlpha(hue, 28);
+    return {hue, wash, wash};
+}
+
 Chip::Chip(const QString &text, Role role, QWidget *parent) : QPushButton(text, parent)
 {
     setCheckable(true);
@@ -44,6 +53,23 @@ void Chip::setRole(Role role)
                       .arg(AppTheme::css(p.surface), AppTheme::css(p.muted), AppTheme::css(p.lineStrong),
                            AppTheme::css(AppTheme::withAlpha(ink, 28)), AppTheme::css(ink),
                            AppTheme::css(AppTheme::withAlpha(ink, 80))));
+}
+
+QSize Chip::sizeHint() const
+{
+    ensurePolished();
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.state |= QStyle::State_On;
+    QFont bold = font();
+    bold.setWeight(QFont::Bold);
+    QSize words = QFontMetrics(bold).size(Qt::TextShowMnemonic, text());
+    if (!icon().isNull()) {
+        words.rwidth() += iconSize().width() + 4;
+        words.setHeight(qMax(words.height(), iconSize().height()));
+    }
+    const QSize chosen = style()->sizeFromContents(QStyle::CT_PushButton, &option, words, this);
+    return QPushButton::sizeHint().expandedTo(chosen);
 }
 
 ChipRow::ChipRow(QWidget *parent, int spacing) : QWidget(parent), m_flow(new FlowLayout(this, spacing)) {}

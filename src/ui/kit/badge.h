@@ -19,12 +19,18 @@ public:
     void setColors(const AppTheme::RoleColors &colors);
 };
 
+// A hue's badge colours, for the hues no role names: its ink on a pale wash of it.
+AppTheme::RoleColors tint(const QColor &hue);
+
 // A checkable pill: plain while unchosen, in its role's ink with a wash of it while chosen.
 class Chip : public QPushButton
 {
 public:
     Chip(const QString &text, Role role = Role::accent, QWidget *parent = nullptr);
     void setRole(Role role);
+    // Wide enough for its chosen look (bold words, a thicker border), chosen or not, so choosing
+    // a chip never cuts its label nor moves the chips after it.
+    QSize sizeHint() const override;
 };
 
 // Chips in rows that wrap to the next line where the width ends.

@@ -1,0 +1,124 @@
+#include "ui/kit/form_fields.h"
+#include "ui/kit/toggle_switch.h"
+#include "ui/kit/widgets.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/look.h"
+#include "ui/theme/svg_icon.h"
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kFormFieldIcon = 18;
+
+QWidget *labelledColumn(const QString &label, QWidget *box, QWidget *column)
+{
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 4, 0, 4);
+    layout->setSpacing(4);
+    layout->addWidget(roleLabel(label, TextRole::FieldLabel, column));
+    layout->addWidget(box);
+    return column;
+}
+
+QFrame *formFieldBox(const QString &objectName, QWidget *parent)
+{
+    auto *box = new QFrame(parent);
+    box->setObjectName(objectName + QStringLiteral("Box"));
+    setOutlinedPanel(box, 12, AppTheme::palette().surface);
+    return box;
+}
+} // namespace
+
+namespace Kit {
+
+QLabel *sectionTitle(const QString &text, QWidget *parent)
+{
+    auto *label = roleLabel(text, TextRole::Muted, parent);
+    QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelMedium);
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+QWidget *labelledLine(const QString &label, QStringView icon, const QString &hint, QLineEdit **field,
+                                       const QString &objectName, QWidget *parent)
+{
+    auto *column = new QWidget(parent);
+    QFrame *box = formFieldBox(objectName, column);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(12, 4, 8, 4);
+    row->addWidget(iconLabel(icon, kFormFieldIcon, AppTheme::palette().faint, box));
+    *field = new QLineEdit(box);
+    (*field)->setObjectName(objectName);
+    (*field)->setPlaceholderText(hint);
+    (*field)->setAccessibleName(label);
+    setStyleProperty(*field, "variant", QStringLiteral("bare"));
+    row->addWidget(*field, 1);
+    return labelledColumn(label, box, column);
+}
+
+QWidget *labelledText(const QString &label, QStringView icon, const QString &hint,
+                                       QPlainTextEdit **field, const QString &objectName, QWidget *parent)
+{
+    auto *column = new QWidget(parent);
+    QFrame *box = formFieldBox(objectName, column);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(12, 8, 8, 8);
+    row->addWidget(iconLabel(icon, kFormFieldIcon, AppTheme::palette().faint, box), 0, Qt::AlignTop);
+    *field = new QPlainTextEdit(box);
+    (*field)->setObjectName(objectName);
+    (*field)->setPlaceholderText(hint);
+    (*field)->setAccessibleName(label);
+    (*field)->setTabChangesFocus(true);
+    (*field)->setFrameShape(QFrame::NoFrame);
+    // The box around it is the field's frame.
+    Look::box(*field, {});
+    const int lines = 3;
+    (*field)->setFixedHeight((*field)->fontMetrics().lineSpacing() * lines + 12);
+    row->addWidget(*field, 1);
+    return labelledColumn(label, box, column);
+}
+
+QWidget *toggleCard(const QString &title, const QString &line, QStringView icon, const QColor &accent,
+                                     ToggleSwitch **toggle, const QString &objectName, QWidget *parent)
+{
+    auto *card = new QFrame(parent);
+    card->setObjectName(objectName + QStringLiteral("Card"));
+    auto *row = new QHBoxLayout(card);
+    row->setContentsMargins(12, 10, 12, 10);
+    row->setSpacing(12);
+    auto *badge = iconLabel(icon, 22, accent, card);
+    row->addWidget(badge);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto *titleLabel = new QLabel(title, card);
+    QFont bold = titleLabel->font();
+    bold.setBold(true);
+    titleLabel->setFont(bold);
+    texts->addWidget(titleLabel);
+    auto *lineLabel = roleLabel(line, TextRole::Muted, card);
+    lineLabel->setWordWrap(true);
+    texts->addWidget(lineLabel);
+    row->addLayout(texts, 1);
+    *toggle = new ToggleSwitch(card);
+    (*toggle)->setObjectName(objectName);
+    (*toggle)->setAccessibleName(title);
+    row->addWidget(*toggle);
+    const QString iconPath = icon.toString();
+    const auto follow = [card, badge, accent, iconPath](bool on) {
+        const QColor border = on ? accent : AppTheme::palette().line;
+        Look::box(card, {.fill = AppTheme::palette().surface, .radius = 14, .border = border, .borderWidth = on ? 2 : 1});
+        const QColor iconColor = on ? accent : AppTheme::palette().faint;
+        badge->setPixmap(svgIconPixmap(iconPath, 22, iconColor, badge->devicePixelRatioF()));
+    };
+    QObject::connect(*toggle, &ToggleSwitch::toggled, card, follow);
+    follow(false);
+    return card;
+}
+
+} // namespace Kit
