@@ -8,6 +8,7 @@
 #include "gst/gst_party_pane.h"
 #include "gst/gst_summary_pane.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/look.h"
 #include "ui/kit/card_list.h"
 #include "ui/overlays/date_picker_overlay.h"
 #include "ui/kit/fitted_stack.h"
@@ -48,11 +49,9 @@ QComboBox *chip(const QString &name, const QString &accessible, const QList<QPai
     for (const auto &[value, label] : options)
         box->addItem(label, value);
     box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    box->setStyleSheet(QStringLiteral("QComboBox#%1 { background: %2; border: 1px solid %3; border-radius: 16px;"
-                                      " padding: 4px 12px; color: %4; }"
-                                      "QComboBox#%1:focus { border: 2px solid %5; }")
-                           .arg(name, AppTheme::palette().surface.name(), AppTheme::palette().line.name(),
-                                AppTheme::palette().inkSoft.name(), AppTheme::palette().accent.name()));
+    const auto &c = AppTheme::palette();
+    Look::box(box, {.fill = c.surface, .radius = 16, .border = c.line, .padding = QStringLiteral("4px 12px"),
+                    .words = {c.inkSoft}, .focusBorder = c.accent, .focusBorderWidth = 2});
     return box;
 }
 
@@ -182,6 +181,7 @@ QWidget *GstLedgerScreen::buildTabs()
         button->setObjectName(tabs[i].second);
         button->setCheckable(true);
         button->setMinimumHeight(34);
+        // The chosen tab's words turn bold: a look's checked state says only its colours.
         button->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 9px; padding: 4px; color: %1; background: transparent; }"
                                              "QPushButton:checked { background: %2; color: %3; font-weight: 700; border: 1px solid %4; }"
                                              "QPushButton:focus { border: 2px solid %5; }")

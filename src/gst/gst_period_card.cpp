@@ -2,6 +2,7 @@
 #include "core/format.h"
 #include "gst/gst_ledger_parts.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/look.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
@@ -55,12 +56,9 @@ GstPeriodCard::GstPeriodCard(QWidget *parent) : QFrame(parent)
         button->setIcon(QIcon(svgIconPixmap(Icons::calendar, 16, AppTheme::palette().muted, 2.0)));
         button->setLayoutDirection(Qt::RightToLeft);
         button->setMinimumHeight(50);
-        button->setStyleSheet(QStringLiteral("QPushButton#%1 { text-align: left; padding: 4px 10px; background: %2;"
-                                             " border: 1px solid %3; border-radius: 8px; color: %4; }"
-                                             "QPushButton#%1:focus { border: 2px solid %5; }")
-                                  .arg(name, AppTheme::palette().surface.name(),
-                                       AppTheme::palette().lineStrong.name(),
-                                       AppTheme::palette().ink.name(), AppTheme::palette().accent.name()));
+        const auto &c = AppTheme::palette();
+        Look::box(button, {.fill = c.surface, .radius = 8, .border = c.lineStrong, .padding = QStringLiteral("4px 10px"),
+                           .words = {c.ink}, .focusBorder = c.accent, .textLeft = true, .focusBorderWidth = 2});
         connect(button, &QPushButton::clicked, this, &GstPeriodCard::pickRequested);
         return button;
     };
@@ -71,12 +69,10 @@ GstPeriodCard::GstPeriodCard(QWidget *parent) : QFrame(parent)
         auto *button = new QPushButton(label, m_fields);
         button->setObjectName(name);
         button->setMinimumHeight(36);
-        button->setStyleSheet(QStringLiteral("QPushButton#%1 { background: %2; border: 1px solid %3; border-radius: 8px;"
-                                             " padding: 4px 12px; color: %4; font-weight: 600; }"
-                                             "QPushButton#%1:focus { border: 2px solid %4; }")
-                                  .arg(name, AppTheme::css(GstParts::tint(AppTheme::palette().infoLight, 24)),
-                                       AppTheme::css(GstParts::tint(AppTheme::palette().infoLight, 110)),
-                                       AppTheme::palette().infoLight.name()));
+        const QColor ink = AppTheme::palette().infoLight;
+        Look::box(button, {.fill = GstParts::tint(ink, 24), .radius = 8, .border = GstParts::tint(ink, 110),
+                           .padding = QStringLiteral("4px 12px"), .words = {ink, 0, 600}, .focusBorder = ink,
+                           .focusBorderWidth = 2});
         connect(button, &QPushButton::clicked, this, [this, thisMonth]() { Q_EMIT monthRequested(thisMonth); });
         return button;
     };

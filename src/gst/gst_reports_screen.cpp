@@ -192,6 +192,7 @@ QWidget *GstReportsScreen::buildPeriod(QWidget *parent)
         button->setMinimumHeight(56);
         button->setIcon(QIcon(svgIconPixmap(Icons::calendar, 20, AppTheme::palette().accent, 2.0)));
         button->setIconSize(QSize(20, 20));
+        // Under the pointer the ring widens to 2px: a look's hover says only the ring's colour.
         button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3;"
                                              " border-radius: 10px; text-align: left; padding: 6px 12px; font-weight: 700; }"
                                              "QPushButton:hover, QPushButton:focus { border: 2px solid %4; }")
@@ -227,6 +228,7 @@ QWidget *GstReportsScreen::buildOutputs(QWidget *parent)
         button->setMinimumHeight(44);
         button->setIcon(QIcon(svgIconPixmap(output.view ? Icons::eye : Icons::download, 18, tints.at(index), 2.0)));
         // "View" keeps the filled primary look; the file outputs are outlined.
+        // Under the pointer the ring widens to 2px: a look's hover says only the ring's colour.
         if (!output.view)
             button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; }"
                                                  "QPushButton:hover, QPushButton:focus { border: 2px solid %4; }")
@@ -267,13 +269,9 @@ void GstReportsScreen::updateCards()
         card->findChild<QLabel *>(QStringLiteral("selectedMark"))->setVisible(selected);
         QColor faded = AppTheme::palette().surface;
         faded.setAlpha(128);
-        card->setStyleSheet(
-            QStringLiteral("QPushButton#reportCard { background: %1; border: %2; border-radius: 14px; text-align: left; outline: none; }"
-                           "QPushButton#reportCard:focus { border: 2px solid %3; }")
-                .arg(selected ? AppTheme::palette().surface.name() : faded.name(QColor::HexArgb),
-                     selected ? QStringLiteral("2px solid %1").arg(color.name())
-                              : QStringLiteral("1px solid %1").arg(AppTheme::palette().divider.name()),
-                     AppTheme::palette().accent.name()));
+        Look::box(card, {.fill = selected ? AppTheme::palette().surface : faded, .radius = 14,
+                         .border = selected ? color : AppTheme::palette().divider, .borderWidth = selected ? 2 : 1,
+                         .focusBorder = AppTheme::palette().accent, .textLeft = true, .focusBorderWidth = 2});
     }
 }
 

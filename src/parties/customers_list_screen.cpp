@@ -4,6 +4,7 @@
 #include "parties/party_fields.h"
 #include "ui/kit/stat_box.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/look.h"
 #include "ui/theme/icons.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/theme/svg_icon.h"
@@ -89,13 +90,10 @@ QCoro::Task<> CustomersListScreen::showSortOptions()
         option->setIconSize(QSize(20, 20));
         if (chosen)
             current = option;
-        option->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 12px 8px; color: %1; font-weight: %2;"
-                                             " background: %3; border-radius: 8px; }"
-                                             "QPushButton:focus { border: 2px solid %4; }")
-                                  .arg(chosen ? AppTheme::palette().accent.name() : AppTheme::palette().ink.name())
-                                  .arg(chosen ? 700 : 400)
-                                  .arg(chosen ? AppTheme::palette().accentFill.name() : QStringLiteral("transparent"))
-                                  .arg(AppTheme::palette().accent.name()));
+        const auto &c = AppTheme::palette();
+        Look::box(option, {.fill = chosen ? c.accentFill : QColor(), .radius = 8, .padding = QStringLiteral("12px 8px"),
+                           .words = {chosen ? c.accent : c.ink, 0, chosen ? 700 : 400}, .focusBorder = c.accent,
+                           .textLeft = true, .focusBorderWidth = 2});
         option->setAccessibleName(chosen ? sortOption.label + QStringLiteral(", chosen") : sortOption.label);
         option->installEventFilter(new ReturnClicks(option));
         connect(option, &QPushButton::clicked, option, [option, i]() { OverlayHost::close(option, QVariant(i)); });

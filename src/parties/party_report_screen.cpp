@@ -358,6 +358,7 @@ QWidget *PartyReportScreen::buildLedger(QWidget *parent)
     m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Date, Voucher, Type, Debit, Credit, Balance at 1.5 : 2 : 1 : 1.5 : 1.5 : 1.5.
     keepColumnShares(m_table, {3, 4, 2, 3, 3, 3});
+    // The header's cells are a sub-control (::section) no look reaches.
     m_table->setStyleSheet(QStringLiteral("QTableView { background: %1; border: 1px solid %2; border-radius: 12px; }"
                                           "QHeaderView::section { background: %3; color: %4; border: none;"
                                           " padding: 10px 8px; font-weight: 700; }")

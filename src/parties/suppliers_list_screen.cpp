@@ -4,6 +4,7 @@
 #include "parties/party_colors.h"
 #include "parties/party_fields.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/look.h"
 #include "ui/theme/icons.h"
 #include "ui/kit/banner.h"
 #include "ui/overlays/overlay_host.h"
@@ -78,16 +79,12 @@ void SuppliersListScreen::updateChips()
             continue;
         const bool selected = look.chip == m_list->chip();
         const QColor color = chipColor(look.chip);
-        button->setStyleSheet(QStringLiteral("QPushButton { padding: 6px 16px; border-radius: 17px; border: %1px solid %2;"
-                                             " color: %3; background: %4; font-weight: %5; }"
-                                             "QPushButton:focus { border: 2px solid %6; }")
-                                  .arg(selected ? 2 : 1)
-                                  .arg(selected ? color.name() : AppTheme::palette().line.name(),
-                                       selected ? color.name() : AppTheme::palette().inkSoft.name(),
-                                       selected ? AppTheme::withAlpha(color, 24).name(QColor::HexArgb)
-                                                : AppTheme::palette().surface.name())
-                                  .arg(selected ? 700 : 500)
-                                  .arg(AppTheme::palette().accent.name()));
+        const auto &c = AppTheme::palette();
+        Look::box(button, {.fill = selected ? AppTheme::withAlpha(color, 24) : c.surface, .radius = 17,
+                           .border = selected ? color : c.line, .borderWidth = selected ? 2 : 1,
+                           .padding = QStringLiteral("6px 16px"),
+                           .words = {selected ? color : c.inkSoft, 0, selected ? 700 : 500},
+                           .focusBorder = c.accent, .focusBorderWidth = 2});
         button->setAccessibleName(selected ? QString::fromLatin1(look.label) + QStringLiteral(", selected")
                                            : QString::fromLatin1(look.label));
     }

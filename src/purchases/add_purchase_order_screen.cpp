@@ -168,6 +168,7 @@ QWidget *AddPurchaseOrderScreen::resultRow(const QString &objectName, const QStr
     auto *row = new QPushButton(parent);
     row->setObjectName(objectName);
     setStyleProperty(row, "variant", QStringLiteral("bare"));
+    // The keyboard's place fills the row as the pointer does: a look's focus says only the ring.
     row->setStyleSheet(QStringLiteral("QPushButton#%1 { border: 2px solid transparent; border-radius: 8px; } QPushButton#%1:hover, QPushButton#%1:focus { background: %2; border-color: %2; }")
                            .arg(objectName, AppTheme::css(AppTheme::palette().accentFill)));
     row->setAccessibleName(subtitle.isEmpty() ? title : title + QStringLiteral(", ") + subtitle);
@@ -227,12 +228,9 @@ void AddPurchaseOrderScreen::refresh()
         const bool current = i == step;
         const QColor ink = current ? c.surface : i < step ? extra.success : extra.hint;
         tab->setIcon(QIcon(svgIconPixmap(i < step ? Icons::checkCircle : AddPurchase::kStepIcons[i], 18, ink, devicePixelRatioF())));
-        tab->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 10px; padding: 6px; "
-                                          "font-weight: %3; } QPushButton:focus { border: 2px solid %4; }")
-                               .arg(current ? AppTheme::css(c.accent) : AppTheme::css(c.surfaceAlt),
-                                    current ? AppTheme::css(c.surface) : AppTheme::css(c.mutedGrey),
-                                    current ? QStringLiteral("600") : QStringLiteral("400"),
-                                    current ? AppTheme::css(c.surface) : AppTheme::css(c.accent)));
+        Look::box(tab, {.fill = current ? c.accent : c.surfaceAlt, .radius = 10, .padding = QStringLiteral("6px"),
+                        .words = {current ? c.surface : c.mutedGrey, 0, current ? 600 : 400},
+                        .focusBorder = current ? c.surface : c.accent, .focusBorderWidth = 2});
         tab->setAccessibleName(State::stepTitles().at(i) + (current ? QStringLiteral(", current step") : QString()));
     }
     m_totalLabel->setText(Format::rupees(m_state->total()));
@@ -244,8 +242,7 @@ void AddPurchaseOrderScreen::refresh()
     const bool submitting = m_state->isSubmitting();
     m_stepButton->setIcon(submitting ? QIcon(Spinner::pixmap(18, c.surface, 0))
                                      : QIcon(svgIconPixmap(last ? Icons::check : Icons::arrowForward, 18, c.surface)));
-    m_stepButton->setStyleSheet(last ? QStringLiteral("QPushButton { background: %1; }").arg(AppTheme::css(extra.success))
-                                     : QString());
+    Look::box(m_stepButton, last ? Look::Box{.fill = extra.success} : Look::Box{.themeGround = true});
 
     switch (step) {
     case State::Supplier:

@@ -155,12 +155,9 @@ void AddPurchaseOrderScreen::refreshPayment()
         tile->setChecked(chosen);
         const QColor shown = chosen ? colour : extra.hint;
         tile->setIcon(QIcon(svgIconPixmap(tile->property("statusIcon").toString(), 20, shown, devicePixelRatioF())));
-        tile->setStyleSheet(
-            QStringLiteral("QPushButton { background: %1; color: %2; border: %3px solid %4; border-radius: 10px; "
-                           "padding: 8px; } QPushButton:focus { border-color: %5; }")
-                .arg(chosen ? AppTheme::withAlpha(colour, 30).name(QColor::HexArgb) : AppTheme::css(AppTheme::palette().surface),
-                     shown.name(), chosen ? QStringLiteral("2") : QStringLiteral("1"),
-                     chosen ? colour.name() : AppTheme::css(extra.lineStrong), AppTheme::css(AppTheme::palette().accent)));
+        Look::box(tile, {.fill = chosen ? AppTheme::withAlpha(colour, 30) : extra.surface, .radius = 10,
+                         .border = chosen ? colour : extra.lineStrong, .borderWidth = chosen ? 2 : 1,
+                         .padding = QStringLiteral("8px"), .words = {shown}, .focusBorder = extra.accent});
     }
     m_amountBox->setVisible(status != State::kCredit);
     if (m_amountPaid->text() != m_state->amountPaidText())

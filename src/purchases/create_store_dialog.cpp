@@ -364,6 +364,7 @@ void CreateStoreDialog::refresh()
         QPushButton *tab = m_stepTabs.at(i);
         const bool current = i == step;
         tab->setEnabled(i <= step);
+        // A flat tab ruled under its words keeps the theme's hover fill: a look's ruled edge brings a fill of its own.
         tab->setStyleSheet(current ? QStringLiteral("QPushButton { color: %1; border: none; border-bottom: 3px solid %1; "
                                                     "border-radius: 0; font-weight: 600; }")
                                          .arg(AppTheme::css(c.accent))

@@ -119,9 +119,8 @@ IntelligenceUploadDialog::IntelligenceUploadDialog(QString storeId, QWidget *par
     layout->setSpacing(0);
     auto *heading = new QFrame(this);
     heading->setObjectName(QStringLiteral("scannerHeading"));
-    heading->setStyleSheet(QStringLiteral("#scannerHeading { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %1, stop:1 %2);"
-                                          " border-top-left-radius: 16px; border-top-right-radius: 16px; }")
-                               .arg(AppTheme::css(AppTheme::palette().info), AppTheme::css(AppTheme::palette().infoBright)));
+    Look::box(heading, {.fill = AppTheme::palette().info, .radius = 16, .gradientEnd = AppTheme::palette().infoBright,
+                        .roundedEdge = Qt::TopEdge});
     auto *headingLayout = new QVBoxLayout(heading);
     headingLayout->setContentsMargins(20, 16, 16, 18);
     headingLayout->setSpacing(6);
@@ -250,7 +249,8 @@ QWidget *IntelligenceUploadDialog::buildAnalysing()
     m_bar->setObjectName(QStringLiteral("analysisProgress"));
     m_bar->setRange(0, 1000);
     m_bar->setTextVisible(false);
-    m_bar->setStyleSheet(QStringLiteral("QProgressBar { max-height: 10px; min-height: 10px; border-radius: 5px; }"));
+    m_bar->setFixedHeight(10);
+    Look::box(m_bar, {.radius = 5, .themeGround = true});
     layout->addWidget(m_bar);
     m_percent = new QLabel(page);
     m_percent->setObjectName(QStringLiteral("analysisPercent"));
@@ -291,6 +291,7 @@ void IntelligenceUploadDialog::updateView()
     m_zone->setAccessibleName(hasFile ? name : QStringLiteral("Tap to Upload Invoice"));
     QColor wash = colors.accent;
     wash.setAlpha(hasFile ? 20 : 0);
+    // A dashed ring: a look draws solid lines only.
     m_zone->setStyleSheet(QStringLiteral("#uploadZone { border: 2px dashed %1; border-radius: 14px; background: %2; }"
                                          "#uploadZone:focus { border-style: solid; }")
                               .arg((hasFile ? colors.accent : AppTheme::palette().lineStrong).name(),

@@ -317,6 +317,7 @@ void PaymentInformationScreen::updateView()
     m_amountPaid->setReadOnly(paid);
     QColor tint = extra.positiveLight;
     tint.setAlpha(30);
+    // Only the field's fill changes; its border and focus ring stay the theme's, which a look would replace.
     m_amountPaid->setStyleSheet(paid ? QStringLiteral("QLineEdit { background: %1; }").arg(AppTheme::css(tint))
                                      : QString());
     const double due = m_value.due();

@@ -79,10 +79,9 @@ QPushButton *linkButton(const QString &text, QStringView icon, const QColor &fil
     button->setIcon(QIcon(svgIconPixmap(icon, 16, ink, 2.0)));
     button->setMinimumHeight(36);
     // The keyboard's place shows as a dark ring, on the filled buttons as on the light ones.
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 8px; "
-                                         "font-weight: bold; padding: 4px 10px; border: 2px solid transparent; }"
-                                         "QPushButton:focus { border-color: %3; outline: none; }")
-                              .arg(AppTheme::css(fill), ink.name(), AppTheme::css(AppTheme::palette().ink)));
+    Look::box(button, {.fill = fill, .radius = 8, .border = QColor(Qt::transparent), .borderWidth = 2,
+                       .padding = QStringLiteral("4px 10px"), .words = {ink, 0, 700},
+                       .focusBorder = AppTheme::palette().ink});
     return button;
 }
 
@@ -614,9 +613,19 @@ ProductSearchSheet::ProductSearchSheet(QString storeId, QString initialQuery, QW
     m_bodyLayout->setContentsMargins(0, 0, 0, 0);
     m_bodyLayout->setSpacing(12);
     scroll->setWidget(m_body);
-    scroll->setMinimumHeight(240);
     scroll->setFocusPolicy(Qt::NoFocus);   // Tab goes from the field to the cards, not to their frame
-    layout->addWidget(scroll, 1);
+    m_panel = new StatePanel(this, QStringLiteral("search"));
+    m_panel->setObjectName(QStringLiteral("searchPanel"));
+    m_panel->setMinimumHeight(240);
+    m_panel->setContent(scroll);
+    // The cards of an earlier query would pass for this one's: a failed search shows no cards.
+    m_load->setKeepsStale(false);
+    m_load->setRetry([this]() {
+        const QString text = m_field->text();
+        spawn(search(text, text.isEmpty()));
+    });
+    m_panel->follow(m_load);
+    layout->addWidget(m_panel, 1);
 
     auto *add = new QPushButton(QStringLiteral("Can't find? Add New Product"), this);
     m_add = add;
@@ -644,7 +653,6 @@ ProductSearchSheet::ProductSearchSheet(QString storeId, QString initialQuery, QW
 QCoro::Task<> ProductSearchSheet::search(QString query, bool initialLoad)
 {
     const auto ticket = m_load->begin(query);
-    showResults();
     std::optional<QList<Json>> found;
     std::exception_ptr failure;
     try {
@@ -656,18 +664,21 @@ QCoro::Task<> ProductSearchSheet::search(QString query, bool initialLoad)
     if (!ticket.isCurrent())
         co_return;
     if (failure) {
-        // The cards of an earlier query would pass for this one's: they go.
         m_results.clear();
+        showResults();
         m_load->fail(failure);
-        showSnackMessage(this, exceptionText(failure), SnackKind::Error);
-    } else {
-        if (found)
-            m_results = *found;
-        else if (!initialLoad)
-            m_results.clear();
-        m_load->succeed(m_results.isEmpty());
+        co_return;
     }
+    if (found)
+        m_results = *found;
+    else if (!initialLoad)
+        m_results.clear();
+    if (m_results.isEmpty())
+        m_panel->setEmptyState({.title = m_field->text().isEmpty() ? QStringLiteral("Type to search products")
+                                                                   : QStringLiteral("No products found"),
+                                .icon = Icons::shoppingBagOutlined});
     showResults();
+    m_load->succeed(m_results.isEmpty());
 }
 
 bool ProductSearchSheet::isLoading() const { return m_load->isLoading(); }
@@ -681,76 +692,55 @@ void ProductSearchSheet::showResults()
     }
     const auto &extra = AppTheme::palette();
     QWidget *previous = m_field;
-    const auto centred = [this](QWidget *icon, const QString &text, const QString &name) {
-        auto *box = new QWidget(m_body);
-        box->setObjectName(name);
-        auto *boxLayout = new QVBoxLayout(box);
-        boxLayout->setContentsMargins(0, 32, 0, 32);
-        icon->setParent(box);
-        boxLayout->addWidget(icon, 0, Qt::AlignHCenter);
-        auto *label = roleLabel(text, TextRole::Muted, box);
-        label->setAlignment(Qt::AlignCenter);
-        boxLayout->addWidget(label);
-        m_bodyLayout->addWidget(box);
-    };
-    if (m_load->isLoading()) {
-        centred(new Spinner(28, AppTheme::palette().accent), QStringLiteral("Searching..."), QStringLiteral("searchingState"));
-    } else if (m_results.isEmpty()) {
-        centred(iconLabel(Icons::shoppingBagOutlined, 48, extra.hint, nullptr),
-                m_field->text().isEmpty() ? QStringLiteral("Type to search products") : QStringLiteral("No products found"),
-                QStringLiteral("emptyState"));
-    } else {
-        for (int row = 0; row < m_results.size(); ++row) {
-            const Json &templ = m_results.at(row);
-            auto *card = new QPushButton(m_body);
-            card->setObjectName(QStringLiteral("templateCard%1").arg(row));
-            setOutlinedPanel(card, 12, AppTheme::palette().surface);
-            card->setStyleSheet(card->styleSheet() + QStringLiteral("#%1:focus { border: 2px solid %2; outline: none; }")
-                                                         .arg(card->objectName(), AppTheme::css(AppTheme::palette().accent)));
-            auto *cardLayout = new QHBoxLayout(card);
-            cardLayout->setContentsMargins(12, 10, 12, 10);
-            cardLayout->setSpacing(12);
-            const QString image = jsonText(templ.value("img_url", Json()));
-            QWidget *thumb = nullptr;
-            if (!templ.value("img_url", Json()).is_null() && !image.isEmpty())
-                thumb = new CustomCachedNetworkImage(image, 40.0, 40.0);
-            else
-                thumb = iconLabel(Icons::shoppingBag, 22, extra.icon, nullptr);
-            thumb->setParent(card);
-            thumb->setFixedSize(40, 40);
-            cardLayout->addWidget(thumb, 0, Qt::AlignTop);
-            auto *texts = new QVBoxLayout;
-            texts->setSpacing(4);
-            QString name = InvoiceLineReview::templateName(templ);
-            if (name.isEmpty())
-                name = QStringLiteral("Unknown Product");
-            auto *nameRow = new QHBoxLayout;
-            auto *nameLabel = new QLabel(name, card);
-            nameLabel->setWordWrap(true);
-            QFont nameFont = nameLabel->font();
-            nameFont.setWeight(QFont::DemiBold);
-            nameLabel->setFont(nameFont);
-            nameRow->addWidget(nameLabel, 1);
-            nameRow->addWidget(iconLabel(Icons::link, 16, AppTheme::palette().accent, card));
-            texts->addLayout(nameRow);
-            const Json gst = templ.value("gst_data", Json());
-            const auto gstText = [&gst](const char *key, const QString &absent) {
-                return gst.is_object() && gst.contains(key) && !gst[key].is_null() ? jsonText(gst[key]) : absent;
-            };
-            texts->addWidget(roleLabel(QStringLiteral("HSN: %1   CGST: %2%").arg(gstText("hsn_code", QString()), gstText("cgst_percent", QStringLiteral("0"))),
-                                       TextRole::Muted, card));
-            texts->addWidget(roleLabel(QStringLiteral("SGST: %1%   IGST: %2%").arg(gstText("sgst_percent", QStringLiteral("0")), gstText("igst_percent", QStringLiteral("0"))),
-                                       TextRole::Muted, card));
-            cardLayout->addLayout(texts, 1);
-            for (QWidget *child : card->findChildren<QWidget *>())
-                child->setAttribute(Qt::WA_TransparentForMouseEvents);
-            card->setMinimumHeight(cardLayout->sizeHint().height());
-            connect(card, &QPushButton::clicked, this, [this, row]() { choose(row); });
-            m_bodyLayout->addWidget(card);
-            // New cards join the end of the focus chain: Tab goes from the field through them in order.
-            QWidget::setTabOrder(previous, card);
-            previous = card;
-        }
+    for (int row = 0; row < m_results.size(); ++row) {
+        const Json &templ = m_results.at(row);
+        auto *card = new QPushButton(m_body);
+        card->setObjectName(QStringLiteral("templateCard%1").arg(row));
+        Look::box(card, {.fill = AppTheme::palette().surface, .radius = 12, .border = AppTheme::palette().divider,
+                         .focusBorder = AppTheme::palette().accent, .focusBorderWidth = 2});
+        auto *cardLayout = new QHBoxLayout(card);
+        cardLayout->setContentsMargins(12, 10, 12, 10);
+        cardLayout->setSpacing(12);
+        const QString image = jsonText(templ.value("img_url", Json()));
+        QWidget *thumb = nullptr;
+        if (!templ.value("img_url", Json()).is_null() && !image.isEmpty())
+            thumb = new CustomCachedNetworkImage(image, 40.0, 40.0);
+        else
+            thumb = iconLabel(Icons::shoppingBag, 22, extra.icon, nullptr);
+        thumb->setParent(card);
+        thumb->setFixedSize(40, 40);
+        cardLayout->addWidget(thumb, 0, Qt::AlignTop);
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(4);
+        QString name = InvoiceLineReview::templateName(templ);
+        if (name.isEmpty())
+            name = QStringLiteral("Unknown Product");
+        auto *nameRow = new QHBoxLayout;
+        auto *nameLabel = new QLabel(name, card);
+        nameLabel->setWordWrap(true);
+        QFont nameFont = nameLabel->font();
+        nameFont.setWeight(QFont::DemiBold);
+        nameLabel->setFont(nameFont);
+        nameRow->addWidget(nameLabel, 1);
+        nameRow->addWidget(iconLabel(Icons::link, 16, AppTheme::palette().accent, card));
+        texts->addLayout(nameRow);
+        const Json gst = templ.value("gst_data", Json());
+        const auto gstText = [&gst](const char *key, const QString &absent) {
+            return gst.is_object() && gst.contains(key) && !gst[key].is_null() ? jsonText(gst[key]) : absent;
+        };
+        texts->addWidget(roleLabel(QStringLiteral("HSN: %1   CGST: %2%").arg(gstText("hsn_code", QString()), gstText("cgst_percent", QStringLiteral("0"))),
+                                   TextRole::Muted, card));
+        texts->addWidget(roleLabel(QStringLiteral("SGST: %1%   IGST: %2%").arg(gstText("sgst_percent", QStringLiteral("0")), gstText("igst_percent", QStringLiteral("0"))),
+                                   TextRole::Muted, card));
+        cardLayout->addLayout(texts, 1);
+        for (QWidget *child : card->findChildren<QWidget *>())
+            child->setAttribute(Qt::WA_TransparentForMouseEvents);
+        card->setMinimumHeight(cardLayout->sizeHint().height());
+        connect(card, &QPushButton::clicked, this, [this, row]() { choose(row); });
+        m_bodyLayout->addWidget(card);
+        // New cards join the end of the focus chain: Tab goes from the field through them in order.
+        QWidget::setTabOrder(previous, card);
+        previous = card;
     }
     m_bodyLayout->addStretch();
     if (m_add)

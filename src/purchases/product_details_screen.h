@@ -12,6 +12,7 @@ class InvoiceLineReview;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class StatePanel;
 class QTabWidget;
 class QVBoxLayout;
 
@@ -97,6 +98,7 @@ private:
     QPushButton *m_add = nullptr;
     QWidget *m_body = nullptr;
     QVBoxLayout *m_bodyLayout = nullptr;
+    StatePanel *m_panel = nullptr;
     QList<Json> m_results;
     LoadState *m_load = nullptr;   // the latest search
     QTimer m_timer;

@@ -398,10 +398,8 @@ QPushButton *addPurchaseOption(const QString &objectName, QStringView icon, cons
     option->setProperty("variant", QStringLiteral("bare"));
     option->setFocusPolicy(Qt::StrongFocus);
     option->setAccessibleName(title);
-    option->setStyleSheet(QStringLiteral("#%1 { border: 1px solid %2; border-radius: 14px; background: %3; }"
-                                         "#%1:focus, #%1:hover { border-color: %4; outline: none; }")
-                              .arg(objectName, AppTheme::css(AppTheme::palette().divider), AppTheme::css(AppTheme::palette().surface),
-                                   AppTheme::css(AppTheme::palette().accent)));
+    Look::box(option, {.fill = AppTheme::palette().surface, .radius = 14, .border = AppTheme::palette().divider,
+                       .focusBorder = AppTheme::palette().accent, .hoverBorder = AppTheme::palette().accent});
     auto *row = new QHBoxLayout(option);
     row->setContentsMargins(14, 12, 14, 12);
     row->setSpacing(14);

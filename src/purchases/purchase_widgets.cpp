@@ -81,7 +81,8 @@ Choice choiceField(const QString &label, QStringView icon, const QString &hint, 
     choice.combo->setObjectName(objectName);
     choice.combo->setAccessibleName(label);
     choice.combo->setPlaceholderText(hint);
-    // A scrolling list under the box, not a menu over the whole window.
+    // A scrolling list under the box, not a menu over the whole window: the popup and its ::item rows are
+    // sub-controls no look reaches.
     choice.combo->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"
                                                "QComboBox QAbstractItemView::item { min-height: 32px; padding: 0 12px; }"));
     choice.combo->setMaxVisibleItems(8);
@@ -102,6 +103,7 @@ PickField pickField(const QString &label, QStringView icon, const QString &objec
     field.button->setAccessibleName(label);
     field.button->setCursor(Qt::PointingHandCursor);
     const auto &c = AppTheme::palette();
+    // The 2px focus ring takes its width from the padding so the words stay put: a look's focus keeps the padding.
     field.button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; "
                                                "border-radius: 8px; padding: 12px 16px; text-align: left; "
                                                "font-weight: normal; }"
@@ -145,8 +147,8 @@ QWidget *roadHeader(Screen *page, const QString &title, const QString &stepTag, 
 {
     auto *header = new QFrame(page);
     header->setObjectName(QStringLiteral("roadHeader"));
-    header->setStyleSheet(QStringLiteral("#roadHeader { background: %1; border-bottom: 1px solid %2; }")
-                              .arg(AppTheme::css(AppTheme::palette().surface), AppTheme::css(AppTheme::palette().divider)));
+    Look::box(header, {.fill = AppTheme::palette().surface, .border = AppTheme::palette().divider,
+                       .borderEdges = Qt::BottomEdge});
     auto *layout = new QHBoxLayout(header);
     layout->setContentsMargins(16, 10, 16, 10);
     layout->setSpacing(12);

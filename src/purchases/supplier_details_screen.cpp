@@ -2,6 +2,7 @@
 #include "core/spawn.h"
 #include "purchases/supplier_review.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/look.h"
 #include "ui/theme/icons.h"
 #include "ui/navigation/navigator.h"
 #include "ui/overlays/snack_bar_helper.h"
@@ -171,8 +172,8 @@ QWidget *SupplierDetailsScreen::buildHeader()
 {
     auto *header = new QFrame(this);
     header->setObjectName(QStringLiteral("supplierHeader"));
-    header->setStyleSheet(QStringLiteral("#supplierHeader { background: %1; border-bottom: 1px solid %2; }")
-                              .arg(AppTheme::css(AppTheme::palette().surface), AppTheme::css(AppTheme::palette().divider)));
+    Look::box(header, {.fill = AppTheme::palette().surface, .border = AppTheme::palette().divider,
+                       .borderEdges = Qt::BottomEdge});
     auto *headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(16, 10, 16, 10);
     headerLayout->setSpacing(12);
@@ -283,9 +284,8 @@ void SupplierDetailsScreen::updateState()
     }
     const QColor buttonColor = m_review->action() == SupplierReview::Action::CreateSupplier ? extra.warningLight
                                                                                              : AppTheme::palette().accent;
-    m_action->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 10px; font-weight: bold; }"
-                                           "QPushButton:disabled { background: %3; }")
-                                .arg(buttonColor.name(), AppTheme::css(AppTheme::palette().surface), AppTheme::css(extra.hint)));
+    Look::box(m_action, {.fill = buttonColor, .radius = 10, .words = {AppTheme::palette().surface, 0, 700},
+                         .disabledFill = extra.hint});
     m_action->setEnabled(m_review->actionEnabled());
 }
 

@@ -66,10 +66,8 @@ PaymentDetailsDialog::PaymentDetailsDialog(Payments::PaymentVoucher payment, QSt
 
     auto *header = new QFrame(this);
     header->setObjectName(QStringLiteral("paymentDetailsHeader"));
-    header->setStyleSheet(QStringLiteral("#paymentDetailsHeader { background: qlineargradient(x1:0, y1:0, x2:1, y2:1,"
-                                         " stop:0 %1, stop:1 %2); border-top-left-radius: 24px;"
-                                         " border-top-right-radius: 24px; }")
-                              .arg(AppTheme::palette().info.name(), AppTheme::palette().infoLight.name()));
+    Look::box(header, {.fill = AppTheme::palette().info, .radius = 24, .gradientEnd = AppTheme::palette().infoLight,
+                       .roundedEdge = Qt::TopEdge});
     auto *headerLayout = new QVBoxLayout(header);
     headerLayout->setContentsMargins(20, 14, 14, 18);
     headerLayout->setSpacing(4);

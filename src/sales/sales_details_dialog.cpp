@@ -77,10 +77,7 @@ QWidget *SalesDetailsDialog::buildHeader()
     const QColor start = m_voucher.isPosted ? extra.info : extra.urgentEnd;
     const QColor end = m_voucher.isPosted ? extra.infoBright : extra.warningLight;
     header->setProperty("posted", m_voucher.isPosted);
-    header->setStyleSheet(QStringLiteral("#salesDetailsHeader { background: qlineargradient(x1:0, y1:0, x2:1, y2:1,"
-                                         " stop:0 %1, stop:1 %2); border-top-left-radius: 16px;"
-                                         " border-top-right-radius: 16px; }")
-                              .arg(start.name(), end.name()));
+    Look::box(header, {.fill = start, .radius = 16, .gradientEnd = end, .roundedEdge = Qt::TopEdge});
     auto *layout = new QVBoxLayout(header);
     layout->setContentsMargins(20, 14, 14, 18);
     layout->setSpacing(6);
@@ -258,6 +255,7 @@ QWidget *SalesDetailsDialog::taxBreakdown()
     m_taxToggle->setCheckable(true);
     m_taxToggle->setIcon(QIcon(svgIconPixmap(Icons::percent, 20, AppTheme::palette().accent, 2.0)));
     m_taxToggle->setText(QStringLiteral("Total Tax    ") + Format::rupees(tax.totalTax));
+    // The keyboard's place fills the row: a look's focus says only a ring.
     m_taxToggle->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 12px; text-align: left; font-weight: 700; }"
                                               "QToolButton:focus { background: %1; }")
                                    .arg(AppTheme::palette().accentFill.name()));

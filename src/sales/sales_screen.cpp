@@ -7,6 +7,7 @@
 #include "sales/sales_service.h"
 #include "sales/sales_table_model.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/look.h"
 #include "ui/overlays/date_picker_overlay.h"
 #include "ui/theme/icons.h"
 #include "ui/kit/banner.h"
@@ -110,11 +111,9 @@ QPushButton *dateField(const QString &objectName, QWidget *parent)
     button->setIconSize(QSize(20, 20));
     button->setLayoutDirection(Qt::RightToLeft);
     button->setMinimumHeight(52);
-    button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 6px 12px; background: %1;"
-                                         " border: 1px solid %2; border-radius: 10px; color: %3; }"
-                                         "QPushButton:focus { border: 2px solid %4; }")
-                              .arg(AppTheme::palette().surface.name(), AppTheme::palette().lineStrong.name(),
-                                   AppTheme::palette().inkBody.name(), AppTheme::palette().accent.name()));
+    const auto &c = AppTheme::palette();
+    Look::box(button, {.fill = c.surface, .radius = 10, .border = c.lineStrong, .padding = QStringLiteral("6px 12px"),
+                       .words = {c.inkBody}, .focusBorder = c.accent, .textLeft = true, .focusBorderWidth = 2});
     return button;
 }
 } // namespace
@@ -429,6 +428,7 @@ QCoro::Task<> SalesScreen::showSortOptions()
         option->setIconSize(QSize(20, 20));
         if (chosen)
             current = option;
+        // The keyboard's place fills the row: a look's focus says only a ring.
         option->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 12px 8px; color: %1; font-weight: %2; }"
                                              "QPushButton:focus { background: %3; }")
                                   .arg(chosen ? AppTheme::palette().accent.name() : AppTheme::palette().ink.name())

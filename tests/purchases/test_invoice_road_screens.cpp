@@ -14,6 +14,7 @@
 #include "support/test_main.h"
 #include "ui/navigation/placeholder_screen.h"
 #include "ui/navigation/screen_registry.h"
+#include "ui/kit/state_panel.h"
 #include "ui/kit/write_button.h"
 #include <QComboBox>
 #include <QLabel>
@@ -252,23 +253,85 @@ private Q_SLOTS:
         QCOMPARE(page->review()->field(0, InvoiceLineReview::Hsn), QStringLiteral("1512"));
     }
 
-    // A failed search clears the cards and says so in red.
+    // After cards of one search, a new search that fails (no answer, a refusal) shows no cards but its
+    // failure in place with Retry, which searches again; one that finds nothing says so; loading shows at once.
+    void aFailedSearchIsNotStaleCards_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("showing");
+        QTest::addColumn<QString>("emptyTitle");
+        QTest::newRow("no answer") << "hang" << int(StatePanel::Showing::Failure) << QString();
+        QTest::newRow("refused") << "refuse" << int(StatePanel::Showing::Failure) << QString();
+        QTest::newRow("nothing found") << "empty" << int(StatePanel::Showing::Empty) << "No products found";
+        QTest::newRow("found") << "found" << int(StatePanel::Showing::Content) << QString();
+    }
+
     void aFailedSearchIsNotStaleCards()
     {
-        answerSearches({{QStringLiteral("Oil"), J(R"([{"product_name": "Groundnut Oil", "id": 3}])")}});
+        QFETCH(QString, answer);
+        QFETCH(int, showing);
+        QFETCH(QString, emptyTitle);
+        const Json groundnut = J(R"([{"product_name": "Groundnut Oil", "id": 3}])");
+        answerSearches({{QStringLiteral("Oil"), groundnut}});
         openWindow();
         ProductDetailsScreen *page = openLines(J(R"([{"product_name": "Oil"}])"));
         spawn(page->searchAndLink(0));
         QTRY_VERIFY(qobject_cast<ProductSearchSheet *>(f.host->topModalContent()));
         auto *sheet = qobject_cast<ProductSearchSheet *>(f.host->topModalContent());
+        sheet->setSearchDelay(std::chrono::milliseconds(0));
+        auto *panel = sheet->findChild<StatePanel *>(QStringLiteral("searchPanel"));
+        QVERIFY(panel);
         QTRY_COMPARE(sheet->results().size(), 1);
-        ApiService::setTimeoutOverride(std::chrono::milliseconds(200));
-        backend->on("POST", kTemplates, FakeResponse::hang());
+        QCOMPARE(panel->showing(), StatePanel::Showing::Content);
+
+        const bool hangs = answer == QStringLiteral("hang");
+        if (hangs) {
+            ApiService::setTimeoutOverride(std::chrono::milliseconds(1000));
+            backend->on("POST", kTemplates, FakeResponse::hang());
+        } else if (answer == QStringLiteral("refuse")) {
+            backend->on("POST", kTemplates, FakeResponse::json(500, Json::object({{"message", "Search is down"}})));
+        } else {
+            answerSearches({{QStringLiteral("Oilx"), answer == QStringLiteral("found") ? J(R"([{"product_name": "Oil X", "id": 5}])")
+                                                                                       : Json::array()}});
+        }
+        if (!hangs)
+            backend->hold("POST", kTemplates);
         QTest::keyClicks(sheet->searchField(), QStringLiteral("x"));
-        QTRY_VERIFY(!snackText(f.host).isEmpty());
+        QTRY_VERIFY(sheet->isLoading());
+        // The cards of "Oil" stay under the bar only while "Oilx" is asked.
+        QVERIFY(panel->findChild<QWidget *>(QStringLiteral("screenProgress"))->isVisible());
+        if (!hangs) {
+            QTRY_COMPARE(backend->heldCount("POST", kTemplates), 1);
+            QVERIFY(backend->release("POST", kTemplates));
+        }
+        QTRY_VERIFY(!sheet->isLoading());
+        QCOMPARE(int(panel->showing()), showing);
+        QCOMPARE(snackText(f.host), QString());
+        if (showing == int(StatePanel::Showing::Content)) {
+            QCOMPARE(InvoiceLineReview::templateName(sheet->results().first()), QStringLiteral("Oil X"));
+            QTRY_VERIFY(sheet->findChild<QPushButton *>(QStringLiteral("templateCard0"))->isVisible());
+            return;
+        }
         QVERIFY(sheet->results().isEmpty());
-        QVERIFY(!sheet->isLoading());
-        QVERIFY(sheet->findChild<QWidget *>(QStringLiteral("emptyState")));
+        QTRY_VERIFY(!sheet->findChild<QPushButton *>(QStringLiteral("templateCard0")));
+        if (showing == int(StatePanel::Showing::Empty)) {
+            QCOMPARE(panel->findChild<QLabel *>(QStringLiteral("emptyTitle"))->text(), emptyTitle);
+            return;
+        }
+        auto *words = panel->findChild<QLabel *>(QStringLiteral("searchError"));
+        QVERIFY(words && words->isVisible() && !words->text().isEmpty());
+        auto *retry = panel->findChild<QPushButton *>(QStringLiteral("searchRetry"));
+        QVERIFY(retry && retry->isVisible());
+        ApiService::setTimeoutOverride(std::nullopt);
+        answerSearches({{QStringLiteral("Oilx"), groundnut}});
+        retry->click();
+        if (!hangs) {
+            QTRY_COMPARE(backend->heldCount("POST", kTemplates), 1);
+            QVERIFY(backend->release("POST", kTemplates));
+        }
+        QTRY_COMPARE(sheet->results().size(), 1);
+        QCOMPARE(panel->showing(), StatePanel::Showing::Content);
+        QTRY_VERIFY(sheet->findChild<QPushButton *>(QStringLiteral("templateCard0"))->isVisible());
     }
 
     // ---- the payment step ----

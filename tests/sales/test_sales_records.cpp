@@ -5,10 +5,12 @@
 #include "sales/sales_records.h"
 #include "sales/sales_register.h"
 #include "sales/sales_service.h"
+#include "sales/sales_table_model.h"
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
+#include "ui/kit/register_views.h"
 #include <QtTest>
 #include <functional>
 
@@ -310,6 +312,33 @@ private Q_SLOTS:
         sales.setSortBy(SalesRegister::SortKey(key));
         sales.applyFilters();
         QCOMPARE(shownNumbers(sales), order);
+    }
+
+    // The table's DATE cell is the date text as received, a time in it too; only the narrow card writes
+    // the day out.
+    void tableDateIsTheTextReceived_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("card");
+        QTest::newRow("date and time") << "2025-03-07T14:30:00" << "Mar 7, 2025";
+        QTest::newRow("date and time with ms") << "2025-03-07T14:30:00.250" << "Mar 7, 2025";
+        QTest::newRow("date alone") << "2025-03-07" << "Mar 7, 2025";
+        QTest::newRow("not a date") << "next week" << QString();
+    }
+    void tableDateIsTheTextReceived()
+    {
+        QFETCH(QString, date);
+        QFETCH(QString, card);
+        SalesRegister sales;
+        const QByteArray text = date.toUtf8();
+        sales.replace(page(Json::array({sale("a", "INV-1", text.constData(), 100)}), 1));
+        sales.applyFilters();
+        SalesTableModel model(&sales);
+        QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(model.index(0, SalesTableModel::Date).data().toString(), date);
+        QCOMPARE(model.headerData(SalesTableModel::Date, Qt::Horizontal).toString(), QStringLiteral("DATE"));
+        if (!card.isEmpty())
+            QCOMPARE(model.index(0, 0).data(RegisterRoles::CardLines).toStringList().value(1), card);
     }
 
     // Paging stops when the count is reached, and when a page brings nothing.
