@@ -15,8 +15,10 @@ QCoro::Task<std::optional<QList<Json>>> PurchasesApi::searchTemplates(QString qu
 {
     Json body = Json::object({{"query", toStd(query)}, {"store_id", toStd(storeId)}, {"store_access", true},
                               {"page", page}, {"lat", 0}, {"lng", 0}, {"is_store", false}, {"customer_user_id", ""}});
-    const Json answer = co_await ApiCall::postForMap(kTemplateSearchPath, std::move(body),
-                                                     QStringLiteral("Failed to search products: "), ApiCall::dataIfHttpOk);
+    // A refusal is a failure the sheet says with Retry, never "no products".
+    const ApiCall::Options options{.prefix = QStringLiteral("Failed to search products: "),
+                                   .rules = {.statusOptional = true}};
+    const Json answer = co_await ApiCall::readEnvelope(ApiCall::Verb::Post, kTemplateSearchPath, std::move(body), options);
     const Json &response = ApiCall::payloadOf(answer);
     const Json list = response.is_object() ? response.value("data", Json()) : response;
     if (!list.is_array())

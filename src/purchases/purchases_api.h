@@ -28,8 +28,8 @@ inline const QString kStoreSearchPath = QStringLiteral("/search-store/");
 QCoro::Task<QList<Json>> searchStores(QString query);
 
 // Catalogue templates matching `query` (page `page`): the maps of the answer's list, which some answers
-// put under "response"."data"; none when the answer holds no list. The answer is read whatever its
-// envelope status (a refusal is no list); a failed request raises under "Failed to search products: ".
+// put under "response"."data"; none when the answer holds no list. A refusal raises ApiRefusal and a failed
+// request its failure, both under "Failed to search products: ".
 inline const QString kTemplateSearchPath = QStringLiteral("/product-combinations-templates/");
 QCoro::Task<std::optional<QList<Json>>> searchTemplates(QString query, QString storeId, int page);
 

@@ -168,7 +168,8 @@ private Q_SLOTS:
         QTest::newRow("templates: found, entries that are no map left out")
             << false << answer(200, R"([{"id":3},"x",{"id":4}])") << "3,4";
         QTest::newRow("templates: under data") << false << answer(201, R"({"data":[{"id":5}]})") << "5";
-        QTest::newRow("templates: refused is no list") << false << answer(400, "null") << "none";
+        QTest::newRow("templates: refused") << false << answer(400, "null")
+                                            << "Exception: Failed to search products: Not allowed";
         QTest::newRow("templates: HTTP 500") << false << FakeResponse::json(500, Json::object())
                                              << "Exception: Failed to search products: ApiException: Network error: "
                                                 "ApiException: HTTP 500: Internal Server Error";
