@@ -418,10 +418,8 @@ void DayBookScreen::sync()
         const bool on = button == m_prev ? m_state->hasPrev() : m_state->hasNext();
         button->setEnabled(on);
         button->setIcon(QIcon(svgIconPixmap(button->property("pagerIcon").toString(), 20, on ? c.info : c.lineStrong)));
-        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 8px; }"
-                                             "QPushButton:focus { border: 2px solid %2; }")
-                                  .arg((on ? DayBookLook::tint(c.info, 26) : c.surfaceAlt).name(QColor::HexArgb),
-                                       c.info.name()));
+        Look::box(button, {.fill = on ? DayBookLook::tint(c.info, 26) : c.surfaceAlt, .radius = 8,
+                           .focusBorder = c.info, .focusBorderWidth = 2});
     }
 }
 

@@ -320,10 +320,11 @@ QWidget *MyStoreQrScreen::buildBody()
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea#qrScroll, QScrollArea#qrScroll > QWidget > QWidget"
-                                           " { background: transparent; }"));
     auto *panel = new BodyPanel(m_scroll);
     panel->setObjectName(QStringLiteral("qrPanel"));
+    // The panel paints its own rounded ground: the area and the panel's box stay clear.
+    Look::box(m_scroll, {});
+    Look::box(panel, {});
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(kPageMargin, kPageMargin + 4, kPageMargin, kPageMargin);
     m_cards = new QGridLayout;
@@ -356,9 +357,7 @@ QWidget *MyStoreQrScreen::buildStickerCard(QWidget *parent)
     head->setFont(boldFont(AppTheme::TextStyle::LabelMedium));
     head->setAlignment(Qt::AlignCenter);
     head->setMinimumHeight(40);
-    head->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: none; border-top-left-radius: 16px;"
-                                       " border-top-right-radius: 16px; }")
-                            .arg(c.info.name(), c.accentFill.name()));
+    Look::box(head, {.fill = c.accentFill, .radius = 16, .words = {.ink = c.info}, .roundedEdge = Qt::TopEdge});
     column->addWidget(head);
 
     // The sticker's loading and its failure with Retry ("stickerSpinner", "stickerError", "stickerRetry")
