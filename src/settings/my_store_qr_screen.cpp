@@ -1,4 +1,5 @@
 #include "settings/my_store_qr_screen.h"
+#include "core/loadable.h"
 #include "ui/kit/state_panel.h"
 #include "core/spawn.h"
 #include "settings/fitted_card_view.h"
@@ -250,8 +251,9 @@ MyStoreQrScreen::MyStoreQrScreen(QString storeId, QString storeName, QWidget *pa
     connect(m_model, &StoreQrModel::changed, this, &MyStoreQrScreen::updateView);
     connect(m_model, &StoreQrModel::message, this,
             [this](const QString &text, SnackKind kind) { showSnackMessage(this, text, kind); });
-    updateView();
+    // Started first, so the page opens on its one spinner rather than on empty cards.
     spawn(m_model->load());
+    updateView();
 }
 
 CardGridView *MyStoreQrScreen::linkedList() const { return m_grid; }
@@ -305,17 +307,16 @@ QWidget *MyStoreQrScreen::buildExpandedBanner()
 
 QWidget *MyStoreQrScreen::buildBody()
 {
-    m_body = new QStackedWidget(this);
-    m_body->setObjectName(QStringLiteral("qrBody"));
-
-    auto *loadingPanel = new BodyPanel(m_body);
+    // Until the sticker or the list has something to show, the screen's state panel shows one spinner
+    // on the page's panel in place of the cards.
+    auto *loadingPanel = new BodyPanel(this);
     auto *loadingLayout = new QVBoxLayout(loadingPanel);
     auto *spinner = new Spinner(36, AppTheme::palette().info, loadingPanel);
     spinner->setObjectName(QStringLiteral("qrSpinner"));
     loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
-    m_body->addWidget(loadingPanel);
+    statePanel()->setLoadingView(loadingPanel);
 
-    m_scroll = new QScrollArea(m_body);
+    m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("qrScroll"));
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -337,9 +338,8 @@ QWidget *MyStoreQrScreen::buildBody()
     m_scroll->setWidget(panel);
     m_scroll->viewport()->installEventFilter(this);
     PullToRefresh::install(m_scroll, [] { return true; }, [this] { spawn(m_model->load()); });
-    m_body->addWidget(m_scroll);
     placeCards();
-    return m_body;
+    return m_scroll;
 }
 
 QWidget *MyStoreQrScreen::buildStickerCard(QWidget *parent)
@@ -516,7 +516,13 @@ void MyStoreQrScreen::updateView()
     // Until a list is read the count is not known: no "0 STICKERS" for a list that failed.
     m_countTag->setText(QStringLiteral("%1 STICKERS").arg(linked.size()));
     m_countTag->setVisible(m_model->isListKnown());
-    m_body->setCurrentIndex(m_model->showsSpinnerOnly() ? 0 : 1);
+    if (m_model->showsSpinnerOnly()) {
+        loadState()->setLoading(true);
+    } else {
+        loadState()->setLoading(false);
+        if (!loadState()->hasContent())
+            loadState()->showContent({});
+    }
 
     const std::optional<QString> &url = m_model->stickerUrl();
     if (!url) {
