@@ -390,12 +390,9 @@ QWidget *MyStoreQrScreen::buildStickerCard(QWidget *parent)
     m_save->setObjectName(QStringLiteral("saveStickerButton"));
     m_save->setCursor(Qt::PointingHandCursor);
     m_save->setMinimumHeight(44);
-    m_save->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 12px;"
-                                         " padding: 10px 16px; font-weight: bold; }"
-                                         " QPushButton:disabled { background: %3; color: %4; }"
-                                         " QPushButton:focus { border: 2px solid %5; }")
-                              .arg(AppTheme::palette().surface.name(), c.info.name(), c.surfaceAlt.name(), c.faint.name(),
-                                   c.inkSlate.name()));
+    Look::box(m_save, {.fill = c.info, .radius = 12, .padding = QStringLiteral("10px 16px"),
+                       .words = {.ink = AppTheme::palette().surface, .weight = 700}, .focusBorder = c.inkSlate,
+                       .focusBorderWidth = 2, .disabledFill = c.surfaceAlt, .disabledInk = c.faint});
     connect(m_save, &QPushButton::clicked, this, [this] { spawn(m_model->downloadSticker()); });
     auto *saveRow = new QHBoxLayout;
     saveRow->setContentsMargins(16, 0, 16, 0);
