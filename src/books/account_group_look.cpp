@@ -32,6 +32,7 @@ QPushButton *rowButton(const QString &accessible, QWidget *parent, QHBoxLayout *
     row->setAccessibleName(accessible);
     row->setCursor(Qt::PointingHandCursor);
     setStyleProperty(row, "variant", QStringLiteral("bare"));
+    // Kept: a look has no fill for the keyboard's row (:focus), only a border.
     row->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; border-radius: 0; padding: 0; }"
                                       "QPushButton:hover { background: %1; }"
                                       "QPushButton:focus { background: %2; }")

@@ -291,6 +291,7 @@ AccountLedgerScreen::AccountLedgerScreen(QString storeId, QString financialYearI
     // The entries are part of the page's one scroll: the table is as tall as its rows.
     m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_table->setAccessibleName(QStringLiteral("Ledger entries"));
+    // Kept: the rule under each row is the items' own (::item), which a look cannot reach.
     m_table->setStyleSheet(QStringLiteral("QTableView { border: 1px solid %1; border-radius: 12px; background: %2; }"
                                           "QTableView::item { border-bottom: 1px solid %1; padding: 0 6px; }")
                                .arg(AppTheme::palette().divider.name(), AppTheme::palette().surface.name()));

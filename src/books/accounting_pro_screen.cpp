@@ -167,10 +167,9 @@ AccountingProScreen::AccountingProScreen(QString storeId, Json financialYears, Q
         tile->setObjectName(QStringLiteral("category_%1").arg(QLatin1String(category.key)));
         tile->setAccessibleName(category.title);
         tile->setCursor(Qt::PointingHandCursor);
-        tile->setStyleSheet(QStringLiteral("QPushButton#%1 { background: %2; border: 1px solid %3; border-radius: 12px; "
-                                           "padding: 0; } QPushButton#%1:focus { border: 2px solid %4; }")
-                                .arg(tile->objectName(), AppTheme::palette().surface.name(),
-                                     AppTheme::palette().line.name(), AppTheme::palette().accent.name()));
+        Look::box(tile, {.fill = AppTheme::palette().surface, .radius = 12, .border = AppTheme::palette().line,
+                         .padding = QStringLiteral("0"), .focusBorder = AppTheme::palette().accent,
+                         .focusBorderWidth = 2});
         auto *row = new QHBoxLayout(tile);
         row->setContentsMargins(14, 10, 14, 10);
         row->setSpacing(12);

@@ -1,4 +1,5 @@
 #include "books/accounts_screen.h"
+#include "books/account_group_look.h"
 #include "books/account_groups_screen.h"
 #include "books/account_ledger_screen.h"
 #include "books/book_widgets.h"
@@ -197,23 +198,14 @@ void AccountsScreen::apply(Json data)
         const QString group = BookWidgets::text(account, "group_name");
         const QString nature = BookWidgets::text(account, "nature");
         const QString kind = kindOf(account);
-        auto *row = new QPushButton(m_rowsBox);
+        QHBoxLayout *cells = nullptr;
+        QPushButton *row = GroupLook::rowButton(QStringLiteral("%1, %2, %3, %4").arg(name, group, nature, kind),
+                                                m_rowsBox, &cells);
         row->setObjectName(QStringLiteral("accountRow%1").arg(i));
-        row->setAccessibleName(QStringLiteral("%1, %2, %3, %4").arg(name, group, nature, kind));
-        setStyleProperty(row, "variant", QStringLiteral("bare"));
-        row->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; border-radius: 0; padding: 0; }"
-                                          "QPushButton:hover { background: %1; } QPushButton:focus { background: %2; }")
-                               .arg(AppTheme::palette().hover.name(),
-                                    AppTheme::palette().accentFill.name()));
-        if (id.isEmpty())
+        if (id.isEmpty()) {
             row->setFocusPolicy(Qt::NoFocus);
-        else
-            row->setCursor(Qt::PointingHandCursor);
-        row->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum);
-        row->setMinimumWidth(1);
-        auto *cells = new QHBoxLayout(row);
-        cells->setContentsMargins(16, 10, 16, 10);
-        cells->setSpacing(12);
+            row->unsetCursor();
+        }
         auto *nameBox = new QHBoxLayout;
         nameBox->setSpacing(8);
         nameBox->addWidget(iconLabel(Icons::book, 18, c.muted, row));

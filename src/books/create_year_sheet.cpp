@@ -10,6 +10,7 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/look.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include <QFrame>
@@ -90,11 +91,9 @@ QPushButton *CreateYearSheet::dateField(const QString &label, const QString &nam
     field->setObjectName(name);
     field->setAccessibleName(label);
     field->setIcon(svgIconPixmap(Icons::calendar, 18, AppTheme::palette().inkBody));
-    field->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; "
-                                        "border-radius: 8px; padding: 12px 16px; text-align: left; } "
-                                        "QPushButton:focus { border: 2px solid %4; }")
-                             .arg(AppTheme::palette().surfaceAlt.name(), AppTheme::palette().ink.name(),
-                                  AppTheme::palette().outline.name(), AppTheme::palette().accent.name()));
+    const auto &c = AppTheme::palette();
+    Look::box(field, {.fill = c.surfaceAlt, .radius = 8, .border = c.outline, .padding = QStringLiteral("12px 16px"),
+                      .words = {.ink = c.ink}, .focusBorder = c.accent, .textLeft = true, .focusBorderWidth = 2});
     connect(field, &QPushButton::clicked, this, [this, start] { spawn(pick(start)); });
     column->addWidget(field);
     return field;

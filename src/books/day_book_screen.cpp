@@ -13,6 +13,7 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/navigation/screen_names.h"
 #include "ui/kit/spinner.h"
+#include "ui/kit/state_panel.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
@@ -27,7 +28,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -173,30 +173,17 @@ DayBookScreen::DayBookScreen(QString storeId, DayBookState::Clock clock, QWidget
 
     column->addWidget(buildSummary());
 
-    m_body = new QStackedWidget(page);
+    // The page's loads: "dayBookSpinner", "dayBookFailure" with "dayBookRetry", the empty state, or the list.
+    m_body = new StatePanel(page, QStringLiteral("dayBook"));
     m_body->setObjectName(QStringLiteral("dayBookBody"));
-    m_spinnerPage = new QWidget(m_body);
-    auto *spinnerColumn = new QVBoxLayout(m_spinnerPage);
-    spinnerColumn->addWidget(new Spinner(36, c.info, m_spinnerPage), 0, Qt::AlignCenter);
-    m_body->addWidget(m_spinnerPage);
-    m_errorPage = emptyStatePanel({.title = QStringLiteral("Failed to load Day Book"),
-                                   .text = QStringLiteral(" "),
-                                   .icon = Icons::cloudOff,
-                                   .actionLabel = QStringLiteral("Try Again"),
-                                   .action = [this] { spawn(m_state->refresh()); },
-                                   .objectName = QStringLiteral("dayBookError"),
-                                   .actionObjectName = QStringLiteral("dayBookTryAgain")},
-                                  m_body);
-    m_body->addWidget(m_errorPage);
-    m_emptyPage = emptyStatePanel({.title = QStringLiteral("No Vouchers Found"),
-                                   .text = QStringLiteral("Try adjusting the date range or filters."),
-                                   .icon = Icons::book,
-                                   .actionLabel = QStringLiteral("Refresh"),
-                                   .action = [this] { spawn(m_state->refresh()); },
-                                   .objectName = QStringLiteral("dayBookEmpty"),
-                                   .actionObjectName = QStringLiteral("dayBookEmptyRefresh")},
-                                  m_body);
-    m_body->addWidget(m_emptyPage);
+    m_body->setFailureTitle(QStringLiteral("Failed to load Day Book"));
+    m_body->setEmptyState({.title = QStringLiteral("No Vouchers Found"),
+                           .text = QStringLiteral("Try adjusting the date range or filters."),
+                           .icon = Icons::book,
+                           .actionLabel = QStringLiteral("Refresh"),
+                           .action = [this] { spawn(m_state->refresh()); },
+                           .objectName = QStringLiteral("dayBookEmpty"),
+                           .actionObjectName = QStringLiteral("dayBookEmptyRefresh")});
     m_list = new QListView(m_body);
     m_list->setObjectName(QStringLiteral("dayBookVouchers"));
     m_list->setModel(m_model);
@@ -211,7 +198,8 @@ DayBookScreen::DayBookScreen(QString storeId, DayBookState::Clock clock, QWidget
     };
     connect(m_list, &QListView::clicked, this, open);
     connect(m_list, &QListView::activated, this, open);
-    m_body->addWidget(m_list);
+    m_body->setContent(m_list);
+    m_body->follow(m_state->loadState());
     column->addWidget(m_body, 1);
     m_skipped = roleLabel(QString(), TextRole::Muted, page);
     m_skipped->setObjectName(QStringLiteral("dayBookSkipped"));
@@ -394,8 +382,6 @@ void DayBookScreen::sync()
 
     m_banner->setVisible(m_state->hasError());
     m_bannerText->setText(m_state->errorText());
-    if (auto *text = m_errorPage->findChild<QLabel *>(QStringLiteral("emptyText")))
-        text->setText(m_state->errorText());
 
     m_summary->setVisible(m_state->showsSummary());
     m_figures[0]->setText(DayBookState::summaryAmount(m_state->overallTaxable()));
@@ -404,13 +390,8 @@ void DayBookScreen::sync()
 
     if (m_model->records() != m_state->vouchers())
         m_model->replaceRecords(m_state->vouchers());
-    QWidget *shown = loading                       ? m_spinnerPage
-                     : m_state->showsErrorPanel() ? m_errorPage
-                     : m_state->showsList()       ? static_cast<QWidget *>(m_list)
-                                                  : m_emptyPage;
-    m_body->setCurrentWidget(shown);
     m_skipped->setText(skippedText(m_state->skipped()));
-    m_skipped->setVisible(shown == m_list && m_state->skipped() > 0);
+    m_skipped->setVisible(m_state->loadState()->hasContent() && m_state->skipped() > 0);
 
     m_pager->setVisible(m_state->showsPager());
     m_pagerText->setText(m_state->pagerText());
@@ -418,10 +399,8 @@ void DayBookScreen::sync()
         const bool on = button == m_prev ? m_state->hasPrev() : m_state->hasNext();
         button->setEnabled(on);
         button->setIcon(QIcon(svgIconPixmap(button->property("pagerIcon").toString(), 20, on ? c.info : c.lineStrong)));
-        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 8px; }"
-                                             "QPushButton:focus { border: 2px solid %2; }")
-                                  .arg((on ? DayBookLook::tint(c.info, 26) : c.surfaceAlt).name(QColor::HexArgb),
-                                       c.info.name()));
+        Look::box(button, {.fill = on ? DayBookLook::tint(c.info, 26) : c.surfaceAlt, .radius = 8,
+                           .focusBorder = c.info, .focusBorderWidth = 2});
     }
 }
 

@@ -9,7 +9,7 @@ class QFrame;
 class QLabel;
 class QListView;
 class QPushButton;
-class QStackedWidget;
+class StatePanel;
 class QToolButton;
 class Spinner;
 
@@ -70,10 +70,7 @@ private:
     QLabel *m_bannerText = nullptr;
     QWidget *m_summary = nullptr;
     QList<QLabel *> m_figures;
-    QStackedWidget *m_body = nullptr;
-    QWidget *m_spinnerPage = nullptr;
-    QWidget *m_errorPage = nullptr;
-    QWidget *m_emptyPage = nullptr;
+    StatePanel *m_body = nullptr;
     QListView *m_list = nullptr;
     QLabel *m_skipped = nullptr;
     QWidget *m_pager = nullptr;

@@ -256,6 +256,7 @@ DayBookState::DayBookState(QString storeId, Clock clock, QObject *parent)
     const QDateTime at = now();
     m_start = QDate(at.date().year(), at.date().month(), 1);
     m_end = at.date();
+    m_load->setRetry([this] { spawn(refresh()); });
 }
 
 QDateTime DayBookState::now() const
@@ -393,6 +394,8 @@ QCoro::Task<> DayBookState::load(int page)
             m_skipped = 0;
             m_shown.reset();
             m_dropped = true;
+            // Nothing of another filter is shown, not even as stale: the failure takes the body.
+            m_load->reset();
         }
         m_load->fail(failureKind(failure), text);
     } else {
@@ -451,14 +454,4 @@ bool DayBookState::showsSummary() const
 bool DayBookState::showsPager() const
 {
     return !isLoading() && !hasError() && !m_dropped && m_totalPages > 1;
-}
-
-bool DayBookState::showsList() const
-{
-    return !isLoading() && !showsErrorPanel() && !m_vouchers.empty();
-}
-
-bool DayBookState::showsEmpty() const
-{
-    return !isLoading() && !showsErrorPanel() && m_vouchers.empty();
 }

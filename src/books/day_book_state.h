@@ -101,9 +101,6 @@ public:
     bool hasError() const { return m_load->hasFailed() && !m_bannerClosed; }
     QString errorText() const { return m_load->failureText(); }
     void closeBanner();
-    // The body shows the failure (also after the banner closed when the page of another filter was
-    // dropped).
-    bool showsErrorPanel() const { return !isLoading() && (hasError() || m_dropped); }
 
     const Json &vouchers() const { return m_vouchers; }
     // Entries of the page held that were no voucher record and are not shown.
@@ -123,8 +120,6 @@ public:
     QString pagerText() const;   // "Page 1 of 3  (57 entries)"
     bool showsSummary() const;
     bool showsPager() const;
-    bool showsEmpty() const;
-    bool showsList() const;
 
 Q_SIGNALS:
     void changed();

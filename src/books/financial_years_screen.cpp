@@ -252,12 +252,9 @@ void FinancialYearsScreen::sync()
         card->setObjectName(QStringLiteral("yearCard"));
         card->setAccessibleName(y.displayName());
         const QColor border = y.isActive ? AppTheme::palette().info : AppTheme::palette().line;
-        card->setStyleSheet(QStringLiteral("QPushButton#yearCard { background: %1; border: 1px solid %2; "
-                                           "border-radius: 12px; padding: 0; text-align: left; } "
-                                           "QPushButton#yearCard:focus { border: 2px solid %3; }")
-                                .arg((y.isActive ? AppTheme::withAlpha(border, 18) : AppTheme::palette().surface)
-                                         .name(QColor::HexArgb),
-                                     border.name(), AppTheme::palette().accent.name()));
+        Look::box(card, {.fill = y.isActive ? AppTheme::withAlpha(border, 18) : AppTheme::palette().surface,
+                         .radius = 12, .border = border, .padding = QStringLiteral("0"),
+                         .focusBorder = AppTheme::palette().accent, .textLeft = true, .focusBorderWidth = 2});
         auto *inside = new QVBoxLayout(card);
         inside->setContentsMargins(14, 10, 14, 10);
         auto *badges = new QHBoxLayout;

@@ -12,6 +12,7 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/look.h"
 #include "ui/theme/icons.h"
 #include <QFrame>
 #include <QGridLayout>
@@ -92,11 +93,9 @@ OBOperationsScreen::OBOperationsScreen(QString storeId, QString financialYearId,
             QPushButton *button = BookWidgets::reportCard(QLatin1String(card.name), card.icon, card.accent, card.title,
                                                           card.description, false, body, card.action);
             if (card.highlighted)
-                button->setStyleSheet(QStringLiteral("QPushButton#%1 { background: %2; border: 2px solid %3; "
-                                                     "border-radius: 14px; padding: 0; text-align: left; } "
-                                                     "QPushButton#%1:focus { border: 3px solid %4; }")
-                                          .arg(QLatin1String(card.name), c.violetFill.name(),
-                                               AppTheme::withAlpha(c.violet, 77).name(QColor::HexArgb), c.violet.name()));
+                Look::box(button, {.fill = c.violetFill, .radius = 14, .border = AppTheme::withAlpha(c.violet, 77),
+                                   .borderWidth = 2, .padding = QStringLiteral("0"), .focusBorder = c.violet,
+                                   .textLeft = true, .focusBorderWidth = 3});
             // The cards keep the height of their texts; the page's free space stays below them.
             button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
             connect(button, &QPushButton::clicked, this, card.tap);

@@ -226,6 +226,7 @@ OpeningBalancesScreen::OpeningBalancesScreen(QString storeId, Json financialYear
     m_table->setModel(m_model);
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setFont(BookWidgets::resized(AppTheme::textStyle(AppTheme::TextStyle::LabelSmall), 0, true));
+    // Kept: the heading's cells are sub-controls (::section), which a look cannot reach.
     m_table->horizontalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section { background: %1; color: %2; border: none; border-bottom: 1px solid %3; "
                        "padding: 8px 6px; }")
@@ -375,10 +376,9 @@ QCoro::Task<> OpeningBalancesScreen::pickYear()
         tile->setAutoDefault(true);
         tile->setAccessibleName(label.isEmpty() ? id : label);
         tile->setCursor(Qt::PointingHandCursor);
-        tile->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: 1px solid %1; border-radius: 10px; "
-                                           "padding: 0; background: %2; } QPushButton:focus { border: 2px solid %3; }")
-                                .arg(AppTheme::palette().line.name(), (selected ? c.accentFill : c.surface).name(),
-                                     c.info.name()));
+        Look::box(tile, {.fill = selected ? c.accentFill : c.surface, .radius = 10, .border = AppTheme::palette().line,
+                         .padding = QStringLiteral("0"), .focusBorder = c.info, .textLeft = true,
+                         .focusBorderWidth = 2});
         auto *inside = new QHBoxLayout(tile);
         inside->setContentsMargins(12, 10, 12, 10);
         auto *name = new QLabel(label.isEmpty() ? id : label, tile);

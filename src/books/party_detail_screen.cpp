@@ -113,11 +113,9 @@ void PartyDetailScreen::apply(Json data)
                                       m_content);
     m_accountButton->setObjectName(QStringLiteral("linkedAccountButton"));
     m_accountButton->setCursor(Qt::PointingHandCursor);
-    m_accountButton->setStyleSheet(QStringLiteral("QPushButton#linkedAccountButton { background: transparent; color: %1; "
-                                                  "border: 1px solid %1; border-radius: 8px; padding: 8px 14px; } "
-                                                  "QPushButton#linkedAccountButton:focus { border-width: 2px; } "
-                                                  "QPushButton#linkedAccountButton:disabled { color: %2; border-color: %2; }")
-                                       .arg(c.info.name(), c.lineStrong.name()));
+    Look::box(m_accountButton, {.radius = 8, .border = c.info, .padding = QStringLiteral("8px 14px"),
+                                .words = {.ink = c.info}, .focusBorder = c.info, .focusBorderWidth = 2,
+                                .disabledInk = c.lineStrong, .disabledBorder = c.lineStrong});
     m_accountButton->setEnabled(!m_detail.accountId.isEmpty());
     connect(m_accountButton, &QPushButton::clicked, this, &PartyDetailScreen::openAccount);
     inner->addWidget(m_accountButton, 0, Qt::AlignLeft);

@@ -51,11 +51,10 @@ QPushButton *actionButton(const QString &text, const QString &name, QColor colou
     button->setCursor(Qt::PointingHandCursor);
     // Bold through the font, so the button's size hint fits its text.
     button->setFont(BookWidgets::resized(button->font(), 0, true));
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %4; border: none; border-radius: 8px; "
-                                         "padding: 9px 18px; } QPushButton:focus { border: 2px solid %2; } "
-                                         "QPushButton:disabled { background: %3; color: %4; }")
-                              .arg(AppTheme::css(colour), AppTheme::css(colour.darker(140)),
-                                   AppTheme::css(AppTheme::palette().lineStrong), AppTheme::css(AppTheme::palette().surface)));
+    const QColor ink = AppTheme::palette().surface;
+    Look::box(button, {.fill = colour, .radius = 8, .padding = QStringLiteral("9px 18px"), .words = {.ink = ink},
+                       .focusBorder = colour.darker(140), .focusBorderWidth = 2,
+                       .disabledFill = AppTheme::palette().lineStrong, .disabledInk = ink});
     return button;
 }
 

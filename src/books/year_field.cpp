@@ -5,6 +5,7 @@
 #include "ui/kit/spinner.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/look.h"
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -101,9 +102,8 @@ YearField::YearField(YearListLoader *years, const QString &hint, bool withCurren
     m_retry = new QPushButton(m_pages);
     m_retry->setObjectName(QStringLiteral("yearFieldRetry"));
     const auto &c = AppTheme::palette();
-    m_retry->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %2; border-radius: 8px; "
-                                          "padding: 10px; text-align: left; }")
-                               .arg(c.negativeFill.name(), c.negative.name()));
+    Look::box(m_retry, {.fill = c.negativeFill, .radius = 8, .border = c.negative, .padding = QStringLiteral("10px"),
+                        .words = {.ink = c.negative}, .textLeft = true});
     connect(m_retry, &QPushButton::clicked, this, [this] { m_years->load(); });
     m_pages->addWidget(m_retry);
     m_box = new QComboBox(m_pages);

@@ -1,5 +1,6 @@
 #include "dashboard/keyboard_shortcuts_overlay.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/look.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include <QFontDatabase>
@@ -44,12 +45,7 @@ KeyboardShortcutsOverlay::KeyboardShortcutsOverlay(std::function<void()> onClose
     panel->setFixedWidth(kPanelWidth);
     panel->setMaximumHeight(kPanelMaxHeight);
     const auto &extra = AppTheme::palette();
-    panel->setStyleSheet(QStringLiteral("#keyboardShortcutsPanel { background: %5; border-radius: 16px; }"
-                                        "QLabel[role=\"section\"] { color: %1; font-weight: 600; }"
-                                        "QLabel[role=\"keyCap\"] { background: %2; border: 1px solid %3;"
-                                        " border-radius: 6px; padding: 2px 8px; color: %4; }")
-                             .arg(AppTheme::css(extra.accent), AppTheme::css(extra.surfaceAlt), AppTheme::css(extra.lineStrong),
-                                  AppTheme::css(extra.ink), AppTheme::css(extra.surface)));
+    Look::box(panel, {.fill = extra.surface, .radius = 16});
     auto *outer = new QVBoxLayout(panel);
     outer->setContentsMargins(20, 16, 20, 16);
     outer->setSpacing(8);
@@ -107,6 +103,7 @@ void KeyboardShortcutsOverlay::sectionHeader(QVBoxLayout *list, const QString &t
     auto *label = new QLabel(title, list->parentWidget());
     label->setProperty("role", QStringLiteral("section"));
     label->setObjectName(QStringLiteral("shortcutSection"));
+    Look::text(label, AppTheme::palette().accent, 0, 600);
     if (list->count() > 0)
         list->addSpacing(8);
     list->addWidget(label);
@@ -124,6 +121,9 @@ void KeyboardShortcutsOverlay::shortcutRow(QVBoxLayout *list, const QString &act
     auto *cap = new QLabel(keys, row);
     cap->setProperty("role", QStringLiteral("keyCap"));
     cap->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    const auto &c = AppTheme::palette();
+    Look::box(cap, {.fill = c.surfaceAlt, .radius = 6, .border = c.lineStrong, .padding = QStringLiteral("2px 8px"),
+                    .words = {.ink = c.ink}});
     layout->addWidget(cap);
     list->addWidget(row);
 }

@@ -29,6 +29,14 @@ constexpr int kBarrierAlpha = 138;
 
 QIcon icon(QStringView path, int size, const QColor &color) { return QIcon(svgIconPixmap(path, size, color, 2.0)); }
 
+// A row of the menu: clear until the pointer is over it; the smaller rows sit further in.
+void menuRowLook(QPushButton *row, const QColor &ink, bool small)
+{
+    Look::box(row, {.radius = 8, .padding = small ? QStringLiteral("8px 16px 8px 40px") : QStringLiteral("10px 16px"),
+                    .words = {.ink = ink, .px = small ? 13 : 0, .weight = 500},
+                    .hoverFill = AppTheme::palette().accentFill, .textLeft = true});
+}
+
 // The dimming layer under the menu; a click on it closes the menu. It follows the host's size.
 class DrawerScrim : public QWidget
 {
@@ -84,24 +92,7 @@ StoreMainDrawer::StoreMainDrawer(QString storeId, QString storeName, NavigateHan
     setAttribute(Qt::WA_StyledBackground);
     const auto &colors = AppTheme::palette();
     const auto &extra = AppTheme::palette();
-    setStyleSheet(QStringLiteral(
-        "#storeMainDrawer { background: %1; }"
-        "QPushButton[menu=\"item\"] { background: transparent; color: %2; text-align: left;"
-        " padding: 10px 16px; border-radius: 8px; font-weight: 500; }"
-        "QPushButton[menu=\"item\"]:hover { background: %3; }"
-        "QPushButton[menu=\"item\"][destructive=\"true\"] { color: %4; }"
-        "QPushButton[menu=\"item\"][small=\"true\"] { padding: 8px 16px 8px 40px; font-size: 13px; }"
-        "QPushButton[menu=\"group\"] { background: transparent; color: %2; text-align: left;"
-        " padding: 10px 16px; border-radius: 8px; font-weight: 500; }"
-        "QPushButton[menu=\"group\"]:hover { background: %3; }"
-        "QLabel[menu=\"section\"] { color: %5; font-size: 11px; font-weight: 600; padding: 12px 16px 4px 16px; }"
-        "QPushButton#accountingProCard { background: qlineargradient(x1:0, y1:0, x2:1, y2:1,"
-        " stop:0 %6, stop:1 %7); border-radius: 12px; padding: 0; text-align: left; }"
-        "#storeCard { background: %8; border-radius: 12px; }"
-        "#drawerFooter { color: %5; font-size: 11px; }")
-                      .arg(colors.surface.name(), colors.ink.name(), extra.accentFill.name(),
-                           extra.negative.name(), extra.hint.name(), extra.indigo.name(),
-                           extra.violet.name(), extra.page.name()));
+    Look::box(this, {.fill = colors.surface});
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -205,6 +196,7 @@ StoreMainDrawer::StoreMainDrawer(QString storeId, QString storeName, NavigateHan
     footer->setObjectName(QStringLiteral("drawerFooter"));
     footer->setAlignment(Qt::AlignCenter);
     footer->setContentsMargins(0, 10, 0, 14);
+    Look::text(footer, extra.hint, 11);
     layout->addWidget(footer);
 
     fetchOwnerName();
@@ -268,9 +260,7 @@ QWidget *StoreMainDrawer::buildHeader()
     close->setFlat(true);
     close->setCursor(Qt::PointingHandCursor);
     close->setIcon(icon(Icons::close, 22, AppTheme::palette().ink));
-    close->setStyleSheet(QStringLiteral("QPushButton { background: transparent; padding: 6px; border-radius: 16px; }"
-                                        "QPushButton:hover { background: %1; }")
-                             .arg(AppTheme::palette().hover.name()));
+    Look::box(close, {.radius = 16, .padding = QStringLiteral("6px"), .hoverFill = AppTheme::palette().hover});
     connect(close, &QPushButton::clicked, this, &StoreMainDrawer::closeMenu);
     layout->addWidget(close);
     return header;
@@ -283,6 +273,7 @@ QWidget *StoreMainDrawer::buildStoreCard()
     outerLayout->setContentsMargins(16, 4, 16, 8);
     auto *card = new QFrame(outer);
     card->setObjectName(QStringLiteral("storeCard"));
+    Look::box(card, {.fill = AppTheme::palette().page, .radius = 12});
     auto *layout = new QHBoxLayout(card);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(12);
@@ -316,6 +307,8 @@ QWidget *StoreMainDrawer::buildAccountingCard()
     card->setAccessibleName(QStringLiteral("Accounting PRO"));
     card->setCursor(Qt::PointingHandCursor);
     card->setMinimumHeight(64);
+    Look::box(card, {.fill = AppTheme::palette().indigo, .radius = 12, .padding = QStringLiteral("0"),
+                     .gradientEnd = AppTheme::palette().violet, .textLeft = true});
     auto *layout = new QHBoxLayout(card);
     layout->setContentsMargins(14, 10, 14, 10);
     layout->setSpacing(12);
@@ -366,6 +359,7 @@ QWidget *StoreMainDrawer::buildDrawerItem(QStringView iconPath, std::function<vo
     item->setProperty("destructive", isDestructive);
     item->setProperty("small", isSmall);
     item->setCursor(Qt::PointingHandCursor);
+    menuRowLook(item, isDestructive ? AppTheme::palette().negative : AppTheme::palette().ink, isSmall);
     const int size = isSmall ? 18 : 22;
     item->setIcon(icon(iconPath, size, isDestructive ? AppTheme::palette().negative : AppTheme::palette().icon));
     item->setIconSize(QSize(size, size));
@@ -379,6 +373,8 @@ QWidget *StoreMainDrawer::buildSectionTitle(const QString &text)
     auto *label = new QLabel(text.toUpper(), this);
     label->setObjectName(QStringLiteral("drawerSection"));
     label->setProperty("menu", QStringLiteral("section"));
+    Look::box(label, {.padding = QStringLiteral("12px 16px 4px 16px"),
+                      .words = {.ink = AppTheme::palette().hint, .px = 11, .weight = 600}});
     label->setProperty("menuRow", text);
     return label;
 }
@@ -396,6 +392,7 @@ QWidget *StoreMainDrawer::buildExpansionGroup(const QList<QWidget *> &entries, Q
     header->setProperty("menuRow", text);
     header->setCheckable(true);
     header->setCursor(Qt::PointingHandCursor);
+    menuRowLook(header, AppTheme::palette().ink, false);
     header->setIcon(icon(iconPath, 22, AppTheme::palette().icon));
     header->setIconSize(QSize(22, 22));
     auto *chevronLayout = new QHBoxLayout(header);

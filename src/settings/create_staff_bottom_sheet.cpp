@@ -69,12 +69,10 @@ QPushButton *darkButton(const QString &text, const QString &objectName, QWidget 
     auto *button = new QPushButton(text, parent);
     button->setObjectName(objectName);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %4; border: none; border-radius: 18px;"
-                                         " padding: 8px 22px; font-weight: 600; }"
-                                         "QPushButton:focus { border: 2px solid %2; }"
-                                         "QPushButton:disabled { background: %3; }")
-                              .arg(AppTheme::css(AppTheme::palette().ink), AppTheme::css(AppTheme::palette().accent),
-                                   AppTheme::css(AppTheme::palette().outline), AppTheme::css(AppTheme::palette().surface)));
+    const auto &c = AppTheme::palette();
+    Look::box(button, {.fill = c.ink, .radius = 18, .padding = QStringLiteral("8px 22px"),
+                       .words = {.ink = c.surface, .weight = 600}, .focusBorder = c.accent, .focusBorderWidth = 2,
+                       .disabledFill = c.outline});
     return button;
 }
 
@@ -477,13 +475,9 @@ void CreateStaffBottomSheet::sync()
                               && role["id"] == *m_flow->selectedRoleId();
         QPushButton *tile = m_roleTiles[i];
         tile->setChecked(selected);
-        tile->setStyleSheet(QStringLiteral("QPushButton#roleTile { background: %1; border: %2px solid %3; border-radius: 12px; }"
-                                           "QPushButton#roleTile:focus { border-color: %4; outline: none; }")
-                                .arg(selected ? AppTheme::withAlpha(colors.accent, 22).name(QColor::HexArgb)
-                                              : colors.surface.name())
-                                .arg(selected ? 2 : 1)
-                                .arg(selected ? colors.accent.name() : AppTheme::palette().lineStrong.name())
-                                .arg(colors.accent.name()));
+        Look::box(tile, {.fill = selected ? AppTheme::withAlpha(colors.accent, 22) : colors.surface, .radius = 12,
+                         .border = selected ? colors.accent : colors.lineStrong, .borderWidth = selected ? 2 : 1,
+                         .focusBorder = colors.accent});
         if (auto *tick = tile->findChild<QLabel *>(QStringLiteral("roleTick")))
             tick->setVisible(selected);
     }

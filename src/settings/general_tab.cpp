@@ -176,10 +176,9 @@ void KycTile::showDocument(const QString &pickedPath, const QString &url)
     m_button->setText(view ? QStringLiteral("View") : QStringLiteral("Upload"));
     m_button->setAccessibleName(m_button->text() + QStringLiteral(" ") + m_label);
     const QColor accent = view ? c.positive : c.info;
-    m_button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 6px;"
-                                           " padding: 4px 6px; } QPushButton:focus { border: 2px solid %1; }")
-                                .arg(accent.name(), AppTheme::css(AppTheme::withAlpha(accent, 18)),
-                                     AppTheme::css(AppTheme::withAlpha(accent, 90))));
+    Look::box(m_button, {.fill = AppTheme::withAlpha(accent, 18), .radius = 6, .border = AppTheme::withAlpha(accent, 90),
+                         .padding = QStringLiteral("4px 6px"), .words = {.ink = accent}, .focusBorder = accent,
+                         .focusBorderWidth = 2});
 }
 
 // ---- the tab ----
@@ -476,11 +475,9 @@ void GeneralTab::showWorkflow()
     for (QPushButton *row : std::as_const(m_workflowRows)) {
         const bool chosen = row->property("value").toString() == m_workflow->workflow();
         row->setProperty("chosen", chosen);
-        row->setStyleSheet(QStringLiteral("QPushButton#%1 { text-align: left; background: %2; border: %3px solid %4;"
-                                          " border-radius: 10px; } QPushButton#%1:focus { border: 2px solid %5; }")
-                               .arg(row->objectName(), chosen ? c.accentFill.name() : c.surface.name())
-                               .arg(chosen ? 2 : 1)
-                               .arg(chosen ? c.info.name() : c.line.name(), c.inkSlate.name()));
+        Look::box(row, {.fill = chosen ? c.accentFill : c.surface, .radius = 10, .border = chosen ? c.info : c.line,
+                        .borderWidth = chosen ? 2 : 1, .focusBorder = c.inkSlate, .textLeft = true,
+                        .focusBorderWidth = 2});
         auto *marker = row->findChild<QLabel *>(QStringLiteral("workflowMarker"));
         if (chosen) {
             Look::box(marker, {});

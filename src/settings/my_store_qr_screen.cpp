@@ -1,4 +1,5 @@
 #include "settings/my_store_qr_screen.h"
+#include "core/loadable.h"
 #include "ui/kit/state_panel.h"
 #include "core/spawn.h"
 #include "settings/fitted_card_view.h"
@@ -250,8 +251,9 @@ MyStoreQrScreen::MyStoreQrScreen(QString storeId, QString storeName, QWidget *pa
     connect(m_model, &StoreQrModel::changed, this, &MyStoreQrScreen::updateView);
     connect(m_model, &StoreQrModel::message, this,
             [this](const QString &text, SnackKind kind) { showSnackMessage(this, text, kind); });
-    updateView();
+    // Started first, so the page opens on its one spinner rather than on empty cards.
     spawn(m_model->load());
+    updateView();
 }
 
 CardGridView *MyStoreQrScreen::linkedList() const { return m_grid; }
@@ -305,25 +307,25 @@ QWidget *MyStoreQrScreen::buildExpandedBanner()
 
 QWidget *MyStoreQrScreen::buildBody()
 {
-    m_body = new QStackedWidget(this);
-    m_body->setObjectName(QStringLiteral("qrBody"));
-
-    auto *loadingPanel = new BodyPanel(m_body);
+    // Until the sticker or the list has something to show, the screen's state panel shows one spinner
+    // on the page's panel in place of the cards.
+    auto *loadingPanel = new BodyPanel(this);
     auto *loadingLayout = new QVBoxLayout(loadingPanel);
     auto *spinner = new Spinner(36, AppTheme::palette().info, loadingPanel);
     spinner->setObjectName(QStringLiteral("qrSpinner"));
     loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
-    m_body->addWidget(loadingPanel);
+    statePanel()->setLoadingView(loadingPanel);
 
-    m_scroll = new QScrollArea(m_body);
+    m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("qrScroll"));
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea#qrScroll, QScrollArea#qrScroll > QWidget > QWidget"
-                                           " { background: transparent; }"));
     auto *panel = new BodyPanel(m_scroll);
     panel->setObjectName(QStringLiteral("qrPanel"));
+    // The panel paints its own rounded ground: the area and the panel's box stay clear.
+    Look::box(m_scroll, {});
+    Look::box(panel, {});
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(kPageMargin, kPageMargin + 4, kPageMargin, kPageMargin);
     m_cards = new QGridLayout;
@@ -336,9 +338,8 @@ QWidget *MyStoreQrScreen::buildBody()
     m_scroll->setWidget(panel);
     m_scroll->viewport()->installEventFilter(this);
     PullToRefresh::install(m_scroll, [] { return true; }, [this] { spawn(m_model->load()); });
-    m_body->addWidget(m_scroll);
     placeCards();
-    return m_body;
+    return m_scroll;
 }
 
 QWidget *MyStoreQrScreen::buildStickerCard(QWidget *parent)
@@ -356,9 +357,7 @@ QWidget *MyStoreQrScreen::buildStickerCard(QWidget *parent)
     head->setFont(boldFont(AppTheme::TextStyle::LabelMedium));
     head->setAlignment(Qt::AlignCenter);
     head->setMinimumHeight(40);
-    head->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: none; border-top-left-radius: 16px;"
-                                       " border-top-right-radius: 16px; }")
-                            .arg(c.info.name(), c.accentFill.name()));
+    Look::box(head, {.fill = c.accentFill, .radius = 16, .words = {.ink = c.info}, .roundedEdge = Qt::TopEdge});
     column->addWidget(head);
 
     // The sticker's loading and its failure with Retry ("stickerSpinner", "stickerError", "stickerRetry")
@@ -391,12 +390,9 @@ QWidget *MyStoreQrScreen::buildStickerCard(QWidget *parent)
     m_save->setObjectName(QStringLiteral("saveStickerButton"));
     m_save->setCursor(Qt::PointingHandCursor);
     m_save->setMinimumHeight(44);
-    m_save->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 12px;"
-                                         " padding: 10px 16px; font-weight: bold; }"
-                                         " QPushButton:disabled { background: %3; color: %4; }"
-                                         " QPushButton:focus { border: 2px solid %5; }")
-                              .arg(AppTheme::palette().surface.name(), c.info.name(), c.surfaceAlt.name(), c.faint.name(),
-                                   c.inkSlate.name()));
+    Look::box(m_save, {.fill = c.info, .radius = 12, .padding = QStringLiteral("10px 16px"),
+                       .words = {.ink = AppTheme::palette().surface, .weight = 700}, .focusBorder = c.inkSlate,
+                       .focusBorderWidth = 2, .disabledFill = c.surfaceAlt, .disabledInk = c.faint});
     connect(m_save, &QPushButton::clicked, this, [this] { spawn(m_model->downloadSticker()); });
     auto *saveRow = new QHBoxLayout;
     saveRow->setContentsMargins(16, 0, 16, 0);
@@ -517,7 +513,13 @@ void MyStoreQrScreen::updateView()
     // Until a list is read the count is not known: no "0 STICKERS" for a list that failed.
     m_countTag->setText(QStringLiteral("%1 STICKERS").arg(linked.size()));
     m_countTag->setVisible(m_model->isListKnown());
-    m_body->setCurrentIndex(m_model->showsSpinnerOnly() ? 0 : 1);
+    if (m_model->showsSpinnerOnly()) {
+        loadState()->setLoading(true);
+    } else {
+        loadState()->setLoading(false);
+        if (!loadState()->hasContent())
+            loadState()->showContent({});
+    }
 
     const std::optional<QString> &url = m_model->stickerUrl();
     if (!url) {

@@ -58,7 +58,6 @@ private:
     bool m_sideBySide = false;
 
     QLabel *m_countTag = nullptr;
-    QStackedWidget *m_body = nullptr;
     QScrollArea *m_scroll = nullptr;
     QGridLayout *m_cards = nullptr;
     QWidget *m_stickerCard = nullptr;

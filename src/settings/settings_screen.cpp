@@ -178,11 +178,9 @@ QWidget *SettingsScreen::buildChips(QWidget *parent)
         chip->setObjectName(QStringLiteral("chip_") + label);
         chip->setCheckable(true);
         chip->setCursor(Qt::PointingHandCursor);
-        chip->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 16px;"
-                                           " padding: 6px 16px; }"
-                                           " QPushButton:checked { color: %4; background: %5; border-color: %4; }"
-                                           " QPushButton:focus { border: 2px solid %4; }")
-                                .arg(c.muted.name(), c.surface.name(), c.line.name(), c.info.name(), c.accentFill.name()));
+        Look::box(chip, {.fill = c.surface, .radius = 16, .border = c.line, .padding = QStringLiteral("6px 16px"),
+                         .words = {.ink = c.muted}, .focusBorder = c.info, .focusBorderWidth = 2,
+                         .checkedFill = c.accentFill, .checkedBorder = c.info, .checkedInk = c.info});
         m_chipGroup->addButton(chip);
         connect(chip, &QPushButton::clicked, this, [this, label] { onTabChanged(label); });
         layout->addWidget(chip);
@@ -198,6 +196,8 @@ QWidget *SettingsScreen::buildChips(QWidget *parent)
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     area->setFixedHeight(row->sizeHint().height() + 14);
-    area->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    // The page shows through the area and the row it scrolls.
+    Look::box(area, {});
+    Look::box(row, {});
     return area;
 }

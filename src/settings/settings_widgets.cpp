@@ -189,10 +189,9 @@ QPushButton *contactUsButton(QWidget *parent)
     button->setObjectName(QStringLiteral("contactUsButton"));
     button->setIcon(QIcon(svgIconPixmap(Icons::chat, 16, c.info, 2.0)));
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %1; border-radius: 8px;"
-                                         " padding: 6px 12px; } QPushButton:hover { background: %3; }"
-                                         " QPushButton:focus { border: 2px solid %1; }")
-                              .arg(c.info.name(), c.surface.name(), c.accentFill.name()));
+    Look::box(button, {.fill = c.surface, .radius = 8, .border = c.info, .padding = QStringLiteral("6px 12px"),
+                       .words = {.ink = c.info}, .hoverFill = c.accentFill, .focusBorder = c.info,
+                       .focusBorderWidth = 2});
     QObject::connect(button, &QPushButton::clicked, button, [] { openSupportPage(); });
     return button;
 }
@@ -239,12 +238,10 @@ QPushButton *solidButton(const QString &text, const QString &objectName, const Q
     auto *button = new QPushButton(text, parent);
     button->setObjectName(objectName);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %4; background: %1; border: none; border-radius: 8px;"
-                                         " padding: 7px 14px; font-weight: 600; }"
-                                         " QPushButton:disabled { background: %2; }"
-                                         " QPushButton:focus { border: 2px solid %3; }")
-                              .arg(AppTheme::css(fill), AppTheme::css(AppTheme::withAlpha(fill, 140)),
-                                   AppTheme::css(AppTheme::palette().inkSlate), AppTheme::css(AppTheme::palette().surface)));
+    Look::box(button, {.fill = fill, .radius = 8, .padding = QStringLiteral("7px 14px"),
+                       .words = {.ink = AppTheme::palette().surface, .weight = 600},
+                       .focusBorder = AppTheme::palette().inkSlate, .focusBorderWidth = 2,
+                       .disabledFill = AppTheme::withAlpha(fill, 140)});
     return button;
 }
 
@@ -286,10 +283,8 @@ QWidget *tabHeader(const QString &title, const QString &buttonText, const QStrin
     add->setObjectName(buttonName);
     add->setCursor(Qt::PointingHandCursor);
     add->setIcon(QIcon(svgIconPixmap(Icons::add, 16, c.inkSlate, 2.0)));
-    add->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 8px;"
-                                      " padding: 6px 12px; font-weight: 600; }"
-                                      " QPushButton:focus { border: 2px solid %4; }")
-                           .arg(c.inkSlate.name(), c.surface.name(), c.line.name(), c.info.name()));
+    Look::box(add, {.fill = c.surface, .radius = 8, .border = c.line, .padding = QStringLiteral("6px 12px"),
+                    .words = {.ink = c.inkSlate, .weight = 600}, .focusBorder = c.info, .focusBorderWidth = 2});
     row->addWidget(add);
     if (button)
         *button = add;
@@ -329,12 +324,6 @@ QLabel *fieldLabel(const QString &text, QWidget *parent)
     return label;
 }
 
-QString boxStyle()
-{
-    const auto &c = AppTheme::palette();
-    return QStringLiteral("background: %1; border: 1px solid %2; border-radius: 8px; padding: 6px 8px;")
-        .arg(c.page.name(), c.line.name());
-}
 } // namespace
 
 void keepFocusOver(QWidget *page, QPointer<QWidget> *slot)
@@ -365,8 +354,9 @@ SheetInput sheetInput(const QString &label, const QString &text, const QString &
     input.edit->setPlaceholderText(QStringLiteral("Enter value"));
     input.edit->setAccessibleName(label);
     input.edit->setMinimumHeight(36);
-    input.edit->setStyleSheet(QStringLiteral("QLineEdit { %1 } QLineEdit:focus { border: 2px solid %2; }")
-                                  .arg(boxStyle(), AppTheme::palette().info.name()));
+    Look::box(input.edit, {.fill = AppTheme::palette().page, .radius = 8, .border = AppTheme::palette().line,
+                           .padding = QStringLiteral("6px 8px"), .focusBorder = AppTheme::palette().info,
+                           .focusBorderWidth = 2});
     caption->setBuddy(input.edit);
     column->addWidget(input.edit);
     input.error = new QLabel(input.box);
@@ -389,9 +379,7 @@ QToolButton *bannerBackButton(QWidget *banner, QWidget *page)
     back->setFixedSize(44, 44);
     back->setIconSize(QSize(22, 22));
     back->setIcon(QIcon(svgIconPixmap(Icons::arrowBack, 22, c.inkSlate, 2.0)));
-    back->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: 1px solid %2; border-radius: 12px; }"
-                                       " QToolButton:focus { border: 2px solid %3; }")
-                            .arg(c.surface.name(), c.line.name(), c.info.name()));
+    Look::box(back, {.fill = c.surface, .radius = 12, .border = c.line, .focusBorder = c.info, .focusBorderWidth = 2});
     QObject::connect(back, &QToolButton::clicked, page, [page] { AppBar::leavePage(page); });
     return back;
 }

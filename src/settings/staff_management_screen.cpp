@@ -73,11 +73,7 @@ QToolButton *roundButton(QStringView icon, const QString &name, const QString &o
     button->setFixedSize(kSize, kSize);
     button->setIconSize(QSize(kSize / 2, kSize / 2));
     button->setIcon(QIcon(svgIconPixmap(icon, kSize / 2, ink, 2.0)));
-    button->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: %2px; }"
-                                         "QToolButton:focus { border: 2px solid %3; }")
-                              .arg(fill.name(QColor::HexArgb))
-                              .arg(radius)
-                              .arg(AppTheme::palette().ink.name()));
+    Look::box(button, {.fill = fill, .radius = radius, .focusBorder = AppTheme::palette().ink, .focusBorderWidth = 2});
     return button;
 }
 
@@ -186,10 +182,10 @@ QWidget *StaffManagementScreen::buildBanner()
     titles->addWidget(title, 0, Qt::AlignLeft);
     auto *tag = smallLabel(QStringLiteral("MANAGEMENT"), banner);
     tag->setObjectName(QStringLiteral("staffTag"));
-    tag->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 8px; padding: 3px 8px;"
-                                      " font-size: %3px; font-weight: 700; }")
-                           .arg(AppTheme::withAlpha(colors.accent, 30).name(QColor::HexArgb), colors.accent.name())
-                           .arg(AppTheme::textStyle(AppTheme::TextStyle::LabelSmall).pixelSize()));
+    Look::box(tag, {.fill = AppTheme::withAlpha(colors.accent, 30), .radius = 8, .padding = QStringLiteral("3px 8px"),
+                    .words = {.ink = colors.accent,
+                              .px = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall).pixelSize(),
+                              .weight = 700}});
     titles->addWidget(tag, 0, Qt::AlignLeft);
     titles->addStretch();
     row->addLayout(titles, 1);
@@ -332,13 +328,9 @@ QCoro::Task<> StaffManagementScreen::openRolePicker(int row)
         tile->setCursor(Qt::PointingHandCursor);
         const QString name = StaffRoster::roleName(role, QStringLiteral("Unknown"));
         tile->setAccessibleName(current ? name + QStringLiteral(", current") : name);
-        tile->setStyleSheet(QStringLiteral("QPushButton#roleChoice { background: %1; border: %2px solid %3; border-radius: 12px; }"
-                                           "QPushButton#roleChoice:focus { border-color: %4; outline: none; }")
-                                .arg(current ? AppTheme::withAlpha(colors.accent, 22).name(QColor::HexArgb)
-                                             : colors.surface.name())
-                                .arg(current ? 2 : 1)
-                                .arg(current ? colors.accent.name() : AppTheme::palette().lineStrong.name())
-                                .arg(colors.ink.name()));
+        Look::box(tile, {.fill = current ? AppTheme::withAlpha(colors.accent, 22) : colors.surface, .radius = 12,
+                         .border = current ? colors.accent : colors.lineStrong, .borderWidth = current ? 2 : 1,
+                         .focusBorder = colors.ink});
         auto *line = new QHBoxLayout(tile);
         line->setContentsMargins(14, 10, 14, 10);
         line->setSpacing(12);

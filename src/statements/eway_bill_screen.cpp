@@ -104,9 +104,10 @@ QWidget *EWayBillScreen::buildContent()
     chipScroll->setWidgetResizable(true);
     chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    chipScroll->setStyleSheet(QStringLiteral("QScrollArea#statusChips, QScrollArea#statusChips > QWidget > QWidget"
-                                             " { background: transparent; }"));
     auto *chipRowWidget = new QWidget(chipScroll);
+    // The page shows through the area and the row it scrolls.
+    Look::box(chipScroll, {});
+    Look::box(chipRowWidget, {});
     auto *chipRow = new QHBoxLayout(chipRowWidget);
     chipRow->setContentsMargins(0, 2, 0, 2);
     chipRow->setSpacing(8);

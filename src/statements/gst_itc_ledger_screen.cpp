@@ -62,9 +62,7 @@ void GstItcLedgerScreen::addCreditTable()
         auto *row = new QFrame(card);
         row->setObjectName(name);
         if (head)
-            row->setStyleSheet(QStringLiteral("#creditHead { background: %1; border-top-left-radius: 13px;"
-                                              " border-top-right-radius: 13px; }")
-                                   .arg(c.page.name()));
+            Look::box(row, {.fill = c.page, .radius = 13, .roundedEdge = Qt::TopEdge});
         auto *layout = new QHBoxLayout(row);
         layout->setContentsMargins(14, 10, 14, 10);
         layout->setSpacing(8);

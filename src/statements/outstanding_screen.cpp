@@ -218,11 +218,9 @@ void OutstandingScreen::paintChip(QPushButton *chip, double chosen)
                                 float(from.greenF() + (to.greenF() - from.greenF()) * chosen),
                                 float(from.blueF() + (to.blueF() - from.blueF()) * chosen));
     };
-    chip->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 16px;"
-                       " padding: 6px 14px; font-weight: bold; }"
-                       " QPushButton:focus { border: 2px solid %4; }")
-            .arg(mix(c.surface, c.orange).name(), mix(c.muted, c.surface).name(), mix(c.line, c.orange).name(), c.inkSlate.name()));
+    Look::box(chip, {.fill = mix(c.surface, c.orange), .radius = 16, .border = mix(c.line, c.orange),
+                     .padding = QStringLiteral("6px 14px"), .words = {.ink = mix(c.muted, c.surface), .weight = 700},
+                     .focusBorder = c.inkSlate, .focusBorderWidth = 2});
 }
 
 void OutstandingScreen::choose(const QString &type)

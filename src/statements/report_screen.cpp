@@ -17,11 +17,11 @@
 #include <QVBoxLayout>
 
 namespace {
-// A round button that shows where the keyboard is.
+// A round button on the surface that shows where the keyboard is.
 void reportFocusRing(QToolButton *button)
 {
-    button->setStyleSheet(button->styleSheet() +
-                          QStringLiteral(" QToolButton:focus { border: 2px solid %1; }").arg(AppTheme::palette().accent.name()));
+    Look::box(button, {.fill = AppTheme::palette().surface, .radius = button->width() / 2,
+                       .focusBorder = AppTheme::palette().accent, .focusBorderWidth = 2});
 }
 } // namespace
 
@@ -107,11 +107,9 @@ void ReportScreen::dressPanels()
     if (auto *retry = panel->findChild<QPushButton *>(QStringLiteral("retryButton"))) {
         retry->setIcon(QIcon(svgIconPixmap(Icons::refresh, 18, AppTheme::palette().surface)));
         retry->setFocusPolicy(Qt::StrongFocus);
-        retry->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 8px;"
-                                            " padding: 8px 20px; font-weight: bold; }"
-                                            " QPushButton:focus { border: 2px solid %3; }")
-                                 .arg(m_shape.accent.name(), AppTheme::palette().surface.name(),
-                                      AppTheme::palette().inkSlate.name()));
+        Look::box(retry, {.fill = m_shape.accent, .radius = 8, .padding = QStringLiteral("8px 20px"),
+                          .words = {.ink = AppTheme::palette().surface, .weight = 700},
+                          .focusBorder = AppTheme::palette().inkSlate, .focusBorderWidth = 2});
     }
 }
 

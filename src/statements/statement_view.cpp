@@ -1,5 +1,6 @@
 #include "statements/statement_view.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/look.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include <QKeyEvent>
@@ -373,9 +374,8 @@ StatementView::StatementView(QColor accent, QWidget *parent) : QListView(parent)
     setMouseTracking(false);
     setFocusPolicy(Qt::StrongFocus);
     // A frame that shows where the keyboard is, there all along so the rows never move.
-    setStyleSheet(QStringLiteral("QListView#statementRows { background: %1; border: 2px solid transparent; }"
-                                 " QListView#statementRows:focus { border-color: %2; }")
-                      .arg(AppTheme::palette().page.name(), AppTheme::palette().accent.name()));
+    Look::box(this, {.fill = AppTheme::palette().page, .border = QColor(Qt::transparent), .borderWidth = 2,
+                     .focusBorder = AppTheme::palette().accent});
     setItemDelegate(new StatementRowDelegate(std::move(accent), this));
     setModel(m_model);
 }

@@ -88,11 +88,9 @@ void TaxWidgets::styleFilterChip(QPushButton *chip, bool chosen, const QColor &a
 {
     const auto &c = AppTheme::palette();
     chip->setChecked(chosen);
-    chip->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 16px;"
-                                       " padding: 6px 16px; font-weight: bold; }"
-                                       " QPushButton:focus { border: 2px solid %4; }")
-                            .arg(chosen ? accent.name() : c.surfaceAlt.name(), chosen ? c.surface.name() : c.muted.name(),
-                                 chosen ? accent.name() : c.line.name(), c.inkSlate.name()));
+    Look::box(chip, {.fill = chosen ? accent : c.surfaceAlt, .radius = 16, .border = chosen ? accent : c.line,
+                     .padding = QStringLiteral("6px 16px"), .words = {.ink = chosen ? c.surface : c.muted, .weight = 700},
+                     .focusBorder = c.inkSlate, .focusBorderWidth = 2});
 }
 
 TaxReportPage::TaxReportPage(const QString &name, QWidget *parent) : QScrollArea(parent)

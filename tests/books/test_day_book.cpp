@@ -5,13 +5,13 @@
 #include "support/test_helpers.h"
 #include "support/test_main.h"
 #include "support/test_metatypes.h"
+#include "ui/kit/state_panel.h"
 #include "ui/theme/app_theme.h"
 #include "ui/overlays/overlay_host.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QtTest>
 
@@ -75,7 +75,19 @@ class TestDayBook : public QObject
         (void)f.navigator->push(screen);
         return screen;
     }
-    QWidget *bodyShown() const { return find<QStackedWidget>(QStringLiteral("dayBookBody"))->currentWidget(); }
+    // The part of the body's state panel on show: its spinner page, its failure, the empty state or the list.
+    QString bodyShown() const
+    {
+        auto *body = find<StatePanel>(QStringLiteral("dayBookBody"));
+        for (const char *name : {"loadingPanel", "dayBookFailure", "dayBookEmpty", "dayBookVouchers"})
+            if (QWidget *part = body->findChild<QWidget *>(QLatin1String(name)); part && part->isVisible())
+                return QLatin1String(name);
+        return {};
+    }
+    bool staleStripShown() const
+    {
+        return find<StatePanel>(QStringLiteral("dayBookBody"))->findChild<QWidget *>(QStringLiteral("errorStrip"))->isVisible();
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -196,8 +208,8 @@ private Q_SLOTS:
             QCOMPARE(find<QLabel>(QStringLiteral("dayBookPagerText"))->text(), pager);
         QTEST(find<QPushButton>(QStringLiteral("dayBookPrevious"))->isEnabled(), "previous");
         QTEST(find<QPushButton>(QStringLiteral("dayBookNext"))->isEnabled(), "next");
-        QTEST(bodyShown()->objectName(), "body");
-        QCOMPARE(find(QStringLiteral("dayBookSummary"))->isVisible(), bodyShown()->objectName() == "dayBookVouchers");
+        QTEST(bodyShown(), "body");
+        QCOMPARE(find(QStringLiteral("dayBookSummary"))->isVisible(), bodyShown() == "dayBookVouchers");
         QVERIFY(!find(QStringLiteral("dayBookBanner"))->isVisible());
     }
 
@@ -245,13 +257,13 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QCOMPARE(find<QLabel>(QStringLiteral("dayBookBannerText"))->text(), text);
         QVERIFY(find(QStringLiteral("dayBookBanner"))->isVisible());
-        QCOMPARE(bodyShown()->objectName(), QStringLiteral("dayBookError"));
-        QCOMPARE(bodyShown()->findChild<QLabel *>(QStringLiteral("emptyText"))->text(), text);
+        QCOMPARE(bodyShown(), QStringLiteral("dayBookFailure"));
+        QCOMPARE(find<QLabel>(QStringLiteral("dayBookError"))->text(), text);
         QVERIFY(!find(QStringLiteral("dayBookSummary"))->isVisible());
     }
 
-    // A failed refresh of the same filter keeps the page: closing the banner shows it again. A failed
-    // load of another type drops it: the panel stays until a load succeeds.
+    // A failed refresh of the same filter keeps the page under the failure's strip, and it stays once the
+    // banner is closed. A failed load of another type drops it: the failure page stays until a load succeeds.
     void failureKeepsOrDropsThePage()
     {
         backend->onSequence("POST", kRegister,
@@ -262,24 +274,53 @@ private Q_SLOTS:
         DayBookState *state = screen->state();
         QTRY_VERIFY(!state->isLoading() && backend->countOf("POST", kRegister) == 1);
         QVERIFY(awaitTask(state->refresh()).ok());
-        QCOMPARE(bodyShown()->objectName(), QStringLiteral("dayBookError"));
+        QCOMPARE(bodyShown(), QStringLiteral("dayBookVouchers"));
+        QVERIFY(staleStripShown());
         QTest::mouseClick(find<QToolButton>(QStringLiteral("dayBookBannerClose")), Qt::LeftButton);
-        QCOMPARE(bodyShown()->objectName(), QStringLiteral("dayBookVouchers"));
+        QCOMPARE(bodyShown(), QStringLiteral("dayBookVouchers"));
         QVERIFY(find(QStringLiteral("dayBookPager"))->isVisible());
         QCOMPARE(find<QLabel>(QStringLiteral("dayBookChip"))->text(), QStringLiteral("57 VOUCHERS"));
 
         QVERIFY(awaitTask(state->chooseType(QStringLiteral("PURCHASE"))).ok());
         QTest::mouseClick(find<QToolButton>(QStringLiteral("dayBookBannerClose")), Qt::LeftButton);
         QVERIFY(!find(QStringLiteral("dayBookBanner"))->isVisible());
-        QCOMPARE(bodyShown()->objectName(), QStringLiteral("dayBookError"));
+        QCOMPARE(bodyShown(), QStringLiteral("dayBookFailure"));
+        QVERIFY(!staleStripShown());
         QVERIFY(!find(QStringLiteral("dayBookPager"))->isVisible());
         QVERIFY(!find(QStringLiteral("dayBookSummary"))->isVisible());
         QCOMPARE(state->vouchers().size(), size_t(0));
 
-        QTest::mouseClick(find<QPushButton>(QStringLiteral("dayBookTryAgain")), Qt::LeftButton);
+        QTest::mouseClick(find<QPushButton>(QStringLiteral("dayBookRetry")), Qt::LeftButton);
         QTRY_VERIFY(!state->isLoading() && backend->countOf("POST", kRegister) == 4);
-        QCOMPARE(bodyShown()->objectName(), QStringLiteral("dayBookVouchers"));
+        QCOMPARE(bodyShown(), QStringLiteral("dayBookVouchers"));
         QCOMPARE(find<QLabel>(QStringLiteral("dayBookChip"))->text(), QStringLiteral("4 VOUCHERS"));
+    }
+
+    // A load in flight shows loading at once: the spinner in place of "No Vouchers Found", the thin bar
+    // over a page held (never the old "nothing found"); the pager waits for the answer.
+    void loadingShows_data()
+    {
+        QTest::addColumn<Json>("first");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<bool>("bar");
+        QTest::newRow("over a page") << registerPage(57, 3, 1, true, false) << "dayBookVouchers" << true;
+        QTest::newRow("over nothing found") << registerPage(0, 1, 1, false, false, 0) << "loadingPanel" << false;
+    }
+    void loadingShows()
+    {
+        QFETCH(Json, first);
+        backend->on("POST", kRegister, FakeResponse::json(200, first));
+        DayBookScreen *screen = openScreen();
+        QTRY_VERIFY(!screen->state()->isLoading() && backend->countOf("POST", kRegister) == 1);
+        backend->hold("POST", kRegister);
+        QTest::mouseClick(find<QToolButton>(QStringLiteral("dayBookRefresh")), Qt::LeftButton);
+        QTRY_COMPARE(backend->heldCount("POST", kRegister), 1);
+        QTEST(bodyShown(), "body");
+        auto *body = find<StatePanel>(QStringLiteral("dayBookBody"));
+        QTEST(body->findChild<QWidget *>(QStringLiteral("screenProgress"))->isVisible(), "bar");
+        QVERIFY(!find(QStringLiteral("dayBookPager"))->isVisible());
+        QVERIFY(backend->release("POST", kRegister, FakeBackend::Which::Newest));
+        QTRY_VERIFY(!screen->state()->isLoading());
     }
 
     // A failed refresh over page 2 leaves the pager on page 2: it reads so once the banner is closed,

@@ -3,7 +3,6 @@
 #include "core/preferences.h"
 #include "core/secure_storage.h"
 #include "core/store_lists_api.h"
-#include "settings/settings_api.h"
 #include "support/fake_backend.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
@@ -21,17 +20,12 @@ namespace test_store_lists_api {
 namespace {
 
 Json toJson(const Json &value) { return value; }
-Json toJson(bool flag) { return flag; }
 Json toJson(const QList<Json> &list)
 {
     Json array = Json::array();
     for (const Json &entry : list)
         array.push_back(entry);
     return array;
-}
-Json toJson(const SettingsApi::StaffOutcome &outcome)
-{
-    return Json::object({{"success", outcome.success}, {"message", outcome.message.toStdString()}});
 }
 
 template<typename T>
@@ -46,7 +40,6 @@ const char *const kServerErrorChain = "ApiException: Network error: ApiException
 
 // What the back-end puts under "response" in the scripted envelopes.
 const char *const kList = R"([{"id":1,"name":"First"},{"id":2,"name":"Second"}])";
-const char *const kMap = R"({"id":7,"name":"Made"})";
 
 // Expected results under the four answers, in the order of the situations below.
 // "$env" stands for the whole envelope answered, "$resp" for the response inside it.
@@ -61,47 +54,6 @@ const char *const kMapIfOk = R"(["$resp","!refused","$resp",{}])";
 const char *const kListRequired = R"(["$resp","!refused","$resp","!malformed"])";
 const char *const kMapRequired = R"(["$resp","!refused","$resp","!malformed"])";
 const char *const kMapIfWritten = R"(["$resp",{},"$resp",{}])";
-const char *const kFlagIfWritten = R"([true,false,true,true])";
-
-SettingsApi::StoreBankDetailsFields savingsAccount()
-{
-    SettingsApi::StoreBankDetailsFields f;
-    f.accountNumberOrUpiId = QStringLiteral("123456789012");
-    f.accountType = QStringLiteral("Savings Account");
-    f.address = QStringLiteral("1 MG Road");
-    f.bankName = QStringLiteral("State Bank");
-    f.city = QStringLiteral("Bengaluru");
-    f.country = QStringLiteral("India");
-    f.financialYearId = Json(5);
-    f.holderName = QStringLiteral("Ram");
-    f.holderType = QStringLiteral("Individual");
-    f.ifscCode = QStringLiteral("SBIN0000001");
-    f.isActive = true;
-    f.isDefault = false;
-    f.openingBalance = 2500.0;
-    f.state = QStringLiteral("Karnataka");
-    return f;
-}
-
-SettingsApi::StoreBankDetailsFields walletAccount(const QString &label)
-{
-    SettingsApi::StoreBankDetailsFields f;
-    f.accountNumberOrUpiId = QStringLiteral("ram@okbank");
-    f.accountType = label;
-    f.bankName = QStringLiteral("Wallet");
-    f.holderName = QStringLiteral("Ram");
-    f.holderType = QStringLiteral("BUSINESS");
-    f.isDefault = true;
-    return f;
-}
-
-// The body of a wallet account after account_type_choices.
-QByteArray walletTail()
-{
-    return R"("bank_name":"Wallet","account_number_or_upi_id":"ram@okbank","ifsc_code":"","account_holder_name":"Ram",)"
-           R"("account_holder_type":"business","account_holder_address":"","account_holder_city":"",)"
-           R"("account_holder_state":"","account_holder_country":"","is_default":true,"is_active":true)";
-}
 
 } // namespace
 
@@ -185,30 +137,6 @@ void TestStoreListsApi::everyCall_data()
         "POST", "/financial-year-operations/",
         R"({"create":false,"store_id":"12","store_access":true,"query":{"is_active":true},"order_by":"-start_date","limit":50,"offset":0})",
         kList, kEnvelopeIfOk, "Failed to fetch financial years: ");
-    // Staff and roles.
-    row("getStoreStaff", [] { return asJson(SettingsApi::fetchStaff("12")); }, "POST", "/store-staff/",
-        R"({"store_id":"12","view":true,"create":false,"staff_data":{}})", kList, kListIfOk,
-        "Failed to fetch store staff: ");
-    // Only an envelope status 201 means created: with 200 the back-end made no one and says why.
-    const char *staffResults =
-        R"([{"success":false,"message":"Done"},{"success":false,"message":"Not allowed"},)"
-        R"({"success":true,"message":"Staff created"},{"success":false,"message":"Done"}])";
-    const char *staffFailure =
-        R"({"success":false,"message":"ApiException: Network error: ApiException: HTTP 500: Internal Server Error"})";
-    row("createStoreStaff numeric phone", [] { return asJson(SettingsApi::createStaff("9876543210", 2, "12")); }, "POST",
-        "/store-staff/",
-        R"({"store_id":"12","create":true,"view":false,"staff_data":{"phone_number":9876543210,"role_id":2}})", kMap,
-        staffResults, QString(), staffFailure);
-    row("createStoreStaff phone with space", [] { return asJson(SettingsApi::createStaff("98765 43210", "r2", "12")); },
-        "POST", "/store-staff/",
-        R"({"store_id":"12","create":true,"view":false,"staff_data":{"phone_number":"98765 43210","role_id":"r2"}})",
-        kMap, staffResults, QString(), staffFailure);
-    row("updateStoreStaff", [] { return asJson(SettingsApi::updateStaff(J(R"({"role_id":3})"), 44, "12")); }, "PUT",
-        "/store-staff/", R"({"data_to_be_updated":{"role_id":3},"staff_id":44,"store_id":"12"})", kMap,
-        kFlagIfWritten, "Failed to update store staff: ");
-    row("viewUserRoles", [] { return asJson(SettingsApi::fetchUserRoles("12")); }, "POST", "/view-user-roles/",
-        R"({"store_id":"12"})", kList, kListIfOk, "Failed to fetch user roles: ");
-
     // Payout accounts.
     row("getStoreBankDetails", [] { return asJson(S::getStoreBankDetails("12")); }, "POST", "/store-bank-details/",
         R"({"store_id":"12","store_access":true,"create":false,"order_by":"bank_name","limit":50})", kList,
@@ -217,51 +145,6 @@ void TestStoreListsApi::everyCall_data()
         "/store-bank-details/",
         R"({"store_id":"12","store_access":true,"create":false,"order_by":"bank_name","limit":50,"financial_year_id":5})",
         kList, kWholeListIfOk, "Failed to fetch store bank details: ");
-    row("createStoreBankDetails", [] { return asJson(SettingsApi::createBankDetails(savingsAccount(), "12")); }, "POST",
-        "/store-bank-details/",
-        R"({"store_id":"12","store_access":true,"create":true,"account_type_choices":"savings","bank_name":"State Bank","account_number_or_upi_id":"123456789012","ifsc_code":"SBIN0000001","account_holder_name":"Ram","account_holder_type":"individual","account_holder_address":"1 MG Road","account_holder_city":"Bengaluru","account_holder_state":"Karnataka","account_holder_country":"India","is_default":false,"is_active":true,"financial_year_id":5,"opening_balance":2500.0})",
-        kMap, kFlagIfWritten, "Failed to create store bank details: ");
-    row("createStoreBankDetails, opening balance in paise",
-        [] {
-            SettingsApi::StoreBankDetailsFields f = savingsAccount();
-            f.openingBalance = 1500.005;
-            return asJson(SettingsApi::createBankDetails(f, "12"));
-        },
-        "POST", "/store-bank-details/",
-        R"({"store_id":"12","store_access":true,"create":true,"account_type_choices":"savings","bank_name":"State Bank","account_number_or_upi_id":"123456789012","ifsc_code":"SBIN0000001","account_holder_name":"Ram","account_holder_type":"individual","account_holder_address":"1 MG Road","account_holder_city":"Bengaluru","account_holder_state":"Karnataka","account_holder_country":"India","is_default":false,"is_active":true,"financial_year_id":5,"opening_balance":1500.01})",
-        kMap, kFlagIfWritten, "Failed to create store bank details: ");
-    struct Label
-    {
-        const char *name;
-        const char *label;
-        const char *code;
-    };
-    static const Label labels[] = {
-        {"account type Google Pay", "Google Pay", "googlepayupi"},
-        {"account type PhonePe UPI", "PhonePe UPI", "phonepeupi"},
-        {"account type cash and savings", "Cash Savings", "savings"},
-        {"account type BHIM", "BHIM UPI", "bhimupi"},
-        {"account type unknown word", "Wallet", "savings"},
-    };
-    for (const Label &l : labels) {
-        const QString label = QString::fromUtf8(l.label);
-        row(l.name, [label] { return asJson(SettingsApi::createBankDetails(walletAccount(label), "12")); }, "POST",
-            "/store-bank-details/",
-            R"({"store_id":"12","store_access":true,"create":true,"account_type_choices":")" + QByteArray(l.code)
-                + R"(",)" + walletTail() + "}",
-            kMap, kFlagIfWritten, "Failed to create store bank details: ");
-    }
-    row("updateStoreBankDetails", [] { return asJson(SettingsApi::updateBankDetails(savingsAccount(), 77, "12")); }, "PUT",
-        "/store-bank-details/",
-        R"({"store_id":"12","store_access":true,"create":false,"view":false,"bank_details_id":77,"account_type_choices":"savings","bank_name":"State Bank","account_number_or_upi_id":"123456789012","ifsc_code":"SBIN0000001","account_holder_name":"Ram","account_holder_type":"individual","account_holder_address":"1 MG Road","account_holder_city":"Bengaluru","account_holder_state":"Karnataka","account_holder_country":"India","is_default":false,"is_active":true,"is_verified":false,"financial_year_id":5,"opening_balance":2500.0})",
-        kMap, kFlagIfWritten, "Failed to update store bank details: ");
-    row("updateStoreBankDetails without optionals",
-        [] { return asJson(SettingsApi::updateBankDetails(walletAccount("Paytm"), 78, "12")); }, "PUT",
-        "/store-bank-details/",
-        R"({"store_id":"12","store_access":true,"create":false,"view":false,"bank_details_id":78,"account_type_choices":"paytmupi",)"
-            + walletTail() + R"(,"is_verified":false})",
-        kMap, kFlagIfWritten, "Failed to update store bank details: ");
-
 }
 
 void TestStoreListsApi::everyCall()
@@ -374,10 +257,6 @@ void TestStoreListsApi::oddAnswers_data()
         return FakeResponse::json(200, Json::object({{"status", status}, {"response", J(response)}}));
     };
 
-    QTest::newRow("response that is not a list")
-        << Call([] { return asJson(SettingsApi::fetchStaff("12")); }) << QByteArray("POST") << QString("/store-staff/")
-        << envelope(200, R"({"id":1})") << QByteArray()
-        << QString("Exception: Failed to fetch store staff: FormatException: the answer's response is not a list");
     QTest::newRow("list entry that is not a map")
         << Call([] { return asJson(S::getUnits("12")); }) << QByteArray("POST") << QString("/units/")
         << envelope(200, R"([{"id":1},"kg"])") << QByteArray()
@@ -386,25 +265,6 @@ void TestStoreListsApi::oddAnswers_data()
         << Call([] { return asJson(S::getGodowns("12")); }) << QByteArray("POST") << QString("/godowns/")
         << FakeResponse::json(200, J("[1,2]")) << QByteArray()
         << QString("Exception: Failed to fetch godowns: FormatException: the answer is not a JSON object");
-    QTest::newRow("payout update answered 201 with text")
-        << Call([] { return asJson(SettingsApi::updateBankDetails(walletAccount("Cash"), 9, "12")); }) << QByteArray("PUT")
-        << QString("/store-bank-details/") << FakeResponse::text(201, "Created") << QByteArray("true") << QString();
-    QTest::newRow("payout create answered without status")
-        << Call([] { return asJson(SettingsApi::createBankDetails(walletAccount("Cash"), "12")); }) << QByteArray("POST")
-        << QString("/store-bank-details/") << FakeResponse::json(200, J(R"({"message":"saved"})"))
-        << QByteArray("true") << QString();
-    QTest::newRow("staff refused without a message")
-        << Call([] { return asJson(SettingsApi::createStaff("1", 2, "12")); }) << QByteArray("POST")
-        << QString("/store-staff/") << FakeResponse::json(200, J(R"({"status":409})"))
-        << QByteArray(R"({"success":false,"message":"Failed to add staff"})") << QString();
-    QTest::newRow("staff: envelope 200 without a message creates no one")
-        << Call([] { return asJson(SettingsApi::createStaff("1", 2, "12")); }) << QByteArray("POST")
-        << QString("/store-staff/") << FakeResponse::json(201, J(R"({"status":200})"))
-        << QByteArray(R"({"success":false,"message":"Failed to add staff"})") << QString();
-    QTest::newRow("staff answered without a body")
-        << Call([] { return asJson(SettingsApi::createStaff("1", 2, "12")); }) << QByteArray("POST")
-        << QString("/store-staff/") << FakeResponse::text(204, "", "")
-        << QByteArray(R"({"success":false,"message":"Failed to add staff"})") << QString();
 }
 
 void TestStoreListsApi::oddAnswers()

@@ -13,12 +13,13 @@
 #include "support/test_metatypes.h"
 #include "ui/kit/cached_network_image.h"
 #include "ui/kit/card_grid_view.h"
+#include "ui/kit/state_panel.h"
 #include "ui/navigation/placeholder_screen.h"
 #include "ui/navigation/screen_registry.h"
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QStackedWidget>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -54,6 +55,14 @@ class TestStoreQr : public QObject
     template<typename T = QWidget>
     T *find(const QString &name) const { return screen->findChild<T *>(name); }
     int rows() const { return screen->linkedList()->model()->rowCount(); }
+    // Whether the screen's own state panel (the one around the page's scroll) shows its loading page.
+    bool pageSpinnerShown() const
+    {
+        for (QWidget *w = find<QScrollArea>(QStringLiteral("qrScroll")); w; w = w->parentWidget())
+            if (auto *panel = qobject_cast<StatePanel *>(w))
+                return panel->findChild<QWidget *>(QStringLiteral("loadingPanel"), Qt::FindDirectChildrenOnly)->isVisible();
+        return false;
+    }
     QString tag() const { return find<QLabel>(QStringLiteral("qrCountTag"))->text(); }
     void open(QSize size = QSize(1366, 768))
     {
@@ -171,7 +180,7 @@ private Q_SLOTS:
         open();
         QTRY_COMPARE(backend->heldCount("POST", kSticker), 1);
         QTRY_COMPARE(backend->heldCount("POST", kLink), 1);
-        QCOMPARE(find<QStackedWidget>(QStringLiteral("qrBody"))->currentIndex(), 0);   // one spinner
+        QVERIFY(pageSpinnerShown());   // one spinner
         const RecordedRequest list = backend->requestsTo("POST", kLink).first();
         QCOMPARE(jsonBytes(list.json()), QByteArray(R"({"store_id":"store-1","list":true})"));
         QCOMPARE(list.header("authorization"), QByteArray("Bearer access-1"));
@@ -179,6 +188,7 @@ private Q_SLOTS:
 
         backend->release("POST", kLink);
         QTRY_COMPARE(rows(), 2);
+        QVERIFY(!pageSpinnerShown());
         QVERIFY(screen->model()->isLoading());
         QCOMPARE(tag(), QStringLiteral("2 STICKERS"));
         backend->release("POST", kSticker);

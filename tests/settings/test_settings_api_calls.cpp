@@ -1,0 +1,378 @@
+#include "core/api_exception.h"
+#include "core/api_service.h"
+#include "core/preferences.h"
+#include "core/secure_storage.h"
+#include "settings/settings_api.h"
+#include "support/fake_backend.h"
+#include "support/test_helpers.h"
+#include "support/test_main.h"
+#include "support/test_metatypes.h"
+#include <QtTest>
+
+// The staff and payout calls of the settings: what each sends, and what it answers under each envelope.
+namespace test_settings_api_calls {
+
+using Call = std::function<QCoro::Task<Json>()>;
+} // namespace test_settings_api_calls
+Q_DECLARE_METATYPE(test_settings_api_calls::Call)
+namespace test_settings_api_calls {
+
+namespace {
+
+Json toJson(const Json &value) { return value; }
+Json toJson(bool flag) { return flag; }
+Json toJson(const SettingsApi::StaffOutcome &outcome)
+{
+    return Json::object({{"success", outcome.success}, {"message", outcome.message.toStdString()}});
+}
+
+template<typename T>
+QCoro::Task<Json> asJson(QCoro::Task<T> task)
+{
+    co_return toJson(co_await std::move(task));
+}
+
+Json J(const char *text) { return parseJson(QByteArray(text)).value(); }
+
+const char *const kServerErrorChain = "ApiException: Network error: ApiException: HTTP 500: Internal Server Error";
+
+// What the back-end puts under "response" in the scripted envelopes.
+const char *const kList = R"([{"id":1,"name":"First"},{"id":2,"name":"Second"}])";
+const char *const kMap = R"({"id":7,"name":"Made"})";
+
+// Expected results under the four answers, in the order of the situations below.
+// "!refused": the read fails with the call's prefix and the envelope's message; "$resp" stands for the
+// response inside the envelope.
+const char *const kListIfOk = R"(["$resp","!refused","$resp",[]])";
+const char *const kFlagIfWritten = R"([true,false,true,true])";
+
+SettingsApi::StoreBankDetailsFields savingsAccount()
+{
+    SettingsApi::StoreBankDetailsFields f;
+    f.accountNumberOrUpiId = QStringLiteral("123456789012");
+    f.accountType = QStringLiteral("Savings Account");
+    f.address = QStringLiteral("1 MG Road");
+    f.bankName = QStringLiteral("State Bank");
+    f.city = QStringLiteral("Bengaluru");
+    f.country = QStringLiteral("India");
+    f.financialYearId = Json(5);
+    f.holderName = QStringLiteral("Ram");
+    f.holderType = QStringLiteral("Individual");
+    f.ifscCode = QStringLiteral("SBIN0000001");
+    f.isActive = true;
+    f.isDefault = false;
+    f.openingBalance = 2500.0;
+    f.state = QStringLiteral("Karnataka");
+    return f;
+}
+
+SettingsApi::StoreBankDetailsFields walletAccount(const QString &label)
+{
+    SettingsApi::StoreBankDetailsFields f;
+    f.accountNumberOrUpiId = QStringLiteral("ram@okbank");
+    f.accountType = label;
+    f.bankName = QStringLiteral("Wallet");
+    f.holderName = QStringLiteral("Ram");
+    f.holderType = QStringLiteral("BUSINESS");
+    f.isDefault = true;
+    return f;
+}
+
+// The body of a wallet account after account_type_choices.
+QByteArray walletTail()
+{
+    return R"("bank_name":"Wallet","account_number_or_upi_id":"ram@okbank","ifsc_code":"","account_holder_name":"Ram",)"
+           R"("account_holder_type":"business","account_holder_address":"","account_holder_city":"",)"
+           R"("account_holder_state":"","account_holder_country":"","is_default":true,"is_active":true)";
+}
+
+} // namespace
+
+class TestSettingsApiCalls : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void everyCall_data();
+    void everyCall();
+    void oddAnswers_data();
+    void oddAnswers();
+
+private:
+    void row(const char *name, Call call, const QByteArray &method, const QString &path, const QByteArray &body,
+             const QByteArray &response, const QByteArray &expected, const QString &failurePrefix,
+             const QByteArray &onFailure = {});
+    Outcome<Json> run(const Call &call);
+
+    FakeBackend m_backend;
+};
+
+void TestSettingsApiCalls::initTestCase()
+{
+    Preferences::useInMemoryStore();
+    SecureStorage::useMemoryOnly();
+    QVERIFY(m_backend.start());
+    qputenv("DORMEK_API_BASE_URL", m_backend.baseUrl().toUtf8());
+    ApiService::resetConfigurationForTests();
+    QVERIFY(awaitTask(SecureStorage::write(QStringLiteral("access_token"), QStringLiteral("tok-1"))).ok());
+}
+
+Outcome<Json> TestSettingsApiCalls::run(const Call &call)
+{
+    m_backend.clearRequests();
+    return awaitTask(call());
+}
+
+void TestSettingsApiCalls::row(const char *name, Call call, const QByteArray &method, const QString &path,
+                            const QByteArray &body, const QByteArray &response, const QByteArray &expected,
+                            const QString &failurePrefix, const QByteArray &onFailure)
+{
+    QTest::newRow(name) << call << method << path << body << response << expected << failurePrefix << onFailure;
+}
+
+void TestSettingsApiCalls::everyCall_data()
+{
+    QTest::addColumn<Call>("call");
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("response");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<QString>("failurePrefix");   // empty: the call never raises
+    QTest::addColumn<QByteArray>("onFailure");    // its result then, under HTTP 500
+
+    // Staff and roles.
+    row("getStoreStaff", [] { return asJson(SettingsApi::fetchStaff("12")); }, "POST", "/store-staff/",
+        R"({"store_id":"12","view":true,"create":false,"staff_data":{}})", kList, kListIfOk,
+        "Failed to fetch store staff: ");
+    // Only an envelope status 201 means created: with 200 the back-end made no one and says why.
+    const char *staffResults =
+        R"([{"success":false,"message":"Done"},{"success":false,"message":"Not allowed"},)"
+        R"({"success":true,"message":"Staff created"},{"success":false,"message":"Done"}])";
+    const char *staffFailure =
+        R"({"success":false,"message":"ApiException: Network error: ApiException: HTTP 500: Internal Server Error"})";
+    row("createStoreStaff numeric phone", [] { return asJson(SettingsApi::createStaff("9876543210", 2, "12")); }, "POST",
+        "/store-staff/",
+        R"({"store_id":"12","create":true,"view":false,"staff_data":{"phone_number":9876543210,"role_id":2}})", kMap,
+        staffResults, QString(), staffFailure);
+    row("createStoreStaff phone with space", [] { return asJson(SettingsApi::createStaff("98765 43210", "r2", "12")); },
+        "POST", "/store-staff/",
+        R"({"store_id":"12","create":true,"view":false,"staff_data":{"phone_number":"98765 43210","role_id":"r2"}})",
+        kMap, staffResults, QString(), staffFailure);
+    row("updateStoreStaff", [] { return asJson(SettingsApi::updateStaff(J(R"({"role_id":3})"), 44, "12")); }, "PUT",
+        "/store-staff/", R"({"data_to_be_updated":{"role_id":3},"staff_id":44,"store_id":"12"})", kMap,
+        kFlagIfWritten, "Failed to update store staff: ");
+    row("viewUserRoles", [] { return asJson(SettingsApi::fetchUserRoles("12")); }, "POST", "/view-user-roles/",
+        R"({"store_id":"12"})", kList, kListIfOk, "Failed to fetch user roles: ");
+
+
+    // Payout accounts.
+    row("createStoreBankDetails", [] { return asJson(SettingsApi::createBankDetails(savingsAccount(), "12")); }, "POST",
+        "/store-bank-details/",
+        R"({"store_id":"12","store_access":true,"create":true,"account_type_choices":"savings","bank_name":"State Bank","account_number_or_upi_id":"123456789012","ifsc_code":"SBIN0000001","account_holder_name":"Ram","account_holder_type":"individual","account_holder_address":"1 MG Road","account_holder_city":"Bengaluru","account_holder_state":"Karnataka","account_holder_country":"India","is_default":false,"is_active":true,"financial_year_id":5,"opening_balance":2500.0})",
+        kMap, kFlagIfWritten, "Failed to create store bank details: ");
+    row("createStoreBankDetails, opening balance in paise",
+        [] {
+            SettingsApi::StoreBankDetailsFields f = savingsAccount();
+            f.openingBalance = 1500.005;
+            return asJson(SettingsApi::createBankDetails(f, "12"));
+        },
+        "POST", "/store-bank-details/",
+        R"({"store_id":"12","store_access":true,"create":true,"account_type_choices":"savings","bank_name":"State Bank","account_number_or_upi_id":"123456789012","ifsc_code":"SBIN0000001","account_holder_name":"Ram","account_holder_type":"individual","account_holder_address":"1 MG Road","account_holder_city":"Bengaluru","account_holder_state":"Karnataka","account_holder_country":"India","is_default":false,"is_active":true,"financial_year_id":5,"opening_balance":1500.01})",
+        kMap, kFlagIfWritten, "Failed to create store bank details: ");
+    struct Label
+    {
+        const char *name;
+        const char *label;
+        const char *code;
+    };
+    static const Label labels[] = {
+        {"account type Google Pay", "Google Pay", "googlepayupi"},
+        {"account type PhonePe UPI", "PhonePe UPI", "phonepeupi"},
+        {"account type cash and savings", "Cash Savings", "savings"},
+        {"account type BHIM", "BHIM UPI", "bhimupi"},
+        {"account type unknown word", "Wallet", "savings"},
+    };
+    for (const Label &l : labels) {
+        const QString label = QString::fromUtf8(l.label);
+        row(l.name, [label] { return asJson(SettingsApi::createBankDetails(walletAccount(label), "12")); }, "POST",
+            "/store-bank-details/",
+            R"({"store_id":"12","store_access":true,"create":true,"account_type_choices":")" + QByteArray(l.code)
+                + R"(",)" + walletTail() + "}",
+            kMap, kFlagIfWritten, "Failed to create store bank details: ");
+    }
+    row("updateStoreBankDetails", [] { return asJson(SettingsApi::updateBankDetails(savingsAccount(), 77, "12")); }, "PUT",
+        "/store-bank-details/",
+        R"({"store_id":"12","store_access":true,"create":false,"view":false,"bank_details_id":77,"account_type_choices":"savings","bank_name":"State Bank","account_number_or_upi_id":"123456789012","ifsc_code":"SBIN0000001","account_holder_name":"Ram","account_holder_type":"individual","account_holder_address":"1 MG Road","account_holder_city":"Bengaluru","account_holder_state":"Karnataka","account_holder_country":"India","is_default":false,"is_active":true,"is_verified":false,"financial_year_id":5,"opening_balance":2500.0})",
+        kMap, kFlagIfWritten, "Failed to update store bank details: ");
+    row("updateStoreBankDetails without optionals",
+        [] { return asJson(SettingsApi::updateBankDetails(walletAccount("Paytm"), 78, "12")); }, "PUT",
+        "/store-bank-details/",
+        R"({"store_id":"12","store_access":true,"create":false,"view":false,"bank_details_id":78,"account_type_choices":"paytmupi",)"
+            + walletTail() + R"(,"is_verified":false})",
+        kMap, kFlagIfWritten, "Failed to update store bank details: ");
+
+}
+
+void TestSettingsApiCalls::everyCall()
+{
+    QFETCH(Call, call);
+    QFETCH(QByteArray, method);
+    QFETCH(QString, path);
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, response);
+    QFETCH(QByteArray, expected);
+    QFETCH(QString, failurePrefix);
+    QFETCH(QByteArray, onFailure);
+
+    QVERIFY2(parseJson(body).has_value(), "expected body is not JSON");
+    const Json payload = parseJson(response).value();
+    const Json results = parseJson(expected).value();
+    QCOMPARE(results.size(), size_t(4));
+
+    struct Situation
+    {
+        const char *name;
+        int http;
+        int status;
+        const char *message;
+        bool withResponse;
+    };
+    static const Situation situations[] = {
+        {"HTTP 200, status 200", 200, 200, "Done", true},
+        {"HTTP 200, status 400", 200, 400, "Not allowed", true},
+        {"HTTP 201, status 201", 201, 201, "Created", true},
+        {"HTTP 200, null response", 200, 200, "Done", false},
+    };
+
+    const auto checkRequest = [&](const char *situation) {
+        const QByteArray where = QByteArray(situation);
+        QVERIFY2(m_backend.requests().size() == 1, where.constData());
+        const RecordedRequest &request = m_backend.requests().first();
+        QVERIFY2(request.method == method, where.constData());
+        QVERIFY2(request.path == path, where.constData());
+        QVERIFY2(request.header("Authorization") == "Bearer tok-1", where.constData());
+        QCOMPARE(request.body, body);
+    };
+
+    for (size_t i = 0; i < std::size(situations); ++i) {
+        const Situation &s = situations[i];
+        const Json envelope = Json::object({{"status", s.status}, {"message", s.message},
+                                            {"response", s.withResponse ? payload : Json(nullptr)}});
+        m_backend.clearScript();
+        m_backend.on(method, path, FakeResponse::json(s.http, envelope));
+
+        const Outcome<Json> outcome = run(call);
+        QVERIFY2(outcome.finished, s.name);
+        Json want = results[i];
+        if (want == "!refused") {
+            QCOMPARE(outcome.errorText(), QStringLiteral("Exception: ") + failurePrefix + QLatin1String(s.message));
+            checkRequest(s.name);
+            if (QTest::currentTestFailed())
+                return;
+            continue;
+        }
+        if (want == "!malformed") {
+            QVERIFY2(failureKind(outcome.error) == FailureKind::Malformed, qPrintable(outcome.errorText()));
+            QVERIFY2(outcome.errorText().startsWith(QStringLiteral("Exception: ") + failurePrefix), qPrintable(outcome.errorText()));
+            checkRequest(s.name);
+            if (QTest::currentTestFailed())
+                return;
+            continue;
+        }
+        QVERIFY2(outcome.ok(), qPrintable(QStringLiteral("%1: %2").arg(s.name, outcome.errorText())));
+        checkRequest(s.name);
+        if (QTest::currentTestFailed())
+            return;
+
+        if (want == "$env")
+            want = envelope;
+        else if (want == "$resp")
+            want = payload;
+        if (jsonBytes(*outcome.value) != jsonBytes(want))
+            QFAIL(qPrintable(QStringLiteral("%1: got %2, expected %3")
+                                 .arg(s.name, QString::fromUtf8(jsonBytes(*outcome.value)),
+                                      QString::fromUtf8(jsonBytes(want)))));
+    }
+
+    m_backend.clearScript();
+    m_backend.on(method, path, FakeResponse::json(500, Json::object({{"detail", "boom"}})));
+    const Outcome<Json> failed = run(call);
+    QVERIFY(failed.finished);
+    checkRequest("HTTP 500");
+    if (QTest::currentTestFailed())
+        return;
+    if (failurePrefix.isEmpty()) {
+        QVERIFY2(failed.ok(), qPrintable(failed.errorText()));
+        QCOMPARE(jsonBytes(*failed.value), jsonBytes(parseJson(onFailure).value()));
+    } else {
+        QVERIFY(!failed.ok());
+        QCOMPARE(failed.errorText(), QStringLiteral("Exception: ") + failurePrefix + QLatin1String(kServerErrorChain));
+    }
+}
+
+void TestSettingsApiCalls::oddAnswers_data()
+{
+    QTest::addColumn<Call>("call");
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<FakeResponse>("answer");
+    QTest::addColumn<QByteArray>("expected");   // the result as JSON, or empty when a failure is expected
+    QTest::addColumn<QString>("failure");
+
+    const auto envelope = [](int status, const char *response) {
+        return FakeResponse::json(200, Json::object({{"status", status}, {"response", J(response)}}));
+    };
+
+    QTest::newRow("response that is not a list")
+        << Call([] { return asJson(SettingsApi::fetchStaff("12")); }) << QByteArray("POST") << QString("/store-staff/")
+        << envelope(200, R"({"id":1})") << QByteArray()
+        << QString("Exception: Failed to fetch store staff: FormatException: the answer's response is not a list");
+    QTest::newRow("payout update answered 201 with text")
+        << Call([] { return asJson(SettingsApi::updateBankDetails(walletAccount("Cash"), 9, "12")); }) << QByteArray("PUT")
+        << QString("/store-bank-details/") << FakeResponse::text(201, "Created") << QByteArray("true") << QString();
+    QTest::newRow("payout create answered without status")
+        << Call([] { return asJson(SettingsApi::createBankDetails(walletAccount("Cash"), "12")); }) << QByteArray("POST")
+        << QString("/store-bank-details/") << FakeResponse::json(200, J(R"({"message":"saved"})"))
+        << QByteArray("true") << QString();
+    QTest::newRow("staff refused without a message")
+        << Call([] { return asJson(SettingsApi::createStaff("1", 2, "12")); }) << QByteArray("POST")
+        << QString("/store-staff/") << FakeResponse::json(200, J(R"({"status":409})"))
+        << QByteArray(R"({"success":false,"message":"Failed to add staff"})") << QString();
+    QTest::newRow("staff: envelope 200 without a message creates no one")
+        << Call([] { return asJson(SettingsApi::createStaff("1", 2, "12")); }) << QByteArray("POST")
+        << QString("/store-staff/") << FakeResponse::json(201, J(R"({"status":200})"))
+        << QByteArray(R"({"success":false,"message":"Failed to add staff"})") << QString();
+    QTest::newRow("staff answered without a body")
+        << Call([] { return asJson(SettingsApi::createStaff("1", 2, "12")); }) << QByteArray("POST")
+        << QString("/store-staff/") << FakeResponse::text(204, "", "")
+        << QByteArray(R"({"success":false,"message":"Failed to add staff"})") << QString();
+}
+
+void TestSettingsApiCalls::oddAnswers()
+{
+    QFETCH(Call, call);
+    QFETCH(QByteArray, method);
+    QFETCH(QString, path);
+    QFETCH(FakeResponse, answer);
+    QFETCH(QByteArray, expected);
+    QFETCH(QString, failure);
+
+    m_backend.clearScript();
+    m_backend.on(method, path, answer);
+    const Outcome<Json> outcome = run(call);
+    QVERIFY(outcome.finished);
+    QCOMPARE(m_backend.countOf(method, path), 1);
+    if (failure.isEmpty()) {
+        QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
+        QCOMPARE(jsonBytes(*outcome.value), jsonBytes(parseJson(expected).value()));
+    } else {
+        QCOMPARE(outcome.errorText(), failure);
+    }
+}
+
+DORMEK_TEST_GUILESS_MAIN(TestSettingsApiCalls)
+} // namespace test_settings_api_calls
+
+#include "test_settings_api_calls.moc"
