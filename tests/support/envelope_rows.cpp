@@ -1,0 +1,111 @@
+#include "support/envelope_rows.h"
+#include "core/api_exception.h"
+#include "support/fake_backend.h"
+#include "support/test_helpers.h"
+#include <QtTest>
+
+namespace EnvelopeRows {
+
+namespace {
+
+const char *const kServerErrorChain = "ApiException: Network error: ApiException: HTTP 500: Internal Server Error";
+
+Outcome<Json> answer(FakeBackend &backend, const Call &call)
+{
+    backend.clearRequests();
+    return awaitTask(call());
+}
+
+} // namespace
+
+void checkEveryAnswer(FakeBackend &backend, const Call &call, const QByteArray &method, const QString &path,
+                      const QByteArray &body, const QByteArray &response, const QByteArray &expected,
+                      const QString &failurePrefix, const QByteArray &onFailure)
+{
+    QVERIFY2(parseJson(body).has_value(), "expected body is not JSON");
+    const Json payload = parseJson(response).value();
+    const Json results = parseJson(expected).value();
+    QCOMPARE(results.size(), size_t(4));
+
+    struct Situation
+    {
+        const char *name;
+        int http;
+        int status;
+        const char *message;
+        bool withResponse;
+    };
+    static const Situation situations[] = {
+        {"HTTP 200, status 200", 200, 200, "Done", true},
+        {"HTTP 200, status 400", 200, 400, "Not allowed", true},
+        {"HTTP 201, status 201", 201, 201, "Created", true},
+        {"HTTP 200, null response", 200, 200, "Done", false},
+    };
+
+    const auto checkRequest = [&](const char *situation) {
+        const QByteArray where = QByteArray(situation);
+        QVERIFY2(backend.requests().size() == 1, where.constData());
+        const RecordedRequest &request = backend.requests().first();
+        QVERIFY2(request.method == method, where.constData());
+        QVERIFY2(request.path == path, where.constData());
+        QVERIFY2(request.header("Authorization") == "Bearer tok-1", where.constData());
+        QCOMPARE(request.body, body);
+    };
+
+    for (size_t i = 0; i < std::size(situations); ++i) {
+        const Situation &s = situations[i];
+        const Json envelope = Json::object({{"status", s.status}, {"message", s.message},
+                                            {"response", s.withResponse ? payload : Json(nullptr)}});
+        backend.clearScript();
+        backend.on(method, path, FakeResponse::json(s.http, envelope));
+
+        const Outcome<Json> outcome = answer(backend, call);
+        QVERIFY2(outcome.finished, s.name);
+        Json want = results[i];
+        if (want == "!refused") {
+            QCOMPARE(outcome.errorText(), QStringLiteral("Exception: ") + failurePrefix + QLatin1String(s.message));
+            checkRequest(s.name);
+            if (QTest::currentTestFailed())
+                return;
+            continue;
+        }
+        if (want == "!malformed") {
+            QVERIFY2(failureKind(outcome.error) == FailureKind::Malformed, qPrintable(outcome.errorText()));
+            QVERIFY2(outcome.errorText().startsWith(QStringLiteral("Exception: ") + failurePrefix), qPrintable(outcome.errorText()));
+            checkRequest(s.name);
+            if (QTest::currentTestFailed())
+                return;
+            continue;
+        }
+        QVERIFY2(outcome.ok(), qPrintable(QStringLiteral("%1: %2").arg(s.name, outcome.errorText())));
+        checkRequest(s.name);
+        if (QTest::currentTestFailed())
+            return;
+
+        if (want == "$env")
+            want = envelope;
+        else if (want == "$resp")
+            want = payload;
+        if (jsonBytes(*outcome.value) != jsonBytes(want))
+            QFAIL(qPrintable(QStringLiteral("%1: got %2, expected %3")
+                                 .arg(s.name, QString::fromUtf8(jsonBytes(*outcome.value)),
+                                      QString::fromUtf8(jsonBytes(want)))));
+    }
+
+    backend.clearScript();
+    backend.on(method, path, FakeResponse::json(500, Json::object({{"detail", "boom"}})));
+    const Outcome<Json> failed = answer(backend, call);
+    QVERIFY(failed.finished);
+    checkRequest("HTTP 500");
+    if (QTest::currentTestFailed())
+        return;
+    if (failurePrefix.isEmpty()) {
+        QVERIFY2(failed.ok(), qPrintable(failed.errorText()));
+        QCOMPARE(jsonBytes(*failed.value), jsonBytes(parseJson(onFailure).value()));
+    } else {
+        QVERIFY(!failed.ok());
+        QCOMPARE(failed.errorText(), QStringLiteral("Exception: ") + failurePrefix + QLatin1String(kServerErrorChain));
+    }
+}
+
+} // namespace EnvelopeRows

@@ -1,0 +1,24 @@
+#pragma once
+#include "core/json.h"
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <qcoro/qcorotask.h>
+
+class FakeBackend;
+
+// A store call tried under the four envelopes every call meets (status 200, a refusal with status 400,
+// 201, a null response) and then an HTTP 500: each time the request it sends, and what it answers.
+namespace EnvelopeRows {
+
+using Call = std::function<QCoro::Task<Json>()>;
+
+// `expected` lists the four answers: a JSON result, "$env" (the whole envelope), "$resp" (the response
+// in it), "!refused" (a failure with the call's prefix and the envelope's message) or "!malformed" (a
+// failure whose answer could not be read). After the HTTP 500 a call with a prefix fails with it; one
+// without answers `onFailure`. Fails the running test at the first difference.
+void checkEveryAnswer(FakeBackend &backend, const Call &call, const QByteArray &method, const QString &path,
+                      const QByteArray &body, const QByteArray &response, const QByteArray &expected,
+                      const QString &failurePrefix, const QByteArray &onFailure);
+
+} // namespace EnvelopeRows
