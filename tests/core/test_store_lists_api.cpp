@@ -14,8 +14,8 @@ namespace test_store_lists_api {
 
 using S = StoreListsApi;
 using Call = EnvelopeRows::Call;
+using EnvelopeRows::row;
 } // namespace test_store_lists_api
-Q_DECLARE_METATYPE(test_store_lists_api::Call)
 namespace test_store_lists_api {
 
 namespace {
@@ -75,9 +75,6 @@ private Q_SLOTS:
     void financialYearRows();
 
 private:
-    void row(const char *name, Call call, const QByteArray &method, const QString &path, const QByteArray &body,
-             const QByteArray &response, const QByteArray &expected, const QString &failurePrefix,
-             const QByteArray &onFailure = {});
     Outcome<Json> run(const Call &call);
 
     FakeBackend m_backend;
@@ -99,23 +96,9 @@ Outcome<Json> TestStoreListsApi::run(const Call &call)
     return awaitTask(call());
 }
 
-void TestStoreListsApi::row(const char *name, Call call, const QByteArray &method, const QString &path,
-                            const QByteArray &body, const QByteArray &response, const QByteArray &expected,
-                            const QString &failurePrefix, const QByteArray &onFailure)
-{
-    QTest::newRow(name) << call << method << path << body << response << expected << failurePrefix << onFailure;
-}
-
 void TestStoreListsApi::everyCall_data()
 {
-    QTest::addColumn<Call>("call");
-    QTest::addColumn<QByteArray>("method");
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<QByteArray>("body");
-    QTest::addColumn<QByteArray>("response");
-    QTest::addColumn<QByteArray>("expected");
-    QTest::addColumn<QString>("failurePrefix");   // empty: the call never raises
-    QTest::addColumn<QByteArray>("onFailure");    // its result then, under HTTP 500
+    EnvelopeRows::addColumns();
 
     // Catalogue.
     row("getUnits", [] { return asJson(S::getUnits("12")); }, "POST", "/units/",
@@ -148,18 +131,7 @@ void TestStoreListsApi::everyCall_data()
         kList, kWholeListIfOk, "Failed to fetch store bank details: ");
 }
 
-void TestStoreListsApi::everyCall()
-{
-    QFETCH(Call, call);
-    QFETCH(QByteArray, method);
-    QFETCH(QString, path);
-    QFETCH(QByteArray, body);
-    QFETCH(QByteArray, response);
-    QFETCH(QByteArray, expected);
-    QFETCH(QString, failurePrefix);
-    QFETCH(QByteArray, onFailure);
-    EnvelopeRows::checkEveryAnswer(m_backend, call, method, path, body, response, expected, failurePrefix, onFailure);
-}
+void TestStoreListsApi::everyCall() { EnvelopeRows::checkRow(m_backend); }
 
 void TestStoreListsApi::oddAnswers_data()
 {

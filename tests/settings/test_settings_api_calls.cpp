@@ -14,8 +14,8 @@
 namespace test_settings_api_calls {
 
 using Call = EnvelopeRows::Call;
+using EnvelopeRows::row;
 } // namespace test_settings_api_calls
-Q_DECLARE_METATYPE(test_settings_api_calls::Call)
 namespace test_settings_api_calls {
 
 namespace {
@@ -101,9 +101,6 @@ private Q_SLOTS:
     void oddAnswers();
 
 private:
-    void row(const char *name, Call call, const QByteArray &method, const QString &path, const QByteArray &body,
-             const QByteArray &response, const QByteArray &expected, const QString &failurePrefix,
-             const QByteArray &onFailure = {});
     Outcome<Json> run(const Call &call);
 
     FakeBackend m_backend;
@@ -125,23 +122,9 @@ Outcome<Json> TestSettingsApiCalls::run(const Call &call)
     return awaitTask(call());
 }
 
-void TestSettingsApiCalls::row(const char *name, Call call, const QByteArray &method, const QString &path,
-                            const QByteArray &body, const QByteArray &response, const QByteArray &expected,
-                            const QString &failurePrefix, const QByteArray &onFailure)
-{
-    QTest::newRow(name) << call << method << path << body << response << expected << failurePrefix << onFailure;
-}
-
 void TestSettingsApiCalls::everyCall_data()
 {
-    QTest::addColumn<Call>("call");
-    QTest::addColumn<QByteArray>("method");
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<QByteArray>("body");
-    QTest::addColumn<QByteArray>("response");
-    QTest::addColumn<QByteArray>("expected");
-    QTest::addColumn<QString>("failurePrefix");   // empty: the call never raises
-    QTest::addColumn<QByteArray>("onFailure");    // its result then, under HTTP 500
+    EnvelopeRows::addColumns();
 
     // Staff and roles.
     row("getStoreStaff", [] { return asJson(SettingsApi::fetchStaff("12")); }, "POST", "/store-staff/",
@@ -216,18 +199,7 @@ void TestSettingsApiCalls::everyCall_data()
 
 }
 
-void TestSettingsApiCalls::everyCall()
-{
-    QFETCH(Call, call);
-    QFETCH(QByteArray, method);
-    QFETCH(QString, path);
-    QFETCH(QByteArray, body);
-    QFETCH(QByteArray, response);
-    QFETCH(QByteArray, expected);
-    QFETCH(QString, failurePrefix);
-    QFETCH(QByteArray, onFailure);
-    EnvelopeRows::checkEveryAnswer(m_backend, call, method, path, body, response, expected, failurePrefix, onFailure);
-}
+void TestSettingsApiCalls::everyCall() { EnvelopeRows::checkRow(m_backend); }
 
 void TestSettingsApiCalls::oddAnswers_data()
 {

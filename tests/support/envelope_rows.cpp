@@ -108,4 +108,36 @@ void checkEveryAnswer(FakeBackend &backend, const Call &call, const QByteArray &
     }
 }
 
+void addColumns()
+{
+    QTest::addColumn<Call>("call");
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("response");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<QString>("failurePrefix");
+    QTest::addColumn<QByteArray>("onFailure");
+}
+
+void row(const char *name, Call call, const QByteArray &method, const QString &path, const QByteArray &body,
+         const QByteArray &response, const QByteArray &expected, const QString &failurePrefix,
+         const QByteArray &onFailure)
+{
+    QTest::newRow(name) << call << method << path << body << response << expected << failurePrefix << onFailure;
+}
+
+void checkRow(FakeBackend &backend)
+{
+    QFETCH(Call, call);
+    QFETCH(QByteArray, method);
+    QFETCH(QString, path);
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, response);
+    QFETCH(QByteArray, expected);
+    QFETCH(QString, failurePrefix);
+    QFETCH(QByteArray, onFailure);
+    checkEveryAnswer(backend, call, method, path, body, response, expected, failurePrefix, onFailure);
+}
+
 } // namespace EnvelopeRows

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/json.h"
 #include <QByteArray>
+#include <QMetaType>
 #include <QString>
 #include <functional>
 #include <qcoro/qcorotask.h>
@@ -21,4 +22,13 @@ void checkEveryAnswer(FakeBackend &backend, const Call &call, const QByteArray &
                       const QByteArray &body, const QByteArray &response, const QByteArray &expected,
                       const QString &failurePrefix, const QByteArray &onFailure);
 
+// The same as a data-driven test: its columns, one row (an empty prefix: the call never raises), and the
+// check of the running row.
+void addColumns();
+void row(const char *name, Call call, const QByteArray &method, const QString &path, const QByteArray &body,
+         const QByteArray &response, const QByteArray &expected, const QString &failurePrefix,
+         const QByteArray &onFailure = {});
+void checkRow(FakeBackend &backend);
+
 } // namespace EnvelopeRows
+Q_DECLARE_METATYPE(EnvelopeRows::Call)
