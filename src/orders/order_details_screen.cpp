@@ -174,10 +174,9 @@ QWidget *OrderDetailsScreen::buildBottomBar()
     m_statusButton = new QPushButton(QStringLiteral("Update Status"), m_bottomBar);
     m_statusButton->setObjectName(QStringLiteral("updateStatusButton"));
     m_statusButton->setMinimumHeight(48);
-    m_statusButton->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; border: none; border-radius: 12px; font-weight: 600;"
-                       " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %2, stop:1 %3); }")
-            .arg(AppTheme::palette().surface.name(), AppTheme::palette().accent.name(), detailStatusColor(QStringLiteral("placed")).name()));
+    Look::box(m_statusButton, {.fill = AppTheme::palette().accent, .radius = 12,
+                               .words = {.ink = AppTheme::palette().surface, .weight = 600},
+                               .gradientEnd = detailStatusColor(QStringLiteral("placed"))});
     connect(m_statusButton, &QPushButton::clicked, this, [this]() {
         if (!m_model->isLoadingStatusOptions())
             spawn(showUpdateStatusSheet());
@@ -203,7 +202,8 @@ void OrderDetailsScreen::refreshBanner()
     const std::optional<Json> &order = m_model->orderDetails();
     m_customerName->setText(order ? customerName(*order) : QString());
     m_customerName->setVisible(order.has_value());
-    m_namePlaceholder->setVisible(!order.has_value());
+    // Only a load under way stands in for the name: after a failure nothing looks as if it still loads.
+    m_namePlaceholder->setVisible(!order.has_value() && !m_model->orderLoad()->hasFailed());
     m_chatButton->setVisible(order.has_value());
     m_printButton->setVisible(order.has_value());
 }

@@ -192,8 +192,7 @@ QWidget *OrdersListScreen::buildBanner()
 {
     auto *banner = new QFrame(this);
     banner->setObjectName(QStringLiteral("ordersBanner"));
-    banner->setStyleSheet(QStringLiteral("#ordersBanner { background: %1; border-bottom: 1px solid %2; }")
-                              .arg(AppTheme::palette().page.name(), AppTheme::palette().divider.name()));
+    Look::box(banner, {.fill = AppTheme::palette().page, .border = AppTheme::palette().divider, .borderEdges = Qt::BottomEdge});
     auto *column = new QVBoxLayout(banner);
     column->setContentsMargins(16, 12, 16, 10);
     column->setSpacing(10);
@@ -234,9 +233,10 @@ QWidget *OrdersListScreen::buildBanner()
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFixedHeight(48);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    Look::box(scroll, {});
     m_statusRow = new QWidget;
     m_statusRow->setObjectName(QStringLiteral("statusRow"));
+    Look::box(m_statusRow, {});
     m_statusLayout = new QHBoxLayout(m_statusRow);
     m_statusLayout->setContentsMargins(0, 2, 0, 2);
     m_statusLayout->setSpacing(8);

@@ -372,7 +372,8 @@ QWidget *CreateStoreScreen::buildGstStep()
     m_gstState->addItems(indianStates());
     m_gstState->setCurrentIndex(-1);
     m_gstState->setFixedHeight(48);
-    // The open list is a scrolling list at most this high, not a menu over the whole window.
+    // The open list is a scrolling list at most this high, not a menu over the whole window: the popup and
+    // its items are the combo's own parts, which a look cannot reach.
     m_gstState->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"
                                              "QComboBox QAbstractItemView::item { min-height: %1px; padding: 0 12px; }")
                                   .arg(kStateRowHeight));
