@@ -33,6 +33,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 using OrderRules::DateRange;
 
@@ -226,11 +227,14 @@ QWidget *OrdersListScreen::buildBanner()
     row->addWidget(bannerControl(QStringLiteral("REFRESH"), refreshButton));
     column->addLayout(row);
 
+    // The chips scroll sideways under the wheel and to the chip that takes the focus, with no bar.
     auto *scroll = new QScrollArea(banner);
+    m_statusScroll = scroll;
     scroll->setObjectName(QStringLiteral("statusScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->installEventFilter(this);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFixedHeight(48);
     Look::box(scroll, {});
@@ -448,8 +452,14 @@ void OrdersListScreen::resizeEvent(QResizeEvent *event)
 bool OrdersListScreen::eventFilter(QObject *watched, QEvent *event)
 {
     // The cards follow the width the view really has.
-    if (watched == m_view->viewport() && event->type() == QEvent::Resize)
+    if (m_view && watched == m_view->viewport() && event->type() == QEvent::Resize)
         updateLayout();
+    if (m_statusScroll && watched == m_statusScroll->viewport() && event->type() == QEvent::Wheel) {
+        const QPoint delta = static_cast<QWheelEvent *>(event)->angleDelta();
+        QScrollBar *bar = m_statusScroll->horizontalScrollBar();
+        bar->setValue(bar->value() - (qAbs(delta.x()) > qAbs(delta.y()) ? delta.x() : delta.y()) / 2);
+        return true;
+    }
     return Screen::eventFilter(watched, event);
 }
 

@@ -90,10 +90,8 @@ QLineEdit *CreateStoreScreen::buildTextField(QVBoxLayout *column, const QString 
     field->setInputMethodHints(hints);
     field->setMinimumHeight(50);
     // No length limit and no filter: the main button checks what was typed.
-    field->setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: 1.5px solid transparent; border-radius: 16px;"
-                                        " padding: 0 14px; }"
-                                        "QLineEdit:focus { border: 1.5px solid %2; }")
-                             .arg(AppTheme::palette().surface.name(), AppTheme::palette().accent.name()));
+    Look::box(field, {.fill = AppTheme::palette().surface, .radius = 16, .border = Qt::transparent, .borderWidth = 2,
+                      .padding = QStringLiteral("0 14px"), .focusBorder = AppTheme::palette().accent});
     if (!icon.isEmpty())
         field->addAction(QIcon(svgIconPixmap(icon, 20, AppTheme::palette().mutedGrey, devicePixelRatioF())),
                          QLineEdit::LeadingPosition);
