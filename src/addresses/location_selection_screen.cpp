@@ -180,7 +180,7 @@ LocationSelectionScreen::LocationSelectionScreen(bool forStoreCreation, QWidget 
     m_results = new QListWidget(m_stack);
     m_results->setObjectName(QStringLiteral("placeResults"));
     m_results->setAccessibleName(QStringLiteral("Places found"));
-    // The rule under each item is a sub-control's, which a box cannot say.
+    // The rule under each item is a sub-control's (::item), which a look cannot reach.
     m_results->setStyleSheet(QStringLiteral("QListWidget { border-radius: 12px; border: none; background: %1; }"
                                             "QListWidget::item { border-bottom: 1px solid %2; }")
                                  .arg(AppTheme::css(AppTheme::palette().surface), AppTheme::css(AppTheme::palette().divider)));
@@ -295,9 +295,7 @@ QWidget *LocationSelectionScreen::buildPanel(QWidget *parent)
     const auto &colors = AppTheme::palette();
     auto *panel = new QFrame(parent);
     panel->setObjectName(QStringLiteral("confirmPanel"));
-    // Rounded at the top only.
-    panel->setStyleSheet(QStringLiteral("#confirmPanel { border-top-left-radius: 24px; border-top-right-radius: 24px; background: %1; }")
-                             .arg(AppTheme::css(colors.surface)));
+    Look::box(panel, {.fill = colors.surface, .radius = 24, .roundedEdge = Qt::TopEdge});
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(20, 10, 20, 20);
     column->setSpacing(12);

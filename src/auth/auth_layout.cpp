@@ -130,7 +130,7 @@ QScrollArea *transparentScroll(QWidget *content, QWidget *parent)
     auto *scroll = new QScrollArea(parent);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    Look::box(scroll, {});
     // Nothing in the scroll area paints a background: the decorated panel below shows through.
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(content);

@@ -63,7 +63,7 @@ OTPInputSection::OTPInputSection(const QString &otp, Qt::Alignment alignment, QW
     m_field->setFixedSize(0, 0);
     m_field->setFrame(false);
     m_field->setContextMenuPolicy(Qt::NoContextMenu);
-    m_field->setStyleSheet(QStringLiteral("QLineEdit { border: none; padding: 0; background: transparent; color: transparent; }"));
+    Look::box(m_field, {.padding = QStringLiteral("0"), .words = {.ink = Qt::transparent}});
     m_field->setInputMethodHints(Qt::ImhDigitsOnly);
     m_field->setValidator(new OtpValidator(m_field));
     m_field->setText(otp);

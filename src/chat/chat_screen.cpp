@@ -57,8 +57,7 @@ ChatScreen::ChatScreen(QString orderId, QWidget *parent) : Screen(parent), m_ord
     m_header = new QWidget(this);
     m_header->setObjectName(QStringLiteral("chatHeader"));
     m_header->setAttribute(Qt::WA_StyledBackground);
-    m_header->setStyleSheet(QStringLiteral("#chatHeader { background: %1; border-bottom: 1px solid %2; }")
-                                .arg(AppTheme::css(colors.surface), AppTheme::css(extra.divider)));
+    Look::box(m_header, {.fill = colors.surface, .border = extra.divider, .borderEdges = Qt::BottomEdge});
     auto *headerColumn = new QVBoxLayout(m_header);
     headerColumn->setContentsMargins(0, 0, 0, 0);
     headerColumn->setSpacing(0);

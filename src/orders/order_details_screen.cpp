@@ -174,6 +174,7 @@ QWidget *OrderDetailsScreen::buildBottomBar()
     m_statusButton = new QPushButton(QStringLiteral("Update Status"), m_bottomBar);
     m_statusButton->setObjectName(QStringLiteral("updateStatusButton"));
     m_statusButton->setMinimumHeight(48);
+    // A left-to-right gradient: a look's runs only corner to corner, which on a wide bar reads top to bottom.
     m_statusButton->setStyleSheet(
         QStringLiteral("QPushButton { color: %1; border: none; border-radius: 12px; font-weight: 600;"
                        " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %2, stop:1 %3); }")
@@ -203,7 +204,8 @@ void OrderDetailsScreen::refreshBanner()
     const std::optional<Json> &order = m_model->orderDetails();
     m_customerName->setText(order ? customerName(*order) : QString());
     m_customerName->setVisible(order.has_value());
-    m_namePlaceholder->setVisible(!order.has_value());
+    // Only a load under way stands in for the name: after a failure nothing looks as if it still loads.
+    m_namePlaceholder->setVisible(!order.has_value() && !m_model->orderLoad()->hasFailed());
     m_chatButton->setVisible(order.has_value());
     m_printButton->setVisible(order.has_value());
 }

@@ -83,9 +83,9 @@ void OrderProductsCard::build(QVBoxLayout *into, const OrderDetailsModel &model)
         toggle->setObjectName(QStringLiteral("taxSummaryToggle"));
         toggle->setCheckable(true);
         toggle->setIcon(QIcon(svgIconPixmap(Icons::receiptLong, 16, AppTheme::palette().muted, 2.0)));
-        toggle->setStyleSheet(QStringLiteral("QPushButton { text-align: left; color: %3; background: %1; border: 1px solid %2; border-radius: 8px; padding: 6px 10px; }")
-                                  .arg(AppTheme::palette().surfaceAlt.name(), AppTheme::palette().divider.name(),
-                                       AppTheme::palette().ink.name()));
+        Look::box(toggle, {.fill = AppTheme::palette().surfaceAlt, .radius = 8, .border = AppTheme::palette().divider,
+                           .padding = QStringLiteral("6px 10px"), .words = {.ink = AppTheme::palette().ink},
+                           .textLeft = true});
         card->addWidget(toggle);
         auto *panel = new QFrame;
         panel->setObjectName(QStringLiteral("taxSummary"));

@@ -101,6 +101,7 @@ QVBoxLayout *timelineTrack(QWidget *row, bool current, bool hasOlder)
         line->setObjectName(QStringLiteral("timelineLine"));
         line->setFixedWidth(2);
         line->setMinimumHeight(16);
+        // A top-to-bottom fade on a 2 px line: a look's gradient runs only diagonally.
         line->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2);")
                                 .arg(AppTheme::withAlpha(onColor, 150).name(QColor::HexArgb),
                                      AppTheme::withAlpha(onColor, 20).name(QColor::HexArgb)));
@@ -174,8 +175,7 @@ void OrderStatusBanner::build(QVBoxLayout *into, OrderDetailsModel *model, const
     auto *box = new QFrame;
     box->setObjectName(QStringLiteral("liveStatusBanner"));
     box->setProperty("statusKey", key);
-    box->setStyleSheet(QStringLiteral("#liveStatusBanner { border-radius: 20px; background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %1, stop:1 %2); }")
-                           .arg(from.name(), to.name()));
+    Look::box(box, {.fill = from, .radius = 20, .gradientEnd = to});
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(20, 16, 20, 16);
     layout->setSpacing(10);

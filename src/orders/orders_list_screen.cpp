@@ -33,6 +33,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 using OrderRules::DateRange;
 
@@ -192,8 +193,7 @@ QWidget *OrdersListScreen::buildBanner()
 {
     auto *banner = new QFrame(this);
     banner->setObjectName(QStringLiteral("ordersBanner"));
-    banner->setStyleSheet(QStringLiteral("#ordersBanner { background: %1; border-bottom: 1px solid %2; }")
-                              .arg(AppTheme::palette().page.name(), AppTheme::palette().divider.name()));
+    Look::box(banner, {.fill = AppTheme::palette().page, .border = AppTheme::palette().divider, .borderEdges = Qt::BottomEdge});
     auto *column = new QVBoxLayout(banner);
     column->setContentsMargins(16, 12, 16, 10);
     column->setSpacing(10);
@@ -227,16 +227,20 @@ QWidget *OrdersListScreen::buildBanner()
     row->addWidget(bannerControl(QStringLiteral("REFRESH"), refreshButton));
     column->addLayout(row);
 
+    // The chips scroll sideways under the wheel and to the chip that takes the focus, with no bar.
     auto *scroll = new QScrollArea(banner);
+    m_statusScroll = scroll;
     scroll->setObjectName(QStringLiteral("statusScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->installEventFilter(this);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFixedHeight(48);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    Look::box(scroll, {});
     m_statusRow = new QWidget;
     m_statusRow->setObjectName(QStringLiteral("statusRow"));
+    Look::box(m_statusRow, {});
     m_statusLayout = new QHBoxLayout(m_statusRow);
     m_statusLayout->setContentsMargins(0, 2, 0, 2);
     m_statusLayout->setSpacing(8);
@@ -448,8 +452,14 @@ void OrdersListScreen::resizeEvent(QResizeEvent *event)
 bool OrdersListScreen::eventFilter(QObject *watched, QEvent *event)
 {
     // The cards follow the width the view really has.
-    if (watched == m_view->viewport() && event->type() == QEvent::Resize)
+    if (m_view && watched == m_view->viewport() && event->type() == QEvent::Resize)
         updateLayout();
+    if (m_statusScroll && watched == m_statusScroll->viewport() && event->type() == QEvent::Wheel) {
+        const QPoint delta = static_cast<QWheelEvent *>(event)->angleDelta();
+        QScrollBar *bar = m_statusScroll->horizontalScrollBar();
+        bar->setValue(bar->value() - (qAbs(delta.x()) > qAbs(delta.y()) ? delta.x() : delta.y()) / 2);
+        return true;
+    }
     return Screen::eventFilter(watched, event);
 }
 

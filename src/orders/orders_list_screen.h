@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
 class QToolButton;
 class Spinner;
@@ -107,6 +108,7 @@ private:
     QToolButton *m_searchButton = nullptr;
     QLineEdit *m_searchField = nullptr;
     QWidget *m_statusRow = nullptr;
+    QScrollArea *m_statusScroll = nullptr;
     QHBoxLayout *m_statusLayout = nullptr;
     Spinner *m_statusSpinner = nullptr;
     QList<QPushButton *> m_statusButtons;

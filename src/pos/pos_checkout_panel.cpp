@@ -72,10 +72,8 @@ QPushButton *posPlaceOrderButton(const QString &objectName, int height, int radi
     button->setLayoutDirection(Qt::RightToLeft);   // the arrow after the text
     button->setCursor(Qt::PointingHandCursor);
     button->setMinimumHeight(height);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: %4px;"
-                                         " padding: 0 18px; font-weight: 700; } QPushButton:disabled { background: %3; }")
-                              .arg(extra.success.name(), extra.surface.name(), extra.hint.name())
-                              .arg(radius));
+    Look::box(button, {.fill = extra.success, .radius = radius, .padding = QStringLiteral("0 18px"),
+                       .words = {.ink = extra.surface, .weight = 700}, .disabledFill = extra.hint});
     return button;
 }
 

@@ -178,8 +178,9 @@ PosLineEditDialog::PosLineEditDialog(PosLineEditModel *model, bool useOnscreenKe
     for (int i = 0; i < PosLineEditModel::kPresets.size(); ++i) {
         const int preset = PosLineEditModel::kPresets[i];
         auto *button = actionButton(QStringLiteral("+%1").arg(preset), QStringLiteral("preset_%1").arg(preset), this);
-        button->setStyleSheet(
-            QStringLiteral("QPushButton { border: 1px solid %1; padding: 6px 10px; }").arg(extra.lineStrong.name()));
+        // A text button with a frame: the theme's text-button ink, hover and radius, said again with the frame.
+        Look::box(button, {.radius = 8, .border = extra.lineStrong, .padding = QStringLiteral("6px 10px"),
+                           .words = {.ink = AppTheme::palette().accent}, .hoverFill = AppTheme::withAlpha(AppTheme::palette().accent, 20)});
         connect(button, &QPushButton::clicked, m_model, [this, preset] { m_model->addPreset(preset); });
         presets->addWidget(button, i / kPresetsPerRow, i % kPresetsPerRow);
     }

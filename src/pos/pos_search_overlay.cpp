@@ -91,7 +91,7 @@ PosSearchOverlay::PosSearchOverlay(QWidget *parent) : QWidget(parent)
     QFont fieldFont = AppTheme::textStyle(AppTheme::TextStyle::BodyLarge);
     fieldFont.setPixelSize(17);
     m_field->setFont(fieldFont);
-    m_field->setStyleSheet(QStringLiteral("QLineEdit, QLineEdit:focus { border: none; background: transparent; padding: 6px 0; }"));
+    Look::box(m_field, {.padding = QStringLiteral("6px 0")});
     m_field->installEventFilter(this);
     row->addWidget(m_field, 1);
     auto *clear = new QToolButton(m_card);

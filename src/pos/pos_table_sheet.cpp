@@ -1,11 +1,11 @@
 #include "pos/pos_table_sheet.h"
 #include "core/api_exception.h"
-#include "core/spawn.h"
+#include "core/loadable.h"
 #include "pos/pos_choice_sheet.h"
 #include "pos/pos_order_methods.h"
 #include "ui/theme/app_theme.h"
 #include "ui/overlays/overlay_host.h"
-#include "ui/kit/spinner.h"
+#include "ui/kit/state_panel.h"
 #include "ui/theme/look.h"
 #include <QGridLayout>
 #include <QLabel>
@@ -59,69 +59,51 @@ PosTableSheet::PosTableSheet(PosOrderMethods *orderMethods, QWidget *parent)
     QVBoxLayout *layout = PosChoiceSheet::sheetLayout(this, QStringLiteral("Select Table"),
                                                       QStringLiteral("tableSheetTitle"), QStringLiteral("tableSheetClose"));
 
-    m_spinner = new Spinner(28, AppTheme::palette().accent, this);
-    m_spinner->setObjectName(QStringLiteral("tableSheetSpinner"));
-    layout->addWidget(m_spinner, 0, Qt::AlignHCenter);
-    m_empty = PosChoiceSheet::label(kNoTablesText, int(AppTheme::TextStyle::BodyMedium),
-                                    AppTheme::palette().muted, this, QStringLiteral("tableSheetEmpty"));
-    m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setWordWrap(true);
-    m_empty->hide();
-    layout->addWidget(m_empty);
-    m_chipArea = new QWidget(this);
+    // The list, "no tables", or the failure with Retry: never "no tables" for a list that did not come.
+    m_tables = new Loadable<Json>(this);
+    m_tables->setEmptyWhen([](const Json &tables) { return !tables.is_array() || tables.empty(); });
+    m_tables->setWords([](std::exception_ptr failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const GeneralException &error) {
+            return error.message();
+        } catch (...) {
+            return PosOrderMethods::kTablesFailedText;
+        }
+    });
+    m_panel = new StatePanel(this, QStringLiteral("tableSheet"));
+    m_panel->setFitted(true);
+    EmptyState none;
+    none.title = kNoTablesText;
+    none.objectName = QStringLiteral("tableSheetEmpty");
+    m_panel->setEmptyState(none);
+    m_chipArea = new QWidget(m_panel);
     m_grid = new QGridLayout(m_chipArea);
     m_grid->setContentsMargins(0, 0, 0, 0);
     m_grid->setSpacing(8);
-    m_chipArea->hide();
-    layout->addWidget(m_chipArea);
+    m_panel->setContent(m_chipArea);
+    m_panel->follow(m_tables);
+    layout->addWidget(m_panel);
     layout->addStretch();
-    spawn(load());
+    connect(m_tables, &LoadState::changed, this, &PosTableSheet::showTables);
+    m_tables->start([orderMethods = m_orderMethods]() -> QCoro::Task<Json> {
+        if (!orderMethods)
+            throw GeneralException(PosOrderMethods::kTablesFailedText);
+        co_return co_await orderMethods->fetchTablesForSelection();
+    });
 }
 
-QCoro::Task<> PosTableSheet::load()
-{
-    QPointer<PosTableSheet> self(this);
-    QPointer<PosOrderMethods> orderMethods = m_orderMethods;
-    if (!orderMethods)
-        co_return;
-    std::optional<Json> tables;
-    QString failure;
-    try {
-        tables = co_await orderMethods->fetchTablesForSelection();
-    } catch (const GeneralException &error) {
-        failure = error.message();
-    } catch (...) {
-        failure = PosOrderMethods::kTablesFailedText;
-    }
-    if (!self)
-        co_return;
-    if (tables)
-        showTables(*tables);
-    else
-        showFailure(failure);
-}
+bool PosTableSheet::isLoading() const { return m_tables->isLoading(); }
 
-void PosTableSheet::showFailure(const QString &text)
+void PosTableSheet::showTables()
 {
-    showTables(Json::array());
-    m_empty->setText(text);
-}
-
-void PosTableSheet::showTables(const Json &tables)
-{
-    m_loading = false;
-    m_spinner->hide();
     qDeleteAll(m_chips);
     m_chips.clear();
-    const bool none = !tables.is_array() || tables.empty();
-    m_empty->setText(kNoTablesText);
-    m_empty->setVisible(none);
-    m_chipArea->setVisible(!none);
-    if (none || !m_orderMethods)
+    if (m_tables->phase() != LoadState::Phase::Loaded || !m_orderMethods)
         return;
     const Json selected = m_orderMethods->selectedTable();
     QList<Json> entries{Json()};
-    for (const Json &table : tables)
+    for (const Json &table : *m_tables->value())
         entries.append(table);
     for (int i = 0; i < entries.size(); ++i) {
         const bool chosen = PosOrderMethods::tableChipSelected(selected, entries[i]);

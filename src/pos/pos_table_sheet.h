@@ -9,8 +9,9 @@
 class OverlayHost;
 class PosOrderMethods;
 class QGridLayout;
-class QLabel;
-class Spinner;
+class StatePanel;
+template<typename T>
+class Loadable;
 
 // One chip of the table sheet: the table number in bold and, when the table has seats, the seat
 // count under it; tinted with the accent colour and a thicker border while chosen.
@@ -31,8 +32,9 @@ private:
 };
 
 // "Select Table": loads the store's active tables each time it opens, then shows "None" and one
-// chip per table, or why the tables could not be loaded. A tap on the chosen chip clears the table, on another chooses it, and the sheet
-// closes; its close icon or a tap outside leave the table as it was.
+// chip per table, "no tables", or why the tables could not be loaded with Retry. A tap on the chosen
+// chip clears the table, on another chooses it, and the sheet closes; its close icon or a tap outside
+// leave the table as it was.
 class PosTableSheet : public QWidget
 {
     Q_OBJECT
@@ -42,22 +44,18 @@ public:
 
     static inline const QString kNoTablesText = QStringLiteral("No active tables found");
 
-    // Shows the loaded list (the sheet's own, not the start-up one).
-    void showTables(const Json &tables);
-    // A failed load: its reason in place of the list, never "no tables".
-    void showFailure(const QString &text);
     QList<PosTableChip *> chips() const { return m_chips; }
-    bool isLoading() const { return m_loading; }
-    QLabel *emptyText() const { return m_empty; }
+    bool isLoading() const;
+    StatePanel *statePanel() const { return m_panel; }
 
 private:
-    QCoro::Task<> load();
+    // Shows the loaded list (the sheet's own, not the start-up one).
+    void showTables();
     void choose(const PosTableChip *chip);
 
     QPointer<PosOrderMethods> m_orderMethods;
-    bool m_loading = true;
-    Spinner *m_spinner = nullptr;
-    QLabel *m_empty = nullptr;
+    Loadable<Json> *m_tables = nullptr;
+    StatePanel *m_panel = nullptr;
     QWidget *m_chipArea = nullptr;
     QGridLayout *m_grid = nullptr;
     QList<PosTableChip *> m_chips;

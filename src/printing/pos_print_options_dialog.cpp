@@ -219,9 +219,10 @@ void PosPrintOptionsDialog::buildView()
         auto *chip = new TranslatedText(orderChipText(m_orderId), m_content);
         chip->setObjectName(QStringLiteral("orderChip"));
         chip->setAlignment(Qt::AlignCenter);
-        // The pill is the translated text's inner label: a sheet over its child.
-        chip->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 10px; padding: 3px 10px;")
-                                .arg(AppTheme::css(extra.accentFill), AppTheme::css(colors.accent)));
+        // The pill is the translated text's inner label.
+        if (auto *pill = chip->findChild<QLabel *>(QStringLiteral("translatedTextLabel")))
+            Look::box(pill, {.fill = extra.accentFill, .radius = 10, .padding = QStringLiteral("3px 10px"),
+                             .words = {.ink = colors.accent}});
         column->addWidget(chip, 0, Qt::AlignHCenter);
     }
 

@@ -121,12 +121,9 @@ void PrintChoiceRow::restyle()
     const QColor accent = m_accent.isValid() ? m_accent : AppTheme::palette().accent;
     const QColor border = m_marked ? accent : AppTheme::palette().lineStrong;
     const QColor fill = m_marked ? AppTheme::withAlpha(accent, 20) : AppTheme::palette().surface;
-    setStyleSheet(QStringLiteral("PrintChoiceRow { border: %1px solid %2; border-radius: 10px; background: %3;"
-                                 " text-align: left; padding: 0; }"
-                                 "PrintChoiceRow:hover { background: %4; }")
-                      .arg(m_marked ? 2 : 1)
-                      .arg(border.name(QColor::HexArgb), fill.name(QColor::HexArgb),
-                           m_marked ? fill.name(QColor::HexArgb) : AppTheme::palette().hover.name()));
+    Look::box(this, {.fill = fill, .radius = 10, .border = border, .borderWidth = m_marked ? 2 : 1,
+                     .padding = QStringLiteral("0"), .hoverFill = m_marked ? fill : AppTheme::palette().hover,
+                     .textLeft = true});
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::BodyLarge);
     font.setWeight(m_marked ? QFont::Bold : QFont::Medium);
     m_text->setFont(font);

@@ -15,13 +15,13 @@
 #include "ui/navigation/screen_names.h"
 #include "ui/navigation/screen_registry.h"
 #include "ui/kit/spinner.h"
+#include "ui/kit/state_panel.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/look.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -154,22 +154,25 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget *context, QWidget *parent)
     title->addWidget(titleText, 1);
     layout->addLayout(title);
 
-    m_pages = new QStackedWidget(this);
-    layout->addWidget(m_pages, 1);
+    m_panel = new StatePanel(this);
+    layout->addWidget(m_panel, 1);
 
     // Loading: a centred ring only.
-    auto *loading = new QWidget(m_pages);
+    auto *loading = new QWidget;
     loading->setObjectName(QStringLiteral("printSettingsLoading"));
     auto *loadingBox = new QVBoxLayout(loading);
     loadingBox->addWidget(new Spinner(32, colors.accent, loading), 0, Qt::AlignCenter);
-    m_pages->addWidget(loading);
+    m_panel->setLoadingView(loading);
 
-    auto *content = new QWidget(m_pages);
+    auto *content = new QWidget(m_panel);
     content->setObjectName(QStringLiteral("printSettingsContent"));
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    m_pages->addWidget(content);
+    m_panel->setContent(content);
+    // Shown with its page: the dialog takes the settings' size from the start, not the ring's.
+    content->show();
+    m_panel->follow(m_model->loadState());
 
     QVBoxLayout *printer = addCard(column, QStringLiteral("printerSettingsCard"), QStringLiteral("Printer Settings"),
                                    QStringLiteral("Connection, printer & paper size"), content);
@@ -193,6 +196,7 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget *context, QWidget *parent)
     auto *chips = new QHBoxLayout;
     chips->setSpacing(8);
     const AppTheme::Palette &extra = AppTheme::palette();
+    // The chosen chip's words turn bolder, a state's weight a look cannot say.
     const QString chipStyle =
         QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2; border-radius: 16px;"
                        " padding: 6px 16px; font-weight: 500; }"
@@ -277,7 +281,6 @@ QWidget *PrintSettingsDialog::buildCopiesStepper(int which, const QString &label
 
 void PrintSettingsDialog::refresh()
 {
-    m_pages->setCurrentIndex(m_model->isLoading() ? 0 : 1);
     const AppTheme::Palette &extra = AppTheme::palette();
     const QColor unset = extra.negativeLight;
     const QColor set = extra.positiveLight;

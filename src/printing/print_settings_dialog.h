@@ -9,7 +9,7 @@ class PrintChoiceRow;
 class PrintSettingsModel;
 class QLabel;
 class QPushButton;
-class QStackedWidget;
+class StatePanel;
 class QToolButton;
 
 // The counter's "Print Settings" dialog: connection, printer and paper size rows, the auto-print
@@ -44,7 +44,7 @@ private:
 
     QPointer<QWidget> m_context;
     PrintSettingsModel *m_model;
-    QStackedWidget *m_pages = nullptr;
+    StatePanel *m_panel = nullptr;
     PrintChoiceRow *m_connectionRow = nullptr;
     PrintChoiceRow *m_printerRow = nullptr;
     PrintChoiceRow *m_paperRow = nullptr;

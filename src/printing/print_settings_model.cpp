@@ -1,4 +1,5 @@
 #include "printing/print_settings_model.h"
+#include "core/loadable.h"
 #include "printing/bluetooth_print_service.h"
 #include "printing/invoice_print_service.h"
 #include "ui/theme/icons.h"
@@ -9,7 +10,12 @@ const QString kNotSet = QStringLiteral("Not set");
 const QString kBluetooth = QStringLiteral("bluetooth");
 } // namespace
 
-PrintSettingsModel::PrintSettingsModel(QObject *parent) : QObject(parent) {}
+PrintSettingsModel::PrintSettingsModel(QObject *parent) : QObject(parent), m_state(new LoadState(this))
+{
+    m_state->setLoading(true);
+}
+
+bool PrintSettingsModel::isLoading() const { return m_state->isLoading(); }
 
 void PrintSettingsModel::load()
 {
@@ -28,7 +34,7 @@ void PrintSettingsModel::load()
     m_autoPrintMode = PrintSettingsService::getAutoPrintMode();
     m_copiesKitchen = PrintSettingsService::getCopiesKitchen();
     m_copiesReceipt = PrintSettingsService::getCopiesReceipt();
-    m_loading = false;
+    m_state->succeed();
     Q_EMIT changed();
 }
 

@@ -6,6 +6,8 @@
 #include <QStringView>
 #include <optional>
 
+class LoadState;
+
 // What the counter's print settings show and change: the connection type, the printer, the
 // paper size, the auto-print mode and the two copy counts. Every change is stored at once through
 // the print services; nothing is kept beyond the open dialog.
@@ -34,7 +36,9 @@ public:
 
     // Reads every stored value and leaves the loading state.
     void load();
-    bool isLoading() const { return m_loading; }
+    bool isLoading() const;
+    // Loading from the start until the first load() has read the values.
+    LoadState *loadState() const { return m_state; }
 
     std::optional<QString> connectionType() const { return m_connectionType; }
     std::optional<QString> printerName() const { return m_printerName; }
@@ -66,7 +70,7 @@ Q_SIGNALS:
     void changed();
 
 private:
-    bool m_loading = true;
+    LoadState *m_state;
     std::optional<QString> m_connectionType;
     std::optional<QString> m_printerName;
     std::optional<double> m_paperSize;

@@ -118,7 +118,6 @@ void ReceiptKotEditorModel::load()
     m_configs[ReceiptTab] = ReceiptLayoutConfig::load(typeOf(ReceiptTab));
     m_configs[KotTab] = ReceiptLayoutConfig::load(typeOf(KotTab));
     m_savedReceiptChars = m_configs[ReceiptTab]->paperWidthChars;
-    m_isLoading = false;
     Q_EMIT changed();
 }
 

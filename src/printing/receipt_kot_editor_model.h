@@ -46,7 +46,8 @@ public:
 
     explicit ReceiptKotEditorModel(QObject *parent = nullptr);
 
-    bool isLoading() const { return m_isLoading; }
+    // Nothing read yet.
+    bool isLoading() const { return !m_configs[ReceiptTab]; }
     bool hasChanges() const { return m_hasChanges; }
     // Null until loaded.
     ReceiptLayoutConfig *config(Tab tab);
@@ -84,7 +85,6 @@ private:
     void touched();
 
     std::optional<ReceiptLayoutConfig> m_configs[2];
-    bool m_isLoading = true;
     bool m_hasChanges = false;
     std::optional<int> m_savedReceiptChars;
 };

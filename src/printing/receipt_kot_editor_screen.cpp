@@ -131,35 +131,48 @@ ReceiptKotEditorScreen::ReceiptKotEditorScreen(QWidget *parent)
     bar->layout()->addWidget(m_saveButton);
     m_menuButton = bar->addAction(Icons::settings, QStringLiteral("Reset layouts"), QStringLiteral("editorMenuButton"),
                                   [this]() { showMenu(); });
-    contentLayout()->addWidget(bar);
+    // The bar and the tabs stay while the layouts load.
+    auto *header = new QWidget(this);
+    auto *headerColumn = new QVBoxLayout(header);
+    headerColumn->setContentsMargins(0, 0, 0, 0);
+    headerColumn->setSpacing(0);
+    headerColumn->addWidget(bar);
 
     m_tabs = new QTabBar(this);
     m_tabs->setObjectName(QStringLiteral("layoutTabs"));
     m_tabs->setExpanding(true);
     m_tabs->addTab(QStringLiteral("Receipt Layout"));
     m_tabs->addTab(QStringLiteral("OD Layout"));
-    contentLayout()->addWidget(m_tabs);
+    headerColumn->addWidget(m_tabs);
+    setHeader(header);
 
+    auto *loading = new QWidget;
+    loading->setObjectName(QStringLiteral("editorLoading"));
+    auto *loadingBox = new QVBoxLayout(loading);
+    loadingBox->addWidget(new Spinner(32, colors.accent, loading), 0, Qt::AlignCenter);
+    statePanel()->setLoadingView(loading);
     m_stack = new QStackedWidget(this);
-    m_loading = new QWidget(m_stack);
-    m_loading->setObjectName(QStringLiteral("editorLoading"));
-    auto *loadingBox = new QVBoxLayout(m_loading);
-    loadingBox->addWidget(new Spinner(32, colors.accent, m_loading), 0, Qt::AlignCenter);
-    m_stack->addWidget(m_loading);
     for (Tab tab : {Tab::ReceiptTab, Tab::KotTab}) {
         auto *page = new LayoutEditorPage(this, tab, m_stack);
         m_pages.append(page);
         m_stack->addWidget(page);
     }
-    contentLayout()->addWidget(m_stack, 1);
-    connect(m_tabs, &QTabBar::currentChanged, this, [this]() { refresh(); });
-    connect(m_model, &ReceiptKotEditorModel::changed, this, &ReceiptKotEditorScreen::refresh);
-    refresh();
+    setContent(m_stack);
+    connect(m_tabs, &QTabBar::currentChanged, this, [this]() { showModel(); });
+    connect(m_model, &ReceiptKotEditorModel::changed, this, &ReceiptKotEditorScreen::showModel);
+    showModel();
     // The page shows its loading state first; the stored layouts are read once it is up.
-    QTimer::singleShot(0, m_model, &ReceiptKotEditorModel::load);
+    loadState()->setLoading(true);
+    QTimer::singleShot(0, this, &Screen::refresh);
 }
 
-void ReceiptKotEditorScreen::refresh()
+void ReceiptKotEditorScreen::apply(Json)
+{
+    m_model->load();
+    Screen::apply(Json());
+}
+
+void ReceiptKotEditorScreen::showModel()
 {
     const int current = m_tabs->currentIndex();
     for (int i = 0; i < m_tabs->count(); ++i) {
@@ -168,10 +181,8 @@ void ReceiptKotEditorScreen::refresh()
                                                   devicePixelRatioF())));
     }
     m_saveButton->setVisible(m_model->hasChanges());
-    if (m_model->isLoading()) {
-        m_stack->setCurrentWidget(m_loading);
+    if (m_model->isLoading())
         return;
-    }
     for (LayoutEditorPage *page : m_pages)
         page->refresh();
     m_stack->setCurrentWidget(m_pages[std::max(0, current)]);
@@ -404,6 +415,7 @@ void LayoutEditorPage::build()
         box->setObjectName(QStringLiteral("breakStyle_") + styles[i].value);
         box->setCheckable(true);
         box->setMinimumHeight(52);
+        // The chosen box's frame grows thicker, a state's width a look cannot say.
         box->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 8px; }"
                                           "QPushButton:checked { background: %4; border: 2px solid %5; }")
                                .arg(AppTheme::palette().surface.name(), AppTheme::palette().ink.name(),

@@ -28,8 +28,12 @@ public:
     QCoro::Task<> resetConfig(ReceiptKotEditorModel::Tab tab);
     QCoro::Task<> showSectionSettings(ReceiptKotEditorModel::Tab tab, QString sectionId);
 
+protected:
+    // The layouts are stored on this machine: the load reads them into the model.
+    void apply(Json data) override;
+
 private:
-    void refresh();
+    void showModel();
     void showMenu();
     QCoro::Task<> goBack();
 
@@ -39,7 +43,6 @@ private:
     QList<LayoutEditorPage *> m_pages;
     QPushButton *m_saveButton = nullptr;
     QToolButton *m_menuButton = nullptr;
-    QWidget *m_loading = nullptr;
 };
 
 // The content of one tab: the cards of one layout and its preview.

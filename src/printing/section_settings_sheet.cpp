@@ -80,6 +80,7 @@ SectionSettingsSheet::SectionSettingsSheet(const ReceiptSection &section,
                 chip->setObjectName(QStringLiteral("chip_") + control.key + QLatin1Char('_') + choice);
                 chip->setCheckable(true);
                 chip->setCursor(Qt::PointingHandCursor);
+                // The chosen chip's words turn bolder, a state's weight a look cannot say.
                 chip->setStyleSheet(
                     QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 14px; padding: 5px 14px; background: transparent; }"
                                    "QPushButton:checked { border: 1px solid %2; background: %3; color: %2; font-weight: 600; }")

@@ -107,7 +107,8 @@ QRScannerScreen::QRScannerScreen(CodeFrameSource *source, ScanOptions options, Q
     const QString title = m_options.title.isEmpty() ? QStringLiteral("Scan QR Code") : m_options.title;
     setTitle(title);
     m_source->setParent(this);
-    // A dark page: palettes lose to the application's style sheet, so its colours are named here.
+    // A dark page: palettes lose to the application's style sheet, so its colours are named here. One sheet
+    // over the page: it reaches the app bar's own title and buttons and turns off the focus outline.
     const auto &extra = AppTheme::palette();
     setStyleSheet(QStringLiteral("QWidget#scannerAppBar, QWidget#scannerBody, QWidget#scannerBottom { background: %1; }"
                                  "QWidget#scannerAppBar QLabel, QLabel#scannerUnavailableText, QLabel#scannerHint"

@@ -117,6 +117,7 @@ QWidget *CreateStoreScreen::buildHeader()
     m_progress->setRange(0, CreateStoreModel::kStepCount);
     m_progress->setTextVisible(false);
     m_progress->setFixedHeight(2);
+    // The filled part is a sub-control (::chunk), which a look cannot reach.
     m_progress->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: %1; border-radius: 0; }"
                                              "QProgressBar::chunk { background: %2; }")
                                   .arg(AppTheme::palette().divider.name(), colors.accent.name()));

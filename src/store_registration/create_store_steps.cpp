@@ -90,10 +90,8 @@ QLineEdit *CreateStoreScreen::buildTextField(QVBoxLayout *column, const QString 
     field->setInputMethodHints(hints);
     field->setMinimumHeight(50);
     // No length limit and no filter: the main button checks what was typed.
-    field->setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: 1.5px solid transparent; border-radius: 16px;"
-                                        " padding: 0 14px; }"
-                                        "QLineEdit:focus { border: 1.5px solid %2; }")
-                             .arg(AppTheme::palette().surface.name(), AppTheme::palette().accent.name()));
+    Look::box(field, {.fill = AppTheme::palette().surface, .radius = 16, .border = Qt::transparent, .borderWidth = 2,
+                      .padding = QStringLiteral("0 14px"), .focusBorder = AppTheme::palette().accent});
     if (!icon.isEmpty())
         field->addAction(QIcon(svgIconPixmap(icon, 20, AppTheme::palette().mutedGrey, devicePixelRatioF())),
                          QLineEdit::LeadingPosition);
@@ -372,7 +370,8 @@ QWidget *CreateStoreScreen::buildGstStep()
     m_gstState->addItems(indianStates());
     m_gstState->setCurrentIndex(-1);
     m_gstState->setFixedHeight(48);
-    // The open list is a scrolling list at most this high, not a menu over the whole window.
+    // The open list is a scrolling list at most this high, not a menu over the whole window: the popup and
+    // its items are the combo's own parts, which a look cannot reach.
     m_gstState->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"
                                              "QComboBox QAbstractItemView::item { min-height: %1px; padding: 0 12px; }")
                                   .arg(kStateRowHeight));

@@ -261,10 +261,8 @@ QWidget *StoreSelectionScreen::buildCreativeHeader()
     m_header->setObjectName(QStringLiteral("storeSelectionHeader"));
     m_header->setAttribute(Qt::WA_StyledBackground);
     const auto &extra = AppTheme::palette();
-    // Only its lower edge is ruled, which a box's border cannot say.
-    m_header->setStyleSheet(QStringLiteral("#storeSelectionHeader { background: qlineargradient(x1:0, y1:0, x2:1, y2:1,"
-                                           " stop:0 %1, stop:1 %2); border-bottom: 1px solid %3; }")
-                                .arg(extra.accentFill.name(), extra.page.name(), extra.line.name()));
+    Look::box(m_header, {.fill = extra.accentFill, .border = extra.line, .gradientEnd = extra.page,
+                         .borderEdges = Qt::BottomEdge});
     auto *layout = new QVBoxLayout(m_header);
     layout->setContentsMargins(24, 16, 24, 16);
     layout->setSpacing(10);

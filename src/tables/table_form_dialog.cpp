@@ -38,6 +38,7 @@ QCheckBox *switchBox(const QString &text, const QString &objectName, bool on, co
     box->setObjectName(objectName);
     box->setChecked(on);
     box->setCursor(Qt::PointingHandCursor);
+    // The tick's box is a sub-control (::indicator), which a look cannot reach.
     box->setStyleSheet(QStringLiteral("QCheckBox::indicator:checked { background: %1; border: 1px solid %1; "
                                       "border-radius: 4px; }")
                            .arg(onColor.name()));

@@ -129,10 +129,7 @@ TableManagementScreen::TableManagementScreen(QString storeId, QWidget *parent)
 
     auto *sheet = new QFrame(this);
     sheet->setObjectName(QStringLiteral("tablesSheet"));
-    sheet->setStyleSheet(QStringLiteral("#tablesSheet { background: %1; border-top-left-radius: %2px; "
-                                        "border-top-right-radius: %2px; }")
-                             .arg(colors.surface.name())
-                             .arg(kSheetRadius));
+    Look::box(sheet, {.fill = colors.surface, .radius = kSheetRadius, .roundedEdge = Qt::TopEdge});
     auto *sheetLayout = new QVBoxLayout(sheet);
     // With half a gap around every card, the grid's margin comes to one whole gap.
     constexpr int kHalfGap = TableCardDelegate::kGap / 2;

@@ -271,6 +271,10 @@ private Q_SLOTS:
         QTRY_VERIFY(panel->isVisible());
         QCOMPARE(panel->findChild<QLabel *>(QStringLiteral("errorText"))->text(), text);
         QVERIFY(screen->findChild<QWidget *>(QStringLiteral("backButton"))->isVisible());
+        // No order is shown and none is on its way: the heading holds no name and no loading placeholder.
+        auto *namePlaceholder = screen->findChild<ShimmerBox *>(QStringLiteral("customerNamePlaceholder"));
+        QVERIFY(!namePlaceholder->isVisible() && !namePlaceholder->isSweeping());
+        QVERIFY(!screen->findChild<QLabel *>(QStringLiteral("customerName"))->isVisible());
         // Once the first load has ended without options or invoice, the bottom bar goes.
         QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("orderBottomBar"))->isVisible());
         // Retry asks for the order and the products again.

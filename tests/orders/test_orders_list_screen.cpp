@@ -127,6 +127,46 @@ private Q_SLOTS:
 
     void init() { resetForNextTest(*backend); }
 
+    // Many statuses at the narrower desktop widths: the chips scroll with the wheel and show no bar.
+    void statusChipsScrollWithoutABar_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1280x800") << QSize(1280, 800);
+        QTest::newRow("1366x768") << QSize(1366, 768);
+        QTest::newRow("1000x800") << QSize(1000, 800);
+    }
+    void statusChipsScrollWithoutABar()
+    {
+        QFETCH(QSize, size);
+        backend->on("POST", "/order-status-options/", FakeResponse::envelope(200, J(R"([
+            {"status": "order_placed", "status_title_for_seller": "Placed"},
+            {"status": "order_accepted", "status_title_for_seller": "Accepted"},
+            {"status": "order_preparing", "status_title_for_seller": "Preparing"},
+            {"status": "order_ready", "status_title_for_seller": "Ready for Pickup"},
+            {"status": "order_out", "status_title_for_seller": "Out for Delivery"},
+            {"status": "order_delivered", "status_title_for_seller": "Delivered"},
+            {"status": "order_completed", "status_title_for_seller": "Completed"},
+            {"status": "order_cancelled", "status_title_for_seller": "Cancelled"},
+            {"status": "order_returned", "status_title_for_seller": "Returned"},
+            {"status": "order_partially_returned", "status_title_for_seller": "Partially Returned"}])"), "ok"));
+        servePages(5, 1);
+        open(QStringLiteral("st-1"), size);
+        QTRY_COMPARE(screen->statusButtons().size(), 11);
+        auto *scroll = screen->findChild<QScrollArea *>(QStringLiteral("statusScroll"));
+        QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+        // The whole chip height shows: no bar takes its place.
+        QPushButton *last = screen->statusButtons().last();
+        QVERIFY(scroll->viewport()->height() >= last->height());
+        // Wheeling down over the row brings the last chip into view.
+        for (int i = 0; i < 20; ++i) {
+            QWheelEvent wheel(QPointF(10, 10), scroll->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(scroll->viewport(), &wheel);
+        }
+        const QRect lastInView(last->mapTo(scroll->viewport(), QPoint()), last->size());
+        QVERIFY(scroll->viewport()->rect().contains(lastInView));
+    }
+
     void cleanup() { f.closeWindow(); }
 
     void startLoadsNameOptionsAndFirstPage()

@@ -10,6 +10,7 @@
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
+#include "ui/kit/state_panel.h"
 #include <QLabel>
 #include <QtTest>
 
@@ -251,7 +252,8 @@ private Q_SLOTS:
         f.backend->release("POST", kTables);
         QTRY_VERIFY(!sheet->isLoading());
         QCOMPARE(chipTexts(sheet), (QStringList{"None|", "1|1 Seat", "2|4 Seats*", "|"}));
-        QVERIFY(!sheet->emptyText()->isVisible());
+        QCOMPARE(sheet->statePanel()->showing(), StatePanel::Showing::Content);
+        QVERIFY(!visibleChild<QLabel>(sheet, QStringLiteral("emptyTitle")));
     }
 
     // A tap chooses a table, a tap on the chosen one clears it, "None" clears; each closes the sheet.
@@ -288,8 +290,9 @@ private Q_SLOTS:
         f.backend->on("POST", kTables, FakeResponse::envelope(200, Json::array()));
         PosTableSheet *sheet = openTableSheet();
         QTRY_VERIFY(!sheet->isLoading());
-        QVERIFY(sheet->emptyText()->isVisible());
-        QCOMPARE(sheet->emptyText()->text(), QStringLiteral("No active tables found"));
+        QLabel *emptyText = visibleChild<QLabel>(sheet, QStringLiteral("emptyTitle"));
+        QVERIFY(emptyText);
+        QCOMPARE(emptyText->text(), QStringLiteral("No active tables found"));
         QVERIFY(sheet->chips().isEmpty());
         QTest::mouseClick(sheet->findChild<QWidget *>(QStringLiteral("tableSheetClose")), Qt::LeftButton);
         QTRY_COMPARE(s.host->modalCount(), 0);
@@ -325,9 +328,21 @@ private Q_SLOTS:
                                                         {"response", nullptr}}));
         PosTableSheet *sheet = openTableSheet();
         QTRY_VERIFY(!sheet->isLoading());
-        QVERIFY(sheet->emptyText()->isVisible());
-        QCOMPARE(sheet->emptyText()->text(), text);
+        QLabel *failureText = visibleChild<QLabel>(sheet, QStringLiteral("tableSheetError"));
+        QVERIFY(failureText);
+        QCOMPARE(failureText->text(), text);
+        QVERIFY(!visibleChild<QLabel>(sheet, QStringLiteral("emptyTitle")));
         QVERIFY(sheet->chips().isEmpty());
+        // Retry asks again; the sheet stays open.
+        const int asked = f.backend->countOf("POST", kTables);
+        const int modals = s.host->modalCount();
+        auto *retry = visibleChild<QPushButton>(sheet, QStringLiteral("tableSheetRetry"));
+        QVERIFY(retry);
+        QTest::mouseClick(retry, Qt::LeftButton);
+        QTRY_COMPARE(f.backend->countOf("POST", kTables), asked + 1);
+        QTRY_VERIFY(!sheet->isLoading());
+        QCOMPARE(s.host->modalCount(), modals);
+        QVERIFY(visibleChild<QLabel>(sheet, QStringLiteral("tableSheetError")));
         QTest::mouseClick(sheet->findChild<QWidget *>(QStringLiteral("tableSheetClose")), Qt::LeftButton);
         QTRY_COMPARE(s.host->modalCount(), 0);
         QCOMPARE(jsonString(methods()->selectedTable(), "id"), QStringLiteral("t1"));

@@ -13,8 +13,8 @@
 #include "ui/navigation/navigator.h"
 #include "ui/navigation/screen_names.h"
 #include "ui/navigation/screen_registry.h"
+#include "ui/kit/state_panel.h"
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QtTest>
 
@@ -167,9 +167,19 @@ private Q_SLOTS:
         InvoicePrintService::saveDefaultPaperSize(76.2);
         auto closed = startTask(PrintSettingsDialog::open(counter));
         QVERIFY(dialog());
-        auto *pages = dialog()->findChild<QStackedWidget *>();
-        QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("printSettingsLoading"));
-        QTRY_COMPARE(pages->currentWidget()->objectName(), QStringLiteral("printSettingsContent"));
+        auto *panel = dialog()->findChild<StatePanel *>();
+        auto *loading = dialog()->findChild<QWidget *>(QStringLiteral("printSettingsLoading"));
+        auto *content = dialog()->findChild<QWidget *>(QStringLiteral("printSettingsContent"));
+        QCOMPARE(panel->showing(), StatePanel::Showing::Loading);
+        QVERIFY(loading->isVisibleTo(panel) && !content->isVisibleTo(panel));
+        // The ring shows in a dialog as large as the settings: it does not grow when they come.
+        const QSize loadingSize = dialog()->size();
+        QTRY_COMPARE(panel->showing(), StatePanel::Showing::Content);
+        QVERIFY(content->isVisibleTo(panel) && !loading->isVisibleTo(panel));
+        spinEventLoop(20);
+        QCOMPARE(dialog()->width(), loadingSize.width());
+        QVERIFY(dialog()->height() <= loadingSize.height());
+        QVERIFY(content->height() >= content->minimumSizeHint().height());
 
         QCOMPARE(find<QLabel>(QStringLiteral("printSettingsTitle"))->text(), QStringLiteral("Print Settings"));
         QCOMPARE(rowText(QStringLiteral("connectionRow")), QStringLiteral("Not set"));
