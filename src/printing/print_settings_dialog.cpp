@@ -170,8 +170,6 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget *context, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     m_panel->setContent(content);
-    // Shown with its page: the dialog takes the settings' size from the start, not the ring's.
-    content->show();
     m_panel->follow(m_model->loadState());
 
     QVBoxLayout *printer = addCard(column, QStringLiteral("printerSettingsCard"), QStringLiteral("Printer Settings"),

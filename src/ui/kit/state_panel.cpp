@@ -171,7 +171,12 @@ void StatePanel::follow(LoadState *state)
     update();
 }
 
-void StatePanel::setContent(QWidget *content) { m_contentLayout->addWidget(content, 1); }
+void StatePanel::setContent(QWidget *content)
+{
+    m_contentLayout->addWidget(content, 1);
+    // Shown with its page from the start, so a dialog opened while loading takes the content's size.
+    content->show();
+}
 
 void StatePanel::setEmptyState(const EmptyState &state)
 {
