@@ -18,6 +18,7 @@
 #include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/translated_text.h"
+#include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -455,9 +456,7 @@ bool OrdersListScreen::eventFilter(QObject *watched, QEvent *event)
     if (m_view && watched == m_view->viewport() && event->type() == QEvent::Resize)
         updateLayout();
     if (m_statusScroll && watched == m_statusScroll->viewport() && event->type() == QEvent::Wheel) {
-        const QPoint delta = static_cast<QWheelEvent *>(event)->angleDelta();
-        QScrollBar *bar = m_statusScroll->horizontalScrollBar();
-        bar->setValue(bar->value() - (qAbs(delta.x()) > qAbs(delta.y()) ? delta.x() : delta.y()) / 2);
+        scrollSideways(m_statusScroll->horizontalScrollBar(), static_cast<QWheelEvent *>(event));
         return true;
     }
     return Screen::eventFilter(watched, event);

@@ -1,4 +1,5 @@
 #include "pos/pos_category_menu.h"
+#include "ui/kit/widgets.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/spinner.h"
@@ -353,10 +354,7 @@ void PosCategoryMenu::scrollTileToMiddle(const QString &categoryId)
 bool PosCategoryMenu::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_form == Form::Chips && watched == m_scroll->viewport() && event->type() == QEvent::Wheel) {
-        auto *wheel = static_cast<QWheelEvent *>(event);
-        const QPoint delta = wheel->angleDelta();
-        QScrollBar *bar = m_scroll->horizontalScrollBar();
-        bar->setValue(bar->value() - (qAbs(delta.x()) > qAbs(delta.y()) ? delta.x() : delta.y()) / 2);
+        scrollSideways(m_scroll->horizontalScrollBar(), static_cast<QWheelEvent *>(event));
         return true;
     }
     return QWidget::eventFilter(watched, event);

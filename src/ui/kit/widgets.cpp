@@ -8,6 +8,8 @@
 #include <QListView>
 #include <QStyle>
 #include <QToolButton>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 void setStyleProperty(QWidget *widget, const char *name, const QString &value)
 {
@@ -121,3 +123,10 @@ void prepareDropdown(QComboBox *combo)
     combo->setMaxVisibleItems(10);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 }
+
+void scrollSideways(QScrollBar *bar, const QWheelEvent *wheel)
+{
+    const QPoint delta = wheel->angleDelta();
+    bar->setValue(bar->value() - (qAbs(delta.x()) > qAbs(delta.y()) ? delta.x() : delta.y()) / 2);
+}
+

@@ -4,6 +4,8 @@
 #include <QStringView>
 
 class QComboBox;
+class QScrollBar;
+class QWheelEvent;
 class QFrame;
 class QLabel;
 class QToolButton;
@@ -51,3 +53,6 @@ QString unreadEntriesText(int count);
 // That line over a list, in the notice colour; hidden while there are none (showUnreadEntries).
 QLabel *unreadEntriesNote(const QString &objectName, QWidget *parent);
 void showUnreadEntries(QLabel *note, int count);
+
+// A strip too low for a scroll bar (a row of chips) moved sideways by the wheel, whichever way it turns.
+void scrollSideways(QScrollBar *bar, const QWheelEvent *wheel);
