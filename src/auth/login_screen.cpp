@@ -2,7 +2,7 @@
 #include "auth/auth_layout.h"
 #include "auth/auth_widgets.h"
 #include "ui/kit/country_code_picker.h"
-#include "auth/otp_input_section.h"
+#include "ui/kit/otp_input_section.h"
 #include "auth/otp_flow.h"
 #include "auth/otp_resender.h"
 #include "auth/resend_countdown.h"

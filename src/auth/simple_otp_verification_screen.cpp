@@ -1,7 +1,7 @@
 #include "auth/simple_otp_verification_screen.h"
 #include "ui/theme/icons.h"
 #include "auth/auth_widgets.h"
-#include "auth/otp_input_section.h"
+#include "ui/kit/otp_input_section.h"
 #include "auth/otp_flow.h"
 #include "auth/otp_resender.h"
 #include "auth/resend_countdown.h"

@@ -1,5 +1,5 @@
 #include "settings/create_staff_bottom_sheet.h"
-#include "auth/otp_input_section.h"
+#include "ui/kit/otp_input_section.h"
 #include "core/spawn.h"
 #include "settings/add_staff_flow.h"
 #include "settings/staff_roster.h"

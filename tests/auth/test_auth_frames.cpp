@@ -5,7 +5,7 @@
 #include "ui/kit/country_code_picker.h"
 #include "auth/login_screen.h"
 #include "auth/onboarding_screen.h"
-#include "auth/otp_input_section.h"
+#include "ui/kit/otp_input_section.h"
 #include "auth/signup_screen.h"
 #include "auth_screen_fixture.h"
 #include "core/remote_config_service.h"

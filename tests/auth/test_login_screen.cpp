@@ -3,7 +3,7 @@
 #include "support/test_main.h"
 #include "ui/kit/country_code_picker.h"
 #include "auth/login_screen.h"
-#include "auth/otp_input_section.h"
+#include "ui/kit/otp_input_section.h"
 #include "auth/resend_countdown.h"
 #include "auth_screen_fixture.h"
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "support/test_main.h"
 #include "ui/kit/country_code_picker.h"
 #include "auth/login_screen.h"
-#include "auth/otp_input_section.h"
+#include "ui/kit/otp_input_section.h"
 #include "auth/resend_countdown.h"
 #include "auth/signup_screen.h"
 #include "auth/simple_otp_verification_screen.h"

@@ -1,4 +1,4 @@
-#include "auth/otp_input_section.h"
+#include "ui/kit/otp_input_section.h"
 #include "auth/resend_countdown.h"
 #include "core/api_service.h"
 #include "core/json.h"

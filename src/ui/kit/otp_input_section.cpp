@@ -1,4 +1,4 @@
-#include "auth/otp_input_section.h"
+#include "ui/kit/otp_input_section.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/look.h"
 #include <QGuiApplication>
