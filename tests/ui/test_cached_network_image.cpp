@@ -53,7 +53,8 @@ private Q_SLOTS:
         QStandardPaths::setTestModeEnabled(true);
         Preferences::useInMemoryStore();
         SecureStorage::useMemoryOnly();
-        CustomCachedNetworkImage::setDurationsForTests(0ms, 0ms, 2000ms);
+        // No case waits for the time-out; a short one failed held or slow loads on a loaded machine.
+        CustomCachedNetworkImage::setDurationsForTests(0ms, 0ms, 20000ms);
     }
 
     void init()
