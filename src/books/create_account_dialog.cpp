@@ -1,5 +1,6 @@
 #include "books/create_account_dialog.h"
 #include "books/book_widgets.h"
+#include "ui/kit/busy_button.h"
 #include "ui/kit/widgets.h"
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,4 +1,5 @@
 #include "books/create_group_dialog.h"
+#include "ui/kit/busy_button.h"
 #include "ui/kit/widgets.h"
 #include <QComboBox>
 #include <QFormLayout>

@@ -16,6 +16,7 @@
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
+#include "support/test_metatypes.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
