@@ -80,21 +80,9 @@ private:
     FakeBackend m_backend;
 };
 
-void TestStoreListsApi::initTestCase()
-{
-    Preferences::useInMemoryStore();
-    SecureStorage::useMemoryOnly();
-    QVERIFY(m_backend.start());
-    qputenv("DORMEK_API_BASE_URL", m_backend.baseUrl().toUtf8());
-    ApiService::resetConfigurationForTests();
-    QVERIFY(awaitTask(SecureStorage::write(QStringLiteral("access_token"), QStringLiteral("tok-1"))).ok());
-}
+void TestStoreListsApi::initTestCase() { QVERIFY(EnvelopeRows::startSignedIn(m_backend)); }
 
-Outcome<Json> TestStoreListsApi::run(const Call &call)
-{
-    m_backend.clearRequests();
-    return awaitTask(call());
-}
+Outcome<Json> TestStoreListsApi::run(const Call &call) { return EnvelopeRows::answer(m_backend, call); }
 
 void TestStoreListsApi::everyCall_data()
 {

@@ -106,21 +106,9 @@ private:
     FakeBackend m_backend;
 };
 
-void TestSettingsApiCalls::initTestCase()
-{
-    Preferences::useInMemoryStore();
-    SecureStorage::useMemoryOnly();
-    QVERIFY(m_backend.start());
-    qputenv("DORMEK_API_BASE_URL", m_backend.baseUrl().toUtf8());
-    ApiService::resetConfigurationForTests();
-    QVERIFY(awaitTask(SecureStorage::write(QStringLiteral("access_token"), QStringLiteral("tok-1"))).ok());
-}
+void TestSettingsApiCalls::initTestCase() { QVERIFY(EnvelopeRows::startSignedIn(m_backend)); }
 
-Outcome<Json> TestSettingsApiCalls::run(const Call &call)
-{
-    m_backend.clearRequests();
-    return awaitTask(call());
-}
+Outcome<Json> TestSettingsApiCalls::run(const Call &call) { return EnvelopeRows::answer(m_backend, call); }
 
 void TestSettingsApiCalls::everyCall_data()
 {

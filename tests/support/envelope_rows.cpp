@@ -1,5 +1,8 @@
 #include "support/envelope_rows.h"
 #include "core/api_exception.h"
+#include "core/api_service.h"
+#include "core/preferences.h"
+#include "core/secure_storage.h"
 #include "support/fake_backend.h"
 #include "support/test_helpers.h"
 #include <QtTest>
@@ -10,13 +13,24 @@ namespace {
 
 const char *const kServerErrorChain = "ApiException: Network error: ApiException: HTTP 500: Internal Server Error";
 
+} // namespace
+
 Outcome<Json> answer(FakeBackend &backend, const Call &call)
 {
     backend.clearRequests();
     return awaitTask(call());
 }
 
-} // namespace
+bool startSignedIn(FakeBackend &backend)
+{
+    Preferences::useInMemoryStore();
+    SecureStorage::useMemoryOnly();
+    if (!backend.start())
+        return false;
+    qputenv("DORMEK_API_BASE_URL", backend.baseUrl().toUtf8());
+    ApiService::resetConfigurationForTests();
+    return awaitTask(SecureStorage::write(QStringLiteral("access_token"), QStringLiteral("tok-1"))).ok();
+}
 
 void checkEveryAnswer(FakeBackend &backend, const Call &call, const QByteArray &method, const QString &path,
                       const QByteArray &body, const QByteArray &response, const QByteArray &expected,

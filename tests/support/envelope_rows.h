@@ -1,5 +1,6 @@
 #pragma once
 #include "core/json.h"
+#include "support/test_helpers.h"
 #include <QByteArray>
 #include <QMetaType>
 #include <QString>
@@ -21,6 +22,11 @@ using Call = std::function<QCoro::Task<Json>()>;
 void checkEveryAnswer(FakeBackend &backend, const Call &call, const QByteArray &method, const QString &path,
                       const QByteArray &body, const QByteArray &response, const QByteArray &expected,
                       const QString &failurePrefix, const QByteArray &onFailure);
+
+// Starts `backend`, points the calls at it and signs in with the token "tok-1" (memory stores only).
+bool startSignedIn(FakeBackend &backend);
+// One call's answer, the backend's record of requests cleared first.
+Outcome<Json> answer(FakeBackend &backend, const Call &call);
 
 // The same as a data-driven test: its columns, one row (an empty prefix: the call never raises), and the
 // check of the running row.
