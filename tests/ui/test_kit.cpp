@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -36,9 +37,9 @@ QColor overWhite(const QColor &color)
     return QColor(mix(color.red()), mix(color.green()), mix(color.blue()));
 }
 
-bool near(const QColor &a, const QColor &b)
+bool near(const QColor &a, const QColor &b, int by = 3)
 {
-    return qAbs(a.red() - b.red()) <= 3 && qAbs(a.green() - b.green()) <= 3 && qAbs(a.blue() - b.blue()) <= 3;
+    return qAbs(a.red() - b.red()) <= by && qAbs(a.green() - b.green()) <= by && qAbs(a.blue() - b.blue()) <= by;
 }
 
 class TestKit : public QObject
@@ -253,6 +254,54 @@ private Q_SLOTS:
         Look::box(sheet, {.fill = p.negative, .radius = 24, .roundedEdge = Qt::TopEdge});
         QVERIFY(!near(pixelAt(&page, {0, 0}), p.negative));
         QVERIFY(near(pixelAt(&page, {0, 79}), p.negative));
+    }
+
+    // The rest of what a look says: a chosen chip's words turn bold and its ring thickens, a gradient runs
+    // across a wide bar (not corner to corner), a theme button keeps its box with only its edge recoloured.
+    void lookSaysWeightsRunsAndRecolours()
+    {
+        const AppTheme::Palette &p = AppTheme::palette();
+        QPushButton chip(QStringLiteral("Outstanding"));
+        chip.setCheckable(true);
+        chip.resize(120, 32);
+        Look::box(&chip, {.fill = p.surface, .border = p.line, .checkedBorder = p.accent, .checkedBorderWidth = 3,
+                          .checkedWeight = 700});
+        QPushButton plain(chip.text());   // the same chip whose words keep their weight
+        plain.setCheckable(true);
+        plain.resize(chip.size());
+        Look::box(&plain, {.fill = p.surface, .border = p.line, .checkedBorder = p.accent, .checkedBorderWidth = 3});
+        const auto ink = [](QWidget *w) {
+            const QImage image = w->grab().toImage();
+            int count = 0;
+            for (int y = 8; y < image.height() - 8; ++y)
+                for (int x = 8; x < image.width() - 8; ++x)
+                    count += qGray(image.pixel(x, y)) < 128;
+            return count;
+        };
+        QVERIFY(near(pixelAt(&chip, {60, 2}), p.surface));
+        QCOMPARE(ink(&chip), ink(&plain));
+        chip.setChecked(true);
+        plain.setChecked(true);
+        QVERIFY(near(pixelAt(&chip, {60, 2}), p.accent));
+        QVERIFY(ink(&chip) > ink(&plain));
+
+        QWidget bar;
+        bar.setAttribute(Qt::WA_StyledBackground);
+        bar.resize(200, 20);
+        Look::box(&bar, {.fill = p.ink, .gradientEnd = p.surface, .gradientRun = Qt::Horizontal});
+        QVERIFY(near(pixelAt(&bar, {1, 18}), p.ink, 40));
+        QVERIFY(near(pixelAt(&bar, {198, 1}), p.surface, 40));
+        QVERIFY(near(pixelAt(&bar, {198, 18}), p.surface, 40));
+
+        qApp->setStyleSheet(AppTheme::styleSheet());   // the theme's chip, as the application has it
+        const auto dropSheet = qScopeGuard([] { qApp->setStyleSheet({}); });
+        QPushButton edged(QStringLiteral("Flour"));
+        edged.setProperty("variant", QStringLiteral("chip"));
+        edged.resize(100, 32);
+        const QColor themeFill = pixelAt(&edged, {50, 16});
+        Look::box(&edged, {.border = p.negative, .themeGround = true});
+        QVERIFY(near(pixelAt(&edged, {50, 16}), themeFill));
+        QVERIFY(near(pixelAt(&edged, {50, 0}), p.negative, 60));
     }
 };
 

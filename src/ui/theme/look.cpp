@@ -1,6 +1,7 @@
 #include "ui/theme/look.h"
 #include "ui/theme/app_theme.h"
 
+#include <QStringList>
 #include <QVariant>
 #include <utility>
 #include <QWidget>
@@ -43,26 +44,31 @@ QString boxSheet(QWidget *widget, const Box &box)
     }
     const QString selector = QStringLiteral("*[lookMark=\"%1\"]").arg(mark.toString());
     QString rule;
-    if (box.themeGround)
-        ;
-    else if (box.fill.isValid() && box.gradientEnd.isValid())
-        rule = QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %1, stop:1 %2); ")
+    const QString style = box.dashed ? QStringLiteral("dashed") : QStringLiteral("solid");
+    if (box.fill.isValid() && box.gradientEnd.isValid()) {
+        const int x2 = box.gradientRun.testFlag(Qt::Horizontal) ? 1 : 0;
+        const int y2 = box.gradientRun.testFlag(Qt::Vertical) ? 1 : 0;
+        rule = QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:%1, y2:%2, stop:0 %3, stop:1 %4); ")
+                   .arg(x2)
+                   .arg(y2)
                    .arg(AppTheme::css(box.fill), AppTheme::css(box.gradientEnd));
-    else
-        rule = box.fill.isValid() ? QStringLiteral("background: %1; ").arg(AppTheme::css(box.fill))
-                                  : QStringLiteral("background: transparent; ");
-    if (box.themeGround)
-        ;
-    else if (box.border.isValid() && box.borderEdges) {
+    } else if (box.fill.isValid())
+        rule = QStringLiteral("background: %1; ").arg(AppTheme::css(box.fill));
+    else if (!box.themeGround)
+        rule = QStringLiteral("background: transparent; ");
+    if (box.border.isValid() && box.borderEdges) {
         rule += QStringLiteral("border: none; ");
-        const QString line = QStringLiteral("%1px solid %2").arg(box.borderWidth).arg(AppTheme::css(box.border));
+        const QString line =
+            QStringLiteral("%1px %2 %3").arg(box.borderWidth).arg(style, AppTheme::css(box.border));
         for (const auto &[edge, name] : {std::pair{Qt::TopEdge, "top"}, std::pair{Qt::BottomEdge, "bottom"},
                                          std::pair{Qt::LeftEdge, "left"}, std::pair{Qt::RightEdge, "right"}})
             if (box.borderEdges.testFlag(edge))
                 rule += QStringLiteral("border-%1: %2; ").arg(QLatin1String(name), line);
-    } else if (box.border.isValid())
-        rule += QStringLiteral("border: %1px solid %2; ").arg(box.borderWidth).arg(AppTheme::css(box.border));
-    else
+    } else if (box.border.isValid() && box.themeGround)
+        rule += QStringLiteral("border-color: %1; ").arg(AppTheme::css(box.border));
+    else if (box.border.isValid())
+        rule += QStringLiteral("border: %1px %2 %3; ").arg(box.borderWidth).arg(style, AppTheme::css(box.border));
+    else if (!box.themeGround)
         rule += QStringLiteral("border: none; ");
     if (box.radius > 0 && box.roundedEdge == Qt::TopEdge)
         rule += QStringLiteral("border-top-left-radius: %1px; border-top-right-radius: %1px; ").arg(box.radius);
@@ -76,26 +82,41 @@ QString boxSheet(QWidget *widget, const Box &box)
         rule += QStringLiteral("text-align: left; ");
     rule += textSheet(box.words);
     QString sheet = QStringLiteral("%1 { %2 }").arg(selector, rule.trimmed());
-    const auto state = [&](const char *name, const QColor &fill, const QColor &border, const QColor &ink) {
+    const auto state = [&](const QString &names, const QColor &fill, const QColor &border, const QColor &ink,
+                           int borderWidth = 0, int weight = 0, const QString &padding = {}) {
         QString said;
         if (fill.isValid())
             said += QStringLiteral("background: %1; ").arg(AppTheme::css(fill));
-        if (border.isValid())
+        if (borderWidth > 0 && (border.isValid() || box.border.isValid()))
+            said += QStringLiteral("border: %1px solid %2; ")
+                        .arg(borderWidth)
+                        .arg(AppTheme::css(border.isValid() ? border : box.border));
+        else if (border.isValid())
             said += QStringLiteral("border-color: %1; ").arg(AppTheme::css(border));
         if (ink.isValid())
             said += QStringLiteral("color: %1; ").arg(AppTheme::css(ink));
-        if (!said.isEmpty())
-            sheet += QStringLiteral(" %1:%2 { %3}").arg(selector, QLatin1String(name), said);
+        if (weight > 0)
+            said += QStringLiteral("font-weight: %1; ").arg(weight);
+        if (!padding.isEmpty())
+            said += QStringLiteral("padding: %1; ").arg(padding);
+        if (said.isEmpty())
+            return;
+        QStringList selectors;
+        for (const QString &name : names.split(QLatin1Char(',')))
+            selectors << selector + QLatin1Char(':') + name;
+        sheet += QStringLiteral(" %1 { %2}").arg(selectors.join(QStringLiteral(", ")), said);
     };
-    state("hover", box.hoverFill, box.hoverBorder, box.hoverInk);
-    state("pressed", box.pressedFill, {}, {});
-    state("checked", box.checkedFill, box.checkedBorder, box.checkedInk);
-    state("disabled", box.disabledFill, box.disabledBorder, box.disabledInk);
+    const QString hover = box.focusLikeHover ? QStringLiteral("hover,focus") : QStringLiteral("hover");
+    state(hover, box.hoverFill, box.hoverBorder, box.hoverInk, box.hoverBorderWidth);
+    state(QStringLiteral("pressed"), box.pressedFill, {}, {});
+    state(QStringLiteral("checked"), box.checkedFill, box.checkedBorder, box.checkedInk, box.checkedBorderWidth,
+          box.checkedWeight);
+    state(QStringLiteral("disabled"), box.disabledFill, box.disabledBorder, box.disabledInk);
     if (box.focusBorder.isValid())
-        sheet += QStringLiteral(" %1:focus { border: %2px solid %3; }")
-                     .arg(selector)
-                     .arg(box.focusBorderWidth > 0 ? box.focusBorderWidth : box.borderWidth)
-                     .arg(AppTheme::css(box.focusBorder));
+        state(QStringLiteral("focus"), box.focusFill, box.focusBorder, {},
+              box.focusBorderWidth > 0 ? box.focusBorderWidth : box.borderWidth, 0, box.focusPadding);
+    else
+        state(QStringLiteral("focus"), box.focusFill, {}, {}, 0, 0, box.focusPadding);
     return sheet;
 }
 

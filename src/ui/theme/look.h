@@ -33,10 +33,14 @@ struct Box
     Text words;             // the ink and font of the text the box itself shows (a label's)
     QColor hoverFill;       // the fill under the pointer (buttons); invalid: unchanged
     QColor focusBorder;     // the border while it has the keyboard (fields); invalid: unchanged
-    QColor gradientEnd;     // a fill running diagonally from `fill` to this; invalid: a plain fill
+    QColor gradientEnd;     // a fill running from `fill` to this; invalid: a plain fill
+    Qt::Orientations gradientRun = Qt::Horizontal | Qt::Vertical;   // both: corner to corner
     bool textLeft = false;  // a button's words at its left, as in a list of rows
     int focusBorderWidth = 0;   // 0: borderWidth
-    bool themeGround = false;   // fill and border stay the theme's, with their states (a text button's hover)
+    // The theme's box stays, with its states (a text button's hover): only a fill or border colour given
+    // here recolours it, and a ruled edge replaces its border.
+    bool themeGround = false;
+    bool dashed = false;        // the border dashed (a drop zone's); the keyboard's focus draws it solid
 
     // Only some edges ruled (a header's lower line): the border on these alone. Empty: all four.
     Qt::Edges borderEdges = {};
@@ -53,6 +57,15 @@ struct Box
     QColor disabledFill;
     QColor disabledInk;
     QColor disabledBorder;
+
+    // The keyboard's place: a fill as well as the border (a row in a list), the border's width and the
+    // padding while it shows (a thicker ring that keeps the words still).
+    QColor focusFill;
+    bool focusLikeHover = false;    // the hover's fill, border and width also say the keyboard's place
+    QString focusPadding;
+    int hoverBorderWidth = 0;       // 0: unchanged
+    int checkedBorderWidth = 0;     // 0: unchanged
+    int checkedWeight = 0;          // the words' weight once chosen; 0: unchanged
 };
 void box(QWidget *widget, const Box &box);
 
