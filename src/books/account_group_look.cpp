@@ -1,6 +1,7 @@
 #include "books/account_group_look.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/look.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,11 +33,9 @@ QPushButton *rowButton(const QString &accessible, QWidget *parent, QHBoxLayout *
     row->setAccessibleName(accessible);
     row->setCursor(Qt::PointingHandCursor);
     setStyleProperty(row, "variant", QStringLiteral("bare"));
-    // Kept: a look has no fill for the keyboard's row (:focus), only a border.
-    row->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; border-radius: 0; padding: 0; }"
-                                      "QPushButton:hover { background: %1; }"
-                                      "QPushButton:focus { background: %2; }")
-                           .arg(AppTheme::palette().hover.name(), AppTheme::palette().accentFill.name()));
+    // A square row: its fill under the pointer and with the keyboard reaches the list's edges.
+    Look::box(row, {.padding = QStringLiteral("0"), .hoverFill = AppTheme::palette().hover, .textLeft = true,
+                    .focusFill = AppTheme::palette().accentFill, .square = true});
     // The row is as wide as the list, whatever its cells would ask.
     row->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum);
     row->setMinimumWidth(1);

@@ -294,7 +294,7 @@ AccountLedgerScreen::AccountLedgerScreen(QString storeId, QString financialYearI
     // Kept: the rule under each row is the items' own (::item), which a look cannot reach.
     m_table->setStyleSheet(QStringLiteral("QTableView { border: 1px solid %1; border-radius: 12px; background: %2; }"
                                           "QTableView::item { border-bottom: 1px solid %1; padding: 0 6px; }")
-                               .arg(AppTheme::palette().divider.name(), AppTheme::palette().surface.name()));
+                               .arg(AppTheme::css(AppTheme::palette().divider), AppTheme::css(AppTheme::palette().surface)));
     QHeaderView *heading = m_table->horizontalHeader();
     heading->setSectionResizeMode(QHeaderView::Fixed);
     heading->setStretchLastSection(true);

@@ -4,7 +4,6 @@
 #include "core/financial_year.h"
 #include "ui/theme/icons.h"
 #include "ui/navigation/screen_names.h"
-#include <QPointer>
 
 const QList<AccountingHomeState::Category> &AccountingHomeState::categories()
 {
@@ -51,29 +50,18 @@ Json AccountingHomeState::workingYear() const
     return m_rows.isEmpty() ? Json::object() : m_rows.first();
 }
 
-QCoro::Task<> AccountingHomeState::refresh()
+QCoro::Task<Json> AccountingHomeState::fetchRows(QString storeId)
 {
-    QPointer<AccountingHomeState> self(this);
-    ++m_busy;
+    const ReadableRecords read = co_await BooksApi::financialYearRows(std::move(storeId));
+    co_return Json::object({{"rows", read.records}, {"skipped", read.skipped}});
+}
+
+void AccountingHomeState::take(const Json &answer)
+{
+    m_rows.clear();
+    for (const Json &row : answer.value("rows", Json::array()))
+        m_rows << row;
+    m_skipped = answer.value("skipped", 0);
+    m_known = true;
     Q_EMIT changed();
-    std::exception_ptr failure;
-    ReadableRecords read;
-    try {
-        read = co_await BooksApi::financialYearRows(m_storeId);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    if (!failure) {
-        m_rows.clear();
-        for (const Json &row : read.records)
-            m_rows << row;
-        m_skipped = read.skipped;
-        m_known = true;
-    }
-    --m_busy;
-    Q_EMIT changed();
-    if (failure)
-        std::rethrow_exception(failure);
 }

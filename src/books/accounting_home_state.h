@@ -31,7 +31,6 @@ public:
     const QString &storeId() const { return m_storeId; }
     const QList<Json> &rows() const { return m_rows; }
     int activeCount() const;
-    bool isBusy() const { return m_busy > 0; }
     // Whether the rows are the store's as far as is known: the side menu handed some, or a load
     // answered. The menu hands an empty list also when its own load failed, so none is no answer.
     bool isKnown() const { return m_known; }
@@ -42,9 +41,11 @@ public:
     // open on, chosen at the tap.
     Json workingYear() const;
 
-    // Reloads the rows from "/financial-years/". A refusal or an answer that cannot be read keeps the
-    // rows and is raised; an answer replaces them.
-    QCoro::Task<> refresh();
+    // The rows of "/financial-years/" as the screen's load reads them (touches no state), and the answer
+    // that replaces the rows once the load is the latest; a refusal or an unreadable answer raises and
+    // leaves the rows as they were.
+    static QCoro::Task<Json> fetchRows(QString storeId);
+    void take(const Json &answer);
 
 Q_SIGNALS:
     void changed();
@@ -52,7 +53,6 @@ Q_SIGNALS:
 private:
     QString m_storeId;
     QList<Json> m_rows;
-    int m_busy = 0;   // refreshes under way
     bool m_known = false;
     int m_skipped = 0;
 };

@@ -206,21 +206,27 @@ AccountingProScreen::AccountingProScreen(QString storeId, Json financialYears, Q
 
     connect(m_state, &AccountingHomeState::changed, this, &AccountingProScreen::sync);
     connect(this, &Screen::errorTextChanged, this, &AccountingProScreen::sync);
+    connect(this, &Screen::loadingChanged, this, &AccountingProScreen::syncRefresh);
     sync();
+    syncRefresh();
     loadState()->showContent({});
     // The side menu hands no rows also when its own load failed: the home asks for itself.
     if (!m_state->isKnown())
         refresh();
 }
 
-void AccountingProScreen::sync()
+void AccountingProScreen::syncRefresh()
 {
-    const QList<Json> &rows = m_state->rows();
-    const bool busy = m_state->isBusy();
+    const bool busy = isLoading();
     m_refresh->setIcon(busy ? QIcon() : QIcon(svgIconPixmap(Icons::refresh, 22, AppTheme::palette().ink)));
     m_refreshSpinner->move((m_refresh->width() - m_refreshSpinner->width()) / 2,
                            (m_refresh->height() - m_refreshSpinner->height()) / 2);
     m_refreshSpinner->setVisible(busy);
+}
+
+void AccountingProScreen::sync()
+{
+    const QList<Json> &rows = m_state->rows();
     for (QWidget *count : std::as_const(m_categoryCounts)) {
         static_cast<QLabel *>(count)->setText(QString::number(rows.size()));
         count->setVisible(!rows.isEmpty());
@@ -267,13 +273,14 @@ void AccountingProScreen::sync()
 
 QCoro::Task<> AccountingProScreen::refreshYears() { return reload(); }
 
-QCoro::Task<Json> AccountingProScreen::fetch()
-{
-    co_await m_state->refresh();
-    co_return Json();
-}
+QCoro::Task<Json> AccountingProScreen::fetch() { return AccountingHomeState::fetchRows(m_state->storeId()); }
 
-void AccountingProScreen::apply(Json) { Screen::apply(Json()); }
+// Only the latest answer reaches here: an older one still on its way never replaces the rows.
+void AccountingProScreen::apply(Json data)
+{
+    m_state->take(data);
+    Screen::apply(Json());
+}
 
 QString AccountingProScreen::errorTextFor(std::exception_ptr error) const
 {

@@ -29,6 +29,7 @@ protected:
 
 private:
     void sync();
+    void syncRefresh();   // the refresh button's spinner while the screen loads
     void openCategory(int index);
     QCoro::Task<> pickYear(bool taxHub);
 

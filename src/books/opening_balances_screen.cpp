@@ -230,7 +230,7 @@ OpeningBalancesScreen::OpeningBalancesScreen(QString storeId, Json financialYear
     m_table->horizontalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section { background: %1; color: %2; border: none; border-bottom: 1px solid %3; "
                        "padding: 8px 6px; }")
-            .arg(AppTheme::palette().page.name(), c.faint.name(), c.line.name()));
+            .arg(AppTheme::css(AppTheme::palette().page), AppTheme::css(c.faint), AppTheme::css(c.line)));
     m_table->setShowGrid(false);
     m_table->setAlternatingRowColors(false);
     m_table->setSelectionMode(QAbstractItemView::NoSelection);

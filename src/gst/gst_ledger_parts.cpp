@@ -2,6 +2,8 @@
 #include "ui/theme/app_theme.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/icons.h"
+#include "ui/kit/stat_box.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -57,24 +59,10 @@ QFrame *tintedCard(const QString &name, const QColor &colour, QWidget *parent, b
 
 QFrame *statCard(const QString &name, const QString &label, const QString &value, const QColor &colour, QWidget *parent)
 {
-    QFrame *card = tintedCard(name, colour, parent);
+    auto *card = new Kit::StatBox(label, Icons::circle, colour, false, name, parent);
+    card->setTint(colour);
+    card->setValue(value);
     card->setMinimumWidth(110);
-    auto *layout = new QVBoxLayout(card);
-    layout->setContentsMargins(12, 8, 12, 8);
-    layout->setSpacing(2);
-    auto *top = new QHBoxLayout;
-    top->setSpacing(6);
-    auto *dot = new QLabel(card);
-    dot->setFixedSize(8, 8);
-    Look::box(dot, {.fill = colour, .radius = 4});
-    top->addWidget(dot);
-    top->addWidget(smallLabel(label, AppTheme::palette().muted, card));
-    top->addStretch(1);
-    layout->addLayout(top);
-    auto *valueLabel = boldLabel(value, colour, 2, card);
-    valueLabel->setObjectName(name + QStringLiteral("Value"));
-    layout->addWidget(valueLabel);
-    card->setAccessibleName(label + QStringLiteral(" ") + value);
     return card;
 }
 

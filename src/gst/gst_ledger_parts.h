@@ -22,7 +22,7 @@ QLabel *boldLabel(const QString &text, const QColor &colour, int pointDelta = 0,
 QLabel *smallLabel(const QString &text, const QColor &colour, QWidget *parent = nullptr);
 // A named frame with a faint tint of its colour and a border in it.
 QFrame *tintedCard(const QString &name, const QColor &colour, QWidget *parent, bool white = false);
-// A stat card: a dot and the label over the value, in the card's colour.
+// A total told apart by its colour: a stat box washed in it, a dot by its label and the figure in it.
 QFrame *statCard(const QString &name, const QString &label, const QString &value, const QColor &colour, QWidget *parent);
 // Empties a layout whose widgets are rebuilt at each answer.
 void clearLayout(QLayout *layout);

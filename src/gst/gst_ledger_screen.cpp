@@ -181,13 +181,11 @@ QWidget *GstLedgerScreen::buildTabs()
         button->setObjectName(tabs[i].second);
         button->setCheckable(true);
         button->setMinimumHeight(34);
-        // The chosen tab's words turn bold: a look's checked state says only its colours.
-        button->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 9px; padding: 4px; color: %1; background: transparent; }"
-                                             "QPushButton:checked { background: %2; color: %3; font-weight: 700; border: 1px solid %4; }"
-                                             "QPushButton:focus { border: 2px solid %5; }")
-                                  .arg(AppTheme::palette().muted.name(), AppTheme::palette().surface.name(),
-                                       AppTheme::palette().ink.name(), AppTheme::palette().line.name(),
-                                       AppTheme::palette().accent.name()));
+        // The chosen tab stands out white, ringed, its words bold; the keyboard's tab rings in the accent.
+        const auto &c = AppTheme::palette();
+        Look::box(button, {.radius = 9, .padding = QStringLiteral("4px"), .words = {.ink = c.muted},
+                           .focusBorder = c.accent, .focusBorderWidth = 2, .checkedFill = c.surface,
+                           .checkedBorder = c.line, .checkedInk = c.ink, .checkedBorderWidth = 1, .checkedWeight = 700});
         m_tabs->addButton(button, i);
         layout->addWidget(button, 1);
     }

@@ -9,7 +9,6 @@
 #include "ui/theme/icons.h"
 #include "ui/kit/banner.h"
 #include "ui/kit/stat_box.h"
-#include "ui/overlays/snack_bar_helper.h"
 #include "ui/kit/widgets.h"
 #include <QLabel>
 #include <QListView>
@@ -309,29 +308,18 @@ QStringList GstRatesScreen::counterTexts() const
     return {m_totalBox->valueLabel()->text(), m_activeBox->valueLabel()->text(), m_viewBox->valueLabel()->text()};
 }
 
+// A failed reload of a list shown keeps the list and its paging, under the failure with Retry; before
+// any list the failure takes the list's place.
 QCoro::Task<Json> GstRatesScreen::fetch()
 {
-    PageLoader *loader = m_loader;
-    const bool listShown = hasData();
-    try {
-        co_await loader->reload();
-    } catch (...) {
-        // Before any list the failure takes the list's place, with Retry: never counters of 0. A list
-        // shown stays, and its paging; the failure is told beside it.
-        if (!listShown)
-            throw;
-        co_return Json::object({{"error", toStd(errorTextFor(std::current_exception()))}});
-    }
+    co_await m_loader->reload();
     co_return Json::object();
 }
 
 void GstRatesScreen::apply(Json data)
 {
-    const QString failure = data.is_object() && data.contains("error") ? jsonString(data, "error") : QString();
     Screen::apply(std::move(data));
     updateCounters();
-    if (!failure.isEmpty())
-        showSnackMessage(this, failure, SnackKind::Error);
 }
 
 QString GstRatesScreen::pageFailureText(std::exception_ptr error) const

@@ -192,12 +192,11 @@ QWidget *GstReportsScreen::buildPeriod(QWidget *parent)
         button->setMinimumHeight(56);
         button->setIcon(QIcon(svgIconPixmap(Icons::calendar, 20, AppTheme::palette().accent, 2.0)));
         button->setIconSize(QSize(20, 20));
-        // Under the pointer the ring widens to 2px: a look's hover says only the ring's colour.
-        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3;"
-                                             " border-radius: 10px; text-align: left; padding: 6px 12px; font-weight: 700; }"
-                                             "QPushButton:hover, QPushButton:focus { border: 2px solid %4; }")
-                                  .arg(AppTheme::palette().page.name(), AppTheme::palette().ink.name(),
-                                       AppTheme::palette().divider.name(), AppTheme::palette().accent.name()));
+        // Under the pointer and with the keyboard the ring widens to 2px in the accent.
+        const auto &c = AppTheme::palette();
+        Look::box(button, {.fill = c.page, .radius = 10, .border = c.divider, .padding = QStringLiteral("6px 12px"),
+                           .words = {.ink = c.ink, .weight = 700}, .textLeft = true, .hoverBorder = c.accent,
+                           .focusLikeHover = true, .hoverBorderWidth = 2});
         return button;
     };
     m_startButton = makeField(QStringLiteral("startDateField"));
@@ -227,13 +226,11 @@ QWidget *GstReportsScreen::buildOutputs(QWidget *parent)
         button->setCursor(Qt::PointingHandCursor);
         button->setMinimumHeight(44);
         button->setIcon(QIcon(svgIconPixmap(output.view ? Icons::eye : Icons::download, 18, tints.at(index), 2.0)));
-        // "View" keeps the filled primary look; the file outputs are outlined.
-        // Under the pointer the ring widens to 2px: a look's hover says only the ring's colour.
+        // "View" keeps the filled primary look; the file outputs are outlined, their ring 2px in the
+        // accent under the pointer and with the keyboard.
         if (!output.view)
-            button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; }"
-                                                 "QPushButton:hover, QPushButton:focus { border: 2px solid %4; }")
-                                      .arg(AppTheme::palette().surface.name(), AppTheme::palette().ink.name(),
-                                           AppTheme::palette().lineStrong.name(), AppTheme::palette().accent.name()));
+            Look::box(button, {.fill = extra.surface, .border = extra.lineStrong, .words = {.ink = extra.ink},
+                               .hoverBorder = extra.accent, .focusLikeHover = true, .hoverBorderWidth = 2});
         connect(button, &QPushButton::clicked, this, [this, output]() { spawn(generate(output)); });
         layout->addWidget(button);
         m_outputs << button;

@@ -358,12 +358,12 @@ QWidget *PartyReportScreen::buildLedger(QWidget *parent)
     m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Date, Voucher, Type, Debit, Credit, Balance at 1.5 : 2 : 1 : 1.5 : 1.5 : 1.5.
     keepColumnShares(m_table, {3, 4, 2, 3, 3, 3});
-    // The header's cells are a sub-control (::section) no look reaches.
+    // Kept: the header's cells are a sub-control (::section) no look reaches.
     m_table->setStyleSheet(QStringLiteral("QTableView { background: %1; border: 1px solid %2; border-radius: 12px; }"
                                           "QHeaderView::section { background: %3; color: %4; border: none;"
                                           " padding: 10px 8px; font-weight: 700; }")
-                               .arg(AppTheme::palette().surface.name(), AppTheme::palette().divider.name(),
-                                    AppTheme::palette().surfaceAlt.name(), AppTheme::palette().muted.name()));
+                               .arg(AppTheme::css(AppTheme::palette().surface), AppTheme::css(AppTheme::palette().divider),
+                                    AppTheme::css(AppTheme::palette().surfaceAlt), AppTheme::css(AppTheme::palette().muted)));
     m_linesPlace->addWidget(m_table);
     m_cards = new QListView(m_linesPlace);
     m_cards->setObjectName(QStringLiteral("ledgerCards"));

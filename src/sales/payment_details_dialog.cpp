@@ -5,6 +5,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/overlays/overlay_host.h"
+#include "ui/kit/info_row.h"
 #include "ui/kit/state_panel.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
@@ -28,25 +29,18 @@ QLabel *paymentSection(const QString &text, QWidget *parent)
     return label;
 }
 
+// The kit's info row around the dialog's semi-bold value, its icon in the row's own hue.
 QWidget *infoRow(const QString &label, const QString &value, QStringView icon, const QColor &color,
                  const QString &objectName, QWidget *parent)
 {
-    auto *row = new QWidget(parent);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 2, 0, 2);
-    layout->setSpacing(10);
-    layout->addWidget(iconLabel(icon, 20, color, row));
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(0);
-    texts->addWidget(roleLabel(label, TextRole::Muted, row));
-    auto *valueLabel = new QLabel(value, row);
+    auto *valueLabel = new QLabel(value);
     valueLabel->setObjectName(objectName);
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::BodyMedium);
     font.setWeight(QFont::DemiBold);
     valueLabel->setFont(font);
     valueLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    texts->addWidget(valueLabel);
-    layout->addLayout(texts, 1);
+    auto *row = new Kit::InfoRow(label, valueLabel, icon, parent);
+    row->setIconColor(color);
     return row;
 }
 

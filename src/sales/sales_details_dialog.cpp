@@ -255,10 +255,9 @@ QWidget *SalesDetailsDialog::taxBreakdown()
     m_taxToggle->setCheckable(true);
     m_taxToggle->setIcon(QIcon(svgIconPixmap(Icons::percent, 20, AppTheme::palette().accent, 2.0)));
     m_taxToggle->setText(QStringLiteral("Total Tax    ") + Format::rupees(tax.totalTax));
-    // The keyboard's place fills the row: a look's focus says only a ring.
-    m_taxToggle->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 12px; text-align: left; font-weight: 700; }"
-                                              "QToolButton:focus { background: %1; }")
-                                   .arg(AppTheme::palette().accentFill.name()));
+    // The keyboard's place fills the row.
+    Look::box(m_taxToggle, {.padding = QStringLiteral("12px"), .words = {.weight = 700}, .textLeft = true,
+                            .focusFill = AppTheme::palette().accentFill});
     m_taxToggle->setAccessibleName(QStringLiteral("Total Tax ") + Format::rupees(tax.totalTax));
     connect(m_taxToggle, &QToolButton::clicked, this, &SalesDetailsDialog::toggleTax);
     auto *top = new QHBoxLayout;

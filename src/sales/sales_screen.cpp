@@ -428,12 +428,11 @@ QCoro::Task<> SalesScreen::showSortOptions()
         option->setIconSize(QSize(20, 20));
         if (chosen)
             current = option;
-        // The keyboard's place fills the row: a look's focus says only a ring.
-        option->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 12px 8px; color: %1; font-weight: %2; }"
-                                             "QPushButton:focus { background: %3; }")
-                                  .arg(chosen ? AppTheme::palette().accent.name() : AppTheme::palette().ink.name())
-                                  .arg(chosen ? 700 : 400)
-                                  .arg(AppTheme::palette().accentFill.name()));
+        // The keyboard's place fills the row.
+        const auto &c = AppTheme::palette();
+        Look::box(option, {.padding = QStringLiteral("12px 8px"),
+                           .words = {.ink = chosen ? c.accent : c.ink, .weight = chosen ? 700 : 400}, .textLeft = true,
+                           .focusFill = c.accentFill});
         option->setAccessibleName(chosen ? label + QStringLiteral(", chosen") : label);
         option->installEventFilter(new ReturnClicks(option));
         connect(option, &QPushButton::clicked, option, [option, key]() { OverlayHost::close(option, QVariant(int(key))); });

@@ -16,6 +16,7 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/navigation/placeholder_screen.h"
 #include "ui/navigation/screen_registry.h"
+#include "ui/kit/spinner.h"
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
@@ -183,7 +184,31 @@ private Q_SLOTS:
         QCOMPARE(home->errorText(), QStringLiteral("Books are closed"));
         QVERIFY(find(QStringLiteral("errorStrip"))->isVisible());
         QCOMPARE(find<QLabel>(QStringLiteral("periodsChip"))->text(), QStringLiteral("1 FY Periods"));
-        QVERIFY(!home->state()->isBusy());
+        QVERIFY(!home->isLoading());
+    }
+
+    // While a refresh waits the button spins; of two refreshes only the later answer replaces the rows,
+    // whichever arrives last.
+    void olderRefreshIsDropped()
+    {
+        backend->onSequence("POST", kRows,
+                            {FakeResponse::envelope(200, J(R"([{"id":"old","label":"FY 2020-21"}])")),
+                             FakeResponse::envelope(200, J(R"([{"id":"new","label":"FY 2027-28"},{"id":"n2"}])"))});
+        backend->hold("POST", kRows);
+        AccountingProScreen *home = openHome(threeRows());
+        home->refresh();
+        QTRY_COMPARE(backend->heldCount("POST", kRows), 1);
+        QVERIFY(home->isLoading());
+        QVERIFY(find(QStringLiteral("accountingRefresh"))->findChild<Spinner *>()->isVisible());
+        home->refresh();
+        QTRY_COMPARE(backend->heldCount("POST", kRows), 2);
+        QVERIFY(backend->release("POST", kRows, FakeBackend::Which::Newest));
+        QTRY_VERIFY(!home->isLoading());
+        QCOMPARE(home->state()->rows().size(), 2);
+        QVERIFY(backend->release("POST", kRows));
+        QTest::qWait(200);
+        QCOMPARE(home->state()->rows().size(), 2);
+        QCOMPARE(find<QLabel>(QStringLiteral("periodsChip"))->text(), QStringLiteral("2 FY Periods"));
     }
 
     // The picker offers every year in the order received and opens the chosen hub with its row.

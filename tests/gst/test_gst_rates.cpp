@@ -301,7 +301,8 @@ private Q_SLOTS:
         QCOMPARE(screen->offset(), 0);
     }
 
-    // A failed refresh keeps rows, counters and paging: the next page continues the list shown.
+    // A failed refresh keeps rows, counters and paging under the failure with Retry (not a passing
+    // snack): the next page continues the list shown.
     void failedRefreshKeepsTheList()
     {
         auto failing = std::make_shared<bool>(false);
@@ -313,8 +314,11 @@ private Q_SLOTS:
         const QStringList counters = screen->counterTexts();
         *failing = true;
         screen->refresh();
-        QTRY_VERIFY(snackText(f.host).startsWith(QStringLiteral("Error: Exception: Error fetching GST rates: ")));
         QTRY_VERIFY(!screen->isLoading());
+        QVERIFY(screen->errorText().startsWith(QStringLiteral("Error: Exception: Error fetching GST rates: ")));
+        QWidget *strip = screen->findChild<QWidget *>(QStringLiteral("errorStrip"));
+        QVERIFY(strip && strip->isVisible());
+        QVERIFY(strip->findChild<QPushButton *>(QStringLiteral("retryButton")));
         QCOMPARE(screen->model()->rowCount(), 200);
         QCOMPARE(screen->counterTexts(), counters);
         QVERIFY(screen->hasMore());

@@ -3,6 +3,8 @@
 #include "ui/kit/badge.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/info_row.h"
+#include "ui/kit/stat_box.h"
+#include "ui/theme/icons.h"
 #include "ui/theme/look.h"
 #include <QImage>
 #include <QLabel>
@@ -302,6 +304,57 @@ private Q_SLOTS:
         Look::box(&edged, {.border = p.negative, .themeGround = true});
         QVERIFY(near(pixelAt(&edged, {50, 16}), themeFill));
         QVERIFY(near(pixelAt(&edged, {50, 0}), p.negative, 60));
+
+        // A push button made a list row: the theme rounds a button's state fills, a square row's reach its
+        // corners.
+        for (const bool square : {false, true}) {
+            QWidget list;   // a window fills its whole ground, so the row stands inside one
+            list.resize(200, 40);
+            auto *row = new QPushButton(QStringLiteral("Sundry Debtors"), &list);
+            row->setGeometry(0, 0, 200, 40);
+            row->setCheckable(true);
+            row->setChecked(true);
+            Look::box(row, {.checkedFill = p.negative, .square = square});
+            QCOMPARE(near(pixelAt(row, {0, 0}), p.negative), square);
+            QVERIFY(near(pixelAt(row, {100, 1}), p.negative));
+        }
+    }
+
+    // A hue no role names: a stat box's ground and ring are a pale wash of it and its figure is in it; an
+    // info row's icon is drawn in it.
+    void partsTakeAHue()
+    {
+        const QColor hue = AppTheme::palette().purple;
+        QWidget page;   // a window fills its whole ground, so the box stands inside one
+        auto *box = new Kit::StatBox(QStringLiteral("Total GST"), Icons::circle, hue, false, QStringLiteral("totalGst"),
+                                     &page);
+        box->setValue(QStringLiteral("₹2,160.00"));
+        box->setGeometry(0, 0, 200, box->sizeHint().height());
+        page.resize(box->size());
+        QCOMPARE(pixelAt(box, {100, box->height() - 4}), QColor(Qt::white));
+        box->setTint(hue);
+        // Pale grounds and a stronger ring, both of the hue.
+        const QColor ground = pixelAt(box, {100, box->height() - 4});
+        const QColor ring = pixelAt(box, {100, 0});
+        QVERIFY(qAbs(ground.hsvHue() - hue.hsvHue()) <= 6 && qAbs(ring.hsvHue() - hue.hsvHue()) <= 6);
+        QVERIFY(ground.lightness() > 220 && ground != QColor(Qt::white));
+        QVERIFY(ring.lightness() < ground.lightness());
+        box->valueLabel()->ensurePolished();
+        QCOMPARE(box->valueLabel()->palette().color(QPalette::WindowText), hue);
+
+        Kit::InfoRow row(QStringLiteral("Voucher Type"), QStringLiteral("Payment"), Icons::circle);
+        const auto inksOfIcon = [&row] {
+            QSet<QRgb> inks;
+            for (QLabel *label : row.findChildren<QLabel *>())
+                if (!label->pixmap().isNull()) {
+                    const QImage image = label->pixmap().toImage();
+                    inks << image.pixelColor(image.width() / 2, image.height() / 2).rgb();
+                }
+            return inks;
+        };
+        QCOMPARE(inksOfIcon(), QSet<QRgb>{AppTheme::roleColors(Role::accent).ink.rgb()});
+        row.setIconColor(hue);
+        QCOMPARE(inksOfIcon(), QSet<QRgb>{hue.rgb()});
     }
 };
 

@@ -30,13 +30,22 @@ void InfoRow::build(const QString &label, QStringView icon, Role role)
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 6, 0, 6);
     layout->setSpacing(12);
-    if (!icon.isEmpty())
-        layout->addWidget(iconLabel(icon, 22, AppTheme::roleColors(role).ink, this));
+    if (!icon.isEmpty()) {
+        m_iconPath = icon;
+        m_icon = iconLabel(icon, 22, AppTheme::roleColors(role).ink, this);
+        layout->addWidget(m_icon);
+    }
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
     texts->addWidget(roleLabel(label, TextRole::Muted, this));
     texts->addWidget(m_value);
     layout->addLayout(texts, 1);
+}
+
+void InfoRow::setIconColor(const QColor &hue)
+{
+    if (m_icon)
+        m_icon->setPixmap(svgIconPixmap(m_iconPath, m_icon->width(), hue, devicePixelRatioF()));
 }
 
 } // namespace Kit

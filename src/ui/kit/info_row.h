@@ -19,11 +19,15 @@ public:
     InfoRow(const QString &label, QLabel *value, QStringView icon = {}, QWidget *parent = nullptr,
             Role role = Role::accent);
     QLabel *valueLabel() const { return m_value; }
+    // The icon in a hue no role names (a voucher type's violet).
+    void setIconColor(const QColor &hue);
 
 private:
     void build(const QString &label, QStringView icon, Role role);
 
     QLabel *m_value = nullptr;
+    QLabel *m_icon = nullptr;
+    QStringView m_iconPath;
 };
 
 } // namespace Kit

@@ -10,7 +10,7 @@ namespace Kit {
 
 StatBox::StatBox(const QString &label, QStringView icon, const QColor &color, bool hero, const QString &objectName,
                  QWidget *parent)
-    : QFrame(parent)
+    : QFrame(parent), m_hero(hero)
 {
     setObjectName(objectName);
     QColor border = hero ? color : AppTheme::palette().divider;
@@ -38,6 +38,19 @@ StatBox::StatBox(const QString &label, QStringView icon, const QColor &color, bo
     m_value->setFont(valueFont);
     layout->addWidget(m_value);
     setAccessibleName(label);
+}
+
+void StatBox::setTint(const QColor &hue)
+{
+    QColor ground = hue;
+    ground.setAlpha(20);
+    QColor ring = hue;
+    ring.setAlpha(90);
+    setStyleSheet(QStringLiteral("#%1 { background: %2; border: %3px solid %4; border-radius: 12px; }")
+                      .arg(objectName(), AppTheme::css(ground))
+                      .arg(m_hero ? 2 : 1)
+                      .arg(AppTheme::css(ring)));
+    setLabelColor(m_value, hue);
 }
 
 void StatBox::setValue(const QString &value)

@@ -16,9 +16,13 @@ public:
             QWidget *parent = nullptr);
     void setValue(const QString &value);
     QLabel *valueLabel() const { return m_value; }
+    // A box in a hue of its own (one of several totals told apart by colour): a pale ground and ring
+    // in the hue, and the figure in it.
+    void setTint(const QColor &hue);
 
 private:
     QLabel *m_value = nullptr;
+    bool m_hero = false;
 };
 
 } // namespace Kit

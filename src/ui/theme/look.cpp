@@ -76,6 +76,8 @@ QString boxSheet(QWidget *widget, const Box &box)
         rule += QStringLiteral("border-bottom-left-radius: %1px; border-bottom-right-radius: %1px; ").arg(box.radius);
     else if (box.radius > 0)
         rule += QStringLiteral("border-radius: %1px; ").arg(box.radius);
+    else if (box.square)
+        rule += QStringLiteral("border-radius: 0px; ");
     if (!box.padding.isEmpty())
         rule += QStringLiteral("padding: %1; ").arg(box.padding);
     if (box.textLeft)

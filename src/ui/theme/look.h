@@ -66,6 +66,9 @@ struct Box
     int hoverBorderWidth = 0;       // 0: unchanged
     int checkedBorderWidth = 0;     // 0: unchanged
     int checkedWeight = 0;          // the words' weight once chosen; 0: unchanged
+
+    // Square corners also where the theme rounds the widget's kind (a push button made a list row).
+    bool square = false;
 };
 void box(QWidget *widget, const Box &box);
 
