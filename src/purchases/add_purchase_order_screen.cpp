@@ -168,9 +168,10 @@ QWidget *AddPurchaseOrderScreen::resultRow(const QString &objectName, const QStr
     auto *row = new QPushButton(parent);
     row->setObjectName(objectName);
     setStyleProperty(row, "variant", QStringLiteral("bare"));
-    // The keyboard's place fills the row as the pointer does: a look's focus says only the ring.
-    row->setStyleSheet(QStringLiteral("QPushButton#%1 { border: 2px solid transparent; border-radius: 8px; } QPushButton#%1:hover, QPushButton#%1:focus { background: %2; border-color: %2; }")
-                           .arg(objectName, AppTheme::css(AppTheme::palette().accentFill)));
+    // The keyboard's place fills the row as the pointer does.
+    const QColor lit = AppTheme::palette().accentFill;
+    Look::box(row, {.radius = 8, .border = Qt::transparent, .borderWidth = 2, .hoverFill = lit, .hoverBorder = lit,
+                    .focusLikeHover = true});
     row->setAccessibleName(subtitle.isEmpty() ? title : title + QStringLiteral(", ") + subtitle);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(8, 8, 8, 8);
