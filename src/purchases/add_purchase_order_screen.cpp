@@ -162,6 +162,19 @@ QWidget *AddPurchaseOrderScreen::buildBottomBar()
     return bar;
 }
 
+QWidget *AddPurchaseOrderScreen::searchPanel(const QString &prefix, QWidget *results, LoadState *search, QWidget *parent)
+{
+    auto *panel = new StatePanel(parent, prefix);
+    panel->setFitted(true);
+    // The spinner beside the field tells a search on its way; nothing stands in the results' place.
+    auto *waiting = new QWidget;
+    waiting->setFixedHeight(0);
+    panel->setLoadingView(waiting);
+    panel->setContent(results);
+    panel->follow(search);
+    return panel;
+}
+
 QWidget *AddPurchaseOrderScreen::resultRow(const QString &objectName, const QString &initial, const QString &title,
                                            const QString &subtitle, const QString &chip, QWidget *parent)
 {
