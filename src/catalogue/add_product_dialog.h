@@ -6,7 +6,6 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStackedWidget;
 class QVariantAnimation;
 class Spinner;
 class StatePanel;
@@ -64,7 +63,6 @@ private:
     TemplateListModel *m_model = nullptr;
     QLineEdit *m_field = nullptr;
     Spinner *m_searchSpinner = nullptr;
-    QStackedWidget *m_body = nullptr;
     QWidget *m_promptPage = nullptr;
     StatePanel *m_results = nullptr;
     QWidget *m_noResultsPage = nullptr;

@@ -9,7 +9,6 @@
 #include "ui/kit/fitting_scroll_area.h"
 #include "ui/theme/icons.h"
 #include "ui/overlays/overlay_host.h"
-#include "ui/kit/spinner.h"
 #include "ui/kit/state_panel.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
@@ -102,14 +101,17 @@ public:
         connect(m_search, &QLineEdit::textEdited, this,
                 [this](const QString &text) { spawn(m_form->search(index(), text)); });
         fieldRow->addWidget(m_search, 1);
-        m_searching = new Spinner(16, AppTheme::palette().accent, m_searchBox);
-        fieldRow->addWidget(m_searching);
         search->addLayout(fieldRow);
-        m_results = new QListWidget(m_searchBox);
+        // The search's load where its results go: on its way, its failure with Retry, or the results.
+        auto *panel = new StatePanel(m_searchBox, QStringLiteral("componentSearch"));
+        panel->setFitted(true);
+        m_results = new QListWidget;
         m_results->setObjectName(QStringLiteral("bomComponentResults"));
         connect(m_results, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { choose(item); });
         connect(m_results, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) { choose(item); });
-        search->addWidget(m_results);
+        panel->setContent(m_results);
+        panel->follow(m_form->rows().at(index()).search.get());
+        search->addWidget(panel);
         column->addWidget(m_searchBox);
 
         m_chip = new QPushButton(this);
@@ -117,9 +119,8 @@ public:
         m_chip->setProperty("variant", QStringLiteral("chip"));
         m_chip->setLayoutDirection(Qt::RightToLeft);   // the close mark after the name
         m_chip->setIcon(svgIconPixmap(Icons::close, 16, AppTheme::palette().accent));
-        // Kept as a sheet: the theme's chip edged in the accent, its hover and pressed states the theme's
-        // (a look's border replaces the chip's whole box).
-        m_chip->setStyleSheet(QStringLiteral("QPushButton { border-color: %1; }").arg(AppTheme::css(AppTheme::palette().accent)));
+        // The theme's chip, its hover and pressed states kept, edged in the accent.
+        Look::box(m_chip, {.border = AppTheme::palette().accent, .themeGround = true});
         connect(m_chip, &QPushButton::clicked, this, [this] {
             m_form->clearChoice(index());
             m_search->setFocus();
@@ -181,7 +182,6 @@ public:
         m_chip->setText(row.rawCombinationName.value_or(QStringLiteral("—")));
         if (m_search->text() != row.searchText)
             m_search->setText(row.searchText);
-        m_searching->setVisible(row.searching);
         if (row.results != m_shownResults) {
             m_shownResults = row.results;
             m_results->clear();
@@ -249,7 +249,6 @@ private:
     QToolButton *m_delete = nullptr;
     QWidget *m_searchBox = nullptr;
     QLineEdit *m_search = nullptr;
-    Spinner *m_searching = nullptr;
     QListWidget *m_results = nullptr;
     QList<Json> m_shownResults;
     QPushButton *m_chip = nullptr;

@@ -171,29 +171,39 @@ QCoro::Task<> CreateBomForm::search(int index, QString text)
     const QString query = text.trimmed();
     if (query.isEmpty()) {
         row.results.clear();
-        row.searching = false;
+        row.search->reset();
         Q_EMIT changed();
         co_return;
     }
-    row.searching = true;
-    Q_EMIT changed();
     const int key = row.key;
-    QPointer<CreateBomForm> self(this);
+    row.search->setRetry([this, key, text] {
+        if (const int at = indexOfKey(key); at >= 0)
+            spawn(search(at, text));
+    });
+    // The earlier text's results stay while the new ones come, but not under a failure.
+    row.search->setKeepsStale(false);
+    // Void once a newer search of the row starts, or the row (or the form) is gone.
+    const LatestOnly::Ticket ticket = row.search->begin(query);
+    Q_EMIT changed();
     std::optional<QList<Json>> results;
+    std::exception_ptr failure;
     try {
         results = co_await CatalogueApi::searchCombinations(m_storeId, query);
     } catch (...) {
-        results.reset();
+        failure = std::current_exception();
     }
-    if (!self)
+    const int at = ticket.isCurrent() ? indexOfKey(key) : -1;
+    if (at < 0)
         co_return;
-    const int at = indexOfKey(key);
-    // A row deleted meanwhile, or a text typed since: this answer is not the row's.
-    if (at < 0 || m_rows[at].searchText != text)
-        co_return;
-    m_rows[at].searching = false;
-    if (results)
-        m_rows[at].results = std::move(*results);
+    BomComponentRow &answered = m_rows[at];
+    // The earlier text's results go with a failure: they are not what was asked.
+    if (failure) {
+        answered.results.clear();
+        answered.search->fail(failure);
+    } else {
+        answered.results = std::move(*results);
+        answered.search->succeed(answered.results.isEmpty());
+    }
     Q_EMIT changed();
 }
 

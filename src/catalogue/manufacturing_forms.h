@@ -10,6 +10,7 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -28,7 +29,8 @@ struct BomComponentRow
     bool isOptional = false;
     QString searchText;   // what the row's search field holds
     QList<Json> results;
-    bool searching = false;
+    // The search's load, shared by the row's copies: on its way, failed (Retry asks again) or answered.
+    std::shared_ptr<LoadState> search = std::make_shared<LoadState>();
 };
 
 class CreateBomForm : public QObject
@@ -67,7 +69,7 @@ public:
     // The chosen material's chip tapped: no material, an empty search.
     void clearChoice(int index);
     // The row's search text changed: asks at once; a blank text clears the results without asking.
-    // An answer for a text the row no longer holds is dropped.
+    // An answer for a text the row no longer holds is dropped; a failed search clears the results.
     QCoro::Task<> search(int index, QString text);
 
     // The first thing wrong with the input, in the order it is checked; empty when none.

@@ -10,6 +10,7 @@
 #include "core/write_once.h"
 #include "ui/navigation/app_bar.h"
 #include "ui/theme/app_theme.h"
+#include "ui/kit/banner.h"
 #include "ui/kit/busy_button.h"
 #include "ui/kit/cached_network_image.h"
 #include "ui/theme/icons.h"
@@ -33,7 +34,6 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStackedWidget>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
@@ -51,7 +51,6 @@ using ProductDetailParts::label;
 using ProductDetailParts::toneColor;
 using ProductDetailParts::statusOf;
 using ProductDetailParts::SectionCard;
-using ProductDetailParts::HeroBanner;
 } // namespace
 
 // ---- banner and cards ----
@@ -59,7 +58,11 @@ using ProductDetailParts::HeroBanner;
 QWidget *ProductDetailScreen::buildHero()
 {
     const auto &c = AppTheme::palette();
-    auto *hero = new HeroBanner(this);
+    // A pale blue running into violet, with a large faint inventory mark turned in its corner.
+    const Kit::BannerWash::Mark mark{.icon = Icons::inventoryBox, .size = 120, .fromRight = 50, .top = 40,
+                                     .angle = -22.5, .role = Kit::Role::info};
+    auto *hero = new Kit::BannerWash(mark, this);
+    hero->setGround(c.violetFill, 20);
     hero->setObjectName(QStringLiteral("heroBanner"));
     auto *column = new QVBoxLayout(hero);
     column->setContentsMargins(20, 20, 20, 20);
@@ -101,7 +104,7 @@ QWidget *ProductDetailScreen::buildDetails()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
 
-    auto *inventory = new SectionCard(QStringLiteral("Inventory Summary"), c.positiveBright, details);
+    auto *inventory = new SectionCard(QStringLiteral("Inventory Summary"), c.positiveBright, QStringLiteral("inventorySummaryCard"), details);
     auto *stats = new QHBoxLayout;
     const QStringList statLabels{QStringLiteral("BOUGHT"), QStringLiteral("SOLD"), QStringLiteral("IN STOCK")};
     const QStringList statNames{QStringLiteral("statBought"), QStringLiteral("statSold"), QStringLiteral("statInStock")};
@@ -125,7 +128,7 @@ QWidget *ProductDetailScreen::buildDetails()
 
     column->addWidget(buildPricing());
 
-    auto *specifications = new SectionCard(QStringLiteral("Specifications"), c.violetBright, details);
+    auto *specifications = new SectionCard(QStringLiteral("Specifications"), c.violetBright, QStringLiteral("specificationsCard"), details);
     const QStringList rowLabels{QStringLiteral("Format"), QStringLiteral("Dietary"), QStringLiteral("Status"),
                                  QStringLiteral("Rating")};
     const QStringList rowNames{QStringLiteral("rowFormat"), QStringLiteral("rowDietary"), QStringLiteral("rowStatus"),
@@ -151,7 +154,7 @@ QWidget *ProductDetailScreen::buildDetails()
 QWidget *ProductDetailScreen::buildPricing()
 {
     const auto &c = AppTheme::palette();
-    auto *card = new SectionCard(QStringLiteral("Pricing"), c.warningBright, this);
+    auto *card = new SectionCard(QStringLiteral("Pricing"), c.warningBright, QStringLiteral("pricingCard"), this);
     m_editPrices = new QPushButton(card);
     m_editPrices->setObjectName(QStringLiteral("editPricesButton"));
     m_editPrices->setCursor(Qt::PointingHandCursor);
@@ -239,7 +242,7 @@ QWidget *ProductDetailScreen::buildPricing()
 QWidget *ProductDetailScreen::buildAccess()
 {
     const auto &c = AppTheme::palette();
-    auto *card = new SectionCard(QStringLiteral("Access & Controls"), c.negativeBright, this);
+    auto *card = new SectionCard(QStringLiteral("Access & Controls"), c.negativeBright, QStringLiteral("accessCard"), this);
     bool first = true;
     for (const ProductDetailState::Toggle &toggle : ProductDetailState::toggles()) {
         if (!first)

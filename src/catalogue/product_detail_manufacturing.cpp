@@ -35,7 +35,6 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStackedWidget>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
@@ -162,9 +161,8 @@ QWidget *ProductDetailScreen::bomCard(const Json &bom)
         b->setObjectName(QLatin1String(name));
         if (!filled) {
             b->setProperty("variant", QStringLiteral("chip"));
-            // Kept as a sheet: the theme's chip with its edge and words in the tone, its hover and pressed
-            // states the theme's (a look's border replaces the chip's whole box).
-            b->setStyleSheet(QStringLiteral("QPushButton { color: %1; border-color: %1; padding: 6px 12px; }").arg(AppTheme::css(tone)));
+            // The theme's chip, its hover and pressed states kept, with its edge and words in the tone.
+            Look::box(b, {.border = tone, .padding = QStringLiteral("6px 12px"), .words = {.ink = tone}, .themeGround = true});
         } else {
             Look::box(b, {.padding = QStringLiteral("7px 14px"), .themeGround = true});
         }

@@ -4,6 +4,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/cached_network_image.h"
+#include "ui/kit/card.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
 #include <QFrame>
@@ -66,15 +67,17 @@ inline QColor toneColor(F::StatusTone tone)
 
 inline QString statusOf(const Json &record) { return F::cap(F::text(F::valueOf(record, "status"))); }
 
-// A white rounded card with a bar of its accent colour along the top, a dot and the title.
-class SectionCard : public QFrame
+// A kit card with a bar of its accent colour along the top, a dot of it and the title.
+class SectionCard : public Kit::Card
 {
 public:
-    SectionCard(const QString &title, const QColor &accent, QWidget *parent) : QFrame(parent), m_accent(accent)
+    SectionCard(const QString &title, const QColor &accent, const QString &objectName, QWidget *parent)
+        : Kit::Card(objectName, parent, 16)
     {
-        auto *column = new QVBoxLayout(this);
-        column->setContentsMargins(kPad, kPad + 3, kPad, kPad);
-        column->setSpacing(12);
+        setTopBar(accent);
+        // The card's 1px edge is inside its frame: the margins are measured from the outside, under the bar.
+        body()->setContentsMargins(kPad - 1, kPad + 2, kPad - 1, kPad - 1);
+        body()->setSpacing(12);
         m_header = new QHBoxLayout;
         m_header->setSpacing(8);
         auto *dot = new QWidget(this);
@@ -84,59 +87,17 @@ public:
         m_header->addWidget(dot);
         m_header->addWidget(label(title, AppTheme::TextStyle::TitleSmall, QFont::Bold, AppTheme::palette().inkDeep, this));
         m_header->addStretch();
-        column->addLayout(m_header);
+        body()->addLayout(m_header);
         m_content = new QVBoxLayout;
         m_content->setSpacing(0);
-        column->addLayout(m_content);
+        body()->addLayout(m_content);
     }
     void setAction(QWidget *action) { m_header->addWidget(action); }
     QVBoxLayout *content() const { return m_content; }
 
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        const auto &c = AppTheme::palette();
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
-        p.fillPath(shape, c.surface);
-        p.setClipPath(shape);
-        p.fillRect(QRect(0, 0, width(), 3), m_accent);
-        p.setClipping(false);
-        p.setPen(QPen(c.line, 1));
-        p.drawPath(shape);
-    }
-
 private:
-    QColor m_accent;
     QHBoxLayout *m_header = nullptr;
     QVBoxLayout *m_content = nullptr;
-};
-
-// The banner's ground: a pale blue gradient with a large faint inventory mark turned in its corner.
-class HeroBanner : public QFrame
-{
-public:
-    using QFrame::QFrame;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        const auto &c = AppTheme::palette();
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QLinearGradient ground(0, 0, width(), height());
-        ground.setColorAt(0, c.accentFill);
-        ground.setColorAt(1, c.violetFill);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 20, 20);
-        p.fillPath(shape, ground);
-        p.setClipPath(shape);
-        p.translate(width() - 50, 40);
-        p.rotate(-22.5);
-        paintSvgIcon(p, QRectF(-60, -60, 120, 120), Icons::inventoryBox, AppTheme::withAlpha(c.info, 18));
-    }
 };
 
 // The fade of the header picture's lower edge into the page.

@@ -158,13 +158,9 @@ QWidget *ProductDetailScreen::buildNarrowPage()
         pill->setObjectName(QStringLiteral("tabPill%1").arg(i));
         pill->setCheckable(true);
         pill->setCursor(Qt::PointingHandCursor);
-        // Kept as a sheet: the chosen pill's words turn bold, a weight no look's checked state says.
-        pill->setStyleSheet(
-            QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 18px; "
-                           "padding: 8px 18px; } QPushButton:checked { background: %4; color: %5; border-color: %4; "
-                           "font-weight: bold; }")
-                .arg(AppTheme::css(c.surface), AppTheme::css(c.muted), AppTheme::css(c.line), AppTheme::css(c.inkDeep),
-                     AppTheme::css(c.surface)));
+        Look::box(pill, {.fill = c.surface, .radius = 18, .border = c.line, .padding = QStringLiteral("8px 18px"),
+                         .words = {.ink = c.muted}, .checkedFill = c.inkDeep, .checkedBorder = c.inkDeep,
+                         .checkedInk = c.surface, .checkedWeight = 700});
         // Room for the chosen pill's bold text.
         QFont bold = pill->font();
         bold.setBold(true);

@@ -204,6 +204,7 @@ void ProductListState::onSearchChanged(const QString &text)
     m_searchSkipped = 0;
     m_searchHasMore = false;
     m_activeQuery = query;
+    m_searchLoad->reset();   // nothing of an earlier query shown while this one loads
     m_searchTicket = m_searchLoad->begin(query);
     m_debounce.start();
 }
@@ -221,6 +222,7 @@ QCoro::Task<> ProductListState::runSearch(QString query, bool reset)
     m_searchSkipped = 0;
     m_searchHasMore = false;
     m_activeQuery = query;
+    m_searchLoad->reset();
     m_searchTicket = m_searchLoad->begin(query);
     const LatestOnly::Ticket ticket = m_searchTicket;
     std::exception_ptr failure;

@@ -43,7 +43,6 @@ constexpr int kSkeletonCards = 6;
 constexpr int kRoundButton = 44;
 
 enum BodyPage { ListingPage, SearchPage };
-enum SearchPage { SkeletonPage, SearchStatePage };
 
 // The cell width of `columns` columns in a body `width` wide.
 double cellWidthFor(int width, int columns)
@@ -343,12 +342,11 @@ QWidget *ProductsScreen::buildBody()
     listing->follow(m_state->listingState());
     m_body->insertWidget(ListingPage, listing);
 
-    // While a search's first page is on its way, placeholder cards stand in the panel's place.
-    m_search = new QStackedWidget(m_body);
-    auto *skeleton = new SearchSkeleton(m_search);
+    auto *search = new StatePanel(m_body, QStringLiteral("productSearch"));
+    // While a search's first page is on its way, placeholder cards stand in the results' place.
+    auto *skeleton = new SearchSkeleton(search);
     skeleton->setObjectName(QStringLiteral("searchSkeleton"));
-    m_search->insertWidget(SkeletonPage, skeleton);
-    auto *search = new StatePanel(m_search, QStringLiteral("productSearch"));
+    search->setLoadingView(skeleton);
     m_searchGrid = buildGrid(m_results, QStringLiteral("searchResultGrid"), QStringLiteral("Search results"));
     PullToRefresh::install(
         m_searchGrid, [this] { return !m_state->isSearching() && !m_state->activeQuery().isEmpty(); },
@@ -360,8 +358,7 @@ QWidget *ProductsScreen::buildBody()
                            .objectName = QStringLiteral("noResultsState")});
     search->follow(m_state->searchState());
     m_noResultsTitle = search->findChild<QLabel *>(QStringLiteral("emptyTitle"));
-    m_search->insertWidget(SearchStatePage, search);
-    m_body->insertWidget(SearchPage, m_search);
+    m_body->insertWidget(SearchPage, search);
     return m_body;
 }
 
@@ -371,8 +368,6 @@ void ProductsScreen::sync()
     m_products->show(s.products());
     m_results->show(s.searchResults());
 
-    const bool placeholders = s.isSearching() && s.searchResults().empty();
-    m_search->setCurrentIndex(placeholders ? SkeletonPage : SearchStatePage);
     m_body->setCurrentIndex(s.searchMode() ? SearchPage : ListingPage);
     const QString skipped = s.skippedText();
     m_skipped->setText(skipped);

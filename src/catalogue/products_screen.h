@@ -55,7 +55,6 @@ private:
     QToolButton *m_closeSearch = nullptr;
 
     QStackedWidget *m_body = nullptr;
-    QStackedWidget *m_search = nullptr;
     QLabel *m_noResultsTitle = nullptr;
     QLabel *m_skipped = nullptr;   // how many records of what is shown could not be read
     CardGridView *m_listingGrid = nullptr;

@@ -162,15 +162,29 @@ QWidget *AddPurchaseOrderScreen::buildBottomBar()
     return bar;
 }
 
+QWidget *AddPurchaseOrderScreen::searchPanel(const QString &prefix, QWidget *results, LoadState *search, QWidget *parent)
+{
+    auto *panel = new StatePanel(parent, prefix);
+    panel->setFitted(true);
+    // The spinner beside the field tells a search on its way; nothing stands in the results' place.
+    auto *waiting = new QWidget;
+    waiting->setFixedHeight(0);
+    panel->setLoadingView(waiting);
+    panel->setContent(results);
+    panel->follow(search);
+    return panel;
+}
+
 QWidget *AddPurchaseOrderScreen::resultRow(const QString &objectName, const QString &initial, const QString &title,
                                            const QString &subtitle, const QString &chip, QWidget *parent)
 {
     auto *row = new QPushButton(parent);
     row->setObjectName(objectName);
     setStyleProperty(row, "variant", QStringLiteral("bare"));
-    // The keyboard's place fills the row as the pointer does: a look's focus says only the ring.
-    row->setStyleSheet(QStringLiteral("QPushButton#%1 { border: 2px solid transparent; border-radius: 8px; } QPushButton#%1:hover, QPushButton#%1:focus { background: %2; border-color: %2; }")
-                           .arg(objectName, AppTheme::css(AppTheme::palette().accentFill)));
+    // The keyboard's place fills the row as the pointer does.
+    const QColor lit = AppTheme::palette().accentFill;
+    Look::box(row, {.radius = 8, .border = Qt::transparent, .borderWidth = 2, .hoverFill = lit, .hoverBorder = lit,
+                    .focusLikeHover = true});
     row->setAccessibleName(subtitle.isEmpty() ? title : title + QStringLiteral(", ") + subtitle);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(8, 8, 8, 8);

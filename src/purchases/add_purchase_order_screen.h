@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
+class LoadState;
 class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
@@ -40,6 +41,8 @@ private:
     QWidget *buildReviewStep();
     QWidget *resultRow(const QString &objectName, const QString &initial, const QString &title,
                        const QString &subtitle, const QString &chip, QWidget *parent);
+    // A search's results in a panel that follows its load: a failure with Retry takes their place.
+    static QWidget *searchPanel(const QString &prefix, QWidget *results, LoadState *search, QWidget *parent);
 
     void refresh();
     void refreshSupplier();

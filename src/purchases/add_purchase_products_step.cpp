@@ -26,7 +26,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -67,7 +66,7 @@ QWidget *AddPurchaseOrderScreen::buildProductsStep()
     m_productRows->setSpacing(0);
     list->setWidget(rows);
     m_productResults = list;
-    layout->addWidget(list);
+    layout->addWidget(searchPanel(QStringLiteral("purchaseProductSearch"), list, m_state->productSearchState(), page));
 
     m_noItems = new QWidget(page);
     m_noItems->setObjectName(QStringLiteral("noItems"));

@@ -26,7 +26,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -81,7 +80,7 @@ QWidget *AddPurchaseOrderScreen::buildSupplierStep()
     m_supplierRows->setSpacing(0);
     list->setWidget(rows);
     m_supplierResults = list;
-    supplier->addWidget(list);
+    supplier->addWidget(searchPanel(QStringLiteral("supplierSearch"), list, m_state->supplierSearchState(), card));
 
     QVBoxLayout *invoice = PurchaseWidgets::infoCard(QStringLiteral("Invoice Details"), QStringLiteral("invoiceCard"),
                                                      layout, page);

@@ -10,6 +10,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
+#include "ui/theme/look.h"
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -364,13 +365,12 @@ void CreateStoreDialog::refresh()
         QPushButton *tab = m_stepTabs.at(i);
         const bool current = i == step;
         tab->setEnabled(i <= step);
-        // A flat tab ruled under its words keeps the theme's hover fill: a look's ruled edge brings a fill of its own.
-        tab->setStyleSheet(current ? QStringLiteral("QPushButton { color: %1; border: none; border-bottom: 3px solid %1; "
-                                                    "border-radius: 0; font-weight: 600; }")
-                                         .arg(AppTheme::css(c.accent))
-                                   : QStringLiteral("QPushButton { color: %1; border: none; border-bottom: 3px solid "
-                                                    "transparent; border-radius: 0; }")
-                                         .arg(AppTheme::css(c.mutedGrey)));
+        // A flat tab ruled under its words, the theme's hover fill kept.
+        Look::box(tab, {.border = current ? c.accent : QColor(Qt::transparent),
+                        .borderWidth = 3,
+                        .words = {.ink = current ? c.accent : c.mutedGrey, .weight = current ? 600 : 0},
+                        .themeGround = true,
+                        .borderEdges = Qt::BottomEdge});
     }
     m_pinSpinner->setVisible(m_form->isLookingUpPin());
     // Fields the lookup fills: only when they differ, so the caret of a field being typed in stays.

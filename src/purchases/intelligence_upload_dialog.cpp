@@ -291,11 +291,9 @@ void IntelligenceUploadDialog::updateView()
     m_zone->setAccessibleName(hasFile ? name : QStringLiteral("Tap to Upload Invoice"));
     QColor wash = colors.accent;
     wash.setAlpha(hasFile ? 20 : 0);
-    // A dashed ring: a look draws solid lines only.
-    m_zone->setStyleSheet(QStringLiteral("#uploadZone { border: 2px dashed %1; border-radius: 14px; background: %2; }"
-                                         "#uploadZone:focus { border-style: solid; }")
-                              .arg((hasFile ? colors.accent : AppTheme::palette().lineStrong).name(),
-                                   AppTheme::css(wash)));
+    // A dashed ring, drawn solid while the zone has the keyboard.
+    const QColor ring = hasFile ? colors.accent : AppTheme::palette().lineStrong;
+    Look::box(m_zone, {.fill = wash, .radius = 14, .border = ring, .borderWidth = 2, .focusBorder = ring, .dashed = true});
     m_analyze->setEnabled(hasFile);
     m_pages->setCurrentIndex(m_analysis->isAnalyzing() ? 1 : 0);
     m_status->setText(m_analysis->statusText());

@@ -317,9 +317,8 @@ void PaymentInformationScreen::updateView()
     m_amountPaid->setReadOnly(paid);
     QColor tint = extra.positiveLight;
     tint.setAlpha(30);
-    // Only the field's fill changes; its border and focus ring stay the theme's, which a look would replace.
-    m_amountPaid->setStyleSheet(paid ? QStringLiteral("QLineEdit { background: %1; }").arg(AppTheme::css(tint))
-                                     : QString());
+    // Only the field's fill changes; its border and focus ring stay the theme's.
+    Look::box(m_amountPaid, {.fill = paid ? tint : QColor(), .themeGround = true});
     const double due = m_value.due();
     m_due->setText(QStringLiteral("₹ ") + Format::fixed(due, 2));
     const QColor dueColor = due > 0 ? extra.negativeLight : extra.positiveLight;

@@ -1,4 +1,5 @@
 #include "purchases/purchase_products_step.h"
+#include "core/loadable.h"
 #include "core/format.h"
 #include "core/spawn.h"
 #include "purchases/purchase_wizard_read.h"
@@ -38,6 +39,11 @@ PurchaseProductsStep::PurchaseProductsStep(QString storeId, const PurchaseStartL
         },
         this);
     connect(m_search, &PurchaseSearch::changed, this, &PurchaseProductsStep::changed);
+}
+
+bool PurchaseProductsStep::showsResults() const
+{
+    return !query().isEmpty() && !isSearching() && !searchState()->hasFailed();
 }
 
 QString PurchaseProductsStep::resultName(const Json &record)

@@ -41,7 +41,9 @@ public:
     void setQuery(const QString &text) { m_search->setQuery(text); }
     const QList<Json> &results() const { return m_search->results(); }
     bool isSearching() const { return m_search->isSearching(); }
-    bool showsResults() const { return !query().isEmpty() && !isSearching(); }
+    // The search's load: on its way, or failed with Retry.
+    LoadState *searchState() const { return m_search->loadState(); }
+    bool showsResults() const;
     static QString resultName(const Json &record);
 
     const QList<Json> &items() const { return m_items; }

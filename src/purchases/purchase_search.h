@@ -1,6 +1,5 @@
 #pragma once
 #include "core/json.h"
-#include "core/latest_only.h"
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -9,8 +8,11 @@
 #include <functional>
 #include <qcoro/qcorotask.h>
 
-// A search the wizard asks as the owner types: after a pause, the latest answer wins, and a failed
-// search shows no results and no message. Clearing the text drops what is on its way.
+// A search the wizard asks as the owner types: after a pause, the latest answer wins. Its load is one
+// LoadState: a failed search (a refusal too) is a failure with Retry, never "no results", and leaves
+// none of the earlier text's results. Clearing the text drops what is on its way.
+class LoadState;
+
 class PurchaseSearch : public QObject
 {
     Q_OBJECT
@@ -24,7 +26,8 @@ public:
     // Asks after the pause; an empty text asks nothing and clears the results.
     void setQuery(const QString &text);
     const QList<Json> &results() const { return m_results; }
-    bool isSearching() const { return m_searching; }
+    bool isSearching() const;
+    LoadState *loadState() const { return m_load; }
     // Asks the current text at once.
     void searchNow();
     // Shows `text` without asking anything: what was found or on its way goes.
@@ -39,7 +42,6 @@ private:
     Fetch m_fetch;
     QString m_query;
     QList<Json> m_results;
-    bool m_searching = false;
+    LoadState *m_load = nullptr;
     QTimer m_timer;
-    LatestOnly m_searches;
 };

@@ -1,5 +1,6 @@
 #include "purchases/purchase_supplier_step.h"
 #include "core/format.h"
+#include "core/loadable.h"
 #include "core/spawn.h"
 #include "purchases/purchase_wizard_read.h"
 #include "purchases/purchases_api.h"
@@ -25,7 +26,7 @@ void PurchaseSupplierStep::searchAgain()
 
 bool PurchaseSupplierStep::showsResults() const
 {
-    return !query().isEmpty() && !m_selectedName && (!results().isEmpty() || !isSearching());
+    return !query().isEmpty() && !m_selectedName && !searchState()->hasFailed() && (!results().isEmpty() || !isSearching());
 }
 
 void PurchaseSupplierStep::choose(const Json &store)

@@ -26,6 +26,8 @@ public:
     void setQuery(const QString &text) { m_search->setQuery(text); }
     const QList<Json> &results() const { return m_search->results(); }
     bool isSearching() const { return m_search->isSearching(); }
+    // The search's load: on its way, or failed with Retry.
+    LoadState *searchState() const { return m_search->loadState(); }
     bool showsResults() const;
     std::optional<QString> selectedId() const { return m_selectedId; }
     std::optional<QString> selectedName() const { return m_selectedName; }

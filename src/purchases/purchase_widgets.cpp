@@ -6,6 +6,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/card.h"
 #include "ui/kit/widgets.h"
+#include "ui/kit/card.h"
 #include "ui/theme/look.h"
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -103,13 +104,16 @@ PickField pickField(const QString &label, QStringView icon, const QString &objec
     field.button->setAccessibleName(label);
     field.button->setCursor(Qt::PointingHandCursor);
     const auto &c = AppTheme::palette();
-    // The 2px focus ring takes its width from the padding so the words stay put: a look's focus keeps the padding.
-    field.button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; "
-                                               "border-radius: 8px; padding: 12px 16px; text-align: left; "
-                                               "font-weight: normal; }"
-                                               "QPushButton:focus { border: 2px solid %4; padding: 11px 15px; }")
-                                    .arg(AppTheme::css(c.surfaceAlt), AppTheme::css(c.ink), AppTheme::css(c.outline),
-                                         AppTheme::css(c.accent)));
+    // The 2px focus ring takes its width from the padding, so the words stay put.
+    Look::box(field.button, {.fill = c.surfaceAlt,
+                             .radius = 8,
+                             .border = c.outline,
+                             .padding = QStringLiteral("12px 16px"),
+                             .words = {.ink = c.ink, .weight = 400},
+                             .focusBorder = c.accent,
+                             .textLeft = true,
+                             .focusBorderWidth = 2,
+                             .focusPadding = QStringLiteral("11px 15px")});
     layout->addWidget(field.button);
     return field;
 }
@@ -189,10 +193,8 @@ QWidget *roadHeader(Screen *page, const QString &title, const QString &stepTag, 
 QFrame *sectionCard(const QString &title, QStringView icon, const QColor &accent, QWidget *content,
                     const QString &objectName)
 {
-    auto *card = new QFrame;
-    card->setObjectName(objectName);
-    setOutlinedPanel(card, 16, AppTheme::palette().surface);
-    auto *layout = new QVBoxLayout(card);
+    auto *card = new Kit::Card(objectName, nullptr, 16);
+    QVBoxLayout *layout = card->body();
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(12);
     auto *top = new QHBoxLayout;

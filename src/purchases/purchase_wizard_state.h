@@ -100,6 +100,7 @@ public:
     void setSupplierQuery(const QString &text) { m_supplier->setQuery(text); }
     const QList<Json> &supplierResults() const { return m_supplier->results(); }
     bool isSearchingSuppliers() const { return m_supplier->isSearching(); }
+    LoadState *supplierSearchState() const { return m_supplier->searchState(); }
     bool showsSupplierResults() const { return m_supplier->showsResults(); }
     std::optional<QString> selectedSupplierId() const { return m_supplier->selectedId(); }
     std::optional<QString> selectedSupplierName() const { return m_supplier->selectedName(); }
@@ -130,6 +131,7 @@ public:
     void setProductQuery(const QString &text) { m_products->setQuery(text); }
     const QList<Json> &productResults() const { return m_products->results(); }
     bool isSearchingProducts() const { return m_products->isSearching(); }
+    LoadState *productSearchState() const { return m_products->searchState(); }
     bool showsProductResults() const { return m_products->showsResults(); }
     // A result's name: the first of its four name keys; "Unknown Item" without.
     static QString resultName(const Json &record) { return PurchaseProductsStep::resultName(record); }

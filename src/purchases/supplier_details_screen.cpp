@@ -1,4 +1,5 @@
 #include "purchases/supplier_details_screen.h"
+#include "core/loadable.h"
 #include "core/spawn.h"
 #include "purchases/supplier_review.h"
 #include "ui/theme/app_theme.h"
@@ -9,6 +10,7 @@
 #include "ui/kit/badge.h"
 #include "ui/kit/detail_page.h"
 #include "ui/kit/spinner.h"
+#include "ui/kit/state_panel.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include <QHBoxLayout>
@@ -208,29 +210,47 @@ QWidget *SupplierDetailsScreen::buildStatusCard()
 {
     m_statusCard = new QFrame(m_page);
     m_statusCard->setObjectName(QStringLiteral("supplierStatusCard"));
-    auto *statusRow = new QHBoxLayout(m_statusCard);
-    statusRow->setContentsMargins(16, 14, 16, 14);
-    statusRow->setSpacing(12);
-    m_statusSpinner = new Spinner(24, AppTheme::palette().warningLight, m_statusCard);
-    m_statusSpinner->setObjectName(QStringLiteral("statusSpinner"));
-    statusRow->addWidget(m_statusSpinner, 0, Qt::AlignVCenter);
-    m_statusIcon = new QLabel(m_statusCard);
-    m_statusIcon->setObjectName(QStringLiteral("statusIcon"));
-    m_statusIcon->setFixedSize(24, 24);
-    statusRow->addWidget(m_statusIcon, 0, Qt::AlignVCenter);
-    auto *statusLayout = new QVBoxLayout;
-    statusLayout->setSpacing(2);
-    statusRow->addLayout(statusLayout, 1);
-    m_statusTitle = new QLabel(m_statusCard);
-    m_statusTitle->setObjectName(QStringLiteral("statusTitle"));
+    auto *cardLayout = new QVBoxLayout(m_statusCard);
+    cardLayout->setContentsMargins(16, 14, 16, 14);
     QFont statusFont = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
     statusFont.setWeight(QFont::Bold);
-    m_statusTitle->setFont(statusFont);
-    m_statusLine = new QLabel(m_statusCard);
+    const auto statusRow = [&](QWidget *mark, QLabel *title, QLabel *line) {
+        auto *row = new QWidget;
+        auto *layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(12);
+        mark->setParent(row);
+        layout->addWidget(mark, 0, Qt::AlignVCenter);
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        layout->addLayout(texts, 1);
+        title->setParent(row);
+        title->setFont(statusFont);
+        line->setParent(row);
+        line->setWordWrap(true);
+        texts->addWidget(title);
+        texts->addWidget(line);
+        return row;
+    };
+    // The lookup's load: the check while it runs, its failure with Retry, then what it found.
+    auto *panel = new StatePanel(m_statusCard, QStringLiteral("supplierLookup"));
+    panel->setFitted(true);
+    panel->setFailureTitle(QStringLiteral("Could not check the database"));
+    auto *spinner = new Spinner(24, AppTheme::palette().warningLight);
+    spinner->setObjectName(QStringLiteral("statusSpinner"));
+    auto *checkingTitle = new QLabel(QStringLiteral("Checking Database..."));
+    setLabelColor(checkingTitle, AppTheme::palette().warningLight);
+    panel->setLoadingView(statusRow(spinner, checkingTitle, new QLabel(QStringLiteral("Matching GSTIN with our records"))));
+    m_statusIcon = new QLabel;
+    m_statusIcon->setObjectName(QStringLiteral("statusIcon"));
+    m_statusIcon->setFixedSize(24, 24);
+    m_statusTitle = new QLabel;
+    m_statusTitle->setObjectName(QStringLiteral("statusTitle"));
+    m_statusLine = new QLabel;
     m_statusLine->setObjectName(QStringLiteral("statusLine"));
-    m_statusLine->setWordWrap(true);
-    statusLayout->addWidget(m_statusTitle);
-    statusLayout->addWidget(m_statusLine);
+    panel->setContent(statusRow(m_statusIcon, m_statusTitle, m_statusLine));
+    panel->follow(m_review->lookupState());
+    cardLayout->addWidget(panel);
     return m_statusCard;
 }
 
@@ -254,6 +274,10 @@ void SupplierDetailsScreen::updateState()
         title = QStringLiteral("New Supplier");
         line = QStringLiteral("This supplier needs to be added to your system.");
         break;
+    case SupplierReview::Status::Unchecked:
+        title = QStringLiteral("Could not check the database");
+        line = m_review->lookupState()->failureText();
+        break;
     }
     const bool found = m_review->status() == SupplierReview::Status::Found;
     const QColor color = found ? extra.positiveLight : extra.warningLight;
@@ -263,8 +287,8 @@ void SupplierDetailsScreen::updateState()
     m_statusTitle->setText(title);
     setLabelColor(m_statusTitle, color);
     m_statusLine->setText(line);
+    // Checking again over what an earlier lookup found: the panel's bar over it says so.
     const bool checking = m_review->status() == SupplierReview::Status::Checking;
-    m_statusSpinner->setVisible(checking);
     m_statusIcon->setVisible(!checking);
     if (!checking)
         m_statusIcon->setPixmap(svgIconPixmap(found ? Icons::checkCircle : Icons::error, 24, color, devicePixelRatioF()));

@@ -4,7 +4,6 @@
 
 class QLabel;
 class QPushButton;
-class Spinner;
 class SupplierReview;
 namespace Kit {
 class DetailPage;
@@ -36,7 +35,6 @@ private:
     QWidget *m_statusCard = nullptr;
     QLabel *m_statusTitle = nullptr;
     QLabel *m_statusLine = nullptr;
-    Spinner *m_statusSpinner = nullptr;   // while the supplier is looked up
     QLabel *m_statusIcon = nullptr;       // a tick once found, else an exclamation mark
     QPushButton *m_action = nullptr;
     Kit::DetailPage *m_page = nullptr;

@@ -1,6 +1,7 @@
 #include "purchases/supplier_review.h"
 #include "core/api_call.h"
 #include "core/api_exception.h"
+#include "core/loadable.h"
 #include "core/log.h"
 #include "core/spawn.h"
 #include "core/write_once.h"
@@ -22,9 +23,11 @@ QString readingText(const Json &map, const char *key) { return readingPart(map, 
 
 SupplierReview::SupplierReview(Json purchaseData, QString storeId, QObject *parent)
     : QObject(parent), m_data(std::move(purchaseData)), m_storeId(std::move(storeId)),
-      m_write(new WriteOnce(QStringLiteral("supplier"), this))
+      m_lookup(new LoadState(this)), m_write(new WriteOnce(QStringLiteral("supplier"), this))
 {
     connect(m_write, &WriteOnce::changed, this, &SupplierReview::changed);
+    connect(m_lookup, &LoadState::changed, this, &SupplierReview::changed);
+    m_lookup->setRetry([this] { spawn(lookUp()); });
     m_details = readingPart(ApiCall::payloadOf(m_data), "supplier_details");
     if (!m_details.is_object())
         m_details = Json::object();
@@ -125,18 +128,22 @@ bool SupplierReview::shouldLookUp() const
     return parseBool(readingPart(m_details, "supplier_already_exists")) && !readingText(m_details, "supplier_gst_in").isEmpty();
 }
 
+bool SupplierReview::isSearching() const { return m_lookup->isLoading(); }
+
 SupplierReview::Status SupplierReview::status() const
 {
-    if (m_searching)
+    if (isSearching())
         return Status::Checking;
-    return isIdentified() || m_created ? Status::Found : Status::New;
+    if (isIdentified() || m_created)
+        return Status::Found;
+    return m_lookup->hasFailed() ? Status::Unchecked : Status::New;
 }
 
 bool SupplierReview::isCreating() const { return m_write->isBusy(); }
 
 bool SupplierReview::actionEnabled() const
 {
-    if (m_searching || m_write->isBusy())
+    if (isSearching() || m_write->isBusy() || status() == Status::Unchecked)
         return false;
     return action() != Action::CreateSupplier || m_write->isOpen();
 }
@@ -152,12 +159,12 @@ SupplierReview::Action SupplierReview::action() const
 QCoro::Task<> SupplierReview::lookUp()
 {
     const QString gstin = readingText(m_details, "supplier_gst_in");
-    if (gstin.isEmpty() || m_searching)
+    if (gstin.isEmpty() || isSearching())
         co_return;
-    QPointer<SupplierReview> self(this);
-    m_searching = true;
-    Q_EMIT changed();
+    // The ticket is void once this object (and its state) is gone.
+    const auto ticket = m_lookup->begin(gstin);
     std::optional<QString> found;
+    std::exception_ptr failure;
     try {
         const QList<Json> stores = co_await PurchasesApi::searchStores(gstin);
         for (const Json &store : stores) {
@@ -168,19 +175,24 @@ QCoro::Task<> SupplierReview::lookUp()
         }
         qCDebug(lcConsole).noquote() << QStringLiteral("Supplier lookup for %1: %2").arg(gstin, found.value_or(QStringLiteral("none")));
     } catch (...) {
-        qCDebug(lcConsole).noquote() << QStringLiteral("Supplier lookup failed: ") + exceptionText(std::current_exception());
+        failure = std::current_exception();
+        qCDebug(lcConsole).noquote() << QStringLiteral("Supplier lookup failed: ") + exceptionText(failure);
     }
-    if (!self)
+    if (!ticket.isCurrent())
         co_return;
-    m_searching = false;
+    // A refusal is not "no such supplier": registering then could make the store twice.
+    if (failure) {
+        m_lookup->fail(failure);
+        co_return;
+    }
     if (found)
         m_storeIdFound = *found;
-    Q_EMIT changed();
+    m_lookup->succeed(!found);
 }
 
 QCoro::Task<SupplierReview::Outcome> SupplierReview::createSupplier()
 {
-    if (m_searching)
+    if (isSearching())
         co_return Outcome{};
     QPointer<SupplierReview> self(this);
     const Registration r = registrationOf(m_data);

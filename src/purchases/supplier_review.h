@@ -5,6 +5,7 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
+class LoadState;
 class WriteOnce;
 
 // The supplier step of the invoice-scan road without a window: what the reading says of the supplier,
@@ -13,8 +14,9 @@ class SupplierReview : public QObject
 {
     Q_OBJECT
 public:
-    // What the page's status card says.
-    enum class Status { Checking, Found, New };
+    // What the page's status card says; Unchecked: the lookup failed, so whether the supplier exists is
+    // unknown and nothing is offered until it is tried again.
+    enum class Status { Checking, Found, New, Unchecked };
     // What the bottom button offers.
     enum class Action { Busy, ContinueToProducts, CreateSupplier };
 
@@ -60,7 +62,9 @@ public:
     std::optional<QString> reconciliationWarning() const;
 
     bool shouldLookUp() const;
-    bool isSearching() const { return m_searching; }
+    bool isSearching() const;
+    // The lookup's load: loading, its failure with Retry (which looks up again), or done.
+    LoadState *lookupState() const { return m_lookup; }
     bool isCreating() const;
     WriteOnce *write() const { return m_write; }
     bool supplierCreated() const { return m_created; }
@@ -84,7 +88,7 @@ private:
     Json m_details;
     QString m_storeId;
     QString m_storeIdFound;
-    bool m_searching = false;
+    LoadState *m_lookup = nullptr;
     bool m_created = false;
     WriteOnce *m_write = nullptr;
 };

@@ -3,7 +3,6 @@
 #include "core/write_once.h"
 #include "stock/rack_batches_state.h"
 #include "stock/stock_format.h"
-#include "stock/stock_sheet_parts.h"
 #include "ui/kit/form_fields.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/cached_network_image.h"
@@ -120,7 +119,7 @@ BatchDetailSheet::BatchDetailSheet(RackBatchesState *state, Json batch, QWidget 
     close->setObjectName(QStringLiteral("closeSheetButton"));
     close->setAccessibleName(QStringLiteral("Close"));
     connect(close, &QToolButton::clicked, this, [this] { OverlayHost::close(this); });
-    StockSheetParts::showFocusRing(close);
+    Look::focusRing(close, AppTheme::palette().accent);
     header->addWidget(close);
     layout->addLayout(header);
 

@@ -213,7 +213,7 @@ void InventoryScreen::buildBanner()
     back->setAccessibleName(QStringLiteral("Back"));
     back->setToolTip(QStringLiteral("Back"));
     connect(back, &QToolButton::clicked, this, [this] { AppBar::leavePage(this); });
-    StockSheetParts::showFocusRing(back);
+    Look::focusRing(back, AppTheme::palette().accent);
     row->addWidget(back);
 
     auto *titles = new QVBoxLayout;
@@ -231,14 +231,14 @@ void InventoryScreen::buildBanner()
     reload->setObjectName(QStringLiteral("refreshButton"));
     reload->setAccessibleName(QStringLiteral("Refresh"));
     connect(reload, &QToolButton::clicked, this, [this] { refresh(); });
-    StockSheetParts::showFocusRing(reload);
+    Look::focusRing(reload, AppTheme::palette().accent);
     row->addWidget(StockSheetParts::captioned(QStringLiteral("REFRESH"), reload, banner));
 
     auto *add = roundIconButton(Icons::add, kRoundButton, 22, colors.surface, colors.accent, nullptr);
     add->setObjectName(QStringLiteral("newGodownButton"));
     add->setAccessibleName(QStringLiteral("New godown"));
     connect(add, &QToolButton::clicked, this, [this] { openGodownSheet(std::nullopt); });
-    StockSheetParts::showFocusRing(add);
+    Look::focusRing(add, AppTheme::palette().accent);
     row->addWidget(StockSheetParts::captioned(QStringLiteral("NEW"), add, banner));
     setHeader(banner);
 }
@@ -286,10 +286,11 @@ QWidget *InventoryScreen::buildCard(const Json &godown, QWidget *parent)
     Look::box(addRack, {.fill = AppTheme::withAlpha(tones.violetBright, 28),
                         .radius = 10,
                         .padding = QStringLiteral("3px 10px"),
-                        .words = {tones.violetBright, 0, 700}});
+                        .words = {tones.violetBright, 0, 700},
+                        .focusBorder = tones.accent,
+                        .focusBorderWidth = 2});
     const QString godownId = idText(godown, "id");
     connect(addRack, &QPushButton::clicked, this, [this, godownId] { openRackSheet(godownId); });
-    StockSheetParts::showFocusRing(addRack);
     rackHead->addWidget(addRack);
     column->addLayout(rackHead);
 
@@ -387,7 +388,7 @@ QHBoxLayout *InventoryScreen::buildCardHead(const Json &godown, QWidget *card)
     edit->setToolTip(QStringLiteral("Edit Godown"));
     edit->setAccessibleName(QStringLiteral("Edit Godown"));
     connect(edit, &QToolButton::clicked, this, [this, godown] { openGodownSheet(godown); });
-    StockSheetParts::showFocusRing(edit);
+    Look::focusRing(edit, AppTheme::palette().accent);
     head->addWidget(edit, 0, Qt::AlignTop);
     return head;
 }
@@ -438,8 +439,8 @@ QWidget *InventoryScreen::buildRackArea(const QList<Json> &racks, QWidget *paren
             chip->setAccessibleName(accessible);
             chip->setText(QString());
             chip->setMinimumSize(chipRow->sizeHint());
-            Look::box(chip, {.fill = tones.surface, .radius = 10, .border = tones.line});
-            StockSheetParts::showFocusRing(chip, tones.violetBright);
+            Look::box(chip, {.fill = tones.surface, .radius = 10, .border = tones.line, .focusBorder = tones.violetBright,
+                             .focusBorderWidth = 2});
             connect(chip, &QPushButton::clicked, this, [this, rack] { openRack(rack); });
             flow->addWidget(chip);
         }

@@ -55,7 +55,7 @@ QPushButton *chip(const QString &text, QStringView icon, const QString &objectNa
     button->setCheckable(checkable);
     if (!icon.isEmpty())
         button->setIcon(svgIconPixmap(icon, 16, AppTheme::palette().inkDeep));
-    StockSheetParts::showFocusRing(button);
+    Look::focusRing(button, AppTheme::palette().accent);
     return button;
 }
 } // namespace
@@ -99,7 +99,7 @@ void RackDetailsScreen::buildBanner()
     m_back->setObjectName(QStringLiteral("backButton"));
     m_back->setAccessibleName(QStringLiteral("Back"));
     connect(m_back, &QToolButton::clicked, this, [this] { AppBar::leavePage(this); });
-    StockSheetParts::showFocusRing(m_back);
+    Look::focusRing(m_back, AppTheme::palette().accent);
     row->addWidget(m_back);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(4);
@@ -119,13 +119,13 @@ void RackDetailsScreen::buildBanner()
     m_searchButton->setObjectName(QStringLiteral("searchButton"));
     m_searchButton->setAccessibleName(QStringLiteral("Search"));
     connect(m_searchButton, &QToolButton::clicked, this, &RackDetailsScreen::toggleSearch);
-    StockSheetParts::showFocusRing(m_searchButton);
+    Look::focusRing(m_searchButton, AppTheme::palette().accent);
     row->addWidget(StockSheetParts::captioned(QStringLiteral("SEARCH"), m_searchButton, banner));
     auto *reload = roundIconButton(Icons::refresh, kRoundButton, 22, colors.ink, colors.surface, nullptr);
     reload->setObjectName(QStringLiteral("refreshButton"));
     reload->setAccessibleName(QStringLiteral("Refresh"));
     connect(reload, &QToolButton::clicked, this, [this] { spawn(m_state->reload()); });
-    StockSheetParts::showFocusRing(reload);
+    Look::focusRing(reload, AppTheme::palette().accent);
     row->addWidget(StockSheetParts::captioned(QStringLiteral("REFRESH"), reload, banner));
     column->addLayout(row);
 
@@ -289,13 +289,13 @@ void RackDetailsScreen::showSortOptions()
             button->setLayoutDirection(Qt::RightToLeft);
             chosen = button;
         }
-        // Kept as a sheet: the row also lights while it has the keyboard, a focus fill no look says.
-        button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; padding: 10px 8px; "
-                                             "background: transparent; font-weight: %1; color: %2; }"
-                                             "QPushButton:focus, QPushButton:hover { background: %3; border-radius: 8px; }")
-                                  .arg(current ? QStringLiteral("bold") : QStringLiteral("normal"),
-                                       AppTheme::css(current ? colors.accent : colors.ink),
-                                       AppTheme::css(AppTheme::palette().accentFill)));
+        // The row lights under the pointer and while it has the keyboard.
+        Look::box(button, {.radius = 8,
+                           .padding = QStringLiteral("10px 8px"),
+                           .words = {.ink = current ? colors.accent : colors.ink, .weight = current ? 700 : 400},
+                           .hoverFill = AppTheme::palette().accentFill,
+                           .textLeft = true,
+                           .focusLikeHover = true});
         const QString key = option.key;
         connect(button, &QPushButton::clicked, this, [this, sheet, key] {
             OverlayHost::close(sheet);

@@ -6,7 +6,6 @@
 #include "core/write_once.h"
 #include "stock/stock_api.h"
 #include "stock/stock_format.h"
-#include "stock/stock_sheet_parts.h"
 #include "stock/stock_summary_items.h"
 #include "ui/navigation/app_bar.h"
 #include "ui/theme/app_theme.h"
@@ -15,6 +14,7 @@
 #include "ui/kit/pull_to_refresh.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/kit/stat_box.h"
 #include "ui/theme/look.h"
 #include "ui/kit/badge.h"
 #include <QFrame>
@@ -72,7 +72,7 @@ void StockSummaryScreen::buildTopBar()
     back->setObjectName(QStringLiteral("backButton"));
     back->setAccessibleName(QStringLiteral("Back"));
     connect(back, &QToolButton::clicked, this, [this] { AppBar::leavePage(this); });
-    StockSheetParts::showFocusRing(back);
+    Look::focusRing(back, AppTheme::palette().accent);
     row->addWidget(back);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(0);
@@ -92,7 +92,7 @@ void StockSummaryScreen::buildTopBar()
     reload->setObjectName(QStringLiteral("refreshButton"));
     reload->setAccessibleName(QStringLiteral("Refresh"));
     connect(reload, &QToolButton::clicked, this, [this] { refresh(); });
-    StockSheetParts::showFocusRing(reload);
+    Look::focusRing(reload, AppTheme::palette().accent);
     row->addWidget(reload);
     setHeader(bar);
 }
@@ -100,23 +100,10 @@ void StockSummaryScreen::buildTopBar()
 QWidget *StockSummaryScreen::statCard(const QString &caption, QLabel **figure, const QString &objectName,
                                       QWidget *parent)
 {
-    auto *card = new QFrame(parent);
-    card->setObjectName(objectName + QStringLiteral("Card"));
-    setOutlinedPanel(card, 14, AppTheme::palette().surface);
-    auto *column = new QVBoxLayout(card);
-    column->setContentsMargins(14, 10, 14, 10);
-    column->setSpacing(4);
-    auto *captionLabel = roleLabel(caption, TextRole::Muted, card);
-    QFont small = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
-    small.setBold(true);
-    captionLabel->setFont(small);
-    column->addWidget(captionLabel);
-    *figure = new QLabel(card);
+    auto *card = new Kit::StatBox(caption, {}, AppTheme::palette().divider, false, objectName + QStringLiteral("Card"),
+                                  parent);
+    *figure = card->valueLabel();
     (*figure)->setObjectName(objectName);
-    QFont big = AppTheme::textStyle(AppTheme::TextStyle::TitleLarge);
-    big.setBold(true);
-    (*figure)->setFont(big);
-    column->addWidget(*figure);
     return card;
 }
 

@@ -391,7 +391,7 @@ private Q_SLOTS:
         QTRY_VERIFY(older->finished);
         QCOMPARE(form.rows().first().results.size(), 1);
         QCOMPARE(rowName(form.rows().first().results.first()), QStringLiteral("sug"));
-        QVERIFY(!form.rows().first().searching);
+        QVERIFY(!form.rows().first().search->isLoading());
 
         // A blank text clears the row and asks nothing.
         QVERIFY(awaitTask(form.search(0, QStringLiteral("  "))).ok());

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -251,6 +252,51 @@ private Q_SLOTS:
         QCOMPARE(kept->findChild<QPushButton *>(QStringLiteral("bomComponentChip"))->text(), QStringLiteral("Item ghee"));
         QCOMPARE(kept->findChild<QLineEdit *>(QStringLiteral("bomComponentScrap"))->text(), QStringLiteral("3"));
         QVERIFY(!kept->findChild<QToolButton *>(QStringLiteral("bomComponentDelete"))->isVisible());
+    }
+
+    // A component's search that is refused is a failure with Retry where the results go, not "no results"
+    // and not the earlier text's results; one never answered shows it is on its way.
+    void componentSearchRefusedOrUnanswered_data()
+    {
+        QTest::addColumn<bool>("answers");
+        QTest::newRow("refused") << true;
+        QTest::newRow("never answered") << false;
+    }
+    void componentSearchRefusedOrUnanswered()
+    {
+        QFETCH(bool, answers);
+        open(1000);
+        openCreate();
+        QWidget *card = cards().at(0);
+        auto *search = card->findChild<QLineEdit *>(QStringLiteral("bomComponentSearch"));
+        auto *results = card->findChild<QListWidget *>(QStringLiteral("bomComponentResults"));
+        QTest::keyClicks(search, QStringLiteral("su"));
+        QTRY_VERIFY(results->isVisible() && results->count() > 0 && results->item(0)->text() == QStringLiteral("Item su"));
+        if (answers)
+            backend->on("POST", kSearch, FakeResponse::envelope(403, Json(), "Search not allowed"));
+        else
+            backend->hold("POST", kSearch);
+        QTest::keyClicks(search, QStringLiteral("g"));
+        const auto shown = [card](const char *name) {
+            auto *widget = card->findChild<QWidget *>(QLatin1String(name));
+            return widget && widget->isVisible();
+        };
+        if (!answers) {
+            QTRY_COMPARE(backend->heldCount("POST", kSearch), 1);
+            QVERIFY(card->findChild<QProgressBar *>(QStringLiteral("screenProgress"))->isVisible());
+            QVERIFY(!shown("componentSearchRetry"));
+            return;
+        }
+        QTRY_VERIFY(shown("componentSearchRetry"));
+        QCOMPARE(card->findChild<QLabel *>(QStringLiteral("componentSearchError"))->text(),
+                 QStringLiteral("Failed to search combinations: Search not allowed"));
+        QVERIFY(!results->isVisible());
+        backend->onHandler("POST", kSearch, [](const RecordedRequest &r) {
+            return FakeResponse::envelope(200, Json::array({Json{{"id", "raw-1"}, {"product_name", "Item " + jsonText(bodyFlag(r, "query")).toStdString()}}}));
+        });
+        QTest::mouseClick(card->findChild<QPushButton *>(QStringLiteral("componentSearchRetry")), Qt::LeftButton);
+        QTRY_VERIFY(results->isVisible() && results->count() > 0 && results->item(0)->text() == QStringLiteral("Item sug"));
+        QVERIFY(!shown("componentSearchRetry"));
     }
 
     // Both writes of the tab go out once however often they are pressed. No answer in time: the dialog

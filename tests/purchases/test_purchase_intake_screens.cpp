@@ -675,6 +675,53 @@ private Q_SLOTS:
         QCOMPARE(fromStd(result->value().value<Json>().dump()), QStringLiteral(R"({"continue":true,"supplierStoreId":"401"})"));
     }
 
+    // A lookup that is refused or never answered is no "New Supplier": the card says it failed (with
+    // Retry) or is still checking, and registering is not offered meanwhile. Retry after a refusal looks up
+    // again and finds the supplier.
+    void supplierLookupRefusedOrUnanswered_data()
+    {
+        QTest::addColumn<bool>("answers");
+        QTest::newRow("refused") << true;
+        QTest::newRow("never answered") << false;
+    }
+    void supplierLookupRefusedOrUnanswered()
+    {
+        QFETCH(bool, answers);
+        if (answers)
+            backend->on("POST", kSearch, FakeResponse::envelope(403, Json(), "Search is down"));
+        else
+            backend->hold("POST", kSearch);
+        f.openWindow(QSize(1280, 800));
+        f.showWindow();
+        (void)f.navigator->push(new PlaceholderScreen(QStringLiteral("Home"), QStringLiteral("Home"), {}));
+        auto *page = new SupplierDetailsScreen(reading(Json("True")), QStringLiteral("store-1"));
+        (void)f.navigator->push(page);
+        QTRY_COMPARE(backend->countOf("POST", kSearch), 1);
+        const auto visible = [page](const char *name) {
+            auto *widget = page->findChild<QWidget *>(QLatin1String(name));
+            return widget && widget->isVisibleTo(page);
+        };
+        if (answers) {
+            QTRY_VERIFY(visible("supplierLookupRetry"));
+            QCOMPARE(valueOf(page, "supplierLookupError"), QStringLiteral("Failed to search store: Search is down"));
+            QVERIFY(!visible("statusTitle"));
+        } else {
+            QTest::qWait(100);
+            QVERIFY(visible("statusSpinner"));
+            QVERIFY(!visible("supplierLookupRetry"));
+            QVERIFY(!visible("statusTitle"));
+        }
+        QVERIFY(!page->actionButton()->isEnabled());
+        if (!answers)
+            return;
+        backend->on("POST", kSearch, FakeResponse::envelope(200, Json::array({Json{{"id", 401}, {"gst_in", "29ABCDE1234F1Z5"}}})));
+        QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("supplierLookupRetry")), Qt::LeftButton);
+        QTRY_COMPARE(valueOf(page, "statusTitle"), QStringLiteral("Supplier Found"));
+        QVERIFY(visible("statusTitle"));
+        QVERIFY(page->actionButton()->isEnabled());
+        QCOMPARE(page->actionButton()->text(), QStringLiteral("Continue to Products"));
+    }
+
     // A registration that answers without an id: "Supplier Found", the button turns to "Continue to
     // Products", which looks the store up again rather than registering twice.
     void supplierRegisteredWithoutId()

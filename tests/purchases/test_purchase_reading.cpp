@@ -8,6 +8,7 @@
 #include "support/test_main.h"
 #include "ui/navigation/placeholder_screen.h"
 #include <QAccessible>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -113,6 +114,26 @@ private Q_SLOTS:
         QVERIFY(!visibleRetry());
         QCOMPARE(wizard->state()->units().size(), 1);
         QCOMPARE(wizard->state()->godowns().size(), 1);
+    }
+
+    // A refused supplier search says so with Retry where the results go, and offers no "Create New
+    // Supplier" row for a store that may well exist; Retry brings the results.
+    void refusedSupplierSearchOffersRetry()
+    {
+        openWizard();
+        wizard->state()->setSearchDelays(std::chrono::milliseconds(10), std::chrono::milliseconds(10));
+        backend->on("POST", QStringLiteral("/search-store/"), FakeResponse::envelope(403, Json(), "Search not allowed"));
+        QTest::keyClicks(find<QLineEdit>("supplierSearchField"), QStringLiteral("Green"));
+        QTRY_VERIFY(find<QPushButton>("supplierSearchRetry") && find<QPushButton>("supplierSearchRetry")->isVisible());
+        QVERIFY(find<QLabel>("supplierSearchError")->text().contains(QStringLiteral("Search not allowed")));
+        QVERIFY(!find<QWidget>("createSupplierRow") || !find<QWidget>("createSupplierRow")->isVisible());
+
+        backend->on("POST", QStringLiteral("/search-store/"),
+                    FakeResponse::envelope(200, J(R"([{"id": 7, "name": "Green Mart"}])")));
+        QTest::mouseClick(find<QPushButton>("supplierSearchRetry"), Qt::LeftButton);
+        QTRY_VERIFY(find<QWidget>("createSupplierRow") && find<QWidget>("createSupplierRow")->isVisible());
+        QVERIFY(find<QWidget>("supplierResultRow")->isVisible());
+        QVERIFY(!find<QPushButton>("supplierSearchRetry")->isVisible());
     }
 
     // A date field is named by its caption and reads the date it shows (or its hint) after it.

@@ -2,6 +2,7 @@
 #include "core/format.h"
 #include "purchases/purchase_wizard_state.h"
 #include "purchases/purchases_api.h"
+#include "core/loadable.h"
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
@@ -508,6 +509,56 @@ private Q_SLOTS:
         QCOMPARE(state->supplierQuery(), QStringLiteral("New Mart"));
         state->takeRegisteredStore(J(R"({"id": "89", "name": "Plain", "gst_in": ""})"));
         QCOMPARE(state->selectedSupplierName(), std::optional<QString>(QStringLiteral("Plain")));
+    }
+
+    // A search of either step that is refused fails with Retry and offers no results (so no "Create New
+    // Supplier" for a store that may exist); one never answered stays on its way. Retry asks again.
+    void searchRefusedOrUnanswered_data()
+    {
+        QTest::addColumn<bool>("suppliers");
+        QTest::addColumn<bool>("answers");
+        QTest::newRow("supplier refused") << true << true;
+        QTest::newRow("supplier never answered") << true << false;
+        QTest::newRow("product refused") << false << true;
+        QTest::newRow("product never answered") << false << false;
+    }
+    void searchRefusedOrUnanswered()
+    {
+        QFETCH(bool, suppliers);
+        QFETCH(bool, answers);
+        const QString path = suppliers ? kSearchStore : kTemplates;
+        state->setSearchDelays(std::chrono::milliseconds(20), std::chrono::milliseconds(20));
+        // Results of an earlier text first: a failure must not leave them.
+        backend->on("POST", path, FakeResponse::envelope(200, J(R"([{"id": 7, "name": "Shree Mart"}])")));
+        const auto setQuery = [&](const QString &text) {
+            suppliers ? state->setSupplierQuery(text) : state->setProductQuery(text);
+        };
+        const auto results = [&] { return suppliers ? state->supplierResults() : state->productResults(); };
+        const auto shows = [&] { return suppliers ? state->showsSupplierResults() : state->showsProductResults(); };
+        LoadState *search = suppliers ? state->supplierSearchState() : state->productSearchState();
+        setQuery(QStringLiteral("sh"));
+        QTRY_VERIFY(shows() && results().size() == 1);
+        if (answers)
+            backend->on("POST", path, FakeResponse::envelope(403, Json(), "Search not allowed"));
+        else
+            backend->hold("POST", path);
+        setQuery(QStringLiteral("shr"));
+        QTRY_COMPARE(backend->countOf("POST", path), 2);
+        if (!answers) {
+            QTRY_VERIFY(search->isLoading());
+            QTest::qWait(50);
+            QVERIFY(search->isLoading() && !search->hasFailed());
+            return;
+        }
+        QTRY_VERIFY(search->hasFailed());
+        QVERIFY(search->failureText().contains(QStringLiteral("Search not allowed")));
+        QVERIFY(search->canRetry() && !search->isEmpty());
+        QVERIFY(results().isEmpty());
+        QVERIFY(!shows());
+        backend->on("POST", path, FakeResponse::envelope(200, J(R"([{"id": 8, "name": "Shree Rice"}])")));
+        search->retry();
+        QTRY_VERIFY(shows() && results().size() == 1);
+        QCOMPARE(backend->requestsTo("POST", path).last().json()["query"], Json("shr"));
     }
 
     void templateSearchReadsAListOrItsData_data()

@@ -6,7 +6,9 @@
 #include "ui/kit/widgets.h"
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -152,12 +154,33 @@ QFrame *detailsBanner(QWidget *page, const QString &objectName, const QString &t
 
 BannerWash::BannerWash(const Mark &mark, QWidget *parent) : QWidget(parent), m_mark(mark) {}
 
+void BannerWash::setGround(const QColor &fadeTo, int radius)
+{
+    m_fadeTo = fadeTo;
+    m_radius = radius;
+    update();
+}
+
 void BannerWash::paintEvent(QPaintEvent *)
 {
     const AppTheme::RoleColors colors = AppTheme::roleColors(m_mark.role);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(rect(), colors.fill);
+    QBrush ground(colors.fill);
+    if (m_fadeTo.isValid()) {
+        QLinearGradient fade(0, 0, width(), height());
+        fade.setColorAt(0, colors.fill);
+        fade.setColorAt(1, m_fadeTo);
+        ground = QBrush(fade);
+    }
+    if (m_radius > 0) {
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
+        p.fillPath(shape, ground);
+        p.setClipPath(shape);
+    } else {
+        p.fillRect(rect(), ground);
+    }
     p.translate(width() - m_mark.fromRight, m_mark.top + m_mark.rise * height());
     p.rotate(m_mark.angle);
     const qreal half = m_mark.size / 2;

@@ -54,12 +54,17 @@ public:
         int alpha = 18;        // how faint the mark is (0 to 255)
     };
     explicit BannerWash(const Mark &mark, QWidget *parent = nullptr);
+    // The ground running corner to corner from the role's fill into `fadeTo` (invalid: one fill), with
+    // round corners of `radius` that also clip the mark.
+    void setGround(const QColor &fadeTo, int radius);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     Mark m_mark;
+    QColor m_fadeTo;
+    int m_radius = 0;
 };
 
 } // namespace Kit

@@ -1,5 +1,6 @@
 #pragma once
 #include "ui/kit/role.h"
+#include <QColor>
 #include <QFrame>
 #include <QString>
 #include <QStringView>
@@ -16,9 +17,16 @@ class Card : public QFrame
 public:
     explicit Card(const QString &objectName, QWidget *parent = nullptr, int radius = 14);
     QVBoxLayout *body() const { return m_body; }
+    // A bar of `color` along the top, inside the round corners (a card told apart by its hue).
+    void setTopBar(const QColor &color);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     QVBoxLayout *m_body = nullptr;
+    int m_radius = 14;
+    QColor m_topBar;
 };
 
 // A card headed by its title, with a small icon in the role's ink when one is given.

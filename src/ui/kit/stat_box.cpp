@@ -23,7 +23,8 @@ StatBox::StatBox(const QString &label, QStringView icon, const QColor &color, bo
     layout->setSpacing(6);
     auto *top = new QHBoxLayout;
     top->setSpacing(8);
-    top->addWidget(iconLabel(icon, 18, color, this));
+    if (!icon.isEmpty())
+        top->addWidget(iconLabel(icon, 18, color, this));
     auto *caption = new QLabel(label.toUpper(), this);
     QFont captionFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
     captionFont.setWeight(QFont::Bold);

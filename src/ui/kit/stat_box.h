@@ -8,7 +8,8 @@ class QLabel;
 
 namespace Kit {
 
-// A stat box: its label in capitals over its value; the hero box has a tinted border.
+// A stat box: its label in capitals (after its icon, when one is given) over its value; the hero box has a
+// tinted border.
 class StatBox : public QFrame
 {
 public:

@@ -23,6 +23,26 @@ QString named(const QString &prefix, const QString &suffix, const QString &plain
     return prefix.isEmpty() ? plain : prefix + suffix;
 }
 
+// The pages of a panel. A fitted panel's height for a width is its shown page's: a parent layout asks
+// the stack, not the panel, and a plain stack answers its tallest page's.
+class PanelStack : public QStackedLayout
+{
+public:
+    using QStackedLayout::QStackedLayout;
+    bool fitted = false;
+
+    bool hasHeightForWidth() const override
+    {
+        QWidget *shown = currentWidget();
+        return fitted && shown ? shown->hasHeightForWidth() : QStackedLayout::hasHeightForWidth();
+    }
+    int heightForWidth(int width) const override
+    {
+        QWidget *shown = currentWidget();
+        return fitted && shown ? shown->heightForWidth(width) : QStackedLayout::heightForWidth(width);
+    }
+};
+
 QPushButton *retryButton(QWidget *parent, const QString &objectName)
 {
     auto *button = new QPushButton(QStringLiteral("Retry"), parent);
@@ -72,7 +92,7 @@ QWidget *StatePanel::emptyStatePanel(const EmptyState &state, QWidget *parent)
 
 StatePanel::StatePanel(QWidget *parent, const QString &prefix) : QWidget(parent)
 {
-    m_pages = new QStackedLayout(this);
+    m_pages = new PanelStack(this);
     m_pages->setContentsMargins(0, 0, 0, 0);
 
     // Content: progress bar and failure strip over the owner's widgets.
@@ -242,13 +262,17 @@ void StatePanel::update()
     }
     m_topProgress->setVisible(content && loading);
     m_errorStrip->setVisible(content && failed);
-    if (m_fitted)
+    if (m_fitted) {
+        m_pages->invalidate();
         updateGeometry();
+    }
 }
 
 void StatePanel::setFitted(bool fitted)
 {
     m_fitted = fitted;
+    static_cast<PanelStack *>(m_pages)->fitted = fitted;
+    m_pages->invalidate();
     updateGeometry();
 }
 

@@ -32,17 +32,25 @@ void text(QWidget *widget, const QColor &ink, int px, int weight)
     text(widget, Text{ink, px, weight});
 }
 
-QString boxSheet(QWidget *widget, const Box &box)
+namespace {
+// The selector of the widget's own mark, given it on first use.
+QString markOf(QWidget *widget)
 {
-    // Scoped by a mark of its own: a sheet without a selector would paint every child the same, and an
-    // object name can change after (or be shared by) the box, so another box inside could take its rules.
     static quint64 lastMark = 0;
     QVariant mark = widget->property("lookMark");
     if (!mark.isValid()) {
         mark = QString::number(++lastMark);
         widget->setProperty("lookMark", mark);
     }
-    const QString selector = QStringLiteral("*[lookMark=\"%1\"]").arg(mark.toString());
+    return QStringLiteral("*[lookMark=\"%1\"]").arg(mark.toString());
+}
+} // namespace
+
+QString boxSheet(QWidget *widget, const Box &box)
+{
+    // Scoped by a mark of its own: a sheet without a selector would paint every child the same, and an
+    // object name can change after (or be shared by) the box, so another box inside could take its rules.
+    const QString selector = markOf(widget);
     QString rule;
     const QString style = box.dashed ? QStringLiteral("dashed") : QStringLiteral("solid");
     if (box.fill.isValid() && box.gradientEnd.isValid()) {
@@ -76,8 +84,8 @@ QString boxSheet(QWidget *widget, const Box &box)
         rule += QStringLiteral("border-bottom-left-radius: %1px; border-bottom-right-radius: %1px; ").arg(box.radius);
     else if (box.radius > 0)
         rule += QStringLiteral("border-radius: %1px; ").arg(box.radius);
-    else if (box.square)
-        rule += QStringLiteral("border-radius: 0px; ");
+    else if (box.square || (box.border.isValid() && box.borderEdges))
+        rule += QStringLiteral("border-radius: 0px; ");   // a ruled edge runs straight to the corners
     if (!box.padding.isEmpty())
         rule += QStringLiteral("padding: %1; ").arg(box.padding);
     if (box.textLeft)
@@ -125,6 +133,15 @@ QString boxSheet(QWidget *widget, const Box &box)
 void box(QWidget *widget, const Box &box)
 {
     widget->setStyleSheet(boxSheet(widget, box));
+}
+
+void focusRing(QWidget *widget, const QColor &ring, int width)
+{
+    widget->setStyleSheet(widget->styleSheet()
+                          + QStringLiteral(" %1:focus { border: %2px solid %3; }")
+                                .arg(markOf(widget))
+                                .arg(width)
+                                .arg(AppTheme::css(ring)));
 }
 
 } // namespace Look

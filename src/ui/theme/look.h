@@ -42,7 +42,8 @@ struct Box
     bool themeGround = false;
     bool dashed = false;        // the border dashed (a drop zone's); the keyboard's focus draws it solid
 
-    // Only some edges ruled (a header's lower line): the border on these alone. Empty: all four.
+    // Only some edges ruled (a header's lower line): the border on these alone, with square corners
+    // unless a radius is given. Empty: all four.
     Qt::Edges borderEdges = {};
     // Only one side's corners rounded (a sheet's top): Qt::TopEdge or Qt::BottomEdge. Empty: all four.
     Qt::Edges roundedEdge = {};
@@ -71,6 +72,9 @@ struct Box
     bool square = false;
 };
 void box(QWidget *widget, const Box &box);
+
+// A ring while the widget has the keyboard, added to the look it has (a kit part's, which says none).
+void focusRing(QWidget *widget, const QColor &ring, int width = 2);
 
 // The sheets the two write, for a caller that must add a state the look cannot say.
 QString textSheet(const Text &text);

@@ -1,0 +1,149 @@
+#include "support/test_main.h"
+#include "ui/kit/banner.h"
+#include "ui/kit/card.h"
+#include "ui/kit/stat_box.h"
+#include "ui/kit/widgets.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/look.h"
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QToolButton>
+#include <QtTest>
+
+// Grounds and edges of the kit parts a page tells apart by hue: a card's top bar, a banner's fading
+// rounded ground, a stat box without an icon, a ring added to a kit button's look, a ruled tab.
+
+namespace test_kit_grounds {
+
+QImage shot(QWidget *widget)
+{
+    QImage page(widget->size(), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    painter.drawPixmap(0, 0, widget->grab());
+    return page;
+}
+
+bool near(const QColor &a, const QColor &b, int by = 6)
+{
+    return qAbs(a.red() - b.red()) <= by && qAbs(a.green() - b.green()) <= by && qAbs(a.blue() - b.blue()) <= by;
+}
+
+class TestKitGrounds : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The bar lies inside the card's round corners, under its edge; a card without one is white there.
+    void cardTopBarStaysInsideTheCorners()
+    {
+        const AppTheme::Palette &p = AppTheme::palette();
+        Kit::Card barred(QStringLiteral("barredCard"), nullptr, 16);
+        barred.resize(200, 80);
+        barred.setTopBar(p.negative);
+        Kit::Card plain(QStringLiteral("plainCard"), nullptr, 16);
+        plain.resize(200, 80);
+        const QImage withBar = shot(&barred);
+        const QImage without = shot(&plain);
+        QVERIFY(near(withBar.pixelColor(100, 1), p.negative));
+        QVERIFY(near(withBar.pixelColor(100, 2), p.negative));
+        QVERIFY(near(withBar.pixelColor(100, 0), p.line, 12));
+        QVERIFY(near(withBar.pixelColor(100, 5), p.surface));
+        QVERIFY(near(without.pixelColor(100, 1), p.surface));
+        // Outside the rounded corner the page shows, bar or not.
+        QVERIFY(near(withBar.pixelColor(1, 1), Qt::white));
+    }
+
+    // A ground that fades runs from the role's fill at the top left into the given colour at the bottom
+    // right; its round corners show the page.
+    void bannerWashFadesAndRounds()
+    {
+        const AppTheme::Palette &p = AppTheme::palette();
+        const Kit::BannerWash::Mark mark{.icon = Icons::inventoryBox, .size = 20, .fromRight = 10, .top = 10,
+                                         .role = Kit::Role::info};
+        QWidget page;   // a window fills its whole ground, so the banner stands inside one
+        auto *wash = new Kit::BannerWash(mark, &page);
+        wash->resize(300, 120);
+        wash->setGround(p.negative, 20);
+        const QImage image = shot(wash);
+        QVERIFY(near(image.pixelColor(1, 1), page.palette().window().color()));
+        QVERIFY(near(image.pixelColor(10, 10), AppTheme::roleColors(Kit::Role::info).fill, 20));
+        QVERIFY(near(image.pixelColor(289, 109), p.negative, 20));
+
+        Kit::BannerWash flat(mark);
+        flat.resize(300, 120);
+        const QImage flatImage = shot(&flat);
+        QVERIFY(near(flatImage.pixelColor(1, 1), AppTheme::roleColors(Kit::Role::info).fill));
+        QVERIFY(near(flatImage.pixelColor(287, 107), AppTheme::roleColors(Kit::Role::info).fill));
+    }
+
+    // Without an icon the caption starts at the box's margin; with one it stands after the icon.
+    void statBoxCaptionStandsAfterItsIconOnly()
+    {
+        const AppTheme::Palette &p = AppTheme::palette();
+        Kit::StatBox bare(QStringLiteral("Items"), {}, p.accent, false, QStringLiteral("bareBox"));
+        Kit::StatBox marked(QStringLiteral("Items"), Icons::inventory, p.accent, false, QStringLiteral("markedBox"));
+        for (Kit::StatBox *box : {&bare, &marked}) {
+            box->resize(200, 80);
+            box->show();
+        }
+        const auto caption = [](Kit::StatBox &box) {
+            for (QLabel *label : box.findChildren<QLabel *>())
+                if (label->text() == QStringLiteral("ITEMS"))
+                    return label;
+            return static_cast<QLabel *>(nullptr);
+        };
+        QVERIFY(caption(bare) && caption(marked));
+        QCOMPARE(bare.findChildren<QLabel *>().size(), 2);
+        QCOMPARE(caption(bare)->x(), bare.valueLabel()->x());
+        QVERIFY(caption(marked)->x() >= marked.valueLabel()->x() + 18);
+    }
+
+    // A ring added to a kit button shows only while it has the keyboard, over the button's own fill.
+    void focusRingJoinsAKitButtonsLook()
+    {
+        const AppTheme::Palette &p = AppTheme::palette();
+        QWidget window;
+        window.resize(120, 80);
+        QToolButton *button = roundIconButton(Icons::refresh, 40, 20, p.ink, p.surface, &window);
+        button->move(20, 20);
+        Look::focusRing(button, p.negative);
+        auto *other = new QPushButton(QStringLiteral("Other"), &window);
+        other->move(70, 20);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        other->setFocus();
+        QVERIFY(!near(shot(button).pixelColor(20, 1), p.negative, 40));
+        button->setFocus();
+        QTRY_VERIFY(button->hasFocus());
+        QVERIFY(near(shot(button).pixelColor(20, 1), p.negative, 40));
+        QVERIFY(near(shot(button).pixelColor(8, 20), p.surface, 12));
+    }
+
+    // A theme button ruled under its words keeps the theme's look but draws the rule straight out to the
+    // corners (the theme rounds its buttons).
+    void ruledThemeButtonHasSquareCorners()
+    {
+        const AppTheme::Palette &p = AppTheme::palette();
+        qApp->setStyleSheet(AppTheme::styleSheet());
+        const auto dropSheet = qScopeGuard([] { qApp->setStyleSheet({}); });
+        QWidget page;
+        auto *tab = new QPushButton(QStringLiteral("Step"), &page);
+        tab->setFlat(true);
+        tab->resize(120, 40);
+        Look::box(tab, {.border = p.negative, .borderWidth = 3, .themeGround = true, .borderEdges = Qt::BottomEdge});
+        const QImage image = shot(tab);
+        QVERIFY(near(image.pixelColor(60, 38), p.negative));
+        QVERIFY(near(image.pixelColor(0, 39), p.negative));
+        QVERIFY(near(image.pixelColor(119, 39), p.negative));
+    }
+};
+
+DORMEK_TEST_MAIN(TestKitGrounds)
+} // namespace test_kit_grounds
+
+#include "test_kit_grounds.moc"
