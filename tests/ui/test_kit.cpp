@@ -3,6 +3,7 @@
 #include "ui/kit/badge.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/info_row.h"
+#include "ui/theme/icons.h"
 #include "ui/theme/look.h"
 #include <QImage>
 #include <QLabel>
@@ -187,6 +188,22 @@ private Q_SLOTS:
         Kit::InfoRow row(QStringLiteral("Amount Due"), value);
         QCOMPARE(row.valueLabel(), value);
         QCOMPARE(value->parentWidget(), &row);
+    }
+
+    // Words the caller made (shown in the display language) sit in the row as its own would: the
+    // caption in the muted ink, the value in the row's font.
+    void infoRowHoldsTheCallersWidgets()
+    {
+        QWidget window;
+        auto *caption = new QLabel(QStringLiteral("Phone"));
+        auto *value = new QLabel(QStringLiteral("+91 98450 12345"));
+        auto *row = new Kit::InfoRow(caption, value, Icons::phone, &window);
+        QCOMPARE(caption->parentWidget(), row);
+        QCOMPARE(value->parentWidget(), row);
+        QCOMPARE(row->valueLabel(), nullptr);
+        caption->ensurePolished();
+        QCOMPARE(caption->palette().color(QPalette::WindowText), AppTheme::palette().muted);
+        QCOMPARE(value->font().weight(), QFont::Medium);
     }
 
     // A box's look is its own: a label inside keeps the page under it, and the box's words take the ink asked.
