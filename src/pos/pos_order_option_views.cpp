@@ -138,6 +138,23 @@ QWidget *PosOrderOptionsView::chips(Row row, bool closesRow)
     const PosPayment *payment = m_cart->payment();
     switch (row) {
     case Row::OrderType: {
+        // Before any list: a spinner while it loads, and after a refusal a chip that asks again, never
+        // an empty row.
+        const LoadState *load = methods->orderMethodsLoad();
+        if (methods->orderMethods().empty() && load->isLoading()) {
+            delete box;
+            return new Spinner(kSpinnerSize, accent());
+        }
+        if (methods->orderMethods().empty() && load->hasFailed()) {
+            QPointer<PosCart> cart = m_cart;
+            add(QStringLiteral("Not loaded: Retry"), false, AppTheme::palette().error,
+                [cart] {
+                    if (cart)
+                        cart->orderMethods()->orderMethodsLoad()->retry();
+                },
+                QStringLiteral("orderTypeRetryChip"));
+            break;
+        }
         const QString chosen = jsonString(m_cart->selectedOrderMethod(), "id");
         for (const Json &method : methods->orderMethods()) {
             const QString id = jsonString(method, "id");
