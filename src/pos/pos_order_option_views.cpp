@@ -188,6 +188,19 @@ QWidget *PosOrderOptionsView::chips(Row row, bool closesRow)
             add(PosPayment::accountName(account), mode == id, PosPayment::paymentColorOf(id),
                 [self, id] { self->choosePaymentMode(id); }, QStringLiteral("paymentChipAccount"));
         }
+        // The accounts' load before any came: a small spinner, or after a refusal a chip that asks again.
+        const LoadState *accounts = payment->accountsLoad();
+        if (payment->storeBankAccounts().empty() && accounts->isLoading()) {
+            flow->addWidget(new Spinner(kSpinnerSize, accent(), box));
+        } else if (payment->storeBankAccounts().empty() && accounts->hasFailed()) {
+            QPointer<PosCart> cart = m_cart;
+            add(QStringLiteral("Accounts not loaded: Retry"), false, AppTheme::palette().error,
+                [cart] {
+                    if (cart)
+                        cart->payment()->accountsLoad()->retry();
+                },
+                QStringLiteral("paymentAccountsRetryChip"));
+        }
         break;
     }
     }

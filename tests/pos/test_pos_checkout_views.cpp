@@ -639,6 +639,26 @@ private Q_SLOTS:
         QVERIFY(!view->findChild<QAbstractButton *>(QStringLiteral("orderTypeRetryChip")));
     }
 
+    // The payment row keeps Unpaid and Split; accounts refused before any came are said with a chip
+    // that asks again, and the accounts follow.
+    void paymentChipsFollowTheAccountsLoad()
+    {
+        f.backend->on("POST", "/store-bank-details/", FakeResponse::envelope(403, nullptr, QStringLiteral("Not allowed")));
+        QVERIFY(awaitTask(f.cart->payment()->fetchStoreBankDetails()).ok());
+        auto *view = new PosOrderOptionsView(f.cart, s.window);
+        view->setStyle(PosOrderOptionsView::styleFor(QStringLiteral("inline")));
+        s.showWindow();
+        QAbstractButton *retry = nullptr;
+        QTRY_VERIFY((retry = view->findChild<QAbstractButton *>(QStringLiteral("paymentAccountsRetryChip"))) &&
+                    retry->isVisible());
+        QVERIFY(view->findChild<QAbstractButton *>(QStringLiteral("paymentChipUnpaid")));
+        f.backend->on("POST", "/store-bank-details/",
+                      FakeResponse::envelope(200, Json::array({Json{{"id", "acc-1"}, {"bank_name", "HDFC"}}})));
+        retry->click();
+        QTRY_COMPARE(view->findChildren<QAbstractButton *>(QStringLiteral("paymentChipAccount")).size(), 1);
+        QVERIFY(!view->findChild<QAbstractButton *>(QStringLiteral("paymentAccountsRetryChip")));
+    }
+
     // The dropdown rows' values; a table chip closes only its own row; "Split" opens the split dialog.
     void dropdownRows()
     {
