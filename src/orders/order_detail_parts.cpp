@@ -1,4 +1,5 @@
 #include "orders/order_detail_parts.h"
+#include "ui/kit/info_row.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/icons.h"
 #include "ui/translated_text.h"
@@ -51,36 +52,29 @@ void addDivider(QVBoxLayout *into)
 
 QWidget *infoRow(const QString &label, const QString &value, QStringView icon, std::function<void()> onTap)
 {
-    const auto &colors = AppTheme::palette();
-    QWidget *row = onTap ? static_cast<QWidget *>(new QPushButton) : new QWidget;
-    row->setObjectName(QStringLiteral("infoRow"));
-    row->setAccessibleName(label + QStringLiteral(": ") + value);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 4, 0, 4);
+    // The caption and the value are shown in the display language.
+    auto *valueText = new TranslatedText(value);
+    auto *info = new Kit::InfoRow(new TranslatedText(label), valueText, icon);
+    info->setAccessibleName(label + QStringLiteral(": ") + value);
+    if (!onTap)
+        return info;
+    // A row that acts is a bare button around it: the value in the accent ink, a phone at the right.
+    const QColor accent = AppTheme::palette().accent;
+    auto *button = new QPushButton;
+    button->setAccessibleName(info->accessibleName());
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setProperty("variant", QStringLiteral("bare"));
+    button->setMinimumHeight(48);
+    Look::text(valueText, accent);
+    info->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *layout = new QHBoxLayout(button);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    layout->addWidget(iconLabel(icon, 20, AppTheme::withAlpha(colors.accent, 178), row));
-    auto *stack = new QVBoxLayout;
-    stack->setSpacing(2);
-    auto *labelText = new TranslatedText(label, row);
-    labelText->setFont(AppTheme::textStyle(AppTheme::TextStyle::BodySmall));
-    stack->addWidget(labelText);
-    auto *valueText = new TranslatedText(value, row);
-    valueText->setObjectName(QStringLiteral("infoValue"));
-    QFont valueFont = AppTheme::textStyle(AppTheme::TextStyle::BodyMedium);
-    valueFont.setWeight(QFont::DemiBold);
-    valueText->setFont(valueFont);
-    stack->addWidget(valueText);
-    layout->addLayout(stack, 1);
-    if (auto *button = qobject_cast<QPushButton *>(row)) {
-        button->setFlat(true);
-        button->setCursor(Qt::PointingHandCursor);
-        button->setProperty("variant", QStringLiteral("bare"));
-        button->setMinimumHeight(48);
-        Look::text(valueText, colors.accent);
-        layout->addWidget(iconLabel(Icons::phone, 18, colors.accent, row));
-        QObject::connect(button, &QPushButton::clicked, button, std::move(onTap));
-    }
-    return row;
+    layout->addWidget(info, 1);
+    layout->addWidget(iconLabel(Icons::phone, 18, accent, button));
+    QObject::connect(button, &QPushButton::clicked, button, std::move(onTap));
+    return button;
 }
 
 QWidget *amountRow(const QString &title, const QString &amount, const QColor &color, int weight)

@@ -16,7 +16,7 @@ QLabel *text(const QString &value, AppTheme::TextStyle style, const QColor &colo
 // A card: its heading above a white panel; answers the panel's layout.
 QVBoxLayout *addCard(QVBoxLayout *into, const QString &heading, const QString &objectName);
 void addDivider(QVBoxLayout *into);
-// One information row; with a tap action the value takes the primary colour and a call icon follows.
+// One information row (a Kit::InfoRow); with a tap action the value takes the accent ink and a call icon follows.
 QWidget *infoRow(const QString &label, const QString &value, QStringView icon, std::function<void()> onTap = {});
 // A title at the left, its amount at the right.
 QWidget *amountRow(const QString &title, const QString &amount, const QColor &color, int weight);

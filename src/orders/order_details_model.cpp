@@ -50,6 +50,7 @@ LoadState *ownState(QObject *parent, LoadState *given)
 OrderDetailsModel::OrderDetailsModel(QString orderId, QString storeId, QObject *parent, LoadState *orderLoad)
     : QObject(parent), m_orderId(std::move(orderId)), m_storeId(std::move(storeId)),
       m_details(ownState(this, orderLoad)), m_products(new LoadState(this)), m_statuses(new LoadState(this)),
+      m_accounts(new LoadState(this)),
       m_statusWrite(new WriteOnce(QStringLiteral("status change"), this))
 {
     m_details->setWords(failureWords(QStringLiteral("Failed to fetch order details"),
@@ -62,7 +63,8 @@ OrderDetailsModel::OrderDetailsModel(QString orderId, QString storeId, QObject *
         spawn(fetchOrderProducts());
     });
     m_statuses->setRetry([this] { spawn(fetchOrderStatuses()); });
-    for (LoadState *state : {m_details, m_products, m_statuses})
+    m_accounts->setRetry([this] { spawn(fetchStoreBankDetails()); });
+    for (LoadState *state : {m_details, m_products, m_statuses, m_accounts})
         connect(state, &LoadState::changed, this, &OrderDetailsModel::changed);
 }
 
@@ -180,19 +182,25 @@ void OrderDetailsModel::retryOrderStatuses() { m_statuses->retry(); }
 
 QCoro::Task<> OrderDetailsModel::fetchStoreBankDetails()
 {
-    const auto load = m_banksLoad.next();
+    const auto load = m_accounts->begin();
+    Json accounts;
+    std::exception_ptr failure;
     try {
-        Json accounts = co_await OrdersApi::fetchBankAccounts(m_storeId);
-        if (!load.isCurrent())
-            co_return;
-        m_storeBankAccounts = std::move(accounts);
-        qCDebug(lcOrderDetails).noquote()
-            << QStringLiteral("✅ Store bank details fetched: %1 items").arg(m_storeBankAccounts.size());
-        Q_EMIT changed();
+        accounts = co_await OrdersApi::fetchBankAccounts(m_storeId);
     } catch (...) {
-        qCDebug(lcOrderDetails).noquote()
-            << QStringLiteral("❌ Error fetching store bank details: ") + exceptionText(std::current_exception());
+        failure = std::current_exception();
     }
+    if (!load.isCurrent())
+        co_return;
+    if (failure) {
+        qCDebug(lcOrderDetails).noquote() << QStringLiteral("❌ Error fetching store bank details: ") + exceptionText(failure);
+        m_accounts->fail(failure);
+        co_return;
+    }
+    m_storeBankAccounts = std::move(accounts);
+    qCDebug(lcOrderDetails).noquote()
+        << QStringLiteral("✅ Store bank details fetched: %1 items").arg(m_storeBankAccounts.size());
+    m_accounts->succeed(m_storeBankAccounts.empty());
 }
 
 void OrderDetailsModel::startStatusPolling()

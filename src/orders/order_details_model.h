@@ -14,8 +14,8 @@ struct WriteVerdict;
 
 // The order detail's state without a window: the order record, its product lines, its status
 // history, the statuses the store may move it to and the store's bank accounts; the four loads,
-// the status polling and the status change. The order, its lines and its history each load through
-// a LoadState, so an overtaken answer (a slow poll, an earlier reload) changes nothing.
+// the status polling and the status change. The order, its lines, its history and the accounts each
+// load through a LoadState, so an overtaken answer (a slow poll, an earlier reload) changes nothing.
 class OrderDetailsModel : public QObject
 {
     Q_OBJECT
@@ -44,6 +44,8 @@ public:
     const Json &orderStatuses() const { return m_orderStatuses; }
     const Json &statusOptions() const { return m_statusOptions; }
     const Json &storeBankAccounts() const { return m_storeBankAccounts; }
+    // The accounts' load: a refusal is a failure with Retry, never no accounts.
+    LoadState *accountsLoad() const { return m_accounts; }
     QString error() const { return m_details->failureText(); }
     // Why the last products load failed; empty after a load that was answered.
     QString productsError() const { return m_products->failureText(); }
@@ -85,6 +87,7 @@ private:
     LoadState *m_details;
     LoadState *m_products;
     LoadState *m_statuses;
+    LoadState *m_accounts;
     std::optional<Json> m_orderDetails;
     Json m_orderedProducts = Json::array();
     Json m_orderStatuses = Json::array();
@@ -92,6 +95,5 @@ private:
     Json m_storeBankAccounts = Json::array();
     QTimer *m_pollTimer = nullptr;
     std::chrono::milliseconds m_pollInterval = kStatusPollInterval;
-    LatestOnly m_banksLoad;
     WriteOnce *m_statusWrite;
 };

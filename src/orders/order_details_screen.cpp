@@ -174,11 +174,10 @@ QWidget *OrderDetailsScreen::buildBottomBar()
     m_statusButton = new QPushButton(QStringLiteral("Update Status"), m_bottomBar);
     m_statusButton->setObjectName(QStringLiteral("updateStatusButton"));
     m_statusButton->setMinimumHeight(48);
-    // A left-to-right gradient: a look's runs only corner to corner, which on a wide bar reads top to bottom.
-    m_statusButton->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; border: none; border-radius: 12px; font-weight: 600;"
-                       " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %2, stop:1 %3); }")
-            .arg(AppTheme::palette().surface.name(), AppTheme::palette().accent.name(), detailStatusColor(QStringLiteral("placed")).name()));
+    // Left to right: corner to corner would read top to bottom on a wide bar.
+    Look::box(m_statusButton, {.fill = AppTheme::palette().accent, .radius = 12,
+                               .words = {.ink = AppTheme::palette().surface, .weight = 600},
+                               .gradientEnd = detailStatusColor(QStringLiteral("placed")), .gradientRun = Qt::Horizontal});
     connect(m_statusButton, &QPushButton::clicked, this, [this]() {
         if (!m_model->isLoadingStatusOptions())
             spawn(showUpdateStatusSheet());

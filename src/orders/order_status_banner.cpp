@@ -101,10 +101,9 @@ QVBoxLayout *timelineTrack(QWidget *row, bool current, bool hasOlder)
         line->setObjectName(QStringLiteral("timelineLine"));
         line->setFixedWidth(2);
         line->setMinimumHeight(16);
-        // A top-to-bottom fade on a 2 px line: a look's gradient runs only diagonally.
-        line->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2);")
-                                .arg(AppTheme::withAlpha(onColor, 150).name(QColor::HexArgb),
-                                     AppTheme::withAlpha(onColor, 20).name(QColor::HexArgb)));
+        // A fade down the 2 px line.
+        Look::box(line, {.fill = AppTheme::withAlpha(onColor, 150), .gradientEnd = AppTheme::withAlpha(onColor, 20),
+                         .gradientRun = Qt::Vertical});
         track->addWidget(line, 1, Qt::AlignHCenter);
     } else {
         track->addStretch(1);

@@ -10,6 +10,7 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/kit/spinner.h"
+#include "ui/kit/state_panel.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/translated_text.h"
 #include "ui/kit/widgets.h"
@@ -235,7 +236,13 @@ QWidget *OrderStatusSheet::buildOption(int index, const Json &option)
         connect(accounts, &QComboBox::activated, this, [this, accounts](int row) {
             chooseAccount(parseJson(accounts->itemData(row).toString().toUtf8()).value_or(Json()));
         });
-        layout->addWidget(accounts);
+        // The accounts' load in the field's place: loading, or its failure with Retry.
+        auto *accountsRow = new StatePanel(card, QStringLiteral("accounts"));
+        accountsRow->setFitted(true);
+        accountsRow->setContent(accounts);
+        if (m_model)
+            accountsRow->follow(m_model->accountsLoad());
+        layout->addWidget(accountsRow);
     }
     auto *confirmButton = new BusyButton(QStringLiteral("Confirm Update"), card);
     confirmButton->setObjectName(QStringLiteral("confirmUpdateButton"));

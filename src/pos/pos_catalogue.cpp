@@ -24,17 +24,18 @@ struct PosCatalogue::Source
 
 namespace {
 
-// A first page that brought no records: what the grid shows instead, and whether the
-// records shown so far go too.
+// A first page that brought no records: what the grid shows instead, whether the
+// records shown so far go too, and the failure's kind.
 struct PageFailure : std::exception
 {
-    PageFailure(QString text, bool clearsProducts)
-        : text(std::move(text)), clearsProducts(clearsProducts), m_what(this->text.toStdString())
+    PageFailure(QString text, bool clearsProducts, FailureKind kind)
+        : text(std::move(text)), clearsProducts(clearsProducts), kind(kind), m_what(this->text.toStdString())
     {
     }
     const char *what() const noexcept override { return m_what.c_str(); }
     QString text;
     bool clearsProducts;
+    FailureKind kind;
 
 private:
     std::string m_what;
@@ -53,8 +54,16 @@ Json toJsonArray(const QList<Json> &records)
 } // namespace
 
 PosCatalogue::PosCatalogue(QString storeId, QString storeName, QObject *parent)
-    : QObject(parent), m_storeId(std::move(storeId)), m_storeName(std::move(storeName)), m_cart(new PosCartHalf(this))
+    : QObject(parent),
+      m_storeId(std::move(storeId)),
+      m_storeName(std::move(storeName)),
+      m_cart(new PosCartHalf(this)),
+      m_categoriesLoad(new LoadState(this)),
+      m_productsLoad(new LoadState(this))
 {
+    m_categoriesLoad->setRetry([this] { spawn(fetchCategories()); });
+    connect(m_categoriesLoad, &LoadState::changed, this, &PosCatalogue::categoriesChanged);
+    connect(m_productsLoad, &LoadState::changed, this, &PosCatalogue::productsStatusChanged);
     m_searchDebounce.setSingleShot(true);
     m_searchDebounce.setInterval(kSearchDebounceMs);
     connect(&m_searchDebounce, &QTimer::timeout, this, [this] { spawn(searchProducts(m_pendingQuery)); });
@@ -100,10 +109,14 @@ void PosCatalogue::start(DesktopActionController *actionController, std::functio
 
 QCoro::Task<> PosCatalogue::fetchCategories()
 {
-    const LatestOnly::Ticket load = m_categoryLoads.next();
-    setCategoriesState(true, {});
+    const LatestOnly::Ticket load = m_categoriesLoad->begin();
+    // The grid waits for the categories too: their answer asks its products, their failure is its
+    // failure, and its Retry asks them again.
+    const LatestOnly::Ticket products = m_productsLoad->begin();
+    m_productsLoad->setRetry([this] { spawn(fetchCategories()); });
     Json listed;
     QString failure;
+    FailureKind kind = FailureKind::Malformed;
     try {
         listed = co_await PosApi::linkedCategories(m_storeId);
     } catch (const ApiRefusal &refusal) {
@@ -111,15 +124,19 @@ QCoro::Task<> PosCatalogue::fetchCategories()
         failure = refusal.status().is_null() ? QStringLiteral("Failed to fetch categories")
                   : refusal.worded()         ? refusal.message()
                                              : QStringLiteral("No categories found");
+        kind = failureKind(std::current_exception());
     } catch (...) {
         failure = QStringLiteral("Error: ") + exceptionText(std::current_exception());
+        kind = failureKind(std::current_exception());
     }
     if (!load.isCurrent())
         co_return;
     if (failure.isEmpty() && !listed.is_array())
         failure = QStringLiteral("No categories found");
     if (!failure.isEmpty()) {
-        setCategoriesState(false, failure);
+        m_categoriesLoad->fail(kind, failure);
+        if (products.isCurrent())
+            m_productsLoad->fail(kind, failure);
         co_return;
     }
 
@@ -135,15 +152,8 @@ QCoro::Task<> PosCatalogue::fetchCategories()
     if (!selectionListed)
         m_state.selectedCategoryId = kAllCategoryId;
     m_state.categories = std::move(categories);
-    setCategoriesState(false, {});
+    m_categoriesLoad->succeed();
     spawn(fetchProductsByCategory(*m_state.selectedCategoryId));
-}
-
-void PosCatalogue::setCategoriesState(bool loading, QString error)
-{
-    m_state.isLoadingCategories = loading;
-    m_state.categoriesError = std::move(error);
-    Q_EMIT categoriesChanged();
 }
 
 void PosCatalogue::selectCategory(const QString &categoryId)
@@ -163,12 +173,12 @@ void PosCatalogue::selectCategory(const QString &categoryId)
 
 QCoro::Task<> PosCatalogue::fetchProductsByCategory(QString categoryId, bool isRefresh)
 {
-    m_state.productsError.clear();
     m_state.currentPage = 1;
     m_state.hasNextPage = true;
+    // Another category's records do not stand under the new choice while it loads.
     if (!isRefresh)
-        m_state.isLoadingProducts = true;
-    emitProductsStatus();
+        m_productsLoad->reset();
+    m_productsLoad->setRetry([this, categoryId] { spawn(fetchProductsByCategory(categoryId)); });
     Source source;
     source.categoryId = std::move(categoryId);
     co_await loadFirstPage(std::move(source));
@@ -182,8 +192,8 @@ QCoro::Task<> PosCatalogue::loadFirstPage(Source source)
     source.lng = m_state.lng;
     const bool isSearch = source.isSearch;
     replaceLoader(source);
+    const LatestOnly::Ticket load = m_productsLoad->begin();
 
-    QPointer<PosCatalogue> self(this);
     QPointer<PageLoader> loader(m_loader);
     std::exception_ptr failure;
     try {
@@ -191,8 +201,9 @@ QCoro::Task<> PosCatalogue::loadFirstPage(Source source)
     } catch (...) {
         failure = std::current_exception();
     }
-    // Overtaken by a newer list, or the counter is gone: nothing to show.
-    if (!failure || !self || !loader || loader != m_loader)
+    // Overtaken by a newer list, or the counter is gone: nothing to show. The first page itself
+    // lands in onFirstPage().
+    if (!failure || !load.isCurrent())
         co_return;
     showFirstPageFailure(failure, isSearch);
 }
@@ -237,17 +248,18 @@ QCoro::Task<Page> PosCatalogue::askPage(Source source, int page)
             answer = co_await PosApi::productPage(source.storeId, source.categoryId, page, source.shopper);
     } catch (const ApiRefusal &refusal) {
         // A refusal is a failure to show (and a further page to ask again), never an empty list.
+        const FailureKind kind = failureKind(std::current_exception());
         if (!refusal.status().is_null())
-            throw PageFailure(refusal.worded() ? refusal.message() : nothingFound, false);
+            throw PageFailure(refusal.worded() ? refusal.message() : nothingFound, false, kind);
         throw PageFailure(source.isSearch ? QStringLiteral("Search failed") : QStringLiteral("Failed to fetch products"),
-                          false);
+                          false, kind);
     }
     const bool further = page > PageLoader::kFirstPage;
     if (!answer.page) {
         // Nothing found: a further page ends the paging, a first page says so instead of the records.
         if (further)
             co_return Page{};
-        throw PageFailure(nothingFound, true);
+        throw PageFailure(nothingFound, true, FailureKind::Other);
     }
     if (!further && !source.isSearch) {
         qCInfo(lcPosCatalogue).noquote()
@@ -264,26 +276,33 @@ void PosCatalogue::showFirstPageFailure(std::exception_ptr failure, bool isSearc
 {
     QString text;
     bool clearsProducts = false;
+    FailureKind kind = failureKind(failure);
     try {
         std::rethrow_exception(failure);
     } catch (const PageFailure &pageFailure) {
         text = pageFailure.text;
         clearsProducts = pageFailure.clearsProducts;
+        kind = pageFailure.kind;
     } catch (...) {
         text = (isSearch ? QStringLiteral("Search error: ") : QStringLiteral("Error: ")) + exceptionText(failure);
     }
-    m_state.isLoadingProducts = false;
-    // Local matches on screen stay without an error.
-    if (!(isSearch && !m_searchLocal.isEmpty())) {
-        if (clearsProducts)
-            setProducts(Json::array());
-        m_state.productsError = text;
-        m_state.hasNextPage = false;
+    m_state.hasNextPage = false;
+    const bool localShown = isSearch && !m_searchLocal.isEmpty();
+    if (localShown && clearsProducts) {
+        // The store found nothing more: the local matches on show are the answer.
+        m_productsLoad->succeed();
+        return;
     }
-    emitProductsStatus();
+    if (clearsProducts) {
+        // Nothing found is said in the records' place, never over another list.
+        setProducts(Json::array());
+        m_productsLoad->reset();
+    }
+    // Local matches (or a refreshed list) stay usable under the failure and its Retry.
+    m_productsLoad->fail(kind, text);
 }
 
-void PosCatalogue::dropLoad()
+void PosCatalogue::dropLoader()
 {
     if (m_loader) {
         disconnect(m_loader, nullptr, this, nullptr);
@@ -291,10 +310,8 @@ void PosCatalogue::dropLoad()
         m_loader = nullptr;
     }
     m_source.reset();
-    m_state.isLoadingProducts = false;
     m_state.isLoadingMore = false;
     m_state.hasNextPage = false;
-    emitProductsStatus();
 }
 
 void PosCatalogue::onFirstPage(const Json &records)
@@ -303,14 +320,12 @@ void PosCatalogue::onFirstPage(const Json &records)
     cacheProducts(records);
     m_state.currentPage = PageLoader::kFirstPage;
     m_state.hasNextPage = m_loader->hasNext();
-    m_state.isLoadingProducts = false;
-    m_state.productsError.clear();
     if (m_source->isSearch)
         setProducts(toJsonArray(ProductSearch::mergeSearchResults(QList<Json>(records.begin(), records.end()),
                                                                   m_searchLocal)));
     else
         setProducts(records);
-    emitProductsStatus();
+    m_productsLoad->succeed(m_state.products.empty());
 }
 
 void PosCatalogue::onNextPage(const Json &records)
@@ -343,7 +358,7 @@ QCoro::Task<> PosCatalogue::loadMoreProducts()
         qCInfo(lcPosCatalogue).noquote() << "Skipping load: no category selected and not searching";
         co_return;
     }
-    if (m_state.isLoadingProducts)
+    if (m_productsLoad->isLoading())
         co_return;
     QPointer<PageLoader> loader(m_loader);
     co_await loader->loadMore();
@@ -353,7 +368,7 @@ void PosCatalogue::setNeedsMore(std::function<bool()> needsMore) { m_needsMore =
 
 bool PosCatalogue::canLoadMore() const
 {
-    return m_loader && m_state.hasNextPage && !m_state.isLoadingMore && !m_state.isLoadingProducts;
+    return m_loader && m_state.hasNextPage && !m_state.isLoadingMore && !m_productsLoad->isLoading();
 }
 
 bool PosCatalogue::nextPageFailed() const { return m_loader && m_firstPageArrived && m_loader->error(); }
@@ -385,16 +400,19 @@ void PosCatalogue::onSearchChanged(const QString &text)
         const QList<Json> local = fuzzySearchLocal(text);
         if (!local.isEmpty()) {
             // The matches replace the list; a page of what was shown before must not follow them.
-            dropLoad();
-            m_state.productsError.clear();
+            dropLoader();
+            m_productsLoad->reset();
             setProducts(toJsonArray(local));
-            emitProductsStatus();
+            m_productsLoad->showContent(text);
             localShown = true;
         }
     }
-    // A store search for an earlier text is no longer wanted.
-    if (!localShown && m_source && m_source->isSearch && m_source->query != text)
-        dropLoad();
+    // A store search for an earlier text is no longer wanted; the one for this text follows the
+    // pause, and the grid says so at once.
+    if (!localShown && m_source && m_source->isSearch && m_source->query != text) {
+        dropLoader();
+        m_productsLoad->begin(text);
+    }
     m_pendingQuery = text;
     m_searchDebounce.start();
 }
@@ -415,14 +433,17 @@ QCoro::Task<> PosCatalogue::searchProducts(QString query)
         co_return;
     }
     m_searchLocal = fuzzySearchLocal(query);
-    if (!m_searchLocal.isEmpty())
-        setProducts(toJsonArray(m_searchLocal));
-    m_state.productsError.clear();
     m_state.currentPage = 1;
     m_state.hasNextPage = false;
-    // Local matches stay visible while the store answers.
-    m_state.isLoadingProducts = m_searchLocal.isEmpty();
-    emitProductsStatus();
+    if (!m_searchLocal.isEmpty()) {
+        // Local matches stay usable while the store answers.
+        setProducts(toJsonArray(m_searchLocal));
+        m_productsLoad->showContent(query);
+    } else {
+        // Without them the grid waits for the store, not over the list shown before.
+        m_productsLoad->reset();
+    }
+    m_productsLoad->setRetry([this, query] { spawn(searchProducts(query)); });
     Source source;
     source.isSearch = true;
     source.query = std::move(query);
@@ -451,12 +472,6 @@ QCoro::Task<> PosCatalogue::pullToRefresh()
     co_await std::move(cart);
     co_await std::move(categories);
     co_await std::move(orderMethods);
-}
-
-void PosCatalogue::retryProducts()
-{
-    if (m_state.selectedCategoryId)
-        spawn(fetchProductsByCategory(*m_state.selectedCategoryId));
 }
 
 void PosCatalogue::retryCategories() { spawn(fetchCategories()); }

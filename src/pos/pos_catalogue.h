@@ -1,6 +1,6 @@
 #pragma once
 #include "core/json.h"
-#include "core/latest_only.h"
+#include "core/loadable.h"
 #include "pos/pos_counter_state.h"
 #include <QList>
 #include <QLoggingCategory>
@@ -28,6 +28,12 @@ Q_DECLARE_LOGGING_CATEGORY(lcPosCatalogue)
 // Every answer is matched to the request that asked: a late answer for an older
 // category list, category, query or page is dropped, and so is every answer that
 // arrives after the catalogue is deleted.
+//
+// Two load states: the categories' (the menu), and the grid's (productsLoad()), which also
+// waits for the categories at start and on a refresh and fails with them, so a catalogue
+// that never answers shows loading and one that refuses shows its failure with Retry.
+// Local search matches are content: they stay usable under a store search that loads or
+// fails.
 class PosCatalogue : public QObject
 {
     Q_OBJECT
@@ -41,6 +47,11 @@ public:
     QString storeId() const { return m_storeId; }
     QString storeName() const { return m_storeName; }
     const PosCounterState &state() const { return m_state; }
+    // The menu's categories; Retry loads them again.
+    LoadState *categoriesLoad() const { return m_categoriesLoad; }
+    // What the grid shows: the first page of the category or store search on show (or the
+    // categories before it); Retry asks the same again. Further pages are the footer's.
+    LoadState *productsLoad() const { return m_productsLoad; }
 
     // The cart half; an inert one until the cart is built. Takes ownership.
     PosCartHalf *cartHalf() const { return m_cart; }
@@ -60,7 +71,8 @@ public:
     // cancels a pending store search and loads its first page.
     void selectCategory(const QString &categoryId);
     // Page 1 of a category ("all" for every product); the selection is not changed.
-    // isRefresh keeps the shown records (no spinner) until the new ones arrive.
+    // isRefresh keeps the shown records (under a thin progress bar) until the new ones arrive;
+    // otherwise a spinner stands in for another category's records.
     QCoro::Task<> fetchProductsByCategory(QString categoryId, bool isRefresh = false);
     // The next page of what is shown (the category or the store search). A page that
     // fails is asked again next time.
@@ -92,8 +104,6 @@ public:
     void refreshProducts();
     // The grid's pull to refresh: the same three, awaited together.
     QCoro::Task<> pullToRefresh();
-    // The grid's "Retry": the selected category's first page again.
-    void retryProducts();
     // The category menu's retry control.
     void retryCategories();
 
@@ -124,11 +134,11 @@ public:
     void setProductQuantity(const QString &productId, int quantity);
 
 Q_SIGNALS:
-    void categoriesChanged();                         // list, selection, loading or error
+    void categoriesChanged();                         // list, selection, or categoriesLoad()
     void productsReplaced(const Json &products);      // state().products is now this
     void productsAppended(const Json &records);       // added at the end of state().products
     void productChanged(int row);                     // one record of state().products
-    void productsStatusChanged();                     // loading, loading more, error, has next, page
+    void productsStatusChanged();                     // productsLoad(), loading more, has next, page
     void searchTextChanged(const QString &text);      // the catalogue changed the text itself
     void viewPreferencesChanged();                    // the six preferences or the panel width
     void cartChanged();                               // count, grand total, lines
@@ -141,20 +151,20 @@ private:
     QCoro::Task<> loadFirstPage(Source source);
     void replaceLoader(const Source &source);
     void showFirstPageFailure(std::exception_ptr failure, bool isSearch);
-    void dropLoad();
+    void dropLoader();
     void onFirstPage(const Json &records);
     void onNextPage(const Json &records);
     void cacheProducts(const Json &records);
     void setProducts(Json products);
     void emitProductsStatus();
-    void setCategoriesState(bool loading, QString error);
 
     QString m_storeId;
     QString m_storeName;
     PosCounterState m_state;
     PosCartHalf *m_cart = nullptr;
 
-    LatestOnly m_categoryLoads;
+    LoadState *m_categoriesLoad;
+    LoadState *m_productsLoad;
     PageLoader *m_loader = nullptr;    // the list being shown; replaced for each first page
     std::unique_ptr<Source> m_source;  // what m_loader pages
     QList<Json> m_searchLocal;         // the local matches the store's first page is merged with

@@ -278,7 +278,7 @@ void PosCategoryMenu::setWide(bool wide)
 }
 
 void PosCategoryMenu::showCategories(const Json &categories, const std::optional<QString> &selectedId, bool loading,
-                                     const QString &error)
+                                     bool failed)
 {
     if (categories != m_categories) {
         m_categories = categories.is_array() ? categories : Json::array();
@@ -286,7 +286,7 @@ void PosCategoryMenu::showCategories(const Json &categories, const std::optional
     }
     m_selectedId = selectedId;
     applySelection();
-    m_pages->setCurrentIndex(loading ? 0 : !error.isEmpty() ? 1 : 2);
+    m_pages->setCurrentIndex(loading ? 0 : failed ? 1 : 2);
 }
 
 QList<PosCategoryTile *> PosCategoryMenu::tiles() const

@@ -74,9 +74,8 @@ public:
     void setWide(bool wide);
 
     // What the menu shows: the categories in order and the selected id, or the loading
-    // state, or the failure (its text is not shown).
-    void showCategories(const Json &categories, const std::optional<QString> &selectedId, bool loading,
-                        const QString &error);
+    // state, or the failure (its words are the product area's: the strip is too narrow).
+    void showCategories(const Json &categories, const std::optional<QString> &selectedId, bool loading, bool failed);
 
     QList<PosCategoryTile *> tiles() const;
     PosCategoryTile *tileFor(const QString &categoryId) const;

@@ -10,22 +10,19 @@
 // (categories, products, search, view preferences) and the cart (the validated cart,
 // the customer, the guest session, the position). PosCatalogue owns one and writes the
 // catalogue fields; the cart half writes its own through PosCatalogue's setters.
-// An empty error text means no error.
+// Whether the categories and the grid's products load, and how they failed, is
+// PosCatalogue's (categoriesLoad(), productsLoad()).
 struct PosCounterState
 {
     // ---- catalogue half ----
     // The linked categories, the synthetic {"id": "all", "category_name": "All"} first.
     Json categories = Json::array();
     std::optional<QString> selectedCategoryId;   // "all" for every product
-    bool isLoadingCategories = true;
-    QString categoriesError;
 
     Json products = Json::array();   // the records the grid shows, in order
-    bool isLoadingProducts = false;  // a first page or a search without local matches in flight
-    QString productsError;           // shown instead of the grid
     int currentPage = 1;             // the last page that arrived
     bool hasNextPage = true;
-    bool isLoadingMore = false;
+    bool isLoadingMore = false;      // a further page (the grid's footer)
 
     QString searchText;              // as typed, untrimmed
     ProductCache productCache;       // every record seen, one per id

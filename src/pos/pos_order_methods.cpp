@@ -3,7 +3,6 @@
 #include "pos/pos_cart.h"
 #include "pos/pos_catalogue.h"
 #include "pos/pos_checkout_api.h"
-#include <QPointer>
 
 Q_LOGGING_CATEGORY(lcPosOrderMethods, "StoreOwnerPOS.OrderMethods")
 
@@ -18,8 +17,11 @@ Json idOf(const Json &record)
 }
 } // namespace
 
-PosOrderMethods::PosOrderMethods(PosCart *cart) : QObject(cart), m_cart(cart), m_tablesLoad(new LoadState(this))
+PosOrderMethods::PosOrderMethods(PosCart *cart)
+    : QObject(cart), m_cart(cart), m_methodsLoad(new LoadState(this)), m_tablesLoad(new LoadState(this))
 {
+    m_methodsLoad->setRetry([this] { spawn(fetchOrderMethods()); });
+    connect(m_methodsLoad, &LoadState::changed, this, &PosOrderMethods::changed);
     connect(m_tablesLoad, &LoadState::changed, this, &PosOrderMethods::changed);
 }
 
@@ -49,31 +51,33 @@ Json PosOrderMethods::defaultOrderMethod(const Json &methods, const Json &curren
 
 QCoro::Task<> PosOrderMethods::fetchOrderMethods()
 {
-    QPointer<PosOrderMethods> self(this);
-    ++m_loadingOrderMethods;
-    Q_EMIT changed();
+    // Loads overlap (start, customer change, refresh): only the latest one's answer is taken.
+    const LatestOnly::Ticket load = m_methodsLoad->begin();
     const PosCatalogue *catalogue = m_cart->catalogue();
-    // Fetches overlap (start, customer change, refresh): only the latest one's answer is taken.
-    const LatestOnly::Ticket latest = m_latestOrderMethods.next();
     Json body =
         PosCheckoutApi::orderMethodsBody(catalogue->storeId(), catalogue->state().customerUserId.value_or(QString()));
     Json methods;
+    std::exception_ptr failure;
     try {
         methods = co_await PosCheckoutApi::orderMethods(std::move(body));
+        if (!methods.is_array())
+            throw GeneralException(QStringLiteral("Failed to load order types"), FailureKind::Malformed);
     } catch (...) {
-        qCWarning(lcPosOrderMethods).noquote()
-            << "Error fetching order methods: " + exceptionText(std::current_exception());
+        failure = std::current_exception();
     }
-    if (!self)
+    if (!load.isCurrent())
         co_return;
-    --m_loadingOrderMethods;
-    if (methods.is_array() && latest.isCurrent()) {
-        m_orderMethods = std::move(methods);
-        const Json choice = defaultOrderMethod(m_orderMethods, m_cart->selectedOrderMethod());
-        if (choice != m_cart->selectedOrderMethod())
-            m_cart->setSelectedOrderMethod(choice);
+    if (failure) {
+        // The list and the choice stay, marked as not current.
+        qCWarning(lcPosOrderMethods).noquote() << "Error fetching order methods: " + exceptionText(failure);
+        m_methodsLoad->fail(failure);
+        co_return;
     }
-    Q_EMIT changed();
+    m_orderMethods = std::move(methods);
+    const Json choice = defaultOrderMethod(m_orderMethods, m_cart->selectedOrderMethod());
+    if (choice != m_cart->selectedOrderMethod())
+        m_cart->setSelectedOrderMethod(choice);
+    m_methodsLoad->succeed(m_orderMethods.empty());
 }
 
 QCoro::Task<Json> PosOrderMethods::fetchTablesForSelection()

@@ -1,6 +1,5 @@
 #pragma once
 #include "core/json.h"
-#include "core/latest_only.h"
 #include "core/loadable.h"
 #include <QLoggingCategory>
 #include <QObject>
@@ -33,8 +32,12 @@ public:
     void setViews(Views views) { m_views = std::move(views); }
     PosCart *cart() const { return m_cart; }
 
+    // The list of the latest load that succeeded; kept while a later one runs or after it failed.
     const Json &orderMethods() const { return m_orderMethods; }
-    bool isLoadingOrderMethods() const { return m_loadingOrderMethods > 0; }
+    // The methods' load: only the latest of overlapping loads counts (an older answer is dropped),
+    // a refusal is a failure with Retry, and loading ends when the latest answer lands.
+    LoadState *orderMethodsLoad() const { return m_methodsLoad; }
+    bool isLoadingOrderMethods() const { return m_methodsLoad->isLoading(); }
     // The active tables as loaded once at start.
     const Json &tables() const { return m_tables; }
     bool isLoadingTables() const { return m_tablesLoad->isLoading(); }
@@ -78,8 +81,7 @@ private:
     PosCart *m_cart;
     Views m_views;
     Json m_orderMethods = Json::array();
-    int m_loadingOrderMethods = 0;   // fetches under way; they may overlap
-    LatestOnly m_latestOrderMethods;
+    LoadState *m_methodsLoad;
     Json m_tables = Json::array();
     LoadState *m_tablesLoad;
     Json m_selectedTable;

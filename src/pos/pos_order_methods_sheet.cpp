@@ -9,6 +9,7 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/look.h"
+#include "ui/kit/state_panel.h"
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -38,14 +39,35 @@ PosOrderMethodsSheet::PosOrderMethodsSheet(PosOrderMethods *orderMethods, QWidge
     setObjectName(QStringLiteral("orderMethodSheet"));
     QVBoxLayout *layout = PosChoiceSheet::sheetLayout(this, QStringLiteral("Select Order Type"),
                                                       QStringLiteral("orderMethodSheetTitle"));
-    const PosChoiceSheet::ScrollingList scroll = PosChoiceSheet::addScrollingList(layout, this);
-    QWidget *list = scroll.list;
-    const Json chosenId = orderMethods->cart()->selectedOrderMethod().is_object()
-                              ? orderMethods->cart()->selectedOrderMethod().value("id", Json())
+    // The methods' load under the title: loading, its failure with Retry, or the rows.
+    auto *panel = new StatePanel(this, QStringLiteral("orderMethods"));
+    panel->setEmptyState({.title = QStringLiteral("No order types"), .objectName = QStringLiteral("orderMethodsEmpty")});
+    auto *page = new QWidget(panel);
+    auto *pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    m_scroll = PosChoiceSheet::addScrollingList(pageLayout, page);
+    panel->setContent(page);
+    panel->follow(orderMethods->orderMethodsLoad());
+    layout->addWidget(panel, 1);
+    showRows();
+    connect(orderMethods, &PosOrderMethods::changed, this, &PosOrderMethodsSheet::showRows);
+}
+
+void PosOrderMethodsSheet::showRows()
+{
+    if (!m_orderMethods || (!m_rows.isEmpty() && m_shown == m_orderMethods->orderMethods()))
+        return;
+    m_shown = m_orderMethods->orderMethods();
+    qDeleteAll(m_rows);
+    m_rows.clear();
+    while (QLayoutItem *item = m_scroll.rows->takeAt(0))
+        delete item;
+    QWidget *list = m_scroll.list;
+    const Json chosenId = m_orderMethods->cart()->selectedOrderMethod().is_object()
+                              ? m_orderMethods->cart()->selectedOrderMethod().value("id", Json())
                               : Json();
-    const Json &methods = orderMethods->orderMethods();
-    for (size_t i = 0; methods.is_array() && i < methods.size(); ++i) {
-        const Json method = methods[i];
+    for (size_t i = 0; m_shown.is_array() && i < m_shown.size(); ++i) {
+        const Json method = m_shown[i];
         const QString name = jsonString(method, "order_method_name", QStringLiteral("Unknown"));
         auto *row = new PosChoiceSheet::ChoiceRow(name, jsonString(method, "order_method_description"), list);
         row->setObjectName(QStringLiteral("orderMethodRow_%1").arg(i));
@@ -58,11 +80,11 @@ PosOrderMethodsSheet::PosOrderMethodsSheet(PosOrderMethods *orderMethods, QWidge
             if (orderMethods)
                 orderMethods->chooseOrderMethod(method);
         });
-        scroll.rows->addWidget(row);
+        m_scroll.rows->addWidget(row);
         m_rows.append(row);
     }
-    scroll.rows->addStretch();
-    scroll.area->setVisible(!m_rows.isEmpty());
+    m_scroll.rows->addStretch();
+    m_scroll.area->setVisible(!m_rows.isEmpty());
 }
 
 QCoro::Task<> PosOrderMethodsSheet::open(QPointer<OverlayHost> host, PosOrderMethods *orderMethods)

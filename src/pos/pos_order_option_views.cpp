@@ -138,6 +138,23 @@ QWidget *PosOrderOptionsView::chips(Row row, bool closesRow)
     const PosPayment *payment = m_cart->payment();
     switch (row) {
     case Row::OrderType: {
+        // Before any list: a spinner while it loads, and after a refusal a chip that asks again, never
+        // an empty row.
+        const LoadState *load = methods->orderMethodsLoad();
+        if (methods->orderMethods().empty() && load->isLoading()) {
+            delete box;
+            return new Spinner(kSpinnerSize, accent());
+        }
+        if (methods->orderMethods().empty() && load->hasFailed()) {
+            QPointer<PosCart> cart = m_cart;
+            add(QStringLiteral("Not loaded: Retry"), false, AppTheme::palette().error,
+                [cart] {
+                    if (cart)
+                        cart->orderMethods()->orderMethodsLoad()->retry();
+                },
+                QStringLiteral("orderTypeRetryChip"));
+            break;
+        }
         const QString chosen = jsonString(m_cart->selectedOrderMethod(), "id");
         for (const Json &method : methods->orderMethods()) {
             const QString id = jsonString(method, "id");
@@ -170,6 +187,19 @@ QWidget *PosOrderOptionsView::chips(Row row, bool closesRow)
             const QString id = jsonString(account, "id");
             add(PosPayment::accountName(account), mode == id, PosPayment::paymentColorOf(id),
                 [self, id] { self->choosePaymentMode(id); }, QStringLiteral("paymentChipAccount"));
+        }
+        // The accounts' load before any came: a small spinner, or after a refusal a chip that asks again.
+        const LoadState *accounts = payment->accountsLoad();
+        if (payment->storeBankAccounts().empty() && accounts->isLoading()) {
+            flow->addWidget(new Spinner(kSpinnerSize, accent(), box));
+        } else if (payment->storeBankAccounts().empty() && accounts->hasFailed()) {
+            QPointer<PosCart> cart = m_cart;
+            add(QStringLiteral("Accounts not loaded: Retry"), false, AppTheme::palette().error,
+                [cart] {
+                    if (cart)
+                        cart->payment()->accountsLoad()->retry();
+                },
+                QStringLiteral("paymentAccountsRetryChip"));
         }
         break;
     }

@@ -8,7 +8,10 @@
 
 Q_LOGGING_CATEGORY(lcPosPayment, "StoreOwnerPOS.Payment")
 
-PosPayment::PosPayment(PosCart *cart) : QObject(cart), m_cart(cart) {}
+PosPayment::PosPayment(PosCart *cart) : QObject(cart), m_cart(cart), m_accountsLoad(new LoadState(this))
+{
+    m_accountsLoad->setRetry([this] { spawn(fetchStoreBankDetails()); });
+}
 
 void PosPayment::setPaymentMode(const QString &mode)
 {
@@ -62,17 +65,27 @@ QCoro::Task<> PosPayment::fetchPaymentMethods()
 
 QCoro::Task<> PosPayment::fetchStoreBankDetails()
 {
-    QPointer<PosPayment> self(this);
+    const LatestOnly::Ticket load = m_accountsLoad->begin();
     Json body = PosCheckoutApi::activeBankAccountsBody(m_cart->catalogue()->storeId());
     Json accounts;
+    std::exception_ptr failure;
     try {
         accounts = co_await PosCheckoutApi::bankAccounts(std::move(body));
+        if (!accounts.is_array())
+            throw GeneralException(QStringLiteral("Failed to load the store's accounts"), FailureKind::Malformed);
     } catch (...) {
-        qCWarning(lcPosPayment).noquote() << "Error fetching bank details: " + exceptionText(std::current_exception());
+        failure = std::current_exception();
     }
-    if (!self || !accounts.is_array())
+    if (!load.isCurrent())
         co_return;
+    if (failure) {
+        // The accounts shown so far stay, marked as not current.
+        qCWarning(lcPosPayment).noquote() << "Error fetching bank details: " + exceptionText(failure);
+        m_accountsLoad->fail(failure);
+        co_return;
+    }
     m_storeBankAccounts = std::move(accounts);
+    m_accountsLoad->succeed(m_storeBankAccounts.empty());
     Q_EMIT changed();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/json.h"
+#include "core/loadable.h"
 #include <QColor>
 #include <QList>
 #include <QLoggingCategory>
@@ -38,7 +39,10 @@ public:
     void setViews(Views views) { m_views = std::move(views); }
 
     std::optional<QString> paymentMethodId() const { return m_paymentMethodId; }
+    // The accounts of the latest load that succeeded; kept while a later one runs or after it failed.
     const Json &storeBankAccounts() const { return m_storeBankAccounts; }
+    // Their load: the latest answer counts, a refusal is a failure with Retry, never no accounts.
+    LoadState *accountsLoad() const { return m_accountsLoad; }
     QString paymentMode() const { return m_paymentMode; }
     // Only amounts above 0, in the accounts' order.
     const QList<QPair<QString, double>> &splitAmounts() const { return m_splitAmounts; }
@@ -81,6 +85,7 @@ private:
     std::optional<QString> m_paymentMethodId;
     bool m_methodsAnswered = false;
     Json m_storeBankAccounts = Json::array();
+    LoadState *m_accountsLoad;
     QString m_paymentMode = kUnpaid;
     QList<QPair<QString, double>> m_splitAmounts;
 };

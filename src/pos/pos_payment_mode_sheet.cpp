@@ -5,6 +5,7 @@
 #include "pos/pos_payment.h"
 #include "ui/theme/app_theme.h"
 #include "ui/overlays/overlay_host.h"
+#include "ui/kit/state_panel.h"
 #include <QVBoxLayout>
 
 namespace {
@@ -21,25 +22,43 @@ PosPaymentModeSheet::PosPaymentModeSheet(PosPayment *payment, QWidget *parent) :
     setObjectName(QStringLiteral("paymentModeSheet"));
     QVBoxLayout *layout =
         PosChoiceSheet::sheetLayout(this, QStringLiteral("Select Payment Mode"), QStringLiteral("paymentModeTitle"));
+    m_scroll = PosChoiceSheet::addScrollingList(layout, this);
+    // Under the choices, the accounts' load: loading, or its failure with Retry.
+    auto *accounts = new StatePanel(this, QStringLiteral("bankAccounts"));
+    accounts->setFitted(true);
+    accounts->setContent(new QWidget(accounts));
+    accounts->follow(payment->accountsLoad());
+    layout->addWidget(accounts);
+    showRows();
+    connect(payment, &PosPayment::changed, this, &PosPaymentModeSheet::showRows);
+}
+
+void PosPaymentModeSheet::showRows()
+{
+    if (!m_payment || (!m_rows.isEmpty() && m_shown == m_payment->storeBankAccounts()))
+        return;
+    m_shown = m_payment->storeBankAccounts();
+    qDeleteAll(m_rows);
+    m_rows.clear();
+    while (QLayoutItem *item = m_scroll.rows->takeAt(0))
+        delete item;
 
     struct Choice { QString id; QString label; QStringView icon; };
     QList<Choice> choices{{PosPayment::kUnpaid, QStringLiteral("Unpaid"), kMoneyOff},
                           {PosPayment::kMultiMode, QStringLiteral("Split Payment"), Icons::callSplit}};
-    for (const Json &account : payment->storeBankAccounts())
+    for (const Json &account : m_shown)
         choices.append({jsonString(account, "id"), PosPayment::accountName(account), kBank});
-
-    const PosChoiceSheet::ScrollingList scroll = PosChoiceSheet::addScrollingList(layout, this);
     for (int i = 0; i < choices.size(); ++i) {
         const Choice choice = choices[i];
-        auto *row = new PosChoiceSheet::ChoiceRow(choice.label, QString(), scroll.list);
+        auto *row = new PosChoiceSheet::ChoiceRow(choice.label, QString(), m_scroll.list);
         row->setObjectName(QStringLiteral("paymentChoice_%1").arg(i));
         row->setIcon(choice.icon);
-        row->setChosen(choice.id == payment->paymentMode());
+        row->setChosen(choice.id == m_payment->paymentMode());
         connect(row, &QPushButton::clicked, this, [this, id = choice.id] { OverlayHost::close(this, id); });
-        scroll.rows->addWidget(row);
+        m_scroll.rows->addWidget(row);
         m_rows.append(row);
     }
-    scroll.rows->addStretch();
+    m_scroll.rows->addStretch();
 }
 
 QCoro::Task<> PosPaymentModeSheet::open(QPointer<OverlayHost> host, PosPayment *payment)

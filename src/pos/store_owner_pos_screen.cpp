@@ -22,40 +22,12 @@
 #include "ui/navigation/desktop_action_controller.h"
 #include "ui/keyboard/onscreen_keyboard_aware_field.h"
 #include "ui/record_list_model.h"
-#include "ui/kit/spinner.h"
-#include "ui/theme/look.h"
+#include "ui/kit/state_panel.h"
 #include <QEvent>
-#include <QLabel>
-#include <QPushButton>
 #include <QScrollBar>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 #include <cmath>
 
-namespace {
-
-enum AreaPage { LoadingPage = 0, ErrorPage = 1, EmptyPage = 2, GridPage = 3 };
-constexpr int kAreaSpinnerSize = 36;
-constexpr int kAreaIconSize = 56;
-
-QLabel *areaIcon(QStringView path, const QColor &color, QWidget *parent)
-{
-    auto *icon = new QLabel(parent);
-    icon->setPixmap(svgIconPixmap(path, kAreaIconSize, color, parent->devicePixelRatioF()));
-    return icon;
-}
-
-QLabel *areaText(const QString &text, const QColor &color, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
-    Look::text(label, color);
-    return label;
-}
-
-} // namespace
 
 StoreOwnerPOSScreen::StoreOwnerPOSScreen(QString storeId, QString storeName, std::function<void()> onOpenDrawer,
                                          DesktopActionController *actionController, QWidget *parent)
@@ -80,7 +52,7 @@ StoreOwnerPOSScreen::StoreOwnerPOSScreen(QString storeId, QString storeName, std
 
     m_banner = new PosBanner(m_storeName, m_body);
     m_categories = new PosCategoryMenu(m_body);
-    m_productArea = qobject_cast<QStackedWidget *>(buildProductArea());
+    buildProductArea();
 
     // The cart half's panel stands here in the wide layout.
     m_checkoutPanel = new QWidget(m_body);
@@ -234,49 +206,19 @@ StoreOwnerPOSScreen::~StoreOwnerPOSScreen()
     m_catalogue = nullptr;
 }
 
-QWidget *StoreOwnerPOSScreen::buildProductArea()
+void StoreOwnerPOSScreen::buildProductArea()
 {
-    auto *area = new QStackedWidget(m_body);
-    area->setObjectName(QStringLiteral("productArea"));
-
-    auto *loading = new QWidget(area);
-    loading->setObjectName(QStringLiteral("productsLoading"));
-    auto *loadingLayout = new QVBoxLayout(loading);
-    loadingLayout->addWidget(new Spinner(kAreaSpinnerSize, AppTheme::palette().accent, loading), 0, Qt::AlignCenter);
-    area->addWidget(loading);
-
-    auto *error = new QWidget(area);
-    error->setObjectName(QStringLiteral("productsError"));
-    auto *errorLayout = new QVBoxLayout(error);
-    errorLayout->setSpacing(12);
-    errorLayout->addStretch();
-    errorLayout->addWidget(areaIcon(Icons::errorOutline, AppTheme::palette().error, error), 0, Qt::AlignHCenter);
-    m_productsErrorText = areaText(QString(), AppTheme::palette().ink, error);
-    m_productsErrorText->setObjectName(QStringLiteral("productsErrorText"));
-    errorLayout->addWidget(m_productsErrorText);
-    auto *retry = new QPushButton(QStringLiteral("Retry"), error);
-    retry->setObjectName(QStringLiteral("productsRetryButton"));
-    retry->setCursor(Qt::PointingHandCursor);
-    connect(retry, &QPushButton::clicked, this, [this]() { m_catalogue->retryProducts(); });
-    errorLayout->addWidget(retry, 0, Qt::AlignHCenter);
-    errorLayout->addStretch();
-    area->addWidget(error);
-
-    auto *empty = new QWidget(area);
-    empty->setObjectName(QStringLiteral("productsEmpty"));
-    auto *emptyLayout = new QVBoxLayout(empty);
-    emptyLayout->setSpacing(12);
-    emptyLayout->addStretch();
-    emptyLayout->addWidget(areaIcon(Icons::inventory, AppTheme::palette().hint, empty), 0, Qt::AlignHCenter);
-    emptyLayout->addWidget(areaText(QStringLiteral("No products found"), AppTheme::palette().mutedGrey, empty));
-    emptyLayout->addStretch();
-    area->addWidget(empty);
-
-    m_grid = new PosProductGridView(area);
+    // The grid's first page (or the categories before it) loads, fails with Retry and finds nothing
+    // through the catalogue's one state; local matches are content and stay usable under it.
+    m_productArea = new StatePanel(m_body, QStringLiteral("products"));
+    m_productArea->setObjectName(QStringLiteral("productArea"));
+    m_productArea->setEmptyState(
+        {.title = QStringLiteral("No products found"), .icon = Icons::inventory, .objectName = QStringLiteral("productsEmpty")});
+    m_grid = new PosProductGridView(m_productArea);
     m_products = new PosProductListModel(this);
     m_grid->setModel(m_products);
-    area->addWidget(m_grid);
-    return area;
+    m_productArea->setContent(m_grid);
+    m_productArea->follow(m_catalogue->productsLoad());
 }
 
 PosFrameLayout StoreOwnerPOSScreen::frameLayout() const
@@ -286,16 +228,17 @@ PosFrameLayout StoreOwnerPOSScreen::frameLayout() const
 
 QString StoreOwnerPOSScreen::productAreaState() const
 {
-    switch (m_productArea->currentIndex()) {
-    case LoadingPage:
+    switch (m_productArea->showing()) {
+    case StatePanel::Showing::Loading:
         return QStringLiteral("loading");
-    case ErrorPage:
+    case StatePanel::Showing::Failure:
         return QStringLiteral("error");
-    case EmptyPage:
+    case StatePanel::Showing::Empty:
         return QStringLiteral("empty");
-    default:
-        return QStringLiteral("grid");
+    case StatePanel::Showing::Content:
+        break;
     }
+    return QStringLiteral("grid");
 }
 
 void StoreOwnerPOSScreen::focusSearch()
@@ -371,27 +314,19 @@ void StoreOwnerPOSScreen::relayout()
 void StoreOwnerPOSScreen::showCategories()
 {
     const PosCounterState &state = m_catalogue->state();
-    m_categories->showCategories(state.categories, state.selectedCategoryId, state.isLoadingCategories,
-                                 state.categoriesError);
+    const LoadState *load = m_catalogue->categoriesLoad();
+    m_categories->showCategories(state.categories, state.selectedCategoryId, load->isLoading(), load->hasFailed());
 }
 
 void StoreOwnerPOSScreen::showProductsStatus()
 {
+    // The grid itself shows through m_productArea; here only its paging footer, which has nothing
+    // to offer while a first page is on its way.
     const PosCounterState &state = m_catalogue->state();
     const bool hasProducts = !state.products.empty();
-    if (state.isLoadingProducts)
-        m_productArea->setCurrentIndex(LoadingPage);
-    else if (!state.productsError.isEmpty())
-        m_productArea->setCurrentIndex(ErrorPage);
-    else if (hasProducts)
-        m_productArea->setCurrentIndex(GridPage);
-    else
-        m_productArea->setCurrentIndex(EmptyPage);
-    m_productsErrorText->setText(state.productsError);
-
     using Footer = PosProductGridView::Footer;
     Footer footer = Footer::None;
-    if (!state.isLoadingProducts) {
+    if (!m_catalogue->productsLoad()->isLoading()) {
         if (state.isLoadingMore)
             footer = Footer::LoadingMore;
         else if (hasProducts)

@@ -13,8 +13,7 @@ class PosFloatingCartButton;
 class PosProductGridView;
 class PosProductListModel;
 class PosSearchOverlay;
-class QLabel;
-class QStackedWidget;
+class StatePanel;
 
 // The point-of-sale counter: the banner on top; below it the category menu, the product
 // grid and, wider than 1100 pixels, the checkout panel; narrower, a floating cart button
@@ -51,7 +50,7 @@ public:
     PosSearchOverlay *searchOverlay() const { return m_overlay; }
     PosFloatingCartButton *floatingCartButton() const { return m_cartButton; }
     QWidget *checkoutPanel() const { return m_checkoutPanel; }
-    // The product area's page: "loading", "error", "empty" or "grid".
+    // What the product area shows: "loading", "error", "empty" or "grid".
     QString productAreaState() const;
 
 protected:
@@ -59,7 +58,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QWidget *buildProductArea();
+    void buildProductArea();
     void hideDesktopSearchOverlay();
     // The banner's tools.
     QCoro::Task<> openMenuSync();
@@ -82,8 +81,7 @@ private:
     QWidget *m_body = nullptr;
     PosBanner *m_banner = nullptr;
     PosCategoryMenu *m_categories = nullptr;
-    QStackedWidget *m_productArea = nullptr;
-    QLabel *m_productsErrorText = nullptr;
+    StatePanel *m_productArea = nullptr;
     PosProductGridView *m_grid = nullptr;
     PosProductListModel *m_products = nullptr;
     QWidget *m_checkoutPanel = nullptr;

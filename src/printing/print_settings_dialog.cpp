@@ -194,20 +194,17 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget *context, QWidget *parent)
     auto *chips = new QHBoxLayout;
     chips->setSpacing(8);
     const AppTheme::Palette &extra = AppTheme::palette();
-    // The chosen chip's words turn bolder, a state's weight a look cannot say.
-    const QString chipStyle =
-        QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2; border-radius: 16px;"
-                       " padding: 6px 16px; font-weight: 500; }"
-                       "QPushButton:hover { background: %3; }"
-                       "QPushButton:checked { background: %4; color: %5; border: 1px solid %5; font-weight: 600; }")
-            .arg(colors.ink.name(), extra.lineStrong.name(), extra.hover.name(), extra.accentFill.name(),
-                 colors.accent.name());
+    // The chosen chip's words turn bolder.
+    const Look::Box chipLook{.radius = 16, .border = extra.lineStrong, .padding = QStringLiteral("6px 16px"),
+                             .words = {.ink = colors.ink, .weight = 500}, .hoverFill = extra.hover,
+                             .checkedFill = extra.accentFill, .checkedBorder = colors.accent, .checkedInk = colors.accent,
+                             .checkedWeight = 600};
     for (const PrintSettingsModel::AutoPrintChoice &choice : PrintSettingsModel::autoPrintChoices()) {
         auto *chip = new QPushButton(choice.label, content);
         chip->setObjectName(QStringLiteral("autoPrint_") + choice.mode);
         chip->setCheckable(true);
         chip->setCursor(Qt::PointingHandCursor);
-        chip->setStyleSheet(chipStyle);
+        Look::box(chip, chipLook);
         const QString mode = choice.mode;
         connect(chip, &QPushButton::clicked, this, [this, mode]() { m_model->setAutoPrintMode(mode); });
         chips->addWidget(chip);

@@ -415,12 +415,10 @@ void LayoutEditorPage::build()
         box->setObjectName(QStringLiteral("breakStyle_") + styles[i].value);
         box->setCheckable(true);
         box->setMinimumHeight(52);
-        // The chosen box's frame grows thicker, a state's width a look cannot say.
-        box->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 8px; }"
-                                          "QPushButton:checked { background: %4; border: 2px solid %5; }")
-                               .arg(AppTheme::palette().surface.name(), AppTheme::palette().ink.name(),
-                                    AppTheme::palette().lineStrong.name(),
-                                    AppTheme::withAlpha(accentOf(m_tab), 25).name(QColor::HexArgb), accentOf(m_tab).name()));
+        // The chosen box's frame grows thicker.
+        Look::box(box, {.fill = AppTheme::palette().surface, .radius = 8, .border = AppTheme::palette().lineStrong,
+                        .words = {.ink = AppTheme::palette().ink}, .checkedFill = AppTheme::withAlpha(accentOf(m_tab), 25),
+                        .checkedBorder = accentOf(m_tab), .checkedBorderWidth = 2});
         const QString value = styles[i].value;
         connect(box, &QPushButton::clicked, this, [this, model, value]() { model->setBreakLineStyle(m_tab, value); });
         grid->addWidget(box, i / 2, i % 2);

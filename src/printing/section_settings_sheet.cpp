@@ -80,11 +80,10 @@ SectionSettingsSheet::SectionSettingsSheet(const ReceiptSection &section,
                 chip->setObjectName(QStringLiteral("chip_") + control.key + QLatin1Char('_') + choice);
                 chip->setCheckable(true);
                 chip->setCursor(Qt::PointingHandCursor);
-                // The chosen chip's words turn bolder, a state's weight a look cannot say.
-                chip->setStyleSheet(
-                    QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 14px; padding: 5px 14px; background: transparent; }"
-                                   "QPushButton:checked { border: 1px solid %2; background: %3; color: %2; font-weight: 600; }")
-                        .arg(extra.lineStrong.name(), colors.accent.name(), extra.accentFill.name()));
+                // The chosen chip's words turn bolder.
+                Look::box(chip, {.radius = 14, .border = extra.lineStrong, .padding = QStringLiteral("5px 14px"),
+                                 .checkedFill = extra.accentFill, .checkedBorder = colors.accent,
+                                 .checkedInk = colors.accent, .checkedWeight = 600});
                 const QString key = control.key;
                 connect(chip, &QPushButton::clicked, this, [this, key, choice]() {
                     m_model.setSelector(key, choice);

@@ -319,6 +319,27 @@ private Q_SLOTS:
         QVERIFY(openSheet());
     }
 
+    // A refused accounts list is a failure with Retry, never "no accounts"; while one is asked the
+    // accounts show as loading.
+    void refusedAccountsAreAFailure()
+    {
+        OrderDetailsModel model(QStringLiteral("o-1"), QStringLiteral("st-1"));
+        backend->on("POST", "/store-bank-details/", FakeResponse::envelope(403, nullptr, QStringLiteral("Not allowed")));
+        QVERIFY(awaitTask(model.fetchStoreBankDetails()).ok());
+        QVERIFY(model.accountsLoad()->hasFailed());
+        QVERIFY(!model.accountsLoad()->isEmpty());
+        QVERIFY(model.accountsLoad()->failureText().contains(QStringLiteral("Not allowed")));
+        backend->on("POST", "/store-bank-details/",
+                    FakeResponse::envelope(200, Json::array({Json{{"id", "a1"}, {"bank_name", "HDFC"}}}), "ok"));
+        backend->hold("POST", "/store-bank-details/");
+        model.accountsLoad()->retry();
+        QVERIFY(model.accountsLoad()->isLoading());
+        QTRY_COMPARE(backend->heldCount("POST", "/store-bank-details/"), 1);
+        backend->releaseAll("POST", "/store-bank-details/");
+        QTRY_COMPARE(model.storeBankAccounts().size(), size_t(1));
+        QVERIFY(!model.accountsLoad()->hasFailed() && !model.accountsLoad()->isLoading());
+    }
+
     // Two loads of one kind overlap: the newer answer shows and the older one, released after it,
     // changes nothing.
     void overlappingLoadsKeepTheLatest_data()
@@ -429,6 +450,32 @@ private Q_SLOTS:
         QTRY_COMPARE(fired, 1);
         QTRY_COMPARE(backend->countOf("POST", "/orders/"), ordersBefore + 1);
         QTRY_COMPARE(backend->countOf("POST", "/order-status/"), historyBefore + 1);
+    }
+
+    // The account field of a payment says while the accounts load and that a refusal failed, with a
+    // Retry that fills it.
+    void accountFieldFollowsTheAccountsLoad()
+    {
+        script();
+        backend->on("POST", "/store-bank-details/", FakeResponse::envelope(403, nullptr, QStringLiteral("Not allowed")));
+        open();
+        spawn(screen->showUpdateStatusSheet());
+        OrderStatusSheet *sheet = nullptr;
+        QTRY_VERIFY((sheet = qobject_cast<OrderStatusSheet *>(f.host->topModalContent())));
+        QTRY_VERIFY(screen->model()->accountsLoad()->hasFailed());
+        sheet->tapOption(optionIndex("os-done"));
+        auto *failure = sheet->findChild<QLabel *>(QStringLiteral("accountsError"));
+        QTRY_VERIFY(failure && failure->isVisible());
+        QVERIFY(failure->text().contains(QStringLiteral("Not allowed")));
+        script();
+        backend->hold("POST", "/store-bank-details/");
+        QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("accountsRetry")), Qt::LeftButton);
+        QTRY_VERIFY(sheet->findChild<QWidget *>(QStringLiteral("accountsSpinner"))->isVisible());
+        QTRY_COMPARE(backend->heldCount("POST", "/store-bank-details/"), 1);
+        backend->releaseAll("POST", "/store-bank-details/");
+        QComboBox *field = nullptr;
+        QTRY_VERIFY((field = sheet->findChild<QComboBox *>(QStringLiteral("accountChoice"))) && field->isVisible());
+        QCOMPARE(field->count(), 2);
     }
 
     void amountIsCheckedBeforeSending_data()

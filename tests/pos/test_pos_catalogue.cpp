@@ -259,15 +259,15 @@ void TestPosCatalogue::categories()
 
     catalogue.selectCategory(before);
     QTRY_COMPARE(m_backend->countOf("POST", kProducts), 2);
-    QTRY_VERIFY(!catalogue.state().isLoadingProducts);
+    QTRY_VERIFY(!catalogue.productsLoad()->isLoading());
     m_backend->clearRequests();
 
     m_backend->on("POST", kCategories, answer);
     QVERIFY(awaitTask(catalogue.fetchCategories()).ok());
     QCOMPARE(ids(catalogue.state().categories), listed);
     QCOMPARE(catalogue.state().selectedCategoryId, selected);
-    QCOMPARE(catalogue.state().categoriesError, error);
-    QVERIFY(!catalogue.state().isLoadingCategories);
+    QCOMPARE(catalogue.categoriesLoad()->failureText(), error);
+    QVERIFY(!catalogue.categoriesLoad()->isLoading());
 
     if (error.isEmpty()) {
         // The kept or fallen-back selection's first page is asked.
@@ -275,15 +275,18 @@ void TestPosCatalogue::categories()
         QCOMPARE(categoryOf(m_backend->requestsTo("POST", kProducts).first()), selected);
         return;
     }
-    QVERIFY(!catalogue.state().isLoadingProducts);
+    QVERIFY(!catalogue.productsLoad()->isLoading());
     QCOMPARE(m_backend->countOf("POST", kProducts), 0);
+    // The grid says the failure over what it showed, and its Retry asks the categories again.
+    QCOMPARE(catalogue.productsLoad()->failureText(), error);
+    QVERIFY(catalogue.productsLoad()->isStale());
     // Retry clears the error once the list arrives.
     m_backend->on("POST", kCategories, categoryList({"c1"}));
     catalogue.retryCategories();
-    QVERIFY(catalogue.state().isLoadingCategories);
-    QVERIFY(catalogue.state().categoriesError.isEmpty());
+    QVERIFY(catalogue.categoriesLoad()->isLoading());
+    QVERIFY(catalogue.categoriesLoad()->failureText().isEmpty());
     QTRY_COMPARE(ids(catalogue.state().categories), (QStringList{"all", "c1"}));
-    QVERIFY(!catalogue.state().isLoadingCategories);
+    QVERIFY(!catalogue.categoriesLoad()->isLoading());
 }
 
 // ---- product pages ----
@@ -327,16 +330,16 @@ void TestPosCatalogue::firstPage()
     m_backend->on("POST", kProducts, answer);
     m_backend->hold("POST", kProducts);
     auto done = startTask(catalogue.fetchProductsByCategory(QStringLiteral("c1")));
-    QVERIFY(catalogue.state().isLoadingProducts);
-    QVERIFY(catalogue.state().productsError.isEmpty());
+    QVERIFY(catalogue.productsLoad()->isLoading());
+    QVERIFY(catalogue.productsLoad()->failureText().isEmpty());
     QTRY_COMPARE(m_backend->heldCount("POST", kProducts), 1);
     m_backend->release("POST", kProducts);
     QTRY_VERIFY(done->finished);
     QVERIFY(done->ok());
     QCOMPARE(ids(catalogue.state().products), shown);
-    QCOMPARE(catalogue.state().productsError, error);
+    QCOMPARE(catalogue.productsLoad()->failureText(), error);
     QCOMPARE(catalogue.state().hasNextPage, hasNext);
-    QVERIFY(!catalogue.state().isLoadingProducts);
+    QVERIFY(!catalogue.productsLoad()->isLoading());
     QCOMPARE(m_backend->requestsTo("POST", kProducts).first().body,
              QByteArray(R"({"store_id":"s1","query":{"parent_category_id":"c1"},"page":1,"page_size":500,)"
                         R"("store_access":true,"customer_user_id":""})"));
@@ -380,7 +383,7 @@ void TestPosCatalogue::nextPage()
     QCOMPARE(ids(catalogue.state().products), shown);
     QCOMPARE(catalogue.state().hasNextPage, hasNext);
     QCOMPARE(catalogue.state().currentPage, page);
-    QVERIFY(catalogue.state().productsError.isEmpty());   // a further page fails quietly
+    QVERIFY(catalogue.productsLoad()->failureText().isEmpty());   // a further page fails quietly
     QVERIFY(!catalogue.state().isLoadingMore);
     QCOMPARE(m_logs->lines().filter(QStringLiteral("Error loading more")), logged.isEmpty() ? QStringList() : QStringList{logged});
     // A further page asks what the first asked, with its own number.
@@ -540,9 +543,9 @@ void TestPosCatalogue::staleAnswersDropped()
     m_backend->releaseAll("POST", path);
     waitForAllAnswers();
     QCOMPARE(ids(m_catalogue->state().products), shown);
-    QVERIFY(!m_catalogue->state().isLoadingProducts);
+    QVERIFY(!m_catalogue->productsLoad()->isLoading());
     QVERIFY(!m_catalogue->state().isLoadingMore);
-    QCOMPARE(m_catalogue->state().productsError, QString());
+    QCOMPARE(m_catalogue->productsLoad()->failureText(), QString());
 }
 
 void TestPosCatalogue::olderCategoryListDropped()
@@ -559,7 +562,7 @@ void TestPosCatalogue::olderCategoryListDropped()
     waitForAllAnswers();
     QCOMPARE(m_backend->countOf("POST", kCategories), 2);
     QCOMPARE(ids(m_catalogue->state().categories), (QStringList{"all", "c2"}));
-    QVERIFY(!m_catalogue->state().isLoadingCategories);
+    QVERIFY(!m_catalogue->categoriesLoad()->isLoading());
     // Only the answered list started its products.
     QCOMPARE(m_backend->countOf("POST", kProducts), 1);
 }
@@ -580,7 +583,9 @@ void TestPosCatalogue::searchOutcomes_data()
         << QStringList{"s1", "m2", "m1"} << "";
     QTest::newRow("no local matches") << "zzz" << searchPage(records({"s1"})) << QStringList{"s1"} << "";
     QTest::newRow("blanks go as typed") << "   " << searchPage(records({"s1"})) << QStringList{"s1"} << "";
-    QTest::newRow("failed, local stays") << "milk" << FakeResponse::json(500, J("{}")) << QStringList{"m1", "m2"} << "";
+    // A failed store search is said over the local matches, which stay usable.
+    QTest::newRow("failed, local stays") << "milk" << FakeResponse::json(500, J("{}")) << QStringList{"m1", "m2"}
+                                         << QStringLiteral("Search error: ") + kServerError;
     QTest::newRow("nothing found, local stays") << "milk" << FakeResponse::json(200, J(R"({"status":200})"))
                                                 << QStringList{"m1", "m2"} << "";
     QTest::newRow("failed") << "zzz" << FakeResponse::json(500, J("{}")) << everything
@@ -605,16 +610,18 @@ void TestPosCatalogue::searchOutcomes()
     m_backend->hold("POST", kSearch);
     auto done = startTask(catalogue.searchProducts(query));
     const bool local = query == QLatin1String("milk");
-    // Local matches show at once; without them the grid waits under a spinner.
-    QCOMPARE(catalogue.state().isLoadingProducts, !local);
+    // Local matches show at once and stay usable; without them the grid waits under a spinner.
+    QVERIFY(catalogue.productsLoad()->isLoading());
+    QCOMPARE(catalogue.productsLoad()->hasContent(), local);
     if (local)
         QCOMPARE(ids(catalogue.state().products), (QStringList{"m1", "m2"}));
     QTRY_COMPARE(m_backend->heldCount("POST", kSearch), 1);
     m_backend->release("POST", kSearch);
     QTRY_VERIFY(done->finished);
     QCOMPARE(ids(catalogue.state().products), shown);
-    QCOMPARE(catalogue.state().productsError, error);
-    QVERIFY(!catalogue.state().isLoadingProducts);
+    QCOMPARE(catalogue.productsLoad()->failureText(), error);
+    QCOMPARE(catalogue.productsLoad()->isStale(), local && !error.isEmpty());
+    QVERIFY(!catalogue.productsLoad()->isLoading());
     QCOMPARE(jsonString(m_backend->requestsTo("POST", kSearch).first().json(), "query"), query);
 }
 
@@ -793,7 +800,7 @@ void TestPosCatalogue::startUpOrderAndHooks()
     QVERIFY(awaitTask(catalogue.pullToRefresh()).ok());
     QCOMPARE(cart->calls, (QStringList{"validateCart", "fetchOrderMethods"}));
     QCOMPARE(m_backend->countOf("POST", kCategories), 3);
-    QVERIFY(!catalogue.state().isLoadingCategories);
+    QVERIFY(!catalogue.categoriesLoad()->isLoading());
 
     cart->calls.clear();
     catalogue.handleAddToCart(product("p1", "Tea"));
@@ -801,7 +808,7 @@ void TestPosCatalogue::startUpOrderAndHooks()
 
     // The cart writes a shown product's quantity as a new copy in its place.
     QSignalSpy changed(&catalogue, &PosCatalogue::productChanged);
-    QTRY_VERIFY(!catalogue.state().isLoadingProducts);
+    QTRY_VERIFY(!catalogue.productsLoad()->isLoading());
     catalogue.setProductQuantity(QStringLiteral("p1"), 2);
     QCOMPARE(changed.size(), 1);
     QCOMPARE(catalogue.productQuantityInCart(catalogue.state().products[0]), 2);

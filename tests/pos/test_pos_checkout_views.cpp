@@ -13,6 +13,7 @@
 #include "pos/pos_order_placement.h"
 #include "pos/pos_payment.h"
 #include "support/fake_backend.h"
+#include "ui/kit/spinner.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
@@ -614,6 +615,48 @@ private Q_SLOTS:
         QCOMPARE(f.catalogue->state().grandTotal, 12.5);
         if (style == QLatin1String("dropdown"))
             QVERIFY(!view->isOpen(PosOrderOptionsView::Row::OrderType));   // the tap closes its row
+    }
+
+    // Before any list of order types: a spinner while it loads, and after a refusal a chip that
+    // asks again (never an empty row); the types follow.
+    void orderTypeChipsFollowTheLoad()
+    {
+        f.backend->on("POST", "/order-method/", FakeResponse::envelope(403, nullptr, QStringLiteral("Not allowed")));
+        QVERIFY(awaitTask(f.cart->orderMethods()->fetchOrderMethods()).ok());
+        auto *view = new PosOrderOptionsView(f.cart, s.window);
+        view->setStyle(PosOrderOptionsView::styleFor(QStringLiteral("inline")));
+        s.showWindow();
+        QAbstractButton *retry = nullptr;
+        QTRY_VERIFY((retry = view->findChild<QAbstractButton *>(QStringLiteral("orderTypeRetryChip"))) && retry->isVisible());
+        f.backend->on("POST", "/order-method/",
+                      FakeResponse::envelope(200, Json::array({Json{{"id", 1}, {"order_method_name", "Dine in"}}})));
+        f.backend->hold("POST", "/order-method/");
+        retry->click();
+        QTRY_VERIFY(!view->findChildren<Spinner *>().isEmpty());
+        QTRY_COMPARE(f.backend->heldCount("POST", "/order-method/"), 1);
+        f.backend->releaseAll("POST", "/order-method/");
+        QTRY_COMPARE(view->findChildren<QAbstractButton *>(QStringLiteral("orderTypeChip")).size(), 1);
+        QVERIFY(!view->findChild<QAbstractButton *>(QStringLiteral("orderTypeRetryChip")));
+    }
+
+    // The payment row keeps Unpaid and Split; accounts refused before any came are said with a chip
+    // that asks again, and the accounts follow.
+    void paymentChipsFollowTheAccountsLoad()
+    {
+        f.backend->on("POST", "/store-bank-details/", FakeResponse::envelope(403, nullptr, QStringLiteral("Not allowed")));
+        QVERIFY(awaitTask(f.cart->payment()->fetchStoreBankDetails()).ok());
+        auto *view = new PosOrderOptionsView(f.cart, s.window);
+        view->setStyle(PosOrderOptionsView::styleFor(QStringLiteral("inline")));
+        s.showWindow();
+        QAbstractButton *retry = nullptr;
+        QTRY_VERIFY((retry = view->findChild<QAbstractButton *>(QStringLiteral("paymentAccountsRetryChip"))) &&
+                    retry->isVisible());
+        QVERIFY(view->findChild<QAbstractButton *>(QStringLiteral("paymentChipUnpaid")));
+        f.backend->on("POST", "/store-bank-details/",
+                      FakeResponse::envelope(200, Json::array({Json{{"id", "acc-1"}, {"bank_name", "HDFC"}}})));
+        retry->click();
+        QTRY_COMPARE(view->findChildren<QAbstractButton *>(QStringLiteral("paymentChipAccount")).size(), 1);
+        QVERIFY(!view->findChild<QAbstractButton *>(QStringLiteral("paymentAccountsRetryChip")));
     }
 
     // The dropdown rows' values; a table chip closes only its own row; "Split" opens the split dialog.

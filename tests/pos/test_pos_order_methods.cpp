@@ -124,7 +124,8 @@ private Q_SLOTS:
         QVERIFY(!methods()->isLoadingOrderMethods());
         QCOMPARE(f.count(kValidate), 0);   // the callers validate
 
-        // A refusal or a failure ends the loading and keeps the list and the choice.
+        // A refusal or a failure ends the loading and keeps the list and the choice, marked as not
+        // current, with a Retry that asks again.
         for (const FakeResponse &answer : {FakeResponse::envelope(403, nullptr, QStringLiteral("no")),
                                            FakeResponse::json(500, Json::object())}) {
             f.backend->on("POST", kOrderMethods, answer);
@@ -132,7 +133,13 @@ private Q_SLOTS:
             QVERIFY(!methods()->isLoadingOrderMethods());
             QCOMPARE(methods()->orderMethods().size(), size_t(2));
             QCOMPARE(f.cart->selectedOrderMethod()["id"], Json(2));
+            QVERIFY(methods()->orderMethodsLoad()->isStale());
+            QVERIFY(methods()->orderMethodsLoad()->canRetry());
         }
+        const int asked = f.count(kOrderMethods);
+        methods()->orderMethodsLoad()->retry();
+        QTRY_COMPARE(f.count(kOrderMethods), asked + 1);
+        QTRY_VERIFY(!methods()->isLoadingOrderMethods());
         // An empty list: no method; the validation then sends a null id.
         f.backend->on("POST", kOrderMethods, FakeResponse::envelope(200, Json::array()));
         QVERIFY(awaitTask(methods()->fetchOrderMethods()).ok());
@@ -140,7 +147,8 @@ private Q_SLOTS:
         QCOMPARE(PosCartKeys::orderMethodIdValue(f.cart->keys()), Json());
     }
 
-    // Overlapping fetches: the latest request's answer decides, an older one arriving later is dropped.
+    // Overlapping fetches: the latest request's answer decides and ends the loading; an older one
+    // arriving later is dropped, and changes neither the list nor the loading.
     void overlappingFetches()
     {
         f.backend->onSequence("POST", kOrderMethods,
@@ -154,7 +162,7 @@ private Q_SLOTS:
         QVERIFY(methods()->isLoadingOrderMethods());
         f.backend->release("POST", kOrderMethods, FakeBackend::Which::Newest);
         QTRY_VERIFY(second->finished);
-        QVERIFY(methods()->isLoadingOrderMethods());   // the first is still under way
+        QVERIFY(!methods()->isLoadingOrderMethods());   // the first's answer no longer counts
         QCOMPARE(f.cart->selectedOrderMethod()["id"], Json(2));
         f.backend->release("POST", kOrderMethods);
         QTRY_VERIFY(first->finished);
@@ -372,6 +380,33 @@ private Q_SLOTS:
         QCOMPARE(f.cart->selectedOrderMethod()["id"], Json(2));
         QTRY_COMPARE(f.count(kValidate), 1);
         QCOMPARE(f.lastBody(kValidate)["order_method_id"], Json(2));
+    }
+
+    // While the methods load, and after a refusal, the sheet says so in the rows' place (never an
+    // empty list); its Retry asks again and the rows follow.
+    void orderTypeSheetLoadingThenRefused()
+    {
+        spawn(methods()->showOrderMethodSelection());
+        PosOrderMethodsSheet *sheet = nullptr;
+        QTRY_VERIFY((sheet = s.window->findChild<PosOrderMethodsSheet *>()));
+        f.backend->on("POST", kOrderMethods, FakeResponse::envelope(403, nullptr, QStringLiteral("Not allowed")));
+        f.backend->hold("POST", kOrderMethods);
+        spawn(methods()->fetchOrderMethods());
+        QVERIFY(methods()->isLoadingOrderMethods());
+        QTRY_VERIFY(sheet->findChild<QWidget *>(QStringLiteral("orderMethodsSpinner"))->isVisible());
+        QTRY_COMPARE(f.backend->heldCount("POST", kOrderMethods), 1);
+        f.backend->releaseAll("POST", kOrderMethods);
+        auto *failure = sheet->findChild<QLabel *>(QStringLiteral("orderMethodsError"));
+        QTRY_VERIFY(failure->isVisible());
+        QCOMPARE(failure->text(), QStringLiteral("Not allowed"));
+        QVERIFY(sheet->rows().isEmpty());
+        f.backend->on("POST", kOrderMethods, FakeResponse::envelope(200, Json::array({method(1, true, "Dine in")})));
+        QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("orderMethodsRetry")), Qt::LeftButton);
+        QTRY_COMPARE(f.backend->heldCount("POST", kOrderMethods), 1);
+        f.backend->releaseAll("POST", kOrderMethods);
+        QTRY_COMPARE(sheet->rows().size(), 1);
+        QTRY_VERIFY(sheet->rows()[0]->isVisible());
+        QCOMPARE(sheet->rows()[0]->title(), QStringLiteral("Dine in"));
     }
 
     // An empty list: the title alone.

@@ -143,10 +143,38 @@ private Q_SLOTS:
                  Json({{"store_id", "s1"}, {"store_access", true}, {"create", false}, {"query", {{"is_active", true}}}})
                      .dump());
         QCOMPARE(payment()->storeBankAccounts().size(), size_t(2));
-        // A refusal keeps what was loaded.
+        // A refusal keeps what was loaded, marked as not current, with a Retry.
         f.backend->on("POST", kAccounts, FakeResponse::envelope(500, nullptr, QStringLiteral("down")));
         QVERIFY(awaitTask(payment()->fetchStoreBankDetails()).ok());
         QCOMPARE(payment()->storeBankAccounts().size(), size_t(2));
+        QVERIFY(payment()->accountsLoad()->isStale());
+        QVERIFY(payment()->accountsLoad()->canRetry());
+    }
+
+    // The sheet says while the accounts load and that a refusal failed (never "no accounts"); its
+    // Retry asks again and the accounts join the choices.
+    void paymentSheetFollowsTheAccountsLoad()
+    {
+        spawn(payment()->showPaymentModeSelector());
+        PosPaymentModeSheet *sheet = nullptr;
+        QTRY_VERIFY((sheet = s.window->findChild<PosPaymentModeSheet *>()));
+        f.backend->on("POST", kAccounts, FakeResponse::envelope(403, nullptr, QStringLiteral("Not allowed")));
+        f.backend->hold("POST", kAccounts);
+        spawn(payment()->fetchStoreBankDetails());
+        QTRY_VERIFY(sheet->findChild<QWidget *>(QStringLiteral("bankAccountsSpinner"))->isVisible());
+        QTRY_COMPARE(f.backend->heldCount("POST", kAccounts), 1);
+        f.backend->releaseAll("POST", kAccounts);
+        auto *failure = sheet->findChild<QLabel *>(QStringLiteral("bankAccountsError"));
+        QTRY_VERIFY(failure->isVisible());
+        QCOMPARE(failure->text(), QStringLiteral("Not allowed"));
+        QCOMPARE(sheet->rows().size(), 2);
+        f.backend->on("POST", kAccounts, FakeResponse::envelope(200, accounts()));
+        QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("bankAccountsRetry")), Qt::LeftButton);
+        QTRY_COMPARE(f.backend->heldCount("POST", kAccounts), 1);
+        f.backend->releaseAll("POST", kAccounts);
+        QTRY_COMPARE(sheet->rows().size(), 4);
+        QVERIFY(!failure->isVisible());
+        QCOMPARE(sheet->rows()[2]->title(), QStringLiteral("HDFC"));
     }
 
     // ---- labels and colours ----

@@ -28,7 +28,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -585,15 +584,95 @@ private Q_SLOTS:
         backend->on("POST", "/product/", answer);
         StoreOwnerPOSScreen *screen = open(QSize(1280, 800));
         QTRY_COMPARE_WITH_TIMEOUT(screen->productAreaState(), state, 5000);
-        auto *text = screen->findChild<QLabel *>(QStringLiteral("productsErrorText"));
+        auto *text = screen->findChild<QLabel *>(QStringLiteral("productsError"));
         QVERIFY2(errorText.isEmpty() ? text->text().isEmpty() : text->text().startsWith(errorText), qPrintable(text->text()));
         if (state != QLatin1String("error"))
             return;
         // Retry asks again and shows what arrives.
         backend->on("POST", "/product/", productPage(kProducts, false));
-        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("productsRetryButton")), Qt::LeftButton);
+        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("productsRetry")), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(screen->productAreaState(), QStringLiteral("grid"), 5000);
         QCOMPARE(shownNames(screen).size(), int(kProducts.size()));
+    }
+
+    // A catalogue that never answers shows loading over the grid, never "No products found"; one
+    // that refuses shows its failure with Retry, which loads it again.
+    void catalogueRefusedOrSilent_data()
+    {
+        QTest::addColumn<QString>("held");   // the path that does not answer; none when empty
+        QTest::addColumn<FakeResponse>("categories");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("errorText");
+        const FakeResponse listed = FakeResponse::envelope(200, kCategories);
+        QTest::newRow("categories never answer") << "/get-linked-product-categories/" << listed << "loading" << "";
+        QTest::newRow("products never answer") << "/product/" << listed << "loading" << "";
+        QTest::newRow("categories refused") << "" << FakeResponse::envelope(403, nullptr, QStringLiteral("Store is closed"))
+                                            << "error" << "Store is closed";
+        QTest::newRow("categories failed") << "" << FakeResponse::json(500, Json::object()) << "error" << "Error: ";
+    }
+
+    void catalogueRefusedOrSilent()
+    {
+        QFETCH(QString, held);
+        QFETCH(FakeResponse, categories);
+        QFETCH(QString, state);
+        QFETCH(QString, errorText);
+        backend->on("POST", "/get-linked-product-categories/", categories);
+        backend->on("POST", "/product/", productPage(kProducts, false));
+        if (!held.isEmpty())
+            backend->hold("POST", held);
+        StoreOwnerPOSScreen *screen = open(QSize(1280, 800));
+        if (!held.isEmpty()) {
+            QTRY_COMPARE_WITH_TIMEOUT(backend->heldCount("POST", held), 1, 5000);
+            QCOMPARE(screen->productAreaState(), state);
+            QVERIFY(isShown(screen->findChild<QWidget *>(QStringLiteral("productsSpinner")), screen));
+            backend->releaseAll("POST", held);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(screen->productAreaState(), state, 5000);
+            auto *text = screen->findChild<QLabel *>(QStringLiteral("productsError"));
+            QVERIFY2(isShown(text, screen) && text->text().startsWith(errorText), qPrintable(text->text()));
+            backend->on("POST", "/get-linked-product-categories/", FakeResponse::envelope(200, kCategories));
+            QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("productsRetry")), Qt::LeftButton);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(screen->productAreaState(), QStringLiteral("grid"), 5000);
+        QCOMPARE(shownNames(screen).size(), int(kProducts.size()));
+        QCOMPARE(screen->categoryMenu()->tiles().size(), 4);
+    }
+
+    // The local matches stay on the grid, usable, while the store search loads and after it was
+    // refused; the refusal and its Retry stand over them.
+    void localMatchesStayUnderTheStoreSearch()
+    {
+        const QString search = QStringLiteral("/search-in-store/");
+        scriptStore();
+        StoreOwnerPOSScreen *screen = openLoaded(QSize(1280, 800));
+        backend->on("POST", search, FakeResponse::envelope(429, nullptr, QStringLiteral("Too many searches")));
+        backend->hold("POST", search);
+        auto done = startTask(screen->catalogue()->searchProducts(QStringLiteral("chai")));
+        QTRY_COMPARE(backend->heldCount("POST", search), 1);
+        const QStringList local = shownNames(screen);
+        QVERIFY(local.contains(QStringLiteral("Masala Chai")) && local.size() < int(kProducts.size()));
+        QCOMPARE(screen->productAreaState(), QStringLiteral("grid"));
+        auto *area = screen->findChild<QWidget *>(QStringLiteral("productArea"));
+        QVERIFY(isShown(area->findChild<QWidget *>(QStringLiteral("screenProgress")), screen));
+
+        backend->releaseAll("POST", search);
+        QTRY_VERIFY(done->finished);
+        QCOMPARE(screen->productAreaState(), QStringLiteral("grid"));
+        QCOMPARE(shownNames(screen), local);
+        auto *stale = screen->findChild<QLabel *>(QStringLiteral("productsStaleError"));
+        QVERIFY(isShown(stale, screen));
+        QCOMPARE(stale->text(), QStringLiteral("Too many searches"));
+
+        backend->on("POST", search,
+                    FakeResponse::json(200, Json{{"status", 200}, {"response", Json::array({kProducts[3]})}, {"has_next", false}}));
+        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("productsStaleRetry")), Qt::LeftButton);
+        QTRY_COMPARE(backend->heldCount("POST", search), 1);
+        QCOMPARE(jsonString(backend->requestsTo("POST", search).last().json(), "query"), QStringLiteral("chai"));
+        backend->releaseAll("POST", search);
+        QTRY_VERIFY(!isShown(stale, screen) && !screen->catalogue()->productsLoad()->isLoading());
+        QCOMPARE(backend->countOf("POST", search), 2);
+        QVERIFY(shownNames(screen).contains(QStringLiteral("Chai Latte")));
     }
 
     void pagesFillTheViewThenFollowTheScroll()

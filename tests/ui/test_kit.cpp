@@ -191,6 +191,22 @@ private Q_SLOTS:
         QCOMPARE(value->parentWidget(), &row);
     }
 
+    // Words the caller made (shown in the display language) sit in the row as its own would: the
+    // caption in the muted ink, the value in the row's font.
+    void infoRowHoldsTheCallersWidgets()
+    {
+        QWidget window;
+        auto *caption = new QLabel(QStringLiteral("Phone"));
+        auto *value = new QLabel(QStringLiteral("+91 98450 12345"));
+        auto *row = new Kit::InfoRow(caption, value, Icons::phone, &window);
+        QCOMPARE(caption->parentWidget(), row);
+        QCOMPARE(value->parentWidget(), row);
+        QCOMPARE(row->valueLabel(), nullptr);
+        caption->ensurePolished();
+        QCOMPARE(caption->palette().color(QPalette::WindowText), AppTheme::palette().muted);
+        QCOMPARE(value->font().weight(), QFont::Medium);
+    }
+
     // A box's look is its own: a label inside keeps the page under it, and the box's words take the ink asked.
     void lookBoxPaintsOnlyItself()
     {

@@ -1,6 +1,7 @@
 #include "ui/kit/info_row.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/look.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -15,18 +16,28 @@ InfoRow::InfoRow(const QString &label, const QString &value, QStringView icon, Q
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::BodyLarge);
     font.setWeight(QFont::Medium);
     m_value->setFont(font);
-    build(label, icon, role);
+    build(roleLabel(label, TextRole::Muted, this), m_value, icon, role);
 }
 
 InfoRow::InfoRow(const QString &label, QLabel *value, QStringView icon, QWidget *parent, Role role)
     : QWidget(parent), m_value(value)
 {
-    m_value->setParent(this);
-    build(label, icon, role);
+    build(roleLabel(label, TextRole::Muted, this), m_value, icon, role);
 }
 
-void InfoRow::build(const QString &label, QStringView icon, Role role)
+InfoRow::InfoRow(QWidget *caption, QWidget *value, QStringView icon, QWidget *parent, Role role) : QWidget(parent)
 {
+    Look::text(caption, AppTheme::palette().muted);
+    QFont font = AppTheme::textStyle(AppTheme::TextStyle::BodyLarge);
+    font.setWeight(QFont::Medium);
+    value->setFont(font);
+    build(caption, value, icon, role);
+}
+
+void InfoRow::build(QWidget *caption, QWidget *value, QStringView icon, Role role)
+{
+    caption->setParent(this);
+    value->setParent(this);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 6, 0, 6);
     layout->setSpacing(12);
@@ -37,8 +48,8 @@ void InfoRow::build(const QString &label, QStringView icon, Role role)
     }
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
-    texts->addWidget(roleLabel(label, TextRole::Muted, this));
-    texts->addWidget(m_value);
+    texts->addWidget(caption);
+    texts->addWidget(value);
     layout->addLayout(texts, 1);
 }
 

@@ -18,12 +18,17 @@ public:
     // The same around a value label the caller made and keeps updating.
     InfoRow(const QString &label, QLabel *value, QStringView icon = {}, QWidget *parent = nullptr,
             Role role = Role::accent);
+    // The same around a caption and a value the caller made, such as words shown in the display
+    // language: the caption takes the muted ink, the value the row's font.
+    InfoRow(QWidget *caption, QWidget *value, QStringView icon = {}, QWidget *parent = nullptr,
+            Role role = Role::accent);
+    // The value's label; none when the caller made the value as another widget.
     QLabel *valueLabel() const { return m_value; }
     // The icon in a hue no role names (a voucher type's violet).
     void setIconColor(const QColor &hue);
 
 private:
-    void build(const QString &label, QStringView icon, Role role);
+    void build(QWidget *caption, QWidget *value, QStringView icon, Role role);
 
     QLabel *m_value = nullptr;
     QLabel *m_icon = nullptr;
