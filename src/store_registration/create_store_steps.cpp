@@ -10,6 +10,8 @@
 #include "ui/theme/look.h"
 #include "ui/kit/cached_network_image.h"
 #include "ui/kit/spinner.h"
+#include "ui/kit/state_panel.h"
+#include "core/loadable.h"
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
 #include <QAbstractItemView>
@@ -108,19 +110,16 @@ QWidget *CreateStoreScreen::buildCategoryStep()
     auto *column = new QVBoxLayout(step);
     column->setContentsMargins(0, 0, 0, 0);
 
+    // Loading, the failure with Retry ("categorySpinner", "categoryError", "categoryRetry"), or the categories.
+    auto *panel = new StatePanel(step, QStringLiteral("category"));
     auto *loadingText = new QLabel(QStringLiteral("Loading Categories..."));
-    m_categoryLoading = centredNotice(new Spinner(32, AppTheme::palette().accent), loadingText, step);
-    m_categoryLoading->setObjectName(QStringLiteral("categoriesLoading"));
-    column->addWidget(m_categoryLoading);
+    QWidget *loading = centredNotice(new Spinner(32, AppTheme::palette().accent), loadingText, panel);
+    loading->setObjectName(QStringLiteral("categoriesLoading"));
+    panel->setLoadingView(loading);
+    panel->follow(m_model->categoryState());
+    column->addWidget(panel);
 
-    m_categoryErrorText = new QLabel;
-    m_categoryErrorText->setTextFormat(Qt::PlainText);
-    m_categoryErrorText->setObjectName(QStringLiteral("categoryError"));
-    m_categoryFailure = centredNotice(iconLabel(Icons::error, 48, AppTheme::palette().error, step),
-                                      m_categoryErrorText, step);
-    column->addWidget(m_categoryFailure);
-
-    m_categoryBody = new QWidget(step);
+    m_categoryBody = new QWidget(panel);
     auto *body = new QVBoxLayout(m_categoryBody);
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(0);
@@ -156,19 +155,13 @@ QWidget *CreateStoreScreen::buildCategoryStep()
                                    noneText, m_categoryBody);
     m_noCategories->setObjectName(QStringLiteral("noCategories"));
     body->addWidget(m_noCategories);
-    column->addWidget(m_categoryBody);
+    panel->setContent(m_categoryBody);
     return step;
 }
 
 void CreateStoreScreen::refreshCategoryStep()
 {
-    const bool loading = m_model->isLoadingCategories();
-    const bool failed = !loading && !m_model->categoryError().isEmpty();
-    m_categoryLoading->setVisible(loading);
-    m_categoryFailure->setVisible(failed);
-    m_categoryErrorText->setText(m_model->categoryError());
-    m_categoryBody->setVisible(!loading && !failed);
-    if (loading || failed)
+    if (!m_model->categoryState()->hasContent())
         return;
     if (m_categoryTiles.size() != qsizetype(m_model->categories().size()))
         rebuildCategoryTiles();
