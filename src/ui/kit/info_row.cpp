@@ -32,11 +32,23 @@ void InfoRow::build(const QString &label, QStringView icon, Role role)
     layout->setSpacing(12);
     if (!icon.isEmpty())
         layout->addWidget(iconLabel(icon, 22, AppTheme::roleColors(role).ink, this));
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(0);
-    texts->addWidget(roleLabel(label, TextRole::Muted, this));
-    texts->addWidget(m_value);
-    layout->addLayout(texts, 1);
+    m_texts = new QVBoxLayout;
+    m_texts->setSpacing(0);
+    m_caption = roleLabel(label, TextRole::Muted, this);
+    m_texts->addWidget(m_caption);
+    m_texts->addWidget(m_value);
+    layout->addLayout(m_texts, 1);
+}
+
+void InfoRow::setBeside(Qt::Alignment valueAlignment)
+{
+    m_texts->removeWidget(m_caption);
+    m_texts->removeWidget(m_value);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(12);
+    row->addWidget(m_caption, 0, Qt::AlignTop);
+    row->addWidget(m_value, 1, valueAlignment);
+    m_texts->addLayout(row);
 }
 
 } // namespace Kit

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QLabel;
+class QVBoxLayout;
 
 namespace Kit {
 
@@ -19,11 +20,17 @@ public:
     InfoRow(const QString &label, QLabel *value, QStringView icon = {}, QWidget *parent = nullptr,
             Role role = Role::accent);
     QLabel *valueLabel() const { return m_value; }
+    QLabel *captionLabel() const { return m_caption; }
+    // The caption at the left and the value beside it, taking the rest of the row (placed by
+    // `valueAlignment` in it: a badge at the right keeps its own width).
+    void setBeside(Qt::Alignment valueAlignment = {});
 
 private:
     void build(const QString &label, QStringView icon, Role role);
 
     QLabel *m_value = nullptr;
+    QLabel *m_caption = nullptr;
+    QVBoxLayout *m_texts = nullptr;
 };
 
 } // namespace Kit
