@@ -65,13 +65,18 @@ QLabel *mutedText(const QString &text, QWidget *parent)
 
 QWidget *CreateStoreScreen::buildSectionHeader(const QString &title)
 {
-    auto *label = new QLabel(title);
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    // The gap under the title is the box's: a label's own margins are lost when the style sheet polishes
+    // it again (a step built in its state panel is polished before it joins the window).
+    column->setContentsMargins(0, 0, 0, 20);
+    auto *label = new QLabel(title, box);
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::HeadlineSmall);
     font.setBold(true);
     label->setFont(font);
-    label->setContentsMargins(0, 0, 0, 20);
     label->setWordWrap(true);
-    return label;
+    column->addWidget(label);
+    return box;
 }
 
 QLineEdit *CreateStoreScreen::buildTextField(QVBoxLayout *column, const QString &label, QStringView icon,
@@ -113,8 +118,13 @@ QWidget *CreateStoreScreen::buildCategoryStep()
     // Loading, the failure with Retry ("categorySpinner", "categoryError", "categoryRetry"), or the categories.
     auto *panel = new StatePanel(step, QStringLiteral("category"));
     auto *loadingText = new QLabel(QStringLiteral("Loading Categories..."));
-    QWidget *loading = centredNotice(new Spinner(32, AppTheme::palette().accent), loadingText, panel);
+    // The notice at the top of the step, as tall as itself: the panel is as tall as the categories' page.
+    auto *loading = new QWidget(panel);
     loading->setObjectName(QStringLiteral("categoriesLoading"));
+    auto *loadingColumn = new QVBoxLayout(loading);
+    loadingColumn->setContentsMargins(0, 0, 0, 0);
+    loadingColumn->addWidget(centredNotice(new Spinner(32, AppTheme::palette().accent), loadingText, loading));
+    loadingColumn->addStretch(1);
     panel->setLoadingView(loading);
     panel->follow(m_model->categoryState());
     column->addWidget(panel);
