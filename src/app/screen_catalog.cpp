@@ -62,10 +62,10 @@
 #include "ui/navigation/screen_names.h"
 #include "ui/navigation/screen_registry.h"
 
-void registerAppScreens(ScreenRegistry &registry)
+namespace {
+// Sign-in and main frame.
+void registerSignInAndFrame(ScreenRegistry &registry)
 {
-    StoreOwnerDashboardScreen::registerDrawer();
-    // Sign-in and main frame.
     registry.registerScreen(ScreenNames::Splash, QStringLiteral("Dormek Store"),
                             [](const ScreenArgs &) { return new SplashScreen; });
     registry.registerScreen(ScreenNames::Onboarding, QStringLiteral("Welcome"),
@@ -88,8 +88,11 @@ void registerAppScreens(ScreenRegistry &registry)
     });
     registry.registerScreen(ScreenNames::RemoteConfigDebug, QStringLiteral("Remote Config Debug"),
                             [](const ScreenArgs &) { return new RemoteConfigDebugScreen; });
+}
 
-    // Counter and printing.
+// Counter and printing.
+void registerCounterAndPrinting(ScreenRegistry &registry)
+{
     registry.registerScreen(ScreenNames::StoreOwnerPOS, QStringLiteral("Sales Panel (POS)"), [](const ScreenArgs &a) {
         return new StoreOwnerPOSScreen(a.storeId.value_or(QString()), a.storeName.value_or(QString()), a.onOpenDrawer,
                                        DesktopActionController::fromArgs(a.extra));
@@ -98,8 +101,11 @@ void registerAppScreens(ScreenRegistry &registry)
                             [](const ScreenArgs &) { return new ReceiptKotEditorScreen; });
     registry.registerScreen(ScreenNames::QrScanner, QStringLiteral("Scan QR Code"),
                             [](const ScreenArgs &a) { return new QRScannerScreen(nullptr, a.scan.value_or(ScanOptions{})); });
+}
 
-    // Orders, tables, addresses and store registration.
+// Orders, tables, addresses and store registration.
+void registerOrdersAndStores(ScreenRegistry &registry)
+{
     registry.registerScreen(ScreenNames::OrdersList, QStringLiteral("Orders"), [](const ScreenArgs &a) {
         return new OrdersListScreen(a.storeId, a.onOpenDrawer);
     });
@@ -119,8 +125,11 @@ void registerAppScreens(ScreenRegistry &registry)
                             [](const ScreenArgs &) { return new SavedAddressesScreen; });
     registry.registerScreen(ScreenNames::CreateStore, QStringLiteral("Create Store"),
                             [](const ScreenArgs &) { return new CreateStoreScreen; });
+}
 
-    // Catalogue, stock, purchases, sales, parties.
+// Catalogue, stock, purchases, sales, parties.
+void registerTrade(ScreenRegistry &registry)
+{
     registry.registerScreen(ScreenNames::Products, QStringLiteral("Products"),
                             [](const ScreenArgs &a) { return new ProductsScreen(a.storeId.value_or(QString())); });
     registry.registerScreen(ScreenNames::ProductDetail, QStringLiteral("Product Detail"), [](const ScreenArgs &a) {
@@ -155,8 +164,11 @@ void registerAppScreens(ScreenRegistry &registry)
                             [](const ScreenArgs &a) { return new CustomersListScreen(a.storeId.value_or(QString())); });
     registry.registerScreen(ScreenNames::SuppliersList, QStringLiteral("Suppliers"),
                             [](const ScreenArgs &a) { return new SuppliersListScreen(a.storeId.value_or(QString())); });
+}
 
-    // Books, GST, administration, coupons, analytics, assistant.
+// Books: the year's screens and statements.
+void registerBooksAndStatements(ScreenRegistry &registry)
+{
     registry.registerScreen(ScreenNames::AccountingPro, QStringLiteral("Accounting PRO"), [](const ScreenArgs &a) {
         return new AccountingProScreen(a.storeId.value_or(QString()), a.financialYears.value_or(Json::array()));
     });
@@ -227,6 +239,11 @@ void registerAppScreens(ScreenRegistry &registry)
     registry.registerScreen(ScreenNames::EWayBill, QStringLiteral("E-Way Bill Register"), [](const ScreenArgs &a) {
         return new EWayBillScreen(a.storeId.value_or(QString()), a.label.value_or(QString()));
     });
+}
+
+// Financial years, the day book and GST.
+void registerYearsDayBookAndGst(ScreenRegistry &registry)
+{
     registry.registerScreen(ScreenNames::FinancialYears, QStringLiteral("Financial Years"),
                             [](const ScreenArgs &a) { return new FinancialYearsScreen(a.storeId.value_or(QString())); });
     registry.registerScreen(ScreenNames::DayBook, QStringLiteral("Day Book"),
@@ -237,6 +254,11 @@ void registerAppScreens(ScreenRegistry &registry)
                             [](const ScreenArgs &a) { return new GstRatesScreen(a.storeId.value_or(QString())); });
     registry.registerScreen(ScreenNames::GstReports, QStringLiteral("GST Report"),
                             [](const ScreenArgs &a) { return new GstReportsScreen(a.storeId.value_or(QString())); });
+}
+
+// Administration, coupons, analytics, assistant.
+void registerAdministration(ScreenRegistry &registry)
+{
     registry.registerScreen(ScreenNames::MyStoreQr, QStringLiteral("My Store QR"), [](const ScreenArgs &a) {
         return new MyStoreQrScreen(a.storeId.value_or(QString()), a.storeName.value_or(QString()));
     });
@@ -252,4 +274,18 @@ void registerAppScreens(ScreenRegistry &registry)
     registry.registerScreen(ScreenNames::Assistant, QStringLiteral("Assistant"), [](const ScreenArgs &a) {
         return new AssistantScreen(a.storeId.value_or(QString()), a.onClose);
     });
+}
+
+} // namespace
+
+void registerAppScreens(ScreenRegistry &registry)
+{
+    StoreOwnerDashboardScreen::registerDrawer();
+    registerSignInAndFrame(registry);
+    registerCounterAndPrinting(registry);
+    registerOrdersAndStores(registry);
+    registerTrade(registry);
+    registerBooksAndStatements(registry);
+    registerYearsDayBookAndGst(registry);
+    registerAdministration(registry);
 }

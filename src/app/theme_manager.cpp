@@ -23,6 +23,7 @@ void ThemeManager::applyThemeWithoutFont(QApplication &app)
         app.setStyle(fusion);
     installWidgetRules(app);
     app.setPalette(AppTheme::lightPalette());
+    // The application's own sheet: the theme every widget starts from, which looks then refine.
     app.setStyleSheet(AppTheme::styleSheet());
 }
 

@@ -328,7 +328,7 @@ QWidget *AuthLayout::buildMobileLayout()
     auto *shadow = new QGraphicsDropShadowEffect(card);
     shadow->setBlurRadius(24);
     shadow->setOffset(0, 6);
-    shadow->setColor(QColor(0, 0, 0, 30));
+    shadow->setColor(AppTheme::withAlpha(AppTheme::palette().scrim, 30));
     card->setGraphicsEffect(shadow);
     auto *cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(24, 24, 24, 24);
@@ -413,7 +413,7 @@ void ModernAbstractIllustration::paintEvent(QPaintEvent *)
     painter.drawEllipse(QPointF(210, 200), 110, 110);
 
     // The disc with the store.
-    painter.setBrush(QColor(0, 0, 0, 18));
+    painter.setBrush(AppTheme::withAlpha(AppTheme::palette().scrim, 18));
     painter.drawEllipse(QPointF(176, 180), 72, 72);
     painter.setBrush(Qt::white);
     painter.drawEllipse(QPointF(175, 175), 70, 70);
@@ -431,7 +431,7 @@ void ModernAbstractIllustration::paintEvent(QPaintEvent *)
     for (const auto &tile : tiles) {
         QRectF box(0, 0, 56, 56);
         box.moveCenter(tile.centre);
-        painter.setBrush(QColor(0, 0, 0, 20));
+        painter.setBrush(AppTheme::withAlpha(AppTheme::palette().scrim, 20));
         painter.drawRoundedRect(box.translated(0, 3), 14, 14);
         painter.setBrush(Qt::white);
         painter.drawRoundedRect(box, 14, 14);

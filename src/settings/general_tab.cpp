@@ -1,4 +1,5 @@
 #include "settings/general_tab.h"
+#include "ui/kit/card.h"
 #include "core/api_service.h"
 #include "core/customer_workflow.h"
 #include "core/spawn.h"
@@ -281,14 +282,13 @@ QWidget *GeneralTab::buildIdentityCard()
 {
     const auto &c = AppTheme::palette();
     const Json &record = m_profile->record();
-    QFrame *frame = SettingsWidgets::card(QStringLiteral("card_identity"), this);
     const StoreProfile::InfoCard info = StoreProfile::infoCards(record).at(0);
-    QHBoxLayout *titleRow = nullptr;
-    frame->layout()->addWidget(SettingsWidgets::cardHead(Icons::store, c.info, info.title, info.subtitle, true, frame, &titleRow));
+    Kit::SectionCard *frame = SettingsWidgets::headedCard(QStringLiteral("card_identity"), Icons::store, c.info,
+                                                          info.title, info.subtitle, true, this);
     if (StoreProfile::isPending(record)) {
         QLabel *pending = SettingsWidgets::badge(QStringLiteral("Pending Review"), c.warning, c.warningFill, frame);
         pending->setObjectName(QStringLiteral("pendingReviewBadge"));
-        titleRow->addWidget(pending);
+        frame->titleRow()->addWidget(pending);
     }
     frame->layout()->addWidget(dividerLine(frame));
     for (const StoreProfile::InfoRow &row : info.rows)
@@ -302,8 +302,8 @@ QWidget *GeneralTab::buildInfoCard(const QString &name, QStringView icon, const 
     for (const StoreProfile::InfoCard &info : StoreProfile::infoCards(m_profile->record())) {
         if (info.name != name)
             continue;
-        QFrame *frame = SettingsWidgets::card(QStringLiteral("card_") + name, this);
-        frame->layout()->addWidget(SettingsWidgets::cardHead(icon, accent, info.title, info.subtitle, true, frame));
+        QFrame *frame = SettingsWidgets::headedCard(QStringLiteral("card_") + name, icon, accent, info.title,
+                                                    info.subtitle, true, this);
         frame->layout()->addWidget(dividerLine(frame));
         for (const StoreProfile::InfoRow &row : info.rows)
             frame->layout()->addWidget(SettingsWidgets::infoRow(row, frame));
@@ -318,8 +318,8 @@ QWidget *GeneralTab::buildBrandingCard()
     const auto &c = AppTheme::palette();
     const Json branding = StoreProfile::nested(m_profile->record(), "branding");
     const StoreProfile::InfoCard info = StoreProfile::brandingRows(m_profile->record());
-    QFrame *frame = SettingsWidgets::card(QStringLiteral("card_branding"), this);
-    frame->layout()->addWidget(SettingsWidgets::cardHead(Icons::image, c.indigo, info.title, info.subtitle, true, frame));
+    QFrame *frame = SettingsWidgets::headedCard(QStringLiteral("card_branding"), Icons::image, c.indigo, info.title,
+                                                info.subtitle, true, this);
     frame->layout()->addWidget(dividerLine(frame));
     auto *tiles = new QHBoxLayout;
     tiles->setSpacing(12);
@@ -336,11 +336,10 @@ QWidget *GeneralTab::buildBrandingCard()
 QWidget *GeneralTab::buildKycCard()
 {
     const auto &c = AppTheme::palette();
-    QFrame *frame = SettingsWidgets::card(QStringLiteral("card_kyc"), this);
-    QHBoxLayout *titleRow = nullptr;
-    frame->layout()->addWidget(SettingsWidgets::cardHead(Icons::shieldTick, c.warning, QStringLiteral("KYC Verification"),
-                                        QStringLiteral("Identity and business documents for compliance — one-time upload only"),
-                                        true, frame, &titleRow));
+    Kit::SectionCard *frame = SettingsWidgets::headedCard(
+        QStringLiteral("card_kyc"), Icons::shieldTick, c.warning, QStringLiteral("KYC Verification"),
+        QStringLiteral("Identity and business documents for compliance — one-time upload only"), true, this);
+    QHBoxLayout *titleRow = frame->titleRow();
     m_kycCount = SettingsWidgets::badge(StoreProfile::countText(m_profile->record()), c.warning, c.warningFill, frame);
     m_kycCount->setObjectName(QStringLiteral("kycCount"));
     titleRow->insertWidget(titleRow->count() - 1, m_kycCount);
@@ -406,9 +405,9 @@ QWidget *GeneralTab::buildGstCard()
     const auto &c = AppTheme::palette();
     const Json gst = StoreProfile::nested(m_profile->record(), "gst");
     const StoreProfile::InfoCard info = StoreProfile::gstCard(m_profile->record());
-    QFrame *frame = SettingsWidgets::card(QStringLiteral("card_gst"), this);
-    QHBoxLayout *titleRow = nullptr;
-    frame->layout()->addWidget(SettingsWidgets::cardHead(Icons::percent, c.positive, info.title, info.subtitle, true, frame, &titleRow));
+    Kit::SectionCard *frame = SettingsWidgets::headedCard(QStringLiteral("card_gst"), Icons::percent, c.positive,
+                                                          info.title, info.subtitle, true, this);
+    QHBoxLayout *titleRow = frame->titleRow();
     const QString gstin = StoreProfile::text(gst, "gst_in");
     if (!gstin.isEmpty()) {
         QLabel *chip = SettingsWidgets::badge(gstin, c.info, c.accentFill, frame);
@@ -431,9 +430,9 @@ QWidget *GeneralTab::buildGstCard()
 QWidget *GeneralTab::buildWorkflowCard()
 {
     const auto &c = AppTheme::palette();
-    QFrame *frame = SettingsWidgets::card(QStringLiteral("card_workflow"), this);
-    frame->layout()->addWidget(SettingsWidgets::cardHead(Icons::workflow, c.info, QStringLiteral("POS Customer Workflow"),
-                                        QStringLiteral("How customer phone number is collected"), false, frame));
+    QFrame *frame = SettingsWidgets::headedCard(QStringLiteral("card_workflow"), Icons::workflow, c.info,
+                                                QStringLiteral("POS Customer Workflow"),
+                                                QStringLiteral("How customer phone number is collected"), false, this);
     frame->layout()->addWidget(dividerLine(frame));
     for (const CustomerWorkflow::Option &option : CustomerWorkflow::options()) {
         auto *row = new QPushButton(frame);

@@ -94,9 +94,12 @@ MethodsTab::MethodsTab(MethodKind kind, QString storeId, QWidget *parent) : Sett
                                                  orders ? QStringLiteral("New Method") : QStringLiteral("Add Gateway"),
                                                  prefix + QStringLiteral("Add"), m_contentPage, &m_add));
     connect(m_add, &QPushButton::clicked, this, [this] { spawn(openSheet(std::nullopt)); });
-    m_empty = SettingsWidgets::emptyState(orders ? QStringLiteral("No order methods configured.")
-                                                 : QStringLiteral("No payment methods configured."),
-                                          prefix + QStringLiteral("Empty"), m_contentPage);
+    m_empty = StatePanel::emptyStatePanel({.text = orders ? QStringLiteral("No order methods configured.")
+                                                          : QStringLiteral("No payment methods configured."),
+                                           .icon = Icons::inventoryBox,
+                                           .objectName = prefix + QStringLiteral("Empty"),
+                                           .compact = true},
+                                          m_contentPage);
     column->addWidget(m_empty);
     m_skipped = unreadEntriesNote(prefix + QStringLiteral("Skipped"), m_contentPage);
     column->addWidget(m_skipped);

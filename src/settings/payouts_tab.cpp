@@ -66,7 +66,10 @@ PayoutsTab::PayoutsTab(QString storeId, QWidget *parent) : SettingsTab(parent)
     connect(m_filter, &QComboBox::activated, this,
             [this](int index) { spawn(m_model->setYearFilter(m_filter->itemData(index).toString())); });
     column->addWidget(m_filter);
-    m_empty = SettingsWidgets::emptyState(QStringLiteral("No payout accounts found."), QStringLiteral("payoutsEmpty"),
+    m_empty = StatePanel::emptyStatePanel({.text = QStringLiteral("No payout accounts found."),
+                                           .icon = Icons::inventoryBox,
+                                           .objectName = QStringLiteral("payoutsEmpty"),
+                                           .compact = true},
                                           m_contentPage);
     column->addWidget(m_empty);
     m_skipped = unreadEntriesNote(QStringLiteral("payoutsSkipped"), m_contentPage);

@@ -9,6 +9,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/overlays/overlay_host.h"
+#include "ui/kit/info_row.h"
 #include "ui/kit/state_panel.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
@@ -160,17 +161,7 @@ void QrVerifyDialog::showResult(const QrVerifyResult &result)
 
 QWidget *QrVerifyDialog::infoRow(const QString &label, const QString &value, bool monospace)
 {
-    auto *row = new QWidget(m_result);
-    auto *column = new QVBoxLayout(row);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
-    auto *caption = new QLabel(label, row);
-    QFont small = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
-    small.setBold(true);
-    caption->setFont(small);
-    setLabelColor(caption, AppTheme::palette().muted);
-    column->addWidget(caption);
-    auto *text = new QLabel(value, row);
+    auto *text = new QLabel(value);
     text->setObjectName(QStringLiteral("qrVerifyValue_") + QString(label).replace(QLatin1Char(' '), QLatin1Char('_')));
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
@@ -182,7 +173,13 @@ QWidget *QrVerifyDialog::infoRow(const QString &label, const QString &value, boo
         text->setFont(mono);
     }
     setLabelColor(text, AppTheme::palette().inkSlate);
-    column->addWidget(text);
+    auto *row = new Kit::InfoRow(label, text, {}, m_result);
+    // A small bold caption close over the value; the rows stand tight in the result.
+    QFont small = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
+    small.setBold(true);
+    row->captionLabel()->setFont(small);
+    row->captionLabel()->setContentsMargins(0, 0, 0, 2);
+    row->layout()->setContentsMargins(0, 0, 0, 0);
     return row;
 }
 

@@ -8,6 +8,7 @@
 #include "ui/theme/icons.h"
 #include "ui/kit/badge.h"
 #include "ui/kit/card.h"
+#include "ui/kit/info_row.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/theme/svg_icon.h"
@@ -42,43 +43,15 @@ QFont sized(QFont font, qreal delta, bool bold)
 
 QFrame *card(const QString &objectName, QWidget *parent) { return new Kit::Card(objectName, parent); }
 
-QWidget *cardHead(QStringView icon, const QColor &accent, const QString &title, const QString &subtitle, bool readOnly,
-                  QWidget *parent, QHBoxLayout **titleRow)
+Kit::SectionCard *headedCard(const QString &objectName, QStringView icon, const QColor &accent, const QString &title,
+                             const QString &subtitle, bool readOnly, QWidget *parent)
 {
-    const auto &c = AppTheme::palette();
-    auto *head = new QWidget(parent);
-    auto *row = new QHBoxLayout(head);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-    auto *emblem = new QLabel(head);
-    emblem->setFixedSize(40, 40);
-    emblem->setAlignment(Qt::AlignCenter);
-    emblem->setPixmap(svgIconPixmap(icon, 22, accent, head->devicePixelRatioF()));
-    Look::box(emblem, {.fill = AppTheme::withAlpha(accent, 28), .radius = 10});
-    row->addWidget(emblem, 0, Qt::AlignTop);
-
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    auto *top = new QHBoxLayout;
-    top->setSpacing(8);
-    auto *titleLabel = new QLabel(title, head);
-    titleLabel->setObjectName(QStringLiteral("cardTitle"));
-    titleLabel->setFont(sized(titleLabel->font(), 2, true));
-    setLabelColor(titleLabel, c.inkSlate);
-    top->addWidget(titleLabel);
+    auto *card = new Kit::SectionCard(title, objectName, parent, icon);
+    card->setEmblem(accent);
+    card->setSubtitle(subtitle);
     if (readOnly)
-        top->addWidget(readOnlyBadge(head));
-    top->addStretch(1);
-    texts->addLayout(top);
-    auto *subtitleLabel = new QLabel(subtitle, head);
-    subtitleLabel->setWordWrap(true);
-    subtitleLabel->setFont(sized(subtitleLabel->font(), -1, false));
-    setLabelColor(subtitleLabel, c.muted);
-    texts->addWidget(subtitleLabel);
-    row->addLayout(texts, 1);
-    if (titleRow)
-        *titleRow = top;
-    return head;
+        card->titleRow()->insertWidget(card->titleRow()->count() - 1, readOnlyBadge(card));
+    return card;
 }
 
 QLabel *badge(const QString &text, const QColor &colour, const QColor &fill, QWidget *parent)
@@ -123,41 +96,31 @@ QWidget *readOnlyBadge(QWidget *parent)
 QWidget *infoRow(const StoreProfile::InfoRow &row, QWidget *parent)
 {
     const auto &c = AppTheme::palette();
-    auto *line = new QWidget(parent);
-    line->setObjectName(QStringLiteral("infoRow"));
-    auto *layout = new QHBoxLayout(line);
-    layout->setContentsMargins(0, 3, 0, 3);
-    layout->setSpacing(12);
-    auto *label = new QLabel(row.label, line);
-    label->setObjectName(QStringLiteral("infoLabel"));
-    setLabelColor(label, c.muted);
-    layout->addWidget(label, 0, Qt::AlignTop);
     QLabel *value = nullptr;
     if (row.badge) {
-        value = toneBadge(row.value, row.tone, line);
+        value = toneBadge(row.value, row.tone, nullptr);
     } else if (row.value.isEmpty()) {
-        value = new QLabel(QStringLiteral("Not provided"), line);
+        value = new QLabel(QStringLiteral("Not provided"));
         QFont font = value->font();
         font.setItalic(true);
         value->setFont(font);
         setLabelColor(value, c.faint);
     } else {
-        value = new QLabel(row.value, line);
+        value = new QLabel(row.value);
         value->setFont(sized(value->font(), 0, true));
         value->setWordWrap(true);
-        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         setLabelColor(value, c.inkSlate);
     }
     value->setObjectName(QStringLiteral("infoValue"));
-    if (row.badge) {
-        layout->addStretch(1);
-        layout->addWidget(value, 0, Qt::AlignRight | Qt::AlignTop);
-    } else {
-        // The value takes the rest of the row and wraps only where the row is too narrow.
+    // A text takes the rest of the row at its right and wraps only where the row is too narrow.
+    if (!row.badge)
         value->setAlignment(Qt::AlignRight | Qt::AlignTop);
-        layout->addWidget(value, 1);
-    }
+    auto *line = new Kit::InfoRow(row.label, value, {}, parent);
+    line->setObjectName(QStringLiteral("infoRow"));
+    line->captionLabel()->setObjectName(QStringLiteral("infoLabel"));
+    line->setBeside(row.badge ? Qt::AlignRight | Qt::AlignTop : Qt::Alignment());
+    line->layout()->setContentsMargins(0, 3, 0, 3);
     line->setAccessibleName(row.label + QStringLiteral(": ") + value->text());
     return line;
 }
@@ -289,24 +252,6 @@ QWidget *tabHeader(const QString &title, const QString &buttonText, const QStrin
     if (button)
         *button = add;
     return head;
-}
-
-QWidget *emptyState(const QString &message, const QString &objectName, QWidget *parent)
-{
-    const auto &c = AppTheme::palette();
-    auto *box = new QWidget(parent);
-    box->setObjectName(objectName);
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(24, 40, 24, 40);
-    column->setSpacing(10);
-    column->addWidget(iconLabel(Icons::inventoryBox, 48, c.faint, box), 0, Qt::AlignHCenter);
-    auto *text = new QLabel(message, box);
-    text->setObjectName(objectName + QStringLiteral("Text"));
-    text->setAlignment(Qt::AlignHCenter);
-    text->setWordWrap(true);
-    setLabelColor(text, c.muted);
-    column->addWidget(text);
-    return box;
 }
 
 void SheetInput::setError(const QString &text) const

@@ -20,15 +20,19 @@ class OverlayHost;
 class QVBoxLayout;
 class QWidget;
 
+namespace Kit {
+class SectionCard;
+}
+
 // Pieces the settings tabs share: cards, badges, rows and the way to the support team.
 namespace SettingsWidgets {
 
 // A white rounded card with a thin border; its layout is a QVBoxLayout.
 QFrame *card(const QString &objectName, QWidget *parent);
-// A card's head: the emblem on a tinted square, the title (with the "read-only" badge when
-// `readOnly`) and the grey subtitle under it. `titleRow` receives the title's row, for more badges.
-QWidget *cardHead(QStringView icon, const QColor &accent, const QString &title, const QString &subtitle, bool readOnly,
-                  QWidget *parent, QHBoxLayout **titleRow = nullptr);
+// A card headed by the emblem on a square tinted with `accent`, the title (with the "read-only"
+// badge when `readOnly`) and the grey subtitle under it; more badges go into its titleRow().
+Kit::SectionCard *headedCard(const QString &objectName, QStringView icon, const QColor &accent, const QString &title,
+                             const QString &subtitle, bool readOnly, QWidget *parent);
 // A small rounded badge in `colour` on `fill`.
 QLabel *badge(const QString &text, const QColor &colour, const QColor &fill, QWidget *parent);
 QLabel *toneBadge(const QString &text, StoreProfile::Tone tone, QWidget *parent);
@@ -63,9 +67,6 @@ void openAddress(const QString &address);
 // at the right. `button` receives the button.
 QWidget *tabHeader(const QString &title, const QString &buttonText, const QString &buttonName, QWidget *parent,
                    QPushButton **button);
-// An inbox emblem in light grey above the message in grey, centred.
-QWidget *emptyState(const QString &message, const QString &objectName, QWidget *parent);
-
 // A labelled text field of a sheet: the label above a field with the hint "Enter value" in a light
 // outlined box, and a red line under it for what is wrong (hidden while empty).
 struct SheetInput

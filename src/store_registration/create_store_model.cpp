@@ -1,4 +1,6 @@
 #include "store_registration/create_store_model.h"
+#include "core/loadable.h"
+#include "store_registration/store_registration_api.h"
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -9,7 +11,50 @@ const QStringList &CreateStoreModel::steps()
     return titles;
 }
 
-CreateStoreModel::CreateStoreModel(QObject *parent) : QObject(parent) {}
+CreateStoreModel::CreateStoreModel(QObject *parent) : QObject(parent), m_categoryLoad(new LoadState(this))
+{
+    // The back-end's own words for a refusal or a missing answer; anything else in full.
+    m_categoryLoad->setWords([](std::exception_ptr failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const ApiRefusal &refusal) {
+            return refusal.message();
+        } catch (const GeneralException &general) {
+            return general.message();
+        } catch (...) {
+        }
+        return exceptionText(failure);
+    });
+    m_categoryLoad->setRetry([this] { spawn(loadCategories()); });
+    // The step asks for them as soon as it is shown.
+    m_categoryLoad->setLoading(true);
+    connect(m_categoryLoad, &LoadState::changed, this, &CreateStoreModel::changed);
+}
+
+QCoro::Task<> CreateStoreModel::loadCategories()
+{
+    const LatestOnly::Ticket ticket = m_categoryLoad->begin();
+    std::optional<Json> answer;
+    std::exception_ptr failure;
+    try {
+        answer = co_await StoreRegistrationApi::getStoreCategories();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!ticket.isCurrent())
+        co_return;
+    if (failure)
+        m_categoryLoad->fail(failure);
+    else
+        setCategories(std::move(*answer));
+}
+
+bool CreateStoreModel::isLoadingCategories() const { return m_categoryLoad->isLoading(); }
+
+QString CreateStoreModel::categoryError() const
+{
+    return m_categoryLoad->hasFailed() ? m_categoryLoad->failureText() : QString();
+}
 
 QString CreateStoreModel::stepLabel() const
 {
@@ -57,17 +102,11 @@ void CreateStoreModel::previousStep()
 void CreateStoreModel::setCategories(Json list)
 {
     m_categories = list.is_array() ? std::move(list) : Json::array();
-    m_categoryError.clear();
-    m_loadingCategories = false;
-    Q_EMIT changed();
+    // The body says "No categories found" itself, under the search it keeps.
+    m_categoryLoad->succeed();
 }
 
-void CreateStoreModel::setCategoryError(const QString &error)
-{
-    m_categoryError = error;
-    m_loadingCategories = false;
-    Q_EMIT changed();
-}
+void CreateStoreModel::setCategoryError(const QString &error) { m_categoryLoad->fail(FailureKind::Other, error); }
 
 void CreateStoreModel::setSearchText(const QString &text)
 {

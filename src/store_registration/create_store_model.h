@@ -1,12 +1,15 @@
 #pragma once
 #include "core/api_service.h"
 #include "core/json.h"
+#include <qcoro/qcorotask.h>
 #include <QList>
 #include <QObject>
 #include <QPair>
 #include <QString>
 #include <QStringList>
 #include <optional>
+
+class LoadState;
 
 // The store registration wizard's state and rules, without a window: the five steps and what
 // lets the user leave each, the categories and their search, what was entered, and the
@@ -35,9 +38,11 @@ public:
     void nextStep();       // never past the last step
     void previousStep();   // never before the first step; nothing is cleared
 
-    // Categories (step 0).
-    bool isLoadingCategories() const { return m_loadingCategories; }
-    QString categoryError() const { return m_categoryError; }
+    // Categories (step 0): loading until the first answer; a failure offers Retry, which loads again.
+    LoadState *categoryState() const { return m_categoryLoad; }
+    QCoro::Task<> loadCategories();
+    bool isLoadingCategories() const;
+    QString categoryError() const;
     const Json &categories() const { return m_categories; }
     void setCategories(Json list);   // anything but a list counts as none
     void setCategoryError(const QString &error);
@@ -105,8 +110,7 @@ Q_SIGNALS:
 
 private:
     int m_currentStep = ChooseCategory;
-    bool m_loadingCategories = true;
-    QString m_categoryError;
+    LoadState *m_categoryLoad = nullptr;
     Json m_categories = Json::array();
     QString m_searchText;
     std::optional<QString> m_selectedCategoryId;

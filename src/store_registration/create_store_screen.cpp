@@ -80,7 +80,7 @@ CreateStoreScreen::CreateStoreScreen(QWidget *parent)
 
     connect(m_model, &CreateStoreModel::changed, this, &CreateStoreScreen::refresh);
     refresh();
-    spawn(fetchCategories());
+    spawn(m_model->loadCategories());
 }
 
 CreateStoreScreen::~CreateStoreScreen() = default;
@@ -120,7 +120,7 @@ QWidget *CreateStoreScreen::buildHeader()
     // The filled part is a sub-control (::chunk), which a look cannot reach.
     m_progress->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: %1; border-radius: 0; }"
                                              "QProgressBar::chunk { background: %2; }")
-                                  .arg(AppTheme::palette().divider.name(), colors.accent.name()));
+                                  .arg(AppTheme::css(AppTheme::palette().divider), AppTheme::css(colors.accent)));
     column->addWidget(m_progress);
     return header;
 }
@@ -206,25 +206,6 @@ void CreateStoreScreen::showStep(int step)
 void CreateStoreScreen::goToPreviousStep() { m_model->previousStep(); }
 
 void CreateStoreScreen::showSnack(const QString &message) { showSnackMessage(this, message, SnackKind::Plain); }
-
-QCoro::Task<> CreateStoreScreen::fetchCategories()
-{
-    QPointer<CreateStoreScreen> self(this);
-    try {
-        Json categories = co_await StoreRegistrationApi::getStoreCategories();
-        if (self)
-            self->m_model->setCategories(std::move(categories));
-    } catch (const ApiRefusal &refusal) {
-        if (self)
-            self->m_model->setCategoryError(refusal.message());
-    } catch (const GeneralException &failure) {
-        if (self)
-            self->m_model->setCategoryError(failure.message());
-    } catch (...) {
-        if (self)
-            self->m_model->setCategoryError(exceptionText(std::current_exception()));
-    }
-}
 
 QCoro::Task<> CreateStoreScreen::onNextPressed()
 {

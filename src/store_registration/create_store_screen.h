@@ -53,7 +53,6 @@ public:
     static void setCloseDelayForTests(std::optional<std::chrono::milliseconds> delay);
 
 private:
-    QCoro::Task<> fetchCategories();
     QCoro::Task<> pickLocation();
     void showSnack(const QString &message);
     void closeWithResult();
@@ -92,9 +91,6 @@ private:
     BusyButton *m_completeButton = nullptr;
 
     // Step 0.
-    QWidget *m_categoryLoading = nullptr;
-    QWidget *m_categoryFailure = nullptr;
-    QLabel *m_categoryErrorText = nullptr;
     QWidget *m_categoryBody = nullptr;
     QLineEdit *m_categorySearch = nullptr;
     QWidget *m_categoryGrid = nullptr;

@@ -10,6 +10,8 @@
 #include "ui/theme/look.h"
 #include "ui/kit/cached_network_image.h"
 #include "ui/kit/spinner.h"
+#include "ui/kit/state_panel.h"
+#include "core/loadable.h"
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
 #include <QAbstractItemView>
@@ -63,13 +65,18 @@ QLabel *mutedText(const QString &text, QWidget *parent)
 
 QWidget *CreateStoreScreen::buildSectionHeader(const QString &title)
 {
-    auto *label = new QLabel(title);
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    // The gap under the title is the box's: a label's own margins are lost when the style sheet polishes
+    // it again (a step built in its state panel is polished before it joins the window).
+    column->setContentsMargins(0, 0, 0, 20);
+    auto *label = new QLabel(title, box);
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::HeadlineSmall);
     font.setBold(true);
     label->setFont(font);
-    label->setContentsMargins(0, 0, 0, 20);
     label->setWordWrap(true);
-    return label;
+    column->addWidget(label);
+    return box;
 }
 
 QLineEdit *CreateStoreScreen::buildTextField(QVBoxLayout *column, const QString &label, QStringView icon,
@@ -108,19 +115,21 @@ QWidget *CreateStoreScreen::buildCategoryStep()
     auto *column = new QVBoxLayout(step);
     column->setContentsMargins(0, 0, 0, 0);
 
+    // Loading, the failure with Retry ("categorySpinner", "categoryError", "categoryRetry"), or the categories.
+    auto *panel = new StatePanel(step, QStringLiteral("category"));
     auto *loadingText = new QLabel(QStringLiteral("Loading Categories..."));
-    m_categoryLoading = centredNotice(new Spinner(32, AppTheme::palette().accent), loadingText, step);
-    m_categoryLoading->setObjectName(QStringLiteral("categoriesLoading"));
-    column->addWidget(m_categoryLoading);
+    // The notice at the top of the step, as tall as itself: the panel is as tall as the categories' page.
+    auto *loading = new QWidget(panel);
+    loading->setObjectName(QStringLiteral("categoriesLoading"));
+    auto *loadingColumn = new QVBoxLayout(loading);
+    loadingColumn->setContentsMargins(0, 0, 0, 0);
+    loadingColumn->addWidget(centredNotice(new Spinner(32, AppTheme::palette().accent), loadingText, loading));
+    loadingColumn->addStretch(1);
+    panel->setLoadingView(loading);
+    panel->follow(m_model->categoryState());
+    column->addWidget(panel);
 
-    m_categoryErrorText = new QLabel;
-    m_categoryErrorText->setTextFormat(Qt::PlainText);
-    m_categoryErrorText->setObjectName(QStringLiteral("categoryError"));
-    m_categoryFailure = centredNotice(iconLabel(Icons::error, 48, AppTheme::palette().error, step),
-                                      m_categoryErrorText, step);
-    column->addWidget(m_categoryFailure);
-
-    m_categoryBody = new QWidget(step);
+    m_categoryBody = new QWidget(panel);
     auto *body = new QVBoxLayout(m_categoryBody);
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(0);
@@ -156,19 +165,13 @@ QWidget *CreateStoreScreen::buildCategoryStep()
                                    noneText, m_categoryBody);
     m_noCategories->setObjectName(QStringLiteral("noCategories"));
     body->addWidget(m_noCategories);
-    column->addWidget(m_categoryBody);
+    panel->setContent(m_categoryBody);
     return step;
 }
 
 void CreateStoreScreen::refreshCategoryStep()
 {
-    const bool loading = m_model->isLoadingCategories();
-    const bool failed = !loading && !m_model->categoryError().isEmpty();
-    m_categoryLoading->setVisible(loading);
-    m_categoryFailure->setVisible(failed);
-    m_categoryErrorText->setText(m_model->categoryError());
-    m_categoryBody->setVisible(!loading && !failed);
-    if (loading || failed)
+    if (!m_model->categoryState()->hasContent())
         return;
     if (m_categoryTiles.size() != qsizetype(m_model->categories().size()))
         rebuildCategoryTiles();

@@ -246,7 +246,7 @@ QWidget *StoreSelectionScreen::buildActionButton(const QString &label, QStringVi
     button->setCursor(Qt::PointingHandCursor);
     button->setFixedSize(48, 48);
     button->setIconSize(QSize(22, 22));
-    button->setIcon(QIcon(svgIconPixmap(icon, 22, isPrimary ? QColor(Qt::white) : extra.negative, 2.0)));
+    button->setIcon(QIcon(svgIconPixmap(icon, 22, isPrimary ? extra.surface : extra.negative, 2.0)));
     Look::Box look{isPrimary ? extra.info : extra.surface, 24, isPrimary ? QColor() : extra.line};
     look.hoverFill = isPrimary ? extra.infoDeep : extra.negativeFill;
     Look::box(button, look);

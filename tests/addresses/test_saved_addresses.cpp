@@ -166,6 +166,21 @@ private Q_SLOTS:
         QVERIFY(screen->errorText().isEmpty());
     }
 
+    // Until the list answers, the spinner stands in its place, never "No saved addresses".
+    void unansweredLoadShowsLoading()
+    {
+        f.backend->on("POST", "/user-address/", FakeResponse::envelope(200, J(kAddresses)));
+        f.backend->hold("POST", "/user-address/");
+        screen = new SavedAddressesScreen;
+        (void)f.navigator->push(screen);
+        QTRY_COMPARE(f.backend->heldCount("POST", "/user-address/"), 1);
+        QVERIFY(screen->isLoading());
+        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("loadingPanel"))->isVisible());
+        QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("emptyAddresses"))->isVisible());
+        f.backend->releaseAll("POST", "/user-address/");
+        QTRY_COMPARE(shownNames(screen).size(), 4);
+    }
+
     void cardsWithoutAnIdOpenTogether()
     {
         openScreen();

@@ -299,7 +299,7 @@ private Q_SLOTS:
         backend->on("POST", kOrders, orderList("[]"));
         chooseAgain(SettingsScreen::kOrders);
         QTRY_VERIFY(orders()->findChild<QWidget *>(QStringLiteral("orderMethodsEmpty"))->isVisible());
-        QCOMPARE(orders()->findChild<QLabel *>(QStringLiteral("orderMethodsEmptyText"))->text(),
+        QCOMPARE(orders()->findChild<QWidget *>(QStringLiteral("orderMethodsEmpty"))->findChild<QLabel *>(QStringLiteral("emptyText"))->text(),
                  QStringLiteral("No order methods configured."));
         QVERIFY(orders()->addButton()->isVisible());
     }

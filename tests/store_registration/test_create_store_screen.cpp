@@ -371,6 +371,46 @@ private Q_SLOTS:
         QCOMPARE(backend->countOf("POST", "/store-categories/"), 1);   // no retry
     }
 
+    // The categories' load: loading while unanswered; a refusal or a failure is a failure with Retry
+    // (never "No categories found"), and Retry asks again and shows what the new answer holds.
+    void categoryLoadStates_data()
+    {
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::newRow("never answered") << true << FakeResponse::envelope(200, categories());
+        QTest::newRow("refused") << false << FakeResponse::envelope(403, Json::array(), QStringLiteral("Not allowed here"));
+        QTest::newRow("server failure") << false << FakeResponse::json(500, Json::object());
+    }
+
+    void categoryLoadStates()
+    {
+        QFETCH(bool, held);
+        QFETCH(FakeResponse, answer);
+        backend->on("POST", "/store-categories/", answer);
+        if (held)
+            backend->hold("POST", "/store-categories/");
+        open();
+        if (held) {
+            QTRY_COMPARE(backend->heldCount("POST", "/store-categories/"), 1);
+            QVERIFY(child<QWidget>("categoriesLoading")->isVisibleTo(screen));
+            QVERIFY(!child<QWidget>("categoryFailure")->isVisibleTo(screen));
+            QVERIFY(!child<QWidget>("categoryGrid")->isVisibleTo(screen));
+            QVERIFY(!child<QWidget>("noCategories")->isVisibleTo(screen));
+            QVERIFY(screen->model()->isLoadingCategories());
+            return;
+        }
+        auto *retry = child<QPushButton>("categoryRetry");
+        QTRY_VERIFY(retry->isVisibleTo(screen));
+        QVERIFY(!child<QLabel>("categoryError")->text().isEmpty());
+        QVERIFY(!child<QWidget>("noCategories")->isVisibleTo(screen));
+        QVERIFY(!child<QWidget>("categoriesLoading")->isVisibleTo(screen));
+        backend->on("POST", "/store-categories/", FakeResponse::envelope(200, categories()));
+        QTest::mouseClick(retry, Qt::LeftButton);
+        QTRY_COMPARE(shownTiles().size(), 3);
+        QVERIFY(!child<QWidget>("categoryFailure")->isVisibleTo(screen));
+        QCOMPARE(backend->countOf("POST", "/store-categories/"), 2);
+    }
+
     void categorySearch()
     {
         open();

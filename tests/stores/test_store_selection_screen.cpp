@@ -212,6 +212,19 @@ private Q_SLOTS:
         QVERIFY(screen->searchField()->isVisible());
     }
 
+    // Until the list answers, the spinner stands in the body's place, never "No stores found".
+    void unansweredLoadShowsLoading()
+    {
+        backend->on("POST", "/user-stores/", FakeResponse::envelope(200, J(kStores)));
+        backend->hold("POST", "/user-stores/");
+        auto *screen = open();
+        QTRY_COMPARE(backend->heldCount("POST", "/user-stores/"), 1);
+        QCOMPARE(bodyState(screen), QStringLiteral("loading"));
+        QVERIFY(!screen->findChild<QLabel *>(QStringLiteral("noStoresText"))->isVisible());
+        backend->releaseAll("POST", "/user-stores/");
+        QTRY_COMPARE(bodyState(screen), QStringLiteral("list"));
+    }
+
     void failedRefreshKeepsTheList()
     {
         backend->onSequence("POST", "/user-stores/",

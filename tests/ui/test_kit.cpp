@@ -1,11 +1,14 @@
 #include "support/test_main.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/badge.h"
+#include "ui/kit/card.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/info_row.h"
 #include "ui/kit/stat_box.h"
+#include "ui/kit/state_panel.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/look.h"
+#include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -205,6 +208,99 @@ private Q_SLOTS:
         caption->ensurePolished();
         QCOMPARE(caption->palette().color(QPalette::WindowText), AppTheme::palette().muted);
         QCOMPARE(value->font().weight(), QFont::Medium);
+    }
+
+    // A card's head as the settings draw it: the icon on a tinted square at the top left, the title with
+    // its badges right after it, and the subtitle under the title.
+    void sectionCardTakesAnEmblemASubtitleAndBadges()
+    {
+        const AppTheme::Palette &p = AppTheme::palette();
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        auto *card = new Kit::SectionCard(QStringLiteral("Store Identity"), QStringLiteral("identity"), &window,
+                                          Icons::store);
+        card->setEmblem(p.indigo);
+        QLabel *subtitle = card->setSubtitle(QStringLiteral("Name, contact and address as registered"));
+        auto *badge = new Kit::Badge(QStringLiteral("Pending"), Role::warning, card);
+        card->titleRow()->insertWidget(card->titleRow()->count() - 1, badge);
+        column->addWidget(card);
+        window.resize(600, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QLabel *title = card->titleLabel();
+        QCOMPARE(subtitle->objectName(), QStringLiteral("identitySubtitle"));
+        QVERIFY(subtitle->geometry().top() >= title->geometry().bottom());
+        QCOMPARE(subtitle->geometry().left(), title->geometry().left());
+        // The badge follows the title, not the card's right edge.
+        QVERIFY(badge->geometry().left() - title->geometry().right() <= 12);
+        QVERIFY(badge->geometry().right() < card->width() / 2);
+        // The emblem: 40 px square left of the texts, its ground the hue over white, faintly.
+        auto *emblem = qobject_cast<QLabel *>(card->childAt(card->contentsRect().left() + 38, title->geometry().top() + 4));
+        QVERIFY(emblem);
+        QCOMPARE(emblem->size(), QSize(40, 40));
+        QVERIFY(emblem->geometry().right() < title->geometry().left());
+        QVERIFY(near(pixelAt(card, emblem->geometry().topLeft() + QPoint(6, 6)), overWhite(AppTheme::withAlpha(p.indigo, 28))));
+    }
+
+    // Beside: the caption at the left; a text value takes the rest of the row, a badge keeps its width at
+    // the right.
+    void infoRowBesideSetsTheValueRightOfTheCaption_data()
+    {
+        QTest::addColumn<bool>("badge");
+        QTest::newRow("text") << false;
+        QTest::newRow("badge") << true;
+    }
+    void infoRowBesideSetsTheValueRightOfTheCaption()
+    {
+        QFETCH(bool, badge);
+        QLabel *value = badge ? new Kit::Badge(QStringLiteral("Verified"), Role::positive)
+                              : new QLabel(QStringLiteral("Dosa Corner LLP"));
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        auto *row = new Kit::InfoRow(QStringLiteral("Legal Name"), value, {}, &window);
+        row->setBeside(badge ? Qt::AlignRight | Qt::AlignTop : Qt::Alignment());
+        column->addWidget(row);
+        column->addStretch();
+        window.resize(500, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QLabel *caption = row->captionLabel();
+        QCOMPARE(caption->text(), QStringLiteral("Legal Name"));
+        QCOMPARE(caption->geometry().top(), value->geometry().top());
+        QVERIFY(value->geometry().left() > caption->geometry().right());
+        QCOMPARE(value->geometry().right(), row->contentsRect().right());
+        QCOMPARE(value->width() == value->sizeHint().width(), badge);
+    }
+
+    // The compact empty note: the icon and the words in the muted ink, no title and no action.
+    void compactEmptyStateIsANote_data()
+    {
+        QTest::addColumn<bool>("compact");
+        QTest::newRow("full") << false;
+        QTest::newRow("compact") << true;
+    }
+    void compactEmptyStateIsANote()
+    {
+        QFETCH(bool, compact);
+        QWidget window;
+        QWidget *page = StatePanel::emptyStatePanel({.title = QStringLiteral("Nothing here"),
+                                                     .text = QStringLiteral("No payout accounts found."),
+                                                     .icon = Icons::inventoryBox,
+                                                     .actionLabel = QStringLiteral("Add"),
+                                                     .objectName = QStringLiteral("payoutsEmpty"),
+                                                     .compact = compact},
+                                                    &window);
+        QCOMPARE(page->objectName(), QStringLiteral("payoutsEmpty"));
+        auto *words = page->findChild<QLabel *>(QStringLiteral("emptyText"));
+        QVERIFY(words);
+        QCOMPARE(words->text(), QStringLiteral("No payout accounts found."));
+        QCOMPARE(page->findChild<QLabel *>(QStringLiteral("emptyTitle")) == nullptr, compact);
+        QCOMPARE(page->findChild<QPushButton *>(QStringLiteral("emptyStateAction")) == nullptr, compact);
+        if (compact) {
+            QCOMPARE(words->property("role").toString(), QStringLiteral("muted"));
+            QVERIFY(words->wordWrap());
+            QCOMPARE(page->layout()->contentsMargins(), QMargins(24, 40, 24, 40));
+        }
     }
 
     // A box's look is its own: a label inside keeps the page under it, and the box's words take the ink asked.

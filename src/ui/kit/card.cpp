@@ -1,4 +1,5 @@
 #include "ui/kit/card.h"
+#include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,20 +47,52 @@ void Card::paintEvent(QPaintEvent *event)
 
 SectionCard::SectionCard(const QString &title, const QString &objectName, QWidget *parent, QStringView icon,
                          Role role)
-    : Card(objectName, parent)
+    : Card(objectName, parent), m_iconPath(icon.toString())
 {
-    auto *head = new QHBoxLayout;
-    head->setSpacing(8);
-    if (!icon.isEmpty())
-        head->addWidget(iconLabel(icon, 20, AppTheme::roleColors(role).ink, this));
+    m_head = new QHBoxLayout;
+    m_head->setSpacing(8);
+    if (!icon.isEmpty()) {
+        m_icon = iconLabel(icon, 20, AppTheme::roleColors(role).ink, this);
+        m_head->addWidget(m_icon);
+    }
     m_title = new QLabel(title, this);
     m_title->setObjectName(objectName + QStringLiteral("Title"));
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
     font.setWeight(QFont::Bold);
     m_title->setFont(font);
     m_title->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::css(AppTheme::palette().inkSlate)));
-    head->addWidget(m_title, 1);
-    body()->addLayout(head);
+    m_titleRow = new QHBoxLayout;
+    m_titleRow->setSpacing(8);
+    m_titleRow->addWidget(m_title);
+    m_titleRow->addStretch(1);
+    m_texts = new QVBoxLayout;
+    m_texts->setSpacing(2);
+    m_texts->addLayout(m_titleRow);
+    m_head->addLayout(m_texts, 1);
+    body()->addLayout(m_head);
+}
+
+QLabel *SectionCard::setSubtitle(const QString &text)
+{
+    auto *subtitle = new QLabel(text, this);
+    subtitle->setObjectName(objectName() + QStringLiteral("Subtitle"));
+    subtitle->setWordWrap(true);
+    subtitle->setFont(AppTheme::textStyle(AppTheme::TextStyle::BodySmall));
+    subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::css(AppTheme::palette().muted)));
+    m_texts->addWidget(subtitle);
+    return subtitle;
+}
+
+void SectionCard::setEmblem(const QColor &hue)
+{
+    if (!m_icon)
+        return;
+    m_head->setSpacing(12);
+    m_icon->setFixedSize(40, 40);
+    m_icon->setAlignment(Qt::AlignCenter);
+    m_icon->setPixmap(svgIconPixmap(m_iconPath, 22, hue, devicePixelRatioF()));
+    Look::box(m_icon, {.fill = AppTheme::withAlpha(hue, 28), .radius = 10});
+    m_head->setAlignment(m_icon, Qt::AlignTop);
 }
 
 } // namespace Kit

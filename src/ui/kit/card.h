@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringView>
 
+class QColor;
+class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
 
@@ -36,9 +38,20 @@ public:
     SectionCard(const QString &title, const QString &objectName, QWidget *parent = nullptr, QStringView icon = {},
                 Role role = Role::accent);
     QLabel *titleLabel() const { return m_title; }
+    // The title's row: badges added here stand right after the title.
+    QHBoxLayout *titleRow() const { return m_titleRow; }
+    // A muted line under the title, wrapping.
+    QLabel *setSubtitle(const QString &text);
+    // The icon larger, on a square tinted with `hue`, beside the title and its subtitle.
+    void setEmblem(const QColor &hue);
 
 private:
     QLabel *m_title = nullptr;
+    QHBoxLayout *m_head = nullptr;
+    QHBoxLayout *m_titleRow = nullptr;
+    QVBoxLayout *m_texts = nullptr;
+    QLabel *m_icon = nullptr;
+    QString m_iconPath;
 };
 
 } // namespace Kit

@@ -42,15 +42,30 @@ void InfoRow::build(QWidget *caption, QWidget *value, QStringView icon, Role rol
     layout->setContentsMargins(0, 6, 0, 6);
     layout->setSpacing(12);
     if (!icon.isEmpty()) {
-        m_iconPath = icon;
+        m_iconPath = icon.toString();
         m_icon = iconLabel(icon, 22, AppTheme::roleColors(role).ink, this);
         layout->addWidget(m_icon);
     }
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(0);
-    texts->addWidget(caption);
-    texts->addWidget(value);
-    layout->addLayout(texts, 1);
+    m_caption = caption;
+    m_valueWidget = value;
+    m_texts = new QVBoxLayout;
+    m_texts->setSpacing(0);
+    m_texts->addWidget(caption);
+    m_texts->addWidget(value);
+    layout->addLayout(m_texts, 1);
+}
+
+QLabel *InfoRow::captionLabel() const { return qobject_cast<QLabel *>(m_caption); }
+
+void InfoRow::setBeside(Qt::Alignment valueAlignment)
+{
+    m_texts->removeWidget(m_caption);
+    m_texts->removeWidget(m_valueWidget);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(12);
+    row->addWidget(m_caption, 0, Qt::AlignTop);
+    row->addWidget(m_valueWidget, 1, valueAlignment);
+    m_texts->addLayout(row);
 }
 
 void InfoRow::setIconColor(const QColor &hue)

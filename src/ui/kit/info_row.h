@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QLabel;
+class QVBoxLayout;
 
 namespace Kit {
 
@@ -24,15 +25,23 @@ public:
             Role role = Role::accent);
     // The value's label; none when the caller made the value as another widget.
     QLabel *valueLabel() const { return m_value; }
+    // The caption's label; none when the caller made the caption as another widget.
+    QLabel *captionLabel() const;
     // The icon in a hue no role names (a voucher type's violet).
     void setIconColor(const QColor &hue);
+    // The caption at the left and the value beside it, taking the rest of the row (placed by
+    // `valueAlignment` in it: a badge at the right keeps its own width).
+    void setBeside(Qt::Alignment valueAlignment = {});
 
 private:
     void build(QWidget *caption, QWidget *value, QStringView icon, Role role);
 
     QLabel *m_value = nullptr;
     QLabel *m_icon = nullptr;
-    QStringView m_iconPath;
+    QString m_iconPath;
+    QWidget *m_caption = nullptr;
+    QWidget *m_valueWidget = nullptr;
+    QVBoxLayout *m_texts = nullptr;
 };
 
 } // namespace Kit

@@ -17,6 +17,7 @@ enum PanelPage { ContentPage = 0, LoadingPage = 1, FailurePage = 2 };
 constexpr int kLoadingSpinnerSize = 36;
 constexpr int kFailureIconSize = 40;
 constexpr int kEmptyIconSize = 96;
+constexpr int kCompactIconSize = 48;
 
 QString named(const QString &prefix, const QString &suffix, const QString &plain)
 {
@@ -58,6 +59,18 @@ QWidget *StatePanel::emptyStatePanel(const EmptyState &state, QWidget *parent)
     auto *page = new QWidget(parent);
     page->setObjectName(state.objectName);
     auto *column = new QVBoxLayout(page);
+    if (state.compact) {
+        column->setContentsMargins(24, 40, 24, 40);
+        column->setSpacing(10);
+        if (!state.icon.isEmpty())
+            column->addWidget(iconLabel(state.icon, kCompactIconSize, extra.faint, page), 0, Qt::AlignHCenter);
+        auto *text = roleLabel(state.text, TextRole::Muted, page);
+        text->setObjectName(QStringLiteral("emptyText"));
+        text->setAlignment(Qt::AlignHCenter);
+        text->setWordWrap(true);
+        column->addWidget(text);
+        return page;
+    }
     column->addStretch();
     if (!state.icon.isEmpty()) {
         column->addWidget(iconLabel(state.icon, kEmptyIconSize, extra.hint, page), 0, Qt::AlignHCenter);

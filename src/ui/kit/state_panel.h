@@ -21,6 +21,9 @@ struct EmptyState
     std::function<void()> action;
     QString objectName = QStringLiteral("emptyState");
     QString actionObjectName = QStringLiteral("emptyStateAction");
+    // A small note in a list's place under what stays around it: the icon at 48 px over the text in
+    // the muted ink, no title and no action.
+    bool compact = false;
 };
 
 // Shows a LoadState (core/loadable.h) around the content widgets put into it:
