@@ -10,91 +10,38 @@
 #include "books/opening_balances_screen.h"
 #include "books/parties_screen.h"
 #include "books/party_detail_screen.h"
-#include "support/shown_texts.h"
+#include "support/refused_reads.h"
 #include "support/test_main.h"
-#include <QtTest>
-#include <functional>
 
 // Every page of the books over a back-end that refuses every read says the failure once, with a way to
 // try again, and no figure it never had; while nothing answers, no failure and no figure either.
 
 namespace test_refused_reads {
 
-namespace {
-struct Opened
+class TestRefusedReads : public RefusedReadsTest
 {
-    const char *name;
-    std::function<QWidget *()> make;
-    QString words = ReadsRefused::kRefusal;
-};
-
-const QList<Opened> &opened()
-{
-    static const QString s = QStringLiteral("s-1"), fy = QStringLiteral("fy-1"), label = QStringLiteral("2024-25");
-    static const Json year{{"id", "fy-1"}, {"label", "2024-25"}, {"start_date", "2024-04-01"}, {"end_date", "2025-03-31"}};
-    static const QList<Opened> all{
-        {"day book", [] { return new DayBookScreen(s); }},
-        {"accounting home", [] { return new AccountingProScreen(s, Json::array()); }},
-        {"financial years", [] { return new FinancialYearsScreen(s); }},
-        {"account groups", [] { return new AccountGroupsScreen(s, fy, label); }},
-        {"account group", [] { return new AccountGroupDetailScreen(s, fy, QStringLiteral("g-1"), QStringLiteral("Assets")); }},
-        {"accounts", [] { return new AccountsScreen(s, fy, label); }},
-        {"account ledger", [] { return new AccountLedgerScreen(s, fy, QStringLiteral("a-1"), QStringLiteral("Cash")); }},
-        {"parties", [] { return new PartiesScreen(s, fy, label); }},
-        {"party", [] { return new PartyDetailScreen(s, fy, QStringLiteral("p-1"), QStringLiteral("Ravi")); }},
-        {"opening balances", [] { return new OpeningBalancesScreen(s, Json::array({year}), fy, label); }},
-        {"trial balance", [] { return new OBTrialBalanceScreen(s, fy, label); },
-         QStringLiteral("Failed to load trial balance.")},
-        {"carry forward", [] { return new CarryForwardDialog(s); }, QStringLiteral("Failed to load financial years.")},
-    };
-    return all;
-}
-} // namespace
-
-class TestRefusedReads : public QObject
-{
-    Q_OBJECT
-    ScreenFixture f;
-    FakeBackend *backend = nullptr;
-
-private Q_SLOTS:
-    void initTestCase()
+protected:
+    QList<Opened> opened() const override
     {
-        backend = startSharedBackend(this);
-        QVERIFY(backend);
-    }
-    void init() { resetForNextTest(*backend); }
-    void cleanup()
-    {
-        if (f.host)
-            while (f.host->modalCount() > 0)
-                f.host->closeTop();
-        f.closeWindow();
-        backend->setOverride({});
-    }
-
-    void pages_data()
-    {
-        QTest::addColumn<int>("page");
-        QTest::addColumn<bool>("refused");
-        for (int i = 0; i < opened().size(); ++i) {
-            QTest::addRow("%s, refused", opened().at(i).name) << i << true;
-            QTest::addRow("%s, never answered", opened().at(i).name) << i << false;
-        }
-    }
-    void pages()
-    {
-        QFETCH(int, page);
-        QFETCH(bool, refused);
-        ReadsRefused::refuseAll(*backend, refused);
-        QWidget *shown = opened().at(page).make();
-        ReadsRefused::open(f, shown);
-        QTRY_VERIFY(!backend->requests().isEmpty());
-        ReadsRefused::check(shown, opened().at(page).words, refused);
+        static const QString s = QStringLiteral("s-1"), fy = QStringLiteral("fy-1"), label = QStringLiteral("2024-25");
+        static const Json year{{"id", "fy-1"}, {"label", "2024-25"}, {"start_date", "2024-04-01"}, {"end_date", "2025-03-31"}};
+        return {
+            {"day book", [] { return new DayBookScreen(s); }},
+            {"accounting home", [] { return new AccountingProScreen(s, Json::array()); }},
+            {"financial years", [] { return new FinancialYearsScreen(s); }},
+            {"account groups", [] { return new AccountGroupsScreen(s, fy, label); }},
+            {"account group", [] { return new AccountGroupDetailScreen(s, fy, QStringLiteral("g-1"), QStringLiteral("Assets")); }},
+            {"accounts", [] { return new AccountsScreen(s, fy, label); }},
+            {"account ledger", [] { return new AccountLedgerScreen(s, fy, QStringLiteral("a-1"), QStringLiteral("Cash")); }},
+            {"parties", [] { return new PartiesScreen(s, fy, label); }},
+            {"party", [] { return new PartyDetailScreen(s, fy, QStringLiteral("p-1"), QStringLiteral("Ravi")); }},
+            {"opening balances", [] { return new OpeningBalancesScreen(s, Json::array({year}), fy, label); }},
+            {"trial balance", [] { return new OBTrialBalanceScreen(s, fy, label); },
+             QStringLiteral("Failed to load trial balance.")},
+            {"carry forward", [] { return new CarryForwardDialog(s); }, QStringLiteral("Failed to load financial years.")},
+        };
     }
 };
 
 DORMEK_TEST_MAIN(TestRefusedReads)
 } // namespace test_refused_reads
-
-#include "test_refused_reads.moc"
