@@ -14,7 +14,6 @@
 #include "ui/navigation/screen_names.h"
 #include "ui/navigation/screen_registry.h"
 #include "ui/overlays/snack_bar_helper.h"
-#include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
@@ -138,8 +137,7 @@ AccountingProScreen::AccountingProScreen(QString storeId, Json financialYears, Q
     m_refresh = bar->addAction(Icons::refresh, QStringLiteral("Refresh"), QStringLiteral("accountingRefresh"),
                                [this] { refresh(); });
     // While a refresh runs a small spinner stands in for the icon; the button stays active.
-    m_refreshSpinner = new Spinner(18, AppTheme::palette().accent, m_refresh);
-    m_refreshSpinner->hide();
+    m_refreshRing = new RefreshRing(m_refresh, AppTheme::palette().accent);
     setHeader(bar);
 
     auto *scroll = new QScrollArea(this);
@@ -215,14 +213,7 @@ AccountingProScreen::AccountingProScreen(QString storeId, Json financialYears, Q
         refresh();
 }
 
-void AccountingProScreen::syncRefresh()
-{
-    const bool busy = isLoading();
-    m_refresh->setIcon(busy ? QIcon() : QIcon(svgIconPixmap(Icons::refresh, 22, AppTheme::palette().ink)));
-    m_refreshSpinner->move((m_refresh->width() - m_refreshSpinner->width()) / 2,
-                           (m_refresh->height() - m_refreshSpinner->height()) / 2);
-    m_refreshSpinner->setVisible(busy);
-}
+void AccountingProScreen::syncRefresh() { m_refreshRing->setBusy(isLoading()); }
 
 void AccountingProScreen::sync()
 {

@@ -7,7 +7,7 @@ class AccountingHomeState;
 class QLabel;
 class QToolButton;
 class QVBoxLayout;
-class Spinner;
+class RefreshRing;
 
 // The accounting home of one store: its financial years with their counts, and the eight master
 // categories. "Financial Reports" and "Tax & Compliance" ask for a year in a sheet first; the
@@ -35,7 +35,7 @@ private:
 
     AccountingHomeState *m_state;
     QToolButton *m_refresh = nullptr;
-    Spinner *m_refreshSpinner = nullptr;
+    RefreshRing *m_refreshRing = nullptr;
     QWidget *m_yearsBox = nullptr;   // rebuilt when the rows change
     QVBoxLayout *m_yearsSlot = nullptr;
     QList<QWidget *> m_categoryCounts;

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -157,6 +158,18 @@ QPushButton *BookWidgets::addCreateButton(AppBar *bar, const QString &text, cons
     create->setCursor(Qt::PointingHandCursor);
     bar->layout()->addWidget(create);
     return create;
+}
+
+RefreshRing::RefreshRing(QToolButton *button, const QColor &color) : Spinner(18, color, button), m_button(button)
+{
+    hide();
+}
+
+void RefreshRing::setBusy(bool busy)
+{
+    m_button->setIcon(busy ? QIcon() : QIcon(svgIconPixmap(Icons::refresh, 22, AppTheme::palette().ink)));
+    move((m_button->width() - width()) / 2, (m_button->height() - height()) / 2);
+    setVisible(busy);
 }
 
 QSize FittedLabel::minimumSizeHint() const { return {0, QLabel::minimumSizeHint().height()}; }

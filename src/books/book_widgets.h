@@ -1,5 +1,6 @@
 #pragma once
 #include "ui/kit/report_card.h"
+#include "ui/kit/spinner.h"
 #include "core/json.h"
 #include <QColor>
 #include <QFont>
@@ -10,6 +11,7 @@
 
 class QLayout;
 class QPushButton;
+class QToolButton;
 class QWidget;
 class AppBar;
 class Screen;
@@ -29,6 +31,17 @@ protected:
 
 private:
     QFont fittedFont() const;
+};
+
+// The small ring that turns in place of a bar's refresh icon while its page loads.
+class RefreshRing : public Spinner
+{
+public:
+    RefreshRing(QToolButton *button, const QColor &color);
+    void setBusy(bool busy);
+
+private:
+    QToolButton *m_button;
 };
 
 // Pieces the accounting home and the two year hubs share.

@@ -49,6 +49,8 @@ CarryForwardDialog::CarryForwardDialog(QString storeId, QWidget *parent)
     selectColumn->addWidget(arrow, 0, Qt::AlignHCenter);
     selectColumn->addWidget(roleLabel(QStringLiteral("To Financial Year (Target)"), TextRole::FieldLabel, select));
     m_target = new YearField(m_flow->years(), QStringLiteral("Select Target FY"), false, c.violet, {}, select);
+    // One year list behind both fields: its failure is said once, by the source field.
+    m_target->setSaysFailure(false);
     m_target->setObjectName(QStringLiteral("targetYear"));
     connect(m_target, &YearField::chosen, m_flow, &CarryForwardFlow::chooseTarget);
     selectColumn->addWidget(m_target);

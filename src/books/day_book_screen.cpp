@@ -12,7 +12,6 @@
 #include "ui/theme/icons.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/navigation/screen_names.h"
-#include "ui/kit/spinner.h"
 #include "ui/kit/state_panel.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
@@ -144,7 +143,7 @@ DayBookScreen::DayBookScreen(QString storeId, DayBookState::Clock clock, QWidget
     column->setSpacing(0);
     column->addWidget(buildFilters());
 
-    // The banner of the last failure; closing it leaves the page as it was.
+    // The banner of a failed reload over the page kept; closing it leaves the page as it was.
     m_banner = new QFrame(page);
     m_banner->setObjectName(QStringLiteral("dayBookBanner"));
     const auto &c = AppTheme::palette();
@@ -177,6 +176,8 @@ DayBookScreen::DayBookScreen(QString storeId, DayBookState::Clock clock, QWidget
     m_body = new StatePanel(page, QStringLiteral("dayBook"));
     m_body->setObjectName(QStringLiteral("dayBookBody"));
     m_body->setFailureTitle(QStringLiteral("Failed to load Day Book"));
+    // A failure over the page kept is said by the banner, which can be closed.
+    m_body->setShowsStaleStrip(false);
     m_body->setEmptyState({.title = QStringLiteral("No Vouchers Found"),
                            .text = QStringLiteral("Try adjusting the date range or filters."),
                            .icon = Icons::book,
@@ -244,8 +245,7 @@ QWidget *DayBookScreen::buildHeader()
         if (!m_state->isLoading())
             spawn(m_state->refresh());
     });
-    m_refreshSpinner = new Spinner(18, c.info, m_refresh);
-    m_refreshSpinner->hide();
+    m_refreshRing = new RefreshRing(m_refresh, c.info);
     return bar;
 }
 
@@ -367,10 +367,7 @@ void DayBookScreen::sync()
     const auto &c = AppTheme::palette();
     const bool loading = m_state->isLoading();
     m_chip->setText(m_state->chipText());
-    m_refresh->setIcon(loading ? QIcon() : QIcon(svgIconPixmap(Icons::refresh, 22, AppTheme::palette().ink)));
-    m_refreshSpinner->move((m_refresh->width() - m_refreshSpinner->width()) / 2,
-                           (m_refresh->height() - m_refreshSpinner->height()) / 2);
-    m_refreshSpinner->setVisible(loading);
+    m_refreshRing->setBusy(loading);
     m_periods->setCurrentIndex(m_periods->findData(m_state->periodKey()));
     m_types->setCurrentIndex(m_types->findData(m_state->voucherType()));
     m_customRow->setVisible(m_state->periodKey() == QStringLiteral("custom"));
@@ -380,7 +377,7 @@ void DayBookScreen::sync()
     m_endChip->setText(QStringLiteral("End Date  ") + Format::englishDate(m_state->endDate(), pattern));
     m_endChip->setAccessibleName(m_endChip->text());
 
-    m_banner->setVisible(m_state->hasError());
+    m_banner->setVisible(m_state->showsBanner());
     m_bannerText->setText(m_state->errorText());
 
     m_summary->setVisible(m_state->showsSummary());

@@ -11,7 +11,7 @@ class QListView;
 class QPushButton;
 class StatePanel;
 class QToolButton;
-class Spinner;
+class RefreshRing;
 
 // The vouchers of one day-book page; each card's text is what assistive technology reads.
 class VoucherListModel : public RecordListModel
@@ -60,7 +60,7 @@ private:
     VoucherListModel *m_model;
     QLabel *m_chip = nullptr;
     QToolButton *m_refresh = nullptr;
-    Spinner *m_refreshSpinner = nullptr;
+    RefreshRing *m_refreshRing = nullptr;
     QComboBox *m_periods = nullptr;
     QComboBox *m_types = nullptr;
     QWidget *m_customRow = nullptr;

@@ -97,8 +97,11 @@ public:
     // The state of the page's loads (the page on show is the answer's: page()).
     LoadState *loadState() const { return m_load; }
     bool isLoading() const { return m_load->isLoading(); }
-    // The banner: shown while set; closing it clears only this.
+    // The failure of the latest load, until the banner is closed; closing it clears only this.
     bool hasError() const { return m_load->hasFailed() && !m_bannerClosed; }
+    // The banner says that failure over the page kept from before (stale); with no page kept the body's
+    // failure panel says it alone.
+    bool showsBanner() const { return hasError() && m_load->hasContent(); }
     QString errorText() const { return m_load->failureText(); }
     void closeBanner();
 

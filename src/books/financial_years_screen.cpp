@@ -114,7 +114,7 @@ FinancialYearsScreen::FinancialYearsScreen(QString storeId, QWidget *parent)
         setOutlinedPanel(card, 12, AppTheme::palette().surface);
         auto *inside = new QVBoxLayout(card);
         inside->addWidget(roleLabel(label, TextRole::Muted, card));
-        auto *figure = new QLabel(QStringLiteral("0"), card);
+        auto *figure = new QLabel(card);
         figure->setObjectName(QStringLiteral("figure_%1").arg(m_figures.size()));
         QFont big = AppTheme::textStyle(AppTheme::TextStyle::HeadlineSmall);
         big.setBold(true);

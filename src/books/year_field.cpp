@@ -124,13 +124,28 @@ YearField::YearField(YearListLoader *years, const QString &hint, bool withCurren
     sync();
 }
 
+void YearField::setSaysFailure(bool says)
+{
+    m_saysFailure = says;
+    sync();
+}
+
 void YearField::sync()
 {
     if (m_years->isLoading()) {
         m_pages->setCurrentIndex(0);
         return;
     }
-    if (!m_years->error().isEmpty()) {
+    const bool failed = !m_years->error().isEmpty();
+    m_box->setEnabled(!failed);
+    if (failed && !m_saysFailure) {
+        m_box->clear();
+        m_shownRows = -1;
+        setFocusProxy(m_box);
+        m_pages->setCurrentIndex(2);
+        return;
+    }
+    if (failed) {
         m_retry->setText(m_years->error() + QStringLiteral("  Tap to retry."));
         m_retry->setAccessibleName(m_retry->text());
         const bool hadFocus = m_box->hasFocus();

@@ -19,6 +19,9 @@ public:
               std::function<bool(int)> choosable, QWidget *parent = nullptr);
     QComboBox *box() const { return m_box; }
     QPushButton *retryButton() const { return m_retry; }
+    // Whether a failed year list is said here (on unless set): a second field over the same years
+    // leaves it to the first, so the dialog says it once, and shows its drop-down empty and off.
+    void setSaysFailure(bool says);
     void sync();
 
 Q_SIGNALS:
@@ -32,4 +35,5 @@ private:
     QComboBox *m_box = nullptr;
     QPushButton *m_retry = nullptr;
     int m_shownRows = -1;
+    bool m_saysFailure = true;
 };

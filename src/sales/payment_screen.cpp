@@ -104,9 +104,6 @@ PaymentScreen::PaymentScreen(QString storeId, QWidget *parent)
         if (!text.isEmpty())
             showSnackMessage(this, text, SnackKind::Error);
     });
-    m_count->setValue(QStringLiteral("0"));
-    m_amount->setValue(Format::rupeesGrouped(0));
-    m_posted->setValue(QStringLiteral("0"));
     updateChips();
     relayout();
     refresh();

@@ -71,7 +71,7 @@ ReceiptsScreen::ReceiptsScreen(QString storeId, QString storeName, std::function
                                 .icon = Icons::receiptLong,
                                 .objectName = QStringLiteral("noReceiptsState")});
     followPages(m_loader, {m_views->table(), m_views->cards()}, [this]() { return m_model->rowCount() > 0; });
-    m_badge->setText(badgeText());
+    showBadge();
     relayout();
     refresh();
 }
@@ -100,12 +100,21 @@ QString ReceiptsScreen::compactCount(qint64 count)
     return QString::number(count);
 }
 
-QString ReceiptsScreen::badgeText() const { return compactCount(m_totalItems) + QStringLiteral(" RECEIPTS"); }
+QString ReceiptsScreen::badgeText() const
+{
+    return m_totalItems ? compactCount(*m_totalItems) + QStringLiteral(" RECEIPTS") : QString();
+}
+
+void ReceiptsScreen::showBadge()
+{
+    m_badge->setText(badgeText());
+    m_badge->setVisible(m_totalItems.has_value());
+}
 
 void ReceiptsScreen::takeTotal()
 {
     m_totalItems = m_loader->total().value_or(0);
-    m_badge->setText(badgeText());
+    showBadge();
     setEmpty(m_model->rowCount() == 0);
 }
 

@@ -4,6 +4,7 @@
 #include "ui/kit/list_shell.h"
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <memory>
 
 class QLabel;
@@ -28,7 +29,10 @@ public:
     PageLoader *loader() const { return m_loader; }
     RegisterViews *views() const { return m_views; }
     QString committedQuery() const { return m_query; }
-    qint64 totalItems() const { return m_totalItems; }
+    // The back-end's count of the list shown; none until a page landed.
+    std::optional<qint64> totalItems() const { return m_totalItems; }
+    // "1.5K RECEIPTS"; empty (the badge hidden) until a page landed, so a failed or pending first load
+    // shows no count.
     QString badgeText() const;
     void setOpenDelay(std::chrono::milliseconds delay) { m_openDelay = delay; }
 
@@ -50,12 +54,13 @@ protected:
 
 private:
     void takeTotal();
+    void showBadge();
 
     QString m_storeId;
     QString m_storeName;
     std::function<void()> m_onOpenDrawer;
     QString m_query;   // the text sent with every page of the list shown
-    qint64 m_totalItems = 0;
+    std::optional<qint64> m_totalItems;
     std::chrono::milliseconds m_openDelay = kOpenDelay;
     PageLoader *m_loader = nullptr;
     ReceiptTableModel *m_model = nullptr;

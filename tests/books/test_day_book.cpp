@@ -5,6 +5,7 @@
 #include "support/test_helpers.h"
 #include "support/test_main.h"
 #include "support/test_metatypes.h"
+#include "ui/kit/spinner.h"
 #include "ui/kit/state_panel.h"
 #include "ui/theme/app_theme.h"
 #include "ui/overlays/overlay_host.h"
@@ -87,6 +88,14 @@ class TestDayBook : public QObject
     bool staleStripShown() const
     {
         return find<StatePanel>(QStringLiteral("dayBookBody"))->findChild<QWidget *>(QStringLiteral("errorStrip"))->isVisible();
+    }
+    // How many texts on screen say the failure: a failure is said once.
+    int failureTextsShown(const QString &text) const
+    {
+        int shown = 0;
+        for (const QLabel *label : f.window->findChildren<QLabel *>())
+            shown += label->isVisible() && label->text().contains(text);
+        return shown;
     }
 
 private Q_SLOTS:
@@ -231,9 +240,9 @@ private Q_SLOTS:
         QCOMPARE(lastBody()["page"], Json(1));
     }
 
-    // Failures show in the banner and the panel, without the first "Exception: ". A refusal is a
-    // failure, never "No Vouchers Found"; an answer key of the wrong kind fails the load as an answer
-    // that could not be read.
+    // A failed first load is said once, by the body's panel with Retry (no banner over nothing), without
+    // the first "Exception: ". A refusal is a failure, never "No Vouchers Found"; an answer key of the
+    // wrong kind fails the load as an answer that could not be read.
     void failures_data()
     {
         QTest::addColumn<int>("http");
@@ -255,15 +264,18 @@ private Q_SLOTS:
         DayBookScreen *screen = openScreen();
         QTRY_VERIFY(!screen->state()->isLoading() && backend->countOf("POST", kRegister) == 1);
         QFETCH(QString, text);
-        QCOMPARE(find<QLabel>(QStringLiteral("dayBookBannerText"))->text(), text);
-        QVERIFY(find(QStringLiteral("dayBookBanner"))->isVisible());
+        QVERIFY(!find(QStringLiteral("dayBookBanner"))->isVisible());
         QCOMPARE(bodyShown(), QStringLiteral("dayBookFailure"));
         QCOMPARE(find<QLabel>(QStringLiteral("dayBookError"))->text(), text);
+        QVERIFY(find(QStringLiteral("dayBookRetry"))->isVisible());
+        QCOMPARE(failureTextsShown(text), 1);
         QVERIFY(!find(QStringLiteral("dayBookSummary"))->isVisible());
+        QVERIFY(!find(QStringLiteral("dayBookPager"))->isVisible());
     }
 
-    // A failed refresh of the same filter keeps the page under the failure's strip, and it stays once the
-    // banner is closed. A failed load of another type drops it: the failure page stays until a load succeeds.
+    // A failed refresh of the same filter keeps the page under the banner, which says the failure once (the
+    // panel's own strip stays off), and the page stays once the banner is closed. A failed load of another
+    // type drops it: the failure page says it alone until a load succeeds.
     void failureKeepsOrDropsThePage()
     {
         backend->onSequence("POST", kRegister,
@@ -275,16 +287,21 @@ private Q_SLOTS:
         QTRY_VERIFY(!state->isLoading() && backend->countOf("POST", kRegister) == 1);
         QVERIFY(awaitTask(state->refresh()).ok());
         QCOMPARE(bodyShown(), QStringLiteral("dayBookVouchers"));
-        QVERIFY(staleStripShown());
+        QVERIFY(find(QStringLiteral("dayBookBanner"))->isVisible());
+        const QString failure = find<QLabel>(QStringLiteral("dayBookBannerText"))->text();
+        QVERIFY(failure.startsWith(QStringLiteral("Failed to fetch voucher register: ")));
+        QCOMPARE(failureTextsShown(failure), 1);
+        QVERIFY(!staleStripShown());
         QTest::mouseClick(find<QToolButton>(QStringLiteral("dayBookBannerClose")), Qt::LeftButton);
+        QCOMPARE(failureTextsShown(failure), 0);
         QCOMPARE(bodyShown(), QStringLiteral("dayBookVouchers"));
         QVERIFY(find(QStringLiteral("dayBookPager"))->isVisible());
         QCOMPARE(find<QLabel>(QStringLiteral("dayBookChip"))->text(), QStringLiteral("57 VOUCHERS"));
 
         QVERIFY(awaitTask(state->chooseType(QStringLiteral("PURCHASE"))).ok());
-        QTest::mouseClick(find<QToolButton>(QStringLiteral("dayBookBannerClose")), Qt::LeftButton);
         QVERIFY(!find(QStringLiteral("dayBookBanner"))->isVisible());
         QCOMPARE(bodyShown(), QStringLiteral("dayBookFailure"));
+        QCOMPARE(failureTextsShown(failure), 1);
         QVERIFY(!staleStripShown());
         QVERIFY(!find(QStringLiteral("dayBookPager"))->isVisible());
         QVERIFY(!find(QStringLiteral("dayBookSummary"))->isVisible());
@@ -319,8 +336,14 @@ private Q_SLOTS:
         auto *body = find<StatePanel>(QStringLiteral("dayBookBody"));
         QTEST(body->findChild<QWidget *>(QStringLiteral("screenProgress"))->isVisible(), "bar");
         QVERIFY(!find(QStringLiteral("dayBookPager"))->isVisible());
+        // The refresh button turns its ring in place of its icon until the answer comes.
+        auto *refresh = find<QToolButton>(QStringLiteral("dayBookRefresh"));
+        QVERIFY(refresh->findChild<Spinner *>()->isVisible());
+        QVERIFY(refresh->icon().isNull());
         QVERIFY(backend->release("POST", kRegister, FakeBackend::Which::Newest));
         QTRY_VERIFY(!screen->state()->isLoading());
+        QVERIFY(!refresh->findChild<Spinner *>()->isVisible());
+        QVERIFY(!refresh->icon().isNull());
     }
 
     // A failed refresh over page 2 leaves the pager on page 2: it reads so once the banner is closed,

@@ -359,7 +359,8 @@ private Q_SLOTS:
         QCOMPARE(dialog->flow()->voucherLine(), QStringLiteral("HTTP 500: Internal Server Error"));
     }
 
-    // The year list's failures show in the field with "  Tap to retry."; a tap reloads.
+    // The year list's failures show in the source field with "  Tap to retry." (said once: the target
+    // field, over the same list, shows its drop-down empty and off); a tap reloads.
     void yearListFailures_data()
     {
         QTest::addColumn<FakeResponse>("answer");
@@ -379,12 +380,21 @@ private Q_SLOTS:
         QPushButton *retry = dialog->sourceField()->retryButton();
         QTRY_VERIFY(retry->isVisible());
         QTEST(retry->text(), "text");
-        QVERIFY(dialog->targetField()->retryButton()->isVisible());
+        QVERIFY(!dialog->targetField()->retryButton()->isVisible());
+        QVERIFY(dialog->targetField()->box()->isVisible());
+        QVERIFY(!dialog->targetField()->box()->isEnabled());
+        QCOMPARE(dialog->targetField()->box()->count(), 0);
+        int said = 0;
+        for (const QPushButton *button : dialog->findChildren<QPushButton *>())
+            said += button->isVisible() && button->text().endsWith(QStringLiteral("Tap to retry."));
+        QCOMPARE(said, 1);
         QVERIFY(!child<QPushButton>(dialog, QStringLiteral("carryInitiate"))->isEnabled());
         backend->on("POST", kYears, FakeResponse::envelope(200, yearRows()));
-        QTest::mouseClick(dialog->targetField()->retryButton(), Qt::LeftButton);
+        QTest::mouseClick(retry, Qt::LeftButton);
         QTRY_COMPARE(dialog->sourceField()->box()->count(), 4);
         QVERIFY(dialog->sourceField()->box()->isVisible());
+        QCOMPARE(dialog->targetField()->box()->count(), 4);
+        QVERIFY(dialog->targetField()->box()->isEnabled());
         QCOMPARE(backend->countOf("POST", kYears), 2);
     }
 

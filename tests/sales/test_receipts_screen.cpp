@@ -157,6 +157,33 @@ private Q_SLOTS:
         QVERIFY(!screen->showsEmptyState());
     }
 
+    // Before a page landed the banner shows no count: a refused or pending first load never reads
+    // "0 RECEIPTS".
+    void noCountBeforeAPageLanded_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("refused") << true;
+        QTest::newRow("never answered") << false;
+    }
+    void noCountBeforeAPageLanded()
+    {
+        QFETCH(bool, refused);
+        if (refused)
+            backend->on("POST", kPath, FakeResponse::envelope(403, nullptr, QStringLiteral("No access to receipts")));
+        else
+            backend->hold("POST", kPath);
+        open();
+        if (refused)
+            QTRY_VERIFY(!screen->errorText().isEmpty());
+        else
+            QTRY_COMPARE(backend->heldCount("POST", kPath), 1);
+        auto *badge = screen->findChild<QLabel *>(QStringLiteral("receiptsBadge"));
+        QVERIFY(!badge->isVisible());
+        QVERIFY(!screen->totalItems());
+        for (const QLabel *label : screen->findChildren<QLabel *>())
+            QVERIFY2(!label->isVisible() || !label->text().contains(QStringLiteral("RECEIPTS")), qPrintable(label->text()));
+    }
+
     void badgeAndEmptyState()
     {
         backend->on("POST", kPath, FakeResponse::json(200, Json::object({{"status", 200}, {"response", Json::array()},
@@ -165,6 +192,7 @@ private Q_SLOTS:
         open();
         QTRY_VERIFY(screen->showsEmptyState());
         QCOMPARE(labelText(screen, "receiptsBadge"), QStringLiteral("1.5K RECEIPTS"));
+        QVERIFY(screen->findChild<QLabel *>(QStringLiteral("receiptsBadge"))->isVisible());
         QVERIFY(!screen->loader()->hasNext());
         auto *filter = screen->findChild<QToolButton *>(QStringLiteral("filterButton"));
         QTest::mouseClick(filter, Qt::LeftButton);

@@ -168,6 +168,31 @@ private Q_SLOTS:
         QVERIFY(panel.findChild<QPushButton *>(QStringLiteral("alertsRetry"))->isVisible());
     }
 
+    // An owner that says a failure over kept content in its own banner turns the strip off: the content
+    // stays without a second failure over it; without content the failure page still says it.
+    void staleStripCanBeLeftToTheOwner_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("failurePage");
+        QTest::newRow("reload failed over content") << QStringList{"begin", "content", "begin", "fail"} << false;
+        QTest::newRow("first load failed") << QStringList{"begin", "fail"} << true;
+    }
+    void staleStripCanBeLeftToTheOwner()
+    {
+        QFETCH(QStringList, steps);
+        LoadState state;
+        StatePanel panel;
+        auto *content = new QLabel(QStringLiteral("figures"), &panel);
+        panel.setContent(content);
+        panel.setShowsStaleStrip(false);
+        panel.follow(&state);
+        panel.show();
+        walk(state, steps);
+        QVERIFY(!panel.findChild<QWidget *>(QStringLiteral("errorStrip"))->isVisible());
+        QTEST(panel.showing() == StatePanel::Showing::Failure, "failurePage");
+        QCOMPARE(content->isVisible(), !panel.findChild<QWidget *>(QStringLiteral("errorPanel"))->isVisible());
+    }
+
     // A fitted panel in a form's row is as tall as its field while it shows it, and grows for its failure.
     void fittedPanelTakesTheShownPagesHeight()
     {

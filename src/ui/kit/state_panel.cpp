@@ -239,6 +239,12 @@ void StatePanel::setFailureTitle(const QString &title)
     m_failureTitle->setVisible(!title.isEmpty());
 }
 
+void StatePanel::setShowsStaleStrip(bool shows)
+{
+    m_showsStaleStrip = shows;
+    update();
+}
+
 StatePanel::Showing StatePanel::showing() const
 {
     QWidget *current = m_pages->currentWidget();
@@ -274,7 +280,7 @@ void StatePanel::update()
         m_pages->setCurrentIndex(ContentPage);
     }
     m_topProgress->setVisible(content && loading);
-    m_errorStrip->setVisible(content && failed);
+    m_errorStrip->setVisible(content && failed && m_showsStaleStrip);
     if (m_fitted) {
         m_pages->invalidate();
         updateGeometry();

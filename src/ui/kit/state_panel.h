@@ -57,6 +57,9 @@ public:
     void setLoadingView(QWidget *view);
     // A heading over the failure's words on the failure page ("Failed to load Accounts").
     void setFailureTitle(const QString &title);
+    // Whether a failure over kept content shows the panel's strip (on unless set): off for an owner that
+    // says that failure in a banner of its own, so it is said once.
+    void setShowsStaleStrip(bool shows);
 
     Showing showing() const;
 
@@ -86,4 +89,5 @@ private:
     QLabel *m_failureText = nullptr;
     QWidget *m_emptyPage = nullptr;
     bool m_fitted = false;
+    bool m_showsStaleStrip = true;
 };

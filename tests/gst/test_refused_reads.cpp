@@ -1,0 +1,25 @@
+#include "gst/gst_ledger_screen.h"
+#include "gst/gst_rates_screen.h"
+#include "support/refused_reads.h"
+#include "support/test_main.h"
+
+// The GST ledger and rates over a back-end that refuses every read say the failure once, with Retry, and
+// no figure they never had; while nothing answers, no failure and no figure either.
+
+namespace test_refused_reads {
+
+class TestRefusedReads : public RefusedReadsTest
+{
+protected:
+    QList<Opened> opened() const override
+    {
+        static const QString s = QStringLiteral("s-1");
+        return {
+            {"ledger", [] { return new GstLedgerScreen(s); }},
+            {"rates", [] { return new GstRatesScreen(s); }},
+        };
+    }
+};
+
+DORMEK_TEST_MAIN(TestRefusedReads)
+} // namespace test_refused_reads
