@@ -95,6 +95,9 @@ public:
 Q_SIGNALS:
     // Anything shown changed: records, loading marks, texts.
     void changed();
+    // A further page of what is shown (the listing or the search) failed, in the owner's words. The list
+    // stays as it was and the page is asked again on the next approach to the end (approachEnd()).
+    void furtherPageFailed(const QString &words);
 
 private:
     QCoro::Task<Page> fetchListingPage(int page);
