@@ -312,6 +312,9 @@ QString ProductListState::skippedText() const
 
 QString ProductListState::chipText() const
 {
+    // Before a first page came (loading, or failed) there is no page or count to name.
+    if (!m_listingLoad->hasContent() && !m_listingLoad->isEmpty())
+        return {};
     if (m_hasMore)
         return QStringLiteral("PAGE %1").arg(page());
     return QStringLiteral("%1 PRODUCTS").arg(m_products.size());

@@ -402,6 +402,7 @@ void ProductsScreen::sync()
                     ProductListState::endOfListText(int(s.searchResults().size()), QStringLiteral("result")));
 
     m_chip->setText(s.chipText());
+    m_chip->setVisible(!m_chip->text().isEmpty());
     m_titleOrSearch->setCurrentIndex(s.searchMode() ? 1 : 0);
     m_listingButtons->setVisible(!s.searchMode());
     m_closeSearch->setVisible(s.searchMode());

@@ -242,12 +242,14 @@ private Q_SLOTS:
         QFETCH(QString, error);
         QFETCH(bool, prefixOnly);
         backend->on("POST", kList, answer);
+        QCOMPARE(state->chipText(), QString());   // no page or count before a first page came
         loadFirstPage();
         if (prefixOnly)
             QVERIFY2(state->error().startsWith(error) && state->error().size() > error.size(), qPrintable(state->error()));
         else
             QCOMPARE(state->error(), error);
         QVERIFY(state->products().empty());
+        QCOMPARE(state->chipText(), error.isEmpty() ? QStringLiteral("0 PRODUCTS") : QString());
     }
 
     // A failed reload keeps the records shown and says why; the next good one replaces them.

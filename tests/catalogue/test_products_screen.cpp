@@ -154,6 +154,8 @@ private Q_SLOTS:
         QCOMPARE(shown, text);
         auto *retry = shownPage()->findChild<QPushButton *>(QStringLiteral("productsRetry"));
         QCOMPARE(bool(retry), page == "productsFailure");
+        // A failed first page names no page or count in the banner.
+        QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("productCount"))->isVisible(), !retry);
         if (!retry)
             return;
         serveListing(3, 1);
