@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -78,6 +79,14 @@ AddProductDialog::AddProductDialog(QString storeId, QWidget *parent) : QWidget(p
             [this](const QString &text) { showSnackMessage(this, text, SnackKind::Success); });
     connect(m_state, &TemplateSearchState::failed, this,
             [this](const QString &text) { showSnackMessage(this, text, SnackKind::Error); });
+    // A further page that failed is told, never the results' end; Retry or the next scroll asks it again.
+    connect(m_state, &TemplateSearchState::furtherPageFailed, this, [this](const QString &words) {
+        QPointer<TemplateSearchState> state = m_state;
+        showSnackMessage(this, words, SnackKind::Error, QStringLiteral("Retry"), [state] {
+            if (state)
+                spawn(state->loadMore());
+        });
+    });
     connect(m_state, &TemplateSearchState::maybeSaved, this,
             [this](const QString &text) { showUnsaved(this, WriteEnd::MaybeSaved, text, {}); });
 

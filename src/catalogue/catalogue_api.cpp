@@ -5,7 +5,6 @@
 namespace {
 const QString kMalformed = QStringLiteral("Unexpected response format.");
 
-// The listing reads an envelope that refuses as "no list", like one without records.
 // An answer without a numeric status, or whose records are no list, could not be read: it is no
 // "nothing here".
 const ApiCall::Options kReadOptions{.rules = {.wholeEnvelope = true}};
@@ -18,22 +17,9 @@ std::optional<Page> listed(Page page)
     return page;
 }
 
-QCoro::Task<std::optional<Page>> listingPage(Json body)
+QCoro::Task<std::optional<Page>> listedPage(QString path, Json body)
 {
-    Page page;
-    try {
-        page = co_await ApiCall::page(ApiCall::Verb::Post, CatalogueApi::kListPath, std::move(body), kReadOptions,
-                                      kListed);
-    } catch (const ApiRefusal &) {
-        co_return std::nullopt;
-    }
-    co_return listed(std::move(page));
-}
-
-QCoro::Task<std::optional<Page>> searchPage(Json body)
-{
-    Page page = co_await ApiCall::page(ApiCall::Verb::Post, CatalogueApi::kSearchPath, std::move(body), kReadOptions,
-                                       kListed);
+    Page page = co_await ApiCall::page(ApiCall::Verb::Post, std::move(path), std::move(body), kReadOptions, kListed);
     co_return listed(std::move(page));
 }
 } // namespace
@@ -52,12 +38,12 @@ Json CatalogueApi::searchBody(const QString &storeId, const QString &query, int 
 
 QCoro::Task<std::optional<Page>> CatalogueApi::listProducts(QString storeId, int page)
 {
-    return listingPage(listBody(storeId, page));
+    return listedPage(kListPath, listBody(storeId, page));
 }
 
 QCoro::Task<std::optional<Page>> CatalogueApi::searchProducts(QString storeId, QString query, int page)
 {
-    return searchPage(searchBody(storeId, query, page));
+    return listedPage(kSearchPath, searchBody(storeId, query, page));
 }
 
 Json CatalogueApi::templateSearchBody(const QString &storeId, const QString &query, int page)
@@ -321,26 +307,18 @@ Json CatalogueApi::orderMethodsBody(const QString &storeId)
 
 QCoro::Task<QList<Json>> CatalogueApi::orderMethods(QString storeId)
 {
+    Json body = orderMethodsBody(storeId);
+    const RecordCheck named = [](const Json &entry) {
+        return entry.contains("id") && !entry["id"].is_null() && entry.contains("order_method_name")
+               && !entry["order_method_name"].is_null();
+    };
+    // Named before the await (GCC 12 frees a braced temporary in it twice).
+    const ApiCall::Options options{.prefix = QStringLiteral("Failed to fetch order methods: ")};
+    const ReadableRecords read =
+        co_await ApiCall::records(ApiCall::Verb::Post, kOrderMethodsPath, std::move(body), options, named);
     QList<Json> methods;
-    try {
-        Json body = orderMethodsBody(storeId);
-        // Read whatever its status: the methods a refusal still lists are offered.
-        const ApiCall::WriteOutcome answer = co_await ApiCall::write(ApiCall::Verb::Post, kOrderMethodsPath,
-                                                                     std::move(body));
-        const Json &entries = answer.response();
-        if (entries.is_array()) {
-            for (const Json &entry : entries) {
-                if (!entry.is_object())
-                    continue;
-                const auto id = entry.find("id");
-                const auto name = entry.find("order_method_name");
-                if (id == entry.end() || id->is_null() || name == entry.end() || name->is_null())
-                    continue;
-                methods.append(Json::object({{"id", toStd(jsonText(*id))}, {"name", toStd(jsonText(*name))}}));
-            }
-        }
-    } catch (...) {
-        methods.clear();
-    }
+    for (const Json &entry : read.records)
+        methods.append(Json::object(
+            {{"id", toStd(jsonText(entry["id"]))}, {"name", toStd(jsonText(entry["order_method_name"]))}}));
     co_return methods;
 }

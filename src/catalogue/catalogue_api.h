@@ -18,13 +18,12 @@ Json listBody(const QString &storeId, int page);
 // The search names no page size: the back-end's default applies.
 Json searchBody(const QString &storeId, const QString &query, int page);
 
-// One page of the store's combinations; none when the back-end's envelope refuses or holds no
-// records (its "nothing here", told apart from an empty page). An answer that is no envelope, has no
-// numeric status or holds records that are no list raises MalformedAnswer, a failed request (an HTTP
-// error among them) the request road's ApiException.
+// One page of the store's combinations; none when the accepted envelope holds no records (its
+// "nothing here", told apart from an empty page). A refusal raises ApiRefusal; an answer that is no
+// envelope, has no numeric status or holds records that are no list raises MalformedAnswer, a failed
+// request (an HTTP error among them) the request road's ApiException.
 QCoro::Task<std::optional<Page>> listProducts(QString storeId, int page);
-// One page of the combinations matching query (trimmed here); none when the accepted envelope holds
-// no list of records. A search is a failure when refused: the envelope's refusal raises ApiRefusal.
+// One page of the combinations matching query (trimmed here); the same rules.
 QCoro::Task<std::optional<Page>> searchProducts(QString storeId, QString query, int page);
 
 inline const QString kTemplateSearchPath = QStringLiteral("/product-combinations-templates/");
@@ -155,8 +154,10 @@ QCoro::Task<ProductionOutcome> produce(QString storeId, ProductionRun run);
 Json godownRacksBody(const QString &storeId, const QString &godownId);
 QCoro::Task<QList<Json>> godownRacks(QString storeId, QString godownId);
 
-// The store's order methods as maps of "id" and "name" texts, entries without either left out. The
-// envelope's status is not looked at; any failure answers none (a recipe needs no method).
+// The store's order methods as maps of "id" and "name" texts, entries without either left out. A
+// refusal raises ApiRefusal, an answer whose "response" is no list (or has no readable entry)
+// MalformedAnswer; every failure under "Failed to fetch order methods: ". None is a store without
+// methods, never a failed read.
 Json orderMethodsBody(const QString &storeId);
 QCoro::Task<QList<Json>> orderMethods(QString storeId);
 } // namespace CatalogueApi

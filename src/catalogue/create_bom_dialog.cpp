@@ -262,9 +262,8 @@ private:
 class CreateBomDialog : public QWidget
 {
 public:
-    CreateBomDialog(const QString &storeId, const QString &combinationId, const QString &productName,
-                    const QList<Json> &orderMethods)
-        : m_form(new CreateBomForm(storeId, combinationId, orderMethods, this))
+    CreateBomDialog(const QString &storeId, const QString &combinationId, const QString &productName)
+        : m_form(new CreateBomForm(storeId, combinationId, this))
     {
         setObjectName(QStringLiteral("createBomDialog"));
         setMaximumWidth(kCreateWidth);
@@ -311,16 +310,19 @@ public:
         units->setContent(m_outputUnit);
         output->addWidget(labelledField(QStringLiteral("Select unit"), units, page), 1);
         form->addLayout(output);
-        m_method = new QComboBox(page);
+        // The order methods' load: a spinner, its failure with Retry, or the choice ("Universal Recipe"
+        // alone only when the store has no method).
+        auto *methods = new StatePanel(page, QStringLiteral("createBomMethods"));
+        methods->setFitted(true);
+        methods->follow(m_form->orderMethodsState());
+        m_method = new QComboBox(methods);
         m_method->setObjectName(QStringLiteral("createBomOrderMethod"));
         prepareDropdown(m_method);
         m_method->setAccessibleName(QStringLiteral("Universal Recipe (optional)"));
         m_method->addItem(QStringLiteral("Universal Recipe"), QVariant());
-        for (const Json &method : orderMethods)
-            m_method->addItem(method.contains("name") ? jsonText(method["name"]) : QString(),
-                              method.contains("id") ? jsonText(method["id"]) : QString());
         connect(m_method, &QComboBox::activated, this, [this] { m_form->setOrderMethodId(chosen(m_method)); });
-        form->addWidget(labelledField(QStringLiteral("Universal Recipe (optional)"), m_method, page));
+        methods->setContent(m_method);
+        form->addWidget(labelledField(QStringLiteral("Universal Recipe (optional)"), methods, page));
 
         form->addWidget(sectionLabel(QStringLiteral("RAW MATERIAL COMPONENTS"), page));
         m_cards = new QVBoxLayout;
@@ -368,6 +370,7 @@ public:
         setFocusProxy(m_outputQuantity);
         m_outputQuantity->selectAll();   // typing replaces the starting "1"
         spawn(m_form->loadUnits());
+        spawn(m_form->loadOrderMethods());
     }
 
 private:
@@ -426,6 +429,12 @@ private:
             m_outputUnit->setCurrentIndex(-1);
             m_unitsShown = true;
         }
+        if (m_form->orderMethodsState()->hasContent() && !m_methodsShown) {
+            for (const Json &method : m_form->orderMethods())
+                m_method->addItem(method.contains("name") ? jsonText(method["name"]) : QString(),
+                                  method.contains("id") ? jsonText(method["id"]) : QString());
+            m_methodsShown = true;
+        }
         const bool saving = m_form->isSaving();
         m_cancel->setEnabled(!saving);
         m_close->setEnabled(!saving);
@@ -444,6 +453,7 @@ private:
     QComboBox *m_outputUnit = nullptr;
     bool m_unitsShown = false;
     QComboBox *m_method = nullptr;
+    bool m_methodsShown = false;
     QVBoxLayout *m_cards = nullptr;
     QList<BomComponentCard *> m_shownCards;
     QPushButton *m_add = nullptr;
@@ -478,13 +488,12 @@ QWidget *bomCreated(const QString &message)
 
 } // namespace
 
-QCoro::Task<CreateBomEnd> openCreateBom(QWidget *over, QString storeId, QString combinationId, QString productName,
-                                        QList<Json> orderMethods)
+QCoro::Task<CreateBomEnd> openCreateBom(QWidget *over, QString storeId, QString combinationId, QString productName)
 {
     // Named before the await (GCC 12 frees a braced temporary in it twice).
     const DialogOptions modal{.barrierDismissible = false};
     const std::optional<QVariant> closed = co_await OverlayHost::of(over)->showDialog(
-        new CreateBomDialog(storeId, combinationId, productName, orderMethods), modal);
+        new CreateBomDialog(storeId, combinationId, productName), modal);
     CreateBomEnd end;
     if (closed && closed->typeId() == QMetaType::QString)
         end.message = closed->toString();

@@ -21,8 +21,8 @@ struct CreateBomEnd
 };
 
 // A new BOM of the finished combination.
-QCoro::Task<CreateBomEnd> openCreateBom(QWidget *over, QString storeId, QString combinationId, QString productName,
-                                        QList<Json> orderMethods);
+// Its order methods and units load when it opens.
+QCoro::Task<CreateBomEnd> openCreateBom(QWidget *over, QString storeId, QString combinationId, QString productName);
 // "BOM Created!" with the save's message; answers once it was closed.
 QCoro::Task<> showBomCreated(QWidget *over, QString message);
 // A BOM's materials, read-only.

@@ -65,16 +65,25 @@ QString mfWords(std::exception_ptr failure)
 
 // ---- creating a BOM ----
 
-CreateBomForm::CreateBomForm(QString storeId, QString productCombinationId, QList<Json> orderMethods,
-                             QObject *parent)
+CreateBomForm::CreateBomForm(QString storeId, QString productCombinationId, QObject *parent)
     : QObject(parent), m_storeId(std::move(storeId)), m_productCombinationId(std::move(productCombinationId)),
-      m_orderMethods(std::move(orderMethods)), m_units(new Loadable<QList<Json>>(this)),
+      m_methods(new Loadable<QList<Json>>(this)), m_units(new Loadable<QList<Json>>(this)),
       m_write(new WriteOnce(QStringLiteral("BOM"), this))
 {
+    m_methods->setWords(mfWords);
     m_units->setWords(mfWords);
+    connect(m_methods, &LoadState::changed, this, &CreateBomForm::changed);
     connect(m_units, &LoadState::changed, this, &CreateBomForm::changed);
     connect(m_write, &WriteOnce::changed, this, &CreateBomForm::changed);
     addRow();
+}
+
+const QList<Json> &CreateBomForm::orderMethods() const { return listOf(m_methods); }
+
+QCoro::Task<> CreateBomForm::loadOrderMethods()
+{
+    auto fetch = [storeId = m_storeId] { return CatalogueApi::orderMethods(storeId); };
+    co_await m_methods->load(std::move(fetch));
 }
 
 const QList<Json> &CreateBomForm::units() const { return listOf(m_units); }

@@ -37,9 +37,13 @@ class CreateBomForm : public QObject
 {
     Q_OBJECT
 public:
-    CreateBomForm(QString storeId, QString productCombinationId, QList<Json> orderMethods, QObject *parent = nullptr);
+    CreateBomForm(QString storeId, QString productCombinationId, QObject *parent = nullptr);
 
-    const QList<Json> &orderMethods() const { return m_orderMethods; }
+    // The order methods offered besides "Universal Recipe": loading, a failure with Retry (never
+    // "Universal Recipe" alone as if the store had none), or the list (empty until one loaded).
+    const QList<Json> &orderMethods() const;
+    LoadState *orderMethodsState() const { return m_methods; }
+    QCoro::Task<> loadOrderMethods();
     // The units offered: loading, a failure with Retry, or the list (empty until one loaded).
     const QList<Json> &units() const;
     LoadState *unitsState() const { return m_units; }
@@ -98,7 +102,7 @@ private:
 
     QString m_storeId;
     QString m_productCombinationId;
-    QList<Json> m_orderMethods;
+    Loadable<QList<Json>> *m_methods;
     Loadable<QList<Json>> *m_units;
     QString m_outputQuantity = QStringLiteral("1");
     std::optional<QString> m_outputUnitId;

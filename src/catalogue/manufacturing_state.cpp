@@ -1,6 +1,7 @@
 #include "catalogue/manufacturing_state.h"
 #include "catalogue/catalogue_api.h"
 #include "core/api_exception.h"
+#include "core/log.h"
 #include "core/spawn.h"
 #include "core/write_once.h"
 
@@ -47,7 +48,8 @@ QCoro::Task<> ManufacturingState::fetchManufacturing()
         co_return;
     const LatestOnly::Ticket ticket = m_load->begin();
     const QString storeId = m_storeId;
-    // Both requests run at once; the order methods answer an empty list on any failure.
+    // Both requests run at once. The methods only feed the filter: a failed read keeps the ones it had
+    // (none before any came, and then no filter), and the list shows whatever the methods did.
     auto bomsTask = CatalogueApi::bomList(storeId, m_combinationId);
     auto methodsTask = CatalogueApi::orderMethods(storeId);
     QList<Json> boms;
@@ -57,7 +59,12 @@ QCoro::Task<> ManufacturingState::fetchManufacturing()
     } catch (...) {
         failure = std::current_exception();
     }
-    QList<Json> methods = co_await std::move(methodsTask);
+    std::optional<QList<Json>> methods;
+    try {
+        methods = co_await std::move(methodsTask);
+    } catch (...) {
+        qCWarning(lcMain).noquote() << "Order methods for the BOM filter:" << exceptionText(std::current_exception());
+    }
     if (!ticket.isCurrent())
         co_return;
     if (failure) {
@@ -65,7 +72,8 @@ QCoro::Task<> ManufacturingState::fetchManufacturing()
         co_return;
     }
     m_boms = std::move(boms);
-    m_orderMethods = std::move(methods);
+    if (methods)
+        m_orderMethods = std::move(*methods);
     m_load->succeed(m_boms.isEmpty());
 }
 

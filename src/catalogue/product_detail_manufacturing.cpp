@@ -119,8 +119,7 @@ QCoro::Task<> ProductDetailScreen::createBom()
     QPointer<ProductDetailScreen> self(this);
     const Json &name = F::valueOf(m_state->product(), "product_name");
     const QString productName = name.is_null() ? QStringLiteral("This Product") : F::text(name);
-    const CreateBomEnd end =
-        co_await openCreateBom(this, m_storeId, m_combinationId, productName, m_manufacturing->orderMethods());
+    const CreateBomEnd end = co_await openCreateBom(this, m_storeId, m_combinationId, productName);
     if (!self)
         co_return;
     m_manufacturing->createDialogClosed(end.reload());

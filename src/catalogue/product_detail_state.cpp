@@ -342,8 +342,10 @@ QCoro::Task<> ProductDetailState::fetchReviews(bool loadMore)
         co_await m_reviewPages->loadMore();
         if (!self)
             co_return;
-        // A further page that failed leaves the list as it was; "Load More" asks that page again.
+        // A further page that failed leaves the list as it was and is told; "Load More" asks that page again.
         Q_EMIT changed();
+        if (m_reviewPages->error())
+            Q_EMIT notice(QStringLiteral("More reviews could not be loaded: ") + ownerText(m_reviewPages->error()), false);
         co_return;
     }
     m_reviews = Json::array();

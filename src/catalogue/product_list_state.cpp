@@ -5,6 +5,7 @@
 #include "core/format.h"
 #include "core/readable_records.h"
 #include "core/spawn.h"
+#include "core/write_once.h"
 
 namespace {
 // A first page whose envelope refused or held no records.
@@ -38,6 +39,22 @@ ReadableRecords productsOf(const Json &records)
     return keptRecords(records, [](const Json &record) {
         return hasRecordId(record) && hasRecordName(record, "product_name");
     });
+}
+
+bool overtaken(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const SearchOvertaken &) {
+        return true;
+    } catch (...) {
+    }
+    return false;
+}
+
+QString furtherPageText(std::exception_ptr failure)
+{
+    return QStringLiteral("More products could not be loaded: ") + ownerText(failure);
 }
 
 QString oneDecimalWithout0(double value)
@@ -85,6 +102,11 @@ ProductListState::ProductListState(QString storeId, QObject *parent)
         Q_EMIT changed();
     });
     connect(m_listing, &PageLoader::loadingChanged, this, &ProductListState::changed);
+    // A further page's failure: the first page's is the listing's own (its load runs meanwhile).
+    connect(m_listing, &PageLoader::errorChanged, this, [this] {
+        if (m_listing->error() && !m_listingLoad->isLoading() && !m_searchMode)
+            Q_EMIT furtherPageFailed(furtherPageText(m_listing->error()));
+    });
 
     m_search = new PageLoader([this](int page) { return fetchSearchPage(page); }, this);
     connect(m_search, &PageLoader::firstPageLoaded, this, [this](const Json &records) {
@@ -102,6 +124,10 @@ ProductListState::ProductListState(QString storeId, QObject *parent)
         Q_EMIT changed();
     });
     connect(m_search, &PageLoader::loadingChanged, this, &ProductListState::changed);
+    connect(m_search, &PageLoader::errorChanged, this, [this] {
+        if (m_search->error() && !m_searchLoad->isLoading() && m_searchMode && !overtaken(m_search->error()))
+            Q_EMIT furtherPageFailed(furtherPageText(m_search->error()));
+    });
 
     m_debounce.setSingleShot(true);
     m_debounce.setInterval(kSearchDebounce);
@@ -116,7 +142,16 @@ ProductListState::~ProductListState() = default;
 
 QCoro::Task<Page> ProductListState::fetchListingPage(int page)
 {
-    const std::optional<Page> answer = co_await CatalogueApi::listProducts(m_storeId, page);
+    std::optional<Page> answer;
+    try {
+        answer = co_await CatalogueApi::listProducts(m_storeId, page);
+    } catch (const ApiRefusal &) {
+        // The first page's refusal is its "nothing here", shown with Retry; a further page's is that
+        // page's failure, told and asked again.
+        if (page == PageLoader::kFirstPage)
+            throw NoProductList();
+        throw;
+    }
     if (answer)
         co_return *answer;
     // The first page's "nothing here" is shown with Retry; a further one ends the list.
@@ -128,20 +163,19 @@ QCoro::Task<Page> ProductListState::fetchListingPage(int page)
 QCoro::Task<Page> ProductListState::fetchSearchPage(int page)
 {
     const LatestOnly::Ticket ticket = m_searchTicket;
+    std::exception_ptr failure;
     std::optional<Page> answer;
-    bool refused = false;
     try {
         answer = co_await CatalogueApi::searchProducts(m_storeId, m_activeQuery, page);
-    } catch (const ApiRefusal &) {
-        // A refused first page is the search's failure; a refused further page ends the results.
-        if (page == PageLoader::kFirstPage)
-            throw;
-        refused = true;
+    } catch (...) {
+        failure = std::current_exception();
     }
     if (!ticket.isCurrent())
         throw SearchOvertaken();
-    if (refused)
-        co_return Page{};
+    // A refused or failed page is a failure: the first page's is the search's, a further one's is told
+    // and asked again.
+    if (failure)
+        std::rethrow_exception(failure);
     // An envelope without records empties a first page and ends the results.
     co_return answer.value_or(Page{});
 }
@@ -278,6 +312,9 @@ QString ProductListState::skippedText() const
 
 QString ProductListState::chipText() const
 {
+    // Before a first page came (loading, or failed) there is no page or count to name.
+    if (!m_listingLoad->hasContent() && !m_listingLoad->isEmpty())
+        return {};
     if (m_hasMore)
         return QStringLiteral("PAGE %1").arg(page());
     return QStringLiteral("%1 PRODUCTS").arg(m_products.size());

@@ -82,7 +82,7 @@ public:
     // ---- texts ----
     // How many records of what is shown (the listing or the search) could not be read; empty for none.
     QString skippedText() const;
-    // The banner's chip: "PAGE 2" while more pages exist, else "37 PRODUCTS".
+    // The banner's chip: "PAGE 2" while more pages exist, else "37 PRODUCTS"; empty before a first page came.
     QString chipText() const;
     // The footer under the shown cards: empty when there is none (a further page exists and none
     // is loading) and while a page loads (the spinner), else "25 products loaded".
@@ -95,6 +95,9 @@ public:
 Q_SIGNALS:
     // Anything shown changed: records, loading marks, texts.
     void changed();
+    // A further page of what is shown (the listing or the search) failed, in the owner's words. The list
+    // stays as it was and the page is asked again on the next approach to the end (approachEnd()).
+    void furtherPageFailed(const QString &words);
 
 private:
     QCoro::Task<Page> fetchListingPage(int page);

@@ -191,6 +191,14 @@ ProductsScreen::ProductsScreen(QString storeId, QWidget *parent) : Screen(parent
     // Only the first page may fill the view by itself, with one page more.
     m_state->setViewNeedsMore([this] { return viewNeedsMoreRows(m_listingGrid); });
     connect(m_state, &ProductListState::changed, this, &ProductsScreen::sync);
+    // A further page that failed is told, never the list's end; Retry or the next scroll asks it again.
+    connect(m_state, &ProductListState::furtherPageFailed, this, [this](const QString &words) {
+        QPointer<ProductListState> state = m_state;
+        showSnackMessage(this, words, SnackKind::Error, QStringLiteral("Retry"), [state] {
+            if (state)
+                state->approachEnd();
+        });
+    });
     sync();
     spawn(m_state->fetchProducts());
 }
@@ -394,6 +402,7 @@ void ProductsScreen::sync()
                     ProductListState::endOfListText(int(s.searchResults().size()), QStringLiteral("result")));
 
     m_chip->setText(s.chipText());
+    m_chip->setVisible(!m_chip->text().isEmpty());
     m_titleOrSearch->setCurrentIndex(s.searchMode() ? 1 : 0);
     m_listingButtons->setVisible(!s.searchMode());
     m_closeSearch->setVisible(s.searchMode());

@@ -85,6 +85,11 @@ PageLoader *TemplateSearchState::makeLoader(const QString &query)
         if (loader == m_loader || loader == m_pending)
             Q_EMIT changed();
     });
+    // A further page's failure is told (a first page's is the search's own, while it is pending).
+    connect(loader, &PageLoader::errorChanged, this, [this, loader] {
+        if (loader == m_loader && !m_pending && loader->error())
+            Q_EMIT furtherPageFailed(QStringLiteral("More products could not be loaded: ") + ownerText(loader->error()));
+    });
     return loader;
 }
 

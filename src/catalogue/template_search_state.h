@@ -94,6 +94,9 @@ Q_SIGNALS:
     // A snack bar's message: green for an added product, red for an add that failed.
     void succeeded(const QString &text);
     void failed(const QString &text);
+    // A further page of the results failed, in the owner's words; the results stay and loadMore() asks
+    // that page again.
+    void furtherPageFailed(const QString &words);
     // An add got no answer in time (or one that could not be read): the product may have been added.
     void maybeSaved(const QString &text);
 

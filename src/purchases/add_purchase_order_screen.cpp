@@ -143,13 +143,16 @@ QWidget *AddPurchaseOrderScreen::buildBottomBar()
     setStyleProperty(bar, "role", QStringLiteral("bottomBar"));
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(24, 10, 24, 10);
-    auto *totals = new QVBoxLayout;
+    m_totals = new QWidget(bar);
+    m_totals->setObjectName(QStringLiteral("purchaseTotals"));
+    auto *totals = new QVBoxLayout(m_totals);
+    totals->setContentsMargins(0, 0, 0, 0);
     totals->setSpacing(0);
-    totals->addWidget(roleLabel(QStringLiteral("TOTAL"), TextRole::Muted, bar));
-    m_totalLabel = AddPurchase::strongLabel(QString(), AppTheme::TextStyle::TitleLarge, bar);
+    totals->addWidget(roleLabel(QStringLiteral("TOTAL"), TextRole::Muted, m_totals));
+    m_totalLabel = AddPurchase::strongLabel(QString(), AppTheme::TextStyle::TitleLarge, m_totals);
     m_totalLabel->setObjectName(QStringLiteral("purchaseTotal"));
     totals->addWidget(m_totalLabel);
-    row->addLayout(totals);
+    row->addWidget(m_totals);
     row->addStretch();
     m_stepButton = new QPushButton(QStringLiteral("Next"), bar);
     m_stepButton->setObjectName(QStringLiteral("stepButton"));
@@ -248,6 +251,8 @@ void AddPurchaseOrderScreen::refresh()
         tab->setAccessibleName(State::stepTitles().at(i) + (current ? QStringLiteral(", current step") : QString()));
     }
     m_totalLabel->setText(Format::rupees(m_state->total()));
+    // Before the store's lists came (loading, or failed) there is no form to total.
+    m_totals->setVisible(m_state->loadState()->hasContent());
     const bool last = m_state->isLastStep();
     m_stepButton->setText(step == State::kStepCount - 2 ? QStringLiteral("Review")
                           : last                        ? QStringLiteral("Submit")

@@ -62,6 +62,7 @@ private:
     QList<QPushButton *> m_stepTabs;
     QStackedWidget *m_pages = nullptr;
     QScrollArea *m_scroll = nullptr;
+    QWidget *m_totals = nullptr;
     QLabel *m_totalLabel = nullptr;
     QPushButton *m_stepButton = nullptr;
 

@@ -73,8 +73,9 @@ PurchaseScreen::PurchaseScreen(QString storeId, QString storeName, std::function
         setEmpty(m_register->model()->rowCount() == 0);
     });
     connect(loader, &PageLoader::errorChanged, this, [this, loader]() {
-        // With rows shown, a failed page is told in a snack bar; without, the error panel tells it.
-        if (loader->error() && m_register->model()->rowCount() > 0)
+        // A failed further page is told in a snack bar; a failed first page is the screen's own (its strip
+        // over the rows shown, or its error panel), told once.
+        if (loader->error() && m_register->model()->rowCount() > 0 && !isLoading())
             showSnackMessage(this, errorTextFor(loader->error()), SnackKind::Error);
     });
 

@@ -24,6 +24,22 @@ QString firstPageErrorText(std::exception_ptr failure)
     return exceptionText(failure);
 }
 
+bool overtaken(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const SearchOvertaken &) {
+        return true;
+    } catch (...) {
+    }
+    return false;
+}
+
+QString furtherPageText(std::exception_ptr failure)
+{
+    return QStringLiteral("More products could not be loaded: ") + ownerText(failure);
+}
+
 void appendAll(Json &to, const Json &records)
 {
     for (const Json &record : records)
@@ -74,6 +90,11 @@ RackBatchesState::RackBatchesState(QString storeId, QString rackId, QString godo
         settleListing();
     });
     connect(m_listing, &PageLoader::loadingChanged, this, &RackBatchesState::changed);
+    // A further page's failure is told (the first page's is the listing's own, whose load runs meanwhile).
+    connect(m_listing, &PageLoader::errorChanged, this, [this] {
+        if (m_listing->error() && !m_listingLoad->isLoading() && !isInSearchMode())
+            Q_EMIT furtherPageFailed(furtherPageText(m_listing->error()));
+    });
 
     m_search = new PageLoader([this](int page) { return fetchSearchPage(page); }, this);
     connect(m_search, &PageLoader::firstPageLoaded, this, [this](const Json &records) {
@@ -87,6 +108,10 @@ RackBatchesState::RackBatchesState(QString storeId, QString rackId, QString godo
         Q_EMIT changed();
     });
     connect(m_search, &PageLoader::loadingChanged, this, &RackBatchesState::changed);
+    connect(m_search, &PageLoader::errorChanged, this, [this] {
+        if (m_search->error() && !m_searchLoad->isLoading() && isInSearchMode() && !overtaken(m_search->error()))
+            Q_EMIT furtherPageFailed(furtherPageText(m_search->error()));
+    });
 
     m_debounce.setSingleShot(true);
     m_debounce.setInterval(kSearchDebounce);

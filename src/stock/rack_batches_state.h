@@ -121,6 +121,9 @@ Q_SIGNALS:
     void changed();
     // A channel update failed: "Error updating access: " and why.
     void accessFailed(const QString &text);
+    // A further page of what is shown failed, in the owner's words; the list stays and the next
+    // approach to its end asks that page again.
+    void furtherPageFailed(const QString &words);
     // A channel update got no answer in time: it may have been kept (the lists reload).
     void accessMaybeSaved(const QString &text);
 

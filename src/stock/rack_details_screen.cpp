@@ -75,6 +75,14 @@ RackDetailsScreen::RackDetailsScreen(QString storeId, QString rackId, QString go
     connect(m_state, &RackBatchesState::changed, this, &RackDetailsScreen::sync);
     connect(m_state, &RackBatchesState::accessFailed, this,
             [this](const QString &text) { showSnackMessage(this, text, SnackKind::Error); });
+    // A further page that failed is told, never the list's end; Retry or the next scroll asks it again.
+    connect(m_state, &RackBatchesState::furtherPageFailed, this, [this](const QString &words) {
+        QPointer<RackBatchesState> state = m_state;
+        showSnackMessage(this, words, SnackKind::Error, QStringLiteral("Retry"), [state] {
+            if (state)
+                state->approachEnd();
+        });
+    });
     connect(m_state, &RackBatchesState::accessMaybeSaved, this,
             [this](const QString &text) { showUnsaved(this, WriteEnd::MaybeSaved, text, {}); });
     sync();
@@ -314,6 +322,8 @@ void RackDetailsScreen::sync()
     m_products->show(s.products());
     m_results->show(s.searchResults());
     m_count->setText(QStringLiteral("%1 ITEMS").arg(s.totalCount()));
+    // No count before the rack's first page came (while it loads, or after it failed).
+    m_count->setVisible(s.listingState()->hasContent() || s.listingState()->isEmpty());
     m_searchRow->setVisible(s.isSearchVisible());
     m_searchButton->setIcon(svgIconPixmap(s.isSearchVisible() ? Icons::close : Icons::search, 22,
                                           AppTheme::palette().ink));

@@ -425,6 +425,28 @@ private Q_SLOTS:
         QCOMPARE(backend->countOf("POST", kSearch), 2);
     }
 
+    // A further page that fails is told with Retry, never the results' end; Retry asks that page again.
+    void failedFurtherPageIsToldAndAskedAgain()
+    {
+        backend->onSequence("POST", kSearch,
+                            {pageAnswer(templates(QStringLiteral("p1"), 2), true),
+                             FakeResponse::envelope(403, Json::array(), QStringLiteral("Not allowed")),
+                             pageAnswer(templates(QStringLiteral("p2"), 2), false)});
+        AddProductDialog *dialog = openDialog();
+        typeAndEnter(dialog, QStringLiteral("tea"));
+        QTRY_COMPARE(backend->countOf("POST", kSearch), 2);
+        QTRY_COMPARE(snackText(f.host),
+                     QStringLiteral("More products could not be loaded: Failed to search products: Not allowed"));
+        QCOMPARE(dialog->state()->results().size(), size_t(2));
+        QVERIFY(!shown(dialog, "templateCountLabel"));   // no "2 products found": the results have not ended
+        QTest::mouseClick(f.host->currentSnackBar()->findChild<QPushButton *>(QStringLiteral("snackBarAction")),
+                          Qt::LeftButton);
+        QTRY_COMPARE(dialog->state()->results().size(), size_t(4));
+        QCOMPARE(pageOf(backend->requestsTo("POST", kSearch).last()), 2);
+        QTRY_COMPARE(dialog->findChild<QLabel *>(QStringLiteral("templateCountLabel"))->text(),
+                     QStringLiteral("4 products found"));
+    }
+
     // Both "Add Product" buttons ask for a new product with the last query; the dialog opens nothing.
     void addProductAsksWithTheLastQuery()
     {

@@ -178,6 +178,32 @@ private Q_SLOTS:
         QVERIFY(!state.showsErrorPanel());
     }
 
+    // The methods only feed the filter: their failure never fails the list, and a failed reload of
+    // them keeps the filter's methods (its choice stays reachable).
+    void methodsFailureKeepsTheFilter()
+    {
+        backend->on("POST", kBoms, FakeResponse::envelope(200, bomList()));
+        backend->onSequence("POST", kMethods,
+                            {FakeResponse::envelope(403, Json(), "Not allowed"),
+                             FakeResponse::envelope(200, J(R"([{"id":1,"order_method_name":"Retail"}])")),
+                             FakeResponse::json(500, J(R"({"message":"down"})"))});
+        ManufacturingState state(QStringLiteral("s-1"), QStringLiteral("c-1"));
+        QVERIFY(awaitTask(state.fetchManufacturing()).ok());
+        QVERIFY(state.isLoaded());
+        QVERIFY(!state.loadState()->hasFailed());
+        QCOMPARE(state.boms().size(), 3);
+        QVERIFY(state.orderMethods().isEmpty());
+
+        QVERIFY(awaitTask(state.fetchManufacturing()).ok());
+        QCOMPARE(state.orderMethods().size(), 1);
+        state.setSelectedMethod(QStringLiteral("Retail"));
+        QVERIFY(awaitTask(state.fetchManufacturing()).ok());
+        QCOMPARE(backend->countOf("POST", kMethods), 3);
+        QVERIFY(!state.loadState()->hasFailed());
+        QCOMPARE(state.orderMethods().size(), 1);
+        QCOMPARE(state.shownBoms().size(), 1);
+    }
+
     void createDialogReloadsOnlyOnTrue()
     {
         backend->on("POST", kBoms, FakeResponse::envelope(200, bomList()));
@@ -221,7 +247,7 @@ private Q_SLOTS:
         QFETCH(bool, unit);
         QFETCH(QStringList, rows);
         QFETCH(QString, message);
-        CreateBomForm form(QStringLiteral("s-1"), QStringLiteral("c-1"), {});
+        CreateBomForm form(QStringLiteral("s-1"), QStringLiteral("c-1"));
         form.setOutputQuantity(output);
         if (unit)
             form.setOutputUnitId(QStringLiteral("u1"));
@@ -263,7 +289,7 @@ private Q_SLOTS:
         QFETCH(bool, chosen);
         QFETCH(QByteArray, body);
         backend->on("POST", kBoms, FakeResponse::json(201, J(R"({"status":201,"response":{"message":"Saved V3"}})")));
-        CreateBomForm form(QStringLiteral("s-1"), QStringLiteral("c-1"), {});
+        CreateBomForm form(QStringLiteral("s-1"), QStringLiteral("c-1"));
         form.setOutputQuantity(QStringLiteral("2.5"));
         form.setOutputUnitId(QStringLiteral("u1"));
         form.chooseResult(0, J(R"({"id":5,"product_name":"Sugar"})"));
@@ -341,7 +367,7 @@ private Q_SLOTS:
     void createRefusalKeepsForm()
     {
         backend->on("POST", kBoms, FakeResponse::json(200, J(R"({"status":400,"response":{"message":"Cycle"}})")));
-        CreateBomForm form(QStringLiteral("s-1"), QStringLiteral("c-1"), {});
+        CreateBomForm form(QStringLiteral("s-1"), QStringLiteral("c-1"));
         form.setOutputUnitId(QStringLiteral("u1"));
         form.chooseResult(0, J(R"({"id":5,"product_name":"Sugar"})"));
         QVERIFY(!awaitTask(form.save()).value->saved());
@@ -351,7 +377,7 @@ private Q_SLOTS:
 
     void deletingFirstRowKeepsSecond()
     {
-        CreateBomForm form(QStringLiteral("s-1"), QStringLiteral("c-1"), {});
+        CreateBomForm form(QStringLiteral("s-1"), QStringLiteral("c-1"));
         form.addRow();
         form.chooseResult(1, J(R"({"id":6,"product_name":"Milk"})"));
         form.setRowQuantity(1, QStringLiteral("4"));
@@ -380,7 +406,7 @@ private Q_SLOTS:
             return FakeResponse::envelope(200, Json::array({Json::object({{"id", 1}, {"product_name", query}})}));
         });
         backend->hold("POST", kSearch);
-        CreateBomForm form(QStringLiteral("s-1"), QStringLiteral("c-1"), {});
+        CreateBomForm form(QStringLiteral("s-1"), QStringLiteral("c-1"));
         auto older = startTask(form.search(0, QStringLiteral("su")));
         auto newer = startTask(form.search(0, QStringLiteral("sug ")));
         QTRY_COMPARE(backend->heldCount("POST", kSearch), 2);

@@ -176,13 +176,18 @@ private Q_SLOTS:
         row("racks refused", racks(), CatalogueApi::kRacksPath, kRacksBody, envelope(400, "[]"), {},
             "Exception: Failed to fetch racks: Not allowed");
 
-        // The order methods offer what they can, whatever the status; a failure offers none.
+        // The order methods: entries without an id or a name left out; a refused or failed read is a
+        // failure, never a store without methods.
         row("methods, incomplete entries skipped", methods(), CatalogueApi::kOrderMethodsPath, kMethodsBody,
-            envelope(400, kMethodList), R"([{"id":"1","name":"Dine in"},{"id":"3.5","name":"7"}])");
+            envelope(200, kMethodList), R"([{"id":"1","name":"Dine in"},{"id":"3.5","name":"7"}])");
+        row("methods, none", methods(), CatalogueApi::kOrderMethodsPath, kMethodsBody, envelope(200, "[]"), "[]");
+        row("methods refused", methods(), CatalogueApi::kOrderMethodsPath, kMethodsBody, envelope(400, kMethodList),
+            {}, "Exception: Failed to fetch order methods: Not allowed");
         row("methods answered no list", methods(), CatalogueApi::kOrderMethodsPath, kMethodsBody,
-            envelope(200, R"({"id":1})"), "[]");
+            envelope(200, R"({"id":1})"), {}, "malformed");
         row("methods failed", methods(), CatalogueApi::kOrderMethodsPath, kMethodsBody,
-            FakeResponse::json(500, J(R"({"detail":"boom"})")), "[]");
+            FakeResponse::json(500, J(R"({"detail":"boom"})")), {},
+            QStringLiteral("Exception: Failed to fetch order methods: ") + kServerError);
     }
     void answers()
     {

@@ -204,7 +204,7 @@ private Q_SLOTS:
         unit->setCurrentIndex(1);
         Q_EMIT unit->activated(1);
         auto *method = in<QComboBox>("createBomDialog", "createBomOrderMethod");
-        QCOMPARE(method->count(), 2);
+        QTRY_COMPARE(method->count(), 2);
         method->setCurrentIndex(1);
         Q_EMIT method->activated(1);
         pick(cards().at(0), QStringLiteral("rice"));
@@ -297,6 +297,64 @@ private Q_SLOTS:
         QTest::mouseClick(card->findChild<QPushButton *>(QStringLiteral("componentSearchRetry")), Qt::LeftButton);
         QTRY_VERIFY(results->isVisible() && results->count() > 0 && results->item(0)->text() == QStringLiteral("Item sug"));
         QVERIFY(!shown("componentSearchRetry"));
+    }
+
+    // The dialog's order methods load where they are chosen: a refusal is a failure with Retry in that
+    // row (never "Universal Recipe" alone as if the store had no method), one never answered shows it
+    // is on its way, and a store without methods offers "Universal Recipe" alone.
+    void orderMethodsLoadInTheirRow_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("refused") << "refused";
+        QTest::newRow("never answered") << "held";
+        QTest::newRow("none") << "none";
+    }
+    void orderMethodsLoadInTheirRow()
+    {
+        QFETCH(QString, how);
+        open(1000);
+        openCreate();
+        QTest::mouseClick(in<QPushButton>("createBomDialog", "createBomCancelButton"), Qt::LeftButton);
+        QTRY_VERIFY(!dialog("createBomDialog"));
+        if (how == QLatin1String("refused"))
+            backend->on("POST", kMethods, FakeResponse::envelope(403, Json(), "Not allowed"));
+        else if (how == QLatin1String("none"))
+            backend->on("POST", kMethods, FakeResponse::envelope(200, Json::array()));
+        else
+            backend->hold("POST", kMethods);
+        const int asked = backend->countOf("POST", kMethods);
+        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("createBomButton")), Qt::LeftButton);
+        QTRY_VERIFY(dialog("createBomDialog"));
+        const auto shown = [this](const char *name) {
+            auto *widget = in<QWidget>("createBomDialog", name);
+            return widget && widget->isVisible();
+        };
+        auto *method = in<QComboBox>("createBomDialog", "createBomOrderMethod");
+        if (how == QLatin1String("held")) {
+            QTRY_COMPARE(backend->heldCount("POST", kMethods), 1);
+            QVERIFY(shown("createBomMethodsSpinner"));
+            QVERIFY(!method->isVisible());
+            QVERIFY(!shown("createBomMethodsRetry"));
+            return;
+        }
+        if (how == QLatin1String("none")) {
+            QTRY_COMPARE(backend->countOf("POST", kMethods), asked + 1);
+            QTRY_VERIFY(method->isVisible());
+            QCOMPARE(method->count(), 1);
+            QCOMPARE(method->itemText(0), QStringLiteral("Universal Recipe"));
+            QVERIFY(!shown("createBomMethodsRetry"));
+            return;
+        }
+        QTRY_VERIFY(shown("createBomMethodsRetry"));
+        QCOMPARE(in<QLabel>("createBomDialog", "createBomMethodsError")->text(),
+                 QStringLiteral("Failed to fetch order methods: Not allowed"));
+        QVERIFY(!method->isVisible());
+        backend->on("POST", kMethods, FakeResponse::envelope(200, J(R"([{"id":4,"order_method_name":"Parcel"}])")));
+        QTest::mouseClick(in<QPushButton>("createBomDialog", "createBomMethodsRetry"), Qt::LeftButton);
+        QTRY_VERIFY(method->isVisible());
+        QCOMPARE(method->count(), 2);
+        QCOMPARE(method->itemText(1), QStringLiteral("Parcel"));
+        QVERIFY(!shown("createBomMethodsRetry"));
     }
 
     // Both writes of the tab go out once however often they are pressed. No answer in time: the dialog
@@ -438,8 +496,7 @@ private Q_SLOTS:
         backend->on("POST", QStringLiteral("/godowns/"), FakeResponse::envelope(200, many));
         open(1000);
         if (dialogName == QLatin1String("createBomDialog"))
-            (void)startTask(openCreateBom(screen, QStringLiteral("s-1"), QStringLiteral("c-1"),
-                                          QStringLiteral("Masala Tea"), {J(R"({"id":"4","name":"Parcel"})")}));
+            (void)startTask(openCreateBom(screen, QStringLiteral("s-1"), QStringLiteral("c-1"), QStringLiteral("Masala Tea")));
         else if (dialogName == QLatin1String("feasibilityDialog"))
             spawn(openFeasibilityReport(screen, QStringLiteral("s-1"), QStringLiteral("7"), QStringLiteral("10")));
         else

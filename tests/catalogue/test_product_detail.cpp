@@ -484,15 +484,21 @@ private Q_SLOTS:
         QCOMPARE(F::reviewCount(int(state.reviews().size())), QStringLiteral("1 review"));
         QVERIFY(state.hasMoreReviews());
 
-        // A failed further page keeps the list; the next "Load More" asks the same page.
+        // A failed further page keeps the list and is told; the next "Load More" asks the same page.
         backend->on("POST", kReviews, FakeResponse::envelope(400, Json::array(), "busy"));
+        QSignalSpy told(&state, &ProductDetailState::notice);
         QVERIFY(awaitTask(state.fetchReviews(true)).ok());
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().at(0).toString().startsWith(QStringLiteral("More reviews could not be loaded: ")),
+                 qPrintable(told.first().at(0).toString()));
+        QCOMPARE(told.first().at(1).toBool(), false);
         QCOMPARE(state.reviews().size(), size_t(1));
         QVERIFY(state.hasMoreReviews());
         QCOMPARE(backend->requestsTo("POST", kReviews).last().json().value("page", 0), 2);
 
         backend->onHandler("POST", kReviews, [](const RecordedRequest &) { return reviewPage(2, 10, false); });
         QVERIFY(awaitTask(state.fetchReviews(true)).ok());
+        QCOMPARE(told.size(), 1);
         QCOMPARE(backend->requestsTo("POST", kReviews).last().json().value("page", 0), 2);
         QCOMPARE(F::reviewCount(int(state.reviews().size())), QStringLiteral("11 reviews"));
         QCOMPARE(state.reviewsPage(), 2);

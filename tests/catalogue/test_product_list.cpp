@@ -242,12 +242,14 @@ private Q_SLOTS:
         QFETCH(QString, error);
         QFETCH(bool, prefixOnly);
         backend->on("POST", kList, answer);
+        QCOMPARE(state->chipText(), QString());   // no page or count before a first page came
         loadFirstPage();
         if (prefixOnly)
             QVERIFY2(state->error().startsWith(error) && state->error().size() > error.size(), qPrintable(state->error()));
         else
             QCOMPARE(state->error(), error);
         QVERIFY(state->products().empty());
+        QCOMPARE(state->chipText(), error.isEmpty() ? QStringLiteral("0 PRODUCTS") : QString());
     }
 
     // A failed reload keeps the records shown and says why; the next good one replaces them.
@@ -301,27 +303,43 @@ private Q_SLOTS:
         QCOMPARE(int(state->products().size()), 10);
     }
 
-    // A failed further page is asked again; an envelope that refuses ends the list.
+    // A failed or refused further page is told and asked again, never the list's end; the page number
+    // advances only when one arrived.
     void furtherPageFailures()
     {
         QList<FakeResponse> answers{pageAnswer(records(QStringLiteral("a"), 10), true),
                                     FakeResponse::json(500, Json::object()),
-                                    FakeResponse::envelope(400, Json::array(), QStringLiteral("bad"))};
+                                    FakeResponse::envelope(400, Json::array(), QStringLiteral("bad")),
+                                    pageAnswer(records(QStringLiteral("b"), 10), false)};
         backend->onSequence("POST", kList, answers);
+        QSignalSpy told(state.get(), &ProductListState::furtherPageFailed);
         loadFirstPage();
         QVERIFY(awaitTask(state->fetchMore()).ok());
         QVERIFY(state->hasMore());
         QCOMPARE(state->page(), 1);
         QVERIFY(state->error().isEmpty());
         QCOMPARE(int(state->products().size()), 10);
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.last().first().toString().startsWith(QStringLiteral("More products could not be loaded: ")),
+                 qPrintable(told.last().first().toString()));
 
         QVERIFY(awaitTask(state->fetchMore()).ok());
-        const auto requests = backend->requestsTo("POST", kList);
-        QCOMPARE(requests.size(), 3);
-        QCOMPARE(pageOf(requests[2]), 2);
-        QVERIFY(!state->hasMore());
+        QCOMPARE(told.size(), 2);
+        QCOMPARE(told.last().first().toString(), QStringLiteral("More products could not be loaded: bad"));
+        QVERIFY(state->hasMore());
         QCOMPARE(int(state->products().size()), 10);
-        QCOMPARE(state->footerText(), QStringLiteral("10 products loaded"));
+        QVERIFY(!state->hasFooter());   // no "10 products loaded": the list has not ended
+        QVERIFY(state->error().isEmpty());
+
+        state->approachEnd();
+        QTRY_COMPARE(int(state->products().size()), 20);
+        const auto requests = backend->requestsTo("POST", kList);
+        QCOMPARE(requests.size(), 4);
+        QCOMPARE(pageOf(requests[2]), 2);
+        QCOMPARE(pageOf(requests[3]), 2);
+        QVERIFY(!state->hasMore());
+        QCOMPARE(state->footerText(), QStringLiteral("20 products loaded"));
+        QCOMPARE(told.size(), 2);
     }
 
     void typingSendsOneSearchForTheLastText()
@@ -384,12 +402,14 @@ private Q_SLOTS:
         QCOMPARE(backend->countOf("POST", kList), 1);
     }
 
-    // Further search pages: a failed one is asked again, one that refuses ends the results.
+    // Further search pages: a failed or refused one is told and asked again, never the results' end.
     void furtherSearchPages()
     {
         backend->onSequence("POST", kSearch,
                             {pageAnswer(records(QStringLiteral("tea"), 10), true), FakeResponse::json(500, Json::object()),
-                             FakeResponse::envelope(400, Json(), QStringLiteral("no more"))});
+                             FakeResponse::envelope(400, Json(), QStringLiteral("no more")),
+                             pageAnswer(records(QStringLiteral("tea"), 3, 11), false)});
+        QSignalSpy told(state.get(), &ProductListState::furtherPageFailed);
         state->onSearchChanged(QStringLiteral("tea"));
         QTRY_VERIFY(!state->isSearching());
         QVERIFY(state->searchHasMore());
@@ -397,13 +417,23 @@ private Q_SLOTS:
         QVERIFY(awaitTask(state->loadMoreSearch()).ok());
         QVERIFY(state->searchHasMore());
         QVERIFY(state->searchError().isEmpty());
+        QCOMPARE(told.size(), 1);
         QVERIFY(awaitTask(state->loadMoreSearch()).ok());
+        QCOMPARE(told.size(), 2);
+        QCOMPARE(told.last().first().toString(), QStringLiteral("More products could not be loaded: no more"));
+        QVERIFY(state->searchHasMore());
+        QVERIFY(!state->hasFooter());
+        QCOMPARE(int(state->searchResults().size()), 10);
+
+        state->approachEnd();
+        QTRY_COMPARE(int(state->searchResults().size()), 13);
         const auto requests = backend->requestsTo("POST", kSearch);
-        QCOMPARE(requests.size(), 3);
+        QCOMPARE(requests.size(), 4);
         QCOMPARE(pageOf(requests[1]), 2);
         QCOMPARE(pageOf(requests[2]), 2);
+        QCOMPARE(pageOf(requests[3]), 2);
         QVERIFY(!state->searchHasMore());
-        QCOMPARE(state->footerText(), QStringLiteral("10 results loaded"));
+        QCOMPARE(state->footerText(), QStringLiteral("13 results loaded"));
     }
 
     // A search that fails is shown as a failure, not as "no results".

@@ -154,12 +154,34 @@ private Q_SLOTS:
         QCOMPARE(shown, text);
         auto *retry = shownPage()->findChild<QPushButton *>(QStringLiteral("productsRetry"));
         QCOMPARE(bool(retry), page == "productsFailure");
+        // A failed first page names no page or count in the banner.
+        QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("productCount"))->isVisible(), !retry);
         if (!retry)
             return;
         serveListing(3, 1);
         retry->click();
         QTRY_COMPARE(shownPage(), listing());
         QCOMPARE(listing()->model()->rowCount(), 3);
+    }
+
+    // A further page that is refused is told in a snack bar, never the list's end; its Retry asks that page again.
+    void refusedFurtherPageIsToldAndAskedAgain()
+    {
+        backend->onSequence("POST", kList,
+                            {pageAnswer(records(QStringLiteral("a"), 2), true),
+                             FakeResponse::envelope(403, Json::array(), QStringLiteral("Not allowed")),
+                             pageAnswer(records(QStringLiteral("b"), 2), false)});
+        openScreen();
+        QTRY_COMPARE(snackText(f.host), QStringLiteral("More products could not be loaded: Not allowed"));
+        QCOMPARE(listing()->model()->rowCount(), 2);
+        QCOMPARE(footer(listing()), QString());
+        QCOMPARE(shownPage(), listing());
+        QTest::mouseClick(f.host->currentSnackBar()->findChild<QPushButton *>(QStringLiteral("snackBarAction")),
+                          Qt::LeftButton);
+        QTRY_COMPARE(listing()->model()->rowCount(), 4);
+        QCOMPARE(backend->countOf("POST", kList), 3);
+        QCOMPARE(pageOf(backend->requestsTo("POST", kList).last()), 2);
+        QCOMPARE(footer(listing()), QStringLiteral("4 products loaded"));
     }
 
     // A card opens the detail with the store, the combination and the record; its return reloads page 1.

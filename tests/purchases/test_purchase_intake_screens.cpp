@@ -367,6 +367,9 @@ private Q_SLOTS:
         QCOMPARE(screen->purchaseRegister()->model()->rowCount(), 5);
         QCOMPARE(valueOf(screen, "statTotalValue"), QStringLiteral("5"));
         QVERIFY(!screen->showsEmptyState());
+        // Told once, by the strip over the rows: no snack bar saying it again.
+        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("errorStrip"))->isVisible());
+        QCOMPARE(snackText(f.host), QString());
     }
 
     // The date button picks a range by keyboard alone; Save sends it as the page's filters, a

@@ -107,10 +107,12 @@ private Q_SLOTS:
         QPushButton *retry = visibleRetry();
         QVERIFY(retry);
         QVERIFY(!find<QLineEdit>("supplierSearchField")->isVisible());
+        QVERIFY(!find<QWidget>("purchaseTotals")->isVisible());   // no "TOTAL ₹0.00" over no form
 
         serveStartLists();
         QTest::mouseClick(retry, Qt::LeftButton);
         QTRY_VERIFY(find<QLineEdit>("supplierSearchField")->isVisible());
+        QVERIFY(find<QWidget>("purchaseTotals")->isVisible());
         QVERIFY(!visibleRetry());
         QCOMPARE(wizard->state()->units().size(), 1);
         QCOMPARE(wizard->state()->godowns().size(), 1);

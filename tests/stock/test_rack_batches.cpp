@@ -173,14 +173,19 @@ private Q_SLOTS:
                  qPrintable(state->error()));
     }
 
-    // A failed further page is asked again; a reload drops a further page still on its way.
+    // A failed further page is told and asked again; a reload drops a further page still on its way.
     void failedAndStalePages()
     {
         serveRack(60);
+        QSignalSpy told(state.get(), &RackBatchesState::furtherPageFailed);
         QVERIFY(awaitTask(state->reload()).ok());
         backend->on("POST", kList, FakeResponse::json(500, Json::object()));
         QVERIFY(awaitTask(state->loadMore()).ok());
         QCOMPARE(state->products().size(), size_t(25));
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().first().toString().startsWith(QStringLiteral("More products could not be loaded: ")),
+                 qPrintable(told.first().first().toString()));
+        QVERIFY(state->hasMore());
         serveRack(60);
         backend->hold("POST", kList);
         spawn(state->loadMore());
@@ -194,6 +199,7 @@ private Q_SLOTS:
         QTest::qWait(50);
         QCOMPARE(state->products().size(), size_t(25));
         QCOMPARE(idsOf(state->products()).first(), QStringLiteral("1"));
+        QCOMPARE(told.size(), 1);   // a dropped page is no failure
     }
 
     // The rack page closed while a page (or a search) loads: the late answer touches nothing of it
@@ -327,6 +333,31 @@ private Q_SLOTS:
         QFETCH(int, width);
         QFETCH(int, columns);
         QCOMPARE(StockBatchGrid::columnsFor(width), columns);
+    }
+
+    // The banner's count names nothing while the rack's first page loads or after it failed.
+    void countWaitsForTheFirstPage()
+    {
+        backend->on("POST", kList, FakeResponse::envelope(403, Json(), "Not allowed"));
+        backend->hold("POST", kList);
+        f.openWindow(QSize(1280, 800));
+        f.showWindow();
+        (void)f.navigator->push(new PlaceholderScreen(QStringLiteral("Menu"), QStringLiteral("Menu"), {}));
+        auto *screen = new RackDetailsScreen(QStringLiteral("store-1"), QStringLiteral("11"), QStringLiteral("1"),
+                                             QStringLiteral("A1"));
+        (void)f.navigator->push(screen);
+        auto *count = screen->findChild<QLabel *>(QStringLiteral("itemCount"));
+        QTRY_COMPARE(backend->heldCount("POST", kList), 1);
+        QTRY_VERIFY(screen->isVisible());
+        QVERIFY(!count->isVisible());
+        backend->releaseAll("POST", kList);
+        QTRY_VERIFY(screen->findChild<QPushButton *>(QStringLiteral("batchesRetry"))->isVisible());
+        QVERIFY(!count->isVisible());
+        backend->clearScript();   // ends the hold
+        serveRack(3);
+        screen->findChild<QPushButton *>(QStringLiteral("batchesRetry"))->click();
+        QTRY_VERIFY(count->isVisible());
+        QCOMPARE(count->text(), QStringLiteral("3 ITEMS"));
     }
 
     // The screen: empty texts, the tile switch, and "Save Changes" that sends unchanged flags.

@@ -55,7 +55,7 @@ private Q_SLOTS:
     // A recipe made of two searched raw materials is listed with the others.
     void aNewRecipeJoinsTheList()
     {
-        CreateBomForm form(QStringLiteral("store-1"), QStringLiteral("comb-13"), {});
+        CreateBomForm form(QStringLiteral("store-1"), QStringLiteral("comb-13"));
         QVERIFY(awaitTask(form.loadUnits()).ok());
         QVERIFY(form.units().size() >= 2);
         form.setOutputUnitId(QStringLiteral("1"));
