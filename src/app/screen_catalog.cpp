@@ -56,6 +56,7 @@
 #include "stock/inventory_screen.h"
 #include "stock/stock_summary_screen.h"
 #include "stores/store_selection_screen.h"
+#include "printing/print_dialog_openers.h"
 #include "tables/table_management_screen.h"
 #include "ui/navigation/desktop_action_controller.h"
 #include "ui/remote_config_debug_screen.h"
@@ -65,6 +66,7 @@
 void registerAppScreens(ScreenRegistry &registry)
 {
     StoreOwnerDashboardScreen::registerDrawer();
+    PrintDialogOpeners::registerOpeners();
     // Sign-in and main frame.
     registry.registerScreen(ScreenNames::Splash, QStringLiteral("Dormek Store"),
                             [](const ScreenArgs &) { return new SplashScreen; });

@@ -17,7 +17,7 @@
 #include "pos/pos_view_preferences.h"
 #include "ui/scan_code.h"
 #include "ui/navigation/navigator.h"
-#include "printing/print_settings_dialog.h"
+#include "ui/navigation/print_dialog_service.h"
 #include "ui/theme/app_theme.h"
 #include "ui/navigation/desktop_action_controller.h"
 #include "ui/keyboard/onscreen_keyboard_aware_field.h"
@@ -79,7 +79,7 @@ StoreOwnerPOSScreen::StoreOwnerPOSScreen(QString storeId, QString storeName, std
     connect(m_banner, &PosBanner::userRequested, this, [this]() { m_catalogue->cartHalf()->showCustomerProfileDialog(); });
     connect(m_banner, &PosBanner::workflowRequested, this,
             [this]() { m_catalogue->cartHalf()->showCustomerWorkflowDialog(); });
-    connect(m_banner, &PosBanner::printRequested, this, [this]() { spawn(PrintSettingsDialog::open(this)); });
+    connect(m_banner, &PosBanner::printRequested, this, [this]() { spawn(PrintDialogService::openSettings(this)); });
     connect(m_banner, &PosBanner::layoutRequested, this, [this]() { spawn(PosLayoutSettingsDialog::open(this, m_catalogue)); });
     connect(m_banner, &PosBanner::menuSyncRequested, this, [this]() { spawn(openMenuSync()); });
     connect(m_banner, &PosBanner::toolsRequested, this, [this]() { spawn(openTools()); });
@@ -176,7 +176,7 @@ QCoro::Task<> StoreOwnerPOSScreen::openTools()
         co_await self->openMenuSync();
         break;
     case PosToolsSheet::PrintSettings:
-        co_await PrintSettingsDialog::open(self);
+        co_await PrintDialogService::openSettings(self);
         break;
     case PosToolsSheet::CustomerWorkflow:
         self->m_catalogue->cartHalf()->showCustomerWorkflowDialog();
