@@ -118,6 +118,7 @@ StoreOwnerPOSScreen::StoreOwnerPOSScreen(QString storeId, QString storeName, std
             [this](const Json &records) { m_products->recordsAppended(int(records.size())); });
     connect(m_catalogue, &PosCatalogue::productChanged, m_products, &PosProductListModel::quantityChanged);
     connect(m_catalogue, &PosCatalogue::productsStatusChanged, this, &StoreOwnerPOSScreen::showProductsStatus);
+    connect(m_catalogue, &PosCatalogue::productsStatusChanged, this, &StoreOwnerPOSScreen::showCategories);
     connect(m_catalogue, &PosCatalogue::categoriesChanged, this, &StoreOwnerPOSScreen::showCategories);
     connect(m_catalogue, &PosCatalogue::searchTextChanged, m_overlay, &PosSearchOverlay::setText);
     connect(m_catalogue, &PosCatalogue::viewPreferencesChanged, this, &StoreOwnerPOSScreen::applyViewPreferences);
@@ -315,7 +316,11 @@ void StoreOwnerPOSScreen::showCategories()
 {
     const PosCounterState &state = m_catalogue->state();
     const LoadState *load = m_catalogue->categoriesLoad();
-    m_categories->showCategories(state.categories, state.selectedCategoryId, load->isLoading(), load->hasFailed());
+    // A failure of the categories is the grid's too, said there with its words and Retry: the menu
+    // says it only when the grid does not (a newer product load took its place).
+    const bool saidByGrid = m_catalogue->productsLoad()->hasFailed();
+    m_categories->showCategories(state.categories, state.selectedCategoryId, load->isLoading(),
+                                 load->hasFailed() && !saidByGrid);
 }
 
 void StoreOwnerPOSScreen::showProductsStatus()
