@@ -144,7 +144,8 @@ void SplitPaymentDialog::refresh()
     m_noAccounts->setVisible(m_model->accountCount() == 0 && !unknown);
     m_accountsState->setVisible(unknown);
     m_error->setText(m_model->errorLine());
-    m_error->setVisible(!m_model->errorLine().isEmpty());
+    // Without accounts there are no amounts to add up: no "Current: ₹0.00" next to the reason.
+    m_error->setVisible(m_model->accountCount() > 0 && !m_model->errorLine().isEmpty());
     m_confirm->setEnabled(m_model->canConfirm());
 }
 

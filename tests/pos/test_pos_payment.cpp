@@ -312,6 +312,7 @@ private Q_SLOTS:
         QVERIFY(dialog->fields().isEmpty());
         QVERIFY(dialog->noAccountsLabel()->isVisible());
         QCOMPARE(dialog->noAccountsLabel()->text(), SplitPaymentModel::kNoAccountsText);
+        QVERIFY(!dialog->errorLabel()->isVisible());
         QVERIFY(!dialog->confirmButton()->isEnabled());
         QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
         QCOMPARE(s.host->modalCount(), 1);
@@ -337,13 +338,14 @@ private Q_SLOTS:
         QTRY_COMPARE(dialog->accountsState()->showing(), StatePanel::Showing::Failure);
         QVERIFY(dialog->accountsState()->isVisible());
         QVERIFY(!dialog->noAccountsLabel()->isVisible());
+        QVERIFY(!dialog->errorLabel()->isVisible());
         auto *retry = visibleChild<QPushButton>(dialog, QStringLiteral("splitAccountsRetry"));
         QVERIFY(retry);
         QVERIFY(!dialog->confirmButton()->isEnabled());
 
         f.backend->clearScript();
         f.backend->on("POST", kAccounts, FakeResponse::envelope(200, accounts()));
-        QTest::mouseClick(retry, Qt::LeftButton);
+        retry->click();
         QTRY_COMPARE(dialog->fields().size(), 2);
         QVERIFY(!dialog->accountsState()->isVisible());
         QVERIFY(!dialog->noAccountsLabel()->isVisible());
