@@ -56,6 +56,7 @@
 #include "stock/inventory_screen.h"
 #include "stock/stock_summary_screen.h"
 #include "stores/store_selection_screen.h"
+#include "printing/print_dialog_openers.h"
 #include "tables/table_management_screen.h"
 #include "ui/navigation/desktop_action_controller.h"
 #include "ui/remote_config_debug_screen.h"
@@ -281,6 +282,7 @@ void registerAdministration(ScreenRegistry &registry)
 void registerAppScreens(ScreenRegistry &registry)
 {
     StoreOwnerDashboardScreen::registerDrawer();
+    PrintDialogOpeners::registerOpeners();
     registerSignInAndFrame(registry);
     registerCounterAndPrinting(registry);
     registerOrdersAndStores(registry);

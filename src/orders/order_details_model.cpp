@@ -62,6 +62,7 @@ OrderDetailsModel::OrderDetailsModel(QString orderId, QString storeId, QObject *
         spawn(fetchOrderDetails());
         spawn(fetchOrderProducts());
     });
+    m_products->setRetry([this] { spawn(fetchOrderProducts()); });
     m_statuses->setRetry([this] { spawn(fetchOrderStatuses()); });
     m_accounts->setRetry([this] { spawn(fetchStoreBankDetails()); });
     for (LoadState *state : {m_details, m_products, m_statuses, m_accounts})
@@ -179,6 +180,8 @@ QCoro::Task<> OrderDetailsModel::fetchOrderStatuses()
 }
 
 void OrderDetailsModel::retryOrderStatuses() { m_statuses->retry(); }
+
+void OrderDetailsModel::retryOrderProducts() { m_products->retry(); }
 
 QCoro::Task<> OrderDetailsModel::fetchStoreBankDetails()
 {

@@ -66,6 +66,7 @@ public:
     QCoro::Task<> fetchOrderStatuses();
     // The history again after a failure, its placeholder shown while it loads.
     void retryOrderStatuses();
+    void retryOrderProducts();
     QCoro::Task<> fetchStoreBankDetails();
     void startStatusPolling();
     void stopStatusPolling();

@@ -10,10 +10,10 @@
 #include "orders/order_status_sheet.h"
 #include "orders/order_widgets.h"
 #include "platform/url_launcher.h"
-#include "printing/pos_print_options_dialog.h"
 #include "ui/navigation/app_bar.h"
 #include "ui/theme/app_theme.h"
 #include "ui/navigation/navigator.h"
+#include "ui/navigation/print_dialog_service.h"
 #include "ui/kit/pull_to_refresh.h"
 #include "ui/navigation/screen_names.h"
 #include "ui/navigation/screen_registry.h"
@@ -365,7 +365,7 @@ void OrderDetailsScreen::callCustomer()
     QDesktopServices::openUrl(QUrl(QStringLiteral("tel:") + number));
 }
 
-void OrderDetailsScreen::printOrder() { spawn(PosPrintOptionsDialog::openForOrder(this, m_orderId)); }
+void OrderDetailsScreen::printOrder() { spawn(PrintDialogService::openForOrder(this, m_orderId)); }
 
 bool OrderDetailsScreen::launchInvoice()
 {

@@ -18,7 +18,7 @@
 
 using namespace OrderRules;
 
-void OrderProductsCard::build(QVBoxLayout *into, const OrderDetailsModel &model)
+void OrderProductsCard::build(QVBoxLayout *into, OrderDetailsModel &model)
 {
     QVBoxLayout *card = OrderDetailParts::addCard(into, QStringLiteral("PRODUCTS ORDERED"), QStringLiteral("productsCard"));
     if (model.isLoadingProducts()) {
@@ -33,6 +33,14 @@ void OrderProductsCard::build(QVBoxLayout *into, const OrderDetailsModel &model)
         none->setObjectName(QStringLiteral("noProductsText"));
         none->setAlignment(Qt::AlignCenter);
         card->addWidget(none);
+        if (!failure.isEmpty()) {
+            auto *retry = new QPushButton(QStringLiteral("Retry"));
+            retry->setObjectName(QStringLiteral("productsRetryButton"));
+            retry->setCursor(Qt::PointingHandCursor);
+            OrderDetailsModel *owner = &model;
+            QObject::connect(retry, &QPushButton::clicked, owner, [owner] { owner->retryOrderProducts(); });
+            card->addWidget(retry, 0, Qt::AlignHCenter);
+        }
         return;
     }
     const auto &colors = AppTheme::palette();

@@ -16,9 +16,9 @@
 #include "pos/pos_payment.h"
 #include "printing/bluetooth_print_service.h"
 #include "printing/invoice_print_service.h"
-#include "printing/pos_print_options_dialog.h"
 #include "ui/theme/app_theme.h"
 #include "ui/navigation/navigator.h"
+#include "ui/navigation/print_dialog_service.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/navigation/screen_names.h"
 #include "ui/navigation/screen_registry.h"
@@ -164,19 +164,11 @@ private:
 QCoro::Task<PosOrderPlacement::AfterPrintChoice> askAfterSale(QPointer<QWidget> screen, QString orderId)
 {
     using Choice = PosOrderPlacement::AfterPrintChoice;
-    auto choice = std::make_shared<Choice>(Choice::StartNewOrder);
     if (!screen)
-        co_return *choice;
-    PosPrintOptionsDialog::Action onView = [choice](PosPrintOptionsDialog *dialog) {
-        *choice = Choice::ViewOrderDetails;
-        dialog->close();
-    };
-    PosPrintOptionsDialog::Action onNew = [choice](PosPrintOptionsDialog *dialog) {
-        *choice = Choice::StartNewOrder;
-        dialog->close();
-    };
-    co_await PosPrintOptionsDialog::openAfterSale(screen, orderId, onView, onNew);
-    co_return *choice;
+        co_return Choice::StartNewOrder;
+    const PrintDialogService::AfterSale chosen = co_await PrintDialogService::openAfterSale(screen, std::move(orderId));
+    co_return chosen == PrintDialogService::AfterSale::ViewOrderDetails ? Choice::ViewOrderDetails
+                                                                        : Choice::StartNewOrder;
 }
 
 } // namespace

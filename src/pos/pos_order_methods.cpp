@@ -22,6 +22,7 @@ PosOrderMethods::PosOrderMethods(PosCart *cart)
 {
     m_methodsLoad->setRetry([this] { spawn(fetchOrderMethods()); });
     connect(m_methodsLoad, &LoadState::changed, this, &PosOrderMethods::changed);
+    m_tablesLoad->setRetry([this] { spawn(fetchAvailableTables()); });
     connect(m_tablesLoad, &LoadState::changed, this, &PosOrderMethods::changed);
 }
 

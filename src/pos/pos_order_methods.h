@@ -41,6 +41,8 @@ public:
     // The active tables as loaded once at start.
     const Json &tables() const { return m_tables; }
     bool isLoadingTables() const { return m_tablesLoad->isLoading(); }
+    // Their load: a refusal is a failure with Retry, and the list of the last success stays.
+    LoadState *tablesLoad() const { return m_tablesLoad; }
     // Null: no table.
     const Json &selectedTable() const { return m_selectedTable; }
     void setSelectedTable(Json table);

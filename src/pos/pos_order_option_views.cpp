@@ -175,6 +175,16 @@ QWidget *PosOrderOptionsView::chips(Row row, bool closesRow)
             add(QStringLiteral("T") + jsonString(table, "table_number"),
                 PosOrderMethods::tableChipSelected(chosen, table) && !chosen.is_null(), accent(),
                 [self, table] { self->chooseTable(table); }, QStringLiteral("tableChip"));
+        // Tables refused before any came: "None" stays a choice, and a chip asks again.
+        if (methods->tables().empty() && methods->tablesLoad()->hasFailed()) {
+            QPointer<PosCart> cart = m_cart;
+            add(QStringLiteral("Tables not loaded: Retry"), false, AppTheme::palette().error,
+                [cart] {
+                    if (cart)
+                        cart->orderMethods()->tablesLoad()->retry();
+                },
+                QStringLiteral("tableRetryChip"));
+        }
         break;
     }
     case Row::Payment: {

@@ -6,6 +6,7 @@
 #include "ui/keyboard/onscreen_keyboard_aware_field.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/translated_text.h"
+#include "ui/kit/state_panel.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -40,36 +41,21 @@ SplitPaymentDialog::SplitPaymentDialog(SplitPaymentModel *model, PosPayment *pay
     m_noAccounts = label(m_model->noAccountsText(), int(AppTheme::TextStyle::BodyMedium),
                          AppTheme::palette().muted, this, QStringLiteral("splitNoAccounts"));
     m_noAccounts->setWordWrap(true);
-    m_noAccounts->setVisible(m_model->accountCount() == 0);
     layout->addWidget(m_noAccounts);
+    // Accounts that are loading or failed to load are not "no account": their load's state, with Retry.
+    m_accountsState = new StatePanel(this, QStringLiteral("splitAccounts"));
+    m_accountsState->setFitted(true);
+    m_accountsState->setContent(new QWidget(m_accountsState));
+    if (payment)
+        m_accountsState->follow(payment->accountsLoad());
+    layout->addWidget(m_accountsState);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *list = new QWidget(scroll);
-    auto *fields = new QVBoxLayout(list);
-    fields->setContentsMargins(0, 0, 0, 0);
-    fields->setSpacing(8);
-    for (int i = 0; i < m_model->accountCount(); ++i) {
-        fields->addWidget(label(m_model->fieldLabel(i), int(AppTheme::TextStyle::LabelMedium),
-                                AppTheme::palette().inkSoft, list));
-        auto *row = new QHBoxLayout;
-        row->setSpacing(6);
-        row->addWidget(label(QStringLiteral("₹ "), int(AppTheme::TextStyle::BodyLarge), colors.ink, list));
-        auto *field = new OnscreenKeyboardAwareField(useOnscreenKeyboard, list);
-        field->setObjectName(QStringLiteral("splitAmount_%1").arg(i));
-        field->setAccessibleName(m_model->fieldLabel(i));
-        field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-        field->setText(m_model->amountText(i));
-        connect(field, &QLineEdit::textEdited, m_model, [this, i](const QString &text) { m_model->setAmountText(i, text); });
-        row->addWidget(field, 1);
-        fields->addLayout(row);
-        m_fields.append(field);
-    }
-    fields->addStretch();
-    scroll->setWidget(list);
-    scroll->setVisible(m_model->accountCount() > 0);
-    layout->addWidget(scroll, 1);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    layout->addWidget(m_scroll, 1);
+    m_useOnscreenKeyboard = useOnscreenKeyboard;
+    showFields();
 
     m_error = label(QString(), int(AppTheme::TextStyle::BodySmall), colors.error, this, QStringLiteral("splitError"));
     m_error->setWordWrap(true);
@@ -89,20 +75,77 @@ SplitPaymentDialog::SplitPaymentDialog(SplitPaymentModel *model, PosPayment *pay
     }
     layout->addLayout(actions);
 
-    connect(m_model, &SplitPaymentModel::amountTextChanged, this, [this](int index, const QString &text) {
-        if (index >= 0 && index < m_fields.size() && m_fields[index]->text() != text)
-            m_fields[index]->setText(text);
-    });
-    connect(m_model, &SplitPaymentModel::changed, this, &SplitPaymentDialog::refresh);
+    followModel();
+    if (payment) {
+        connect(payment->accountsLoad(), &LoadState::changed, this, [this] {
+            takeLoadedAccounts();
+            refresh();
+        });
+    }
     connect(m_confirm, &QPushButton::clicked, this, &SplitPaymentDialog::confirm);
     connect(m_cancel, &QPushButton::clicked, this, &SplitPaymentDialog::cancel);
     refresh();
 }
 
+void SplitPaymentDialog::followModel()
+{
+    connect(m_model, &SplitPaymentModel::amountTextChanged, this, [this](int index, const QString &text) {
+        if (index >= 0 && index < m_fields.size() && m_fields[index]->text() != text)
+            m_fields[index]->setText(text);
+    });
+    connect(m_model, &SplitPaymentModel::changed, this, &SplitPaymentDialog::refresh);
+}
+
+void SplitPaymentDialog::showFields()
+{
+    m_fields.clear();
+    auto *list = new QWidget(m_scroll);
+    auto *fields = new QVBoxLayout(list);
+    fields->setContentsMargins(0, 0, 0, 0);
+    fields->setSpacing(8);
+    const AppTheme::Palette &colors = AppTheme::palette();
+    for (int i = 0; i < m_model->accountCount(); ++i) {
+        fields->addWidget(label(m_model->fieldLabel(i), int(AppTheme::TextStyle::LabelMedium), colors.inkSoft, list));
+        auto *row = new QHBoxLayout;
+        row->setSpacing(6);
+        row->addWidget(label(QStringLiteral("₹ "), int(AppTheme::TextStyle::BodyLarge), colors.ink, list));
+        auto *field = new OnscreenKeyboardAwareField(m_useOnscreenKeyboard, list);
+        field->setObjectName(QStringLiteral("splitAmount_%1").arg(i));
+        field->setAccessibleName(m_model->fieldLabel(i));
+        field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        field->setText(m_model->amountText(i));
+        connect(field, &QLineEdit::textEdited, m_model, [this, i](const QString &text) { m_model->setAmountText(i, text); });
+        row->addWidget(field, 1);
+        fields->addLayout(row);
+        m_fields.append(field);
+    }
+    fields->addStretch();
+    m_scroll->setWidget(list);   // deletes the list shown before
+    m_scroll->setVisible(m_model->accountCount() > 0);
+}
+
+void SplitPaymentDialog::takeLoadedAccounts()
+{
+    // The accounts came (after a Retry) while the dialog had none: their fields, the total on the
+    // balancing one.
+    if (!m_payment || m_model->accountCount() > 0 || m_payment->storeBankAccounts().empty())
+        return;
+    SplitPaymentModel *old = m_model;
+    m_model = new SplitPaymentModel(old->grandTotal(), m_payment->storeBankAccounts(), this);
+    delete old;
+    followModel();
+    showFields();
+}
+
 void SplitPaymentDialog::refresh()
 {
+    const LoadState *load = m_payment ? m_payment->accountsLoad() : nullptr;
+    const bool unknown = m_model->accountCount() == 0 && load && (load->isLoading() || load->hasFailed());
+    m_noAccounts->setVisible(m_model->accountCount() == 0 && !unknown);
+    m_accountsState->setVisible(unknown);
     m_error->setText(m_model->errorLine());
-    m_error->setVisible(!m_model->errorLine().isEmpty());
+    // Without accounts there are no amounts to add up: no "Current: ₹0.00" next to the reason.
+    m_error->setVisible(m_model->accountCount() > 0 && !m_model->errorLine().isEmpty());
     m_confirm->setEnabled(m_model->canConfirm());
 }
 

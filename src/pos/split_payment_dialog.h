@@ -9,6 +9,8 @@ class OverlayHost;
 class PosPayment;
 class QLabel;
 class QPushButton;
+class QScrollArea;
+class StatePanel;
 class SplitPaymentModel;
 
 // "Multi-Mode Payment": one amount field per store account over SplitPaymentModel, the grand
@@ -31,10 +33,14 @@ public:
     QList<OnscreenKeyboardAwareField *> fields() const { return m_fields; }
     QLabel *errorLabel() const { return m_error; }
     QLabel *noAccountsLabel() const { return m_noAccounts; }
+    StatePanel *accountsState() const { return m_accountsState; }
     QPushButton *confirmButton() const { return m_confirm; }
     QPushButton *cancelButton() const { return m_cancel; }
 
 private:
+    void followModel();
+    void showFields();
+    void takeLoadedAccounts();
     void refresh();
     void confirm();
     void cancel();
@@ -44,6 +50,9 @@ private:
     QList<OnscreenKeyboardAwareField *> m_fields;
     QLabel *m_error = nullptr;
     QLabel *m_noAccounts = nullptr;
+    StatePanel *m_accountsState = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    bool m_useOnscreenKeyboard = false;
     QPushButton *m_confirm = nullptr;
     QPushButton *m_cancel = nullptr;
 };

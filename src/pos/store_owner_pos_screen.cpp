@@ -17,7 +17,7 @@
 #include "pos/pos_view_preferences.h"
 #include "ui/scan_code.h"
 #include "ui/navigation/navigator.h"
-#include "printing/print_settings_dialog.h"
+#include "ui/navigation/print_dialog_service.h"
 #include "ui/theme/app_theme.h"
 #include "ui/navigation/desktop_action_controller.h"
 #include "ui/keyboard/onscreen_keyboard_aware_field.h"
@@ -79,7 +79,7 @@ StoreOwnerPOSScreen::StoreOwnerPOSScreen(QString storeId, QString storeName, std
     connect(m_banner, &PosBanner::userRequested, this, [this]() { m_catalogue->cartHalf()->showCustomerProfileDialog(); });
     connect(m_banner, &PosBanner::workflowRequested, this,
             [this]() { m_catalogue->cartHalf()->showCustomerWorkflowDialog(); });
-    connect(m_banner, &PosBanner::printRequested, this, [this]() { spawn(PrintSettingsDialog::open(this)); });
+    connect(m_banner, &PosBanner::printRequested, this, [this]() { spawn(PrintDialogService::openSettings(this)); });
     connect(m_banner, &PosBanner::layoutRequested, this, [this]() { spawn(PosLayoutSettingsDialog::open(this, m_catalogue)); });
     connect(m_banner, &PosBanner::menuSyncRequested, this, [this]() { spawn(openMenuSync()); });
     connect(m_banner, &PosBanner::toolsRequested, this, [this]() { spawn(openTools()); });
@@ -118,6 +118,7 @@ StoreOwnerPOSScreen::StoreOwnerPOSScreen(QString storeId, QString storeName, std
             [this](const Json &records) { m_products->recordsAppended(int(records.size())); });
     connect(m_catalogue, &PosCatalogue::productChanged, m_products, &PosProductListModel::quantityChanged);
     connect(m_catalogue, &PosCatalogue::productsStatusChanged, this, &StoreOwnerPOSScreen::showProductsStatus);
+    connect(m_catalogue, &PosCatalogue::productsStatusChanged, this, &StoreOwnerPOSScreen::showCategories);
     connect(m_catalogue, &PosCatalogue::categoriesChanged, this, &StoreOwnerPOSScreen::showCategories);
     connect(m_catalogue, &PosCatalogue::searchTextChanged, m_overlay, &PosSearchOverlay::setText);
     connect(m_catalogue, &PosCatalogue::viewPreferencesChanged, this, &StoreOwnerPOSScreen::applyViewPreferences);
@@ -176,7 +177,7 @@ QCoro::Task<> StoreOwnerPOSScreen::openTools()
         co_await self->openMenuSync();
         break;
     case PosToolsSheet::PrintSettings:
-        co_await PrintSettingsDialog::open(self);
+        co_await PrintDialogService::openSettings(self);
         break;
     case PosToolsSheet::CustomerWorkflow:
         self->m_catalogue->cartHalf()->showCustomerWorkflowDialog();
@@ -315,7 +316,11 @@ void StoreOwnerPOSScreen::showCategories()
 {
     const PosCounterState &state = m_catalogue->state();
     const LoadState *load = m_catalogue->categoriesLoad();
-    m_categories->showCategories(state.categories, state.selectedCategoryId, load->isLoading(), load->hasFailed());
+    // A failure of the categories is the grid's too, said there with its words and Retry: the menu
+    // says it only when the grid does not (a newer product load took its place).
+    const bool saidByGrid = m_catalogue->productsLoad()->hasFailed();
+    m_categories->showCategories(state.categories, state.selectedCategoryId, load->isLoading(),
+                                 load->hasFailed() && !saidByGrid);
 }
 
 void StoreOwnerPOSScreen::showProductsStatus()

@@ -187,7 +187,8 @@ QWidget *TableManagementScreen::buildBanner()
     title->setMinimumWidth(40);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     titles->addWidget(title);
-    m_countChip = new QLabel(QStringLiteral("0 TABLES"), banner);
+    // No count until a list has loaded; a failed reload keeps the count of the list still shown.
+    m_countChip = new QLabel(QStringLiteral("—"), banner);
     m_countChip->setObjectName(QStringLiteral("tableCount"));
     QFont chipFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
     chipFont.setBold(true);

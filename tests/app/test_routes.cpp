@@ -8,7 +8,9 @@
 #include "dashboard/store_owner_dashboard_screen.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
+#include "ui/navigation/drawer_service.h"
 #include "ui/navigation/navigation_performance_observer.h"
+#include "ui/navigation/print_dialog_service.h"
 #include "ui/navigation/navigator.h"
 #include "ui/keyboard/onscreen_keyboard_host.h"
 #include "ui/keyboard/onscreen_keyboard_prefs.h"
@@ -155,7 +157,12 @@ private Q_SLOTS:
         // The catalogue as the application fills it: an unknown name would become an empty page.
         ScreenRegistry &registry = ScreenRegistry::instance();
         registry.clear();
+        DrawerService::setOpener({});
+        PrintDialogService::setOpeners({});
         registerAppScreens(registry);
+        // The services other areas open the menu and the print dialogs through are filled as well.
+        QVERIFY(DrawerService::hasOpener());
+        QVERIFY(PrintDialogService::hasOpeners());
 
         QMap<QString, QString> used;   // name -> who uses it
         used.insert(ScreenNames::Splash, QStringLiteral("the frame's home"));

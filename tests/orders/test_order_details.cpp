@@ -242,6 +242,16 @@ private Q_SLOTS:
         TranslatedText *none = nullptr;
         QTRY_VERIFY((none = screen->findChild<TranslatedText *>(QStringLiteral("noProductsText"))));
         QCOMPARE(none->text(), text);
+        // A failure asks again; an answered empty list has nothing to ask.
+        auto *retry = visibleChild<QPushButton>(screen, QStringLiteral("productsRetryButton"));
+        QCOMPARE(retry != nullptr, status != 200);
+        if (!retry)
+            return;
+        backend->on("POST", "/orderdata-products/",
+                    FakeResponse::envelope(200, J(R"([{"product_name": "Asked again"}])"), "ok"));
+        QTest::mouseClick(retry, Qt::LeftButton);
+        QTRY_VERIFY(screen->findChild<QLabel *>(QStringLiteral("productName")));
+        QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("productName"))->text(), QStringLiteral("Asked again"));
     }
 
     void orderLoadFailures_data()

@@ -659,6 +659,24 @@ private Q_SLOTS:
         QVERIFY(!view->findChild<QAbstractButton *>(QStringLiteral("paymentAccountsRetryChip")));
     }
 
+    // Tables refused before any came: "None" stays, a chip asks again, and the tables follow.
+    void tableChipsFollowTheTablesLoad()
+    {
+        f.backend->on("POST", "/store-table-operations/", FakeResponse::envelope(403, nullptr, QStringLiteral("Not allowed")));
+        QVERIFY(awaitTask(f.cart->orderMethods()->fetchAvailableTables()).ok());
+        auto *view = new PosOrderOptionsView(f.cart, s.window);
+        view->setStyle(PosOrderOptionsView::styleFor(QStringLiteral("inline")));
+        s.showWindow();
+        QAbstractButton *retry = nullptr;
+        QTRY_VERIFY((retry = view->findChild<QAbstractButton *>(QStringLiteral("tableRetryChip"))) && retry->isVisible());
+        QVERIFY(view->findChild<QAbstractButton *>(QStringLiteral("tableChipNone")));
+        f.backend->on("POST", "/store-table-operations/",
+                      FakeResponse::envelope(200, Json::array({Json{{"id", "t1"}, {"table_number", "4"}, {"is_active", true}}})));
+        retry->click();
+        QTRY_COMPARE(view->findChildren<QAbstractButton *>(QStringLiteral("tableChip")).size(), 1);
+        QVERIFY(!view->findChild<QAbstractButton *>(QStringLiteral("tableRetryChip")));
+    }
+
     // The dropdown rows' values; a table chip closes only its own row; "Split" opens the split dialog.
     void dropdownRows()
     {

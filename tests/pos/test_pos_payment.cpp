@@ -11,9 +11,11 @@
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
+#include "ui/kit/state_panel.h"
 #include "ui/theme/app_theme.h"
 #include "ui/keyboard/onscreen_keyboard_aware_field.h"
 #include <QLabel>
+#include <QPushButton>
 #include <QtTest>
 
 namespace test_pos_payment {
@@ -310,10 +312,46 @@ private Q_SLOTS:
         QVERIFY(dialog->fields().isEmpty());
         QVERIFY(dialog->noAccountsLabel()->isVisible());
         QCOMPARE(dialog->noAccountsLabel()->text(), SplitPaymentModel::kNoAccountsText);
+        QVERIFY(!dialog->errorLabel()->isVisible());
         QVERIFY(!dialog->confirmButton()->isEnabled());
         QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
         QCOMPARE(s.host->modalCount(), 1);
         QVERIFY(payment()->splitAmounts().isEmpty());
+    }
+
+    // Accounts that are on their way or failed to load are not "no account": the dialog shows their
+    // load, its Retry brings the fields, the total on the balancing one.
+    void splitWhileAccountsLoadOrFail()
+    {
+        f.catalogue->setCart(1, 55.0, Json::array());
+        f.backend->on("POST", kAccounts, FakeResponse::envelope(403, nullptr, QStringLiteral("Not allowed")));
+        f.backend->hold("POST", kAccounts);
+        spawn(payment()->fetchStoreBankDetails());
+        QTRY_COMPARE(f.backend->heldCount("POST", kAccounts), 1);
+        SplitPaymentDialog *dialog = openSplit();
+        QVERIFY(!dialog->noAccountsLabel()->isVisible());
+        QVERIFY(dialog->accountsState()->isVisible());
+        QCOMPARE(dialog->accountsState()->showing(), StatePanel::Showing::Loading);
+        QVERIFY(!dialog->confirmButton()->isEnabled());
+
+        f.backend->releaseAll("POST", kAccounts);
+        QTRY_COMPARE(dialog->accountsState()->showing(), StatePanel::Showing::Failure);
+        QVERIFY(dialog->accountsState()->isVisible());
+        QVERIFY(!dialog->noAccountsLabel()->isVisible());
+        QVERIFY(!dialog->errorLabel()->isVisible());
+        auto *retry = visibleChild<QPushButton>(dialog, QStringLiteral("splitAccountsRetry"));
+        QVERIFY(retry);
+        QVERIFY(!dialog->confirmButton()->isEnabled());
+
+        f.backend->clearScript();
+        f.backend->on("POST", kAccounts, FakeResponse::envelope(200, accounts()));
+        retry->click();
+        QTRY_COMPARE(dialog->fields().size(), 2);
+        QVERIFY(!dialog->accountsState()->isVisible());
+        QVERIFY(!dialog->noAccountsLabel()->isVisible());
+        QCOMPARE(dialog->fields()[1]->text(), QStringLiteral("55.00"));
+        QVERIFY(dialog->fields()[1]->isVisible());
+        QVERIFY(dialog->confirmButton()->isEnabled());
     }
 
     void resetAfterOrder()

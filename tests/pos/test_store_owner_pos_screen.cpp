@@ -745,9 +745,16 @@ private Q_SLOTS:
         backend->on("POST", "/product/", productPage(kProducts, false));
         StoreOwnerPOSScreen *screen = open(QSize(1280, 800));
         PosCategoryMenu *menu = screen->categoryMenu();
-        auto *retry = menu->findChild<QToolButton *>(QStringLiteral("categoriesRetryButton"));
-        QTRY_VERIFY_WITH_TIMEOUT(retry->isVisibleTo(screen), 5000);
-        QCOMPARE(retry->toolTip(), QStringLiteral("Retry"));
+        // The failure is the grid's too: said once, there, with its Retry; the menu keeps quiet.
+        QTRY_COMPARE_WITH_TIMEOUT(screen->productAreaState(), QStringLiteral("error"), 5000);
+        auto *retry = screen->findChild<QPushButton *>(QStringLiteral("productsRetry"));
+        QVERIFY(retry && retry->isVisibleTo(screen));
+        QVERIFY(!menu->findChild<QToolButton *>(QStringLiteral("categoriesRetryButton"))->isVisibleTo(screen));
+        int shownRetries = 0;
+        for (QAbstractButton *button : screen->findChildren<QAbstractButton *>())
+            shownRetries += button->isVisibleTo(screen) && (button->text() == QLatin1String("Retry") ||
+                                                            button->accessibleName() == QLatin1String("Retry"));
+        QCOMPARE(shownRetries, 1);
         QTest::mouseClick(retry, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(menu->tiles().size(), 4, 5000);
 

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace test_table_management {
@@ -319,6 +320,45 @@ private Q_SLOTS:
         screen->refresh();
         QTRY_COMPARE(screen->tables()->rowCount(), 3);
         QVERIFY(screen->errorText().isEmpty());
+    }
+
+    // The count names only a list that loaded: nothing while the first load waits or after it failed,
+    // and the count of the kept list after a failed reload. The failure is said once, with its Retry.
+    void countOnlyForALoadedList()
+    {
+        backend->on("POST", "/store-table-operations/", FakeResponse::envelope(403, nullptr, "Store access denied"));
+        backend->hold("POST", "/store-table-operations/");
+        f.openWindow(QSize(1000, 800));
+        f.showWindow();
+        screen = new TableManagementScreen(QStringLiteral("store-1"));
+        (void)f.navigator->push(screen);
+        QTRY_COMPARE(backend->heldCount("POST", "/store-table-operations/"), 1);
+        QVERIFY(screen->isLoading());
+        QCOMPARE(screen->countChip()->text(), QStringLiteral("—"));
+
+        backend->releaseAll("POST", "/store-table-operations/");
+        QTRY_COMPARE(screen->errorText(), QStringLiteral("Store access denied"));
+        QCOMPARE(screen->countChip()->text(), QStringLiteral("—"));
+        const auto shownRetries = [this] {
+            int shown = 0;
+            for (QPushButton *button : screen->findChildren<QPushButton *>())
+                shown += button->isVisible() && button->text() == QLatin1String("Retry");
+            return shown;
+        };
+        QCOMPARE(shownRetries(), 1);
+
+        backend->clearScript();
+        backend->on("POST", "/store-table-operations/", FakeResponse::envelope(200, J(kTables)));
+        screen->refresh();
+        QTRY_COMPARE(screen->countChip()->text(), QStringLiteral("3 TABLES"));
+
+        backend->on("POST", "/store-table-operations/", FakeResponse::envelope(500, nullptr, "Server down"));
+        screen->refresh();
+        QTRY_COMPARE(screen->errorText(), QStringLiteral("Server down"));
+        QCOMPARE(screen->tables()->rowCount(), 3);
+        QVERIFY(screen->grid()->isVisible());
+        QCOMPARE(screen->countChip()->text(), QStringLiteral("3 TABLES"));
+        QCOMPARE(shownRetries(), 1);
     }
 
     // A blank number never leaves the dialog; a valid one is created while the dialog waits, and a
