@@ -392,6 +392,8 @@ void OrdersListScreen::apply(Json data)
 
 QString OrdersListScreen::errorTextFor(std::exception_ptr error) const { return exceptionText(error); }
 
+const LoadState *OrdersListScreen::statusOptionsLoad() const { return m_statusLoad; }
+
 void OrdersListScreen::deriveStatusOptions()
 {
     if (!m_statusOptions.empty() || m_orders->records().empty())
@@ -440,6 +442,9 @@ void OrdersListScreen::statusOptionsLoaded()
         if (m_statusLoad->hasFailed())
             qCDebug(lcOrders).noquote() << QStringLiteral("❌ Error fetching status options: ") + m_statusLoad->failureText();
         m_statusOptions = m_statusLoad->hasFailed() ? Json::array() : m_statusLoad->value().value_or(Json::array());
+        // The orders may have come first: what they show stays offered.
+        if (m_statusOptions.empty() && !m_orders->records().empty())
+            m_statusOptions = OrderRules::statusOptionsFromOrders(m_orders->records());
     }
     rebuildStatusRow();
 }

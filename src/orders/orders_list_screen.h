@@ -50,6 +50,7 @@ public:
     std::optional<QString> selectedStatus() const { return m_selectedStatus; }
     std::optional<OrderRules::DateRange> dateRange() const { return m_dateRange; }
     QList<QPushButton *> statusButtons() const { return m_statusButtons; }
+    const LoadState *statusOptionsLoad() const;
     bool showsSearch() const { return m_showSearch; }
 
     // The banner's and the status row's actions.

@@ -492,15 +492,30 @@ private Q_SLOTS:
         QCOMPARE(screen->orders()->rowCount(), 100);
     }
 
+    // Whichever answer comes first, the orders' own statuses are offered when the back-end gives none.
+    void optionsFromOrdersWhenTheBackEndGivesNone_data()
+    {
+        QTest::addColumn<bool>("ordersFirst");
+        QTest::newRow("options fail first") << false;
+        QTest::newRow("orders come first") << true;
+    }
     void optionsFromOrdersWhenTheBackEndGivesNone()
     {
+        QFETCH(bool, ordersFirst);
         backend->on("POST", "/order-status-options/", FakeResponse::envelope(500, nullptr, "down"));
         backend->on("POST", "/orders/", page(J(R"([
             {"id": "a", "status": "order_ready", "order_status_title": "Ready"},
             {"id": "b"},
             {"id": "c", "status": "order_ready", "order_status_title": "Ready again"},
             {"id": "d", "status": "order_placed"}])"), false));
+        if (ordersFirst)
+            backend->hold("POST", "/order-status-options/");
         open();
+        if (ordersFirst) {
+            QTRY_COMPARE(buttonLabels(), (QStringList{"All", "order_placed", "Ready"}));
+            QVERIFY(backend->release("POST", "/order-status-options/"));
+        }
+        QTRY_VERIFY(screen->statusOptionsLoad()->hasFailed());
         QTRY_COMPARE(buttonLabels(), (QStringList{"All", "order_placed", "Ready"}));
     }
 
