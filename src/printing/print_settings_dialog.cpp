@@ -205,6 +205,7 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget *context, QWidget *parent)
         chip->setCheckable(true);
         chip->setCursor(Qt::PointingHandCursor);
         Look::box(chip, chipLook);
+        chip->setMinimumHeight(32);   // a pill: the style draws no corner wider than half the height
         const QString mode = choice.mode;
         connect(chip, &QPushButton::clicked, this, [this, mode]() { m_model->setAutoPrintMode(mode); });
         chips->addWidget(chip);
