@@ -345,7 +345,7 @@ QCoro::Task<> ProductDetailState::fetchReviews(bool loadMore)
         // A further page that failed leaves the list as it was and is told; "Load More" asks that page again.
         Q_EMIT changed();
         if (m_reviewPages->error())
-            Q_EMIT notice(QStringLiteral("More reviews could not be loaded: ") + ownerText(m_reviewPages->error()), false);
+            Q_EMIT notice(furtherPageText(QStringLiteral("reviews"), m_reviewPages->error()), false);
         co_return;
     }
     m_reviews = Json::array();

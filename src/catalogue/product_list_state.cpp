@@ -14,12 +14,6 @@ struct NoProductList : std::exception
     const char *what() const noexcept override { return "No products found."; }
 };
 
-// An answer to a search that is no longer the current one: it changes nothing.
-struct SearchOvertaken : std::exception
-{
-    const char *what() const noexcept override { return "search overtaken"; }
-};
-
 QString firstPageErrorText(std::exception_ptr failure)
 {
     try {
@@ -41,21 +35,6 @@ ReadableRecords productsOf(const Json &records)
     });
 }
 
-bool overtaken(std::exception_ptr failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const SearchOvertaken &) {
-        return true;
-    } catch (...) {
-    }
-    return false;
-}
-
-QString furtherPageText(std::exception_ptr failure)
-{
-    return QStringLiteral("More products could not be loaded: ") + ownerText(failure);
-}
 
 QString oneDecimalWithout0(double value)
 {
@@ -105,7 +84,7 @@ ProductListState::ProductListState(QString storeId, QObject *parent)
     // A further page's failure: the first page's is the listing's own (its load runs meanwhile).
     connect(m_listing, &PageLoader::errorChanged, this, [this] {
         if (m_listing->error() && !m_listingLoad->isLoading() && !m_searchMode)
-            Q_EMIT furtherPageFailed(furtherPageText(m_listing->error()));
+            Q_EMIT furtherPageFailed(furtherPageText(QStringLiteral("products"), m_listing->error()));
     });
 
     m_search = new PageLoader([this](int page) { return fetchSearchPage(page); }, this);
@@ -125,8 +104,8 @@ ProductListState::ProductListState(QString storeId, QObject *parent)
     });
     connect(m_search, &PageLoader::loadingChanged, this, &ProductListState::changed);
     connect(m_search, &PageLoader::errorChanged, this, [this] {
-        if (m_search->error() && !m_searchLoad->isLoading() && m_searchMode && !overtaken(m_search->error()))
-            Q_EMIT furtherPageFailed(furtherPageText(m_search->error()));
+        if (m_search->error() && !m_searchLoad->isLoading() && m_searchMode && !isOvertaken(m_search->error()))
+            Q_EMIT furtherPageFailed(furtherPageText(QStringLiteral("products"), m_search->error()));
     });
 
     m_debounce.setSingleShot(true);

@@ -88,7 +88,7 @@ PageLoader *TemplateSearchState::makeLoader(const QString &query)
     // A further page's failure is told (a first page's is the search's own, while it is pending).
     connect(loader, &PageLoader::errorChanged, this, [this, loader] {
         if (loader == m_loader && !m_pending && loader->error())
-            Q_EMIT furtherPageFailed(QStringLiteral("More products could not be loaded: ") + ownerText(loader->error()));
+            Q_EMIT furtherPageFailed(furtherPageText(QStringLiteral("products"), loader->error()));
     });
     return loader;
 }

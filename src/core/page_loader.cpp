@@ -1,5 +1,6 @@
 #include "core/page_loader.h"
 #include "core/spawn.h"
+#include "core/write_once.h"
 #include <QPointer>
 
 PageLoader::PageLoader(Fetch fetch, QObject *parent) : QObject(parent), m_fetch(std::move(fetch)) {}
@@ -113,4 +114,20 @@ void PageLoader::setError(std::exception_ptr error)
         return;
     m_error = error;
     Q_EMIT errorChanged();
+}
+
+bool isOvertaken(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const SearchOvertaken &) {
+        return true;
+    } catch (...) {
+    }
+    return false;
+}
+
+QString furtherPageText(const QString &things, std::exception_ptr failure)
+{
+    return QStringLiteral("More %1 could not be loaded: ").arg(things) + ownerText(failure);
 }

@@ -53,6 +53,16 @@ struct Page
 // it to a view. A handler that needs more of the page than its records (the total, the
 // typed records) reads landed() while the signal runs. On a Screen, fetch() awaits reload(), so a failed first page becomes
 // the screen's error and what was shown stays.
+// An answer to a search that is no longer the current one: it changes nothing and is told to no one.
+struct SearchOvertaken : std::exception
+{
+    const char *what() const noexcept override { return "search overtaken"; }
+};
+bool isOvertaken(std::exception_ptr failure);
+
+// A further page's failure as the owner reads it: "More <things> could not be loaded: <why>".
+QString furtherPageText(const QString &things, std::exception_ptr failure);
+
 class PageLoader : public QObject
 {
     Q_OBJECT

@@ -10,12 +10,6 @@
 #include <vector>
 
 namespace {
-// An answer to a search that is no longer the current one: it changes nothing.
-struct SearchOvertaken : std::exception
-{
-    const char *what() const noexcept override { return "search overtaken"; }
-};
-
 QString firstPageErrorText(std::exception_ptr failure)
 {
     // An answer without a list of batches is the screen's own "Failed to load products".
@@ -24,21 +18,6 @@ QString firstPageErrorText(std::exception_ptr failure)
     return exceptionText(failure);
 }
 
-bool overtaken(std::exception_ptr failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const SearchOvertaken &) {
-        return true;
-    } catch (...) {
-    }
-    return false;
-}
-
-QString furtherPageText(std::exception_ptr failure)
-{
-    return QStringLiteral("More products could not be loaded: ") + ownerText(failure);
-}
 
 void appendAll(Json &to, const Json &records)
 {
@@ -93,7 +72,7 @@ RackBatchesState::RackBatchesState(QString storeId, QString rackId, QString godo
     // A further page's failure is told (the first page's is the listing's own, whose load runs meanwhile).
     connect(m_listing, &PageLoader::errorChanged, this, [this] {
         if (m_listing->error() && !m_listingLoad->isLoading() && !isInSearchMode())
-            Q_EMIT furtherPageFailed(furtherPageText(m_listing->error()));
+            Q_EMIT furtherPageFailed(furtherPageText(QStringLiteral("products"), m_listing->error()));
     });
 
     m_search = new PageLoader([this](int page) { return fetchSearchPage(page); }, this);
@@ -109,8 +88,8 @@ RackBatchesState::RackBatchesState(QString storeId, QString rackId, QString godo
     });
     connect(m_search, &PageLoader::loadingChanged, this, &RackBatchesState::changed);
     connect(m_search, &PageLoader::errorChanged, this, [this] {
-        if (m_search->error() && !m_searchLoad->isLoading() && isInSearchMode() && !overtaken(m_search->error()))
-            Q_EMIT furtherPageFailed(furtherPageText(m_search->error()));
+        if (m_search->error() && !m_searchLoad->isLoading() && isInSearchMode() && !isOvertaken(m_search->error()))
+            Q_EMIT furtherPageFailed(furtherPageText(QStringLiteral("products"), m_search->error()));
     });
 
     m_debounce.setSingleShot(true);
