@@ -78,7 +78,7 @@ QLabel *SectionCard::setSubtitle(const QString &text)
     subtitle->setObjectName(objectName() + QStringLiteral("Subtitle"));
     subtitle->setWordWrap(true);
     subtitle->setFont(AppTheme::textStyle(AppTheme::TextStyle::BodySmall));
-    subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::css(AppTheme::palette().muted)));
+    Look::text(subtitle, AppTheme::palette().muted);
     m_texts->addWidget(subtitle);
     return subtitle;
 }
