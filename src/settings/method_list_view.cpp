@@ -183,7 +183,8 @@ void MethodCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     // The edit button and the switch; the one the keyboard is on gets a ring.
     const CardGridView *grid = qobject_cast<const CardGridView *>(parent());
     const bool current = option.state.testFlag(QStyle::State_HasFocus);
-    const std::optional<int> focusedAction = current && grid ? grid->focusedControl() : std::nullopt;
+    // 0: no button of the card has the keyboard (a plain int: GCC's optimiser misreads an optional here).
+    const int focusedAction = current && grid ? grid->focusedControl().value_or(0) : 0;
     if (option.state.testFlag(QStyle::State_MouseOver)) {
         painter->setPen(Qt::NoPen);
         painter->setBrush(c.surfaceAlt);
@@ -199,7 +200,7 @@ void MethodCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
 
     // The outline: faint blue when on; the primary colour around the card that has the keyboard.
     painter->setBrush(Qt::NoBrush);
-    if (current && !focusedAction)
+    if (current && focusedAction == 0)
         painter->setPen(QPen(AppTheme::palette().accent, 2));
     else
         painter->setPen(QPen(on ? AppTheme::withAlpha(c.info, 70) : c.line, 1));
