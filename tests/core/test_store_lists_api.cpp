@@ -123,12 +123,7 @@ void TestStoreListsApi::everyCall() { EnvelopeRows::checkRow(m_backend); }
 
 void TestStoreListsApi::oddAnswers_data()
 {
-    QTest::addColumn<Call>("call");
-    QTest::addColumn<QByteArray>("method");
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<FakeResponse>("answer");
-    QTest::addColumn<QByteArray>("expected");   // the result as JSON, or empty when a failure is expected
-    QTest::addColumn<QString>("failure");
+    EnvelopeRows::addOddColumns();
 
     const auto envelope = [](int status, const char *response) {
         return FakeResponse::json(200, Json::object({{"status", status}, {"response", J(response)}}));
@@ -144,27 +139,7 @@ void TestStoreListsApi::oddAnswers_data()
         << QString("Exception: Failed to fetch godowns: FormatException: the answer is not a JSON object");
 }
 
-void TestStoreListsApi::oddAnswers()
-{
-    QFETCH(Call, call);
-    QFETCH(QByteArray, method);
-    QFETCH(QString, path);
-    QFETCH(FakeResponse, answer);
-    QFETCH(QByteArray, expected);
-    QFETCH(QString, failure);
-
-    m_backend.clearScript();
-    m_backend.on(method, path, answer);
-    const Outcome<Json> outcome = run(call);
-    QVERIFY(outcome.finished);
-    QCOMPARE(m_backend.countOf(method, path), 1);
-    if (failure.isEmpty()) {
-        QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
-        QCOMPARE(jsonBytes(*outcome.value), jsonBytes(parseJson(expected).value()));
-    } else {
-        QCOMPARE(outcome.errorText(), failure);
-    }
-}
+void TestStoreListsApi::oddAnswers() { EnvelopeRows::checkOddRow(m_backend); }
 
 void TestStoreListsApi::bankDetailsLogShowsNoAccountData()
 {

@@ -101,14 +101,11 @@ private Q_SLOTS:
     void oddAnswers();
 
 private:
-    Outcome<Json> run(const Call &call);
-
     FakeBackend m_backend;
 };
 
 void TestSettingsApiCalls::initTestCase() { QVERIFY(EnvelopeRows::startSignedIn(m_backend)); }
 
-Outcome<Json> TestSettingsApiCalls::run(const Call &call) { return EnvelopeRows::answer(m_backend, call); }
 
 void TestSettingsApiCalls::everyCall_data()
 {
@@ -191,12 +188,7 @@ void TestSettingsApiCalls::everyCall() { EnvelopeRows::checkRow(m_backend); }
 
 void TestSettingsApiCalls::oddAnswers_data()
 {
-    QTest::addColumn<Call>("call");
-    QTest::addColumn<QByteArray>("method");
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<FakeResponse>("answer");
-    QTest::addColumn<QByteArray>("expected");   // the result as JSON, or empty when a failure is expected
-    QTest::addColumn<QString>("failure");
+    EnvelopeRows::addOddColumns();
 
     const auto envelope = [](int status, const char *response) {
         return FakeResponse::json(200, Json::object({{"status", status}, {"response", J(response)}}));
@@ -227,27 +219,7 @@ void TestSettingsApiCalls::oddAnswers_data()
         << QByteArray(R"({"success":false,"message":"Failed to add staff"})") << QString();
 }
 
-void TestSettingsApiCalls::oddAnswers()
-{
-    QFETCH(Call, call);
-    QFETCH(QByteArray, method);
-    QFETCH(QString, path);
-    QFETCH(FakeResponse, answer);
-    QFETCH(QByteArray, expected);
-    QFETCH(QString, failure);
-
-    m_backend.clearScript();
-    m_backend.on(method, path, answer);
-    const Outcome<Json> outcome = run(call);
-    QVERIFY(outcome.finished);
-    QCOMPARE(m_backend.countOf(method, path), 1);
-    if (failure.isEmpty()) {
-        QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
-        QCOMPARE(jsonBytes(*outcome.value), jsonBytes(parseJson(expected).value()));
-    } else {
-        QCOMPARE(outcome.errorText(), failure);
-    }
-}
+void TestSettingsApiCalls::oddAnswers() { EnvelopeRows::checkOddRow(m_backend); }
 
 DORMEK_TEST_GUILESS_MAIN(TestSettingsApiCalls)
 } // namespace test_settings_api_calls

@@ -5,6 +5,7 @@
 #include "core/secure_storage.h"
 #include "support/fake_backend.h"
 #include "support/test_helpers.h"
+#include "support/test_metatypes.h"
 #include <QtTest>
 
 namespace EnvelopeRows {
@@ -152,6 +153,38 @@ void checkRow(FakeBackend &backend)
     QFETCH(QString, failurePrefix);
     QFETCH(QByteArray, onFailure);
     checkEveryAnswer(backend, call, method, path, body, response, expected, failurePrefix, onFailure);
+}
+
+void addOddColumns()
+{
+    QTest::addColumn<Call>("call");
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<FakeResponse>("answer");
+    QTest::addColumn<QByteArray>("expected");   // the result as JSON, or empty when a failure is expected
+    QTest::addColumn<QString>("failure");
+}
+
+void checkOddRow(FakeBackend &backend)
+{
+    QFETCH(Call, call);
+    QFETCH(QByteArray, method);
+    QFETCH(QString, path);
+    QFETCH(FakeResponse, answer);
+    QFETCH(QByteArray, expected);
+    QFETCH(QString, failure);
+
+    backend.clearScript();
+    backend.on(method, path, answer);
+    const Outcome<Json> outcome = EnvelopeRows::answer(backend, call);
+    QVERIFY(outcome.finished);
+    QCOMPARE(backend.countOf(method, path), 1);
+    if (failure.isEmpty()) {
+        QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
+        QCOMPARE(jsonBytes(*outcome.value), jsonBytes(parseJson(expected).value()));
+    } else {
+        QCOMPARE(outcome.errorText(), failure);
+    }
 }
 
 } // namespace EnvelopeRows

@@ -36,5 +36,10 @@ void row(const char *name, Call call, const QByteArray &method, const QString &p
          const QByteArray &onFailure = {});
 void checkRow(FakeBackend &backend);
 
+// Answers off the four envelopes (a list entry that is not a map, a response of the wrong kind), one row each:
+// the call, the request it sends, the answer given, and the result as JSON or, when it fails, its words.
+void addOddColumns();
+void checkOddRow(FakeBackend &backend);
+
 } // namespace EnvelopeRows
 Q_DECLARE_METATYPE(EnvelopeRows::Call)
