@@ -1,3 +1,4 @@
+#include "support/pixels.h"
 #include "support/test_main.h"
 #include "ui/kit/form_fields.h"
 #include "ui/kit/toggle_switch.h"
@@ -15,16 +16,6 @@
 // edge and icon follow its switch.
 
 namespace test_form_fields {
-
-QColor pixelAt(QWidget *widget, QPoint point)
-{
-    QImage page(widget->size(), QImage::Format_RGB32);
-    page.fill(Qt::white);
-    QPainter painter(&page);
-    painter.drawPixmap(0, 0, widget->grab());
-    painter.end();
-    return page.pixelColor(point);
-}
 
 QStringList labelTexts(QWidget *column)
 {

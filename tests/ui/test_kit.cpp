@@ -1,3 +1,4 @@
+#include "support/pixels.h"
 #include "support/test_main.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/badge.h"
@@ -24,27 +25,11 @@ namespace test_kit {
 
 using Role = AppTheme::Role;
 
-// The colour a widget shows at `point` once it is drawn on a white page.
-QColor pixelAt(QWidget *widget, QPoint point)
-{
-    QImage page(widget->size(), QImage::Format_RGB32);
-    page.fill(Qt::white);
-    QPainter painter(&page);
-    painter.drawPixmap(0, 0, widget->grab());
-    painter.end();
-    return page.pixelColor(point);
-}
-
 // `color` laid over white.
 QColor overWhite(const QColor &color)
 {
     const auto mix = [&](int channel) { return (channel * color.alpha() + 255 * (255 - color.alpha())) / 255; };
     return QColor(mix(color.red()), mix(color.green()), mix(color.blue()));
-}
-
-bool near(const QColor &a, const QColor &b, int by = 3)
-{
-    return qAbs(a.red() - b.red()) <= by && qAbs(a.green() - b.green()) <= by && qAbs(a.blue() - b.blue()) <= by;
 }
 
 class TestKit : public QObject
@@ -108,7 +93,7 @@ private Q_SLOTS:
         QCOMPARE(pixelAt(&chip, inside), AppTheme::palette().surface);
         chip.setChecked(true);
         const QColor chosen = pixelAt(&chip, inside);
-        QVERIFY2(near(chosen, overWhite(AppTheme::withAlpha(colors.ink, 28))), qPrintable(chosen.name()));
+        QVERIFY2(colourNear(chosen, overWhite(AppTheme::withAlpha(colors.ink, 28))), qPrintable(chosen.name()));
     }
 
     void badgeChangesRole()
@@ -239,7 +224,7 @@ private Q_SLOTS:
         QVERIFY(emblem);
         QCOMPARE(emblem->size(), QSize(40, 40));
         QVERIFY(emblem->geometry().right() < title->geometry().left());
-        QVERIFY(near(pixelAt(card, emblem->geometry().topLeft() + QPoint(6, 6)), overWhite(AppTheme::withAlpha(p.indigo, 28))));
+        QVERIFY(colourNear(pixelAt(card, emblem->geometry().topLeft() + QPoint(6, 6)), overWhite(AppTheme::withAlpha(p.indigo, 28))));
     }
 
     // Beside: the caption at the left; a text value takes the rest of the row, a badge keeps its width at
@@ -318,8 +303,8 @@ private Q_SLOTS:
         Look::box(&box, {p.positiveFill, 0, p.positive, 1, {}, {}});
         box.setAttribute(Qt::WA_StyledBackground);
         box.setObjectName(QStringLiteral("renamedAfter"));
-        QVERIFY(near(pixelAt(&box, {30, 30}), p.positiveFill));
-        QVERIFY(near(pixelAt(&box, {80, 30}), QColor(Qt::white)));
+        QVERIFY(colourNear(pixelAt(&box, {30, 30}), p.positiveFill));
+        QVERIFY(colourNear(pixelAt(&box, {80, 30}), QColor(Qt::white)));
 
         // A square box inside a round one stays square: its corner shows its own fill.
         QWidget round;
@@ -330,7 +315,7 @@ private Q_SLOTS:
         square->setAttribute(Qt::WA_StyledBackground);
         square->setGeometry(0, 0, 100, 100);
         Look::box(square, {p.positiveWash});
-        QVERIFY(near(pixelAt(&round, {1, 1}), p.positiveWash));
+        QVERIFY(colourNear(pixelAt(&round, {1, 1}), p.positiveWash));
 
         QLabel word(QStringLiteral("Paid"));
         Look::text(&word, p.negative, 13, 700);
@@ -349,16 +334,16 @@ private Q_SLOTS:
         chip.setCheckable(true);
         chip.resize(80, 30);
         Look::box(&chip, {.fill = p.surface, .radius = 0, .checkedFill = p.accent});
-        QVERIFY(near(pixelAt(&chip, {40, 15}), p.surface));
+        QVERIFY(colourNear(pixelAt(&chip, {40, 15}), p.surface));
         chip.setChecked(true);
-        QVERIFY(near(pixelAt(&chip, {40, 15}), p.accent));
+        QVERIFY(colourNear(pixelAt(&chip, {40, 15}), p.accent));
 
         QWidget header;
         header.setAttribute(Qt::WA_StyledBackground);
         header.resize(80, 30);
         Look::box(&header, {.fill = p.page, .border = p.negative, .borderWidth = 2, .borderEdges = Qt::BottomEdge});
-        QVERIFY(near(pixelAt(&header, {40, 29}), p.negative));
-        QVERIFY(near(pixelAt(&header, {40, 0}), p.page));
+        QVERIFY(colourNear(pixelAt(&header, {40, 29}), p.negative));
+        QVERIFY(colourNear(pixelAt(&header, {40, 0}), p.page));
 
         QWidget page;   // a window fills its whole ground, so the sheet stands inside one
         page.resize(80, 80);
@@ -366,8 +351,8 @@ private Q_SLOTS:
         sheet->setAttribute(Qt::WA_StyledBackground);
         sheet->setGeometry(0, 0, 80, 80);
         Look::box(sheet, {.fill = p.negative, .radius = 24, .roundedEdge = Qt::TopEdge});
-        QVERIFY(!near(pixelAt(&page, {0, 0}), p.negative));
-        QVERIFY(near(pixelAt(&page, {0, 79}), p.negative));
+        QVERIFY(!colourNear(pixelAt(&page, {0, 0}), p.negative));
+        QVERIFY(colourNear(pixelAt(&page, {0, 79}), p.negative));
     }
 
     // The rest of what a look says: a chosen chip's words turn bold and its ring thickens, a gradient runs
@@ -392,20 +377,20 @@ private Q_SLOTS:
                     count += qGray(image.pixel(x, y)) < 128;
             return count;
         };
-        QVERIFY(near(pixelAt(&chip, {60, 2}), p.surface));
+        QVERIFY(colourNear(pixelAt(&chip, {60, 2}), p.surface));
         QCOMPARE(ink(&chip), ink(&plain));
         chip.setChecked(true);
         plain.setChecked(true);
-        QVERIFY(near(pixelAt(&chip, {60, 2}), p.accent));
+        QVERIFY(colourNear(pixelAt(&chip, {60, 2}), p.accent));
         QVERIFY(ink(&chip) > ink(&plain));
 
         QWidget bar;
         bar.setAttribute(Qt::WA_StyledBackground);
         bar.resize(200, 20);
         Look::box(&bar, {.fill = p.ink, .gradientEnd = p.surface, .gradientRun = Qt::Horizontal});
-        QVERIFY(near(pixelAt(&bar, {1, 18}), p.ink, 40));
-        QVERIFY(near(pixelAt(&bar, {198, 1}), p.surface, 40));
-        QVERIFY(near(pixelAt(&bar, {198, 18}), p.surface, 40));
+        QVERIFY(colourNear(pixelAt(&bar, {1, 18}), p.ink, 40));
+        QVERIFY(colourNear(pixelAt(&bar, {198, 1}), p.surface, 40));
+        QVERIFY(colourNear(pixelAt(&bar, {198, 18}), p.surface, 40));
 
         qApp->setStyleSheet(AppTheme::styleSheet());   // the theme's chip, as the application has it
         const auto dropSheet = qScopeGuard([] { qApp->setStyleSheet({}); });
@@ -414,8 +399,8 @@ private Q_SLOTS:
         edged.resize(100, 32);
         const QColor themeFill = pixelAt(&edged, {50, 16});
         Look::box(&edged, {.border = p.negative, .themeGround = true});
-        QVERIFY(near(pixelAt(&edged, {50, 16}), themeFill));
-        QVERIFY(near(pixelAt(&edged, {50, 0}), p.negative, 60));
+        QVERIFY(colourNear(pixelAt(&edged, {50, 16}), themeFill));
+        QVERIFY(colourNear(pixelAt(&edged, {50, 0}), p.negative, 60));
 
         // A push button made a list row: the theme rounds a button's state fills, a square row's reach its
         // corners.
@@ -427,8 +412,8 @@ private Q_SLOTS:
             row->setCheckable(true);
             row->setChecked(true);
             Look::box(row, {.checkedFill = p.negative, .square = square});
-            QCOMPARE(near(pixelAt(row, {0, 0}), p.negative), square);
-            QVERIFY(near(pixelAt(row, {100, 1}), p.negative));
+            QCOMPARE(colourNear(pixelAt(row, {0, 0}), p.negative), square);
+            QVERIFY(colourNear(pixelAt(row, {100, 1}), p.negative));
         }
     }
 

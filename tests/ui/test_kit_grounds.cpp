@@ -1,3 +1,4 @@
+#include "support/pixels.h"
 #include "support/test_main.h"
 #include "ui/kit/banner.h"
 #include "ui/kit/card.h"
@@ -19,20 +20,6 @@
 
 namespace test_kit_grounds {
 
-QImage shot(QWidget *widget)
-{
-    QImage page(widget->size(), QImage::Format_RGB32);
-    page.fill(Qt::white);
-    QPainter painter(&page);
-    painter.drawPixmap(0, 0, widget->grab());
-    return page;
-}
-
-bool near(const QColor &a, const QColor &b, int by = 6)
-{
-    return qAbs(a.red() - b.red()) <= by && qAbs(a.green() - b.green()) <= by && qAbs(a.blue() - b.blue()) <= by;
-}
-
 class TestKitGrounds : public QObject
 {
     Q_OBJECT
@@ -47,15 +34,15 @@ private Q_SLOTS:
         barred.setTopBar(p.negative);
         Kit::Card plain(QStringLiteral("plainCard"), nullptr, 16);
         plain.resize(200, 80);
-        const QImage withBar = shot(&barred);
-        const QImage without = shot(&plain);
-        QVERIFY(near(withBar.pixelColor(100, 1), p.negative));
-        QVERIFY(near(withBar.pixelColor(100, 2), p.negative));
-        QVERIFY(near(withBar.pixelColor(100, 0), p.line, 12));
-        QVERIFY(near(withBar.pixelColor(100, 5), p.surface));
-        QVERIFY(near(without.pixelColor(100, 1), p.surface));
+        const QImage withBar = shotOnWhite(&barred);
+        const QImage without = shotOnWhite(&plain);
+        QVERIFY(colourNear(withBar.pixelColor(100, 1), p.negative, 6));
+        QVERIFY(colourNear(withBar.pixelColor(100, 2), p.negative, 6));
+        QVERIFY(colourNear(withBar.pixelColor(100, 0), p.line, 12));
+        QVERIFY(colourNear(withBar.pixelColor(100, 5), p.surface, 6));
+        QVERIFY(colourNear(without.pixelColor(100, 1), p.surface, 6));
         // Outside the rounded corner the page shows, bar or not.
-        QVERIFY(near(withBar.pixelColor(1, 1), Qt::white));
+        QVERIFY(colourNear(withBar.pixelColor(1, 1), Qt::white, 6));
     }
 
     // A ground that fades runs from the role's fill at the top left into the given colour at the bottom
@@ -69,16 +56,16 @@ private Q_SLOTS:
         auto *wash = new Kit::BannerWash(mark, &page);
         wash->resize(300, 120);
         wash->setGround(p.negative, 20);
-        const QImage image = shot(wash);
-        QVERIFY(near(image.pixelColor(1, 1), page.palette().window().color()));
-        QVERIFY(near(image.pixelColor(10, 10), AppTheme::roleColors(Kit::Role::info).fill, 20));
-        QVERIFY(near(image.pixelColor(289, 109), p.negative, 20));
+        const QImage image = shotOnWhite(wash);
+        QVERIFY(colourNear(image.pixelColor(1, 1), page.palette().window().color(), 6));
+        QVERIFY(colourNear(image.pixelColor(10, 10), AppTheme::roleColors(Kit::Role::info).fill, 20));
+        QVERIFY(colourNear(image.pixelColor(289, 109), p.negative, 20));
 
         Kit::BannerWash flat(mark);
         flat.resize(300, 120);
-        const QImage flatImage = shot(&flat);
-        QVERIFY(near(flatImage.pixelColor(1, 1), AppTheme::roleColors(Kit::Role::info).fill));
-        QVERIFY(near(flatImage.pixelColor(287, 107), AppTheme::roleColors(Kit::Role::info).fill));
+        const QImage flatImage = shotOnWhite(&flat);
+        QVERIFY(colourNear(flatImage.pixelColor(1, 1), AppTheme::roleColors(Kit::Role::info).fill, 6));
+        QVERIFY(colourNear(flatImage.pixelColor(287, 107), AppTheme::roleColors(Kit::Role::info).fill, 6));
     }
 
     // Without an icon the caption starts at the box's margin; with one it stands after the icon.
@@ -117,11 +104,11 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         other->setFocus();
-        QVERIFY(!near(shot(button).pixelColor(20, 1), p.negative, 40));
+        QVERIFY(!colourNear(shotOnWhite(button).pixelColor(20, 1), p.negative, 40));
         button->setFocus();
         QTRY_VERIFY(button->hasFocus());
-        QVERIFY(near(shot(button).pixelColor(20, 1), p.negative, 40));
-        QVERIFY(near(shot(button).pixelColor(8, 20), p.surface, 12));
+        QVERIFY(colourNear(shotOnWhite(button).pixelColor(20, 1), p.negative, 40));
+        QVERIFY(colourNear(shotOnWhite(button).pixelColor(8, 20), p.surface, 12));
     }
 
     // A theme button ruled under its words keeps the theme's look but draws the rule straight out to the
@@ -136,10 +123,10 @@ private Q_SLOTS:
         tab->setFlat(true);
         tab->resize(120, 40);
         Look::box(tab, {.border = p.negative, .borderWidth = 3, .themeGround = true, .borderEdges = Qt::BottomEdge});
-        const QImage image = shot(tab);
-        QVERIFY(near(image.pixelColor(60, 38), p.negative));
-        QVERIFY(near(image.pixelColor(0, 39), p.negative));
-        QVERIFY(near(image.pixelColor(119, 39), p.negative));
+        const QImage image = shotOnWhite(tab);
+        QVERIFY(colourNear(image.pixelColor(60, 38), p.negative, 6));
+        QVERIFY(colourNear(image.pixelColor(0, 39), p.negative, 6));
+        QVERIFY(colourNear(image.pixelColor(119, 39), p.negative, 6));
     }
 };
 
