@@ -200,6 +200,21 @@ const Json &requiredResponse(const ApiResult &result)
     return *response;
 }
 
+// The request reached the back-end and was answered 2xx: without a status to read, nothing says the
+// write was not carried out, so the answer may stand for a saved record (never a refusal to retry).
+void requireWriteStatus(const ApiResult &result, bool successWordAccepted)
+{
+    const Json *data = bodyOf(result);
+    const Json status = statusOf(data && data->is_object() && !result.notJson ? data : nullptr);
+    // A back-end that answers its status in words says yes or no in them.
+    if (status.is_number() || (successWordAccepted && status.is_string()))
+        return;
+    malformed(!data               ? "FormatException: the answer to a write is empty"
+              : result.notJson     ? "FormatException: the answer to a write is not JSON"
+              : !data->is_object() ? "FormatException: the answer to a write is not a JSON object"
+                                   : "FormatException: the answer to a write has no numeric status");
+}
+
 } // namespace
 
 namespace ApiCall {
@@ -208,6 +223,8 @@ bool httpOk(const ApiResult &result) { return result.statusCode == 200 || result
 
 bool accepted(const ApiResult &result, Kind kind)
 {
+    if (kind == Kind::Write)
+        requireWriteStatus(result, false);
     const Json *data = bodyOf(result);
     return httpOk(result) && data && statusAccepted(*data, kind);
 }
@@ -388,6 +405,13 @@ WriteOutcome judge(const ApiResult &result, const Rules &rules)
     outcome.accepted = true;
     outcome.message = envelope.message();
     return outcome;
+}
+
+WriteOutcome judgeWrite(const ApiResult &result, const Rules &rules)
+{
+    if (!rules.statusOptional)
+        requireWriteStatus(result, rules.accept == Accept::OkCreatedOrSuccessWord);
+    return judge(result, rules);
 }
 
 namespace {
@@ -619,14 +643,14 @@ QCoro::Task<Page> page(Verb verb, QString path, std::optional<Json> body, Option
 
 QCoro::Task<WriteOutcome> write(Verb verb, QString path, std::optional<Json> body, Options options)
 {
-    return exchange<WriteOutcome>(verb, std::move(path), std::move(body), std::move(options), judge);
+    return exchange<WriteOutcome>(verb, std::move(path), std::move(body), std::move(options), judgeWrite);
 }
 
 QCoro::Task<WriteOutcome> writeForm(Verb verb, QString path, FormFields fields, FormFiles files, Options options)
 {
     try {
         const ApiResult result = co_await sendForm(verb, std::move(path), std::move(fields), std::move(files));
-        co_return judge(result, options.rules);
+        co_return judgeWrite(result, options.rules);
     } catch (...) {
         if (options.prefix.isEmpty())
             throw;

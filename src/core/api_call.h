@@ -170,6 +170,11 @@ struct WriteOutcome
 // MalformedAnswer for data that is not JSON or not a map, unless rules.statusOptional.
 WriteOutcome judge(const ApiResult &result, const Rules &rules = {});
 
+// How the answer to a write is judged: as judge(), except that a 2xx answer without a numeric
+// envelope status (no body, not JSON, no map, no status or a text one) raises MalformedAnswer, a write
+// that may have been carried out, unless rules.statusOptional names the HTTP status as the answer.
+WriteOutcome judgeWrite(const ApiResult &result, const Rules &rules = {});
+
 // One request through the request road. GET and DELETE send no body.
 QCoro::Task<ApiResult> send(Verb verb, QString path, std::optional<Json> body = std::nullopt,
                             Bearer bearer = Bearer::On, HttpHeaders headers = {});
@@ -309,8 +314,9 @@ bool flagIfOk(const ApiResult &result);             // write: whether it was acc
 // HTTP 201 counts as 200 wherever an answer is tested for success.
 bool httpOk(const ApiResult &result);
 
-// The refusal check of the rules above: true when accepted; false without a body or a numeric
-// status, or for a write that was not accepted; a read that was refused raises ApiRefusal.
+// The refusal check of the rules above: true when accepted; false for a read without a body or a
+// numeric status, or for a write that was not accepted; a read that was refused raises ApiRefusal, a
+// write answered without a numeric status MalformedAnswer (it may have been carried out).
 enum class Kind { Read, Write };
 bool accepted(const ApiResult &result, Kind kind);
 

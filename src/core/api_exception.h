@@ -17,6 +17,8 @@ enum class FailureKind
     Refusal,          // the back-end answered no: an HTTP error status or an envelope status other than 200/201
     Authentication,   // the sign-in could not be repaired
     Malformed,        // an answer that is not what a call reads (not JSON, not a map, a list that is none)
+    Gateway,          // HTTP 502, 503 or 504: something between us and the back-end answered for it, after
+                      // the request left; a write may have been carried out
 };
 
 // The kind of any failure, through every wrapping; Other for what the road did not raise.

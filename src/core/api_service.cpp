@@ -461,7 +461,8 @@ QCoro::Task<ApiResult> ApiService::handleResponse(RawAnswer answer, QString endp
     metric.putAttribute(QStringLiteral("http_status"), QString::number(answer.status));
     metric.stop();
     // The back-end's own words stay with the failure for a form that shows them.
+    const bool gateway = answer.status == 502 || answer.status == 503 || answer.status == 504;
     throw ApiException(QStringLiteral("HTTP %1: %2").arg(answer.status).arg(httpFailureReason(answer.status)),
-                       FailureKind::Refusal)
+                       gateway ? FailureKind::Gateway : FailureKind::Refusal)
         .withBody(std::move(result.data));
 }

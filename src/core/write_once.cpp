@@ -2,6 +2,7 @@
 #include "core/log.h"
 #include "core/spawn.h"
 #include <QRegularExpression>
+#include <vector>
 
 QString maybeSavedText(const QString &thing)
 {
@@ -20,6 +21,7 @@ QString ownerText(std::exception_ptr failure)
     case FailureKind::Authentication:
         return QStringLiteral("Your sign-in has ended. Sign in again.");
     case FailureKind::Refusal:
+    case FailureKind::Gateway:
     case FailureKind::Other:
         break;
     }
@@ -39,6 +41,7 @@ WriteVerdict judgeWriteFailure(std::exception_ptr failure, const QString &thing)
     switch (failureKind(failure)) {
     case FailureKind::Timeout:
     case FailureKind::Malformed:
+    case FailureKind::Gateway:
         return {WriteEnd::MaybeSaved, maybeSavedText(thing)};
     case FailureKind::Network:
         return {WriteEnd::NotSent,
@@ -53,7 +56,45 @@ WriteVerdict judgeWriteFailure(std::exception_ptr failure, const QString &thing)
     return {WriteEnd::Refused, ownerText(failure)};
 }
 
-WriteOnce::WriteOnce(QString thing, QObject *parent) : QObject(parent), m_thing(std::move(thing)) {}
+namespace {
+// The states of the writes in flight; a write ends (and leaves this) even when its form is gone.
+std::vector<const void *> &flights()
+{
+    static std::vector<const void *> states;
+    return states;
+}
+
+bool holds(const QObject *from, const QObject *root)
+{
+    for (const QObject *at = from; at; at = at->parent())
+        if (at == root)
+            return true;
+    return false;
+}
+} // namespace
+
+WriteOnce::WriteOnce(QString thing, QObject *parent) : QObject(parent), m_thing(std::move(thing))
+{
+    m_state->write = this;
+}
+
+WriteOnce::Flight::Flight(WriteOnce *write) : m_state(write->m_state) { flights().push_back(m_state.get()); }
+
+WriteOnce::Flight::~Flight() { std::erase(flights(), m_state.get()); }
+
+bool WriteOnce::inFlightWithin(const QObject *root)
+{
+    if (!root)
+        return false;
+    for (const void *flight : flights()) {
+        const auto *state = static_cast<const State *>(flight);
+        if (holds(state->write, root) || holds(state->holder, root))
+            return true;
+    }
+    return false;
+}
+
+void WriteOnce::setHolder(QObject *holder) { m_state->holder = holder; }
 
 void WriteOnce::reset()
 {

@@ -39,6 +39,9 @@ struct WriteVerdict
     QString text;
 };
 
+// What a press that would leave a form while its write runs is told.
+inline QString waitForWriteText() { return QStringLiteral("Saving… wait for the answer"); }
+
 // "No answer in time: the <thing> may have been saved. Check the list before trying again."
 QString maybeSavedText(const QString &thing);
 // A failure's words for the owner, without the exception class names that wrap it (the log keeps those).
@@ -59,6 +62,10 @@ struct WriteResult
 };
 
 // One write in flight per form, and none after one that may have been carried out.
+//
+// While a write runs, the form that holds it cannot be left: the overlay host, the navigator and the
+// form dialog ask inFlightWithin() before they close or leave a widget. A write held by an object
+// outside the form's widgets (a model the screen owns) names its form with setHolder().
 class WriteOnce : public QObject
 {
     Q_OBJECT
@@ -73,6 +80,11 @@ public:
     // Whether a press would send.
     bool isOpen() const { return !isBusy() && !isLocked(); }
 
+    // Whether a write runs inside `root`: held by `root` or any object below it.
+    static bool inFlightWithin(const QObject *root);
+    // The widget (or object) that holds this write when it is not one of its parents.
+    void setHolder(QObject *holder);
+
     // Runs `send` unless a write is under way or the form is locked (then Ignored, nothing sent).
     // An ApiCall::WriteOutcome that was not accepted ends Refused with its words. Safe to await
     // after the owner is gone: nothing here touches it then.
@@ -85,6 +97,7 @@ public:
         const QPointer<WriteOnce> self(this);
         const QString thing = m_thing;
         setBusy(true);
+        const Flight flight(this);
         WriteResult<T> result;
         std::exception_ptr failure;
         try {
@@ -107,8 +120,10 @@ public:
         state->busy = false;
         if (result.end == WriteEnd::MaybeSaved)
             state->locked = true;
-        if (self)
+        if (self) {
             Q_EMIT self->changed();
+            Q_EMIT self->ended(result.end, result.text);
+        }
         co_return result;
     }
 
@@ -117,14 +132,31 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // How a write that was sent ended (never Ignored): whoever opened the form reloads on Saved or MaybeSaved.
+    void ended(WriteEnd end, const QString &text);
 
 private:
     struct State
     {
         bool busy = false;
         bool locked = false;
+        QPointer<WriteOnce> write;
+        QPointer<QObject> holder;
     };
     void setBusy(bool busy);
+
+    // Counts this write among those in flight for as long as it lives (the write's coroutine frame).
+    class Flight
+    {
+    public:
+        explicit Flight(WriteOnce *write);
+        ~Flight();
+        Flight(const Flight &) = delete;
+        Flight &operator=(const Flight &) = delete;
+
+    private:
+        std::shared_ptr<State> m_state;
+    };
 
     QString m_thing;
     std::shared_ptr<State> m_state = std::make_shared<State>();

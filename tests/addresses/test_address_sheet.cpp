@@ -393,7 +393,7 @@ private Q_SLOTS:
         QCOMPARE(body["pincode"], Json(411005));
     }
 
-    void aSheetClosedDuringTheSaveDoesNothingMore()
+    void theSheetWaitsForItsSaveBeforeItCloses()
     {
         f.backend->on("POST", "/add-user-address/", FakeResponse::envelope(200, Json::object()));
         f.backend->hold("POST", "/add-user-address/");
@@ -404,15 +404,17 @@ private Q_SLOTS:
         QVERIFY(sheet->isLoading());
         QVERIFY(!sheet->findChild<QPushButton *>(QStringLiteral("saveAddressButton"))->isEnabled());
         QTest::mouseClick(sheet->findChild<QToolButton *>(QStringLiteral("sheetBackButton")), Qt::LeftButton);
-        QTRY_VERIFY(result->has_value());
-        QVERIFY(!result->value().has_value());
+        QTest::keyClick(sheet, Qt::Key_Escape);
+        QTRY_COMPARE(snackText(f.host), QStringLiteral("Saving… wait for the answer"));
+        QVERIFY(!result->has_value());
+        QVERIFY(sheet->isVisible());
         QTRY_COMPARE(f.backend->heldCount("POST", "/add-user-address/"), 1);
         LogCapture log;
         QVERIFY(f.backend->release("POST", "/add-user-address/"));
         QTRY_VERIFY(log.lines().contains(QStringLiteral("✅ Address saved, id none")));
-        QVERIFY(!Preferences::contains("address_details"));
-        QCOMPARE(f.topScreenName(), QStringLiteral("Picker"));
-        QVERIFY(snackText(f.host).isEmpty());
+        // The answer is shown and the sheet moves on, as after any save.
+        QTRY_COMPARE(f.topScreenName(), QString::fromLatin1(ScreenNames::StoreSelection));
+        QCOMPARE(f.backend->countOf("POST", "/add-user-address/"), 1);
     }
 };
 

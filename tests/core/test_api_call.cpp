@@ -22,6 +22,7 @@ QString kindName(FailureKind kind)
     case FailureKind::Refusal: return QStringLiteral("refusal");
     case FailureKind::Authentication: return QStringLiteral("authentication");
     case FailureKind::Malformed: return QStringLiteral("malformed");
+    case FailureKind::Gateway: return QStringLiteral("gateway");
     }
     return {};
 }
@@ -43,6 +44,8 @@ constexpr auto kBound = std::chrono::milliseconds(300);
 const QString kTimedOut = QStringLiteral("time-out: ApiException: Network error: TimeoutException: No answer within 0.3 seconds");
 const QString kServerError =
     QStringLiteral("refusal: ApiException: Network error: ApiException: HTTP 500: Internal Server Error");
+const QString kBadGateway =
+    QStringLiteral("gateway: ApiException: Network error: ApiException: HTTP 502: Bad Gateway");
 } // namespace
 
 class TestApiCall : public QObject
@@ -103,14 +106,32 @@ private Q_SLOTS:
                                                << "refusal: ApiException: Request refused (status 500)"
                                                << "refusal: ApiException: Request refused (status 500)"
                                                << "value: refused Request refused (status 500)";
+        // After the request left, a write answered without a status to read may have been carried out.
         QTest::newRow("no status") << FakeResponse::json(200, J(R"({"response":[1]})"))
                                    << "refusal: ApiException: Request refused (status none)"
                                    << "refusal: ApiException: Request refused (status none)"
-                                   << "value: refused Request refused (status none)";
+                                   << "malformed: FormatException: the answer to a write has no numeric status";
+        QTest::newRow("a status as text") << FakeResponse::json(200, J(R"({"status":"200","message":"Hm"})"))
+                                          << "refusal: ApiException: Hm" << "refusal: ApiException: Hm"
+                                          << "malformed: FormatException: the answer to a write has no numeric status";
+        QTest::newRow("empty map") << FakeResponse::json(201, J("{}"))
+                                   << "refusal: ApiException: Request refused (status none)"
+                                   << "refusal: ApiException: Request refused (status none)"
+                                   << "malformed: FormatException: the answer to a write has no numeric status";
+        QTest::newRow("no body") << FakeResponse::text(200, "", "")
+                                 << "refusal: ApiException: Request refused (status none)"
+                                 << "refusal: ApiException: Request refused (status none)"
+                                 << "malformed: FormatException: the answer to a write is empty";
+        QTest::newRow("a list") << FakeResponse::json(200, J("[1]"))
+                                << "malformed: FormatException: the answer is not a JSON object"
+                                << "malformed: FormatException: the answer is not a JSON object"
+                                << "malformed: FormatException: the answer to a write is not a JSON object";
         QTest::newRow("not JSON") << FakeResponse::text(200, "<html>oops</html>", "text/html")
                                   << "malformed: FormatException: the answer is not JSON"
                                   << "malformed: FormatException: the answer is not JSON"
-                                  << "malformed: FormatException: the answer is not JSON";
+                                  << "malformed: FormatException: the answer to a write is not JSON";
+        QTest::newRow("HTTP 502 from a gateway") << FakeResponse::text(502, "<html>Bad Gateway</html>", "text/html")
+                                                 << kBadGateway << kBadGateway << kBadGateway;
         QTest::newRow("HTTP 500") << FakeResponse::json(500, J(R"({"status":500,"message":"boom"})")) << kServerError
                                   << kServerError << kServerError;
         QTest::newRow("time-out") << FakeResponse::hang() << kTimedOut << kTimedOut << kTimedOut;
@@ -182,8 +203,6 @@ private Q_SLOTS:
         QTest::newRow("status optional: a status as text refuses")
             << FakeResponse::json(201, J(R"({"status":"201"})")) << okOrCreated << true << messageFirst << none
             << "refused, not worded: Request refused (status 201)";
-        QTest::newRow("a status as text refuses") << FakeResponse::json(200, J(R"({"status":"200","message":"Hm"})"))
-                                                  << okOrCreated << false << messageFirst << none << "refused: Hm";
         const int okOnly = int(ApiCall::Accept::OkOnly);
         QTest::newRow("ok only: 200") << FakeResponse::envelope(200, nullptr, "Here") << okOnly << false << messageFirst
                                       << none << "accepted Here";
@@ -198,9 +217,10 @@ private Q_SLOTS:
         QTest::newRow("success word: another text refuses")
             << FakeResponse::json(200, J(R"({"status":"failed","message":"No"})")) << successWord << false
             << messageFirst << none << "refused: No";
+        // Without its rule the word is no status to read: the write may have been carried out.
         QTest::newRow("success word: only under its rule")
             << FakeResponse::json(200, J(R"({"status":"success","message":"Saved"})")) << okOrCreated << false
-            << messageFirst << none << "refused: Saved";
+            << messageFirst << none << "may have been saved";
         QTest::newRow("response first") << FakeResponse::envelope(400, J(R"("Seats taken")"), "Bad request")
                                         << okOrCreated << false << responseFirst << none << "refused: Seats taken";
         QTest::newRow("response first, no text response")
@@ -235,6 +255,10 @@ private Q_SLOTS:
         options.rules = {ApiCall::Accept(accept), statusOptional, ApiCall::Words(words), fallback};
         const Outcome<ApiCall::WriteOutcome> result =
             awaitTask(ApiCall::write(ApiCall::Verb::Put, QStringLiteral("/things/"), Json::object(), options));
+        if (outcome == QStringLiteral("may have been saved")) {
+            QCOMPARE(failureKind(result.error), FailureKind::Malformed);
+            return;
+        }
         QVERIFY2(result.ok(), qPrintable(result.errorText()));
         const ApiCall::WriteOutcome &written = *result.value;
         QCOMPARE(written.accepted ? QStringLiteral("accepted ") + written.message
@@ -616,6 +640,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("flag");
         QTest::newRow("201") << FakeResponse::envelope(201, nullptr) << true;
         QTest::newRow("refused") << FakeResponse::envelope(400, nullptr, "No") << false;
+        // Answered without a status to read: it may have been written, never a plain "not saved".
         QTest::newRow("no status") << FakeResponse::json(200, J(R"({"message":"?"})")) << false;
         QTest::newRow("no body") << FakeResponse::text(204, "", "") << false;
     }
@@ -628,6 +653,10 @@ private Q_SLOTS:
         const Outcome<bool> result = awaitTask(ApiCall::call<bool>(ApiCall::Verb::Put, QStringLiteral("/things/"),
                                                                    Json::object(), QStringLiteral("Failed: "),
                                                                    ApiCall::flagIfOk));
+        if (QString::fromLatin1(QTest::currentDataTag()).startsWith(QLatin1String("no "))) {
+            QCOMPARE(failureKind(result.error), FailureKind::Malformed);
+            return;
+        }
         QVERIFY2(result.ok(), qPrintable(result.errorText()));
         QCOMPARE(*result.value, flag);
     }

@@ -51,6 +51,10 @@ private Q_SLOTS:
                                            << "No answer in time: the godown may have been saved. Check the list before "
                                               "trying again."
                                            << false;
+        QTest::newRow("gateway answered for the back-end") << int(FailureKind::Gateway) << false << int(WriteEnd::MaybeSaved)
+                                                           << "No answer in time: the godown may have been saved. Check "
+                                                              "the list before trying again."
+                                                           << false;
         QTest::newRow("no connection") << int(FailureKind::Network) << false << int(WriteEnd::NotSent)
                                        << "Could not reach the server: the godown was not saved. Check the connection and "
                                           "try again."
@@ -72,6 +76,8 @@ private Q_SLOTS:
                   {.accepted = accepted, .message = accepted ? QString() : QStringLiteral("GSTIN already registered")}};
         int changes = 0;
         connect(&write, &WriteOnce::changed, this, [&] { ++changes; });
+        QList<int> ends;
+        connect(&write, &WriteOnce::ended, this, [&](WriteEnd e) { ends.append(int(e)); });
 
         auto first = startTask(write.run<ApiCall::WriteOutcome>(send));
         QVERIFY(write.isBusy());
@@ -89,6 +95,8 @@ private Q_SLOTS:
         QVERIFY(!write.isBusy());
         QCOMPARE(write.isOpen(), openAfter);
         QCOMPARE(changes, 2);
+        // Whoever opened the form hears the one end of the write that was sent, not the ignored press.
+        QCOMPARE(ends, QList<int>{end});
 
         // A locked form sends nothing more; an open one sends again.
         auto third = startTask(write.run<ApiCall::WriteOutcome>(send));
@@ -97,6 +105,41 @@ private Q_SLOTS:
         QTRY_VERIFY(third->finished);
         if (!openAfter)
             QCOMPARE(int(third->value->end), int(WriteEnd::Ignored));
+    }
+
+    // A form, and whatever holds it, is known to hold a write while it runs, and only then.
+    void inFlightWithinItsHolders()
+    {
+        QObject screen;
+        auto *form = new QObject(&screen);
+        QObject model;
+        QObject elsewhere;
+        auto *formWrite = new WriteOnce(QStringLiteral("godown"), form);
+        auto *modelWrite = new WriteOnce(QStringLiteral("purchase"), &model);
+        modelWrite->setHolder(form);
+        TestGate gate;
+        int sent = 0;
+        QVERIFY(!WriteOnce::inFlightWithin(&screen));
+
+        auto first = startTask(formWrite->run<ApiCall::WriteOutcome>(Send{&gate, &sent, {}, {.accepted = true}}));
+        QVERIFY(WriteOnce::inFlightWithin(form));
+        QVERIFY(WriteOnce::inFlightWithin(&screen));
+        QVERIFY(!WriteOnce::inFlightWithin(&elsewhere));
+        gate.release();
+        QTRY_VERIFY(first->finished);
+        QVERIFY(!WriteOnce::inFlightWithin(&screen));
+
+        // A write its model holds counts for the form it names.
+        auto second = startTask(modelWrite->run<ApiCall::WriteOutcome>(Send{&gate, &sent, {}, {.accepted = true}}));
+        QVERIFY(WriteOnce::inFlightWithin(&screen));
+        QVERIFY(WriteOnce::inFlightWithin(&model));
+        // The form going away mid-write does not keep anything else held.
+        delete form;
+        QVERIFY(WriteOnce::inFlightWithin(&model));
+        QVERIFY(!WriteOnce::inFlightWithin(&screen));
+        gate.release();
+        QTRY_VERIFY(second->finished);
+        QVERIFY(!WriteOnce::inFlightWithin(&model));
     }
 
     // The owner may go while the write runs: the write ends without touching it.

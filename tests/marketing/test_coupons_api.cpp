@@ -67,31 +67,36 @@ private Q_SLOTS:
         QCOMPARE(QStringLiteral("%1 %2").arg(page.value->records.size()).arg(more), read);
     }
 
-    // A save is accepted on envelope 200 or 201; a refusal is false, never a failure.
+    // A save is accepted on envelope 200 or 201; a refusal is false, never a failure; an answer without
+    // a status may stand for a saved coupon, so it is a failure the write road reads as "may have been saved".
     void saves_data()
     {
         QTest::addColumn<bool>("create");
         QTest::addColumn<FakeResponse>("answer");
-        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("outcome");
         for (const bool create : {true, false}) {
             const char *what = create ? "create" : "update";
-            QTest::addRow("%s: 200", what) << create << FakeResponse::envelope(200, nullptr) << true;
-            QTest::addRow("%s: 201", what) << create << FakeResponse::envelope(201, nullptr) << true;
-            QTest::addRow("%s: refused", what) << create << FakeResponse::envelope(400, nullptr, QStringLiteral("No")) << false;
-            QTest::addRow("%s: no status", what) << create << FakeResponse::json(200, J(R"({"message":"?"})")) << false;
+            QTest::addRow("%s: 200", what) << create << FakeResponse::envelope(200, nullptr) << "accepted";
+            QTest::addRow("%s: 201", what) << create << FakeResponse::envelope(201, nullptr) << "accepted";
+            QTest::addRow("%s: refused", what) << create << FakeResponse::envelope(400, nullptr, QStringLiteral("No")) << "refused";
+            QTest::addRow("%s: no status", what) << create << FakeResponse::json(200, J(R"({"message":"?"})")) << "malformed";
         }
     }
     void saves()
     {
         QFETCH(bool, create);
         QFETCH(FakeResponse, answer);
-        QFETCH(bool, accepted);
+        QFETCH(QString, outcome);
         Json coupon = J(R"({"store_id":"12","coupon_code":"A","modified_on_timestamp":1700000000})");
         backend->on(create ? "POST" : "PUT", create ? CouponsApi::kCreatePath : CouponsApi::kPath, answer);
         const Outcome<bool> saved = create ? awaitTask(CouponsApi::createCoupon(coupon))
                                            : awaitTask(CouponsApi::updateCoupon(Json("c1"), J(R"({"is_active":false})")));
-        QVERIFY2(saved.ok(), qPrintable(saved.errorText()));
-        QCOMPARE(*saved.value, accepted);
+        if (outcome == QStringLiteral("malformed")) {
+            QCOMPARE(failureKind(saved.error), FailureKind::Malformed);
+        } else {
+            QVERIFY2(saved.ok(), qPrintable(saved.errorText()));
+            QCOMPARE(*saved.value, outcome == QStringLiteral("accepted"));
+        }
         const Json sent = create ? backend->requestsTo("POST", CouponsApi::kCreatePath).value(0).json()
                                  : backend->requestsTo("PUT", CouponsApi::kPath).value(0).json();
         // A stamp the caller gave is sent as given.

@@ -1,5 +1,7 @@
 #include "ui/navigation/navigator.h"
 #include "core/spawn.h"
+#include "core/write_once.h"
+#include "ui/overlays/snack_bar_helper.h"
 #include "ui/navigation/screen.h"
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -260,10 +262,25 @@ RouteResult Navigator::pushNamed(const QString &name, QVariant arguments)
     return push(page, RouteSettings{name, std::move(arguments)});
 }
 
+bool Navigator::holdsWrite(const QList<const Route *> &leaving)
+{
+    bool held = std::any_of(m_overlays.begin(), m_overlays.end(),
+                            [](const Route *overlay) { return WriteOnce::inFlightWithin(overlay->page()); });
+    for (const Route *route : leaving)
+        held = held || (route && WriteOnce::inFlightWithin(route->page()));
+    if (held)
+        showSnackMessage(this, waitForWriteText(), SnackKind::Plain);
+    return held;
+}
+
 RouteResult Navigator::pushReplacement(QWidget *page, RouteSettings settings, std::optional<QVariant> result)
 {
     if (m_routes.empty())
         return push(page, std::move(settings));
+    if (holdsWrite({currentRoute()})) {
+        page->deleteLater();
+        return refused();
+    }
     std::unique_ptr<Route> old = std::move(m_routes.back());
     m_routes.pop_back();
     Route *route = addRouteOnTop(page, std::move(settings));
@@ -283,6 +300,15 @@ RouteResult Navigator::pushReplacementNamed(const QString &name, std::optional<Q
 
 RouteResult Navigator::pushAndRemoveUntil(QWidget *page, RoutePredicate until, RouteSettings settings)
 {
+    if (!m_forceLeave) {
+        QList<const Route *> leaving;
+        for (auto it = m_routes.rbegin(); it != m_routes.rend() && !(until && until(**it)); ++it)
+            leaving.append(it->get());
+        if (holdsWrite(leaving)) {
+            page->deleteLater();
+            return refused();
+        }
+    }
     auto answer = push(page, std::move(settings));
     // Remove from just below the new route downwards until a route is accepted.
     while (m_routes.size() > 1) {
@@ -313,14 +339,29 @@ RoutePredicate Navigator::withName(const QString &name)
 
 void Navigator::pushNamedAndRemoveAll(const QString &routeName)
 {
-    (void)pushNamedAndRemoveUntil(routeName, removeAll());
+    // The session's end leaves every page, a write in flight or not.
+    m_forceLeave = true;
+    try {
+        (void)pushNamedAndRemoveUntil(routeName, removeAll());
+    } catch (...) {
+        m_forceLeave = false;
+        throw;
+    }
+    m_forceLeave = false;
+}
+
+RouteResult Navigator::refused()
+{
+    PendingResult<QVariant> none;
+    none.complete(std::nullopt);
+    return none.wait();
 }
 
 bool Navigator::canPop() const { return m_routes.size() > 1; }
 
 bool Navigator::pop(std::optional<QVariant> result)
 {
-    if (!canPop())
+    if (!canPop() || holdsWrite({currentRoute()}))
         return false;
     std::unique_ptr<Route> popped = std::move(m_routes.back());
     m_routes.pop_back();
@@ -334,7 +375,7 @@ bool Navigator::pop(std::optional<QVariant> result)
 
 QCoro::Task<bool> Navigator::maybePop(std::optional<QVariant> result)
 {
-    if (!canPop())
+    if (!canPop() || holdsWrite({currentRoute()}))
         co_return false;
     QPointer<Navigator> self(this);
     Route *top = currentRoute();
@@ -353,7 +394,8 @@ void Navigator::popUntil(RoutePredicate until)
     while (canPop()) {
         if (until && until(*currentRoute()))
             break;
-        pop();
+        if (!pop())
+            break;
     }
 }
 
@@ -367,6 +409,8 @@ void Navigator::removeRouteOf(QWidget *page, std::optional<QVariant> result)
     for (size_t i = 0; i + 1 < m_routes.size(); ++i) {
         if (m_routes[i]->page() != page)
             continue;
+        if (holdsWrite({m_routes[i].get()}))
+            return;
         std::unique_ptr<Route> removed = std::move(m_routes[i]);
         m_routes.erase(m_routes.begin() + qsizetype(i));
         Route *below = i > 0 ? m_routes[i - 1].get() : nullptr;

@@ -130,6 +130,9 @@ public:
     static RoutePredicate withName(const QString &name);
 
     // Popping. pop() ignores the route's back interception; maybePop() asks it first.
+    // While a write runs in a page that would leave (or in a dialog or sheet over it), no route is
+    // popped, replaced or removed: the owner is told to wait for the answer (core/write_once.h).
+    // Only the session's end (pushNamedAndRemoveAll) leaves regardless.
     bool canPop() const;
     bool pop(std::optional<QVariant> result = std::nullopt);
     QCoro::Task<bool> maybePop(std::optional<QVariant> result = std::nullopt);
@@ -164,6 +167,8 @@ private:
     Route *addRouteOnTop(QWidget *page, RouteSettings settings);
     QWidget *buildNamed(const QString &name, const QVariant &arguments = {}) const;
     void dispose(std::unique_ptr<Route> route, std::optional<QVariant> result);
+    bool holdsWrite(const QList<const Route *> &leaving);
+    static RouteResult refused();
     void showTop();
     Route *lastOverlayOrTop() const;
 
@@ -172,4 +177,5 @@ private:
     QList<Route *> m_overlays;
     QMap<QString, RouteBuilder> m_named;
     QList<NavigatorObserver *> m_observers;
+    bool m_forceLeave = false;
 };

@@ -10,6 +10,8 @@ AlertDialog::AlertDialog(const QString &title, const QString &message, const QLi
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("alertDialog"));
+    // A question or a note may come over another one.
+    setProperty(kMayStack, true);
     setMinimumWidth(320);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 16);

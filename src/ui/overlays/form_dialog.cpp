@@ -58,17 +58,17 @@ FormDialog::FormDialog(const QString &namePrefix, const QString &title, const QS
     layout->addSpacing(12);
     auto *actions = new QHBoxLayout;
     actions->addStretch();
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(namePrefix + QStringLiteral("CancelButton"));
-    cancel->setProperty("variant", QStringLiteral("text"));
-    cancel->setCursor(Qt::PointingHandCursor);
-    connect(cancel, &QPushButton::clicked, this, [this] { OverlayHost::close(this); });
-    actions->addWidget(cancel);
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel->setObjectName(namePrefix + QStringLiteral("CancelButton"));
+    m_cancel->setProperty("variant", QStringLiteral("text"));
+    m_cancel->setCursor(Qt::PointingHandCursor);
+    connect(m_cancel, &QPushButton::clicked, this, [this] { OverlayHost::close(this); });
+    actions->addWidget(m_cancel);
     m_saveButton = new BusyButton(saveLabel, this);
     m_saveButton->setObjectName(namePrefix + QStringLiteral("SaveButton"));
     m_saveButton->setFixedWidth(kSaveButtonWidth);
     connect(m_saveButton, &QPushButton::clicked, this, &FormDialog::save);
-    bindWriteButton(m_write, m_saveButton);
+    bindWrite();
     actions->addWidget(m_saveButton);
     layout->addLayout(actions);
 }
@@ -79,10 +79,16 @@ bool FormDialog::isSaving() const { return m_write->isBusy(); }
 
 void FormDialog::setThing(const QString &thing)
 {
-    auto *write = new WriteOnce(thing, this);
-    bindWriteButton(write, m_saveButton);
     delete m_write;
-    m_write = write;
+    m_write = new WriteOnce(thing, this);
+    bindWrite();
+}
+
+void FormDialog::bindWrite()
+{
+    bindWriteButton(m_write, m_saveButton);
+    // The form stays until its write is answered (the overlay host holds it too).
+    connect(m_write, &WriteOnce::changed, m_cancel, [this] { m_cancel->setEnabled(!m_write->isBusy()); });
 }
 
 void FormDialog::save()

@@ -10,12 +10,14 @@ class BusyButton;
 class WriteOnce;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QVBoxLayout;
 
 // An in-window form dialog (shown with OverlayHost::showDialog): a title, the form's fields, a line
 // for what went wrong, Cancel and a save button. Its save goes through the write road (WriteOnce): it
 // stays open while it saves, with the save button busy and disabled, and a second save is ignored; a
-// refusal shows inside it and what was typed stays. It closes (with true) once the save is done, and
+// refusal shows inside it and what was typed stays; Cancel, Escape and a tap beside it wait for the
+// answer (the overlay host refuses to close it meanwhile). It closes (with true) once the save is done, and
 // also when no answer came in time: the write may have been carried out, so it says so in a snack and
 // the opener reloads what shows it, as after a save.
 //
@@ -53,11 +55,13 @@ protected:
 private:
     QCoro::Task<> runSave(Saving saving);
     void setError(const QString &text);
+    void bindWrite();
 
     QLabel *m_title = nullptr;
     QVBoxLayout *m_form = nullptr;
     QWidget *m_errorLine = nullptr;
     QLabel *m_errorText = nullptr;
     BusyButton *m_saveButton = nullptr;
+    QPushButton *m_cancel = nullptr;
     WriteOnce *m_write = nullptr;
 };

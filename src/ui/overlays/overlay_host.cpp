@@ -1,4 +1,6 @@
 #include "ui/overlays/overlay_host.h"
+#include "core/write_once.h"
+#include "ui/overlays/snack_bar_helper.h"
 #include "ui/theme/app_theme.h"
 #include "ui/navigation/navigator.h"
 #include "ui/kit/widgets.h"
@@ -411,10 +413,39 @@ QCoro::Task<std::optional<QVariant>> OverlayHost::showBottomSheet(QWidget *conte
                      options.objectName);
 }
 
+bool OverlayHost::holdsWrite(Modal *modal)
+{
+    if (!modal->content || !WriteOnce::inFlightWithin(modal->content))
+        return false;
+    showSnackMessage(modal->content, waitForWriteText(), SnackKind::Plain);
+    return true;
+}
+
+bool OverlayHost::opensTwice(const QWidget *content) const
+{
+    // Dialogs that only tell or ask something may stack; a form or sheet of a kind already open over the
+    // same page came from a second press (a double-click, a press while the first one was loading).
+    // A bare Qt widget (a label, a frame filled by its caller) names no kind of form.
+    const char *kind = content->metaObject()->className();
+    const bool qtOwn = kind[0] == 'Q' && QChar::isUpper(char32_t(kind[1]));
+    if (qtOwn || content->property(kMayStack).toBool())
+        return false;
+    const quint64 owner = m_navigator && m_navigator->currentRoute() ? m_navigator->currentRoute()->id() : 0;
+    return std::any_of(m_modals.begin(), m_modals.end(), [&](const auto &modal) {
+        return modal->content && modal->ownerRouteId == owner && qstrcmp(modal->content->metaObject()->className(), kind) == 0;
+    });
+}
+
 QCoro::Task<std::optional<QVariant>> OverlayHost::openModal(QWidget *content, bool sheet, bool dismissible,
                                                             int maxWidth, double maxHeightFraction,
                                                             const QString &objectName, bool atTop)
 {
+    if (opensTwice(content)) {
+        content->deleteLater();
+        PendingResult<QVariant> none;
+        none.complete(std::nullopt);
+        return none.wait();
+    }
     auto modal = std::make_unique<Modal>();
     Modal *raw = modal.get();
     modal->sheet = sheet;
@@ -433,7 +464,7 @@ QCoro::Task<std::optional<QVariant>> OverlayHost::openModal(QWidget *content, bo
     if (dismissible) {
         QPointer<OverlayHost> self(this);
         barrier->onDismiss = [self, raw]() {
-            if (self)
+            if (self && !self->holdsWrite(raw))
                 self->finishModal(raw, std::nullopt);
         };
     }
@@ -514,7 +545,11 @@ bool OverlayHost::close(QWidget *contentOrChild, std::optional<QVariant> result)
                                           [barrier](const auto &m) { return m->barrier == barrier; });
             if (!open)
                 return false;
-            barrier->host->finishModal(static_cast<Modal *>(barrier->modal), std::move(result));
+            auto *modal = static_cast<Modal *>(barrier->modal);
+            // Closing without a result (Cancel, a close icon) waits for a write the form holds.
+            if (!result && barrier->host->holdsWrite(modal))
+                return false;
+            barrier->host->finishModal(modal, std::move(result));
             return true;
         }
     }
@@ -524,6 +559,8 @@ bool OverlayHost::close(QWidget *contentOrChild, std::optional<QVariant> result)
 bool OverlayHost::closeTop(std::optional<QVariant> result)
 {
     if (m_modals.empty())
+        return false;
+    if (!result && holdsWrite(m_modals.back().get()))
         return false;
     finishModal(m_modals.back().get(), std::move(result));
     return true;

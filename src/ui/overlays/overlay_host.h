@@ -17,6 +17,9 @@
 class Navigator;
 class Route;
 
+// Set (true) on a dialog's content that may open over another of its class.
+inline constexpr char kMayStack[] = "dormekMayStack";
+
 struct DialogOptions
 {
     bool barrierDismissible = true;   // a tap outside or Escape closes it with no result
@@ -58,6 +61,11 @@ struct NotificationOptions
 // Content closes its own overlay with OverlayHost::close(this, value). When a dialog or sheet
 // closes, the focus goes back to the widget that had it, else to the page beneath (its focus
 // proxy, where it names one).
+//
+// While a write runs inside a dialog or sheet (core/write_once.h), it cannot be dismissed or closed
+// without a result: a tap beside it, Escape, Cancel and close icons say "Saving… wait for the answer"
+// instead. A second dialog or sheet of the same class over the same page is not opened (one form
+// per press); dialogs that may stack set the content's kMayStack property.
 class OverlayHost : public QObject
 {
     Q_OBJECT
@@ -126,6 +134,9 @@ private:
                                                    double maxHeightFraction, const QString &objectName,
                                                    bool atTop = false);
     void finishModal(Modal *modal, std::optional<QVariant> result);
+    // Whether a write runs inside the modal; says so to the owner when it does.
+    bool holdsWrite(Modal *modal);
+    bool opensTwice(const QWidget *content) const;
     void restoreFocus(QWidget *previous, quint64 ownerRouteId);
     void showNextSnack();
     void finishSnack(SnackBarClosedReason reason);
