@@ -141,6 +141,11 @@ FakeResponse FakeBackend::answerFor(const RecordedRequest &request)
     if (m_override)
         if (std::optional<FakeResponse> answer = m_override(request))
             return *answer;
+    return scriptedAnswer(request);
+}
+
+FakeResponse FakeBackend::scriptedAnswer(const RecordedRequest &request)
+{
     const QString method = QString::fromLatin1(request.method) + QLatin1Char(' ');
     QStringList keys;
     if (!request.query.isEmpty())

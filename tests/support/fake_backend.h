@@ -67,6 +67,8 @@ public:
     // Asked before the script: an answer for any request, or none to go on to the script.
     using Override = std::function<std::optional<FakeResponse>(const RecordedRequest &)>;
     void setOverride(Override answer) { m_override = std::move(answer); }
+    // The script's answer to a request, the override left out (an override that changes how it is sent).
+    FakeResponse scriptedAnswer(const RecordedRequest &request);
 
     // The test decides the order of answers: while a route is held, its answers are made when the
     // request arrives but sent only when the test releases them (oldest or newest first).
