@@ -1,4 +1,7 @@
 #include "core/preferences.h"
+#include "core/write_once.h"
+#include "support/screen_fixture.h"
+#include "support/test_gate.h"
 #include "core/secure_storage.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
@@ -53,6 +56,25 @@ QCoro::Task<> capture(QCoro::Task<std::optional<T>> task, Captured<T> *out)
     out->value = co_await std::move(task);
     out->done = true;
 }
+
+// A form of our own whose save waits for the test's gate.
+class WritingForm : public QWidget
+{
+    Q_OBJECT
+public:
+    WriteOnce *write = new WriteOnce(QStringLiteral("godown"), this);
+
+    std::shared_ptr<const Outcome<WriteResult<ApiCall::WriteOutcome>>> save(TestGate *gate)
+    {
+        auto send = [gate]() -> QCoro::Task<ApiCall::WriteOutcome> {
+            co_await gate->wait();
+            co_return ApiCall::WriteOutcome{.accepted = true};
+        };
+        return startTask(write->run<ApiCall::WriteOutcome>(send));
+    }
+};
+
+QCoro::Task<> nothingToWait() { co_return; }
 
 QCoro::Task<> captureReason(QCoro::Task<SnackBarClosedReason> task, std::optional<SnackBarClosedReason> *out)
 {
@@ -129,6 +151,135 @@ private Q_SLOTS:
         QTRY_VERIFY(captured.done);
         QVERIFY(!captured.value.has_value());
         QCOMPARE(host->modalCount(), 0);
+    }
+
+    // While its write runs a form cannot be dismissed or closed without a result; once the write is
+    // answered it closes as before.
+    void aFormHoldsWhileItsWriteRuns_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("tap beside") << "tap";
+        QTest::newRow("escape") << "escape";
+        QTest::newRow("cancel (close without a result)") << "close";
+        QTest::newRow("close the top") << "closeTop";
+    }
+    void aFormHoldsWhileItsWriteRuns()
+    {
+        QFETCH(QString, how);
+        auto *form = new WritingForm;
+        auto *field = new QLineEdit(form);
+        Captured<QVariant> captured;
+        auto runner = capture(host->showBottomSheet(form), &captured);
+        TestGate gate;
+        auto saved = form->save(&gate);
+        const auto leave = [&] {
+            if (how == QStringLiteral("tap"))
+                QTest::mouseClick(window->findChild<QWidget *>(QStringLiteral("sheetBarrier")), Qt::LeftButton, {},
+                                  QPoint(5, 5));
+            else if (how == QStringLiteral("escape"))
+                QTest::keyClick(field, Qt::Key_Escape);
+            else if (how == QStringLiteral("close"))
+                OverlayHost::close(field);
+            else
+                host->closeTop();
+        };
+        leave();
+        QCOMPARE(host->modalCount(), 1);
+        QCOMPARE(snackText(host), waitForWriteText());
+        gate.release();
+        QTRY_VERIFY(saved->finished);
+        leave();
+        QTRY_VERIFY(captured.done);
+        QCOMPARE(host->modalCount(), 0);
+    }
+
+    // A second press opens no second form of the same kind over the page; questions may stack.
+    void oneFormPerPress()
+    {
+        Captured<QVariant> first;
+        Captured<QVariant> second;
+        auto runFirst = capture(host->showBottomSheet(new WritingForm), &first);
+        auto runSecond = capture(host->showBottomSheet(new WritingForm), &second);
+        QTRY_VERIFY(second.done);
+        QVERIFY(!second.value.has_value());
+        QVERIFY(!first.done);
+        QCOMPARE(host->modalCount(), 1);
+        Captured<QVariant> question;
+        Captured<QVariant> another;
+        auto ask = capture(AlertDialog::show(window, QStringLiteral("Sure?"), QString(), {{QStringLiteral("Yes"), true}}),
+                           &question);
+        auto askAgain =
+            capture(AlertDialog::show(window, QStringLiteral("Really?"), QString(), {{QStringLiteral("Yes"), true}}),
+                    &another);
+        QCOMPARE(host->modalCount(), 3);
+    }
+
+    // The navigator leaves no page while a write runs in it or in a form over it; the session's end does.
+    void theNavigatorWaitsForAWrite_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("inSheet");
+        for (const bool inSheet : {true, false}) {
+            const char *where = inSheet ? "sheet" : "page";
+            QTest::addRow("%s: pop", where) << "pop" << inSheet;
+            QTest::addRow("%s: back (Alt+Left)", where) << "altLeft" << inSheet;
+            QTest::addRow("%s: mouse back", where) << "mouseBack" << inSheet;
+            QTest::addRow("%s: replace", where) << "replace" << inSheet;
+            QTest::addRow("%s: a menu entry", where) << "removeUntil" << inSheet;
+        }
+    }
+    void theNavigatorWaitsForAWrite()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, inSheet);
+        auto *navigator = new Navigator(window);
+        navigator->setGeometry(window->rect());
+        navigator->show();
+        navigator->addRoute(QStringLiteral("/auth_landing"), [](const QVariant &) { return new QLabel; });
+        host->setNavigator(navigator);
+        (void)navigator->push(new QLabel(QStringLiteral("home")));
+        auto *page = new WritingForm;
+        (void)navigator->push(page);
+        auto *form = inSheet ? new WritingForm : page;
+        // Kept past the row: the sheet may answer after it.
+        static Captured<QVariant> sheet;
+        QCoro::Task<> runner = inSheet ? capture(host->showBottomSheet(form), &sheet) : nothingToWait();
+        TestGate gate;
+        auto saved = form->save(&gate);
+        const auto leave = [&] {
+            if (how == QStringLiteral("pop"))
+                navigator->pop();
+            else if (how == QStringLiteral("altLeft"))
+                QTest::keyClick(navigator, Qt::Key_Left, Qt::AltModifier);
+            else if (how == QStringLiteral("mouseBack"))
+                QTest::mouseClick(navigator, Qt::BackButton);
+            else if (how == QStringLiteral("replace"))
+                (void)navigator->pushReplacement(new QLabel(QStringLiteral("elsewhere")));
+            else
+                (void)navigator->pushAndRemoveUntil(new QLabel(QStringLiteral("elsewhere")), Navigator::removeAll());
+        };
+        leave();
+        QTest::qWait(0);
+        QCOMPARE(navigator->currentPage(), page);
+        QCOMPARE(navigator->depth(), 2);
+        QCOMPARE(host->modalCount(), inSheet ? 1 : 0);
+        QTRY_COMPARE(snackText(host), waitForWriteText());
+
+        // The session's end leaves regardless.
+        if (how == QStringLiteral("pop") && inSheet) {
+            navigator->pushNamedAndRemoveAll(QStringLiteral("/auth_landing"));
+            QCOMPARE(navigator->depth(), 1);
+            QCOMPARE(host->modalCount(), 0);
+            gate.release();
+            QTRY_VERIFY(saved->finished);
+            return;
+        }
+        gate.release();
+        QTRY_VERIFY(saved->finished);
+        if (inSheet)
+            host->closeTop(QVariant(true));
+        leave();
+        QTRY_VERIFY(navigator->currentPage() != page);
     }
 
     void aClickOnTheCardDoesNotDismiss()
