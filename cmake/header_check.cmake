@@ -34,7 +34,8 @@ foreach(group IN LISTS dormek_check_groups)
   if(group STREQUAL "outside")
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests
       ${CMAKE_SOURCE_DIR}/tools/fake-backend)
-    target_link_libraries(${target} PRIVATE dormek_app Qt6::Test)
+    # What the test support links beside the application (its position source among them).
+    target_link_libraries(${target} PRIVATE dormek_app Qt6::Test Qt6::Positioning)
     if(TARGET benchmark::benchmark)
       target_link_libraries(${target} PRIVATE benchmark::benchmark)
     endif()
