@@ -18,7 +18,7 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/plugin_modules.cpp 
   SKIP_UNITY_BUILD_INCLUSION ON)
 
 # A plugin sees platform/'s headers alone: the interface it implements.
-dormek_include_view(plugins platform)
+dormek_include_view(platform-modules platform)
 set(DORMEK_PLUGIN_VIEW ${DORMEK_INCLUDE_VIEW})
 
 function(dormek_plugin name)
