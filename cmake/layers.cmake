@@ -1,5 +1,5 @@
 # The program's code in layers, one library each, so that an include against the layering does
-# not link (scripts/check-rules.py names the same rules for the includes themselves):
+# not compile and a call against it does not link (scripts/check-rules.py names the same rules):
 #   dormek_core      src/core, which uses nothing of ours
 #   dormek_platform  src/platform, on core
 #   dormek_ui        src/ui, on core
@@ -12,9 +12,13 @@
 # below it (-z defs), so a call upwards or into an area not named fails the link. The
 # application links the objects themselves: it loads no library of ours at start-up, whichever
 # kind the tests and tools link.
+#
+# A layer sees the headers of the layers it uses and no others: its include folder is a view, a
+# folder of the build tree holding a link to src/<layer> for itself and each layer it uses, so
+# "#include "sales/x.h"" in a layer that may not use sales finds no file. The application's
+# library sees src/ whole, and so do the tests, tools and benchmarks, which link it.
 
 # The areas that use other areas; an area not named here uses only the ground.
-set(DORMEK_AREA_USES_orders printing)
 set(DORMEK_AREA_USES_parties purchases)
 set(DORMEK_AREA_USES_pos printing)
 set(DORMEK_AREA_USES_settings auth)
@@ -28,6 +32,19 @@ set(DORMEK_LAYER_LIBRARIES_chat Qt6::WebSockets)
 set(DORMEK_LAYER_LIBRARIES_printing PkgConfig::QRENCODE)
 
 set(DORMEK_LAYERS)
+
+# dormek_include_view(<view> <layers>...): the folder build/include-views/<view> holding a link to
+# src/<layer> for each layer named (and nothing else); it is returned in DORMEK_INCLUDE_VIEW.
+function(dormek_include_view view)
+  set(folder ${CMAKE_BINARY_DIR}/include-views/${view})
+  # Only the links go: the folders they point at stay.
+  file(REMOVE_RECURSE ${folder})
+  file(MAKE_DIRECTORY ${folder})
+  foreach(layer IN LISTS ARGN)
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${layer} ${folder}/${layer} SYMBOLIC)
+  endforeach()
+  set(DORMEK_INCLUDE_VIEW ${folder} PARENT_SCOPE)
+endfunction()
 
 # dormek_layer(<name> USES <layers>...): the layer of src/<name>.
 function(dormek_layer name)
@@ -46,6 +63,12 @@ function(dormek_layer name)
     list(APPEND uses dormek_${layer}_objects)
   endforeach()
   target_link_libraries(${objects} PUBLIC ${uses} ${DORMEK_LAYER_LIBRARIES_${name}})
+  if(name STREQUAL "app")
+    target_include_directories(${objects} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  else()
+    dormek_include_view(${name} ${name} ${LAYER_USES})
+    target_include_directories(${objects} PRIVATE ${DORMEK_INCLUDE_VIEW})
+  endif()
   if(name STREQUAL "core")
     target_precompile_headers(${objects} PRIVATE ${CMAKE_SOURCE_DIR}/src/pch.h)
   else()
@@ -79,7 +102,6 @@ function(dormek_layer name)
 endfunction()
 
 dormek_layer(core)
-target_include_directories(dormek_core_objects PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_compile_definitions(dormek_core_objects PUBLIC
   QT_NO_KEYWORDS
   DORMEK_VERSION="${PROJECT_VERSION}"

@@ -17,11 +17,15 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/plugin_modules.cpp 
   COMPILE_DEFINITIONS DORMEK_PLUGIN_INSTALL_DIR="${dormek_plugin_relative_dir}"
   SKIP_UNITY_BUILD_INCLUSION ON)
 
+# A plugin sees platform/'s headers alone: the interface it implements.
+dormek_include_view(platform-modules platform)
+set(DORMEK_PLUGIN_VIEW ${DORMEK_INCLUDE_VIEW})
+
 function(dormek_plugin name)
   cmake_parse_arguments(PLUGIN "" "" "SOURCES;LIBRARIES" ${ARGN})
   add_library(${name} MODULE ${PLUGIN_SOURCES})
   set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/plugins)
-  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_include_directories(${name} PRIVATE ${DORMEK_PLUGIN_VIEW})
   target_compile_definitions(${name} PRIVATE QT_NO_KEYWORDS)
   target_link_libraries(${name} PRIVATE ${PLUGIN_LIBRARIES})
   dormek_warnings(${name})

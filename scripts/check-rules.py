@@ -3,23 +3,31 @@
 
   layering      core includes nothing above it; ui and platform include only core (and themselves);
                 platform knows no area; an area includes another area only where scripts/rules-baseline.txt
-                names the pair (services and dialogs one area lends another)
-  envelope      no file outside core reads an answer's envelope ("response", "body", "pagination", "has_next",
-                "total_count")
-  colour        no colour literal (#rrggbb, rgb(r, g, b) or rgba(...) in a sheet, QColor(r, g, b),
-                QColor(Qt::red)) outside the theme
+                names the pair (services and dialogs one area lends another). A relative include
+                ("../sales/x.h") is read from the file's folder.
+  envelope      no file outside core reads an answer's envelope: neither its keys ("response", "body",
+                "pagination", "has_next", "total_count") nor core's accessors (payloadOf, payloadIn,
+                memberAt, readEnvelope, .response(), Envelope, and the raw ApiCall::send/sendForm/judge)
+  colour        no colour outside the theme: #rgb and #rrggbb, rgb()/hsl() or a named colour ("color: red")
+                in a sheet, QColor made from numbers, a name or Qt::red, QColor::fromRgb and the like, and
+                Qt's own colours wherever they are passed (setPen(Qt::white))
   sheet         a widget asks ui/theme/look.h or a kit part for its look; setStyleSheet outside ui/ is
                 only for what a look cannot say, and the files that keep one are counted here
-  co_await      no braced temporary or lambda made inside a co_await's arguments (GCC 12 destroys it
-                twice): name it first
+  co_await      no braced temporary (Options{}, std::string{"x"}, {...}) or lambda made inside a co_await's
+                arguments (GCC 12 destroys it twice): name it first
+
+Comments are read out: a rule word in a comment neither breaks nor keeps a rule.
 
 What stands today is counted per file in scripts/rules-baseline.txt; a file may only go down from its
 count. `--baseline` writes the counts anew (after a mend made them smaller).
 """
 import collections
 import pathlib
+import posixpath
 import re
 import sys
+
+from house_code import code_only
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 SRC = ROOT / "src"
@@ -27,36 +35,98 @@ BASELINE = ROOT / "scripts" / "rules-baseline.txt"
 GROUND = {"core", "ui", "platform", "app"}
 THEME = {"ui/theme/app_theme.cpp", "ui/theme/app_theme.h", "ui/theme/app_theme_colors.cpp"}
 
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/', re.M)
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 ENVELOPE = re.compile(r'"(response|body|pagination|has_next|total_count)"')
-COLOUR = re.compile(r'(?<![\w&])#[0-9A-Fa-f]{6}(?:[0-9A-Fa-f]{2})?\b|QColor\(\s*\d|QColor\(\s*Qt::(?!transparent)\w+'
-                    r'|\brgba?\(\s*\d')
+ENVELOPE_ACCESSOR = re.compile(r'\b(?:payloadOf|payloadIn|memberAt|readEnvelope)\s*\(|(?:\.|->)\s*response\s*\(\s*\)'
+                               r'|\bEnvelope\b|\bApiCall::(?:send|sendForm|judge)\s*\(')
+# The CSS colour names a style sheet takes.
+NAMED_COLOURS = (
+    "aliceblue antiquewhite aqua aquamarine azure beige bisque black blanchedalmond blue blueviolet brown "
+    "burlywood cadetblue chartreuse chocolate coral cornflowerblue cornsilk crimson cyan darkblue darkcyan "
+    "darkgoldenrod darkgray darkgreen darkgrey darkkhaki darkmagenta darkolivegreen darkorange darkorchid darkred "
+    "darksalmon darkseagreen darkslateblue darkslategray darkslategrey darkturquoise darkviolet deeppink "
+    "deepskyblue dimgray dimgrey dodgerblue firebrick floralwhite forestgreen fuchsia gainsboro ghostwhite gold "
+    "goldenrod gray green greenyellow grey honeydew hotpink indianred indigo ivory khaki lavender lavenderblush "
+    "lawngreen lemonchiffon lightblue lightcoral lightcyan lightgoldenrodyellow lightgray lightgreen lightgrey "
+    "lightpink lightsalmon lightseagreen lightskyblue lightslategray lightslategrey lightsteelblue lightyellow "
+    "lime limegreen linen magenta maroon mediumaquamarine mediumblue mediumorchid mediumpurple mediumseagreen "
+    "mediumslateblue mediumspringgreen mediumturquoise mediumvioletred midnightblue mintcream mistyrose moccasin "
+    "navajowhite navy oldlace olive olivedrab orange orangered orchid palegoldenrod palegreen paleturquoise "
+    "palevioletred papayawhip peachpuff peru pink plum powderblue purple rebeccapurple red rosybrown royalblue "
+    "saddlebrown salmon sandybrown seagreen seashell sienna silver skyblue slateblue slategray slategrey snow "
+    "springgreen steelblue tan teal thistle tomato turquoise violet wheat white whitesmoke yellow yellowgreen").split()
+QT_COLOURS = ("white black red green blue cyan magenta yellow gray darkGray lightGray darkRed darkGreen darkBlue "
+              "darkCyan darkMagenta darkYellow color0 color1").split()
+COLOUR = re.compile(
+    r'(?<![\w&])#[0-9A-Fa-f]{6}(?:[0-9A-Fa-f]{2})?\b'                       # #rrggbb, #rrggbbaa
+    r'|["(:]\s*#[0-9A-Fa-f]{3,4}\b'                                          # #rgb in a sheet or a call
+    r'|\b(?:rgba?|hsla?|hsva?)\(\s*\d'                                       # rgb(...) in a sheet
+    r'|\b(?:color|background(?:-color)?|border(?:-[a-z]+)*|outline|selection-color|selection-background-color'
+    r'|alternate-background-color|gridline-color)\s*:[^;"{}]*?\b(?:' + "|".join(NAMED_COLOURS) + r')\b'  # color: red
+    r'|\bQColor(?:\s+\w+)?\s*[({]\s*(?:\d|Qt::(?!transparent\b)|"|QStringLiteral|QLatin1String|u")'  # QColor c(Qt::white)
+    r'|\bQColor::from(?:Rgba?|RgbF|Rgba64|Hsv|HsvF|Hsl|HslF|Cmyk|CmykF)\s*\(\s*[\d.]'   # QColor::fromRgb(255, 0, 0)
+    r'|\bQColor::fromString\s*\(\s*(?:"|QStringLiteral|QLatin1String|u")'
+    r'|\bQt::(?:' + "|".join(QT_COLOURS) + r')\b')                          # setPen(Qt::white)
 SHEET = re.compile(r'\bsetStyleSheet\(')
-STATEMENT_END = re.compile(r";")
 LAMBDA = re.compile(r"[(,]\s*\[[^\]]*\]\s*(?:\([^)]*\))?\s*(?:mutable\s*)?(?:->\s*[\w:<>]+\s*)?\{")
-BRACED = re.compile(r'\b[A-Z]\w*(?:<[^<>()]*>)?\s*\{(?!\s*\})|[(,]\s*\{(?!\s*\})')
+# A braced temporary: a type, template or name followed by braces (Options{}, std::string{"x"}), or
+# a bare braced list passed as an argument ({...}, {}).
+BRACED = re.compile(r'[\w>]\s*\{|[(,=]\s*\{')
 
 
 def strip_comments(text):
-    text = re.sub(r"/\*.*?\*/", lambda m: "\n" * m.group(0).count("\n"), text, flags=re.S)
-    return re.sub(r"//[^\n]*", "", text)
+    return code_only(text)
+
+
+def awaited(code, start):
+    """What a co_await starting at start awaits: names, member access and calls with their whole
+    arguments, up to what ends the expression (';', a body's '{', or a bracket it did not open)."""
+    depth = 0
+    for i in range(start, len(code)):
+        c = code[i]
+        if c in "([{":
+            if c == "{" and depth == 0:
+                return code[start:i]
+            depth += 1
+        elif c in ")]}":
+            if depth == 0:
+                return code[start:i]
+            depth -= 1
+        elif depth == 0 and c in ";,":
+            return code[start:i]
+    return code[start:]
 
 
 def co_await_braces(text):
-    """co_await expressions whose arguments hold a braced temporary."""
+    """co_await expressions whose arguments hold a braced temporary or a lambda."""
+    code = code_only(text, literals=False)
     found = 0
-    for m in re.finditer(r"\bco_await\b", text):
-        end = STATEMENT_END.search(text, m.end())
-        expression = text[m.end(): end.start() if end else len(text)]
+    for m in re.finditer(r"\bco_await\b", code):
+        expression = awaited(code, m.end())
         if "(" not in expression:
             continue
         arguments = expression[expression.index("("):]
-        # A lambda made in the arguments is a temporary too (its captures are destroyed twice); past
-        # it is its body, which is code.
-        lambda_at = LAMBDA.search(arguments)
-        if lambda_at or BRACED.search(arguments):
+        # A lambda made in the arguments is a temporary too (its captures are destroyed twice).
+        if LAMBDA.search(arguments) or BRACED.search(arguments):
             found += 1
     return found
+
+
+def included_folders(rel, text):
+    """The folder of src/ each quoted include reaches. A name found beside the file (as the
+    compiler looks first), "../sales/x.h" among them, is read from the file's folder."""
+    here = posixpath.dirname(rel)
+    for name in INCLUDE.findall(text):
+        beside = posixpath.normpath(posixpath.join(here, name))
+        if name.startswith(".") or (SRC / beside).is_file():
+            if not beside.startswith("../") and "/" in beside:
+                yield beside.split("/")[0]
+        elif "/" in name:
+            yield name.split("/")[0]
+
+
+def envelope_reads(text):
+    return len(ENVELOPE.findall(text)) + len(ENVELOPE_ACCESSOR.findall(text))
 
 
 def violations():
@@ -69,7 +139,7 @@ def violations():
         if "/" not in rel:
             continue
         text = strip_comments(path.read_text(errors="replace"))
-        for target in INCLUDE.findall(text):
+        for target in included_folders(rel, text):
             if target == top or not (SRC / target).is_dir():
                 continue
             if top == "core" or (top in ("ui", "platform") and target != "core") or \
@@ -77,7 +147,7 @@ def violations():
                     (top not in GROUND and target not in GROUND):
                 counts[("layering", rel, target)] += 1
         if top != "core":
-            counts[("envelope", rel, "")] += len(ENVELOPE.findall(text))
+            counts[("envelope", rel, "")] += envelope_reads(text)
         if rel not in THEME:
             counts[("colour", rel, "")] += len(COLOUR.findall(text))
         counts[("co_await", rel, "")] += co_await_braces(text)

@@ -242,9 +242,11 @@ private Q_SLOTS:
         TranslatedText *none = nullptr;
         QTRY_VERIFY((none = screen->findChild<TranslatedText *>(QStringLiteral("noProductsText"))));
         QCOMPARE(none->text(), text);
-        // A failure asks again; an answered empty list has nothing to ask.
-        auto *retry = visibleChild<QPushButton>(screen, QStringLiteral("productsRetryButton"));
-        QCOMPARE(retry != nullptr, status != 200);
+        // A failure asks again; an answered empty list has nothing to ask. (A widget added to a shown
+        // card is shown from the event loop.)
+        QPushButton *retry = nullptr;
+        QTRY_COMPARE((retry = visibleChild<QPushButton>(screen, QStringLiteral("productsRetryButton"))) != nullptr,
+                     status != 200);
         if (!retry)
             return;
         backend->on("POST", "/orderdata-products/",

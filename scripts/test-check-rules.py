@@ -1,0 +1,128 @@
+#!/usr/bin/env python3
+"""The rule scripts catch what they name: each violation below is planted in a copy of the tree
+(src/ and scripts/), and the scripts must fail on it with the rule's name and the planted file.
+A few look-alikes that break no rule (a rule word in a comment, a named lambda) must not fail."""
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+AREA = "tables"
+
+# check-rules.py: (file under src/<AREA>/, its text, the rule that must name it).
+RULES = [
+    ("relative_include.cpp", '#include "../sales/register_parts.h"\n', "layering"),
+    ("area_include.h", '#include "sales/sales_records.h"\n', "layering"),
+    ("envelope_key.cpp", 'bool more(const Json &a) { return a["pagination"].is_object(); }\n', "envelope"),
+    ("payload_of.cpp", 'const Json &p(const Json &a) { return ApiCall::payloadOf(a); }\n', "envelope"),
+    ("payload_in.cpp", 'Json &p(Json &a) { return ApiCall::payloadIn(a); }\n', "envelope"),
+    ("member_at.cpp", 'bool more(const Json &a) { return ApiCall::memberAt(a, "/pagination/has_next"); }\n',
+     "envelope"),
+    ("response_call.cpp", 'Json r(const ApiCall::WriteOutcome &o) { return o.response(); }\n', "envelope"),
+    ("envelope_made.cpp", 'bool ok(const Json &x) { return Envelope(x).isSuccess(); }\n', "envelope"),
+    ("read_envelope.cpp", 'QCoro::Task<Json> r() { co_return co_await ApiCall::readEnvelope(Verb::Get, "/x/"); }\n',
+     "envelope"),
+    ("sheet_named.cpp", 'void f(QWidget *w) { w->setProperty("css", "color: red"); }\n', "colour"),
+    ("sheet_short_hex.cpp", 'void f(QWidget *w) { w->setProperty("css", "background: #fff"); }\n', "colour"),
+    ("colour_variable.cpp", 'QColor f() { QColor c(Qt::white); return c; }\n', "colour"),
+    ("colour_from_rgb.cpp", 'QColor f() { return QColor::fromRgb(255,0,0); }\n', "colour"),
+    ("colour_pen.cpp", 'void f(QPainter &p) { p.setPen(Qt::white); }\n', "colour"),
+    # A "//" inside a text is no comment: what follows it on the line is still read.
+    ("colour_after_url.cpp", 'void f(QPainter &p) { go("https://x"); p.setBrush(QColor(255, 0, 0)); }\n', "colour"),
+    ("await_options.cpp", 'QCoro::Task<> g() { co_await f(ApiCall::Options{}); }\n', "co_await"),
+    ("await_string.cpp", 'QCoro::Task<> g() { co_await f(std::string{"x"}); }\n', "co_await"),
+    ("await_list.cpp", 'QCoro::Task<> g() { co_await f(path, {.prefix = x}); }\n', "co_await"),
+    ("await_lambda.cpp", 'QCoro::Task<> g() { co_await f([this] { go(); }); }\n', "co_await"),
+]
+
+# Look-alikes that break no rule.
+RULES_HELD = [
+    ("comment_words.cpp", '// Reads "response" through payloadOf, painted Qt::white, #include "../sales/x.h"\n'
+                          '/* co_await f(Options{}); QColor c(Qt::red); */\nint planted = 0;\n'),
+    ("await_named.cpp", 'QCoro::Task<> g() {\n    const ApiCall::Options options{};\n'
+                        '    if (co_await f(options)) { Options later{}; }\n}\n'),
+    ("theme_colour.cpp", 'QColor f() { return QColor(Qt::transparent); }\n'),
+]
+
+API = '''namespace PlantedApi {
+QCoro::Task<ApiCall::WriteOutcome> save(Json body)
+{
+    return ApiCall::write(ApiCall::Verb::Post, QStringLiteral("/planted/"), std::move(body));
+}
+} // namespace PlantedApi
+'''
+
+# check-writes.py: (file under src/<AREA>/, its text, the words that must name it).
+WRITES = [
+    ("planted_comment_screen.cpp", '// Saved through a WriteOnce, like every form.\n'
+                                   'void PlantedScreen::save() { spawn(PlantedApi::save(body())); }\n', "write road"),
+    ("planted_inline.h", 'inline void saveNow() { spawn(PlantedApi::save(Json::object())); }\n', "write road"),
+    ("planted_sender.h", 'inline auto put() { return ApiCall::write(ApiCall::Verb::Put, QStringLiteral("/x/")); }\n',
+     "sends a write itself"),
+]
+WRITES_HELD = [
+    ("planted_form.cpp", 'void PlantedForm::save() { m_save.run([this] { return PlantedApi::save(body()); }); }\n'
+                         'WriteOnce PlantedForm::m_save;\n'),
+]
+STALE_ENTRY = "PlantedApi::nothingHere"
+
+
+class PlantedViolations(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.TemporaryDirectory(prefix="dormek-rules-")
+        cls.root = pathlib.Path(cls.tmp.name)
+        shutil.copytree(ROOT / "src", cls.root / "src")
+        shutil.copytree(ROOT / "scripts", cls.root / "scripts", ignore=shutil.ignore_patterns("__pycache__"))
+        area = cls.root / "src" / AREA
+        for name, text, *_ in RULES + RULES_HELD:
+            (area / f"planted_{name}").write_text(text)
+        (area / "planted_api.cpp").write_text(API)
+        for name, text, *_ in WRITES + WRITES_HELD:
+            (area / name).write_text(text)
+        with open(cls.root / "scripts" / "write-road.txt", "a") as road:
+            road.write(f"{STALE_ENTRY}  read\n")
+        cls.rules = cls.run_script("check-rules.py")
+        cls.writes = cls.run_script("check-writes.py")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.tmp.cleanup()
+
+    @classmethod
+    def run_script(cls, name):
+        return subprocess.run([sys.executable, str(cls.root / "scripts" / name)], capture_output=True, text=True)
+
+    def test_rules_fail_on_each_planted_violation(self):
+        self.assertEqual(self.rules.returncode, 1, self.rules.stdout)
+        lines = self.rules.stdout.splitlines()
+        for name, _, rule in RULES:
+            with self.subTest(planted=name):
+                wanted = f"rule broken: {rule} {AREA}/planted_{name}"
+                self.assertTrue(any(line.startswith(wanted) for line in lines), f"{wanted!r} not in:\n{self.rules.stdout}")
+
+    def test_rules_pass_what_breaks_no_rule(self):
+        for name, _ in RULES_HELD:
+            with self.subTest(planted=name):
+                self.assertNotIn(f"planted_{name}", self.rules.stdout)
+
+    def test_writes_fail_on_each_planted_violation(self):
+        self.assertEqual(self.writes.returncode, 1, self.writes.stdout)
+        for name, _, words in WRITES:
+            with self.subTest(planted=name):
+                self.assertTrue(any(words in line and f"src/{AREA}/{name}" in line
+                                    for line in self.writes.stdout.splitlines()), self.writes.stdout)
+
+    def test_writes_pass_a_form_on_the_road(self):
+        for name, _ in WRITES_HELD:
+            self.assertNotIn(name, self.writes.stdout)
+
+    def test_write_road_entry_naming_nothing_fails(self):
+        self.assertIn(f"write-road.txt: '{STALE_ENTRY}' names nothing", self.writes.stdout)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=1)
