@@ -43,10 +43,10 @@ QCoro::Task<SignInService::OtpRequest> SignInService::requestOtp(QString fullPho
 {
     OtpRequest request;
     try {
-        // Asking for a code writes no record: an answer without a status is one to ask again after.
-        const ApiResult result = co_await ApiCall::send(ApiCall::Verb::Post, QString::fromLatin1(kSendOtpPath),
-                                                        sendOtpBody(fullPhoneNumber), ApiCall::Bearer::Off);
-        request.outcome = ApiCall::judge(result).accepted ? OtpRequest::Sent : OtpRequest::Refused;
+        const ApiCall::Options unsigned_{.bearer = ApiCall::Bearer::Off, .rules = {.writesNoRecord = true}};
+        const ApiCall::WriteOutcome sent = co_await ApiCall::write(
+            ApiCall::Verb::Post, QString::fromLatin1(kSendOtpPath), sendOtpBody(fullPhoneNumber), unsigned_);
+        request.outcome = sent.accepted ? OtpRequest::Sent : OtpRequest::Refused;
     } catch (...) {
         request.outcome = OtpRequest::Failed;
         request.failure = exceptionText(std::current_exception());

@@ -409,7 +409,7 @@ WriteOutcome judge(const ApiResult &result, const Rules &rules)
 
 WriteOutcome judgeWrite(const ApiResult &result, const Rules &rules)
 {
-    if (!rules.statusOptional)
+    if (!rules.statusOptional && !rules.writesNoRecord)
         requireWriteStatus(result, rules.accept == Accept::OkCreatedOrSuccessWord);
     return judge(result, rules);
 }

@@ -134,6 +134,9 @@ struct Rules
     // A read or page whose payload is absent or null ("response", or the first step of the page's
     // records, "body") is refused with the envelope's words, as a back-end's refusal is.
     bool absentIsRefusal = false;
+    // A request sent as a write that writes no record (asking for a one-time code): an answer without a
+    // status is a refusal to ask again after, not a write that may have been carried out.
+    bool writesNoRecord = false;
 };
 
 struct Options

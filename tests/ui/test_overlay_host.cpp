@@ -212,6 +212,9 @@ private Q_SLOTS:
             capture(AlertDialog::show(window, QStringLiteral("Really?"), QString(), {{QStringLiteral("Yes"), true}}),
                     &another);
         QCOMPARE(host->modalCount(), 3);
+        while (host->closeTop()) {
+        }
+        QTRY_VERIFY(first.done && question.done && another.done);
     }
 
     // The navigator leaves no page while a write runs in it or in a form over it; the session's end does.
